@@ -1,0 +1,9 @@
+// Entry point of the print module: one argument, the path of the job's parameter file.
+#include <QCoreApplication>
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("DKPRN"));
+    return 0;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// Windows-1252 and CP850 (OEM) tables of our own, one byte a character. A character with no form in
+// the target code page becomes "?" so that fixed widths hold.
+#include <QByteArray>
+#include <QString>
+
+namespace vb::CodePage {
+
+QByteArray ToWindows1252(const QString& text);
+QString FromWindows1252(const QByteArray& bytes);
+QByteArray ToCP850(const QString& text);
+QString FromCP850(const QByteArray& bytes);
+// OEM (CP850) bytes to ANSI (Windows-1252) bytes and back, as OemToChar and CharToOem did.
+QByteArray OemToAnsi(const QByteArray& oem);
+QByteArray AnsiToOem(const QByteArray& ansi);
+// True when the character has a Windows-1252 form.
+bool HasWindows1252(QChar c);
+
+} // namespace vb::CodePage
