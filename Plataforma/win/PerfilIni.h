@@ -1,0 +1,30 @@
+#pragma once
+// INI files with the semantics of the Windows private-profile functions: "[section]" lines, then
+// "key=value" lines. Section and key names are compared without regard to case and trimmed of blanks
+// and tabs, values are trimmed; a missing file, section or key gives the caller's default, a key
+// present with nothing after "=" gives "". Lines starting with ";" or "#" are comments.
+// Files are UTF-8; a file that is not valid UTF-8 is read (and written back) as Windows-1252.
+// Paths may use "\" as folder separator.
+#include <QString>
+#include <QStringList>
+
+namespace win {
+
+// The value of `key` in `section` of `file`, as it comes back in a buffer of `bufferSize`
+// characters: at most bufferSize - 1 characters (254 for the usual 255). The default loses its
+// trailing blanks, as the service did.
+QString ReadProfileString(const QString& file, const QString& section, const QString& key,
+                          const QString& defaultValue, int bufferSize = 255);
+
+// The names of the keys of `section`, in file order; empty for a missing file or section.
+// The list is cut where the names, each followed by a NUL and the whole by one more, no longer
+// fit a buffer of `bufferSize` characters (the last name may come back cut).
+QStringList ReadProfileKeys(const QString& file, const QString& section, int bufferSize = 4096);
+
+// Writes key=value into `section` of `file`, creating the file, the section and the key as needed;
+// every other line stays as it was, byte for byte. False when the file cannot be written, when the
+// section or key is empty, or when a name or the value holds a line break (which would add lines
+// of its own), a section name holds "]" or a key name holds "=".
+bool WriteProfileString(const QString& file, const QString& section, const QString& key, const QString& value);
+
+} // namespace win

@@ -1,0 +1,45 @@
+// A second process for the tests:
+//   ayudante args <file> [arguments...]   writes its own path and each argument, one a line, to <file>
+//   ayudante temporales <folder> <n>      asks for n temporary names and prints them
+//   ayudante esperar <ms>                 ends after that many milliseconds
+#include "Carpetas.h"
+
+#include <QFile>
+#include <QString>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+        return 2;
+    const char* what = argv[1];
+    if (std::strcmp(what, "args") == 0 && argc >= 3) {
+        QFile out(QString::fromLocal8Bit(argv[2]));
+        if (!out.open(QIODevice::WriteOnly))
+            return 3;
+        out.write(QFile::encodeName(QFile::symLinkTarget("/proc/self/exe")) + "\n");
+        for (int i = 3; i < argc; ++i)
+            out.write(QByteArray(argv[i]) + "\n");
+        return 0;
+    }
+    if (std::strcmp(what, "temporales") == 0 && argc == 4) {
+        const QString folder = QString::fromLocal8Bit(argv[2]);
+        const int n = std::atoi(argv[3]);
+        for (int i = 0; i < n; ++i) {
+            const QString name = win::TempFileName(folder, "TZK", 0);
+            if (name.isEmpty())
+                return 4;
+            std::printf("%s\n", name.toLocal8Bit().constData());
+        }
+        return 0;
+    }
+    if (std::strcmp(what, "esperar") == 0 && argc == 3) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(argv[2])));
+        return 0;
+    }
+    return 2;
+}

@@ -1,0 +1,201 @@
+#include "PerfilIni.h"
+#include "TestEnv.h"
+
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+using testing_support::ScratchDir;
+
+namespace {
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray readBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+const QByteArray kSample =
+    "; settings of the program\r\n"
+    "[Instalacion]\r\n"
+    "PrimeraVez = N \r\n"
+    "Ruta=\t/home/x/datos\t\r\n"
+    "Vacia=\r\n"
+    "SinIgual\r\n"
+    "; a comment = not a key\r\n"
+    "\r\n"
+    "[Impresion]\r\n"
+    "Copias=2\r\n"
+    "PrimeraVez=otra seccion\r\n"
+    "[instalacion]\r\n"
+    "Repetida=la segunda seccion no cuenta\r\n";
+
+} // namespace
+
+TEST(PerfilIni, ReadsWithProfileSemantics)
+{
+    ScratchDir dir;
+    const QString ini = dir.file("prueba.ini");
+    writeBytes(ini, kSample);
+
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* def;
+        const char* expected;
+    } cases[] = {
+        {"Instalacion", "PrimeraVez", "S", "N"},          // value trimmed
+        {"INSTALACION", "primeravez", "S", "N"},          // names without case
+        {" Instalacion ", " PrimeraVez ", "S", "N"},      // names trimmed
+        {"Instalacion", "Ruta", "", "/home/x/datos"},     // tabs trimmed too
+        {"Instalacion", "Vacia", "def", ""},              // present and empty
+        {"Instalacion", "SinIgual", "def", ""},           // a key without "="
+        {"Instalacion", "NoEsta", "def", "def"},          // missing key
+        {"Instalacion", "; a comment", "def", "def"},     // comments are no keys
+        {"NoEsta", "PrimeraVez", "def", "def"},           // missing section
+        {"Impresion", "PrimeraVez", "", "otra seccion"},  // each section its own keys
+        {"Instalacion", "Repetida", "def", "def"},        // only the first section of a name
+        {"Instalacion", "NoEsta", "con blancos  ", "con blancos"}, // default loses trailing blanks
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(win::ReadProfileString(ini, c.section, c.key, c.def).toStdString(), c.expected)
+            << c.section << "/" << c.key;
+
+    EXPECT_EQ(win::ReadProfileString(dir.file("no_existe.ini"), "Instalacion", "PrimeraVez", "S"), "S");
+}
+
+TEST(PerfilIni, ValueIsCutToTheBuffer)
+{
+    ScratchDir dir;
+    const QString ini = dir.file("largo.ini");
+    const QString value(300, QLatin1Char('x'));
+    ASSERT_TRUE(win::WriteProfileString(ini, "S", "K", value));
+    EXPECT_EQ(win::ReadProfileString(ini, "S", "K", "").size(), 254);
+    EXPECT_EQ(win::ReadProfileString(ini, "S", "K", "", 256).size(), 255);
+    EXPECT_EQ(win::ReadProfileString(ini, "S", "K", "", 1024), value);
+    EXPECT_EQ(win::ReadProfileString(ini, "S", "NoEsta", QString(300, QLatin1Char('d'))).size(), 254);
+}
+
+TEST(PerfilIni, ListsTheKeysOfASection)
+{
+    ScratchDir dir;
+    const QString ini = dir.file("prueba.ini");
+    writeBytes(ini, kSample);
+    EXPECT_EQ(win::ReadProfileKeys(ini, "instalacion"),
+              QStringList({"PrimeraVez", "Ruta", "Vacia", "SinIgual"}));
+    EXPECT_EQ(win::ReadProfileKeys(ini, "Impresion"), QStringList({"Copias", "PrimeraVez"}));
+    EXPECT_TRUE(win::ReadProfileKeys(ini, "NoEsta").isEmpty());
+    EXPECT_TRUE(win::ReadProfileKeys(dir.file("no_existe.ini"), "Impresion").isEmpty());
+    // "PrimeraVez\0Ruta\0" fills 16 characters of a buffer of 20; the cut name and the two final
+    // NULs take the rest.
+    EXPECT_EQ(win::ReadProfileKeys(ini, "Instalacion", 20), QStringList({"PrimeraVez", "Ruta", "Va"}));
+    EXPECT_EQ(win::ReadProfileKeys(ini, "Instalacion", 17), QStringList({"PrimeraVez", "Ruta"}));
+}
+
+TEST(PerfilIni, WriteKeepsEveryOtherLine)
+{
+    ScratchDir dir;
+    const QString ini = dir.file("prueba.ini");
+    writeBytes(ini, kSample);
+
+    // An existing key (found without case) keeps its name and its line end.
+    ASSERT_TRUE(win::WriteProfileString(ini, "instalacion", "PRIMERAVEZ", "S"));
+    QByteArray expected = kSample;
+    expected.replace("PrimeraVez = N \r\n", "PrimeraVez=S\r\n");
+    EXPECT_EQ(readBytes(ini), expected);
+
+    // A new key goes after the last key of its section, before the comment and the blank line.
+    ASSERT_TRUE(win::WriteProfileString(ini, "Instalacion", "Nueva", "valor con blancos"));
+    expected.replace("SinIgual\r\n", "SinIgual\r\nNueva=valor con blancos\r\n");
+    EXPECT_EQ(readBytes(ini), expected);
+
+    // A new section goes at the end, after a blank line.
+    ASSERT_TRUE(win::WriteProfileString(ini, "Red", "Activa", "N"));
+    expected += "\r\n[Red]\r\nActiva=N\r\n";
+    EXPECT_EQ(readBytes(ini), expected);
+    EXPECT_EQ(win::ReadProfileString(ini, "Red", "Activa", ""), "N");
+}
+
+TEST(PerfilIni, WriteCreatesTheFileAndRefusesWhatWouldAddLines)
+{
+    ScratchDir dir;
+    const QString ini = dir.file("nuevo.ini");
+    ASSERT_TRUE(win::WriteProfileString(ini, "Seccion", "Clave", "Valor"));
+    EXPECT_EQ(readBytes(ini), QByteArray("[Seccion]\nClave=Valor\n"));
+
+    // A file without a final line end gets one before the next line.
+    writeBytes(ini, "[A]\nx=1");
+    ASSERT_TRUE(win::WriteProfileString(ini, "A", "y", "2"));
+    EXPECT_EQ(readBytes(ini), QByteArray("[A]\nx=1\ny=2\n"));
+
+    const QByteArray before = readBytes(ini);
+    EXPECT_FALSE(win::WriteProfileString(ini, "A", "z", "1\n[B]\nw=2"));
+    EXPECT_FALSE(win::WriteProfileString(ini, "A]x", "z", "1"));
+    EXPECT_FALSE(win::WriteProfileString(ini, "A", "z=w", "1"));
+    EXPECT_FALSE(win::WriteProfileString(ini, "", "z", "1"));
+    EXPECT_FALSE(win::WriteProfileString(ini, "A", " ", "1"));
+    EXPECT_EQ(readBytes(ini), before);
+
+    EXPECT_FALSE(win::WriteProfileString(dir.file("no_existe/x.ini"), "A", "b", "c"));
+}
+
+TEST(PerfilIni, WindowsPathsAreAccepted)
+{
+    ScratchDir dir;
+    QString ini = dir.file("barras.ini");
+    ini.replace('/', '\\');
+    ASSERT_TRUE(win::WriteProfileString(ini, "S", "K", "V"));
+    EXPECT_TRUE(QFile::exists(dir.file("barras.ini")));
+    EXPECT_EQ(win::ReadProfileString(ini, "S", "K", ""), "V");
+}
+
+TEST(PerfilIni, FileNotInUtf8IsReadAndWrittenAsWindows1252)
+{
+    ScratchDir dir;
+    const QString ini = dir.file("ansi.ini");
+    writeBytes(ini, "[Espa\xF1" "a]\r\nA\xF1o=Mu\xF1oz\r\nOtra=\xE9t\xE9\r\n");
+    EXPECT_EQ(win::ReadProfileString(ini, QString::fromUtf8("España"), QString::fromUtf8("AÑO"), ""),
+              QString::fromUtf8("Muñoz"));
+    ASSERT_TRUE(win::WriteProfileString(ini, QString::fromUtf8("España"), "Nueva", QString::fromUtf8("Ibáñez")));
+    EXPECT_EQ(readBytes(ini), QByteArray("[Espa\xF1" "a]\r\nA\xF1o=Mu\xF1oz\r\nOtra=\xE9t\xE9\r\nNueva=Ib\xE1\xF1" "ez\r\n"));
+
+    // UTF-8, with or without a byte order mark, stays UTF-8.
+    const QString utf = dir.file("utf8.ini");
+    writeBytes(utf, "\xEF\xBB\xBF[Espa\xC3\xB1" "a]\nA\xC3\xB1o=Mu\xC3\xB1oz\n");
+    EXPECT_EQ(win::ReadProfileString(utf, QString::fromUtf8("ESPAÑA"), QString::fromUtf8("año"), ""),
+              QString::fromUtf8("Muñoz"));
+    ASSERT_TRUE(win::WriteProfileString(utf, QString::fromUtf8("España"), QString::fromUtf8("Año"), QString::fromUtf8("Núñez")));
+    EXPECT_EQ(readBytes(utf), QByteArray("\xEF\xBB\xBF[Espa\xC3\xB1" "a]\nA\xC3\xB1o=N\xC3\xBA\xC3\xB1" "ez\n"));
+}
+
+TEST(PerfilIni, PythonConfigparserReadsWhatWeWrite)
+{
+    ScratchDir dir;
+    const QString ini = dir.file("python.ini");
+    writeBytes(ini, "; kept\n[Primera]\nuno=1\n");
+    ASSERT_TRUE(win::WriteProfileString(ini, "Primera", "dos", QString::fromUtf8("dos y más")));
+    ASSERT_TRUE(win::WriteProfileString(ini, "PRIMERA", "UNO", "100%"));
+    ASSERT_TRUE(win::WriteProfileString(ini, QString::fromUtf8("Sección"), "Ruta", "/tmp/a b/c"));
+    ASSERT_TRUE(win::WriteProfileString(ini, "Vacia", "clave", ""));
+
+    const char* script =
+        "import configparser, sys\n"
+        "c = configparser.ConfigParser(interpolation=None)\n"
+        "c.read(sys.argv[1], encoding='utf-8')\n"
+        "for s in c.sections():\n"
+        "    for k, v in c.items(s):\n"
+        "        print(f'{s}|{k}|{v}')\n";
+    QProcess py;
+    py.start("python3", {"-c", script, ini});
+    ASSERT_TRUE(py.waitForFinished(30000));
+    ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(py.readAllStandardOutput()),
+              QString::fromUtf8("Primera|uno|100%\nPrimera|dos|dos y más\nSección|ruta|/tmp/a b/c\nVacia|clave|\n"));
+}
