@@ -2,6 +2,10 @@
 //   ayudante args <file> [arguments...]   writes its own path and each argument, one a line, to <file>
 //   ayudante temporales <folder> <n>      asks for n temporary names and prints them
 //   ayudante esperar <ms>                 ends after that many milliseconds
+//   ayudante bloquear <file>              locks the file (waiting for it), prints BLOQUEADO and
+//                                         holds the lock until its standard input ends
+//   ayudante intentar <file>              tries to lock the file and prints SI or NO
+#include "BloqueoFichero.h"
 #include "Carpetas.h"
 
 #include <QFile>
@@ -39,6 +43,21 @@ int main(int argc, char** argv)
     }
     if (std::strcmp(what, "esperar") == 0 && argc == 3) {
         std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(argv[2])));
+        return 0;
+    }
+    if (std::strcmp(what, "bloquear") == 0 && argc == 3) {
+        win::FileLock lock;
+        if (!lock.Lock(QString::fromLocal8Bit(argv[2])))
+            return 5;
+        std::printf("BLOQUEADO\n");
+        std::fflush(stdout);
+        while (std::getchar() != EOF) {
+        }
+        return 0;
+    }
+    if (std::strcmp(what, "intentar") == 0 && argc == 3) {
+        win::FileLock lock;
+        std::printf(lock.TryLock(QString::fromLocal8Bit(argv[2])) ? "SI\n" : "NO\n");
         return 0;
     }
     return 2;
