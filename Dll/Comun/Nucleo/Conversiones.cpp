@@ -3,6 +3,7 @@
 #include "Collection.h"
 #include "RuntimeError.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -452,14 +453,7 @@ int16_t CInt(double value)
 
 int16_t CInt(const QVariant& value)
 {
-    int32_t v = 0;
-    try {
-        v = CLng(value);
-    } catch (const RuntimeError& e) {
-        if (e.Number() == errOverflow)
-            Raise(errOverflow, kSource);
-        throw;
-    }
+    int32_t v = CLng(value);
     if (v < INT16_MIN || v > INT16_MAX)
         Raise(errOverflow, kSource);
     return int16_t(v);
