@@ -1,0 +1,72 @@
+#include "clsValBanco.h"
+
+#include "Conversiones.h"
+
+namespace {
+const int kPesos[10] = {1, 2, 4, 8, 5, 10, 9, 7, 3, 6};
+
+// The text written with at least `ancho` digits when it reads as a whole number.
+QString conFormato(const QString& valor, int ancho)
+{
+    const QString t = vb::Trim(valor);
+    if (t.isEmpty())
+        return valor;
+    for (QChar c : t)
+        if (c < u'0' || c > u'9')
+            return valor;
+    return t.size() >= ancho ? t : QString(ancho - t.size(), u'0') + t;
+}
+
+// The value of the character at 1-based position `i`: its digit, 0 for anything else or beyond the end.
+int valorCar(const QString& s, int i)
+{
+    if (i < 1 || i > s.size())
+        return 0;
+    const QChar c = s.at(i - 1);
+    return (c >= u'0' && c <= u'9') ? c.digitValue() : 0;
+}
+
+// Whether the number formed by the leading digits (leading blanks skipped) is zero.
+bool esCero(const QString& s)
+{
+    int i = 0;
+    while (i < s.size() && s.at(i) == u' ')
+        ++i;
+    for (; i < s.size() && s.at(i) >= u'0' && s.at(i) <= u'9'; ++i)
+        if (s.at(i) != u'0')
+            return false;
+    return true;
+}
+
+int digitoDe(int suma)
+{
+    const int d = 11 - suma % 11;
+    return d == 10 ? 1 : d == 11 ? 0 : d;
+}
+} // namespace
+
+void clsValBanco::strEntidad(const QString& valor) { m_strEntidad = conFormato(valor, 4); }
+void clsValBanco::strSucursal(const QString& valor) { m_strSucursal = conFormato(valor, 4); }
+void clsValBanco::strDC(const QString& valor) { m_strDC = conFormato(valor, 2); }
+void clsValBanco::strCuenta(const QString& valor) { m_strCuenta = conFormato(valor, 10); }
+
+bool clsValBanco::booCalcularDC(QString& dc) const
+{
+    const QString oficina = m_strEntidad + m_strSucursal;
+    int a = 0;
+    for (int i = 8; i >= 1; --i)
+        a += valorCar(oficina, i) * kPesos[i + 1];
+    int c = 0;
+    for (int j = 10; j >= 1; --j)
+        c += valorCar(m_strCuenta, j) * kPesos[j - 1];
+    dc = QString::number(digitoDe(a)) + QString::number(digitoDe(c));
+    return true;
+}
+
+bool clsValBanco::booValidar() const
+{
+    if (esCero(m_strEntidad) || esCero(m_strCuenta))
+        return false;
+    QString dc;
+    return booCalcularDC(dc) && dc == m_strDC;
+}

@@ -1,0 +1,79 @@
+#pragma once
+// Validation state of one value, held by each text validator of this library: the text under check,
+// whether a value was given and still waits for analysis, the form and content verdicts and the code
+// of the last failure. It checks nothing itself; its owner analyses and writes the verdicts.
+#include "RuntimeError.h"
+
+#include <QString>
+#include <cstdint>
+#include <exception>
+#include <new>
+
+class clsValidacion {
+public:
+    clsValidacion();
+
+    // Empties the value and the tags and drops every flag; intError keeps its value.
+    void Inicializar();
+
+    int16_t intError() const { return m_intError; }
+    void intError(int16_t valor) { m_intError = valor; }
+    int16_t intTag() const { return m_intTag; }
+    void intTag(int16_t valor) { m_intTag = valor; }
+    QString strTag() const { return m_strTag; }
+    void strTag(const QString& valor) { m_strTag = valor; }
+
+    // A new value. The same text again, once analysed, changes nothing; otherwise the verdicts and
+    // intError are cleared, and a non-empty text is marked started and changed.
+    void strValor(const QString& valor);
+    // The value while one is given, else "".
+    QString strValor() const;
+
+    bool booValor_Iniciado() const { return m_booValor_Iniciado; }
+    void booValor_Iniciado(bool valor) { m_booValor_Iniciado = valor; }
+    bool booValor_Cambiado() const { return m_booValor_Cambiado; }
+    void booValor_Cambiado(bool valor) { m_booValor_Cambiado = valor; }
+
+    // Gated verdicts: the form only while a value is given, the content and the province only while
+    // the form is right as well.
+    bool booFormato_Correcto() const;
+    bool booValor_Correcto() const;
+    bool booProvincia_Correcto() const;
+    // Storing a wrong form drops the content verdict; storing a right content or province clears intError.
+    void booFormato_Correcto(bool valor);
+    void booValor_Correcto(bool valor);
+    void booProvincia_Correcto(bool valor);
+
+    // The report of an unexpected run-time failure shared by the text validators: a box with
+    // "[" number "]:" description, titled with the procedure's label, style 10. Changes no state.
+    static void TratarErrorInterno(const QString& etiqueta, int numero, const QString& descripcion);
+
+    // Runs one procedure of a validator; an unexpected run-time failure does not reach the caller but
+    // goes to `alFallar` with its number and description. True when the procedure ran to its end.
+    template <class Cuerpo, class AlFallar>
+    static bool Atrapar(Cuerpo&& cuerpo, AlFallar&& alFallar)
+    {
+        try {
+            cuerpo();
+            return true;
+        } catch (const vb::RuntimeError& e) {
+            alFallar(e.Number(), e.Description());
+        } catch (const std::bad_alloc&) {
+            alFallar(7, QStringLiteral("Memoria insuficiente"));
+        } catch (const std::exception& e) {
+            alFallar(51, QString::fromLocal8Bit(e.what()));
+        }
+        return false;
+    }
+
+private:
+    QString m_strValor;
+    bool m_booValor_Iniciado = false;
+    bool m_booValor_Cambiado = false;
+    bool m_booFormato_Correcto = false;
+    bool m_booValor_Correcto = false;
+    bool m_booProvincia_Correcto = false;
+    int16_t m_intError = 0;
+    int16_t m_intTag = 0;
+    QString m_strTag;
+};
