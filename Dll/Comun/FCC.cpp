@@ -1,0 +1,773 @@
+#include "FCC.h"
+
+#include "Collection.h"
+#include "Conversiones.h"
+#include "Redondeo.h"
+#include "RuntimeError.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QRegularExpression>
+#include <algorithm>
+#include <cstdlib>
+
+namespace FCC {
+
+namespace {
+
+// The module's decimal separator, empty until first asked for.
+QString g_strSeparadorDecimal;
+
+void Informar(const vb::RuntimeError& e, const QString& titulo)
+{
+    vb::MsgBox(e.Description(), vb::vbInformation, titulo);
+}
+
+bool EsDigito(QChar c) { return c >= u'0' && c <= u'9'; }
+
+int AcotarDecimales(int decimales) { return std::clamp(decimales, 0, 4); }
+
+// The whole number a group of digits spells; 0 when empty or beyond 32 bits.
+int32_t lngGrupo(const QString& digitos)
+{
+    if (digitos.isEmpty())
+        return 0;
+    bool ok = false;
+    int32_t n = digitos.toInt(&ok);
+    return ok ? n : 0;
+}
+
+// The amount with exactly four decimals, "." as decimal point and no grouping ("-1234.5000").
+QString TextoCuatroDecimales(vb::Currency importe)
+{
+    int64_t raw = importe.Raw();
+    // The magnitude as unsigned so that the lowest value has one too.
+    uint64_t magnitud = raw < 0 ? uint64_t(0) - uint64_t(raw) : uint64_t(raw);
+    QString t = QString::number(magnitud / 10000) + u'.'
+        + QStringLiteral("%1").arg(uint(magnitud % 10000), 4, 10, QLatin1Char('0'));
+    return raw < 0 ? u'-' + t : t;
+}
+
+// The variant type number of a value, as the boxes name it: 0 Empty, 1 Null, 2 16-bit, 3 32-bit,
+// 4 single, 5 double, 6 currency, 7 date, 8 text, 9 object, 11 Boolean, 17 byte, 20 64-bit.
+int TipoVariant(const QVariant& v)
+{
+    if (!v.isValid())
+        return 0;
+    const int id = v.typeId();
+    if (id == QMetaType::Nullptr)
+        return 1;
+    if (id == qMetaTypeId<vb::Currency>())
+        return 6;
+    if (id == qMetaTypeId<vb::CollectionPtr>() || id == qMetaTypeId<vb::ObjectPtr>())
+        return 9;
+    switch (id) {
+    case QMetaType::Short:
+    case QMetaType::UShort: return 2;
+    case QMetaType::Int: return 3;
+    case QMetaType::Float: return 4;
+    case QMetaType::Double: return 5;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+    case QMetaType::QTime: return 7;
+    case QMetaType::QString: return 8;
+    case QMetaType::Bool: return 11;
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar: return 17;
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: return 20;
+    default: return 12;
+    }
+}
+
+QString TextoNoTratable(const QString& tipo)
+{
+    return QStringLiteral("Variable de tipo no tratable '") + tipo + u'\'';
+}
+
+// A whole number exactly as strLongMEM_PAN groups it ("1.234", "-1.234", "1.234.567-") without its
+// thousands separators and with its sign in front; any other text unchanged. Without this a grouped
+// number shown on screen would read back as its first group.
+QString SinSeparadoresMiles(const QString& texto)
+{
+    const QString sep = QRegularExpression::escape(strSeparadorMiles());
+    const QRegularExpression agrupado(QStringLiteral("^([+-]?)(\\d{1,3}(?:%1\\d{3})+)(-?)$").arg(sep));
+    const QRegularExpressionMatch m = agrupado.match(texto);
+    if (!m.hasMatch() || (!m.captured(1).isEmpty() && !m.captured(3).isEmpty()))
+        return texto;
+    QString digitos = m.captured(2);
+    digitos.remove(strSeparadorMiles());
+    QString signo = m.captured(3).isEmpty() ? m.captured(1) : QStringLiteral("-");
+    return signo + digitos;
+}
+
+} // namespace
+
+// ---- Separators ------------------------------------------------------------------------------
+
+QString strSeparadorDecimal()
+{
+    if (vb::Trim(g_strSeparadorDecimal).isEmpty())
+        g_strSeparadorDecimal = QStringLiteral(",");
+    return g_strSeparadorDecimal;
+}
+
+QString strSeparadorMiles()
+{
+    return strSeparadorDecimal() != QStringLiteral(".") ? QStringLiteral(".") : QStringLiteral(",");
+}
+
+// ---- Whole numbers and amounts ---------------------------------------------------------------
+
+QString strLongMEM_PAN(int32_t p_lngValor, int32_t p_lngLongitud, bool p_booMostrarCero, bool p_booMiles,
+                       bool p_booCodigo, bool p_booCerosDER, bool p_booCerosIZQ)
+{
+    QString t;
+    try {
+        const int longitud = std::max(p_lngLongitud, 0);
+        if (p_lngValor == 0 && !p_booMostrarCero)
+            return QString();
+        t = QString::number(p_lngValor);
+        if (p_booCodigo && longitud > 0) {
+            t = QString::number(std::llabs(int64_t(p_lngValor)));
+            if (t.size() > longitud) {
+                t = t.left(longitud);
+            } else {
+                if (p_booCerosIZQ && t.size() < longitud)
+                    t = QString(longitud - t.size(), u'0') + t;
+                if (p_booCerosDER && t.size() < longitud)
+                    t += QString(longitud - t.size(), u'0');
+            }
+        }
+        if (p_booMiles)
+            t = strPonerSeparadoresMiles(t);
+    } catch (const vb::RuntimeError& e) {
+        Informar(e, QStringLiteral("LNG->PAN (long)"));
+    }
+    return t;
+}
+
+QString strLongMEM_PAN(int32_t p_lngValor, int32_t p_lngLongitud, bool p_booMostrarCero, bool p_booMiles,
+                       bool p_booCodigo)
+{
+    return strLongMEM_PAN(p_lngValor, p_lngLongitud, p_booMostrarCero, p_booMiles, p_booCodigo, false, true);
+}
+
+int32_t lngPAN_MEM(const QString& p_strTexto)
+{
+    try {
+        return vb::CLng(vb::Val(p_strTexto));
+    } catch (const vb::RuntimeError& e) {
+        Informar(e, QStringLiteral("PAN->MEM (long)"));
+        return 0;
+    }
+}
+
+QString strCurrencyMEM_PAN(vb::Currency p_curImporte, bool p_booMiles, int p_intDecimales, bool p_booMostrarCero)
+{
+    QString resultado;
+    try {
+        const int decimales = AcotarDecimales(p_intDecimales);
+        // The zero test comes before rounding: 0.004 with 2 decimals is written "0,00".
+        if (p_curImporte == vb::Currency() && !p_booMostrarCero)
+            return QString();
+        const vb::Currency redondeado = curRedondear(p_curImporte, decimales);
+        QString texto = TextoCuatroDecimales(redondeado);
+        texto[texto.size() - 5] = u',';
+        QString signo, entero, decimal;
+        SepararNumero(texto, QStringLiteral(","), signo, entero, decimal, 4);
+        if (p_booMiles)
+            entero = strPonerSeparadoresMiles(entero);
+        decimal = decimales > 0 ? decimal.left(decimales) : QString();
+        resultado = signo + entero;
+        if (!decimal.isEmpty())
+            resultado += strSeparadorDecimal() + decimal;
+    } catch (const vb::RuntimeError& e) {
+        Informar(e, QStringLiteral("MEM->PAN (currency)"));
+    }
+    return resultado;
+}
+
+vb::Currency curPAN_MEM(const QString& p_strTexto, int p_intDecimales)
+{
+    vb::Currency importe;
+    try {
+        const QString texto = vb::Trim(p_strTexto);
+        if (texto.isEmpty())
+            return vb::Currency();
+        QString signo, entero, decimal;
+        SepararNumero(texto, strSeparadorDecimal(), signo, entero, decimal, 4);
+        importe = curFormarCurrency(signo, entero, decimal);
+        importe = curRedondear(importe, p_intDecimales);
+    } catch (const vb::RuntimeError& e) {
+        Informar(e, QStringLiteral("PAN->MEM (currency)"));
+    }
+    return importe;
+}
+
+QString strPuntoAComa(const QString& p_strTexto)
+{
+    try {
+        if (p_strTexto.contains(u','))
+            return p_strTexto;
+        const qsizetype primero = p_strTexto.indexOf(u'.');
+        if (primero >= 0 && primero == p_strTexto.lastIndexOf(u'.')) {
+            QString t = p_strTexto;
+            t[primero] = u',';
+            return t;
+        }
+    } catch (const vb::RuntimeError& e) {
+        Informar(e, QString());
+    }
+    return p_strTexto;
+}
+
+QString strPonerSeparadoresMiles(const QString& p_strTexto)
+{
+    QString resultado;
+    try {
+        QString texto = vb::Trim(p_strTexto);
+        QString signo;
+        if (texto.startsWith(u'+')) {
+            texto.remove(0, 1);
+        } else if (texto.startsWith(u'-')) {
+            signo = QStringLiteral("-");
+            texto.remove(0, 1);
+        }
+        texto = vb::Trim(texto);
+        const QString sep = strSeparadorMiles();
+        int contados = 0;
+        for (qsizetype i = texto.size() - 1; i >= 0; --i) {
+            ++contados;
+            if (contados > 1 && (contados - 1) % 3 == 0)
+                resultado.prepend(sep);
+            resultado.prepend(texto[i]);
+        }
+        if (!resultado.isEmpty())
+            resultado += signo;
+    } catch (const vb::RuntimeError& e) {
+        Informar(e, QStringLiteral("Poner Separadores Miles"));
+    }
+    return resultado;
+}
+
+void SepararNumero(const QString& p_strTexto, const QString& p_strSeparador, QString& p_strSigno,
+                   QString& p_strEntero, QString& p_strDecimal, int p_intMaxDecimales)
+{
+    p_strSigno.clear();
+    p_strEntero.clear();
+    p_strDecimal.clear();
+    try {
+        QString texto = vb::Trim(p_strTexto);
+        if (!texto.isEmpty() && (texto[0] == u'-' || texto[0] == u'+')) {
+            p_strSigno = texto.left(1);
+            texto[0] = u' ';
+        }
+        bool enDecimales = false;
+        for (QChar c : texto) {
+            if (EsDigito(c))
+                (enDecimales ? p_strDecimal : p_strEntero) += c;
+            else if (p_strSeparador.size() == 1 && c == p_strSeparador[0])
+                enDecimales = true;
+        }
+        if (p_strSigno == QStringLiteral("+"))
+            p_strSigno.clear();
+        if (p_strEntero.isEmpty())
+            p_strEntero = QStringLiteral("0");
+        if (p_strDecimal.isEmpty())
+            p_strDecimal = QStringLiteral("0");
+        if (p_intMaxDecimales > 0 && p_strDecimal.size() > p_intMaxDecimales)
+            p_strDecimal = p_strDecimal.left(p_intMaxDecimales);
+    } catch (const vb::RuntimeError& e) {
+        Informar(e, QStringLiteral("Separar Numero en Partes"));
+    }
+}
+
+vb::Currency curRedondear(vb::Currency p_curImporte, int p_intDecimales)
+{
+    try {
+        return vb::RoundHalfAwayFromZero(p_curImporte, AcotarDecimales(p_intDecimales));
+    } catch (const vb::RuntimeError& e) {
+        Informar(e, QStringLiteral("Redondear"));
+        return vb::Currency();
+    }
+}
+
+vb::Currency curFormarCurrency(const QString& p_strSigno, const QString& p_strEntero, const QString& p_strDecimal)
+{
+    // Each part is read on its own: a failure leaves that part at 0 and the next step goes on.
+    auto paso = [](auto&& accion) {
+        try {
+            accion();
+        } catch (const vb::RuntimeError& e) {
+            if (e.Number() == vb::errOverflow)
+                vb::MsgBox(QStringLiteral("Importe demasiado grande"), vb::vbInformation, QString());
+            else
+                Informar(e, QStringLiteral("Formar Currency"));
+        }
+    };
+    const QString signo = vb::Trim(p_strSigno);
+    const QString entero = vb::Trim(p_strEntero);
+    const QString decimal = vb::Trim(p_strDecimal);
+    vb::Currency valorEntero, valorDecimal, resultado;
+    paso([&] {
+        if (!entero.isEmpty())
+            valorEntero = vb::CCur(QVariant(entero));
+    });
+    paso([&] {
+        if (!decimal.isEmpty()) {
+            vb::Currency v = vb::CCur(QVariant(decimal));
+            // One division by ten per digit, each kept to four decimals with halves to even.
+            for (qsizetype i = 0; i < decimal.size(); ++i)
+                v = v / 10;
+            valorDecimal = v;
+        }
+    });
+    paso([&] {
+        resultado = valorEntero + valorDecimal;
+        if (signo == QStringLiteral("-"))
+            resultado = -resultado;
+    });
+    return resultado;
+}
+
+// ---- Database form <-> memory ------------------------------------------------------------------
+
+bool booBAS_MEM(const QString& p_strTexto)
+{
+    try {
+        return vb::UCase(vb::Trim(strStringBAS_MEM(p_strTexto, 0, QStringLiteral("TXT")))) == QStringLiteral("S");
+    } catch (const vb::RuntimeError& e) {
+        Informar(e, QStringLiteral("(boolean) BAS -> MEM"));
+        return false;
+    }
+}
+
+vb::Currency curBAS_MEM(const QString& p_strTexto, int32_t p_lngDecimales)
+{
+    vb::Currency importe;
+    try {
+        QString texto = vb::UCase(vb::Trim(p_strTexto));
+        if (texto.isEmpty())
+            return vb::Currency();
+        const QString sep = strSeparadorDecimal();
+        if (sep != QStringLiteral(".")) {
+            // The last point is the decimal point; the others are skipped as non-digits.
+            const qsizetype p = texto.lastIndexOf(u'.');
+            if (p >= 0)
+                texto.replace(p, 1, sep);
+        }
+        importe = curPAN_MEM(texto, AcotarDecimales(p_lngDecimales));
+    } catch (const vb::RuntimeError& e) {
+        Informar(e, QStringLiteral("(currency) BAS -> MEM"));
+    }
+    return importe;
+}
+
+QString strCurrencyMEM_BAS(vb::Currency p_curImporte, int32_t p_lngDecimales)
+{
+    QString texto;
+    try {
+        texto = strCurrencyMEM_PAN(p_curImporte, false, AcotarDecimales(p_lngDecimales), false);
+        const QString sep = strSeparadorDecimal();
+        if (sep != QStringLiteral("."))
+            texto.replace(sep, QStringLiteral("."));
+    } catch (const vb::RuntimeError& e) {
+        Informar(e, QStringLiteral("MEM->BAS (currency)"));
+    }
+    return texto;
+}
+
+QString strCurrencyMEM_FIC(vb::Currency p_curImporte, int p_intDecimales)
+{
+    try {
+        return strCurrencyMEM_BAS(p_curImporte, p_intDecimales);
+    } catch (const vb::RuntimeError& e) {
+        Informar(e, QStringLiteral("MEM->FIC (currency)"));
+        return QString();
+    }
+}
+
+QString strMEM_BAS(const QVariant& p_varValor, int32_t p_lngNumero, const vb::Componente& p_Componente)
+{
+    QString texto;
+    try {
+        const int tipo = TipoVariant(p_varValor);
+        switch (tipo) {
+        case 3:
+            texto = strLongMEM_PAN(p_varValor.toInt(), p_lngNumero, false, false, false);
+            break;
+        case 6:
+            texto = strCurrencyMEM_BAS(p_varValor.value<vb::Currency>(), p_lngNumero);
+            break;
+        case 8:
+            texto = strStringMEM_PAN(p_varValor.toString(), p_lngNumero, QString());
+            break;
+        case 11:
+            texto = strBooleanMEM_PAN(p_varValor.toBool());
+            break;
+        default:
+            p_Componente.MsgBox(TextoNoTratable(QString::number(tipo)), vb::vbInformation);
+            break;
+        }
+        texto = vb::Trim(texto);
+    } catch (const vb::RuntimeError& e) {
+        Informar(e, QStringLiteral("MEM->BAS"));
+    }
+    return texto;
+}
+
+QString strStringBAS_MEM(const QString& p_strTexto, int32_t p_lngLongitud, const QString& p_strTipoBAS)
+{
+    QString texto;
+    try {
+        texto = vb::Trim(p_strTexto);
+        if (vb::UCase(vb::Trim(p_strTipoBAS)) == QStringLiteral("FEC"))
+            return strFechaConGuiones(texto);
+        if (p_lngLongitud > 0 && p_lngLongitud < texto.size())
+            texto = vb::Trim(vb::Left(texto, p_lngLongitud));
+    } catch (const vb::RuntimeError& e) {
+        Informar(e, QStringLiteral("(string) BAS -> MEM"));
+    }
+    return texto;
+}
+
+int32_t lngBAS_MEM(const QString& p_strTexto, int32_t p_lngLongitud)
+{
+    try {
+        const QString texto = strStringBAS_MEM(p_strTexto, p_lngLongitud, QStringLiteral("TXT"));
+        if (texto.isEmpty())
+            return 0;
+        return vb::CLng(vb::Val(texto));
+    } catch (const vb::RuntimeError& e) {
+        Informar(e, QStringLiteral("(long) BAS -> MEM"));
+        return 0;
+    }
+}
+
+QString strFechaConGuiones(const QString& p_strTexto)
+{
+    try {
+        const QString t = vb::Trim(p_strTexto);
+        if (t.size() != 10)
+            return QString();
+        return strValidarFecha(t.mid(8, 2) + u'-' + t.mid(5, 2) + u'-' + t.mid(0, 4));
+    } catch (const vb::RuntimeError&) {
+        return QString();
+    }
+}
+
+QString strFechaMEM_BAS(const QString& p_strTexto)
+{
+    try {
+        const QString f = strValidarFecha(p_strTexto);
+        if (f.isEmpty())
+            return QString();
+        return f.mid(6, 4) + u'-' + f.mid(3, 2) + u'-' + f.mid(0, 2);
+    } catch (const vb::RuntimeError&) {
+        return QString();
+    }
+}
+
+QString strQuitarPuntoDecimal(const QString& p_strTexto)
+{
+    try {
+        const qsizetype p = p_strTexto.indexOf(u'.');
+        if (p < 0)
+            return QString();
+        return p_strTexto.left(p) + p_strTexto.mid(p + 1);
+    } catch (const vb::RuntimeError& e) {
+        Informar(e, QStringLiteral("strQuitarPuntoDecimal"));
+        return QString();
+    }
+}
+
+QString strFechaAAAAMMDD(const QString& p_strTexto)
+{
+    try {
+        const QString t = vb::Trim(p_strTexto);
+        if (t.size() != 8)
+            return QString();
+        return t.mid(4, 4) + t.mid(2, 2) + t.mid(0, 2);
+    } catch (const vb::RuntimeError&) {
+        return QString();
+    }
+}
+
+// ---- Dates and times -------------------------------------------------------------------------
+
+void SepararFecha(const QString& p_strTexto, int32_t& p_lngDia, int32_t& p_lngMes, int32_t& p_lngAnio)
+{
+    p_lngDia = 0;
+    p_lngMes = 0;
+    p_lngAnio = 0;
+    QString texto = p_strTexto;
+    if ((texto.size() == 6 || texto.size() == 8) && std::all_of(texto.begin(), texto.end(), EsDigito))
+        texto = texto.left(2) + u'-' + texto.mid(2, 2) + u'-' + texto.mid(4);
+    QString partes[3];
+    int actual = 0;
+    for (QChar c : texto) {
+        if (EsDigito(c))
+            partes[actual] += c;
+        else if ((c == u'-' || c == u'/' || c == u'.') && actual < 2)
+            ++actual;
+    }
+    p_lngDia = lngGrupo(partes[0]);
+    p_lngMes = lngGrupo(partes[1]);
+    p_lngAnio = lngGrupo(partes[2]);
+    if (p_lngAnio >= 0 && p_lngAnio <= 50)
+        p_lngAnio += 2000;
+    else if (p_lngAnio >= 51 && p_lngAnio <= 99)
+        p_lngAnio += 1900;
+}
+
+QString strValidarFecha(const QString& p_strTexto)
+{
+    try {
+        const QString texto = vb::Trim(p_strTexto);
+        if (texto.isEmpty())
+            return QString();
+        int32_t dia, mes, anio;
+        SepararFecha(texto, dia, mes, anio);
+        if (dia < 1 || dia > 31 || mes < 1 || mes > 12 || anio < 1 || anio > 9999)
+            return QString();
+        const QString dma = QStringLiteral("%1/%2/%3")
+                                .arg(dia, 2, 10, QLatin1Char('0'))
+                                .arg(mes, 2, 10, QLatin1Char('0'))
+                                .arg(anio, 4, 10, QLatin1Char('0'));
+        // A day that its month does not have is no calendar date.
+        const QDate fecha = vb::ParseDate(dma, QStringLiteral("DD/MM/YYYY"));
+        if (!fecha.isValid())
+            return QString();
+        const QString formateada = strFormatoFechaGuiones(QVariant(fecha));
+        int32_t dia2, mes2, anio2;
+        SepararFecha(formateada, dia2, mes2, anio2);
+        if (dia2 == dia && mes2 == mes && anio2 == anio)
+            return formateada;
+    } catch (const vb::RuntimeError&) {
+    }
+    return QString();
+}
+
+QString strFormatoFechaGuiones(const QVariant& p_varValor)
+{
+    const QString patron = QStringLiteral("DD-MM-YYYY");
+    try {
+        switch (p_varValor.typeId()) {
+        case QMetaType::QDate:
+            return vb::FormatDate(p_varValor.toDate(), patron);
+        case QMetaType::QDateTime:
+            return vb::FormatDate(p_varValor.toDateTime().date(), patron);
+        default: {
+            const QString texto = p_varValor.toString();
+            if (!vb::IsDate(texto))
+                return texto;
+            return vb::FormatDate(vb::CDate(texto), patron);
+        }
+        }
+    } catch (const vb::RuntimeError&) {
+        return QString();
+    }
+}
+
+void SepararHora(const QString& p_strTexto, int32_t& p_lngHoras, int32_t& p_lngMinutos, int32_t& p_lngSegundos)
+{
+    p_lngHoras = 0;
+    p_lngMinutos = 0;
+    p_lngSegundos = 0;
+    QString partes[3];
+    int actual = 0;
+    for (QChar c : p_strTexto) {
+        if (EsDigito(c))
+            partes[actual] += c;
+        else if (c == u':' && actual < 2)
+            ++actual;
+    }
+    p_lngHoras = lngGrupo(partes[0]);
+    p_lngMinutos = lngGrupo(partes[1]);
+    p_lngSegundos = lngGrupo(partes[2]);
+}
+
+QString strValidarHora(const QString& p_strTexto)
+{
+    const QString texto = vb::Trim(p_strTexto);
+    if (texto.isEmpty())
+        return QString();
+    int32_t h, m, s;
+    SepararHora(texto, h, m, s);
+    if (h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 59)
+        return QString();
+    return QStringLiteral("%1:%2:%3")
+        .arg(h, 2, 10, QLatin1Char('0'))
+        .arg(m, 2, 10, QLatin1Char('0'))
+        .arg(s, 2, 10, QLatin1Char('0'));
+}
+
+// ---- Screen form <-> memory --------------------------------------------------------------------
+
+QString strStringMEM_PAN(const QString& p_strTexto, int32_t p_lngLongitud, const QString& p_strFormato,
+                         bool p_booCodigo, bool p_booCerosDER, bool p_booCerosIZQ)
+{
+    QString resultado;
+    try {
+        QString t = vb::Trim(p_strTexto);
+        resultado = t;
+        if (p_lngLongitud <= 0)
+            return resultado;
+        const QString formato = vb::UCase(vb::Trim(p_strFormato));
+        if (formato == QStringLiteral("FECHA"))
+            return strValidarFecha(p_strTexto);
+        if (formato == QStringLiteral("HORA"))
+            return strValidarHora(p_strTexto);
+        if (t.size() > p_lngLongitud)
+            return vb::Trim(vb::Left(t, p_lngLongitud));
+        if (t.size() < p_lngLongitud && p_booCodigo && !t.isEmpty() && booSoloNumeros(t)) {
+            const QString relleno(p_lngLongitud - t.size(), u'0');
+            // With both flags the fill goes on both sides and the code ends up longer than the length.
+            if (p_booCerosIZQ)
+                t = relleno + t;
+            if (p_booCerosDER)
+                t = t + relleno;
+        }
+        resultado = t;
+    } catch (const vb::RuntimeError& e) {
+        Informar(e, QStringLiteral("MEM->PAN (string)"));
+    }
+    return resultado;
+}
+
+QString strPAN_MEM(const QString& p_strTexto, int32_t p_lngLongitud, const QString& p_strFormato)
+{
+    QString resultado;
+    try {
+        resultado = vb::Trim(p_strTexto);
+        if (p_lngLongitud > 0) {
+            const QString formato = vb::UCase(vb::Trim(p_strFormato));
+            if (formato == QStringLiteral("FECHA"))
+                resultado = strValidarFecha(resultado);
+            else if (formato == QStringLiteral("HORA"))
+                resultado = strValidarHora(resultado);
+            else if (resultado.size() > p_lngLongitud)
+                resultado = vb::Trim(vb::Left(resultado, p_lngLongitud));
+        }
+    } catch (const vb::RuntimeError& e) {
+        Informar(e, QStringLiteral("PAN->MEM (string)"));
+    }
+    return resultado;
+}
+
+QString strBooleanMEM_PAN(bool p_booValor)
+{
+    return p_booValor ? QStringLiteral("S") : QStringLiteral("N");
+}
+
+bool booPAN_MEM(const QString& p_strTexto)
+{
+    try {
+        return vb::UCase(vb::Trim(p_strTexto)) == QStringLiteral("S");
+    } catch (const vb::RuntimeError& e) {
+        Informar(e, QStringLiteral("PAN->MEM (boolean)"));
+        return false;
+    }
+}
+
+bool booSoloNumeros(const QString& p_strTexto)
+{
+    return std::all_of(p_strTexto.begin(), p_strTexto.end(), EsDigito);
+}
+
+QString strMEM_PAN(const QVariant& p_varValor, int32_t p_lngLongitud, int32_t p_lngDecimales, bool p_booMostrarCero,
+                   bool p_booCodigo, bool p_booMiles, const QString& p_strFormato, bool p_booCerosIZQ,
+                   bool p_booCerosDER, const vb::Componente& p_Componente)
+{
+    QString texto;
+    try {
+        const int tipo = TipoVariant(p_varValor);
+        switch (tipo) {
+        case 3:
+            texto = strLongMEM_PAN(p_varValor.toInt(), p_lngLongitud, p_booMostrarCero, p_booMiles, p_booCodigo,
+                                   p_booCerosDER, p_booCerosIZQ);
+            break;
+        case 6:
+            texto = strCurrencyMEM_PAN(p_varValor.value<vb::Currency>(), p_booMiles, p_lngDecimales, p_booMostrarCero);
+            break;
+        case 8:
+            texto = strStringMEM_PAN(p_varValor.toString(), p_lngLongitud, p_strFormato, p_booCodigo, p_booCerosDER,
+                                     p_booCerosIZQ);
+            break;
+        case 11:
+            texto = strBooleanMEM_PAN(p_varValor.toBool());
+            break;
+        default:
+            p_Componente.MsgBox(TextoNoTratable(QString::number(tipo)), vb::vbInformation);
+            break;
+        }
+    } catch (const vb::RuntimeError& e) {
+        Informar(e, QStringLiteral("MEM->PAN"));
+    }
+    return texto;
+}
+
+QVariant varPAN_MEM(QString& p_strTexto, const QString& p_strTipoMemoria, int32_t p_lngLongitud,
+                    int32_t p_lngDecimales, const QString& p_strFormato, bool p_booPuntoComa, bool p_booSigno,
+                    const vb::Componente& p_Componente)
+{
+    QVariant valor;
+    try {
+        p_strTexto = vb::Trim(p_strTexto);
+        const QString tipo = vb::UCase(vb::Trim(p_strTipoMemoria));
+        if (tipo == QStringLiteral("CUR")) {
+            if (p_booPuntoComa)
+                p_strTexto = strPuntoAComa(p_strTexto);
+            vb::Currency importe = curPAN_MEM(p_strTexto, p_lngDecimales);
+            if (!p_booSigno && importe < vb::Currency())
+                importe = vb::Currency();
+            valor = QVariant::fromValue(importe);
+        } else if (tipo == QStringLiteral("LNG")) {
+            int32_t numero = lngPAN_MEM(SinSeparadoresMiles(p_strTexto));
+            if (!p_booSigno && numero < 0)
+                numero = 0;
+            valor = QVariant(numero);
+        } else if (tipo == QStringLiteral("STR")) {
+            valor = QVariant(strPAN_MEM(p_strTexto, p_lngLongitud, p_strFormato));
+        } else if (tipo == QStringLiteral("BOO")) {
+            valor = QVariant(booPAN_MEM(p_strTexto));
+        } else {
+            p_Componente.MsgBox(TextoNoTratable(p_strTipoMemoria), vb::vbInformation);
+            valor = QVariant(p_strTexto);
+        }
+    } catch (const vb::RuntimeError& e) {
+        Informar(e, QStringLiteral("PAN->MEM"));
+    }
+    return valor;
+}
+
+// ---- Paths -----------------------------------------------------------------------------------
+
+QString strAcortarRuta(const QString& p_strRuta, int32_t p_lngMaximo)
+{
+    const int maximo = std::max(p_lngMaximo, 0);
+    if (p_strRuta.size() < maximo)
+        return p_strRuta;
+    auto esSeparador = [](QChar c) { return c == u'/' || c == u'\\'; };
+    qsizetype ultimo = -1, primero = -1;
+    for (qsizetype i = 0; i < p_strRuta.size(); ++i) {
+        if (esSeparador(p_strRuta[i])) {
+            if (primero < 0)
+                primero = i;
+            ultimo = i;
+        }
+    }
+    const QString fichero = p_strRuta.mid(ultimo + 1);
+    if (fichero.size() > maximo)
+        return QString(maximo, u'#');
+    const QString inicio = primero < 0 ? p_strRuta : p_strRuta.left(primero);
+    // The marker takes the path's own separator.
+    const QString marca = (primero < 0 ? QStringLiteral("/") : QString(p_strRuta[primero])) + QStringLiteral("...");
+    if (inicio.size() + marca.size() + fichero.size() > maximo)
+        return fichero;
+    return inicio + marca + p_strRuta.right(maximo - inicio.size() - marca.size());
+}
+
+} // namespace FCC

@@ -1,0 +1,97 @@
+#include "FuncionesBasicasHOST.h"
+
+#include "CodePage.h"
+#include "RuntimeError.h"
+#include "ServicioMensajes.h"
+
+namespace FuncionesBasicas {
+
+namespace {
+
+// The Windows-1252 code of a character; 63 ("?") when it has none.
+int CodigoAnsi(QChar c)
+{
+    if (c.unicode() < 128)
+        return c.unicode();
+    if (!vb::CodePage::HasWindows1252(c))
+        return '?';
+    const QByteArray b = vb::CodePage::ToWindows1252(QString(c));
+    return b.isEmpty() ? '?' : int(uchar(b[0]));
+}
+
+// Codes 128 and above, whatever the options: accented letters to their plain capital.
+QChar ConvertirAlto(int c)
+{
+    switch (c) {
+    case 128: return u'E';
+    case 165: case 208: case 209: case 241: return QChar(0xD1); // Ñ
+    case 162: case 169: case 199: case 231: return u'C';
+    case 163: return u'L';
+    case 174: return u'R';
+    case 215: return u'X';
+    case 216: case 248: return u'0';
+    case 221: case 253: case 255: return u'Y';
+    case 222: case 254: return u'P';
+    case 223: return u'B';
+    case 240: return u'O';
+    case 247: return u'/';
+    default: break;
+    }
+    if ((c >= 192 && c <= 198) || (c >= 224 && c <= 230))
+        return u'A';
+    if ((c >= 200 && c <= 203) || (c >= 232 && c <= 235))
+        return u'E';
+    if ((c >= 204 && c <= 207) || (c >= 236 && c <= 239))
+        return u'I';
+    if ((c >= 210 && c <= 214) || (c >= 242 && c <= 246))
+        return u'O';
+    if ((c >= 217 && c <= 220) || (c >= 249 && c <= 252))
+        return u'U';
+    return u' ';
+}
+
+} // namespace
+
+bool booConvertir_Cadena_HOST(QString& p_strCadena, bool p_booAsterisco, bool p_booParentesis,
+                              bool p_booAlmohadilla, bool p_booMayusculas)
+{
+    bool correcto = true;
+    const qsizetype largo = p_strCadena.size();
+    for (qsizetype i = 0; i < largo; ++i) {
+        try {
+            const int c = CodigoAnsi(p_strCadena[i]);
+            QChar r = QChar(c);
+            if (c >= 128)
+                r = ConvertirAlto(c);
+            else if (c <= 31 || c == 34 || c == 39 || c == 91 || c == 93 || c == 94 || c == 96 || c >= 123)
+                r = u' ';
+            else if (c == '#' && p_booAlmohadilla)
+                r = u' ';
+            else if (c == '*' && p_booAsterisco)
+                r = u' ';
+            else if (c == '<' && p_booParentesis)
+                r = u'(';
+            else if (c == '>' && p_booParentesis)
+                r = u')';
+            else if (c >= 'a' && c <= 'z' && p_booMayusculas)
+                r = QChar(c - 32);
+            p_strCadena[i] = r;
+        } catch (const vb::RuntimeError& e) {
+            vb::MsgBox(e.Description(), vb::vbInformation, QStringLiteral("booConvertir_Cadena_HOST"));
+            correcto = false;
+        }
+    }
+    return correcto && p_strCadena.size() == largo;
+}
+
+bool booConvertirHOST(QString& p_strCadena, OpcionesHOST p_Opciones)
+{
+    try {
+        const bool todas = p_Opciones == OpcionesHOST::Todas;
+        return booConvertir_Cadena_HOST(p_strCadena, true, todas, true, todas);
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace FuncionesBasicas
