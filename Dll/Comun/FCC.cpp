@@ -743,15 +743,34 @@ QVariant varPAN_MEM(QString& p_strTexto, const QString& p_strTipoMemoria, int32_
     return valor;
 }
 
+// ---- File form -> memory -------------------------------------------------------------------
+
+bool booFIC_MEM(const QString& p_strTexto)
+{
+    const QString t = vb::UCase(vb::Trim(p_strTexto));
+    return t == QStringLiteral("S") || t == QStringLiteral("X");
+}
+
+int32_t lngFIC_MEM(const QString& p_strTexto) { return lngPAN_MEM(p_strTexto); }
+
+QString strFIC_MEM(const QString& p_strTexto) { return vb::Trim(p_strTexto); }
+
+vb::Currency curFIC_MEM(const QString& p_strTexto, int p_intDecimales)
+{
+    QString texto = p_strTexto;
+    texto.replace(u'.', u',');
+    return curPAN_MEM(texto, p_intDecimales);
+}
+
 // ---- Paths -----------------------------------------------------------------------------------
 
 QString strAcortarRuta(const QString& p_strRuta, int32_t p_lngMaximo)
 {
+    if (p_strRuta.isEmpty())
+        vb::Raise(vb::errSubscript, QStringLiteral("strAcortarRuta"));
     const int maximo = std::max(p_lngMaximo, 0);
-    if (p_strRuta.size() < maximo)
-        return p_strRuta;
     auto esSeparador = [](QChar c) { return c == u'/' || c == u'\\'; };
-    qsizetype ultimo = -1, primero = -1;
+    qsizetype primero = -1, ultimo = -1;
     for (qsizetype i = 0; i < p_strRuta.size(); ++i) {
         if (esSeparador(p_strRuta[i])) {
             if (primero < 0)
@@ -759,15 +778,16 @@ QString strAcortarRuta(const QString& p_strRuta, int32_t p_lngMaximo)
             ultimo = i;
         }
     }
-    const QString fichero = p_strRuta.mid(ultimo + 1);
-    if (fichero.size() > maximo)
+    const QString nombre = p_strRuta.mid(ultimo + 1);
+    if (nombre.size() > maximo)
         return QString(maximo, u'#');
-    const QString inicio = primero < 0 ? p_strRuta : p_strRuta.left(primero);
-    // The marker takes the path's own separator.
-    const QString marca = (primero < 0 ? QStringLiteral("/") : QString(p_strRuta[primero])) + QStringLiteral("...");
-    if (inicio.size() + marca.size() + fichero.size() > maximo)
-        return fichero;
-    return inicio + marca + p_strRuta.right(maximo - inicio.size() - marca.size());
+    if (p_strRuta.size() <= maximo)
+        return p_strRuta;
+    // A path longer than its name has a separator, and the head takes that separator.
+    const QString cabeza = p_strRuta.left(primero) + p_strRuta[primero] + QStringLiteral("...");
+    if (cabeza.size() + nombre.size() > maximo)
+        return nombre;
+    return cabeza + p_strRuta.right(maximo - cabeza.size());
 }
 
 } // namespace FCC

@@ -157,12 +157,25 @@ QVariant varPAN_MEM(QString& p_strTexto, const QString& p_strTipoMemoria, int32_
                     int32_t p_lngDecimales, const QString& p_strFormato, bool p_booPuntoComa, bool p_booSigno,
                     const vb::Componente& p_Componente);
 
+// ---- File form -> memory -------------------------------------------------------------------
+// These let a failure reach the caller.
+
+// True when the trimmed text is "S" or "X" in any case.
+bool booFIC_MEM(const QString& p_strTexto);
+// The whole number as lngPAN_MEM reads it.
+int32_t lngFIC_MEM(const QString& p_strTexto);
+// The text trimmed.
+QString strFIC_MEM(const QString& p_strTexto);
+// Every "." made "," and then read as curPAN_MEM does: "123.45" with 2 decimals is 123.45.
+vb::Currency curFIC_MEM(const QString& p_strTexto, int p_intDecimales);
+
 // ---- Paths -----------------------------------------------------------------------------------
 
-// A display form of a path no longer than the maximum: the path itself when shorter; the maximum
-// number of "#" when the file name alone is longer; the file name alone when the first element,
-// "/..." and the file name together are longer; otherwise the first element, "/..." and the end of
-// the path up to the maximum length. "\" separates elements as "/" does.
+// A path shortened to fit a field of the maximum length: the maximum number of "#" when the file name
+// alone is longer; the path itself when it fits; the file name alone when the head (the first element
+// and "\...") and the name together are longer; otherwise the head and the last characters of the
+// path up to exactly the maximum length. "/" separates elements as "\" does, and the head takes the
+// path's own separator. An empty path has no elements: run-time error 9.
 QString strAcortarRuta(const QString& p_strRuta, int32_t p_lngMaximo);
 
 } // namespace FCC

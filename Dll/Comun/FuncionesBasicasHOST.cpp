@@ -94,4 +94,13 @@ bool booConvertirHOST(QString& p_strCadena, OpcionesHOST p_Opciones)
     }
 }
 
+bool booConvertirHOSTMayusculas(QString& p_strCadena)
+{
+    try {
+        return booConvertir_Cadena_HOST(p_strCadena, false, false, false, true);
+    } catch (...) {
+        return false;
+    }
+}
+
 } // namespace FuncionesBasicas

@@ -22,4 +22,8 @@ enum class OpcionesHOST {
 // booConvertir_Cadena_HOST with the deliverable's options; shows nothing of its own.
 bool booConvertirHOST(QString& p_strCadena, OpcionesHOST p_Opciones = OpcionesHOST::Pantallas);
 
+// The print module's upper-casing form: only the capitals option on, so "*", "<", ">" and "#" stay.
+// Shows nothing of its own beyond the conversion's boxes.
+bool booConvertirHOSTMayusculas(QString& p_strCadena);
+
 } // namespace FuncionesBasicas

@@ -2,6 +2,7 @@
 #include "Collection.h"
 #include "Comun.h"
 #include "FCC.h"
+#include "RuntimeError.h"
 
 #include <QDate>
 #include <cstdint>
@@ -414,19 +415,47 @@ TEST_F(FormasPantalla, AcortarRuta)
         int32_t maximo;
         const char* esperado;
     };
+    const char* ruta = "C:\\Datos\\Presentaciones\\2013\\fichero.txt"; // 40 characters
     const std::vector<Caso> casos = {
-        {"C:\\dir\\sub\\file.txt", 30, "C:\\dir\\sub\\file.txt"},
-        {"C:\\dir\\sub\\file.txt", 15, "C:\\...\\file.txt"},
-        {"C:\\dir\\sub\\file.txt", 17, "C:\\...ub\\file.txt"},
-        {"C:\\dir\\sub\\file.txt", 19, "C:\\...\\sub\\file.txt"},
-        {"C:\\dir\\sub\\file.txt", 5, "#####"},
-        {"C:\\dir\\sub\\file.txt", 10, "file.txt"},
-        {"/home/user/docs/informe.pdf", 21, "/.../docs/informe.pdf"},
-        {"/home/user/docs/informe.pdf", 20, "/...docs/informe.pdf"},
+        {ruta, 25, "C:\\...es\\2013\\fichero.txt"}, // may begin inside a folder name
+        {ruta, 16, "fichero.txt"},
+        {ruta, 17, "C:\\...fichero.txt"},
+        {ruta, 10, "##########"},
+        {ruta, 40, ruta}, // exactly as long as the maximum
+        {ruta, 41, ruta},
+        {"informe_anual.pdf", 10, "##########"},
         {"informe.pdf", 11, "informe.pdf"},
+        {"/home/user/docs/informe.pdf", 21, "/.../docs/informe.pdf"},
+        {"C:\\a", 0, ""},
     };
     for (const Caso& c : casos)
         EXPECT_EQ(FCC::strAcortarRuta(Q(c.ruta), c.maximo), Q(c.esperado)) << c.ruta << " " << c.maximo;
+}
+
+TEST_F(FormasPantalla, AcortarRutaVaciaEsUnErrorDelLlamador)
+{
+    try {
+        FCC::strAcortarRuta(QString(), 10);
+        FAIL() << "an empty path has no elements";
+    } catch (const vb::RuntimeError& e) {
+        EXPECT_EQ(e.Number(), vb::errSubscript);
+    }
+}
+
+// ---- File form -------------------------------------------------------------------------------
+
+TEST_F(FormasPantalla, FicheroAMemoria)
+{
+    EXPECT_TRUE(FCC::booFIC_MEM(Q(" x ")));
+    EXPECT_TRUE(FCC::booFIC_MEM(Q("S")));
+    EXPECT_FALSE(FCC::booFIC_MEM(Q("SI")));
+    EXPECT_FALSE(FCC::booFIC_MEM(Q("")));
+    EXPECT_EQ(FCC::lngFIC_MEM(Q("00042")), 42);
+    EXPECT_EQ(FCC::strFIC_MEM(Q("  ab c  ")), Q("ab c"));
+    EXPECT_EQ(FCC::curFIC_MEM(Q("12"), 2), Cur("12"));
+    EXPECT_EQ(FCC::curFIC_MEM(Q("123.45"), 2), Cur("123.45"));
+    EXPECT_EQ(FCC::curFIC_MEM(Q("-0.125"), 2), Cur("-0.13"));
+    EXPECT_EQ(FCC::curFIC_MEM(Q(""), 2), Cur("0"));
 }
 
 } // namespace

@@ -46,6 +46,13 @@ TEST_F(SubconjuntoHost, ConTodasLasOpciones)
     EXPECT_EQ(u, Q("  ÑZ"));
 }
 
+TEST_F(SubconjuntoHost, EnMayusculasParaElModuloDeImpresion)
+{
+    QString t = Q("<b> *#ç'x");
+    EXPECT_TRUE(FuncionesBasicas::booConvertirHOSTMayusculas(t));
+    EXPECT_EQ(t, Q("<B> *#C X"));
+}
+
 TEST_F(SubconjuntoHost, CadaOpcionPorSeparado)
 {
     struct Caso {
