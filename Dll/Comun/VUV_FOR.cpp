@@ -260,4 +260,75 @@ QString strIncorporarSeparadoresDeMiles(const QString& p_strTexto, const QString
     return resultado;
 }
 
+// ---- The main program's own procedures ----------------------------------------------------------
+
+void voidTrocearNumeroSinSeparador(const QString& p_strTexto, QString& p_strSigno, QString& p_strEntero,
+                                   QString& p_strDecimal)
+{
+    p_strSigno.clear();
+    p_strEntero.clear();
+    p_strDecimal.clear();
+    Paso("voidTrocearNumero", [&] {
+        const QString texto = vb::Trim(p_strTexto);
+        if (texto.isEmpty())
+            return;
+        QChar separador = u',';
+        if (!texto.contains(u',') && texto.count(u'.') == 1)
+            separador = u'.';
+        if (texto[0] == u'+' || texto[0] == u'-')
+            p_strSigno = texto.left(1);
+        bool enDecimales = false;
+        for (QChar c : texto) {
+            if (EsDigito(c))
+                (enDecimales ? p_strDecimal : p_strEntero) += c;
+            else if (c == separador)
+                enDecimales = true;
+        }
+    });
+}
+
+int32_t lngBAS_VAL(const QString& p_strTexto)
+{
+    int32_t numero = 0;
+    Paso("lngBAS_VAL", [&] {
+        const QString texto = vb::Trim(p_strTexto);
+        if (!texto.isEmpty() && vb::IsNumeric(QVariant(texto)))
+            numero = vb::CLng(QVariant(texto));
+    });
+    return numero;
+}
+
+QString insertarseparadordecimales(const QString& p_strTexto, const QString& p_strSeparador, int16_t p_intDecimales)
+{
+    QString resultado;
+    Paso("insertarseparadordecimales", [&] {
+        const QString texto = vb::Trim(p_strTexto);
+        if (p_intDecimales < 1) {
+            resultado = texto;
+            return;
+        }
+        int contados = 0;
+        for (qsizetype i = texto.size() - 1; i >= 0; --i) {
+            resultado.prepend(texto[i]);
+            if (++contados == p_intDecimales)
+                resultado.prepend(p_strSeparador);
+        }
+        if (texto.size() < p_intDecimales)
+            resultado = QStringLiteral("0") + p_strSeparador + QString(p_intDecimales - texto.size(), u'0') + resultado;
+    });
+    return resultado;
+}
+
+vb::Currency curFic_VAL(const QString& p_strTexto, const QString& p_strMoneda)
+{
+    vb::Currency importe;
+    Paso("curFic_VAL", [&] {
+        const QString texto = p_strMoneda == QStringLiteral("E")
+            ? insertarseparadordecimales(p_strTexto, QStringLiteral("."), 2)
+            : vb::Trim(p_strTexto);
+        importe = curBAS_VAL(texto, p_strMoneda);
+    });
+    return importe;
+}
+
 } // namespace VUV_FOR

@@ -62,4 +62,24 @@ QString strCeroSiVacio(const QString& p_strTexto);
 // The trimmed text with the separator put before every third character counted from the end.
 QString strIncorporarSeparadoresDeMiles(const QString& p_strTexto, const QString& p_strSeparador);
 
+// ---- The main program's own procedures ----------------------------------------------------------
+
+// Splits a number text finding its decimal separator itself: "," unless the text has no "," and
+// exactly one ".". Sign "+", "-" or ""; digits before and after the separator, other characters
+// skipped; all three "" for an empty text. Box title ends in ":voidTrocearNumero".
+void voidTrocearNumeroSinSeparador(const QString& p_strTexto, QString& p_strSigno, QString& p_strEntero,
+                                   QString& p_strDecimal);
+
+// The trimmed text as a whole number when it reads as a number ("," decimal, "." thousands), halves
+// to even; 0 for "" and for any other text. Beyond 32 bits: box and 0.
+int32_t lngBAS_VAL(const QString& p_strTexto);
+
+// The separator put that many characters from the right of the trimmed text, "0" and zeros in front
+// when the text is shorter: "12345" -> "123.45", "5" -> "0.05", "45" -> ".45", "" -> "0.00". Fewer than
+// 1 decimal gives the trimmed text.
+QString insertarseparadordecimales(const QString& p_strTexto, const QString& p_strSeparador, int16_t p_intDecimales);
+
+// A record field to an amount: for "E" a whole number of cents, for any other code the amount itself.
+vb::Currency curFic_VAL(const QString& p_strTexto, const QString& p_strMoneda);
+
 } // namespace VUV_FOR

@@ -130,4 +130,48 @@ TEST_F(TextosImporte, Ayudantes)
     EXPECT_EQ(VUV_FOR::strCeroSiVacio(Q(" 7 ")), Q("7"));
 }
 
+TEST_F(TextosImporte, TrocearNumeroSinSeparador)
+{
+    struct Caso {
+        const char* texto;
+        const char *signo, *entero, *decimal;
+    };
+    const std::vector<Caso> casos = {
+        {"1.234,56", "", "1234", "56"}, {"-1234.5", "-", "1234", "5"}, {"1.234.567", "", "1234567", ""},
+        {"+0,07", "+", "0", "07"},      {"", "", "", ""},              {"12", "", "12", ""},
+        {" 1 234,5.6 ", "", "1234", "56"},
+    };
+    for (const Caso& c : casos) {
+        QString s = Q("x"), e = Q("x"), d = Q("x");
+        VUV_FOR::voidTrocearNumeroSinSeparador(Q(c.texto), s, e, d);
+        EXPECT_EQ(s, Q(c.signo)) << c.texto;
+        EXPECT_EQ(e, Q(c.entero)) << c.texto;
+        EXPECT_EQ(d, Q(c.decimal)) << c.texto;
+    }
+}
+
+TEST_F(TextosImporte, EnteroDeBaseDatos)
+{
+    EXPECT_EQ(VUV_FOR::lngBAS_VAL(Q(" 42 ")), 42);
+    EXPECT_EQ(VUV_FOR::lngBAS_VAL(Q("abc")), 0);
+    EXPECT_EQ(VUV_FOR::lngBAS_VAL(Q("")), 0);
+    EXPECT_EQ(VUV_FOR::lngBAS_VAL(Q("12abc")), 0); // not a number as a whole
+    EXPECT_EQ(VUV_FOR::lngBAS_VAL(Q("2,5")), 2);
+    EXPECT_EQ(VUV_FOR::lngBAS_VAL(Q("-3,5")), -4);
+    rec.Expect(Q("Desbordamiento"), vb::vbOK, Q("Funciones generales de conversión de formatos:lngBAS_VAL"));
+    EXPECT_EQ(VUV_FOR::lngBAS_VAL(Q("99999999999")), 0);
+}
+
+TEST_F(TextosImporte, ImporteDeRegistro)
+{
+    EXPECT_EQ(VUV_FOR::insertarseparadordecimales(Q("12345"), Q("."), 2), Q("123.45"));
+    EXPECT_EQ(VUV_FOR::insertarseparadordecimales(Q("5"), Q("."), 2), Q("0.05"));
+    EXPECT_EQ(VUV_FOR::insertarseparadordecimales(Q("45"), Q("."), 2), Q(".45"));
+    EXPECT_EQ(VUV_FOR::insertarseparadordecimales(Q(""), Q("."), 2), Q("0.00"));
+    EXPECT_EQ(VUV_FOR::insertarseparadordecimales(Q(" 12 "), Q("."), 0), Q("12"));
+    EXPECT_EQ(VUV_FOR::curFic_VAL(Q("0000012345"), Q("E")), Cur("123.45"));
+    EXPECT_EQ(VUV_FOR::curFic_VAL(Q("0000012345"), Q("P")), Cur("12345"));
+    EXPECT_EQ(VUV_FOR::curFic_VAL(Q("5"), Q("E")), Cur("0.05"));
+}
+
 } // namespace
