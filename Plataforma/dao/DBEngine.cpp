@@ -1,0 +1,123 @@
+#include "DBEngine.h"
+
+#include "ConexionInterna.h"
+#include "FuncionesJet.h"
+
+#include <QFileInfo>
+#include <sqlite3.h>
+
+#include <cstring>
+#include <unistd.h>
+
+namespace dao {
+
+namespace {
+
+const QString kSource = QStringLiteral("DAO.DBEngine");
+constexpr int kEsperaBloqueoMs = 5000;
+
+// Refuses every change to the main database of a read-only open; attached files stay writable,
+// so that "INSERT INTO [T] IN 'other' SELECT ..." runs on a database opened read-only.
+int authorizer(void*, int action, const char*, const char*, const char* dbName, const char*)
+{
+    switch (action) {
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+    case SQLITE_CREATE_INDEX:
+    case SQLITE_CREATE_TABLE:
+    case SQLITE_CREATE_TRIGGER:
+    case SQLITE_CREATE_VIEW:
+    case SQLITE_DROP_INDEX:
+    case SQLITE_DROP_TABLE:
+    case SQLITE_DROP_TRIGGER:
+    case SQLITE_DROP_VIEW:
+    case SQLITE_ALTER_TABLE:
+        if (dbName && std::strcmp(dbName, "main") == 0)
+            return SQLITE_DENY;
+        break;
+    default:
+        break;
+    }
+    return SQLITE_OK;
+}
+
+QString localPath(const QString& name)
+{
+    QString p = name;
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return p;
+}
+
+} // namespace
+
+DatabasePtr DBEngine::OpenDatabase(const QString& name, bool exclusive, bool readOnly, const QString&)
+{
+    const QString path = localPath(name);
+    const QFileInfo fi(path);
+    if (!fi.isFile())
+        RaiseJet(errArchivoNoEncontrado, name, kSource);
+    if (fi.size() == 0)
+        RaiseJet(errFormatoNoReconocido, name, kSource);
+
+    auto con = std::make_shared<detail::Conexion>();
+    con->ruta = path;
+    con->soloLectura = readOnly;
+    con->exclusiva = exclusive;
+    if (!con->bloqueo.Tomar(path, exclusive))
+        RaiseJet(errEnUsoPorOtroUsuario, name, kSource);
+
+    const bool writable = ::access(QFile::encodeName(path).constData(), W_OK) == 0;
+    const QByteArray p = path.toUtf8();
+    int rc = sqlite3_open_v2(p.constData(), &con->db, writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, nullptr);
+    if (rc != SQLITE_OK) {
+        vb::RuntimeError err = ErrorSqlite(con->db, rc, ClaseSentencia::Otra, kSource);
+        con->Cerrar();
+        throw err;
+    }
+    sqlite3_extended_result_codes(con->db, 1);
+    sqlite3_busy_timeout(con->db, kEsperaBloqueoMs);
+    RegistrarFuncionesJet(con->db);
+    // Reading the schema tells a database from any other file.
+    rc = sqlite3_exec(con->db, "SELECT count(*) FROM main.sqlite_master", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        const int code = sqlite3_extended_errcode(con->db) & 0xff;
+        vb::RuntimeError err = code == SQLITE_NOTADB || code == SQLITE_CORRUPT
+                                   ? vb::RuntimeError(errFormatoNoReconocido, DescripcionJet(errFormatoNoReconocido, name), kSource)
+                                   : ErrorSqlite(con->db, rc, ClaseSentencia::Otra, kSource);
+        con->Cerrar();
+        throw err;
+    }
+    try {
+        detail::EjecutarDirecto(con->db, "PRAGMA foreign_keys = ON");
+        if (writable)
+            detail::EjecutarDirecto(con->db, "PRAGMA journal_mode = DELETE");
+    } catch (...) {
+        con->Cerrar();
+        throw;
+    }
+    if (readOnly)
+        sqlite3_set_authorizer(con->db, authorizer, nullptr);
+    return std::make_shared<Database>(con);
+}
+
+DatabasePtr DBEngine::CreateDatabase(const QString& name)
+{
+    const QString path = localPath(name);
+    if (QFileInfo::exists(path))
+        RaiseJet(errBaseDatosExiste, name, kSource);
+    sqlite3* db = nullptr;
+    const QByteArray p = path.toUtf8();
+    int rc = sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "PRAGMA journal_mode = DELETE; PRAGMA user_version = 1", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        vb::RuntimeError err = ErrorSqlite(db, rc, ClaseSentencia::Otra, kSource);
+        sqlite3_close_v2(db);
+        throw err;
+    }
+    sqlite3_close_v2(db);
+    return OpenDatabase(name);
+}
+
+} // namespace dao

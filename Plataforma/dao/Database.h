@@ -1,0 +1,71 @@
+#pragma once
+// An open database: statements, record sets, table and query definitions, transactions.
+// Opened through DBEngine. Closing it (or its end) closes every record set still open on it.
+#include "QueryDef.h"
+#include "Recordset.h"
+#include "TableDef.h"
+
+#include <QString>
+#include <QVariantList>
+#include <memory>
+#include <optional>
+
+struct sqlite3;
+
+namespace dao {
+
+namespace detail { struct Conexion; }
+
+class Database {
+public:
+    explicit Database(std::shared_ptr<detail::Conexion> con);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    QString Name() const;
+    bool IsOpen() const;
+    bool Exclusive() const;
+    bool ReadOnly() const;
+
+    // Runs one statement that returns no rows, as a whole: when it fails for any row it changes
+    // nothing and raises the engine's error. Values for "?" placeholders come from `params`, in order.
+    void Execute(const QString& sql, int options = dbFailOnError);
+    void Execute(const QString& sql, const QVariantList& params, int options = dbFailOnError);
+    // Rows changed by the last Execute.
+    int RecordsAffected() const;
+
+    // A record set of an SQL text, or of a table or stored query given by name. Forward-only when
+    // `type` is dbOpenForwardOnly or `options` holds dbForwardOnly; scrollable otherwise.
+    RecordsetPtr OpenRecordset(const QString& source, int type = dbOpenSnapshot, int options = 0);
+    RecordsetPtr OpenRecordset(const QString& sql, const QVariantList& params, int type = dbOpenSnapshot,
+                               int options = 0);
+
+    // Tables (the engine's MSys tables included, flagged System), found without regard to case.
+    QList<TableDef> TableDefs() const;
+    std::optional<TableDef> FindTableDef(const QString& name) const;
+
+    // Stored queries, found without regard to case; FindQueryDef gives null when there is none and
+    // QueryDef raises 3265.
+    QList<QueryDefPtr> QueryDefs() const;
+    QueryDefPtr FindQueryDef(const QString& name) const;
+    QueryDefPtr QueryDef(const QString& name) const;
+    // A stored query under `name` (a view when it is a SELECT without parameters), or a temporary
+    // one when the name is empty.
+    QueryDefPtr CreateQueryDef(const QString& name = {}, const QString& sql = {});
+
+    void BeginTrans();
+    void CommitTrans();
+    void Rollback();
+
+    void Close();
+
+    // The SQLite connection, for checks and measurements that need it.
+    sqlite3* Handle() const;
+
+private:
+    std::shared_ptr<detail::Conexion> m_con;
+};
+using DatabasePtr = std::shared_ptr<Database>;
+
+} // namespace dao

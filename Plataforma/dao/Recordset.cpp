@@ -1,0 +1,401 @@
+#include "Recordset.h"
+
+#include "ConexionInterna.h"
+#include "Currency.h"
+#include "FuncionesJet.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <sqlite3.h>
+
+#include <algorithm>
+
+namespace dao {
+
+namespace {
+
+const QString kSource = QStringLiteral("DAO.Recordset");
+
+enum Kind { kDynamic, kText, kInteger, kCurrency, kDouble, kDate, kBoolean, kBinary };
+
+int kindOf(int type)
+{
+    switch (type) {
+    case dbText:
+    case dbMemo: return kText;
+    case dbLong:
+    case dbInteger:
+    case dbByte: return kInteger;
+    case dbCurrency: return kCurrency;
+    case dbDouble:
+    case dbSingle: return kDouble;
+    case dbDate: return kDate;
+    case dbBoolean: return kBoolean;
+    case dbBinary:
+    case dbLongBinary: return kBinary;
+    default: return kDynamic;
+    }
+}
+
+QString text(sqlite3_stmt* s, int i)
+{
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, i)), sqlite3_column_bytes(s, i));
+}
+
+QVariant integer(sqlite3_int64 v)
+{
+    if (v >= INT32_MIN && v <= INT32_MAX)
+        return QVariant(int(v));
+    return QVariant(qlonglong(v));
+}
+
+QVariant dynamicValue(sqlite3_stmt* s, int i, int type)
+{
+    switch (type) {
+    case SQLITE_INTEGER: return integer(sqlite3_column_int64(s, i));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(s, i));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(s, i)), sqlite3_column_bytes(s, i)));
+    default: return QVariant(text(s, i));
+    }
+}
+
+QVariant valueOf(sqlite3_stmt* s, int i, int kind)
+{
+    const int type = sqlite3_column_type(s, i);
+    if (type == SQLITE_NULL)
+        return QVariant();
+    switch (kind) {
+    case kText:
+        return QVariant(text(s, i));
+    case kCurrency:
+        if (type == SQLITE_INTEGER)
+            return QVariant::fromValue(vb::Currency::FromUnits(sqlite3_column_int64(s, i)));
+        if (type == SQLITE_FLOAT)
+            return QVariant::fromValue(vb::Currency::FromDouble(sqlite3_column_double(s, i)));
+        return dynamicValue(s, i, type);
+    case kDouble:
+        if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
+            return QVariant(sqlite3_column_double(s, i));
+        return dynamicValue(s, i, type);
+    case kBoolean:
+        if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
+            return QVariant(sqlite3_column_double(s, i) != 0);
+        return dynamicValue(s, i, type);
+    case kDate:
+        if (type == SQLITE_TEXT) {
+            const QString t = text(s, i);
+            if (t.size() == 10) {
+                const QDate d = QDate::fromString(t, QStringLiteral("yyyy-MM-dd"));
+                if (d.isValid())
+                    return QVariant(d);
+            } else {
+                const QDateTime dt = QDateTime::fromString(t.left(19).replace(QLatin1Char('T'), QLatin1Char(' ')),
+                                                           QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+                if (dt.isValid())
+                    return QVariant(dt);
+            }
+            return QVariant(t);
+        }
+        return dynamicValue(s, i, type);
+    default:
+        return dynamicValue(s, i, type);
+    }
+}
+
+bool numeric(const QVariant& v, double& d)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::Double:
+    case QMetaType::Float: d = v.toDouble(); return true;
+    case QMetaType::Bool: d = v.toBool() ? -1 : 0; return true;
+    default: break;
+    }
+    if (v.userType() == qMetaTypeId<vb::Currency>()) {
+        d = v.value<vb::Currency>().ToDouble();
+        return true;
+    }
+    return false;
+}
+
+bool sameValue(const QVariant& a, const QVariant& b)
+{
+    if (!a.isValid() || a.isNull() || !b.isValid() || b.isNull())
+        return false;
+    double x, y;
+    if (numeric(a, x) && numeric(b, y))
+        return x == y;
+    const bool ad = a.typeId() == QMetaType::QDate || a.typeId() == QMetaType::QDateTime;
+    const bool bd = b.typeId() == QMetaType::QDate || b.typeId() == QMetaType::QDateTime;
+    if (ad && bd)
+        return a.toDateTime() == b.toDateTime();
+    if (a.userType() == qMetaTypeId<vb::Currency>() || b.userType() == qMetaTypeId<vb::Currency>())
+        return a == b;
+    return CompararJet(a.toString(), b.toString()) == 0;
+}
+
+} // namespace
+
+RecordsetPtr AbrirRecordset(const std::shared_ptr<detail::Conexion>& con, std::unique_ptr<detail::Sentencia> st,
+                            int type, bool forward)
+{
+    return RecordsetPtr(new Recordset(con, std::move(st), type, forward));
+}
+
+Recordset::Recordset(std::shared_ptr<detail::Conexion> con, std::unique_ptr<detail::Sentencia> st, int type,
+                     bool forward)
+    : m_con(std::move(con)), m_st(std::move(st)), m_type(type), m_forward(forward)
+{
+    sqlite3_stmt* s = m_st->stmt;
+    const int n = sqlite3_column_count(s);
+    m_kinds.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        const char* decl = sqlite3_column_decltype(s, i);
+        Field f = TipoDeclarado(decl ? QString::fromUtf8(decl) : QString());
+        f.Name = QString::fromUtf8(sqlite3_column_name(s, i));
+        m_kinds.push_back(kindOf(f.Type));
+        const QString key = f.Name.toCaseFolded();
+        if (!m_index.contains(key))
+            m_index.insert(key, i);
+        m_fields.append(f);
+    }
+    m_con->abiertos.push_back(this);
+    try {
+        stepForward();
+        // Fields without a declared type take the type of their first value.
+        for (int i = 0; i < n; ++i) {
+            if (m_fields[i].Type != 0)
+                continue;
+            m_fields[i].Type = dbText;
+            if (!m_atEnd) {
+                switch (sqlite3_column_type(s, i)) {
+                case SQLITE_INTEGER: m_fields[i].Type = dbLong; m_fields[i].Size = 4; break;
+                case SQLITE_FLOAT: m_fields[i].Type = dbDouble; m_fields[i].Size = 8; break;
+                case SQLITE_BLOB: m_fields[i].Type = dbLongBinary; break;
+                default: break;
+                }
+            }
+        }
+        if (!m_forward) {
+            while (!m_atEnd) {
+                for (int i = 0; i < n; ++i)
+                    m_rows.push_back(valueOf(s, i, m_kinds[i]));
+                stepForward();
+            }
+            m_pos = 0;
+            m_atEnd = false;
+        }
+    } catch (...) {
+        Close();
+        throw;
+    }
+}
+
+Recordset::~Recordset()
+{
+    Close();
+}
+
+void Recordset::Close()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    if (m_st)
+        m_st->Liberar();
+    m_rows.clear();
+    if (m_con) {
+        auto& v = m_con->abiertos;
+        v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    }
+}
+
+void Recordset::check() const
+{
+    if (!m_open)
+        RaiseJet(errObjetoNoValido, {}, kSource);
+}
+
+void Recordset::stepForward()
+{
+    const int rc = sqlite3_step(m_st->stmt);
+    if (rc == SQLITE_ROW) {
+        ++m_pos;
+        m_count = m_pos + 1;
+    } else if (rc == SQLITE_DONE) {
+        m_atEnd = true;
+        m_pos = m_count;
+        m_st->Liberar();
+    } else {
+        vb::RuntimeError err = ErrorSqlite(m_con->db, rc, ClaseSentencia::Select, kSource);
+        m_atEnd = true;
+        m_st->Liberar();
+        throw err;
+    }
+}
+
+bool Recordset::Eof() const
+{
+    check();
+    return m_forward ? m_atEnd : (m_count == 0 || m_pos >= m_count);
+}
+
+bool Recordset::Bof() const
+{
+    check();
+    return m_forward ? (m_count == 0) : (m_count == 0 || m_pos < 0);
+}
+
+void Recordset::MoveNext()
+{
+    check();
+    if (Eof())
+        RaiseJet(errNoHayRegistroActivo, {}, kSource);
+    if (m_forward)
+        stepForward();
+    else
+        ++m_pos;
+}
+
+void Recordset::MovePrevious()
+{
+    check();
+    if (m_forward)
+        RaiseJet(errOperacionNoAdmitida, {}, kSource);
+    if (Bof())
+        RaiseJet(errNoHayRegistroActivo, {}, kSource);
+    --m_pos;
+}
+
+void Recordset::MoveFirst()
+{
+    check();
+    if (m_forward) {
+        if (m_count == 0)
+            RaiseJet(errNoHayRegistroActivo, {}, kSource);
+        if (m_pos != 0 || m_atEnd)
+            RaiseJet(errOperacionNoAdmitida, {}, kSource);
+        return;
+    }
+    if (m_count == 0)
+        RaiseJet(errNoHayRegistroActivo, {}, kSource);
+    m_pos = 0;
+}
+
+void Recordset::MoveLast()
+{
+    check();
+    if (m_forward)
+        RaiseJet(errOperacionNoAdmitida, {}, kSource);
+    if (m_count == 0)
+        RaiseJet(errNoHayRegistroActivo, {}, kSource);
+    m_pos = m_count - 1;
+}
+
+void Recordset::Move(int rows)
+{
+    check();
+    if (rows == 0)
+        return;
+    if (m_forward) {
+        if (rows < 0)
+            RaiseJet(errOperacionNoAdmitida, {}, kSource);
+        for (int i = 0; i < rows; ++i)
+            MoveNext();
+        return;
+    }
+    if ((rows > 0 && Eof()) || (rows < 0 && Bof()))
+        RaiseJet(errNoHayRegistroActivo, {}, kSource);
+    m_pos = std::clamp(m_pos + rows, -1, m_count);
+}
+
+int Recordset::RecordCount() const
+{
+    check();
+    return m_count;
+}
+
+int Recordset::AbsolutePosition() const
+{
+    check();
+    if (m_count == 0 || m_pos < 0 || m_pos >= m_count || (m_forward && m_atEnd))
+        return -1;
+    return m_pos;
+}
+
+void Recordset::SetAbsolutePosition(int position)
+{
+    check();
+    if (m_forward)
+        RaiseJet(errOperacionNoAdmitida, {}, kSource);
+    if (position < 0 || position >= m_count)
+        RaiseJet(errNoHayRegistroActivo, {}, kSource);
+    m_pos = position;
+}
+
+bool Recordset::FindFirst(const QStringList& fields, const QVariantList& values)
+{
+    check();
+    if (m_forward)
+        RaiseJet(errOperacionNoAdmitida, {}, kSource);
+    std::vector<int> idx;
+    for (const QString& f : fields) {
+        const int i = FieldIndex(f);
+        if (i < 0)
+            RaiseJet(errElementoNoEncontrado, f, kSource);
+        idx.push_back(i);
+    }
+    const int n = FieldCount();
+    for (int r = 0; r < m_count; ++r) {
+        bool all = true;
+        for (size_t k = 0; k < idx.size() && all; ++k)
+            all = k < size_t(values.size()) && sameValue(m_rows[size_t(r) * n + idx[k]], values[int(k)]);
+        if (all) {
+            m_pos = r;
+            m_noMatch = false;
+            return true;
+        }
+    }
+    m_noMatch = true;
+    return false;
+}
+
+int Recordset::FieldIndex(const QString& name) const
+{
+    return m_index.value(name.toCaseFolded(), -1);
+}
+
+QVariant Recordset::columnValue(int index) const
+{
+    return valueOf(m_st->stmt, index, m_kinds[size_t(index)]);
+}
+
+QVariant Recordset::Value(int index) const
+{
+    check();
+    if (index < 0 || index >= FieldCount())
+        RaiseJet(errElementoNoEncontrado, QString::number(index), kSource);
+    if (m_forward) {
+        if (m_atEnd || m_pos < 0)
+            RaiseJet(errNoHayRegistroActivo, {}, kSource);
+        return columnValue(index);
+    }
+    if (m_pos < 0 || m_pos >= m_count)
+        RaiseJet(errNoHayRegistroActivo, {}, kSource);
+    return m_rows[size_t(m_pos) * FieldCount() + index];
+}
+
+QVariant Recordset::Value(const QString& name) const
+{
+    const int i = FieldIndex(name);
+    if (i < 0)
+        RaiseJet(errElementoNoEncontrado, name, kSource);
+    return Value(i);
+}
+
+} // namespace dao

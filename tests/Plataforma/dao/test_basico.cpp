@@ -1,0 +1,91 @@
+// Statements, record sets, errors and the engine's text semantics.
+#include "BaseDePrueba.h"
+
+using namespace dao;
+using dao_test::errorDe;
+
+namespace {
+
+class Basico : public dao_test::BaseDePrueba {
+protected:
+    void SetUp() override
+    {
+        BaseDePrueba::SetUp();
+        db->Execute("CREATE TABLE [OBJETOS] ([OBJETO] TEXT(50), [CAMPO] TEXT(50), [ORDEN] LONG, "
+                    "CONSTRAINT PK PRIMARY KEY ([OBJETO], [CAMPO]))");
+    }
+    QStringList column(const QString& sql)
+    {
+        QStringList out;
+        auto rs = db->OpenRecordset(sql, dbOpenSnapshot, dbForwardOnly);
+        while (!rs->Eof()) {
+            out << rs->Value(0).toString();
+            rs->MoveNext();
+        }
+        return out;
+    }
+};
+
+TEST_F(Basico, KeysIgnoreCaseAndTextComparesWithoutCase)
+{
+    db->Execute("INSERT INTO [OBJETOS] ([OBJETO], [CAMPO], [ORDEN]) VALUES ('CON', 'NIF', 1)");
+    EXPECT_EQ(errorDe([&] { db->Execute("INSERT INTO [OBJETOS] ([OBJETO], [CAMPO], [ORDEN]) VALUES ('con', 'nif', 2)"); }),
+              3022);
+    EXPECT_EQ(column("SELECT OBJETO FROM OBJETOS WHERE OBJETO='con'"), QStringList{"CON"});
+}
+
+TEST_F(Basico, EnyeSortsAfterNAndDistinctFoldsCase)
+{
+    int k = 0;
+    for (const char* o : {"OA", "ÑA", "NZ", "ña"})
+        db->Execute("INSERT INTO [OBJETOS] ([OBJETO], [CAMPO]) VALUES (?, ?)", {QString::fromUtf8(o), QString::number(++k)});
+    const QStringList sorted = column("SELECT OBJETO FROM OBJETOS ORDER BY OBJETO");
+    ASSERT_EQ(sorted.size(), 4);
+    EXPECT_EQ(sorted[0], "NZ");
+    EXPECT_EQ(sorted[1].toUpper(), QString::fromUtf8("ÑA"));
+    EXPECT_EQ(sorted[2].toUpper(), QString::fromUtf8("ÑA"));
+    EXPECT_EQ(sorted[3], "OA");
+    // Without ORDER BY, DISTINCT still gives the rows sorted; "ñ" and "Ñ" are one value, also when
+    // a function computes them.
+    EXPECT_EQ(column("SELECT DISTINCT LEFT(OBJETO, 1) AS L FROM OBJETOS").size(), 3);
+    const QStringList d2 = column("SELECT DISTINCT [OBJETO] FROM [OBJETOS]");
+    ASSERT_EQ(d2.size(), 3);
+    EXPECT_EQ(d2[0], "NZ");
+    EXPECT_EQ(d2[1].toUpper(), QString::fromUtf8("ÑA"));
+    EXPECT_EQ(d2[2], "OA");
+}
+
+TEST_F(Basico, MultiRowUpdateThatBreaksAKeyChangesNothing)
+{
+    for (int i = 1; i <= 3; ++i)
+        db->Execute("INSERT INTO OBJETOS (OBJETO, CAMPO, ORDEN) VALUES ('A', ?, ?)", {QString("C%1").arg(i), i});
+    // C1 -> X and C2 -> X collide on the second row.
+    EXPECT_EQ(errorDe([&] { db->Execute("UPDATE OBJETOS SET CAMPO = 'X' WHERE ORDEN <= 2", dbFailOnError); }), 3022);
+    EXPECT_EQ(column("SELECT CAMPO FROM OBJETOS ORDER BY ORDEN"), (QStringList{"C1", "C2", "C3"}));
+}
+
+TEST_F(Basico, ScrollableRecordsetMovesAndCounts)
+{
+    for (int i = 1; i <= 5; ++i)
+        db->Execute("INSERT INTO OBJETOS (OBJETO, CAMPO, ORDEN) VALUES ('A', ?, ?)", {QString("C%1").arg(i), i});
+    auto rs = db->OpenRecordset("SELECT * FROM OBJETOS ORDER BY ORDEN", dbOpenDynaset);
+    EXPECT_EQ(rs->RecordCount(), 5);
+    EXPECT_EQ(rs->AbsolutePosition(), 0);
+    rs->MoveLast();
+    EXPECT_EQ(rs->Value("orden").toInt(), 5);
+    rs->Move(-2);
+    EXPECT_EQ(rs->AbsolutePosition(), 2);
+    rs->MovePrevious();
+    rs->MovePrevious();
+    rs->MovePrevious();
+    EXPECT_TRUE(rs->Bof());
+    EXPECT_EQ(errorDe([&] { rs->Value(0); }), 3021);
+    rs->MoveFirst();
+    EXPECT_TRUE(rs->FindFirst(QStringList{"OBJETO", "CAMPO"}, {"a", "c4"}));
+    EXPECT_EQ(rs->AbsolutePosition(), 3);
+    EXPECT_FALSE(rs->FindFirst("CAMPO", "C9"));
+    EXPECT_TRUE(rs->NoMatch());
+    EXPECT_EQ(rs->AbsolutePosition(), 3);
+}
+
+} // namespace
