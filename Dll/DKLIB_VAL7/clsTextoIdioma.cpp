@@ -1,0 +1,18 @@
+#include "clsTextoIdioma.h"
+
+#include "Conversiones.h"
+
+void clsTextoIdioma::Add(const QString& p_strIdioma, const QString& p_strTexto)
+{
+    if (!colTextos)
+        colTextos = vb::Collection::New();
+    if (!colTextos->Contains(p_strIdioma))
+        colTextos->Add(vb::Trim(p_strTexto), p_strIdioma);
+}
+
+int16_t clsTextoIdioma::intCount() const { return colTextos ? int16_t(colTextos->Count()) : int16_t(0); }
+
+QString clsTextoIdioma::strTexto(const QString& p_strIdioma) const
+{
+    return colTextos && colTextos->Contains(p_strIdioma) ? colTextos->ItemText(p_strIdioma) : QString();
+}

@@ -1,0 +1,11 @@
+#pragma once
+// The observer side of an observer arrangement. Its own operation does nothing; a class that takes
+// part overrides it to receive the optional data its observable passes on.
+#include "Collection.h"
+
+#include <QVariant>
+
+class iObserver : public vb::Object {
+public:
+    virtual void obsUpdate(QVariant* p_varDatos = nullptr) { (void)p_varDatos; }
+};
