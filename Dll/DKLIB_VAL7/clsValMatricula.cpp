@@ -1,0 +1,306 @@
+#include "clsValMatricula.h"
+
+#include "Conversiones.h"
+#include "General.h"
+
+namespace {
+// The provincial codes; the one-letter codes are written with their blank and held trimmed.
+const QString kProvincias = QStringLiteral(
+    "VI|AB|A |AL|O |AV|BA|B |BU|CC|CA|S |CS|CR|CO|CU|GI|GR|GU|SS|H |HU|IB|J |LE|L |LU|M |MA|MU|NA|OU|P |GC|PO|LO|"
+    "SA|TF|SG|SE|SO|T |TE|TO|V |VA|BI|ZA|Z |CE|ML|C ");
+
+bool esLetra(QChar c)
+{
+    return c >= u'A' && c <= u'Z';
+}
+
+bool esDigito(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+} // namespace
+
+clsValMatricula::clsValMatricula() : colProvincias(vb::Collection::New())
+{
+    Iniciar_Propiedades();
+    General::booDescomponerCadena(kProvincias, colProvincias, QStringLiteral("|"), true, true);
+}
+
+void clsValMatricula::TratarErrorInterno(const QString& etiqueta, int numero, const QString& descripcion)
+{
+    clsValidacion::TratarErrorInterno(etiqueta, numero, descripcion);
+    m_val.intError(100);
+}
+
+void clsValMatricula::Iniciar_Propiedades()
+{
+    m_booError = false;
+    m_strPrefijo.clear();
+    m_intNum_Car_Prefijo = 0;
+    m_booHay_Espacio_Prefijo = false;
+    m_strDigitos.clear();
+    m_intNum_Digitos = 0;
+    m_strSufijo.clear();
+    m_intNum_Car_Sufijo = 0;
+    m_booHay_Espacio_Sufijo = false;
+    m_booHay_Separador = false;
+    m_strSeparador = QStringLiteral("0");
+    m_strFormato.clear();
+    m_strProvincia.clear();
+}
+
+void clsValMatricula::strValor(const QString& valor)
+{
+    clsValidacion::Atrapar(
+        [&] {
+            m_val.strValor(valor);
+            if (m_val.booValor_Iniciado() && m_val.booValor_Cambiado()) {
+                Iniciar_Propiedades();
+                if (Analizar())
+                    Validar();
+                m_val.booValor_Cambiado(false);
+            }
+        },
+        [&](int numero, const QString& d) { TratarErrorInterno(QStringLiteral("Let_strValor"), numero, d); });
+}
+
+bool clsValMatricula::Analizar()
+{
+    bool ok = false;
+    clsValidacion::Atrapar(
+        [&] {
+            if (!m_val.booValor_Iniciado())
+                return;
+            int pos = Analizar_Prefijo(1);
+            if (m_val.intError() > 0 || pos == 0)
+                return;
+            pos = Analizar_Digitos(pos);
+            if (m_val.intError() > 0 || pos == 0)
+                return;
+            pos = Analizar_Sufijo(pos);
+            if (m_val.intError() > 0 || pos == 0)
+                return;
+            if (pos <= m_val.strValor().size()) {
+                m_val.intError(4);
+                return;
+            }
+            m_val.booFormato_Correcto(true);
+            ok = true;
+        },
+        [&](int numero, const QString& d) { TratarErrorInterno(QStringLiteral("[VALMAT01]Analizar"), numero, d); });
+    return ok;
+}
+
+int clsValMatricula::Analizar_Prefijo(int inicio)
+{
+    int resultado = 0;
+    clsValidacion::Atrapar(
+        [&] {
+            if (!m_val.booValor_Iniciado() || inicio == 0)
+                return;
+            const QString texto = m_val.strValor();
+            int pos = inicio;
+            bool falla = false;
+            for (; pos <= texto.size(); ++pos) {
+                const QChar c = texto.at(pos - 1);
+                if (esLetra(c) || c == u' ') {
+                    if (m_strPrefijo.size() >= 2)
+                        break;
+                    m_strPrefijo += c;
+                    if (c == u' ')
+                        m_booHay_Espacio_Prefijo = true;
+                    continue;
+                }
+                if (esDigito(c))
+                    break;
+                if (m_strSeparadores_Validos.isEmpty() || m_strSeparadores_Validos.contains(c)) {
+                    m_booHay_Separador = true;
+                    m_strSeparador = c;
+                    ++pos;
+                    // A separator needs a prefix that is not only blanks.
+                    falla = vb::Trim(m_strPrefijo).isEmpty();
+                } else {
+                    falla = true;
+                }
+                break;
+            }
+            m_intNum_Car_Prefijo = static_cast<int16_t>(m_strPrefijo.size());
+            if (falla) {
+                m_booError = true;
+                m_val.intError(1);
+                return;
+            }
+            resultado = pos;
+        },
+        [&](int numero, const QString& d) {
+            TratarErrorInterno(QStringLiteral("[VALMAT01]Analizar_Prefijo"), numero, d);
+        });
+    return resultado;
+}
+
+int clsValMatricula::Analizar_Digitos(int inicio)
+{
+    int resultado = 0;
+    clsValidacion::Atrapar(
+        [&] {
+            if (!m_val.booValor_Iniciado() || inicio == 0)
+                return;
+            const QString texto = m_val.strValor();
+            int pos = inicio;
+            for (; pos <= texto.size(); ++pos) {
+                const QChar c = texto.at(pos - 1);
+                if (esDigito(c)) {
+                    if (m_strDigitos.size() >= 6)
+                        break;
+                    m_strDigitos += c;
+                    continue;
+                }
+                if (m_booHay_Separador && QString(c) == m_strSeparador)
+                    ++pos;
+                break;
+            }
+            m_intNum_Digitos = static_cast<int16_t>(m_strDigitos.size());
+            if (m_strDigitos.isEmpty()) {
+                m_booError = true;
+                m_val.intError(2);
+                return;
+            }
+            resultado = pos;
+        },
+        [&](int numero, const QString& d) {
+            TratarErrorInterno(QStringLiteral("[VALMAT01]Analizar_Digitos"), numero, d);
+        });
+    return resultado;
+}
+
+int clsValMatricula::Analizar_Sufijo(int inicio)
+{
+    int resultado = 0;
+    clsValidacion::Atrapar(
+        [&] {
+            if (!m_val.booValor_Iniciado() || inicio == 0)
+                return;
+            const QString texto = m_val.strValor();
+            int pos = inicio;
+            for (; pos <= texto.size(); ++pos) {
+                const QChar c = texto.at(pos - 1);
+                if (!esLetra(c) && c != u' ') {
+                    m_booError = true;
+                    m_val.intError(3);
+                    return;
+                }
+                if (m_strSufijo.size() >= 3)
+                    break;
+                m_strSufijo += c;
+                if (c == u' ')
+                    m_booHay_Espacio_Sufijo = true;
+            }
+            m_intNum_Car_Sufijo = static_cast<int16_t>(m_strSufijo.size());
+            resultado = pos;
+        },
+        [&](int numero, const QString& d) {
+            TratarErrorInterno(QStringLiteral("[VALMAT01]Analizar_Sufijo"), numero, d);
+        });
+    return resultado;
+}
+
+bool clsValMatricula::Validar()
+{
+    bool ok = false;
+    clsValidacion::Atrapar(
+        [&] {
+            if (!m_val.booValor_Iniciado() || !fmt())
+                return;
+            const int prefijo = int(m_strPrefijo.size());
+            const int digitos = int(m_strDigitos.size());
+            const int sufijo = int(m_strSufijo.size());
+            const bool sufijoDeTres = sufijo == 3 && !m_booHay_Espacio_Sufijo;
+            bool conProvincia = false;
+            if (prefijo == 0 && digitos == 4 && sufijoDeTres)
+                m_strFormato = QStringLiteral("2N");
+            else if (m_strPrefijo == QStringLiteral("E") && digitos == 4 && sufijoDeTres)
+                m_strFormato = QStringLiteral("2E");
+            else if (m_strPrefijo == QStringLiteral("R") && digitos == 4 && sufijoDeTres)
+                m_strFormato = QStringLiteral("2R");
+            else if (m_strPrefijo == QStringLiteral("C") && digitos == 4 && sufijoDeTres)
+                m_strFormato = QStringLiteral("2C");
+            else if (prefijo == 2) {
+                conProvincia = true;
+                if (digitos == 4 && sufijo == 2)
+                    m_strFormato = QStringLiteral("11");
+                else if (digitos == 5 && sufijo == 1 && m_strSufijo != QStringLiteral("R"))
+                    m_strFormato = QStringLiteral("12");
+                else if (digitos == 6 && sufijo == 0)
+                    m_strFormato = QStringLiteral("13");
+                else if (digitos == 5 && m_strSufijo == QStringLiteral("VE"))
+                    m_strFormato = QStringLiteral("14");
+                else if (digitos == 5 && m_strSufijo == QStringLiteral("R"))
+                    m_strFormato = QStringLiteral("15");
+                else
+                    conProvincia = false;
+            }
+            if (conProvincia && !ValidarProvincia())
+                return;
+            if (m_strFormato.isEmpty())
+                return;
+            m_val.booValor_Correcto(true);
+            ok = m_val.booValor_Correcto();
+        },
+        [&](int numero, const QString& d) { TratarErrorInterno(QStringLiteral("[VALMAT01]Validar"), numero, d); });
+    return ok;
+}
+
+bool clsValMatricula::ValidarProvincia()
+{
+    bool ok = false;
+    clsValidacion::Atrapar(
+        [&] {
+            if (!m_val.booValor_Iniciado() || !fmt())
+                return;
+            const QString provincia = vb::Trim(m_strPrefijo);
+            if (m_strSufijo.size() != 3 && m_strPrefijo.size() == 2 && General::booExisteClave(colProvincias, provincia))
+                m_strProvincia = provincia;
+            if (m_strProvincia.isEmpty())
+                return;
+            m_val.booProvincia_Correcto(true);
+            ok = m_val.booProvincia_Correcto();
+        },
+        [&](int numero, const QString& d) {
+            TratarErrorInterno(QStringLiteral("[VALMAT01]ValidarProvincia"), numero, d);
+        });
+    return ok;
+}
+
+QString clsValMatricula::strMatriculaS() const
+{
+    if (!fmt())
+        return {};
+    const QString sep = m_booHay_Separador ? m_strSeparador : QStringLiteral("-");
+    QString r = m_strPrefijo;
+    if (!vb::Trim(m_strPrefijo).isEmpty())
+        r += sep;
+    r += m_strDigitos;
+    if (!vb::Trim(m_strSufijo).isEmpty())
+        r += sep;
+    return r + m_strSufijo;
+}
+
+QString clsValMatricula::strMatricula() const
+{
+    return fmt() ? m_strPrefijo + m_strDigitos + m_strSufijo : QString();
+}
+
+void clsValMatricula::strSeparadores_Validos(const QString& valor)
+{
+    clsValidacion::Atrapar(
+        [&] {
+            if (valor == m_strSeparadores_Validos)
+                return;
+            m_strSeparadores_Validos = valor;
+            if (m_val.booValor_Iniciado()) {
+                m_val.booValor_Cambiado(true);
+                strValor(m_val.strValor());
+            }
+        },
+        [&](int numero, const QString& d) { TratarErrorInterno(QStringLiteral("Let_strSeparadores_Validos"), numero, d); });
+}
