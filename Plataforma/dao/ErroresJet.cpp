@@ -32,10 +32,14 @@ QString DescripcionJet(int number, const QString& argument)
         break;
     case errCaracteresTrasFin: t = QStringLiteral("Se encontraron caracteres después del final de la instrucción SQL."); break;
     case errRegistrosRelacionados:
-        t = QStringLiteral("No se puede eliminar o cambiar el registro porque la tabla '|' contiene registros relacionados.");
+        t = argument.isEmpty()
+                ? QStringLiteral("No se puede eliminar o cambiar el registro porque otra tabla contiene registros relacionados.")
+                : QStringLiteral("No se puede eliminar o cambiar el registro porque la tabla '|' contiene registros relacionados.");
         break;
     case errRegistroRelacionadoRequerido:
-        t = QStringLiteral("No se puede agregar o cambiar el registro porque se necesita un registro relacionado en la tabla '|'.");
+        t = argument.isEmpty()
+                ? QStringLiteral("No se puede agregar o cambiar el registro porque se necesita un registro relacionado en otra tabla.")
+                : QStringLiteral("No se puede agregar o cambiar el registro porque se necesita un registro relacionado en la tabla '|'.");
         break;
     case errBaseDatosExiste: t = QStringLiteral("La base de datos '|' ya existe."); break;
     case errOperacionNoAdmitida: t = QStringLiteral("La operación no es válida para este tipo de objeto."); break;
