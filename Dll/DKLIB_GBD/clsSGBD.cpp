@@ -1,0 +1,316 @@
+#include "clsSGBD.h"
+
+#include "Conversiones.h"
+
+#include <map>
+#include <memory>
+
+namespace {
+
+const QString kTituloBaseDatos = QStringLiteral("Base de Datos");
+const QString kTituloDiseño = QStringLiteral("Comprobación del diseño de la Base de Datos");
+
+QString Descripcion(const std::exception& e)
+{
+    if (auto* r = dynamic_cast<const vb::RuntimeError*>(&e))
+        return r->Description();
+    return QString::fromLocal8Bit(e.what());
+}
+
+int NumeroError(const std::exception& e)
+{
+    if (auto* r = dynamic_cast<const vb::RuntimeError*>(&e))
+        return r->Number();
+    return dao::errJetReservado;
+}
+
+// A name written in SQL form, "[NAME]", is looked up as the name inside the brackets.
+QString SinCorchetes(const QString& nombre)
+{
+    if (nombre.size() >= 2 && nombre.startsWith(u'[') && nombre.endsWith(u']'))
+        return nombre.mid(1, nombre.size() - 2);
+    return nombre;
+}
+
+void ExigirBaseDatos(const dao::DatabasePtr& dtb)
+{
+    if (!dtb)
+        vb::Raise(vb::errObjectRequired);
+}
+
+} // namespace
+
+clsSGBD::clsSGBD(const vb::Componente& componente) : m_componente(componente) {}
+
+dao::DBEngine& clsSGBD::MotorDAO(const QString& familia)
+{
+    static std::map<QString, std::unique_ptr<dao::DBEngine>> motores;
+    std::unique_ptr<dao::DBEngine>& motor = motores[familia];
+    if (!motor)
+        motor = std::make_unique<dao::DBEngine>();
+    return *motor;
+}
+
+int clsSGBD::MsgBox(const QString& texto, int estilo, const QString& titulo) const
+{
+    return m_componente.MsgBox(texto, estilo, titulo);
+}
+
+bool clsSGBD::booClaveDuplicada() const { return lngUltimoError == dao::errClaveDuplicada; }
+
+QString clsSGBD::strTextoValor(const QVariant& p_varValor)
+{
+    if (!p_varValor.isValid() || vb::IsNull(p_varValor))
+        return QString();
+    return vb::CStr(p_varValor);
+}
+
+// ---- Statements ------------------------------------------------------------------------------
+
+QString clsSGBD::strListaCampos(const vb::Collection& p_Campos, bool& p_booError) const
+{
+    try {
+        QStringList nombres;
+        for (const QVariant& campo : p_Campos)
+            nombres << u'[' + vb::CStr(campo) + u']';
+        return nombres.join(u',');
+    } catch (const std::exception& e) {
+        MsgBox(Descripcion(e), vb::vbInformation, QStringLiteral("Lista Campos"));
+        p_booError = true;
+        return QString();
+    }
+}
+
+QString clsSGBD::strConstruirSELECT(const vb::Collection& p_Campos, const vb::Collection& p_Tablas,
+                                    const QString& p_strWhere, const vb::Collection& p_CamposOrdenacion) const
+{
+    try {
+        bool error = false;
+        const QString campos = strListaCampos(p_Campos, error);
+        const QString tablas = strListaCampos(p_Tablas, error);
+        const QString orden = strListaCampos(p_CamposOrdenacion, error);
+        // A list that could not be built would give another statement than the one asked for.
+        if (error)
+            return QString();
+        const QString where = vb::Trim(p_strWhere).isEmpty() ? QString() : QStringLiteral("WHERE ") + p_strWhere;
+        const QString orderBy = p_CamposOrdenacion.IsEmpty() ? QString() : QStringLiteral("ORDER BY ") + orden;
+        return vb::Trim(QStringLiteral("SELECT DISTINCT ") + campos + u' ' + QStringLiteral("FROM ") + tablas + u' '
+                        + where + u' ' + orderBy);
+    } catch (const std::exception& e) {
+        MsgBox(Descripcion(e), vb::vbInformation, QStringLiteral("Construir SELECT"));
+        return QString();
+    }
+}
+
+// ---- Reading rows ----------------------------------------------------------------------------
+
+bool clsSGBD::booConsulta(const dao::DatabasePtr& p_Dtb, const QString& p_strSQL, dao::RecordsetPtr& p_Rst) const
+{
+    try {
+        ExigirBaseDatos(p_Dtb);
+        p_Rst = p_Dtb->OpenRecordset(p_strSQL, dao::dbOpenSnapshot, dao::dbReadOnly + dao::dbForwardOnly);
+        return true;
+    } catch (const std::exception& e) {
+        p_Rst.reset();
+        MsgBox(Descripcion(e), vb::vbInformation, QStringLiteral("Consulta SQL"));
+        return false;
+    }
+}
+
+bool clsSGBD::booObtenerValores_Extendida(const dao::Recordset& p_Rst, const vb::Collection& p_Campos,
+                                          vb::Collection& p_Valores, bool p_booIndexar) const
+{
+    QString nombre;
+    try {
+        for (const QVariant& campo : p_Campos) {
+            nombre = vb::CStr(campo);
+            const QString texto = vb::Trim(strTextoValor(p_Rst.Value(nombre)));
+            p_Valores.Add(texto, p_booIndexar ? nombre : QString());
+        }
+        return true;
+    } catch (const std::exception& e) {
+        MsgBox(Descripcion(e), vb::vbInformation, QStringLiteral("booObtenerValores '") + nombre + u'\'');
+        return false;
+    }
+}
+
+bool clsSGBD::booObtenerValores(const dao::Recordset& p_Rst, const vb::Collection& p_Campos,
+                                vb::Collection& p_Valores) const
+{
+    return booObtenerValores_Extendida(p_Rst, p_Campos, p_Valores, false);
+}
+
+bool clsSGBD::booRecuperarDatos_Extendida(const dao::DatabasePtr& p_Dtb, vb::Collection& p_Campos,
+                                          const vb::Collection& p_Tablas, const QString& p_strWhere,
+                                          const vb::Collection& p_CamposOrdenacion, vb::Collection& p_Datos,
+                                          const QString& p_strSQL, bool p_booIndexar)
+{
+    dao::RecordsetPtr rst;
+    try {
+        p_Datos.Clear();
+        const QString sql = p_strSQL.isEmpty()
+            ? strConstruirSELECT(p_Campos, p_Tablas, p_strWhere, p_CamposOrdenacion)
+            : p_strSQL;
+        if (sql.isEmpty())
+            return false;
+        if (!booConsulta(p_Dtb, sql, rst))
+            return false;
+        bool correcto = true;
+        while (!rst->Eof()) {
+            if (p_Campos.IsEmpty()) {
+                for (const dao::Field& f : rst->Fields())
+                    p_Campos.Add(f.Name);
+            }
+            vb::CollectionPtr fila = vb::Collection::New();
+            if (!booObtenerValores_Extendida(*rst, p_Campos, *fila, p_booIndexar)) {
+                correcto = false;
+                break;
+            }
+            p_Datos.Add(vb::ToVariant(fila));
+            rst->MoveNext();
+        }
+        rst->Close();
+        return correcto;
+    } catch (const std::exception& e) {
+        MsgBox(Descripcion(e), vb::vbInformation, QStringLiteral("booRecuperarDatos"));
+        if (rst)
+            rst->Close();
+        return false;
+    }
+}
+
+bool clsSGBD::booRecuperarDatos(const dao::DatabasePtr& p_Dtb, vb::Collection& p_Campos, const vb::Collection& p_Tablas,
+                                const QString& p_strWhere, const vb::Collection& p_CamposOrdenacion,
+                                vb::Collection& p_Datos, const QString& p_strSQL)
+{
+    return booRecuperarDatos_Extendida(p_Dtb, p_Campos, p_Tablas, p_strWhere, p_CamposOrdenacion, p_Datos, p_strSQL,
+                                       false);
+}
+
+bool clsSGBD::booObtenerDatosQuery(const dao::DatabasePtr& p_Dtb, const QString& p_strNombreQuery,
+                                   const vb::Collection& p_colParametros, vb::Collection& p_colResultado) const
+{
+    dao::QueryDefPtr consulta;
+    dao::RecordsetPtr rst;
+    try {
+        ExigirBaseDatos(p_Dtb);
+        consulta = p_Dtb->QueryDef(p_strNombreQuery);
+        p_colResultado.Clear();
+        for (const QVariant& v : p_colParametros) {
+            const vb::CollectionPtr parametro = vb::ToCollection(v);
+            if (!parametro)
+                vb::Raise(vb::errTypeMismatch);
+            consulta->SetParameter(parametro->ItemText(QStringLiteral("PARAMETRO")),
+                                   parametro->Item(QStringLiteral("VALOR")));
+        }
+        rst = consulta->OpenRecordset(dao::dbOpenSnapshot, dao::dbReadOnly + dao::dbForwardOnly);
+        while (!rst->Eof()) {
+            vb::CollectionPtr fila = vb::Collection::New();
+            for (int i = 0; i < rst->FieldCount(); ++i)
+                fila->Add(strTextoValor(rst->Value(i)), rst->Fields()[i].Name);
+            p_colResultado.Add(vb::ToVariant(fila));
+            rst->MoveNext();
+        }
+        rst->Close();
+        consulta->Close();
+        return true;
+    } catch (const std::exception& e) {
+        MsgBox(Descripcion(e), vb::vbInformation, QStringLiteral("booObtenerDatosQuery"));
+        if (rst)
+            rst->Close();
+        if (consulta)
+            consulta->Close();
+        return false;
+    }
+}
+
+// ---- Opening and executing -------------------------------------------------------------------
+
+bool clsSGBD::booAbrirBaseDatos(dao::DatabasePtr& p_Dtb, const QString& p_strNombre, bool p_booExclusiva,
+                                bool p_booSoloLectura, bool p_booSinMensajes) const
+{
+    for (;;) {
+        try {
+            p_Dtb = Motor().OpenDatabase(p_strNombre, p_booExclusiva, p_booSoloLectura);
+            return true;
+        } catch (const std::exception& e) {
+            p_Dtb.reset();
+            if (p_booSinMensajes)
+                return false;
+            if (MsgBox(Descripcion(e), vb::vbExclamation + vb::vbRetryCancel, kTituloBaseDatos) != vb::vbRetry)
+                return false;
+        }
+    }
+}
+
+bool clsSGBD::booEjecutarSQL(const dao::DatabasePtr& p_Dtb, const QString& p_strSQL, bool p_booMensajeError,
+                             bool p_booMensajeSiDuplicado)
+{
+    lngUltimoError = 0;
+    if (!p_Dtb)
+        return false;
+    try {
+        p_Dtb->Execute(p_strSQL, dao::dbFailOnError);
+        return true;
+    } catch (const std::exception& e) {
+        lngUltimoError = NumeroError(e);
+        if (p_booMensajeError && (p_booMensajeSiDuplicado || lngUltimoError != dao::errClaveDuplicada))
+            MsgBox(Descripcion(e) + QStringLiteral("\r\n\r\n") + p_strSQL, vb::vbInformation + vb::vbOKOnly,
+                   QStringLiteral("Error de grabación en Base de Datos "));
+        return false;
+    }
+}
+
+// ---- Design check ----------------------------------------------------------------------------
+
+bool clsSGBD::booComprobarTabla(const dao::DatabasePtr& p_Dtb, const vb::Collection& p_Tabla) const
+{
+    const QString nombre = SinCorchetes(p_Tabla.ItemText(QStringLiteral("TABLA")));
+    const vb::CollectionPtr campos = p_Tabla.ItemCollection(QStringLiteral("CAMPOS"));
+    if (!campos)
+        vb::Raise(vb::errTypeMismatch);
+
+    QList<dao::Field> columnas;
+    QString clase;
+    if (const std::optional<dao::TableDef> tabla = p_Dtb->FindTableDef(nombre)) {
+        columnas = tabla->Fields;
+        clase = QStringLiteral("Tabla");
+    } else if (const dao::QueryDefPtr consulta = p_Dtb->FindQueryDef(nombre)) {
+        columnas = consulta->Fields();
+        clase = QStringLiteral("consulta");
+    } else {
+        MsgBox(QStringLiteral("No existe la tabla ni la consulta '") + nombre + QStringLiteral("' en la base de datos."),
+               vb::vbInformation, kTituloDiseño);
+        return false;
+    }
+    while (!campos->IsEmpty()) {
+        const QString campo = SinCorchetes(campos->ItemText(1));
+        campos->Remove(1);
+        if (dao::IndiceCampo(columnas, campo) < 0) {
+            MsgBox(QStringLiteral("No existe el campo '") + campo + QStringLiteral("' en la ") + clase + QStringLiteral(" '")
+                       + nombre + QStringLiteral("' de la base de datos."),
+                   vb::vbInformation, kTituloDiseño);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool clsSGBD::booValidarDiseñoBaseDatos(const dao::DatabasePtr& p_Dtb, vb::Collection& p_Diseño) const
+{
+    try {
+        ExigirBaseDatos(p_Dtb);
+        while (!p_Diseño.IsEmpty()) {
+            const vb::CollectionPtr tabla = p_Diseño.ItemCollection(1);
+            p_Diseño.Remove(1);
+            if (!tabla)
+                vb::Raise(vb::errTypeMismatch);
+            if (!booComprobarTabla(p_Dtb, *tabla))
+                return false;
+        }
+        return true;
+    } catch (const std::exception& e) {
+        MsgBox(Descripcion(e), vb::vbInformation, QStringLiteral("Validación del diseño de la base de datos"));
+        return false;
+    }
+}
