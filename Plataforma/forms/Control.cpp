@@ -1,0 +1,362 @@
+#include "forms/Control.h"
+
+#include "forms/Aplicacion.h"
+#include "forms/Errores.h"
+#include "forms/Form.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QWidget>
+
+namespace forms {
+
+QColor ColorFromVB(qint64 vbColor)
+{
+    if (vbColor & 0x80000000LL) {
+        QPalette pal = QApplication::palette();
+        switch (vbColor & 0xFF) {
+        case 0x05: return pal.color(QPalette::Base);
+        case 0x08: return pal.color(QPalette::Text);
+        case 0x0D: return pal.color(QPalette::Highlight);
+        case 0x0E: return pal.color(QPalette::HighlightedText);
+        case 0x11: return pal.color(QPalette::Disabled, QPalette::Text);
+        case 0x12: return pal.color(QPalette::ButtonText);
+        case 0x0F:
+        default: return pal.color(QPalette::Button);
+        }
+    }
+    return QColor(int(vbColor & 0xFF), int((vbColor >> 8) & 0xFF), int((vbColor >> 16) & 0xFF));
+}
+
+qint64 ColorToVB(const QColor& c) { return qint64(c.red()) | (qint64(c.green()) << 8) | (qint64(c.blue()) << 16); }
+
+// ---- Control ----------------------------------------------------------------------------------
+
+Control::Control(const ControlInit& init)
+    : m_name(init.name), m_index(init.index), m_form(init.form), m_containerControl(init.containerControl)
+{
+    setObjectName(init.name);
+    DefineProperty(QStringLiteral("Name"), [this] { return m_name; });
+    DefineProperty(QStringLiteral("Index"), [this]() -> QVariant {
+        if (m_index < 0)
+            RaiseError(errNotAnArray);
+        return m_index;
+    });
+    DefineProperty(QStringLiteral("Tag"), [this] { return m_tag; }, [this](const QVariant& v) { m_tag = ToText(v); });
+}
+
+Control::~Control() = default;
+
+// ---- WidgetControl ----------------------------------------------------------------------------
+
+WidgetControl::WidgetControl(const ControlInit& init, QWidget* widget) : Control(init), m_widget(widget)
+{
+    if (init.container && widget->parentWidget() != init.container)
+        widget->setParent(init.container);
+    widget->setObjectName(init.name);
+    widget->show();
+    WatchEvents(widget);
+
+    auto twipsProp = [this](const QString& name, int (WidgetControl::*get)() const, void (WidgetControl::*set)(int)) {
+        DefineProperty(name, [this, get] { return (this->*get)(); }, [this, set](const QVariant& v) { (this->*set)(ToInt(v)); });
+    };
+    twipsProp(QStringLiteral("Left"), &WidgetControl::Left, &WidgetControl::SetLeft);
+    twipsProp(QStringLiteral("Top"), &WidgetControl::Top, &WidgetControl::SetTop);
+    twipsProp(QStringLiteral("Width"), &WidgetControl::Width, &WidgetControl::SetWidth);
+    twipsProp(QStringLiteral("Height"), &WidgetControl::Height, &WidgetControl::SetHeight);
+    DefineProperty(QStringLiteral("Visible"), [this] { return Visible(); }, [this](const QVariant& v) { SetVisible(ToBool(v)); });
+    DefineMethod(QStringLiteral("Move"), [this](const QVariantList& a) -> QVariant {
+        if (a.isEmpty() || a.size() > 4)
+            RaiseError(errWrongArguments, QStringLiteral("Move"));
+        Move(ToInt(a[0]), a.size() > 1 ? ToInt(a[1]) : Top(), a.size() > 2 ? ToInt(a[2]) : -1, a.size() > 3 ? ToInt(a[3]) : -1);
+        return {};
+    });
+    DefineMethod(QStringLiteral("Refresh"), [this](const QVariantList&) -> QVariant {
+        if (m_widget)
+            m_widget->update();
+        return {};
+    });
+    DefineMethod(QStringLiteral("ZOrder"), [this](const QVariantList& a) -> QVariant {
+        if (m_widget) {
+            if (!a.isEmpty() && ToInt(a[0]) == 1)
+                m_widget->lower();
+            else
+                m_widget->raise();
+        }
+        return {};
+    });
+}
+
+WidgetControl::~WidgetControl()
+{
+    if (m_widget)
+        m_widget->removeEventFilter(this);
+    if (LoadedAtRunTime() && m_widget)
+        delete m_widget.data();
+}
+
+void WidgetControl::DeclareEnabled()
+{
+    DefineProperty(QStringLiteral("Enabled"), [this] { return Enabled(); }, [this](const QVariant& v) { SetEnabled(ToBool(v)); });
+}
+
+void WidgetControl::DeclareToolTip()
+{
+    DefineProperty(QStringLiteral("ToolTipText"), [this] { return ToolTipText(); },
+                   [this](const QVariant& v) { SetToolTipText(ToText(v)); });
+}
+
+void WidgetControl::DeclareFocus()
+{
+    DefineProperty(QStringLiteral("TabStop"), [this] { return TabStop(); }, [this](const QVariant& v) { SetTabStop(ToBool(v)); });
+    DefineMethod(QStringLiteral("SetFocus"), [this](const QVariantList&) -> QVariant {
+        SetFocus();
+        return {};
+    });
+}
+
+void WidgetControl::DeclareAppearance()
+{
+    DefineProperty(QStringLiteral("BackColor"), [this] { return BackColor(); }, [this](const QVariant& v) { SetBackColor(v.toLongLong()); });
+    DefineProperty(QStringLiteral("ForeColor"), [this] { return ForeColor(); }, [this](const QVariant& v) { SetForeColor(v.toLongLong()); });
+    DefineProperty(QStringLiteral("FontName"), [this] { return Font().family(); }, [this](const QVariant& v) {
+        QFont f = Font();
+        f.setFamily(ToText(v));
+        SetFont(f);
+    });
+    DefineProperty(QStringLiteral("FontSize"), [this] { return Font().pointSizeF(); }, [this](const QVariant& v) {
+        QFont f = Font();
+        f.setPointSizeF(ToDouble(v));
+        SetFont(f);
+    });
+    DefineProperty(QStringLiteral("FontBold"), [this] { return Font().bold(); }, [this](const QVariant& v) {
+        QFont f = Font();
+        f.setBold(ToBool(v));
+        SetFont(f);
+    });
+    DefineProperty(QStringLiteral("FontItalic"), [this] { return Font().italic(); }, [this](const QVariant& v) {
+        QFont f = Font();
+        f.setItalic(ToBool(v));
+        SetFont(f);
+    });
+    DefineProperty(QStringLiteral("MousePointer"), [this] { return m_pointer; },
+                   [this](const QVariant& v) { SetMousePointer(ToInt(v)); });
+}
+
+QRect WidgetControl::pixelRect(const QRect& t) const
+{
+    return QRect(ToPixels(t.x()), ToPixels(t.y()), ToPixels(t.width()), ToPixels(t.height()));
+}
+
+QRect WidgetControl::currentTwips() const
+{
+    if (!m_widget)
+        return {};
+    QRect px = m_widget->geometry();
+    if (m_hasTwips && pixelRect(m_twips) == px)
+        return m_twips;
+    return QRect(ToTwips(px.x()), ToTwips(px.y()), ToTwips(px.width()), ToTwips(px.height()));
+}
+
+void WidgetControl::applyTwips(const QRect& t)
+{
+    if (t.width() < 0 || t.height() < 0)
+        RaiseError(errInvalidPropertyValue);
+    m_twips = t;
+    m_hasTwips = true;
+    if (m_widget)
+        m_widget->setGeometry(pixelRect(t));
+}
+
+int WidgetControl::Left() const { return currentTwips().x(); }
+int WidgetControl::Top() const { return currentTwips().y(); }
+int WidgetControl::Width() const { return currentTwips().width(); }
+int WidgetControl::Height() const { return currentTwips().height(); }
+
+void WidgetControl::SetLeft(int twips)
+{
+    QRect t = currentTwips();
+    t.moveLeft(twips);
+    applyTwips(t);
+}
+
+void WidgetControl::SetTop(int twips)
+{
+    QRect t = currentTwips();
+    t.moveTop(twips);
+    applyTwips(t);
+}
+
+void WidgetControl::SetWidth(int twips)
+{
+    QRect t = currentTwips();
+    t.setWidth(twips);
+    applyTwips(t);
+}
+
+void WidgetControl::SetHeight(int twips)
+{
+    QRect t = currentTwips();
+    t.setHeight(twips);
+    applyTwips(t);
+}
+
+void WidgetControl::Move(int left, int top, int width, int height)
+{
+    QRect t = currentTwips();
+    applyTwips(QRect(left, top, width < 0 ? t.width() : width, height < 0 ? t.height() : height));
+}
+
+bool WidgetControl::Visible() const { return m_widget && !m_widget->isHidden(); }
+void WidgetControl::SetVisible(bool visible)
+{
+    if (m_widget)
+        m_widget->setVisible(visible);
+}
+
+bool WidgetControl::Enabled() const { return m_widget && m_widget->isEnabledTo(m_widget->parentWidget()); }
+void WidgetControl::SetEnabled(bool enabled)
+{
+    if (m_widget)
+        m_widget->setEnabled(enabled);
+}
+
+QString WidgetControl::ToolTipText() const { return m_widget ? m_widget->toolTip() : QString(); }
+void WidgetControl::SetToolTipText(const QString& text)
+{
+    if (m_widget)
+        m_widget->setToolTip(text);
+}
+
+bool WidgetControl::TabStop() const { return m_widget && (m_widget->focusPolicy() & Qt::TabFocus); }
+void WidgetControl::SetTabStop(bool tabStop)
+{
+    if (m_widget)
+        m_widget->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+void WidgetControl::SetFocus()
+{
+    // As on the original platform, a control that cannot take the focus is an invalid call.
+    if (!m_widget || !m_widget->isEnabled() || m_widget->isHidden())
+        vb::Raise(vb::errInvalidCall, Name());
+    m_widget->setFocus(Qt::OtherFocusReason);
+}
+
+qint64 WidgetControl::BackColor() const
+{
+    return m_widget ? ColorToVB(m_widget->palette().color(m_widget->backgroundRole())) : 0;
+}
+
+void WidgetControl::SetBackColor(qint64 vbColor)
+{
+    if (!m_widget)
+        return;
+    QPalette pal = m_widget->palette();
+    QColor c = ColorFromVB(vbColor);
+    pal.setColor(m_widget->backgroundRole(), c);
+    pal.setColor(QPalette::Base, c);
+    m_widget->setPalette(pal);
+    m_widget->setAutoFillBackground(true);
+}
+
+qint64 WidgetControl::ForeColor() const
+{
+    return m_widget ? ColorToVB(m_widget->palette().color(m_widget->foregroundRole())) : 0;
+}
+
+void WidgetControl::SetForeColor(qint64 vbColor)
+{
+    if (!m_widget)
+        return;
+    QPalette pal = m_widget->palette();
+    QColor c = ColorFromVB(vbColor);
+    pal.setColor(m_widget->foregroundRole(), c);
+    pal.setColor(QPalette::Text, c);
+    pal.setColor(QPalette::WindowText, c);
+    pal.setColor(QPalette::ButtonText, c);
+    m_widget->setPalette(pal);
+}
+
+QFont WidgetControl::Font() const { return m_widget ? m_widget->font() : QFont(); }
+void WidgetControl::SetFont(const QFont& font)
+{
+    InstallFonts();
+    if (m_widget)
+        m_widget->setFont(font);
+}
+
+void WidgetControl::SetMousePointer(int pointer)
+{
+    m_pointer = pointer;
+    if (!m_widget)
+        return;
+    if (pointer == vbDefault)
+        m_widget->unsetCursor();
+    else if (pointer == vbHourglass)
+        m_widget->setCursor(Qt::WaitCursor);
+    else if (pointer == vbIbeam)
+        m_widget->setCursor(Qt::IBeamCursor);
+    else
+        m_widget->setCursor(Qt::ArrowCursor);
+}
+
+void WidgetControl::WatchEvents(QWidget* w)
+{
+    if (w)
+        w->installEventFilter(this);
+}
+
+bool WidgetControl::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        emit GotFocus();
+        break;
+    case QEvent::FocusOut:
+        emit LostFocus();
+        break;
+    case QEvent::MouseButtonDblClick:
+        emit DblClick();
+        break;
+    case QEvent::MouseButtonRelease:
+        if (m_clickOnMouse && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            emit Click();
+        break;
+    case QEvent::KeyPress: {
+        if (m_replayingKey)
+            break;
+        auto* ke = static_cast<QKeyEvent*>(event);
+        int code = ke->key();
+        int shift = ((ke->modifiers() & Qt::ShiftModifier) ? 1 : 0) | ((ke->modifiers() & Qt::ControlModifier) ? 2 : 0)
+                    | ((ke->modifiers() & Qt::AltModifier) ? 4 : 0);
+        emit KeyDown(code, shift);
+        if (code == 0)
+            return true;
+        QString text = ke->text();
+        if (text.size() == 1 && (text[0].unicode() >= 32 || text[0] == QLatin1Char('\r') || text[0] == QLatin1Char('\b'))) {
+            int ascii = text[0] == QLatin1Char('\r') ? 13 : text[0].unicode();
+            int original = ascii;
+            emit KeyPress(ascii);
+            if (ascii == 0)
+                return true;
+            if (ascii != original) {
+                // Replays the key with the character the handler chose.
+                QKeyEvent replaced(QEvent::KeyPress, 0, ke->modifiers(), QString(QChar(ascii)));
+                m_replayingKey = true;
+                QApplication::sendEvent(watched, &replaced);
+                m_replayingKey = false;
+                return true;
+            }
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return Control::eventFilter(watched, event);
+}
+
+} // namespace forms

@@ -1,0 +1,674 @@
+#include "forms/Form.h"
+
+#include "ServicioMensajes.h"
+#include "forms/Aplicacion.h"
+#include "forms/Errores.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QScreen>
+#include <QWindow>
+#include <algorithm>
+
+namespace forms {
+
+namespace {
+
+QList<Form*>& loadedForms()
+{
+    static QList<Form*> forms;
+    return forms;
+}
+
+QList<Form*>& allForms()
+{
+    static QList<Form*> forms;
+    return forms;
+}
+
+MDIForm*& mainMdi()
+{
+    static MDIForm* mdi = nullptr;
+    return mdi;
+}
+
+QString keyOf(const QString& name) { return name.toCaseFolded(); }
+
+// An error that escapes an event handler run from the window loop is shown, never thrown through Qt.
+template <class F> void guarded(const QString& where, F&& f)
+{
+    try {
+        f();
+    } catch (const vb::RuntimeError& e) {
+        vb::MsgBox(e.Description(), vb::vbCritical, where);
+    } catch (const std::exception& e) {
+        vb::MsgBox(QString::fromLocal8Bit(e.what()), vb::vbCritical, where);
+    }
+}
+
+} // namespace
+
+// The window of a form: a main window (menu bar, client area) that reports closing, resizing and
+// activation to its form.
+class FormWindow : public QMainWindow {
+public:
+    explicit FormWindow(Form* form) : m_form(form) { setAttribute(Qt::WA_QuitOnClose, false); }
+    Form* form() const { return m_form; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override
+    {
+        if (!m_form->m_loaded || m_form->m_unloading) {
+            e->accept();
+            return;
+        }
+        bool done = true;
+        guarded(m_form->Name(), [&] { done = m_form->unload(vbFormControlMenu); });
+        if (done)
+            e->accept();
+        else
+            e->ignore();
+    }
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QMainWindow::resizeEvent(e);
+        m_form->onResize();
+    }
+    void changeEvent(QEvent* e) override
+    {
+        QMainWindow::changeEvent(e);
+        if (e->type() == QEvent::ActivationChange && isActiveWindow())
+            m_form->onActivate();
+    }
+
+private:
+    Form* m_form;
+};
+
+// ---- Form -------------------------------------------------------------------------------------
+
+Form::Form(const QString& name) : m_name(name)
+{
+    InstallFonts();
+    setObjectName(name);
+    m_window = new FormWindow(this);
+    m_window->setObjectName(name);
+    m_client = new QWidget;
+    m_window->setCentralWidget(m_client);
+    allForms().append(this);
+
+    DefineProperty(QStringLiteral("Name"), [this] { return m_name; });
+    DefineProperty(QStringLiteral("Caption"), [this] { return Caption(); }, [this](const QVariant& v) { SetCaption(ToText(v)); });
+    DefineProperty(QStringLiteral("Left"), [this] { return Left(); }, [this](const QVariant& v) { SetLeft(ToInt(v)); });
+    DefineProperty(QStringLiteral("Top"), [this] { return Top(); }, [this](const QVariant& v) { SetTop(ToInt(v)); });
+    DefineProperty(QStringLiteral("Width"), [this] { return Width(); }, [this](const QVariant& v) { SetWidth(ToInt(v)); });
+    DefineProperty(QStringLiteral("Height"), [this] { return Height(); }, [this](const QVariant& v) { SetHeight(ToInt(v)); });
+    DefineProperty(QStringLiteral("ScaleWidth"), [this] { return ScaleWidth(); },
+                   [this](const QVariant& v) { SetClientSize(ToInt(v), ScaleHeight()); });
+    DefineProperty(QStringLiteral("ScaleHeight"), [this] { return ScaleHeight(); },
+                   [this](const QVariant& v) { SetClientSize(ScaleWidth(), ToInt(v)); });
+    DefineProperty(QStringLiteral("Visible"), [this] { return IsVisible(); }, [this](const QVariant& v) {
+        if (ToBool(v))
+            Show();
+        else
+            Hide();
+    });
+    DefineProperty(QStringLiteral("Enabled"), [this] { return Enabled(); }, [this](const QVariant& v) { SetEnabled(ToBool(v)); });
+    DefineProperty(QStringLiteral("WindowState"), [this] { return WindowState(); },
+                   [this](const QVariant& v) { SetWindowState(ToInt(v)); });
+    DefineProperty(QStringLiteral("MousePointer"), [this] { return m_pointer; }, [this](const QVariant& v) { SetMousePointer(ToInt(v)); });
+    DefineProperty(QStringLiteral("Tag"), [this] { return m_tag; }, [this](const QVariant& v) { m_tag = ToText(v); });
+    DefineMethod(QStringLiteral("Show"), [this](const QVariantList& a) -> QVariant {
+        Show(a.isEmpty() ? vbModeless : ToInt(a[0]));
+        return {};
+    });
+    DefineMethod(QStringLiteral("Hide"), [this](const QVariantList&) -> QVariant {
+        Hide();
+        return {};
+    });
+    DefineMethod(QStringLiteral("Move"), [this](const QVariantList& a) -> QVariant {
+        if (a.isEmpty() || a.size() > 4)
+            RaiseError(errWrongArguments, QStringLiteral("Move"));
+        Move(ToInt(a[0]), a.size() > 1 ? ToInt(a[1]) : Top(), a.size() > 2 ? ToInt(a[2]) : -1, a.size() > 3 ? ToInt(a[3]) : -1);
+        return {};
+    });
+    DefineMethod(QStringLiteral("Refresh"), [this](const QVariantList&) -> QVariant {
+        if (m_window)
+            m_window->update();
+        return {};
+    });
+    DefineMethod(QStringLiteral("SetFocus"), [this](const QVariantList&) -> QVariant {
+        if (m_window) {
+            m_window->raise();
+            m_window->activateWindow();
+        }
+        return {};
+    });
+}
+
+Form::~Form()
+{
+    if (m_modalLoop)
+        m_modalLoop->quit();
+    loadedForms().removeAll(this);
+    allForms().removeAll(this);
+    QList<Control*> controls = m_controls;
+    m_controls.clear();
+    qDeleteAll(controls);
+    if (m_subWindow) {
+        if (m_window)
+            m_window->setParent(nullptr);
+        delete m_subWindow.data();
+    }
+    delete m_window.data();
+}
+
+QList<Form*> Form::Forms() { return loadedForms(); }
+
+// ---- Controls ----
+
+ControlInit Form::makeInit(const QString& name, int index, Control* container)
+{
+    if (FindControl(name, index))
+        RaiseError(errAlreadyLoaded);
+    ControlInit init;
+    init.form = this;
+    init.name = name;
+    init.index = index < 0 ? -1 : index;
+    init.containerControl = container;
+    init.container = container && container->Widget() ? container->Widget() : m_client;
+    return init;
+}
+
+void Form::registerControl(Control* c, Control::Factory factory)
+{
+    c->setParent(this);
+    c->m_factory = std::move(factory);
+    m_controls.append(c);
+}
+
+Control* Form::FindControl(const QString& name) const { return FindControl(name, -1); }
+
+Control* Form::FindControl(const QString& name, int index) const
+{
+    QString key = keyOf(name);
+    int wanted = index < 0 ? -1 : index;
+    for (Control* c : m_controls)
+        if (c->Index() == wanted && keyOf(c->Name()) == key)
+            return c;
+    return nullptr;
+}
+
+bool Form::IsControlArray(const QString& name) const
+{
+    QString key = keyOf(name);
+    for (Control* c : m_controls)
+        if (c->IsArrayElement() && keyOf(c->Name()) == key)
+            return true;
+    return false;
+}
+
+QList<Control*> Form::ControlArray(const QString& name) const
+{
+    QString key = keyOf(name);
+    QList<Control*> list;
+    for (Control* c : m_controls)
+        if (c->IsArrayElement() && keyOf(c->Name()) == key)
+            list.append(c);
+    std::stable_sort(list.begin(), list.end(), [](Control* a, Control* b) { return a->Index() < b->Index(); });
+    return list;
+}
+
+Control& Form::Ctl(const QString& name) const
+{
+    if (Control* c = FindControl(name, -1))
+        return *c;
+    if (IsControlArray(name))
+        RaiseError(errNotAnArray);
+    RaiseError(errControlNotFound, name);
+}
+
+Control& Form::Ctl(const QString& name, int index) const
+{
+    if (index < 0)
+        return Ctl(name);
+    if (Control* c = FindControl(name, index))
+        return *c;
+    if (!IsControlArray(name) && FindControl(name, -1))
+        RaiseError(errNotAnArray);
+    if (!IsControlArray(name))
+        RaiseError(errControlNotFound, name);
+    RaiseError(errControlArrayElement, QString::number(index));
+}
+
+Control& Form::LoadControl(const QString& name, int index)
+{
+    QList<Control*> array = ControlArray(name);
+    if (array.isEmpty()) {
+        if (FindControl(name, -1))
+            RaiseError(errNotAnArray);
+        RaiseError(errControlNotFound, name);
+    }
+    if (index < 0 || index > 32767)
+        RaiseError(errInvalidPropertyIndex);
+    if (FindControl(name, index))
+        RaiseError(errAlreadyLoaded);
+    Control* first = array.first();
+    ControlInit init = makeInit(first->Name(), index, first->Container());
+    Control* c = first->m_factory(init);
+    c->m_runtime = true;
+    registerControl(c, first->m_factory);
+    // Takes the look of the first element: every plain property but its identity and visibility.
+    static const QStringList kept = {QStringLiteral("Name"), QStringLiteral("Index"), QStringLiteral("Visible")};
+    for (const QString& p : first->PlainProperties()) {
+        if (kept.contains(p, Qt::CaseInsensitive) || !c->HasProperty(p))
+            continue;
+        try {
+            c->Set(p, first->Get(p));
+        } catch (const vb::RuntimeError&) {
+            // a property the new element does not take stays as built
+        }
+    }
+    if (auto* w = c->Widget())
+        w->hide();
+    return *c;
+}
+
+void Form::UnloadControl(const QString& name, int index)
+{
+    Control& c = Ctl(name, index);
+    if (!c.LoadedAtRunTime())
+        RaiseError(errCannotUnload);
+    m_controls.removeAll(&c);
+    delete &c;
+}
+
+// ---- Window ----
+
+QMainWindow* Form::Window() const { return m_window.data(); }
+QWidget* Form::Client() const { return m_client; }
+QMenuBar* Form::MenuBar() const { return m_window ? m_window->menuBar() : nullptr; }
+
+QString Form::Caption() const { return m_window ? m_window->windowTitle() : QString(); }
+
+void Form::SetCaption(const QString& caption)
+{
+    if (m_window)
+        m_window->setWindowTitle(caption);
+}
+
+QWidget* Form::outer() const
+{
+    if (m_subWindow)
+        return m_subWindow.data();
+    return m_window.data();
+}
+
+namespace {
+QRect outerPixels(QWidget* w)
+{
+    if (!w)
+        return {};
+    if (w->isWindow())
+        return w->frameGeometry();
+    return w->geometry();
+}
+} // namespace
+
+int Form::Left() const
+{
+    QRect px = outerPixels(outer());
+    if (m_hasTwips && ToPixels(m_twips.x()) == px.x())
+        return m_twips.x();
+    return ToTwips(px.x());
+}
+
+int Form::Top() const
+{
+    QRect px = outerPixels(outer());
+    if (m_hasTwips && ToPixels(m_twips.y()) == px.y())
+        return m_twips.y();
+    return ToTwips(px.y());
+}
+
+int Form::Width() const
+{
+    QRect px = outerPixels(outer());
+    if (m_hasTwips && ToPixels(m_twips.width()) == px.width())
+        return m_twips.width();
+    return ToTwips(px.width());
+}
+
+int Form::Height() const
+{
+    QRect px = outerPixels(outer());
+    if (m_hasTwips && ToPixels(m_twips.height()) == px.height())
+        return m_twips.height();
+    return ToTwips(px.height());
+}
+
+void Form::Move(int left, int top, int width, int height)
+{
+    QWidget* w = outer();
+    if (!w)
+        return;
+    if (width < 0)
+        width = Width();
+    if (height < 0)
+        height = Height();
+    if (width < 0 || height < 0)
+        RaiseError(errInvalidPropertyValue);
+    QRect outerPx = outerPixels(w);
+    QRect innerPx = w->geometry();
+    int dw = w->isWindow() ? outerPx.width() - innerPx.width() : 0;
+    int dh = w->isWindow() ? outerPx.height() - innerPx.height() : 0;
+    m_twips = QRect(left, top, width, height);
+    m_hasTwips = true;
+    m_positioned = true;
+    w->move(ToPixels(left), ToPixels(top));
+    w->resize(std::max(0, ToPixels(width) - dw), std::max(0, ToPixels(height) - dh));
+}
+
+void Form::SetLeft(int twips) { Move(twips, Top()); }
+void Form::SetTop(int twips) { Move(Left(), twips); }
+void Form::SetWidth(int twips) { Move(Left(), Top(), twips, Height()); }
+void Form::SetHeight(int twips) { Move(Left(), Top(), Width(), twips); }
+
+int Form::ScaleWidth() const { return m_client ? ToTwips(m_client->width()) : 0; }
+int Form::ScaleHeight() const { return m_client ? ToTwips(m_client->height()) : 0; }
+
+void Form::SetClientSize(int widthTwips, int heightTwips)
+{
+    if (!m_window)
+        return;
+    // The window grows by what the client area lacks (menu bar, frame).
+    QSize client = m_client->size();
+    QSize win = m_window->size();
+    int extraW = m_window->isVisible() ? win.width() - client.width() : 0;
+    int extraH = m_window->isVisible() ? win.height() - client.height() : (m_window->menuBar() && !m_window->menuBar()->actions().isEmpty() ? m_window->menuBar()->sizeHint().height() : 0);
+    m_client->resize(ToPixels(widthTwips), ToPixels(heightTwips));
+    m_window->resize(ToPixels(widthTwips) + extraW, ToPixels(heightTwips) + extraH);
+    m_hasTwips = false;
+}
+
+int Form::WindowState() const
+{
+    QWidget* w = outer();
+    if (!w)
+        return vbNormal;
+    if (w->windowState() & Qt::WindowMinimized)
+        return vbMinimized;
+    if (w->windowState() & Qt::WindowMaximized)
+        return vbMaximized;
+    return vbNormal;
+}
+
+void Form::SetWindowState(int state)
+{
+    QWidget* w = outer();
+    if (!w)
+        return;
+    switch (state) {
+    case vbMinimized: w->setWindowState(Qt::WindowMinimized); break;
+    case vbMaximized: w->setWindowState(Qt::WindowMaximized); break;
+    case vbNormal: w->setWindowState(Qt::WindowNoState); break;
+    default: RaiseError(errInvalidPropertyValue);
+    }
+}
+
+bool Form::Enabled() const { return m_window && m_window->isEnabled(); }
+void Form::SetEnabled(bool enabled)
+{
+    if (m_window)
+        m_window->setEnabled(enabled);
+}
+
+void Form::SetMousePointer(int pointer)
+{
+    m_pointer = pointer;
+    if (!m_window)
+        return;
+    if (pointer == vbDefault)
+        m_window->unsetCursor();
+    else if (pointer == vbHourglass)
+        m_window->setCursor(Qt::WaitCursor);
+    else
+        m_window->setCursor(Qt::ArrowCursor);
+}
+
+// ---- Life ----
+
+void Form::Load()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    loadedForms().append(this);
+    Form_Load();
+    emit Loaded();
+}
+
+bool Form::IsVisible() const
+{
+    QWidget* w = outer();
+    return m_loaded && w && w->isVisible();
+}
+
+void Form::placeOnShow(Form* owner)
+{
+    if (m_positioned || m_subWindow)
+        return;
+    QRect area;
+    if (m_startUp == vbStartUpOwner && owner && owner->Window())
+        area = owner->Window()->frameGeometry();
+    else if (m_startUp == vbStartUpOwner || m_startUp == vbStartUpScreen) {
+        if (QScreen* s = QGuiApplication::primaryScreen())
+            area = s->availableGeometry();
+    }
+    if (area.isValid()) {
+        QSize size = m_window->frameGeometry().size();
+        m_window->move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+    }
+}
+
+void Form::Show(int modal, Form* owner)
+{
+    if (modal == vbModal && IsVisible())
+        RaiseError(errAlreadyShown);
+    Load();
+    if (!m_loaded || !m_window)
+        return; // unloaded by its own Load
+    MDIForm* mdi = MDIForm::Main();
+    if (m_mdiChild && modal != vbModal && mdi && mdi != this) {
+        if (!m_subWindow) {
+            m_subWindow = mdi->Area()->addSubWindow(m_window);
+            m_subWindow->setAttribute(Qt::WA_DeleteOnClose, false);
+            m_subWindow->setWindowTitle(Caption());
+            if (m_hasTwips) {
+                m_subWindow->move(ToPixels(m_twips.x()), ToPixels(m_twips.y()));
+                m_subWindow->resize(ToPixels(m_twips.width()), ToPixels(m_twips.height()));
+            }
+        }
+        m_window->show();
+        m_subWindow->show();
+        mdi->Area()->setActiveSubWindow(m_subWindow);
+        return;
+    }
+    if (owner && owner->Window() && owner != this) {
+        m_window->winId();
+        if (owner->Window()->windowHandle() && m_window->windowHandle())
+            m_window->windowHandle()->setTransientParent(owner->Window()->windowHandle());
+    }
+    if (modal == vbModal)
+        m_window->setWindowModality(Qt::ApplicationModal);
+    placeOnShow(owner);
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+    if (modal != vbModal)
+        return;
+    QEventLoop loop;
+    m_modalLoop = &loop;
+    if (m_loaded && m_window && m_window->isVisible())
+        loop.exec(QEventLoop::DialogExec);
+    m_modalLoop = nullptr;
+    if (m_window)
+        m_window->setWindowModality(Qt::NonModal);
+}
+
+void Form::Hide()
+{
+    if (!m_loaded)
+        Load();
+    if (m_subWindow)
+        m_subWindow->hide();
+    else if (m_window)
+        m_window->hide();
+    if (m_modalLoop)
+        m_modalLoop->quit();
+}
+
+bool Form::Unload() { return unload(vbFormCode); }
+
+bool Form::unload(int mode)
+{
+    if (!m_loaded || m_unloading)
+        return true;
+    m_unloading = true;
+    int cancel = 0;
+    Form_QueryUnload(cancel, mode);
+    QList<Form*> children;
+    if (auto* mdi = qobject_cast<MDIForm*>(this); mdi && !cancel) {
+        children = mdi->Children();
+        for (Form* child : children) {
+            child->Form_QueryUnload(cancel, vbFormMDIForm);
+            if (cancel)
+                break;
+        }
+    }
+    if (!cancel) {
+        for (Form* child : children) {
+            int c = 0;
+            child->m_unloading = true;
+            child->Form_Unload(c);
+            if (c) {
+                child->m_unloading = false;
+                cancel = c;
+                break;
+            }
+            child->finishUnload();
+        }
+    }
+    if (!cancel)
+        Form_Unload(cancel);
+    if (cancel) {
+        m_unloading = false;
+        return false;
+    }
+    finishUnload();
+    return true;
+}
+
+void Form::finishUnload()
+{
+    m_loaded = false;
+    loadedForms().removeAll(this);
+    if (m_subWindow) {
+        QMdiSubWindow* sub = m_subWindow.data();
+        m_subWindow.clear();
+        sub->hide();
+        if (m_window) {
+            m_window->hide();
+            m_window->setParent(nullptr);
+            m_window->setWindowFlags(Qt::Window);
+        }
+        sub->deleteLater();
+    } else if (m_window) {
+        m_window->hide();
+    }
+    m_unloading = false;
+    if (m_modalLoop)
+        m_modalLoop->quit();
+    emit Unloaded();
+    if (m_deleteOnUnload)
+        deleteLater();
+}
+
+void Form::onResize()
+{
+    if (!m_loaded || WindowState() == vbMinimized)
+        return;
+    guarded(m_name, [this] { Form_Resize(); });
+    emit Resized();
+}
+
+void Form::onActivate()
+{
+    if (m_loaded)
+        guarded(m_name, [this] { Form_Activate(); });
+}
+
+// ---- MDIForm ----------------------------------------------------------------------------------
+
+MDIForm::MDIForm(const QString& name) : Form(name)
+{
+    m_area = new QMdiArea;
+    m_window->setCentralWidget(m_area); // replaces (and deletes) the plain client area
+    m_client = m_area;
+    m_window->setAttribute(Qt::WA_QuitOnClose, true);
+    mainMdi() = this;
+    connect(m_area, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* sub) {
+        if (!sub)
+            return;
+        for (Form* f : allForms())
+            if (f->m_subWindow == sub)
+                f->onActivate();
+    });
+}
+
+MDIForm::~MDIForm()
+{
+    // Child windows leave the area before it goes, so that their forms keep them.
+    for (Form* f : allForms()) {
+        if (f->m_subWindow && f->m_subWindow->mdiArea() == m_area) {
+            QMdiSubWindow* sub = f->m_subWindow.data();
+            f->m_subWindow.clear();
+            if (f->m_window) {
+                f->m_window->hide();
+                f->m_window->setParent(nullptr);
+            }
+            delete sub;
+        }
+    }
+    if (mainMdi() == this)
+        mainMdi() = nullptr;
+}
+
+MDIForm* MDIForm::Main() { return mainMdi(); }
+
+Form* MDIForm::ActiveForm() const
+{
+    QMdiSubWindow* sub = m_area->activeSubWindow();
+    if (!sub)
+        return nullptr;
+    for (Form* f : loadedForms())
+        if (f->m_subWindow == sub)
+            return f;
+    return nullptr;
+}
+
+QList<Form*> MDIForm::Children() const
+{
+    QList<Form*> list;
+    for (Form* f : loadedForms())
+        if (f->m_subWindow && f->m_subWindow->mdiArea() == m_area)
+            list.append(f);
+    return list;
+}
+
+} // namespace forms

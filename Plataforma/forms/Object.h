@@ -1,0 +1,80 @@
+#pragma once
+// An object whose properties and methods are reached by their VB names at run time, as the program's
+// procedures reach forms, controls and custom controls: names compared without regard to case, an
+// unknown name raises error 438 and never creates a property. Forms and controls declare their own
+// members in their constructors; a custom control declares its own properties the same way.
+#include <QList>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+
+namespace forms {
+
+class Object {
+public:
+    using SimpleGetter = std::function<QVariant()>;
+    using SimpleSetter = std::function<void(const QVariant&)>;
+    using Getter = std::function<QVariant(const QVariantList& args)>;
+    using Setter = std::function<void(const QVariantList& args, const QVariant& value)>;
+    using Method = std::function<QVariant(const QVariantList& args)>;
+
+    Object() = default;
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    virtual ~Object() = default;
+
+    // Property read and write by name; indexed properties (ItemData(i), TextMatrix(r, c)) take their
+    // indexes in `args`. Unknown name: error 438; write of a read-only property: 383; read of a
+    // write-only one: 394; wrong number of indexes: 450.
+    QVariant Get(const QString& name, const QVariantList& args = {}) const;
+    void Set(const QString& name, const QVariant& value);
+    void Set(const QString& name, const QVariantList& args, const QVariant& value);
+    // Method call by name (SetFocus, AddItem, Refresh ...); unknown name: error 438.
+    QVariant Call(const QString& name, const QVariantList& args = {});
+
+    bool HasProperty(const QString& name) const;
+    bool HasMethod(const QString& name) const;
+    // The members' names as declared, in declaration order.
+    QStringList PropertyNames() const;
+    QStringList MethodNames() const;
+    // Properties that can be read and written without indexes (what a loaded control array element
+    // copies from its first element).
+    QStringList PlainProperties() const;
+
+protected:
+    // Declares (or replaces) a property; without a setter it is read-only, without a getter write-only.
+    void DefineProperty(const QString& name, SimpleGetter get, SimpleSetter set = {});
+    // Declares a property with `indexCount` indexes.
+    void DefineIndexedProperty(const QString& name, int indexCount, Getter get, Setter set = {});
+    void DefineMethod(const QString& name, Method method);
+    // Takes a declared member away (a control that lacks a property of its base).
+    void RemoveMember(const QString& name);
+    // The source named in the errors raised (the object's name).
+    virtual QString ErrorSource() const { return QString(); }
+
+private:
+    struct Member {
+        QString name;
+        bool isMethod = false;
+        int indexCount = 0;
+        Getter get;
+        Setter set;
+        Method method;
+    };
+    const Member* find(const QString& name) const;
+    void add(Member m);
+
+    QList<Member> m_members;
+    QHash<QString, qsizetype> m_index; // case-folded name -> position
+};
+
+// Conversions of property values as a property assignment makes them (VB rules: texts read as numbers
+// with "," decimals, True is -1). A value that cannot be converted raises error 13.
+QString ToText(const QVariant& value);
+bool ToBool(const QVariant& value);
+int ToInt(const QVariant& value);
+double ToDouble(const QVariant& value);
+
+} // namespace forms

@@ -1,0 +1,519 @@
+#include "forms/Printer.h"
+
+#include "forms/Aplicacion.h"
+#include "forms/Errores.h"
+
+#include <QFile>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <cmath>
+
+namespace forms {
+
+namespace {
+
+constexpr double kTwipsPerMm = 1440.0 / 25.4;
+// The quarter-inch margins of the PDF and recording back ends (what a laser printer cannot reach).
+constexpr double kMarginMm = 6.35;
+// A4 in twips.
+constexpr double kA4Width = 210.0 * kTwipsPerMm;
+constexpr double kA4Height = 297.0 * kTwipsPerMm;
+
+} // namespace
+
+// ---- Printer ----------------------------------------------------------------------------------
+
+Printer::Printer() { m_font = MakeFont(QStringLiteral("Arial"), 10); }
+
+Printer::~Printer() = default;
+
+void Printer::SetScaleMode(int mode)
+{
+    switch (mode) {
+    case vbTwips:
+    case vbPoints:
+    case vbPixels:
+    case vbInches:
+    case vbMillimeters:
+    case vbCentimeters: m_scaleMode = mode; break;
+    default: RaiseError(errInvalidPropertyValue);
+    }
+}
+
+double Printer::unitTwips() const
+{
+    switch (m_scaleMode) {
+    case vbPoints: return TwipsPerPoint;
+    case vbPixels: return pixelTwips();
+    case vbInches: return TwipsPerInch;
+    case vbMillimeters: return kTwipsPerMm;
+    case vbCentimeters: return kTwipsPerMm * 10;
+    default: return 1;
+    }
+}
+
+QString Printer::FontName() const { return resolvedFontName(m_font); }
+
+QString Printer::resolvedFontName(const QFont& font) const { return ResolvedFontName(font); }
+
+void Printer::SetFontName(const QString& name)
+{
+    InstallFonts();
+    m_font.setFamily(name);
+}
+
+void Printer::SetFontSize(double points)
+{
+    if (!(points > 0) || points > 2160)
+        RaiseError(errInvalidPropertyValue);
+    m_font.setPointSizeF(points);
+}
+
+void Printer::SetFontBold(bool bold) { m_font.setBold(bold); }
+void Printer::SetFontItalic(bool italic) { m_font.setItalic(italic); }
+void Printer::SetFontUnderline(bool underline) { m_font.setUnderline(underline); }
+
+void Printer::SetOrientation(int orientation)
+{
+    if (orientation != vbPRORPortrait && orientation != vbPRORLandscape)
+        RaiseError(errInvalidPropertyValue);
+    m_orientation = orientation;
+}
+
+void Printer::SetCopies(int copies)
+{
+    if (copies < 1)
+        RaiseError(errInvalidPropertyValue);
+    m_copies = copies;
+}
+
+double Printer::CurrentX() const { return m_x / unitTwips(); }
+void Printer::SetCurrentX(double x) { m_x = x * unitTwips(); }
+double Printer::CurrentY() const { return m_y / unitTwips(); }
+void Printer::SetCurrentY(double y) { m_y = y * unitTwips(); }
+double Printer::ScaleWidth() const { return pageTwips().width() / unitTwips(); }
+double Printer::ScaleHeight() const { return pageTwips().height() / unitTwips(); }
+double Printer::TextWidth(const QString& text) const { return widthTwips(m_font, text) / unitTwips(); }
+
+double Printer::TextHeight(const QString& text) const
+{
+    int lines = std::max<qsizetype>(1, text.count(QLatin1Char('\n')) + 1);
+    return lines * lineTwips(m_font) / unitTwips();
+}
+
+double Printer::ascentTwips(const QFont& font) const { return QFontMetricsF(font).ascent() * TwipsPerPixel; }
+double Printer::lineTwips(const QFont& font) const { return QFontMetricsF(font).height() * TwipsPerPixel; }
+double Printer::widthTwips(const QFont& font, const QString& text) const
+{
+    return QFontMetricsF(font).horizontalAdvance(text) * TwipsPerPixel;
+}
+
+void Printer::ensureDoc()
+{
+    if (m_inDoc)
+        return;
+    beginDoc();
+    m_inDoc = true;
+    m_page = 1;
+}
+
+void Printer::printLine(const QString& text, bool newLine)
+{
+    ensureDoc();
+    double line = lineTwips(m_font);
+    // A line that would cross the bottom of the page starts a new page (never on an empty page).
+    if (m_y > 0 && m_y + line > pageTwips().height())
+        NewPage();
+    if (!text.isEmpty())
+        drawText(m_x, m_y, text);
+    if (newLine) {
+        m_x = 0;
+        m_y += line;
+    } else {
+        m_x += widthTwips(m_font, text);
+    }
+}
+
+void Printer::Print(const QString& text)
+{
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    const QStringList lines = t.split(QLatin1Char('\n'));
+    for (const QString& l : lines)
+        printLine(l, true);
+}
+
+void Printer::PrintNoNewLine(const QString& text) { printLine(text, false); }
+
+void Printer::NewPage()
+{
+    ensureDoc();
+    newPage();
+    ++m_page;
+    m_x = 0;
+    m_y = 0;
+}
+
+void Printer::EndDoc()
+{
+    if (m_inDoc)
+        endDoc();
+    m_inDoc = false;
+    m_page = 1;
+    m_x = 0;
+    m_y = 0;
+}
+
+void Printer::KillDoc()
+{
+    if (m_inDoc)
+        abortDoc();
+    m_inDoc = false;
+    m_page = 1;
+    m_x = 0;
+    m_y = 0;
+}
+
+// ---- PaintedPrinter ---------------------------------------------------------------------------
+
+PaintedPrinter::~PaintedPrinter() = default;
+
+QPainter* PaintedPrinter::Painter()
+{
+    ensureDoc();
+    return m_painter.get();
+}
+
+double PaintedPrinter::DeviceUnitsPerTwip() const
+{
+    QPagedPaintDevice* d = m_device ? m_device : measureDevice();
+    return d ? d->logicalDpiX() / double(TwipsPerInch) : 1.0 / TwipsPerPixel;
+}
+
+void PaintedPrinter::beginDoc()
+{
+    m_device = openDevice();
+    if (!m_device)
+        RaiseError(errPrinter);
+    m_device->setPageOrientation(m_orientation == vbPRORLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    m_painter = std::make_unique<QPainter>();
+    if (!m_painter->begin(m_device)) {
+        m_painter.reset();
+        closeDevice(true);
+        m_device = nullptr;
+        RaiseError(errPrinter);
+    }
+}
+
+void PaintedPrinter::drawText(double xTwips, double yTwips, const QString& text)
+{
+    if (!m_painter)
+        return;
+    double k = DeviceUnitsPerTwip();
+    m_painter->setFont(m_font);
+    m_painter->setPen(Qt::black);
+    m_painter->setBackgroundMode(m_transparent ? Qt::TransparentMode : Qt::OpaqueMode);
+    m_painter->setBackground(Qt::white);
+    QFontMetricsF fm(m_font, m_device);
+    m_painter->drawText(QPointF(xTwips * k, yTwips * k + fm.ascent()), text);
+}
+
+void PaintedPrinter::newPage()
+{
+    if (!m_device)
+        return;
+    m_device->setPageOrientation(m_orientation == vbPRORLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    m_device->newPage();
+}
+
+void PaintedPrinter::endDoc()
+{
+    if (m_painter)
+        m_painter->end();
+    m_painter.reset();
+    closeDevice(false);
+    m_device = nullptr;
+}
+
+void PaintedPrinter::abortDoc()
+{
+    if (m_painter)
+        m_painter->end();
+    m_painter.reset();
+    closeDevice(true);
+    m_device = nullptr;
+}
+
+QSizeF PaintedPrinter::pageTwips() const
+{
+    QPagedPaintDevice* d = m_device ? m_device : measureDevice();
+    if (!d)
+        return {};
+    QPageLayout layout = d->pageLayout();
+    layout.setOrientation(m_orientation == vbPRORLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    QRectF r = layout.paintRect(QPageLayout::Millimeter);
+    return QSizeF(r.width() * kTwipsPerMm, r.height() * kTwipsPerMm);
+}
+
+double PaintedPrinter::ascentTwips(const QFont& font) const
+{
+    QPagedPaintDevice* d = m_device ? m_device : measureDevice();
+    return d ? QFontMetricsF(font, d).ascent() / DeviceUnitsPerTwip() : Printer::ascentTwips(font);
+}
+
+double PaintedPrinter::lineTwips(const QFont& font) const
+{
+    QPagedPaintDevice* d = m_device ? m_device : measureDevice();
+    return d ? QFontMetricsF(font, d).height() / DeviceUnitsPerTwip() : Printer::lineTwips(font);
+}
+
+double PaintedPrinter::widthTwips(const QFont& font, const QString& text) const
+{
+    QPagedPaintDevice* d = m_device ? m_device : measureDevice();
+    return d ? QFontMetricsF(font, d).horizontalAdvance(text) / DeviceUnitsPerTwip() : Printer::widthTwips(font, text);
+}
+
+double PaintedPrinter::pixelTwips() const { return 1.0 / DeviceUnitsPerTwip(); }
+
+// ---- SystemPrinter ----------------------------------------------------------------------------
+
+SystemPrinter::SystemPrinter(const QString& deviceName) : m_name(deviceName)
+{
+    m_printer = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(deviceName), QPrinter::HighResolution);
+    m_printer->setFullPage(false);
+}
+
+SystemPrinter::~SystemPrinter()
+{
+    if (InDocument())
+        KillDoc();
+}
+
+QPagedPaintDevice* SystemPrinter::openDevice()
+{
+    m_printer->setDocName(App::Title());
+    m_printer->setCopyCount(m_copies);
+    return m_printer.get();
+}
+
+void SystemPrinter::closeDevice(bool aborted)
+{
+    if (aborted)
+        m_printer->abort();
+}
+
+QPagedPaintDevice* SystemPrinter::measureDevice() const { return m_printer.get(); }
+
+// ---- PdfPrinter -------------------------------------------------------------------------------
+
+namespace {
+std::unique_ptr<QPdfWriter> newWriter(const QString& path)
+{
+    auto w = std::make_unique<QPdfWriter>(path);
+    w->setResolution(1200);
+    w->setPageSize(QPageSize(QPageSize::A4));
+    w->setPageMargins(QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm), QPageLayout::Millimeter);
+    w->setCreator(App::Title());
+    return w;
+}
+} // namespace
+
+PdfPrinter::PdfPrinter(const QString& path) : m_path(path) {}
+
+PdfPrinter::~PdfPrinter()
+{
+    if (InDocument())
+        EndDoc();
+}
+
+QPagedPaintDevice* PdfPrinter::openDevice()
+{
+    m_writer = newWriter(m_path);
+    m_writer->setTitle(App::Title());
+    return m_writer.get();
+}
+
+void PdfPrinter::closeDevice(bool aborted)
+{
+    m_writer.reset();
+    if (aborted)
+        QFile::remove(m_path);
+    else
+        ++m_documents;
+}
+
+QPagedPaintDevice* PdfPrinter::measureDevice() const
+{
+    // Measures without creating the file: a writer on a path nobody opens.
+    if (!m_measure)
+        m_measure = newWriter(QString());
+    return m_measure.get();
+}
+
+// ---- RecordingPrinter -------------------------------------------------------------------------
+
+QStringList PrintLog::Lines() const
+{
+    QStringList lines;
+    for (const PrintedDocument& d : documents)
+        for (const PrintedText& t : d.texts)
+            lines << t.text;
+    return lines;
+}
+
+RecordingPrinter::RecordingPrinter(const QString& deviceName, std::shared_ptr<PrintLog> log)
+    : m_name(deviceName), m_log(std::move(log))
+{
+}
+
+void RecordingPrinter::beginDoc()
+{
+    PrintedDocument d;
+    d.printer = m_name;
+    d.title = App::Title();
+    d.pages = 1;
+    m_log->documents.append(d);
+}
+
+void RecordingPrinter::drawText(double xTwips, double yTwips, const QString& text)
+{
+    PrintedText t;
+    t.page = Page();
+    t.x = xTwips;
+    t.y = yTwips;
+    t.text = text;
+    t.fontName = FontName();
+    t.family = m_font.family();
+    t.fontSize = m_font.pointSizeF();
+    t.bold = m_font.bold();
+    t.transparent = m_transparent;
+    t.orientation = m_orientation;
+    m_log->documents.last().texts.append(t);
+}
+
+void RecordingPrinter::newPage() { ++m_log->documents.last().pages; }
+void RecordingPrinter::endDoc() { m_log->documents.last().ended = true; }
+void RecordingPrinter::abortDoc() { m_log->documents.last().ended = false; }
+
+QString RecordingPrinter::resolvedFontName(const QFont& font) const
+{
+    for (const QString& face : m_missing)
+        if (face.compare(font.family(), Qt::CaseInsensitive) == 0)
+            return QFontInfo(QGuiApplication::font()).family(); // the device's default face
+    return Printer::resolvedFontName(font);
+}
+
+QSizeF RecordingPrinter::pageTwips() const
+{
+    double margin = 2 * kMarginMm * kTwipsPerMm;
+    QSizeF portrait(kA4Width - margin, kA4Height - margin);
+    return m_orientation == vbPRORLandscape ? portrait.transposed() : portrait;
+}
+
+// ---- Providers and the current printer --------------------------------------------------------
+
+QStringList SystemPrinterProvider::Names() const { return QPrinterInfo::availablePrinterNames(); }
+QString SystemPrinterProvider::DefaultName() const { return QPrinterInfo::defaultPrinterName(); }
+
+std::unique_ptr<Printer> SystemPrinterProvider::Open(const QString& deviceName)
+{
+    return std::make_unique<SystemPrinter>(deviceName);
+}
+
+RecordingPrinterProvider::RecordingPrinterProvider(QStringList names, QString defaultName)
+    : m_names(std::move(names)), m_default(std::move(defaultName))
+{
+}
+
+QString RecordingPrinterProvider::DefaultName() const
+{
+    if (!m_default.isEmpty())
+        return m_default;
+    return m_names.isEmpty() ? QString() : m_names.first();
+}
+
+std::unique_ptr<Printer> RecordingPrinterProvider::Open(const QString& deviceName)
+{
+    auto p = std::make_unique<RecordingPrinter>(deviceName, m_log);
+    p->SetMissingFonts(m_missing);
+    return p;
+}
+
+namespace {
+
+struct PrinterState {
+    std::unique_ptr<PrinterProvider> provider;
+    std::unique_ptr<Printer> current;
+    PrinterProvider& Provider()
+    {
+        if (!provider)
+            provider = std::make_unique<SystemPrinterProvider>();
+        return *provider;
+    }
+};
+
+PrinterState& state()
+{
+    static PrinterState s;
+    return s;
+}
+
+} // namespace
+
+std::unique_ptr<PrinterProvider> SetPrinterProvider(std::unique_ptr<PrinterProvider> provider)
+{
+    PrinterState& s = state();
+    s.current.reset();
+    std::unique_ptr<PrinterProvider> previous = std::move(s.provider);
+    s.provider = std::move(provider);
+    return previous;
+}
+
+QStringList InstalledPrinters() { return state().Provider().Names(); }
+QString DefaultPrinterName() { return state().Provider().DefaultName(); }
+
+Printer& CurrentPrinter()
+{
+    PrinterState& s = state();
+    if (!s.current) {
+        QString name = s.Provider().DefaultName();
+        if (name.isEmpty()) {
+            QStringList names = s.Provider().Names();
+            if (names.isEmpty())
+                RaiseError(errPrinter);
+            name = names.first();
+        }
+        s.current = s.Provider().Open(name);
+    }
+    return *s.current;
+}
+
+bool SetCurrentPrinter(const QString& deviceName)
+{
+    PrinterState& s = state();
+    const QStringList names = s.Provider().Names();
+    QString found;
+    if (names.contains(deviceName)) {
+        found = deviceName;
+    } else {
+        for (const QString& n : names)
+            if (n.trimmed().compare(deviceName.trimmed(), Qt::CaseInsensitive) == 0) {
+                found = n;
+                break;
+            }
+    }
+    if (found.isEmpty())
+        return false;
+    s.current = s.Provider().Open(found);
+    return true;
+}
+
+void SetCurrentPrinter(std::unique_ptr<Printer> printer) { state().current = std::move(printer); }
+
+} // namespace forms

@@ -1,0 +1,342 @@
+// The common controls: flex grid, list view, tree view with its image list, progress bar.
+#include "forms/Forms.h"
+
+#include <QHeaderView>
+#include <QTableView>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+template <class F> int ErrorOf(F&& f)
+{
+    try {
+        f();
+    } catch (const vb::RuntimeError& e) {
+        return e.Number();
+    }
+    return 0;
+}
+
+QStringList Column(const forms::FlexGrid& g, int col)
+{
+    QStringList list;
+    for (int r = g.FixedRows(); r < g.Rows(); ++r)
+        list << g.TextMatrix(r, col);
+    return list;
+}
+
+QStringList Texts(forms::ListView& lv)
+{
+    QStringList list;
+    for (forms::ListItem* i : lv.Items().All())
+        list << i->Text();
+    return list;
+}
+
+// The texts in the order the tree widget shows them.
+QStringList Shown(forms::ListView& lv)
+{
+    QStringList list;
+    for (int i = 0; i < lv.Tree()->topLevelItemCount(); ++i)
+        list << lv.Tree()->topLevelItem(i)->text(0);
+    return list;
+}
+
+QPixmap Square(Qt::GlobalColor c)
+{
+    QPixmap p(16, 16);
+    p.fill(c);
+    return p;
+}
+
+// A grid as the list forms use it: one fixed row of headers, no fixed column.
+struct Grid {
+    forms::Form form{QStringLiteral("F_GRID")};
+    forms::FlexGrid* g = form.Add<forms::FlexGrid>(QStringLiteral("Grid"));
+    Grid()
+    {
+        g->SetFixedCols(0);
+        g->SetCols(3);
+        g->SetRows(2);
+        g->SetTextMatrix(0, 0, QStringLiteral("Código"));
+        g->SetTextMatrix(0, 1, QStringLiteral("Nombre"));
+        g->SetTextMatrix(0, 2, QStringLiteral("Importe"));
+    }
+};
+
+} // namespace
+
+TEST(FlexGrid, AddItemAtAnIndexPushesTheRowsDown)
+{
+    Grid t;
+    forms::FlexGrid& g = *t.g;
+    g.AddItem(QStringLiteral("A\tAna\t10"), 1);
+    g.AddItem(QStringLiteral("B\tBeatriz\t20"), 2);
+    g.AddItem(QStringLiteral("C\tCarlos"), 1); // missing cells stay empty
+    // The placeholder row 1 of the empty grid was pushed to the end each time.
+    EXPECT_EQ(Column(g, 0), (QStringList{"C", "A", "B", ""}));
+    EXPECT_EQ(g.TextMatrix(1, 2), QString());
+    g.RemoveItem(g.Rows() - 1);
+    EXPECT_EQ(g.Rows(), 4);
+    // Row 0 is the header of the view; the data rows are its rows.
+    EXPECT_EQ(g.View()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Nombre"));
+    EXPECT_EQ(g.View()->model()->rowCount(), 3);
+    EXPECT_EQ(g.View()->model()->index(0, 1).data().toString(), QStringLiteral("Carlos"));
+    // By name, as the list controllers reach it.
+    g.Call(QStringLiteral("AddItem"), {QStringLiteral("D\tDora\t5")});
+    EXPECT_EQ(g.Get(QStringLiteral("TextMatrix"), {4, 1}).toString(), QStringLiteral("Dora"));
+    EXPECT_EQ(g.Get(QStringLiteral("Rows")).toInt(), 5);
+}
+
+TEST(FlexGrid, RowsAndCellsOutsideTheGridAreErrors)
+{
+    Grid t;
+    forms::FlexGrid& g = *t.g;
+    EXPECT_EQ(ErrorOf([&] { g.RemoveItem(1); }), forms::errRemoveLastRow);
+    EXPECT_EQ(ErrorOf([&] { g.TextMatrix(2, 0); }), forms::errInvalidPropertyIndex);
+    EXPECT_EQ(ErrorOf([&] { g.SetTextMatrix(0, 3, QStringLiteral("x")); }), forms::errInvalidPropertyIndex);
+    EXPECT_EQ(ErrorOf([&] { g.SetRow(5); }), forms::errInvalidRow);
+    EXPECT_EQ(ErrorOf([&] { g.AddItem(QStringLiteral("x"), 4); }), forms::errInvalidPropertyIndex);
+    EXPECT_EQ(g.Rows(), 2);
+}
+
+TEST(FlexGrid, ColumnWidthZeroHidesAColumn)
+{
+    Grid t;
+    forms::FlexGrid& g = *t.g;
+    g.Set(QStringLiteral("ColWidth"), {0}, 0);
+    g.SetColWidth(2, 1500);
+    EXPECT_TRUE(g.View()->isColumnHidden(0));
+    EXPECT_FALSE(g.View()->isColumnHidden(2));
+    EXPECT_EQ(g.View()->columnWidth(2), 100);
+    EXPECT_EQ(g.ColWidth(0), 0);
+    EXPECT_EQ(g.ColWidth(2), 1500);
+    g.SetColWidth(0, 900); // shown again
+    EXPECT_FALSE(g.View()->isColumnHidden(0));
+    g.SetColAlignment(2, forms::flexAlignRightCenter);
+    g.AddItem(QStringLiteral("A\tAna\t10"));
+    EXPECT_EQ(g.View()->model()->index(1, 2).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_EQ(g.Get(QStringLiteral("ColAlignment"), {2}).toInt(), 7);
+}
+
+TEST(FlexGrid, GenericSortOrdersNumbersAsNumbers)
+{
+    Grid t;
+    forms::FlexGrid& g = *t.g;
+    for (const char* v : {"10", "9", "beta", "1.234,5", "Alfa", "-3", "100"})
+        g.AddItem(QStringLiteral("x\t%1").arg(QLatin1String(v)), g.Rows() - 1);
+    g.RemoveItem(g.Rows() - 1);
+    g.SetCol(1);
+    g.SetRow(1); // Row = RowSel: every non-fixed row is sorted
+    g.Set(QStringLiteral("Sort"), forms::flexSortGenericAscending);
+    EXPECT_EQ(Column(g, 1), (QStringList{"-3", "9", "10", "100", "1.234,5", "Alfa", "beta"}));
+    g.Sort(forms::flexSortGenericDescending);
+    EXPECT_EQ(Column(g, 1), (QStringList{"beta", "Alfa", "1.234,5", "100", "10", "9", "-3"}));
+    g.Sort(forms::flexSortStringAscending); // as texts, case counting
+    EXPECT_EQ(Column(g, 1), (QStringList{"-3", "1.234,5", "10", "100", "9", "Alfa", "beta"}));
+    // Only the rows Row to RowSel when they differ.
+    g.Sort(forms::flexSortGenericAscending);
+    g.SetRow(1);
+    g.SetRowSel(3);
+    g.Sort(forms::flexSortGenericDescending);
+    EXPECT_EQ(Column(g, 1), (QStringList{"10", "9", "-3", "100", "1.234,5", "Alfa", "beta"}));
+    EXPECT_EQ(ErrorOf([&] { g.Get(QStringLiteral("Sort")); }), forms::errWriteOnlyProperty);
+}
+
+TEST(FlexGrid, SelectingARowAcrossAllColumns)
+{
+    Grid t;
+    forms::FlexGrid& g = *t.g;
+    for (int i = 0; i < 5; ++i)
+        g.AddItem(QStringLiteral("%1\tn%1").arg(i), g.Rows() - 1);
+    // The list controllers select row r: Col 0, Row r, ColSel the last column, RowSel r.
+    g.Set(QStringLiteral("Col"), 0);
+    g.Set(QStringLiteral("Row"), 3);
+    g.Set(QStringLiteral("ColSel"), g.Cols() - 1);
+    g.Set(QStringLiteral("RowSel"), 3);
+    EXPECT_EQ(g.Get(QStringLiteral("RowSel")).toInt(), 3);
+    QModelIndexList sel = g.View()->selectionModel()->selectedIndexes();
+    EXPECT_EQ(sel.size(), 3);
+    for (const QModelIndex& i : sel)
+        EXPECT_EQ(i.row(), 2);
+    EXPECT_EQ(g.Text(), QStringLiteral("2"));
+    // Setting Row again collapses the selection to the current cell.
+    g.SetRow(1);
+    EXPECT_EQ(g.RowSel(), 1);
+    EXPECT_EQ(g.ColSel(), 0);
+}
+
+TEST(FlexGrid, TopRowScrollsARowIntoView)
+{
+    Grid t;
+    forms::FlexGrid& g = *t.g;
+    g.Move(0, 0, 3000, 1500);
+    t.form.Show();
+    for (int i = 0; i < 60; ++i)
+        g.AddItem(QStringLiteral("%1").arg(i), g.Rows() - 1);
+    EXPECT_TRUE(g.RowIsVisible(1));
+    EXPECT_FALSE(g.RowIsVisible(50));
+    g.SetTopRow(50);
+    EXPECT_TRUE(g.RowIsVisible(50));
+    EXPECT_EQ(g.TopRow(), 50);
+    EXPECT_FALSE(g.RowIsVisible(1));
+    t.form.Unload();
+}
+
+namespace {
+// A list view in report view with three columns, as the list wrapper sets one up.
+struct Lista {
+    forms::Form form{QStringLiteral("F_LISTA")};
+    forms::ListView* lv = form.Add<forms::ListView>(QStringLiteral("lvw"));
+    Lista()
+    {
+        lv->Columns().Add(QStringLiteral("K_0"), QStringLiteral("Nombre"), 2000);
+        lv->Columns().Add(QStringLiteral("K_1"), QStringLiteral("País"), 1000, forms::lvwColumnCenter);
+        lv->Columns().Add(QStringLiteral("K_2"), QStringLiteral("Importe"), 1200, forms::lvwColumnRight);
+        struct Fila {
+            const char *key, *nombre, *pais, *importe;
+        };
+        for (const Fila& f : {Fila{"a", "Carmen", "FR", "10,00"}, Fila{"b", "ana", "DE", "9,00"}, Fila{"c", "Beatriz", "IT", "100,00"},
+                              Fila{"d", "Álvaro", "ES", "9,50"}}) {
+            forms::ListItem* i = lv->Items().Add(-1, QLatin1String(f.key), QString::fromUtf8(f.nombre));
+            i->AddSubItem(QLatin1String(f.pais));
+            i->AddSubItem(QLatin1String(f.importe));
+        }
+    }
+};
+} // namespace
+
+TEST(ListView, ColumnsAndRowsWithKeys)
+{
+    Lista t;
+    forms::ListView& lv = *t.lv;
+    EXPECT_EQ(lv.Columns().Count(), 3);
+    EXPECT_EQ(lv.Columns().Item(QStringLiteral("k_1"))->Index(), 2);
+    EXPECT_EQ(lv.Columns().Item(2)->Text(), QStringLiteral("País"));
+    EXPECT_EQ(lv.Columns().Item(2)->Width(), 1005); // 67 pixels
+    EXPECT_EQ(lv.Columns().Item(1)->Position(), 1);
+    forms::ListItem* b = lv.Items().Item(QStringLiteral("B"));
+    EXPECT_EQ(b->Index(), 2);
+    EXPECT_EQ(b->SubItems(1), QStringLiteral("DE"));
+    EXPECT_EQ(b->SubItem(2)->Text(), QStringLiteral("9,00"));
+    EXPECT_EQ(lv.Tree()->topLevelItem(1)->textAlignment(2), int(Qt::AlignRight | Qt::AlignVCenter));
+    // The first column is always left-aligned.
+    lv.Columns().Item(1)->SetAlignment(forms::lvwColumnRight);
+    EXPECT_EQ(lv.Columns().Item(1)->Alignment(), forms::lvwColumnLeft);
+    // A repeated key adds nothing.
+    EXPECT_EQ(ErrorOf([&] { lv.Items().Add(-1, QStringLiteral("A"), QStringLiteral("otra")); }), forms::errKeyNotUnique);
+    EXPECT_EQ(lv.Items().Count(), 4);
+    // A picture that no image list holds adds nothing either.
+    EXPECT_EQ(ErrorOf([&] { lv.Items().Add(-1, QStringLiteral("e"), QStringLiteral("x"), {}, 1); }), forms::errImageListNotSet);
+    auto* imgs = t.form.Add<forms::ImageList>(QStringLiteral("img"));
+    imgs->Add(Square(Qt::red), QStringLiteral("rojo"));
+    lv.SetSmallIcons(imgs);
+    EXPECT_EQ(ErrorOf([&] { lv.Items().Add(-1, QStringLiteral("e"), QStringLiteral("x"), {}, QStringLiteral("azul")); }), forms::errElementNotFound);
+    EXPECT_EQ(lv.Items().Count(), 4);
+    lv.Items().Add(-1, QStringLiteral("e"), QStringLiteral("Eva"), {}, QStringLiteral("rojo"));
+    EXPECT_FALSE(lv.Tree()->topLevelItem(4)->icon(0).isNull());
+}
+
+TEST(ListView, SortingByAColumnKeyAndOrderResortsTheShownTexts)
+{
+    Lista t;
+    forms::ListView& lv = *t.lv;
+    lv.Set(QStringLiteral("SortKey"), 2);
+    EXPECT_EQ(Shown(lv), (QStringList{"Carmen", "ana", "Beatriz", "Álvaro"})); // switch off: unchanged
+    lv.Set(QStringLiteral("Sorted"), true);
+    // By the texts of the importe column (texts, not numbers).
+    EXPECT_EQ(Shown(lv), (QStringList{"Carmen", "Beatriz", "ana", "Álvaro"}));
+    lv.SetSortKey(0);
+    EXPECT_EQ(Shown(lv), (QStringList{"Álvaro", "ana", "Beatriz", "Carmen"})); // without case or accents
+    lv.Set(QStringLiteral("SortOrder"), forms::lvwDescending);
+    EXPECT_EQ(Shown(lv), (QStringList{"Carmen", "Beatriz", "ana", "Álvaro"}));
+    EXPECT_EQ(lv.Items().Item(QStringLiteral("c"))->Index(), 2);
+    // Rows added or changed while sorted take their place.
+    lv.Items().Add(-1, QStringLiteral("z"), QStringLiteral("Berta"));
+    lv.Items().Item(QStringLiteral("a"))->SetText(QStringLiteral("Adela"));
+    EXPECT_EQ(Texts(lv), (QStringList{"Berta", "Beatriz", "ana", "Álvaro", "Adela"}));
+    EXPECT_EQ(Shown(lv), Texts(lv));
+}
+
+TEST(ListView, SelectionCheckingAndColumnClick)
+{
+    Lista t;
+    forms::ListView& lv = *t.lv;
+    lv.Items().Item(3)->SetSelected(true);
+    EXPECT_EQ(lv.SelectedItem()->Key(), QStringLiteral("c"));
+    lv.Items().Item(1)->SetSelected(true); // single selection: the other one is dropped
+    EXPECT_FALSE(lv.Items().Item(3)->Selected());
+    lv.SetMultiSelect(true);
+    lv.Items().Item(3)->SetSelected(true);
+    EXPECT_TRUE(lv.Items().Item(1)->Selected());
+    EXPECT_TRUE(lv.Items().Item(3)->Selected());
+    lv.SetCheckboxes(true);
+    lv.Items().Item(2)->SetChecked(true);
+    EXPECT_TRUE(lv.Items().Item(2)->Checked());
+    EXPECT_FALSE(lv.Items().Item(1)->Checked());
+    forms::ColumnHeader* clicked = nullptr;
+    QObject::connect(&lv, &forms::ListView::ColumnClick, [&](forms::ColumnHeader* h) { clicked = h; });
+    emit lv.Tree()->header()->sectionClicked(2);
+    ASSERT_NE(clicked, nullptr);
+    EXPECT_EQ(clicked->Key(), QStringLiteral("K_2"));
+    EXPECT_EQ(lv.FindItem(QStringLiteral("bea"), forms::lvwText, 1, forms::lvwPartial)->Key(), QStringLiteral("c"));
+    EXPECT_EQ(lv.FindItem(QStringLiteral("bea")), nullptr);
+    lv.Items().Clear();
+    EXPECT_EQ(lv.SelectedItem(), nullptr);
+    EXPECT_EQ(lv.Items().Count(), 0);
+    EXPECT_EQ(lv.Columns().Count(), 3);
+}
+
+TEST(TreeView, ChildrenComeUnderTheirParentInOrderOfAddition)
+{
+    forms::Form form(QStringLiteral("F_ARBOL"));
+    auto* imgs = form.Add<forms::ImageList>(QStringLiteral("Imagenes"));
+    for (Qt::GlobalColor c : {Qt::red, Qt::yellow, Qt::blue})
+        imgs->Add(Square(c));
+    auto* tv = form.Add<forms::TreeView>(QStringLiteral("Arbol"));
+    tv->SetImageList(imgs);
+    forms::Nodes& nodes = tv->GetNodes();
+    nodes.Add({}, forms::tvwLast, QStringLiteral("G1"), QStringLiteral("Declarante"));
+    nodes.Add(QStringLiteral("G1"), forms::tvwChild, QString(), QStringLiteral("NIF: falta"), 1);
+    nodes.Add({}, forms::tvwLast, QStringLiteral("G2"), QStringLiteral("Operadores"));
+    nodes.Add(QStringLiteral("g1"), forms::tvwChild, QStringLiteral("G11"), QStringLiteral("Domicilio"), 2);
+    nodes.Add(QStringLiteral("G11"), forms::tvwChild, QString(), QStringLiteral("Calle: vacía"), 1);
+    nodes.Add(QStringLiteral("G1"), forms::tvwChild, QString(), QStringLiteral("Nombre: largo"), 1);
+
+    forms::Node* g1 = nodes.Item(QStringLiteral("G1"));
+    QStringList hijos;
+    for (forms::Node* n : g1->ChildNodes())
+        hijos << n->Text();
+    EXPECT_EQ(hijos, (QStringList{"NIF: falta", "Domicilio", "Nombre: largo"}));
+    EXPECT_EQ(nodes.Item(5)->Parent()->Key(), QStringLiteral("G11"));
+    EXPECT_EQ(nodes.Item(5)->Root(), g1);
+    EXPECT_EQ(g1->Parent(), nullptr);
+    EXPECT_EQ(nodes.Item(QStringLiteral("G2"))->Index(), 3);
+    EXPECT_EQ(tv->Tree()->topLevelItemCount(), 2);
+    EXPECT_EQ(nodes.Item(4)->Image().toInt(), 2);
+    EXPECT_FALSE(nodes.Item(4)->Item()->icon(0).isNull());
+    g1->SetExpanded(true);
+    EXPECT_TRUE(g1->Expanded());
+    // A parent key that names no node: error, and nothing is added.
+    EXPECT_EQ(ErrorOf([&] { nodes.Add(QStringLiteral("G9"), forms::tvwChild, QStringLiteral("G91"), QStringLiteral("x")); }),
+              forms::errElementNotFound);
+    EXPECT_EQ(ErrorOf([&] { nodes.Add({}, forms::tvwLast, QStringLiteral("g2"), QStringLiteral("x")); }), forms::errKeyNotUnique);
+    EXPECT_EQ(nodes.Count(), 6);
+    nodes.Remove(QStringLiteral("G11"));
+    EXPECT_EQ(nodes.Count(), 4);
+    EXPECT_EQ(g1->Children(), 2);
+}
+
+TEST(ProgressBar, ValueWithinMinAndMax)
+{
+    forms::Form form(QStringLiteral("F_PROGRESO"));
+    auto* pb = form.Add<forms::ProgressBar>(QStringLiteral("pbProgreso"));
+    pb->Set(QStringLiteral("Max"), 1200);
+    pb->Set(QStringLiteral("Min"), 1);
+    pb->Set(QStringLiteral("Value"), 600);
+    EXPECT_EQ(pb->Get(QStringLiteral("Value")).toDouble(), 600);
+    EXPECT_EQ(ErrorOf([&] { pb->SetValue(1201); }), forms::errInvalidPropertyValue);
+    EXPECT_EQ(ErrorOf([&] { pb->SetValue(0); }), forms::errInvalidPropertyValue);
+    EXPECT_EQ(pb->Value(), 600);
+}

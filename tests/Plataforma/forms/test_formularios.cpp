@@ -1,0 +1,359 @@
+// Forms and standard controls: finding controls, properties by name, twips, the sample form driven
+// offscreen, modal and MDI life, loaded control array elements, timers, screen and fonts.
+#include "F_MUESTRA.h"
+#include "MessageRecorder.h"
+
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using testing_support::MessageRecorder;
+
+namespace {
+
+template <class F> int ErrorOf(F&& f)
+{
+    try {
+        f();
+    } catch (const vb::RuntimeError& e) {
+        return e.Number();
+    }
+    return 0;
+}
+
+// Ends a modal show that a test failed to end.
+void Safety(forms::Form& f)
+{
+    QTimer::singleShot(10000, &f, [&f] {
+        ADD_FAILURE() << "the modal form was still loaded";
+        f.Unload();
+    });
+}
+
+} // namespace
+
+TEST(Formularios, ControlArrayFoundByNameAndIndexWithoutCase)
+{
+    F_MUESTRA f;
+    QList<forms::Control*> array = f.ControlArray(QStringLiteral("txt"));
+    ASSERT_EQ(array.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(&f.Ctl(QStringLiteral("TXT"), i), array[i]);
+        EXPECT_EQ(array[i]->Index(), i);
+        EXPECT_EQ(array[i]->Get(QStringLiteral("index")).toInt(), i);
+    }
+    EXPECT_EQ(&f.Ctl(QStringLiteral("LBLTITULO")), f.FindControl(QStringLiteral("lblTitulo")));
+    // The form's order is the order in which the controls were added.
+    QStringList order;
+    for (forms::Control* c : f.Controls())
+        order << c->Name();
+    EXPECT_EQ(order.mid(0, 6), (QStringList{"lblTitulo", "txt", "txt", "txt", "txt", "chkActivo"}));
+}
+
+TEST(Formularios, MissingControlsRaiseTheirErrors)
+{
+    F_MUESTRA f;
+    struct Case {
+        const char* name;
+        int index;
+        int error;
+    };
+    const Case cases[] = {
+        {"txt", 7, forms::errControlArrayElement}, // no such element of the array
+        {"txt", -1, forms::errNotAnArray},         // an array needs its index
+        {"lblTitulo", 0, forms::errNotAnArray},    // a single control has none
+        {"nada", -1, forms::errControlNotFound},
+        {"nada", 0, forms::errControlNotFound},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ErrorOf([&] { f.Ctl(QLatin1String(c.name), c.index); }), c.error) << c.name << "(" << c.index << ")";
+    EXPECT_EQ(ErrorOf([&] { f.Ctl(QStringLiteral("lblTitulo")).Get(QStringLiteral("Index")); }), forms::errNotAnArray);
+}
+
+TEST(Formularios, PropertiesReadAndSetByNameInAnyCase)
+{
+    F_MUESTRA f;
+    struct Case {
+        const char* control;
+        int index;
+        const char* property;
+        QVariant value;
+    };
+    const Case cases[] = {
+        {"lblTitulo", -1, "Caption", QStringLiteral("Datos del declarante")},
+        {"lblTitulo", -1, "Tag", QStringLiteral("M_TITULO")},
+        {"txt", 0, "Text", QStringLiteral("Ana")},
+        {"txt", 0, "MaxLength", 12},
+        {"txt", 1, "Alignment", 1},
+        {"txt", 1, "ToolTipText", QStringLiteral("Nombre")},
+        {"txt", 2, "Enabled", false},
+        {"txt", 2, "TabStop", false},
+        {"txt", 3, "Visible", false},
+        {"txt", 3, "Left", 300},
+        {"txt", 3, "Top", 1000},
+        {"txt", 3, "Width", 1000},
+        {"txt", 3, "Height", 500},
+        {"chkActivo", -1, "Value", 1},
+        {"chkActivo", -1, "Caption", QStringLiteral("&Activo")},
+        {"cmd", 1, "Caption", QStringLiteral("&Salir")},
+        {"fraTipo", -1, "Caption", QStringLiteral("Tipo")},
+        {"tmrReloj", -1, "Interval", 250},
+    };
+    for (const Case& c : cases) {
+        forms::Control& ctl = f.Ctl(QLatin1String(c.control), c.index);
+        ctl.Set(QString::fromLatin1(c.property).toUpper(), c.value);
+        EXPECT_EQ(ctl.Get(QString::fromLatin1(c.property).toLower()), c.value) << c.control << "." << c.property;
+    }
+    EXPECT_EQ(f.txt(0)->Edit()->maxLength(), 12);
+    EXPECT_TRUE(f.txt(3)->Widget()->isHidden());
+}
+
+TEST(Formularios, UnknownPropertyIsError438AndCreatesNothing)
+{
+    F_MUESTRA f;
+    forms::Control* t = f.txt(0);
+    QStringList before = t->PropertyNames();
+    EXPECT_EQ(ErrorOf([&] { t->Set(QStringLiteral("Caption"), QStringLiteral("x")); }), vb::errNoSuchProperty);
+    EXPECT_EQ(ErrorOf([&] { t->Get(QStringLiteral("Caption")); }), vb::errNoSuchProperty);
+    EXPECT_EQ(ErrorOf([&] { t->Call(QStringLiteral("Caption")); }), vb::errNoSuchProperty);
+    EXPECT_FALSE(t->HasProperty(QStringLiteral("Caption")));
+    EXPECT_EQ(t->PropertyNames(), before);
+    EXPECT_FALSE(t->property("Caption").isValid()); // no dynamic Qt property either
+    // A line has no enabled state.
+    EXPECT_EQ(ErrorOf([&] { f.Ctl(QStringLiteral("Line1")).Get(QStringLiteral("Enabled")); }), vb::errNoSuchProperty);
+    // Name is read-only; an indexed property needs its index.
+    EXPECT_EQ(ErrorOf([&] { t->Set(QStringLiteral("Name"), QStringLiteral("otro")); }), forms::errReadOnlyProperty);
+    EXPECT_EQ(ErrorOf([&] { f.Ctl(QStringLiteral("cboPais")).Get(QStringLiteral("ItemData")); }), forms::errWrongArguments);
+    // A value that is no number is a type mismatch.
+    EXPECT_EQ(ErrorOf([&] { t->Set(QStringLiteral("MaxLength"), QStringLiteral("mucho")); }), vb::errTypeMismatch);
+}
+
+TEST(Formularios, GeometryInTwipsFifteenToAPixel)
+{
+    F_MUESTRA f;
+    forms::TextBox* t = f.txt(0);
+    t->Move(1000, 150, 1000, 315);
+    EXPECT_EQ(t->Widget()->geometry(), QRect(67, 10, 67, 21));
+    EXPECT_EQ(t->Left(), 1000); // read back as set while the pixels stay
+    EXPECT_EQ(t->Width(), 1000);
+    t->Widget()->resize(100, 21); // moved by someone else: read from the pixels
+    EXPECT_EQ(t->Width(), 1500);
+    EXPECT_EQ(t->Height(), 315);
+    EXPECT_EQ(ErrorOf([&] { t->SetWidth(-15); }), forms::errInvalidPropertyValue);
+
+    f.Move(1500, 1200, 6000, 4500);
+    EXPECT_EQ(f.Left(), 1500);
+    EXPECT_EQ(f.Top(), 1200);
+    EXPECT_EQ(f.Width(), 6000);
+    EXPECT_EQ(f.Height(), 4500);
+    f.SetClientSize(3000, 1500);
+    EXPECT_EQ(f.ScaleWidth(), 3000);
+    EXPECT_EQ(f.ScaleHeight(), 1500);
+}
+
+TEST(Formularios, ComboBoxEntriesWithItemData)
+{
+    F_MUESTRA f;
+    f.Load();
+    forms::Control& cbo = f.Ctl(QStringLiteral("cboPais"));
+    EXPECT_EQ(cbo.Get(QStringLiteral("ListCount")).toInt(), 3);
+    EXPECT_EQ(cbo.Get(QStringLiteral("ListIndex")).toInt(), -1);
+    EXPECT_EQ(cbo.Get(QStringLiteral("Text")).toString(), QString());
+    cbo.Set(QStringLiteral("ListIndex"), 1);
+    EXPECT_EQ(cbo.Get(QStringLiteral("Text")).toString(), QStringLiteral("Francia"));
+    EXPECT_EQ(cbo.Get(QStringLiteral("ItemData"), {cbo.Get(QStringLiteral("ListIndex"))}).toInt(), 7);
+    cbo.Set(QStringLiteral("Text"), QStringLiteral("ITALIA")); // the entry, compared without case
+    EXPECT_EQ(cbo.Get(QStringLiteral("ListIndex")).toInt(), 2);
+    EXPECT_EQ(ErrorOf([&] { cbo.Set(QStringLiteral("Text"), QStringLiteral("Suiza")); }), forms::errReadOnlyProperty);
+    EXPECT_EQ(ErrorOf([&] { cbo.Set(QStringLiteral("ListIndex"), 3); }), forms::errInvalidPropertyValue);
+    EXPECT_EQ(cbo.Get(QStringLiteral("ListIndex")).toInt(), 2);
+    cbo.Call(QStringLiteral("AddItem"), {QStringLiteral("Bélgica"), 0});
+    cbo.Set(QStringLiteral("ItemData"), {0}, 3);
+    EXPECT_EQ(cbo.Get(QStringLiteral("List"), {0}).toString(), QStringLiteral("Bélgica"));
+    EXPECT_EQ(cbo.Get(QStringLiteral("ListIndex")).toInt(), 3); // the selection stays on Italia
+    EXPECT_EQ(cbo.Get(QStringLiteral("ItemData"), {3}).toInt(), 9);
+    cbo.Set(QStringLiteral("ListIndex"), -1);
+    EXPECT_EQ(cbo.Get(QStringLiteral("Text")).toString(), QString());
+}
+
+TEST(Formularios, CheckBoxAndOptionButtonValues)
+{
+    F_MUESTRA f;
+    forms::Control& chk = f.Ctl(QStringLiteral("chkActivo"));
+    int clicks = 0;
+    QObject::connect(&chk, &forms::Control::Click, [&] { ++clicks; });
+    for (int v : {1, 2, 0}) {
+        chk.Set(QStringLiteral("Value"), v);
+        EXPECT_EQ(chk.Get(QStringLiteral("Value")).toInt(), v);
+    }
+    EXPECT_EQ(clicks, 3);
+    EXPECT_EQ(ErrorOf([&] { chk.Set(QStringLiteral("Value"), 3); }), forms::errInvalidPropertyValue);
+
+    forms::Control& o0 = f.Ctl(QStringLiteral("opt"), 0);
+    forms::Control& o1 = f.Ctl(QStringLiteral("opt"), 1);
+    o0.Set(QStringLiteral("Value"), true);
+    o1.Set(QStringLiteral("Value"), true); // options of one frame exclude each other
+    EXPECT_FALSE(o0.Get(QStringLiteral("Value")).toBool());
+    o1.Set(QStringLiteral("Value"), false); // cleared by code: none selected
+    EXPECT_FALSE(o0.Get(QStringLiteral("Value")).toBool());
+    EXPECT_FALSE(o1.Get(QStringLiteral("Value")).toBool());
+}
+
+TEST(Formularios, SampleFormTypedClickedAndAnsweredModally)
+{
+    MessageRecorder rec;
+    rec.Expect(QStringLiteral("Debe indicar el nombre"), vb::vbOK, QStringLiteral("Muestra"))
+        .Expect(QStringLiteral("¿Guardar los datos?"), vb::vbNo)
+        .Expect(QStringLiteral("¿Guardar los datos?"), vb::vbYes);
+    F_MUESTRA f;
+    Safety(f);
+    bool stayedAfterNo = false;
+    QTimer::singleShot(0, &f, [&] {
+        QTest::mouseClick(f.cmd(0)->Button(), Qt::LeftButton); // no name yet: the exclamation box
+        QTest::keyClicks(f.txt(0)->Edit(), QStringLiteral("Ana"));
+        QTest::keyClicks(f.txt(1)->Edit(), QStringLiteral("lopez")); // KeyPress turns it to capitals
+        QTest::mouseClick(f.cmd(0)->Button(), Qt::LeftButton); // answered No: stays
+        stayedAfterNo = f.IsLoaded() && f.strResultado.isEmpty();
+        QTest::mouseClick(f.cmd(0)->Button(), Qt::LeftButton); // answered Yes: unloads
+    });
+    f.Show(forms::vbModal);
+    // Show returned: the form has been unloaded and its controls still hold what was typed.
+    EXPECT_TRUE(stayedAfterNo);
+    EXPECT_FALSE(f.IsLoaded());
+    EXPECT_EQ(f.strResultado, QStringLiteral("Ana|LOPEZ||"));
+    EXPECT_EQ(f.txt(1)->Text(), QStringLiteral("LOPEZ"));
+    ASSERT_EQ(rec.Count(), 3);
+    EXPECT_EQ(rec.Boxes()[0].style, vb::vbExclamation);
+    EXPECT_EQ(rec.Boxes()[1].style, vb::vbYesNo + vb::vbQuestion);
+}
+
+TEST(Formularios, ModalFormReturnsAfterUnloadAndQueryUnloadCanRefuse)
+{
+    F_MUESTRA f;
+    f.intModoRechazado = forms::vbFormControlMenu;
+    Safety(f);
+    bool refused = false;
+    QTimer::singleShot(0, &f, [&] {
+        refused = !f.Window()->close() && f.IsLoaded() && f.IsVisible();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f.Window()));
+        QTest::keyClick(f.Window(), Qt::Key_Escape); // Escape presses the Cancel button
+    });
+    f.Show(forms::vbModal);
+    EXPECT_TRUE(refused);
+    EXPECT_FALSE(f.IsLoaded());
+    EXPECT_FALSE(f.IsVisible());
+    EXPECT_FALSE(forms::Form::Forms().contains(&f));
+    EXPECT_EQ(f.intCargas, 1);
+
+    // Shown again, it loads again.
+    QTimer::singleShot(0, &f, [&] { f.Unload(); });
+    f.Show(forms::vbModal);
+    EXPECT_EQ(f.intCargas, 2);
+}
+
+TEST(Formularios, ModelessShowLoadsResizesAndUnloads)
+{
+    F_MUESTRA f;
+    int unloaded = 0;
+    QObject::connect(&f, &forms::Form::Unloaded, [&] { ++unloaded; });
+    f.Show();
+    EXPECT_TRUE(f.IsLoaded());
+    EXPECT_TRUE(f.IsVisible());
+    EXPECT_TRUE(forms::Form::Forms().contains(&f));
+    EXPECT_EQ(ErrorOf([&] { f.Show(forms::vbModal); }), forms::errAlreadyShown);
+    int before = f.intRedimensiones;
+    f.SetWidth(f.Width() + 1500);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.intRedimensiones > before; }, 2000));
+    EXPECT_TRUE(f.Unload());
+    EXPECT_EQ(unloaded, 1);
+    EXPECT_FALSE(forms::Form::Forms().contains(&f));
+}
+
+TEST(Formularios, LoadedArrayElementTakesTheFirstElementsLook)
+{
+    F_MUESTRA f;
+    f.txt(0)->SetToolTipText(QStringLiteral("Nombre"));
+    forms::Control& nuevo = f.LoadControl(QStringLiteral("txt"), 5);
+    EXPECT_EQ(&f.Ctl(QStringLiteral("txt"), 5), &nuevo);
+    EXPECT_EQ(nuevo.Get(QStringLiteral("Width")), f.txt(0)->Get(QStringLiteral("Width")));
+    EXPECT_EQ(nuevo.Get(QStringLiteral("MaxLength")).toInt(), 40);
+    EXPECT_EQ(nuevo.Get(QStringLiteral("ToolTipText")).toString(), QStringLiteral("Nombre"));
+    EXPECT_FALSE(nuevo.Get(QStringLiteral("Visible")).toBool());
+    EXPECT_EQ(f.ControlArray(QStringLiteral("txt")).last(), &nuevo);
+    EXPECT_EQ(ErrorOf([&] { f.LoadControl(QStringLiteral("txt"), 5); }), forms::errAlreadyLoaded);
+    EXPECT_EQ(ErrorOf([&] { f.LoadControl(QStringLiteral("lblTitulo"), 1); }), forms::errNotAnArray);
+    EXPECT_EQ(ErrorOf([&] { f.UnloadControl(QStringLiteral("txt"), 0); }), forms::errCannotUnload);
+    f.UnloadControl(QStringLiteral("txt"), 5);
+    EXPECT_EQ(f.FindControl(QStringLiteral("txt"), 5), nullptr);
+    EXPECT_EQ(f.ControlArray(QStringLiteral("txt")).size(), 4);
+}
+
+TEST(Formularios, MdiChildrenLiveInTheMdiForm)
+{
+    forms::MDIForm mdi(QStringLiteral("MDI"));
+    mdi.Show();
+    F_MUESTRA hijo;
+    hijo.SetMDIChild(true);
+    hijo.Show();
+    auto* sub = qobject_cast<QMdiSubWindow*>(hijo.Window()->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->mdiArea(), mdi.Area());
+    EXPECT_EQ(mdi.Children(), QList<forms::Form*>{&hijo});
+    EXPECT_EQ(mdi.ActiveForm(), &hijo);
+
+    // A child that refuses stops the MDI form's unload; then both go.
+    hijo.intModoRechazado = forms::vbFormMDIForm;
+    EXPECT_FALSE(mdi.Unload());
+    EXPECT_TRUE(mdi.IsLoaded());
+    EXPECT_TRUE(hijo.IsLoaded());
+    hijo.intModoRechazado = -1;
+    EXPECT_TRUE(mdi.Unload());
+    EXPECT_FALSE(hijo.IsLoaded());
+    EXPECT_FALSE(mdi.IsLoaded());
+    EXPECT_TRUE(mdi.Children().isEmpty());
+}
+
+TEST(Formularios, TimerTicksWhileEnabled)
+{
+    F_MUESTRA f;
+    auto& tmr = f.CtlAs<forms::Timer>(QStringLiteral("tmrReloj"));
+    int ticks = 0;
+    QObject::connect(&tmr, &forms::Timer::Tick, [&] { ++ticks; });
+    tmr.SetInterval(5);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 2; }, 5000));
+    tmr.Set(QStringLiteral("Enabled"), false);
+    int stopped = ticks;
+    QTest::qWait(30);
+    EXPECT_EQ(ticks, stopped);
+}
+
+TEST(Formularios, ScreenPointerAndTextMeasures)
+{
+    EXPECT_GT(forms::Screen::Width(), 0);
+    EXPECT_EQ(forms::Screen::Width() % forms::TwipsPerPixel, 0);
+    forms::Screen::SetMousePointer(forms::vbHourglass);
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    forms::Screen::SetMousePointer(forms::vbHourglass);
+    forms::Screen::SetMousePointer(forms::vbDefault);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(forms::Screen::MousePointer(), forms::vbDefault);
+
+    // "Courier New" and "Arial" resolve to their metric twins and keep their names.
+    QFont courier = forms::MakeFont(QStringLiteral("Courier New"), 10);
+    EXPECT_EQ(forms::ResolvedFontName(courier), QStringLiteral("Courier New"));
+    EXPECT_EQ(forms::ResolvedFontName(forms::MakeFont(QStringLiteral("Arial"), 10)), QStringLiteral("Arial"));
+    double x = forms::TextWidth(QStringLiteral("X"), courier);
+    EXPECT_GT(x, 0);
+    EXPECT_DOUBLE_EQ(forms::TextWidth(QStringLiteral("i i."), courier), 4 * x); // fixed pitch
+    // A picture box measures in its own font.
+    F_MUESTRA f;
+    auto* pic = f.Add<forms::PictureBox>(QStringLiteral("picMedida"));
+    pic->SetFont(courier);
+    EXPECT_DOUBLE_EQ(pic->Call(QStringLiteral("TextWidth"), {QStringLiteral("XX")}).toDouble(), 2 * x);
+}

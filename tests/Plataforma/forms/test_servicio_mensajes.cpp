@@ -1,0 +1,87 @@
+// The windowed message service: VB filters for the file choosers, and the buttons a message box
+// shows and answers with.
+#include "forms/ServicioMensajesQt.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+TEST(ServicioMensajesQt, FiltersInTheQtForm)
+{
+    struct Case {
+        const char* vb;
+        const char* qt;
+    };
+    const Case cases[] = {
+        {"Ficheros de texto (*.txt)|*.txt|Todos los ficheros (*.*)|*.*", "Ficheros de texto (*.txt);;Todos los ficheros (*.*)"},
+        {"Declaraciones|*.349;*.dec", "Declaraciones (*.349 *.dec)"},
+        {"PDF|*.pdf|", "PDF (*.pdf)"},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(forms::FiltroQt(QString::fromUtf8(c.vb)), QString::fromUtf8(c.qt)) << c.vb;
+}
+
+namespace {
+// Answers the next message box by the text of one of its buttons (empty: Escape), and keeps what it showed.
+struct Respuesta {
+    QString button;
+    QString title, text;
+    QStringList buttons;
+    QString defaultButton;
+};
+void Answer(Respuesta& r)
+{
+    QTimer::singleShot(0, [&r] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            ADD_FAILURE() << "no message box";
+            return;
+        }
+        r.title = box->windowTitle();
+        r.text = box->text();
+        for (QAbstractButton* b : box->buttons())
+            r.buttons << b->text();
+        r.defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+        if (r.button.isEmpty()) {
+            QTest::keyClick(box, Qt::Key_Escape);
+            return;
+        }
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == r.button)
+                b->click();
+    });
+}
+} // namespace
+
+TEST(ServicioMensajesQt, MessageBoxButtonsAndAnswers)
+{
+    forms::ServicioMensajesQt s;
+    struct Case {
+        int style;
+        const char* press; // "" presses Escape
+        int answer;
+        const char* defaultButton;
+    };
+    const Case cases[] = {
+        {vb::vbYesNo + vb::vbQuestion, "&No", vb::vbNo, "&Sí"},
+        {vb::vbYesNo + vb::vbDefaultButton2, "&Sí", vb::vbYes, "&No"},
+        {vb::vbYesNoCancel, "", vb::vbCancel, "&Sí"},
+        {vb::vbOKOnly + vb::vbInformation, "", vb::vbOK, "Aceptar"},
+        {vb::vbRetryCancel + vb::vbCritical, "&Reintentar", vb::vbRetry, "&Reintentar"},
+    };
+    for (const Case& c : cases) {
+        Respuesta r;
+        r.button = QString::fromUtf8(c.press);
+        Answer(r);
+        EXPECT_EQ(s.MsgBox(QStringLiteral("¿Seguro?"), c.style, QStringLiteral("Título")), c.answer) << c.style;
+        EXPECT_EQ(r.title, QStringLiteral("Título"));
+        EXPECT_EQ(r.text, QStringLiteral("¿Seguro?"));
+        EXPECT_EQ(r.buttons.size(), vb::MsgBoxButtonList(c.style).size());
+        EXPECT_EQ(r.defaultButton, QString::fromUtf8(c.defaultButton)) << c.style;
+    }
+}
