@@ -51,6 +51,10 @@ QString DescripcionJet(int number, const QString& argument)
                            "cuando la base de datos esté disponible.");
         break;
     case errFormatoNoReconocido: t = QStringLiteral("Formato de base de datos '|' no reconocido."); break;
+    case errCampoDesconocido:
+        t = QStringLiteral("La instrucción INSERT INTO contiene el siguiente nombre de campo desconocido: '|'. "
+                           "Asegúrese de que ha escrito el nombre correctamente e inténtelo de nuevo.");
+        break;
     case errInstruccionNoValida:
         t = QStringLiteral("Instrucción SQL no válida; se esperaba 'DELETE', 'INSERT', 'PROCEDURE', 'SELECT' o 'UPDATE'.");
         break;
@@ -122,6 +126,8 @@ vb::RuntimeError ErrorSqlite(sqlite3* db, int rc, ClaseSentencia clase, const QS
     }
     if (msg.contains(QLatin1String("no such table:")))
         return jet(errTablaNoEncontrada, nameAfter(msg, QStringLiteral("no such table:")), source);
+    if (msg.contains(QLatin1String("has no column named")))
+        return jet(errCampoDesconocido, nameAfter(msg, QStringLiteral("has no column named")), source);
     if (msg.contains(QLatin1String("no such column:")))
         return jet(errPocosParametros, nameAfter(msg, QStringLiteral("no such column:")), source);
     return jet(errJetReservado, msg, source);

@@ -31,6 +31,7 @@ enum ErrorJet : int {
     errObjetoNoValido = 3420,
     errObjetoYaExiste = 3012,
     errInstruccionNoValida = 3129,
+    errCampoDesconocido = 3127,
 };
 
 // The description of `number`, with `argument` in the place the engine's text names an object.

@@ -214,6 +214,10 @@ TEST_F(Sql, EveryChangeShapeRuns)
     EXPECT_EQ(errorDe([&] { db->Execute("SELECT * FROM T1"); }), 3065);
     EXPECT_EQ(errorDe([&] { db->Execute("DELETE FROM T1; DROP TABLE SIGLAS"); }), 3142);
     EXPECT_EQ(errorDe([&] { db->Execute(""); }), 3129);
+    // A column added later compares as the others do.
+    db->Execute("ALTER TABLE [T1] ADD COLUMN [D] TEXT(5)");
+    db->Execute("INSERT INTO T1 (A, D) VALUES ('k', 'Ñu')");
+    EXPECT_EQ(value("SELECT A FROM T1 WHERE D = 'ñU'"), "k");
     EXPECT_EQ(errorDe([&] { db->Execute("DELETE FROM NO_EXISTE"); }), 3078);
     EXPECT_EQ(errorDe([&] { db->OpenRecordset("SELECT NO_EXISTE FROM T1"); }), 3061);
     EXPECT_EQ(errorDe([&] { db->OpenRecordset("SELEC * FROM T1"); }), 3000);
@@ -317,6 +321,14 @@ TEST_F(Sql, TablesOfAnotherFileAreReachedByName)
               (QList<QStringList>{{"11111111H", "DE456", "DE", "D'ARC"}, {"11111111H", "FR123", "FR", "DUPONT"}}));
     EXPECT_EQ(errorDe([&] { db->Execute("INSERT INTO [OPERADORES] IN '" + dir.file("NO.MDB") + "' SELECT * FROM OPERADORES"); }),
               3024);
+    // A column the destination lacks is named.
+    try {
+        db->Execute("INSERT INTO [OPERADORES] IN '" + other + "' SELECT NIF, NIF_DECL AS OTRA FROM OPERADORES");
+        ADD_FAILURE() << "an unknown column was inserted";
+    } catch (const vb::RuntimeError& e) {
+        EXPECT_EQ(e.Number(), 3127);
+        EXPECT_TRUE(e.Description().contains("'OTRA'")) << qPrintable(e.Description());
+    }
     // The file of the statement is no longer attached.
     auto d = engine.OpenDatabase(other, true, false);
     EXPECT_TRUE(d->IsOpen());
