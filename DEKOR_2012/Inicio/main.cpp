@@ -3,10 +3,13 @@
 #include <QMainWindow>
 #include <QMdiArea>
 
+#include "forms/ServicioMensajesQt.h"
+
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("DEKOR_2012"));
+    forms::InstalarServicioMensajes();
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Modelo 349"));
     window.setCentralWidget(new QMdiArea(&window));

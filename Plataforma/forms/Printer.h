@@ -293,7 +293,7 @@ Printer& CurrentPrinter();
 // Makes the installed printer of that name current (the name as listed, else compared trimmed and
 // without case); false when there is none.
 bool SetCurrentPrinter(const QString& deviceName);
-// Makes a given printer current (a PDF file, a recorder).
+// Makes a given printer current (a PDF file, a recorder); nullptr goes back to the default printer.
 void SetCurrentPrinter(std::unique_ptr<Printer> printer);
 
 } // namespace forms
