@@ -128,11 +128,25 @@ public:
     std::map<std::string, double> tiempos;
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        for (const Run& r : runs)
-            if (r.iterations > 0)
-                tiempos[r.run_name.function_name] = r.real_accumulated_time / double(r.iterations);
+        for (const Run& r : runs) {
+            const std::string& nombre = r.run_name.function_name;
+            if (r.run_type == Run::RT_Aggregate) {
+                if (r.aggregate_name == "mean")
+                    medias[nombre] = r.real_accumulated_time / double(r.iterations);
+            } else if (r.iterations > 0) {
+                suma[nombre] += r.real_accumulated_time / double(r.iterations);
+                ++veces[nombre];
+                tiempos[nombre] = suma[nombre] / veces[nombre];
+            }
+        }
+        for (const auto& [nombre, media] : medias)
+            tiempos[nombre] = media;
         ConsoleReporter::ReportRuns(runs);
     }
+
+private:
+    std::map<std::string, double> medias, suma;
+    std::map<std::string, int> veces;
 };
 
 } // namespace
