@@ -1,0 +1,327 @@
+#include "clsGestorErrores.h"
+
+#include "BibliotecaGERR.h"
+#include "Conversiones.h"
+#include "ExisteTabla.h"
+#include "VUV_BAS.h"
+#include "VUV_COL.h"
+#include "clsListaErrores.h"
+#include "clsRegError.h"
+
+namespace DKLIB_GERR {
+
+namespace {
+
+// The engine of the error library, created on first use.
+dao::DBEngine& MotorDAO()
+{
+    static dao::DBEngine motor;
+    return motor;
+}
+
+QString MensajeConsulta(const QString& sql)
+{
+    return QStringLiteral("No se ha podido ejecutar la consulta [ ") + sql + QStringLiteral(" ] en la base de datos");
+}
+
+} // namespace
+
+clsGestorErrores::clsGestorErrores() : objVariables(std::make_unique<clsGestorVariables>()) {}
+
+clsGestorErrores::~clsGestorErrores() = default;
+
+std::shared_ptr<clsDefError> clsGestorErrores::objDefError(int32_t p_lngCodigoError) const
+{
+    const QString clave = QString::number(p_lngCodigoError);
+    if (colErrores && colErrores->Contains(clave))
+        return vb::ToObjectAs<clsDefError>(colErrores->Item(clave));
+    Informar(QStringLiteral("No existe el error con código ") + clave + QStringLiteral(" en la tabla de errores ")
+                 + vb::UCase(strTablaErrores),
+             QStringLiteral("Propiedad Obtener Error"));
+    return nullptr;
+}
+
+std::shared_ptr<clsDefObjeto> clsGestorErrores::objDefObjeto(QString& p_strNombreObjeto) const
+{
+    p_strNombreObjeto = vb::Trim(vb::UCase(p_strNombreObjeto));
+    if (colObjetos && !p_strNombreObjeto.isEmpty() && colObjetos->Contains(p_strNombreObjeto))
+        return vb::ToObjectAs<clsDefObjeto>(colObjetos->Item(p_strNombreObjeto));
+    Informar(QStringLiteral("No existe el objeto ") + p_strNombreObjeto + QStringLiteral(" en la tabla de objetos ")
+                 + vb::UCase(strTablaObjetos),
+             QStringLiteral("Propiedad Obtener Objeto"));
+    return nullptr;
+}
+
+std::shared_ptr<clsDefObjeto> clsGestorErrores::objDefObjeto(const QString& p_strNombreObjeto) const
+{
+    QString nombre = p_strNombreObjeto;
+    return objDefObjeto(nombre);
+}
+
+std::shared_ptr<clsDefCampo> clsGestorErrores::objDefCampo(QString& p_strNombreObjeto, QString& p_strNombreCampo) const
+{
+    try {
+        p_strNombreObjeto = vb::Trim(vb::UCase(p_strNombreObjeto));
+        p_strNombreCampo = vb::Trim(vb::UCase(p_strNombreCampo));
+        const std::shared_ptr<clsDefObjeto> objeto = objDefObjeto(p_strNombreObjeto);
+        if (!objeto)
+            return nullptr;
+        return objeto->objCampo(p_strNombreCampo);
+    } catch (const vb::RuntimeError&) {
+        return nullptr;
+    }
+}
+
+std::shared_ptr<clsDefCampo> clsGestorErrores::objDefCampo(const QString& p_strNombreObjeto,
+                                                         const QString& p_strNombreCampo) const
+{
+    QString objeto = p_strNombreObjeto;
+    QString campo = p_strNombreCampo;
+    return objDefCampo(objeto, campo);
+}
+
+bool clsGestorErrores::booCampoGenerico(const QString& p_strCampo) const
+{
+    const QString campo = vb::Trim(vb::UCase(p_strCampo));
+    return campo == strCampoGenerico_Aviso() || campo == strCampoGenerico_Error();
+}
+
+bool clsGestorErrores::booRegistroEsTipo(const clsRegError& p_objRegistro, const QString& p_strTipo) const
+{
+    try {
+        const std::shared_ptr<clsDefError> def = objDefError(p_objRegistro.lngCodigo);
+        return def && def->strTipo == p_strTipo;
+    } catch (const vb::RuntimeError&) {
+        return false;
+    }
+}
+
+bool clsGestorErrores::booRegistroEsGrave(const clsRegError& p_objRegistro) const
+{
+    return booRegistroEsTipo(p_objRegistro, strCodigoGRAVE());
+}
+
+bool clsGestorErrores::booRegistroEsAviso(const clsRegError& p_objRegistro) const
+{
+    return booRegistroEsTipo(p_objRegistro, strCodigoAVISO());
+}
+
+bool clsGestorErrores::booRegistroEsMensaje(const clsRegError& p_objRegistro) const
+{
+    return booRegistroEsTipo(p_objRegistro, strCodigoMENSAJE());
+}
+
+std::shared_ptr<clsListaErrores> clsGestorErrores::objCrearListaErrores()
+{
+    try {
+        auto lista = std::make_shared<clsListaErrores>();
+        lista->objGestorErrores = shared_from_this();
+        return lista;
+    } catch (const std::bad_weak_ptr&) {
+        Informar(QStringLiteral("El gestor de errores no se ha creado como objeto compartido"),
+                 QStringLiteral("Crear Lista Errores"));
+        return nullptr;
+    } catch (const vb::RuntimeError& e) {
+        Informar(e.Description(), QStringLiteral("Crear Lista Errores"));
+        return nullptr;
+    }
+}
+
+bool clsGestorErrores::booInicializar(int32_t p_lngEjercicio)
+{
+    bool correcto = true;
+    try {
+        strTablaErrores = vb::Trim(vb::UCase(strTablaErrores));
+        strTablaObjetos = vb::Trim(vb::UCase(strTablaObjetos));
+        strTablaMaestroObjetos = vb::Trim(vb::UCase(strTablaMaestroObjetos));
+        // A path keeps its case.
+        strBDL = vb::Trim(strBDL);
+        if (p_lngEjercicio > 0)
+            objVariables->booAgregarVariable(QStringLiteral("EJERCICIO"), QString::number(p_lngEjercicio));
+        dao::DatabasePtr dtb;
+        if (!booAbrirBDErrores(dtb))
+            return false;
+        if (!booCargarErrores(dtb))
+            correcto = false;
+        if (!booCargarObjetos(dtb))
+            correcto = false;
+        CerrarBD(dtb);
+    } catch (const vb::RuntimeError& e) {
+        Informar(e.Description(), QStringLiteral("Inicializar Gestor de Errores"));
+        correcto = false;
+    }
+    return correcto;
+}
+
+bool clsGestorErrores::booAbrirBDErrores(dao::DatabasePtr& p_Dtb)
+{
+    try {
+        p_Dtb = MotorDAO().OpenDatabase(strBDL, false, true);
+        return true;
+    } catch (const vb::RuntimeError& e) {
+        Informar(e.Description(), QStringLiteral("Abrir Base Datos"));
+        return false;
+    }
+}
+
+void clsGestorErrores::CerrarBD(dao::DatabasePtr& p_Dtb)
+{
+    try {
+        if (p_Dtb)
+            p_Dtb->Close();
+    } catch (const vb::RuntimeError& e) {
+        Informar(e.Description(), QStringLiteral("CerrarBD"));
+    }
+    p_Dtb.reset();
+}
+
+bool clsGestorErrores::booCargarErrores(const dao::DatabasePtr& p_Dtb)
+{
+    const QString titulo = QStringLiteral("Cargar Errores");
+    bool correcto = true;
+    try {
+        if (!VUV_BAS::booExisteTabla(p_Dtb, strTablaErrores)) {
+            Informar(QStringLiteral("No existe la tabla de errores ") + vb::UCase(strTablaErrores)
+                         + QStringLiteral(" en la base de datos"),
+                     titulo);
+            return false;
+        }
+        const QString sql = QStringLiteral("SELECT CODIGO, TXT_CAS, TXT_EUS, TIPO, ORDEN FROM ") + strTablaErrores
+                            + QStringLiteral(" ORDER BY ORDEN");
+        vb::Collection filas;
+        if (!VUV_BAS::booConsultaDAO(p_Dtb, filas, sql)) {
+            Informar(MensajeConsulta(sql), titulo);
+            return false;
+        }
+        for (const QVariant& f : filas) {
+            const vb::CollectionPtr fila = vb::ToCollection(f);
+            auto def = std::make_shared<clsDefError>();
+            try {
+                def->lngCodigo = vb::CLng(fila->Item(1));
+                def->strDesCas = objVariables->strReemplazarVariables(fila->ItemText(2));
+                def->strDesEus = objVariables->strReemplazarVariables(fila->ItemText(3));
+                def->lngOrden = vb::CLng(fila->Item(5));
+            } catch (const vb::RuntimeError& e) {
+                // A row that cannot be read is reported and left out.
+                Informar(e.Description(), titulo);
+                correcto = false;
+                continue;
+            }
+            const QString tipo = fila->ItemText(4);
+            QString tipoNormal = tipo;
+            if (!def->booValidarTipoError(tipoNormal)) {
+                Informar(QStringLiteral("El tipo de error ") + tipoNormal + QStringLiteral(" es inválido"), titulo);
+                return false;
+            }
+            def->strTipo = tipo;
+            const QString clave = QString::number(def->lngCodigo);
+            if (VUV_COL::booExisteClave(clave, *colErrores)) {
+                Informar(QStringLiteral("El error con código ") + clave + QStringLiteral(" ya existe en la tabla de errores ")
+                             + vb::UCase(strTablaErrores) + QStringLiteral(" de la base de datos"),
+                         titulo);
+                return false;
+            }
+            colErrores->Add(vb::ToVariant(vb::ObjectPtr(def)), clave);
+        }
+    } catch (const vb::RuntimeError& e) {
+        Informar(e.Description(), titulo);
+        correcto = false;
+    }
+    return correcto;
+}
+
+bool clsGestorErrores::booCargarObjetos(const dao::DatabasePtr& p_Dtb)
+{
+    const QString titulo = QStringLiteral("Cargar Objetos - Campos");
+    bool correcto = true;
+    try {
+        if (!VUV_BAS::booExisteTabla(p_Dtb, strTablaMaestroObjetos)) {
+            Informar(QStringLiteral("No existe la tabla maestro ") + vb::UCase(strTablaMaestroObjetos)
+                         + QStringLiteral(" en la base de datos"),
+                     titulo);
+            return false;
+        }
+        const QString sql = QStringLiteral("SELECT OBJETO, DES_CAS, DES_EUS, ORDEN FROM ") + strTablaMaestroObjetos
+                            + QStringLiteral(" ORDER BY ORDEN");
+        vb::Collection filas;
+        if (!VUV_BAS::booConsultaDAO(p_Dtb, filas, sql)) {
+            Informar(MensajeConsulta(sql), titulo);
+            return false;
+        }
+        for (const QVariant& f : filas) {
+            const vb::CollectionPtr fila = vb::ToCollection(f);
+            auto def = std::make_shared<clsDefObjeto>();
+            try {
+                def->strNombre = fila->ItemText(1);
+                def->strDesCas = objVariables->strReemplazarVariables(fila->ItemText(2));
+                def->strDesEus = objVariables->strReemplazarVariables(fila->ItemText(3));
+                def->lngOrden = vb::CLng(fila->Item(4));
+            } catch (const vb::RuntimeError& e) {
+                Informar(e.Description(), titulo);
+                correcto = false;
+                continue;
+            }
+            const vb::CollectionPtr campos = colCargarCampos(p_Dtb, def->strNombre);
+            if (!campos)
+                return false;
+            def->colCampos = campos;
+            if (VUV_COL::booExisteClave(def->strNombre, *colObjetos)) {
+                Informar(QStringLiteral("El objeto ") + def->strNombre + QStringLiteral(" ya existe en la tabla de maestro ")
+                             + vb::UCase(strTablaMaestroObjetos) + QStringLiteral(" de la base de datos"),
+                         titulo);
+                return false;
+            }
+            colObjetos->Add(vb::ToVariant(vb::ObjectPtr(def)), def->strNombre);
+        }
+    } catch (const vb::RuntimeError& e) {
+        Informar(e.Description(), titulo);
+        correcto = false;
+    }
+    return correcto;
+}
+
+vb::CollectionPtr clsGestorErrores::colCargarCampos(const dao::DatabasePtr& p_Dtb, const QString& p_strObjeto)
+{
+    const QString titulo = QStringLiteral("Cargar Campos");
+    try {
+        const QString objeto = vb::Trim(vb::UCase(p_strObjeto));
+        auto campos = vb::Collection::New();
+        if (!VUV_BAS::booExisteTabla(p_Dtb, strTablaObjetos)) {
+            Informar(QStringLiteral("No existe la tabla de objetos ") + vb::UCase(strTablaObjetos)
+                         + QStringLiteral(" en la base de datos"),
+                     titulo);
+            return nullptr;
+        }
+        QString literal = objeto;
+        literal.replace(QLatin1Char('\''), QStringLiteral("''"));
+        const QString sql = QStringLiteral("SELECT CAMPO, DES_CAS, DES_EUS, ORDEN FROM ") + strTablaObjetos
+                            + QStringLiteral(" WHERE OBJETO='") + literal + QStringLiteral("' ORDER BY ORDEN");
+        vb::Collection filas;
+        if (!VUV_BAS::booConsultaDAO(p_Dtb, filas, sql)) {
+            Informar(MensajeConsulta(sql), titulo);
+            return nullptr;
+        }
+        for (const QVariant& f : filas) {
+            const vb::CollectionPtr fila = vb::ToCollection(f);
+            auto def = std::make_shared<clsDefCampo>();
+            def->strNombre = fila->ItemText(1);
+            def->strDesCas = fila->ItemText(2);
+            def->strDesEus = fila->ItemText(3);
+            def->lngOrden = vb::CLng(fila->Item(4));
+            if (VUV_COL::booExisteClave(def->strNombre, *campos)) {
+                Informar(QStringLiteral("El campo ") + def->strNombre + QStringLiteral(" del objeto ") + objeto
+                             + QStringLiteral(" ya existe en la tabla de objetos ") + vb::UCase(strTablaObjetos)
+                             + QStringLiteral(" de la base de datos"),
+                         titulo);
+                return nullptr;
+            }
+            campos->Add(vb::ToVariant(vb::ObjectPtr(def)), def->strNombre);
+        }
+        return campos;
+    } catch (const vb::RuntimeError& e) {
+        Informar(e.Description(), titulo);
+        return nullptr;
+    }
+}
+
+} // namespace DKLIB_GERR

@@ -1,0 +1,30 @@
+#pragma once
+// A small error catalogue database for the tests: three objects with their fields and errors of
+// every severity. Alterations (SQL statements) run on it after it is made.
+#include "TestEnv.h"
+#include "clsGestorErrores.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace catalogo_prueba {
+
+// Codes of the fixture.
+enum Codigo : int32_t {
+    kNifIncorrecto = 1,     // GRAVE, order 10
+    kFaltaNombre = 2,       // GRAVE, order 5
+    kEjercicio = 3,         // GRAVE, order 20, "{$EJERCICIO$}" in its texts
+    kAvisoDiez = 10,        // AVISO, order 30
+    kAvisoVeinte = 20,      // AVISO, order 40
+    kMensaje = 30,          // MENSAJE, order 50
+    kGraveMinusculas = 40,  // TIPO stored " grave ", order 60
+};
+
+// Makes the database in `dir` and runs `alteraciones` on it; returns its path.
+QString CrearBase(const testing_support::ScratchDir& dir, const QStringList& alteraciones = {});
+
+// A catalogue set up on the fixture (main program's table names), initialised with 2013.
+std::shared_ptr<DKLIB_GERR::clsGestorErrores> Cargado(const testing_support::ScratchDir& dir);
+
+} // namespace catalogo_prueba
