@@ -67,8 +67,9 @@ TEST(General, DescomponerCadena)
         col->Add("previo");
         EXPECT_TRUE(General::booDescomponerCadena(c.text, col, c.sep, c.empties, c.keyed)) << c.text;
         EXPECT_EQ(texts(col), c.parts) << c.text;
-        if (c.keyed)
+        if (c.keyed) {
             EXPECT_EQ(keys(col), c.parts) << c.text;
+        }
     }
 }
 
