@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <map>
 #include <sys/stat.h>
@@ -187,7 +188,8 @@ bool BloqueoArchivo::Tomar(const QString& path, bool exclusive)
     }
     // A file this process may only read is opened under a shared lock even when asked exclusively.
     const bool writable = (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDWR;
-    if (!bloquear(fd, exclusive && writable ? F_WRLCK : F_RDLCK)) {
+    // Only a lock held elsewhere refuses the open; a file system without these locks opens unguarded.
+    if (!bloquear(fd, exclusive && writable ? F_WRLCK : F_RDLCK) && (errno == EAGAIN || errno == EACCES)) {
         e.libres.push_back(fd);
         cerrarSiNadieLoUsa(key);
         return false;
