@@ -174,8 +174,10 @@ QList<Form*> Form::Forms() { return loadedForms(); }
 
 ControlInit Form::makeInit(const QString& name, int index, Control* container)
 {
-    if (FindControl(name, index))
+    if (FindControl(name, index) || (index < 0 && IsControlArray(name)))
         RaiseError(errAlreadyLoaded);
+    if (index >= 0 && FindControl(name, -1))
+        RaiseError(errNotAnArray);
     ControlInit init;
     init.form = this;
     init.name = name;
@@ -419,6 +421,18 @@ void Form::SetWindowState(int state)
     case vbNormal: w->setWindowState(Qt::WindowNoState); break;
     default: RaiseError(errInvalidPropertyValue);
     }
+}
+
+bool Form::TopMost() const { return m_window && (m_window->windowFlags() & Qt::WindowStaysOnTopHint); }
+
+void Form::SetTopMost(bool on)
+{
+    if (!m_window)
+        return;
+    bool visible = m_window->isVisible();
+    m_window->setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    if (visible)
+        m_window->show(); // changing the flags hides a window
 }
 
 bool Form::Enabled() const { return m_window && m_window->isEnabled(); }

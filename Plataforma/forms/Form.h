@@ -63,7 +63,8 @@ public:
     // ---- Controls ----
     // Adds a control of kind T (constructed from a ControlInit), in `container` (a frame or picture
     // box; nullptr: the form). A second control of one name needs an index (a control array); a name
-    // and index taken twice raises 360.
+    // and index taken twice, or a single control of an array's name, raises 360; an element of the
+    // name of a single control, 343.
     template <class T>
     T* Add(const QString& name, int index = -1, Control* container = nullptr)
     {
@@ -130,6 +131,10 @@ public:
     void SetMousePointer(int pointer);
     QString Tag() const { return m_tag; }
     void SetTag(const QString& tag) { m_tag = tag; }
+
+    // Keeps the window above the other windows (progress windows).
+    bool TopMost() const;
+    void SetTopMost(bool on);
 
     // An MDI child is shown inside the program's MDI form (set before showing).
     bool MDIChild() const { return m_mdiChild; }

@@ -133,6 +133,41 @@ TEST(Formularios, UnknownPropertyIsError438AndCreatesNothing)
     EXPECT_EQ(ErrorOf([&] { t->Set(QStringLiteral("MaxLength"), QStringLiteral("mucho")); }), vb::errTypeMismatch);
 }
 
+namespace {
+// A custom yes/no control: shows its value in Text and takes its tooltip in strToolTipText.
+class ctlSiNo : public forms::UserControl {
+public:
+    explicit ctlSiNo(const forms::ControlInit& init) : UserControl(init)
+    {
+        DefineProperty(QStringLiteral("Text"), [this] { return m_text; }, [this](const QVariant& v) { m_text = forms::ToText(v); });
+        DefineProperty(QStringLiteral("strToolTipText"), [this] { return ToolTipText(); },
+                       [this](const QVariant& v) { SetToolTipText(QStringLiteral("S/N: ") + forms::ToText(v)); });
+    }
+
+private:
+    QString m_text;
+};
+} // namespace
+
+TEST(Formularios, CustomControlsDeclareTheirOwnProperties)
+{
+    F_MUESTRA f;
+    forms::Control& c = *f.Add<ctlSiNo>(QStringLiteral("ctlActivo"), 0);
+    c.Set(QStringLiteral("TEXT"), QStringLiteral("S"));
+    c.Set(QStringLiteral("strtooltiptext"), QStringLiteral("Activo"));
+    EXPECT_EQ(c.Get(QStringLiteral("Text")).toString(), QStringLiteral("S"));
+    EXPECT_EQ(c.Get(QStringLiteral("ToolTipText")).toString(), QStringLiteral("S/N: Activo"));
+    EXPECT_EQ(c.Get(QStringLiteral("Index")).toInt(), 0);
+    EXPECT_EQ(ErrorOf([&] { c.Set(QStringLiteral("Caption"), QStringLiteral("x")); }), vb::errNoSuchProperty);
+    // A loaded element is of the same kind and takes the first one's properties.
+    forms::Control& otro = f.LoadControl(QStringLiteral("ctlActivo"), 1);
+    EXPECT_NE(dynamic_cast<ctlSiNo*>(&otro), nullptr);
+    EXPECT_EQ(otro.Get(QStringLiteral("Text")).toString(), QStringLiteral("S"));
+    // One name is one control or one array.
+    EXPECT_EQ(ErrorOf([&] { f.Add<ctlSiNo>(QStringLiteral("ctlActivo")); }), forms::errAlreadyLoaded);
+    EXPECT_EQ(ErrorOf([&] { f.Add<ctlSiNo>(QStringLiteral("lblTitulo"), 0); }), forms::errNotAnArray);
+}
+
 TEST(Formularios, GeometryInTwipsFifteenToAPixel)
 {
     F_MUESTRA f;
