@@ -70,7 +70,72 @@ const Regla kReglasTabla[] = {
 
 // ---- rules of a whole database (relations between its tables) ----------------------------------------
 using ReglaBase = void (*)(dao::Database& db, const QString& fichero, QStringList& faltas);
-const std::vector<ReglaBase> kReglasBase = {};
+
+// The message and error catalogues (tables MENSAJES, LISTA_ERRORES and MAESTRO_OBJETOS, where a
+// database has them).
+QString Texto(const QVariant& v)
+{
+    return v.isValid() && !v.isNull() ? v.toString() : QString();
+}
+
+// The catalogue accepts only these three severities, written exactly so.
+void severidadesExactas(dao::Database& db, const QString&, QStringList& faltas)
+{
+    if (!db.FindTableDef(QStringLiteral("LISTA_ERRORES")))
+        return;
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT [CODIGO], [TIPO] FROM [LISTA_ERRORES] ORDER BY [CODIGO]"),
+                               dao::dbOpenSnapshot, dao::dbForwardOnly);
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const QString tipo = Texto(rs->Value(1));
+        if (tipo != QLatin1String("GRAVE") && tipo != QLatin1String("AVISO") && tipo != QLatin1String("MENSAJE"))
+            faltas << QStringLiteral("LISTA_ERRORES %1: el tipo '%2' no es GRAVE, AVISO ni MENSAJE")
+                          .arg(Texto(rs->Value(0)), tipo);
+    }
+}
+
+// Every error code has its Spanish and Basque text, and the order that sorts it.
+void erroresCompletos(dao::Database& db, const QString&, QStringList& faltas)
+{
+    if (!db.FindTableDef(QStringLiteral("LISTA_ERRORES")))
+        return;
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT [CODIGO], [TXT_CAS], [TXT_EUS], [ORDEN] FROM [LISTA_ERRORES] "
+                                              "ORDER BY [CODIGO]"),
+                               dao::dbOpenSnapshot, dao::dbForwardOnly);
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const QString codigo = Texto(rs->Value(0));
+        if (Texto(rs->Value(1)).trimmed().isEmpty())
+            faltas << QStringLiteral("LISTA_ERRORES %1 no tiene texto en castellano").arg(codigo);
+        if (Texto(rs->Value(2)).trimmed().isEmpty())
+            faltas << QStringLiteral("LISTA_ERRORES %1 no tiene texto en euskera").arg(codigo);
+        if (Texto(rs->Value(3)).isEmpty())
+            faltas << QStringLiteral("LISTA_ERRORES %1 no tiene orden").arg(codigo);
+    }
+    if (!db.FindTableDef(QStringLiteral("MAESTRO_OBJETOS")))
+        return;
+    rs = db.OpenRecordset(QStringLiteral("SELECT [OBJETO] FROM [MAESTRO_OBJETOS] WHERE [ORDEN] IS NULL ORDER BY [OBJETO]"),
+                          dao::dbOpenSnapshot, dao::dbForwardOnly);
+    for (; !rs->Eof(); rs->MoveNext())
+        faltas << QStringLiteral("MAESTRO_OBJETOS %1 no tiene orden").arg(Texto(rs->Value(0)));
+}
+
+// The groups the message manager holds in memory: a Null text there makes its start fail.
+const char* const kGruposPrecargados[] = {"CON"};
+
+void gruposPrecargadosSinNulos(dao::Database& db, const QString&, QStringList& faltas)
+{
+    if (!db.FindTableDef(QStringLiteral("MENSAJES")))
+        return;
+    for (const char* grupo : kGruposPrecargados) {
+        auto rs = db.OpenRecordset(QStringLiteral("SELECT [OBJETO], [CODIGO] FROM [MENSAJES] WHERE [OBJETO] = ? AND "
+                                                  "([TXT_CAS] IS NULL OR [TXT_EUS] IS NULL) ORDER BY [CODIGO]"),
+                                   {QString::fromUtf8(grupo)}, dao::dbOpenSnapshot, dao::dbForwardOnly);
+        for (; !rs->Eof(); rs->MoveNext())
+            faltas << QStringLiteral("MENSAJES %1 %2 tiene un texto Null en un grupo precargado")
+                          .arg(Texto(rs->Value(0)), Texto(rs->Value(1)));
+    }
+}
+
+const std::vector<ReglaBase> kReglasBase = {severidadesExactas, erroresCompletos, gruposPrecargadosSinNulos};
 
 class BasesEnviadas : public ::testing::TestWithParam<const char*> {
 protected:
@@ -112,6 +177,47 @@ TEST(Reglas, SenalanLasFaltas)
             r.comprobar(*db, t, faltas);
     EXPECT_EQ(faltas, (QStringList{"CRUDA.K es clave y admite Null", "CRUDA repite la clave ",
                                    "CRUDA.K no compara con la colación JET", "SIN_CLAVE no tiene clave principal"}));
+}
+
+TEST(Reglas, SenalanLasFaltasDeLosCatalogos)
+{
+    testing_support::ScratchDir dir;
+    dao::DBEngine engine;
+    auto db = engine.CreateDatabase(dir.file("MAL.MDB"));
+    for (const char* s : {
+             "CREATE TABLE [LISTA_ERRORES] ([CODIGO] LONG PRIMARY KEY, [TXT_CAS] MEMO, [TXT_EUS] MEMO, [TIPO] TEXT(10), "
+             "[ORDEN] LONG)",
+             "CREATE TABLE [MAESTRO_OBJETOS] ([OBJETO] TEXT(50) PRIMARY KEY, [DES_CAS] TEXT(255), [DES_EUS] TEXT(255), "
+             "[ORDEN] LONG)",
+             "CREATE TABLE [MENSAJES] ([OBJETO] TEXT(20), [CODIGO] LONG, [TXT_CAS] MEMO, [TXT_EUS] MEMO, "
+             "PRIMARY KEY ([OBJETO], [CODIGO]))",
+             "INSERT INTO [LISTA_ERRORES] VALUES (1, 'a', 'b', 'GRAVE', 1)",
+             "INSERT INTO [LISTA_ERRORES] VALUES (2, 'a', 'b', 'grave', 2)",
+             "INSERT INTO [LISTA_ERRORES] VALUES (3, 'a', NULL, ' AVISO', 3)",
+             "INSERT INTO [LISTA_ERRORES] VALUES (4, '  ', 'b', NULL, NULL)",
+             "INSERT INTO [LISTA_ERRORES] VALUES (5, 'a', 'b', 'MENSAJE', 5)",
+             "INSERT INTO [MAESTRO_OBJETOS] VALUES ('DECLARANTE', 'a', 'b', 1)",
+             "INSERT INTO [MAESTRO_OBJETOS] VALUES ('OPERACION', 'a', 'b', NULL)",
+             "INSERT INTO [MENSAJES] VALUES ('CON', 1, 'a', 'b')",
+             "INSERT INTO [MENSAJES] VALUES ('CON', 2, NULL, 'b')",
+             "INSERT INTO [MENSAJES] VALUES ('con', 3, 'a', NULL)",
+             "INSERT INTO [MENSAJES] VALUES ('CLS', 1, NULL, NULL)",
+         })
+        db->Execute(s);
+    QStringList faltas;
+    for (ReglaBase r : kReglasBase)
+        r(*db, dir.file("MAL.MDB"), faltas);
+    EXPECT_EQ(faltas, (QStringList{
+                          "LISTA_ERRORES 2: el tipo 'grave' no es GRAVE, AVISO ni MENSAJE",
+                          "LISTA_ERRORES 3: el tipo ' AVISO' no es GRAVE, AVISO ni MENSAJE",
+                          "LISTA_ERRORES 4: el tipo '' no es GRAVE, AVISO ni MENSAJE",
+                          "LISTA_ERRORES 3 no tiene texto en euskera",
+                          "LISTA_ERRORES 4 no tiene texto en castellano",
+                          "LISTA_ERRORES 4 no tiene orden",
+                          "MAESTRO_OBJETOS OPERACION no tiene orden",
+                          "MENSAJES CON 2 tiene un texto Null en un grupo precargado",
+                          "MENSAJES con 3 tiene un texto Null en un grupo precargado",
+                      }));
 }
 
 TEST(BaseReferencia, TieneLasTablasDeMetadatosYNoAdmiteEscrituras)

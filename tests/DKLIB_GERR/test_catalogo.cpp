@@ -332,3 +332,15 @@ TEST(ExisteTabla, NamesWithoutCase)
     EXPECT_FALSE(VUV_BAS::booExisteTabla(db, QStringLiteral("MENSAJES")));
     EXPECT_FALSE(VUV_BAS::booExisteTabla(nullptr, QStringLiteral("OBJETOS")));
 }
+
+TEST(GestorErrores, LoadsTheShippedReferenceDatabase)
+{
+    auto gestor = clsGestorErrores::New();
+    gestor->strTablaErrores = QStringLiteral("LISTA_ERRORES");
+    gestor->strTablaMaestroObjetos = QStringLiteral("MAESTRO_OBJETOS");
+    gestor->strTablaObjetos = QStringLiteral("OBJETOS");
+    gestor->strBDL = testing_support::ProgramDir() + QStringLiteral("/REZIRE12.DOZ");
+    MessageRecorder rec;
+    EXPECT_TRUE(gestor->booInicializar(2013));
+    EXPECT_EQ(rec.Count(), 0);
+}

@@ -337,3 +337,16 @@ TEST(TablaMensajes, NumbersKeepTheirSignAndRepeatedOnesFail)
     rec.Expect(QStringLiteral("No se encuentra el mensaje número '5':'E' en la tabla ''"));
     EXPECT_EQ(tabla.strMensaje(5, QStringLiteral("E")), QString());
 }
+
+TEST(GestorMensajesBases, StartsOnTheShippedDatabases)
+{
+    const QString dir = testing_support::ProgramDir();
+    MessageRecorder rec;
+    clsGestorMensajes principal;
+    EXPECT_TRUE(principal.booInicializar(dir + QStringLiteral("/REZIRE12.DOZ"), QStringLiteral("CON"),
+                                         QStringLiteral("CON"), 2013));
+    clsGestorMensajes documentos(clsGestorMensajes::ComponenteDKDOC());
+    EXPECT_TRUE(documentos.booInicializar(dir + QStringLiteral("/_DA/DED12.MDB"), QStringLiteral("CON"),
+                                          QStringLiteral("CON"), 2012));
+    EXPECT_EQ(rec.Count(), 0);
+}
