@@ -1,0 +1,550 @@
+#include "clsDefinicionObjeto.h"
+
+#include "Conversiones.h"
+#include "FCC.h"
+
+#include <cmath>
+
+namespace DKDOC_GOBJ {
+
+namespace {
+
+const QString kLNG = QStringLiteral("LNG");
+const QString kCUR = QStringLiteral("CUR");
+const QString kBOO = QStringLiteral("BOO");
+const QString kSTR = QStringLiteral("STR");
+
+QString Limpio(const QString& texto)
+{
+    return vb::Trim(vb::UCase(texto));
+}
+
+// The value compared with 0 as the program's procedures compare a value of any kind: numbers (and
+// Booleans) by value, texts by the number they hold; a text that holds none is never 0.
+bool EsCero(const QVariant& valor)
+{
+    if (valor.typeId() == QMetaType::QString)
+        return !vb::Trim(valor.toString()).isEmpty() && vb::IsNumeric(valor) && vb::CDbl(valor) == 0;
+    return vb::CDbl(valor) == 0;
+}
+
+QString Texto(const QVariant& valor)
+{
+    return vb::Trim(vb::CStr(valor));
+}
+
+// "DD-MM-YYYY" of a valid date rewritten by pattern; "" when there is no date.
+QString FechaCon(const QString& fechaValida, const QString& patron)
+{
+    if (fechaValida.isEmpty())
+        return QString();
+    return vb::FormatDate(vb::ParseDate(fechaValida, QStringLiteral("DD-MM-YYYY")), patron);
+}
+
+QString Clave(int32_t numero)
+{
+    return QStringLiteral("K_") + QString::number(numero);
+}
+
+} // namespace
+
+clsDefinicionObjeto::clsDefinicionObjeto(const vb::Componente& componente) : m_componente(componente) {}
+
+void clsDefinicionObjeto::Informar(const vb::RuntimeError& e, const QString& p_strTitulo) const
+{
+    m_componente.MsgBox(e.Description(), vb::vbInformation, p_strTitulo);
+}
+
+QString clsDefinicionObjeto::strColumna(const QString& p_strPropiedad, const QString& p_strColumna) const
+{
+    if (!Propiedades)
+        vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QStringLiteral("DKDOC_GOBJ"));
+    const vb::CollectionPtr fila = Propiedades->ItemCollection(p_strPropiedad);
+    if (!fila)
+        vb::Raise(vb::errTypeMismatch);
+    return fila->ItemText(p_strColumna);
+}
+
+// ---- Definition --------------------------------------------------------------------------------
+
+bool clsDefinicionObjeto::booCargarPropiedad(const vb::CollectionPtr& p_Propiedad)
+{
+    try {
+        if (!p_Propiedad)
+            vb::Raise(vb::errObjectRequired);
+        Propiedades->Add(vb::ToVariant(p_Propiedad), p_Propiedad->ItemText(QStringLiteral("CAMPO")));
+        return true;
+    } catch (const vb::RuntimeError& e) {
+        Informar(e, QStringLiteral("Cargar Propiedad"));
+        return false;
+    }
+}
+
+int32_t clsDefinicionObjeto::lngNumeroEnDosPasos(const QString& p_strPropiedad, const QString& p_strColumna,
+                                                 const QString& p_strTitulo) const
+{
+    QString texto;
+    try {
+        texto = strColumna(p_strPropiedad, p_strColumna);
+    } catch (const vb::RuntimeError& e) {
+        Informar(e, p_strTitulo);
+    }
+    try {
+        return vb::CLng(QVariant(Limpio(texto)));
+    } catch (const vb::RuntimeError& e) {
+        Informar(e, p_strTitulo);
+        return 0;
+    }
+}
+
+int32_t clsDefinicionObjeto::lngNumeroEnUnPaso(const QString& p_strPropiedad, const QString& p_strColumna,
+                                               const QString& p_strTitulo) const
+{
+    try {
+        return vb::CLng(QVariant(Limpio(strColumna(p_strPropiedad, p_strColumna))));
+    } catch (const vb::RuntimeError& e) {
+        Informar(e, p_strTitulo);
+        return 0;
+    }
+}
+
+QString clsDefinicionObjeto::strTextoColumna(const QString& p_strPropiedad, const QString& p_strColumna,
+                                             const QString& p_strTitulo) const
+{
+    try {
+        return Limpio(strColumna(p_strPropiedad, p_strColumna));
+    } catch (const vb::RuntimeError& e) {
+        Informar(e, p_strTitulo);
+        return QString();
+    }
+}
+
+bool clsDefinicionObjeto::booMarca(const QString& p_strPropiedad, const QString& p_strColumna,
+                                   const QString& p_strMarca, const QString& p_strTitulo) const
+{
+    try {
+        return Limpio(strColumna(p_strPropiedad, p_strColumna)) == p_strMarca;
+    } catch (const vb::RuntimeError& e) {
+        // The failed test counts as passed: the flag is set.
+        Informar(e, p_strTitulo);
+        return true;
+    }
+}
+
+int32_t clsDefinicionObjeto::lngNumero(const QString& p_strPropiedad) const
+{
+    return lngNumeroEnDosPasos(p_strPropiedad, QStringLiteral("NUM"), QStringLiteral("Longitud del campo"));
+}
+
+int32_t clsDefinicionObjeto::lngLongitudExterna(const QString& p_strPropiedad) const
+{
+    return lngNumeroEnDosPasos(p_strPropiedad, QStringLiteral("LON_EXT"), QStringLiteral("Longitud externa del campo"));
+}
+
+int32_t clsDefinicionObjeto::lngLongitudSalida(const QString& p_strPropiedad) const
+{
+    return lngNumeroEnDosPasos(p_strPropiedad, QStringLiteral("LON_SAL"), QStringLiteral("Longitud salida del campo"));
+}
+
+int32_t clsDefinicionObjeto::lngContador(const QString& p_strPropiedad) const
+{
+    return lngNumeroEnUnPaso(p_strPropiedad, QStringLiteral("CONTADOR"), QStringLiteral("Contador"));
+}
+
+int32_t clsDefinicionObjeto::lngContadorAlternativo(const QString& p_strPropiedad) const
+{
+    return lngNumeroEnUnPaso(p_strPropiedad, QStringLiteral("CONTADOR_ALTERNATIVO"), QStringLiteral("Contador"));
+}
+
+QString clsDefinicionObjeto::strTipoMemoria(const QString& p_strPropiedad) const
+{
+    return strTextoColumna(p_strPropiedad, QStringLiteral("TIPO"), QStringLiteral("Tipo Memoria"));
+}
+
+QString clsDefinicionObjeto::strTipoDato(const QString& p_strPropiedad) const
+{
+    return strTextoColumna(p_strPropiedad, QStringLiteral("TIPO_DATO"), QStringLiteral("Tipo Dato"));
+}
+
+QString clsDefinicionObjeto::strTipoExterno(const QString& p_strPropiedad) const
+{
+    return strTextoColumna(p_strPropiedad, QStringLiteral("TIPO_EXT"), QStringLiteral("Tipo Externo"));
+}
+
+QString clsDefinicionObjeto::strTipoSalida(const QString& p_strPropiedad) const
+{
+    return strTextoColumna(p_strPropiedad, QStringLiteral("TIPO_SAL"), QStringLiteral("Tipo Salida"));
+}
+
+QString clsDefinicionObjeto::strModalidad(const QString& p_strPropiedad) const
+{
+    return strTextoColumna(p_strPropiedad, QStringLiteral("MODALIDAD"), QStringLiteral("Modalidad"));
+}
+
+QString clsDefinicionObjeto::strTag(const QString& p_strPropiedad) const
+{
+    return strTextoColumna(p_strPropiedad, QStringLiteral("TAG"), QStringLiteral("Tag"));
+}
+
+QString clsDefinicionObjeto::strPropiedad(int16_t p_intNdx) const
+{
+    try {
+        if (!Propiedades)
+            vb::Raise(vb::errObjectRequired);
+        const vb::CollectionPtr fila = Propiedades->ItemCollection(p_intNdx);
+        if (!fila)
+            vb::Raise(vb::errTypeMismatch);
+        return Limpio(fila->ItemText(QStringLiteral("CAMPO")));
+    } catch (const vb::RuntimeError& e) {
+        Informar(e, QStringLiteral("Propiedad"));
+        return QString();
+    }
+}
+
+bool clsDefinicionObjeto::booObligatorio(const QString& p_strPropiedad) const
+{
+    return booMarca(p_strPropiedad, QStringLiteral("OBLIGATORIO"), QStringLiteral("S"), QStringLiteral("Obligatorio"));
+}
+
+bool clsDefinicionObjeto::booAdmiteNegativo(const QString& p_strPropiedad) const
+{
+    return booMarca(p_strPropiedad, QStringLiteral("ADMITE_NEG"), QStringLiteral("S"), QStringLiteral("Admite Negativo"));
+}
+
+bool clsDefinicionObjeto::booSubPartida(const QString& p_strPropiedad) const
+{
+    return booMarca(p_strPropiedad, QStringLiteral("SUBPARTIDA"), QStringLiteral("X"), QStringLiteral("SubPartida"));
+}
+
+QString clsDefinicionObjeto::strDescripcion(const QString& p_strPropiedad, const QString& p_strIdioma) const
+{
+    try {
+        const bool euskera = Limpio(p_strIdioma) == QLatin1String("E");
+        return strColumna(p_strPropiedad, euskera ? QStringLiteral("DES_EUS") : QStringLiteral("DES_CAS"));
+    } catch (const vb::RuntimeError& e) {
+        Informar(e, QStringLiteral("Descripcion"));
+        return QString();
+    }
+}
+
+QVariant clsDefinicionObjeto::varValorDefecto(const QString& p_strPropiedad) const
+{
+    const QString titulo = QStringLiteral("Valor por defecto");
+    QString texto;
+    try {
+        texto = vb::Trim(strColumna(p_strPropiedad, QStringLiteral("VAL_DEF")));
+    } catch (const vb::RuntimeError& e) {
+        Informar(e, titulo);
+    }
+    const QString tipo = strTipoMemoria(p_strPropiedad);
+    QVariant resultado;
+    try {
+        if (tipo == kCUR) {
+            resultado = QVariant::fromValue(vb::Currency());
+            if (!texto.isEmpty())
+                resultado = QVariant::fromValue(FCC::curBAS_MEM(texto, intDecimales(p_strPropiedad)));
+        } else if (tipo == kLNG) {
+            resultado = QVariant(qint32(0));
+            if (!texto.isEmpty())
+                resultado = QVariant(qint32(vb::CLng(vb::Val(texto))));
+        } else if (tipo == kBOO) {
+            resultado = QVariant(texto == QLatin1String("S"));
+        } else if (tipo == kSTR) {
+            resultado = QVariant(texto);
+        } else {
+            resultado = QVariant(QString());
+        }
+    } catch (const vb::RuntimeError& e) {
+        Informar(e, titulo);
+    }
+    return resultado;
+}
+
+void clsDefinicionObjeto::ObtenerListaPropiedades(vb::Collection& p_Lista) const
+{
+    try {
+        p_Lista.Clear();
+        if (!Propiedades)
+            return;
+        for (const QVariant& item : *Propiedades) {
+            const vb::CollectionPtr fila = vb::ToCollection(item);
+            if (fila)
+                p_Lista.Add(fila->ItemText(QStringLiteral("CAMPO")));
+        }
+    } catch (const vb::RuntimeError&) {
+        // Passed over without a message.
+    }
+}
+
+int32_t clsDefinicionObjeto::lngPartida(const QString& p_strPropiedad) const
+{
+    try {
+        const QString texto = vb::Trim(strColumna(p_strPropiedad, QStringLiteral("PARTIDA")));
+        if (texto.isEmpty())
+            return 0;
+        return vb::CLng(QVariant(vb::UCase(texto)));
+    } catch (const vb::RuntimeError& e) {
+        Informar(e, QStringLiteral("Partida"));
+        return 0;
+    }
+}
+
+int16_t clsDefinicionObjeto::intDecimales(const QString& p_strPropiedad) const
+{
+    try {
+        const QString texto = vb::Trim(strColumna(p_strPropiedad, QStringLiteral("DECIMALES")));
+        if (texto.isEmpty())
+            return 0;
+        return vb::CInt(vb::Val(texto));
+    } catch (const vb::RuntimeError& e) {
+        Informar(e, QStringLiteral("Decimales"));
+        return 0;
+    }
+}
+
+// ---- Instances ---------------------------------------------------------------------------------
+
+bool clsDefinicionObjeto::booCrearObjeto(vb::Collection& p_Objeto) const
+{
+    const QString titulo = QStringLiteral("Crear Objeto");
+    bool correcto = true;
+    try {
+        while (p_Objeto.Count() > 0)
+            p_Objeto.Remove(1);
+        const int16_t total = vb::CInt(double(Propiedades ? Propiedades->Count() : 0));
+        for (int16_t i = 1; i <= total; ++i) {
+            try {
+                const vb::CollectionPtr fila = Propiedades->ItemCollection(i);
+                if (!fila)
+                    vb::Raise(vb::errTypeMismatch);
+                const QString nombre = fila->ItemText(QStringLiteral("CAMPO"));
+                const QVariant defecto = varValorDefecto(nombre);
+                const QString tipo = strTipoMemoria(nombre);
+                if (tipo == kLNG || tipo == kCUR || tipo == kBOO || tipo == kSTR)
+                    p_Objeto.Add(defecto, nombre);
+                else
+                    m_componente.MsgBox(QStringLiteral("Propiedad de tipo desconocido '") + tipo + QLatin1Char('\''),
+                                        vb::vbInformation, titulo);
+            } catch (const vb::RuntimeError& e) {
+                Informar(e, titulo);
+                correcto = false;
+            }
+        }
+    } catch (const vb::RuntimeError& e) {
+        Informar(e, titulo);
+        correcto = false;
+    }
+    return correcto;
+}
+
+// ---- Text forms of values ----------------------------------------------------------------------
+
+void clsDefinicionObjeto::MensajeTipoDesconocido(const QString& p_strPropiedad, const QString& p_strTipoDato,
+                                                 const QString& p_strTitulo) const
+{
+    m_componente.MsgBox(QStringLiteral("La propiedad '") + p_strPropiedad + QStringLiteral("' del objeto '") + strNombre
+                            + QStringLiteral("' tiene un tipo desconocido '") + p_strTipoDato + QLatin1Char('\''),
+                        vb::vbInformation, p_strTitulo);
+}
+
+QString clsDefinicionObjeto::strValorPAN(const QString& p_strPropiedad, const vb::Collection& p_Valores,
+                                         const QString& p_strIdioma) const
+{
+    const QString titulo = QStringLiteral("Valor PAN");
+    QString resultado;
+    try {
+        const QVariant valor = p_Valores.Item(p_strPropiedad);
+        const QString tipo = strTipoDato(p_strPropiedad);
+        if (tipo == QLatin1String("IMPORTE")) {
+            resultado = FCC::strCurrencyMEM_PAN(vb::CCur(valor), true, 2, false);
+        } else if (tipo == QLatin1String("ENTERO_EDIT")) {
+            resultado = FCC::strCurrencyMEM_PAN(vb::CCur(valor), true, 0, false);
+        } else if (tipo == QLatin1String("REAL") || tipo == QLatin1String("PORCENTAJE")) {
+            resultado = FCC::strCurrencyMEM_PAN(vb::CCur(valor), false, intDecimales(p_strPropiedad), false);
+        } else if (tipo == QLatin1String("FECHA")) {
+            resultado = FCC::strValidarFecha(vb::CStr(valor));
+            if (p_strIdioma == QLatin1String("E"))
+                resultado = FechaCon(resultado, QStringLiteral("YYYY-MM-DD"));
+        } else if (tipo == QLatin1String("TEXTO") || tipo == QLatin1String("EPIGRAFE")
+                   || tipo == QLatin1String("MARCA")) {
+            resultado = Texto(valor);
+        } else if (tipo == QLatin1String("LOGICO")) {
+            resultado = vb::CBool(valor) ? QStringLiteral("X") : QString();
+        } else if (tipo == QLatin1String("CODIGO")) {
+            const int32_t digitos = lngNumero(p_strPropiedad);
+            const QString mascara(std::max(digitos, 0), QLatin1Char('0'));
+            if (valor.typeId() == QMetaType::QString && !vb::IsNumeric(valor))
+                resultado = valor.toString();
+            else
+                resultado = vb::FormatNumber(vb::CDbl(valor), mascara);
+        } else if (tipo == QLatin1String("ENTERO")) {
+            resultado = EsCero(valor) ? QString() : Texto(valor);
+        } else {
+            MensajeTipoDesconocido(p_strPropiedad, tipo, titulo);
+            resultado.clear();
+        }
+    } catch (const vb::RuntimeError& e) {
+        Informar(e, titulo);
+    }
+    return resultado;
+}
+
+QString clsDefinicionObjeto::strValorFIC(const QString& p_strPropiedad, const vb::Collection& p_Valores) const
+{
+    const QString titulo = QStringLiteral("Valor FIC");
+    QString resultado;
+    try {
+        const QVariant valor = p_Valores.Item(p_strPropiedad);
+        const QString tipo = strTipoDato(p_strPropiedad);
+        auto ceroSiVacio = [](const QString& t) { return t.isEmpty() ? QStringLiteral("0") : t; };
+        if (tipo == QLatin1String("IMPORTE")) {
+            resultado = ceroSiVacio(FCC::strCurrencyMEM_FIC(vb::CCur(valor), 2));
+        } else if (tipo == QLatin1String("ENTERO_EDIT")) {
+            resultado = ceroSiVacio(FCC::strCurrencyMEM_FIC(vb::CCur(valor), 0));
+        } else if (tipo == QLatin1String("REAL") || tipo == QLatin1String("PORCENTAJE")) {
+            resultado = ceroSiVacio(FCC::strCurrencyMEM_FIC(vb::CCur(valor), intDecimales(p_strPropiedad)));
+        } else if (tipo == QLatin1String("FECHA")) {
+            resultado = FechaCon(FCC::strValidarFecha(vb::CStr(valor)), QStringLiteral("YYYYMMDD"));
+        } else if (tipo == QLatin1String("TEXTO") || tipo == QLatin1String("EPIGRAFE")
+                   || tipo == QLatin1String("MARCA")) {
+            resultado = Texto(valor);
+        } else if (tipo == QLatin1String("LOGICO")) {
+            resultado = vb::CBool(valor) ? QStringLiteral("X") : QString();
+        } else if (tipo == QLatin1String("CODIGO") || tipo == QLatin1String("ENTERO")) {
+            resultado = ceroSiVacio(Texto(valor));
+        } else {
+            MensajeTipoDesconocido(p_strPropiedad, tipo, titulo);
+            resultado.clear();
+        }
+    } catch (const vb::RuntimeError& e) {
+        Informar(e, titulo);
+    }
+    return resultado;
+}
+
+QString clsDefinicionObjeto::strValorTablaPartidas(const QString& p_strPropiedad, const vb::Collection& p_Valores,
+                                                   bool p_booValorRenta) const
+{
+    const QString titulo = QStringLiteral("Valor Tabla Partidas");
+    QString resultado;
+    try {
+        const QVariant valor = p_Valores.Item(p_strPropiedad);
+        const QString tipo = strTipoDato(p_strPropiedad);
+        if (tipo == QLatin1String("IMPORTE")) {
+            resultado = FCC::strQuitarPuntoDecimal(FCC::strCurrencyMEM_FIC(vb::CCur(valor), 2));
+        } else if (tipo == QLatin1String("ENTERO_EDIT")) {
+            resultado = FCC::strCurrencyMEM_FIC(vb::CCur(valor), 0);
+        } else if (tipo == QLatin1String("REAL") || tipo == QLatin1String("PORCENTAJE")) {
+            const double escalado = vb::CDbl(valor) * std::pow(10.0, intDecimales(p_strPropiedad));
+            resultado = FCC::strCurrencyMEM_FIC(vb::CCur(escalado), 0);
+        } else if (tipo == QLatin1String("FECHA")) {
+            if (p_booValorRenta)
+                resultado = FCC::strFechaAAAAMMDD(vb::CStr(valor));
+        } else if (tipo == QLatin1String("TEXTO")) {
+            resultado = Texto(valor);
+        } else if (tipo == QLatin1String("LOGICO")) {
+            resultado = vb::CBool(valor) ? QStringLiteral("1") : QString();
+        } else if (tipo == QLatin1String("CODIGO") || tipo == QLatin1String("ENTERO")) {
+            resultado = EsCero(valor) ? QString() : Texto(valor);
+        } else {
+            MensajeTipoDesconocido(p_strPropiedad, tipo, titulo);
+            resultado.clear();
+        }
+    } catch (const vb::RuntimeError& e) {
+        Informar(e, titulo);
+    }
+    return resultado;
+}
+
+bool clsDefinicionObjeto::booObtenerMAC(const vb::Collection& p_Valores, vb::Collection& p_MAC, bool p_booAlternativo,
+                                        const QString& p_strIdioma, bool p_booFichero) const
+{
+    const QString titulo = p_booFichero ? QStringLiteral("Obtener MAC FIC") : QStringLiteral("Obtener MAC");
+    bool correcto = true;
+    int total = 0;
+    try {
+        total = Propiedades ? Propiedades->Count() : 0;
+    } catch (const vb::RuntimeError& e) {
+        Informar(e, titulo);
+        correcto = false;
+    }
+    for (int i = 1; i <= total; ++i) {
+        try {
+            const QString nombre = strPropiedad(vb::CInt(double(i)));
+            const int32_t contador = p_booAlternativo ? lngContadorAlternativo(nombre) : lngContador(nombre);
+            if (contador == 0)
+                continue;
+            const QString valor =
+                p_booFichero ? strValorFIC(nombre, p_Valores) : strValorPAN(nombre, p_Valores, p_strIdioma);
+            p_MAC.Add(valor, Clave(contador));
+        } catch (const vb::RuntimeError& e) {
+            Informar(e, titulo);
+            correcto = false;
+        }
+    }
+    return correcto;
+}
+
+bool clsDefinicionObjeto::booObtenerMAC_IMP(const vb::Collection& p_Valores, vb::Collection& p_MAC,
+                                            bool p_booAlternativo, const QString& p_strIdioma) const
+{
+    return booObtenerMAC(p_Valores, p_MAC, p_booAlternativo, p_strIdioma, false);
+}
+
+bool clsDefinicionObjeto::booObtenerMAC_FIC(const vb::Collection& p_Valores, vb::Collection& p_MAC,
+                                            bool p_booAlternativo) const
+{
+    return booObtenerMAC(p_Valores, p_MAC, p_booAlternativo, QString(), true);
+}
+
+// ---- Box table ---------------------------------------------------------------------------------
+
+bool clsDefinicionObjeto::booObtenerTablaPartidas(const vb::Collection& p_Valores, vb::Collection& p_TablaPartidas,
+                                                  bool p_booTexto) const
+{
+    const QString titulo = QStringLiteral("Obtener Tabla de Partidas");
+    bool correcto = true;
+    int total = 0;
+    try {
+        total = Propiedades ? Propiedades->Count() : 0;
+    } catch (const vb::RuntimeError& e) {
+        Informar(e, titulo);
+        correcto = false;
+    }
+    for (int i = 1; i <= total; ++i) {
+        try {
+            const QString nombre = strPropiedad(vb::CInt(double(i)));
+            const int32_t partida = lngPartida(nombre);
+            if (partida <= 0)
+                continue;
+            if (!p_booTexto && strTipoMemoria(nombre) == kSTR)
+                continue;
+            const QString valor = strValorTablaPartidas(nombre, p_Valores, p_booTexto);
+            if (!booAgregarItemTablaPartidas(partida, valor, p_TablaPartidas))
+                correcto = false;
+        } catch (const vb::RuntimeError& e) {
+            Informar(e, titulo);
+            correcto = false;
+        }
+    }
+    return correcto;
+}
+
+bool clsDefinicionObjeto::booAgregarItemTablaPartidas(int32_t p_lngPartida, const QString& p_strValor,
+                                                      vb::Collection& p_colTablaPartidas) const
+{
+    try {
+        if (p_lngPartida < 1 || p_strValor.isEmpty())
+            return true;
+        auto item = vb::Collection::New();
+        item->Add(QString::number(p_lngPartida), QStringLiteral("PARTIDA"));
+        item->Add(p_strValor, QStringLiteral("VALOR"));
+        p_colTablaPartidas.Add(vb::ToVariant(item), Clave(p_lngPartida));
+        return true;
+    } catch (const vb::RuntimeError& e) {
+        Informar(e, QStringLiteral("booAgregarItemTablaPartidas"));
+        return false;
+    }
+}
+
+} // namespace DKDOC_GOBJ

@@ -1,0 +1,114 @@
+#pragma once
+// One object's definition: its property rows as the definition table holds them, and the answers
+// about each property (types, lengths, counters, box number, decimals, default, descriptions), the
+// new instance of the object and the text forms of an instance's values.
+//
+// Every member traps the run-time errors of its own steps: an information box with the error's
+// description titled with the member's own title, then the member goes on with what it has.
+#include "Collection.h"
+#include "ServicioMensajes.h"
+
+#include <QString>
+#include <QVariant>
+#include <cstdint>
+
+namespace DKDOC_GOBJ {
+
+class clsDefinicionObjeto : public vb::Object {
+public:
+    explicit clsDefinicionObjeto(const vb::Componente& componente);
+
+    // The object's name.
+    QString strNombre;
+    // The property rows in ORDEN order, each a collection of the row's texts keyed by column name
+    // (trimmed, upper-cased), the row keyed by its CAMPO text as stored.
+    vb::CollectionPtr Propiedades = vb::Collection::New();
+
+    // ---- Definition ----------------------------------------------------------------------------
+    // Adds a property row under its CAMPO text; false (after its box) when that name is taken.
+    bool booCargarPropiedad(const vb::CollectionPtr& p_Propiedad);
+
+    // Column NUM, LON_EXT, LON_SAL, CONTADOR, CONTADOR_ALTERNATIVO as 32-bit whole numbers (an empty
+    // or non-numeric text is a conversion failure: box and 0).
+    int32_t lngNumero(const QString& p_strPropiedad) const;
+    int32_t lngLongitudExterna(const QString& p_strPropiedad) const;
+    int32_t lngLongitudSalida(const QString& p_strPropiedad) const;
+    int32_t lngContador(const QString& p_strPropiedad) const;
+    int32_t lngContadorAlternativo(const QString& p_strPropiedad) const;
+    // Columns TIPO, TIPO_DATO, TIPO_EXT, TIPO_SAL, MODALIDAD, TAG, trimmed and upper-cased.
+    QString strTipoMemoria(const QString& p_strPropiedad) const;
+    QString strTipoDato(const QString& p_strPropiedad) const;
+    QString strTipoExterno(const QString& p_strPropiedad) const;
+    QString strTipoSalida(const QString& p_strPropiedad) const;
+    QString strModalidad(const QString& p_strPropiedad) const;
+    QString strTag(const QString& p_strPropiedad) const;
+    // The CAMPO text, trimmed and upper-cased, of the property at the 1-based position.
+    QString strPropiedad(int16_t p_intNdx) const;
+    // OBLIGATORIO = "S", ADMITE_NEG = "S", SUBPARTIDA = "X" (trimmed, any case). A property that is
+    // not defined answers true after its box.
+    bool booObligatorio(const QString& p_strPropiedad) const;
+    bool booAdmiteNegativo(const QString& p_strPropiedad) const;
+    bool booSubPartida(const QString& p_strPropiedad) const;
+    // DES_EUS for the language "E" (trimmed, any case), DES_CAS for any other.
+    QString strDescripcion(const QString& p_strPropiedad, const QString& p_strIdioma) const;
+    // VAL_DEF typed by TIPO: "CUR" a Currency, "LNG" a 32-bit whole number, "BOO" a bool, "STR" a
+    // text; an empty text for any other type.
+    QVariant varValorDefecto(const QString& p_strPropiedad) const;
+    // Empties the list and adds every CAMPO text as stored, in ORDEN order. Shows nothing.
+    void ObtenerListaPropiedades(vb::Collection& p_Lista) const;
+    // Column PARTIDA (0 when empty) and DECIMALES (0 when empty, else its leading number as 16 bits).
+    int32_t lngPartida(const QString& p_strPropiedad) const;
+    int16_t intDecimales(const QString& p_strPropiedad) const;
+
+    // ---- Instances -----------------------------------------------------------------------------
+    // Empties the instance and adds every property of memory type LNG, CUR, BOO or STR at its
+    // typed default, in ORDEN order, keyed by its CAMPO text.
+    bool booCrearObjeto(vb::Collection& p_Objeto) const;
+
+    // ---- Text forms of values ------------------------------------------------------------------
+    // Screen (and print) form; the language "E" gives dates as YYYY-MM-DD.
+    QString strValorPAN(const QString& p_strPropiedad, const vb::Collection& p_Valores, const QString& p_strIdioma) const;
+    // Adds the screen form of every property with a counter to the collection under "K_" + counter.
+    bool booObtenerMAC_IMP(const vb::Collection& p_Valores, vb::Collection& p_MAC, bool p_booAlternativo,
+                           const QString& p_strIdioma) const;
+    // File form.
+    QString strValorFIC(const QString& p_strPropiedad, const vb::Collection& p_Valores) const;
+    // Box-table form; dates only with the texts flag.
+    QString strValorTablaPartidas(const QString& p_strPropiedad, const vb::Collection& p_Valores,
+                                  bool p_booValorRenta) const;
+    // As booObtenerMAC_IMP with the file form.
+    bool booObtenerMAC_FIC(const vb::Collection& p_Valores, vb::Collection& p_MAC, bool p_booAlternativo) const;
+
+    // ---- Box table -------------------------------------------------------------------------------
+    // Adds an item "PARTIDA"/"VALOR" under "K_" + box for every property with a box number of 1 or
+    // more and a non-empty box-table form; text properties only with the texts flag.
+    bool booObtenerTablaPartidas(const vb::Collection& p_Valores, vb::Collection& p_TablaPartidas,
+                                 bool p_booTexto) const;
+    // One item of a box table; nothing (and true) for a box below 1 or an empty value; false when the
+    // box is already in the table.
+    bool booAgregarItemTablaPartidas(int32_t p_lngPartida, const QString& p_strValor,
+                                     vb::Collection& p_colTablaPartidas) const;
+
+private:
+    // The text of a column of a property row; raises when the property or the column is missing.
+    QString strColumna(const QString& p_strPropiedad, const QString& p_strColumna) const;
+    // A column read as a 32-bit whole number in two steps (reading, converting), each with its box.
+    int32_t lngNumeroEnDosPasos(const QString& p_strPropiedad, const QString& p_strColumna,
+                                const QString& p_strTitulo) const;
+    // A column read and converted in one step.
+    int32_t lngNumeroEnUnPaso(const QString& p_strPropiedad, const QString& p_strColumna,
+                              const QString& p_strTitulo) const;
+    QString strTextoColumna(const QString& p_strPropiedad, const QString& p_strColumna,
+                            const QString& p_strTitulo) const;
+    bool booMarca(const QString& p_strPropiedad, const QString& p_strColumna, const QString& p_strMarca,
+                  const QString& p_strTitulo) const;
+    bool booObtenerMAC(const vb::Collection& p_Valores, vb::Collection& p_MAC, bool p_booAlternativo,
+                       const QString& p_strIdioma, bool p_booFichero) const;
+    void MensajeTipoDesconocido(const QString& p_strPropiedad, const QString& p_strTipoDato,
+                                const QString& p_strTitulo) const;
+    void Informar(const vb::RuntimeError& e, const QString& p_strTitulo) const;
+
+    vb::Componente m_componente;
+};
+
+} // namespace DKDOC_GOBJ

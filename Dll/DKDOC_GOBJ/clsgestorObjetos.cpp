@@ -1,0 +1,772 @@
+#include "clsgestorObjetos.h"
+
+#include "Carpetas.h"
+#include "CodePage.h"
+#include "Conversiones.h"
+#include "VUV_BAS.h"
+
+#include <QFile>
+
+namespace DKDOC_GOBJ {
+
+namespace {
+
+const QString kLNG = QStringLiteral("LNG");
+const QString kCUR = QStringLiteral("CUR");
+const QString kBOO = QStringLiteral("BOO");
+const QString kSTR = QStringLiteral("STR");
+const QString kCampoObjeto = QStringLiteral("OBJETO");
+const QString kCampoOrden = QStringLiteral("ORDEN");
+
+[[noreturn]] void SinObjeto()
+{
+    vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QStringLiteral("DKDOC_GOBJ"));
+}
+
+// True when the value is of exactly the kind the memory type demands; a memory type other than the
+// four takes any value.
+bool booTipoAdmitido(const QVariant& p_valor, const QString& p_strTipo)
+{
+    if (p_strTipo == kCUR)
+        return p_valor.typeId() == qMetaTypeId<vb::Currency>();
+    if (p_strTipo == kBOO)
+        return p_valor.typeId() == QMetaType::Bool;
+    if (p_strTipo == kSTR)
+        return p_valor.typeId() == QMetaType::QString;
+    if (p_strTipo == kLNG)
+        return p_valor.typeId() == QMetaType::Int;
+    return true;
+}
+
+QString Clave(int32_t numero)
+{
+    return QStringLiteral("K_") + QString::number(numero);
+}
+
+} // namespace
+
+clsgestorObjetos::clsgestorObjetos(const vb::Componente& componente) : m_componente(componente) {}
+
+void clsgestorObjetos::Informar(const vb::RuntimeError& e, const QString& p_strTitulo) const
+{
+    m_componente.MsgBox(e.Description(), vb::vbInformation, p_strTitulo);
+}
+
+clsgestorObjetos::DefinicionPtr clsgestorObjetos::Definicion(const QString& p_strObjeto) const
+{
+    if (!Objetos)
+        SinObjeto();
+    DefinicionPtr def = vb::ToObjectAs<clsDefinicionObjeto>(Objetos->Item(p_strObjeto));
+    if (!def)
+        vb::Raise(vb::errTypeMismatch);
+    return def;
+}
+
+template <class T, class F>
+T clsgestorObjetos::Preguntar(const QString& p_strObjeto, const QString& p_strTitulo, bool p_booDosPasos, T p_Defecto,
+                              F f) const
+{
+    DefinicionPtr def;
+    try {
+        def = Definicion(p_strObjeto);
+    } catch (const vb::RuntimeError& e) {
+        Informar(e, p_strTitulo);
+        if (!p_booDosPasos)
+            return p_Defecto;
+    }
+    try {
+        if (!def)
+            SinObjeto();
+        return f(*def);
+    } catch (const vb::RuntimeError& e) {
+        Informar(e, p_strTitulo);
+        return p_Defecto;
+    }
+}
+
+// ---- Load ------------------------------------------------------------------------------------------
+
+bool clsgestorObjetos::booCargarGestorObjetos(const dao::DatabasePtr& p_Dtb, const QString& p_strTabla)
+{
+    const QString titulo = QStringLiteral("Cargar Gestor Objetos");
+    try {
+        colIndicePartidas = vb::Collection::New();
+        Objetos = vb::Collection::New();
+
+        const vb::CollectionPtr nombres = VUV_BAS::colConsultaDAO(
+            p_Dtb,
+            QStringLiteral("SELECT DISTINCT [") + kCampoObjeto + QStringLiteral("] FROM [") + p_strTabla
+                + QStringLiteral("] ORDER BY [") + kCampoObjeto + QStringLiteral("]"),
+            0, QString(), true, false, false);
+        if (!nombres)
+            return false;
+
+        // The object's name is bound, never spliced into the statement.
+        const QString sqlPropiedades = QStringLiteral("SELECT * FROM [") + p_strTabla + QStringLiteral("] WHERE [")
+                                       + kCampoObjeto + QStringLiteral("]=? ORDER BY [") + kCampoOrden
+                                       + QStringLiteral("]");
+        bool correcto = true;
+        while (nombres->Count() > 0) {
+            try {
+                const vb::CollectionPtr fila = nombres->ItemCollection(1);
+                nombres->Remove(1);
+                if (!fila)
+                    vb::Raise(vb::errTypeMismatch);
+                const QString nombre = fila->ItemText(kCampoObjeto);
+                const vb::CollectionPtr propiedades =
+                    VUV_BAS::colConsultaDAO(p_Dtb, sqlPropiedades, 0, QString(), true, false, false, false, {nombre});
+                if (!propiedades) {
+                    m_componente.MsgBox(QStringLiteral("Error al recuperar las propiedades del objeto '") + nombre
+                                            + QStringLiteral("'."),
+                                        vb::vbInformation);
+                    correcto = false;
+                    continue;
+                }
+                if (!booCrearDefinicionObjeto(nombre, *propiedades)) {
+                    m_componente.MsgBox(QStringLiteral("Error al cargar el objeto '") + nombre + QStringLiteral("'."),
+                                        vb::vbOKOnly);
+                    correcto = false;
+                }
+            } catch (const vb::RuntimeError& e) {
+                Informar(e, titulo);
+                correcto = false;
+            }
+        }
+        return correcto;
+    } catch (const vb::RuntimeError& e) {
+        Informar(e, titulo);
+        return false;
+    }
+}
+
+bool clsgestorObjetos::booCrearDefinicionObjeto(const QString& p_strNombre, const vb::Collection& p_Propiedades)
+{
+    const QString titulo = QStringLiteral("Crear Definicion Objeto");
+    bool correcto = true;
+    auto def = std::make_shared<clsDefinicionObjeto>(m_componente);
+    def->strNombre = p_strNombre;
+    for (const QVariant& item : p_Propiedades) {
+        try {
+            const vb::CollectionPtr fila = vb::ToCollection(item);
+            if (!def->booCargarPropiedad(fila)) {
+                correcto = false;
+                break;
+            }
+            const QString campo = fila->ItemText(QStringLiteral("CAMPO"));
+            if (!booAgregarIndice(def->lngPartida(campo), p_strNombre, campo))
+                correcto = false;
+        } catch (const vb::RuntimeError& e) {
+            Informar(e, titulo);
+            correcto = false;
+        }
+    }
+    try {
+        // Kept also after a failure, as far as it loaded.
+        Objetos->Add(vb::ToVariant(vb::ObjectPtr(def)), p_strNombre);
+    } catch (const vb::RuntimeError& e) {
+        Informar(e, titulo);
+        correcto = false;
+    }
+    return correcto;
+}
+
+bool clsgestorObjetos::booAgregarIndice(int32_t p_lngPartida, const QString& p_strObjeto, const QString& p_strPropiedad)
+{
+    if (p_lngPartida == 0)
+        return true;
+    try {
+        const QString clave = Clave(p_lngPartida);
+        if (colIndicePartidas->Contains(clave)) {
+            m_componente.MsgBox(QStringLiteral("Hay dos propiedades con el mismo número de partida '")
+                                    + QString::number(p_lngPartida) + QLatin1Char('\''),
+                                vb::vbInformation, QStringLiteral("Agregar Indice"));
+            return false;
+        }
+        auto entrada = vb::Collection::New();
+        entrada->Add(p_strObjeto, QStringLiteral("OBJETO"));
+        entrada->Add(p_strPropiedad, QStringLiteral("PROPIEDAD"));
+        entrada->Add(QVariant(qint32(p_lngPartida)), QStringLiteral("PARTIDA"));
+        colIndicePartidas->Add(vb::ToVariant(entrada), clave);
+        return true;
+    } catch (const vb::RuntimeError&) {
+        return false;
+    }
+}
+
+// ---- Attributes --------------------------------------------------------------------------------
+
+QVariant clsgestorObjetos::varValorDefecto(const QString& p_strObjeto, const QString& p_strPropiedad) const
+{
+    return Preguntar(p_strObjeto, QStringLiteral("Valor Por defecto de una Propiedad"), true, QVariant(QString()),
+                     [&](const clsDefinicionObjeto& d) { return d.varValorDefecto(p_strPropiedad); });
+}
+
+bool clsgestorObjetos::booAdmiteNegativo(const QString& p_strObjeto, const QString& p_strPropiedad) const
+{
+    return Preguntar(p_strObjeto, QStringLiteral("Comprobar Admite Negativos"), true, false,
+                     [&](const clsDefinicionObjeto& d) { return d.booAdmiteNegativo(p_strPropiedad); });
+}
+
+int32_t clsgestorObjetos::lngContadorAlternativo(const QString& p_strObjeto, const QString& p_strPropiedad) const
+{
+    return Preguntar(p_strObjeto, QStringLiteral("Comprobar Admite Negativos"), true, int32_t(0),
+                     [&](const clsDefinicionObjeto& d) { return d.lngContadorAlternativo(p_strPropiedad); });
+}
+
+QString clsgestorObjetos::strTipoMemoria(const QString& p_strObjeto, const QString& p_strPropiedad) const
+{
+    return Preguntar(p_strObjeto, QStringLiteral("Tipo"), true, QString(),
+                     [&](const clsDefinicionObjeto& d) { return d.strTipoMemoria(p_strPropiedad); });
+}
+
+QString clsgestorObjetos::strTipoExterno(const QString& p_strObjeto, const QString& p_strPropiedad) const
+{
+    return Preguntar(p_strObjeto, QStringLiteral("Tipo externo"), true, QString(),
+                     [&](const clsDefinicionObjeto& d) { return d.strTipoExterno(p_strPropiedad); });
+}
+
+QString clsgestorObjetos::strTipoSalida(const QString& p_strObjeto, const QString& p_strPropiedad) const
+{
+    return Preguntar(p_strObjeto, QStringLiteral("Tipo salida"), true, QString(),
+                     [&](const clsDefinicionObjeto& d) { return d.strTipoSalida(p_strPropiedad); });
+}
+
+QString clsgestorObjetos::strModalidad(const QString& p_strObjeto, const QString& p_strPropiedad) const
+{
+    return Preguntar(p_strObjeto, QStringLiteral("Modalidad"), true, QString(),
+                     [&](const clsDefinicionObjeto& d) { return d.strModalidad(p_strPropiedad); });
+}
+
+QString clsgestorObjetos::strTag(const QString& p_strObjeto, const QString& p_strPropiedad) const
+{
+    return Preguntar(p_strObjeto, QStringLiteral("TAG"), false, QString(),
+                     [&](const clsDefinicionObjeto& d) { return d.strTag(p_strPropiedad); });
+}
+
+bool clsgestorObjetos::booSubPartida(const QString& p_strObjeto, const QString& p_strPropiedad) const
+{
+    return Preguntar(p_strObjeto, QStringLiteral("SubPartida"), false, false,
+                     [&](const clsDefinicionObjeto& d) { return d.booSubPartida(p_strPropiedad); });
+}
+
+int32_t clsgestorObjetos::lngContador(const QString& p_strObjeto, const QString& p_strPropiedad) const
+{
+    return Preguntar(p_strObjeto, QStringLiteral("Contador"), false, int32_t(0),
+                     [&](const clsDefinicionObjeto& d) { return d.lngContador(p_strPropiedad); });
+}
+
+int32_t clsgestorObjetos::lngPartida(const QString& p_strObjeto, const QString& p_strPropiedad) const
+{
+    return Preguntar(p_strObjeto, QStringLiteral("Partida"), false, int32_t(0),
+                     [&](const clsDefinicionObjeto& d) { return d.lngPartida(p_strPropiedad); });
+}
+
+int32_t clsgestorObjetos::intDecimales(const QString& p_strObjeto, const QString& p_strPropiedad) const
+{
+    return Preguntar(p_strObjeto, QStringLiteral("Partida"), true, int32_t(0),
+                     [&](const clsDefinicionObjeto& d) { return int32_t(d.intDecimales(p_strPropiedad)); });
+}
+
+QString clsgestorObjetos::strTipoDato(const QString& p_strObjeto, const QString& p_strPropiedad) const
+{
+    return Preguntar(p_strObjeto, QStringLiteral("Partida"), false, QString(),
+                     [&](const clsDefinicionObjeto& d) { return d.strTipoDato(p_strPropiedad); });
+}
+
+int32_t clsgestorObjetos::lngNumero(const QString& p_strObjeto, const QString& p_strPropiedad) const
+{
+    return Preguntar(p_strObjeto, QStringLiteral("Numero"), false, int32_t(0),
+                     [&](const clsDefinicionObjeto& d) { return d.lngNumero(p_strPropiedad); });
+}
+
+int32_t clsgestorObjetos::lngLongitudExterna(const QString& p_strObjeto, const QString& p_strPropiedad) const
+{
+    return Preguntar(p_strObjeto, QStringLiteral("Longitud externa"), false, int32_t(0),
+                     [&](const clsDefinicionObjeto& d) { return d.lngLongitudExterna(p_strPropiedad); });
+}
+
+int32_t clsgestorObjetos::lngLongitudSalida(const QString& p_strObjeto, const QString& p_strPropiedad) const
+{
+    return Preguntar(p_strObjeto, QStringLiteral("Longitud salida"), false, int32_t(0),
+                     [&](const clsDefinicionObjeto& d) { return d.lngLongitudSalida(p_strPropiedad); });
+}
+
+QString clsgestorObjetos::strDescripcion(const QString& p_strObjeto, const QString& p_strPropiedad,
+                                         const QString& p_strIdioma) const
+{
+    return Preguntar(p_strObjeto, QStringLiteral("Obtener Descripción"), false, QString(),
+                     [&](const clsDefinicionObjeto& d) { return d.strDescripcion(p_strPropiedad, p_strIdioma); });
+}
+
+void clsgestorObjetos::ObtenerListaPropiedades(const QString& p_strObjeto, vb::Collection& p_Lista) const
+{
+    Preguntar(p_strObjeto, QStringLiteral("Obtener Lista Propiedades"), true, false, [&](const clsDefinicionObjeto& d) {
+        d.ObtenerListaPropiedades(p_Lista);
+        return true;
+    });
+}
+
+int16_t clsgestorObjetos::VersionMajor() const { return int16_t(m_componente.Major); }
+int16_t clsgestorObjetos::VersionMinor() const { return int16_t(m_componente.Minor); }
+int16_t clsgestorObjetos::VersionRevision() const { return int16_t(m_componente.Revision); }
+QString clsgestorObjetos::VersionPath() const { return win::ProgramFolder(); }
+
+// ---- Instances ---------------------------------------------------------------------------------
+
+std::optional<QString> clsgestorObjetos::strTipoMemoriaDefinido(const QString& p_strObjeto, const QString& p_strPropiedad,
+                                                                const QString& p_strTitulo) const
+{
+    return Preguntar(p_strObjeto, p_strTitulo, true, std::optional<QString>(), [&](const clsDefinicionObjeto& d) {
+        return std::optional<QString>(d.strTipoMemoria(p_strPropiedad));
+    });
+}
+
+bool clsgestorObjetos::booCrearObjeto(const QString& p_strObjeto, vb::Collection& p_Objeto) const
+{
+    DefinicionPtr def;
+    try {
+        def = Definicion(p_strObjeto);
+    } catch (const vb::RuntimeError& e) {
+        Informar(e, QStringLiteral("Crear Objeto"));
+        return false;
+    }
+    return def->booCrearObjeto(p_Objeto);
+}
+
+bool clsgestorObjetos::AsignarValor(const QString& p_strObjeto, const QString& p_strPropiedad, const QVariant& p_valor,
+                                    vb::Collection& p_Objeto) const
+{
+    const QString titulo = QStringLiteral("Asignar Valor");
+    // The old value stays in place until the new one is accepted: a refused value must not leave
+    // the instance without the property.
+    try {
+        p_Objeto.Item(p_strPropiedad);
+    } catch (const vb::RuntimeError& e) {
+        Informar(e, titulo);
+        return false;
+    }
+    const std::optional<QString> tipoDefinido = strTipoMemoriaDefinido(p_strObjeto, p_strPropiedad, titulo);
+    if (!tipoDefinido)
+        return false;
+    const QString& tipo = *tipoDefinido;
+    if (!booTipoAdmitido(p_valor, tipo)) {
+        m_componente.MsgBox(QStringLiteral("Intenta asignar a la propiedad '") + p_strPropiedad + QStringLiteral("' ")
+                                + QStringLiteral("del objeto '") + p_strObjeto + QStringLiteral("' ")
+                                + QStringLiteral("una variable que no es del tipo '") + tipo + QLatin1Char('\''),
+                            vb::vbInformation, titulo);
+        return false;
+    }
+    try {
+        p_Objeto.Remove(p_strPropiedad);
+        p_Objeto.Add(p_valor, p_strPropiedad);
+    } catch (const vb::RuntimeError& e) {
+        Informar(e, titulo);
+    }
+    return false;
+}
+
+bool clsgestorObjetos::RecuperarValor(const QString& p_strObjeto, const QString& p_strPropiedad, QVariant& p_valor,
+                                      const vb::Collection& p_Objeto) const
+{
+    const QString titulo = QStringLiteral("Recuperar Valor");
+    const std::optional<QString> tipoDefinido = strTipoMemoriaDefinido(p_strObjeto, p_strPropiedad, titulo);
+    if (!tipoDefinido)
+        return false;
+    const QString& tipo = *tipoDefinido;
+    if (!booTipoAdmitido(p_valor, tipo)) {
+        m_componente.MsgBox(QStringLiteral("Intenta recuperar la propiedad '") + p_strPropiedad + QStringLiteral("' ")
+                                + QStringLiteral("del objeto '") + p_strObjeto + QStringLiteral("' ")
+                                + QStringLiteral("una variable que no es del tipo '") + tipo + QLatin1Char('\''),
+                            vb::vbInformation, QStringLiteral("Asignar Valor"));
+        return false;
+    }
+    try {
+        p_valor = p_Objeto.Item(p_strPropiedad);
+    } catch (const vb::RuntimeError& e) {
+        Informar(e, titulo);
+    }
+    return false;
+}
+
+bool clsgestorObjetos::booVacio(const QString& p_strObjeto, const QString& p_strPropiedad,
+                                const vb::Collection& p_Objeto) const
+{
+    const QString tipo = strTipoMemoria(p_strObjeto, p_strPropiedad);
+    try {
+        if (tipo == kCUR) {
+            QVariant valor = QVariant::fromValue(vb::Currency());
+            RecuperarValor(p_strObjeto, p_strPropiedad, valor, p_Objeto);
+            return valor.value<vb::Currency>() == vb::Currency();
+        }
+        if (tipo == kLNG) {
+            QVariant valor = QVariant(qint32(0));
+            RecuperarValor(p_strObjeto, p_strPropiedad, valor, p_Objeto);
+            return valor.toInt() == 0;
+        }
+        if (tipo == kBOO)
+            return false;
+        if (tipo == kSTR) {
+            QVariant valor = QVariant(QString());
+            RecuperarValor(p_strObjeto, p_strPropiedad, valor, p_Objeto);
+            return vb::Trim(valor.toString()).isEmpty();
+        }
+        m_componente.MsgBox(QStringLiteral("La propiedad '") + p_strPropiedad + QStringLiteral("' del objeto '")
+                                + p_strObjeto + QStringLiteral("' tiene un tipo desconocido '") + tipo
+                                + QLatin1Char('\''),
+                            vb::vbInformation, QStringLiteral("Gestor de Objetos"));
+        return false;
+    } catch (const vb::RuntimeError& e) {
+        Informar(e, QStringLiteral("Comprobar campo vacío"));
+        return false;
+    }
+}
+
+bool clsgestorObjetos::booErrorDatoObligatorio(const QString& p_strObjeto, const QString& p_strPropiedad,
+                                               const vb::Collection& p_Objeto) const
+{
+    const bool obligatorio =
+        Preguntar(p_strObjeto, QStringLiteral("Comprobar campo vacío"), true, false,
+                  [&](const clsDefinicionObjeto& d) { return d.booObligatorio(p_strPropiedad); });
+    return obligatorio && booVacio(p_strObjeto, p_strPropiedad, p_Objeto);
+}
+
+bool clsgestorObjetos::booContador(const QString& p_strObjeto, const QString& p_strPropiedad,
+                                   const vb::Collection& /*p_Objeto*/, QString& p_strKey) const
+{
+    const int32_t contador = lngContador(p_strObjeto, p_strPropiedad);
+    if (contador == 0)
+        return false;
+    p_strKey = Clave(contador);
+    return true;
+}
+
+QVariant clsgestorObjetos::ListaValores(const QString& p_strObjeto, const vb::Collection& p_Valores,
+                                        vb::Collection& p_Lista, const QString& p_strIdioma) const
+{
+    const QString titulo = QStringLiteral("Lista Valores");
+    try {
+        p_Lista.Clear();
+        const DefinicionPtr def = Definicion(p_strObjeto);
+        const int total = def->Propiedades ? def->Propiedades->Count() : 0;
+        // A value that cannot be read keeps the text of the one before it.
+        QString valor;
+        for (int i = 1; i <= total; ++i) {
+            const QString nombre = vb::Trim(def->strPropiedad(vb::CInt(double(i))));
+            try {
+                valor = vb::Trim(vb::CStr(p_Valores.Item(nombre)));
+            } catch (const vb::RuntimeError& e) {
+                Informar(e, titulo);
+            }
+            auto entrada = vb::Collection::New();
+            entrada->Add(nombre, QStringLiteral("PROPIEDAD"));
+            entrada->Add(def->strDescripcion(nombre, p_strIdioma), QStringLiteral("DESCRIPCION"));
+            entrada->Add(valor, QStringLiteral("VALOR"));
+            p_Lista.Add(vb::ToVariant(entrada));
+        }
+    } catch (const vb::RuntimeError& e) {
+        Informar(e, titulo);
+    }
+    return QVariant();
+}
+
+// ---- Formatted values ----------------------------------------------------------------------------
+
+bool clsgestorObjetos::booObtenerMAC_IMP(const vb::Collection& p_ValoresObjeto, const QString& p_strNombreObjeto,
+                                         vb::Collection& p_MAC_IMP, bool p_booUtilizarContadorAlternativo,
+                                         const QString& p_strIdioma) const
+{
+    try {
+        return Definicion(p_strNombreObjeto)
+            ->booObtenerMAC_IMP(p_ValoresObjeto, p_MAC_IMP, p_booUtilizarContadorAlternativo, p_strIdioma);
+    } catch (const vb::RuntimeError& e) {
+        Informar(e, QStringLiteral("Obtener MAC_IMP"));
+        return false;
+    }
+}
+
+bool clsgestorObjetos::booObtenerMAC_FIC(const vb::Collection& p_ValoresObjeto, const QString& p_strNombreObjeto,
+                                         vb::Collection& p_MAC_FIC, const QVariant& p_booUtilizarContadorAlternativo) const
+{
+    try {
+        const DefinicionPtr def = Definicion(p_strNombreObjeto);
+        return def->booObtenerMAC_FIC(p_ValoresObjeto, p_MAC_FIC, vb::CBool(p_booUtilizarContadorAlternativo));
+    } catch (const vb::RuntimeError& e) {
+        Informar(e, QStringLiteral("Obtener MAC_FIC"));
+        return false;
+    }
+}
+
+// ---- Box numbers, box tables, XML variables, copies and dumps -------------------------------------
+
+void clsgestorObjetos::MostrarValoresObjeto(const QString& p_strRuta, const vb::Collection& p_Valores,
+                                            const QString& p_strObjeto) const
+{
+    QFile fichero(win::NativePath(p_strRuta) + QStringLiteral("/TZK_") + p_strObjeto + QStringLiteral(".TXT"));
+    if (!fichero.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    try {
+        vb::Collection nombres;
+        Definicion(p_strObjeto)->ObtenerListaPropiedades(nombres);
+        while (nombres.Count() > 0) {
+            const QString nombre = nombres.ItemText(1);
+            const QString linea = nombre + QLatin1Char('=') + vb::CStr(p_Valores.Item(nombre)) + QStringLiteral("\r\n");
+            fichero.write(vb::CodePage::ToWindows1252(linea));
+            nombres.Remove(1);
+        }
+    } catch (const vb::RuntimeError&) {
+        // The lines written so far stay.
+    }
+    fichero.close();
+}
+
+bool clsgestorObjetos::booObtenerObjetoyPropiedadPorPartida(int32_t p_lngPartida, QString& p_strObjeto,
+                                                            QString& p_strPropiedad) const
+{
+    p_strObjeto.clear();
+    p_strPropiedad.clear();
+    try {
+        const vb::CollectionPtr entrada = colIndicePartidas->ItemCollection(Clave(p_lngPartida));
+        if (!entrada)
+            return false;
+        p_strObjeto = entrada->ItemText(QStringLiteral("OBJETO"));
+        p_strPropiedad = entrada->ItemText(QStringLiteral("PROPIEDAD"));
+        return true;
+    } catch (const vb::RuntimeError&) {
+        return false;
+    }
+}
+
+bool clsgestorObjetos::booExisteNumeroPartida(int32_t p_lngPartida) const
+{
+    return colIndicePartidas->Contains(Clave(p_lngPartida));
+}
+
+bool clsgestorObjetos::booCopiarObjeto(const QString& p_strObjeto, const vb::Collection& p_ObjOrigen,
+                                       vb::Collection& p_objDestino) const
+{
+    const QString titulo = QStringLiteral("Copiar Objeto");
+    try {
+        while (p_objDestino.Count() > 0)
+            p_objDestino.Remove(1);
+    } catch (const vb::RuntimeError& e) {
+        Informar(e, titulo);
+        return false;
+    }
+    DefinicionPtr def;
+    try {
+        def = Definicion(p_strObjeto);
+    } catch (const vb::RuntimeError& e) {
+        Informar(e, titulo);
+        m_componente.MsgBox(QStringLiteral("No se encuentra el objeto '") + p_strObjeto
+                                + QStringLiteral("' en la lista de objetos."),
+                            vb::vbOKOnly);
+        return false;
+    }
+    def->booCrearObjeto(p_objDestino);
+    vb::Collection nombres;
+    def->ObtenerListaPropiedades(nombres);
+    bool correcto = true;
+    while (nombres.Count() > 0 && correcto) {
+        try {
+            const QString nombre = nombres.ItemText(1);
+            nombres.Remove(1);
+            const QString tipo = vb::Trim(vb::UCase(strTipoMemoria(p_strObjeto, nombre)));
+            QVariant valor;
+            if (tipo == kLNG)
+                valor = QVariant(qint32(0));
+            else if (tipo == kCUR)
+                valor = QVariant::fromValue(vb::Currency());
+            else if (tipo == kBOO)
+                valor = QVariant(false);
+            else if (tipo == kSTR)
+                valor = QVariant(QString());
+            else {
+                m_componente.MsgBox(QStringLiteral("La propiedad '") + nombre + QStringLiteral("' del objeto '")
+                                        + p_strObjeto + QStringLiteral("' tiene un tipo no tratable '") + tipo
+                                        + QStringLiteral("'."),
+                                    vb::vbInformation, titulo);
+                continue;
+            }
+            RecuperarValor(p_strObjeto, nombre, valor, p_ObjOrigen);
+            AsignarValor(p_strObjeto, nombre, valor, p_objDestino);
+        } catch (const vb::RuntimeError& e) {
+            Informar(e, titulo);
+            correcto = false;
+        }
+    }
+    return correcto;
+}
+
+bool clsgestorObjetos::booAgregarObjeto_Col(const QString& p_strObjeto, const vb::Collection& p_colObjetosOrigen,
+                                            vb::Collection& p_colObjetosDestino) const
+{
+    const QString titulo = QStringLiteral("Agregar Objeto");
+    vb::CollectionPtr origen;
+    try {
+        origen = vb::ToCollection(p_colObjetosOrigen.Item(p_strObjeto));
+        if (!origen)
+            vb::Raise(vb::errTypeMismatch);
+    } catch (const vb::RuntimeError& e) {
+        Informar(e, titulo);
+        m_componente.MsgBox(QStringLiteral("No se encuentra el objeto '") + p_strObjeto
+                                + QStringLiteral("' en la colección origen de objetos.\r\n")
+                                + QStringLiteral("Compruebe que lo ha insertado con la clave correspondiente: '")
+                                + p_strObjeto + QLatin1Char('\''),
+                            vb::vbInformation, titulo);
+        return false;
+    }
+    auto copia = vb::Collection::New();
+    if (!booCopiarObjeto(p_strObjeto, *origen, *copia))
+        return true;
+    try {
+        p_colObjetosDestino.Add(vb::ToVariant(copia), p_strObjeto);
+    } catch (const vb::RuntimeError& e) {
+        Informar(e, titulo);
+        m_componente.MsgBox(QStringLiteral("No se puedo agregar el objeto '") + p_strObjeto
+                                + QStringLiteral("' a la colección destino de objetos.\r\n")
+                                + QStringLiteral("Compruebe que no le ha agregado antes."),
+                            vb::vbInformation, titulo);
+        return false;
+    }
+    return true;
+}
+
+bool clsgestorObjetos::booAgregarObjetos(vb::Collection& p_colDestino) const
+{
+    const QString titulo = QStringLiteral("Agregar Objetos");
+    if (!Objetos)
+        return true;
+    bool correcto = true;
+    for (const QVariant& item : *Objetos) {
+        try {
+            const DefinicionPtr def = vb::ToObjectAs<clsDefinicionObjeto>(item);
+            if (!def)
+                vb::Raise(vb::errTypeMismatch);
+            auto instancia = vb::Collection::New();
+            if (!def->booCrearObjeto(*instancia)) {
+                m_componente.MsgBox(QStringLiteral("No se pudo crear la definición del objeto '") + def->strNombre
+                                        + QStringLiteral("'."),
+                                    vb::vbInformation);
+                correcto = false;
+                continue;
+            }
+            p_colDestino.Add(vb::ToVariant(instancia), def->strNombre);
+        } catch (const vb::RuntimeError& e) {
+            Informar(e, titulo);
+            correcto = false;
+        }
+    }
+    return correcto;
+}
+
+int32_t clsgestorObjetos::lngNumObjetos() const
+{
+    return Objetos ? Objetos->Count() : 0;
+}
+
+QString clsgestorObjetos::strNombreObjeto(int32_t p_lngNum) const
+{
+    if (!Objetos || p_lngNum < 1 || p_lngNum > Objetos->Count())
+        return QString();
+    const DefinicionPtr def = vb::ToObjectAs<clsDefinicionObjeto>(Objetos->Item(int(p_lngNum)));
+    return def ? def->strNombre : QString();
+}
+
+vb::CollectionPtr clsgestorObjetos::colObtenerCamposVariableXML(const QString& p_strObjeto) const
+{
+    const QString titulo = QStringLiteral("colObtenerCamposVariableXML");
+    DefinicionPtr def;
+    try {
+        def = Definicion(vb::Trim(vb::UCase(p_strObjeto)));
+    } catch (const vb::RuntimeError& e) {
+        Informar(e, titulo);
+        m_componente.MsgBox(QStringLiteral("No se pudo recuperar la definición del objeto '") + p_strObjeto
+                                + QStringLiteral("'."),
+                            vb::vbInformation);
+        return nullptr;
+    }
+    auto lista = vb::Collection::New();
+    bool correcto = true;
+    for (const QVariant& item : *def->Propiedades) {
+        try {
+            const vb::CollectionPtr fila = vb::ToCollection(item);
+            if (!fila)
+                vb::Raise(vb::errTypeMismatch);
+            const QString variable = fila->ItemText(QStringLiteral("VAR_XML"));
+            if (variable.isEmpty())
+                continue;
+            auto entrada = vb::Collection::New();
+            entrada->Add(fila->ItemText(QStringLiteral("CAMPO")), QStringLiteral("CAMPO"));
+            entrada->Add(variable, QStringLiteral("VAR_XML"));
+            lista->Add(vb::ToVariant(entrada));
+        } catch (const vb::RuntimeError& e) {
+            Informar(e, titulo);
+            correcto = false;
+        }
+    }
+    return correcto ? lista : nullptr;
+}
+
+bool clsgestorObjetos::booAsignarVariablesXML(const QString& p_strObjeto, int32_t p_lngDeclaracion,
+                                              vb::Collection& p_colObjeto) const
+{
+    const QString titulo = QStringLiteral("booAsignarVariablesXML");
+    const vb::CollectionPtr lista = colObtenerCamposVariableXML(p_strObjeto);
+    if (!lista) {
+        m_componente.MsgBox(QStringLiteral("No se pudo recuperar la lista de campos variable XML"), vb::vbInformation);
+        return false;
+    }
+    bool correcto = true;
+    for (const QVariant& item : *lista) {
+        try {
+            const vb::CollectionPtr entrada = vb::ToCollection(item);
+            const QString marca = QStringLiteral("($") + vb::FormatNumber(double(p_lngDeclaracion), QStringLiteral("0000"))
+                                  + QLatin1Char('$') + vb::Trim(vb::UCase(entrada->ItemText(QStringLiteral("VAR_XML"))))
+                                  + QStringLiteral("$)");
+            AsignarValor(p_strObjeto, entrada->ItemText(QStringLiteral("CAMPO")), QVariant(marca), p_colObjeto);
+        } catch (const vb::RuntimeError& e) {
+            Informar(e, titulo);
+            correcto = false;
+        }
+    }
+    return correcto;
+}
+
+bool clsgestorObjetos::booObtenerTablaPartidas(const vb::Collection& p_ValoresObjeto, const QString& p_strNombreObjeto,
+                                               vb::Collection& p_TablaPartidas, bool p_booTexto) const
+{
+    try {
+        return Definicion(p_strNombreObjeto)->booObtenerTablaPartidas(p_ValoresObjeto, p_TablaPartidas, p_booTexto);
+    } catch (const vb::RuntimeError& e) {
+        Informar(e, QStringLiteral("Obtener Tabla de Partidas"));
+        return false;
+    }
+}
+
+bool clsgestorObjetos::booAgregarItemTablaPartidas(int16_t p_lngPartida, const QString& p_strObjeto,
+                                                   const QString& p_strPropiedad,
+                                                   const vb::Collection& p_colValoresObjeto,
+                                                   vb::Collection& p_colPartidas) const
+{
+    const QString titulo = QStringLiteral("booAgregarItemTablaPartidas");
+    DefinicionPtr def;
+    try {
+        def = Definicion(p_strObjeto);
+    } catch (const vb::RuntimeError& e) {
+        Informar(e, titulo);
+        m_componente.MsgBox(QStringLiteral("No se encuentra el objeto '") + p_strObjeto + QStringLiteral("'."),
+                            vb::vbInformation);
+        return false;
+    }
+    try {
+        if (def->strTipoMemoria(p_strPropiedad) == kSTR)
+            return true;
+        const QString valor = def->strValorTablaPartidas(p_strPropiedad, p_colValoresObjeto, false);
+        return def->booAgregarItemTablaPartidas(p_lngPartida, valor, p_colPartidas);
+    } catch (const vb::RuntimeError& e) {
+        Informar(e, titulo);
+        return false;
+    }
+}
+
+} // namespace DKDOC_GOBJ
