@@ -4,10 +4,12 @@
 #include "TestEnv.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -135,7 +137,95 @@ void gruposPrecargadosSinNulos(dao::Database& db, const QString&, QStringList& f
     }
 }
 
-const std::vector<ReglaBase> kReglasBase = {severidadesExactas, erroresCompletos, gruposPrecargadosSinNulos};
+// The object definitions (OBJETOS, MI_OBJETOS): what the object manager reads as numbers, the box
+// numbers and counters it keys collections by, and the data kinds it knows how to format.
+const char* const kTablasDefiniciones[] = {"OBJETOS", "MI_OBJETOS"};
+const char* const kColumnasNumericas[] = {"NUM", "CONTADOR", "LON_EXT", "LON_SAL", "CONTADOR_ALTERNATIVO"};
+const QStringList kTiposDato = {"IMPORTE", "ENTERO_EDIT", "REAL",   "PORCENTAJE", "FECHA", "TEXTO",
+                                "EPIGRAFE", "MARCA",       "LOGICO", "CODIGO",     "ENTERO"};
+
+// Calls `porFila` for every property row of every definition table of the database, in object and
+// ORDEN order, with the table's name and the row's record set positioned on it.
+template <class F>
+void PorDefinicion(dao::Database& db, F porFila)
+{
+    for (const char* tabla : kTablasDefiniciones) {
+        if (!db.FindTableDef(QString::fromUtf8(tabla)))
+            continue;
+        auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM [%1] ORDER BY [OBJETO], [ORDEN], [CAMPO]")
+                                       .arg(QString::fromUtf8(tabla)),
+                                   dao::dbOpenSnapshot, dao::dbForwardOnly);
+        for (; !rs->Eof(); rs->MoveNext())
+            porFila(QString::fromUtf8(tabla), *rs);
+    }
+}
+
+bool EsEntero32(const QVariant& v)
+{
+    if (v.typeId() != QMetaType::Int && v.typeId() != QMetaType::LongLong)
+        return false;
+    const qlonglong n = v.toLongLong();
+    return n >= INT32_MIN && n <= INT32_MAX;
+}
+
+QString Propiedad(const QString& tabla, const dao::Recordset& rs)
+{
+    return QStringLiteral("%1 %2.%3").arg(tabla, Texto(rs.Value(QStringLiteral("OBJETO"))),
+                                          Texto(rs.Value(QStringLiteral("CAMPO"))));
+}
+
+void definicionesConNumeros(dao::Database& db, const QString&, QStringList& faltas)
+{
+    PorDefinicion(db, [&](const QString& tabla, const dao::Recordset& rs) {
+        for (const char* columna : kColumnasNumericas) {
+            const QVariant v = rs.Value(QString::fromUtf8(columna));
+            if (!EsEntero32(v))
+                faltas << QStringLiteral("%1: %2 '%3' no es un número entero")
+                              .arg(Propiedad(tabla, rs), QString::fromUtf8(columna), Texto(v));
+        }
+    });
+}
+
+// A box number belongs to one property of all objects; a counter to one property of its object.
+void partidasYContadoresUnicos(dao::Database& db, const QString&, QStringList& faltas)
+{
+    QHash<QString, QString> partidas, contadores;
+    PorDefinicion(db, [&](const QString& tabla, const dao::Recordset& rs) {
+        const QString propiedad = Propiedad(tabla, rs);
+        const QVariant partida = rs.Value(QStringLiteral("PARTIDA"));
+        if (EsEntero32(partida) && partida.toLongLong() != 0) {
+            const QString clave = tabla + QLatin1Char('|') + QString::number(partida.toLongLong());
+            if (partidas.contains(clave))
+                faltas << QStringLiteral("%1: la partida %2 es también de %3")
+                              .arg(propiedad, QString::number(partida.toLongLong()), partidas[clave]);
+            else
+                partidas.insert(clave, propiedad);
+        }
+        const QVariant contador = rs.Value(QStringLiteral("CONTADOR"));
+        if (EsEntero32(contador) && contador.toLongLong() != 0) {
+            const QString clave = tabla + QLatin1Char('|') + Texto(rs.Value(QStringLiteral("OBJETO"))).toCaseFolded()
+                                  + QLatin1Char('|') + QString::number(contador.toLongLong());
+            if (contadores.contains(clave))
+                faltas << QStringLiteral("%1: el contador %2 es también de %3")
+                              .arg(propiedad, QString::number(contador.toLongLong()), contadores[clave]);
+            else
+                contadores.insert(clave, propiedad);
+        }
+    });
+}
+
+void tiposDeDatoConocidos(dao::Database& db, const QString&, QStringList& faltas)
+{
+    PorDefinicion(db, [&](const QString& tabla, const dao::Recordset& rs) {
+        const QString tipo = Texto(rs.Value(QStringLiteral("TIPO_DATO")));
+        if (!kTiposDato.contains(tipo.trimmed().toUpper()))
+            faltas << QStringLiteral("%1: TIPO_DATO '%2' no es un tipo que se sepa formatear")
+                          .arg(Propiedad(tabla, rs), tipo);
+    });
+}
+
+const std::vector<ReglaBase> kReglasBase = {severidadesExactas,     erroresCompletos,          gruposPrecargadosSinNulos,
+                                            definicionesConNumeros, partidasYContadoresUnicos, tiposDeDatoConocidos};
 
 class BasesEnviadas : public ::testing::TestWithParam<const char*> {
 protected:
@@ -217,6 +307,45 @@ TEST(Reglas, SenalanLasFaltasDeLosCatalogos)
                           "MAESTRO_OBJETOS OPERACION no tiene orden",
                           "MENSAJES CON 2 tiene un texto Null en un grupo precargado",
                           "MENSAJES con 3 tiene un texto Null en un grupo precargado",
+                      }));
+}
+
+TEST(Reglas, SenalanLasFaltasDeLasDefinicionesDeObjetos)
+{
+    testing_support::ScratchDir dir;
+    dao::DBEngine engine;
+    auto db = engine.CreateDatabase(dir.file("MAL.MDB"));
+    for (const char* tabla : {"OBJETOS", "MI_OBJETOS"})
+        db->Execute(QStringLiteral("CREATE TABLE [%1] ([OBJETO] TEXT(50), [ORDEN] LONG, [CAMPO] TEXT(50), [NUM] LONG, "
+                                   "[CONTADOR] LONG, [PARTIDA] LONG, [TIPO_DATO] TEXT(20), [LON_EXT] LONG, "
+                                   "[LON_SAL] LONG, [CONTADOR_ALTERNATIVO] LONG, PRIMARY KEY ([OBJETO], [CAMPO]))")
+                        .arg(QString::fromUtf8(tabla)));
+    for (const char* s : {
+             "INSERT INTO [OBJETOS] VALUES ('A', 1, 'BIEN', 9, 1, 12, 'IMPORTE', 0, 0, 0)",
+             "INSERT INTO [OBJETOS] VALUES ('A', 2, 'TEXTO', 'nueve', 2, 0, ' texto ', 0, 0, 0)",
+             "INSERT INTO [OBJETOS] VALUES ('A', 3, 'NULOS', NULL, 0, NULL, 'FECHA', 2.5, 0, 3000000000)",
+             "INSERT INTO [OBJETOS] VALUES ('A', 4, 'REPITE', 1, 1, 12, 'DINERO', 0, 0, 0)",
+             "INSERT INTO [OBJETOS] VALUES ('a', 5, 'MISMO_OBJETO', 1, 2, 0, NULL, 0, 0, 0)",
+             "INSERT INTO [OBJETOS] VALUES ('B', 1, 'OTRO_OBJETO', 1, 1, 13, 'LOGICO', 0, 0, 0)",
+             "INSERT INTO [OBJETOS] VALUES ('B', 2, 'OTRA_PARTIDA', 1, 0, 12, 'CODIGO', 0, 0, 0)",
+             // Another table keeps its own box numbers.
+             "INSERT INTO [MI_OBJETOS] VALUES ('A', 1, 'BIEN', 9, 1, 12, 'ENTERO', 0, 0, 0)",
+         })
+        db->Execute(s);
+    QStringList faltas;
+    for (ReglaBase r : kReglasBase)
+        r(*db, dir.file("MAL.MDB"), faltas);
+    EXPECT_EQ(faltas, (QStringList{
+                          "OBJETOS A.TEXTO: NUM 'nueve' no es un número entero",
+                          "OBJETOS A.NULOS: NUM '' no es un número entero",
+                          "OBJETOS A.NULOS: LON_EXT '2.5' no es un número entero",
+                          "OBJETOS A.NULOS: CONTADOR_ALTERNATIVO '3000000000' no es un número entero",
+                          "OBJETOS A.REPITE: la partida 12 es también de OBJETOS A.BIEN",
+                          "OBJETOS A.REPITE: el contador 1 es también de OBJETOS A.BIEN",
+                          "OBJETOS a.MISMO_OBJETO: el contador 2 es también de OBJETOS A.TEXTO",
+                          "OBJETOS B.OTRA_PARTIDA: la partida 12 es también de OBJETOS A.BIEN",
+                          "OBJETOS A.REPITE: TIPO_DATO 'DINERO' no es un tipo que se sepa formatear",
+                          "OBJETOS a.MISMO_OBJETO: TIPO_DATO '' no es un tipo que se sepa formatear",
                       }));
 }
 
