@@ -5,11 +5,13 @@
 
 #include <QDir>
 #include <QHash>
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -224,8 +226,127 @@ void tiposDeDatoConocidos(dao::Database& db, const QString&, QStringList& faltas
     });
 }
 
-const std::vector<ReglaBase> kReglasBase = {severidadesExactas,     erroresCompletos,          gruposPrecargadosSinNulos,
-                                            definicionesConNumeros, partidasYContadoresUnicos, tiposDeDatoConocidos};
+// The named connections (INTERFACES_BAS) and what they map: the object definitions of the same
+// database (OBJETOS) and the tables of the user database's template, which the program folder holds
+// next to the reference database and one level above the attached documents' folder.
+struct Mapeo {
+    QString conexion, tabla, campo, clave, objeto, propiedad, tipoBas;
+    QString Nombre() const { return QStringLiteral("INTERFACES_BAS %1 %2.%3").arg(conexion, tabla, campo); }
+};
+
+QString Normal(const QVariant& v)
+{
+    return Texto(v).trimmed().toUpper();
+}
+
+QList<Mapeo> Mapeos(dao::Database& db)
+{
+    QList<Mapeo> r;
+    if (!db.FindTableDef(QStringLiteral("INTERFACES_BAS")))
+        return r;
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT [CONEXION], [TABLA], [CAMPO], [CLAVE], [OBJETO], [PROPIEDAD], "
+                                              "[TIPO_BAS] FROM [INTERFACES_BAS] ORDER BY [CONEXION], [TABLA], [CAMPO]"),
+                               dao::dbOpenSnapshot, dao::dbForwardOnly);
+    for (; !rs->Eof(); rs->MoveNext())
+        r.append({Normal(rs->Value(0)), Normal(rs->Value(1)), Normal(rs->Value(2)), Normal(rs->Value(3)),
+                  Normal(rs->Value(4)), Normal(rs->Value(5)), Normal(rs->Value(6))});
+    return r;
+}
+
+// The memory type of every property of OBJETOS, keyed "OBJETO.CAMPO".
+QHash<QString, QString> TiposDePropiedades(dao::Database& db)
+{
+    QHash<QString, QString> r;
+    if (!db.FindTableDef(QStringLiteral("OBJETOS")))
+        return r;
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT [OBJETO], [CAMPO], [TIPO] FROM [OBJETOS]"), dao::dbOpenSnapshot,
+                               dao::dbForwardOnly);
+    for (; !rs->Eof(); rs->MoveNext())
+        r.insert(Normal(rs->Value(0)) + QLatin1Char('.') + Normal(rs->Value(1)), Normal(rs->Value(2)));
+    return r;
+}
+
+// Every mapped property exists; a Boolean one ("S"/"N") goes to a text column.
+void conexionesConPropiedades(dao::Database& db, const QString&, QStringList& faltas)
+{
+    const QHash<QString, QString> tipos = TiposDePropiedades(db);
+    for (const Mapeo& m : Mapeos(db)) {
+        const QString propiedad = m.objeto + QLatin1Char('.') + m.propiedad;
+        if (!tipos.contains(propiedad))
+            faltas << QStringLiteral("%1: la propiedad %2 no está en OBJETOS").arg(m.Nombre(), propiedad);
+        else if (tipos.value(propiedad) == QLatin1String("BOO") && m.tipoBas != QLatin1String("TXT"))
+            faltas << QStringLiteral("%1: la propiedad lógica %2 va a una columna %3, no de texto")
+                          .arg(m.Nombre(), propiedad, m.tipoBas);
+    }
+}
+
+// The connection manager loads only these column types.
+void tiposBasConocidos(dao::Database& db, const QString&, QStringList& faltas)
+{
+    for (const Mapeo& m : Mapeos(db))
+        if (m.tipoBas != QLatin1String("TXT") && m.tipoBas != QLatin1String("NUM") && m.tipoBas != QLatin1String("FEC"))
+            faltas << QStringLiteral("%1: TIPO_BAS '%2' no es TXT, NUM ni FEC").arg(m.Nombre(), m.tipoBas);
+}
+
+// A mapped table names its row by a key and has something else to write: without a key the UPDATE,
+// SELECT and DELETE have no condition.
+void tablasConClaveYDatos(dao::Database& db, const QString&, QStringList& faltas)
+{
+    QStringList orden;
+    QHash<QString, QPair<bool, bool>> tablas; // key column, other column
+    for (const Mapeo& m : Mapeos(db)) {
+        const QString t = QStringLiteral("INTERFACES_BAS %1 %2").arg(m.conexion, m.tabla);
+        if (!tablas.contains(t))
+            orden << t;
+        auto& [clave, otra] = tablas[t];
+        (m.clave == QLatin1String("S") ? clave : otra) = true;
+    }
+    for (const QString& t : orden) {
+        if (!tablas.value(t).first)
+            faltas << QStringLiteral("%1 no tiene columna clave").arg(t);
+        if (!tablas.value(t).second)
+            faltas << QStringLiteral("%1 no tiene más columnas que las claves").arg(t);
+    }
+}
+
+QString PlantillaUsuario(const QString& fichero)
+{
+    const QString nombre = QStringLiteral("ZEZUVI12VB.MDB");
+    QDir carpeta = QFileInfo(fichero).absoluteDir();
+    for (int subir = 0; subir < 2; ++subir) {
+        if (QFileInfo(carpeta.filePath(nombre)).isFile())
+            return carpeta.filePath(nombre);
+        if (!carpeta.cdUp())
+            break;
+    }
+    return {};
+}
+
+void conexionesEnLaPlantilla(dao::Database& db, const QString& fichero, QStringList& faltas)
+{
+    const QList<Mapeo> mapeos = Mapeos(db);
+    if (mapeos.isEmpty())
+        return;
+    const QString ruta = PlantillaUsuario(fichero);
+    if (ruta.isEmpty()) {
+        faltas << QStringLiteral("No se encuentra la plantilla ZEZUVI12VB.MDB de %1").arg(fichero);
+        return;
+    }
+    dao::DBEngine engine;
+    auto plantilla = engine.OpenDatabase(ruta, false, true);
+    for (const Mapeo& m : mapeos) {
+        const std::optional<dao::TableDef> t = plantilla->FindTableDef(m.tabla);
+        if (!t)
+            faltas << QStringLiteral("%1: la tabla %2 no está en la plantilla").arg(m.Nombre(), m.tabla);
+        else if (t->FieldIndex(m.campo) < 0)
+            faltas << QStringLiteral("%1: la columna no está en la tabla %2 de la plantilla").arg(m.Nombre(), m.tabla);
+    }
+}
+
+const std::vector<ReglaBase> kReglasBase = {severidadesExactas,      erroresCompletos,          gruposPrecargadosSinNulos,
+                                            definicionesConNumeros,  partidasYContadoresUnicos, tiposDeDatoConocidos,
+                                            conexionesConPropiedades, tiposBasConocidos,        tablasConClaveYDatos,
+                                            conexionesEnLaPlantilla};
 
 class BasesEnviadas : public ::testing::TestWithParam<const char*> {
 protected:
@@ -347,6 +468,56 @@ TEST(Reglas, SenalanLasFaltasDeLasDefinicionesDeObjetos)
                           "OBJETOS A.REPITE: TIPO_DATO 'DINERO' no es un tipo que se sepa formatear",
                           "OBJETOS a.MISMO_OBJETO: TIPO_DATO '' no es un tipo que se sepa formatear",
                       }));
+}
+
+TEST(Reglas, SenalanLasFaltasDeLasConexiones)
+{
+    testing_support::ScratchDir dir;
+    dao::DBEngine engine;
+    {
+        auto plantilla = engine.CreateDatabase(dir.file("ZEZUVI12VB.MDB"));
+        plantilla->Execute("CREATE TABLE [PERSONAS] ([NIF] TEXT(9) PRIMARY KEY, [NOMBRE] TEXT(40), [ACTIVO] TEXT(1))");
+        plantilla->Close();
+    }
+    auto db = engine.CreateDatabase(dir.file("MAL.MDB"));
+    for (const char* s : {
+             "CREATE TABLE [OBJETOS] ([OBJETO] TEXT(50), [ORDEN] LONG, [CAMPO] TEXT(50), [TIPO] TEXT(3), [NUM] LONG, "
+             "[CONTADOR] LONG, [PARTIDA] LONG, [TIPO_DATO] TEXT(20), [LON_EXT] LONG, [LON_SAL] LONG, "
+             "[CONTADOR_ALTERNATIVO] LONG, PRIMARY KEY ([OBJETO], [CAMPO]))",
+             "CREATE TABLE [INTERFACES_BAS] ([CONEXION] TEXT(50), [TABLA] TEXT(50), [CAMPO] TEXT(50), [CLAVE] TEXT(1), "
+             "[OBJETO] TEXT(50), [PROPIEDAD] TEXT(50), [TIPO_BAS] TEXT(3), PRIMARY KEY ([CONEXION], [TABLA], [CAMPO]))",
+             "INSERT INTO [OBJETOS] VALUES ('PERSONA', 1, 'NIF', 'STR', 0, 0, 0, 'TEXTO', 0, 0, 0)",
+             "INSERT INTO [OBJETOS] VALUES ('PERSONA', 2, 'NOMBRE', 'STR', 0, 0, 0, 'TEXTO', 0, 0, 0)",
+             "INSERT INTO [OBJETOS] VALUES ('PERSONA', 3, 'ACTIVO', 'BOO', 0, 0, 0, 'TEXTO', 0, 0, 0)",
+             // A connection that keeps every rule, written in other letter case and with blanks.
+             "INSERT INTO [INTERFACES_BAS] VALUES ('bien', 'personas', ' nif', 's', 'persona', 'nif', 'txt')",
+             "INSERT INTO [INTERFACES_BAS] VALUES ('BIEN', 'PERSONAS', 'ACTIVO', 'N', 'PERSONA', 'ACTIVO', 'TXT')",
+             "INSERT INTO [INTERFACES_BAS] VALUES ('MAL', 'PERSONAS', 'ACTIVO', 'N', 'PERSONA', 'ACTIVO', 'NUM')",
+             "INSERT INTO [INTERFACES_BAS] VALUES ('MAL', 'PERSONAS', 'APELLIDO', 'N', 'PERSONA', 'APELLIDO', 'TXT')",
+             "INSERT INTO [INTERFACES_BAS] VALUES ('MAL', 'PERSONAS', 'NOMBRE', 'N', 'PERSONAS', 'NOMBRE', 'DAT')",
+             "INSERT INTO [INTERFACES_BAS] VALUES ('MAL', 'SOCIOS', 'NIF', 'S', 'PERSONA', 'NIF', 'TXT')",
+         })
+        db->Execute(s);
+    QStringList faltas;
+    for (ReglaBase r : kReglasBase)
+        r(*db, dir.file("MAL.MDB"), faltas);
+    EXPECT_EQ(faltas, (QStringList{
+                          "INTERFACES_BAS MAL PERSONAS.ACTIVO: la propiedad lógica PERSONA.ACTIVO va a una columna NUM, "
+                          "no de texto",
+                          "INTERFACES_BAS MAL PERSONAS.APELLIDO: la propiedad PERSONA.APELLIDO no está en OBJETOS",
+                          "INTERFACES_BAS MAL PERSONAS.NOMBRE: la propiedad PERSONAS.NOMBRE no está en OBJETOS",
+                          "INTERFACES_BAS MAL PERSONAS.NOMBRE: TIPO_BAS 'DAT' no es TXT, NUM ni FEC",
+                          "INTERFACES_BAS MAL PERSONAS no tiene columna clave",
+                          "INTERFACES_BAS MAL SOCIOS no tiene más columnas que las claves",
+                          "INTERFACES_BAS MAL PERSONAS.APELLIDO: la columna no está en la tabla PERSONAS de la plantilla",
+                          "INTERFACES_BAS MAL SOCIOS.NIF: la tabla SOCIOS no está en la plantilla",
+                      }));
+    // Without the template nothing mapped can be checked.
+    QFile::remove(dir.file("ZEZUVI12VB.MDB"));
+    faltas.clear();
+    conexionesEnLaPlantilla(*db, dir.file("MAL.MDB"), faltas);
+    EXPECT_EQ(faltas.size(), 1);
+    EXPECT_TRUE(faltas.value(0).startsWith("No se encuentra la plantilla ZEZUVI12VB.MDB")) << qPrintable(faltas.value(0));
 }
 
 TEST(BaseReferencia, TieneLasTablasDeMetadatosYNoAdmiteEscrituras)

@@ -1,0 +1,34 @@
+#pragma once
+// The members of the SQL connection manager that the screen manager's grid controller calls on the
+// manager it is handed: the list query of a named connection, the copy of a fetched row into an
+// instance and the column that holds a property. Any object offering them serves.
+#include "Collection.h"
+#include "clsgestorObjetos.h"
+
+#include <QString>
+
+namespace DKLIB_GSQL {
+
+class IGestorConexSQL {
+public:
+    virtual ~IGestorConexSQL() = default;
+
+    // "SELECT DISTINCT" of every column of the connection's one table, with the conditions (items
+    // CAMPO and OPERADOR, the value taken from the instances) and the order (items CAMPO and
+    // TIPO_ORDEN, or plain column names sorted "ASC"). p_strSQL is empty after a failure.
+    virtual bool booGenerarCONSULTA(const QString& p_strConexion, const vb::Collection& p_Valores,
+                                    const vb::Collection& p_CamposOrden, const vb::Collection& p_CamposWhere,
+                                    const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos, QString& p_strSQL) = 0;
+
+    // Copies one fetched row (texts in the order of the table's columns) into the mapped properties
+    // of the instances, each converted to the property's memory kind.
+    virtual bool booBAS_MEM(const QString& p_strConexion, const vb::Collection& p_BAS, vb::Collection& p_MEM,
+                            const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos) = 0;
+
+    // The column of the connection's first table mapped to the object's property (names compared
+    // exactly); "" when none is.
+    virtual QString strNombreCampoBas(const QString& p_strConexion, const QString& p_strObjeto,
+                                      const QString& p_strPropiedad) const = 0;
+};
+
+} // namespace DKLIB_GSQL

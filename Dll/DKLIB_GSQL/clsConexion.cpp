@@ -1,0 +1,153 @@
+#include "clsConexion.h"
+
+#include "Avisos.h"
+#include "Conversiones.h"
+
+namespace DKLIB_GSQL {
+
+namespace {
+
+const QString kDesarrollo = QStringLiteral("Desarrollo");
+
+vb::CollectionPtr PrimeraFila(const vb::Collection& filas)
+{
+    vb::CollectionPtr fila = filas.ItemCollection(1);
+    if (!fila)
+        vb::Raise(vb::errObjectRequired);
+    return fila;
+}
+
+} // namespace
+
+vb::Collection TomarGrupo(vb::Collection& p_Filas, QString& p_strNombre)
+{
+    p_strNombre = vb::UCase(vb::Trim(PrimeraFila(p_Filas)->ItemText(1)));
+    vb::Collection grupo;
+    while (p_Filas.Count() > 0) {
+        const vb::CollectionPtr fila = PrimeraFila(p_Filas);
+        if (vb::UCase(vb::Trim(fila->ItemText(1))) != p_strNombre)
+            break;
+        fila->Remove(1);
+        grupo.Add(vb::ToVariant(fila));
+        p_Filas.Remove(1);
+    }
+    return grupo;
+}
+
+clsConexion::TablaPtr clsConexion::Tabla(int p_lngIndice) const
+{
+    TablaPtr t = vb::ToObjectAs<clsConexionTabla>(colTablas.Item(p_lngIndice));
+    if (!t)
+        vb::Raise(vb::errObjectRequired);
+    return t;
+}
+
+QString clsConexion::strNombreCampoBas(const QString& p_strObjeto, const QString& p_strPropiedad) const
+{
+    if (colTablas.Count() == 0)
+        return {};
+    return Tabla(1)->strNombreCampoBas(p_strObjeto, p_strPropiedad);
+}
+
+bool clsConexion::booCargarConexion(const QString& p_strConexion, vb::Collection& p_Valores)
+{
+    bool correcto = true;
+    try {
+        colTablas.Clear();
+        m_strNombre = p_strConexion;
+        while (p_Valores.Count() > 0 && correcto) {
+            QString tabla;
+            vb::Collection grupo = TomarGrupo(p_Valores, tabla);
+            auto t = std::make_shared<clsConexionTabla>(m_componente);
+            if (t->booCargarTabla(m_strNombre, tabla, grupo))
+                colTablas.Add(vb::ToVariant(vb::ObjectPtr(t)), t->strNombre());
+            else
+                correcto = false;
+        }
+    } catch (const std::exception& e) {
+        Avisos::Informar(e, QStringLiteral("Carga de Conexion"));
+        correcto = false;
+    }
+    return correcto;
+}
+
+bool clsConexion::booGenerarSQL(const vb::Collection& p_Datos, const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos,
+                                vb::Collection& p_SQL, int16_t p_intTipoSQL) const
+{
+    try {
+        for (int i = 1; i <= colTablas.Count(); ++i) {
+            const TablaPtr t = Tabla(i);
+            QString sql;
+            bool correcto = false;
+            switch (p_intTipoSQL) {
+            case sqlINSERT: correcto = t->booGenerarINSERT(p_Datos, p_GestorObjetos, sql); break;
+            case sqlUPDATE: correcto = t->booGenerarUPDATE(p_Datos, p_GestorObjetos, sql); break;
+            case sqlDELETE: correcto = t->booGenerarDELETE(p_Datos, p_GestorObjetos, sql); break;
+            case sqlSELECT: correcto = t->booGenerarSELECT(p_Datos, p_GestorObjetos, sql); break;
+            default: break;
+            }
+            if (!correcto)
+                return false;
+            p_SQL.Add(sql);
+        }
+        return true;
+    } catch (const std::exception& e) {
+        Avisos::Informar(e, QStringLiteral("Generar SQL"));
+        return false;
+    }
+}
+
+void clsConexion::DiseñoBaseDatos(vb::Collection& p_Lista, const vb::Collection& p_colTablasExternas) const
+{
+    try {
+        for (int i = 1; i <= colTablas.Count(); ++i) {
+            const TablaPtr t = Tabla(i);
+            bool booExterna = false;
+            for (const QVariant& externa : p_colTablasExternas)
+                if (t->strNombreSQL() == QLatin1Char('[') + vb::UCase(vb::Trim(externa.toString())) + QLatin1Char(']'))
+                    booExterna = true;
+            if (!booExterna)
+                t->DiseñoBaseDatos(p_Lista);
+        }
+    } catch (const std::exception& e) {
+        Avisos::Informar(e, QStringLiteral("Diseño Base Datos"));
+    }
+}
+
+bool clsConexion::booGenerarCONSULTA(const vb::Collection& p_Valores, const vb::Collection& p_CamposOrden,
+                                     const vb::Collection& p_CamposWhere,
+                                     const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos, QString& p_strSQL) const
+{
+    p_strSQL.clear();
+    try {
+        if (colTablas.Count() != 1) {
+            Avisos::Informar(QStringLiteral("Solo pueden efectuarse consultas sobre conexiones con una sola tabla."),
+                             kDesarrollo);
+            return false;
+        }
+        return Tabla(1)->booGenerarCONSULTA(p_Valores, p_CamposOrden, p_CamposWhere, p_GestorObjetos, p_strSQL);
+    } catch (const std::exception& e) {
+        Avisos::Informar(e, QStringLiteral("Generar CONSULTA"));
+        p_strSQL.clear();
+        return false;
+    }
+}
+
+bool clsConexion::booBAS_MEM(const vb::Collection& p_BAS, vb::Collection& p_MEM,
+                             const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos) const
+{
+    try {
+        if (colTablas.Count() != 1) {
+            Avisos::Informar(
+                QStringLiteral("Solo pueden efectuarse recuperaciones de datos conexiones con una sola tabla."),
+                kDesarrollo);
+            return false;
+        }
+        return Tabla(1)->booBAS_MEM(p_BAS, p_MEM, p_GestorObjetos);
+    } catch (const std::exception& e) {
+        Avisos::Informar(e, QStringLiteral("BAS->MEM"));
+        return false;
+    }
+}
+
+} // namespace DKLIB_GSQL

@@ -1,0 +1,48 @@
+#pragma once
+// One column of a table of a named connection: its name, whether it is a key, the object property
+// that fills it and its database type ("TXT", "NUM" or "FEC"), and the SQL literal of that
+// property's value in a set of instances.
+#include "Collection.h"
+#include "ServicioMensajes.h"
+#include "clsgestorObjetos.h"
+
+#include <QString>
+
+namespace DKLIB_GSQL {
+
+class clsConexionCampo : public vb::Object {
+public:
+    explicit clsConexionCampo(const vb::Componente& p_Componente) : m_componente(p_Componente) {}
+
+    const QString& strTipo() const { return m_strTipo; }
+    const QString& strObjeto() const { return m_strObjeto; }
+    const QString& strPropiedad() const { return m_strPropiedad; }
+    bool booClave() const { return m_booClave; }
+
+    // The literal of the property's value in p_Valores (instances keyed by object name): NULL for no
+    // value (an empty text, a zero, a missing instance or property), a plain number for a "NUM"
+    // column, a text between single quotes with inner quotes doubled for "TXT", and 'YYYY-MM-DD' for
+    // "FEC". A missing instance or property shows its error titled "strValorBAS".
+    QString strValorBAS(const vb::Collection& p_Valores, const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos) const;
+
+    // "[NAME]": the name trimmed and upper-cased between brackets.
+    QString strNombreSQL() const;
+    const QString& strNombre() const { return m_strNombre; }
+
+    // Takes CAMPO, CLAVE, OBJETO, PROPIEDAD and TIPO_BAS from the row, each trimmed and upper-cased.
+    // An unknown database type shows which column has it and answers false.
+    bool booCargarPropiedades(const QString& p_strConexion, const QString& p_strTabla, const vb::Collection& p_col);
+
+private:
+    vb::Componente m_componente;
+    QString m_strNombre;
+    bool m_booClave = false;
+    QString m_strObjeto;
+    QString m_strPropiedad;
+    QString m_strTipo;
+};
+
+// A column or table name in the form the statements write it.
+QString NombreSQL(const QString& p_strNombre);
+
+} // namespace DKLIB_GSQL

@@ -1,0 +1,312 @@
+#include "clsConexionTabla.h"
+
+#include "Avisos.h"
+#include "Conversiones.h"
+#include "FCC.h"
+
+namespace DKLIB_GSQL {
+
+namespace {
+
+const QString kNULL = QStringLiteral("NULL");
+const QString kBAS_MEM = QStringLiteral("BAS->MEM");
+
+// "C=V": a column and its literal, as conditions and assignments write them.
+QString Par(const clsConexionCampo& c, const QString& literal) { return c.strNombreSQL() + QLatin1Char('=') + literal; }
+
+} // namespace
+
+clsConexionTabla::CampoPtr clsConexionTabla::Campo(int p_lngIndice) const
+{
+    CampoPtr c = vb::ToObjectAs<clsConexionCampo>(colCampos.Item(p_lngIndice));
+    if (!c)
+        vb::Raise(vb::errObjectRequired);
+    return c;
+}
+
+clsConexionTabla::CampoPtr clsConexionTabla::Campo(const QString& p_strNombre) const
+{
+    CampoPtr c = vb::ToObjectAs<clsConexionCampo>(colCampos.Item(p_strNombre));
+    if (!c)
+        vb::Raise(vb::errObjectRequired);
+    return c;
+}
+
+QString clsConexionTabla::strConcatenar(const QString& p_strLista, const QString& p_strItem, const QString& p_strSeparador)
+{
+    const QString lista = vb::Trim(p_strLista);
+    const QString item = vb::Trim(p_strItem);
+    if (item.isEmpty())
+        return lista;
+    return lista.isEmpty() ? item : lista + p_strSeparador + item;
+}
+
+QString clsConexionTabla::strNombreCampoBas(const QString& p_strObjeto, const QString& p_strPropiedad) const
+{
+    for (int i = 1; i <= colCampos.Count(); ++i) {
+        const CampoPtr c = Campo(i);
+        if (c->strObjeto() == p_strObjeto && c->strPropiedad() == p_strPropiedad)
+            return c->strNombre();
+    }
+    return {};
+}
+
+bool clsConexionTabla::booCargarTabla(const QString& p_strConexion, const QString& p_strTabla, vb::Collection& p_Datos)
+{
+    bool correcto = true;
+    try {
+        colCampos.Clear();
+        m_strConexion = p_strConexion;
+        m_strNombre = p_strTabla;
+        while (p_Datos.Count() > 0 && correcto) {
+            const vb::CollectionPtr fila = p_Datos.ItemCollection(1);
+            p_Datos.Remove(1);
+            if (!fila)
+                vb::Raise(vb::errObjectRequired);
+            auto campo = std::make_shared<clsConexionCampo>(m_componente);
+            if (campo->booCargarPropiedades(m_strConexion, m_strNombre, *fila))
+                colCampos.Add(vb::ToVariant(vb::ObjectPtr(campo)), campo->strNombre());
+            else
+                correcto = false;
+        }
+    } catch (const std::exception& e) {
+        Avisos::Informar(e, QStringLiteral("Cargar Tabla"));
+        correcto = false;
+    }
+    return correcto;
+}
+
+bool clsConexionTabla::booClaveSinValor(const clsConexionCampo& p_Campo, const QString& p_strTitulo) const
+{
+    Avisos::Informar(QStringLiteral("No se genera la sentencia: el campo clave ") + p_Campo.strNombreSQL()
+                         + QStringLiteral(" de la tabla ") + strNombreSQL() + QStringLiteral(" (conexión ")
+                         + m_strConexion + QStringLiteral(") no tiene valor."),
+                     p_strTitulo);
+    return true;
+}
+
+bool clsConexionTabla::booGenerarINSERT(const vb::Collection& p_Datos,
+                                        const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos, QString& p_strSQL) const
+{
+    p_strSQL.clear();
+    try {
+        QString columnas, valores;
+        for (int i = 1; i <= colCampos.Count(); ++i) {
+            const CampoPtr c = Campo(i);
+            columnas = strConcatenar(columnas, c->strNombreSQL(), QStringLiteral(", "));
+            valores = strConcatenar(valores, c->strValorBAS(p_Datos, p_GestorObjetos), QStringLiteral(", "));
+        }
+        p_strSQL = QStringLiteral("INSERT INTO ") + strNombreSQL() + QStringLiteral(" (") + columnas
+                   + QStringLiteral(") VALUES (") + valores + QLatin1Char(')');
+        return true;
+    } catch (const std::exception& e) {
+        Avisos::Informar(e, QStringLiteral("Generar Insert"));
+        return false;
+    }
+}
+
+bool clsConexionTabla::booGenerarUPDATE(const vb::Collection& p_Datos,
+                                        const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos, QString& p_strSQL) const
+{
+    const QString titulo = QStringLiteral("Generar Update");
+    p_strSQL.clear();
+    try {
+        QString asignaciones, condicion, paresClave;
+        CampoPtr claveSinValor;
+        for (int i = 1; i <= colCampos.Count(); ++i) {
+            const CampoPtr c = Campo(i);
+            const QString literal = c->strValorBAS(p_Datos, p_GestorObjetos);
+            if (c->booClave()) {
+                condicion = strConcatenar(condicion, Par(*c, literal), QStringLiteral(" AND "));
+                paresClave = strConcatenar(paresClave, Par(*c, literal), QStringLiteral(", "));
+                if (literal == kNULL && !claveSinValor)
+                    claveSinValor = c;
+            } else {
+                asignaciones = strConcatenar(asignaciones, Par(*c, literal), QStringLiteral(", "));
+            }
+        }
+        if (claveSinValor && booClaveSinValor(*claveSinValor, titulo))
+            return false;
+        // A table of keys alone has nothing else to set: its keys are set to themselves, so that the
+        // statement stays valid and still names the row.
+        if (asignaciones.isEmpty())
+            asignaciones = paresClave;
+        p_strSQL = QStringLiteral("UPDATE ") + strNombreSQL() + QStringLiteral(" SET ") + asignaciones
+                   + QStringLiteral(" WHERE ") + condicion;
+        return true;
+    } catch (const std::exception& e) {
+        Avisos::Informar(e, titulo);
+        return false;
+    }
+}
+
+bool clsConexionTabla::booGenerarSELECT(const vb::Collection& p_Datos,
+                                        const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos, QString& p_strSQL) const
+{
+    p_strSQL.clear();
+    try {
+        QString columnas, condicion;
+        for (int i = 1; i <= colCampos.Count(); ++i) {
+            const CampoPtr c = Campo(i);
+            columnas = strConcatenar(columnas, c->strNombreSQL(), QStringLiteral(", "));
+            if (c->booClave())
+                condicion = strConcatenar(condicion, Par(*c, c->strValorBAS(p_Datos, p_GestorObjetos)),
+                                          QStringLiteral(" AND "));
+        }
+        p_strSQL = QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM ") + strNombreSQL()
+                   + QStringLiteral(" WHERE ") + condicion;
+        return true;
+    } catch (const std::exception& e) {
+        Avisos::Informar(e, QStringLiteral("Generar Select"));
+        return false;
+    }
+}
+
+bool clsConexionTabla::booGenerarDELETE(const vb::Collection& p_Datos,
+                                        const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos, QString& p_strSQL) const
+{
+    const QString titulo = QStringLiteral("Generar Delete");
+    p_strSQL.clear();
+    try {
+        QString condicion;
+        CampoPtr claveSinValor;
+        for (int i = 1; i <= colCampos.Count(); ++i) {
+            const CampoPtr c = Campo(i);
+            const QString literal = c->strValorBAS(p_Datos, p_GestorObjetos);
+            if (!c->booClave())
+                continue;
+            condicion = strConcatenar(condicion, Par(*c, literal), QStringLiteral(" AND "));
+            if (literal == kNULL && !claveSinValor)
+                claveSinValor = c;
+        }
+        if (claveSinValor && booClaveSinValor(*claveSinValor, titulo))
+            return false;
+        p_strSQL = QStringLiteral("DELETE FROM ") + strNombreSQL() + QStringLiteral(" WHERE ") + condicion;
+        return true;
+    } catch (const std::exception& e) {
+        Avisos::Informar(e, titulo);
+        return false;
+    }
+}
+
+bool clsConexionTabla::booGenerarCONSULTA(const vb::Collection& p_Valores, const vb::Collection& p_CamposOrden,
+                                          const vb::Collection& p_CamposWhere,
+                                          const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos, QString& p_strSQL) const
+{
+    p_strSQL.clear();
+    try {
+        QString columnas;
+        for (int i = 1; i <= colCampos.Count(); ++i)
+            columnas = strConcatenar(columnas, Campo(i)->strNombreSQL(), QStringLiteral(", "));
+
+        QString condiciones;
+        for (const QVariant& item : p_CamposWhere) {
+            const vb::CollectionPtr condicion = vb::ToCollection(item);
+            if (!condicion)
+                vb::Raise(vb::errObjectRequired);
+            const QString campo = condicion->ItemText(QStringLiteral("CAMPO"));
+            const QString operador = condicion->ItemText(QStringLiteral("OPERADOR"));
+            const QString literal = Campo(campo)->strValorBAS(p_Valores, p_GestorObjetos);
+            if (literal == kNULL)
+                continue;
+            condiciones = strConcatenar(condiciones, campo + QLatin1Char(' ') + operador + QLatin1Char(' ') + literal,
+                                        QStringLiteral(" AND "));
+        }
+
+        // The order names columns of the table only: a name that is none fails as a condition's does.
+        QString orden;
+        if (p_CamposOrden.Count() > 0) {
+            const bool booElementos = bool(vb::ToCollection(p_CamposOrden.Item(1)));
+            for (const QVariant& item : p_CamposOrden) {
+                QString campo, tipoOrden;
+                if (booElementos) {
+                    const vb::CollectionPtr elemento = vb::ToCollection(item);
+                    if (!elemento)
+                        vb::Raise(vb::errObjectRequired);
+                    campo = elemento->ItemText(QStringLiteral("CAMPO"));
+                    tipoOrden = elemento->ItemText(QStringLiteral("TIPO_ORDEN"));
+                } else {
+                    campo = item.toString();
+                    tipoOrden = QStringLiteral("ASC");
+                }
+                Campo(vb::Trim(campo));
+                orden = strConcatenar(orden, campo, QStringLiteral(", ")) + QLatin1Char(' ') + tipoOrden;
+            }
+        }
+
+        QString sql = QStringLiteral("SELECT DISTINCT ") + columnas + QStringLiteral(" FROM ") + strNombreSQL();
+        if (!condiciones.isEmpty())
+            sql += QStringLiteral(" WHERE ") + condiciones;
+        if (!vb::Trim(orden).isEmpty())
+            sql += QStringLiteral(" ORDER BY ") + orden;
+        p_strSQL = vb::Trim(sql);
+        return true;
+    } catch (const std::exception& e) {
+        Avisos::Informar(e, QStringLiteral("Generar CONSULTA"));
+        p_strSQL.clear();
+        return false;
+    }
+}
+
+bool clsConexionTabla::booBAS_MEM(const vb::Collection& p_BAS, vb::Collection& p_MEM,
+                                  const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos) const
+{
+    bool correcto = true;
+    for (int i = 1; i <= colCampos.Count(); ++i) {
+        try {
+            const CampoPtr c = Campo(i);
+            // A row shorter than the table: the columns without an item keep their values.
+            QString texto;
+            try {
+                texto = p_BAS.ItemText(i);
+            } catch (const std::exception& e) {
+                Avisos::Informar(e, kBAS_MEM);
+                correcto = false;
+                continue;
+            }
+            const QString tipo = vb::UCase(vb::Trim(p_GestorObjetos.strTipoMemoria(c->strObjeto(), c->strPropiedad())));
+            const int32_t numero = p_GestorObjetos.lngNumero(c->strObjeto(), c->strPropiedad());
+            QVariant valor;
+            if (tipo == QLatin1String("CUR")) {
+                valor = QVariant::fromValue(FCC::curBAS_MEM(texto, numero));
+            } else if (tipo == QLatin1String("LNG")) {
+                valor = QVariant(qint32(FCC::lngBAS_MEM(texto, numero)));
+            } else if (tipo == QLatin1String("BOO")) {
+                valor = QVariant(FCC::booBAS_MEM(texto));
+            } else if (tipo == QLatin1String("STR")) {
+                valor = QVariant(FCC::strStringBAS_MEM(texto, numero, c->strTipo()));
+            } else {
+                Avisos::Informar(QStringLiteral("Error en el tipo de la propiedad '") + c->strPropiedad()
+                                     + QStringLiteral("' del objeto '") + c->strObjeto() + QStringLiteral("', el tipo '")
+                                     + tipo + QStringLiteral("' no es tratable."),
+                                 QStringLiteral("Gestor de Conexiones SQL"));
+                valor = QVariant(QString());
+            }
+            const vb::CollectionPtr instancia = vb::ToCollection(p_MEM.Item(c->strObjeto()));
+            if (!instancia)
+                vb::Raise(vb::errObjectRequired);
+            p_GestorObjetos.AsignarValor(c->strObjeto(), c->strPropiedad(), valor, *instancia);
+        } catch (const std::exception& e) {
+            Avisos::Informar(e, kBAS_MEM);
+            correcto = false;
+        }
+    }
+    return correcto;
+}
+
+void clsConexionTabla::DiseñoBaseDatos(vb::Collection& p_Lista) const
+{
+    try {
+        vb::CollectionPtr campos = vb::Collection::New();
+        for (int i = 1; i <= colCampos.Count(); ++i)
+            campos->Add(Campo(i)->strNombreSQL());
+        vb::CollectionPtr entrada = vb::Collection::New();
+        entrada->Add(strNombreSQL(), QStringLiteral("TABLA"));
+        entrada->Add(vb::ToVariant(campos), QStringLiteral("CAMPOS"));
+        p_Lista.Add(vb::ToVariant(entrada));
+    } catch (const std::exception& e) {
+        Avisos::Informar(e, QStringLiteral("Diseño Base Datos"));
+    }
+}
+
+} // namespace DKLIB_GSQL

@@ -1,0 +1,61 @@
+#pragma once
+// One table of a named connection: its columns in ascending name order, and the statements, list
+// query, row copy and design entry of that table.
+#include "Collection.h"
+#include "ServicioMensajes.h"
+#include "clsConexionCampo.h"
+#include "clsgestorObjetos.h"
+
+#include <QString>
+#include <memory>
+
+namespace DKLIB_GSQL {
+
+class clsConexionTabla : public vb::Object {
+public:
+    explicit clsConexionTabla(const vb::Componente& p_Componente) : m_componente(p_Componente) {}
+
+    // The column mapped to the object's property (exact names); "" when none is.
+    QString strNombreCampoBas(const QString& p_strObjeto, const QString& p_strPropiedad) const;
+    const QString& strNombre() const { return m_strNombre; }
+    QString strNombreSQL() const { return NombreSQL(m_strNombre); }
+
+    // Loads the columns from the rows (CAMPO, CLAVE, OBJETO, PROPIEDAD, TIPO_BAS), consuming them.
+    // A column that does not load, or a column name given twice, fails the table.
+    bool booCargarTabla(const QString& p_strConexion, const QString& p_strTabla, vb::Collection& p_Datos);
+
+    // One statement of the table from the values of the instances; p_strSQL is "" after a failure.
+    // An UPDATE or DELETE whose key has no value (its literal is NULL) would touch no row and is
+    // refused with a box. A table whose columns are all keys sets its keys to themselves.
+    bool booGenerarINSERT(const vb::Collection& p_Datos, const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos,
+                          QString& p_strSQL) const;
+    bool booGenerarUPDATE(const vb::Collection& p_Datos, const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos,
+                          QString& p_strSQL) const;
+    bool booGenerarSELECT(const vb::Collection& p_Datos, const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos,
+                          QString& p_strSQL) const;
+    bool booBAS_MEM(const vb::Collection& p_BAS, vb::Collection& p_MEM,
+                    const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos) const;
+    bool booGenerarDELETE(const vb::Collection& p_Datos, const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos,
+                          QString& p_strSQL) const;
+    bool booGenerarCONSULTA(const vb::Collection& p_Valores, const vb::Collection& p_CamposOrden,
+                            const vb::Collection& p_CamposWhere, const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos,
+                            QString& p_strSQL) const;
+    // Appends the design entry of the table: "TABLA" its SQL name, "CAMPOS" its columns' SQL names.
+    void DiseñoBaseDatos(vb::Collection& p_Lista) const;
+
+private:
+    using CampoPtr = std::shared_ptr<clsConexionCampo>;
+    CampoPtr Campo(int p_lngIndice) const;
+    CampoPtr Campo(const QString& p_strNombre) const;
+    // The list joined with the item (both trimmed), the separator only between non-empty parts.
+    static QString strConcatenar(const QString& p_strLista, const QString& p_strItem, const QString& p_strSeparador);
+    // True, after a box titled p_strTitulo, when the key column has no value for the statement.
+    bool booClaveSinValor(const clsConexionCampo& p_Campo, const QString& p_strTitulo) const;
+
+    vb::Componente m_componente;
+    QString m_strNombre;
+    QString m_strConexion;
+    vb::Collection colCampos;
+};
+
+} // namespace DKLIB_GSQL

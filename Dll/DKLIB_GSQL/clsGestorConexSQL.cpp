@@ -1,0 +1,176 @@
+#include "clsGestorConexSQL.h"
+
+#include "Avisos.h"
+#include "Conversiones.h"
+#include "clsConexion.h"
+
+namespace DKLIB_GSQL {
+
+namespace {
+
+vb::CollectionPtr Textos(std::initializer_list<const char*> textos)
+{
+    vb::CollectionPtr c = vb::Collection::New();
+    for (const char* t : textos)
+        c->Add(QString::fromUtf8(t));
+    return c;
+}
+
+} // namespace
+
+clsGestorConexSQL::clsGestorConexSQL(const vb::Componente& p_Componente)
+    : colTablasExternas(vb::Collection::New()),
+      CARGA_Conexiones_Campos(Textos({"CONEXION", "TABLA", "CAMPO", "CLAVE", "OBJETO", "PROPIEDAD", "TIPO_BAS"})),
+      CARGA_Conexiones_Tablas(Textos({"INTERFACES_BAS"})),
+      CARGA_Conexiones_Campos_Orden(Textos({"CONEXION", "TABLA", "CAMPO"})),
+      CARGA_Conexiones_Opciones(vb::Collection::New()),
+      m_componente(p_Componente)
+{
+}
+
+std::shared_ptr<clsConexion> clsGestorConexSQL::Conexion(const QString& p_strConexion) const
+{
+    auto c = vb::ToObjectAs<clsConexion>(colConexiones.Item(p_strConexion));
+    if (!c)
+        vb::Raise(vb::errObjectRequired);
+    return c;
+}
+
+bool clsGestorConexSQL::booCargarConexiones(IInterfazAlmacenamiento& p_InterfazAlmacenamiento)
+{
+    bool correcto = true;
+    try {
+        colConexiones.Clear();
+        vb::Collection filas;
+        if (!p_InterfazAlmacenamiento.booRecuperarDatos(*CARGA_Conexiones_Campos, *CARGA_Conexiones_Tablas,
+                                                        *CARGA_Conexiones_Opciones, *CARGA_Conexiones_Campos_Orden,
+                                                        filas))
+            return false;
+        while (filas.Count() > 0 && correcto) {
+            QString nombre;
+            vb::Collection grupo = TomarGrupo(filas, nombre);
+            auto conexion = std::make_shared<clsConexion>(m_componente);
+            if (conexion->booCargarConexion(nombre, grupo))
+                colConexiones.Add(vb::ToVariant(vb::ObjectPtr(conexion)), conexion->strNombre());
+            else
+                correcto = false;
+        }
+    } catch (const std::exception& e) {
+        Avisos::Informar(e, QStringLiteral("Cargar Conexiones"));
+        correcto = false;
+    }
+    return correcto;
+}
+
+bool clsGestorConexSQL::booGenerarCONSULTA(const QString& p_strConexion, const vb::Collection& p_Valores,
+                                           const vb::Collection& p_CamposOrden, const vb::Collection& p_CamposWhere,
+                                           const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos, QString& p_strSQL)
+{
+    p_strSQL.clear();
+    try {
+        return Conexion(p_strConexion)
+            ->booGenerarCONSULTA(p_Valores, p_CamposOrden, p_CamposWhere, p_GestorObjetos, p_strSQL);
+    } catch (const std::exception& e) {
+        Avisos::Informar(e, QStringLiteral("Generar CONSULTA"));
+        p_strSQL.clear();
+        return false;
+    }
+}
+
+bool clsGestorConexSQL::booGenerarSQL(const QString& p_strConexion, const vb::Collection& p_Datos,
+                                      const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos, vb::Collection& p_SQL,
+                                      int16_t p_intTipoSQL)
+{
+    try {
+        return Conexion(p_strConexion)->booGenerarSQL(p_Datos, p_GestorObjetos, p_SQL, p_intTipoSQL);
+    } catch (const std::exception& e) {
+        Avisos::Informar(e, QStringLiteral("Generar SQL"));
+        return false;
+    }
+}
+
+bool clsGestorConexSQL::booGenerar(const QString& p_strTitulo, const QString& p_strConexion,
+                                   const vb::Collection& p_Datos, const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos,
+                                   vb::Collection& p_SQL, int16_t p_intTipoSQL)
+{
+    try {
+        return booGenerarSQL(p_strConexion, p_Datos, p_GestorObjetos, p_SQL, p_intTipoSQL);
+    } catch (const std::exception& e) {
+        Avisos::Informar(e, p_strTitulo);
+        return false;
+    }
+}
+
+bool clsGestorConexSQL::booGenerarINSERT(const QString& p_strConexion, const vb::Collection& p_Datos,
+                                         const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos, vb::Collection& p_SQL)
+{
+    return booGenerar(QStringLiteral("Generar INSERT"), p_strConexion, p_Datos, p_GestorObjetos, p_SQL, sqlINSERT);
+}
+
+bool clsGestorConexSQL::booGenerarSELECT(const QString& p_strConexion, const vb::Collection& p_Datos,
+                                         const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos, vb::Collection& p_SQL)
+{
+    return booGenerar(QStringLiteral("Generar SELECT"), p_strConexion, p_Datos, p_GestorObjetos, p_SQL, sqlSELECT);
+}
+
+bool clsGestorConexSQL::booGenerarUPDATE(const QString& p_strConexion, const vb::Collection& p_Datos,
+                                         const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos, vb::Collection& p_SQL)
+{
+    return booGenerar(QStringLiteral("Generar UPDATE"), p_strConexion, p_Datos, p_GestorObjetos, p_SQL, sqlUPDATE);
+}
+
+bool clsGestorConexSQL::booGenerarDELETE(const QString& p_strConexion, const vb::Collection& p_Datos,
+                                         const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos, vb::Collection& p_SQL)
+{
+    return booGenerar(QStringLiteral("Generar DELETE"), p_strConexion, p_Datos, p_GestorObjetos, p_SQL, sqlDELETE);
+}
+
+void clsGestorConexSQL::DiseñoBaseDatos(vb::Collection& p_Lista)
+{
+    try {
+        p_Lista.Clear();
+        const vb::Collection sinExternas;
+        const vb::Collection& externas = colTablasExternas ? *colTablasExternas : sinExternas;
+        for (int i = 1; i <= colConexiones.Count(); ++i) {
+            auto c = vb::ToObjectAs<clsConexion>(colConexiones.Item(i));
+            if (!c)
+                vb::Raise(vb::errObjectRequired);
+            c->DiseñoBaseDatos(p_Lista, externas);
+        }
+    } catch (const std::exception& e) {
+        Avisos::Informar(e, QStringLiteral("Diseño Base Datos"));
+    }
+}
+
+bool clsGestorConexSQL::booBAS_MEM(const QString& p_strConexion, const vb::Collection& p_BAS, vb::Collection& p_MEM,
+                                   const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos)
+{
+    const QString titulo = QStringLiteral("BAS->MEM");
+    std::shared_ptr<clsConexion> conexion;
+    try {
+        conexion = Conexion(vb::UCase(vb::Trim(p_strConexion)));
+    } catch (const std::exception& e) {
+        Avisos::Informar(e, titulo);
+    }
+    try {
+        if (!conexion)
+            vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecido"),
+                      m_componente.Nombre);
+        return conexion->booBAS_MEM(p_BAS, p_MEM, p_GestorObjetos);
+    } catch (const std::exception& e) {
+        Avisos::Informar(e, titulo);
+        return false;
+    }
+}
+
+QString clsGestorConexSQL::strNombreCampoBas(const QString& p_strConexion, const QString& p_strObjeto,
+                                             const QString& p_strPropiedad) const
+{
+    try {
+        return Conexion(p_strConexion)->strNombreCampoBas(p_strObjeto, p_strPropiedad);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+} // namespace DKLIB_GSQL
