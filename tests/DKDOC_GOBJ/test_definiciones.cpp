@@ -3,6 +3,7 @@
 
 #include "Conversiones.h"
 
+#include <QFile>
 #include <functional>
 
 using namespace gobj_pruebas;
@@ -335,6 +336,48 @@ TEST(GestorObjetos, TheComponentTitlesItsBoxesAndGivesTheVersion)
                    QString::fromLatin1(c.titulo));
         vb::Collection origen, destino;
         EXPECT_FALSE(gobj.booCopiarObjeto(QStringLiteral("X"), origen, destino));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The definition tables as we ship them: every build loads its own, and rows stored with the
+// tables' own column types read back as the attributes.
+TEST(TablasEnviadas, EveryBuildLoadsItsTableAndNumbersReadBack)
+{
+    testing_support::ScratchDir dir;
+    struct Caso {
+        const char* base;
+        const char* tabla;
+        vb::Componente componente;
+    } casos[] = {{"REZIRE12.DOZ", "OBJETOS", clsgestorObjetos::ComponenteDKLIB()},
+                 {"REZIRE12.DOZ", "MI_OBJETOS", clsgestorObjetos::ComponenteDKPRN()},
+                 {"_DA/DED12.MDB", "OBJETOS", clsgestorObjetos::ComponenteDKDOC()}};
+    dao::DBEngine motor;
+    int n = 0;
+    for (const Caso& c : casos) {
+        const QString copia = dir.file(QStringLiteral("copia%1.mdb").arg(++n));
+        ASSERT_TRUE(QFile::copy(testing_support::ProgramDir() + "/" + QString::fromLatin1(c.base), copia));
+        QFile(copia).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        auto db = motor.OpenDatabase(copia);
+        db->Execute(QStringLiteral("INSERT INTO [%1] ([OBJETO],[ORDEN],[CAMPO],[TIPO],[NUM],[CONTADOR],[PARTIDA],"
+                                   "[TIPO_DATO],[DECIMALES],[LON_EXT],[LON_SAL],[CONTADOR_ALTERNATIVO],[VAL_DEF]) "
+                                   "VALUES ('DECLARACION', 1, 'IMPORTE', 'CUR', 13, 25, 12, 'IMPORTE', 2, 15, 16, 0, "
+                                   "'1.5')")
+                        .arg(QString::fromLatin1(c.tabla)));
+        MessageRecorder rec;
+        clsgestorObjetos gobj(c.componente);
+        EXPECT_TRUE(gobj.booCargarGestorObjetos(db, QString::fromLatin1(c.tabla))) << c.tabla;
+        EXPECT_EQ(gobj.lngNumero("DECLARACION", "IMPORTE"), 13);
+        EXPECT_EQ(gobj.lngContador("DECLARACION", "IMPORTE"), 25);
+        EXPECT_EQ(gobj.lngPartida("DECLARACION", "IMPORTE"), 12);
+        EXPECT_EQ(gobj.intDecimales("DECLARACION", "IMPORTE"), 2);
+        EXPECT_EQ(gobj.lngLongitudSalida("DECLARACION", "IMPORTE"), 16);
+        EXPECT_EQ(gobj.varValorDefecto("DECLARACION", "IMPORTE"), Cur("1.5"));
+        EXPECT_TRUE(gobj.booExisteNumeroPartida(12));
+        db->Close();
     }
 }
 
