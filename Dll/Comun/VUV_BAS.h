@@ -36,4 +36,8 @@ vb::CollectionPtr colConsultaDAO(const dao::DatabasePtr& db, const QString& sql,
                                  bool nombreValor = false, bool desplazable = false, bool clavesNumeradas = false,
                                  const QVariantList& valores = {});
 
+// True when the open database holds a table of that name (names compared without regard to case);
+// false otherwise, silently.
+bool booExisteTabla(const dao::DatabasePtr& p_Dtb, const QString& p_strTabla);
+
 } // namespace VUV_BAS

@@ -2,7 +2,7 @@
 
 #include "BibliotecaGERR.h"
 #include "Conversiones.h"
-#include "ExisteTabla.h"
+#include "VUV_BAS.h"
 #include "VUV_BAS.h"
 #include "VUV_COL.h"
 #include "clsListaErrores.h"

@@ -1,6 +1,7 @@
 #include "Recordset.h"
 
 #include "ConexionInterna.h"
+#include "Conversiones.h"
 #include "Currency.h"
 #include "FuncionesJet.h"
 
@@ -64,7 +65,7 @@ QVariant valueOf(sqlite3_stmt* s, int i, int kind)
 {
     const int type = sqlite3_column_type(s, i);
     if (type == SQLITE_NULL)
-        return QVariant();
+        return vb::Null();
     switch (kind) {
     case kText:
         return QVariant(text(s, i));

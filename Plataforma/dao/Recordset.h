@@ -56,7 +56,7 @@ public:
     const QList<Field>& Fields() const { return m_fields; }
     // Index of a field by name without regard to case; -1 when there is none.
     int FieldIndex(const QString& name) const;
-    // Value of a field of the current record: a null QVariant for Null, else QString, int, qlonglong,
+    // Value of a field of the current record: vb::Null() (a QVariant holding nullptr) for Null, else QString, int, qlonglong,
     // double, bool, vb::Currency, QDate or QDateTime by the field's type. Error 3265 for a field that
     // does not exist, 3021 when there is no current record.
     QVariant Value(int index) const;

@@ -1,5 +1,5 @@
 #include "Catalogo.h"
-#include "ExisteTabla.h"
+#include "VUV_BAS.h"
 #include "MessageRecorder.h"
 #include "clsGestorErrores.h"
 #include "clsIdentificacion.h"

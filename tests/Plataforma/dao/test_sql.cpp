@@ -2,6 +2,7 @@
 // constructs give the engine's results.
 #include "BaseDePrueba.h"
 
+#include "Conversiones.h"
 #include "Currency.h"
 
 #include <QDate>
@@ -89,7 +90,7 @@ protected:
         db->CreateQueryDef("LST06", "SELECT NIF, EJERCICIO, NOMBRE, PERIODO AS PER_COD, DES_CAS, DES_EUS, TXT_CAS, "
                                     "TXT_EUS, SECUENCIA FROM DECLARACIONES");
     }
-
+    // The rows of a query, each value as text ("<null>" for Null, which the layer gives as vb::Null()).
     // The rows of a query, each value as text ("<null>" for Null).
     QList<QStringList> rows(const QString& sql, const QVariantList& params = {})
     {
@@ -99,7 +100,7 @@ protected:
             QStringList r;
             for (int i = 0; i < rs->FieldCount(); ++i) {
                 const QVariant v = rs->Value(i);
-                r << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+                r << (vb::IsNull(v) ? QStringLiteral("<null>") : v.toString());
             }
             out << r;
             rs->MoveNext();
