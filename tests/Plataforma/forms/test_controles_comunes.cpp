@@ -1,4 +1,5 @@
 // The common controls: flex grid, list view, tree view with its image list, progress bar.
+#include "NumeroDeError.h"
 #include "forms/Forms.h"
 
 #include <QHeaderView>
@@ -7,16 +8,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-template <class F> int ErrorOf(F&& f)
-{
-    try {
-        f();
-    } catch (const vb::RuntimeError& e) {
-        return e.Number();
-    }
-    return 0;
-}
 
 QStringList Column(const forms::FlexGrid& g, int col)
 {

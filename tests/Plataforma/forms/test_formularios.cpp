@@ -2,6 +2,7 @@
 // offscreen, modal and MDI life, loaded control array elements, timers, screen and fonts.
 #include "F_MUESTRA.h"
 #include "MessageRecorder.h"
+#include "NumeroDeError.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -15,16 +16,6 @@
 using testing_support::MessageRecorder;
 
 namespace {
-
-template <class F> int ErrorOf(F&& f)
-{
-    try {
-        f();
-    } catch (const vb::RuntimeError& e) {
-        return e.Number();
-    }
-    return 0;
-}
 
 // Ends a modal show that a test failed to end.
 void Safety(forms::Form& f)

@@ -1,5 +1,6 @@
 // Printers: the installed printers and the current one, lines that flow onto new pages, documents
 // and their names, and the PDF back end.
+#include "NumeroDeError.h"
 #include "TestEnv.h"
 #include "forms/Forms.h"
 
@@ -8,16 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-template <class F> int ErrorOf(F&& f)
-{
-    try {
-        f();
-    } catch (const vb::RuntimeError& e) {
-        return e.Number();
-    }
-    return 0;
-}
 
 // Installs recording printers for one test and gives the previous provider back afterwards.
 class Impresoras : public ::testing::Test {

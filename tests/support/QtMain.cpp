@@ -1,4 +1,5 @@
-// Runs the form tests inside an application object, on the offscreen platform.
+// The main of the tests that need an application object (forms and their controls), run on the
+// offscreen platform unless another one is asked for.
 #include <QApplication>
 #include <gtest/gtest.h>
 
