@@ -44,7 +44,7 @@ Control::Control(const ControlInit& init)
             RaiseError(errNotAnArray);
         return m_index;
     });
-    DefineProperty(QStringLiteral("Tag"), [this] { return m_tag; }, [this](const QVariant& v) { m_tag = ToText(v); });
+    DefineProperty(QStringLiteral("Tag"), &Control::Tag, &Control::SetTag);
 }
 
 Control::~Control() = default;
@@ -59,14 +59,11 @@ WidgetControl::WidgetControl(const ControlInit& init, QWidget* widget) : Control
     widget->show();
     WatchEvents(widget);
 
-    auto twipsProp = [this](const QString& name, int (WidgetControl::*get)() const, void (WidgetControl::*set)(int)) {
-        DefineProperty(name, [this, get] { return (this->*get)(); }, [this, set](const QVariant& v) { (this->*set)(ToInt(v)); });
-    };
-    twipsProp(QStringLiteral("Left"), &WidgetControl::Left, &WidgetControl::SetLeft);
-    twipsProp(QStringLiteral("Top"), &WidgetControl::Top, &WidgetControl::SetTop);
-    twipsProp(QStringLiteral("Width"), &WidgetControl::Width, &WidgetControl::SetWidth);
-    twipsProp(QStringLiteral("Height"), &WidgetControl::Height, &WidgetControl::SetHeight);
-    DefineProperty(QStringLiteral("Visible"), [this] { return Visible(); }, [this](const QVariant& v) { SetVisible(ToBool(v)); });
+    DefineProperty(QStringLiteral("Left"), &WidgetControl::Left, &WidgetControl::SetLeft);
+    DefineProperty(QStringLiteral("Top"), &WidgetControl::Top, &WidgetControl::SetTop);
+    DefineProperty(QStringLiteral("Width"), &WidgetControl::Width, &WidgetControl::SetWidth);
+    DefineProperty(QStringLiteral("Height"), &WidgetControl::Height, &WidgetControl::SetHeight);
+    DefineProperty(QStringLiteral("Visible"), &WidgetControl::Visible, &WidgetControl::SetVisible);
     DefineMethod(QStringLiteral("Move"), [this](const QVariantList& a) -> QVariant {
         if (a.isEmpty() || a.size() > 4)
             RaiseError(errWrongArguments, QStringLiteral("Move"));
@@ -99,28 +96,48 @@ WidgetControl::~WidgetControl()
 
 void WidgetControl::DeclareEnabled()
 {
-    DefineProperty(QStringLiteral("Enabled"), [this] { return Enabled(); }, [this](const QVariant& v) { SetEnabled(ToBool(v)); });
+    DefineProperty(QStringLiteral("Enabled"), &WidgetControl::Enabled, &WidgetControl::SetEnabled);
 }
 
 void WidgetControl::DeclareToolTip()
 {
-    DefineProperty(QStringLiteral("ToolTipText"), [this] { return ToolTipText(); },
-                   [this](const QVariant& v) { SetToolTipText(ToText(v)); });
+    DefineProperty(QStringLiteral("ToolTipText"), &WidgetControl::ToolTipText, &WidgetControl::SetToolTipText);
 }
 
 void WidgetControl::DeclareFocus()
 {
-    DefineProperty(QStringLiteral("TabStop"), [this] { return TabStop(); }, [this](const QVariant& v) { SetTabStop(ToBool(v)); });
+    DefineProperty(QStringLiteral("TabStop"), &WidgetControl::TabStop, &WidgetControl::SetTabStop);
     DefineMethod(QStringLiteral("SetFocus"), [this](const QVariantList&) -> QVariant {
         SetFocus();
         return {};
     });
 }
 
+void WidgetControl::DeclareItemMethods(std::function<void(const QString&, int)> add, std::function<void(int)> remove,
+                                       std::function<void()> clear)
+{
+    DefineMethod(QStringLiteral("AddItem"), [add](const QVariantList& a) -> QVariant {
+        if (a.isEmpty() || a.size() > 2)
+            RaiseError(errWrongArguments, QStringLiteral("AddItem"));
+        add(ToText(a[0]), a.size() > 1 ? ToInt(a[1]) : -1);
+        return {};
+    });
+    DefineMethod(QStringLiteral("RemoveItem"), [remove](const QVariantList& a) -> QVariant {
+        if (a.size() != 1)
+            RaiseError(errWrongArguments, QStringLiteral("RemoveItem"));
+        remove(ToInt(a[0]));
+        return {};
+    });
+    DefineMethod(QStringLiteral("Clear"), [clear](const QVariantList&) -> QVariant {
+        clear();
+        return {};
+    });
+}
+
 void WidgetControl::DeclareAppearance()
 {
-    DefineProperty(QStringLiteral("BackColor"), [this] { return BackColor(); }, [this](const QVariant& v) { SetBackColor(v.toLongLong()); });
-    DefineProperty(QStringLiteral("ForeColor"), [this] { return ForeColor(); }, [this](const QVariant& v) { SetForeColor(v.toLongLong()); });
+    DefineProperty(QStringLiteral("BackColor"), &WidgetControl::BackColor, &WidgetControl::SetBackColor);
+    DefineProperty(QStringLiteral("ForeColor"), &WidgetControl::ForeColor, &WidgetControl::SetForeColor);
     DefineProperty(QStringLiteral("FontName"), [this] { return Font().family(); }, [this](const QVariant& v) {
         QFont f = Font();
         f.setFamily(ToText(v));
@@ -141,8 +158,7 @@ void WidgetControl::DeclareAppearance()
         f.setItalic(ToBool(v));
         SetFont(f);
     });
-    DefineProperty(QStringLiteral("MousePointer"), [this] { return m_pointer; },
-                   [this](const QVariant& v) { SetMousePointer(ToInt(v)); });
+    DefineProperty(QStringLiteral("MousePointer"), &WidgetControl::MousePointer, &WidgetControl::SetMousePointer);
 }
 
 QRect WidgetControl::pixelRect(const QRect& t) const

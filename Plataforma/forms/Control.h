@@ -137,6 +137,10 @@ protected:
     void DeclareToolTip();    // ToolTipText
     void DeclareFocus();      // TabStop, TabIndex, SetFocus
     void DeclareAppearance(); // BackColor, ForeColor, FontName, FontSize, FontBold, FontItalic, MousePointer
+    // AddItem (a text and an optional index, -1 when left out), RemoveItem and Clear of kinds that hold
+    // entries, run by the kind's own members.
+    void DeclareItemMethods(std::function<void(const QString&, int)> add, std::function<void(int)> remove,
+                            std::function<void()> clear);
     // The widget whose events become KeyPress, KeyDown, GotFocus, LostFocus and DblClick (by default
     // the control's widget).
     void WatchEvents(QWidget* w);

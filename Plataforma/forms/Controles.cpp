@@ -86,9 +86,9 @@ Label::Label(const ControlInit& init) : WidgetControl(init, new QLabel(init.cont
     DeclareEnabled();
     DeclareToolTip();
     DeclareAppearance();
-    DefineProperty(QStringLiteral("Caption"), [this] { return Caption(); }, [this](const QVariant& v) { SetCaption(ToText(v)); });
-    DefineProperty(QStringLiteral("Alignment"), [this] { return Alignment(); }, [this](const QVariant& v) { SetAlignment(ToInt(v)); });
-    DefineProperty(QStringLiteral("WordWrap"), [this] { return WordWrap(); }, [this](const QVariant& v) { SetWordWrap(ToBool(v)); });
+    DefineProperty(QStringLiteral("Caption"), &Label::Caption, &Label::SetCaption);
+    DefineProperty(QStringLiteral("Alignment"), &Label::Alignment, &Label::SetAlignment);
+    DefineProperty(QStringLiteral("WordWrap"), &Label::WordWrap, &Label::SetWordWrap);
 }
 
 void Label::SetCaption(const QString& caption)
@@ -119,14 +119,14 @@ TextBox::TextBox(const ControlInit& init) : WidgetControl(init, new QLineEdit(in
     DeclareToolTip();
     DeclareFocus();
     DeclareAppearance();
-    DefineProperty(QStringLiteral("Text"), [this] { return Text(); }, [this](const QVariant& v) { SetText(ToText(v)); });
-    DefineProperty(QStringLiteral("MaxLength"), [this] { return MaxLength(); }, [this](const QVariant& v) { SetMaxLength(ToInt(v)); });
-    DefineProperty(QStringLiteral("Alignment"), [this] { return Alignment(); }, [this](const QVariant& v) { SetAlignment(ToInt(v)); });
-    DefineProperty(QStringLiteral("Locked"), [this] { return Locked(); }, [this](const QVariant& v) { SetLocked(ToBool(v)); });
-    DefineProperty(QStringLiteral("PasswordChar"), [this] { return PasswordChar(); }, [this](const QVariant& v) { SetPasswordChar(ToText(v)); });
-    DefineProperty(QStringLiteral("SelStart"), [this] { return SelStart(); }, [this](const QVariant& v) { SetSelStart(ToInt(v)); });
-    DefineProperty(QStringLiteral("SelLength"), [this] { return SelLength(); }, [this](const QVariant& v) { SetSelLength(ToInt(v)); });
-    DefineProperty(QStringLiteral("SelText"), [this] { return SelText(); }, [this](const QVariant& v) { SetSelText(ToText(v)); });
+    DefineProperty(QStringLiteral("Text"), &TextBox::Text, &TextBox::SetText);
+    DefineProperty(QStringLiteral("MaxLength"), &TextBox::MaxLength, &TextBox::SetMaxLength);
+    DefineProperty(QStringLiteral("Alignment"), &TextBox::Alignment, &TextBox::SetAlignment);
+    DefineProperty(QStringLiteral("Locked"), &TextBox::Locked, &TextBox::SetLocked);
+    DefineProperty(QStringLiteral("PasswordChar"), &TextBox::PasswordChar, &TextBox::SetPasswordChar);
+    DefineProperty(QStringLiteral("SelStart"), &TextBox::SelStart, &TextBox::SetSelStart);
+    DefineProperty(QStringLiteral("SelLength"), &TextBox::SelLength, &TextBox::SetSelLength);
+    DefineProperty(QStringLiteral("SelText"), &TextBox::SelText, &TextBox::SetSelText);
 }
 
 QString TextBox::Text() const { return m_edit->text(); }
@@ -199,9 +199,9 @@ MultiLineTextBox::MultiLineTextBox(const ControlInit& init) : WidgetControl(init
     DeclareToolTip();
     DeclareFocus();
     DeclareAppearance();
-    DefineProperty(QStringLiteral("Text"), [this] { return Text(); }, [this](const QVariant& v) { SetText(ToText(v)); });
-    DefineProperty(QStringLiteral("MaxLength"), [this] { return MaxLength(); }, [this](const QVariant& v) { SetMaxLength(ToInt(v)); });
-    DefineProperty(QStringLiteral("Locked"), [this] { return Locked(); }, [this](const QVariant& v) { SetLocked(ToBool(v)); });
+    DefineProperty(QStringLiteral("Text"), &MultiLineTextBox::Text, &MultiLineTextBox::SetText);
+    DefineProperty(QStringLiteral("MaxLength"), &MultiLineTextBox::MaxLength, &MultiLineTextBox::SetMaxLength);
+    DefineProperty(QStringLiteral("Locked"), &MultiLineTextBox::Locked, &MultiLineTextBox::SetLocked);
 }
 
 QString MultiLineTextBox::Text() const { return fromQtLines(m_edit->toPlainText()); }
@@ -224,30 +224,37 @@ void MultiLineTextBox::SetMaxLength(int length)
 bool MultiLineTextBox::Locked() const { return m_edit->isReadOnly(); }
 void MultiLineTextBox::SetLocked(bool locked) { m_edit->setReadOnly(locked); }
 
-// ---- CommandButton ----------------------------------------------------------------------------
+// ---- ButtonControl ----------------------------------------------------------------------------
 
-CommandButton::CommandButton(const ControlInit& init) : WidgetControl(init, new QPushButton(init.container))
+ButtonControl::ButtonControl(const ControlInit& init, QAbstractButton* button)
+    : WidgetControl(init, button), m_abstractButton(button)
 {
-    m_button = static_cast<QPushButton*>(Widget());
-    m_button->setAutoDefault(false);
-    connect(m_button, &QPushButton::clicked, this, [this] { emit Click(); });
     DeclareEnabled();
     DeclareToolTip();
     DeclareFocus();
     DeclareAppearance();
-    DefineProperty(QStringLiteral("Caption"), [this] { return Caption(); }, [this](const QVariant& v) { SetCaption(ToText(v)); });
-    DefineProperty(QStringLiteral("Default"), [this] { return Default(); }, [this](const QVariant& v) { SetDefault(ToBool(v)); });
-    DefineProperty(QStringLiteral("Cancel"), [this] { return Cancel(); }, [this](const QVariant& v) { SetCancel(ToBool(v)); });
+    DefineProperty(QStringLiteral("Caption"), &ButtonControl::Caption, &ButtonControl::SetCaption);
+}
+
+void ButtonControl::SetCaption(const QString& caption)
+{
+    m_caption = caption;
+    m_abstractButton->setText(caption);
+}
+
+// ---- CommandButton ----------------------------------------------------------------------------
+
+CommandButton::CommandButton(const ControlInit& init) : ButtonControl(init, new QPushButton(init.container))
+{
+    m_button = static_cast<QPushButton*>(Widget());
+    m_button->setAutoDefault(false);
+    connect(m_button, &QPushButton::clicked, this, [this] { emit Click(); });
+    DefineProperty(QStringLiteral("Default"), &CommandButton::Default, &CommandButton::SetDefault);
+    DefineProperty(QStringLiteral("Cancel"), &CommandButton::Cancel, &CommandButton::SetCancel);
     DefineProperty(QStringLiteral("Value"), [] { return false; }, [this](const QVariant& v) {
         if (ToBool(v))
             PerformClick();
     });
-}
-
-void CommandButton::SetCaption(const QString& caption)
-{
-    m_caption = caption;
-    m_button->setText(caption);
 }
 
 namespace {
@@ -308,7 +315,7 @@ void CommandButton::PerformClick() { emit Click(); }
 
 // ---- CheckBox ---------------------------------------------------------------------------------
 
-CheckBox::CheckBox(const ControlInit& init) : WidgetControl(init, new QCheckBox(init.container))
+CheckBox::CheckBox(const ControlInit& init) : ButtonControl(init, new QCheckBox(init.container))
 {
     m_box = static_cast<QCheckBox*>(Widget());
     connect(m_box, &QCheckBox::stateChanged, this, [this] {
@@ -317,18 +324,7 @@ CheckBox::CheckBox(const ControlInit& init) : WidgetControl(init, new QCheckBox(
             m_box->setTristate(false);
         emit Click();
     });
-    DeclareEnabled();
-    DeclareToolTip();
-    DeclareFocus();
-    DeclareAppearance();
-    DefineProperty(QStringLiteral("Caption"), [this] { return Caption(); }, [this](const QVariant& v) { SetCaption(ToText(v)); });
-    DefineProperty(QStringLiteral("Value"), [this] { return Value(); }, [this](const QVariant& v) { SetValue(ToInt(v)); });
-}
-
-void CheckBox::SetCaption(const QString& caption)
-{
-    m_caption = caption;
-    m_box->setText(caption);
+    DefineProperty(QStringLiteral("Value"), &CheckBox::Value, &CheckBox::SetValue);
 }
 
 int CheckBox::Value() const
@@ -355,25 +351,14 @@ void CheckBox::SetValue(int value)
 
 // ---- OptionButton -----------------------------------------------------------------------------
 
-OptionButton::OptionButton(const ControlInit& init) : WidgetControl(init, new QRadioButton(init.container))
+OptionButton::OptionButton(const ControlInit& init) : ButtonControl(init, new QRadioButton(init.container))
 {
     m_button = static_cast<QRadioButton*>(Widget());
     connect(m_button, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
             emit Click();
     });
-    DeclareEnabled();
-    DeclareToolTip();
-    DeclareFocus();
-    DeclareAppearance();
-    DefineProperty(QStringLiteral("Caption"), [this] { return Caption(); }, [this](const QVariant& v) { SetCaption(ToText(v)); });
-    DefineProperty(QStringLiteral("Value"), [this] { return Value(); }, [this](const QVariant& v) { SetValue(ToBool(v)); });
-}
-
-void OptionButton::SetCaption(const QString& caption)
-{
-    m_caption = caption;
-    m_button->setText(caption);
+    DefineProperty(QStringLiteral("Value"), &OptionButton::Value, &OptionButton::SetValue);
 }
 
 bool OptionButton::Value() const { return m_button->isChecked(); }
@@ -396,32 +381,18 @@ ListControl::ListControl(const ControlInit& init, QWidget* widget) : WidgetContr
 
 void ListControl::DeclareList()
 {
-    DefineProperty(QStringLiteral("ListCount"), [this] { return ListCount(); });
-    DefineProperty(QStringLiteral("ListIndex"), [this] { return ListIndex(); }, [this](const QVariant& v) { SetListIndex(ToInt(v)); });
-    DefineProperty(QStringLiteral("NewIndex"), [this] { return NewIndex(); });
-    DefineProperty(QStringLiteral("Sorted"), [this] { return Sorted(); }, [this](const QVariant& v) { SetSorted(ToBool(v)); });
+    DefineProperty(QStringLiteral("ListCount"), &ListControl::ListCount);
+    DefineProperty(QStringLiteral("ListIndex"), &ListControl::ListIndex, &ListControl::SetListIndex);
+    DefineProperty(QStringLiteral("NewIndex"), &ListControl::NewIndex);
+    DefineProperty(QStringLiteral("Sorted"), &ListControl::Sorted, &ListControl::SetSorted);
     DefineIndexedProperty(
         QStringLiteral("List"), 1, [this](const QVariantList& a) -> QVariant { return List(ToInt(a[0])); },
         [this](const QVariantList& a, const QVariant& v) { SetList(ToInt(a[0]), ToText(v)); });
     DefineIndexedProperty(
         QStringLiteral("ItemData"), 1, [this](const QVariantList& a) -> QVariant { return ItemData(ToInt(a[0])); },
         [this](const QVariantList& a, const QVariant& v) { SetItemData(ToInt(a[0]), ToInt(v)); });
-    DefineMethod(QStringLiteral("AddItem"), [this](const QVariantList& a) -> QVariant {
-        if (a.isEmpty() || a.size() > 2)
-            RaiseError(errWrongArguments, QStringLiteral("AddItem"));
-        AddItem(ToText(a[0]), a.size() > 1 ? ToInt(a[1]) : -1);
-        return {};
-    });
-    DefineMethod(QStringLiteral("RemoveItem"), [this](const QVariantList& a) -> QVariant {
-        if (a.size() != 1)
-            RaiseError(errWrongArguments, QStringLiteral("RemoveItem"));
-        RemoveItem(ToInt(a[0]));
-        return {};
-    });
-    DefineMethod(QStringLiteral("Clear"), [this](const QVariantList&) -> QVariant {
-        Clear();
-        return {};
-    });
+    DeclareItemMethods([this](const QString& text, int index) { AddItem(text, index); }, [this](int index) { RemoveItem(index); },
+                       [this] { Clear(); });
 }
 
 void ListControl::checkIndex(int index) const
@@ -513,8 +484,8 @@ ComboBox::ComboBox(const ControlInit& init) : ListControl(init, new QComboBox(in
     DeclareFocus();
     DeclareAppearance();
     DeclareList();
-    DefineProperty(QStringLiteral("Text"), [this] { return Text(); }, [this](const QVariant& v) { SetText(ToText(v)); });
-    DefineProperty(QStringLiteral("Style"), [this] { return Style(); });
+    DefineProperty(QStringLiteral("Text"), &ComboBox::Text, &ComboBox::SetText);
+    DefineProperty(QStringLiteral("Style"), &ComboBox::Style);
 }
 
 void ComboBox::SetStyle(int style)
@@ -606,9 +577,9 @@ ListBox::ListBox(const ControlInit& init) : ListControl(init, new QListWidget(in
     DeclareFocus();
     DeclareAppearance();
     DeclareList();
-    DefineProperty(QStringLiteral("Text"), [this] { return Text(); });
-    DefineProperty(QStringLiteral("MultiSelect"), [this] { return MultiSelect(); });
-    DefineProperty(QStringLiteral("SelCount"), [this] { return SelCount(); });
+    DefineProperty(QStringLiteral("Text"), &ListBox::Text);
+    DefineProperty(QStringLiteral("MultiSelect"), &ListBox::MultiSelect);
+    DefineProperty(QStringLiteral("SelCount"), &ListBox::SelCount);
     DefineIndexedProperty(
         QStringLiteral("Selected"), 1, [this](const QVariantList& a) -> QVariant { return Selected(ToInt(a[0])); },
         [this](const QVariantList& a, const QVariant& v) { SetSelected(ToInt(a[0]), ToBool(v)); });
@@ -683,7 +654,7 @@ Frame::Frame(const ControlInit& init) : WidgetControl(init, new QGroupBox(init.c
     DeclareEnabled();
     DeclareToolTip();
     DeclareAppearance();
-    DefineProperty(QStringLiteral("Caption"), [this] { return Caption(); }, [this](const QVariant& v) { SetCaption(ToText(v)); });
+    DefineProperty(QStringLiteral("Caption"), &Frame::Caption, &Frame::SetCaption);
 }
 
 void Frame::SetCaption(const QString& caption)
@@ -731,7 +702,7 @@ Image::Image(const ControlInit& init) : WidgetControl(init, new QLabel(init.cont
     m_label = static_cast<QLabel*>(Widget());
     DeclareEnabled();
     DeclareToolTip();
-    DefineProperty(QStringLiteral("Stretch"), [this] { return Stretch(); }, [this](const QVariant& v) { SetStretch(ToBool(v)); });
+    DefineProperty(QStringLiteral("Stretch"), &Image::Stretch, &Image::SetStretch);
     SetClickOnMouse(true);
 }
 
@@ -794,8 +765,8 @@ void Line::place()
 Timer::Timer(const ControlInit& init) : Control(init), m_timer(new QTimer(this))
 {
     connect(m_timer, &QTimer::timeout, this, [this] { emit Tick(); });
-    DefineProperty(QStringLiteral("Enabled"), [this] { return Enabled(); }, [this](const QVariant& v) { SetEnabled(ToBool(v)); });
-    DefineProperty(QStringLiteral("Interval"), [this] { return Interval(); }, [this](const QVariant& v) { SetInterval(ToInt(v)); });
+    DefineProperty(QStringLiteral("Enabled"), &Timer::Enabled, &Timer::SetEnabled);
+    DefineProperty(QStringLiteral("Interval"), &Timer::Interval, &Timer::SetInterval);
 }
 
 void Timer::SetEnabled(bool enabled)
@@ -830,10 +801,10 @@ Menu::Menu(const ControlInit& init) : Control(init)
         parentMenu->SubMenu()->addAction(m_action);
     else if (init.form && init.form->MenuBar())
         init.form->MenuBar()->addAction(m_action);
-    DefineProperty(QStringLiteral("Caption"), [this] { return Caption(); }, [this](const QVariant& v) { SetCaption(ToText(v)); });
-    DefineProperty(QStringLiteral("Enabled"), [this] { return Enabled(); }, [this](const QVariant& v) { SetEnabled(ToBool(v)); });
-    DefineProperty(QStringLiteral("Visible"), [this] { return Visible(); }, [this](const QVariant& v) { SetVisible(ToBool(v)); });
-    DefineProperty(QStringLiteral("Checked"), [this] { return Checked(); }, [this](const QVariant& v) { SetChecked(ToBool(v)); });
+    DefineProperty(QStringLiteral("Caption"), &Menu::Caption, &Menu::SetCaption);
+    DefineProperty(QStringLiteral("Enabled"), &Menu::Enabled, &Menu::SetEnabled);
+    DefineProperty(QStringLiteral("Visible"), &Menu::Visible, &Menu::SetVisible);
+    DefineProperty(QStringLiteral("Checked"), &Menu::Checked, &Menu::SetChecked);
 }
 
 Menu::~Menu() { delete m_menu; }

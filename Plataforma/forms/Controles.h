@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QString>
 
+class QAbstractButton;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -96,12 +97,26 @@ private:
     int m_maxLength = 0;
 };
 
-class CommandButton : public WidgetControl {
+// What command buttons, check boxes and option buttons share: the caption the button shows, and the
+// Enabled, ToolTipText, focus, appearance and Caption properties.
+class ButtonControl : public WidgetControl {
+    Q_OBJECT
+public:
+    QString Caption() const { return m_caption; }
+    void SetCaption(const QString& caption);
+
+protected:
+    ButtonControl(const ControlInit& init, QAbstractButton* button);
+
+private:
+    QAbstractButton* m_abstractButton;
+    QString m_caption;
+};
+
+class CommandButton : public ButtonControl {
     Q_OBJECT
 public:
     explicit CommandButton(const ControlInit& init);
-    QString Caption() const { return m_caption; }
-    void SetCaption(const QString& caption);
     // The button that Enter presses, and the one that Escape presses, anywhere on its form.
     bool Default() const { return m_default; }
     void SetDefault(bool on);
@@ -114,40 +129,33 @@ public:
 
 private:
     QPushButton* m_button;
-    QString m_caption;
     bool m_default = false;
     bool m_cancel = false;
 };
 
-class CheckBox : public WidgetControl {
+class CheckBox : public ButtonControl {
     Q_OBJECT
 public:
     explicit CheckBox(const ControlInit& init);
-    QString Caption() const { return m_caption; }
-    void SetCaption(const QString& caption);
     // 0 unchecked, 1 checked, 2 greyed; Click is raised whenever it changes.
     int Value() const;
     void SetValue(int value);
 
 private:
     QCheckBox* m_box;
-    QString m_caption;
 };
 
 // Option buttons of one container exclude each other.
-class OptionButton : public WidgetControl {
+class OptionButton : public ButtonControl {
     Q_OBJECT
 public:
     explicit OptionButton(const ControlInit& init);
-    QString Caption() const { return m_caption; }
-    void SetCaption(const QString& caption);
     bool Value() const;
     // Click is raised when the button becomes selected.
     void SetValue(bool value);
 
 private:
     QRadioButton* m_button;
-    QString m_caption;
 };
 
 // What combo and list boxes share: entries with texts and whole numbers (ItemData), the selected

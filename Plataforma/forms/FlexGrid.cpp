@@ -151,22 +151,19 @@ FlexGrid::FlexGrid(const ControlInit& init) : WidgetControl(init, new QTableView
     DeclareToolTip();
     DeclareFocus();
     DeclareAppearance();
-    auto intProp = [this](const char* name, int (FlexGrid::*get)() const, void (FlexGrid::*set)(int)) {
-        DefineProperty(QLatin1String(name), [this, get] { return (this->*get)(); }, [this, set](const QVariant& v) { (this->*set)(ToInt(v)); });
-    };
-    intProp("Rows", &FlexGrid::Rows, &FlexGrid::SetRows);
-    intProp("Cols", &FlexGrid::Cols, &FlexGrid::SetCols);
-    intProp("FixedRows", &FlexGrid::FixedRows, &FlexGrid::SetFixedRows);
-    intProp("FixedCols", &FlexGrid::FixedCols, &FlexGrid::SetFixedCols);
-    intProp("Row", &FlexGrid::Row, &FlexGrid::SetRow);
-    intProp("Col", &FlexGrid::Col, &FlexGrid::SetCol);
-    intProp("RowSel", &FlexGrid::RowSel, &FlexGrid::SetRowSel);
-    intProp("ColSel", &FlexGrid::ColSel, &FlexGrid::SetColSel);
-    intProp("TopRow", &FlexGrid::TopRow, &FlexGrid::SetTopRow);
-    intProp("SelectionMode", &FlexGrid::SelectionMode, &FlexGrid::SetSelectionMode);
-    DefineProperty(QStringLiteral("Text"), [this] { return Text(); }, [this](const QVariant& v) { SetText(ToText(v)); });
-    DefineProperty(QStringLiteral("WordWrap"), [this] { return WordWrap(); }, [this](const QVariant& v) { SetWordWrap(ToBool(v)); });
-    DefineProperty(QStringLiteral("Redraw"), [this] { return Redraw(); }, [this](const QVariant& v) { SetRedraw(ToBool(v)); });
+    DefineProperty(QStringLiteral("Rows"), &FlexGrid::Rows, &FlexGrid::SetRows);
+    DefineProperty(QStringLiteral("Cols"), &FlexGrid::Cols, &FlexGrid::SetCols);
+    DefineProperty(QStringLiteral("FixedRows"), &FlexGrid::FixedRows, &FlexGrid::SetFixedRows);
+    DefineProperty(QStringLiteral("FixedCols"), &FlexGrid::FixedCols, &FlexGrid::SetFixedCols);
+    DefineProperty(QStringLiteral("Row"), &FlexGrid::Row, &FlexGrid::SetRow);
+    DefineProperty(QStringLiteral("Col"), &FlexGrid::Col, &FlexGrid::SetCol);
+    DefineProperty(QStringLiteral("RowSel"), &FlexGrid::RowSel, &FlexGrid::SetRowSel);
+    DefineProperty(QStringLiteral("ColSel"), &FlexGrid::ColSel, &FlexGrid::SetColSel);
+    DefineProperty(QStringLiteral("TopRow"), &FlexGrid::TopRow, &FlexGrid::SetTopRow);
+    DefineProperty(QStringLiteral("SelectionMode"), &FlexGrid::SelectionMode, &FlexGrid::SetSelectionMode);
+    DefineProperty(QStringLiteral("Text"), &FlexGrid::Text, &FlexGrid::SetText);
+    DefineProperty(QStringLiteral("WordWrap"), &FlexGrid::WordWrap, &FlexGrid::SetWordWrap);
+    DefineProperty(QStringLiteral("Redraw"), &FlexGrid::Redraw, &FlexGrid::SetRedraw);
     DefineProperty(QStringLiteral("Sort"), {}, [this](const QVariant& v) { Sort(ToInt(v)); });
     DefineIndexedProperty(
         QStringLiteral("TextMatrix"), 2, [this](const QVariantList& a) -> QVariant { return TextMatrix(ToInt(a[0]), ToInt(a[1])); },
@@ -182,22 +179,8 @@ FlexGrid::FlexGrid(const ControlInit& init) : WidgetControl(init, new QTableView
         [this](const QVariantList& a, const QVariant& v) { SetRowHeight(ToInt(a[0]), ToInt(v)); });
     DefineIndexedProperty(QStringLiteral("RowIsVisible"), 1,
                           [this](const QVariantList& a) -> QVariant { return RowIsVisible(ToInt(a[0])); });
-    DefineMethod(QStringLiteral("AddItem"), [this](const QVariantList& a) -> QVariant {
-        if (a.isEmpty() || a.size() > 2)
-            RaiseError(errWrongArguments, QStringLiteral("AddItem"));
-        AddItem(ToText(a[0]), a.size() > 1 ? ToInt(a[1]) : -1);
-        return {};
-    });
-    DefineMethod(QStringLiteral("RemoveItem"), [this](const QVariantList& a) -> QVariant {
-        if (a.size() != 1)
-            RaiseError(errWrongArguments, QStringLiteral("RemoveItem"));
-        RemoveItem(ToInt(a[0]));
-        return {};
-    });
-    DefineMethod(QStringLiteral("Clear"), [this](const QVariantList&) -> QVariant {
-        Clear();
-        return {};
-    });
+    DeclareItemMethods([this](const QString& text, int index) { AddItem(text, index); }, [this](int index) { RemoveItem(index); },
+                       [this] { Clear(); });
 }
 
 FlexGrid::~FlexGrid() = default;

@@ -103,11 +103,11 @@ Form::Form(const QString& name) : m_name(name)
     allForms().append(this);
 
     DefineProperty(QStringLiteral("Name"), [this] { return m_name; });
-    DefineProperty(QStringLiteral("Caption"), [this] { return Caption(); }, [this](const QVariant& v) { SetCaption(ToText(v)); });
-    DefineProperty(QStringLiteral("Left"), [this] { return Left(); }, [this](const QVariant& v) { SetLeft(ToInt(v)); });
-    DefineProperty(QStringLiteral("Top"), [this] { return Top(); }, [this](const QVariant& v) { SetTop(ToInt(v)); });
-    DefineProperty(QStringLiteral("Width"), [this] { return Width(); }, [this](const QVariant& v) { SetWidth(ToInt(v)); });
-    DefineProperty(QStringLiteral("Height"), [this] { return Height(); }, [this](const QVariant& v) { SetHeight(ToInt(v)); });
+    DefineProperty(QStringLiteral("Caption"), &Form::Caption, &Form::SetCaption);
+    DefineProperty(QStringLiteral("Left"), &Form::Left, &Form::SetLeft);
+    DefineProperty(QStringLiteral("Top"), &Form::Top, &Form::SetTop);
+    DefineProperty(QStringLiteral("Width"), &Form::Width, &Form::SetWidth);
+    DefineProperty(QStringLiteral("Height"), &Form::Height, &Form::SetHeight);
     DefineProperty(QStringLiteral("ScaleWidth"), [this] { return ScaleWidth(); },
                    [this](const QVariant& v) { SetClientSize(ToInt(v), ScaleHeight()); });
     DefineProperty(QStringLiteral("ScaleHeight"), [this] { return ScaleHeight(); },
@@ -118,11 +118,10 @@ Form::Form(const QString& name) : m_name(name)
         else
             Hide();
     });
-    DefineProperty(QStringLiteral("Enabled"), [this] { return Enabled(); }, [this](const QVariant& v) { SetEnabled(ToBool(v)); });
-    DefineProperty(QStringLiteral("WindowState"), [this] { return WindowState(); },
-                   [this](const QVariant& v) { SetWindowState(ToInt(v)); });
-    DefineProperty(QStringLiteral("MousePointer"), [this] { return m_pointer; }, [this](const QVariant& v) { SetMousePointer(ToInt(v)); });
-    DefineProperty(QStringLiteral("Tag"), [this] { return m_tag; }, [this](const QVariant& v) { m_tag = ToText(v); });
+    DefineProperty(QStringLiteral("Enabled"), &Form::Enabled, &Form::SetEnabled);
+    DefineProperty(QStringLiteral("WindowState"), &Form::WindowState, &Form::SetWindowState);
+    DefineProperty(QStringLiteral("MousePointer"), &Form::MousePointer, &Form::SetMousePointer);
+    DefineProperty(QStringLiteral("Tag"), &Form::Tag, &Form::SetTag);
     DefineMethod(QStringLiteral("Show"), [this](const QVariantList& a) -> QVariant {
         Show(a.isEmpty() ? vbModeless : ToInt(a[0]));
         return {};

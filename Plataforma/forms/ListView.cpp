@@ -1,6 +1,7 @@
 #include "forms/ListView.h"
 
 #include "forms/Aplicacion.h"
+#include "forms/Colecciones.h"
 #include "forms/Errores.h"
 #include "forms/ImageList.h"
 
@@ -24,8 +25,6 @@ int compareTexts(const QString& a, const QString& b)
     }();
     return collator.compare(a, b);
 }
-
-QString keyOf(const QString& key) { return key.toCaseFolded(); }
 
 } // namespace
 
@@ -84,27 +83,12 @@ void ColumnHeader::SetIcon(int icon)
 
 // ---- ColumnHeaders ----------------------------------------------------------------------------
 
-ColumnHeader* ColumnHeaders::Item(int index) const
-{
-    if (index < 1 || index > int(m_headers.size()))
-        RaiseError(errIndexOutOfBounds);
-    return m_headers[index - 1].get();
-}
-
-ColumnHeader* ColumnHeaders::Item(const QString& key) const
-{
-    for (const auto& h : m_headers)
-        if (!h->m_key.isEmpty() && keyOf(h->m_key) == keyOf(key))
-            return h.get();
-    RaiseError(errElementNotFound);
-}
+ColumnHeader* ColumnHeaders::Item(int index) const { return ElementAt(m_headers, index); }
+ColumnHeader* ColumnHeaders::Item(const QString& key) const { return ElementByKey(m_headers, key); }
 
 ColumnHeader* ColumnHeaders::Add(const QString& key, const QString& text, double width, int alignment, int icon)
 {
-    if (!key.isEmpty())
-        for (const auto& h : m_headers)
-            if (keyOf(h->m_key) == keyOf(key))
-                RaiseError(errKeyNotUnique);
+    CheckKeyUnique(m_headers, key);
     QTreeWidget* tree = m_view->m_tree;
     int index = int(m_headers.size()) + 1;
     tree->setColumnCount(index);
@@ -126,13 +110,7 @@ void ColumnHeaders::Clear()
     m_view->m_tree->headerItem()->setText(0, QString());
 }
 
-QList<ColumnHeader*> ColumnHeaders::All() const
-{
-    QList<ColumnHeader*> list;
-    for (const auto& h : m_headers)
-        list.append(h.get());
-    return list;
-}
+QList<ColumnHeader*> ColumnHeaders::All() const { return Elements(m_headers); }
 
 // ---- ListSubItem ------------------------------------------------------------------------------
 
@@ -231,19 +209,11 @@ void ListItem::SetSubItems(int index, const QString& text)
     m_subItems[index - 1]->SetText(text);
 }
 
-ListSubItem* ListItem::SubItem(int index) const
-{
-    if (index < 1 || index > int(m_subItems.size()))
-        RaiseError(errIndexOutOfBounds);
-    return m_subItems[index - 1].get();
-}
+ListSubItem* ListItem::SubItem(int index) const { return ElementAt(m_subItems, index); }
 
 ListSubItem* ListItem::AddSubItem(const QString& text, const QString& key)
 {
-    if (!key.isEmpty())
-        for (const auto& s : m_subItems)
-            if (keyOf(s->m_key) == keyOf(key))
-                RaiseError(errKeyNotUnique);
+    CheckKeyUnique(m_subItems, key);
     std::shared_ptr<ListSubItem> s(new ListSubItem(this, int(m_subItems.size()) + 1, key));
     m_subItems.append(s);
     s->SetText(text);
@@ -272,18 +242,18 @@ ListItem* ListItems::Item(int index) const
 
 ListItem* ListItems::Item(const QString& key) const
 {
-    auto it = m_view->m_keys.constFind(keyOf(key));
+    auto it = m_view->m_keys.constFind(KeyOf(key));
     if (key.isEmpty() || it == m_view->m_keys.constEnd())
         RaiseError(errElementNotFound);
     return *it;
 }
 
-bool ListItems::Exists(const QString& key) const { return !key.isEmpty() && m_view->m_keys.contains(keyOf(key)); }
+bool ListItems::Exists(const QString& key) const { return !key.isEmpty() && m_view->m_keys.contains(KeyOf(key)); }
 
 ListItem* ListItems::Add(int index, const QString& key, const QString& text, const QVariant& icon, const QVariant& smallIcon)
 {
     m_view->ensureSorted();
-    if (!key.isEmpty() && m_view->m_keys.contains(keyOf(key)))
+    if (!key.isEmpty() && m_view->m_keys.contains(KeyOf(key)))
         RaiseError(errKeyNotUnique);
     if (index > Count() + 1)
         RaiseError(errIndexOutOfBounds);
@@ -305,7 +275,7 @@ ListItem* ListItems::Add(int index, const QString& key, const QString& text, con
         tree->insertTopLevelItem(index - 1, row);
     ListItem* item = row->item.get();
     if (!key.isEmpty())
-        m_view->m_keys.insert(keyOf(key), item);
+        m_view->m_keys.insert(KeyOf(key), item);
     for (int c = 1; c < m_view->m_columns.Count(); ++c)
         m_view->applyAlignment(c);
     m_view->markUnsorted();
@@ -316,7 +286,7 @@ void ListItems::Remove(int index)
 {
     ListItem* item = Item(index);
     if (!item->Key().isEmpty())
-        m_view->m_keys.remove(keyOf(item->Key()));
+        m_view->m_keys.remove(KeyOf(item->Key()));
     delete m_view->m_tree->takeTopLevelItem(index - 1);
 }
 
@@ -375,23 +345,17 @@ ListView::ListView(const ControlInit& init)
     DeclareToolTip();
     DeclareFocus();
     DeclareAppearance();
-    auto boolProp = [this](const char* name, bool (ListView::*get)() const, void (ListView::*set)(bool)) {
-        DefineProperty(QLatin1String(name), [this, get] { return (this->*get)(); }, [this, set](const QVariant& v) { (this->*set)(ToBool(v)); });
-    };
-    auto intProp = [this](const char* name, int (ListView::*get)() const, void (ListView::*set)(int)) {
-        DefineProperty(QLatin1String(name), [this, get] { return (this->*get)(); }, [this, set](const QVariant& v) { (this->*set)(ToInt(v)); });
-    };
-    boolProp("Sorted", &ListView::Sorted, &ListView::SetSorted);
-    intProp("SortKey", &ListView::SortKey, &ListView::SetSortKey);
-    intProp("SortOrder", &ListView::SortOrder, &ListView::SetSortOrder);
-    boolProp("HideSelection", &ListView::HideSelection, &ListView::SetHideSelection);
-    boolProp("GridLines", &ListView::GridLines, &ListView::SetGridLines);
-    boolProp("FullRowSelect", &ListView::FullRowSelect, &ListView::SetFullRowSelect);
-    boolProp("MultiSelect", &ListView::MultiSelect, &ListView::SetMultiSelect);
-    boolProp("Checkboxes", &ListView::Checkboxes, &ListView::SetCheckboxes);
-    boolProp("HideColumnHeaders", &ListView::HideColumnHeaders, &ListView::SetHideColumnHeaders);
-    intProp("View", &ListView::View, &ListView::SetView);
-    intProp("LabelEdit", &ListView::LabelEdit, &ListView::SetLabelEdit);
+    DefineProperty(QStringLiteral("Sorted"), &ListView::Sorted, &ListView::SetSorted);
+    DefineProperty(QStringLiteral("SortKey"), &ListView::SortKey, &ListView::SetSortKey);
+    DefineProperty(QStringLiteral("SortOrder"), &ListView::SortOrder, &ListView::SetSortOrder);
+    DefineProperty(QStringLiteral("HideSelection"), &ListView::HideSelection, &ListView::SetHideSelection);
+    DefineProperty(QStringLiteral("GridLines"), &ListView::GridLines, &ListView::SetGridLines);
+    DefineProperty(QStringLiteral("FullRowSelect"), &ListView::FullRowSelect, &ListView::SetFullRowSelect);
+    DefineProperty(QStringLiteral("MultiSelect"), &ListView::MultiSelect, &ListView::SetMultiSelect);
+    DefineProperty(QStringLiteral("Checkboxes"), &ListView::Checkboxes, &ListView::SetCheckboxes);
+    DefineProperty(QStringLiteral("HideColumnHeaders"), &ListView::HideColumnHeaders, &ListView::SetHideColumnHeaders);
+    DefineProperty(QStringLiteral("View"), &ListView::View, &ListView::SetView);
+    DefineProperty(QStringLiteral("LabelEdit"), &ListView::LabelEdit, &ListView::SetLabelEdit);
 }
 
 ListView::~ListView()

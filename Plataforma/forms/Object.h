@@ -9,8 +9,33 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <type_traits>
 
 namespace forms {
+
+// Conversions of property values as a property assignment makes them (VB rules: texts read as numbers
+// with "," decimals, True is -1). A value that cannot be converted raises error 13.
+QString ToText(const QVariant& value);
+bool ToBool(const QVariant& value);
+int ToInt(const QVariant& value);
+double ToDouble(const QVariant& value);
+
+// A property value converted to the type a typed setter takes.
+template <class T> T FromPropertyValue(const QVariant& value)
+{
+    if constexpr (std::is_same_v<T, bool>)
+        return ToBool(value);
+    else if constexpr (std::is_same_v<T, int>)
+        return ToInt(value);
+    else if constexpr (std::is_same_v<T, double>)
+        return ToDouble(value);
+    else if constexpr (std::is_same_v<T, qint64>)
+        return value.toLongLong();
+    else {
+        static_assert(std::is_same_v<T, QString>, "no conversion for this property type");
+        return ToText(value);
+    }
+}
 
 class Object {
 public:
@@ -46,6 +71,21 @@ public:
 protected:
     // Declares (or replaces) a property; without a setter it is read-only, without a getter write-only.
     void DefineProperty(const QString& name, SimpleGetter get, SimpleSetter set = {});
+    // Declares a property read and written through typed members of the object's class (read-only
+    // without a setter); a written value is converted as a property assignment converts it.
+    template <class CG, class R, class CS, class A>
+    void DefineProperty(const QString& name, R (CG::*get)() const, void (CS::*set)(A))
+    {
+        auto* getter = static_cast<CG*>(this);
+        auto* setter = static_cast<CS*>(this);
+        DefineProperty(name, SimpleGetter([getter, get] { return QVariant((getter->*get)()); }),
+                       SimpleSetter([setter, set](const QVariant& v) { (setter->*set)(FromPropertyValue<std::decay_t<A>>(v)); }));
+    }
+    template <class CG, class R> void DefineProperty(const QString& name, R (CG::*get)() const)
+    {
+        auto* getter = static_cast<CG*>(this);
+        DefineProperty(name, SimpleGetter([getter, get] { return QVariant((getter->*get)()); }));
+    }
     // Declares a property with `indexCount` indexes.
     void DefineIndexedProperty(const QString& name, int indexCount, Getter get, Setter set = {});
     void DefineMethod(const QString& name, Method method);
@@ -69,12 +109,5 @@ private:
     QList<Member> m_members;
     QHash<QString, qsizetype> m_index; // case-folded name -> position
 };
-
-// Conversions of property values as a property assignment makes them (VB rules: texts read as numbers
-// with "," decimals, True is -1). A value that cannot be converted raises error 13.
-QString ToText(const QVariant& value);
-bool ToBool(const QVariant& value);
-int ToInt(const QVariant& value);
-double ToDouble(const QVariant& value);
 
 } // namespace forms

@@ -18,9 +18,9 @@ ProgressBar::ProgressBar(const ControlInit& init) : WidgetControl(init, new QPro
     m_bar->setTextVisible(false);
     DeclareEnabled();
     DeclareToolTip();
-    DefineProperty(QStringLiteral("Min"), [this] { return Min(); }, [this](const QVariant& v) { SetMin(ToDouble(v)); });
-    DefineProperty(QStringLiteral("Max"), [this] { return Max(); }, [this](const QVariant& v) { SetMax(ToDouble(v)); });
-    DefineProperty(QStringLiteral("Value"), [this] { return Value(); }, [this](const QVariant& v) { SetValue(ToDouble(v)); });
+    DefineProperty(QStringLiteral("Min"), &ProgressBar::Min, &ProgressBar::SetMin);
+    DefineProperty(QStringLiteral("Max"), &ProgressBar::Max, &ProgressBar::SetMax);
+    DefineProperty(QStringLiteral("Value"), &ProgressBar::Value, &ProgressBar::SetValue);
     display();
 }
 

@@ -1,6 +1,7 @@
 #include "forms/TreeView.h"
 
 #include "forms/Aplicacion.h"
+#include "forms/Colecciones.h"
 #include "forms/Errores.h"
 #include "forms/ImageList.h"
 
@@ -10,7 +11,6 @@ namespace forms {
 
 namespace {
 constexpr int kNodeRole = Qt::UserRole + 1;
-QString keyOf(const QString& key) { return key.toCaseFolded(); }
 } // namespace
 
 // ---- Node -------------------------------------------------------------------------------------
@@ -103,31 +103,9 @@ void Node::EnsureVisible()
 
 // ---- Nodes ------------------------------------------------------------------------------------
 
-Node* Nodes::Item(int index) const
-{
-    if (index < 1 || index > int(m_nodes.size()))
-        RaiseError(errIndexOutOfBounds);
-    return m_nodes[index - 1].get();
-}
-
-Node* Nodes::Item(const QString& key) const
-{
-    if (!key.isEmpty())
-        for (const auto& n : m_nodes)
-            if (keyOf(n->m_key) == keyOf(key))
-                return n.get();
-    RaiseError(errElementNotFound);
-}
-
-bool Nodes::Exists(const QString& key) const
-{
-    if (key.isEmpty())
-        return false;
-    for (const auto& n : m_nodes)
-        if (keyOf(n->m_key) == keyOf(key))
-            return true;
-    return false;
-}
+Node* Nodes::Item(int index) const { return ElementAt(m_nodes, index); }
+Node* Nodes::Item(const QString& key) const { return ElementByKey(m_nodes, key); }
+bool Nodes::Exists(const QString& key) const { return FindByKey(m_nodes, key) != nullptr; }
 
 Node* Nodes::Add(const QVariant& relative, int relationship, const QString& key, const QString& text, const QVariant& image)
 {
@@ -192,13 +170,7 @@ void Nodes::Clear()
     m_nodes.clear();
 }
 
-QList<Node*> Nodes::All() const
-{
-    QList<Node*> list;
-    for (const auto& n : m_nodes)
-        list.append(n.get());
-    return list;
-}
+QList<Node*> Nodes::All() const { return Elements(m_nodes); }
 
 // ---- TreeView ---------------------------------------------------------------------------------
 
@@ -220,8 +192,8 @@ TreeView::TreeView(const ControlInit& init) : WidgetControl(init, new QTreeWidge
     DeclareToolTip();
     DeclareFocus();
     DeclareAppearance();
-    DefineProperty(QStringLiteral("LineStyle"), [this] { return LineStyle(); }, [this](const QVariant& v) { SetLineStyle(ToInt(v)); });
-    DefineProperty(QStringLiteral("Indentation"), [this] { return Indentation(); }, [this](const QVariant& v) { SetIndentation(ToInt(v)); });
+    DefineProperty(QStringLiteral("LineStyle"), &TreeView::LineStyle, &TreeView::SetLineStyle);
+    DefineProperty(QStringLiteral("Indentation"), &TreeView::Indentation, &TreeView::SetIndentation);
 }
 
 TreeView::~TreeView()
