@@ -134,6 +134,31 @@ double radixValue(const QString& s, qsizetype i, qsizetype& end)
     return double(int32_t(uint32_t(v)));
 }
 
+// The exponent at position i ("E", "e", "D" or "d", an optional sign, digits; it stops growing past
+// 100000); i moves past it. Without a marker exp is 0 and i stays; a marker without digits gives false.
+bool readExponent(const QString& s, qsizetype& i, int64_t& exp)
+{
+    exp = 0;
+    if (i >= s.size() || !(s[i] == u'E' || s[i] == u'e' || s[i] == u'D' || s[i] == u'd'))
+        return true;
+    ++i;
+    bool negative = false;
+    if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) {
+        negative = s[i] == u'-';
+        ++i;
+    }
+    if (i >= s.size() || !isAsciiDigit(s[i]))
+        return false;
+    while (i < s.size() && isAsciiDigit(s[i])) {
+        if (exp < 100000)
+            exp = exp * 10 + (s[i].unicode() - '0');
+        ++i;
+    }
+    if (negative)
+        exp = -exp;
+    return true;
+}
+
 // A text read with the program's regional conventions: blanks and tabs around it, an optional sign,
 // digits with "." grouping thousands, "," as decimal separator, an optional exponent; or an "&H" /
 // "&O" number. False when the whole text is not such a number.
@@ -193,24 +218,7 @@ bool parseRegional(const QString& text, Decimal& out, bool& isRadix, double& rad
     if (!anyDigit)
         return false;
     int64_t exp = 0;
-    if (i < s.size() && (s[i] == u'E' || s[i] == u'e' || s[i] == u'D' || s[i] == u'd')) {
-        ++i;
-        bool expNegative = false;
-        if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) {
-            expNegative = s[i] == u'-';
-            ++i;
-        }
-        if (i >= s.size() || !isAsciiDigit(s[i]))
-            return false;
-        while (i < s.size() && isAsciiDigit(s[i])) {
-            if (exp < 100000)
-                exp = exp * 10 + (s[i].unicode() - '0');
-            ++i;
-        }
-        if (expNegative)
-            exp = -exp;
-    }
-    if (i != s.size())
+    if (!readExponent(s, i, exp) || i != s.size())
         return false;
     d.exponent = int(exp - fracDigits);
     out = d;
@@ -251,6 +259,62 @@ Decimal decimalOf(Currency value)
 }
 
 bool isCurrency(const QVariant& v) { return v.metaType() == QMetaType::fromType<Currency>(); }
+
+// The plain number types of a variant (Boolean and currency apart).
+bool isNumberType(int typeId)
+{
+    switch (typeId) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A number text read with parseRegional: either a decimal or an "&H" / "&O" value.
+struct RegionalNumber {
+    Decimal decimal;
+    bool isRadix = false;
+    double radix = 0;
+};
+
+// The number a text spells; a text that is no number raises a type mismatch.
+RegionalNumber parseNumberText(const QString& text)
+{
+    RegionalNumber n;
+    if (!parseRegional(text, n.decimal, n.isRadix, n.radix))
+        Raise(errTypeMismatch, kSource);
+    return n;
+}
+
+// A decimal rounded to a whole number with halves to even; beyond 32 bits raises an overflow.
+int32_t wholeOf(const Decimal& d)
+{
+    __int128 units = 0;
+    if (!toScaledEven(d, 0, units) || units < INT32_MIN || units > INT32_MAX)
+        Raise(errOverflow, kSource);
+    return int32_t(units);
+}
+
+// A 32-bit whole number as a 16-bit one; beyond 16 bits raises an overflow.
+int16_t narrowToInt16(int32_t v)
+{
+    if (v < INT16_MIN || v > INT16_MAX)
+        Raise(errOverflow, kSource);
+    return int16_t(v);
+}
 
 // Whole days (and the fraction of the day) since 30/12/1899, as dates are numbered.
 double dateSerial(const QDate& date, const QTime& time)
@@ -340,22 +404,9 @@ double Val(const QString& text)
     }
     if (!anyDigit)
         return 0.0;
+    // What follows the number does not count, so an exponent without digits is none.
     int64_t exp = 0;
-    if (i < s.size() && (s[i] == u'E' || s[i] == u'e' || s[i] == u'D' || s[i] == u'd')) {
-        qsizetype j = i + 1;
-        bool expNegative = false;
-        if (j < s.size() && (s[j] == u'+' || s[j] == u'-')) {
-            expNegative = s[j] == u'-';
-            ++j;
-        }
-        while (j < s.size() && isAsciiDigit(s[j])) {
-            if (exp < 100000)
-                exp = exp * 10 + (s[j].unicode() - '0');
-            ++j;
-        }
-        if (expNegative)
-            exp = -exp;
-    }
+    readExponent(s, i, exp);
     d.exponent = int(exp - fracDigits);
     double v = toDouble(d);
     return v == 0 ? 0.0 : v;
@@ -369,23 +420,11 @@ double CDbl(const QVariant& value)
         raiseNull();
     if (isCurrency(value))
         return value.value<Currency>().ToDouble();
+    if (isNumberType(value.typeId()))
+        return value.toDouble();
     switch (value.typeId()) {
     case QMetaType::Bool:
         return value.toBool() ? -1.0 : 0.0;
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-        return value.toDouble();
     case QMetaType::QDate:
         return dateSerial(value.toDate(), QTime());
     case QMetaType::QDateTime: {
@@ -395,12 +434,8 @@ double CDbl(const QVariant& value)
     case QMetaType::QTime:
         return dateSerial(QDate(1899, 12, 30), value.toTime());
     case QMetaType::QString: {
-        Decimal d;
-        bool isRadix = false;
-        double radix = 0;
-        if (!parseRegional(value.toString(), d, isRadix, radix))
-            Raise(errTypeMismatch, kSource);
-        return isRadix ? radix : toDouble(d);
+        const RegionalNumber n = parseNumberText(value.toString());
+        return n.isRadix ? n.radix : toDouble(n.decimal);
     }
     default:
         Raise(errTypeMismatch, kSource);
@@ -419,45 +454,18 @@ int32_t CLng(double value)
 
 int32_t CLng(const QVariant& value)
 {
-    if (isCurrency(value)) {
-        Decimal d = decimalOf(value.value<Currency>());
-        __int128 units = 0;
-        toScaledEven(d, 0, units);
-        if (units < INT32_MIN || units > INT32_MAX)
-            Raise(errOverflow, kSource);
-        return int32_t(units);
-    }
+    if (isCurrency(value))
+        return wholeOf(decimalOf(value.value<Currency>()));
     if (value.typeId() == QMetaType::QString) {
-        Decimal d;
-        bool isRadix = false;
-        double radix = 0;
-        if (!parseRegional(value.toString(), d, isRadix, radix))
-            Raise(errTypeMismatch, kSource);
-        if (isRadix)
-            return CLng(radix);
-        __int128 units = 0;
-        if (!toScaledEven(d, 0, units) || units < INT32_MIN || units > INT32_MAX)
-            Raise(errOverflow, kSource);
-        return int32_t(units);
+        const RegionalNumber n = parseNumberText(value.toString());
+        return n.isRadix ? CLng(n.radix) : wholeOf(n.decimal);
     }
     return CLng(CDbl(value));
 }
 
-int16_t CInt(double value)
-{
-    int32_t v = CLng(value);
-    if (v < INT16_MIN || v > INT16_MAX)
-        Raise(errOverflow, kSource);
-    return int16_t(v);
-}
+int16_t CInt(double value) { return narrowToInt16(CLng(value)); }
 
-int16_t CInt(const QVariant& value)
-{
-    int32_t v = CLng(value);
-    if (v < INT16_MIN || v > INT16_MAX)
-        Raise(errOverflow, kSource);
-    return int16_t(v);
-}
+int16_t CInt(const QVariant& value) { return narrowToInt16(CLng(value)); }
 
 Currency CCur(double value) { return Currency::FromDouble(value); }
 
@@ -474,15 +482,11 @@ Currency CCur(const QVariant& value)
     case QMetaType::UInt:
         return Currency::FromUnits(value.toLongLong());
     case QMetaType::QString: {
-        Decimal d;
-        bool isRadix = false;
-        double radix = 0;
-        if (!parseRegional(value.toString(), d, isRadix, radix))
-            Raise(errTypeMismatch, kSource);
-        if (isRadix)
-            return Currency::FromUnits(int64_t(radix));
+        const RegionalNumber n = parseNumberText(value.toString());
+        if (n.isRadix)
+            return Currency::FromUnits(int64_t(n.radix));
         __int128 raw = 0;
-        if (!toScaledEven(d, 4, raw) || raw < INT64_MIN || raw > INT64_MAX)
+        if (!toScaledEven(n.decimal, 4, raw) || raw < INT64_MIN || raw > INT64_MAX)
             Raise(errOverflow, kSource);
         return Currency::FromRaw(int64_t(raw));
     }
@@ -511,24 +515,9 @@ bool IsNumeric(const QVariant& value)
         return true;
     if (IsNull(value))
         return false;
-    if (isCurrency(value))
+    if (isCurrency(value) || value.typeId() == QMetaType::Bool || isNumberType(value.typeId()))
         return true;
     switch (value.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-        return true;
     case QMetaType::QString: {
         Decimal d;
         bool isRadix = false;
