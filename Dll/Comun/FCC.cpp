@@ -37,6 +37,31 @@ int32_t lngGrupo(const QString& digitos)
     return ok ? n : 0;
 }
 
+// The three digit groups of a date or time text: digits gather into the current group, a separator
+// moves to the next one (a third separator is skipped) and anything else is skipped.
+template <class FnSeparador>
+void TresGrupos(const QString& texto, FnSeparador esSeparador, int32_t& primero, int32_t& segundo, int32_t& tercero)
+{
+    QString partes[3];
+    int actual = 0;
+    for (QChar c : texto) {
+        if (EsDigito(c))
+            partes[actual] += c;
+        else if (esSeparador(c) && actual < 2)
+            ++actual;
+    }
+    primero = lngGrupo(partes[0]);
+    segundo = lngGrupo(partes[1]);
+    tercero = lngGrupo(partes[2]);
+}
+
+// "aa<sep>bb<sep>cc" with zero-filled groups; the last one anchoUltimo digits wide.
+QString UnirGrupos(int32_t primero, int32_t segundo, int32_t tercero, QChar sep, int anchoUltimo)
+{
+    auto ceros = [](int32_t n, int ancho) { return QStringLiteral("%1").arg(n, ancho, 10, QLatin1Char('0')); };
+    return ceros(primero, 2) + sep + ceros(segundo, 2) + sep + ceros(tercero, anchoUltimo);
+}
+
 // The amount with exactly four decimals, "." as decimal point and no grouping ("-1234.5000").
 QString TextoCuatroDecimales(vb::Currency importe)
 {
@@ -84,6 +109,28 @@ int TipoVariant(const QVariant& v)
 QString TextoNoTratable(const QString& tipo)
 {
     return QStringLiteral("Variable de tipo no tratable '") + tipo + u'\'';
+}
+
+// The text of a value by its kind: whole numbers, amounts and texts each their own way, Booleans as
+// "S" / "N"; any other kind is reported by the component's box and gives "".
+template <class FnLong, class FnCurrency, class FnString>
+QString TextoSegunTipo(const QVariant& valor, const vb::Componente& componente, FnLong deLong, FnCurrency deCurrency,
+                       FnString deString)
+{
+    const int tipo = TipoVariant(valor);
+    switch (tipo) {
+    case 3:
+        return deLong(valor.toInt());
+    case 6:
+        return deCurrency(valor.value<vb::Currency>());
+    case 8:
+        return deString(valor.toString());
+    case 11:
+        return strBooleanMEM_PAN(valor.toBool());
+    default:
+        componente.MsgBox(TextoNoTratable(QString::number(tipo)), vb::vbInformation);
+        return QString();
+    }
 }
 
 // A whole number exactly as strLongMEM_PAN groups it ("1.234", "-1.234", "1.234.567-") without its
@@ -393,24 +440,11 @@ QString strMEM_BAS(const QVariant& p_varValor, int32_t p_lngNumero, const vb::Co
 {
     QString texto;
     try {
-        const int tipo = TipoVariant(p_varValor);
-        switch (tipo) {
-        case 3:
-            texto = strLongMEM_PAN(p_varValor.toInt(), p_lngNumero, false, false, false);
-            break;
-        case 6:
-            texto = strCurrencyMEM_BAS(p_varValor.value<vb::Currency>(), p_lngNumero);
-            break;
-        case 8:
-            texto = strStringMEM_PAN(p_varValor.toString(), p_lngNumero, QString());
-            break;
-        case 11:
-            texto = strBooleanMEM_PAN(p_varValor.toBool());
-            break;
-        default:
-            p_Componente.MsgBox(TextoNoTratable(QString::number(tipo)), vb::vbInformation);
-            break;
-        }
+        texto = TextoSegunTipo(
+            p_varValor, p_Componente,
+            [&](int32_t n) { return strLongMEM_PAN(n, p_lngNumero, false, false, false); },
+            [&](vb::Currency c) { return strCurrencyMEM_BAS(c, p_lngNumero); },
+            [&](const QString& t) { return strStringMEM_PAN(t, p_lngNumero, QString()); });
         texto = vb::Trim(texto);
     } catch (const vb::RuntimeError& e) {
         Informar(e, QStringLiteral("MEM->BAS"));
@@ -499,23 +533,11 @@ QString strFechaAAAAMMDD(const QString& p_strTexto)
 
 void SepararFecha(const QString& p_strTexto, int32_t& p_lngDia, int32_t& p_lngMes, int32_t& p_lngAnio)
 {
-    p_lngDia = 0;
-    p_lngMes = 0;
-    p_lngAnio = 0;
     QString texto = p_strTexto;
     if ((texto.size() == 6 || texto.size() == 8) && std::all_of(texto.begin(), texto.end(), EsDigito))
         texto = texto.left(2) + u'-' + texto.mid(2, 2) + u'-' + texto.mid(4);
-    QString partes[3];
-    int actual = 0;
-    for (QChar c : texto) {
-        if (EsDigito(c))
-            partes[actual] += c;
-        else if ((c == u'-' || c == u'/' || c == u'.') && actual < 2)
-            ++actual;
-    }
-    p_lngDia = lngGrupo(partes[0]);
-    p_lngMes = lngGrupo(partes[1]);
-    p_lngAnio = lngGrupo(partes[2]);
+    TresGrupos(
+        texto, [](QChar c) { return c == u'-' || c == u'/' || c == u'.'; }, p_lngDia, p_lngMes, p_lngAnio);
     if (p_lngAnio >= 0 && p_lngAnio <= 50)
         p_lngAnio += 2000;
     else if (p_lngAnio >= 51 && p_lngAnio <= 99)
@@ -532,10 +554,7 @@ QString strValidarFecha(const QString& p_strTexto)
         SepararFecha(texto, dia, mes, anio);
         if (dia < 1 || dia > 31 || mes < 1 || mes > 12 || anio < 1 || anio > 9999)
             return QString();
-        const QString dma = QStringLiteral("%1/%2/%3")
-                                .arg(dia, 2, 10, QLatin1Char('0'))
-                                .arg(mes, 2, 10, QLatin1Char('0'))
-                                .arg(anio, 4, 10, QLatin1Char('0'));
+        const QString dma = UnirGrupos(dia, mes, anio, u'/', 4);
         // A day that its month does not have is no calendar date.
         const QDate fecha = vb::ParseDate(dma, QStringLiteral("DD/MM/YYYY"));
         if (!fecha.isValid())
@@ -573,20 +592,8 @@ QString strFormatoFechaGuiones(const QVariant& p_varValor)
 
 void SepararHora(const QString& p_strTexto, int32_t& p_lngHoras, int32_t& p_lngMinutos, int32_t& p_lngSegundos)
 {
-    p_lngHoras = 0;
-    p_lngMinutos = 0;
-    p_lngSegundos = 0;
-    QString partes[3];
-    int actual = 0;
-    for (QChar c : p_strTexto) {
-        if (EsDigito(c))
-            partes[actual] += c;
-        else if (c == u':' && actual < 2)
-            ++actual;
-    }
-    p_lngHoras = lngGrupo(partes[0]);
-    p_lngMinutos = lngGrupo(partes[1]);
-    p_lngSegundos = lngGrupo(partes[2]);
+    TresGrupos(
+        p_strTexto, [](QChar c) { return c == u':'; }, p_lngHoras, p_lngMinutos, p_lngSegundos);
 }
 
 QString strValidarHora(const QString& p_strTexto)
@@ -598,10 +605,7 @@ QString strValidarHora(const QString& p_strTexto)
     SepararHora(texto, h, m, s);
     if (h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 59)
         return QString();
-    return QStringLiteral("%1:%2:%3")
-        .arg(h, 2, 10, QLatin1Char('0'))
-        .arg(m, 2, 10, QLatin1Char('0'))
-        .arg(s, 2, 10, QLatin1Char('0'));
+    return UnirGrupos(h, m, s, u':', 2);
 }
 
 // ---- Screen form <-> memory --------------------------------------------------------------------
@@ -683,26 +687,16 @@ QString strMEM_PAN(const QVariant& p_varValor, int32_t p_lngLongitud, int32_t p_
 {
     QString texto;
     try {
-        const int tipo = TipoVariant(p_varValor);
-        switch (tipo) {
-        case 3:
-            texto = strLongMEM_PAN(p_varValor.toInt(), p_lngLongitud, p_booMostrarCero, p_booMiles, p_booCodigo,
-                                   p_booCerosDER, p_booCerosIZQ);
-            break;
-        case 6:
-            texto = strCurrencyMEM_PAN(p_varValor.value<vb::Currency>(), p_booMiles, p_lngDecimales, p_booMostrarCero);
-            break;
-        case 8:
-            texto = strStringMEM_PAN(p_varValor.toString(), p_lngLongitud, p_strFormato, p_booCodigo, p_booCerosDER,
-                                     p_booCerosIZQ);
-            break;
-        case 11:
-            texto = strBooleanMEM_PAN(p_varValor.toBool());
-            break;
-        default:
-            p_Componente.MsgBox(TextoNoTratable(QString::number(tipo)), vb::vbInformation);
-            break;
-        }
+        texto = TextoSegunTipo(
+            p_varValor, p_Componente,
+            [&](int32_t n) {
+                return strLongMEM_PAN(n, p_lngLongitud, p_booMostrarCero, p_booMiles, p_booCodigo, p_booCerosDER,
+                                      p_booCerosIZQ);
+            },
+            [&](vb::Currency c) { return strCurrencyMEM_PAN(c, p_booMiles, p_lngDecimales, p_booMostrarCero); },
+            [&](const QString& t) {
+                return strStringMEM_PAN(t, p_lngLongitud, p_strFormato, p_booCodigo, p_booCerosDER, p_booCerosIZQ);
+            });
     } catch (const vb::RuntimeError& e) {
         Informar(e, QStringLiteral("MEM->PAN"));
     }
