@@ -3,7 +3,6 @@
 #include "BibliotecaGERR.h"
 #include "Conversiones.h"
 #include "VUV_BAS.h"
-#include "VUV_BAS.h"
 #include "VUV_COL.h"
 #include "clsListaErrores.h"
 #include "clsRegError.h"
@@ -22,6 +21,23 @@ dao::DBEngine& MotorDAO()
 QString MensajeConsulta(const QString& sql)
 {
     return QStringLiteral("No se ha podido ejecutar la consulta [ ") + sql + QStringLiteral(" ] en la base de datos");
+}
+
+// The rows sql reads from one of the definition tables; false, after its box, when the table is
+// missing or the query fails. nombre names the table in the box ("de errores ", "maestro ").
+bool booLeerTabla(const dao::DatabasePtr& dtb, const QString& tabla, const QString& nombre, const QString& sql,
+                  const QString& titulo, vb::Collection& filas)
+{
+    if (!VUV_BAS::booExisteTabla(dtb, tabla)) {
+        Informar(QStringLiteral("No existe la tabla ") + nombre + vb::UCase(tabla) + QStringLiteral(" en la base de datos"),
+                 titulo);
+        return false;
+    }
+    if (!VUV_BAS::booConsultaDAO(dtb, filas, sql)) {
+        Informar(MensajeConsulta(sql), titulo);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -180,19 +196,11 @@ bool clsGestorErrores::booCargarErrores(const dao::DatabasePtr& p_Dtb)
     const QString titulo = QStringLiteral("Cargar Errores");
     bool correcto = true;
     try {
-        if (!VUV_BAS::booExisteTabla(p_Dtb, strTablaErrores)) {
-            Informar(QStringLiteral("No existe la tabla de errores ") + vb::UCase(strTablaErrores)
-                         + QStringLiteral(" en la base de datos"),
-                     titulo);
-            return false;
-        }
         const QString sql = QStringLiteral("SELECT CODIGO, TXT_CAS, TXT_EUS, TIPO, ORDEN FROM ") + strTablaErrores
                             + QStringLiteral(" ORDER BY ORDEN");
         vb::Collection filas;
-        if (!VUV_BAS::booConsultaDAO(p_Dtb, filas, sql)) {
-            Informar(MensajeConsulta(sql), titulo);
+        if (!booLeerTabla(p_Dtb, strTablaErrores, QStringLiteral("de errores "), sql, titulo, filas))
             return false;
-        }
         for (const QVariant& f : filas) {
             const vb::CollectionPtr fila = vb::ToCollection(f);
             auto def = std::make_shared<clsDefError>();
@@ -235,19 +243,11 @@ bool clsGestorErrores::booCargarObjetos(const dao::DatabasePtr& p_Dtb)
     const QString titulo = QStringLiteral("Cargar Objetos - Campos");
     bool correcto = true;
     try {
-        if (!VUV_BAS::booExisteTabla(p_Dtb, strTablaMaestroObjetos)) {
-            Informar(QStringLiteral("No existe la tabla maestro ") + vb::UCase(strTablaMaestroObjetos)
-                         + QStringLiteral(" en la base de datos"),
-                     titulo);
-            return false;
-        }
         const QString sql = QStringLiteral("SELECT OBJETO, DES_CAS, DES_EUS, ORDEN FROM ") + strTablaMaestroObjetos
                             + QStringLiteral(" ORDER BY ORDEN");
         vb::Collection filas;
-        if (!VUV_BAS::booConsultaDAO(p_Dtb, filas, sql)) {
-            Informar(MensajeConsulta(sql), titulo);
+        if (!booLeerTabla(p_Dtb, strTablaMaestroObjetos, QStringLiteral("maestro "), sql, titulo, filas))
             return false;
-        }
         for (const QVariant& f : filas) {
             const vb::CollectionPtr fila = vb::ToCollection(f);
             auto def = std::make_shared<clsDefObjeto>();
@@ -286,21 +286,13 @@ vb::CollectionPtr clsGestorErrores::colCargarCampos(const dao::DatabasePtr& p_Dt
     try {
         const QString objeto = vb::Trim(vb::UCase(p_strObjeto));
         auto campos = vb::Collection::New();
-        if (!VUV_BAS::booExisteTabla(p_Dtb, strTablaObjetos)) {
-            Informar(QStringLiteral("No existe la tabla de objetos ") + vb::UCase(strTablaObjetos)
-                         + QStringLiteral(" en la base de datos"),
-                     titulo);
-            return nullptr;
-        }
         QString literal = objeto;
         literal.replace(QLatin1Char('\''), QStringLiteral("''"));
         const QString sql = QStringLiteral("SELECT CAMPO, DES_CAS, DES_EUS, ORDEN FROM ") + strTablaObjetos
                             + QStringLiteral(" WHERE OBJETO='") + literal + QStringLiteral("' ORDER BY ORDEN");
         vb::Collection filas;
-        if (!VUV_BAS::booConsultaDAO(p_Dtb, filas, sql)) {
-            Informar(MensajeConsulta(sql), titulo);
+        if (!booLeerTabla(p_Dtb, strTablaObjetos, QStringLiteral("de objetos "), sql, titulo, filas))
             return nullptr;
-        }
         for (const QVariant& f : filas) {
             const vb::CollectionPtr fila = vb::ToCollection(f);
             auto def = std::make_shared<clsDefCampo>();

@@ -4,6 +4,8 @@
 #include "Conversiones.h"
 #include "clsGestorErrores.h"
 
+#include <optional>
+
 namespace DKLIB_GERR {
 
 namespace {
@@ -36,6 +38,24 @@ QString NombreCampo(const clsRegError& r)
     if (!r.objCampo)
         ObjetoNoEstablecido(QStringLiteral("clsRegError"));
     return r.objCampo->strNombre;
+}
+
+// The record of the list with the lowest order (the first of equals). orden gives a record's order,
+// or nothing for a record that does not take part.
+template <class FnOrden>
+std::shared_ptr<clsRegError> ConMenorOrden(const vb::CollectionPtr& col, FnOrden orden)
+{
+    std::shared_ptr<clsRegError> elegido;
+    int32_t menor = 0;
+    for (const QVariant& v : ListaDe(col)) {
+        std::shared_ptr<clsRegError> r = RegistroDe(v);
+        const std::optional<int32_t> o = orden(*r);
+        if (o && (!elegido || *o < menor)) {
+            elegido = std::move(r);
+            menor = *o;
+        }
+    }
+    return elegido;
 }
 
 } // namespace
@@ -253,23 +273,16 @@ QString clsListaErrores::strPrimerObjeto(const QString& p_strTipo)
 {
     try {
         const clsGestorErrores& gestor = Gestor();
-        QString primero;
-        int32_t menor = 0;
-        bool hay = false;
-        for (const QVariant& v : ListaDe(colErrores)) {
-            const std::shared_ptr<clsRegError> r = RegistroDe(v);
-            if (!gestor.booRegistroEsTipo(*r, p_strTipo))
-                continue;
-            const std::shared_ptr<clsDefObjeto> def = gestor.objDefObjeto(r->strObjeto);
-            if (!def)
-                ObjetoNoEstablecido(QStringLiteral("clsListaErrores"));
-            if (!hay || def->lngOrden < menor) {
-                primero = r->strObjeto;
-                menor = def->lngOrden;
-                hay = true;
-            }
-        }
-        return primero;
+        const std::shared_ptr<clsRegError> primero =
+            ConMenorOrden(colErrores, [&](const clsRegError& r) -> std::optional<int32_t> {
+                if (!gestor.booRegistroEsTipo(r, p_strTipo))
+                    return std::nullopt;
+                const std::shared_ptr<clsDefObjeto> def = gestor.objDefObjeto(r.strObjeto);
+                if (!def)
+                    ObjetoNoEstablecido(QStringLiteral("clsListaErrores"));
+                return def->lngOrden;
+            });
+        return primero ? primero->strObjeto : QString();
     } catch (const vb::RuntimeError& e) {
         Informar(e.Description(), QStringLiteral("Primer Objeto Erróneo"));
         return QString();
@@ -280,28 +293,19 @@ QString clsListaErrores::strPrimerCampo(const QString& p_strTipo, const QString&
 {
     try {
         const clsGestorErrores& gestor = Gestor();
-        QString primero;
-        int32_t menor = 0;
-        bool hay = false;
-        for (const QVariant& v : ListaDe(colErrores)) {
-            const std::shared_ptr<clsRegError> r = RegistroDe(v);
-            if (r->strObjeto != p_strObjeto || !gestor.booRegistroEsTipo(*r, p_strTipo))
-                continue;
-            const QString campo = NombreCampo(*r);
-            int32_t orden = kOrdenCampoGenerico;
-            if (!gestor.booCampoGenerico(campo)) {
+        const std::shared_ptr<clsRegError> primero =
+            ConMenorOrden(colErrores, [&](const clsRegError& r) -> std::optional<int32_t> {
+                if (r.strObjeto != p_strObjeto || !gestor.booRegistroEsTipo(r, p_strTipo))
+                    return std::nullopt;
+                const QString campo = NombreCampo(r);
+                if (gestor.booCampoGenerico(campo))
+                    return kOrdenCampoGenerico;
                 const std::shared_ptr<clsDefCampo> def = gestor.objDefCampo(p_strObjeto, campo);
                 if (!def)
                     ObjetoNoEstablecido(QStringLiteral("clsListaErrores"));
-                orden = def->lngOrden;
-            }
-            if (!hay || orden < menor) {
-                primero = campo;
-                menor = orden;
-                hay = true;
-            }
-        }
-        return primero;
+                return def->lngOrden;
+            });
+        return primero ? NombreCampo(*primero) : QString();
     } catch (const vb::RuntimeError& e) {
         Informar(e.Description(), QStringLiteral("Primer Objeto Erróneo"));
         return QString();
@@ -315,19 +319,14 @@ std::shared_ptr<clsRegError> clsListaErrores::objPrimerObjeto(const QString& p_s
         const clsGestorErrores& gestor = Gestor();
         const QString objeto = strPrimerObjeto(p_strTipo);
         const QString campo = strPrimerCampo(p_strTipo, objeto);
-        int32_t menor = 0;
-        for (const QVariant& v : ListaDe(colErrores)) {
-            const std::shared_ptr<clsRegError> r = RegistroDe(v);
-            if (r->strObjeto != objeto || NombreCampo(*r) != campo || !gestor.booRegistroEsTipo(*r, p_strTipo))
-                continue;
-            const std::shared_ptr<clsDefError> def = gestor.objDefError(r->lngCodigo);
+        elegido = ConMenorOrden(colErrores, [&](const clsRegError& r) -> std::optional<int32_t> {
+            if (r.strObjeto != objeto || NombreCampo(r) != campo || !gestor.booRegistroEsTipo(r, p_strTipo))
+                return std::nullopt;
+            const std::shared_ptr<clsDefError> def = gestor.objDefError(r.lngCodigo);
             if (!def)
                 ObjetoNoEstablecido(QStringLiteral("clsListaErrores"));
-            if (!elegido || def->lngOrden < menor) {
-                elegido = r;
-                menor = def->lngOrden;
-            }
-        }
+            return def->lngOrden;
+        });
     } catch (const vb::RuntimeError& e) {
         Informar(e.Description(), QStringLiteral("objPrimerObjeto: ") + p_strTipo);
         return nullptr;
