@@ -1,20 +1,14 @@
 #include "Conversiones.h"
+#include "Errores.h"
 #include "RuntimeError.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
+using testing_support::errorOf;
+
 namespace {
-int errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const vb::RuntimeError& e) {
-        return e.Number();
-    }
-    return 0;
-}
 QString q(const char* s) { return QString::fromUtf8(s); }
 } // namespace
 

@@ -1,23 +1,15 @@
 #include "Conversiones.h"
+#include "Errores.h"
 #include "RuntimeError.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 
+using testing_support::errorOf;
 using vb::Currency;
 
 namespace {
-int errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const vb::RuntimeError& e) {
-        return e.Number();
-    }
-    return 0;
-}
 QString q(const char* s) { return QString::fromUtf8(s); }
 QVariant text(const char* s) { return QVariant(q(s)); }
 } // namespace
