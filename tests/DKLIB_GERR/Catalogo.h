@@ -3,9 +3,11 @@
 // every severity. Alterations (SQL statements) run on it after it is made.
 #include "TestEnv.h"
 #include "clsGestorErrores.h"
+#include "clsListaErrores.h"
 
 #include <QString>
 #include <QStringList>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace catalogo_prueba {
@@ -26,5 +28,26 @@ QString CrearBase(const testing_support::ScratchDir& dir, const QStringList& alt
 
 // A catalogue set up on the fixture (main program's table names), initialised with 2013.
 std::shared_ptr<DKLIB_GERR::clsGestorErrores> Cargado(const testing_support::ScratchDir& dir);
+
+// One registration: code, object and field.
+struct Alta {
+    int32_t codigo;
+    const char* objeto;
+    const char* campo;
+};
+
+// A test with the loaded catalogue and an empty list of it.
+class ConLista : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        gestor = Cargado(dir);
+        lista = gestor->objCrearListaErrores();
+        ASSERT_TRUE(lista);
+    }
+    testing_support::ScratchDir dir;
+    std::shared_ptr<DKLIB_GERR::clsGestorErrores> gestor;
+    std::shared_ptr<DKLIB_GERR::clsListaErrores> lista;
+};
 
 } // namespace catalogo_prueba

@@ -12,12 +12,6 @@ using testing_support::ScratchDir;
 
 namespace {
 
-struct Alta {
-    int32_t codigo;
-    const char* objeto;
-    const char* campo;
-};
-
 struct Salida {
     bool grave = true;
     bool continuar = false;

@@ -8,24 +8,11 @@
 using namespace DKLIB_GERR;
 using namespace catalogo_prueba;
 using testing_support::MessageRecorder;
-using testing_support::ScratchDir;
 
 namespace {
 
-struct Alta {
-    int32_t codigo;
-    const char* objeto;
-    const char* campo;
-};
-
-class ListaErrores : public ::testing::Test {
+class ListaErrores : public ConLista {
 protected:
-    void SetUp() override
-    {
-        gestor = Cargado(dir);
-        lista = gestor->objCrearListaErrores();
-        ASSERT_TRUE(lista);
-    }
     void Registrar(const QList<Alta>& altas, bool mostrar = true)
     {
         OpcionesError o;
@@ -38,9 +25,6 @@ protected:
     {
         return vb::ToObjectAs<clsRegError>(lista->colErrores->Item(posicion));
     }
-    ScratchDir dir;
-    std::shared_ptr<clsGestorErrores> gestor;
-    std::shared_ptr<clsListaErrores> lista;
 };
 
 } // namespace

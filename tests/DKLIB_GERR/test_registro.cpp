@@ -8,17 +8,11 @@
 using namespace DKLIB_GERR;
 using namespace catalogo_prueba;
 using testing_support::MessageRecorder;
-using testing_support::ScratchDir;
 
 namespace {
 
-class RegistroError : public ::testing::Test {
+class RegistroError : public ConLista {
 protected:
-    void SetUp() override
-    {
-        gestor = Cargado(dir);
-        lista = gestor->objCrearListaErrores();
-    }
     std::shared_ptr<clsRegError> Registro(int32_t codigo, const char* objeto, const char* campo,
                                           const char* complementario = "", bool sinMay = false)
     {
@@ -28,9 +22,6 @@ protected:
         EXPECT_TRUE(lista->booAgregarError(codigo, QString::fromUtf8(objeto), 0, QString::fromUtf8(campo), o));
         return vb::ToObjectAs<clsRegError>(lista->colErrores->Item(lista->colErrores->Count()));
     }
-    ScratchDir dir;
-    std::shared_ptr<clsGestorErrores> gestor;
-    std::shared_ptr<clsListaErrores> lista;
 };
 
 } // namespace
