@@ -89,6 +89,12 @@ protected:
     void SetUp() override { ContadorConsultas::Instalar(); }
     int Consultas() const { return ContadorConsultas::Cuenta(); }
     void Cero() { ContadorConsultas::Cuenta() = 0; }
+    // Starts men on a new base of the basic messages, exercise 2013, with the two preloaded groups.
+    bool IniciarBasicos(clsGestorMensajes& men, const char* primero, const char* segundo)
+    {
+        return men.booInicializar(CrearBase(dir, Basicos()), QString::fromUtf8(primero), QString::fromUtf8(segundo),
+                                  2013);
+    }
     ScratchDir dir;
 };
 
@@ -127,9 +133,8 @@ TEST_F(GestorMensajes, TheTwoPreloadedGroupsAnswerWithoutAQuery)
 
 TEST_F(GestorMensajes, OtherGroupsAreQueriedOnceAndThenCached)
 {
-    const QString ruta = CrearBase(dir, Basicos());
     clsGestorMensajes men;
-    ASSERT_TRUE(men.booInicializar(ruta, QStringLiteral("CON"), QStringLiteral("CON"), 2013));
+    ASSERT_TRUE(IniciarBasicos(men, "CON", "CON"));
     Cero();
     EXPECT_EQ(men.strMensaje(QStringLiteral("cls"), 1, QStringLiteral("C")), QStringLiteral("Clase uno"));
     EXPECT_EQ(Consultas(), 1);
@@ -147,9 +152,8 @@ TEST_F(GestorMensajes, OtherGroupsAreQueriedOnceAndThenCached)
 
 TEST_F(GestorMensajes, MissingMessages)
 {
-    const QString ruta = CrearBase(dir, Basicos());
     clsGestorMensajes men;
-    ASSERT_TRUE(men.booInicializar(ruta, QStringLiteral("CON"), QStringLiteral("CON"), 2013));
+    ASSERT_TRUE(IniciarBasicos(men, "CON", "CON"));
     {
         MessageRecorder rec;
         rec.Expect(QStringLiteral("No se encuentra el mensaje número '7':'C' en la tabla 'CON'"), vb::vbOK,
@@ -300,9 +304,8 @@ TEST_F(GestorMensajes, TableAndColumnNamesAreRead)
 
 TEST_F(GestorMensajes, ReloadingTheSecondGroup)
 {
-    const QString ruta = CrearBase(dir, Basicos());
     clsGestorMensajes men;
-    ASSERT_TRUE(men.booInicializar(ruta, QStringLiteral("CON"), QStringLiteral("VAL"), 2013));
+    ASSERT_TRUE(IniciarBasicos(men, "CON", "VAL"));
     Cero();
     EXPECT_TRUE(men.booCargarTablaMensajes(QStringLiteral(" val ")));
     EXPECT_FALSE(men.booCargarTablaMensajes(QStringLiteral("  ")));
