@@ -31,12 +31,6 @@ QDate clsValFecha::FechaActual()
     return reloj() ? reloj()() : QDate::currentDate();
 }
 
-void clsValFecha::TratarErrorInterno(const QString& etiqueta, int numero, const QString& descripcion)
-{
-    clsValidacion::TratarErrorInterno(etiqueta, numero, descripcion);
-    m_val.intError(100);
-}
-
 void clsValFecha::Iniciar_Propiedades()
 {
     m_booError = false;
@@ -55,13 +49,11 @@ void clsValFecha::strValor(const QString& valor)
 {
     clsValidacion::Atrapar(
         [&] {
-            m_val.strValor(valor);
-            if (m_val.booValor_Iniciado() && m_val.booValor_Cambiado()) {
+            m_val.Asignar(valor, [&] {
                 Iniciar_Propiedades();
                 if (Analizar())
                     Validar();
-                m_val.booValor_Cambiado(false);
-            }
+            });
         },
         [&](int numero, const QString& d) { TratarErrorInterno(QStringLiteral("Let_strValor"), numero, d); });
 }
@@ -355,10 +347,7 @@ QString clsValFecha::strFechaS() const
 
 void clsValFecha::reanalizar()
 {
-    if (m_val.booValor_Iniciado()) {
-        m_val.booValor_Cambiado(true);
-        strValor(m_val.strValor());
-    }
+    m_val.Reanalizar([&](const QString& v) { strValor(v); });
 }
 
 void clsValFecha::strSeparadores_Validos(const QString& valor)

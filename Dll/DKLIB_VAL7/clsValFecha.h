@@ -4,7 +4,7 @@
 // leap years) against a settable range of years, and the date in several written layouts. The text
 // is taken exactly as given. The parts and layouts answer only while the form is right, even when
 // the calendar check failed, so that a well-written impossible date can still be shown.
-#include "clsValidacion.h"
+#include "clsValTexto.h"
 
 #include <QDate>
 #include <QString>
@@ -17,7 +17,7 @@ enum tipFormatoFecha : int32_t {
     tipffaaaammdd = 1, // year, month, day
 };
 
-class clsValFecha {
+class clsValFecha : public clsValTexto {
 public:
     // How a two-digit year gets its century. Up to the year after the clock's year (pivot + 1) it is
     // in the 2000s, above it in the 1900s. The presentation library's form compares with the clock's
@@ -68,8 +68,6 @@ public:
     void intAno_Menor_Valido(int16_t valor);
 
     QString strDia() const { return fmt() ? m_strDia : QString(); }
-    bool booFmt_Correcto() const { return m_val.booFormato_Correcto(); }
-    bool booVal_Correcto() const { return m_val.booValor_Correcto(); }
     bool booHay_Separador() const { return fmt() && m_booHay_Separador; }
     QString strMes() const { return fmt() ? m_strMes : QString(); }
     // "0" when the text has no separator.
@@ -81,12 +79,10 @@ public:
     QString strAno_aa() const { return strAno_con_Siglo().right(2); }
     QString strAno_con_Siglo() const { return fmt() ? m_strAno_con_Siglo : QString(); }
 
+    using clsValTexto::strValor;
     void strValor(const QString& valor);
-    QString strValor() const { return m_val.strValor(); }
-    int16_t intError() const { return m_val.intError(); }
 
 private:
-    bool fmt() const { return m_val.booFormato_Correcto(); }
     void Iniciar_Propiedades();
     bool Analizar();
     // Part readers: from a 1-based position, they return the position after the part (and after a
@@ -99,12 +95,10 @@ private:
     void Asignar_Siglo_Ano();
     bool Validar();
     static bool booEsBisiesto(int ano);
-    void TratarErrorInterno(const QString& etiqueta, int numero, const QString& descripcion);
     void reanalizar();
     QString separadorDe(const QString& argumento) const;
 
     ReglaSiglo m_regla;
-    clsValidacion m_val;
     int32_t m_Formato = tipffDDMMAAAA;
     QString m_strSeparadores_Validos = QStringLiteral("/-.");
     int16_t m_intAno_Menor_Valido = 1500;

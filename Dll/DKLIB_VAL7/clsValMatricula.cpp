@@ -26,12 +26,6 @@ clsValMatricula::clsValMatricula() : colProvincias(vb::Collection::New())
     General::booDescomponerCadena(kProvincias, colProvincias, QStringLiteral("|"), true, true);
 }
 
-void clsValMatricula::TratarErrorInterno(const QString& etiqueta, int numero, const QString& descripcion)
-{
-    clsValidacion::TratarErrorInterno(etiqueta, numero, descripcion);
-    m_val.intError(100);
-}
-
 void clsValMatricula::Iniciar_Propiedades()
 {
     m_booError = false;
@@ -53,13 +47,11 @@ void clsValMatricula::strValor(const QString& valor)
 {
     clsValidacion::Atrapar(
         [&] {
-            m_val.strValor(valor);
-            if (m_val.booValor_Iniciado() && m_val.booValor_Cambiado()) {
+            m_val.Asignar(valor, [&] {
                 Iniciar_Propiedades();
                 if (Analizar())
                     Validar();
-                m_val.booValor_Cambiado(false);
-            }
+            });
         },
         [&](int numero, const QString& d) { TratarErrorInterno(QStringLiteral("Let_strValor"), numero, d); });
 }
@@ -91,117 +83,97 @@ bool clsValMatricula::Analizar()
     return ok;
 }
 
-int clsValMatricula::Analizar_Prefijo(int inicio)
+template <class Lector>
+int clsValMatricula::LeerParte(const QString& etiqueta, int inicio, Lector&& lector)
 {
     int resultado = 0;
     clsValidacion::Atrapar(
         [&] {
-            if (!m_val.booValor_Iniciado() || inicio == 0)
-                return;
-            const QString texto = m_val.strValor();
-            int pos = inicio;
-            bool falla = false;
-            for (; pos <= texto.size(); ++pos) {
-                const QChar c = texto.at(pos - 1);
-                if (esLetra(c) || c == u' ') {
-                    if (m_strPrefijo.size() >= 2)
-                        break;
-                    m_strPrefijo += c;
-                    if (c == u' ')
-                        m_booHay_Espacio_Prefijo = true;
-                    continue;
-                }
-                if (esDigito(c))
-                    break;
-                if (m_strSeparadores_Validos.isEmpty() || m_strSeparadores_Validos.contains(c)) {
-                    m_booHay_Separador = true;
-                    m_strSeparador = c;
-                    ++pos;
-                    // A separator needs a prefix that is not only blanks.
-                    falla = vb::Trim(m_strPrefijo).isEmpty();
-                } else {
-                    falla = true;
-                }
-                break;
-            }
-            m_intNum_Car_Prefijo = static_cast<int16_t>(m_strPrefijo.size());
-            if (falla) {
-                m_booError = true;
-                m_val.intError(1);
-                return;
-            }
-            resultado = pos;
+            if (m_val.booValor_Iniciado() && inicio != 0)
+                resultado = lector(m_val.strValor());
         },
-        [&](int numero, const QString& d) {
-            TratarErrorInterno(QStringLiteral("[VALMAT01]Analizar_Prefijo"), numero, d);
-        });
+        [&](int numero, const QString& d) { TratarErrorInterno(etiqueta, numero, d); });
     return resultado;
+}
+
+int clsValMatricula::Analizar_Prefijo(int inicio)
+{
+    return LeerParte(QStringLiteral("[VALMAT01]Analizar_Prefijo"), inicio, [&](const QString& texto) {
+        int pos = inicio;
+        bool falla = false;
+        for (; pos <= texto.size(); ++pos) {
+            const QChar c = texto.at(pos - 1);
+            if (esLetra(c) || c == u' ') {
+                if (m_strPrefijo.size() >= 2)
+                    break;
+                m_strPrefijo += c;
+                if (c == u' ')
+                    m_booHay_Espacio_Prefijo = true;
+                continue;
+            }
+            if (esDigito(c))
+                break;
+            if (m_strSeparadores_Validos.isEmpty() || m_strSeparadores_Validos.contains(c)) {
+                m_booHay_Separador = true;
+                m_strSeparador = c;
+                ++pos;
+                // A separator needs a prefix that is not only blanks.
+                falla = vb::Trim(m_strPrefijo).isEmpty();
+            } else {
+                falla = true;
+            }
+            break;
+        }
+        m_intNum_Car_Prefijo = static_cast<int16_t>(m_strPrefijo.size());
+        return falla ? Fallar(1) : pos;
+    });
 }
 
 int clsValMatricula::Analizar_Digitos(int inicio)
 {
-    int resultado = 0;
-    clsValidacion::Atrapar(
-        [&] {
-            if (!m_val.booValor_Iniciado() || inicio == 0)
-                return;
-            const QString texto = m_val.strValor();
-            int pos = inicio;
-            for (; pos <= texto.size(); ++pos) {
-                const QChar c = texto.at(pos - 1);
-                if (esDigito(c)) {
-                    if (m_strDigitos.size() >= 6)
-                        break;
-                    m_strDigitos += c;
-                    continue;
-                }
-                if (m_booHay_Separador && QString(c) == m_strSeparador)
-                    ++pos;
-                break;
+    return LeerParte(QStringLiteral("[VALMAT01]Analizar_Digitos"), inicio, [&](const QString& texto) {
+        int pos = inicio;
+        for (; pos <= texto.size(); ++pos) {
+            const QChar c = texto.at(pos - 1);
+            if (esDigito(c)) {
+                if (m_strDigitos.size() >= 6)
+                    break;
+                m_strDigitos += c;
+                continue;
             }
-            m_intNum_Digitos = static_cast<int16_t>(m_strDigitos.size());
-            if (m_strDigitos.isEmpty()) {
-                m_booError = true;
-                m_val.intError(2);
-                return;
-            }
-            resultado = pos;
-        },
-        [&](int numero, const QString& d) {
-            TratarErrorInterno(QStringLiteral("[VALMAT01]Analizar_Digitos"), numero, d);
-        });
-    return resultado;
+            if (m_booHay_Separador && QString(c) == m_strSeparador)
+                ++pos;
+            break;
+        }
+        m_intNum_Digitos = static_cast<int16_t>(m_strDigitos.size());
+        return m_strDigitos.isEmpty() ? Fallar(2) : pos;
+    });
 }
 
 int clsValMatricula::Analizar_Sufijo(int inicio)
 {
-    int resultado = 0;
-    clsValidacion::Atrapar(
-        [&] {
-            if (!m_val.booValor_Iniciado() || inicio == 0)
-                return;
-            const QString texto = m_val.strValor();
-            int pos = inicio;
-            for (; pos <= texto.size(); ++pos) {
-                const QChar c = texto.at(pos - 1);
-                if (!esLetra(c) && c != u' ') {
-                    m_booError = true;
-                    m_val.intError(3);
-                    return;
-                }
-                if (m_strSufijo.size() >= 3)
-                    break;
-                m_strSufijo += c;
-                if (c == u' ')
-                    m_booHay_Espacio_Sufijo = true;
-            }
-            m_intNum_Car_Sufijo = static_cast<int16_t>(m_strSufijo.size());
-            resultado = pos;
-        },
-        [&](int numero, const QString& d) {
-            TratarErrorInterno(QStringLiteral("[VALMAT01]Analizar_Sufijo"), numero, d);
-        });
-    return resultado;
+    return LeerParte(QStringLiteral("[VALMAT01]Analizar_Sufijo"), inicio, [&](const QString& texto) {
+        int pos = inicio;
+        for (; pos <= texto.size(); ++pos) {
+            const QChar c = texto.at(pos - 1);
+            if (!esLetra(c) && c != u' ')
+                return Fallar(3);
+            if (m_strSufijo.size() >= 3)
+                break;
+            m_strSufijo += c;
+            if (c == u' ')
+                m_booHay_Espacio_Sufijo = true;
+        }
+        m_intNum_Car_Sufijo = static_cast<int16_t>(m_strSufijo.size());
+        return pos;
+    });
+}
+
+int clsValMatricula::Fallar(int16_t codigo)
+{
+    m_booError = true;
+    m_val.intError(codigo);
+    return 0;
 }
 
 bool clsValMatricula::Validar()
@@ -297,10 +269,7 @@ void clsValMatricula::strSeparadores_Validos(const QString& valor)
             if (valor == m_strSeparadores_Validos)
                 return;
             m_strSeparadores_Validos = valor;
-            if (m_val.booValor_Iniciado()) {
-                m_val.booValor_Cambiado(true);
-                strValor(m_val.strValor());
-            }
+            m_val.Reanalizar([&](const QString& v) { strValor(v); });
         },
         [&](int numero, const QString& d) { TratarErrorInterno(QStringLiteral("Let_strSeparadores_Validos"), numero, d); });
 }

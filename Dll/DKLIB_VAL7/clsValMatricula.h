@@ -4,12 +4,12 @@
 // parts form is recognised, and for the provincial layouts the prefix must be a provincial code.
 // The text is taken exactly as given; lower-case letters are no letters here.
 #include "Collection.h"
-#include "clsValidacion.h"
+#include "clsValTexto.h"
 
 #include <QString>
 #include <cstdint>
 
-class clsValMatricula {
+class clsValMatricula : public clsValTexto {
 public:
     clsValMatricula();
 
@@ -29,8 +29,6 @@ public:
     QString strFormato() const { return m_strFormato; }
     QString strProvincia() const { return m_strProvincia; }
     QString strPrefijo() const { return fmt() ? m_strPrefijo : QString(); }
-    bool booFmt_Correcto() const { return m_val.booFormato_Correcto(); }
-    bool booVal_Correcto() const { return m_val.booValor_Correcto(); }
     bool booHay_Separador() const { return fmt() && m_booHay_Separador; }
     bool booHay_Espacio_Sufijo() const { return fmt() && m_booHay_Espacio_Sufijo; }
     bool booHay_Espacio_Prefijo() const { return fmt() && m_booHay_Espacio_Prefijo; }
@@ -38,12 +36,10 @@ public:
     // "0" when no separator follows the prefix.
     QString strSeparador() const { return fmt() ? m_strSeparador : QString(); }
     QString strSufijo() const { return fmt() ? m_strSufijo : QString(); }
+    using clsValTexto::strValor;
     void strValor(const QString& valor);
-    QString strValor() const { return m_val.strValor(); }
-    int16_t intError() const { return m_val.intError(); }
 
 private:
-    bool fmt() const { return m_val.booFormato_Correcto(); }
     void Iniciar_Propiedades();
     bool Analizar();
     // Part readers: from a 1-based position they return the position after the part (and after a
@@ -51,11 +47,15 @@ private:
     int Analizar_Prefijo(int inicio);
     int Analizar_Digitos(int inicio);
     int Analizar_Sufijo(int inicio);
+    // Runs a part reader on the value under the report label of its part: 0 without a value or
+    // with a start of 0, else what the reader returns.
+    template <class Lector>
+    int LeerParte(const QString& etiqueta, int inicio, Lector&& lector);
+    // Marks a failed part with its error code; 0, the position of a failed part.
+    int Fallar(int16_t codigo);
     bool Validar();
     bool ValidarProvincia();
-    void TratarErrorInterno(const QString& etiqueta, int numero, const QString& descripcion);
 
-    clsValidacion m_val;
     QString m_strSeparadores_Validos = QStringLiteral("-");
     vb::CollectionPtr colProvincias;
 

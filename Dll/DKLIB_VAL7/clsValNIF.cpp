@@ -56,16 +56,14 @@ bool clsValNIF::Asignar_Valor(const QString& valor, int tipo)
                 else
                     texto = texto.left(1) + QString(9 - n, u'0') + texto.mid(1);
             }
-            m_val.strValor(texto);
-            if (m_val.booValor_Iniciado() && m_val.booValor_Cambiado()) {
+            m_val.Asignar(texto, [&] {
                 m_booPF = false;
                 m_booPJ = false;
                 m_strLetra_Control.clear();
                 m_strDigito_Control.clear();
                 if (Analizar(tipo))
                     Validar(tipo);
-                m_val.booValor_Cambiado(false);
-            }
+            });
         },
         [&](int numero, const QString& d) { TratarErrorInterno(QStringLiteral("[ValNif] Asignar_Valor"), numero, d); });
     return true;
@@ -109,20 +107,22 @@ bool clsValNIF::Analizar(int tipo)
     return m_val.booFormato_Correcto();
 }
 
+bool clsValNIF::LongitudCorrecta(const QString& texto)
+{
+    if (texto.size() == 9)
+        return true;
+    m_val.intError(texto.size() >= 10 ? 1 : 2);
+    return false;
+}
+
 bool clsValNIF::AnalizarComoNif()
 {
     bool ok = false;
     clsValidacion::Atrapar(
         [&] {
             const QString texto = m_val.strValor();
-            if (texto.size() >= 10) {
-                m_val.intError(1);
+            if (!LongitudCorrecta(texto))
                 return;
-            }
-            if (texto.size() <= 8) {
-                m_val.intError(2);
-                return;
-            }
             QString copia = texto;
             QChar tipoCar;
             if (texto.front() == u'Y') {
@@ -176,14 +176,8 @@ bool clsValNIF::AnalizarComoCif()
     clsValidacion::Atrapar(
         [&] {
             const QString texto = m_val.strValor();
-            if (texto.size() >= 10) {
-                m_val.intError(1);
+            if (!LongitudCorrecta(texto))
                 return;
-            }
-            if (texto.size() <= 8) {
-                m_val.intError(2);
-                return;
-            }
             if (esDigito(texto.front())) {
                 m_val.intError(3);
                 return;
@@ -262,10 +256,7 @@ void clsValNIF::booDesconocido(bool valor)
     if (valor == m_booDesconocido)
         return;
     m_booDesconocido = valor;
-    if (m_val.booValor_Iniciado()) {
-        m_val.booValor_Cambiado(true);
-        Asignar_Valor(m_val.strValor(), 0);
-    }
+    m_val.Reanalizar([&](const QString& v) { Asignar_Valor(v, 0); });
 }
 
 bool clsValNIF::marca(QChar tipo, bool personaJuridica) const

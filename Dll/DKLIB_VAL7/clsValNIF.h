@@ -3,12 +3,12 @@
 // control letter; foreigners' numbers starting with X, Y or Z; numbers starting with K, L, M or T)
 // and legal entities (kind letter, seven digits and a control digit or letter). Besides the verdicts
 // it answers the holder's kind through the kind flags and the control letter and digit due.
-#include "clsValidacion.h"
+#include "clsValTexto.h"
 
 #include <QString>
 #include <cstdint>
 
-class clsValNIF {
+class clsValNIF : public clsValTexto {
 public:
     clsValNIF();
 
@@ -46,12 +46,6 @@ public:
     bool booDesconocido() const { return m_booDesconocido; }
     void booDesconocido(bool valor);
 
-    int16_t intError() const { return m_val.intError(); }
-    // The number as stored (trimmed, upper case, filled with zeros when asked) while one is given.
-    QString strValor() const { return m_val.strValor(); }
-    bool booVal_Correcto() const { return m_val.booValor_Correcto(); }
-    bool booFmt_Correcto() const { return m_val.booFormato_Correcto(); }
-
     // Fill a short number with zeros before the check; takes effect at the next value.
     bool booAutoFormato() const { return m_booAutoFormato; }
     void booAutoFormato(bool valor) { m_booAutoFormato = valor; }
@@ -67,6 +61,9 @@ public:
     void intAppRevision(int16_t valor) { m_intAppRevision = valor; }
 
     // Checks the number as either kind, as a natural person's only, or as a legal entity's only.
+    // strValor() answers the number as stored (trimmed, upper case, filled with zeros when asked)
+    // while one is given.
+    using clsValTexto::strValor;
     void strValor(const QString& valor) { Asignar_Valor(valor, 0); }
     void strValorNIF(const QString& valor) { Asignar_Valor(valor, 1); }
     void strValorCIF(const QString& valor) { Asignar_Valor(valor, 2); }
@@ -75,13 +72,15 @@ private:
     bool Asignar_Valor(const QString& valor, int tipo);
     bool Analizar(int tipo);
     bool Validar(int tipo);
+    // Nine characters; a longer text fails with error 1, a shorter one with error 2.
+    bool LongitudCorrecta(const QString& texto);
     bool AnalizarComoNif();
     bool AnalizarComoCif();
+    // The shared report, after which the value fails with the run-time error's own number.
     void TratarErrorInterno(const QString& etiqueta, int numero, const QString& descripcion);
     bool esPrueba(const QString& texto) const;
     bool marca(QChar tipo, bool personaJuridica) const;
 
-    clsValidacion m_val;
     int16_t m_intAppRevision = 0;
     bool m_booAutoFormato = false;
     bool m_booDesconocido = false;

@@ -31,14 +31,12 @@ void clsValNumFijo::strValor(const QString& valor)
                 else
                     texto = texto.left(1) + FuncionesBasicas::strAlinCadenaDer(texto.mid(1), 7, cero);
             }
-            m_val.strValor(texto);
-            if (m_val.booValor_Iniciado() && m_val.booValor_Cambiado()) {
+            m_val.Asignar(texto, [&] {
                 m_strTipo.clear();
                 m_strLetraControl.clear();
                 if (Analizar())
                     Validar();
-                m_val.booValor_Cambiado(false);
-            }
+            });
         },
         ignorar);
 }

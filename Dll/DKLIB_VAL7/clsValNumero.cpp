@@ -34,12 +34,6 @@ clsValNumero::clsValNumero()
     Iniciar_Propiedades();
 }
 
-void clsValNumero::TratarErrorInterno(const QString& etiqueta, int numero, const QString& descripcion)
-{
-    clsValidacion::TratarErrorInterno(etiqueta, numero, descripcion);
-    m_val.intError(100);
-}
-
 void clsValNumero::Iniciar_Propiedades()
 {
     m_booTiene_Signo = false;
@@ -63,12 +57,10 @@ void clsValNumero::strValor(const QString& valor)
 {
     clsValidacion::Atrapar(
         [&] {
-            m_val.strValor(valor);
-            if (m_val.booValor_Iniciado() && m_val.booValor_Cambiado()) {
+            m_val.Asignar(valor, [&] {
                 Iniciar_Propiedades();
                 Analizar();
-                m_val.booValor_Cambiado(false);
-            }
+            });
         },
         [&](int numero, const QString& d) { TratarErrorInterno(QStringLiteral("Let_strValor"), numero, d); });
 }
@@ -187,10 +179,7 @@ void clsValNumero::strSeparadores_Decimales_Validos(const QString& valor)
             if (valor == m_strSeparadores_Decimales_Validos)
                 return;
             m_strSeparadores_Decimales_Validos = valor;
-            if (m_val.booValor_Iniciado()) {
-                m_val.booValor_Cambiado(true);
-                strValor(m_val.strValor());
-            }
+            m_val.Reanalizar([&](const QString& v) { strValor(v); });
         },
         [&](int numero, const QString& d) {
             TratarErrorInterno(QStringLiteral("Let_strSeparadores_Decimales_Validos"), numero, d);

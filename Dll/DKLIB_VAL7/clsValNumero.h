@@ -2,12 +2,12 @@
 // A text read as a signed decimal number and taken apart: an optional sign ("+", "-" or a blank), the
 // integer part with its leading zeros counted apart, one decimal separator from a settable list, and
 // the decimal part. The text is taken exactly as given. The parts answer only while the form is right.
-#include "clsValidacion.h"
+#include "clsValTexto.h"
 
 #include <QString>
 #include <cstdint>
 
-class clsValNumero {
+class clsValNumero : public clsValTexto {
 public:
     clsValNumero();
 
@@ -15,11 +15,6 @@ public:
     // separator); "" while the form is wrong. Sign, leading zeros and decimals are left out.
     QString strEntero_con_miles();
     QString strEntero_con_miles(const QString& p_strSeparador_de_miles);
-
-    int16_t intError() const { return m_val.intError(); }
-    bool booVal_Correcto() const { return m_val.booValor_Correcto(); }
-    bool booFmt_Correcto() const { return m_val.booFormato_Correcto(); }
-    QString strValor() const { return m_val.strValor(); }
 
     bool booEs_Cero() const { return fmt() && m_booEs_Cero; }
     bool booEs_Decimal() const { return fmt() && m_booEs_Decimal; }
@@ -39,6 +34,7 @@ public:
     int16_t intNum_Ceros_Izquierda() const { return fmt() ? m_intNum_Ceros_Izquierda : 0; }
     bool booTiene_Signo() const { return fmt() && m_booTiene_Signo; }
 
+    using clsValTexto::strValor;
     void strValor(const QString& valor);
     // The characters accepted as decimal separator; "" accepts any character that is not a digit.
     // A change analyses the given value again.
@@ -46,12 +42,9 @@ public:
     QString strSeparadores_Decimales_Validos() const { return m_strSeparadores_Decimales_Validos; }
 
 private:
-    bool fmt() const { return m_val.booFormato_Correcto(); }
     bool Analizar();
     void Iniciar_Propiedades();
-    void TratarErrorInterno(const QString& etiqueta, int numero, const QString& descripcion);
 
-    clsValidacion m_val;
     QString m_strSeparadores_Decimales_Validos = QStringLiteral(",.");
     bool m_booTiene_Signo = false;
     QString m_strSigno = QStringLiteral(" ");

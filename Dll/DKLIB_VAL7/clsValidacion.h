@@ -28,6 +28,27 @@ public:
     void strValor(const QString& valor);
     // The value while one is given, else "".
     QString strValor() const;
+    // Takes a new value as strValor does; when it then waits for analysis, `analizar` runs and the
+    // value counts as analysed.
+    template <class Analizar>
+    void Asignar(const QString& valor, Analizar&& analizar)
+    {
+        strValor(valor);
+        if (m_booValor_Iniciado && m_booValor_Cambiado) {
+            analizar();
+            m_booValor_Cambiado = false;
+        }
+    }
+    // After a setting changed: a given value is marked changed and handed to `asignar` to be
+    // analysed again; without a value nothing happens.
+    template <class Reasignar>
+    void Reanalizar(Reasignar&& asignar)
+    {
+        if (!m_booValor_Iniciado)
+            return;
+        m_booValor_Cambiado = true;
+        asignar(strValor());
+    }
 
     bool booValor_Iniciado() const { return m_booValor_Iniciado; }
     void booValor_Iniciado(bool valor) { m_booValor_Iniciado = valor; }
