@@ -32,38 +32,56 @@ TEST(ClsValNifIntra, FreshObjectChecksAsDenmark)
     EXPECT_FALSE(v.booValidarNifIntracomunitario());
 }
 
-// Each member state's lengths and character rule: every length from 0 to 14 is tried with digits,
-// and the allowed lengths with a letter inside.
+// Every member state with real-looking numbers of each length it allows. For each state, digits of
+// the example lengths pass and digits of any other length from 0 to 14 fail; a letter inside a number
+// of an allowed length passes only where the state's numbers may hold letters.
 TEST(ClsValNifIntra, LengthAndCharacterRuleOfEveryMemberState)
 {
     const struct {
-        const char* codigos;
-        QList<int> longitudes;
-        bool soloDigitos;
-    } reglas[] = {
-        {"DK FI LU SI HU MT", {8}, true},
-        {"CZ", {8, 9, 10}, true},
-        {"IE", {8, 9}, false}, // nine characters for the numbers issued from 2013 on
-        {"AT CY", {9}, false},
-        {"DE EL PT EE", {9}, true},
-        {"BG", {9, 10}, true},
-        {"LT", {9, 12}, true},
-        {"PL SK BE", {10}, true},
-        {"RO", {2, 3, 4, 5, 6, 7, 8, 9, 10}, true},
-        {"FR", {11}, false},
-        {"IT LV HR", {11}, true},
-        {"NL", {12}, false},
-        {"SE", {12}, true},
-        {"GB", {5, 9, 12}, false},
+        const char* pais;
+        QStringList ejemplos;
+        bool admiteLetras;
+    } estados[] = {
+        {"AT", {"U13585627"}, true},
+        {"BE", {"0403019261"}, false},
+        {"BG", {"175074752", "1750747521"}, false},
+        {"CY", {"10259033P"}, true},
+        {"CZ", {"25123891", "699001234", "7103192745"}, false},
+        {"DE", {"136695976"}, false},
+        {"DK", {"13585628"}, false},
+        {"EE", {"100931558"}, false},
+        {"EL", {"094259216"}, false},
+        {"FI", {"20774740"}, false},
+        {"FR", {"K7399859412"}, true},
+        {"GB", {"GD001", "980780684", "980780684002"}, true},
+        {"HR", {"38192148118"}, false},
+        {"HU", {"12892312"}, false},
+        {"IE", {"6433435F", "3628739UA"}, true}, // nine characters for the numbers issued from 2013 on
+        {"IT", {"00743110157"}, false},
+        {"LT", {"119511515", "100001919017"}, false},
+        {"LU", {"15027442"}, false},
+        {"LV", {"40003521600"}, false},
+        {"MT", {"15121333"}, false},
+        {"NL", {"004495445B01"}, true},
+        {"PL", {"5260001246"}, false},
+        {"PT", {"501964843"}, false},
+        {"RO", {"18", "185", "1854", "18547", "185472", "1854729", "18547290", "185472901", "1854729012"}, false},
+        {"SE", {"556188840401"}, false},
+        {"SI", {"50223054"}, false},
+        {"SK", {"2022749619"}, false},
     };
-    for (const auto& r : reglas) {
-        for (const QString& pais : QString(r.codigos).split(u' ')) {
-            for (int n = 0; n <= 14; ++n) {
-                SCOPED_TRACE(QStringLiteral("%1 length %2").arg(pais).arg(n).toStdString());
-                EXPECT_EQ(valida(pais, digitos(n)), r.longitudes.contains(n));
-                if (n > 0 && r.longitudes.contains(n)) {
-                    EXPECT_EQ(valida(pais, QStringLiteral("A") + digitos(n - 1)), !r.soloDigitos);
-                }
+    for (const auto& e : estados) {
+        QList<int> longitudes;
+        for (const QString& ejemplo : e.ejemplos) {
+            SCOPED_TRACE(std::string(e.pais) + " " + ejemplo.toStdString());
+            EXPECT_TRUE(valida(e.pais, ejemplo));
+            longitudes << int(ejemplo.size());
+        }
+        for (int n = 0; n <= 14; ++n) {
+            SCOPED_TRACE(QStringLiteral("%1 length %2").arg(e.pais).arg(n).toStdString());
+            EXPECT_EQ(valida(e.pais, digitos(n)), longitudes.contains(n));
+            if (n > 0 && longitudes.contains(n)) {
+                EXPECT_EQ(valida(e.pais, QStringLiteral("A") + digitos(n - 1)), e.admiteLetras);
             }
         }
     }
