@@ -2,17 +2,13 @@
 
 #include "Conversiones.h"
 #include "FCC.h"
+#include "TiposObjeto.h"
 
 #include <cmath>
 
 namespace DKDOC_GOBJ {
 
 namespace {
-
-const QString kLNG = QStringLiteral("LNG");
-const QString kCUR = QStringLiteral("CUR");
-const QString kBOO = QStringLiteral("BOO");
-const QString kSTR = QStringLiteral("STR");
 
 QString Limpio(const QString& texto)
 {
@@ -41,11 +37,6 @@ QString FechaCon(const QString& fechaValida, const QString& patron)
     return vb::FormatDate(vb::ParseDate(fechaValida, QStringLiteral("DD-MM-YYYY")), patron);
 }
 
-QString Clave(int32_t numero)
-{
-    return QStringLiteral("K_") + QString::number(numero);
-}
-
 } // namespace
 
 clsDefinicionObjeto::clsDefinicionObjeto(const vb::Componente& componente) : m_componente(componente) {}
@@ -58,7 +49,7 @@ void clsDefinicionObjeto::Informar(const vb::RuntimeError& e, const QString& p_s
 QString clsDefinicionObjeto::strColumna(const QString& p_strPropiedad, const QString& p_strColumna) const
 {
     if (!Propiedades)
-        vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QStringLiteral("DKDOC_GOBJ"));
+        SinObjeto();
     const vb::CollectionPtr fila = Propiedades->ItemCollection(p_strPropiedad);
     if (!fila)
         vb::Raise(vb::errTypeMismatch);
@@ -342,19 +333,32 @@ bool clsDefinicionObjeto::booCrearObjeto(vb::Collection& p_Objeto) const
 void clsDefinicionObjeto::MensajeTipoDesconocido(const QString& p_strPropiedad, const QString& p_strTipoDato,
                                                  const QString& p_strTitulo) const
 {
-    m_componente.MsgBox(QStringLiteral("La propiedad '") + p_strPropiedad + QStringLiteral("' del objeto '") + strNombre
-                            + QStringLiteral("' tiene un tipo desconocido '") + p_strTipoDato + QLatin1Char('\''),
-                        vb::vbInformation, p_strTitulo);
+    m_componente.MsgBox(TextoTipoDesconocido(p_strPropiedad, strNombre, p_strTipoDato), vb::vbInformation, p_strTitulo);
+}
+
+QString clsDefinicionObjeto::strValorFormateado(const QString& p_strPropiedad, const vb::Collection& p_Valores,
+                                               const QString& p_strTitulo,
+                                               const std::function<bool(const QVariant&, const QString&, QString&)>&
+                                                   formatear) const
+{
+    QString resultado;
+    try {
+        const QVariant valor = p_Valores.Item(p_strPropiedad);
+        const QString tipo = strTipoDato(p_strPropiedad);
+        if (!formatear(valor, tipo, resultado)) {
+            MensajeTipoDesconocido(p_strPropiedad, tipo, p_strTitulo);
+            resultado.clear();
+        }
+    } catch (const vb::RuntimeError& e) {
+        Informar(e, p_strTitulo);
+    }
+    return resultado;
 }
 
 QString clsDefinicionObjeto::strValorPAN(const QString& p_strPropiedad, const vb::Collection& p_Valores,
                                          const QString& p_strIdioma) const
 {
-    const QString titulo = QStringLiteral("Valor PAN");
-    QString resultado;
-    try {
-        const QVariant valor = p_Valores.Item(p_strPropiedad);
-        const QString tipo = strTipoDato(p_strPropiedad);
+    const auto formatear = [&](const QVariant& valor, const QString& tipo, QString& resultado) {
         if (tipo == QLatin1String("IMPORTE")) {
             resultado = FCC::strCurrencyMEM_PAN(vb::CCur(valor), true, 2, false);
         } else if (tipo == QLatin1String("ENTERO_EDIT")) {
@@ -380,22 +384,16 @@ QString clsDefinicionObjeto::strValorPAN(const QString& p_strPropiedad, const vb
         } else if (tipo == QLatin1String("ENTERO")) {
             resultado = EsCero(valor) ? QString() : Texto(valor);
         } else {
-            MensajeTipoDesconocido(p_strPropiedad, tipo, titulo);
-            resultado.clear();
+            return false;
         }
-    } catch (const vb::RuntimeError& e) {
-        Informar(e, titulo);
-    }
-    return resultado;
+        return true;
+    };
+    return strValorFormateado(p_strPropiedad, p_Valores, QStringLiteral("Valor PAN"), formatear);
 }
 
 QString clsDefinicionObjeto::strValorFIC(const QString& p_strPropiedad, const vb::Collection& p_Valores) const
 {
-    const QString titulo = QStringLiteral("Valor FIC");
-    QString resultado;
-    try {
-        const QVariant valor = p_Valores.Item(p_strPropiedad);
-        const QString tipo = strTipoDato(p_strPropiedad);
+    const auto formatear = [&](const QVariant& valor, const QString& tipo, QString& resultado) {
         auto ceroSiVacio = [](const QString& t) { return t.isEmpty() ? QStringLiteral("0") : t; };
         if (tipo == QLatin1String("IMPORTE")) {
             resultado = ceroSiVacio(FCC::strCurrencyMEM_FIC(vb::CCur(valor), 2));
@@ -413,23 +411,17 @@ QString clsDefinicionObjeto::strValorFIC(const QString& p_strPropiedad, const vb
         } else if (tipo == QLatin1String("CODIGO") || tipo == QLatin1String("ENTERO")) {
             resultado = ceroSiVacio(Texto(valor));
         } else {
-            MensajeTipoDesconocido(p_strPropiedad, tipo, titulo);
-            resultado.clear();
+            return false;
         }
-    } catch (const vb::RuntimeError& e) {
-        Informar(e, titulo);
-    }
-    return resultado;
+        return true;
+    };
+    return strValorFormateado(p_strPropiedad, p_Valores, QStringLiteral("Valor FIC"), formatear);
 }
 
 QString clsDefinicionObjeto::strValorTablaPartidas(const QString& p_strPropiedad, const vb::Collection& p_Valores,
                                                    bool p_booValorRenta) const
 {
-    const QString titulo = QStringLiteral("Valor Tabla Partidas");
-    QString resultado;
-    try {
-        const QVariant valor = p_Valores.Item(p_strPropiedad);
-        const QString tipo = strTipoDato(p_strPropiedad);
+    const auto formatear = [&](const QVariant& valor, const QString& tipo, QString& resultado) {
         if (tipo == QLatin1String("IMPORTE")) {
             resultado = FCC::strQuitarPuntoDecimal(FCC::strCurrencyMEM_FIC(vb::CCur(valor), 2));
         } else if (tipo == QLatin1String("ENTERO_EDIT")) {
@@ -447,42 +439,49 @@ QString clsDefinicionObjeto::strValorTablaPartidas(const QString& p_strPropiedad
         } else if (tipo == QLatin1String("CODIGO") || tipo == QLatin1String("ENTERO")) {
             resultado = EsCero(valor) ? QString() : Texto(valor);
         } else {
-            MensajeTipoDesconocido(p_strPropiedad, tipo, titulo);
-            resultado.clear();
+            return false;
         }
+        return true;
+    };
+    return strValorFormateado(p_strPropiedad, p_Valores, QStringLiteral("Valor Tabla Partidas"), formatear);
+}
+
+template <class Paso>
+bool clsDefinicionObjeto::booRecorrerPropiedades(const QString& p_strTitulo, Paso&& paso) const
+{
+    bool correcto = true;
+    int total = 0;
+    try {
+        total = Propiedades ? Propiedades->Count() : 0;
     } catch (const vb::RuntimeError& e) {
-        Informar(e, titulo);
+        Informar(e, p_strTitulo);
+        correcto = false;
     }
-    return resultado;
+    for (int i = 1; i <= total; ++i) {
+        try {
+            if (!paso(strPropiedad(vb::CInt(double(i)))))
+                correcto = false;
+        } catch (const vb::RuntimeError& e) {
+            Informar(e, p_strTitulo);
+            correcto = false;
+        }
+    }
+    return correcto;
 }
 
 bool clsDefinicionObjeto::booObtenerMAC(const vb::Collection& p_Valores, vb::Collection& p_MAC, bool p_booAlternativo,
                                         const QString& p_strIdioma, bool p_booFichero) const
 {
     const QString titulo = p_booFichero ? QStringLiteral("Obtener MAC FIC") : QStringLiteral("Obtener MAC");
-    bool correcto = true;
-    int total = 0;
-    try {
-        total = Propiedades ? Propiedades->Count() : 0;
-    } catch (const vb::RuntimeError& e) {
-        Informar(e, titulo);
-        correcto = false;
-    }
-    for (int i = 1; i <= total; ++i) {
-        try {
-            const QString nombre = strPropiedad(vb::CInt(double(i)));
-            const int32_t contador = p_booAlternativo ? lngContadorAlternativo(nombre) : lngContador(nombre);
-            if (contador == 0)
-                continue;
-            const QString valor =
-                p_booFichero ? strValorFIC(nombre, p_Valores) : strValorPAN(nombre, p_Valores, p_strIdioma);
-            p_MAC.Add(valor, Clave(contador));
-        } catch (const vb::RuntimeError& e) {
-            Informar(e, titulo);
-            correcto = false;
-        }
-    }
-    return correcto;
+    return booRecorrerPropiedades(titulo, [&](const QString& nombre) {
+        const int32_t contador = p_booAlternativo ? lngContadorAlternativo(nombre) : lngContador(nombre);
+        if (contador == 0)
+            return true;
+        const QString valor =
+            p_booFichero ? strValorFIC(nombre, p_Valores) : strValorPAN(nombre, p_Valores, p_strIdioma);
+        p_MAC.Add(valor, Clave(contador));
+        return true;
+    });
 }
 
 bool clsDefinicionObjeto::booObtenerMAC_IMP(const vb::Collection& p_Valores, vb::Collection& p_MAC,
@@ -502,32 +501,15 @@ bool clsDefinicionObjeto::booObtenerMAC_FIC(const vb::Collection& p_Valores, vb:
 bool clsDefinicionObjeto::booObtenerTablaPartidas(const vb::Collection& p_Valores, vb::Collection& p_TablaPartidas,
                                                   bool p_booTexto) const
 {
-    const QString titulo = QStringLiteral("Obtener Tabla de Partidas");
-    bool correcto = true;
-    int total = 0;
-    try {
-        total = Propiedades ? Propiedades->Count() : 0;
-    } catch (const vb::RuntimeError& e) {
-        Informar(e, titulo);
-        correcto = false;
-    }
-    for (int i = 1; i <= total; ++i) {
-        try {
-            const QString nombre = strPropiedad(vb::CInt(double(i)));
-            const int32_t partida = lngPartida(nombre);
-            if (partida <= 0)
-                continue;
-            if (!p_booTexto && strTipoMemoria(nombre) == kSTR)
-                continue;
-            const QString valor = strValorTablaPartidas(nombre, p_Valores, p_booTexto);
-            if (!booAgregarItemTablaPartidas(partida, valor, p_TablaPartidas))
-                correcto = false;
-        } catch (const vb::RuntimeError& e) {
-            Informar(e, titulo);
-            correcto = false;
-        }
-    }
-    return correcto;
+    return booRecorrerPropiedades(QStringLiteral("Obtener Tabla de Partidas"), [&](const QString& nombre) {
+        const int32_t partida = lngPartida(nombre);
+        if (partida <= 0)
+            return true;
+        if (!p_booTexto && strTipoMemoria(nombre) == kSTR)
+            return true;
+        const QString valor = strValorTablaPartidas(nombre, p_Valores, p_booTexto);
+        return booAgregarItemTablaPartidas(partida, valor, p_TablaPartidas);
+    });
 }
 
 bool clsDefinicionObjeto::booAgregarItemTablaPartidas(int32_t p_lngPartida, const QString& p_strValor,

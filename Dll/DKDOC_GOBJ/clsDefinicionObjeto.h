@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <functional>
 
 namespace DKDOC_GOBJ {
 
@@ -102,8 +103,17 @@ private:
                             const QString& p_strTitulo) const;
     bool booMarca(const QString& p_strPropiedad, const QString& p_strColumna, const QString& p_strMarca,
                   const QString& p_strTitulo) const;
+    // Runs `paso` on the name of every property in ORDEN order; a run-time error is boxed under the
+    // title and the walk goes on. False when a step answered false or failed.
+    template <class Paso>
+    bool booRecorrerPropiedades(const QString& p_strTitulo, Paso&& paso) const;
     bool booObtenerMAC(const vb::Collection& p_Valores, vb::Collection& p_MAC, bool p_booAlternativo,
                        const QString& p_strIdioma, bool p_booFichero) const;
+    // The frame of the text forms: the property's value and data kind go to `formatear`, which writes
+    // the text and answers false for a kind it does not know (box, empty text); a run-time error is
+    // boxed under the title and the text written so far is answered.
+    QString strValorFormateado(const QString& p_strPropiedad, const vb::Collection& p_Valores, const QString& p_strTitulo,
+                               const std::function<bool(const QVariant&, const QString&, QString&)>& formatear) const;
     void MensajeTipoDesconocido(const QString& p_strPropiedad, const QString& p_strTipoDato,
                                 const QString& p_strTitulo) const;
     void Informar(const vb::RuntimeError& e, const QString& p_strTitulo) const;

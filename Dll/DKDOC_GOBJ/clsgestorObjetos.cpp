@@ -3,6 +3,7 @@
 #include "Carpetas.h"
 #include "CodePage.h"
 #include "Conversiones.h"
+#include "TiposObjeto.h"
 #include "VUV_BAS.h"
 
 #include <QFile>
@@ -11,17 +12,8 @@ namespace DKDOC_GOBJ {
 
 namespace {
 
-const QString kLNG = QStringLiteral("LNG");
-const QString kCUR = QStringLiteral("CUR");
-const QString kBOO = QStringLiteral("BOO");
-const QString kSTR = QStringLiteral("STR");
 const QString kCampoObjeto = QStringLiteral("OBJETO");
 const QString kCampoOrden = QStringLiteral("ORDEN");
-
-[[noreturn]] void SinObjeto()
-{
-    vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QStringLiteral("DKDOC_GOBJ"));
-}
 
 // True when the value is of exactly the kind the memory type demands; a memory type other than the
 // four takes any value.
@@ -38,9 +30,12 @@ bool booTipoAdmitido(const QVariant& p_valor, const QString& p_strTipo)
     return true;
 }
 
-QString Clave(int32_t numero)
+// The box about a value not of the property's memory type; `inicio` names the attempt.
+QString TextoTipoNoAdmitido(const QString& inicio, const QString& p_strPropiedad, const QString& p_strObjeto,
+                            const QString& p_strTipo)
 {
-    return QStringLiteral("K_") + QString::number(numero);
+    return inicio + p_strPropiedad + QStringLiteral("' del objeto '") + p_strObjeto
+           + QStringLiteral("' una variable que no es del tipo '") + p_strTipo + QLatin1Char('\'');
 }
 
 } // namespace
@@ -350,9 +345,8 @@ bool clsgestorObjetos::AsignarValor(const QString& p_strObjeto, const QString& p
         return false;
     const QString& tipo = *tipoDefinido;
     if (!booTipoAdmitido(p_valor, tipo)) {
-        m_componente.MsgBox(QStringLiteral("Intenta asignar a la propiedad '") + p_strPropiedad + QStringLiteral("' ")
-                                + QStringLiteral("del objeto '") + p_strObjeto + QStringLiteral("' ")
-                                + QStringLiteral("una variable que no es del tipo '") + tipo + QLatin1Char('\''),
+        m_componente.MsgBox(TextoTipoNoAdmitido(QStringLiteral("Intenta asignar a la propiedad '"), p_strPropiedad,
+                                                p_strObjeto, tipo),
                             vb::vbInformation, titulo);
         return false;
     }
@@ -374,9 +368,8 @@ bool clsgestorObjetos::RecuperarValor(const QString& p_strObjeto, const QString&
         return false;
     const QString& tipo = *tipoDefinido;
     if (!booTipoAdmitido(p_valor, tipo)) {
-        m_componente.MsgBox(QStringLiteral("Intenta recuperar la propiedad '") + p_strPropiedad + QStringLiteral("' ")
-                                + QStringLiteral("del objeto '") + p_strObjeto + QStringLiteral("' ")
-                                + QStringLiteral("una variable que no es del tipo '") + tipo + QLatin1Char('\''),
+        m_componente.MsgBox(TextoTipoNoAdmitido(QStringLiteral("Intenta recuperar la propiedad '"), p_strPropiedad,
+                                                p_strObjeto, tipo),
                             vb::vbInformation, QStringLiteral("Asignar Valor"));
         return false;
     }
@@ -410,10 +403,8 @@ bool clsgestorObjetos::booVacio(const QString& p_strObjeto, const QString& p_str
             RecuperarValor(p_strObjeto, p_strPropiedad, valor, p_Objeto);
             return vb::Trim(valor.toString()).isEmpty();
         }
-        m_componente.MsgBox(QStringLiteral("La propiedad '") + p_strPropiedad + QStringLiteral("' del objeto '")
-                                + p_strObjeto + QStringLiteral("' tiene un tipo desconocido '") + tipo
-                                + QLatin1Char('\''),
-                            vb::vbInformation, QStringLiteral("Gestor de Objetos"));
+        m_componente.MsgBox(TextoTipoDesconocido(p_strPropiedad, p_strObjeto, tipo), vb::vbInformation,
+                            QStringLiteral("Gestor de Objetos"));
         return false;
     } catch (const vb::RuntimeError& e) {
         Informar(e, QStringLiteral("Comprobar campo vacío"));
