@@ -1,22 +1,16 @@
+#include "Errores.h"
 #include "Collection.h"
 #include "Currency.h"
 
 #include <QDate>
 #include <gtest/gtest.h>
 
+using testing_support::errorOf;
+
 using vb::Collection;
 using vb::RuntimeError;
 
 namespace {
-int errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const RuntimeError& e) {
-        return e.Number();
-    }
-    return 0;
-}
 
 QStringList texts(const Collection& c)
 {

@@ -1,8 +1,11 @@
+#include "Errores.h"
 #include "Currency.h"
 #include "Redondeo.h"
 #include "RuntimeError.h"
 
 #include <gtest/gtest.h>
+
+using testing_support::errorOf;
 
 using vb::Currency;
 
@@ -12,15 +15,6 @@ Currency cur(const char* text)
     Currency c;
     EXPECT_TRUE(Currency::FromText(QString::fromLatin1(text), c)) << text;
     return c;
-}
-int errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const vb::RuntimeError& e) {
-        return e.Number();
-    }
-    return 0;
 }
 } // namespace
 

@@ -1,11 +1,13 @@
 // The common controls: flex grid, list view, tree view with its image list, progress bar.
-#include "NumeroDeError.h"
+#include "Errores.h"
 #include "forms/Forms.h"
 
 #include <QHeaderView>
 #include <QTableView>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+
+using testing_support::errorOf;
 
 namespace {
 
@@ -84,11 +86,11 @@ TEST(FlexGrid, RowsAndCellsOutsideTheGridAreErrors)
 {
     Grid t;
     forms::FlexGrid& g = *t.g;
-    EXPECT_EQ(ErrorOf([&] { g.RemoveItem(1); }), forms::errRemoveLastRow);
-    EXPECT_EQ(ErrorOf([&] { g.TextMatrix(2, 0); }), forms::errInvalidPropertyIndex);
-    EXPECT_EQ(ErrorOf([&] { g.SetTextMatrix(0, 3, QStringLiteral("x")); }), forms::errInvalidPropertyIndex);
-    EXPECT_EQ(ErrorOf([&] { g.SetRow(5); }), forms::errInvalidRow);
-    EXPECT_EQ(ErrorOf([&] { g.AddItem(QStringLiteral("x"), 4); }), forms::errInvalidPropertyIndex);
+    EXPECT_EQ(errorOf([&] { g.RemoveItem(1); }), forms::errRemoveLastRow);
+    EXPECT_EQ(errorOf([&] { g.TextMatrix(2, 0); }), forms::errInvalidPropertyIndex);
+    EXPECT_EQ(errorOf([&] { g.SetTextMatrix(0, 3, QStringLiteral("x")); }), forms::errInvalidPropertyIndex);
+    EXPECT_EQ(errorOf([&] { g.SetRow(5); }), forms::errInvalidRow);
+    EXPECT_EQ(errorOf([&] { g.AddItem(QStringLiteral("x"), 4); }), forms::errInvalidPropertyIndex);
     EXPECT_EQ(g.Rows(), 2);
 }
 
@@ -132,7 +134,7 @@ TEST(FlexGrid, GenericSortOrdersNumbersAsNumbers)
     g.SetRowSel(3);
     g.Sort(forms::flexSortGenericDescending);
     EXPECT_EQ(Column(g, 1), (QStringList{"10", "9", "-3", "100", "1.234,5", "Alfa", "beta"}));
-    EXPECT_EQ(ErrorOf([&] { g.Get(QStringLiteral("Sort")); }), forms::errWriteOnlyProperty);
+    EXPECT_EQ(errorOf([&] { g.Get(QStringLiteral("Sort")); }), forms::errWriteOnlyProperty);
 }
 
 TEST(FlexGrid, SelectingARowAcrossAllColumns)
@@ -216,14 +218,14 @@ TEST(ListView, ColumnsAndRowsWithKeys)
     lv.Columns().Item(1)->SetAlignment(forms::lvwColumnRight);
     EXPECT_EQ(lv.Columns().Item(1)->Alignment(), forms::lvwColumnLeft);
     // A repeated key adds nothing.
-    EXPECT_EQ(ErrorOf([&] { lv.Items().Add(-1, QStringLiteral("A"), QStringLiteral("otra")); }), forms::errKeyNotUnique);
+    EXPECT_EQ(errorOf([&] { lv.Items().Add(-1, QStringLiteral("A"), QStringLiteral("otra")); }), forms::errKeyNotUnique);
     EXPECT_EQ(lv.Items().Count(), 4);
     // A picture that no image list holds adds nothing either.
-    EXPECT_EQ(ErrorOf([&] { lv.Items().Add(-1, QStringLiteral("e"), QStringLiteral("x"), {}, 1); }), forms::errImageListNotSet);
+    EXPECT_EQ(errorOf([&] { lv.Items().Add(-1, QStringLiteral("e"), QStringLiteral("x"), {}, 1); }), forms::errImageListNotSet);
     auto* imgs = t.form.Add<forms::ImageList>(QStringLiteral("img"));
     imgs->Add(Square(Qt::red), QStringLiteral("rojo"));
     lv.SetSmallIcons(imgs);
-    EXPECT_EQ(ErrorOf([&] { lv.Items().Add(-1, QStringLiteral("e"), QStringLiteral("x"), {}, QStringLiteral("azul")); }), forms::errElementNotFound);
+    EXPECT_EQ(errorOf([&] { lv.Items().Add(-1, QStringLiteral("e"), QStringLiteral("x"), {}, QStringLiteral("azul")); }), forms::errElementNotFound);
     EXPECT_EQ(lv.Items().Count(), 4);
     lv.Items().Add(-1, QStringLiteral("e"), QStringLiteral("Eva"), {}, QStringLiteral("rojo"));
     EXPECT_FALSE(lv.Tree()->topLevelItem(4)->icon(0).isNull());
@@ -310,9 +312,9 @@ TEST(TreeView, ChildrenComeUnderTheirParentInOrderOfAddition)
     g1->SetExpanded(true);
     EXPECT_TRUE(g1->Expanded());
     // A parent key that names no node: error, and nothing is added.
-    EXPECT_EQ(ErrorOf([&] { nodes.Add(QStringLiteral("G9"), forms::tvwChild, QStringLiteral("G91"), QStringLiteral("x")); }),
+    EXPECT_EQ(errorOf([&] { nodes.Add(QStringLiteral("G9"), forms::tvwChild, QStringLiteral("G91"), QStringLiteral("x")); }),
               forms::errElementNotFound);
-    EXPECT_EQ(ErrorOf([&] { nodes.Add({}, forms::tvwLast, QStringLiteral("g2"), QStringLiteral("x")); }), forms::errKeyNotUnique);
+    EXPECT_EQ(errorOf([&] { nodes.Add({}, forms::tvwLast, QStringLiteral("g2"), QStringLiteral("x")); }), forms::errKeyNotUnique);
     EXPECT_EQ(nodes.Count(), 6);
     nodes.Remove(QStringLiteral("G11"));
     EXPECT_EQ(nodes.Count(), 4);
@@ -327,7 +329,7 @@ TEST(ProgressBar, ValueWithinMinAndMax)
     pb->Set(QStringLiteral("Min"), 1);
     pb->Set(QStringLiteral("Value"), 600);
     EXPECT_EQ(pb->Get(QStringLiteral("Value")).toDouble(), 600);
-    EXPECT_EQ(ErrorOf([&] { pb->SetValue(1201); }), forms::errInvalidPropertyValue);
-    EXPECT_EQ(ErrorOf([&] { pb->SetValue(0); }), forms::errInvalidPropertyValue);
+    EXPECT_EQ(errorOf([&] { pb->SetValue(1201); }), forms::errInvalidPropertyValue);
+    EXPECT_EQ(errorOf([&] { pb->SetValue(0); }), forms::errInvalidPropertyValue);
     EXPECT_EQ(pb->Value(), 600);
 }

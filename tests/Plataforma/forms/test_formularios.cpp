@@ -2,7 +2,7 @@
 // offscreen, modal and MDI life, loaded control array elements, timers, screen and fonts.
 #include "F_MUESTRA.h"
 #include "MessageRecorder.h"
-#include "NumeroDeError.h"
+#include "Errores.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+using testing_support::errorOf;
 
 using testing_support::MessageRecorder;
 
@@ -62,8 +64,8 @@ TEST(Formularios, MissingControlsRaiseTheirErrors)
         {"nada", 0, forms::errControlNotFound},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ErrorOf([&] { f.Ctl(QLatin1String(c.name), c.index); }), c.error) << c.name << "(" << c.index << ")";
-    EXPECT_EQ(ErrorOf([&] { f.Ctl(QStringLiteral("lblTitulo")).Get(QStringLiteral("Index")); }), forms::errNotAnArray);
+        EXPECT_EQ(errorOf([&] { f.Ctl(QLatin1String(c.name), c.index); }), c.error) << c.name << "(" << c.index << ")";
+    EXPECT_EQ(errorOf([&] { f.Ctl(QStringLiteral("lblTitulo")).Get(QStringLiteral("Index")); }), forms::errNotAnArray);
 }
 
 TEST(Formularios, PropertiesReadAndSetByNameInAnyCase)
@@ -109,19 +111,19 @@ TEST(Formularios, UnknownPropertyIsError438AndCreatesNothing)
     F_MUESTRA f;
     forms::Control* t = f.txt(0);
     QStringList before = t->PropertyNames();
-    EXPECT_EQ(ErrorOf([&] { t->Set(QStringLiteral("Caption"), QStringLiteral("x")); }), vb::errNoSuchProperty);
-    EXPECT_EQ(ErrorOf([&] { t->Get(QStringLiteral("Caption")); }), vb::errNoSuchProperty);
-    EXPECT_EQ(ErrorOf([&] { t->Call(QStringLiteral("Caption")); }), vb::errNoSuchProperty);
+    EXPECT_EQ(errorOf([&] { t->Set(QStringLiteral("Caption"), QStringLiteral("x")); }), vb::errNoSuchProperty);
+    EXPECT_EQ(errorOf([&] { t->Get(QStringLiteral("Caption")); }), vb::errNoSuchProperty);
+    EXPECT_EQ(errorOf([&] { t->Call(QStringLiteral("Caption")); }), vb::errNoSuchProperty);
     EXPECT_FALSE(t->HasProperty(QStringLiteral("Caption")));
     EXPECT_EQ(t->PropertyNames(), before);
     EXPECT_FALSE(t->property("Caption").isValid()); // no dynamic Qt property either
     // A line has no enabled state.
-    EXPECT_EQ(ErrorOf([&] { f.Ctl(QStringLiteral("Line1")).Get(QStringLiteral("Enabled")); }), vb::errNoSuchProperty);
+    EXPECT_EQ(errorOf([&] { f.Ctl(QStringLiteral("Line1")).Get(QStringLiteral("Enabled")); }), vb::errNoSuchProperty);
     // Name is read-only; an indexed property needs its index.
-    EXPECT_EQ(ErrorOf([&] { t->Set(QStringLiteral("Name"), QStringLiteral("otro")); }), forms::errReadOnlyProperty);
-    EXPECT_EQ(ErrorOf([&] { f.Ctl(QStringLiteral("cboPais")).Get(QStringLiteral("ItemData")); }), forms::errWrongArguments);
+    EXPECT_EQ(errorOf([&] { t->Set(QStringLiteral("Name"), QStringLiteral("otro")); }), forms::errReadOnlyProperty);
+    EXPECT_EQ(errorOf([&] { f.Ctl(QStringLiteral("cboPais")).Get(QStringLiteral("ItemData")); }), forms::errWrongArguments);
     // A value that is no number is a type mismatch.
-    EXPECT_EQ(ErrorOf([&] { t->Set(QStringLiteral("MaxLength"), QStringLiteral("mucho")); }), vb::errTypeMismatch);
+    EXPECT_EQ(errorOf([&] { t->Set(QStringLiteral("MaxLength"), QStringLiteral("mucho")); }), vb::errTypeMismatch);
 }
 
 namespace {
@@ -149,14 +151,14 @@ TEST(Formularios, CustomControlsDeclareTheirOwnProperties)
     EXPECT_EQ(c.Get(QStringLiteral("Text")).toString(), QStringLiteral("S"));
     EXPECT_EQ(c.Get(QStringLiteral("ToolTipText")).toString(), QStringLiteral("S/N: Activo"));
     EXPECT_EQ(c.Get(QStringLiteral("Index")).toInt(), 0);
-    EXPECT_EQ(ErrorOf([&] { c.Set(QStringLiteral("Caption"), QStringLiteral("x")); }), vb::errNoSuchProperty);
+    EXPECT_EQ(errorOf([&] { c.Set(QStringLiteral("Caption"), QStringLiteral("x")); }), vb::errNoSuchProperty);
     // A loaded element is of the same kind and takes the first one's properties.
     forms::Control& otro = f.LoadControl(QStringLiteral("ctlActivo"), 1);
     EXPECT_NE(dynamic_cast<ctlSiNo*>(&otro), nullptr);
     EXPECT_EQ(otro.Get(QStringLiteral("Text")).toString(), QStringLiteral("S"));
     // One name is one control or one array.
-    EXPECT_EQ(ErrorOf([&] { f.Add<ctlSiNo>(QStringLiteral("ctlActivo")); }), forms::errAlreadyLoaded);
-    EXPECT_EQ(ErrorOf([&] { f.Add<ctlSiNo>(QStringLiteral("lblTitulo"), 0); }), forms::errNotAnArray);
+    EXPECT_EQ(errorOf([&] { f.Add<ctlSiNo>(QStringLiteral("ctlActivo")); }), forms::errAlreadyLoaded);
+    EXPECT_EQ(errorOf([&] { f.Add<ctlSiNo>(QStringLiteral("lblTitulo"), 0); }), forms::errNotAnArray);
 }
 
 TEST(Formularios, GeometryInTwipsFifteenToAPixel)
@@ -170,7 +172,7 @@ TEST(Formularios, GeometryInTwipsFifteenToAPixel)
     t->Widget()->resize(100, 21); // moved by someone else: read from the pixels
     EXPECT_EQ(t->Width(), 1500);
     EXPECT_EQ(t->Height(), 315);
-    EXPECT_EQ(ErrorOf([&] { t->SetWidth(-15); }), forms::errInvalidPropertyValue);
+    EXPECT_EQ(errorOf([&] { t->SetWidth(-15); }), forms::errInvalidPropertyValue);
 
     f.Move(1500, 1200, 6000, 4500);
     EXPECT_EQ(f.Left(), 1500);
@@ -195,8 +197,8 @@ TEST(Formularios, ComboBoxEntriesWithItemData)
     EXPECT_EQ(cbo.Get(QStringLiteral("ItemData"), {cbo.Get(QStringLiteral("ListIndex"))}).toInt(), 7);
     cbo.Set(QStringLiteral("Text"), QStringLiteral("ITALIA")); // the entry, compared without case
     EXPECT_EQ(cbo.Get(QStringLiteral("ListIndex")).toInt(), 2);
-    EXPECT_EQ(ErrorOf([&] { cbo.Set(QStringLiteral("Text"), QStringLiteral("Suiza")); }), forms::errReadOnlyProperty);
-    EXPECT_EQ(ErrorOf([&] { cbo.Set(QStringLiteral("ListIndex"), 3); }), forms::errInvalidPropertyValue);
+    EXPECT_EQ(errorOf([&] { cbo.Set(QStringLiteral("Text"), QStringLiteral("Suiza")); }), forms::errReadOnlyProperty);
+    EXPECT_EQ(errorOf([&] { cbo.Set(QStringLiteral("ListIndex"), 3); }), forms::errInvalidPropertyValue);
     EXPECT_EQ(cbo.Get(QStringLiteral("ListIndex")).toInt(), 2);
     cbo.Call(QStringLiteral("AddItem"), {QStringLiteral("Bélgica"), 0});
     cbo.Set(QStringLiteral("ItemData"), {0}, 3);
@@ -218,7 +220,7 @@ TEST(Formularios, CheckBoxAndOptionButtonValues)
         EXPECT_EQ(chk.Get(QStringLiteral("Value")).toInt(), v);
     }
     EXPECT_EQ(clicks, 3);
-    EXPECT_EQ(ErrorOf([&] { chk.Set(QStringLiteral("Value"), 3); }), forms::errInvalidPropertyValue);
+    EXPECT_EQ(errorOf([&] { chk.Set(QStringLiteral("Value"), 3); }), forms::errInvalidPropertyValue);
 
     forms::Control& o0 = f.Ctl(QStringLiteral("opt"), 0);
     forms::Control& o1 = f.Ctl(QStringLiteral("opt"), 1);
@@ -291,7 +293,7 @@ TEST(Formularios, ModelessShowLoadsResizesAndUnloads)
     EXPECT_TRUE(f.IsLoaded());
     EXPECT_TRUE(f.IsVisible());
     EXPECT_TRUE(forms::Form::Forms().contains(&f));
-    EXPECT_EQ(ErrorOf([&] { f.Show(forms::vbModal); }), forms::errAlreadyShown);
+    EXPECT_EQ(errorOf([&] { f.Show(forms::vbModal); }), forms::errAlreadyShown);
     int before = f.intRedimensiones;
     f.SetWidth(f.Width() + 1500);
     EXPECT_TRUE(QTest::qWaitFor([&] { return f.intRedimensiones > before; }, 2000));
@@ -311,9 +313,9 @@ TEST(Formularios, LoadedArrayElementTakesTheFirstElementsLook)
     EXPECT_EQ(nuevo.Get(QStringLiteral("ToolTipText")).toString(), QStringLiteral("Nombre"));
     EXPECT_FALSE(nuevo.Get(QStringLiteral("Visible")).toBool());
     EXPECT_EQ(f.ControlArray(QStringLiteral("txt")).last(), &nuevo);
-    EXPECT_EQ(ErrorOf([&] { f.LoadControl(QStringLiteral("txt"), 5); }), forms::errAlreadyLoaded);
-    EXPECT_EQ(ErrorOf([&] { f.LoadControl(QStringLiteral("lblTitulo"), 1); }), forms::errNotAnArray);
-    EXPECT_EQ(ErrorOf([&] { f.UnloadControl(QStringLiteral("txt"), 0); }), forms::errCannotUnload);
+    EXPECT_EQ(errorOf([&] { f.LoadControl(QStringLiteral("txt"), 5); }), forms::errAlreadyLoaded);
+    EXPECT_EQ(errorOf([&] { f.LoadControl(QStringLiteral("lblTitulo"), 1); }), forms::errNotAnArray);
+    EXPECT_EQ(errorOf([&] { f.UnloadControl(QStringLiteral("txt"), 0); }), forms::errCannotUnload);
     f.UnloadControl(QStringLiteral("txt"), 5);
     EXPECT_EQ(f.FindControl(QStringLiteral("txt"), 5), nullptr);
     EXPECT_EQ(f.ControlArray(QStringLiteral("txt")).size(), 4);

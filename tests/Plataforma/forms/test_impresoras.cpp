@@ -1,12 +1,14 @@
 // Printers: the installed printers and the current one, lines that flow onto new pages, documents
 // and their names, and the PDF back end.
-#include "NumeroDeError.h"
+#include "Errores.h"
 #include "TestEnv.h"
 #include "forms/Forms.h"
 
 #include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
+
+using testing_support::errorOf;
 
 namespace {
 
@@ -57,7 +59,7 @@ TEST_F(Impresoras, NoPrinterInstalledIsAPrinterError)
     Use({});
     EXPECT_TRUE(forms::InstalledPrinters().isEmpty());
     EXPECT_EQ(forms::DefaultPrinterName(), QString());
-    EXPECT_EQ(ErrorOf([] { forms::CurrentPrinter(); }), forms::errPrinter);
+    EXPECT_EQ(errorOf([] { forms::CurrentPrinter(); }), forms::errPrinter);
 }
 
 TEST_F(Impresoras, LinesFlowOntoNewPagesAndDocumentsTakeTheApplicationTitle)
@@ -97,7 +99,7 @@ TEST_F(Impresoras, LinesFlowOntoNewPagesAndDocumentsTakeTheApplicationTitle)
     // Landscape pages hold fewer lines; nothing printed, nothing sent.
     p.SetOrientation(forms::vbPRORLandscape);
     EXPECT_LT(p.ScaleHeight(), p.ScaleWidth());
-    EXPECT_EQ(ErrorOf([&] { p.SetOrientation(3); }), forms::errInvalidPropertyValue);
+    EXPECT_EQ(errorOf([&] { p.SetOrientation(3); }), forms::errInvalidPropertyValue);
     p.EndDoc();
     EXPECT_EQ(log->documents.size(), 1);
 }
@@ -112,8 +114,8 @@ TEST_F(Impresoras, ScaleModesMeasureInTheirUnits)
     p.SetCurrentX(1);
     p.SetScaleMode(forms::vbTwips);
     EXPECT_DOUBLE_EQ(p.CurrentX(), 1440);
-    EXPECT_EQ(ErrorOf([&] { p.SetScaleMode(0); }), forms::errInvalidPropertyValue);
-    EXPECT_EQ(ErrorOf([&] { p.SetFontSize(0); }), forms::errInvalidPropertyValue);
+    EXPECT_EQ(errorOf([&] { p.SetScaleMode(0); }), forms::errInvalidPropertyValue);
+    EXPECT_EQ(errorOf([&] { p.SetFontSize(0); }), forms::errInvalidPropertyValue);
 }
 
 TEST(ImpresoraPdf, WritesTheDocumentAndAbandonsIt)
