@@ -1,5 +1,6 @@
 #pragma once
 // A fresh database in a private folder for each test.
+#include "Errores.h"
 #include "Dao.h"
 #include "TestEnv.h"
 
@@ -17,16 +18,6 @@ protected:
     void SetUp() override { db = engine.CreateDatabase(path()); }
 };
 
-// Runs `f` and returns the run-time error number it raised (0 when none).
-template <class F>
-int errorDe(F&& f)
-{
-    try {
-        f();
-    } catch (const vb::RuntimeError& e) {
-        return e.Number();
-    }
-    return 0;
-}
+using testing_support::errorOf;
 
 } // namespace dao_test

@@ -7,7 +7,7 @@
 #include <sqlite3.h>
 
 using namespace dao;
-using dao_test::errorDe;
+using dao_test::errorOf;
 
 namespace {
 
@@ -72,17 +72,17 @@ TEST_F(Apertura, OpenOfAnotherProcessDecidesWhatThisOneMayDo)
     {
         Holder other(path(), true);
         ASSERT_EQ(other.Result(), 0);
-        EXPECT_EQ(errorDe([&] { engine.OpenDatabase(path(), false, false); }), 3356);
-        EXPECT_EQ(errorDe([&] { engine.OpenDatabase(path(), true, true); }), 3356);
+        EXPECT_EQ(errorOf([&] { engine.OpenDatabase(path(), false, false); }), 3356);
+        EXPECT_EQ(errorOf([&] { engine.OpenDatabase(path(), true, true); }), 3356);
         other.Release();
-        EXPECT_EQ(errorDe([&] { engine.OpenDatabase(path(), true, false)->Close(); }), 0);
+        EXPECT_EQ(errorOf([&] { engine.OpenDatabase(path(), true, false)->Close(); }), 0);
     }
     {
         Holder shared(path(), false);
         ASSERT_EQ(shared.Result(), 0);
         // Shared opens live together; an exclusive one waits for every other to close.
-        EXPECT_EQ(errorDe([&] { engine.OpenDatabase(path(), false, true)->Close(); }), 0);
-        EXPECT_EQ(errorDe([&] { engine.OpenDatabase(path(), true, false); }), 3356);
+        EXPECT_EQ(errorOf([&] { engine.OpenDatabase(path(), false, true)->Close(); }), 0);
+        EXPECT_EQ(errorOf([&] { engine.OpenDatabase(path(), true, false); }), 3356);
     }
 }
 
@@ -90,7 +90,7 @@ TEST_F(Apertura, OpensInThisProcessFollowTheSameRules)
 {
     auto a = engine.OpenDatabase(path(), false, false);
     auto b = engine.OpenDatabase(path(), false, true);
-    EXPECT_EQ(errorDe([&] { engine.OpenDatabase(path(), true, false); }), 3356);
+    EXPECT_EQ(errorOf([&] { engine.OpenDatabase(path(), true, false); }), 3356);
     // Closing one shared open leaves the other working.
     b->Close();
     auto rs = a->OpenRecordset("SELECT V FROM T");
@@ -102,24 +102,24 @@ TEST_F(Apertura, ReadOnlyRefusesEveryChange)
     auto ro = engine.OpenDatabase(path(), false, true);
     for (const char* sql : {"INSERT INTO T (K, V) VALUES ('b', 2)", "UPDATE T SET V = 3", "DELETE FROM T",
                             "CREATE TABLE U (X LONG)", "DROP TABLE T"})
-        EXPECT_EQ(errorDe([&] { ro->Execute(sql); }), 3027) << sql;
+        EXPECT_EQ(errorOf([&] { ro->Execute(sql); }), 3027) << sql;
     EXPECT_EQ(ro->OpenRecordset("SELECT COUNT(*) FROM T")->Value(0).toInt(), 1);
 }
 
 TEST_F(Apertura, FilesThatCannotBeOpenedGiveClearErrors)
 {
-    EXPECT_EQ(errorDe([&] { engine.OpenDatabase(dir.file("NO_EXISTE.MDB")); }), 3024);
+    EXPECT_EQ(errorOf([&] { engine.OpenDatabase(dir.file("NO_EXISTE.MDB")); }), 3024);
 
     QFile empty(dir.file("VACIO.MDB"));
     ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
     empty.close();
-    EXPECT_EQ(errorDe([&] { engine.OpenDatabase(empty.fileName()); }), 3343);
+    EXPECT_EQ(errorOf([&] { engine.OpenDatabase(empty.fileName()); }), 3343);
 
     QFile text(dir.file("TEXTO.MDB"));
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
     text.write(QByteArray(4096, 'x'));
     text.close();
-    EXPECT_EQ(errorDe([&] { engine.OpenDatabase(text.fileName()); }), 3343);
+    EXPECT_EQ(errorOf([&] { engine.OpenDatabase(text.fileName()); }), 3343);
 
     // A database whose pages were overwritten after its header.
     QFile file(path());
@@ -127,23 +127,23 @@ TEST_F(Apertura, FilesThatCannotBeOpenedGiveClearErrors)
     file.seek(100);
     file.write(QByteArray(8000, '\xA5'));
     file.close();
-    const int n = errorDe([&] {
+    const int n = errorOf([&] {
         auto broken = engine.OpenDatabase(path());
         broken->OpenRecordset("SELECT * FROM T");
     });
     EXPECT_TRUE(n == 3343 || n == 3049) << n;
 
-    EXPECT_EQ(errorDe([&] { engine.CreateDatabase(dir.file("TEXTO.MDB")); }), 3204);
+    EXPECT_EQ(errorOf([&] { engine.CreateDatabase(dir.file("TEXTO.MDB")); }), 3204);
 }
 
 TEST_F(Apertura, RelationsAreEnforcedAndTheJournalIsRolledBack)
 {
     auto w = engine.OpenDatabase(path());
     w->Execute("CREATE TABLE H ([K] TEXT(10) NOT NULL REFERENCES T ([K]), [N] LONG)");
-    EXPECT_EQ(errorDe([&] { w->Execute("INSERT INTO H (K, N) VALUES ('zz', 1)"); }), 3201);
+    EXPECT_EQ(errorOf([&] { w->Execute("INSERT INTO H (K, N) VALUES ('zz', 1)"); }), 3201);
     w->Execute("INSERT INTO H (K, N) VALUES ('A', 1)");
-    EXPECT_EQ(errorDe([&] { w->Execute("DELETE FROM T"); }), 3200);
-    EXPECT_EQ(errorDe([&] { w->Execute("INSERT INTO H (K, N) VALUES (NULL, 1)"); }), 3058);
+    EXPECT_EQ(errorOf([&] { w->Execute("DELETE FROM T"); }), 3200);
+    EXPECT_EQ(errorOf([&] { w->Execute("INSERT INTO H (K, N) VALUES (NULL, 1)"); }), 3058);
     auto mode = w->OpenRecordset("PRAGMA journal_mode");
     EXPECT_EQ(mode->Value(0).toString(), "delete");
 }

@@ -2,7 +2,7 @@
 #include "BaseDePrueba.h"
 
 using namespace dao;
-using dao_test::errorDe;
+using dao_test::errorOf;
 
 namespace {
 
@@ -29,7 +29,7 @@ protected:
 TEST_F(Basico, KeysIgnoreCaseAndTextComparesWithoutCase)
 {
     db->Execute("INSERT INTO [OBJETOS] ([OBJETO], [CAMPO], [ORDEN]) VALUES ('CON', 'NIF', 1)");
-    EXPECT_EQ(errorDe([&] { db->Execute("INSERT INTO [OBJETOS] ([OBJETO], [CAMPO], [ORDEN]) VALUES ('con', 'nif', 2)"); }),
+    EXPECT_EQ(errorOf([&] { db->Execute("INSERT INTO [OBJETOS] ([OBJETO], [CAMPO], [ORDEN]) VALUES ('con', 'nif', 2)"); }),
               3022);
     EXPECT_EQ(column("SELECT OBJETO FROM OBJETOS WHERE OBJETO='con'"), QStringList{"CON"});
 }
@@ -60,7 +60,7 @@ TEST_F(Basico, MultiRowUpdateThatBreaksAKeyChangesNothing)
     for (int i = 1; i <= 3; ++i)
         db->Execute("INSERT INTO OBJETOS (OBJETO, CAMPO, ORDEN) VALUES ('A', ?, ?)", {QString("C%1").arg(i), i});
     // C1 -> X and C2 -> X collide on the second row.
-    EXPECT_EQ(errorDe([&] { db->Execute("UPDATE OBJETOS SET CAMPO = 'X' WHERE ORDEN <= 2", dbFailOnError); }), 3022);
+    EXPECT_EQ(errorOf([&] { db->Execute("UPDATE OBJETOS SET CAMPO = 'X' WHERE ORDEN <= 2", dbFailOnError); }), 3022);
     EXPECT_EQ(column("SELECT CAMPO FROM OBJETOS ORDER BY ORDEN"), (QStringList{"C1", "C2", "C3"}));
 }
 
@@ -79,7 +79,7 @@ TEST_F(Basico, ScrollableRecordsetMovesAndCounts)
     rs->MovePrevious();
     rs->MovePrevious();
     EXPECT_TRUE(rs->Bof());
-    EXPECT_EQ(errorDe([&] { rs->Value(0); }), 3021);
+    EXPECT_EQ(errorOf([&] { rs->Value(0); }), 3021);
     rs->MoveFirst();
     EXPECT_TRUE(rs->FindFirst(QStringList{"OBJETO", "CAMPO"}, {"a", "c4"}));
     EXPECT_EQ(rs->AbsolutePosition(), 3);

@@ -8,7 +8,7 @@
 #include <QDate>
 
 using namespace dao;
-using dao_test::errorDe;
+using dao_test::errorOf;
 
 namespace {
 
@@ -170,7 +170,7 @@ TEST_F(Sql, EverySelectShapeRuns)
     };
     for (const Case& c : cases) {
         int n = -1;
-        const int err = errorDe([&] { n = int(rows(QString::fromUtf8(c.sql)).size()); });
+        const int err = errorOf([&] { n = int(rows(QString::fromUtf8(c.sql)).size()); });
         EXPECT_EQ(err, 0) << c.sql;
         EXPECT_EQ(n, c.rows) << c.sql;
     }
@@ -204,7 +204,7 @@ TEST_F(Sql, EveryChangeShapeRuns)
         "DELETE * FROM [BLOQUEOS]",
     };
     for (const char* s : statements)
-        EXPECT_EQ(errorDe([&] { db->Execute(QString::fromUtf8(s), dbFailOnError); }), 0) << s;
+        EXPECT_EQ(errorOf([&] { db->Execute(QString::fromUtf8(s), dbFailOnError); }), 0) << s;
     EXPECT_EQ(rows("SELECT NIF_COM, MARCA FROM OPERACIONES"), (QList<QStringList>{{"NEW2", "<null>"}}));
     // An UPDATE that touches no row succeeds; RecordsAffected tells how many rows changed.
     db->Execute("UPDATE T1 SET B = 1 WHERE A = 'nadie'");
@@ -212,16 +212,16 @@ TEST_F(Sql, EveryChangeShapeRuns)
     db->Execute("UPDATE OPERADORES SET NOMBRE = NOMBRE");
     EXPECT_EQ(db->RecordsAffected(), 2);
     // A SELECT is no statement to execute; a second statement after the first is refused.
-    EXPECT_EQ(errorDe([&] { db->Execute("SELECT * FROM T1"); }), 3065);
-    EXPECT_EQ(errorDe([&] { db->Execute("DELETE FROM T1; DROP TABLE SIGLAS"); }), 3142);
-    EXPECT_EQ(errorDe([&] { db->Execute(""); }), 3129);
+    EXPECT_EQ(errorOf([&] { db->Execute("SELECT * FROM T1"); }), 3065);
+    EXPECT_EQ(errorOf([&] { db->Execute("DELETE FROM T1; DROP TABLE SIGLAS"); }), 3142);
+    EXPECT_EQ(errorOf([&] { db->Execute(""); }), 3129);
     // A column added later compares as the others do.
     db->Execute("ALTER TABLE [T1] ADD COLUMN [D] TEXT(5)");
     db->Execute("INSERT INTO T1 (A, D) VALUES ('k', 'Ñu')");
     EXPECT_EQ(value("SELECT A FROM T1 WHERE D = 'ñU'"), "k");
-    EXPECT_EQ(errorDe([&] { db->Execute("DELETE FROM NO_EXISTE"); }), 3078);
-    EXPECT_EQ(errorDe([&] { db->OpenRecordset("SELECT NO_EXISTE FROM T1"); }), 3061);
-    EXPECT_EQ(errorDe([&] { db->OpenRecordset("SELEC * FROM T1"); }), 3000);
+    EXPECT_EQ(errorOf([&] { db->Execute("DELETE FROM NO_EXISTE"); }), 3078);
+    EXPECT_EQ(errorOf([&] { db->OpenRecordset("SELECT NO_EXISTE FROM T1"); }), 3061);
+    EXPECT_EQ(errorOf([&] { db->OpenRecordset("SELEC * FROM T1"); }), 3000);
 }
 
 TEST_F(Sql, ExpressionsOfTheEngine)
@@ -286,12 +286,12 @@ TEST_F(Sql, ValuesComeTypedByTheColumn)
     rs->MoveNext();
     EXPECT_EQ(rs->Value("IMPORTE").value<vb::Currency>(), vb::Currency::FromRaw(1));
     EXPECT_EQ(rs->Value("presentada"), QVariant(false));
-    EXPECT_EQ(errorDe([&] { rs->Value("NO_EXISTE"); }), 3265);
+    EXPECT_EQ(errorOf([&] { rs->Value("NO_EXISTE"); }), 3265);
     // Values from outside are bound, never spliced into the text.
     const QString hostile = QStringLiteral("x' OR '1'='1");
     EXPECT_EQ(rows("SELECT NIF FROM DECLARACIONES WHERE NIF = ?", {hostile}).size(), 0);
     EXPECT_EQ(rows("SELECT NIF FROM DECLARACIONES WHERE NIF = ? AND EJERCICIO = ?", {"11111111h", 2013}).size(), 2);
-    EXPECT_EQ(errorDe([&] { rows("SELECT NIF FROM DECLARACIONES WHERE NIF = ? AND EJERCICIO = ?", {"x"}); }), 3061);
+    EXPECT_EQ(errorOf([&] { rows("SELECT NIF FROM DECLARACIONES WHERE NIF = ? AND EJERCICIO = ?", {"x"}); }), 3061);
 }
 
 TEST_F(Sql, TablesOfAnotherFileAreReachedByName)
@@ -312,7 +312,7 @@ TEST_F(Sql, TablesOfAnotherFileAreReachedByName)
                 dbFailOnError);
     db->Execute("INSERT INTO [OPERADORES]IN '" + other + "' SELECT * FROM [OPERADORES]", dbFailOnError);
     // A second copy repeats the key: nothing of it is written.
-    EXPECT_EQ(errorDe([&] {
+    EXPECT_EQ(errorOf([&] {
                   db->Execute("INSERT INTO [PRESENTADORES] IN '" + other + "' SELECT * FROM [PRESENTADORES]", dbFailOnError);
               }),
               3022);
@@ -320,7 +320,7 @@ TEST_F(Sql, TablesOfAnotherFileAreReachedByName)
               (QList<QStringList>{{"11111111H", "PRESENTADOR", "ANA", "944000000"}}));
     EXPECT_EQ(rows("SELECT NIF_DECL, NIF, COD_PAIS, NOMBRE FROM OPERADORES IN '" + other + "' ORDER BY NIF"),
               (QList<QStringList>{{"11111111H", "DE456", "DE", "D'ARC"}, {"11111111H", "FR123", "FR", "DUPONT"}}));
-    EXPECT_EQ(errorDe([&] { db->Execute("INSERT INTO [OPERADORES] IN '" + dir.file("NO.MDB") + "' SELECT * FROM OPERADORES"); }),
+    EXPECT_EQ(errorOf([&] { db->Execute("INSERT INTO [OPERADORES] IN '" + dir.file("NO.MDB") + "' SELECT * FROM OPERADORES"); }),
               3024);
     // A column the destination lacks is named.
     try {
@@ -349,10 +349,10 @@ TEST_F(Sql, StoredQueriesWithParametersAndViews)
     auto q = db->QueryDef("consulta_nif");
     ASSERT_EQ(q->Parameters().size(), 2);
     EXPECT_EQ(q->Parameters()[0].Type, "TEXT(9)");
-    EXPECT_EQ(errorDe([&] { q->OpenRecordset(); }), 3061);
+    EXPECT_EQ(errorOf([&] { q->OpenRecordset(); }), 3061);
     q->SetParameter("PNIF", "11111111h");
     q->SetParameter("[pEjercicio]", 2013);
-    EXPECT_EQ(errorDe([&] { q->SetParameter("pOtro", 1); }), 3265);
+    EXPECT_EQ(errorOf([&] { q->SetParameter("pOtro", 1); }), 3265);
     auto rs = q->OpenRecordset(dbOpenSnapshot, dbReadOnly + dbForwardOnly);
     QStringList got;
     for (; !rs->Eof(); rs->MoveNext())
@@ -369,8 +369,8 @@ TEST_F(Sql, StoredQueriesWithParametersAndViews)
     EXPECT_EQ(f[3].Name, "PER_COD");
     EXPECT_EQ(db->OpenRecordset("lst06")->RecordCount(), 2);
     EXPECT_FALSE(db->FindQueryDef("NINGUNA"));
-    EXPECT_EQ(errorDe([&] { db->CreateQueryDef("siglas", "SELECT * FROM T1"); }), 3012);
-    EXPECT_EQ(errorDe([&] { db->OpenRecordset("NINGUNA"); }), 3078);
+    EXPECT_EQ(errorOf([&] { db->CreateQueryDef("siglas", "SELECT * FROM T1"); }), 3012);
+    EXPECT_EQ(errorOf([&] { db->OpenRecordset("NINGUNA"); }), 3078);
     // A temporary query definition opened as a dynaset.
     auto tmp = db->CreateQueryDef("", "Select DECLARACIONES.NIF,DECLARACIONES.NOMBRE from DECLARACIONES where NIF = '11111111H' order by NOMBRE ASC");
     auto list = tmp->OpenRecordset(dbOpenDynaset, dbSeeChanges);
