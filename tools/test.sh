@@ -7,7 +7,6 @@ bdir="$top/build-test"
 cmake -S "$top" -B "$bdir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDEKOR_SANITIZE=ON -DDEKOR_TESTS=ON
 cmake --build "$bdir"
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS=detect_leaks=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd "$bdir"
 ctest --output-on-failure -j "$(nproc)" "$@"
