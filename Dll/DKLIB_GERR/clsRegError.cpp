@@ -52,18 +52,24 @@ QString clsRegError::strMsgBox(const clsGestorErrores& p_objGestorErrores, const
 
     QString nombreCampo;
     QString descripcionCampo;
+    bool campoReal = false;
     Paso(titulo, fallo, [&] {
         if (!objCampo)
             return;
         nombreCampo = objCampo->strNombre;
-        if (p_objGestorErrores.booCampoGenerico(nombreCampo) || EnBlanco(nombreCampo))
-            return;
-        const std::shared_ptr<clsDefCampo> def = p_objGestorErrores.objDefCampo(strObjeto, nombreCampo);
-        if (!def)
-            ObjetoNoEstablecido(QStringLiteral("clsRegError"));
-        descripcionCampo = euskera ? def->strDesEus : def->strDesCas;
-        p_strCampo = objCampo->strNombre;
+        campoReal = !p_objGestorErrores.booCampoGenerico(nombreCampo) && !EnBlanco(nombreCampo);
     });
+    if (campoReal) {
+        Paso(titulo, fallo, [&] {
+            const std::shared_ptr<clsDefCampo> def = p_objGestorErrores.objDefCampo(strObjeto, nombreCampo);
+            if (!def)
+                ObjetoNoEstablecido(QStringLiteral("clsRegError"));
+            descripcionCampo = euskera ? def->strDesEus : def->strDesCas;
+        });
+        // The field name is handed back even when its description could not be read, so that a
+        // caller can still put the focus on the field.
+        p_strCampo = nombreCampo;
+    }
 
     if (!EnBlanco(strTextoComplementario))
         textoError += QStringLiteral(". ") + strTextoComplementario;

@@ -114,6 +114,39 @@ TEST_F(RegistroError, ACatalogueWithoutTheCodeGivesAnEmptyText)
     EXPECT_EQ(desCampo + desError + tipo, QString());
 }
 
+TEST_F(RegistroError, AFieldWithoutDefinitionStillHandsBackItsName)
+{
+    // The text is empty after the boxes, but the field name reaches the caller, as it would for a
+    // field the catalogue describes.
+    auto vacio = clsGestorErrores::New();
+    struct Caso {
+        const char* nombre;
+        const char* campo;  // the record's field, as a caller may rewrite it
+        const clsGestorErrores* catalogo;
+        QStringList avisos;  // text parts of the boxes, in order
+        QStringList titulos;
+    } casos[] = {
+        {"a field the object lacks", "FAX", gestor.get(),
+         {"No existe el campo FAX en el objeto DECLARANTE", ""},
+         {"Propiedad Obtener Campo", "strMsgBox"}},
+        {"a catalogue without code or object", "NIF", vacio.get(),
+         {"No existe el error con código 1", "", "No existe el objeto DECLARANTE", ""},
+         {"Propiedad Obtener Error", "strMsgBox", "Propiedad Obtener Objeto", "strMsgBox"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        auto r = Registro(kNifIncorrecto, "DECLARANTE", "NIF");
+        r->objCampo->strNombre = QString::fromUtf8(c.campo);
+        MessageRecorder rec;
+        for (int i = 0; i < c.avisos.size(); ++i)
+            rec.Expect(c.avisos[i], vb::vbOK, c.titulos[i]);
+        QString campo = QStringLiteral("PREVIO");
+        EXPECT_EQ(r->strMsgBox(*c.catalogo, QStringLiteral("C"), campo), QString());
+        rec.VerifyAllShown();
+        EXPECT_EQ(campo, QString::fromUtf8(c.campo));
+    }
+}
+
 TEST_F(RegistroError, FlattenedProperties)
 {
     auto valores = vb::Collection::New();
