@@ -30,10 +30,11 @@ int UltimoSeparador(const QString& s)
                 VUV_STR::strBurcarCaracterDesdeElFinal(s, QStringLiteral("/")));
 }
 
-// A folder as the system call gave it into a buffer of 255 characters.
+// A folder as the system call gave it into a buffer of 255 characters: the buffer also holds the
+// terminating NUL, so a folder of 255 characters or more does not fit and gives nothing.
 QString CarpetaEnBuffer(const QString& carpeta)
 {
-    if (carpeta.isEmpty() || carpeta.size() > kBufferCarpeta)
+    if (carpeta.isEmpty() || carpeta.size() >= kBufferCarpeta)
         return QString();
     return vb::Trim(carpeta);
 }

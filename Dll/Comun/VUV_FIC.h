@@ -21,7 +21,7 @@ bool booExisteFichero(const QString& ruta);
 bool booExisteDirectorio(const QString& ruta);
 
 // The Windows folder and the system folder, trimmed, in the case the system gives them; "" when
-// the folder is longer than 255 characters.
+// the folder does not fit a buffer of 255 characters with its terminating NUL (255 or more).
 QString strDirectorioWindows();
 QString strDirectorioSystem();
 

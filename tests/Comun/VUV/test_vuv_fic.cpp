@@ -133,6 +133,34 @@ TEST(VUV_FIC, WindowsFolderKeepsItsCase)
     EXPECT_EQ(B_Utilidades_Comun::strObtenerDirectorioWindows(), windir);
 }
 
+TEST(VUV_FIC, WindowsFolderMustFitTheBufferWithItsTerminatingNul)
+{
+    // The folder procedures of VUV_FIC read into 255 characters, the one of B_Utilidades_Comun into
+    // 1024; the terminating NUL takes one of them.
+    ScratchDir dir;
+    const QString base = dir.path() + QLatin1Char('/');
+    struct Caso {
+        int largo;
+        bool cabeEn255;
+        bool cabeEn1024;
+    };
+    const Caso casos[] = {
+        {254, true, true},
+        {255, false, true},
+        {256, false, true},
+        {1023, false, true},
+        {1024, false, false},
+    };
+    for (const Caso& c : casos) {
+        ASSERT_LT(base.size(), c.largo);
+        const QString windir = base + QString(c.largo - base.size(), QLatin1Char('w'));
+        WindowsFolderEn w(windir);
+        EXPECT_EQ(VUV_FIC::strDirectorioWindows(), c.cabeEn255 ? windir : QString()) << c.largo;
+        EXPECT_EQ(VUV_FIC::strDirectorioSystem(), c.cabeEn255 ? windir : QString()) << c.largo;
+        EXPECT_EQ(B_Utilidades_Comun::strObtenerDirectorioWindows(), c.cabeEn1024 ? windir : QString()) << c.largo;
+    }
+}
+
 TEST(VUV_FINI, ReadTrimsAndCutsAt255)
 {
     ScratchDir dir;
