@@ -113,7 +113,14 @@ double strRedondearDecimales(const QString& p_strDigitos, int16_t p_intDecimales
                 conservado += 1;
         }
     });
-    Paso("strRedondearDecimales", [&] { resultado = conservado / lngPotencia(10, p_intDecimales); });
+    Paso("strRedondearDecimales", [&] {
+        // Fewer than 0 decimals give a power of 0: the division fails as the runtime's does (0 / 0
+        // overflows, anything else divides by zero) and the result stays 0.
+        const double potencia = lngPotencia(10, p_intDecimales);
+        if (potencia == 0)
+            vb::Raise(conservado == 0 ? vb::errOverflow : vb::errDivisionByZero);
+        resultado = conservado / potencia;
+    });
     return resultado;
 }
 

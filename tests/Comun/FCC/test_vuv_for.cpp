@@ -130,6 +130,23 @@ TEST_F(TextosImporte, Ayudantes)
     EXPECT_EQ(VUV_FOR::strCeroSiVacio(Q(" 7 ")), Q("7"));
 }
 
+// Fewer than 0 decimals divide by a power of 0: the failure is shown and the fraction is 0, never NaN.
+TEST_F(TextosImporte, RedondearDecimalesConDecimalesNegativos)
+{
+    struct Caso {
+        const char* digitos;
+        const char* mensaje;
+    };
+    const std::vector<Caso> casos = {
+        {"123", "Desbordamiento"}, // the rest rounds nothing up: 0 / 0
+        {"5", "División por cero"}, // the rest rounds the kept 0 up to 1: 1 / 0
+    };
+    for (const Caso& c : casos) {
+        rec.Expect(Q(c.mensaje), vb::vbOK, Q("Funciones generales de conversión de formatos:strRedondearDecimales"));
+        EXPECT_EQ(VUV_FOR::strRedondearDecimales(Q(c.digitos), -1), 0.0) << c.digitos;
+    }
+}
+
 TEST_F(TextosImporte, TrocearNumeroSinSeparador)
 {
     struct Caso {
