@@ -5,15 +5,20 @@
 namespace {
 const int kPesos[10] = {1, 2, 4, 8, 5, 10, 9, 7, 3, 6};
 
-// The text written with at least `ancho` digits when it reads as a whole number.
+// The whole number the text reads as, written with at least `ancho` digits: zeros in front of a
+// shorter number, and no more than those (00012 is the number 12, written 0012 for a width of 4).
 QString conFormato(const QString& valor, int ancho)
 {
-    const QString t = vb::Trim(valor);
+    QString t = vb::Trim(valor);
     if (t.isEmpty())
         return valor;
     for (QChar c : t)
         if (c < u'0' || c > u'9')
             return valor;
+    qsizetype ceros = 0;
+    while (ceros < t.size() - 1 && t.at(ceros) == u'0')
+        ++ceros;
+    t.remove(0, ceros);
     return t.size() >= ancho ? t : QString(ancho - t.size(), u'0') + t;
 }
 

@@ -45,7 +45,8 @@ TEST(clsValBanco, ControlDigits)
         // A remainder of 1 gives the digit 1 (11 - 1 = 10), a remainder of 0 gives 0.
         {"15", "0000", "01", "2", true},
         {"14", "0000", "10", "15", true},
-        {"15", "0000", "001", "2", false}, // compared exactly as stored
+        {"15", "0000", "001", "2", true}, // the number 1, stored as 01
+        {"15", "0000", "1.", "2", false}, // no whole number: kept as given and compared exactly
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.entidad) + "-" + c.sucursal + "-" + c.dc + "-" + c.cuenta);
@@ -55,19 +56,38 @@ TEST(clsValBanco, ControlDigits)
 
 TEST(clsValBanco, PartsAreStoredWithTheirWidth)
 {
-    clsValBanco v;
-    v.strEntidad("12");
-    v.strSucursal(" 7 ");
-    v.strDC("6");
-    v.strCuenta("123");
-    EXPECT_EQ(v.strEntidad(), "0012");
-    EXPECT_EQ(v.strSucursal(), "0007");
-    EXPECT_EQ(v.strDC(), "06");
-    EXPECT_EQ(v.strCuenta(), "0000000123");
-    v.strEntidad("123456"); // a longer number keeps all its digits
-    EXPECT_EQ(v.strEntidad(), "123456");
-    v.strCuenta("12AB"); // no whole number: kept as given; its letters count as 0
-    EXPECT_EQ(v.strCuenta(), "12AB");
+    using Let = void (clsValBanco::*)(const QString&);
+    using Get = QString (clsValBanco::*)() const;
+    const struct {
+        const char* parte;
+        Let poner;
+        Get leer;
+        const char* dado;
+        const char* guardado;
+    } casos[] = {
+        {"entity", &clsValBanco::strEntidad, &clsValBanco::strEntidad, "12", "0012"},
+        {"entity", &clsValBanco::strEntidad, &clsValBanco::strEntidad, "123456", "123456"}, // longer keeps its digits
+        {"entity", &clsValBanco::strEntidad, &clsValBanco::strEntidad, "00012", "0012"}, // the number 12
+        {"entity", &clsValBanco::strEntidad, &clsValBanco::strEntidad, "000000", "0000"},
+        {"branch", &clsValBanco::strSucursal, &clsValBanco::strSucursal, " 7 ", "0007"},
+        {"branch", &clsValBanco::strSucursal, &clsValBanco::strSucursal, "00418", "0418"},
+        {"dc", &clsValBanco::strDC, &clsValBanco::strDC, "6", "06"},
+        {"dc", &clsValBanco::strDC, &clsValBanco::strDC, "006", "06"},
+        {"account", &clsValBanco::strCuenta, &clsValBanco::strCuenta, "123", "0000000123"},
+        {"account", &clsValBanco::strCuenta, &clsValBanco::strCuenta, "00200051332", "0200051332"},
+        {"account", &clsValBanco::strCuenta, &clsValBanco::strCuenta, "12AB", "12AB"}, // no whole number: as given
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.parte) + " " + c.dado);
+        clsValBanco v;
+        (v.*c.poner)(c.dado);
+        EXPECT_EQ((v.*c.leer)(), QString(c.guardado));
+    }
+}
+
+TEST(clsValBanco, PartsWithSurplusLeadingZerosAreCheckedAsTheirNumbers)
+{
+    EXPECT_TRUE(cuentaValida("02100", "00418", "045", "00200051332"));
 }
 
 TEST(clsValCodISIN, TableOfCodes)
