@@ -77,6 +77,10 @@ DatabasePtr DBEngine::OpenDatabase(const QString& name, bool exclusive, bool rea
     }
     sqlite3_extended_result_codes(con->db, 1);
     sqlite3_busy_timeout(con->db, kEsperaBloqueoMs);
+    // Double quotes name columns and tables only (the translator writes texts in single quotes), so a
+    // misspelt column is an error and never silently a text constant.
+    sqlite3_db_config(con->db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(con->db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     RegistrarFuncionesJet(con->db);
     // Reading the schema tells a database from any other file.
     rc = sqlite3_exec(con->db, "SELECT count(*) FROM main.sqlite_master", nullptr, nullptr, nullptr);

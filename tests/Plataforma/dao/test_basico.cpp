@@ -64,6 +64,16 @@ TEST_F(Basico, MultiRowUpdateThatBreaksAKeyChangesNothing)
     EXPECT_EQ(column("SELECT CAMPO FROM OBJETOS ORDER BY ORDEN"), (QStringList{"C1", "C2", "C3"}));
 }
 
+TEST_F(Basico, AMissingColumnIsAnErrorNeverATextConstant)
+{
+    db->Execute("INSERT INTO OBJETOS (OBJETO, CAMPO, ORDEN) VALUES ('A', 'B', 1)");
+    for (const char* sql : {"SELECT [NOEXISTE] FROM [OBJETOS]", "SELECT * FROM [OBJETOS] ORDER BY [NOEXISTE]",
+                            "SELECT * FROM OBJETOS WHERE [NOEXISTE] = 'A'"})
+        EXPECT_NE(errorOf([&] { column(QString::fromLatin1(sql)); }), 0) << sql;
+    // Texts in double quotes, as the engine's own SQL writes them, are still texts.
+    EXPECT_EQ(column("SELECT OBJETO FROM OBJETOS WHERE CAMPO = \"B\""), QStringList{"A"});
+}
+
 TEST_F(Basico, ScrollableRecordsetMovesAndCounts)
 {
     for (int i = 1; i <= 5; ++i)
