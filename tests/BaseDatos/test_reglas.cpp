@@ -257,7 +257,8 @@ QList<Mapeo> Mapeos(dao::Database& db)
 QHash<QString, QString> TiposDePropiedades(dao::Database& db)
 {
     QHash<QString, QString> r;
-    if (!db.FindTableDef(QStringLiteral("OBJETOS")))
+    const auto objetos = db.FindTableDef(QStringLiteral("OBJETOS"));
+    if (!objetos || objetos->FieldIndex(QStringLiteral("TIPO")) < 0)
         return r;
     auto rs = db.OpenRecordset(QStringLiteral("SELECT [OBJETO], [CAMPO], [TIPO] FROM [OBJETOS]"), dao::dbOpenSnapshot,
                                dao::dbForwardOnly);
