@@ -33,7 +33,9 @@ QString g_title;
 bool g_titleSet = false;
 int g_pointer = vbDefault;
 
-Qt::CursorShape cursorOf(int pointer)
+} // namespace
+
+Qt::CursorShape CursorDe(int pointer)
 {
     switch (pointer) {
     case vbCrosshair: return Qt::CrossCursor;
@@ -51,8 +53,6 @@ Qt::CursorShape cursorOf(int pointer)
     default: return Qt::ArrowCursor;
     }
 }
-
-} // namespace
 
 namespace App {
 
@@ -101,9 +101,9 @@ void SetMousePointer(int pointer)
         while (QGuiApplication::overrideCursor())
             QGuiApplication::restoreOverrideCursor();
     } else if (QGuiApplication::overrideCursor()) {
-        QGuiApplication::changeOverrideCursor(QCursor(cursorOf(pointer)));
+        QGuiApplication::changeOverrideCursor(QCursor(CursorDe(pointer)));
     } else {
-        QGuiApplication::setOverrideCursor(QCursor(cursorOf(pointer)));
+        QGuiApplication::setOverrideCursor(QCursor(CursorDe(pointer)));
     }
     g_pointer = pointer;
 }

@@ -41,6 +41,9 @@ QString Path();
 QString EXEName();
 } // namespace App
 
+// The cursor a MousePointer value shows (the same for the screen, forms and controls).
+Qt::CursorShape CursorDe(int pointer);
+
 // The screen: size in twips and the pointer shown over every window of the program.
 namespace Screen {
 int Width();

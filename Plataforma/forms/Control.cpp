@@ -311,12 +311,8 @@ void WidgetControl::SetMousePointer(int pointer)
         return;
     if (pointer == vbDefault)
         m_widget->unsetCursor();
-    else if (pointer == vbHourglass)
-        m_widget->setCursor(Qt::WaitCursor);
-    else if (pointer == vbIbeam)
-        m_widget->setCursor(Qt::IBeamCursor);
     else
-        m_widget->setCursor(Qt::ArrowCursor);
+        m_widget->setCursor(CursorDe(pointer));
 }
 
 void WidgetControl::WatchEvents(QWidget* w)

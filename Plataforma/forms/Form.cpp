@@ -448,10 +448,8 @@ void Form::SetMousePointer(int pointer)
         return;
     if (pointer == vbDefault)
         m_window->unsetCursor();
-    else if (pointer == vbHourglass)
-        m_window->setCursor(Qt::WaitCursor);
     else
-        m_window->setCursor(Qt::ArrowCursor);
+        m_window->setCursor(CursorDe(pointer));
 }
 
 // ---- Life ----

@@ -360,6 +360,19 @@ TEST(Formularios, TimerTicksWhileEnabled)
     EXPECT_EQ(ticks, stopped);
 }
 
+TEST(Formularios, FormsAndControlsShowTheScreensCursorForEachPointer)
+{
+    F_MUESTRA f;
+    forms::Control& txt = f.Ctl(QStringLiteral("txt"), 0);
+    for (int pointer : {forms::vbIbeam, forms::vbCrosshair, forms::vbHourglass, forms::vbSizeAll}) {
+        f.Set(QStringLiteral("MousePointer"), pointer);
+        EXPECT_EQ(f.Client()->cursor().shape(), forms::CursorDe(pointer)) << pointer;
+        txt.Set(QStringLiteral("MousePointer"), pointer);
+        EXPECT_EQ(txt.Widget()->cursor().shape(), forms::CursorDe(pointer)) << pointer;
+    }
+    EXPECT_EQ(forms::CursorDe(forms::vbIbeam), Qt::IBeamCursor);
+}
+
 TEST(Formularios, ScreenPointerAndTextMeasures)
 {
     EXPECT_GT(forms::Screen::Width(), 0);
