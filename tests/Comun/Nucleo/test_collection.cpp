@@ -83,6 +83,21 @@ TEST(Collection, InsertBeforeAndAfterKeyOrIndex)
     EXPECT_EQ(c.Count(), 6);
 }
 
+TEST(Collection, SetItemReplacesInPlaceKeepingKeyAndPosition)
+{
+    Collection c;
+    c.Add(1, QStringLiteral("A"));
+    c.Add(2, QStringLiteral("B"));
+    c.SetItem(QStringLiteral("a"), 10);
+    c.SetItem(2, 20);
+    EXPECT_EQ(c.Item(1).toInt(), 10);
+    EXPECT_EQ(c.KeyAt(1), "A");
+    EXPECT_EQ(c.Item(QStringLiteral("B")).toInt(), 20);
+    EXPECT_EQ(errorOf([&] { c.SetItem(QStringLiteral("C"), 0); }), 5);
+    EXPECT_EQ(errorOf([&] { c.SetItem(3, 0); }), 9);
+    EXPECT_EQ(c.Count(), 2);
+}
+
 TEST(Collection, LargeCollectionsKeepKeyLookupsRightAfterRemovals)
 {
     Collection c;

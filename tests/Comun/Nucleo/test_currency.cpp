@@ -24,6 +24,10 @@ TEST(Currency, ExactTextsRoundTrip)
         EXPECT_EQ(cur(t).ToPlainText(), QString::fromLatin1(t));
     EXPECT_EQ(cur("1234,5678").Raw(), 12345678);
     EXPECT_EQ(Currency::FromDouble(1234.5678).Raw(), 12345678);
+    // A fifth decimal decides the fourth, half away from zero.
+    EXPECT_EQ(cur("0.00005").Raw(), 1);
+    EXPECT_EQ(cur("-0.00015").Raw(), -2);
+    EXPECT_EQ(cur("1.23444").Raw(), 12344);
     Currency c;
     EXPECT_FALSE(Currency::FromText(QStringLiteral("12a"), c));
     EXPECT_FALSE(Currency::FromText(QStringLiteral("922337203685478"), c));
