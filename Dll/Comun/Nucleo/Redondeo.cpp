@@ -1,4 +1,5 @@
 #include "Redondeo.h"
+#include "RuntimeError.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,8 +53,17 @@ Currency RoundHalfUp(Currency value, int decimals)
     Currency f = p - gc;
     if (f.Raw() * 2 >= Currency::kScale)
         gc = gc + Currency::FromUnits(1);
-    // g divided by the scale, back to a currency value.
-    return Currency::FromDouble(gc.ToDouble() / s.ToDouble());
+    // g divided by the scale, back to a currency value, in exact arithmetic (halves to even).
+    const __int128 n = __int128(gc.Raw()) * Currency::kScale;
+    const __int128 d = s.Raw();
+    __int128 q = n / d;
+    const __int128 r = n % d;
+    const __int128 twice = (r < 0 ? -r : r) * 2;
+    if (twice > d || (twice == d && q % 2 != 0))
+        q += n < 0 ? -1 : 1;
+    if (q > INT64_MAX || q < INT64_MIN)
+        Raise(errOverflow, QStringLiteral("Currency"));
+    return Currency::FromRaw(int64_t(q));
 }
 
 double RoundHalfEven(double value) { return std::nearbyint(value); }

@@ -84,6 +84,9 @@ TEST(Redondeo, HalfUpForBothSigns)
     EXPECT_EQ(vb::RoundHalfUp(cur("-2.5"), 0), cur("-2"));
     EXPECT_EQ(vb::RoundHalfUp(cur("2.345"), 2), cur("2.35"));
     EXPECT_EQ(vb::RoundHalfUp(cur("1250"), -2), cur("1300"));
+    // Large amounts stay exact (a double has no room for the decimals here).
+    EXPECT_EQ(vb::RoundHalfUp(cur("12345678901234.57"), 1), cur("12345678901234.6"));
+    EXPECT_EQ(vb::RoundHalfUp(cur("-12345678901234.55"), 1), cur("-12345678901234.5"));
 }
 
 TEST(Redondeo, HalfEvenAndTruncation)
