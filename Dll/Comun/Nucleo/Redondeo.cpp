@@ -56,6 +56,8 @@ Currency RoundHalfUp(Currency value, int decimals)
     // g divided by the scale, back to a currency value, in exact arithmetic (halves to even).
     const __int128 n = __int128(gc.Raw()) * Currency::kScale;
     const __int128 d = s.Raw();
+    if (d == 0) // decimals below -4: the scale has no currency form
+        Raise(errDivisionByZero, QStringLiteral("Currency"));
     __int128 q = n / d;
     const __int128 r = n % d;
     const __int128 twice = (r < 0 ? -r : r) * 2;
