@@ -4,8 +4,8 @@
 //   queries/<NAME>.sql one stored query each
 // Usage: ConstruirBaseDatos <folder> <database file>. The file is written beside its final name and
 // put in place only when every statement and row went in.
-#include "Dao.h"
-#include "FilasTexto.h"
+#include "dao/Dao.h"
+#include "BaseDatos/FilasTexto.h"
 
 #include <QDate>
 #include <QDir>

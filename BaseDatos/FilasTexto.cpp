@@ -1,4 +1,4 @@
-#include "FilasTexto.h"
+#include "BaseDatos/FilasTexto.h"
 
 namespace basedatos {
 

@@ -1,11 +1,11 @@
-#include "B_Utilidades_Comun.h"
+#include "Comun/B_Utilidades_Comun.h"
 
-#include "Carpetas.h"
-#include "Conversiones.h"
-#include "PerfilIni.h"
-#include "Procesos.h"
-#include "RuntimeError.h"
-#include "ServicioMensajes.h"
+#include "win/Folders.h"
+#include "vb/Conversions.h"
+#include "win/ProfileIni.h"
+#include "win/Processes.h"
+#include "vb/RuntimeError.h"
+#include "vb/MessageService.h"
 
 #include <QFileInfo>
 

@@ -1,9 +1,9 @@
-#include "FCC.h"
+#include "Comun/FCC.h"
 
-#include "Collection.h"
-#include "Conversiones.h"
-#include "Redondeo.h"
-#include "RuntimeError.h"
+#include "vb/Collection.h"
+#include "vb/Conversions.h"
+#include "vb/Rounding.h"
+#include "vb/RuntimeError.h"
 
 #include <QDate>
 #include <QDateTime>

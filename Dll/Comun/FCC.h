@@ -7,8 +7,8 @@
 // Amounts round half away from zero on the digit after the last kept decimal. Each procedure traps
 // the run-time errors of its own steps: an information box with the error's description and the
 // procedure's title, and the result formed so far. Date and time checks show nothing.
-#include "Currency.h"
-#include "ServicioMensajes.h"
+#include "vb/Currency.h"
+#include "vb/MessageService.h"
 
 #include <QString>
 #include <QVariant>

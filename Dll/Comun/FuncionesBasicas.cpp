@@ -1,12 +1,12 @@
-#include "FuncionesBasicas.h"
+#include "Comun/FuncionesBasicas.h"
 
-#include "Carpetas.h"
-#include "CodePage.h"
-#include "Conversiones.h"
-#include "PerfilIni.h"
-#include "Redondeo.h"
-#include "RuntimeError.h"
-#include "Sistema.h"
+#include "win/Folders.h"
+#include "vb/CodePage.h"
+#include "vb/Conversions.h"
+#include "win/ProfileIni.h"
+#include "vb/Rounding.h"
+#include "vb/RuntimeError.h"
+#include "win/System.h"
 
 #include <QFileInfo>
 #include <limits>

@@ -4,8 +4,8 @@
 // emptying collections, OEM and ANSI code pages, text replacement. None shows a message; a failing
 // step gives what was formed so far (an empty text, 0 or false).
 // An "array of texts" is a QStringList whose element i holds the array's index i + 1.
-#include "Collection.h"
-#include "Currency.h"
+#include "vb/Collection.h"
+#include "vb/Currency.h"
 
 #include <QString>
 #include <QStringList>

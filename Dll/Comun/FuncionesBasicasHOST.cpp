@@ -1,8 +1,8 @@
-#include "FuncionesBasicasHOST.h"
+#include "Comun/FuncionesBasicasHOST.h"
 
-#include "CodePage.h"
-#include "RuntimeError.h"
-#include "ServicioMensajes.h"
+#include "vb/CodePage.h"
+#include "vb/RuntimeError.h"
+#include "vb/MessageService.h"
 
 namespace FuncionesBasicas {
 

@@ -1,12 +1,12 @@
-#include "VUV_BAS.h"
+#include "Comun/VUV_BAS.h"
 
-#include "Conversiones.h"
-#include "DaoConstantes.h"
-#include "Recordset.h"
-#include "RuntimeError.h"
-#include "ServicioMensajes.h"
-#include "VUV_COL.h"
-#include "VUV_STR.h"
+#include "vb/Conversions.h"
+#include "dao/Constants.h"
+#include "dao/Recordset.h"
+#include "vb/RuntimeError.h"
+#include "vb/MessageService.h"
+#include "Comun/VUV_COL.h"
+#include "Comun/VUV_STR.h"
 
 namespace VUV_BAS {
 

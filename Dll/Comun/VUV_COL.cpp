@@ -1,6 +1,6 @@
-#include "VUV_COL.h"
+#include "Comun/VUV_COL.h"
 
-#include "Conversiones.h"
+#include "vb/Conversions.h"
 
 namespace VUV_COL {
 

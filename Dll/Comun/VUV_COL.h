@@ -1,6 +1,6 @@
 #pragma once
 // Collection helpers shared by the deliverables ("Funciones generales de colecciones").
-#include "Collection.h"
+#include "vb/Collection.h"
 
 #include <QString>
 

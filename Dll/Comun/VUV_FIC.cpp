@@ -1,10 +1,10 @@
-#include "VUV_FIC.h"
+#include "Comun/VUV_FIC.h"
 
-#include "Carpetas.h"
-#include "Conversiones.h"
-#include "RuntimeError.h"
-#include "ServicioMensajes.h"
-#include "VUV_STR.h"
+#include "win/Folders.h"
+#include "vb/Conversions.h"
+#include "vb/RuntimeError.h"
+#include "vb/MessageService.h"
+#include "Comun/VUV_STR.h"
 
 #include <QDir>
 #include <QFileInfo>

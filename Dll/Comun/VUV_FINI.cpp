@@ -1,7 +1,7 @@
-#include "VUV_FINI.h"
+#include "Comun/VUV_FINI.h"
 
-#include "Conversiones.h"
-#include "PerfilIni.h"
+#include "vb/Conversions.h"
+#include "win/ProfileIni.h"
 
 namespace VUV_FINI {
 

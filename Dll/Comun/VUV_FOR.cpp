@@ -1,8 +1,8 @@
-#include "VUV_FOR.h"
+#include "Comun/VUV_FOR.h"
 
-#include "Conversiones.h"
-#include "RuntimeError.h"
-#include "ServicioMensajes.h"
+#include "vb/Conversions.h"
+#include "vb/RuntimeError.h"
+#include "vb/MessageService.h"
 
 #include <QVariant>
 #include <algorithm>

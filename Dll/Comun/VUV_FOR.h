@@ -4,7 +4,7 @@
 // (euros) keeps 2 decimals, any other code none; on screen "P" (pesetas) shows 0 decimals and any
 // other code 2. Codes compare exactly. A failure shows an information box with its description titled
 // "Funciones generales de conversión de formatos:" and the procedure's name, and the procedure goes on.
-#include "Currency.h"
+#include "vb/Currency.h"
 
 #include <QString>
 #include <cstdint>

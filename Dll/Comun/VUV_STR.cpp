@@ -1,8 +1,8 @@
-#include "VUV_STR.h"
+#include "Comun/VUV_STR.h"
 
-#include "Conversiones.h"
-#include "ServicioMensajes.h"
-#include "VUV_COL.h"
+#include "vb/Conversions.h"
+#include "vb/MessageService.h"
+#include "Comun/VUV_COL.h"
 
 namespace VUV_STR {
 

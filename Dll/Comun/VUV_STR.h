@@ -1,7 +1,7 @@
 #pragma once
 // String helpers shared by the deliverables ("Funciones generales de cadenas de caracteres").
 // Positions count from 1; trimming removes blanks only; character comparisons are exact.
-#include "Collection.h"
+#include "vb/Collection.h"
 
 #include <QString>
 #include <cstdint>

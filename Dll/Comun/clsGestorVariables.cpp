@@ -1,7 +1,7 @@
-#include "clsGestorVariables.h"
+#include "Comun/clsGestorVariables.h"
 
-#include "Conversiones.h"
-#include "ServicioMensajes.h"
+#include "vb/Conversions.h"
+#include "vb/MessageService.h"
 
 namespace {
 const QString kInicio = QStringLiteral("{$");

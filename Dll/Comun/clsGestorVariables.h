@@ -2,7 +2,7 @@
 // Named text values and the replacement of their marks in stored texts: "{$NAME$}" gives the value,
 // "{$NAME+n$}" and "{$NAME-n$}" the value plus or minus n. One instance per owner; owners register
 // EJERCICIO with their exercise and pass every text they load through strReemplazarVariables.
-#include "Collection.h"
+#include "vb/Collection.h"
 
 #include <QString>
 

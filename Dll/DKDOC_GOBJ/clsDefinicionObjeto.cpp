@@ -1,8 +1,8 @@
-#include "clsDefinicionObjeto.h"
+#include "DKDOC_GOBJ/clsDefinicionObjeto.h"
 
-#include "Conversiones.h"
-#include "FCC.h"
-#include "TiposObjeto.h"
+#include "vb/Conversions.h"
+#include "Comun/FCC.h"
+#include "DKDOC_GOBJ/ObjectTypes.h"
 
 #include <cmath>
 

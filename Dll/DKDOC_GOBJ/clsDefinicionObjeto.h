@@ -5,8 +5,8 @@
 //
 // Every member traps the run-time errors of its own steps: an information box with the error's
 // description titled with the member's own title, then the member goes on with what it has.
-#include "Collection.h"
-#include "ServicioMensajes.h"
+#include "vb/Collection.h"
+#include "vb/MessageService.h"
 
 #include <QString>
 #include <QVariant>

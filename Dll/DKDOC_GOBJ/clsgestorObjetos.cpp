@@ -1,10 +1,10 @@
-#include "clsgestorObjetos.h"
+#include "DKDOC_GOBJ/clsgestorObjetos.h"
 
-#include "Carpetas.h"
-#include "CodePage.h"
-#include "Conversiones.h"
-#include "TiposObjeto.h"
-#include "VUV_BAS.h"
+#include "win/Folders.h"
+#include "vb/CodePage.h"
+#include "vb/Conversions.h"
+#include "DKDOC_GOBJ/ObjectTypes.h"
+#include "Comun/VUV_BAS.h"
 
 #include <QFile>
 

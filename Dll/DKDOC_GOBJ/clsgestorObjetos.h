@@ -11,11 +11,11 @@
 // Every member traps the run-time errors of its own steps: an information box with the error's
 // description titled with the member's own title; a box without a title of its own is titled with
 // the component given at construction (DKDOC_GOBJ, DKPRN_GOBJ or DKLIB_GOBJ).
-#include "Collection.h"
-#include "Currency.h"
-#include "Dao.h"
-#include "ServicioMensajes.h"
-#include "clsDefinicionObjeto.h"
+#include "vb/Collection.h"
+#include "vb/Currency.h"
+#include "dao/Dao.h"
+#include "vb/MessageService.h"
+#include "DKDOC_GOBJ/clsDefinicionObjeto.h"
 
 #include <QString>
 #include <QVariant>

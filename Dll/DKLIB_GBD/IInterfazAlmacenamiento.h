@@ -1,7 +1,7 @@
 #pragma once
 // The row-reading members that other libraries call on a storage interface they are handed (the
 // screen manager, the SQL connection manager, the grid controller). Any object offering them serves.
-#include "Collection.h"
+#include "vb/Collection.h"
 
 #include <QString>
 

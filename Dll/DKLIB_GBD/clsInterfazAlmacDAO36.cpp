@@ -1,7 +1,7 @@
-#include "clsInterfazAlmacDAO36.h"
+#include "DKLIB_GBD/clsInterfazAlmacDAO36.h"
 
-#include "Conversiones.h"
-#include "VUV_BAS.h"
+#include "vb/Conversions.h"
+#include "Comun/VUV_BAS.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "clsSGBD.h"
+#include "DKLIB_GBD/clsSGBD.h"
 
-#include "Conversiones.h"
+#include "vb/Conversions.h"
 
 #include <map>
 #include <memory>

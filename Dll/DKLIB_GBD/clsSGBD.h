@@ -1,9 +1,9 @@
 #pragma once
 // The worker of the storage interface: every call on the database layer goes through it. Operations
 // that reach the database receive it as their first parameter.
-#include "Collection.h"
-#include "Dao.h"
-#include "ServicioMensajes.h"
+#include "vb/Collection.h"
+#include "dao/Dao.h"
+#include "vb/MessageService.h"
 
 #include <QString>
 

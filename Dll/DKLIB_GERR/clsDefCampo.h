@@ -1,6 +1,6 @@
 #pragma once
 // The definition of one field of an object in the error catalogue.
-#include "Collection.h"
+#include "vb/Collection.h"
 
 #include <QString>
 #include <cstdint>

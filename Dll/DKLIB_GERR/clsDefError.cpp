@@ -1,8 +1,8 @@
-#include "clsDefError.h"
+#include "DKLIB_GERR/clsDefError.h"
 
-#include "BibliotecaGERR.h"
-#include "Conversiones.h"
-#include "clsGestorErrores.h"
+#include "DKLIB_GERR/Library.h"
+#include "vb/Conversions.h"
+#include "DKLIB_GERR/clsGestorErrores.h"
 
 namespace DKLIB_GERR {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The definition of one validation error: its texts, order and severity.
-#include "Collection.h"
+#include "vb/Collection.h"
 
 #include <QString>
 #include <cstdint>

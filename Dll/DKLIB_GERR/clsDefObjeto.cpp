@@ -1,7 +1,7 @@
-#include "clsDefObjeto.h"
+#include "DKLIB_GERR/clsDefObjeto.h"
 
-#include "BibliotecaGERR.h"
-#include "Conversiones.h"
+#include "DKLIB_GERR/Library.h"
+#include "vb/Conversions.h"
 
 namespace DKLIB_GERR {
 

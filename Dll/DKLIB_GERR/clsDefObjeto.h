@@ -1,7 +1,7 @@
 #pragma once
 // The definition of one object (record kind) in the error catalogue, with its fields.
-#include "Collection.h"
-#include "clsDefCampo.h"
+#include "vb/Collection.h"
+#include "DKLIB_GERR/clsDefCampo.h"
 
 #include <QString>
 #include <cstdint>

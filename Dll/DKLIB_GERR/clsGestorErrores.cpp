@@ -1,11 +1,11 @@
-#include "clsGestorErrores.h"
+#include "DKLIB_GERR/clsGestorErrores.h"
 
-#include "BibliotecaGERR.h"
-#include "Conversiones.h"
-#include "VUV_BAS.h"
-#include "VUV_COL.h"
-#include "clsListaErrores.h"
-#include "clsRegError.h"
+#include "DKLIB_GERR/Library.h"
+#include "vb/Conversions.h"
+#include "Comun/VUV_BAS.h"
+#include "Comun/VUV_COL.h"
+#include "DKLIB_GERR/clsListaErrores.h"
+#include "DKLIB_GERR/clsRegError.h"
 
 namespace DKLIB_GERR {
 

@@ -3,12 +3,12 @@
 // of each object's fields, read once from three tables of the reference database and kept for the
 // whole run. It answers look-ups by code, object and field, gives the severity codes and the generic
 // field names, and creates the error lists that validations fill.
-#include "Collection.h"
-#include "Dao.h"
-#include "clsDefCampo.h"
-#include "clsDefError.h"
-#include "clsDefObjeto.h"
-#include "clsGestorVariables.h"
+#include "vb/Collection.h"
+#include "dao/Dao.h"
+#include "DKLIB_GERR/clsDefCampo.h"
+#include "DKLIB_GERR/clsDefError.h"
+#include "DKLIB_GERR/clsDefObjeto.h"
+#include "Comun/clsGestorVariables.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 // A small list of key values (key and value texts, keys without regard to case).
-#include "Collection.h"
+#include "vb/Collection.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
-#include "clsListaErrores.h"
+#include "DKLIB_GERR/clsListaErrores.h"
 
-#include "BibliotecaGERR.h"
-#include "Conversiones.h"
-#include "clsGestorErrores.h"
+#include "DKLIB_GERR/Library.h"
+#include "vb/Conversions.h"
+#include "DKLIB_GERR/clsGestorErrores.h"
 
 #include <optional>
 

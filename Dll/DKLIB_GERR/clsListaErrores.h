@@ -4,9 +4,9 @@
 // grave errors and warnings it keeps, finds the first record of a severity (object order, then field
 // order with the generic fields last, then error order), lists message texts and shows the first
 // grave error or asks whether to go on after warnings.
-#include "Collection.h"
-#include "clsPropiedadesError.h"
-#include "clsRegError.h"
+#include "vb/Collection.h"
+#include "DKLIB_GERR/clsPropiedadesError.h"
+#include "DKLIB_GERR/clsRegError.h"
 
 #include <QString>
 #include <cstdint>

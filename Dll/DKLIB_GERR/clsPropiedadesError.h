@@ -1,6 +1,6 @@
 #pragma once
 // An error record flattened into texts, in the language asked for.
-#include "Collection.h"
+#include "vb/Collection.h"
 
 #include <QString>
 #include <cstdint>

@@ -2,9 +2,9 @@
 // One entry of an error list: which error (its code in the catalogue), where it was found (object,
 // its number, a field part and an optional additional field part), a complementary text, the show
 // flag and the caller's additional values. Its texts come from the catalogue given to each operation.
-#include "Collection.h"
-#include "clsCampoRegError.h"
-#include "clsPropiedadesError.h"
+#include "vb/Collection.h"
+#include "DKLIB_GERR/clsCampoRegError.h"
+#include "DKLIB_GERR/clsPropiedadesError.h"
 
 #include <QString>
 #include <cstdint>

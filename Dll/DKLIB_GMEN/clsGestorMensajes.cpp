@@ -1,6 +1,6 @@
-#include "clsGestorMensajes.h"
+#include "DKLIB_GMEN/clsGestorMensajes.h"
 
-#include "Conversiones.h"
+#include "vb/Conversions.h"
 
 #include <map>
 

@@ -2,11 +2,11 @@
 // The message manager: the text of a message by group, number and language ("E" Basque, anything
 // else Spanish) from a message table. Two groups are held in memory; every other group is read from
 // the table on demand and its answers are cached (at most 500 texts, oldest dropped first).
-#include "Collection.h"
-#include "Dao.h"
-#include "ServicioMensajes.h"
-#include "clsGestorVariables.h"
-#include "clsTablaMensajes.h"
+#include "vb/Collection.h"
+#include "dao/Dao.h"
+#include "vb/MessageService.h"
+#include "Comun/clsGestorVariables.h"
+#include "DKLIB_GMEN/clsTablaMensajes.h"
 
 #include <QString>
 #include <cstdint>

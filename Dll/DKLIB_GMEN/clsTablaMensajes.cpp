@@ -1,6 +1,6 @@
-#include "clsTablaMensajes.h"
+#include "DKLIB_GMEN/clsTablaMensajes.h"
 
-#include "Conversiones.h"
+#include "vb/Conversions.h"
 
 namespace DKLIB_GMEN {
 

@@ -1,7 +1,7 @@
 #pragma once
 // One message group held in memory: the Spanish and Basque text of each message number.
-#include "Collection.h"
-#include "ServicioMensajes.h"
+#include "vb/Collection.h"
+#include "vb/MessageService.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "clsConexion.h"
+#include "DKLIB_GSQL/clsConexion.h"
 
-#include "Avisos.h"
-#include "Conversiones.h"
+#include "DKLIB_GSQL/Warnings.h"
+#include "vb/Conversions.h"
 
 namespace DKLIB_GSQL {
 

@@ -1,8 +1,8 @@
-#include "clsConexionCampo.h"
+#include "DKLIB_GSQL/clsConexionCampo.h"
 
-#include "Avisos.h"
-#include "Conversiones.h"
-#include "FCC.h"
+#include "DKLIB_GSQL/Warnings.h"
+#include "vb/Conversions.h"
+#include "Comun/FCC.h"
 
 #include <QRegularExpression>
 

@@ -1,8 +1,8 @@
-#include "clsConexionTabla.h"
+#include "DKLIB_GSQL/clsConexionTabla.h"
 
-#include "Avisos.h"
-#include "Conversiones.h"
-#include "FCC.h"
+#include "DKLIB_GSQL/Warnings.h"
+#include "vb/Conversions.h"
+#include "Comun/FCC.h"
 
 namespace DKLIB_GSQL {
 

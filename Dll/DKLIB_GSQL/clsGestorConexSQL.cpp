@@ -1,8 +1,8 @@
-#include "clsGestorConexSQL.h"
+#include "DKLIB_GSQL/clsGestorConexSQL.h"
 
-#include "Avisos.h"
-#include "Conversiones.h"
-#include "clsConexion.h"
+#include "DKLIB_GSQL/Warnings.h"
+#include "vb/Conversions.h"
+#include "DKLIB_GSQL/clsConexion.h"
 
 namespace DKLIB_GSQL {
 

@@ -13,11 +13,11 @@
 // description titled with the member's own title. A box without a title of its own is titled with the
 // component given at construction (DKLIB_GSQL for the main program, DKDOC_GSQL for the attached
 // documents).
-#include "Collection.h"
-#include "IGestorConexSQL.h"
-#include "IInterfazAlmacenamiento.h"
-#include "ServicioMensajes.h"
-#include "clsgestorObjetos.h"
+#include "vb/Collection.h"
+#include "DKLIB_GSQL/IGestorConexSQL.h"
+#include "DKLIB_GBD/IInterfazAlmacenamiento.h"
+#include "vb/MessageService.h"
+#include "DKDOC_GOBJ/clsgestorObjetos.h"
 
 #include <QString>
 #include <cstdint>

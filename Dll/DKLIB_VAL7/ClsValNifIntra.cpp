@@ -1,8 +1,8 @@
-#include "ClsValNifIntra.h"
+#include "DKLIB_VAL7/ClsValNifIntra.h"
 
-#include "Conversiones.h"
-#include "RuntimeError.h"
-#include "ServicioMensajes.h"
+#include "vb/Conversions.h"
+#include "vb/RuntimeError.h"
+#include "vb/MessageService.h"
 
 #include <QList>
 

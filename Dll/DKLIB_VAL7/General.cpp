@@ -1,10 +1,10 @@
-#include "General.h"
+#include "DKLIB_VAL7/General.h"
 
-#include "Conversiones.h"
-#include "FuncionesBasicas.h"
-#include "Procesos.h"
-#include "RuntimeError.h"
-#include "ServicioMensajes.h"
+#include "vb/Conversions.h"
+#include "Comun/FuncionesBasicas.h"
+#include "win/Processes.h"
+#include "vb/RuntimeError.h"
+#include "vb/MessageService.h"
 
 namespace {
 

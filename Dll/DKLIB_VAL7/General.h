@@ -2,8 +2,8 @@
 // The library's global class: its members are used without an object. It publishes the basic
 // procedures (module FuncionesBasicas) to other components and adds a few of its own on collections
 // and values, and the search for the main window of a program that the caller started.
-#include "Collection.h"
-#include "Currency.h"
+#include "vb/Collection.h"
+#include "vb/Currency.h"
 
 #include <QString>
 #include <QStringList>

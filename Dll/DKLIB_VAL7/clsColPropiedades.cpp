@@ -1,8 +1,8 @@
-#include "clsColPropiedades.h"
+#include "DKLIB_VAL7/clsColPropiedades.h"
 
-#include "Conversiones.h"
-#include "RuntimeError.h"
-#include "clsColeccion.h"
+#include "vb/Conversions.h"
+#include "vb/RuntimeError.h"
+#include "DKLIB_VAL7/clsColeccion.h"
 
 QVariant clsColPropiedades::Propiedad(const QVariant& p_varClave) const
 {

@@ -2,8 +2,8 @@
 // A read-only, typed view over a collection of named values that the caller supplies and keeps
 // (shared, not copied): existence and has-a-value tests, and getters that convert to text, whole
 // numbers, currency and double, giving "" or 0 for an entry without value.
-#include "Collection.h"
-#include "Currency.h"
+#include "vb/Collection.h"
+#include "vb/Currency.h"
 
 #include <QString>
 #include <QVariant>

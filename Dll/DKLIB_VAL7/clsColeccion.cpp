@@ -1,8 +1,8 @@
-#include "clsColeccion.h"
+#include "DKLIB_VAL7/clsColeccion.h"
 
-#include "Conversiones.h"
-#include "FuncionesBasicas.h"
-#include "RuntimeError.h"
+#include "vb/Conversions.h"
+#include "Comun/FuncionesBasicas.h"
+#include "vb/RuntimeError.h"
 
 namespace {
 

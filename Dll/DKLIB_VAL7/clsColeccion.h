@@ -2,7 +2,7 @@
 // A collection that also remembers, for each addition, the key it was added under and the position
 // it took. Nothing it does raises an error to the caller: failed additions, look-ups and removals
 // leave it as it was.
-#include "Collection.h"
+#include "vb/Collection.h"
 
 #include <QString>
 #include <QVariant>

@@ -2,7 +2,7 @@
 // A temporary file name obtained from the system in a folder (by default the private temporary
 // folder): remembered, emptied again or deleted on request. The file stays on disk when the object
 // goes away.
-#include "Collection.h"
+#include "vb/Collection.h"
 
 #include <QString>
 #include <QVariant>

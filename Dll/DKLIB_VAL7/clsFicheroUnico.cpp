@@ -1,9 +1,9 @@
-#include "clsFicheroUnico.h"
+#include "DKLIB_VAL7/clsFicheroUnico.h"
 
-#include "Carpetas.h"
-#include "Conversiones.h"
-#include "FuncionesBasicas.h"
-#include "RuntimeError.h"
+#include "win/Folders.h"
+#include "vb/Conversions.h"
+#include "Comun/FuncionesBasicas.h"
+#include "vb/RuntimeError.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "clsTextoIdioma.h"
+#include "DKLIB_VAL7/clsTextoIdioma.h"
 
-#include "Conversiones.h"
+#include "vb/Conversions.h"
 
 void clsTextoIdioma::Add(const QString& p_strIdioma, const QString& p_strTexto)
 {

@@ -1,6 +1,6 @@
 #pragma once
 // One text per language code ("C" Spanish, "E" Basque); codes compare without regard to case.
-#include "Collection.h"
+#include "vb/Collection.h"
 
 #include <QString>
 #include <cstdint>

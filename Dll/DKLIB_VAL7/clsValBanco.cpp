@@ -1,6 +1,6 @@
-#include "clsValBanco.h"
+#include "DKLIB_VAL7/clsValBanco.h"
 
-#include "Conversiones.h"
+#include "vb/Conversions.h"
 
 namespace {
 const int kPesos[10] = {1, 2, 4, 8, 5, 10, 9, 7, 3, 6};

@@ -1,4 +1,4 @@
-#include "clsValCodISIN.h"
+#include "DKLIB_VAL7/clsValCodISIN.h"
 
 QString clsValCodISIN::strLetraANumero(QChar c)
 {

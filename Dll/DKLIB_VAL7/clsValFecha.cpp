@@ -1,4 +1,4 @@
-#include "clsValFecha.h"
+#include "DKLIB_VAL7/clsValFecha.h"
 
 namespace {
 std::function<QDate()>& reloj()

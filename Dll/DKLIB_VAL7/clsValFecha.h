@@ -4,7 +4,7 @@
 // leap years) against a settable range of years, and the date in several written layouts. The text
 // is taken exactly as given. The parts and layouts answer only while the form is right, even when
 // the calendar check failed, so that a well-written impossible date can still be shown.
-#include "clsValTexto.h"
+#include "DKLIB_VAL7/clsValTexto.h"
 
 #include <QDate>
 #include <QString>

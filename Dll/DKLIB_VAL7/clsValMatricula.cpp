@@ -1,7 +1,7 @@
-#include "clsValMatricula.h"
+#include "DKLIB_VAL7/clsValMatricula.h"
 
-#include "Conversiones.h"
-#include "General.h"
+#include "vb/Conversions.h"
+#include "DKLIB_VAL7/General.h"
 
 namespace {
 // The provincial codes; the one-letter codes are written with their blank and held trimmed.

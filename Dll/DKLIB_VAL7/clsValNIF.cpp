@@ -1,6 +1,6 @@
-#include "clsValNIF.h"
+#include "DKLIB_VAL7/clsValNIF.h"
 
-#include "Conversiones.h"
+#include "vb/Conversions.h"
 
 namespace {
 // First characters by kind; a natural person's number that starts with a digit stands as "0".

@@ -3,7 +3,7 @@
 // control letter; foreigners' numbers starting with X, Y or Z; numbers starting with K, L, M or T)
 // and legal entities (kind letter, seven digits and a control digit or letter). Besides the verdicts
 // it answers the holder's kind through the kind flags and the control letter and digit due.
-#include "clsValTexto.h"
+#include "DKLIB_VAL7/clsValTexto.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "clsValNumFijo.h"
+#include "DKLIB_VAL7/clsValNumFijo.h"
 
-#include "Conversiones.h"
-#include "FuncionesBasicas.h"
+#include "vb/Conversions.h"
+#include "Comun/FuncionesBasicas.h"
 
 namespace {
 // Control letters by the remainder of 23: "Y" stands for "I", "X" for "O", and there is no "Z".

@@ -1,7 +1,7 @@
 #pragma once
 // Fixed-number codes: an optional type letter, seven digits and the control letter the digits call
 // for, as in 1234567E or A1234567E. A short code can be filled with zeros before the check.
-#include "clsValidacion.h"
+#include "DKLIB_VAL7/clsValidacion.h"
 
 #include <QString>
 #include <cstdint>

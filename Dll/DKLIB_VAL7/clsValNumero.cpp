@@ -1,6 +1,6 @@
-#include "clsValNumero.h"
+#include "DKLIB_VAL7/clsValNumero.h"
 
-#include "RuntimeError.h"
+#include "vb/RuntimeError.h"
 
 #include <cmath>
 

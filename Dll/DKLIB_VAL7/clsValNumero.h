@@ -2,7 +2,7 @@
 // A text read as a signed decimal number and taken apart: an optional sign ("+", "-" or a blank), the
 // integer part with its leading zeros counted apart, one decimal separator from a settable list, and
 // the decimal part. The text is taken exactly as given. The parts answer only while the form is right.
-#include "clsValTexto.h"
+#include "DKLIB_VAL7/clsValTexto.h"
 
 #include <QString>
 #include <cstdint>

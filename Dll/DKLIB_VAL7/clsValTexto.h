@@ -1,7 +1,7 @@
 #pragma once
 // What the text validators built on one value's validation state share: the verdicts, the value
 // and the code of the last failure, and the report of an unexpected run-time failure.
-#include "clsValidacion.h"
+#include "DKLIB_VAL7/clsValidacion.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "clsValidacion.h"
+#include "DKLIB_VAL7/clsValidacion.h"
 
-#include "ServicioMensajes.h"
+#include "vb/MessageService.h"
 
 clsValidacion::clsValidacion()
 {

@@ -2,7 +2,7 @@
 // Validation state of one value, held by each text validator of this library: the text under check,
 // whether a value was given and still waits for analysis, the form and content verdicts and the code
 // of the last failure. It checks nothing itself; its owner analyses and writes the verdicts.
-#include "RuntimeError.h"
+#include "vb/RuntimeError.h"
 
 #include <QString>
 #include <cstdint>

@@ -2,8 +2,8 @@
 // The observable side of an observer arrangement: observers registered under a key text, a changed
 // flag, notification with optional data. Its own operations do nothing (no observer is kept, the
 // flag is never set); a class that takes part overrides them.
-#include "Collection.h"
-#include "iObserver.h"
+#include "vb/Collection.h"
+#include "DKLIB_VAL7/iObserver.h"
 
 #include <QString>
 #include <QVariant>

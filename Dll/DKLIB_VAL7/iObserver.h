@@ -1,7 +1,7 @@
 #pragma once
 // The observer side of an observer arrangement. Its own operation does nothing; a class that takes
 // part overrides it to receive the optional data its observable passes on.
-#include "Collection.h"
+#include "vb/Collection.h"
 
 #include <QVariant>
 

@@ -1,7 +1,7 @@
-#include "DBEngine.h"
+#include "dao/DBEngine.h"
 
-#include "ConexionInterna.h"
-#include "FuncionesJet.h"
+#include "dao/Connection.h"
+#include "dao/JetFunctions.h"
 
 #include <QFileInfo>
 #include <sqlite3.h>

@@ -1,6 +1,6 @@
 #pragma once
 // The engine through which databases are opened. Each library family keeps one of its own.
-#include "Database.h"
+#include "dao/Database.h"
 
 #include <QString>
 

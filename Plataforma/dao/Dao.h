@@ -1,9 +1,9 @@
 #pragma once
 // The database layer in one include.
-#include "DBEngine.h"
-#include "DaoConstantes.h"
-#include "Database.h"
-#include "ErroresJet.h"
-#include "QueryDef.h"
-#include "Recordset.h"
-#include "TableDef.h"
+#include "dao/DBEngine.h"
+#include "dao/Constants.h"
+#include "dao/Database.h"
+#include "dao/JetErrors.h"
+#include "dao/QueryDef.h"
+#include "dao/Recordset.h"
+#include "dao/TableDef.h"

@@ -1,7 +1,7 @@
-#include "Database.h"
+#include "dao/Database.h"
 
-#include "ConexionInterna.h"
-#include "FuncionesJet.h"
+#include "dao/Connection.h"
+#include "dao/JetFunctions.h"
 
 #include <QRegularExpression>
 #include <sqlite3.h>

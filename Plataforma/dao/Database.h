@@ -1,9 +1,9 @@
 #pragma once
 // An open database: statements, record sets, table and query definitions, transactions.
 // Opened through DBEngine. Closing it (or its end) closes every record set still open on it.
-#include "QueryDef.h"
-#include "Recordset.h"
-#include "TableDef.h"
+#include "dao/QueryDef.h"
+#include "dao/Recordset.h"
+#include "dao/TableDef.h"
 
 #include <QString>
 #include <QVariantList>

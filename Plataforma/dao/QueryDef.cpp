@@ -1,6 +1,6 @@
-#include "QueryDef.h"
+#include "dao/QueryDef.h"
 
-#include "ConexionInterna.h"
+#include "dao/Connection.h"
 
 #include <sqlite3.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Query definitions: stored queries of a database (views, and parameter or action queries kept in
 // table MSysQueryDefs) and temporary ones made with an empty name.
-#include "Recordset.h"
+#include "dao/Recordset.h"
 
 #include <QString>
 #include <QVariant>

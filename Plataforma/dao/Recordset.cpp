@@ -1,9 +1,9 @@
-#include "Recordset.h"
+#include "dao/Recordset.h"
 
-#include "ConexionInterna.h"
-#include "Conversiones.h"
-#include "Currency.h"
-#include "FuncionesJet.h"
+#include "dao/Connection.h"
+#include "vb/Conversions.h"
+#include "vb/Currency.h"
+#include "dao/JetFunctions.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,8 +1,8 @@
 #pragma once
 // A record set: the rows of a query, read-only. Forward-only record sets read the rows as they move;
 // scrollable ones hold every row from the start, so that RecordCount is exact and every move works.
-#include "DaoConstantes.h"
-#include "TableDef.h"
+#include "dao/Constants.h"
+#include "dao/TableDef.h"
 
 #include <QHash>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "TableDef.h"
+#include "dao/TableDef.h"
 
 #include <QRegularExpression>
 

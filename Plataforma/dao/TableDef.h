@@ -1,6 +1,6 @@
 #pragma once
 // Fields and table definitions: names, types and sizes as the engine describes them.
-#include "DaoConstantes.h"
+#include "dao/Constants.h"
 
 #include <QList>
 #include <QString>

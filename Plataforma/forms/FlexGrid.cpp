@@ -1,8 +1,8 @@
 #include "forms/FlexGrid.h"
 
-#include "Conversiones.h"
-#include "forms/Aplicacion.h"
-#include "forms/Errores.h"
+#include "vb/Conversions.h"
+#include "forms/Application.h"
+#include "forms/FormErrors.h"
 
 #include <QAbstractTableModel>
 #include <QHeaderView>

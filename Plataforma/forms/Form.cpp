@@ -1,8 +1,8 @@
 #include "forms/Form.h"
 
-#include "ServicioMensajes.h"
-#include "forms/Aplicacion.h"
-#include "forms/Errores.h"
+#include "vb/MessageService.h"
+#include "forms/Application.h"
+#include "forms/FormErrors.h"
 
 #include <QApplication>
 #include <QCloseEvent>

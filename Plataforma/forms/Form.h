@@ -22,7 +22,7 @@
 // Geometry is in twips: Left, Top, Width and Height are the outer window, ScaleWidth and ScaleHeight
 // the client area.
 #include "forms/Control.h"
-#include "forms/Errores.h"
+#include "forms/FormErrors.h"
 #include "forms/Object.h"
 
 #include <QList>

@@ -1,10 +1,10 @@
 #pragma once
 // The whole form and control library: forms, controls, common controls, printers, the application
 // and the screen.
-#include "forms/Aplicacion.h"
+#include "forms/Application.h"
 #include "forms/Control.h"
-#include "forms/Controles.h"
-#include "forms/Errores.h"
+#include "forms/Controls.h"
+#include "forms/FormErrors.h"
 #include "forms/FlexGrid.h"
 #include "forms/Form.h"
 #include "forms/ImageList.h"

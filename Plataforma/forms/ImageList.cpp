@@ -1,6 +1,6 @@
 #include "forms/ImageList.h"
 
-#include "forms/Errores.h"
+#include "forms/FormErrors.h"
 
 namespace forms {
 

@@ -1,8 +1,8 @@
 #include "forms/ListView.h"
 
-#include "forms/Aplicacion.h"
-#include "forms/Colecciones.h"
-#include "forms/Errores.h"
+#include "forms/Application.h"
+#include "forms/KeyedCollections.h"
+#include "forms/FormErrors.h"
 #include "forms/ImageList.h"
 
 #include <QApplication>
@@ -31,7 +31,7 @@ int compareTexts(const QString& a, const QString& b)
 // A row of the tree widget that owns its list item and sorts by the view's sort column.
 class ListViewRow : public QTreeWidgetItem {
 public:
-    ListViewRow(ListView* view, const QString& key) : item(new ListItem(view, this, key)) {}
+    ListViewRow(ListView* owner, const QString& key) : item(new ListItem(owner, this, key)) {}
     bool operator<(const QTreeWidgetItem& other) const override
     {
         int col = item->View()->SortKey();

@@ -1,7 +1,7 @@
 #include "forms/Object.h"
 
-#include "Conversiones.h"
-#include "forms/Errores.h"
+#include "vb/Conversions.h"
+#include "forms/FormErrors.h"
 
 namespace forms {
 

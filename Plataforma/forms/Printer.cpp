@@ -1,7 +1,7 @@
 #include "forms/Printer.h"
 
-#include "forms/Aplicacion.h"
-#include "forms/Errores.h"
+#include "forms/Application.h"
+#include "forms/FormErrors.h"
 
 #include <QFile>
 #include <QFontInfo>

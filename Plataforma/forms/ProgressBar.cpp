@@ -1,6 +1,6 @@
 #include "forms/ProgressBar.h"
 
-#include "forms/Errores.h"
+#include "forms/FormErrors.h"
 
 #include <QProgressBar>
 #include <cmath>

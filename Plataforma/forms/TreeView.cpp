@@ -1,8 +1,8 @@
 #include "forms/TreeView.h"
 
-#include "forms/Aplicacion.h"
-#include "forms/Colecciones.h"
-#include "forms/Errores.h"
+#include "forms/Application.h"
+#include "forms/KeyedCollections.h"
+#include "forms/FormErrors.h"
 #include "forms/ImageList.h"
 
 #include <QTreeWidget>

@@ -1,8 +1,8 @@
 // The builder of the databases we ship, run on a small folder of texts.
-#include "Dao.h"
-#include "TestEnv.h"
+#include "dao/Dao.h"
+#include "support/TestEnv.h"
 
-#include "Currency.h"
+#include "vb/Currency.h"
 
 #include <QDate>
 #include <QDir>

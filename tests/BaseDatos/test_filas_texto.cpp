@@ -1,5 +1,5 @@
 // The text form of the rows of the databases we ship.
-#include "FilasTexto.h"
+#include "BaseDatos/FilasTexto.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The databases we ship, as the build laid them out, checked against the rules every one of them
 // keeps. A rule is a small function; a new rule is one more entry in its table.
-#include "Dao.h"
-#include "TestEnv.h"
+#include "dao/Dao.h"
+#include "support/TestEnv.h"
 
 #include <QDir>
 #include <QHash>

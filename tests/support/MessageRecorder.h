@@ -2,7 +2,7 @@
 // A message service for tests: keeps every box (text, title, style) and answers from a script.
 // A box that was not scripted fails the current test, naming its text and title; scripted boxes
 // still unused when the recorder goes fail the test too.
-#include "ServicioMensajes.h"
+#include "vb/MessageService.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "VUV_BAS_Formularios.h"
+#include "Comun/Formularios/VUV_BAS_Formularios.h"
 
-#include "Conversiones.h"
+#include "vb/Conversions.h"
 #include "forms/Form.h"
 
 namespace VUV_BAS {

@@ -1,7 +1,7 @@
 #pragma once
 // The control-state procedures of VUV_BAS: save the enabled state of every control of a form, switch
 // them all on or off, and put the saved states back.
-#include "Collection.h"
+#include "vb/Collection.h"
 
 #include <cstdint>
 

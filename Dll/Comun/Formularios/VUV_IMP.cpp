@@ -1,7 +1,7 @@
-#include "VUV_IMP.h"
+#include "Comun/Formularios/VUV_IMP.h"
 
-#include "Conversiones.h"
-#include "RuntimeError.h"
+#include "vb/Conversions.h"
+#include "vb/RuntimeError.h"
 #include "forms/Printer.h"
 
 namespace VUV_IMP {

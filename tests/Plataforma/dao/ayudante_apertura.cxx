@@ -1,5 +1,5 @@
 // Opens a database from a second process for the tests of exclusive opens.
-#include "Dao.h"
+#include "dao/Dao.h"
 
 #include <cstdio>
 #include <cstring>

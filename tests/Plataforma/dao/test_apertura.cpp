@@ -1,6 +1,6 @@
 // Opening databases: exclusive and shared opens between processes, read-only opens, files that are
 // missing or are no database, foreign keys and the journal.
-#include "BaseDePrueba.h"
+#include "TestDatabase.h"
 
 #include <QFile>
 #include <QProcess>

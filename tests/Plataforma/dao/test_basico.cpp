@@ -1,5 +1,5 @@
 // Statements, record sets, errors and the engine's text semantics.
-#include "BaseDePrueba.h"
+#include "TestDatabase.h"
 
 using namespace dao;
 using dao_test::errorOf;

@@ -1,9 +1,9 @@
 // The Access SQL the program writes: every statement shape it uses runs, and the translated
 // constructs give the engine's results.
-#include "BaseDePrueba.h"
+#include "TestDatabase.h"
 
-#include "Conversiones.h"
-#include "Currency.h"
+#include "vb/Conversions.h"
+#include "vb/Currency.h"
 
 #include <QDate>
 

@@ -1,6 +1,6 @@
 #include "F_MUESTRA.h"
 
-#include "ServicioMensajes.h"
+#include "vb/MessageService.h"
 
 F_MUESTRA::F_MUESTRA() : Form(QStringLiteral("F_MUESTRA"))
 {

@@ -1,5 +1,5 @@
 // The common controls: flex grid, list view, tree view with its image list, progress bar.
-#include "Errores.h"
+#include "support/ErrorNumber.h"
 #include "forms/Forms.h"
 
 #include <QHeaderView>

@@ -1,8 +1,8 @@
 // Forms and standard controls: finding controls, properties by name, twips, the sample form driven
 // offscreen, modal and MDI life, loaded control array elements, timers, screen and fonts.
 #include "F_MUESTRA.h"
-#include "MessageRecorder.h"
-#include "Errores.h"
+#include "support/MessageRecorder.h"
+#include "support/ErrorNumber.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>

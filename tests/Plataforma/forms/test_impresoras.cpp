@@ -1,7 +1,7 @@
 // Printers: the installed printers and the current one, lines that flow onto new pages, documents
 // and their names, and the PDF back end.
-#include "Errores.h"
-#include "TestEnv.h"
+#include "support/ErrorNumber.h"
+#include "support/TestEnv.h"
 #include "forms/Forms.h"
 
 #include <QFile>

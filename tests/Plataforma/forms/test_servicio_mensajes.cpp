@@ -1,6 +1,6 @@
 // The windowed message service: VB filters for the file choosers, and the buttons a message box
 // shows and answers with.
-#include "forms/ServicioMensajesQt.h"
+#include "forms/QtMessageService.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -5,8 +5,8 @@
 //   ayudante bloquear <file>              locks the file (waiting for it), prints BLOQUEADO and
 //                                         holds the lock until its standard input ends
 //   ayudante intentar <file>              tries to lock the file and prints SI or NO
-#include "BloqueoFichero.h"
-#include "Carpetas.h"
+#include "win/FileLock.h"
+#include "win/Folders.h"
 
 #include <QFile>
 #include <QString>

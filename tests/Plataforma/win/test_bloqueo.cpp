@@ -1,5 +1,5 @@
-#include "BloqueoFichero.h"
-#include "TestEnv.h"
+#include "win/FileLock.h"
+#include "support/TestEnv.h"
 
 #include <QFile>
 #include <QFileInfo>

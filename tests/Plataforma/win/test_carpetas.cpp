@@ -1,5 +1,5 @@
-#include "Carpetas.h"
-#include "TestEnv.h"
+#include "win/Folders.h"
+#include "support/TestEnv.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "PerfilIni.h"
-#include "TestEnv.h"
+#include "win/ProfileIni.h"
+#include "support/TestEnv.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,6 +1,6 @@
-#include "Procesos.h"
-#include "MessageRecorder.h"
-#include "TestEnv.h"
+#include "win/Processes.h"
+#include "support/MessageRecorder.h"
+#include "support/TestEnv.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,8 +2,8 @@
 // program's procedures build (a collection of texts keyed by the upper-cased field name per row, the
 // rows in a collection without keys), against a bare sqlite3_step loop that extracts the same texts.
 // Prints the ratio of the two times; the layer is meant to stay within 3 times the bare loop.
-#include "Collection.h"
-#include "Dao.h"
+#include "vb/Collection.h"
+#include "dao/Dao.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,0 +1,17 @@
+#include "DKLIB_GERR/Library.h"
+
+#include "vb/RuntimeError.h"
+
+namespace DKLIB_GERR {
+
+void Informar(const QString& p_strTexto, const QString& p_strTitulo)
+{
+    Componente().MsgBox(p_strTexto, vb::vbInformation, p_strTitulo);
+}
+
+void ObjetoNoEstablecido(const QString& p_strOrigen)
+{
+    vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), p_strOrigen);
+}
+
+} // namespace DKLIB_GERR

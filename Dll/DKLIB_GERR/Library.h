@@ -1,0 +1,21 @@
+#pragma once
+// What every class of the error library shares: its component (the title of its untitled boxes),
+// the information box its procedures show and the error of a missing object.
+#include "vb/MessageService.h"
+
+#include <QString>
+
+namespace DKLIB_GERR {
+
+inline vb::Componente Componente() { return vb::Componente::De(QStringLiteral("DKLIB_GERR")); }
+
+// An information box with an OK button.
+void Informar(const QString& p_strTexto, const QString& p_strTitulo = QString());
+
+// Raises run-time error 91 (an object reference that is not set).
+[[noreturn]] void ObjetoNoEstablecido(const QString& p_strOrigen = QString());
+
+// Language: "E" selects Basque, anything else Spanish.
+inline bool EsEuskera(const QString& p_strIdioma) { return p_strIdioma == QLatin1String("E"); }
+
+} // namespace DKLIB_GERR

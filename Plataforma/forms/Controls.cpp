@@ -1,0 +1,853 @@
+#include "forms/Controls.h"
+
+#include "forms/Application.h"
+#include "forms/FormErrors.h"
+#include "forms/Form.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QTimer>
+
+namespace forms {
+
+QString CaptionDisplayText(const QString& caption)
+{
+    QString out;
+    out.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char('&')) {
+            if (i + 1 < caption.size() && caption[i + 1] == QLatin1Char('&')) {
+                out += QLatin1Char('&');
+                ++i;
+            }
+            continue;
+        }
+        out += caption[i];
+    }
+    return out;
+}
+
+namespace {
+
+Qt::Alignment qtAlignment(int alignment)
+{
+    switch (alignment) {
+    case vbRightJustify: return Qt::AlignRight | Qt::AlignVCenter;
+    case vbCenter: return Qt::AlignHCenter | Qt::AlignVCenter;
+    default: return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+
+int checkedAlignment(int alignment)
+{
+    if (alignment < 0 || alignment > 2)
+        RaiseError(errInvalidPropertyValue);
+    return alignment;
+}
+
+// Texts of several lines: CR LF outside, LF inside Qt.
+QString toQtLines(const QString& t)
+{
+    QString s = t;
+    s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return s;
+}
+
+QString fromQtLines(const QString& t)
+{
+    QString s = t;
+    s.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return s;
+}
+
+} // namespace
+
+// ---- Label ------------------------------------------------------------------------------------
+
+Label::Label(const ControlInit& init) : WidgetControl(init, new QLabel(init.container))
+{
+    m_label = static_cast<QLabel*>(Widget());
+    SetClickOnMouse(true);
+    m_label->setTextFormat(Qt::PlainText);
+    m_label->setAlignment(qtAlignment(vbLeftJustify) | Qt::AlignTop);
+    DeclareEnabled();
+    DeclareToolTip();
+    DeclareAppearance();
+    DefineProperty(QStringLiteral("Caption"), &Label::Caption, &Label::SetCaption);
+    DefineProperty(QStringLiteral("Alignment"), &Label::Alignment, &Label::SetAlignment);
+    DefineProperty(QStringLiteral("WordWrap"), &Label::WordWrap, &Label::SetWordWrap);
+}
+
+void Label::SetCaption(const QString& caption)
+{
+    m_caption = caption;
+    m_label->setText(CaptionDisplayText(caption));
+    emit Change();
+}
+
+void Label::SetAlignment(int alignment)
+{
+    m_alignment = checkedAlignment(alignment);
+    Qt::Alignment a = qtAlignment(alignment);
+    a &= ~Qt::AlignVertical_Mask;
+    m_label->setAlignment(a | Qt::AlignTop);
+}
+
+bool Label::WordWrap() const { return m_label->wordWrap(); }
+void Label::SetWordWrap(bool on) { m_label->setWordWrap(on); }
+
+// ---- TextBox ----------------------------------------------------------------------------------
+
+TextBox::TextBox(const ControlInit& init) : WidgetControl(init, new QLineEdit(init.container))
+{
+    m_edit = static_cast<QLineEdit*>(Widget());
+    connect(m_edit, &QLineEdit::textChanged, this, [this] { emit Change(); });
+    DeclareEnabled();
+    DeclareToolTip();
+    DeclareFocus();
+    DeclareAppearance();
+    DefineProperty(QStringLiteral("Text"), &TextBox::Text, &TextBox::SetText);
+    DefineProperty(QStringLiteral("MaxLength"), &TextBox::MaxLength, &TextBox::SetMaxLength);
+    DefineProperty(QStringLiteral("Alignment"), &TextBox::Alignment, &TextBox::SetAlignment);
+    DefineProperty(QStringLiteral("Locked"), &TextBox::Locked, &TextBox::SetLocked);
+    DefineProperty(QStringLiteral("PasswordChar"), &TextBox::PasswordChar, &TextBox::SetPasswordChar);
+    DefineProperty(QStringLiteral("SelStart"), &TextBox::SelStart, &TextBox::SetSelStart);
+    DefineProperty(QStringLiteral("SelLength"), &TextBox::SelLength, &TextBox::SetSelLength);
+    DefineProperty(QStringLiteral("SelText"), &TextBox::SelText, &TextBox::SetSelText);
+}
+
+QString TextBox::Text() const { return m_edit->text(); }
+void TextBox::SetText(const QString& text) { m_edit->setText(text); }
+
+void TextBox::SetMaxLength(int length)
+{
+    if (length < 0)
+        RaiseError(errInvalidPropertyValue);
+    m_maxLength = length;
+    m_edit->setMaxLength(length == 0 ? 32767 : length);
+}
+
+void TextBox::SetAlignment(int alignment)
+{
+    m_alignment = checkedAlignment(alignment);
+    m_edit->setAlignment(qtAlignment(alignment));
+}
+
+bool TextBox::Locked() const { return m_edit->isReadOnly(); }
+void TextBox::SetLocked(bool locked) { m_edit->setReadOnly(locked); }
+
+void TextBox::SetPasswordChar(const QString& c)
+{
+    m_password = c.left(1);
+    m_edit->setEchoMode(m_password.isEmpty() ? QLineEdit::Normal : QLineEdit::Password);
+}
+
+int TextBox::SelStart() const
+{
+    return m_edit->hasSelectedText() ? m_edit->selectionStart() : m_edit->cursorPosition();
+}
+
+void TextBox::SetSelStart(int start)
+{
+    if (start < 0)
+        RaiseError(errInvalidPropertyValue);
+    m_edit->setCursorPosition(std::min<int>(start, int(m_edit->text().size())));
+}
+
+int TextBox::SelLength() const { return int(m_edit->selectedText().size()); }
+
+void TextBox::SetSelLength(int length)
+{
+    if (length < 0)
+        RaiseError(errInvalidPropertyValue);
+    int start = SelStart();
+    m_edit->setSelection(start, std::min<int>(length, int(m_edit->text().size()) - start));
+}
+
+QString TextBox::SelText() const { return m_edit->selectedText(); }
+void TextBox::SetSelText(const QString& text) { m_edit->insert(text); }
+
+// ---- MultiLineTextBox -------------------------------------------------------------------------
+
+MultiLineTextBox::MultiLineTextBox(const ControlInit& init) : WidgetControl(init, new QPlainTextEdit(init.container))
+{
+    m_edit = static_cast<QPlainTextEdit*>(Widget());
+    WatchEvents(m_edit->viewport());
+    connect(m_edit, &QPlainTextEdit::textChanged, this, [this] {
+        if (m_maxLength > 0 && m_edit->toPlainText().size() > m_maxLength) {
+            QString t = m_edit->toPlainText().left(m_maxLength);
+            QSignalBlocker b(m_edit);
+            m_edit->setPlainText(t);
+            m_edit->moveCursor(QTextCursor::End);
+        }
+        emit Change();
+    });
+    DeclareEnabled();
+    DeclareToolTip();
+    DeclareFocus();
+    DeclareAppearance();
+    DefineProperty(QStringLiteral("Text"), &MultiLineTextBox::Text, &MultiLineTextBox::SetText);
+    DefineProperty(QStringLiteral("MaxLength"), &MultiLineTextBox::MaxLength, &MultiLineTextBox::SetMaxLength);
+    DefineProperty(QStringLiteral("Locked"), &MultiLineTextBox::Locked, &MultiLineTextBox::SetLocked);
+}
+
+QString MultiLineTextBox::Text() const { return fromQtLines(m_edit->toPlainText()); }
+
+void MultiLineTextBox::SetText(const QString& text)
+{
+    QString t = toQtLines(text);
+    if (m_maxLength > 0)
+        t = t.left(m_maxLength);
+    m_edit->setPlainText(t);
+}
+
+void MultiLineTextBox::SetMaxLength(int length)
+{
+    if (length < 0)
+        RaiseError(errInvalidPropertyValue);
+    m_maxLength = length;
+}
+
+bool MultiLineTextBox::Locked() const { return m_edit->isReadOnly(); }
+void MultiLineTextBox::SetLocked(bool locked) { m_edit->setReadOnly(locked); }
+
+// ---- ButtonControl ----------------------------------------------------------------------------
+
+ButtonControl::ButtonControl(const ControlInit& init, QAbstractButton* button)
+    : WidgetControl(init, button), m_abstractButton(button)
+{
+    DeclareEnabled();
+    DeclareToolTip();
+    DeclareFocus();
+    DeclareAppearance();
+    DefineProperty(QStringLiteral("Caption"), &ButtonControl::Caption, &ButtonControl::SetCaption);
+}
+
+void ButtonControl::SetCaption(const QString& caption)
+{
+    m_caption = caption;
+    m_abstractButton->setText(caption);
+}
+
+// ---- CommandButton ----------------------------------------------------------------------------
+
+CommandButton::CommandButton(const ControlInit& init) : ButtonControl(init, new QPushButton(init.container))
+{
+    m_button = static_cast<QPushButton*>(Widget());
+    m_button->setAutoDefault(false);
+    connect(m_button, &QPushButton::clicked, this, [this] { emit Click(); });
+    DefineProperty(QStringLiteral("Default"), &CommandButton::Default, &CommandButton::SetDefault);
+    DefineProperty(QStringLiteral("Cancel"), &CommandButton::Cancel, &CommandButton::SetCancel);
+    DefineProperty(QStringLiteral("Value"), [] { return false; }, [this](const QVariant& v) {
+        if (ToBool(v))
+            PerformClick();
+    });
+}
+
+namespace {
+// A key that presses a button from anywhere on its window while the button can be pressed.
+void addButtonKey(QPushButton* button, QKeySequence key, const char* name)
+{
+    auto* sc = new QShortcut(key, button);
+    sc->setObjectName(QLatin1String(name));
+    sc->setContext(Qt::WindowShortcut);
+    QObject::connect(sc, &QShortcut::activated, button, [button] {
+        if (button->isEnabled() && button->isVisible())
+            button->click();
+    });
+}
+void removeButtonKeys(QPushButton* button, const char* name)
+{
+    for (QShortcut* sc : button->findChildren<QShortcut*>(QLatin1String(name), Qt::FindDirectChildrenOnly))
+        delete sc;
+}
+} // namespace
+
+void CommandButton::SetDefault(bool on)
+{
+    if (on == m_default)
+        return;
+    m_default = on;
+    m_button->setDefault(on);
+    if (on) {
+        // Only one default button per form.
+        for (Control* c : Parent().Controls())
+            if (auto* b = dynamic_cast<CommandButton*>(c); b && b != this && b->Default())
+                b->SetDefault(false);
+        addButtonKey(m_button, QKeySequence(Qt::Key_Return), "default");
+        addButtonKey(m_button, QKeySequence(Qt::Key_Enter), "default");
+    } else {
+        removeButtonKeys(m_button, "default");
+    }
+}
+
+void CommandButton::SetCancel(bool on)
+{
+    if (on == m_cancel)
+        return;
+    m_cancel = on;
+    if (on) {
+        for (Control* c : Parent().Controls())
+            if (auto* b = dynamic_cast<CommandButton*>(c); b && b != this && b->Cancel())
+                b->SetCancel(false);
+        addButtonKey(m_button, QKeySequence(Qt::Key_Escape), "cancel");
+    } else {
+        removeButtonKeys(m_button, "cancel");
+    }
+}
+
+void CommandButton::SetPicture(const QPixmap& picture) { m_button->setIcon(QIcon(picture)); }
+
+void CommandButton::PerformClick() { emit Click(); }
+
+// ---- CheckBox ---------------------------------------------------------------------------------
+
+CheckBox::CheckBox(const ControlInit& init) : ButtonControl(init, new QCheckBox(init.container))
+{
+    m_box = static_cast<QCheckBox*>(Widget());
+    connect(m_box, &QCheckBox::stateChanged, this, [this] {
+        // Clicking a greyed box checks it; the user never makes it greyed.
+        if (m_box->isTristate() && m_box->checkState() != Qt::PartiallyChecked)
+            m_box->setTristate(false);
+        emit Click();
+    });
+    DefineProperty(QStringLiteral("Value"), &CheckBox::Value, &CheckBox::SetValue);
+}
+
+int CheckBox::Value() const
+{
+    switch (m_box->checkState()) {
+    case Qt::Checked: return vbChecked;
+    case Qt::PartiallyChecked: return vbGrayed;
+    default: return vbUnchecked;
+    }
+}
+
+void CheckBox::SetValue(int value)
+{
+    switch (value) {
+    case vbUnchecked: m_box->setCheckState(Qt::Unchecked); break;
+    case vbChecked: m_box->setCheckState(Qt::Checked); break;
+    case vbGrayed:
+        m_box->setTristate(true);
+        m_box->setCheckState(Qt::PartiallyChecked);
+        break;
+    default: RaiseError(errInvalidPropertyValue);
+    }
+}
+
+// ---- OptionButton -----------------------------------------------------------------------------
+
+OptionButton::OptionButton(const ControlInit& init) : ButtonControl(init, new QRadioButton(init.container))
+{
+    m_button = static_cast<QRadioButton*>(Widget());
+    connect(m_button, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            emit Click();
+    });
+    DefineProperty(QStringLiteral("Value"), &OptionButton::Value, &OptionButton::SetValue);
+}
+
+bool OptionButton::Value() const { return m_button->isChecked(); }
+
+void OptionButton::SetValue(bool value)
+{
+    if (value) {
+        m_button->setChecked(true);
+        return;
+    }
+    // A selected button of an exclusive group is cleared by code, leaving none selected.
+    m_button->setAutoExclusive(false);
+    m_button->setChecked(false);
+    m_button->setAutoExclusive(true);
+}
+
+// ---- ListControl ------------------------------------------------------------------------------
+
+ListControl::ListControl(const ControlInit& init, QWidget* widget) : WidgetControl(init, widget) {}
+
+void ListControl::DeclareList()
+{
+    DefineProperty(QStringLiteral("ListCount"), &ListControl::ListCount);
+    DefineProperty(QStringLiteral("ListIndex"), &ListControl::ListIndex, &ListControl::SetListIndex);
+    DefineProperty(QStringLiteral("NewIndex"), &ListControl::NewIndex);
+    DefineProperty(QStringLiteral("Sorted"), &ListControl::Sorted, &ListControl::SetSorted);
+    DefineIndexedProperty(
+        QStringLiteral("List"), 1, [this](const QVariantList& a) -> QVariant { return List(ToInt(a[0])); },
+        [this](const QVariantList& a, const QVariant& v) { SetList(ToInt(a[0]), ToText(v)); });
+    DefineIndexedProperty(
+        QStringLiteral("ItemData"), 1, [this](const QVariantList& a) -> QVariant { return ItemData(ToInt(a[0])); },
+        [this](const QVariantList& a, const QVariant& v) { SetItemData(ToInt(a[0]), ToInt(v)); });
+    DeclareItemMethods([this](const QString& text, int index) { AddItem(text, index); }, [this](int index) { RemoveItem(index); },
+                       [this] { Clear(); });
+}
+
+void ListControl::checkIndex(int index) const
+{
+    if (index < 0 || index >= count())
+        RaiseError(errInvalidPropertyIndex);
+}
+
+QString ListControl::List(int index) const
+{
+    // Reading past the entries gives an empty text, as on the original platform.
+    if (index < 0 || index >= count())
+        return QString();
+    return text(index);
+}
+
+void ListControl::SetList(int index, const QString& t)
+{
+    checkIndex(index);
+    setText(index, t);
+}
+
+void ListControl::SetListIndex(int index)
+{
+    if (index < -1 || index >= count())
+        RaiseError(errInvalidPropertyValue);
+    if (index != current())
+        setCurrent(index);
+}
+
+int ListControl::ItemData(int index) const
+{
+    checkIndex(index);
+    return data(index).toInt();
+}
+
+void ListControl::SetItemData(int index, int value)
+{
+    checkIndex(index);
+    setData(index, value);
+}
+
+void ListControl::AddItem(const QString& t, int index)
+{
+    int n = count();
+    if (index > n || index < -1)
+        vb::Raise(vb::errInvalidCall, Name());
+    if (index < 0) {
+        index = n;
+        if (m_sorted) {
+            index = 0;
+            while (index < n && QString::compare(text(index), t, Qt::CaseInsensitive) <= 0)
+                ++index;
+        }
+    }
+    insert(index, t);
+    setData(index, 0);
+    m_newIndex = index;
+}
+
+void ListControl::RemoveItem(int index)
+{
+    if (index < 0 || index >= count())
+        vb::Raise(vb::errInvalidCall, Name());
+    remove(index);
+}
+
+void ListControl::Clear()
+{
+    clearAll();
+    m_newIndex = -1;
+}
+
+// ---- ComboBox ---------------------------------------------------------------------------------
+
+ComboBox::ComboBox(const ControlInit& init) : ListControl(init, new QComboBox(init.container))
+{
+    m_combo = static_cast<QComboBox*>(Widget());
+    m_combo->setEditable(true);
+    m_combo->setInsertPolicy(QComboBox::NoInsert);
+    WatchEvents(m_combo->lineEdit());
+    connect(m_combo, &QComboBox::currentIndexChanged, this, [this] { emit Click(); });
+    connect(m_combo, &QComboBox::editTextChanged, this, [this] {
+        if (m_style != vbComboDropdownList)
+            emit Change();
+    });
+    DeclareEnabled();
+    DeclareToolTip();
+    DeclareFocus();
+    DeclareAppearance();
+    DeclareList();
+    DefineProperty(QStringLiteral("Text"), &ComboBox::Text, &ComboBox::SetText);
+    DefineProperty(QStringLiteral("Style"), &ComboBox::Style);
+}
+
+void ComboBox::SetStyle(int style)
+{
+    if (style < 0 || style > 2)
+        RaiseError(errInvalidPropertyValue);
+    m_style = style;
+    bool editable = style != vbComboDropdownList;
+    if (editable != m_combo->isEditable()) {
+        m_combo->setEditable(editable);
+        if (editable) {
+            m_combo->setInsertPolicy(QComboBox::NoInsert);
+            WatchEvents(m_combo->lineEdit());
+        }
+    }
+}
+
+QString ComboBox::Text() const { return m_combo->isEditable() ? m_combo->currentText() : (current() >= 0 ? text(current()) : QString()); }
+
+void ComboBox::SetText(const QString& t)
+{
+    if (m_combo->isEditable()) {
+        int i = m_combo->findText(t, Qt::MatchFixedString);
+        if (i >= 0 && m_combo->itemText(i) == t)
+            m_combo->setCurrentIndex(i);
+        m_combo->setEditText(t);
+        return;
+    }
+    for (int i = 0; i < count(); ++i) {
+        if (text(i).compare(t, Qt::CaseInsensitive) == 0) {
+            SetListIndex(i);
+            return;
+        }
+    }
+    RaiseError(errReadOnlyProperty, QStringLiteral("Text"));
+}
+
+int ComboBox::count() const { return m_combo->count(); }
+QString ComboBox::text(int i) const { return m_combo->itemText(i); }
+void ComboBox::setText(int i, const QString& t) { m_combo->setItemText(i, t); }
+QVariant ComboBox::data(int i) const { return m_combo->itemData(i); }
+void ComboBox::setData(int i, const QVariant& d) { m_combo->setItemData(i, d); }
+
+void ComboBox::insert(int i, const QString& t)
+{
+    // Adding an entry never selects it, nor changes the typed text.
+    QString typed = m_combo->isEditable() ? m_combo->currentText() : QString();
+    int cur = m_combo->currentIndex();
+    {
+        QSignalBlocker b(m_combo);
+        m_combo->insertItem(i, t);
+        m_combo->setCurrentIndex(cur < 0 ? -1 : (cur >= i ? cur + 1 : cur));
+        if (m_combo->isEditable())
+            m_combo->setEditText(typed);
+    }
+}
+
+void ComboBox::remove(int i)
+{
+    bool wasCurrent = m_combo->currentIndex() == i;
+    {
+        QSignalBlocker b(m_combo);
+        m_combo->removeItem(i);
+        if (wasCurrent)
+            m_combo->setCurrentIndex(-1);
+    }
+}
+
+void ComboBox::clearAll()
+{
+    QSignalBlocker b(m_combo);
+    m_combo->clear();
+    if (m_combo->isEditable())
+        m_combo->setEditText(QString());
+}
+
+int ComboBox::current() const { return m_combo->currentIndex(); }
+void ComboBox::setCurrent(int i) { m_combo->setCurrentIndex(i); }
+
+// ---- ListBox ----------------------------------------------------------------------------------
+
+ListBox::ListBox(const ControlInit& init) : ListControl(init, new QListWidget(init.container))
+{
+    m_list = static_cast<QListWidget*>(Widget());
+    WatchEvents(m_list->viewport());
+    connect(m_list, &QListWidget::currentRowChanged, this, [this] { emit Click(); });
+    DeclareEnabled();
+    DeclareToolTip();
+    DeclareFocus();
+    DeclareAppearance();
+    DeclareList();
+    DefineProperty(QStringLiteral("Text"), &ListBox::Text);
+    DefineProperty(QStringLiteral("MultiSelect"), &ListBox::MultiSelect);
+    DefineProperty(QStringLiteral("SelCount"), &ListBox::SelCount);
+    DefineIndexedProperty(
+        QStringLiteral("Selected"), 1, [this](const QVariantList& a) -> QVariant { return Selected(ToInt(a[0])); },
+        [this](const QVariantList& a, const QVariant& v) { SetSelected(ToInt(a[0]), ToBool(v)); });
+}
+
+void ListBox::SetMultiSelect(int mode)
+{
+    if (mode < 0 || mode > 2)
+        RaiseError(errInvalidPropertyValue);
+    m_multi = mode;
+    m_list->setSelectionMode(mode == 0 ? QAbstractItemView::SingleSelection
+                                       : mode == 1 ? QAbstractItemView::MultiSelection : QAbstractItemView::ExtendedSelection);
+}
+
+bool ListBox::Selected(int index) const
+{
+    checkIndex(index);
+    return m_list->item(index)->isSelected();
+}
+
+void ListBox::SetSelected(int index, bool selected)
+{
+    checkIndex(index);
+    m_list->item(index)->setSelected(selected);
+    if (selected && m_multi == 0)
+        m_list->setCurrentRow(index);
+}
+
+int ListBox::SelCount() const { return int(m_list->selectedItems().size()); }
+
+QString ListBox::Text() const { return current() >= 0 ? text(current()) : QString(); }
+
+int ListBox::count() const { return m_list->count(); }
+QString ListBox::text(int i) const { return m_list->item(i)->text(); }
+void ListBox::setText(int i, const QString& t) { m_list->item(i)->setText(t); }
+QVariant ListBox::data(int i) const { return m_list->item(i)->data(Qt::UserRole); }
+void ListBox::setData(int i, const QVariant& d) { m_list->item(i)->setData(Qt::UserRole, d); }
+
+void ListBox::insert(int i, const QString& t)
+{
+    QSignalBlocker b(m_list);
+    m_list->insertItem(i, t);
+}
+
+void ListBox::remove(int i)
+{
+    QSignalBlocker b(m_list);
+    delete m_list->takeItem(i);
+}
+
+void ListBox::clearAll()
+{
+    QSignalBlocker b(m_list);
+    m_list->clear();
+}
+
+int ListBox::current() const { return m_list->currentRow(); }
+
+void ListBox::setCurrent(int i)
+{
+    m_list->setCurrentRow(i);
+    if (i < 0)
+        m_list->clearSelection();
+}
+
+// ---- Frame ------------------------------------------------------------------------------------
+
+Frame::Frame(const ControlInit& init) : WidgetControl(init, new QGroupBox(init.container))
+{
+    m_box = static_cast<QGroupBox*>(Widget());
+    SetClickOnMouse(true);
+    DeclareEnabled();
+    DeclareToolTip();
+    DeclareAppearance();
+    DefineProperty(QStringLiteral("Caption"), &Frame::Caption, &Frame::SetCaption);
+}
+
+void Frame::SetCaption(const QString& caption)
+{
+    m_caption = caption;
+    m_box->setTitle(caption);
+}
+
+// ---- PictureBox -------------------------------------------------------------------------------
+
+PictureBox::PictureBox(const ControlInit& init) : WidgetControl(init, new QLabel(init.container))
+{
+    m_label = static_cast<QLabel*>(Widget());
+    SetClickOnMouse(true);
+    m_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    DeclareEnabled();
+    DeclareToolTip();
+    DeclareFocus();
+    DeclareAppearance();
+    DefineMethod(QStringLiteral("TextWidth"), [this](const QVariantList& a) -> QVariant {
+        if (a.size() != 1)
+            RaiseError(errWrongArguments, QStringLiteral("TextWidth"));
+        return TextWidth(ToText(a[0]));
+    });
+    DefineMethod(QStringLiteral("TextHeight"), [this](const QVariantList& a) -> QVariant {
+        if (a.size() != 1)
+            RaiseError(errWrongArguments, QStringLiteral("TextHeight"));
+        return TextHeight(ToText(a[0]));
+    });
+}
+
+void PictureBox::SetPicture(const QPixmap& picture)
+{
+    m_picture = picture;
+    m_label->setPixmap(picture);
+}
+
+double PictureBox::TextWidth(const QString& text) const { return forms::TextWidth(text, Font()); }
+double PictureBox::TextHeight(const QString& text) const { return forms::TextHeight(text, Font()); }
+
+// ---- Image ------------------------------------------------------------------------------------
+
+Image::Image(const ControlInit& init) : WidgetControl(init, new QLabel(init.container))
+{
+    m_label = static_cast<QLabel*>(Widget());
+    DeclareEnabled();
+    DeclareToolTip();
+    DefineProperty(QStringLiteral("Stretch"), &Image::Stretch, &Image::SetStretch);
+    SetClickOnMouse(true);
+}
+
+void Image::SetPicture(const QPixmap& picture)
+{
+    m_picture = picture;
+    m_label->setPixmap(picture);
+}
+
+void Image::SetStretch(bool on)
+{
+    m_stretch = on;
+    m_label->setScaledContents(on);
+}
+
+// ---- Line -------------------------------------------------------------------------------------
+
+Line::Line(const ControlInit& init) : WidgetControl(init, new QFrame(init.container))
+{
+    auto* f = static_cast<QFrame*>(Widget());
+    f->setFrameShape(QFrame::HLine);
+    f->setFrameShadow(QFrame::Plain);
+    for (const char* p : {"Left", "Top", "Width", "Height", "Move"})
+        RemoveMember(QLatin1String(p));
+    auto point = [this](const QString& name, int Line::*member) {
+        DefineProperty(name, [this, member] { return this->*member; }, [this, member](const QVariant& v) {
+            this->*member = ToInt(v);
+            place();
+        });
+    };
+    point(QStringLiteral("X1"), &Line::m_x1);
+    point(QStringLiteral("Y1"), &Line::m_y1);
+    point(QStringLiteral("X2"), &Line::m_x2);
+    point(QStringLiteral("Y2"), &Line::m_y2);
+}
+
+void Line::SetPoints(int x1, int y1, int x2, int y2)
+{
+    m_x1 = x1;
+    m_y1 = y1;
+    m_x2 = x2;
+    m_y2 = y2;
+    place();
+}
+
+void Line::place()
+{
+    auto* f = static_cast<QFrame*>(Widget());
+    if (!f)
+        return;
+    int left = std::min(m_x1, m_x2), top = std::min(m_y1, m_y2);
+    int w = std::abs(m_x2 - m_x1), h = std::abs(m_y2 - m_y1);
+    bool vertical = h > w;
+    f->setFrameShape(vertical ? QFrame::VLine : QFrame::HLine);
+    f->setGeometry(ToPixels(left), ToPixels(top), vertical ? 2 : std::max(1, ToPixels(w)), vertical ? std::max(1, ToPixels(h)) : 2);
+}
+
+// ---- Timer ------------------------------------------------------------------------------------
+
+Timer::Timer(const ControlInit& init) : Control(init), m_timer(new QTimer(this))
+{
+    connect(m_timer, &QTimer::timeout, this, [this] { emit Tick(); });
+    DefineProperty(QStringLiteral("Enabled"), &Timer::Enabled, &Timer::SetEnabled);
+    DefineProperty(QStringLiteral("Interval"), &Timer::Interval, &Timer::SetInterval);
+}
+
+void Timer::SetEnabled(bool enabled)
+{
+    m_enabled = enabled;
+    apply();
+}
+
+void Timer::SetInterval(int ms)
+{
+    if (ms < 0 || ms > 65535)
+        RaiseError(errInvalidPropertyValue);
+    m_interval = ms;
+    apply();
+}
+
+void Timer::apply()
+{
+    if (m_enabled && m_interval > 0)
+        m_timer->start(m_interval);
+    else
+        m_timer->stop();
+}
+
+// ---- Menu -------------------------------------------------------------------------------------
+
+Menu::Menu(const ControlInit& init) : Control(init)
+{
+    m_action = new QAction(this);
+    connect(m_action, &QAction::triggered, this, [this] { emit Click(); });
+    if (auto* parentMenu = dynamic_cast<Menu*>(init.containerControl))
+        parentMenu->SubMenu()->addAction(m_action);
+    else if (init.form && init.form->MenuBar())
+        init.form->MenuBar()->addAction(m_action);
+    DefineProperty(QStringLiteral("Caption"), &Menu::Caption, &Menu::SetCaption);
+    DefineProperty(QStringLiteral("Enabled"), &Menu::Enabled, &Menu::SetEnabled);
+    DefineProperty(QStringLiteral("Visible"), &Menu::Visible, &Menu::SetVisible);
+    DefineProperty(QStringLiteral("Checked"), &Menu::Checked, &Menu::SetChecked);
+}
+
+Menu::~Menu() { delete m_menu; }
+
+QMenu* Menu::SubMenu()
+{
+    if (!m_menu) {
+        m_menu = new QMenu;
+        m_menu->setTitle(m_caption);
+        m_action->setMenu(m_menu);
+    }
+    return m_menu;
+}
+
+void Menu::SetCaption(const QString& caption)
+{
+    m_caption = caption;
+    m_action->setSeparator(caption == QLatin1String("-"));
+    m_action->setText(caption);
+    if (m_menu)
+        m_menu->setTitle(caption);
+}
+
+bool Menu::Enabled() const { return m_action->isEnabled(); }
+void Menu::SetEnabled(bool enabled) { m_action->setEnabled(enabled); }
+bool Menu::Visible() const { return m_action->isVisible(); }
+void Menu::SetVisible(bool visible) { m_action->setVisible(visible); }
+bool Menu::Checked() const { return m_action->isChecked(); }
+
+void Menu::SetChecked(bool checked)
+{
+    m_action->setCheckable(true);
+    m_action->setChecked(checked);
+}
+
+// ---- UserControl ------------------------------------------------------------------------------
+
+UserControl::UserControl(const ControlInit& init) : WidgetControl(init, new QWidget(init.container))
+{
+    DeclareEnabled();
+    DeclareToolTip();
+    DeclareFocus();
+    DeclareAppearance();
+}
+
+} // namespace forms

@@ -1,0 +1,190 @@
+#include "forms/QtMessageService.h"
+
+#include "forms/Application.h"
+#include "forms/Printer.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QRegularExpression>
+
+namespace forms {
+
+namespace {
+
+QString buttonText(int result)
+{
+    switch (result) {
+    case vb::vbOK: return QStringLiteral("Aceptar");
+    case vb::vbCancel: return QStringLiteral("Cancelar");
+    case vb::vbAbort: return QStringLiteral("&Anular");
+    case vb::vbRetry: return QStringLiteral("&Reintentar");
+    case vb::vbIgnore: return QStringLiteral("&Omitir");
+    case vb::vbYes: return QStringLiteral("&Sí");
+    case vb::vbNo: return QStringLiteral("&No");
+    default: return QString();
+    }
+}
+
+QMessageBox::ButtonRole roleOf(int result)
+{
+    switch (result) {
+    case vb::vbOK:
+    case vb::vbYes: return QMessageBox::AcceptRole;
+    case vb::vbCancel: return QMessageBox::RejectRole;
+    case vb::vbNo: return QMessageBox::NoRole;
+    default: return QMessageBox::ActionRole;
+    }
+}
+
+QMessageBox::Icon iconOf(int style)
+{
+    switch (vb::MsgBoxIcon(style)) {
+    case vb::vbCritical: return QMessageBox::Critical;
+    case vb::vbQuestion: return QMessageBox::Question;
+    case vb::vbExclamation: return QMessageBox::Warning;
+    case vb::vbInformation: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+QWidget* activeWindow() { return QApplication::activeWindow(); }
+
+// A file name for the chooser: the proposed name in the initial folder.
+QString startPath(const vb::FileChoice& c)
+{
+    QString dir = c.InitialDir;
+    dir.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    QString name = c.FileName;
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (name.isEmpty())
+        return dir;
+    if (dir.isEmpty() || QFileInfo(name).isAbsolute())
+        return name;
+    return QDir(dir).filePath(name);
+}
+
+bool chooseFile(const vb::FileChoice& c, QString& path, bool save)
+{
+    QFileDialog dlg(activeWindow(), c.Title, startPath(c));
+    dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!c.Filter.isEmpty())
+        dlg.setNameFilter(FiltroQt(c.Filter));
+    if (!c.DefaultExt.isEmpty()) {
+        QString ext = c.DefaultExt;
+        if (ext.startsWith(QLatin1Char('.')))
+            ext.remove(0, 1);
+        dlg.setDefaultSuffix(ext);
+    }
+    if (save)
+        dlg.setOption(QFileDialog::DontConfirmOverwrite, false);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) {
+        path.clear();
+        return false;
+    }
+    path = dlg.selectedFiles().first();
+    return true;
+}
+
+} // namespace
+
+QString FiltroQt(const QString& vbFilter)
+{
+    const QStringList parts = vbFilter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString desc = parts[i].trimmed();
+        QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString& p : patterns)
+            p = p.trimmed();
+        // The description keeps what it says; the patterns that Qt reads go last, in parentheses.
+        static const QRegularExpression trailing(QStringLiteral("\\s*\\([^()]*\\)$"));
+        desc.remove(trailing);
+        filters << QStringLiteral("%1 (%2)").arg(desc, patterns.join(QLatin1Char(' ')));
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+int ServicioMensajesQt::MsgBox(const QString& prompt, int style, const QString& title)
+{
+    QMessageBox box(iconOf(style), title, prompt, QMessageBox::NoButton, activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    const QList<int> results = vb::MsgBoxButtonList(style);
+    QList<QAbstractButton*> buttons;
+    for (int r : results)
+        buttons << box.addButton(buttonText(r), roleOf(r));
+    int def = vb::MsgBoxDefaultButton(style);
+    box.setDefaultButton(static_cast<QPushButton*>(buttons.value(def < int(buttons.size()) ? def : 0)));
+    int escape = vb::MsgBoxEscapeAnswer(style);
+    box.setEscapeButton(buttons[results.indexOf(escape)]);
+    int oldPointer = Screen::MousePointer();
+    if (oldPointer != vbDefault)
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+    box.exec();
+    if (oldPointer != vbDefault)
+        QApplication::restoreOverrideCursor();
+    int i = int(buttons.indexOf(box.clickedButton()));
+    return i >= 0 ? results[i] : escape;
+}
+
+bool ServicioMensajesQt::InputBox(const QString& prompt, const QString& title, const QString& defaultText, QString& answer)
+{
+    QInputDialog dlg(activeWindow());
+    dlg.setWindowTitle(title);
+    dlg.setLabelText(prompt);
+    dlg.setTextValue(defaultText);
+    dlg.setOkButtonText(QStringLiteral("Aceptar"));
+    dlg.setCancelButtonText(QStringLiteral("Cancelar"));
+    if (dlg.exec() != QDialog::Accepted) {
+        answer.clear();
+        return false;
+    }
+    answer = dlg.textValue();
+    return true;
+}
+
+bool ServicioMensajesQt::OpenFile(const vb::FileChoice& choice, QString& path) { return chooseFile(choice, path, false); }
+bool ServicioMensajesQt::SaveFile(const vb::FileChoice& choice, QString& path) { return chooseFile(choice, path, true); }
+
+bool ServicioMensajesQt::ChooseFolder(const QString& title, const QString& startDir, QString& path)
+{
+    QString start = startDir;
+    start.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    QString chosen = QFileDialog::getExistingDirectory(activeWindow(), title, start);
+    if (chosen.isEmpty()) {
+        path.clear();
+        return false;
+    }
+    path = chosen;
+    return true;
+}
+
+bool ServicioMensajesQt::ChoosePrinter(vb::PrinterChoice& choice)
+{
+    QString name = choice.PrinterName.isEmpty() ? DefaultPrinterName() : choice.PrinterName;
+    QPrinter printer(QPrinterInfo::printerInfo(name));
+    printer.setCopyCount(std::max(1, choice.Copies));
+    QPrintDialog dlg(&printer, activeWindow());
+    dlg.setOption(QAbstractPrintDialog::PrintToFile, false);
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    choice.PrinterName = printer.printerName();
+    choice.Copies = printer.copyCount();
+    return true;
+}
+
+void InstalarServicioMensajes()
+{
+    InstallFonts();
+    vb::SetMessageService(std::make_unique<ServicioMensajesQt>());
+}
+
+} // namespace forms

@@ -1,0 +1,119 @@
+#pragma once
+// The ordered, 1-based collection the program's procedures pass around: each item a QVariant, optionally
+// under a text key compared without regard to case ("ñ" and "Ñ" are one key) and never trimmed.
+// Look-up by position and by key are separate: a key "1" is a key. A duplicate key fails with error 457
+// and leaves the collection unchanged; a missing key fails with error 5 and a missing position with 9.
+// Collections are shared by reference (CollectionPtr), as the program's procedures expect.
+#include "vb/RuntimeError.h"
+
+#include <QHash>
+#include <QList>
+#include <QMetaType>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+namespace vb {
+
+// Base of every object held in a collection item (by shared pointer).
+class Object {
+public:
+    virtual ~Object() = default;
+};
+using ObjectPtr = std::shared_ptr<Object>;
+
+class Collection;
+using CollectionPtr = std::shared_ptr<Collection>;
+
+class Collection {
+public:
+    Collection() = default;
+    Collection(const Collection& other);
+    Collection& operator=(const Collection& other);
+    Collection(Collection&&) noexcept = default;
+    Collection& operator=(Collection&&) noexcept = default;
+
+    static CollectionPtr New() { return std::make_shared<Collection>(); }
+
+    int Count() const { return int(m_items.size()); }
+    bool IsEmpty() const { return m_items.isEmpty(); }
+
+    // Adds at the end, or before / after an existing item given by position (int) or key (QString).
+    // At most one of before / after may be given.
+    void Add(const QVariant& item, const QString& key = QString(),
+             const QVariant& before = QVariant(), const QVariant& after = QVariant());
+
+    // Item by 1-based position (error 9 when out of range) or by key (error 5 when missing).
+    const QVariant& Item(int index) const;
+    const QVariant& Item(const QString& key) const;
+    // Replaces the value of an existing item in place (same position, same key).
+    void SetItem(int index, const QVariant& value);
+    void SetItem(const QString& key, const QVariant& value);
+
+    void Remove(int index);
+    void Remove(const QString& key);
+    void Clear();
+
+    // Look-ups that do not raise.
+    bool Contains(const QString& key) const { return find(key) >= 0; }
+    int IndexOf(const QString& key) const { return find(key) + 1; } // 0 when missing
+    QString KeyAt(int index) const;                                  // "" for an item without key
+
+    // Typed helpers for the common item kinds.
+    CollectionPtr ItemCollection(int index) const;
+    CollectionPtr ItemCollection(const QString& key) const;
+    QString ItemText(int index) const;
+    QString ItemText(const QString& key) const;
+
+    // Iteration over the items in order.
+    struct Entry {
+        QString key;
+        QVariant value;
+    };
+    class const_iterator {
+    public:
+        using It = QList<Entry>::const_iterator;
+        explicit const_iterator(It it) : m_it(it) {}
+        const QVariant& operator*() const { return m_it->value; }
+        const QVariant* operator->() const { return &m_it->value; }
+        const_iterator& operator++() { ++m_it; return *this; }
+        bool operator!=(const const_iterator& o) const { return m_it != o.m_it; }
+        bool operator==(const const_iterator& o) const { return m_it == o.m_it; }
+        const QString& key() const { return m_it->key; }
+    private:
+        It m_it;
+    };
+    const_iterator begin() const { return const_iterator(m_items.cbegin()); }
+    const_iterator end() const { return const_iterator(m_items.cend()); }
+    const QList<Entry>& Entries() const { return m_items; }
+
+    // The form under which keys are compared.
+    static QString NormalizeKey(const QString& key) { return key.toCaseFolded(); }
+
+private:
+    int find(const QString& key) const;    // 0-based, -1 when missing
+    int resolvePosition(const QVariant& where) const; // 0-based position of before/after, raises
+    void insertAt(int pos, const QVariant& item, const QString& key);
+    void rebuildIndex() const;
+
+    QList<Entry> m_items;
+    // Key index, built only for larger collections; small ones are scanned.
+    mutable QHash<QString, int> m_index;
+    mutable bool m_indexValid = false;
+    int m_keyed = 0;
+};
+
+// Wraps a collection reference into an item value, and back (nothing when the item holds none).
+QVariant ToVariant(const CollectionPtr& c);
+CollectionPtr ToCollection(const QVariant& v);
+QVariant ToVariant(const ObjectPtr& o);
+ObjectPtr ToObject(const QVariant& v);
+template <class T> std::shared_ptr<T> ToObjectAs(const QVariant& v)
+{
+    return std::dynamic_pointer_cast<T>(ToObject(v));
+}
+
+} // namespace vb
+
+Q_DECLARE_METATYPE(vb::CollectionPtr)
+Q_DECLARE_METATYPE(vb::ObjectPtr)

@@ -1,0 +1,40 @@
+#include "vb/RuntimeError.h"
+
+namespace vb {
+
+RuntimeError::RuntimeError(int number, QString description, QString source)
+    : m_number(number), m_description(std::move(description)), m_source(std::move(source))
+{
+    m_what = (QStringLiteral("[%1] %2").arg(m_number).arg(m_description)).toStdString();
+}
+
+QString RuntimeError::StandardDescription(int number)
+{
+    switch (number) {
+    case errInvalidCall: return QStringLiteral("Llamada a procedimiento o argumento no válidos");
+    case errOverflow: return QStringLiteral("Desbordamiento");
+    case errSubscript: return QStringLiteral("El subíndice está fuera del intervalo");
+    case errDivisionByZero: return QStringLiteral("División por cero");
+    case errTypeMismatch: return QStringLiteral("No coinciden los tipos");
+    case errFileNotFound: return QStringLiteral("No se ha encontrado el archivo");
+    case errObjectRequired: return QStringLiteral("Se requiere un objeto");
+    case errNoSuchProperty: return QStringLiteral("El objeto no acepta esta propiedad o método");
+    case errDuplicateKey: return QStringLiteral("Esta clave ya está asociada a un elemento de esta colección");
+    default: return {};
+    }
+}
+
+void Raise(int number, const QString& source)
+{
+    QString d = RuntimeError::StandardDescription(number);
+    if (d.isEmpty())
+        d = QStringLiteral("Error definido por la aplicación o el objeto");
+    throw RuntimeError(number, d, source);
+}
+
+void Raise(int number, const QString& description, const QString& source)
+{
+    throw RuntimeError(number, description, source);
+}
+
+} // namespace vb

@@ -1,0 +1,277 @@
+#include "win/ProfileIni.h"
+
+#include "win/Folders.h"
+#include "vb/CodePage.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+namespace win {
+
+namespace {
+
+bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+
+QString trimmed(const QString& s)
+{
+    qsizetype a = 0, b = s.size();
+    while (a < b && isBlank(s.at(a)))
+        ++a;
+    while (b > a && isBlank(s.at(b - 1)))
+        --b;
+    return s.mid(a, b - a);
+}
+
+bool sameName(const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) == 0; }
+
+// One line of the file: its bytes as read (without the line end), the line end, and its text.
+struct Line {
+    QByteArray raw;
+    QByteArray eol;
+    QString text;
+};
+
+enum class Kind { Other, Section, Entry };
+
+// What a line is: a "[section]" header (name in `name`), a key line (key in `name`, value in
+// `value`), or anything else (blank, comment, text before the first section).
+Kind classify(const QString& text, QString& name, QString& value)
+{
+    const QString t = trimmed(text);
+    if (t.isEmpty() || t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('#')))
+        return Kind::Other;
+    if (t.startsWith(QLatin1Char('['))) {
+        const qsizetype close = t.indexOf(QLatin1Char(']'));
+        name = trimmed(close < 0 ? t.mid(1) : t.mid(1, close - 1));
+        return Kind::Section;
+    }
+    const qsizetype eq = t.indexOf(QLatin1Char('='));
+    name = trimmed(eq < 0 ? t : t.left(eq));
+    value = eq < 0 ? QString() : trimmed(t.mid(eq + 1));
+    return Kind::Entry;
+}
+
+class IniText {
+public:
+    // Reads the file; false when it does not exist or cannot be read.
+    bool load(const QString& path)
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        QByteArray bytes = f.readAll();
+        if (bytes.startsWith("\xEF\xBB\xBF")) {
+            m_bom = true;
+            bytes.remove(0, 3);
+        }
+        QStringDecoder check(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        (void)QString(check.decode(bytes));
+        m_utf8 = !check.hasError();
+
+        qsizetype pos = 0;
+        while (pos < bytes.size()) {
+            qsizetype nl = bytes.indexOf('\n', pos);
+            Line line;
+            if (nl < 0) {
+                line.raw = bytes.mid(pos);
+                pos = bytes.size();
+            } else {
+                line.raw = bytes.mid(pos, nl - pos);
+                line.eol = "\n";
+                pos = nl + 1;
+                if (line.raw.endsWith('\r')) {
+                    line.raw.chop(1);
+                    line.eol = "\r\n";
+                }
+                if (m_eol.isEmpty())
+                    m_eol = line.eol;
+            }
+            line.text = decode(line.raw);
+            m_lines.append(line);
+        }
+        return true;
+    }
+
+    // Index of the header line of the first section of that name, -1 when missing.
+    qsizetype findSection(const QString& section) const
+    {
+        QString name, value;
+        for (qsizetype i = 0; i < m_lines.size(); ++i)
+            if (classify(m_lines[i].text, name, value) == Kind::Section && sameName(name, section))
+                return i;
+        return -1;
+    }
+
+    // Calls `visit(index, key, value)` for each key line of the section whose header is at `header`,
+    // until it returns false. Returns the index of the last key line (the header when none).
+    template <class F> qsizetype forEachEntry(qsizetype header, F visit) const
+    {
+        qsizetype last = header;
+        QString name, value;
+        for (qsizetype i = header + 1; i < m_lines.size(); ++i) {
+            const Kind k = classify(m_lines[i].text, name, value);
+            if (k == Kind::Section)
+                break;
+            if (k == Kind::Entry) {
+                last = i;
+                if (!visit(i, name, value))
+                    break;
+            }
+        }
+        return last;
+    }
+
+    Line makeLine(const QString& text) const
+    {
+        Line l;
+        l.text = text;
+        l.raw = encode(text);
+        l.eol = eolForNewLines();
+        return l;
+    }
+
+    QByteArray eolForNewLines() const { return m_eol.isEmpty() ? QByteArray("\n") : m_eol; }
+
+    QList<Line>& lines() { return m_lines; }
+
+    QByteArray bytes() const
+    {
+        QByteArray out;
+        if (m_bom)
+            out += "\xEF\xBB\xBF";
+        for (const Line& l : m_lines)
+            out += l.raw + l.eol;
+        return out;
+    }
+
+private:
+    QString decode(const QByteArray& raw) const
+    {
+        return m_utf8 ? QString::fromUtf8(raw) : vb::CodePage::FromWindows1252(raw);
+    }
+    QByteArray encode(const QString& text) const
+    {
+        return m_utf8 ? text.toUtf8() : vb::CodePage::ToWindows1252(text);
+    }
+
+    QList<Line> m_lines;
+    QByteArray m_eol;
+    bool m_utf8 = true;
+    bool m_bom = false;
+};
+
+bool hasLineBreak(const QString& s)
+{
+    return s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r'));
+}
+
+} // namespace
+
+QString ReadProfileString(const QString& file, const QString& section, const QString& key,
+                          const QString& defaultValue, int bufferSize)
+{
+    if (bufferSize <= 0)
+        return QString();
+    QString result = defaultValue;
+    while (!result.isEmpty() && result.endsWith(QLatin1Char(' ')))
+        result.chop(1);
+
+    IniText ini;
+    if (ini.load(NativePath(file))) {
+        const qsizetype header = ini.findSection(trimmed(section));
+        if (header >= 0) {
+            const QString wanted = trimmed(key);
+            ini.forEachEntry(header, [&](qsizetype, const QString& name, const QString& value) {
+                if (!sameName(name, wanted))
+                    return true;
+                result = value;
+                return false;
+            });
+        }
+    }
+    return result.left(bufferSize - 1);
+}
+
+QStringList ReadProfileKeys(const QString& file, const QString& section, int bufferSize)
+{
+    QStringList keys;
+    IniText ini;
+    if (bufferSize <= 2 || !ini.load(NativePath(file)))
+        return keys;
+    const qsizetype header = ini.findSection(trimmed(section));
+    if (header < 0)
+        return keys;
+    // Room for the names and their NULs, the final NUL aside.
+    qsizetype room = bufferSize - 1;
+    ini.forEachEntry(header, [&](qsizetype, const QString& name, const QString&) {
+        if (name.size() + 1 <= room) {
+            keys.append(name);
+            room -= name.size() + 1;
+            return true;
+        }
+        if (room > 1)
+            keys.append(name.left(room - 1));
+        return false;
+    });
+    return keys;
+}
+
+bool WriteProfileString(const QString& file, const QString& section, const QString& key, const QString& value)
+{
+    const QString sec = trimmed(section);
+    const QString k = trimmed(key);
+    if (sec.isEmpty() || k.isEmpty() || hasLineBreak(sec) || hasLineBreak(k) || hasLineBreak(value)
+        || sec.contains(QLatin1Char(']')) || k.contains(QLatin1Char('=')))
+        return false;
+
+    const QString path = NativePath(file);
+    IniText ini;
+    if (!ini.load(path) && QFileInfo::exists(path))
+        return false; // there but unreadable: never replace it with a file of one key
+
+    QList<Line>& lines = ini.lines();
+    const qsizetype header = ini.findSection(sec);
+    if (header < 0) {
+        if (!lines.isEmpty()) {
+            if (lines.last().eol.isEmpty())
+                lines.last().eol = ini.eolForNewLines();
+            if (!trimmed(lines.last().text).isEmpty())
+                lines.append(ini.makeLine(QString()));
+        }
+        lines.append(ini.makeLine(QLatin1Char('[') + sec + QLatin1Char(']')));
+        lines.append(ini.makeLine(k + QLatin1Char('=') + value));
+    } else {
+        qsizetype found = -1;
+        QString storedName;
+        const qsizetype last = ini.forEachEntry(header, [&](qsizetype i, const QString& name, const QString&) {
+            if (!sameName(name, k))
+                return true;
+            found = i;
+            storedName = name;
+            return false;
+        });
+        if (found >= 0) {
+            Line replaced = ini.makeLine(storedName + QLatin1Char('=') + value);
+            replaced.eol = lines[found].eol;
+            lines[found] = replaced;
+        } else {
+            if (lines[last].eol.isEmpty())
+                lines[last].eol = ini.eolForNewLines();
+            lines.insert(last + 1, ini.makeLine(k + QLatin1Char('=') + value));
+        }
+    }
+
+    QSaveFile out(path);
+    out.setDirectWriteFallback(true);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = ini.bytes();
+    if (out.write(bytes) != bytes.size())
+        return false;
+    return out.commit();
+}
+
+} // namespace win

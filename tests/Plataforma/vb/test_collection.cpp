@@ -1,0 +1,142 @@
+#include "support/ErrorNumber.h"
+#include "vb/Collection.h"
+#include "vb/Currency.h"
+
+#include <QDate>
+#include <gtest/gtest.h>
+
+using testing_support::errorOf;
+
+using vb::Collection;
+using vb::RuntimeError;
+
+namespace {
+
+QStringList texts(const Collection& c)
+{
+    QStringList out;
+    for (const QVariant& v : c)
+        out << v.toString();
+    return out;
+}
+} // namespace
+
+TEST(Collection, KeysIgnoreCaseIncludingEnye)
+{
+    Collection c;
+    c.Add(QStringLiteral("a"), QStringLiteral("Ñandú"));
+    EXPECT_EQ(c.Item(QStringLiteral("ñANDÚ")).toString(), "a");
+    EXPECT_EQ(errorOf([&] { c.Add(QStringLiteral("b"), QStringLiteral("ñandú")); }), 457);
+    EXPECT_EQ(c.Count(), 1);
+    EXPECT_EQ(texts(c), QStringList{"a"});
+}
+
+TEST(Collection, KeysAreNeverTrimmedAndPositionIsNotKey)
+{
+    Collection c;
+    c.Add(QStringLiteral("x"), QStringLiteral(" A "));
+    c.Add(QStringLiteral("y"), QStringLiteral("1"));
+    EXPECT_EQ(errorOf([&] { c.Item(QStringLiteral("A")); }), 5);
+    EXPECT_EQ(c.Item(QStringLiteral(" a ")).toString(), "x");
+    EXPECT_EQ(c.Item(1).toString(), "x");          // position 1
+    EXPECT_EQ(c.Item(QStringLiteral("1")).toString(), "y"); // key "1"
+}
+
+TEST(Collection, MissingKeyAndIndexRaise)
+{
+    Collection c;
+    c.Add(1, QStringLiteral("k"));
+    EXPECT_EQ(errorOf([&] { c.Item(QStringLiteral("none")); }), 5);
+    EXPECT_EQ(errorOf([&] { c.Remove(QStringLiteral("none")); }), 5);
+    EXPECT_EQ(errorOf([&] { c.Item(0); }), 9);
+    EXPECT_EQ(errorOf([&] { c.Item(2); }), 9);
+    EXPECT_EQ(errorOf([&] { c.Remove(2); }), 9);
+    EXPECT_EQ(c.Count(), 1);
+}
+
+TEST(Collection, RemoveShiftsAndReAddMovesToEnd)
+{
+    Collection c;
+    for (const char* s : {"a", "b", "c"})
+        c.Add(QString::fromLatin1(s), QString::fromLatin1(s).toUpper());
+    c.Remove(1);
+    EXPECT_EQ(texts(c), (QStringList{"b", "c"}));
+    EXPECT_EQ(c.Item(1).toString(), "b");
+    c.Remove(QStringLiteral("b"));
+    c.Add(QStringLiteral("b"), QStringLiteral("B"));
+    EXPECT_EQ(texts(c), (QStringList{"c", "b"}));
+}
+
+TEST(Collection, InsertBeforeAndAfterKeyOrIndex)
+{
+    Collection c;
+    c.Add(QStringLiteral("a"), QStringLiteral("ka"));
+    c.Add(QStringLiteral("c"), QStringLiteral("kc"));
+    c.Add(QStringLiteral("b"), QStringLiteral("kb"), QStringLiteral("KC"));
+    c.Add(QStringLiteral("first"), QString(), 1);
+    c.Add(QStringLiteral("last"), QString(), QVariant(), QStringLiteral("kc"));
+    c.Add(QStringLiteral("second"), QString(), QVariant(), 1);
+    EXPECT_EQ(texts(c), (QStringList{"first", "second", "a", "b", "c", "last"}));
+    EXPECT_EQ(c.Item(QStringLiteral("kb")).toString(), "b");
+    EXPECT_EQ(errorOf([&] { c.Add(QStringLiteral("x"), QString(), QStringLiteral("missing")); }), 5);
+    EXPECT_EQ(errorOf([&] { c.Add(QStringLiteral("x"), QString(), 99); }), 9);
+    EXPECT_EQ(c.Count(), 6);
+}
+
+TEST(Collection, SetItemReplacesInPlaceKeepingKeyAndPosition)
+{
+    Collection c;
+    c.Add(1, QStringLiteral("A"));
+    c.Add(2, QStringLiteral("B"));
+    c.SetItem(QStringLiteral("a"), 10);
+    c.SetItem(2, 20);
+    EXPECT_EQ(c.Item(1).toInt(), 10);
+    EXPECT_EQ(c.KeyAt(1), "A");
+    EXPECT_EQ(c.Item(QStringLiteral("B")).toInt(), 20);
+    EXPECT_EQ(errorOf([&] { c.SetItem(QStringLiteral("C"), 0); }), 5);
+    EXPECT_EQ(errorOf([&] { c.SetItem(3, 0); }), 9);
+    EXPECT_EQ(c.Count(), 2);
+}
+
+TEST(Collection, LargeCollectionsKeepKeyLookupsRightAfterRemovals)
+{
+    Collection c;
+    for (int i = 0; i < 200; ++i)
+        c.Add(i, QStringLiteral("K_%1").arg(i));
+    c.Remove(QStringLiteral("k_10"));
+    c.Add(QStringLiteral("mid"), QStringLiteral("MID"), QStringLiteral("K_100"));
+    EXPECT_EQ(c.Count(), 200);
+    EXPECT_EQ(c.Item(QStringLiteral("k_11")).toInt(), 11);
+    EXPECT_EQ(c.IndexOf(QStringLiteral("k_11")), 11);
+    EXPECT_EQ(c.Item(QStringLiteral("k_100")).toInt(), 100);
+    EXPECT_EQ(c.IndexOf(QStringLiteral("mid")), 100);
+    EXPECT_FALSE(c.Contains(QStringLiteral("K_10")));
+    EXPECT_EQ(errorOf([&] { c.Add(0, QStringLiteral("K_199")); }), 457);
+}
+
+TEST(Collection, HoldsValuesOfEveryKindAndSharedNestedCollections)
+{
+    auto inner = Collection::New();
+    inner->Add(QStringLiteral("x"));
+    Collection c;
+    c.Add(QVariant::fromValue<qint16>(7));
+    c.Add(QVariant::fromValue<qint32>(70000));
+    c.Add(QVariant::fromValue(vb::Currency::FromRaw(12345678)));
+    c.Add(2.5);
+    c.Add(QDate(2013, 1, 31));
+    c.Add(true);
+    c.Add(QVariant());                            // Empty
+    c.Add(QVariant::fromValue(nullptr));          // Null
+    c.Add(vb::ToVariant(inner), QStringLiteral("inner"));
+    EXPECT_EQ(c.Item(1).typeId(), QMetaType::Short);
+    EXPECT_EQ(c.Item(3).value<vb::Currency>(), vb::Currency::FromRaw(12345678));
+    EXPECT_EQ(c.Item(5).toDate(), QDate(2013, 1, 31));
+    EXPECT_FALSE(c.Item(7).isValid());
+    EXPECT_TRUE(c.Item(8).isNull());
+    // The nested collection is a shared reference.
+    c.ItemCollection(QStringLiteral("INNER"))->Add(QStringLiteral("y"));
+    EXPECT_EQ(inner->Count(), 2);
+    EXPECT_EQ(vb::ToCollection(c.Item(1)), nullptr);
+    vb::CollectionPtr nothing;
+    EXPECT_EQ(vb::ToCollection(vb::ToVariant(nothing)), nullptr);
+}
