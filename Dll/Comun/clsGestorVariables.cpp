@@ -3,6 +3,8 @@
 #include "vb/Conversions.h"
 #include "vb/MessageService.h"
 
+namespace Comun {
+
 namespace {
 const QString kInicio = QStringLiteral("{$");
 const QString kFin = QStringLiteral("$}");
@@ -69,3 +71,5 @@ QString clsGestorVariables::strReemplazarVariables(const QString& p_strCadena) c
         return p_strCadena;
     }
 }
+
+} // namespace Comun

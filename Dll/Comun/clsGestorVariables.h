@@ -6,6 +6,8 @@
 
 #include <QString>
 
+namespace Comun {
+
 class clsGestorVariables {
 public:
     clsGestorVariables();
@@ -26,3 +28,5 @@ private:
     // The operators of a mark: "", "+", "-".
     vb::Collection colOperadores;
 };
+
+} // namespace Comun

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+namespace DKLIB_GBD {
+
 class IInterfazAlmacenamiento {
 public:
     virtual ~IInterfazAlmacenamiento() = default;
@@ -20,3 +22,5 @@ public:
     // p_booIndexar. p_Datos is emptied first.
     virtual bool booRecuperarDatosSQL(const QString& p_strSQL, vb::Collection& p_Datos, bool p_booIndexar = false) = 0;
 };
+
+} // namespace DKLIB_GBD

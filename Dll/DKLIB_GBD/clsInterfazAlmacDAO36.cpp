@@ -3,6 +3,8 @@
 #include "vb/Conversions.h"
 #include "Comun/VUV_BAS.h"
 
+namespace DKLIB_GBD {
+
 namespace {
 
 QString Descripcion(const std::exception& e)
@@ -17,7 +19,7 @@ QString Descripcion(const std::exception& e)
 clsInterfazAlmacDAO36::clsInterfazAlmacDAO36(const vb::Componente& componente)
     : m_componente(componente),
       objSGBD(std::make_unique<clsSGBD>(componente)),
-      objVariables(std::make_unique<clsGestorVariables>())
+      objVariables(std::make_unique<Comun::clsGestorVariables>())
 {
 }
 
@@ -37,7 +39,7 @@ bool clsInterfazAlmacDAO36::booConectar(const QString& p_strBD, bool p_booExclus
         if (Dtb)
             CerrarBD();
         if (p_lngEjercicio != 0) {
-            objVariables = std::make_unique<clsGestorVariables>();
+            objVariables = std::make_unique<Comun::clsGestorVariables>();
             objVariables->booAgregarVariable(QStringLiteral("EJERCICIO"), QString::number(p_lngEjercicio));
         }
         // An exclusive open fails without a box: the caller decides what to tell.
@@ -63,13 +65,13 @@ bool clsInterfazAlmacDAO36::booModoExclusivo(QString& p_strBD, bool& p_booCancel
         } catch (const std::exception& e) {
             texto = Descripcion(e);
         }
-        if (numero == dao::errEnUsoPorOtroUsuario)
+        if (numero == dao::errInUse)
             texto = QStringLiteral("No se ha podido abrir la base de datos \r\n") + p_strBD
                 + QStringLiteral("\r\nporque está siendo utilizada por otro usuario");
         if (m_componente.MsgBox(texto, vb::vbExclamation + vb::vbRetryCancel, QStringLiteral("Base de Datos"))
             != vb::vbRetry) {
             p_booCancel = true;
-            return numero == dao::errEnUsoPorOtroUsuario;
+            return numero == dao::errInUse;
         }
     }
 }
@@ -222,3 +224,5 @@ bool clsInterfazAlmacDAO36::booValidarDiseñoBaseDatos(vb::Collection& p_Diseño
 {
     return objSGBD->booValidarDiseñoBaseDatos(Dtb, p_Diseño);
 }
+
+} // namespace DKLIB_GBD

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <memory>
 
+namespace DKLIB_GBD {
+
 class clsInterfazAlmacDAO36 : public IInterfazAlmacenamiento {
 public:
     // The builds of the library: the main program's and the attached documents'.
@@ -74,5 +76,7 @@ private:
 
     vb::Componente m_componente;
     std::unique_ptr<clsSGBD> objSGBD;
-    std::unique_ptr<clsGestorVariables> objVariables;
+    std::unique_ptr<Comun::clsGestorVariables> objVariables;
 };
+
+} // namespace DKLIB_GBD

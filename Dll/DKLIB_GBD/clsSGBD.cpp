@@ -5,6 +5,8 @@
 #include <map>
 #include <memory>
 
+namespace DKLIB_GBD {
+
 namespace {
 
 const QString kTituloBaseDatos = QStringLiteral("Base de Datos");
@@ -21,7 +23,7 @@ int NumeroError(const std::exception& e)
 {
     if (auto* r = dynamic_cast<const vb::RuntimeError*>(&e))
         return r->Number();
-    return dao::errJetReservado;
+    return dao::errReserved;
 }
 
 // A name written in SQL form, "[NAME]", is looked up as the name inside the brackets.
@@ -56,7 +58,7 @@ int clsSGBD::MsgBox(const QString& texto, int estilo, const QString& titulo) con
     return m_componente.MsgBox(texto, estilo, titulo);
 }
 
-bool clsSGBD::booClaveDuplicada() const { return lngUltimoError == dao::errClaveDuplicada; }
+bool clsSGBD::booClaveDuplicada() const { return lngUltimoError == dao::errDuplicateKey; }
 
 QString clsSGBD::strTextoValor(const QVariant& p_varValor)
 {
@@ -254,7 +256,7 @@ bool clsSGBD::booEjecutarSQL(const dao::DatabasePtr& p_Dtb, const QString& p_str
         return true;
     } catch (const std::exception& e) {
         lngUltimoError = NumeroError(e);
-        if (p_booMensajeError && (p_booMensajeSiDuplicado || lngUltimoError != dao::errClaveDuplicada))
+        if (p_booMensajeError && (p_booMensajeSiDuplicado || lngUltimoError != dao::errDuplicateKey))
             MsgBox(Descripcion(e) + QStringLiteral("\r\n\r\n") + p_strSQL, vb::vbInformation + vb::vbOKOnly,
                    QStringLiteral("Error de grabación en Base de Datos "));
         return false;
@@ -286,7 +288,7 @@ bool clsSGBD::booComprobarTabla(const dao::DatabasePtr& p_Dtb, const vb::Collect
     while (!campos->IsEmpty()) {
         const QString campo = SinCorchetes(campos->ItemText(1));
         campos->Remove(1);
-        if (dao::IndiceCampo(columnas, campo) < 0) {
+        if (dao::IndexOfField(columnas, campo) < 0) {
             MsgBox(QStringLiteral("No existe el campo '") + campo + QStringLiteral("' en la ") + clase + QStringLiteral(" '")
                        + nombre + QStringLiteral("' de la base de datos."),
                    vb::vbInformation, kTituloDiseño);
@@ -314,3 +316,5 @@ bool clsSGBD::booValidarDiseñoBaseDatos(const dao::DatabasePtr& p_Dtb, vb::Coll
         return false;
     }
 }
+
+} // namespace DKLIB_GBD

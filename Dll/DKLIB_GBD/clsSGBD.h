@@ -7,6 +7,8 @@
 
 #include <QString>
 
+namespace DKLIB_GBD {
+
 class clsSGBD {
 public:
     explicit clsSGBD(const vb::Componente& componente);
@@ -71,3 +73,5 @@ private:
     vb::Componente m_componente;
     int lngUltimoError = 0;
 };
+
+} // namespace DKLIB_GBD

@@ -42,7 +42,7 @@ bool booLeerTabla(const dao::DatabasePtr& dtb, const QString& tabla, const QStri
 
 } // namespace
 
-clsGestorErrores::clsGestorErrores() : objVariables(std::make_unique<clsGestorVariables>()) {}
+clsGestorErrores::clsGestorErrores() : objVariables(std::make_unique<Comun::clsGestorVariables>()) {}
 
 clsGestorErrores::~clsGestorErrores() = default;
 

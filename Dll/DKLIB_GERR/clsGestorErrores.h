@@ -80,7 +80,7 @@ private:
     bool booAbrirBDErrores(dao::DatabasePtr& p_Dtb);
     void CerrarBD(dao::DatabasePtr& p_Dtb);
 
-    std::unique_ptr<clsGestorVariables> objVariables;
+    std::unique_ptr<Comun::clsGestorVariables> objVariables;
 };
 
 } // namespace DKLIB_GERR

@@ -39,7 +39,7 @@ clsGestorMensajes::clsGestorMensajes(const vb::Componente& componente)
     : m_componente(componente),
       objTablaGlobal(std::make_unique<clsTablaMensajes>(componente)),
       objTablaLocal(std::make_unique<clsTablaMensajes>(componente)),
-      objVariables(std::make_unique<clsGestorVariables>())
+      objVariables(std::make_unique<Comun::clsGestorVariables>())
 {
 }
 
@@ -67,7 +67,7 @@ bool clsGestorMensajes::booInicializar(const QString& p_strBaseDatos, const QStr
         const QString global = vb::Trim(vb::UCase(p_strTablaGlobal));
         const QString local = vb::Trim(vb::UCase(p_strTablaLocal));
         if (p_lngEjercicio > 0) {
-            objVariables = std::make_unique<clsGestorVariables>();
+            objVariables = std::make_unique<Comun::clsGestorVariables>();
             objVariables->booAgregarVariable(QStringLiteral("EJERCICIO"), QString::number(p_lngEjercicio));
         }
         if (!booConectarServidor(p_strBaseDatos))

@@ -67,7 +67,7 @@ private:
     std::unique_ptr<clsTablaMensajes> objTablaGlobal;
     std::unique_ptr<clsTablaMensajes> objTablaLocal;
     vb::Collection colCache;
-    std::unique_ptr<clsGestorVariables> objVariables;
+    std::unique_ptr<Comun::clsGestorVariables> objVariables;
 };
 
 } // namespace DKLIB_GMEN

@@ -36,7 +36,7 @@ std::shared_ptr<clsConexion> clsGestorConexSQL::Conexion(const QString& p_strCon
     return c;
 }
 
-bool clsGestorConexSQL::booCargarConexiones(IInterfazAlmacenamiento& p_InterfazAlmacenamiento)
+bool clsGestorConexSQL::booCargarConexiones(DKLIB_GBD::IInterfazAlmacenamiento& p_InterfazAlmacenamiento)
 {
     bool correcto = true;
     try {

@@ -47,7 +47,7 @@ public:
     // Loads every connection afresh through the storage interface's booRecuperarDatos. True when all
     // loaded; the connections before the first that fails stay loaded. A storage interface that
     // answers false loads nothing (it has shown its own box).
-    bool booCargarConexiones(IInterfazAlmacenamiento& p_InterfazAlmacenamiento);
+    bool booCargarConexiones(DKLIB_GBD::IInterfazAlmacenamiento& p_InterfazAlmacenamiento);
 
     bool booGenerarCONSULTA(const QString& p_strConexion, const vb::Collection& p_Valores,
                             const vb::Collection& p_CamposOrden, const vb::Collection& p_CamposWhere,

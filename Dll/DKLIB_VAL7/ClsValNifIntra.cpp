@@ -6,6 +6,8 @@
 
 #include <QList>
 
+namespace DKLIB_VAL7 {
+
 namespace {
 struct Regla {
     const char* codigos;   // member-state codes separated by blanks
@@ -72,3 +74,5 @@ bool ClsValNifIntra::booValidarNifIntracomunitario()
     }
     return false;
 }
+
+} // namespace DKLIB_VAL7

@@ -5,6 +5,8 @@
 // when a value is set; booValidarNifIntracomunitario checks the values stored at that moment.
 #include <QString>
 
+namespace DKLIB_VAL7 {
+
 class ClsValNifIntra {
 public:
     bool booValidarNifIntracomunitario();
@@ -21,3 +23,5 @@ private:
     QString m_strCodPais = QStringLiteral("DK");
     QString m_strNifIntraComunitario;
 };
+
+} // namespace DKLIB_VAL7

@@ -6,6 +6,8 @@
 #include "vb/RuntimeError.h"
 #include "vb/MessageService.h"
 
+namespace DKLIB_VAL7 {
+
 namespace {
 
 // The error a procedure meets when it uses a collection reference that holds none.
@@ -187,3 +189,5 @@ bool General::booDescomponerCadena(const QString& p_strCadena, const vb::Collect
         ok = false;
     return ok;
 }
+
+} // namespace DKLIB_VAL7

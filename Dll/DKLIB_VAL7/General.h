@@ -10,6 +10,8 @@
 #include <QVariant>
 #include <cstdint>
 
+namespace DKLIB_VAL7 {
+
 class General {
 public:
     General() = delete;
@@ -67,3 +69,5 @@ public:
                                      const QString& p_strSeparador, bool p_booAgregarPartesVacias,
                                      bool p_booUtilizarValorComoClave);
 };
+
+} // namespace DKLIB_VAL7

@@ -4,6 +4,8 @@
 #include "vb/RuntimeError.h"
 #include "DKLIB_VAL7/clsColeccion.h"
 
+namespace DKLIB_VAL7 {
+
 QVariant clsColPropiedades::Propiedad(const QVariant& p_varClave) const
 {
     if (!m_col)
@@ -63,3 +65,5 @@ double clsColPropiedades::dblPropiedad(const QVariant& p_varClave) const
     QVariant v;
     return booTieneValor(p_varClave, &v) ? vb::CDbl(v) : 0.0;
 }
+
+} // namespace DKLIB_VAL7

@@ -9,6 +9,8 @@
 #include <QVariant>
 #include <cstdint>
 
+namespace DKLIB_VAL7 {
+
 class clsColPropiedades : public vb::Object {
 public:
     // The collection the other members read.
@@ -33,3 +35,5 @@ public:
 private:
     vb::CollectionPtr m_col;
 };
+
+} // namespace DKLIB_VAL7

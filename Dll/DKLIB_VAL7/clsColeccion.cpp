@@ -4,6 +4,8 @@
 #include "Comun/FuncionesBasicas.h"
 #include "vb/RuntimeError.h"
 
+namespace DKLIB_VAL7 {
+
 namespace {
 
 vb::Collection& created(vb::CollectionPtr& col)
@@ -114,3 +116,5 @@ vb::Collection::const_iterator clsColeccion::end() const
 {
     return colElementos ? colElementos->end() : emptyCollection().end();
 }
+
+} // namespace DKLIB_VAL7

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariant>
 
+namespace DKLIB_VAL7 {
+
 class clsColeccion : public vb::Object {
 public:
     clsColeccion() = default;
@@ -48,3 +50,5 @@ private:
     vb::CollectionPtr colClavesPorPosicion;
     vb::CollectionPtr colPosicionesPorClave;
 };
+
+} // namespace DKLIB_VAL7

@@ -7,6 +7,8 @@
 
 #include <QFile>
 
+namespace DKLIB_VAL7 {
+
 void clsFicheroTemporal::olvidar()
 {
     m_strNF_Temporal.clear();
@@ -44,3 +46,5 @@ QString clsFicheroTemporal::strCrear(const QString& p_strPath, const QVariant& p
         return QString();
     }
 }
+
+} // namespace DKLIB_VAL7

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariant>
 
+namespace DKLIB_VAL7 {
+
 class clsFicheroTemporal : public vb::Object {
 public:
     // Deletes the file of the name held (ignoring failures) and forgets the name.
@@ -32,3 +34,5 @@ private:
     QString m_strNF_Temporal;
     QString m_strPath;
 };
+
+} // namespace DKLIB_VAL7

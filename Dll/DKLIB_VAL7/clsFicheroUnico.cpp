@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+namespace DKLIB_VAL7 {
+
 clsFicheroUnico::~clsFicheroUnico() { booBorrar(); }
 
 void clsFicheroUnico::strFileExt(const QString& valor)
@@ -95,3 +97,5 @@ bool clsFicheroUnico::booBorrar()
     booCerrar();
     return false;
 }
+
+} // namespace DKLIB_VAL7

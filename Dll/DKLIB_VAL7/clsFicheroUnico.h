@@ -9,6 +9,8 @@
 #include <QVariant>
 #include <cstdint>
 
+namespace DKLIB_VAL7 {
+
 class clsFicheroUnico : public vb::Object {
 public:
     clsFicheroUnico() = default;
@@ -51,3 +53,5 @@ private:
     QString m_strFileName;
     QString m_strCodigo;
 };
+
+} // namespace DKLIB_VAL7

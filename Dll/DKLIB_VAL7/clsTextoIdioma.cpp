@@ -2,6 +2,8 @@
 
 #include "vb/Conversions.h"
 
+namespace DKLIB_VAL7 {
+
 void clsTextoIdioma::Add(const QString& p_strIdioma, const QString& p_strTexto)
 {
     if (!colTextos)
@@ -16,3 +18,5 @@ QString clsTextoIdioma::strTexto(const QString& p_strIdioma) const
 {
     return colTextos && colTextos->Contains(p_strIdioma) ? colTextos->ItemText(p_strIdioma) : QString();
 }
+
+} // namespace DKLIB_VAL7

@@ -5,6 +5,8 @@
 #include <QString>
 #include <cstdint>
 
+namespace DKLIB_VAL7 {
+
 class clsTextoIdioma : public vb::Object {
 public:
     // Adds the text, trimmed, under the code; a second text for a code already held is ignored.
@@ -16,3 +18,5 @@ public:
 private:
     vb::CollectionPtr colTextos;
 };
+
+} // namespace DKLIB_VAL7

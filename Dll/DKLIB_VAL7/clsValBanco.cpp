@@ -2,6 +2,8 @@
 
 #include "vb/Conversions.h"
 
+namespace DKLIB_VAL7 {
+
 namespace {
 const int kPesos[10] = {1, 2, 4, 8, 5, 10, 9, 7, 3, 6};
 
@@ -75,3 +77,5 @@ bool clsValBanco::booValidar() const
     QString dc;
     return booCalcularDC(dc) && dc == m_strDC;
 }
+
+} // namespace DKLIB_VAL7

@@ -4,6 +4,8 @@
 // compared with the given ones.
 #include <QString>
 
+namespace DKLIB_VAL7 {
+
 class clsValBanco {
 public:
     // Each part is stored with at least its width of digits, zeros in front (entity 12 is 0012); a
@@ -29,3 +31,5 @@ private:
     QString m_strDC = QStringLiteral("00");
     QString m_strCuenta = QStringLiteral("0000000000");
 };
+
+} // namespace DKLIB_VAL7

@@ -1,5 +1,7 @@
 #include "DKLIB_VAL7/clsValCodISIN.h"
 
+namespace DKLIB_VAL7 {
+
 QString clsValCodISIN::strLetraANumero(QChar c)
 {
     const QChar m = c.toUpper();
@@ -35,3 +37,5 @@ bool clsValCodISIN::booValidarControl() const
         return false;
     return strCalcularControl() == m_strValor.right(1);
 }
+
+} // namespace DKLIB_VAL7

@@ -4,6 +4,8 @@
 // Luhn sum). The code is checked when a verdict is read.
 #include <QString>
 
+namespace DKLIB_VAL7 {
+
 class clsValCodISIN {
 public:
     // The code exactly as set (no trimming, no case change).
@@ -24,3 +26,5 @@ private:
 
     QString m_strValor;
 };
+
+} // namespace DKLIB_VAL7

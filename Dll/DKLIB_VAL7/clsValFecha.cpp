@@ -1,5 +1,7 @@
 #include "DKLIB_VAL7/clsValFecha.h"
 
+namespace DKLIB_VAL7 {
+
 namespace {
 std::function<QDate()>& reloj()
 {
@@ -381,3 +383,5 @@ void clsValFecha::intAno_Menor_Valido(int16_t valor)
     m_intAno_Menor_Valido = valor;
     reanalizar();
 }
+
+} // namespace DKLIB_VAL7

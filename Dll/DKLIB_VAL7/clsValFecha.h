@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <functional>
 
+namespace DKLIB_VAL7 {
+
 enum tipFormatoFecha : int32_t {
     tipffDDMMAAAA = 0, // day, month, year
     tipffaaaammdd = 1, // year, month, day
@@ -113,3 +115,5 @@ private:
     int16_t m_intAno_con_siglo = 0;
     QString m_strAno_con_Siglo;
 };
+
+} // namespace DKLIB_VAL7

@@ -3,6 +3,8 @@
 #include "vb/Conversions.h"
 #include "DKLIB_VAL7/General.h"
 
+namespace DKLIB_VAL7 {
+
 namespace {
 // The provincial codes; the one-letter codes are written with their blank and held trimmed.
 const QString kProvincias = QStringLiteral(
@@ -273,3 +275,5 @@ void clsValMatricula::strSeparadores_Validos(const QString& valor)
         },
         [&](int numero, const QString& d) { TratarErrorInterno(QStringLiteral("Let_strSeparadores_Validos"), numero, d); });
 }
+
+} // namespace DKLIB_VAL7

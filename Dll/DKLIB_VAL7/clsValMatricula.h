@@ -9,6 +9,8 @@
 #include <QString>
 #include <cstdint>
 
+namespace DKLIB_VAL7 {
+
 class clsValMatricula : public clsValTexto {
 public:
     clsValMatricula();
@@ -73,3 +75,5 @@ private:
     QString m_strFormato;
     QString m_strProvincia;
 };
+
+} // namespace DKLIB_VAL7

@@ -2,6 +2,8 @@
 
 #include "vb/Conversions.h"
 
+namespace DKLIB_VAL7 {
+
 namespace {
 // First characters by kind; a natural person's number that starts with a digit stands as "0".
 const QString kListaPF = QStringLiteral("0KLXYZTM");
@@ -308,3 +310,5 @@ bool clsValNIF::booPJUnionTemporalEmpresas() const { return marca(u'U', true); }
 bool clsValNIF::booPJOtrasAsociaciones() const { return marca(u'V', true); }
 bool clsValNIF::booPJEstablecimientoNOResidente() const { return marca(u'W', true); }
 bool clsValNIF::booPJInstitucionReligiosa() const { return marca(u'R', true); }
+
+} // namespace DKLIB_VAL7

@@ -8,6 +8,8 @@
 #include <QString>
 #include <cstdint>
 
+namespace DKLIB_VAL7 {
+
 class clsValNIF : public clsValTexto {
 public:
     clsValNIF();
@@ -90,3 +92,5 @@ private:
     QString m_strDigito_Control;
     QString m_strMarcasTipo;
 };
+
+} // namespace DKLIB_VAL7

@@ -3,6 +3,8 @@
 #include "vb/Conversions.h"
 #include "Comun/FuncionesBasicas.h"
 
+namespace DKLIB_VAL7 {
+
 namespace {
 // Control letters by the remainder of 23: "Y" stands for "I", "X" for "O", and there is no "Z".
 const QString kLetras = QStringLiteral("ABCDEFGHYJKLMNXPQRSTUVW");
@@ -87,3 +89,5 @@ bool clsValNumFijo::Validar()
         ignorar);
     return booValCorrecto();
 }
+
+} // namespace DKLIB_VAL7

@@ -6,6 +6,8 @@
 #include <QString>
 #include <cstdint>
 
+namespace DKLIB_VAL7 {
+
 class clsValNumFijo {
 public:
     clsValNumFijo() = default;
@@ -33,3 +35,5 @@ private:
     QString m_strTipo;
     QString m_strLetraControl;
 };
+
+} // namespace DKLIB_VAL7

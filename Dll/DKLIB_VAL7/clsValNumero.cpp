@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace DKLIB_VAL7 {
+
 namespace {
 bool esDigito(QChar c)
 {
@@ -185,3 +187,5 @@ void clsValNumero::strSeparadores_Decimales_Validos(const QString& valor)
             TratarErrorInterno(QStringLiteral("Let_strSeparadores_Decimales_Validos"), numero, d);
         });
 }
+
+} // namespace DKLIB_VAL7

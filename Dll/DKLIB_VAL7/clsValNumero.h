@@ -7,6 +7,8 @@
 #include <QString>
 #include <cstdint>
 
+namespace DKLIB_VAL7 {
+
 class clsValNumero : public clsValTexto {
 public:
     clsValNumero();
@@ -62,3 +64,5 @@ private:
     bool m_booEs_Cero = false;
     double m_dblValor_Numerico = 0;
 };
+
+} // namespace DKLIB_VAL7

@@ -6,6 +6,8 @@
 #include <QString>
 #include <cstdint>
 
+namespace DKLIB_VAL7 {
+
 class clsValTexto {
 public:
     bool booFmt_Correcto() const { return m_val.booFormato_Correcto(); }
@@ -25,3 +27,5 @@ protected:
 
     clsValidacion m_val;
 };
+
+} // namespace DKLIB_VAL7

@@ -2,6 +2,8 @@
 
 #include "vb/MessageService.h"
 
+namespace DKLIB_VAL7 {
+
 clsValidacion::clsValidacion()
 {
     Inicializar();
@@ -85,3 +87,5 @@ void clsValidacion::TratarErrorInterno(const QString& etiqueta, int numero, cons
         // A failing report changes nothing.
     }
 }
+
+} // namespace DKLIB_VAL7

@@ -9,6 +9,8 @@
 #include <exception>
 #include <new>
 
+namespace DKLIB_VAL7 {
+
 class clsValidacion {
 public:
     clsValidacion();
@@ -98,3 +100,5 @@ private:
     int16_t m_intTag = 0;
     QString m_strTag;
 };
+
+} // namespace DKLIB_VAL7

@@ -9,6 +9,8 @@
 #include <QVariant>
 #include <cstdint>
 
+namespace DKLIB_VAL7 {
+
 class iObservable : public vb::Object {
 public:
     virtual void addObserver(iObserver& p_obs, const QString& p_strClave) { (void)p_obs; (void)p_strClave; }
@@ -20,3 +22,5 @@ public:
     virtual bool hasChanged() { return false; }
     virtual void notifyObservers(QVariant* p_varDatos = nullptr) { (void)p_varDatos; }
 };
+
+} // namespace DKLIB_VAL7

@@ -5,7 +5,11 @@
 
 #include <QVariant>
 
+namespace DKLIB_VAL7 {
+
 class iObserver : public vb::Object {
 public:
     virtual void obsUpdate(QVariant* p_varDatos = nullptr) { (void)p_varDatos; }
 };
+
+} // namespace DKLIB_VAL7

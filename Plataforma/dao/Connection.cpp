@@ -105,20 +105,20 @@ void bindValue(sqlite3_stmt* stmt, int i, const QVariant& v)
     sqlite3_bind_text(stmt, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
 }
 
-void adjuntar(Conexion& con, Sentencia& st, const BaseExterna& ext, const QString& source)
+void adjuntar(Connection& con, Statement& st, const ExternalDatabase& ext, const QString& source)
 {
     QString path = ext.ruta;
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     const QFileInfo fi(path);
     if (!fi.isFile())
-        RaiseJet(errArchivoNoEncontrado, ext.ruta, source);
+        RaiseJet(errFileNotFound, ext.ruta, source);
     if (fi.size() == 0)
-        RaiseJet(errFormatoNoReconocido, ext.ruta, source);
-    auto lock = std::make_unique<BloqueoArchivo>();
-    if (!lock->Tomar(path, false))
-        RaiseJet(errEnUsoPorOtroUsuario, ext.ruta, source);
+        RaiseJet(errUnrecognizedFormat, ext.ruta, source);
+    auto lock = std::make_unique<DatabaseFileLock>();
+    if (!lock->Take(path, false))
+        RaiseJet(errInUse, ext.ruta, source);
     sqlite3_stmt* s = nullptr;
-    const QByteArray sql = utf8(QStringLiteral("ATTACH DATABASE ?1 AS ") + NombreSQLite(ext.alias));
+    const QByteArray sql = utf8(QStringLiteral("ATTACH DATABASE ?1 AS ") + SqliteName(ext.alias));
     int rc = sqlite3_prepare_v2(con.db, sql.constData(), -1, &s, nullptr);
     if (rc == SQLITE_OK) {
         const QByteArray p = utf8(path);
@@ -128,20 +128,20 @@ void adjuntar(Conexion& con, Sentencia& st, const BaseExterna& ext, const QStrin
             rc = SQLITE_OK;
     }
     if (rc != SQLITE_OK) {
-        vb::RuntimeError err = ErrorSqlite(con.db, rc, st.clase, source);
+        vb::RuntimeError err = SqliteError(con.db, rc, st.clase, source);
         sqlite3_finalize(s);
         throw err;
     }
     sqlite3_finalize(s);
-    st.adjuntos << ext.alias;
-    st.bloqueos.push_back(std::move(lock));
+    st.attached << ext.alias;
+    st.locks.push_back(std::move(lock));
     // The attached file must be a database: reading its schema tells.
-    const QByteArray check = utf8(QStringLiteral("SELECT count(*) FROM ") + NombreSQLite(ext.alias) + QStringLiteral(".sqlite_master"));
+    const QByteArray check = utf8(QStringLiteral("SELECT count(*) FROM ") + SqliteName(ext.alias) + QStringLiteral(".sqlite_master"));
     rc = sqlite3_exec(con.db, check.constData(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         const int ext_rc = sqlite3_extended_errcode(con.db) & 0xff;
         if (ext_rc == SQLITE_NOTADB || ext_rc == SQLITE_CORRUPT)
-            RaiseJet(errFormatoNoReconocido, ext.ruta, source);
+            RaiseJet(errUnrecognizedFormat, ext.ruta, source);
         RaiseSqlite(con.db, rc, st.clase, source);
     }
 }
@@ -158,13 +158,13 @@ int prepare(sqlite3* db, const QString& sql, sqlite3_stmt** stmt, QString* tail)
 
 } // namespace
 
-bool BloqueoArchivo::Tomar(const QString& path, bool exclusive)
+bool DatabaseFileLock::Take(const QString& path, bool exclusive)
 {
-    Soltar();
+    Drop();
     const QByteArray p = QFile::encodeName(path);
     struct stat st = {};
     if (::stat(p.constData(), &st) != 0)
-        RaiseJet(errArchivoNoEncontrado, path);
+        RaiseJet(errFileNotFound, path);
     const ClaveArchivo key{static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
     EntradaArchivo& e = registro()[key];
     int fd = -1;
@@ -183,7 +183,7 @@ bool BloqueoArchivo::Tomar(const QString& path, bool exclusive)
             fd = ::open(p.constData(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) {
             cerrarSiNadieLoUsa(key);
-            RaiseJet(errArchivoNoEncontrado, path);
+            RaiseJet(errFileNotFound, path);
         }
     }
     // A file this process may only read is opened under a shared lock even when asked exclusively.
@@ -201,7 +201,7 @@ bool BloqueoArchivo::Tomar(const QString& path, bool exclusive)
     return true;
 }
 
-void BloqueoArchivo::Soltar()
+void DatabaseFileLock::Drop()
 {
     if (m_fd < 0)
         return;
@@ -218,53 +218,53 @@ void BloqueoArchivo::Soltar()
     m_fd = -1;
 }
 
-void Sentencia::Liberar()
+void Statement::Release()
 {
     if (stmt) {
         sqlite3_finalize(stmt);
         stmt = nullptr;
     }
-    for (const QString& alias : adjuntos) {
-        const QByteArray sql = utf8(QStringLiteral("DETACH DATABASE ") + NombreSQLite(alias));
+    for (const QString& alias : attached) {
+        const QByteArray sql = utf8(QStringLiteral("DETACH DATABASE ") + SqliteName(alias));
         sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
     }
-    adjuntos.clear();
-    bloqueos.clear();
+    attached.clear();
+    locks.clear();
 }
 
-void Conexion::Comprobar() const
+void Connection::Check() const
 {
     if (!db)
-        RaiseJet(errObjetoNoValido);
+        RaiseJet(errInvalidObject);
 }
 
-void Conexion::Cerrar()
+void Connection::Close()
 {
-    const std::vector<Recordset*> open = abiertos;
+    const std::vector<Recordset*> open = openRecordsets;
     for (Recordset* r : open)
         r->Close();
-    abiertos.clear();
+    openRecordsets.clear();
     if (db) {
         sqlite3_close_v2(db);
         db = nullptr;
     }
-    bloqueo.Soltar();
+    bloqueo.Drop();
 }
 
-std::unique_ptr<Sentencia> Preparar(Conexion& con, const QString& sql, const QVariantList& posicionales,
+std::unique_ptr<Statement> Prepare(Connection& con, const QString& sql, const QVariantList& posicionales,
                                     const QVariantList& declarados, const QString& source, bool enlazar)
 {
-    con.Comprobar();
-    const ConsultaTraducida t = TraducirSQL(sql);
-    auto st = std::make_unique<Sentencia>();
+    con.Check();
+    const TranslatedQuery t = TranslateSql(sql);
+    auto st = std::make_unique<Statement>();
     st->db = con.db;
     st->clase = t.clase;
-    for (const BaseExterna& ext : t.externas)
+    for (const ExternalDatabase& ext : t.externas)
         adjuntar(con, *st, ext, source);
 
     auto fail = [&](int rc) {
-        vb::RuntimeError err = ErrorSqlite(con.db, rc, t.clase, source);
-        st->Liberar();
+        vb::RuntimeError err = SqliteError(con.db, rc, t.clase, source);
+        st->Release();
         throw err;
     };
     QString text;
@@ -294,10 +294,10 @@ std::unique_ptr<Sentencia> Preparar(Conexion& con, const QString& sql, const QVa
     if (rc != SQLITE_OK)
         fail(rc);
     if (!st->stmt)
-        RaiseJet(errInstruccionNoValida, {}, source);
+        RaiseJet(errInvalidStatement, {}, source);
     for (QChar c : tail)
         if (!c.isSpace() && c != QLatin1Char(';'))
-            RaiseJet(errCaracteresTrasFin, {}, source);
+            RaiseJet(errCharactersAfterEnd, {}, source);
     if (!enlazar)
         return st;
     const int n = sqlite3_bind_parameter_count(st->stmt);
@@ -307,44 +307,44 @@ std::unique_ptr<Sentencia> Preparar(Conexion& con, const QString& sql, const QVa
         const QString name = nm ? QString::fromUtf8(nm) : QString();
         if (name.isEmpty()) {
             if (next >= posicionales.size())
-                RaiseJet(errPocosParametros, QStringLiteral("?"), source);
+                RaiseJet(errTooFewParameters, QStringLiteral("?"), source);
             bindValue(st->stmt, i, posicionales[next++]);
         } else if (name.startsWith(QLatin1Char('?'))) {
             const int k = name.mid(1).toInt();
             if (k < 1 || k > posicionales.size())
-                RaiseJet(errPocosParametros, name, source);
+                RaiseJet(errTooFewParameters, name, source);
             bindValue(st->stmt, i, posicionales[k - 1]);
         } else if (name.startsWith(QLatin1String(":p")) && name.mid(2).toInt() >= 1
                    && name.mid(2).toInt() <= declarados.size()) {
             bindValue(st->stmt, i, declarados[name.mid(2).toInt() - 1]);
         } else {
-            RaiseJet(errPocosParametros, name, source);
+            RaiseJet(errTooFewParameters, name, source);
         }
     }
     return st;
 }
 
-int Ejecutar(Conexion& con, Sentencia& st, const QString& source)
+int RunStatement(Connection& con, Statement& st, const QString& source)
 {
-    if (st.clase == ClaseSentencia::Select && sqlite3_column_count(st.stmt) > 0) {
-        st.Liberar();
-        RaiseJet(errConsultaDeSeleccion, {}, source);
+    if (st.clase == StatementKind::Select && sqlite3_column_count(st.stmt) > 0) {
+        st.Release();
+        RaiseJet(errSelectQuery, {}, source);
     }
     int rc;
     while ((rc = sqlite3_step(st.stmt)) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE) {
-        vb::RuntimeError err = ErrorSqlite(con.db, rc, st.clase, source);
-        st.Liberar();
+        vb::RuntimeError err = SqliteError(con.db, rc, st.clase, source);
+        st.Release();
         throw err;
     }
     const int n = sqlite3_changes(con.db);
-    st.Liberar();
-    con.registrosAfectados = n;
+    st.Release();
+    con.rowsAffected = n;
     return n;
 }
 
-void EjecutarDirecto(sqlite3* db, const char* sql)
+void ExecuteDirect(sqlite3* db, const char* sql)
 {
     const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
@@ -372,12 +372,12 @@ QStringList schemaNames(sqlite3* db, const char* type)
 }
 } // namespace
 
-QStringList NombresTablas(sqlite3* db) { return schemaNames(db, "table"); }
-QStringList NombresVistas(sqlite3* db) { return schemaNames(db, "view"); }
+QStringList TableNames(sqlite3* db) { return schemaNames(db, "table"); }
+QStringList ViewNames(sqlite3* db) { return schemaNames(db, "view"); }
 
-bool ExisteTablaConsultas(sqlite3* db)
+bool HasQueryTable(sqlite3* db)
 {
-    return NombresTablas(db).contains(QStringLiteral("MSysQueryDefs"), Qt::CaseInsensitive);
+    return TableNames(db).contains(QStringLiteral("MSysQueryDefs"), Qt::CaseInsensitive);
 }
 
 } // namespace dao::detail

@@ -22,64 +22,64 @@ namespace detail {
 // of the database file that SQLite never locks, shared for a shared open and exclusive for an
 // exclusive one. Descriptors of a file stay open while any connection of this process uses that
 // file, since closing a descriptor would drop SQLite's own locks on it.
-class BloqueoArchivo {
+class DatabaseFileLock {
 public:
-    BloqueoArchivo() = default;
-    BloqueoArchivo(const BloqueoArchivo&) = delete;
-    BloqueoArchivo& operator=(const BloqueoArchivo&) = delete;
-    ~BloqueoArchivo() { Soltar(); }
+    DatabaseFileLock() = default;
+    DatabaseFileLock(const DatabaseFileLock&) = delete;
+    DatabaseFileLock& operator=(const DatabaseFileLock&) = delete;
+    ~DatabaseFileLock() { Drop(); }
     // False when another open holds a conflicting lock.
-    bool Tomar(const QString& path, bool exclusive);
-    void Soltar();
-    bool Tomado() const { return m_fd >= 0; }
+    bool Take(const QString& path, bool exclusive);
+    void Drop();
+    bool Held() const { return m_fd >= 0; }
 
 private:
     int m_fd = -1;
     unsigned long long m_dev = 0, m_ino = 0;
 };
 
-struct Sentencia {
+struct Statement {
     sqlite3* db = nullptr;
     sqlite3_stmt* stmt = nullptr;
-    ClaseSentencia clase = ClaseSentencia::Otra;
-    QStringList adjuntos;                                   // attached schema names
-    std::vector<std::unique_ptr<BloqueoArchivo>> bloqueos;  // locks of the attached files
-    ~Sentencia() { Liberar(); }
+    StatementKind clase = StatementKind::Other;
+    QStringList attached;                                   // attached schema names
+    std::vector<std::unique_ptr<DatabaseFileLock>> locks;  // locks of the attached files
+    ~Statement() { Release(); }
     // Finalizes the statement and detaches its files.
-    void Liberar();
+    void Release();
 };
 
-struct Conexion {
+struct Connection {
     sqlite3* db = nullptr;
     QString ruta;
-    bool soloLectura = false;
+    bool readOnly = false;
     bool exclusiva = false;
-    int registrosAfectados = 0;
-    BloqueoArchivo bloqueo;
-    std::vector<Recordset*> abiertos;
+    int rowsAffected = 0;
+    DatabaseFileLock bloqueo;
+    std::vector<Recordset*> openRecordsets;
 
-    ~Conexion() { Cerrar(); }
+    ~Connection() { Close(); }
     // Raises 3420 when the connection is closed.
-    void Comprobar() const;
-    void Cerrar();
+    void Check() const;
+    void Close();
 };
 
 // Translates, attaches the files it names, prepares and binds one statement. `posicionales` fill the
 // "?" placeholders in order; `declarados` the parameters of a PARAMETERS clause.
-std::unique_ptr<Sentencia> Preparar(Conexion& con, const QString& sql, const QVariantList& posicionales,
+std::unique_ptr<Statement> Prepare(Connection& con, const QString& sql, const QVariantList& posicionales,
                                     const QVariantList& declarados = {},
                                     const QString& source = QStringLiteral("DAO.Database"), bool enlazar = true);
 
 // Runs a prepared statement that returns no rows; returns the rows changed.
-int Ejecutar(Conexion& con, Sentencia& st, const QString& source);
+int RunStatement(Connection& con, Statement& st, const QString& source);
 
 // Runs an SQL text of our own (no translation), raising the engine's error on failure.
-void EjecutarDirecto(sqlite3* db, const char* sql);
+void ExecuteDirect(sqlite3* db, const char* sql);
 
 // Name lists of the schema.
-QStringList NombresTablas(sqlite3* db);
-QStringList NombresVistas(sqlite3* db);
-bool ExisteTablaConsultas(sqlite3* db);
+QStringList TableNames(sqlite3* db);
+QStringList ViewNames(sqlite3* db);
+bool HasQueryTable(sqlite3* db);
 
 } // namespace detail
 } // namespace dao

@@ -56,23 +56,23 @@ DatabasePtr DBEngine::OpenDatabase(const QString& name, bool exclusive, bool rea
     const QString path = localPath(name);
     const QFileInfo fi(path);
     if (!fi.isFile())
-        RaiseJet(errArchivoNoEncontrado, name, kSource);
+        RaiseJet(errFileNotFound, name, kSource);
     if (fi.size() == 0)
-        RaiseJet(errFormatoNoReconocido, name, kSource);
+        RaiseJet(errUnrecognizedFormat, name, kSource);
 
-    auto con = std::make_shared<detail::Conexion>();
+    auto con = std::make_shared<detail::Connection>();
     con->ruta = path;
-    con->soloLectura = readOnly;
+    con->readOnly = readOnly;
     con->exclusiva = exclusive;
-    if (!con->bloqueo.Tomar(path, exclusive))
-        RaiseJet(errEnUsoPorOtroUsuario, name, kSource);
+    if (!con->bloqueo.Take(path, exclusive))
+        RaiseJet(errInUse, name, kSource);
 
     const bool writable = ::access(QFile::encodeName(path).constData(), W_OK) == 0;
     const QByteArray p = path.toUtf8();
     int rc = sqlite3_open_v2(p.constData(), &con->db, writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, nullptr);
     if (rc != SQLITE_OK) {
-        vb::RuntimeError err = ErrorSqlite(con->db, rc, ClaseSentencia::Otra, kSource);
-        con->Cerrar();
+        vb::RuntimeError err = SqliteError(con->db, rc, StatementKind::Other, kSource);
+        con->Close();
         throw err;
     }
     sqlite3_extended_result_codes(con->db, 1);
@@ -81,23 +81,23 @@ DatabasePtr DBEngine::OpenDatabase(const QString& name, bool exclusive, bool rea
     // misspelt column is an error and never silently a text constant.
     sqlite3_db_config(con->db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(con->db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-    RegistrarFuncionesJet(con->db);
+    RegisterJetFunctions(con->db);
     // Reading the schema tells a database from any other file.
     rc = sqlite3_exec(con->db, "SELECT count(*) FROM main.sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         const int code = sqlite3_extended_errcode(con->db) & 0xff;
         vb::RuntimeError err = code == SQLITE_NOTADB || code == SQLITE_CORRUPT
-                                   ? vb::RuntimeError(errFormatoNoReconocido, DescripcionJet(errFormatoNoReconocido, name), kSource)
-                                   : ErrorSqlite(con->db, rc, ClaseSentencia::Otra, kSource);
-        con->Cerrar();
+                                   ? vb::RuntimeError(errUnrecognizedFormat, JetDescription(errUnrecognizedFormat, name), kSource)
+                                   : SqliteError(con->db, rc, StatementKind::Other, kSource);
+        con->Close();
         throw err;
     }
     try {
-        detail::EjecutarDirecto(con->db, "PRAGMA foreign_keys = ON");
+        detail::ExecuteDirect(con->db, "PRAGMA foreign_keys = ON");
         if (writable)
-            detail::EjecutarDirecto(con->db, "PRAGMA journal_mode = DELETE");
+            detail::ExecuteDirect(con->db, "PRAGMA journal_mode = DELETE");
     } catch (...) {
-        con->Cerrar();
+        con->Close();
         throw;
     }
     if (readOnly)
@@ -109,14 +109,14 @@ DatabasePtr DBEngine::CreateDatabase(const QString& name)
 {
     const QString path = localPath(name);
     if (QFileInfo::exists(path))
-        RaiseJet(errBaseDatosExiste, name, kSource);
+        RaiseJet(errDatabaseExists, name, kSource);
     sqlite3* db = nullptr;
     const QByteArray p = path.toUtf8();
     int rc = sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(db, "PRAGMA journal_mode = DELETE; PRAGMA user_version = 1", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
-        vb::RuntimeError err = ErrorSqlite(db, rc, ClaseSentencia::Otra, kSource);
+        vb::RuntimeError err = SqliteError(db, rc, StatementKind::Other, kSource);
         sqlite3_close_v2(db);
         throw err;
     }

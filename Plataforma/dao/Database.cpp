@@ -45,13 +45,13 @@ TableDef tableDef(sqlite3* db, const QString& name)
     t.Name = name;
     t.System = name.startsWith(QLatin1String("MSys"), Qt::CaseInsensitive);
     sqlite3_stmt* s = nullptr;
-    const QByteArray sql = (QStringLiteral("PRAGMA main.table_info(") + NombreSQLite(name) + QLatin1Char(')')).toUtf8();
+    const QByteArray sql = (QStringLiteral("PRAGMA main.table_info(") + SqliteName(name) + QLatin1Char(')')).toUtf8();
     if (sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr) != SQLITE_OK)
         RaiseSqlite(db, sqlite3_errcode(db));
     QList<QPair<int, QString>> key;
     while (sqlite3_step(s) == SQLITE_ROW) {
         const char* decl = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
-        Field f = TipoDeclarado(decl ? QString::fromUtf8(decl) : QString());
+        Field f = DeclaredType(decl ? QString::fromUtf8(decl) : QString());
         if (f.Type == 0)
             f.Type = dbText;
         f.Name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)));
@@ -69,7 +69,7 @@ TableDef tableDef(sqlite3* db, const QString& name)
 
 } // namespace
 
-Database::Database(std::shared_ptr<detail::Conexion> con) : m_con(std::move(con)) {}
+Database::Database(std::shared_ptr<detail::Connection> con) : m_con(std::move(con)) {}
 
 Database::~Database()
 {
@@ -79,9 +79,9 @@ Database::~Database()
 QString Database::Name() const { return m_con->ruta; }
 bool Database::IsOpen() const { return m_con->db != nullptr; }
 bool Database::Exclusive() const { return m_con->exclusiva; }
-bool Database::ReadOnly() const { return m_con->soloLectura; }
+bool Database::ReadOnly() const { return m_con->readOnly; }
 sqlite3* Database::Handle() const { return m_con->db; }
-int Database::RecordsAffected() const { return m_con->registrosAfectados; }
+int Database::RecordsAffected() const { return m_con->rowsAffected; }
 
 void Database::Execute(const QString& sql, int options)
 {
@@ -90,8 +90,8 @@ void Database::Execute(const QString& sql, int options)
 
 void Database::Execute(const QString& sql, const QVariantList& params, int)
 {
-    auto st = detail::Preparar(*m_con, sql, params, {}, kSource);
-    detail::Ejecutar(*m_con, *st, kSource);
+    auto st = detail::Prepare(*m_con, sql, params, {}, kSource);
+    detail::RunStatement(*m_con, *st, kSource);
 }
 
 RecordsetPtr Database::OpenRecordset(const QString& source, int type, int options)
@@ -101,32 +101,32 @@ RecordsetPtr Database::OpenRecordset(const QString& source, int type, int option
 
 RecordsetPtr Database::OpenRecordset(const QString& source, const QVariantList& params, int type, int options)
 {
-    m_con->Comprobar();
+    m_con->Check();
     const bool forward = type == dbOpenForwardOnly || (options & dbForwardOnly) != 0;
     const QString s = source.trimmed();
     QString sql = s;
     QString name;
     if (isName(s, name)) {
-        QString found = findName(detail::NombresTablas(m_con->db), name);
+        QString found = findName(detail::TableNames(m_con->db), name);
         if (found.isEmpty())
-            found = findName(detail::NombresVistas(m_con->db), name);
+            found = findName(detail::ViewNames(m_con->db), name);
         if (!found.isEmpty()) {
             sql = QStringLiteral("SELECT * FROM ") + QLatin1Char('[') + found + QLatin1Char(']');
         } else if (QueryDefPtr q = FindQueryDef(name)) {
             return q->OpenRecordset(type, options);
         } else {
-            RaiseJet(errTablaNoEncontrada, name, kSource);
+            RaiseJet(errTableNotFound, name, kSource);
         }
     }
-    auto st = detail::Preparar(*m_con, sql, params, {}, kSource);
-    return AbrirRecordset(m_con, std::move(st), type, forward);
+    auto st = detail::Prepare(*m_con, sql, params, {}, kSource);
+    return MakeRecordset(m_con, std::move(st), type, forward);
 }
 
 QList<TableDef> Database::TableDefs() const
 {
-    m_con->Comprobar();
-    QStringList names = detail::NombresTablas(m_con->db);
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return CompararJet(a, b) < 0; });
+    m_con->Check();
+    QStringList names = detail::TableNames(m_con->db);
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return JetCompare(a, b) < 0; });
     QList<TableDef> defs;
     for (const QString& n : names)
         defs.append(tableDef(m_con->db, n));
@@ -135,8 +135,8 @@ QList<TableDef> Database::TableDefs() const
 
 std::optional<TableDef> Database::FindTableDef(const QString& name) const
 {
-    m_con->Comprobar();
-    const QString found = findName(detail::NombresTablas(m_con->db), name);
+    m_con->Check();
+    const QString found = findName(detail::TableNames(m_con->db), name);
     if (found.isEmpty())
         return std::nullopt;
     return tableDef(m_con->db, found);
@@ -144,10 +144,10 @@ std::optional<TableDef> Database::FindTableDef(const QString& name) const
 
 QList<QueryDefPtr> Database::QueryDefs() const
 {
-    m_con->Comprobar();
+    m_con->Check();
     QList<QueryDefPtr> defs;
     QStringList stored;
-    if (detail::ExisteTablaConsultas(m_con->db)) {
+    if (detail::HasQueryTable(m_con->db)) {
         sqlite3_stmt* s = nullptr;
         if (sqlite3_prepare_v2(m_con->db, "SELECT NAME, SQL FROM main.MSysQueryDefs", -1, &s, nullptr) != SQLITE_OK)
             RaiseSqlite(m_con->db, sqlite3_errcode(m_con->db));
@@ -176,7 +176,7 @@ QList<QueryDefPtr> Database::QueryDefs() const
     }
     sqlite3_finalize(s);
     std::sort(defs.begin(), defs.end(),
-              [](const QueryDefPtr& a, const QueryDefPtr& b) { return CompararJet(a->Name(), b->Name()) < 0; });
+              [](const QueryDefPtr& a, const QueryDefPtr& b) { return JetCompare(a->Name(), b->Name()) < 0; });
     return defs;
 }
 
@@ -192,31 +192,31 @@ QueryDefPtr Database::QueryDef(const QString& name) const
 {
     QueryDefPtr q = FindQueryDef(name);
     if (!q)
-        RaiseJet(errElementoNoEncontrado, name, kSource);
+        RaiseJet(errItemNotFound, name, kSource);
     return q;
 }
 
 QueryDefPtr Database::CreateQueryDef(const QString& name, const QString& sql)
 {
-    m_con->Comprobar();
+    m_con->Check();
     if (name.isEmpty())
         return std::make_shared<dao::QueryDef>(m_con, QString(), sql);
     if (FindTableDef(name) || FindQueryDef(name))
-        RaiseJet(errObjetoYaExiste, name, kSource);
-    const ConsultaTraducida t = TraducirSQL(sql);
-    detail::EjecutarDirecto(m_con->db, "SAVEPOINT crear_consulta");
+        RaiseJet(errObjectExists, name, kSource);
+    const TranslatedQuery t = TranslateSql(sql);
+    detail::ExecuteDirect(m_con->db, "SAVEPOINT crear_consulta");
     try {
-        if (t.parametros.isEmpty() && t.clase == ClaseSentencia::Select && t.externas.isEmpty()) {
-            auto st = detail::Preparar(*m_con, sql, {}, {}, kSource, false);
+        if (t.parametros.isEmpty() && t.clase == StatementKind::Select && t.externas.isEmpty()) {
+            auto st = detail::Prepare(*m_con, sql, {}, {}, kSource, false);
             const QString text = QString::fromUtf8(sqlite3_sql(st->stmt));
-            st->Liberar();
-            const QByteArray create = (QStringLiteral("CREATE VIEW ") + NombreSQLite(name) + QStringLiteral(" AS ") + text).toUtf8();
-            detail::EjecutarDirecto(m_con->db, create.constData());
+            st->Release();
+            const QByteArray create = (QStringLiteral("CREATE VIEW ") + SqliteName(name) + QStringLiteral(" AS ") + text).toUtf8();
+            detail::ExecuteDirect(m_con->db, create.constData());
         }
-        if (!detail::ExisteTablaConsultas(m_con->db))
+        if (!detail::HasQueryTable(m_con->db))
             Execute(QStringLiteral("CREATE TABLE [MSysQueryDefs] ([NAME] TEXT(64) NOT NULL PRIMARY KEY, [SQL] MEMO)"));
         Execute(QStringLiteral("INSERT INTO [MSysQueryDefs] ([NAME], [SQL]) VALUES (?, ?)"), {name, sql});
-        detail::EjecutarDirecto(m_con->db, "RELEASE crear_consulta");
+        detail::ExecuteDirect(m_con->db, "RELEASE crear_consulta");
     } catch (...) {
         sqlite3_exec(m_con->db, "ROLLBACK TO crear_consulta; RELEASE crear_consulta", nullptr, nullptr, nullptr);
         throw;
@@ -226,26 +226,26 @@ QueryDefPtr Database::CreateQueryDef(const QString& name, const QString& sql)
 
 void Database::BeginTrans()
 {
-    m_con->Comprobar();
-    detail::EjecutarDirecto(m_con->db, "BEGIN");
+    m_con->Check();
+    detail::ExecuteDirect(m_con->db, "BEGIN");
 }
 
 void Database::CommitTrans()
 {
-    m_con->Comprobar();
-    detail::EjecutarDirecto(m_con->db, "COMMIT");
+    m_con->Check();
+    detail::ExecuteDirect(m_con->db, "COMMIT");
 }
 
 void Database::Rollback()
 {
-    m_con->Comprobar();
-    detail::EjecutarDirecto(m_con->db, "ROLLBACK");
+    m_con->Check();
+    detail::ExecuteDirect(m_con->db, "ROLLBACK");
 }
 
 void Database::Close()
 {
     if (m_con)
-        m_con->Cerrar();
+        m_con->Close();
 }
 
 } // namespace dao

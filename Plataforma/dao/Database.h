@@ -14,11 +14,11 @@ struct sqlite3;
 
 namespace dao {
 
-namespace detail { struct Conexion; }
+namespace detail { struct Connection; }
 
 class Database {
 public:
-    explicit Database(std::shared_ptr<detail::Conexion> con);
+    explicit Database(std::shared_ptr<detail::Connection> con);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -64,7 +64,7 @@ public:
     sqlite3* Handle() const;
 
 private:
-    std::shared_ptr<detail::Conexion> m_con;
+    std::shared_ptr<detail::Connection> m_con;
 };
 using DatabasePtr = std::shared_ptr<Database>;
 

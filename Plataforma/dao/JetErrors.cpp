@@ -4,62 +4,62 @@
 
 namespace dao {
 
-QString DescripcionJet(int number, const QString& argument)
+QString JetDescription(int number, const QString& argument)
 {
     QString t;
     switch (number) {
-    case errNoHayRegistroActivo: t = QStringLiteral("No hay ningún registro activo."); break;
-    case errClaveDuplicada:
+    case errNoCurrentRecord: t = QStringLiteral("No hay ningún registro activo."); break;
+    case errDuplicateKey:
         t = QStringLiteral("Los cambios solicitados en la tabla no se realizaron correctamente porque crearían "
                            "valores duplicados en el índice, clave principal o relación. Cambie los datos en el "
                            "campo o los campos que contienen datos duplicados, quite el índice o vuelva a definirlo "
                            "para permitir entradas duplicadas e inténtelo de nuevo.");
         break;
-    case errArchivoNoEncontrado: t = QStringLiteral("No se encuentra el archivo '|'."); break;
-    case errSoloLectura:
+    case errFileNotFound: t = QStringLiteral("No se encuentra el archivo '|'."); break;
+    case errReadOnly:
         t = QStringLiteral("No se puede actualizar. La base de datos o el objeto es de sólo lectura.");
         break;
-    case errBaseDatosDañada:
+    case errDatabaseCorrupt:
         t = QStringLiteral("No se puede abrir la base de datos '|'. Puede que no sea una base de datos reconocida "
                            "por la aplicación o que el archivo esté dañado.");
         break;
-    case errNuloEnClave: t = QStringLiteral("El índice o la clave principal no puede contener un valor nulo."); break;
-    case errPocosParametros: t = QStringLiteral("Pocos parámetros. Se esperaba un valor para '|'."); break;
-    case errConsultaDeSeleccion: t = QStringLiteral("No se puede ejecutar una consulta de selección."); break;
-    case errTablaNoEncontrada:
+    case errNullInKey: t = QStringLiteral("El índice o la clave principal no puede contener un valor nulo."); break;
+    case errTooFewParameters: t = QStringLiteral("Pocos parámetros. Se esperaba un valor para '|'."); break;
+    case errSelectQuery: t = QStringLiteral("No se puede ejecutar una consulta de selección."); break;
+    case errTableNotFound:
         t = QStringLiteral("El motor de base de datos no puede encontrar la tabla o consulta de entrada '|'. "
                            "Asegúrese de que existe y de que su nombre está escrito correctamente.");
         break;
-    case errCaracteresTrasFin: t = QStringLiteral("Se encontraron caracteres después del final de la instrucción SQL."); break;
-    case errRegistrosRelacionados:
+    case errCharactersAfterEnd: t = QStringLiteral("Se encontraron caracteres después del final de la instrucción SQL."); break;
+    case errRelatedRecords:
         t = argument.isEmpty()
                 ? QStringLiteral("No se puede eliminar o cambiar el registro porque otra tabla contiene registros relacionados.")
                 : QStringLiteral("No se puede eliminar o cambiar el registro porque la tabla '|' contiene registros relacionados.");
         break;
-    case errRegistroRelacionadoRequerido:
+    case errRelatedRecordRequired:
         t = argument.isEmpty()
                 ? QStringLiteral("No se puede agregar o cambiar el registro porque se necesita un registro relacionado en otra tabla.")
                 : QStringLiteral("No se puede agregar o cambiar el registro porque se necesita un registro relacionado en la tabla '|'.");
         break;
-    case errBaseDatosExiste: t = QStringLiteral("La base de datos '|' ya existe."); break;
-    case errOperacionNoAdmitida: t = QStringLiteral("La operación no es válida para este tipo de objeto."); break;
-    case errBloqueado: t = QStringLiteral("No se pudo actualizar; bloqueado actualmente por otro usuario. |"); break;
-    case errElementoNoEncontrado: t = QStringLiteral("Elemento no encontrado en esta colección. |"); break;
-    case errEnUsoPorOtroUsuario:
+    case errDatabaseExists: t = QStringLiteral("La base de datos '|' ya existe."); break;
+    case errOperationNotSupported: t = QStringLiteral("La operación no es válida para este tipo de objeto."); break;
+    case errLocked: t = QStringLiteral("No se pudo actualizar; bloqueado actualmente por otro usuario. |"); break;
+    case errItemNotFound: t = QStringLiteral("Elemento no encontrado en esta colección. |"); break;
+    case errInUse:
         t = QStringLiteral("No se puede abrir la base de datos '|': está abierta en modo exclusivo por otro usuario, "
                            "o la ha pedido en modo exclusivo y otro usuario la tiene abierta. Inténtelo de nuevo "
                            "cuando la base de datos esté disponible.");
         break;
-    case errFormatoNoReconocido: t = QStringLiteral("Formato de base de datos '|' no reconocido."); break;
-    case errCampoDesconocido:
+    case errUnrecognizedFormat: t = QStringLiteral("Formato de base de datos '|' no reconocido."); break;
+    case errUnknownField:
         t = QStringLiteral("La instrucción INSERT INTO contiene el siguiente nombre de campo desconocido: '|'. "
                            "Asegúrese de que ha escrito el nombre correctamente e inténtelo de nuevo.");
         break;
-    case errInstruccionNoValida:
+    case errInvalidStatement:
         t = QStringLiteral("Instrucción SQL no válida; se esperaba 'DELETE', 'INSERT', 'PROCEDURE', 'SELECT' o 'UPDATE'.");
         break;
-    case errObjetoYaExiste: t = QStringLiteral("El objeto '|' ya existe."); break;
-    case errObjetoNoValido: t = QStringLiteral("El objeto no es válido o ya no está establecido."); break;
+    case errObjectExists: t = QStringLiteral("El objeto '|' ya existe."); break;
+    case errInvalidObject: t = QStringLiteral("El objeto no es válido o ya no está establecido."); break;
     default: t = QStringLiteral("Error reservado (|); no hay ningún mensaje para este error."); break;
     }
     t.replace(QLatin1Char('|'), argument);
@@ -68,13 +68,13 @@ QString DescripcionJet(int number, const QString& argument)
 
 void RaiseJet(int number, const QString& argument, const QString& source)
 {
-    throw vb::RuntimeError(number, DescripcionJet(number, argument), source);
+    throw vb::RuntimeError(number, JetDescription(number, argument), source);
 }
 
 namespace {
 vb::RuntimeError jet(int number, const QString& argument, const QString& source)
 {
-    return vb::RuntimeError(number, DescripcionJet(number, argument), source);
+    return vb::RuntimeError(number, JetDescription(number, argument), source);
 }
 } // namespace
 
@@ -93,49 +93,49 @@ QString nameAfter(const QString& msg, const QString& prefix)
 }
 } // namespace
 
-vb::RuntimeError ErrorSqlite(sqlite3* db, int rc, ClaseSentencia clase, const QString& source)
+vb::RuntimeError SqliteError(sqlite3* db, int rc, StatementKind clase, const QString& source)
 {
     const int ext = db ? sqlite3_extended_errcode(db) : rc;
     const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
     switch (ext) {
     case SQLITE_CONSTRAINT_PRIMARYKEY:
     case SQLITE_CONSTRAINT_UNIQUE:
-        return jet(errClaveDuplicada, {}, source);
+        return jet(errDuplicateKey, {}, source);
     case SQLITE_CONSTRAINT_FOREIGNKEY:
-        return jet(clase == ClaseSentencia::Delete ? errRegistrosRelacionados : errRegistroRelacionadoRequerido, {}, source);
+        return jet(clase == StatementKind::Delete ? errRelatedRecords : errRelatedRecordRequired, {}, source);
     case SQLITE_CONSTRAINT_NOTNULL:
-        return jet(errNuloEnClave, {}, source);
+        return jet(errNullInKey, {}, source);
     default:
         break;
     }
     switch (ext & 0xff) {
     case SQLITE_READONLY:
     case SQLITE_AUTH:
-        return jet(errSoloLectura, {}, source);
+        return jet(errReadOnly, {}, source);
     case SQLITE_NOTADB:
-        return jet(errFormatoNoReconocido, db ? QString::fromUtf8(sqlite3_db_filename(db, "main")) : QString(), source);
+        return jet(errUnrecognizedFormat, db ? QString::fromUtf8(sqlite3_db_filename(db, "main")) : QString(), source);
     case SQLITE_CORRUPT:
-        return jet(errBaseDatosDañada, db ? QString::fromUtf8(sqlite3_db_filename(db, "main")) : QString(), source);
+        return jet(errDatabaseCorrupt, db ? QString::fromUtf8(sqlite3_db_filename(db, "main")) : QString(), source);
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return jet(errBloqueado, msg, source);
+        return jet(errLocked, msg, source);
     case SQLITE_CANTOPEN:
-        return jet(errArchivoNoEncontrado, db ? QString::fromUtf8(sqlite3_db_filename(db, "main")) : QString(), source);
+        return jet(errFileNotFound, db ? QString::fromUtf8(sqlite3_db_filename(db, "main")) : QString(), source);
     default:
         break;
     }
     if (msg.contains(QLatin1String("no such table:")))
-        return jet(errTablaNoEncontrada, nameAfter(msg, QStringLiteral("no such table:")), source);
+        return jet(errTableNotFound, nameAfter(msg, QStringLiteral("no such table:")), source);
     if (msg.contains(QLatin1String("has no column named")))
-        return jet(errCampoDesconocido, nameAfter(msg, QStringLiteral("has no column named")), source);
+        return jet(errUnknownField, nameAfter(msg, QStringLiteral("has no column named")), source);
     if (msg.contains(QLatin1String("no such column:")))
-        return jet(errPocosParametros, nameAfter(msg, QStringLiteral("no such column:")), source);
-    return jet(errJetReservado, msg, source);
+        return jet(errTooFewParameters, nameAfter(msg, QStringLiteral("no such column:")), source);
+    return jet(errReserved, msg, source);
 }
 
-void RaiseSqlite(sqlite3* db, int rc, ClaseSentencia clase, const QString& source)
+void RaiseSqlite(sqlite3* db, int rc, StatementKind clase, const QString& source)
 {
-    throw ErrorSqlite(db, rc, clase, source);
+    throw SqliteError(db, rc, clase, source);
 }
 
 } // namespace dao

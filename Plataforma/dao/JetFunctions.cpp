@@ -342,7 +342,7 @@ void fnFix(sqlite3_context* ctx, int, sqlite3_value** argv)
 void fnLike(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (isNull(argv[0]) || isNull(argv[1])) return sqlite3_result_null(ctx);
-    sqlite3_result_int(ctx, CoincidePatronJet(textForm(argv[1]), textForm(argv[0])) ? 1 : 0);
+    sqlite3_result_int(ctx, JetLike(textForm(argv[1]), textForm(argv[0])) ? 1 : 0);
 }
 
 bool matchFrom(const QString& t, int ti, const QString& p, int pi)
@@ -384,7 +384,7 @@ bool matchFrom(const QString& t, int ti, const QString& p, int pi)
             for (int k = 0; k < set.size(); ++k) {
                 if (k + 2 < set.size() && set[k + 1] == QLatin1Char('-')) {
                     QChar lo = set[k].toCaseFolded(), hi = set[k + 2].toCaseFolded();
-                    if (CompararJet(QString(ch), QString(lo)) >= 0 && CompararJet(QString(ch), QString(hi)) <= 0)
+                    if (JetCompare(QString(ch), QString(lo)) >= 0 && JetCompare(QString(ch), QString(hi)) <= 0)
                         in = true;
                     k += 2;
                 } else if (set[k].toCaseFolded() == ch) {
@@ -412,12 +412,12 @@ struct FunctionDef {
 
 } // namespace
 
-bool CoincidePatronJet(const QString& text, const QString& pattern)
+bool JetLike(const QString& text, const QString& pattern)
 {
     return matchFrom(text, 0, pattern, 0);
 }
 
-int CompararJet(const QString& a, const QString& b)
+int JetCompare(const QString& a, const QString& b)
 {
     UErrorCode status = U_ZERO_ERROR;
     UCollationResult r = ucol_strcoll(collator(), reinterpret_cast<const UChar*>(a.utf16()), int32_t(a.size()),
@@ -426,7 +426,7 @@ int CompararJet(const QString& a, const QString& b)
     return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : 0);
 }
 
-void RegistrarFuncionesJet(sqlite3* db)
+void RegisterJetFunctions(sqlite3* db)
 {
     sqlite3_create_collation_v2(db, "JET", SQLITE_UTF8, nullptr, compareUtf8, nullptr);
     static const FunctionDef defs[] = {

@@ -8,13 +8,13 @@ namespace dao {
 
 // Registers the collation JET (without regard to case, "Ñ" after "N"), the LIKE of the engine
 // ("*", "?", "#" and [lists]) and the JET_ functions the translated SQL calls.
-void RegistrarFuncionesJet(sqlite3* db);
+void RegisterJetFunctions(sqlite3* db);
 
 // Compares two texts as the collation JET does (<0, 0, >0).
-int CompararJet(const QString& a, const QString& b);
+int JetCompare(const QString& a, const QString& b);
 
 // The engine's LIKE: "*" any run, "?" one character, "#" one digit, "[abc]", "[a-z]", "[!abc]";
 // letters compared without regard to case.
-bool CoincidePatronJet(const QString& text, const QString& pattern);
+bool JetLike(const QString& text, const QString& pattern);
 
 } // namespace dao

@@ -10,7 +10,7 @@ namespace {
 const QString kSource = QStringLiteral("DAO.QueryDef");
 }
 
-QueryDef::QueryDef(std::shared_ptr<detail::Conexion> con, QString name, QString sql)
+QueryDef::QueryDef(std::shared_ptr<detail::Connection> con, QString name, QString sql)
     : m_con(std::move(con)), m_name(std::move(name))
 {
     SetSQL(sql);
@@ -21,7 +21,7 @@ void QueryDef::SetSQL(const QString& sql)
     m_sql = sql;
     m_params.clear();
     m_set.clear();
-    for (const ParametroDeclarado& p : TraducirSQL(sql).parametros) {
+    for (const DeclaredParameter& p : TranslateSql(sql).parametros) {
         m_params.append(Parameter{p.nombre, p.tipo, QVariant()});
         m_set.push_back(false);
     }
@@ -42,7 +42,7 @@ void QueryDef::SetParameter(const QString& name, const QVariant& value)
 {
     const int i = parameterIndex(name);
     if (i < 0)
-        RaiseJet(errElementoNoEncontrado, name, kSource);
+        RaiseJet(errItemNotFound, name, kSource);
     m_params[i].Value = value;
     m_set[size_t(i)] = true;
 }
@@ -51,7 +51,7 @@ QVariant QueryDef::ParameterValue(const QString& name) const
 {
     const int i = parameterIndex(name);
     if (i < 0)
-        RaiseJet(errElementoNoEncontrado, name, kSource);
+        RaiseJet(errItemNotFound, name, kSource);
     return m_params[i].Value;
 }
 
@@ -60,7 +60,7 @@ QVariantList QueryDef::values() const
     QVariantList v;
     for (int i = 0; i < m_params.size(); ++i) {
         if (!m_set[size_t(i)])
-            RaiseJet(errPocosParametros, m_params[i].Name, kSource);
+            RaiseJet(errTooFewParameters, m_params[i].Name, kSource);
         v << m_params[i].Value;
     }
     return v;
@@ -68,11 +68,11 @@ QVariantList QueryDef::values() const
 
 QList<Field> QueryDef::Fields() const
 {
-    auto st = detail::Preparar(*m_con, m_sql, {}, {}, kSource, false);
+    auto st = detail::Prepare(*m_con, m_sql, {}, {}, kSource, false);
     QList<Field> fields;
     for (int i = 0; i < sqlite3_column_count(st->stmt); ++i) {
         const char* decl = sqlite3_column_decltype(st->stmt, i);
-        Field f = TipoDeclarado(decl ? QString::fromUtf8(decl) : QString());
+        Field f = DeclaredType(decl ? QString::fromUtf8(decl) : QString());
         if (f.Type == 0)
             f.Type = dbText;
         f.Name = QString::fromUtf8(sqlite3_column_name(st->stmt, i));
@@ -84,14 +84,14 @@ QList<Field> QueryDef::Fields() const
 RecordsetPtr QueryDef::OpenRecordset(int type, int options)
 {
     const bool forward = type == dbOpenForwardOnly || (options & dbForwardOnly) != 0;
-    auto st = detail::Preparar(*m_con, m_sql, {}, values(), kSource);
-    return AbrirRecordset(m_con, std::move(st), type, forward);
+    auto st = detail::Prepare(*m_con, m_sql, {}, values(), kSource);
+    return MakeRecordset(m_con, std::move(st), type, forward);
 }
 
 void QueryDef::Execute(int)
 {
-    auto st = detail::Preparar(*m_con, m_sql, {}, values(), kSource);
-    detail::Ejecutar(*m_con, *st, kSource);
+    auto st = detail::Prepare(*m_con, m_sql, {}, values(), kSource);
+    detail::RunStatement(*m_con, *st, kSource);
 }
 
 } // namespace dao

@@ -10,7 +10,7 @@
 
 namespace dao {
 
-namespace detail { struct Conexion; }
+namespace detail { struct Connection; }
 
 struct Parameter {
     QString Name;
@@ -20,7 +20,7 @@ struct Parameter {
 
 class QueryDef {
 public:
-    QueryDef(std::shared_ptr<detail::Conexion> con, QString name, QString sql);
+    QueryDef(std::shared_ptr<detail::Connection> con, QString name, QString sql);
 
     QString Name() const { return m_name; }
     QString SQL() const { return m_sql; }
@@ -42,7 +42,7 @@ private:
     int parameterIndex(const QString& name) const;
     QVariantList values() const;
 
-    std::shared_ptr<detail::Conexion> m_con;
+    std::shared_ptr<detail::Connection> m_con;
     QString m_name;
     QString m_sql;
     QList<Parameter> m_params;

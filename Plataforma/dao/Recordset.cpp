@@ -137,18 +137,18 @@ bool sameValue(const QVariant& a, const QVariant& b)
         return a.toDateTime() == b.toDateTime();
     if (a.userType() == qMetaTypeId<vb::Currency>() || b.userType() == qMetaTypeId<vb::Currency>())
         return a == b;
-    return CompararJet(a.toString(), b.toString()) == 0;
+    return JetCompare(a.toString(), b.toString()) == 0;
 }
 
 } // namespace
 
-RecordsetPtr AbrirRecordset(const std::shared_ptr<detail::Conexion>& con, std::unique_ptr<detail::Sentencia> st,
+RecordsetPtr MakeRecordset(const std::shared_ptr<detail::Connection>& con, std::unique_ptr<detail::Statement> st,
                             int type, bool forward)
 {
     return RecordsetPtr(new Recordset(con, std::move(st), type, forward));
 }
 
-Recordset::Recordset(std::shared_ptr<detail::Conexion> con, std::unique_ptr<detail::Sentencia> st, int type,
+Recordset::Recordset(std::shared_ptr<detail::Connection> con, std::unique_ptr<detail::Statement> st, int type,
                      bool forward)
     : m_con(std::move(con)), m_st(std::move(st)), m_type(type), m_forward(forward)
 {
@@ -157,7 +157,7 @@ Recordset::Recordset(std::shared_ptr<detail::Conexion> con, std::unique_ptr<deta
     m_kinds.reserve(n);
     for (int i = 0; i < n; ++i) {
         const char* decl = sqlite3_column_decltype(s, i);
-        Field f = TipoDeclarado(decl ? QString::fromUtf8(decl) : QString());
+        Field f = DeclaredType(decl ? QString::fromUtf8(decl) : QString());
         f.Name = QString::fromUtf8(sqlite3_column_name(s, i));
         m_kinds.push_back(kindOf(f.Type));
         const QString key = f.Name.toCaseFolded();
@@ -165,7 +165,7 @@ Recordset::Recordset(std::shared_ptr<detail::Conexion> con, std::unique_ptr<deta
             m_index.insert(key, i);
         m_fields.append(f);
     }
-    m_con->abiertos.push_back(this);
+    m_con->openRecordsets.push_back(this);
     try {
         stepForward();
         // Fields without a declared type take the type of their first value.
@@ -208,10 +208,10 @@ void Recordset::Close()
         return;
     m_open = false;
     if (m_st)
-        m_st->Liberar();
+        m_st->Release();
     m_rows.clear();
     if (m_con) {
-        auto& v = m_con->abiertos;
+        auto& v = m_con->openRecordsets;
         v.erase(std::remove(v.begin(), v.end(), this), v.end());
     }
 }
@@ -219,7 +219,7 @@ void Recordset::Close()
 void Recordset::check() const
 {
     if (!m_open)
-        RaiseJet(errObjetoNoValido, {}, kSource);
+        RaiseJet(errInvalidObject, {}, kSource);
 }
 
 void Recordset::stepForward()
@@ -231,11 +231,11 @@ void Recordset::stepForward()
     } else if (rc == SQLITE_DONE) {
         m_atEnd = true;
         m_pos = m_count;
-        m_st->Liberar();
+        m_st->Release();
     } else {
-        vb::RuntimeError err = ErrorSqlite(m_con->db, rc, ClaseSentencia::Select, kSource);
+        vb::RuntimeError err = SqliteError(m_con->db, rc, StatementKind::Select, kSource);
         m_atEnd = true;
-        m_st->Liberar();
+        m_st->Release();
         throw err;
     }
 }
@@ -256,7 +256,7 @@ void Recordset::MoveNext()
 {
     check();
     if (Eof())
-        RaiseJet(errNoHayRegistroActivo, {}, kSource);
+        RaiseJet(errNoCurrentRecord, {}, kSource);
     if (m_forward)
         stepForward();
     else
@@ -267,9 +267,9 @@ void Recordset::MovePrevious()
 {
     check();
     if (m_forward)
-        RaiseJet(errOperacionNoAdmitida, {}, kSource);
+        RaiseJet(errOperationNotSupported, {}, kSource);
     if (Bof())
-        RaiseJet(errNoHayRegistroActivo, {}, kSource);
+        RaiseJet(errNoCurrentRecord, {}, kSource);
     --m_pos;
 }
 
@@ -278,13 +278,13 @@ void Recordset::MoveFirst()
     check();
     if (m_forward) {
         if (m_count == 0)
-            RaiseJet(errNoHayRegistroActivo, {}, kSource);
+            RaiseJet(errNoCurrentRecord, {}, kSource);
         if (m_pos != 0 || m_atEnd)
-            RaiseJet(errOperacionNoAdmitida, {}, kSource);
+            RaiseJet(errOperationNotSupported, {}, kSource);
         return;
     }
     if (m_count == 0)
-        RaiseJet(errNoHayRegistroActivo, {}, kSource);
+        RaiseJet(errNoCurrentRecord, {}, kSource);
     m_pos = 0;
 }
 
@@ -292,9 +292,9 @@ void Recordset::MoveLast()
 {
     check();
     if (m_forward)
-        RaiseJet(errOperacionNoAdmitida, {}, kSource);
+        RaiseJet(errOperationNotSupported, {}, kSource);
     if (m_count == 0)
-        RaiseJet(errNoHayRegistroActivo, {}, kSource);
+        RaiseJet(errNoCurrentRecord, {}, kSource);
     m_pos = m_count - 1;
 }
 
@@ -305,13 +305,13 @@ void Recordset::Move(int rows)
         return;
     if (m_forward) {
         if (rows < 0)
-            RaiseJet(errOperacionNoAdmitida, {}, kSource);
+            RaiseJet(errOperationNotSupported, {}, kSource);
         for (int i = 0; i < rows; ++i)
             MoveNext();
         return;
     }
     if ((rows > 0 && Eof()) || (rows < 0 && Bof()))
-        RaiseJet(errNoHayRegistroActivo, {}, kSource);
+        RaiseJet(errNoCurrentRecord, {}, kSource);
     m_pos = std::clamp(m_pos + rows, -1, m_count);
 }
 
@@ -333,9 +333,9 @@ void Recordset::SetAbsolutePosition(int position)
 {
     check();
     if (m_forward)
-        RaiseJet(errOperacionNoAdmitida, {}, kSource);
+        RaiseJet(errOperationNotSupported, {}, kSource);
     if (position < 0 || position >= m_count)
-        RaiseJet(errNoHayRegistroActivo, {}, kSource);
+        RaiseJet(errNoCurrentRecord, {}, kSource);
     m_pos = position;
 }
 
@@ -343,12 +343,12 @@ bool Recordset::FindFirst(const QStringList& fields, const QVariantList& values)
 {
     check();
     if (m_forward)
-        RaiseJet(errOperacionNoAdmitida, {}, kSource);
+        RaiseJet(errOperationNotSupported, {}, kSource);
     std::vector<int> idx;
     for (const QString& f : fields) {
         const int i = FieldIndex(f);
         if (i < 0)
-            RaiseJet(errElementoNoEncontrado, f, kSource);
+            RaiseJet(errItemNotFound, f, kSource);
         idx.push_back(i);
     }
     const int n = FieldCount();
@@ -380,14 +380,14 @@ QVariant Recordset::Value(int index) const
 {
     check();
     if (index < 0 || index >= FieldCount())
-        RaiseJet(errElementoNoEncontrado, QString::number(index), kSource);
+        RaiseJet(errItemNotFound, QString::number(index), kSource);
     if (m_forward) {
         if (m_atEnd || m_pos < 0)
-            RaiseJet(errNoHayRegistroActivo, {}, kSource);
+            RaiseJet(errNoCurrentRecord, {}, kSource);
         return columnValue(index);
     }
     if (m_pos < 0 || m_pos >= m_count)
-        RaiseJet(errNoHayRegistroActivo, {}, kSource);
+        RaiseJet(errNoCurrentRecord, {}, kSource);
     return m_rows[size_t(m_pos) * FieldCount() + index];
 }
 
@@ -395,7 +395,7 @@ QVariant Recordset::Value(const QString& name) const
 {
     const int i = FieldIndex(name);
     if (i < 0)
-        RaiseJet(errElementoNoEncontrado, name, kSource);
+        RaiseJet(errItemNotFound, name, kSource);
     return Value(i);
 }
 

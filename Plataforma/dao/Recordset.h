@@ -13,8 +13,8 @@
 namespace dao {
 
 namespace detail {
-struct Conexion;
-struct Sentencia;
+struct Connection;
+struct Statement;
 }
 
 class Recordset;
@@ -63,16 +63,16 @@ public:
     QVariant Value(const QString& name) const;
 
 private:
-    friend struct detail::Conexion;
-    Recordset(std::shared_ptr<detail::Conexion> con, std::unique_ptr<detail::Sentencia> st, int type, bool forward);
-    friend RecordsetPtr AbrirRecordset(const std::shared_ptr<detail::Conexion>& con,
-                                       std::unique_ptr<detail::Sentencia> st, int type, bool forward);
+    friend struct detail::Connection;
+    Recordset(std::shared_ptr<detail::Connection> con, std::unique_ptr<detail::Statement> st, int type, bool forward);
+    friend RecordsetPtr MakeRecordset(const std::shared_ptr<detail::Connection>& con,
+                                       std::unique_ptr<detail::Statement> st, int type, bool forward);
     void check() const;
     void stepForward();
     QVariant columnValue(int index) const;
 
-    std::shared_ptr<detail::Conexion> m_con;
-    std::unique_ptr<detail::Sentencia> m_st;
+    std::shared_ptr<detail::Connection> m_con;
+    std::unique_ptr<detail::Statement> m_st;
     int m_type;
     bool m_forward;
     bool m_open = true;
@@ -89,7 +89,7 @@ private:
 };
 
 // Creates a record set over a prepared statement (used by Database and QueryDef).
-RecordsetPtr AbrirRecordset(const std::shared_ptr<detail::Conexion>& con, std::unique_ptr<detail::Sentencia> st,
+RecordsetPtr MakeRecordset(const std::shared_ptr<detail::Connection>& con, std::unique_ptr<detail::Statement> st,
                             int type, bool forward);
 
 } // namespace dao

@@ -92,7 +92,7 @@ std::vector<Tok> tokenize(const QString& s)
             int j = int(s.indexOf(QLatin1Char(']'), i + 1));
             if (j < 0) j = n;
             const QString name = s.mid(i + 1, j - i - 1);
-            push(K::Name, name, NombreSQLite(name));
+            push(K::Name, name, SqliteName(name));
             i = qMin(n, j + 1);
         } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
             QString value;
@@ -254,7 +254,7 @@ class Translator {
 public:
     explicit Translator(const QString& sql) : toks(tokenize(sql)) {}
 
-    ConsultaTraducida run()
+    TranslatedQuery run()
     {
         computeParens();
         parameters();
@@ -271,7 +271,7 @@ private:
     std::vector<Tok> toks;
     std::vector<int> match;   // index of the matching parenthesis, -1 when none
     std::vector<int> depth;
-    ConsultaTraducida r;
+    TranslatedQuery r;
 
     bool live(int i) const { return !toks[i].removed && toks[i].k != K::Space; }
     int nextSig(int i) const
@@ -314,7 +314,7 @@ private:
         if (upper(i) != QLatin1String("PARAMETERS"))
             return;
         toks[i].removed = true;
-        ParametroDeclarado cur;
+        DeclaredParameter cur;
         bool haveName = false;
         for (int j = i + 1; j < int(toks.size()); ++j) {
             Tok& t = toks[j];
@@ -322,7 +322,7 @@ private:
             if (t.k != K::Space) {
                 if ((t.k == K::Comma && depth[j] == 0) || end) {
                     if (haveName)
-                        r.parametros.append(ParametroDeclarado{cur.nombre, cur.tipo.trimmed().toUpper()});
+                        r.parametros.append(DeclaredParameter{cur.nombre, cur.tipo.trimmed().toUpper()});
                     cur = {};
                     haveName = false;
                 } else if (!haveName) {
@@ -376,7 +376,7 @@ private:
                     t.out = QStringLiteral(":p%1").arg(p + 1);
                 } else if (qualified) {
                     if (reservedNames().contains(u))
-                        t.out = NombreSQLite(t.text);
+                        t.out = SqliteName(t.text);
                 } else if (call && jetFunctions().contains(u)) {
                     t.out = QStringLiteral("JET_") + u;
                 } else if (u == QLatin1String("TRUE")) {
@@ -402,21 +402,21 @@ private:
                            && (toks[prev].k == K::Name || toks[prev].k == K::Ident)) {
                     const QString path = toks[next].text;
                     QString alias;
-                    for (const BaseExterna& b : r.externas)
+                    for (const ExternalDatabase& b : r.externas)
                         if (b.ruta == path)
                             alias = b.alias;
                     if (alias.isEmpty()) {
                         alias = QStringLiteral("jet_ext%1").arg(r.externas.size() + 1);
-                        r.externas.append(BaseExterna{alias, path});
+                        r.externas.append(ExternalDatabase{alias, path});
                     }
-                    toks[prev].out = NombreSQLite(alias) + QLatin1Char('.') + toks[prev].out;
+                    toks[prev].out = SqliteName(alias) + QLatin1Char('.') + toks[prev].out;
                     t.removed = true;
                     toks[next].removed = true;
                 } else if (reservedNames().contains(u)) {
                     const QString pu = upper(prev);
                     if (pu != QLatin1String("CREATE") && pu != QLatin1String("UNIQUE") && pu != QLatin1String("DROP")
                         && pu != QLatin1String("INDEXED"))
-                        t.out = NombreSQLite(t.text);
+                        t.out = SqliteName(t.text);
                 }
             } else if (t.k == K::Op && t.text == QLatin1String("*") && upper(prev) == QLatin1String("DELETE")) {
                 t.removed = true;
@@ -529,7 +529,7 @@ private:
         const int first = nextSig(-1);
         const QString u = upper(first);
         if (u == QLatin1String("SELECT")) {
-            r.clase = ClaseSentencia::Select;
+            r.clase = StatementKind::Select;
             const int d = nextSig(first);
             if (upper(d) == QLatin1String("DISTINCT") || upper(d) == QLatin1String("DISTINCTROW")) {
                 bool ordered = false;
@@ -544,7 +544,7 @@ private:
                 r.ordenarDistinct = !ordered;
             }
         } else if (u == QLatin1String("INSERT")) {
-            r.clase = ClaseSentencia::Insert;
+            r.clase = StatementKind::Insert;
             int into = nextSig(first);
             if (upper(into) != QLatin1String("INTO"))
                 return;
@@ -556,9 +556,9 @@ private:
                 toks[after].out = kMarcaSelect + toks[after].out;
             }
         } else if (u == QLatin1String("UPDATE")) {
-            r.clase = ClaseSentencia::Update;
+            r.clase = StatementKind::Update;
         } else if (u == QLatin1String("DELETE")) {
-            r.clase = ClaseSentencia::Delete;
+            r.clase = StatementKind::Delete;
         }
     }
 
@@ -712,14 +712,14 @@ private:
 
 } // namespace
 
-QString NombreSQLite(const QString& name)
+QString SqliteName(const QString& name)
 {
     QString n = name;
     n.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return QLatin1Char('"') + n + QLatin1Char('"');
 }
 
-QString ConsultaTraducida::Final(int columnas, const QStringList& columnasInsert) const
+QString TranslatedQuery::Final(int columnas, const QStringList& columnasInsert) const
 {
     QString s = texto;
     QString tail;
@@ -735,7 +735,7 @@ QString ConsultaTraducida::Final(int columnas, const QStringList& columnasInsert
     if (insertarPorNombre && !columnasInsert.isEmpty()) {
         QStringList q;
         for (const QString& c : columnasInsert)
-            q << NombreSQLite(c);
+            q << SqliteName(c);
         cols = QStringLiteral(" (") + q.join(QStringLiteral(", ")) + QLatin1Char(')');
     }
     s.replace(kMarcaColumnas, cols);
@@ -743,7 +743,7 @@ QString ConsultaTraducida::Final(int columnas, const QStringList& columnasInsert
     return s;
 }
 
-QString ConsultaTraducida::ParteSelect() const
+QString TranslatedQuery::ParteSelect() const
 {
     int i = int(texto.indexOf(kMarcaSelect));
     QString s = i < 0 ? texto : texto.mid(i + 1);
@@ -752,7 +752,7 @@ QString ConsultaTraducida::ParteSelect() const
     return s;
 }
 
-ConsultaTraducida TraducirSQL(const QString& sql)
+TranslatedQuery TranslateSql(const QString& sql)
 {
     return Translator(sql).run();
 }

@@ -11,26 +11,26 @@
 
 namespace dao {
 
-struct ParametroDeclarado {
+struct DeclaredParameter {
     QString nombre;  // as declared, without brackets
     QString tipo;    // the declared type text ("Text", "Long" ...), upper-cased
 };
 
-struct BaseExterna {
+struct ExternalDatabase {
     QString alias;   // schema name under which the file is attached
     QString ruta;    // the file as written in the statement
 };
 
-class ConsultaTraducida {
+class TranslatedQuery {
 public:
-    ClaseSentencia clase = ClaseSentencia::Otra;
+    StatementKind clase = StatementKind::Other;
     // SELECT DISTINCT without ORDER BY: the result is sorted by every column, as the engine gives it.
     bool ordenarDistinct = false;
     // INSERT INTO t SELECT ... without a column list: columns are matched by the names of the SELECT.
     bool insertarPorNombre = false;
     int limite = -1;                            // TOP n of the outer SELECT
-    QList<BaseExterna> externas;                // files to attach while the statement runs
-    QList<ParametroDeclarado> parametros;       // PARAMETERS; in the text as :p1, :p2 ...
+    QList<ExternalDatabase> externas;                // files to attach while the statement runs
+    QList<DeclaredParameter> parametros;       // PARAMETERS; in the text as :p1, :p2 ...
 
     // The SQLite text. `columnas` is the number of result columns (used when ordenarDistinct);
     // `columnasInsert` the destination columns (used when insertarPorNombre).
@@ -41,9 +41,9 @@ public:
     QString texto; // with place markers
 };
 
-ConsultaTraducida TraducirSQL(const QString& sql);
+TranslatedQuery TranslateSql(const QString& sql);
 
 // The bracketed form of a name for SQLite ("x" with inner quotes doubled).
-QString NombreSQLite(const QString& name);
+QString SqliteName(const QString& name);
 
 } // namespace dao

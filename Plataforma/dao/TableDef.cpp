@@ -4,7 +4,7 @@
 
 namespace dao {
 
-int IndiceCampo(const QList<Field>& fields, const QString& name)
+int IndexOfField(const QList<Field>& fields, const QString& name)
 {
     for (int i = 0; i < fields.size(); ++i)
         if (fields[i].Name.compare(name, Qt::CaseInsensitive) == 0)
@@ -12,7 +12,7 @@ int IndiceCampo(const QList<Field>& fields, const QString& name)
     return -1;
 }
 
-Field TipoDeclarado(const QString& declaredType)
+Field DeclaredType(const QString& declaredType)
 {
     Field f;
     const QString d = declaredType.trimmed().toUpper();

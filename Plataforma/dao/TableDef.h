@@ -15,17 +15,17 @@ struct Field {
 };
 
 // Index of the field named `name` (without regard to case), -1 when there is none.
-int IndiceCampo(const QList<Field>& fields, const QString& name);
+int IndexOfField(const QList<Field>& fields, const QString& name);
 
 // Type and size of a declared column type ("TEXT(50)" gives dbText, 50).
-Field TipoDeclarado(const QString& declaredType);
+Field DeclaredType(const QString& declaredType);
 
 struct TableDef {
     QString Name;
     QList<Field> Fields;
     QStringList PrimaryKey;   // key columns in key order
     bool System = false;      // the engine's own tables (names beginning with "MSys")
-    int FieldIndex(const QString& name) const { return IndiceCampo(Fields, name); }
+    int FieldIndex(const QString& name) const { return IndexOfField(Fields, name); }
 };
 
 } // namespace dao

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+using namespace DKLIB_GBD;
+
 using namespace gbd_pruebas;
 using testing_support::MessageRecorder;
 using testing_support::ScratchDir;

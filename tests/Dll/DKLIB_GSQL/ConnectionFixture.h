@@ -17,6 +17,7 @@
 #include <memory>
 #include <utility>
 
+
 namespace gsql_pruebas {
 
 // One INTERFACES_BAS row: CONEXION, TABLA, CAMPO, CLAVE, OBJETO, PROPIEDAD, TIPO_BAS.
@@ -67,7 +68,7 @@ inline const Propiedad kPropiedades[] = {
 };
 
 // A storage interface that hands over fixed rows and keeps what it was asked.
-class AlmacenFalso : public IInterfazAlmacenamiento {
+class AlmacenFalso : public DKLIB_GBD::IInterfazAlmacenamiento {
 public:
     explicit AlmacenFalso(QList<FilaConexion> filas, bool respuesta = true)
         : m_filas(std::move(filas)), m_respuesta(respuesta) {}

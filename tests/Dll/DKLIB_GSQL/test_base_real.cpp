@@ -5,6 +5,8 @@
 #include "support/MessageRecorder.h"
 #include "DKLIB_GBD/clsInterfazAlmacDAO36.h"
 
+using namespace DKLIB_GBD;
+
 using namespace gsql_pruebas;
 using DKLIB_GSQL::clsGestorConexSQL;
 using testing_support::MessageRecorder;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Comun;
+
 using testing_support::MessageRecorder;
 
 namespace {

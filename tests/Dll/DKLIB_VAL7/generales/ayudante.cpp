@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+using namespace DKLIB_VAL7;
+
 int main(int argc, char** argv)
 {
     if (argc != 2)

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace DKLIB_VAL7;
+
 TEST(clsColeccion, RemembersKeysAndPositions)
 {
     clsColeccion c;

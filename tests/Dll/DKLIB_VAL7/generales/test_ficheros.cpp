@@ -11,6 +11,8 @@
 
 #include <sys/stat.h>
 
+using namespace DKLIB_VAL7;
+
 using testing_support::ScratchDir;
 
 namespace {

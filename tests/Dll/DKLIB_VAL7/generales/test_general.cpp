@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace DKLIB_VAL7;
+
 namespace {
 
 QStringList texts(const vb::CollectionPtr& col)

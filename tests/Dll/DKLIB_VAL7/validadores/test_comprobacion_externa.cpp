@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+using namespace DKLIB_VAL7;
+
 namespace {
 const char* kScript = R"PY(
 import sys

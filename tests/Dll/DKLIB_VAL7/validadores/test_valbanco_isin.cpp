@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace DKLIB_VAL7;
+
 namespace {
 bool cuentaValida(const char* entidad, const char* sucursal, const char* dc, const char* cuenta)
 {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace DKLIB_VAL7;
+
 namespace {
 // Sets the clock's year for one test and restores the computer's clock afterwards.
 class Reloj {

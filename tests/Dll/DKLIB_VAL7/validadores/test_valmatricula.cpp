@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace DKLIB_VAL7;
+
 TEST(clsValMatricula, TableOfPlates)
 {
     const struct {

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+using namespace DKLIB_VAL7;
+
 namespace {
 enum Entrada { Cualquiera, SoloNIF, SoloCIF };
 

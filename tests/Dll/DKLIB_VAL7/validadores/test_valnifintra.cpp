@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+using namespace DKLIB_VAL7;
+
 namespace {
 bool valida(const QString& pais, const QString& numero)
 {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace DKLIB_VAL7;
+
 using testing_support::MessageRecorder;
 
 namespace {

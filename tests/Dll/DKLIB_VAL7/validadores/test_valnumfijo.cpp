@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+using namespace DKLIB_VAL7;
+
 TEST(clsValNumFijo, TableOfCodes)
 {
     const struct {
