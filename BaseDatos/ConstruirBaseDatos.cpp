@@ -4,8 +4,8 @@
 //   queries/<NAME>.sql one stored query each
 // Usage: ConstruirBaseDatos <folder> <database file>. The file is written beside its final name and
 // put in place only when every statement and row went in.
-#include "dao/Dao.h"
 #include "BaseDatos/FilasTexto.h"
+#include "dao/Dao.h"
 
 #include <QDate>
 #include <QDir>
@@ -123,7 +123,9 @@ QVariant valor(const basedatos::Celda& celda, const dao::Field& campo, int linea
     default:
         if (campo.Type == dao::dbText && campo.Size > 0 && t.size() > campo.Size)
             throw Fallo{QStringLiteral("línea %1: el texto de la columna %2 pasa de %3 caracteres")
-                            .arg(linea).arg(campo.Name).arg(campo.Size)};
+                            .arg(linea)
+                            .arg(campo.Name)
+                            .arg(campo.Size)};
         return t;
     }
 }

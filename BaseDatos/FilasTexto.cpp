@@ -26,11 +26,20 @@ Celda DecodificarCelda(const QString& celda, int linea)
         if (++i >= celda.size())
             fallo(linea, QStringLiteral("barra invertida al final de una celda"));
         switch (celda[i].unicode()) {
-        case 't': out += QLatin1Char('\t'); break;
-        case 'n': out += QLatin1Char('\n'); break;
-        case 'r': out += QLatin1Char('\r'); break;
-        case '\\': out += QLatin1Char('\\'); break;
-        default: fallo(linea, QStringLiteral("secuencia desconocida \\%1").arg(celda[i]));
+        case 't':
+            out += QLatin1Char('\t');
+            break;
+        case 'n':
+            out += QLatin1Char('\n');
+            break;
+        case 'r':
+            out += QLatin1Char('\r');
+            break;
+        case '\\':
+            out += QLatin1Char('\\');
+            break;
+        default:
+            fallo(linea, QStringLiteral("secuencia desconocida \\%1").arg(celda[i]));
         }
     }
     return out;
@@ -45,11 +54,20 @@ QString CodificarCelda(const Celda& valor)
     QString out;
     for (QChar c : *valor) {
         switch (c.unicode()) {
-        case '\t': out += QLatin1String("\\t"); break;
-        case '\n': out += QLatin1String("\\n"); break;
-        case '\r': out += QLatin1String("\\r"); break;
-        case '\\': out += QLatin1String("\\\\"); break;
-        default: out += c;
+        case '\t':
+            out += QLatin1String("\\t");
+            break;
+        case '\n':
+            out += QLatin1String("\\n");
+            break;
+        case '\r':
+            out += QLatin1String("\\r");
+            break;
+        case '\\':
+            out += QLatin1String("\\\\");
+            break;
+        default:
+            out += c;
         }
     }
     return out;

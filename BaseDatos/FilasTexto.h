@@ -12,10 +12,10 @@
 
 namespace basedatos {
 
-using Celda = std::optional<QString>;  // nullopt is Null
+using Celda = std::optional<QString>; // nullopt is Null
 
 struct FilaTexto {
-    int linea = 0;                       // line of the file, from 1
+    int linea = 0; // line of the file, from 1
     QList<Celda> celdas;
 };
 

@@ -1,11 +1,11 @@
 #include "Comun/B_Utilidades_Comun.h"
 
-#include "win/Folders.h"
 #include "vb/Conversions.h"
-#include "win/ProfileIni.h"
-#include "win/Processes.h"
-#include "vb/RuntimeError.h"
 #include "vb/MessageService.h"
+#include "vb/RuntimeError.h"
+#include "win/Folders.h"
+#include "win/Processes.h"
+#include "win/ProfileIni.h"
 
 #include <QFileInfo>
 
@@ -17,7 +17,10 @@ constexpr int kBuffer = 1024;
 const QString kTituloIni = QStringLiteral("Leer INI");
 const QString kTituloProceso = QStringLiteral("booLanzarProceso");
 
-bool EsSeparador(QChar c) { return c == QLatin1Char('\\') || c == QLatin1Char('/'); }
+bool EsSeparador(QChar c)
+{
+    return c == QLatin1Char('\\') || c == QLatin1Char('/');
+}
 
 bool EsPrograma(const QString& ruta)
 {

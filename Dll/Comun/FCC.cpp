@@ -23,9 +23,15 @@ void Informar(const vb::RuntimeError& e, const QString& titulo)
     vb::MsgBox(e.Description(), vb::vbInformation, titulo);
 }
 
-bool EsDigito(QChar c) { return c >= u'0' && c <= u'9'; }
+bool EsDigito(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
 
-int AcotarDecimales(int decimales) { return std::clamp(decimales, 0, 4); }
+int AcotarDecimales(int decimales)
+{
+    return std::clamp(decimales, 0, 4);
+}
 
 // The whole number a group of digits spells; 0 when empty or beyond 32 bits.
 int32_t lngGrupo(const QString& digitos)
@@ -68,8 +74,8 @@ QString TextoCuatroDecimales(vb::Currency importe)
     int64_t raw = importe.Raw();
     // The magnitude as unsigned so that the lowest value has one too.
     uint64_t magnitud = raw < 0 ? uint64_t(0) - uint64_t(raw) : uint64_t(raw);
-    QString t = QString::number(magnitud / 10000) + u'.'
-        + QStringLiteral("%1").arg(uint(magnitud % 10000), 4, 10, QLatin1Char('0'));
+    QString t = QString::number(magnitud / 10000) + u'.' +
+                QStringLiteral("%1").arg(uint(magnitud % 10000), 4, 10, QLatin1Char('0'));
     return raw < 0 ? u'-' + t : t;
 }
 
@@ -88,21 +94,31 @@ int TipoVariant(const QVariant& v)
         return 9;
     switch (id) {
     case QMetaType::Short:
-    case QMetaType::UShort: return 2;
-    case QMetaType::Int: return 3;
-    case QMetaType::Float: return 4;
-    case QMetaType::Double: return 5;
+    case QMetaType::UShort:
+        return 2;
+    case QMetaType::Int:
+        return 3;
+    case QMetaType::Float:
+        return 4;
+    case QMetaType::Double:
+        return 5;
     case QMetaType::QDate:
     case QMetaType::QDateTime:
-    case QMetaType::QTime: return 7;
-    case QMetaType::QString: return 8;
-    case QMetaType::Bool: return 11;
+    case QMetaType::QTime:
+        return 7;
+    case QMetaType::QString:
+        return 8;
+    case QMetaType::Bool:
+        return 11;
     case QMetaType::Char:
     case QMetaType::SChar:
-    case QMetaType::UChar: return 17;
+    case QMetaType::UChar:
+        return 17;
     case QMetaType::LongLong:
-    case QMetaType::ULongLong: return 20;
-    default: return 12;
+    case QMetaType::ULongLong:
+        return 20;
+    default:
+        return 12;
     }
 }
 
@@ -299,8 +315,8 @@ QString strPonerSeparadoresMiles(const QString& p_strTexto)
     return resultado;
 }
 
-void SepararNumero(const QString& p_strTexto, const QString& p_strSeparador, QString& p_strSigno,
-                   QString& p_strEntero, QString& p_strDecimal, int p_intMaxDecimales)
+void SepararNumero(const QString& p_strTexto, const QString& p_strSeparador, QString& p_strSigno, QString& p_strEntero,
+                   QString& p_strDecimal, int p_intMaxDecimales)
 {
     p_strSigno.clear();
     p_strEntero.clear();
@@ -441,8 +457,7 @@ QString strMEM_BAS(const QVariant& p_varValor, int32_t p_lngNumero, const vb::Co
     QString texto;
     try {
         texto = TextoSegunTipo(
-            p_varValor, p_Componente,
-            [&](int32_t n) { return strLongMEM_PAN(n, p_lngNumero, false, false, false); },
+            p_varValor, p_Componente, [&](int32_t n) { return strLongMEM_PAN(n, p_lngNumero, false, false, false); },
             [&](vb::Currency c) { return strCurrencyMEM_BAS(c, p_lngNumero); },
             [&](const QString& t) { return strStringMEM_PAN(t, p_lngNumero, QString()); });
         texto = vb::Trim(texto);
@@ -703,8 +718,8 @@ QString strMEM_PAN(const QVariant& p_varValor, int32_t p_lngLongitud, int32_t p_
     return texto;
 }
 
-QVariant varPAN_MEM(QString& p_strTexto, const QString& p_strTipoMemoria, int32_t p_lngLongitud,
-                    int32_t p_lngDecimales, const QString& p_strFormato, bool p_booPuntoComa, bool p_booSigno,
+QVariant varPAN_MEM(QString& p_strTexto, const QString& p_strTipoMemoria, int32_t p_lngLongitud, int32_t p_lngDecimales,
+                    const QString& p_strFormato, bool p_booPuntoComa, bool p_booSigno,
                     const vb::Componente& p_Componente)
 {
     QVariant valor;
@@ -745,9 +760,15 @@ bool booFIC_MEM(const QString& p_strTexto)
     return t == QStringLiteral("S") || t == QStringLiteral("X");
 }
 
-int32_t lngFIC_MEM(const QString& p_strTexto) { return lngPAN_MEM(p_strTexto); }
+int32_t lngFIC_MEM(const QString& p_strTexto)
+{
+    return lngPAN_MEM(p_strTexto);
+}
 
-QString strFIC_MEM(const QString& p_strTexto) { return vb::Trim(p_strTexto); }
+QString strFIC_MEM(const QString& p_strTexto)
+{
+    return vb::Trim(p_strTexto);
+}
 
 vb::Currency curFIC_MEM(const QString& p_strTexto, int p_intDecimales)
 {

@@ -61,8 +61,8 @@ QString strPonerSeparadoresMiles(const QString& p_strTexto);
 // Splits a number text into sign ("-" or ""), integer digits and decimal digits ("0" when none);
 // characters that are neither digits, a leading sign nor the separator are skipped. With a maximum
 // above 0 the decimal digits are cut to it. Box "Separar Numero en Partes".
-void SepararNumero(const QString& p_strTexto, const QString& p_strSeparador, QString& p_strSigno,
-                   QString& p_strEntero, QString& p_strDecimal, int p_intMaxDecimales);
+void SepararNumero(const QString& p_strTexto, const QString& p_strSeparador, QString& p_strSigno, QString& p_strEntero,
+                   QString& p_strDecimal, int p_intMaxDecimales);
 
 // The amount rounded half away from zero to the decimals (0..4). Box "Redondear".
 vb::Currency curRedondear(vb::Currency p_curImporte, int p_intDecimales);
@@ -153,8 +153,8 @@ QString strMEM_PAN(const QVariant& p_varValor, int32_t p_lngLongitud, int32_t p_
 // its point made a comma). Without the sign flag a negative number becomes 0. An unknown type shows
 // "Variable de tipo no tratable '<type>'" titled with the component's title and gives the text.
 // Box "PAN->MEM".
-QVariant varPAN_MEM(QString& p_strTexto, const QString& p_strTipoMemoria, int32_t p_lngLongitud,
-                    int32_t p_lngDecimales, const QString& p_strFormato, bool p_booPuntoComa, bool p_booSigno,
+QVariant varPAN_MEM(QString& p_strTexto, const QString& p_strTipoMemoria, int32_t p_lngLongitud, int32_t p_lngDecimales,
+                    const QString& p_strFormato, bool p_booPuntoComa, bool p_booSigno,
                     const vb::Componente& p_Componente);
 
 // ---- File form -> memory -------------------------------------------------------------------

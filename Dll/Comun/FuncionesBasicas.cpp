@@ -1,11 +1,11 @@
 #include "Comun/FuncionesBasicas.h"
 
-#include "win/Folders.h"
 #include "vb/CodePage.h"
 #include "vb/Conversions.h"
-#include "win/ProfileIni.h"
 #include "vb/Rounding.h"
 #include "vb/RuntimeError.h"
+#include "win/Folders.h"
+#include "win/ProfileIni.h"
 #include "win/System.h"
 
 #include <QFileInfo>
@@ -24,7 +24,10 @@ constexpr int kBufferValorINI = 255;
 constexpr int kBufferClavesINI = 4096;
 
 // What a service gives into a buffer of that size: nothing when the text does not fit.
-QString fitted(const QString& text, int buffer) { return text.size() < buffer ? text : QString(); }
+QString fitted(const QString& text, int buffer)
+{
+    return text.size() < buffer ? text : QString();
+}
 
 // `text` in `width` characters: fill on the left (keeping the last characters of a longer text) or
 // on the right (keeping the first ones).
@@ -53,9 +56,15 @@ bool hasSign(const QString& number)
 
 } // namespace
 
-void Parar(int32_t milisegundos) { win::Sleep(milisegundos); }
+void Parar(int32_t milisegundos)
+{
+    win::Sleep(milisegundos);
+}
 
-bool booStrVacio(const QString& cadena) { return vb::Trim(cadena).isEmpty(); }
+bool booStrVacio(const QString& cadena)
+{
+    return vb::Trim(cadena).isEmpty();
+}
 
 QString strAddBS(const QString& path)
 {
@@ -103,11 +112,20 @@ QString strAlinCadenaCen(const QString& cadena, int16_t ancho, const QString& re
     return QString(d - right, c) + cadena + QString(right, c);
 }
 
-double dblMax(double a, double b) { return a >= b ? a : b; }
+double dblMax(double a, double b)
+{
+    return a >= b ? a : b;
+}
 
-double dblMin(double a, double b) { return a <= b ? a : b; }
+double dblMin(double a, double b)
+{
+    return a <= b ? a : b;
+}
 
-double dblRound(double numero, int16_t decimales) { return vb::RoundHalfUp(numero, decimales); }
+double dblRound(double numero, int16_t decimales)
+{
+    return vb::RoundHalfUp(numero, decimales);
+}
 
 vb::Currency curRound(vb::Currency numero, int16_t decimales)
 {
@@ -118,7 +136,10 @@ vb::Currency curRound(vb::Currency numero, int16_t decimales)
     }
 }
 
-double dblTruncar(double numero, int16_t decimales) { return vb::TruncateDown(numero, decimales); }
+double dblTruncar(double numero, int16_t decimales)
+{
+    return vb::TruncateDown(numero, decimales);
+}
 
 bool booExisteFile(const QString& path)
 {
@@ -127,13 +148,25 @@ bool booExisteFile(const QString& path)
     return QFileInfo::exists(win::NativePath(path));
 }
 
-QString strGetTempPath() { return fitted(win::TempFolder(), kBufferTemp); }
+QString strGetTempPath()
+{
+    return fitted(win::TempFolder(), kBufferTemp);
+}
 
-QString strGetWindowsDirectory() { return fitted(win::WindowsFolder(), kBufferWindows); }
+QString strGetWindowsDirectory()
+{
+    return fitted(win::WindowsFolder(), kBufferWindows);
+}
 
-QString strGetSystemDirectory() { return fitted(win::SystemFolder(), kBufferSystem); }
+QString strGetSystemDirectory()
+{
+    return fitted(win::SystemFolder(), kBufferSystem);
+}
 
-QString strGetComputerName() { return fitted(win::ComputerName(), kBufferComputer); }
+QString strGetComputerName()
+{
+    return fitted(win::ComputerName(), kBufferComputer);
+}
 
 QString strGetShortFileName(const QString& path)
 {
@@ -202,9 +235,15 @@ int32_t lngBorrarColeccion(vb::CollectionPtr& col)
     return n;
 }
 
-QString strConvertir_OEM_ANSI(const QString& cadena) { return vb::CodePage::OemToAnsiText(cadena); }
+QString strConvertir_OEM_ANSI(const QString& cadena)
+{
+    return vb::CodePage::OemToAnsiText(cadena);
+}
 
-QString strAnsiAOem(const QString& cadena) { return vb::CodePage::AnsiToOemText(cadena); }
+QString strAnsiAOem(const QString& cadena)
+{
+    return vb::CodePage::AnsiToOemText(cadena);
+}
 
 QString strSustituirString(const QString& donde, const QString& buscado, const QString& sustituto,
                            bool booCaseSensitive, int16_t& veces)

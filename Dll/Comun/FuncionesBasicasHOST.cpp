@@ -1,8 +1,8 @@
 #include "Comun/FuncionesBasicasHOST.h"
 
 #include "vb/CodePage.h"
-#include "vb/RuntimeError.h"
 #include "vb/MessageService.h"
+#include "vb/RuntimeError.h"
 
 namespace FuncionesBasicas {
 
@@ -23,19 +23,42 @@ int CodigoAnsi(QChar c)
 QChar ConvertirAlto(int c)
 {
     switch (c) {
-    case 128: return u'E';
-    case 165: case 208: case 209: case 241: return QChar(0xD1); // Ñ
-    case 162: case 169: case 199: case 231: return u'C';
-    case 163: return u'L';
-    case 174: return u'R';
-    case 215: return u'X';
-    case 216: case 248: return u'0';
-    case 221: case 253: case 255: return u'Y';
-    case 222: case 254: return u'P';
-    case 223: return u'B';
-    case 240: return u'O';
-    case 247: return u'/';
-    default: break;
+    case 128:
+        return u'E';
+    case 165:
+    case 208:
+    case 209:
+    case 241:
+        return QChar(0xD1); // Ñ
+    case 162:
+    case 169:
+    case 199:
+    case 231:
+        return u'C';
+    case 163:
+        return u'L';
+    case 174:
+        return u'R';
+    case 215:
+        return u'X';
+    case 216:
+    case 248:
+        return u'0';
+    case 221:
+    case 253:
+    case 255:
+        return u'Y';
+    case 222:
+    case 254:
+        return u'P';
+    case 223:
+        return u'B';
+    case 240:
+        return u'O';
+    case 247:
+        return u'/';
+    default:
+        break;
     }
     if ((c >= 192 && c <= 198) || (c >= 224 && c <= 230))
         return u'A';
@@ -52,8 +75,8 @@ QChar ConvertirAlto(int c)
 
 } // namespace
 
-bool booConvertir_Cadena_HOST(QString& p_strCadena, bool p_booAsterisco, bool p_booParentesis,
-                              bool p_booAlmohadilla, bool p_booMayusculas)
+bool booConvertir_Cadena_HOST(QString& p_strCadena, bool p_booAsterisco, bool p_booParentesis, bool p_booAlmohadilla,
+                              bool p_booMayusculas)
 {
     bool correcto = true;
     const qsizetype largo = p_strCadena.size();

@@ -10,8 +10,8 @@ namespace FuncionesBasicas {
 // blank; "a".."z" to capitals. A character with no Windows-1252 form comes out as "?". True when no
 // character failed and the length held; a failing character shows a box titled
 // "booConvertir_Cadena_HOST" and the conversion goes on.
-bool booConvertir_Cadena_HOST(QString& p_strCadena, bool p_booAsterisco, bool p_booParentesis,
-                              bool p_booAlmohadilla, bool p_booMayusculas);
+bool booConvertir_Cadena_HOST(QString& p_strCadena, bool p_booAsterisco, bool p_booParentesis, bool p_booAlmohadilla,
+                              bool p_booMayusculas);
 
 // The options each deliverable's wrapper uses.
 enum class OpcionesHOST {

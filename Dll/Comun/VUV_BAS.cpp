@@ -1,12 +1,12 @@
 #include "Comun/VUV_BAS.h"
 
-#include "vb/Conversions.h"
-#include "dao/Constants.h"
-#include "dao/Recordset.h"
-#include "vb/RuntimeError.h"
-#include "vb/MessageService.h"
 #include "Comun/VUV_COL.h"
 #include "Comun/VUV_STR.h"
+#include "dao/Constants.h"
+#include "dao/Recordset.h"
+#include "vb/Conversions.h"
+#include "vb/MessageService.h"
+#include "vb/RuntimeError.h"
 
 namespace VUV_BAS {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Queries into collections of rows.
-#include "vb/Collection.h"
 #include "dao/Database.h"
+#include "vb/Collection.h"
 
 #include <QString>
 #include <QVariantList>

@@ -1,10 +1,10 @@
 #include "Comun/VUV_FIC.h"
 
-#include "win/Folders.h"
-#include "vb/Conversions.h"
-#include "vb/RuntimeError.h"
-#include "vb/MessageService.h"
 #include "Comun/VUV_STR.h"
+#include "vb/Conversions.h"
+#include "vb/MessageService.h"
+#include "vb/RuntimeError.h"
+#include "win/Folders.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,7 +21,10 @@ void MostrarError(const vb::RuntimeError& e, const char* procedimiento)
     vb::MsgBox(e.Description(), vb::vbInformation, kModulo + QLatin1Char(':') + QLatin1String(procedimiento));
 }
 
-bool EsSeparador(QChar c) { return c == QLatin1Char('\\') || c == QLatin1Char('/'); }
+bool EsSeparador(QChar c)
+{
+    return c == QLatin1Char('\\') || c == QLatin1Char('/');
+}
 
 // Position (1-based) of the last separator of either kind; 0 when none.
 int UltimoSeparador(const QString& s)

@@ -1,8 +1,8 @@
 #include "Comun/VUV_FOR.h"
 
 #include "vb/Conversions.h"
-#include "vb/RuntimeError.h"
 #include "vb/MessageService.h"
+#include "vb/RuntimeError.h"
 
 #include <QVariant>
 #include <algorithm>
@@ -28,7 +28,10 @@ void Paso(const char* procedimiento, F&& accion)
     }
 }
 
-bool EsDigito(QChar c) { return c >= u'0' && c <= u'9'; }
+bool EsDigito(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
 
 } // namespace
 
@@ -227,7 +230,9 @@ QString StrValorPantalla(const QString& p_strSigno, const QString& p_strEntero, 
     Paso("StrValorPantalla", [&] {
         const QString signo = p_strSigno == QStringLiteral("-") ? p_strSigno : QString();
         QString entero = strEliminarCerosIzquierda(strCeroSiVacio(p_strEntero));
-        auto agrupado = [&] { return p_booMiles ? strIncorporarSeparadoresDeMiles(entero, QStringLiteral(".")) : entero; };
+        auto agrupado = [&] {
+            return p_booMiles ? strIncorporarSeparadoresDeMiles(entero, QStringLiteral(".")) : entero;
+        };
         if (p_intDecimales < 1) {
             if (vb::Val(entero) == 0)
                 return;
@@ -331,8 +336,8 @@ vb::Currency curFic_VAL(const QString& p_strTexto, const QString& p_strMoneda)
     vb::Currency importe;
     Paso("curFic_VAL", [&] {
         const QString texto = p_strMoneda == QStringLiteral("E")
-            ? insertarseparadordecimales(p_strTexto, QStringLiteral("."), 2)
-            : vb::Trim(p_strTexto);
+                                  ? insertarseparadordecimales(p_strTexto, QStringLiteral("."), 2)
+                                  : vb::Trim(p_strTexto);
         importe = curBAS_VAL(texto, p_strMoneda);
     });
     return importe;

@@ -1,8 +1,8 @@
 #include "Comun/VUV_STR.h"
 
+#include "Comun/VUV_COL.h"
 #include "vb/Conversions.h"
 #include "vb/MessageService.h"
-#include "Comun/VUV_COL.h"
 
 namespace VUV_STR {
 
@@ -49,8 +49,7 @@ void Justificar(QString& s, const QString& texto, int16_t tipo, int16_t alineaci
 
 } // namespace
 
-bool DividirCadena(const QString& texto, const QString& separador, QString& izquierda, QString& derecha,
-                   bool recortar)
+bool DividirCadena(const QString& texto, const QString& separador, QString& izquierda, QString& derecha, bool recortar)
 {
     bool resultado = false;
     izquierda.clear();
@@ -76,8 +75,8 @@ bool DividirCadena(const QString& texto, const QString& separador, QString& izqu
     return resultado;
 }
 
-void DescomponerCadena(const QString& texto, const QString& separador, vb::Collection& coleccion,
-                       int16_t minimo, bool recortar, bool clave)
+void DescomponerCadena(const QString& texto, const QString& separador, vb::Collection& coleccion, int16_t minimo,
+                       bool recortar, bool clave)
 {
     VUV_COL::VaciarColeccion(coleccion);
     bool huboError = false;

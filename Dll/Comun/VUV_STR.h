@@ -26,8 +26,8 @@ bool DividirCadena(const QString& texto, const QString& separador, QString& izqu
 // trimmed when asked, and keyed by itself when asked. A separator at the very end adds no empty piece;
 // an empty text adds none. Then empty pieces are added until the collection holds `minimo` items,
 // unless a piece could not be added (a repeated key, which is reported and skipped).
-void DescomponerCadena(const QString& texto, const QString& separador, vb::Collection& coleccion,
-                       int16_t minimo = 0, bool recortar = false, bool clave = false);
+void DescomponerCadena(const QString& texto, const QString& separador, vb::Collection& coleccion, int16_t minimo = 0,
+                       bool recortar = false, bool clave = false);
 
 // Fits the trimmed text to the width. A number (kind 33) loses a leading sign, keeps its rightmost
 // digits when too long and is filled with "0"; any other kind keeps its leftmost characters (trimmed

@@ -16,8 +16,8 @@ void SinObjeto()
 
 QString TextoTipoDesconocido(const QString& p_strPropiedad, const QString& p_strObjeto, const QString& p_strTipo)
 {
-    return QStringLiteral("La propiedad '") + p_strPropiedad + QStringLiteral("' del objeto '") + p_strObjeto
-           + QStringLiteral("' tiene un tipo desconocido '") + p_strTipo + QLatin1Char('\'');
+    return QStringLiteral("La propiedad '") + p_strPropiedad + QStringLiteral("' del objeto '") + p_strObjeto +
+           QStringLiteral("' tiene un tipo desconocido '") + p_strTipo + QLatin1Char('\'');
 }
 
 } // namespace DKDOC_GOBJ

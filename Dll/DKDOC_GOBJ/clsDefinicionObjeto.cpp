@@ -1,8 +1,8 @@
 #include "DKDOC_GOBJ/clsDefinicionObjeto.h"
 
-#include "vb/Conversions.h"
 #include "Comun/FCC.h"
 #include "DKDOC_GOBJ/ObjectTypes.h"
+#include "vb/Conversions.h"
 
 #include <cmath>
 
@@ -199,7 +199,8 @@ bool clsDefinicionObjeto::booObligatorio(const QString& p_strPropiedad) const
 
 bool clsDefinicionObjeto::booAdmiteNegativo(const QString& p_strPropiedad) const
 {
-    return booMarca(p_strPropiedad, QStringLiteral("ADMITE_NEG"), QStringLiteral("S"), QStringLiteral("Admite Negativo"));
+    return booMarca(p_strPropiedad, QStringLiteral("ADMITE_NEG"), QStringLiteral("S"),
+                    QStringLiteral("Admite Negativo"));
 }
 
 bool clsDefinicionObjeto::booSubPartida(const QString& p_strPropiedad) const
@@ -336,10 +337,9 @@ void clsDefinicionObjeto::MensajeTipoDesconocido(const QString& p_strPropiedad, 
     m_componente.MsgBox(TextoTipoDesconocido(p_strPropiedad, strNombre, p_strTipoDato), vb::vbInformation, p_strTitulo);
 }
 
-QString clsDefinicionObjeto::strValorFormateado(const QString& p_strPropiedad, const vb::Collection& p_Valores,
-                                               const QString& p_strTitulo,
-                                               const std::function<bool(const QVariant&, const QString&, QString&)>&
-                                                   formatear) const
+QString clsDefinicionObjeto::strValorFormateado(
+    const QString& p_strPropiedad, const vb::Collection& p_Valores, const QString& p_strTitulo,
+    const std::function<bool(const QVariant&, const QString&, QString&)>& formatear) const
 {
     QString resultado;
     try {
@@ -369,8 +369,8 @@ QString clsDefinicionObjeto::strValorPAN(const QString& p_strPropiedad, const vb
             resultado = FCC::strValidarFecha(vb::CStr(valor));
             if (p_strIdioma == QLatin1String("E"))
                 resultado = FechaCon(resultado, QStringLiteral("YYYY-MM-DD"));
-        } else if (tipo == QLatin1String("TEXTO") || tipo == QLatin1String("EPIGRAFE")
-                   || tipo == QLatin1String("MARCA")) {
+        } else if (tipo == QLatin1String("TEXTO") || tipo == QLatin1String("EPIGRAFE") ||
+                   tipo == QLatin1String("MARCA")) {
             resultado = Texto(valor);
         } else if (tipo == QLatin1String("LOGICO")) {
             resultado = vb::CBool(valor) ? QStringLiteral("X") : QString();
@@ -403,8 +403,8 @@ QString clsDefinicionObjeto::strValorFIC(const QString& p_strPropiedad, const vb
             resultado = ceroSiVacio(FCC::strCurrencyMEM_FIC(vb::CCur(valor), intDecimales(p_strPropiedad)));
         } else if (tipo == QLatin1String("FECHA")) {
             resultado = FechaCon(FCC::strValidarFecha(vb::CStr(valor)), QStringLiteral("YYYYMMDD"));
-        } else if (tipo == QLatin1String("TEXTO") || tipo == QLatin1String("EPIGRAFE")
-                   || tipo == QLatin1String("MARCA")) {
+        } else if (tipo == QLatin1String("TEXTO") || tipo == QLatin1String("EPIGRAFE") ||
+                   tipo == QLatin1String("MARCA")) {
             resultado = Texto(valor);
         } else if (tipo == QLatin1String("LOGICO")) {
             resultado = vb::CBool(valor) ? QStringLiteral("X") : QString();

@@ -68,7 +68,8 @@ public:
 
     // ---- Text forms of values ------------------------------------------------------------------
     // Screen (and print) form; the language "E" gives dates as YYYY-MM-DD.
-    QString strValorPAN(const QString& p_strPropiedad, const vb::Collection& p_Valores, const QString& p_strIdioma) const;
+    QString strValorPAN(const QString& p_strPropiedad, const vb::Collection& p_Valores,
+                        const QString& p_strIdioma) const;
     // Adds the screen form of every property with a counter to the collection under "K_" + counter.
     bool booObtenerMAC_IMP(const vb::Collection& p_Valores, vb::Collection& p_MAC, bool p_booAlternativo,
                            const QString& p_strIdioma) const;
@@ -112,7 +113,8 @@ private:
     // The frame of the text forms: the property's value and data kind go to `formatear`, which writes
     // the text and answers false for a kind it does not know (box, empty text); a run-time error is
     // boxed under the title and the text written so far is answered.
-    QString strValorFormateado(const QString& p_strPropiedad, const vb::Collection& p_Valores, const QString& p_strTitulo,
+    QString strValorFormateado(const QString& p_strPropiedad, const vb::Collection& p_Valores,
+                               const QString& p_strTitulo,
                                const std::function<bool(const QVariant&, const QString&, QString&)>& formatear) const;
     void MensajeTipoDesconocido(const QString& p_strPropiedad, const QString& p_strTipoDato,
                                 const QString& p_strTitulo) const;

@@ -1,10 +1,10 @@
 #include "DKDOC_GOBJ/clsgestorObjetos.h"
 
-#include "win/Folders.h"
+#include "Comun/VUV_BAS.h"
+#include "DKDOC_GOBJ/ObjectTypes.h"
 #include "vb/CodePage.h"
 #include "vb/Conversions.h"
-#include "DKDOC_GOBJ/ObjectTypes.h"
-#include "Comun/VUV_BAS.h"
+#include "win/Folders.h"
 
 #include <QFile>
 
@@ -34,8 +34,8 @@ bool booTipoAdmitido(const QVariant& p_valor, const QString& p_strTipo)
 QString TextoTipoNoAdmitido(const QString& inicio, const QString& p_strPropiedad, const QString& p_strObjeto,
                             const QString& p_strTipo)
 {
-    return inicio + p_strPropiedad + QStringLiteral("' del objeto '") + p_strObjeto
-           + QStringLiteral("' una variable que no es del tipo '") + p_strTipo + QLatin1Char('\'');
+    return inicio + p_strPropiedad + QStringLiteral("' del objeto '") + p_strObjeto +
+           QStringLiteral("' una variable que no es del tipo '") + p_strTipo + QLatin1Char('\'');
 }
 
 } // namespace
@@ -90,16 +90,16 @@ bool clsgestorObjetos::booCargarGestorObjetos(const dao::DatabasePtr& p_Dtb, con
 
         const vb::CollectionPtr nombres = VUV_BAS::colConsultaDAO(
             p_Dtb,
-            QStringLiteral("SELECT DISTINCT [") + kCampoObjeto + QStringLiteral("] FROM [") + p_strTabla
-                + QStringLiteral("] ORDER BY [") + kCampoObjeto + QStringLiteral("]"),
+            QStringLiteral("SELECT DISTINCT [") + kCampoObjeto + QStringLiteral("] FROM [") + p_strTabla +
+                QStringLiteral("] ORDER BY [") + kCampoObjeto + QStringLiteral("]"),
             0, QString(), true, false, false);
         if (!nombres)
             return false;
 
         // The object's name is bound, never spliced into the statement.
-        const QString sqlPropiedades = QStringLiteral("SELECT * FROM [") + p_strTabla + QStringLiteral("] WHERE [")
-                                       + kCampoObjeto + QStringLiteral("]=? ORDER BY [") + kCampoOrden
-                                       + QStringLiteral("]");
+        const QString sqlPropiedades = QStringLiteral("SELECT * FROM [") + p_strTabla + QStringLiteral("] WHERE [") +
+                                       kCampoObjeto + QStringLiteral("]=? ORDER BY [") + kCampoOrden +
+                                       QStringLiteral("]");
         bool correcto = true;
         while (nombres->Count() > 0) {
             try {
@@ -111,8 +111,8 @@ bool clsgestorObjetos::booCargarGestorObjetos(const dao::DatabasePtr& p_Dtb, con
                 const vb::CollectionPtr propiedades =
                     VUV_BAS::colConsultaDAO(p_Dtb, sqlPropiedades, 0, QString(), true, false, false, false, {nombre});
                 if (!propiedades) {
-                    m_componente.MsgBox(QStringLiteral("Error al recuperar las propiedades del objeto '") + nombre
-                                            + QStringLiteral("'."),
+                    m_componente.MsgBox(QStringLiteral("Error al recuperar las propiedades del objeto '") + nombre +
+                                            QStringLiteral("'."),
                                         vb::vbInformation);
                     correcto = false;
                     continue;
@@ -172,8 +172,8 @@ bool clsgestorObjetos::booAgregarIndice(int32_t p_lngPartida, const QString& p_s
     try {
         const QString clave = Clave(p_lngPartida);
         if (colIndicePartidas->Contains(clave)) {
-            m_componente.MsgBox(QStringLiteral("Hay dos propiedades con el mismo número de partida '")
-                                    + QString::number(p_lngPartida) + QLatin1Char('\''),
+            m_componente.MsgBox(QStringLiteral("Hay dos propiedades con el mismo número de partida '") +
+                                    QString::number(p_lngPartida) + QLatin1Char('\''),
                                 vb::vbInformation, QStringLiteral("Agregar Indice"));
             return false;
         }
@@ -301,14 +301,27 @@ void clsgestorObjetos::ObtenerListaPropiedades(const QString& p_strObjeto, vb::C
     });
 }
 
-int16_t clsgestorObjetos::VersionMajor() const { return int16_t(m_componente.Major); }
-int16_t clsgestorObjetos::VersionMinor() const { return int16_t(m_componente.Minor); }
-int16_t clsgestorObjetos::VersionRevision() const { return int16_t(m_componente.Revision); }
-QString clsgestorObjetos::VersionPath() const { return win::ProgramFolder(); }
+int16_t clsgestorObjetos::VersionMajor() const
+{
+    return int16_t(m_componente.Major);
+}
+int16_t clsgestorObjetos::VersionMinor() const
+{
+    return int16_t(m_componente.Minor);
+}
+int16_t clsgestorObjetos::VersionRevision() const
+{
+    return int16_t(m_componente.Revision);
+}
+QString clsgestorObjetos::VersionPath() const
+{
+    return win::ProgramFolder();
+}
 
 // ---- Instances ---------------------------------------------------------------------------------
 
-std::optional<QString> clsgestorObjetos::strTipoMemoriaDefinido(const QString& p_strObjeto, const QString& p_strPropiedad,
+std::optional<QString> clsgestorObjetos::strTipoMemoriaDefinido(const QString& p_strObjeto,
+                                                                const QString& p_strPropiedad,
                                                                 const QString& p_strTitulo) const
 {
     return Preguntar(p_strObjeto, p_strTitulo, true, std::optional<QString>(), [&](const clsDefinicionObjeto& d) {
@@ -345,9 +358,9 @@ bool clsgestorObjetos::AsignarValor(const QString& p_strObjeto, const QString& p
         return false;
     const QString& tipo = *tipoDefinido;
     if (!booTipoAdmitido(p_valor, tipo)) {
-        m_componente.MsgBox(TextoTipoNoAdmitido(QStringLiteral("Intenta asignar a la propiedad '"), p_strPropiedad,
-                                                p_strObjeto, tipo),
-                            vb::vbInformation, titulo);
+        m_componente.MsgBox(
+            TextoTipoNoAdmitido(QStringLiteral("Intenta asignar a la propiedad '"), p_strPropiedad, p_strObjeto, tipo),
+            vb::vbInformation, titulo);
         return false;
     }
     try {
@@ -368,9 +381,9 @@ bool clsgestorObjetos::RecuperarValor(const QString& p_strObjeto, const QString&
         return false;
     const QString& tipo = *tipoDefinido;
     if (!booTipoAdmitido(p_valor, tipo)) {
-        m_componente.MsgBox(TextoTipoNoAdmitido(QStringLiteral("Intenta recuperar la propiedad '"), p_strPropiedad,
-                                                p_strObjeto, tipo),
-                            vb::vbInformation, QStringLiteral("Asignar Valor"));
+        m_componente.MsgBox(
+            TextoTipoNoAdmitido(QStringLiteral("Intenta recuperar la propiedad '"), p_strPropiedad, p_strObjeto, tipo),
+            vb::vbInformation, QStringLiteral("Asignar Valor"));
         return false;
     }
     try {
@@ -415,9 +428,8 @@ bool clsgestorObjetos::booVacio(const QString& p_strObjeto, const QString& p_str
 bool clsgestorObjetos::booErrorDatoObligatorio(const QString& p_strObjeto, const QString& p_strPropiedad,
                                                const vb::Collection& p_Objeto) const
 {
-    const bool obligatorio =
-        Preguntar(p_strObjeto, QStringLiteral("Comprobar campo vacío"), true, false,
-                  [&](const clsDefinicionObjeto& d) { return d.booObligatorio(p_strPropiedad); });
+    const bool obligatorio = Preguntar(p_strObjeto, QStringLiteral("Comprobar campo vacío"), true, false,
+                                       [&](const clsDefinicionObjeto& d) { return d.booObligatorio(p_strPropiedad); });
     return obligatorio && booVacio(p_strObjeto, p_strPropiedad, p_Objeto);
 }
 
@@ -476,7 +488,8 @@ bool clsgestorObjetos::booObtenerMAC_IMP(const vb::Collection& p_ValoresObjeto, 
 }
 
 bool clsgestorObjetos::booObtenerMAC_FIC(const vb::Collection& p_ValoresObjeto, const QString& p_strNombreObjeto,
-                                         vb::Collection& p_MAC_FIC, const QVariant& p_booUtilizarContadorAlternativo) const
+                                         vb::Collection& p_MAC_FIC,
+                                         const QVariant& p_booUtilizarContadorAlternativo) const
 {
     try {
         const DefinicionPtr def = Definicion(p_strNombreObjeto);
@@ -548,8 +561,8 @@ bool clsgestorObjetos::booCopiarObjeto(const QString& p_strObjeto, const vb::Col
         def = Definicion(p_strObjeto);
     } catch (const vb::RuntimeError& e) {
         Informar(e, titulo);
-        m_componente.MsgBox(QStringLiteral("No se encuentra el objeto '") + p_strObjeto
-                                + QStringLiteral("' en la lista de objetos."),
+        m_componente.MsgBox(QStringLiteral("No se encuentra el objeto '") + p_strObjeto +
+                                QStringLiteral("' en la lista de objetos."),
                             vb::vbOKOnly);
         return false;
     }
@@ -572,9 +585,9 @@ bool clsgestorObjetos::booCopiarObjeto(const QString& p_strObjeto, const vb::Col
             else if (tipo == kSTR)
                 valor = QVariant(QString());
             else {
-                m_componente.MsgBox(QStringLiteral("La propiedad '") + nombre + QStringLiteral("' del objeto '")
-                                        + p_strObjeto + QStringLiteral("' tiene un tipo no tratable '") + tipo
-                                        + QStringLiteral("'."),
+                m_componente.MsgBox(QStringLiteral("La propiedad '") + nombre + QStringLiteral("' del objeto '") +
+                                        p_strObjeto + QStringLiteral("' tiene un tipo no tratable '") + tipo +
+                                        QStringLiteral("'."),
                                     vb::vbInformation, titulo);
                 continue;
             }
@@ -599,10 +612,10 @@ bool clsgestorObjetos::booAgregarObjeto_Col(const QString& p_strObjeto, const vb
             vb::Raise(vb::errTypeMismatch);
     } catch (const vb::RuntimeError& e) {
         Informar(e, titulo);
-        m_componente.MsgBox(QStringLiteral("No se encuentra el objeto '") + p_strObjeto
-                                + QStringLiteral("' en la colección origen de objetos.\r\n")
-                                + QStringLiteral("Compruebe que lo ha insertado con la clave correspondiente: '")
-                                + p_strObjeto + QLatin1Char('\''),
+        m_componente.MsgBox(QStringLiteral("No se encuentra el objeto '") + p_strObjeto +
+                                QStringLiteral("' en la colección origen de objetos.\r\n") +
+                                QStringLiteral("Compruebe que lo ha insertado con la clave correspondiente: '") +
+                                p_strObjeto + QLatin1Char('\''),
                             vb::vbInformation, titulo);
         return false;
     }
@@ -613,9 +626,9 @@ bool clsgestorObjetos::booAgregarObjeto_Col(const QString& p_strObjeto, const vb
         p_colObjetosDestino.Add(vb::ToVariant(copia), p_strObjeto);
     } catch (const vb::RuntimeError& e) {
         Informar(e, titulo);
-        m_componente.MsgBox(QStringLiteral("No se puedo agregar el objeto '") + p_strObjeto
-                                + QStringLiteral("' a la colección destino de objetos.\r\n")
-                                + QStringLiteral("Compruebe que no le ha agregado antes."),
+        m_componente.MsgBox(QStringLiteral("No se puedo agregar el objeto '") + p_strObjeto +
+                                QStringLiteral("' a la colección destino de objetos.\r\n") +
+                                QStringLiteral("Compruebe que no le ha agregado antes."),
                             vb::vbInformation, titulo);
         return false;
     }
@@ -635,8 +648,8 @@ bool clsgestorObjetos::booAgregarObjetos(vb::Collection& p_colDestino) const
                 vb::Raise(vb::errTypeMismatch);
             auto instancia = vb::Collection::New();
             if (!def->booCrearObjeto(*instancia)) {
-                m_componente.MsgBox(QStringLiteral("No se pudo crear la definición del objeto '") + def->strNombre
-                                        + QStringLiteral("'."),
+                m_componente.MsgBox(QStringLiteral("No se pudo crear la definición del objeto '") + def->strNombre +
+                                        QStringLiteral("'."),
                                     vb::vbInformation);
                 correcto = false;
                 continue;
@@ -671,8 +684,8 @@ vb::CollectionPtr clsgestorObjetos::colObtenerCamposVariableXML(const QString& p
         def = Definicion(vb::Trim(vb::UCase(p_strObjeto)));
     } catch (const vb::RuntimeError& e) {
         Informar(e, titulo);
-        m_componente.MsgBox(QStringLiteral("No se pudo recuperar la definición del objeto '") + p_strObjeto
-                                + QStringLiteral("'."),
+        m_componente.MsgBox(QStringLiteral("No se pudo recuperar la definición del objeto '") + p_strObjeto +
+                                QStringLiteral("'."),
                             vb::vbInformation);
         return nullptr;
     }
@@ -711,9 +724,10 @@ bool clsgestorObjetos::booAsignarVariablesXML(const QString& p_strObjeto, int32_
     for (const QVariant& item : *lista) {
         try {
             const vb::CollectionPtr entrada = vb::ToCollection(item);
-            const QString marca = QStringLiteral("($") + vb::FormatNumber(double(p_lngDeclaracion), QStringLiteral("0000"))
-                                  + QLatin1Char('$') + vb::Trim(vb::UCase(entrada->ItemText(QStringLiteral("VAR_XML"))))
-                                  + QStringLiteral("$)");
+            const QString marca = QStringLiteral("($") +
+                                  vb::FormatNumber(double(p_lngDeclaracion), QStringLiteral("0000")) +
+                                  QLatin1Char('$') + vb::Trim(vb::UCase(entrada->ItemText(QStringLiteral("VAR_XML")))) +
+                                  QStringLiteral("$)");
             AsignarValor(p_strObjeto, entrada->ItemText(QStringLiteral("CAMPO")), QVariant(marca), p_colObjeto);
         } catch (const vb::RuntimeError& e) {
             Informar(e, titulo);

@@ -11,11 +11,11 @@
 // Every member traps the run-time errors of its own steps: an information box with the error's
 // description titled with the member's own title; a box without a title of its own is titled with
 // the component given at construction (DKDOC_GOBJ, DKPRN_GOBJ or DKLIB_GOBJ).
+#include "DKDOC_GOBJ/clsDefinicionObjeto.h"
+#include "dao/Dao.h"
 #include "vb/Collection.h"
 #include "vb/Currency.h"
-#include "dao/Dao.h"
 #include "vb/MessageService.h"
-#include "DKDOC_GOBJ/clsDefinicionObjeto.h"
 
 #include <QString>
 #include <QVariant>
@@ -112,12 +112,15 @@ public:
 
     // ---- Box numbers, box tables, XML variables, copies and dumps -------------------------------
     // Writes p_strRuta/TZK_<object>.TXT anew: "name=value" per property, CR LF line ends. Shows nothing.
-    void MostrarValoresObjeto(const QString& p_strRuta, const vb::Collection& p_Valores, const QString& p_strObjeto) const;
+    void MostrarValoresObjeto(const QString& p_strRuta, const vb::Collection& p_Valores,
+                              const QString& p_strObjeto) const;
     // The object and property of a box number; false (and both texts empty) when no property has it.
-    bool booObtenerObjetoyPropiedadPorPartida(int32_t p_lngPartida, QString& p_strObjeto, QString& p_strPropiedad) const;
+    bool booObtenerObjetoyPropiedadPorPartida(int32_t p_lngPartida, QString& p_strObjeto,
+                                              QString& p_strPropiedad) const;
     bool booExisteNumeroPartida(int32_t p_lngPartida) const;
     // Makes the destination a copy of the origin instance, property by property.
-    bool booCopiarObjeto(const QString& p_strObjeto, const vb::Collection& p_ObjOrigen, vb::Collection& p_objDestino) const;
+    bool booCopiarObjeto(const QString& p_strObjeto, const vb::Collection& p_ObjOrigen,
+                         vb::Collection& p_objDestino) const;
     // Adds a copy of the origin collection's instance p_strObjeto to the destination under that key.
     bool booAgregarObjeto_Col(const QString& p_strObjeto, const vb::Collection& p_colObjetosOrigen,
                               vb::Collection& p_colObjetosDestino) const;
@@ -131,7 +134,8 @@ public:
     vb::CollectionPtr colObtenerCamposVariableXML(const QString& p_strObjeto) const;
     // Writes "($" + declaration as "0000" + "$" + VARIABLE + "$)" into every property with an XML
     // variable.
-    bool booAsignarVariablesXML(const QString& p_strObjeto, int32_t p_lngDeclaracion, vb::Collection& p_colObjeto) const;
+    bool booAsignarVariablesXML(const QString& p_strObjeto, int32_t p_lngDeclaracion,
+                                vb::Collection& p_colObjeto) const;
     // Adds the instance's non-empty box values to the table ("PARTIDA", "VALOR" under "K_" + box);
     // text properties only with p_booTexto.
     bool booObtenerTablaPartidas(const vb::Collection& p_ValoresObjeto, const QString& p_strNombreObjeto,

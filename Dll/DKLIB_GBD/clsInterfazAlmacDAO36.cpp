@@ -1,7 +1,7 @@
 #include "DKLIB_GBD/clsInterfazAlmacDAO36.h"
 
-#include "vb/Conversions.h"
 #include "Comun/VUV_BAS.h"
+#include "vb/Conversions.h"
 
 namespace DKLIB_GBD {
 
@@ -17,8 +17,7 @@ QString Descripcion(const std::exception& e)
 } // namespace
 
 clsInterfazAlmacDAO36::clsInterfazAlmacDAO36(const vb::Componente& componente)
-    : m_componente(componente),
-      objSGBD(std::make_unique<clsSGBD>(componente)),
+    : m_componente(componente), objSGBD(std::make_unique<clsSGBD>(componente)),
       objVariables(std::make_unique<Comun::clsGestorVariables>())
 {
 }
@@ -66,22 +65,26 @@ bool clsInterfazAlmacDAO36::booModoExclusivo(QString& p_strBD, bool& p_booCancel
             texto = Descripcion(e);
         }
         if (numero == dao::errInUse)
-            texto = QStringLiteral("No se ha podido abrir la base de datos \r\n") + p_strBD
-                + QStringLiteral("\r\nporque está siendo utilizada por otro usuario");
-        if (m_componente.MsgBox(texto, vb::vbExclamation + vb::vbRetryCancel, QStringLiteral("Base de Datos"))
-            != vb::vbRetry) {
+            texto = QStringLiteral("No se ha podido abrir la base de datos \r\n") + p_strBD +
+                    QStringLiteral("\r\nporque está siendo utilizada por otro usuario");
+        if (m_componente.MsgBox(texto, vb::vbExclamation + vb::vbRetryCancel, QStringLiteral("Base de Datos")) !=
+            vb::vbRetry) {
             p_booCancel = true;
             return numero == dao::errInUse;
         }
     }
 }
 
-bool clsInterfazAlmacDAO36::booEjecutarSQL(const QString& p_strSQL, bool p_booMensajeError, bool p_booMensajeSiDuplicado)
+bool clsInterfazAlmacDAO36::booEjecutarSQL(const QString& p_strSQL, bool p_booMensajeError,
+                                           bool p_booMensajeSiDuplicado)
 {
     return objSGBD->booEjecutarSQL(Dtb, p_strSQL, p_booMensajeError, p_booMensajeSiDuplicado);
 }
 
-bool clsInterfazAlmacDAO36::booClaveDuplicada() const { return objSGBD->booClaveDuplicada(); }
+bool clsInterfazAlmacDAO36::booClaveDuplicada() const
+{
+    return objSGBD->booClaveDuplicada();
+}
 
 void clsInterfazAlmacDAO36::CerrarBD()
 {

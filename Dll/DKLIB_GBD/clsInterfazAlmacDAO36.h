@@ -2,12 +2,12 @@
 // The storage interface: the one door of the main program and of the attached-documents library to a
 // database. Each instance serves one database (Dtb): open shared, exclusive or read-only, statements
 // that change data, rows into collections of texts, coded lists and the design check.
-#include "vb/Collection.h"
-#include "dao/Dao.h"
-#include "DKLIB_GBD/IInterfazAlmacenamiento.h"
-#include "vb/MessageService.h"
 #include "Comun/clsGestorVariables.h"
+#include "DKLIB_GBD/IInterfazAlmacenamiento.h"
 #include "DKLIB_GBD/clsSGBD.h"
+#include "dao/Dao.h"
+#include "vb/Collection.h"
+#include "vb/MessageService.h"
 
 #include <QString>
 #include <cstdint>

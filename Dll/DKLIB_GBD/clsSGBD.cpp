@@ -58,7 +58,10 @@ int clsSGBD::MsgBox(const QString& texto, int estilo, const QString& titulo) con
     return m_componente.MsgBox(texto, estilo, titulo);
 }
 
-bool clsSGBD::booClaveDuplicada() const { return lngUltimoError == dao::errDuplicateKey; }
+bool clsSGBD::booClaveDuplicada() const
+{
+    return lngUltimoError == dao::errDuplicateKey;
+}
 
 QString clsSGBD::strTextoValor(const QVariant& p_varValor)
 {
@@ -96,8 +99,8 @@ QString clsSGBD::strConstruirSELECT(const vb::Collection& p_Campos, const vb::Co
             return QString();
         const QString where = vb::Trim(p_strWhere).isEmpty() ? QString() : QStringLiteral("WHERE ") + p_strWhere;
         const QString orderBy = p_CamposOrdenacion.IsEmpty() ? QString() : QStringLiteral("ORDER BY ") + orden;
-        return vb::Trim(QStringLiteral("SELECT DISTINCT ") + campos + u' ' + QStringLiteral("FROM ") + tablas + u' '
-                        + where + u' ' + orderBy);
+        return vb::Trim(QStringLiteral("SELECT DISTINCT ") + campos + u' ' + QStringLiteral("FROM ") + tablas + u' ' +
+                        where + u' ' + orderBy);
     } catch (const std::exception& e) {
         MsgBox(Descripcion(e), vb::vbInformation, QStringLiteral("Construir SELECT"));
         return QString();
@@ -150,9 +153,8 @@ bool clsSGBD::booRecuperarDatos_Extendida(const dao::DatabasePtr& p_Dtb, vb::Col
     dao::RecordsetPtr rst;
     try {
         p_Datos.Clear();
-        const QString sql = p_strSQL.isEmpty()
-            ? strConstruirSELECT(p_Campos, p_Tablas, p_strWhere, p_CamposOrdenacion)
-            : p_strSQL;
+        const QString sql =
+            p_strSQL.isEmpty() ? strConstruirSELECT(p_Campos, p_Tablas, p_strWhere, p_CamposOrdenacion) : p_strSQL;
         if (sql.isEmpty())
             return false;
         if (!booConsulta(p_Dtb, sql, rst))
@@ -281,7 +283,8 @@ bool clsSGBD::booComprobarTabla(const dao::DatabasePtr& p_Dtb, const vb::Collect
         columnas = consulta->Fields();
         clase = QStringLiteral("consulta");
     } else {
-        MsgBox(QStringLiteral("No existe la tabla ni la consulta '") + nombre + QStringLiteral("' en la base de datos."),
+        MsgBox(QStringLiteral("No existe la tabla ni la consulta '") + nombre +
+                   QStringLiteral("' en la base de datos."),
                vb::vbInformation, kTituloDiseño);
         return false;
     }
@@ -289,8 +292,8 @@ bool clsSGBD::booComprobarTabla(const dao::DatabasePtr& p_Dtb, const vb::Collect
         const QString campo = SinCorchetes(campos->ItemText(1));
         campos->Remove(1);
         if (dao::IndexOfField(columnas, campo) < 0) {
-            MsgBox(QStringLiteral("No existe el campo '") + campo + QStringLiteral("' en la ") + clase + QStringLiteral(" '")
-                       + nombre + QStringLiteral("' de la base de datos."),
+            MsgBox(QStringLiteral("No existe el campo '") + campo + QStringLiteral("' en la ") + clase +
+                       QStringLiteral(" '") + nombre + QStringLiteral("' de la base de datos."),
                    vb::vbInformation, kTituloDiseño);
             return false;
         }

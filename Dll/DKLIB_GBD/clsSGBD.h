@@ -1,8 +1,8 @@
 #pragma once
 // The worker of the storage interface: every call on the database layer goes through it. Operations
 // that reach the database receive it as their first parameter.
-#include "vb/Collection.h"
 #include "dao/Dao.h"
+#include "vb/Collection.h"
 #include "vb/MessageService.h"
 
 #include <QString>
@@ -29,8 +29,8 @@ public:
                                      const QString& p_strSQL, bool p_booIndexar);
     // The same with unkeyed rows.
     bool booRecuperarDatos(const dao::DatabasePtr& p_Dtb, vb::Collection& p_Campos, const vb::Collection& p_Tablas,
-                           const QString& p_strWhere, const vb::Collection& p_CamposOrdenacion,
-                           vb::Collection& p_Datos, const QString& p_strSQL);
+                           const QString& p_strWhere, const vb::Collection& p_CamposOrdenacion, vb::Collection& p_Datos,
+                           const QString& p_strSQL);
 
     // "SELECT DISTINCT [A],[B] FROM [T] WHERE ... ORDER BY [A]", stripped; the empty text when a part
     // cannot be built (after its box).
@@ -40,7 +40,8 @@ public:
     // Reads the fields named in p_Campos of the current record into p_Valores (Null gives "").
     bool booObtenerValores_Extendida(const dao::Recordset& p_Rst, const vb::Collection& p_Campos,
                                      vb::Collection& p_Valores, bool p_booIndexar) const;
-    bool booObtenerValores(const dao::Recordset& p_Rst, const vb::Collection& p_Campos, vb::Collection& p_Valores) const;
+    bool booObtenerValores(const dao::Recordset& p_Rst, const vb::Collection& p_Campos,
+                           vb::Collection& p_Valores) const;
 
     // Opens a SELECT as a read-only, forward-only snapshot.
     bool booConsulta(const dao::DatabasePtr& p_Dtb, const QString& p_strSQL, dao::RecordsetPtr& p_Rst) const;

@@ -7,7 +7,10 @@
 
 namespace DKLIB_GERR {
 
-inline vb::Componente Componente() { return vb::Componente::De(QStringLiteral("DKLIB_GERR")); }
+inline vb::Componente Componente()
+{
+    return vb::Componente::De(QStringLiteral("DKLIB_GERR"));
+}
 
 // An information box with an OK button.
 void Informar(const QString& p_strTexto, const QString& p_strTitulo = QString());
@@ -16,6 +19,9 @@ void Informar(const QString& p_strTexto, const QString& p_strTitulo = QString())
 [[noreturn]] void ObjetoNoEstablecido(const QString& p_strOrigen = QString());
 
 // Language: "E" selects Basque, anything else Spanish.
-inline bool EsEuskera(const QString& p_strIdioma) { return p_strIdioma == QLatin1String("E"); }
+inline bool EsEuskera(const QString& p_strIdioma)
+{
+    return p_strIdioma == QLatin1String("E");
+}
 
 } // namespace DKLIB_GERR

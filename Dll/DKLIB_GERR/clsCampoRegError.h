@@ -7,9 +7,9 @@ namespace DKLIB_GERR {
 
 class clsCampoRegError {
 public:
-    QString strNombre;  // trimmed and upper case; may be "$AVISO" or "$GENERAL"
+    QString strNombre; // trimmed and upper case; may be "$AVISO" or "$GENERAL"
     int32_t lngNdx = 0;
-    QString strValor;   // trimmed and upper case
+    QString strValor; // trimmed and upper case
 };
 
 } // namespace DKLIB_GERR

@@ -10,9 +10,9 @@ namespace DKLIB_GERR {
 
 class clsDefCampo : public vb::Object {
 public:
-    QString strNombre;  // CAMPO as stored
-    QString strDesCas;  // DES_CAS as stored (no variable replacement)
-    QString strDesEus;  // DES_EUS as stored
+    QString strNombre; // CAMPO as stored
+    QString strDesCas; // DES_CAS as stored (no variable replacement)
+    QString strDesEus; // DES_EUS as stored
     int32_t lngOrden = 0;
 };
 

@@ -1,16 +1,16 @@
 #include "DKLIB_GERR/clsDefError.h"
 
 #include "DKLIB_GERR/Library.h"
-#include "vb/Conversions.h"
 #include "DKLIB_GERR/clsGestorErrores.h"
+#include "vb/Conversions.h"
 
 namespace DKLIB_GERR {
 
 bool clsDefError::booValidarTipoError(QString& p_strTipo) const
 {
     p_strTipo = vb::Trim(vb::UCase(p_strTipo));
-    return p_strTipo == clsGestorErrores::strCodigoGRAVE() || p_strTipo == clsGestorErrores::strCodigoAVISO()
-           || p_strTipo == clsGestorErrores::strCodigoMENSAJE();
+    return p_strTipo == clsGestorErrores::strCodigoGRAVE() || p_strTipo == clsGestorErrores::strCodigoAVISO() ||
+           p_strTipo == clsGestorErrores::strCodigoMENSAJE();
 }
 
 bool clsDefError::booEsAviso(const clsGestorErrores& p_objGesErrores) const

@@ -12,10 +12,10 @@ class clsGestorErrores;
 class clsDefError : public vb::Object {
 public:
     int32_t lngCodigo = 0;
-    QString strDesCas;  // TXT_CAS, text variables replaced
-    QString strDesEus;  // TXT_EUS, text variables replaced
+    QString strDesCas; // TXT_CAS, text variables replaced
+    QString strDesEus; // TXT_EUS, text variables replaced
     int32_t lngOrden = 0;
-    QString strTipo;    // TIPO exactly as stored
+    QString strTipo; // TIPO exactly as stored
 
     // Trims and upper-cases the value (written back); true for "GRAVE", "AVISO" and "MENSAJE".
     bool booValidarTipoError(QString& p_strTipo) const;

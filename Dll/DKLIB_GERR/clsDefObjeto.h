@@ -1,7 +1,7 @@
 #pragma once
 // The definition of one object (record kind) in the error catalogue, with its fields.
-#include "vb/Collection.h"
 #include "DKLIB_GERR/clsDefCampo.h"
+#include "vb/Collection.h"
 
 #include <QString>
 #include <cstdint>
@@ -11,9 +11,9 @@ namespace DKLIB_GERR {
 
 class clsDefObjeto : public vb::Object {
 public:
-    QString strNombre;  // OBJETO as stored
-    QString strDesCas;  // DES_CAS, text variables replaced
-    QString strDesEus;  // DES_EUS, text variables replaced
+    QString strNombre; // OBJETO as stored
+    QString strDesCas; // DES_CAS, text variables replaced
+    QString strDesEus; // DES_EUS, text variables replaced
     int32_t lngOrden = 0;
     // The object's fields (clsDefCampo), keyed by field name as stored, in ORDEN order.
     vb::CollectionPtr colCampos = vb::Collection::New();

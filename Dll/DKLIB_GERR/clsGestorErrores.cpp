@@ -1,11 +1,11 @@
 #include "DKLIB_GERR/clsGestorErrores.h"
 
-#include "DKLIB_GERR/Library.h"
-#include "vb/Conversions.h"
 #include "Comun/VUV_BAS.h"
 #include "Comun/VUV_COL.h"
+#include "DKLIB_GERR/Library.h"
 #include "DKLIB_GERR/clsListaErrores.h"
 #include "DKLIB_GERR/clsRegError.h"
+#include "vb/Conversions.h"
 
 namespace DKLIB_GERR {
 
@@ -29,7 +29,8 @@ bool booLeerTabla(const dao::DatabasePtr& dtb, const QString& tabla, const QStri
                   const QString& titulo, vb::Collection& filas)
 {
     if (!VUV_BAS::booExisteTabla(dtb, tabla)) {
-        Informar(QStringLiteral("No existe la tabla ") + nombre + vb::UCase(tabla) + QStringLiteral(" en la base de datos"),
+        Informar(QStringLiteral("No existe la tabla ") + nombre + vb::UCase(tabla) +
+                     QStringLiteral(" en la base de datos"),
                  titulo);
         return false;
     }
@@ -51,8 +52,8 @@ std::shared_ptr<clsDefError> clsGestorErrores::objDefError(int32_t p_lngCodigoEr
     const QString clave = QString::number(p_lngCodigoError);
     if (colErrores && colErrores->Contains(clave))
         return vb::ToObjectAs<clsDefError>(colErrores->Item(clave));
-    Informar(QStringLiteral("No existe el error con código ") + clave + QStringLiteral(" en la tabla de errores ")
-                 + vb::UCase(strTablaErrores),
+    Informar(QStringLiteral("No existe el error con código ") + clave + QStringLiteral(" en la tabla de errores ") +
+                 vb::UCase(strTablaErrores),
              QStringLiteral("Propiedad Obtener Error"));
     return nullptr;
 }
@@ -62,8 +63,8 @@ std::shared_ptr<clsDefObjeto> clsGestorErrores::objDefObjeto(QString& p_strNombr
     p_strNombreObjeto = vb::Trim(vb::UCase(p_strNombreObjeto));
     if (colObjetos && !p_strNombreObjeto.isEmpty() && colObjetos->Contains(p_strNombreObjeto))
         return vb::ToObjectAs<clsDefObjeto>(colObjetos->Item(p_strNombreObjeto));
-    Informar(QStringLiteral("No existe el objeto ") + p_strNombreObjeto + QStringLiteral(" en la tabla de objetos ")
-                 + vb::UCase(strTablaObjetos),
+    Informar(QStringLiteral("No existe el objeto ") + p_strNombreObjeto + QStringLiteral(" en la tabla de objetos ") +
+                 vb::UCase(strTablaObjetos),
              QStringLiteral("Propiedad Obtener Objeto"));
     return nullptr;
 }
@@ -89,7 +90,7 @@ std::shared_ptr<clsDefCampo> clsGestorErrores::objDefCampo(QString& p_strNombreO
 }
 
 std::shared_ptr<clsDefCampo> clsGestorErrores::objDefCampo(const QString& p_strNombreObjeto,
-                                                         const QString& p_strNombreCampo) const
+                                                           const QString& p_strNombreCampo) const
 {
     QString objeto = p_strNombreObjeto;
     QString campo = p_strNombreCampo;
@@ -196,8 +197,8 @@ bool clsGestorErrores::booCargarErrores(const dao::DatabasePtr& p_Dtb)
     const QString titulo = QStringLiteral("Cargar Errores");
     bool correcto = true;
     try {
-        const QString sql = QStringLiteral("SELECT CODIGO, TXT_CAS, TXT_EUS, TIPO, ORDEN FROM ") + strTablaErrores
-                            + QStringLiteral(" ORDER BY ORDEN");
+        const QString sql = QStringLiteral("SELECT CODIGO, TXT_CAS, TXT_EUS, TIPO, ORDEN FROM ") + strTablaErrores +
+                            QStringLiteral(" ORDER BY ORDEN");
         vb::Collection filas;
         if (!booLeerTabla(p_Dtb, strTablaErrores, QStringLiteral("de errores "), sql, titulo, filas))
             return false;
@@ -224,8 +225,9 @@ bool clsGestorErrores::booCargarErrores(const dao::DatabasePtr& p_Dtb)
             def->strTipo = tipo;
             const QString clave = QString::number(def->lngCodigo);
             if (VUV_COL::booExisteClave(clave, *colErrores)) {
-                Informar(QStringLiteral("El error con código ") + clave + QStringLiteral(" ya existe en la tabla de errores ")
-                             + vb::UCase(strTablaErrores) + QStringLiteral(" de la base de datos"),
+                Informar(QStringLiteral("El error con código ") + clave +
+                             QStringLiteral(" ya existe en la tabla de errores ") + vb::UCase(strTablaErrores) +
+                             QStringLiteral(" de la base de datos"),
                          titulo);
                 return false;
             }
@@ -243,8 +245,8 @@ bool clsGestorErrores::booCargarObjetos(const dao::DatabasePtr& p_Dtb)
     const QString titulo = QStringLiteral("Cargar Objetos - Campos");
     bool correcto = true;
     try {
-        const QString sql = QStringLiteral("SELECT OBJETO, DES_CAS, DES_EUS, ORDEN FROM ") + strTablaMaestroObjetos
-                            + QStringLiteral(" ORDER BY ORDEN");
+        const QString sql = QStringLiteral("SELECT OBJETO, DES_CAS, DES_EUS, ORDEN FROM ") + strTablaMaestroObjetos +
+                            QStringLiteral(" ORDER BY ORDEN");
         vb::Collection filas;
         if (!booLeerTabla(p_Dtb, strTablaMaestroObjetos, QStringLiteral("maestro "), sql, titulo, filas))
             return false;
@@ -266,8 +268,9 @@ bool clsGestorErrores::booCargarObjetos(const dao::DatabasePtr& p_Dtb)
                 return false;
             def->colCampos = campos;
             if (VUV_COL::booExisteClave(def->strNombre, *colObjetos)) {
-                Informar(QStringLiteral("El objeto ") + def->strNombre + QStringLiteral(" ya existe en la tabla de maestro ")
-                             + vb::UCase(strTablaMaestroObjetos) + QStringLiteral(" de la base de datos"),
+                Informar(QStringLiteral("El objeto ") + def->strNombre +
+                             QStringLiteral(" ya existe en la tabla de maestro ") + vb::UCase(strTablaMaestroObjetos) +
+                             QStringLiteral(" de la base de datos"),
                          titulo);
                 return false;
             }
@@ -288,8 +291,8 @@ vb::CollectionPtr clsGestorErrores::colCargarCampos(const dao::DatabasePtr& p_Dt
         auto campos = vb::Collection::New();
         QString literal = objeto;
         literal.replace(QLatin1Char('\''), QStringLiteral("''"));
-        const QString sql = QStringLiteral("SELECT CAMPO, DES_CAS, DES_EUS, ORDEN FROM ") + strTablaObjetos
-                            + QStringLiteral(" WHERE OBJETO='") + literal + QStringLiteral("' ORDER BY ORDEN");
+        const QString sql = QStringLiteral("SELECT CAMPO, DES_CAS, DES_EUS, ORDEN FROM ") + strTablaObjetos +
+                            QStringLiteral(" WHERE OBJETO='") + literal + QStringLiteral("' ORDER BY ORDEN");
         vb::Collection filas;
         if (!booLeerTabla(p_Dtb, strTablaObjetos, QStringLiteral("de objetos "), sql, titulo, filas))
             return nullptr;
@@ -301,9 +304,9 @@ vb::CollectionPtr clsGestorErrores::colCargarCampos(const dao::DatabasePtr& p_Dt
             def->strDesEus = fila->ItemText(3);
             def->lngOrden = vb::CLng(fila->Item(4));
             if (VUV_COL::booExisteClave(def->strNombre, *campos)) {
-                Informar(QStringLiteral("El campo ") + def->strNombre + QStringLiteral(" del objeto ") + objeto
-                             + QStringLiteral(" ya existe en la tabla de objetos ") + vb::UCase(strTablaObjetos)
-                             + QStringLiteral(" de la base de datos"),
+                Informar(QStringLiteral("El campo ") + def->strNombre + QStringLiteral(" del objeto ") + objeto +
+                             QStringLiteral(" ya existe en la tabla de objetos ") + vb::UCase(strTablaObjetos) +
+                             QStringLiteral(" de la base de datos"),
                          titulo);
                 return nullptr;
             }

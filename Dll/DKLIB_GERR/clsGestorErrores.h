@@ -3,12 +3,12 @@
 // of each object's fields, read once from three tables of the reference database and kept for the
 // whole run. It answers look-ups by code, object and field, gives the severity codes and the generic
 // field names, and creates the error lists that validations fill.
-#include "vb/Collection.h"
-#include "dao/Dao.h"
+#include "Comun/clsGestorVariables.h"
 #include "DKLIB_GERR/clsDefCampo.h"
 #include "DKLIB_GERR/clsDefError.h"
 #include "DKLIB_GERR/clsDefObjeto.h"
-#include "Comun/clsGestorVariables.h"
+#include "dao/Dao.h"
+#include "vb/Collection.h"
 
 #include <QString>
 #include <cstdint>
@@ -28,10 +28,10 @@ public:
     clsGestorErrores(const clsGestorErrores&) = delete;
     clsGestorErrores& operator=(const clsGestorErrores&) = delete;
 
-    QString strTablaErrores;         // LISTA_ERRORES: CODIGO, TXT_CAS, TXT_EUS, TIPO, ORDEN
-    QString strTablaMaestroObjetos;  // MAESTRO_OBJETOS: OBJETO, DES_CAS, DES_EUS, ORDEN
-    QString strTablaObjetos;         // OBJETOS: OBJETO, CAMPO, DES_CAS, DES_EUS, ORDEN
-    QString strBDL;                  // the database that holds the three tables
+    QString strTablaErrores;        // LISTA_ERRORES: CODIGO, TXT_CAS, TXT_EUS, TIPO, ORDEN
+    QString strTablaMaestroObjetos; // MAESTRO_OBJETOS: OBJETO, DES_CAS, DES_EUS, ORDEN
+    QString strTablaObjetos;        // OBJETOS: OBJETO, CAMPO, DES_CAS, DES_EUS, ORDEN
+    QString strBDL;                 // the database that holds the three tables
     // clsDefError keyed by the code in decimal digits, in ORDEN order.
     vb::CollectionPtr colErrores = vb::Collection::New();
     // clsDefObjeto keyed by the object name as stored, in ORDEN order.

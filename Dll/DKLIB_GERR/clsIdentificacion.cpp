@@ -1,8 +1,8 @@
 #include "DKLIB_GERR/clsIdentificacion.h"
 
+#include "Comun/VUV_COL.h"
 #include "DKLIB_GERR/Library.h"
 #include "vb/Conversions.h"
-#include "Comun/VUV_COL.h"
 
 namespace DKLIB_GERR {
 

@@ -1,8 +1,8 @@
 #include "DKLIB_GERR/clsListaErrores.h"
 
 #include "DKLIB_GERR/Library.h"
-#include "vb/Conversions.h"
 #include "DKLIB_GERR/clsGestorErrores.h"
+#include "vb/Conversions.h"
 
 #include <optional>
 
@@ -200,8 +200,8 @@ bool clsListaErrores::booAgregarError(int32_t p_lngCodigo, QString& p_strObjeto,
         if (!EnBlanco(o.strCampoAdicional) && !booExisteCampo(p_strObjeto, o.strCampoAdicional))
             return false;
 
-        const std::shared_ptr<clsRegError> registro = objCrearRegError(p_lngCodigo, p_strObjeto, p_lngObjetoNdx,
-                                                                       p_strCampo, o);
+        const std::shared_ptr<clsRegError> registro =
+            objCrearRegError(p_lngCodigo, p_strObjeto, p_lngObjetoNdx, p_strCampo, o);
         if (!registro) {
             Informar(QStringLiteral("Error en la creación del Registro de Error"), QStringLiteral("Agregar Error"));
             return false;
@@ -254,8 +254,8 @@ bool clsListaErrores::booQuitarError(int32_t p_lngPosicion)
         const std::shared_ptr<clsDefError> def =
             objGestorErrores ? objGestorErrores->objDefError(registro->lngCodigo) : nullptr;
         if (def) {
-            int32_t* cuenta = def->booEsAviso(*objGestorErrores)    ? &m_lngAvisos
-                              : def->booEsGrave(*objGestorErrores)  ? &m_lngGraves
+            int32_t* cuenta = def->booEsAviso(*objGestorErrores)     ? &m_lngAvisos
+                              : def->booEsGrave(*objGestorErrores)   ? &m_lngGraves
                               : def->booEsMensaje(*objGestorErrores) ? &m_lngMensajes
                                                                      : nullptr;
             if (cuenta && *cuenta > 0)
@@ -332,8 +332,8 @@ std::shared_ptr<clsRegError> clsListaErrores::objPrimerObjeto(const QString& p_s
         return nullptr;
     }
     if (!elegido && p_booAvisarSiNoHay)
-        Informar(QStringLiteral("No se pudo encontrar ningún registro del tipo '") + p_strTipo
-                 + QStringLiteral("' en la lista de errores."));
+        Informar(QStringLiteral("No se pudo encontrar ningún registro del tipo '") + p_strTipo +
+                 QStringLiteral("' en la lista de errores."));
     return elegido;
 }
 
@@ -530,8 +530,9 @@ void clsListaErrores::ObtenerPartesError(const clsGestorErrores& p_objGestorErro
     p_strTipo.clear();
     try {
         if (p_lngError >= 1 && p_lngError <= lngNumErrores())
-            Registro(p_lngError)->ObtenerPartesError(p_objGestorErrores, p_strIdioma, p_strDescripcionCampo,
-                                                     p_strDescripcionError, p_strTipo);
+            Registro(p_lngError)
+                ->ObtenerPartesError(p_objGestorErrores, p_strIdioma, p_strDescripcionCampo, p_strDescripcionError,
+                                     p_strTipo);
     } catch (const vb::RuntimeError&) {
     }
 }
@@ -554,8 +555,8 @@ void clsListaErrores::GestionMensaje(const QString& p_strIdioma, const QString& 
                                      bool& p_booContinuar, bool& p_booEnfocar, QString& p_strObjeto,
                                      QString& p_strPropiedad, bool p_booSimboloError)
 {
-    const QString pregunta = EsEuskera(p_strIdioma) ? QStringLiteral("Jarraitu nahi duzu?")
-                                                    : QStringLiteral("¿Desea continuar?");
+    const QString pregunta =
+        EsEuskera(p_strIdioma) ? QStringLiteral("Jarraitu nahi duzu?") : QStringLiteral("¿Desea continuar?");
     const QString separacion = QStringLiteral("\r\n\r\n");
     p_booHayErrorGrave = false;
     p_booContinuar = true;

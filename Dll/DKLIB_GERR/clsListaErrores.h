@@ -4,9 +4,9 @@
 // grave errors and warnings it keeps, finds the first record of a severity (object order, then field
 // order with the generic fields last, then error order), lists message texts and shows the first
 // grave error or asks whether to go on after warnings.
-#include "vb/Collection.h"
 #include "DKLIB_GERR/clsPropiedadesError.h"
 #include "DKLIB_GERR/clsRegError.h"
+#include "vb/Collection.h"
 
 #include <QString>
 #include <cstdint>
@@ -24,9 +24,9 @@ struct OpcionesError {
     QString strValorCampo;
     QString strValorCampoAdicional;
     QString strTextoComplementario;
-    vb::CollectionPtr colValoresAdicionales;  // kept as given (not copied); none gives a new one
+    vb::CollectionPtr colValoresAdicionales; // kept as given (not copied); none gives a new one
     bool booMostrar = true;
-    bool booTxtComp_SinMay = false;           // keep the complementary text's letter case
+    bool booTxtComp_SinMay = false; // keep the complementary text's letter case
 };
 
 class clsListaErrores {
@@ -36,11 +36,11 @@ public:
     clsListaErrores();
     ~clsListaErrores();
 
-    vb::CollectionPtr colErrores = vb::Collection::New();          // clsRegError, registration order
-    vb::CollectionPtr colIdentificadores = vb::Collection::New();  // the caller's; never read here
+    vb::CollectionPtr colErrores = vb::Collection::New();         // clsRegError, registration order
+    vb::CollectionPtr colIdentificadores = vb::Collection::New(); // the caller's; never read here
     std::shared_ptr<clsGestorErrores> objGestorErrores;
-    int32_t lngNumMax_Errores = 0;  // most grave errors kept; 0 or less: no limit
-    int32_t lngNumMax_Avisos = 0;   // most warnings kept; 0 or less: no limit
+    int32_t lngNumMax_Errores = 0; // most grave errors kept; 0 or less: no limit
+    int32_t lngNumMax_Avisos = 0;  // most warnings kept; 0 or less: no limit
 
     // Whether a warning / grave error was dropped at its limit (false while the limit is below 1).
     bool booDemasiados_Avisos() const;

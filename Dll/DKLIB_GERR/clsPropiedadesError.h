@@ -21,10 +21,10 @@ public:
     QString strCampoAdicional_Descripcion;
     QString strCampoAdicional_Valor;
     QString strError_Tipo;
-    int32_t strError_Codigo = 0;   // a number, whatever its name says
-    QString strError_Descripcion;  // without the complementary text
+    int32_t strError_Codigo = 0;  // a number, whatever its name says
+    QString strError_Descripcion; // without the complementary text
     QString strTextoComplementario;
-    vb::CollectionPtr colValoresAdicionales;  // the record's own collection
+    vb::CollectionPtr colValoresAdicionales; // the record's own collection
 };
 
 } // namespace DKLIB_GERR

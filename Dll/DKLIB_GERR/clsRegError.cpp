@@ -1,8 +1,8 @@
 #include "DKLIB_GERR/clsRegError.h"
 
 #include "DKLIB_GERR/Library.h"
-#include "vb/Conversions.h"
 #include "DKLIB_GERR/clsGestorErrores.h"
+#include "vb/Conversions.h"
 
 namespace DKLIB_GERR {
 

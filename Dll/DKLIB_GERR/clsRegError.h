@@ -2,9 +2,9 @@
 // One entry of an error list: which error (its code in the catalogue), where it was found (object,
 // its number, a field part and an optional additional field part), a complementary text, the show
 // flag and the caller's additional values. Its texts come from the catalogue given to each operation.
-#include "vb/Collection.h"
 #include "DKLIB_GERR/clsCampoRegError.h"
 #include "DKLIB_GERR/clsPropiedadesError.h"
+#include "vb/Collection.h"
 
 #include <QString>
 #include <cstdint>
@@ -31,7 +31,8 @@ public:
     //   on a field:     "Campo: " + field description + CR + error text   ("Eremua: ")
     // where the error text ends in ". " + the complementary text when there is one. For a real field
     // p_strCampo receives the field's name; otherwise it keeps its value. "" after a failure.
-    QString strMsgBox(const clsGestorErrores& p_objGestorErrores, const QString& p_strIdioma, QString& p_strCampo) const;
+    QString strMsgBox(const clsGestorErrores& p_objGestorErrores, const QString& p_strIdioma,
+                      QString& p_strCampo) const;
     QString strMsgBox(const clsGestorErrores& p_objGestorErrores, const QString& p_strIdioma) const;
 
     // The field description (empty for a generic or blank field), the error text with its

@@ -36,8 +36,7 @@ const dao::DatabasePtr& Abierta(const dao::DatabasePtr& db)
 } // namespace
 
 clsGestorMensajes::clsGestorMensajes(const vb::Componente& componente)
-    : m_componente(componente),
-      objTablaGlobal(std::make_unique<clsTablaMensajes>(componente)),
+    : m_componente(componente), objTablaGlobal(std::make_unique<clsTablaMensajes>(componente)),
       objTablaLocal(std::make_unique<clsTablaMensajes>(componente)),
       objVariables(std::make_unique<Comun::clsGestorVariables>())
 {
@@ -114,10 +113,10 @@ bool clsGestorMensajes::booCargarGrupo(const QString& p_strGrupo, clsTablaMensaj
     dao::RecordsetPtr rs;
     try {
         // The group is bound, never spliced into the text.
-        rs = Abierta(dtbMensajes)->OpenRecordset(QStringLiteral("SELECT * FROM ") + strTabla + QStringLiteral(" WHERE ")
-                                                     + strCampoObjeto + QStringLiteral("=?"),
-                                                 QVariantList{grupo}, dao::dbOpenSnapshot,
-                                                 dao::dbReadOnly | dao::dbForwardOnly);
+        rs = Abierta(dtbMensajes)
+                 ->OpenRecordset(QStringLiteral("SELECT * FROM ") + strTabla + QStringLiteral(" WHERE ") +
+                                     strCampoObjeto + QStringLiteral("=?"),
+                                 QVariantList{grupo}, dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly);
     } catch (const vb::RuntimeError& e) {
         m_componente.MsgBox(e.Description(), vb::vbInformation, titulo);
         return false;
@@ -170,8 +169,8 @@ QString clsGestorMensajes::strMensaje(const QString& p_strObjeto, int32_t p_lngC
 {
     try {
         const QString grupo = vb::Trim(vb::UCase(p_strObjeto));
-        const QString idioma = vb::Trim(vb::UCase(p_strIdioma)) == QLatin1String("E") ? QStringLiteral("E")
-                                                                                     : QStringLiteral("C");
+        const QString idioma =
+            vb::Trim(vb::UCase(p_strIdioma)) == QLatin1String("E") ? QStringLiteral("E") : QStringLiteral("C");
         QString texto;
         if (grupo == objTablaGlobal->strNombre)
             texto = objTablaGlobal->strMensaje(p_lngCodigo, idioma);
@@ -188,8 +187,8 @@ QString clsGestorMensajes::strMensaje(const QString& p_strObjeto, int32_t p_lngC
 
 QString clsGestorMensajes::strClaveCache(const QString& p_strObjeto, int32_t p_lngCodigo, const QString& p_strIdioma)
 {
-    return vb::Trim(vb::UCase(p_strObjeto)) + QLatin1Char('_') + clsTablaMensajes::strNumero(p_lngCodigo)
-           + QLatin1Char('_') + vb::Trim(vb::UCase(p_strIdioma));
+    return vb::Trim(vb::UCase(p_strObjeto)) + QLatin1Char('_') + clsTablaMensajes::strNumero(p_lngCodigo) +
+           QLatin1Char('_') + vb::Trim(vb::UCase(p_strIdioma));
 }
 
 bool clsGestorMensajes::strBuscarCache(const QString& p_strClave, QString& p_strTexto) const
@@ -226,11 +225,11 @@ QString clsGestorMensajes::strMensajeInmediato(const QString& p_strObjeto, int32
 
     dao::RecordsetPtr rs;
     try {
-        rs = Abierta(dtbMensajes)->OpenRecordset(QStringLiteral("SELECT * FROM ") + strTabla + QStringLiteral(" WHERE ")
-                                                     + strCampoObjeto + QStringLiteral("=? AND ") + strCampoCodigo
-                                                     + QStringLiteral("=?"),
-                                                 QVariantList{grupo, p_lngCodigo}, dao::dbOpenSnapshot,
-                                                 dao::dbReadOnly | dao::dbForwardOnly);
+        rs = Abierta(dtbMensajes)
+                 ->OpenRecordset(QStringLiteral("SELECT * FROM ") + strTabla + QStringLiteral(" WHERE ") +
+                                     strCampoObjeto + QStringLiteral("=? AND ") + strCampoCodigo + QStringLiteral("=?"),
+                                 QVariantList{grupo, p_lngCodigo}, dao::dbOpenSnapshot,
+                                 dao::dbReadOnly | dao::dbForwardOnly);
         if (!rs->Eof())
             texto = strTextoCampo(*rs, idioma == QLatin1String("E") ? strCampoEus : strCampoCas);
     } catch (const vb::RuntimeError& e) {

@@ -2,11 +2,11 @@
 // The message manager: the text of a message by group, number and language ("E" Basque, anything
 // else Spanish) from a message table. Two groups are held in memory; every other group is read from
 // the table on demand and its answers are cached (at most 500 texts, oldest dropped first).
-#include "vb/Collection.h"
-#include "dao/Dao.h"
-#include "vb/MessageService.h"
 #include "Comun/clsGestorVariables.h"
 #include "DKLIB_GMEN/clsTablaMensajes.h"
+#include "dao/Dao.h"
+#include "vb/Collection.h"
+#include "vb/MessageService.h"
 
 #include <QString>
 #include <cstdint>
@@ -38,8 +38,8 @@ public:
     // Opens the database read-only, loads the global and the local group (the local one only after
     // the global one loaded) and empties the cache. An exercise above 0 becomes the text variable
     // EJERCICIO of every text read from then on.
-    bool booInicializar(const QString& p_strBaseDatos, const QString& p_strTablaGlobal,
-                        const QString& p_strTablaLocal, int32_t p_lngEjercicio);
+    bool booInicializar(const QString& p_strBaseDatos, const QString& p_strTablaGlobal, const QString& p_strTablaLocal,
+                        int32_t p_lngEjercicio);
     // Makes p_strNombre the second group held in memory; True at once when it already is.
     bool booCargarTablaMensajes(const QString& p_strNombre);
     // The text of a message, stripped; "" when there is none. A number missing from a group held in

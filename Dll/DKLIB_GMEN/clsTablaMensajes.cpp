@@ -21,8 +21,8 @@ QString clsTablaMensajes::strNumero(int32_t p_lngIndice)
 
 QString clsTablaMensajes::strClaveTexto(int32_t p_lngIndice, const QString& p_strIdioma)
 {
-    const QString idioma = vb::Trim(vb::UCase(p_strIdioma)) == QLatin1String("E") ? QStringLiteral("E")
-                                                                                  : QStringLiteral("C");
+    const QString idioma =
+        vb::Trim(vb::UCase(p_strIdioma)) == QLatin1String("E") ? QStringLiteral("E") : QStringLiteral("C");
     return QStringLiteral("K_") + strNumero(p_lngIndice) + QLatin1Char('_') + idioma;
 }
 
@@ -48,9 +48,9 @@ QString clsTablaMensajes::strMensaje(int32_t p_lngIndice, const QString& p_strId
     const QString clave = strClaveTexto(p_lngIndice, p_strIdioma);
     if (colTextos.Contains(clave))
         return colTextos.ItemText(clave);
-    m_componente.MsgBox(QStringLiteral("No se encuentra el mensaje número '") + QString::number(p_lngIndice)
-                            + QStringLiteral("':'") + p_strIdioma + QStringLiteral("' en la tabla '") + strNombre
-                            + QLatin1Char('\''),
+    m_componente.MsgBox(QStringLiteral("No se encuentra el mensaje número '") + QString::number(p_lngIndice) +
+                            QStringLiteral("':'") + p_strIdioma + QStringLiteral("' en la tabla '") + strNombre +
+                            QLatin1Char('\''),
                         vb::vbExclamation, QStringLiteral("Mensaje"));
     return QString();
 }

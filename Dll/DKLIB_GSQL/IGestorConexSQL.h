@@ -2,8 +2,8 @@
 // The members of the SQL connection manager that the screen manager's grid controller calls on the
 // manager it is handed: the list query of a named connection, the copy of a fetched row into an
 // instance and the column that holds a property. Any object offering them serves.
-#include "vb/Collection.h"
 #include "DKDOC_GOBJ/clsgestorObjetos.h"
+#include "vb/Collection.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "DKLIB_GSQL/Warnings.h"
 
-#include "vb/RuntimeError.h"
 #include "vb/MessageService.h"
+#include "vb/RuntimeError.h"
 
 namespace DKLIB_GSQL::Avisos {
 

@@ -80,11 +80,20 @@ bool clsConexion::booGenerarSQL(const vb::Collection& p_Datos, const DKDOC_GOBJ:
             QString sql;
             bool correcto = false;
             switch (p_intTipoSQL) {
-            case sqlINSERT: correcto = t->booGenerarINSERT(p_Datos, p_GestorObjetos, sql); break;
-            case sqlUPDATE: correcto = t->booGenerarUPDATE(p_Datos, p_GestorObjetos, sql); break;
-            case sqlDELETE: correcto = t->booGenerarDELETE(p_Datos, p_GestorObjetos, sql); break;
-            case sqlSELECT: correcto = t->booGenerarSELECT(p_Datos, p_GestorObjetos, sql); break;
-            default: break;
+            case sqlINSERT:
+                correcto = t->booGenerarINSERT(p_Datos, p_GestorObjetos, sql);
+                break;
+            case sqlUPDATE:
+                correcto = t->booGenerarUPDATE(p_Datos, p_GestorObjetos, sql);
+                break;
+            case sqlDELETE:
+                correcto = t->booGenerarDELETE(p_Datos, p_GestorObjetos, sql);
+                break;
+            case sqlSELECT:
+                correcto = t->booGenerarSELECT(p_Datos, p_GestorObjetos, sql);
+                break;
+            default:
+                break;
             }
             if (!correcto)
                 return false;

@@ -1,9 +1,9 @@
 #pragma once
 // One named connection: its tables in ascending name order, each with its columns.
+#include "DKDOC_GOBJ/clsgestorObjetos.h"
+#include "DKLIB_GSQL/clsConexionTabla.h"
 #include "vb/Collection.h"
 #include "vb/MessageService.h"
-#include "DKLIB_GSQL/clsConexionTabla.h"
-#include "DKDOC_GOBJ/clsgestorObjetos.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "DKLIB_GSQL/clsConexionCampo.h"
 
+#include "Comun/FCC.h"
 #include "DKLIB_GSQL/Warnings.h"
 #include "vb/Conversions.h"
-#include "Comun/FCC.h"
 
 #include <QRegularExpression>
 
@@ -15,7 +15,10 @@ const QString kNUM = QStringLiteral("NUM");
 const QString kFEC = QStringLiteral("FEC");
 const QString kNULL = QStringLiteral("NULL");
 
-QString Normalizado(const QString& s) { return vb::UCase(vb::Trim(s)); }
+QString Normalizado(const QString& s)
+{
+    return vb::UCase(vb::Trim(s));
+}
 
 // An optional "-", digits, and optionally "." and more digits.
 bool booNumeroSimple(const QString& s)
@@ -82,9 +85,9 @@ bool clsConexionCampo::booCargarPropiedades(const QString& p_strConexion, const 
         m_strPropiedad = Normalizado(p_col.ItemText(4));
         m_strTipo = Normalizado(p_col.ItemText(5));
         if (m_strTipo != kTXT && m_strTipo != kNUM && m_strTipo != kFEC) {
-            Avisos::Informar(QStringLiteral("Tipo de campo de conexión incorrecto: ") + p_strConexion + QLatin1Char(',')
-                                 + p_strTabla + QLatin1Char(',') + m_strNombre + QStringLiteral(" de tipo '") + m_strTipo
-                                 + QLatin1Char('\''),
+            Avisos::Informar(QStringLiteral("Tipo de campo de conexión incorrecto: ") + p_strConexion +
+                                 QLatin1Char(',') + p_strTabla + QLatin1Char(',') + m_strNombre +
+                                 QStringLiteral(" de tipo '") + m_strTipo + QLatin1Char('\''),
                              QStringLiteral("Carga de Campo"));
             return false;
         }

@@ -2,9 +2,9 @@
 // One column of a table of a named connection: its name, whether it is a key, the object property
 // that fills it and its database type ("TXT", "NUM" or "FEC"), and the SQL literal of that
 // property's value in a set of instances.
+#include "DKDOC_GOBJ/clsgestorObjetos.h"
 #include "vb/Collection.h"
 #include "vb/MessageService.h"
-#include "DKDOC_GOBJ/clsgestorObjetos.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #include "DKLIB_GSQL/clsConexionTabla.h"
 
+#include "Comun/FCC.h"
 #include "DKLIB_GSQL/Warnings.h"
 #include "vb/Conversions.h"
-#include "Comun/FCC.h"
 
 namespace DKLIB_GSQL {
 
@@ -12,7 +12,10 @@ const QString kNULL = QStringLiteral("NULL");
 const QString kBAS_MEM = QStringLiteral("BAS->MEM");
 
 // "C=V": a column and its literal, as conditions and assignments write them.
-QString Par(const clsConexionCampo& c, const QString& literal) { return c.strNombreSQL() + QLatin1Char('=') + literal; }
+QString Par(const clsConexionCampo& c, const QString& literal)
+{
+    return c.strNombreSQL() + QLatin1Char('=') + literal;
+}
 
 } // namespace
 
@@ -32,7 +35,8 @@ clsConexionTabla::CampoPtr clsConexionTabla::Campo(const QString& p_strNombre) c
     return c;
 }
 
-QString clsConexionTabla::strConcatenar(const QString& p_strLista, const QString& p_strItem, const QString& p_strSeparador)
+QString clsConexionTabla::strConcatenar(const QString& p_strLista, const QString& p_strItem,
+                                        const QString& p_strSeparador)
 {
     const QString lista = vb::Trim(p_strLista);
     const QString item = vb::Trim(p_strItem);
@@ -78,9 +82,9 @@ bool clsConexionTabla::booCargarTabla(const QString& p_strConexion, const QStrin
 
 bool clsConexionTabla::booClaveSinValor(const clsConexionCampo& p_Campo, const QString& p_strTitulo) const
 {
-    Avisos::Informar(QStringLiteral("No se genera la sentencia: el campo clave ") + p_Campo.strNombreSQL()
-                         + QStringLiteral(" de la tabla ") + strNombreSQL() + QStringLiteral(" (conexión ")
-                         + m_strConexion + QStringLiteral(") no tiene valor."),
+    Avisos::Informar(QStringLiteral("No se genera la sentencia: el campo clave ") + p_Campo.strNombreSQL() +
+                         QStringLiteral(" de la tabla ") + strNombreSQL() + QStringLiteral(" (conexión ") +
+                         m_strConexion + QStringLiteral(") no tiene valor."),
                      p_strTitulo);
     return true;
 }
@@ -96,8 +100,8 @@ bool clsConexionTabla::booGenerarINSERT(const vb::Collection& p_Datos,
             columnas = strConcatenar(columnas, c->strNombreSQL(), QStringLiteral(", "));
             valores = strConcatenar(valores, c->strValorBAS(p_Datos, p_GestorObjetos), QStringLiteral(", "));
         }
-        p_strSQL = QStringLiteral("INSERT INTO ") + strNombreSQL() + QStringLiteral(" (") + columnas
-                   + QStringLiteral(") VALUES (") + valores + QLatin1Char(')');
+        p_strSQL = QStringLiteral("INSERT INTO ") + strNombreSQL() + QStringLiteral(" (") + columnas +
+                   QStringLiteral(") VALUES (") + valores + QLatin1Char(')');
         return true;
     } catch (const std::exception& e) {
         Avisos::Informar(e, QStringLiteral("Generar Insert"));
@@ -131,8 +135,8 @@ bool clsConexionTabla::booGenerarUPDATE(const vb::Collection& p_Datos,
         // statement stays valid and still names the row.
         if (asignaciones.isEmpty())
             asignaciones = paresClave;
-        p_strSQL = QStringLiteral("UPDATE ") + strNombreSQL() + QStringLiteral(" SET ") + asignaciones
-                   + QStringLiteral(" WHERE ") + condicion;
+        p_strSQL = QStringLiteral("UPDATE ") + strNombreSQL() + QStringLiteral(" SET ") + asignaciones +
+                   QStringLiteral(" WHERE ") + condicion;
         return true;
     } catch (const std::exception& e) {
         Avisos::Informar(e, titulo);
@@ -153,8 +157,8 @@ bool clsConexionTabla::booGenerarSELECT(const vb::Collection& p_Datos,
                 condicion = strConcatenar(condicion, Par(*c, c->strValorBAS(p_Datos, p_GestorObjetos)),
                                           QStringLiteral(" AND "));
         }
-        p_strSQL = QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM ") + strNombreSQL()
-                   + QStringLiteral(" WHERE ") + condicion;
+        p_strSQL = QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM ") + strNombreSQL() +
+                   QStringLiteral(" WHERE ") + condicion;
         return true;
     } catch (const std::exception& e) {
         Avisos::Informar(e, QStringLiteral("Generar Select"));
@@ -276,9 +280,9 @@ bool clsConexionTabla::booBAS_MEM(const vb::Collection& p_BAS, vb::Collection& p
             } else if (tipo == QLatin1String("STR")) {
                 valor = QVariant(FCC::strStringBAS_MEM(texto, numero, c->strTipo()));
             } else {
-                Avisos::Informar(QStringLiteral("Error en el tipo de la propiedad '") + c->strPropiedad()
-                                     + QStringLiteral("' del objeto '") + c->strObjeto() + QStringLiteral("', el tipo '")
-                                     + tipo + QStringLiteral("' no es tratable."),
+                Avisos::Informar(QStringLiteral("Error en el tipo de la propiedad '") + c->strPropiedad() +
+                                     QStringLiteral("' del objeto '") + c->strObjeto() +
+                                     QStringLiteral("', el tipo '") + tipo + QStringLiteral("' no es tratable."),
                                  QStringLiteral("Gestor de Conexiones SQL"));
                 valor = QVariant(QString());
             }

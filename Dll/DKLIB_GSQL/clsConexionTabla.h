@@ -1,10 +1,10 @@
 #pragma once
 // One table of a named connection: its columns in ascending name order, and the statements, list
 // query, row copy and design entry of that table.
+#include "DKDOC_GOBJ/clsgestorObjetos.h"
+#include "DKLIB_GSQL/clsConexionCampo.h"
 #include "vb/Collection.h"
 #include "vb/MessageService.h"
-#include "DKLIB_GSQL/clsConexionCampo.h"
-#include "DKDOC_GOBJ/clsgestorObjetos.h"
 
 #include <QString>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "DKLIB_GSQL/clsGestorConexSQL.h"
 
 #include "DKLIB_GSQL/Warnings.h"
-#include "vb/Conversions.h"
 #include "DKLIB_GSQL/clsConexion.h"
+#include "vb/Conversions.h"
 
 namespace DKLIB_GSQL {
 
@@ -23,8 +23,7 @@ clsGestorConexSQL::clsGestorConexSQL(const vb::Componente& p_Componente)
       CARGA_Conexiones_Campos(Textos({"CONEXION", "TABLA", "CAMPO", "CLAVE", "OBJETO", "PROPIEDAD", "TIPO_BAS"})),
       CARGA_Conexiones_Tablas(Textos({"INTERFACES_BAS"})),
       CARGA_Conexiones_Campos_Orden(Textos({"CONEXION", "TABLA", "CAMPO"})),
-      CARGA_Conexiones_Opciones(vb::Collection::New()),
-      m_componente(p_Componente)
+      CARGA_Conexiones_Opciones(vb::Collection::New()), m_componente(p_Componente)
 {
 }
 
@@ -154,8 +153,7 @@ bool clsGestorConexSQL::booBAS_MEM(const QString& p_strConexion, const vb::Colle
     }
     try {
         if (!conexion)
-            vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecido"),
-                      m_componente.Nombre);
+            vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecido"), m_componente.Nombre);
         return conexion->booBAS_MEM(p_BAS, p_MEM, p_GestorObjetos);
     } catch (const std::exception& e) {
         Avisos::Informar(e, titulo);

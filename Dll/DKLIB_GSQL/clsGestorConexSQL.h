@@ -13,11 +13,11 @@
 // description titled with the member's own title. A box without a title of its own is titled with the
 // component given at construction (DKLIB_GSQL for the main program, DKDOC_GSQL for the attached
 // documents).
-#include "vb/Collection.h"
-#include "DKLIB_GSQL/IGestorConexSQL.h"
-#include "DKLIB_GBD/IInterfazAlmacenamiento.h"
-#include "vb/MessageService.h"
 #include "DKDOC_GOBJ/clsgestorObjetos.h"
+#include "DKLIB_GBD/IInterfazAlmacenamiento.h"
+#include "DKLIB_GSQL/IGestorConexSQL.h"
+#include "vb/Collection.h"
+#include "vb/MessageService.h"
 
 #include <QString>
 #include <cstdint>
@@ -82,7 +82,8 @@ public:
 private:
     std::shared_ptr<clsConexion> Conexion(const QString& p_strConexion) const;
     bool booGenerarSQL(const QString& p_strConexion, const vb::Collection& p_Datos,
-                       const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos, vb::Collection& p_SQL, int16_t p_intTipoSQL);
+                       const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos, vb::Collection& p_SQL,
+                       int16_t p_intTipoSQL);
     bool booGenerar(const QString& p_strTitulo, const QString& p_strConexion, const vb::Collection& p_Datos,
                     const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos, vb::Collection& p_SQL, int16_t p_intTipoSQL);
 

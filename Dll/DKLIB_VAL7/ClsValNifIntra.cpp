@@ -1,8 +1,8 @@
 #include "DKLIB_VAL7/ClsValNifIntra.h"
 
 #include "vb/Conversions.h"
-#include "vb/RuntimeError.h"
 #include "vb/MessageService.h"
+#include "vb/RuntimeError.h"
 
 #include <QList>
 

@@ -1,10 +1,10 @@
 #include "DKLIB_VAL7/General.h"
 
-#include "vb/Conversions.h"
 #include "Comun/FuncionesBasicas.h"
-#include "win/Processes.h"
-#include "vb/RuntimeError.h"
+#include "vb/Conversions.h"
 #include "vb/MessageService.h"
+#include "vb/RuntimeError.h"
+#include "win/Processes.h"
 
 namespace DKLIB_VAL7 {
 
@@ -34,18 +34,30 @@ bool booAgregarParte(const QString& p_strParte, bool p_booAgregarPartesVacias, b
 
 } // namespace
 
-void General::Parar(int32_t p_lngMilliseconds) { FuncionesBasicas::Parar(p_lngMilliseconds); }
+void General::Parar(int32_t p_lngMilliseconds)
+{
+    FuncionesBasicas::Parar(p_lngMilliseconds);
+}
 
-QString General::strGetTempPath() { return FuncionesBasicas::strGetTempPath(); }
+QString General::strGetTempPath()
+{
+    return FuncionesBasicas::strGetTempPath();
+}
 
 QVariant General::strGetShortFileName(const QString& p_strFileName)
 {
     return QVariant(FuncionesBasicas::strGetShortFileName(p_strFileName));
 }
 
-bool General::booStrVacio(const QString& p_strString) { return FuncionesBasicas::booStrVacio(p_strString); }
+bool General::booStrVacio(const QString& p_strString)
+{
+    return FuncionesBasicas::booStrVacio(p_strString);
+}
 
-QString General::strAddBS(const QString& p_strPath) { return FuncionesBasicas::strAddBS(p_strPath); }
+QString General::strAddBS(const QString& p_strPath)
+{
+    return FuncionesBasicas::strAddBS(p_strPath);
+}
 
 QString General::strAlinNumeroDer(const QString& p_strNumero, int16_t p_intLong, const QString& p_strCarRelleno)
 {
@@ -72,22 +84,38 @@ QString General::strAlinCadenaDer(const QString& p_strCadena, int16_t p_longitud
     return FuncionesBasicas::strAlinCadenaDer(p_strCadena, p_longitud, p_strCarRelleno);
 }
 
-double General::dblMax(double p_dblNumero1, double p_dblNumero2) { return FuncionesBasicas::dblMax(p_dblNumero1, p_dblNumero2); }
+double General::dblMax(double p_dblNumero1, double p_dblNumero2)
+{
+    return FuncionesBasicas::dblMax(p_dblNumero1, p_dblNumero2);
+}
 
-double General::dblMin(double p_dblNumero1, double p_dblNumero2) { return FuncionesBasicas::dblMin(p_dblNumero1, p_dblNumero2); }
+double General::dblMin(double p_dblNumero1, double p_dblNumero2)
+{
+    return FuncionesBasicas::dblMin(p_dblNumero1, p_dblNumero2);
+}
 
-double General::dblRound(double p_dblNumero, int16_t p_intDecimales) { return FuncionesBasicas::dblRound(p_dblNumero, p_intDecimales); }
+double General::dblRound(double p_dblNumero, int16_t p_intDecimales)
+{
+    return FuncionesBasicas::dblRound(p_dblNumero, p_intDecimales);
+}
 
-double General::dblTruncar(double p_dblNumero, int16_t p_intDecimales) { return FuncionesBasicas::dblTruncar(p_dblNumero, p_intDecimales); }
+double General::dblTruncar(double p_dblNumero, int16_t p_intDecimales)
+{
+    return FuncionesBasicas::dblTruncar(p_dblNumero, p_intDecimales);
+}
 
 vb::Currency General::curRound(vb::Currency p_curNumero, int16_t p_intDecimales)
 {
     return FuncionesBasicas::curRound(p_curNumero, p_intDecimales);
 }
 
-bool General::booExisteFile(const QString& p_strFile) { return FuncionesBasicas::booExisteFile(p_strFile); }
+bool General::booExisteFile(const QString& p_strFile)
+{
+    return FuncionesBasicas::booExisteFile(p_strFile);
+}
 
-int16_t General::INI_intLeerSeccion(const QString& p_strFichero, const QString& p_strSeccion, QStringList& p_strEntradas)
+int16_t General::INI_intLeerSeccion(const QString& p_strFichero, const QString& p_strSeccion,
+                                    QStringList& p_strEntradas)
 {
     return FuncionesBasicas::intLeerSeccionINI(p_strFichero, p_strSeccion, p_strEntradas);
 }
@@ -109,21 +137,45 @@ int16_t General::intTrocear(const QString& p_strLinea, const QString& p_strSepar
     return FuncionesBasicas::intTrocear(p_strLinea, p_strSeparador, p_strDestino);
 }
 
-QString General::strGetWindowsDirectory() { return FuncionesBasicas::strGetWindowsDirectory(); }
+QString General::strGetWindowsDirectory()
+{
+    return FuncionesBasicas::strGetWindowsDirectory();
+}
 
-QString General::strGetSystemDirectory() { return FuncionesBasicas::strGetSystemDirectory(); }
+QString General::strGetSystemDirectory()
+{
+    return FuncionesBasicas::strGetSystemDirectory();
+}
 
-int32_t General::lngBorrarColeccion(vb::CollectionPtr& p_col) { return FuncionesBasicas::lngBorrarColeccion(p_col); }
+int32_t General::lngBorrarColeccion(vb::CollectionPtr& p_col)
+{
+    return FuncionesBasicas::lngBorrarColeccion(p_col);
+}
 
-int32_t General::lngClearColeccion(vb::CollectionPtr& p_col) { return FuncionesBasicas::lngClearColeccion(p_col); }
+int32_t General::lngClearColeccion(vb::CollectionPtr& p_col)
+{
+    return FuncionesBasicas::lngClearColeccion(p_col);
+}
 
-QString General::strOemToAnsi(const QString& p_strOEM) { return FuncionesBasicas::strConvertir_OEM_ANSI(p_strOEM); }
+QString General::strOemToAnsi(const QString& p_strOEM)
+{
+    return FuncionesBasicas::strConvertir_OEM_ANSI(p_strOEM);
+}
 
-QString General::strAnsiToOem(const QString& p_strANSI) { return FuncionesBasicas::strAnsiAOem(p_strANSI); }
+QString General::strAnsiToOem(const QString& p_strANSI)
+{
+    return FuncionesBasicas::strAnsiAOem(p_strANSI);
+}
 
-QString General::strGetComputerName() { return FuncionesBasicas::strGetComputerName(); }
+QString General::strGetComputerName()
+{
+    return FuncionesBasicas::strGetComputerName();
+}
 
-bool General::booIsAppRunning(int32_t p_hInstanceShell) { return lngGetWinHandle(p_hInstanceShell) != 0; }
+bool General::booIsAppRunning(int32_t p_hInstanceShell)
+{
+    return lngGetWinHandle(p_hInstanceShell) != 0;
+}
 
 int32_t General::lngGetWinHandle(int32_t p_hInstanceShell)
 {

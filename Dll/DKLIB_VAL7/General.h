@@ -21,18 +21,24 @@ public:
     static QVariant strGetShortFileName(const QString& p_strFileName);
     static bool booStrVacio(const QString& p_strString);
     static QString strAddBS(const QString& p_strPath);
-    static QString strAlinNumeroDer(const QString& p_strNumero, int16_t p_intLong, const QString& p_strCarRelleno = QStringLiteral("0"));
-    static QString strAlinNumeroIzq(const QString& p_strNumero, int16_t p_intLong, const QString& p_strCarRelleno = QStringLiteral("0"));
-    static QString strAlinCadenaIzq(const QString& p_strCadena, int16_t p_longitud, const QString& p_strCarRelleno = QStringLiteral(" "));
-    static QString strAlinCadenaCen(const QString& p_strCadena, int16_t p_longitud, const QString& p_strCarRelleno = QStringLiteral(" "));
-    static QString strAlinCadenaDer(const QString& p_strCadena, int16_t p_longitud, const QString& p_strCarRelleno = QStringLiteral(" "));
+    static QString strAlinNumeroDer(const QString& p_strNumero, int16_t p_intLong,
+                                    const QString& p_strCarRelleno = QStringLiteral("0"));
+    static QString strAlinNumeroIzq(const QString& p_strNumero, int16_t p_intLong,
+                                    const QString& p_strCarRelleno = QStringLiteral("0"));
+    static QString strAlinCadenaIzq(const QString& p_strCadena, int16_t p_longitud,
+                                    const QString& p_strCarRelleno = QStringLiteral(" "));
+    static QString strAlinCadenaCen(const QString& p_strCadena, int16_t p_longitud,
+                                    const QString& p_strCarRelleno = QStringLiteral(" "));
+    static QString strAlinCadenaDer(const QString& p_strCadena, int16_t p_longitud,
+                                    const QString& p_strCarRelleno = QStringLiteral(" "));
     static double dblMax(double p_dblNumero1, double p_dblNumero2);
     static double dblMin(double p_dblNumero1, double p_dblNumero2);
     static double dblRound(double p_dblNumero, int16_t p_intDecimales = 0);
     static double dblTruncar(double p_dblNumero, int16_t p_intDecimales = 0);
     static vb::Currency curRound(vb::Currency p_curNumero, int16_t p_intDecimales = 0);
     static bool booExisteFile(const QString& p_strFile);
-    static int16_t INI_intLeerSeccion(const QString& p_strFichero, const QString& p_strSeccion, QStringList& p_strEntradas);
+    static int16_t INI_intLeerSeccion(const QString& p_strFichero, const QString& p_strSeccion,
+                                      QStringList& p_strEntradas);
     static QString INI_strLeerString(const QString& p_strFichero, const QString& p_strSeccion,
                                      const QString& p_strEntrada, const QString& p_strDefecto);
     static int16_t INI_intEscribirString(const QString& p_strFichero, const QString& p_strSeccion,
@@ -53,8 +59,9 @@ public:
     static int32_t lngGetWinHandle(int32_t p_hInstanceShell);
 
     // The caller's count is not decreased: the procedure gets a copy.
-    static QString strSustituirString(const QString& p_strDonde, const QString& p_strOrigen, const QString& p_strDestino,
-                                      bool p_booCaseSensitive = true, int16_t p_intVeces = 1);
+    static QString strSustituirString(const QString& p_strDonde, const QString& p_strOrigen,
+                                      const QString& p_strDestino, bool p_booCaseSensitive = true,
+                                      int16_t p_intVeces = 1);
 
     // True when p_intInicio <= p_intValor <= p_intFinal.
     static bool booBetween(int16_t p_intValor, int16_t p_intInicio, int16_t p_intFinal);

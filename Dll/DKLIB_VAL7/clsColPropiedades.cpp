@@ -1,8 +1,8 @@
 #include "DKLIB_VAL7/clsColPropiedades.h"
 
+#include "DKLIB_VAL7/clsColeccion.h"
 #include "vb/Conversions.h"
 #include "vb/RuntimeError.h"
-#include "DKLIB_VAL7/clsColeccion.h"
 
 namespace DKLIB_VAL7 {
 

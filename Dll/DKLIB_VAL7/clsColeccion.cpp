@@ -1,7 +1,7 @@
 #include "DKLIB_VAL7/clsColeccion.h"
 
-#include "vb/Conversions.h"
 #include "Comun/FuncionesBasicas.h"
+#include "vb/Conversions.h"
 #include "vb/RuntimeError.h"
 
 namespace DKLIB_VAL7 {
@@ -23,11 +23,23 @@ const vb::Collection& emptyCollection()
 
 } // namespace
 
-clsColeccion::~clsColeccion() { Clear(); }
+clsColeccion::~clsColeccion()
+{
+    Clear();
+}
 
-vb::Collection& clsColeccion::elementos() { return created(colElementos); }
-vb::Collection& clsColeccion::clavesPorPosicion() { return created(colClavesPorPosicion); }
-vb::Collection& clsColeccion::posicionesPorClave() { return created(colPosicionesPorClave); }
+vb::Collection& clsColeccion::elementos()
+{
+    return created(colElementos);
+}
+vb::Collection& clsColeccion::clavesPorPosicion()
+{
+    return created(colClavesPorPosicion);
+}
+vb::Collection& clsColeccion::posicionesPorClave()
+{
+    return created(colPosicionesPorClave);
+}
 
 const QVariant& clsColeccion::ItemPorClave(const vb::Collection& col, const QVariant& clave)
 {
@@ -98,7 +110,10 @@ int32_t clsColeccion::lngIndice(const QString& p_strClave) const
     }
 }
 
-int32_t clsColeccion::lngCount() const { return colElementos ? colElementos->Count() : 0; }
+int32_t clsColeccion::lngCount() const
+{
+    return colElementos ? colElementos->Count() : 0;
+}
 
 void clsColeccion::Clear()
 {

@@ -1,9 +1,9 @@
 #include "DKLIB_VAL7/clsFicheroTemporal.h"
 
-#include "win/Folders.h"
-#include "vb/Conversions.h"
 #include "Comun/FuncionesBasicas.h"
+#include "vb/Conversions.h"
 #include "vb/RuntimeError.h"
+#include "win/Folders.h"
 
 #include <QFile>
 
@@ -28,7 +28,8 @@ bool clsFicheroTemporal::booReCrear()
     return m_booCreado && win::RecreateFile(m_strNF_Temporal);
 }
 
-QString clsFicheroTemporal::strCrear(const QString& p_strPath, const QVariant& p_strPrefijo, const QVariant& p_intIndice)
+QString clsFicheroTemporal::strCrear(const QString& p_strPath, const QVariant& p_strPrefijo,
+                                     const QVariant& p_intIndice)
 {
     try {
         olvidar();

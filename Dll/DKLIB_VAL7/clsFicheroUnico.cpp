@@ -1,16 +1,19 @@
 #include "DKLIB_VAL7/clsFicheroUnico.h"
 
-#include "win/Folders.h"
-#include "vb/Conversions.h"
 #include "Comun/FuncionesBasicas.h"
+#include "vb/Conversions.h"
 #include "vb/RuntimeError.h"
+#include "win/Folders.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 namespace DKLIB_VAL7 {
 
-clsFicheroUnico::~clsFicheroUnico() { booBorrar(); }
+clsFicheroUnico::~clsFicheroUnico()
+{
+    booBorrar();
+}
 
 void clsFicheroUnico::strFileExt(const QString& valor)
 {
@@ -29,8 +32,9 @@ void clsFicheroUnico::strPath(const QString& valor)
     m_strPath = FuncionesBasicas::strAddBS(valor);
 }
 
-QString clsFicheroUnico::strCrear(const QVariant& p_strPath, const QVariant& p_strPrefijo, const QVariant& p_intLongitud,
-                                  const QVariant& p_strFileExt, const QVariant& p_intCodigoInicio)
+QString clsFicheroUnico::strCrear(const QVariant& p_strPath, const QVariant& p_strPrefijo,
+                                  const QVariant& p_intLongitud, const QVariant& p_strFileExt,
+                                  const QVariant& p_intCodigoInicio)
 {
     if (m_booAbierto)
         return QString();
@@ -46,8 +50,8 @@ QString clsFicheroUnico::strCrear(const QVariant& p_strPath, const QVariant& p_s
         int32_t numero = p_intCodigoInicio.isValid() ? vb::CLng(p_intCodigoInicio) : 0;
 
         const int digitos = intLongitud - int(strPrefijo.size());
-        if (FuncionesBasicas::booStrVacio(m_strPath) || !QFileInfo(win::NativePath(m_strPath)).isDir()
-            || intLongitud == 0 || digitos < 1)
+        if (FuncionesBasicas::booStrVacio(m_strPath) || !QFileInfo(win::NativePath(m_strPath)).isDir() ||
+            intLongitud == 0 || digitos < 1)
             return QString();
         // The highest number is a 32-bit whole number: more than nine digits overflow it.
         if (digitos > 9)
@@ -58,7 +62,8 @@ QString clsFicheroUnico::strCrear(const QVariant& p_strPath, const QVariant& p_s
         maximo -= 1;
 
         for (;;) {
-            const QString codigo = FuncionesBasicas::strAlinNumeroDer(vb::CStr(numero), int16_t(digitos), QStringLiteral("0"));
+            const QString codigo =
+                FuncionesBasicas::strAlinNumeroDer(vb::CStr(numero), int16_t(digitos), QStringLiteral("0"));
             const QString nombre = strPrefijo + codigo + m_strFileExt;
             const QString ruta = m_strPath + nombre;
             // Created exclusively when missing; an existing file is emptied only once it is ours.

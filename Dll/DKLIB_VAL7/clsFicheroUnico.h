@@ -2,8 +2,8 @@
 // Finds the first free name "prefix + zero-padded number + extension" in a folder and holds that
 // file, locked against every other holder, until it is closed or deleted; the end of the object
 // deletes it. Separate processes sharing a folder each get a different name this way.
-#include "win/FileLock.h"
 #include "vb/Collection.h"
+#include "win/FileLock.h"
 
 #include <QString>
 #include <QVariant>

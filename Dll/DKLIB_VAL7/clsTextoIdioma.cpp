@@ -12,7 +12,10 @@ void clsTextoIdioma::Add(const QString& p_strIdioma, const QString& p_strTexto)
         colTextos->Add(vb::Trim(p_strTexto), p_strIdioma);
 }
 
-int16_t clsTextoIdioma::intCount() const { return colTextos ? int16_t(colTextos->Count()) : int16_t(0); }
+int16_t clsTextoIdioma::intCount() const
+{
+    return colTextos ? int16_t(colTextos->Count()) : int16_t(0);
+}
 
 QString clsTextoIdioma::strTexto(const QString& p_strIdioma) const
 {

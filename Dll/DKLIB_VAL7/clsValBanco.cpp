@@ -52,10 +52,22 @@ int digitoDe(int suma)
 }
 } // namespace
 
-void clsValBanco::strEntidad(const QString& valor) { m_strEntidad = conFormato(valor, 4); }
-void clsValBanco::strSucursal(const QString& valor) { m_strSucursal = conFormato(valor, 4); }
-void clsValBanco::strDC(const QString& valor) { m_strDC = conFormato(valor, 2); }
-void clsValBanco::strCuenta(const QString& valor) { m_strCuenta = conFormato(valor, 10); }
+void clsValBanco::strEntidad(const QString& valor)
+{
+    m_strEntidad = conFormato(valor, 4);
+}
+void clsValBanco::strSucursal(const QString& valor)
+{
+    m_strSucursal = conFormato(valor, 4);
+}
+void clsValBanco::strDC(const QString& valor)
+{
+    m_strDC = conFormato(valor, 2);
+}
+void clsValBanco::strCuenta(const QString& valor)
+{
+    m_strCuenta = conFormato(valor, 10);
+}
 
 bool clsValBanco::booCalcularDC(QString& dc) const
 {

@@ -33,7 +33,8 @@ QString clsValCodISIN::strCalcularControl() const
 bool clsValCodISIN::booValidarControl() const
 {
     // The country part must be two letters (two digits, or anything else, make the code wrong).
-    if (m_strValor.size() < 2 || strLetraANumero(m_strValor.at(0)).isEmpty() || strLetraANumero(m_strValor.at(1)).isEmpty())
+    if (m_strValor.size() < 2 || strLetraANumero(m_strValor.at(0)).isEmpty() ||
+        strLetraANumero(m_strValor.at(1)).isEmpty())
         return false;
     return strCalcularControl() == m_strValor.right(1);
 }

@@ -104,8 +104,8 @@ bool clsValFecha::Analizar()
     return ok;
 }
 
-int clsValFecha::leerParte(int inicio, int maximo, bool admiteSeparador, bool esMes, QString& digitos,
-                           int16_t& cuenta, int16_t& valor, int16_t error)
+int clsValFecha::leerParte(int inicio, int maximo, bool admiteSeparador, bool esMes, QString& digitos, int16_t& cuenta,
+                           int16_t& valor, int16_t error)
 {
     if (!m_val.booValor_Iniciado() || inicio == 0)
         return 0;
@@ -332,18 +332,24 @@ QString clsValFecha::strFecha_aaaammdd() const
 QString clsValFecha::strFecha() const
 {
     switch (m_Formato) {
-    case tipffDDMMAAAA: return strFecha_ddmmaaaa();
-    case tipffaaaammdd: return strFecha_aaaammdd();
-    default: return {};
+    case tipffDDMMAAAA:
+        return strFecha_ddmmaaaa();
+    case tipffaaaammdd:
+        return strFecha_aaaammdd();
+    default:
+        return {};
     }
 }
 
 QString clsValFecha::strFechaS() const
 {
     switch (m_Formato) {
-    case tipffDDMMAAAA: return strFechaS_ddmmaaaa();
-    case tipffaaaammdd: return strFechaS_aaaammdd();
-    default: return {};
+    case tipffDDMMAAAA:
+        return strFechaS_ddmmaaaa();
+    case tipffaaaammdd:
+        return strFechaS_aaaammdd();
+    default:
+        return {};
     }
 }
 

@@ -1,7 +1,7 @@
 #include "DKLIB_VAL7/clsValMatricula.h"
 
-#include "vb/Conversions.h"
 #include "DKLIB_VAL7/General.h"
+#include "vb/Conversions.h"
 
 namespace DKLIB_VAL7 {
 
@@ -232,7 +232,8 @@ bool clsValMatricula::ValidarProvincia()
             if (!m_val.booValor_Iniciado() || !fmt())
                 return;
             const QString provincia = vb::Trim(m_strPrefijo);
-            if (m_strSufijo.size() != 3 && m_strPrefijo.size() == 2 && General::booExisteClave(colProvincias, provincia))
+            if (m_strSufijo.size() != 3 && m_strPrefijo.size() == 2 &&
+                General::booExisteClave(colProvincias, provincia))
                 m_strProvincia = provincia;
             if (m_strProvincia.isEmpty())
                 return;
@@ -273,7 +274,9 @@ void clsValMatricula::strSeparadores_Validos(const QString& valor)
             m_strSeparadores_Validos = valor;
             m_val.Reanalizar([&](const QString& v) { strValor(v); });
         },
-        [&](int numero, const QString& d) { TratarErrorInterno(QStringLiteral("Let_strSeparadores_Validos"), numero, d); });
+        [&](int numero, const QString& d) {
+            TratarErrorInterno(QStringLiteral("Let_strSeparadores_Validos"), numero, d);
+        });
 }
 
 } // namespace DKLIB_VAL7

@@ -3,8 +3,8 @@
 // and a suffix of up to three letters, with an optional separator after the prefix. The layout the
 // parts form is recognised, and for the provincial layouts the prefix must be a provincial code.
 // The text is taken exactly as given; lower-case letters are no letters here.
-#include "vb/Collection.h"
 #include "DKLIB_VAL7/clsValTexto.h"
+#include "vb/Collection.h"
 
 #include <QString>
 #include <cstdint>

@@ -168,7 +168,9 @@ bool clsValNIF::AnalizarComoNif()
                 m_strLetra_Control = kLetrasNif.mid(int(resto) - 1, 1);
             ok = true;
         },
-        [&](int numero, const QString& d) { TratarErrorInterno(QStringLiteral("[ValNif] AnalizarComoNif"), numero, d); });
+        [&](int numero, const QString& d) {
+            TratarErrorInterno(QStringLiteral("[ValNif] AnalizarComoNif"), numero, d);
+        });
     return ok;
 }
 
@@ -218,7 +220,9 @@ bool clsValNIF::AnalizarComoCif()
             m_strLetra_Control = kLetrasCif.mid(control, 1);
             ok = true;
         },
-        [&](int numero, const QString& d) { TratarErrorInterno(QStringLiteral("[ValNif] AnalizarComoCif"), numero, d); });
+        [&](int numero, const QString& d) {
+            TratarErrorInterno(QStringLiteral("[ValNif] AnalizarComoCif"), numero, d);
+        });
     return ok;
 }
 
@@ -270,27 +274,78 @@ bool clsValNIF::marca(QChar tipo, bool personaJuridica) const
     return personaJuridica ? booPJ() : booPF();
 }
 
-bool clsValNIF::booPFNormal() const { return marca(u'0', false); }
-bool clsValNIF::booPFMenorDeEdad() const { return marca(u'K', false); }
-bool clsValNIF::booPFResidenteEnExtranjero() const { return marca(u'L', false); }
+bool clsValNIF::booPFNormal() const
+{
+    return marca(u'0', false);
+}
+bool clsValNIF::booPFMenorDeEdad() const
+{
+    return marca(u'K', false);
+}
+bool clsValNIF::booPFResidenteEnExtranjero() const
+{
+    return marca(u'L', false);
+}
 bool clsValNIF::booPFExtranjeroConNie() const
 {
     return booPFExtranjeroConNie_X() || booPFExtranjeroConNie_Y() || booPFExtranjeroConNie_Z();
 }
-bool clsValNIF::booPFExtranjeroConNie_X() const { return marca(u'X', false); }
-bool clsValNIF::booPFExtranjeroConNie_Y() const { return marca(u'Y', false); }
-bool clsValNIF::booPFExtranjeroConNie_Z() const { return marca(u'Z', false); }
-bool clsValNIF::booPFExtranjeroConNieNoResidente() const { return marca(u'M', false); }
-bool clsValNIF::booPFExtranjeroSinNie() const { return marca(u'T', false); }
-bool clsValNIF::booPJSociedadAnonima() const { return marca(u'A', true); }
-bool clsValNIF::booPJSociedadLimitada() const { return marca(u'B', true); }
-bool clsValNIF::booPJSociedadColectiva() const { return marca(u'C', true); }
-bool clsValNIF::booPJSociedadComanditaria() const { return marca(u'D', true); }
-bool clsValNIF::booPJComunidadDeBienes() const { return marca(u'E', true); }
-bool clsValNIF::booPJSociedadCooperativa() const { return marca(u'F', true); }
-bool clsValNIF::booPJAsociacion() const { return marca(u'G', true); }
-bool clsValNIF::booPJSociedadCivil() const { return marca(u'J', true); }
-bool clsValNIF::booPJComunidadDePropietarios() const { return marca(u'H', true); }
+bool clsValNIF::booPFExtranjeroConNie_X() const
+{
+    return marca(u'X', false);
+}
+bool clsValNIF::booPFExtranjeroConNie_Y() const
+{
+    return marca(u'Y', false);
+}
+bool clsValNIF::booPFExtranjeroConNie_Z() const
+{
+    return marca(u'Z', false);
+}
+bool clsValNIF::booPFExtranjeroConNieNoResidente() const
+{
+    return marca(u'M', false);
+}
+bool clsValNIF::booPFExtranjeroSinNie() const
+{
+    return marca(u'T', false);
+}
+bool clsValNIF::booPJSociedadAnonima() const
+{
+    return marca(u'A', true);
+}
+bool clsValNIF::booPJSociedadLimitada() const
+{
+    return marca(u'B', true);
+}
+bool clsValNIF::booPJSociedadColectiva() const
+{
+    return marca(u'C', true);
+}
+bool clsValNIF::booPJSociedadComanditaria() const
+{
+    return marca(u'D', true);
+}
+bool clsValNIF::booPJComunidadDeBienes() const
+{
+    return marca(u'E', true);
+}
+bool clsValNIF::booPJSociedadCooperativa() const
+{
+    return marca(u'F', true);
+}
+bool clsValNIF::booPJAsociacion() const
+{
+    return marca(u'G', true);
+}
+bool clsValNIF::booPJSociedadCivil() const
+{
+    return marca(u'J', true);
+}
+bool clsValNIF::booPJComunidadDePropietarios() const
+{
+    return marca(u'H', true);
+}
 bool clsValNIF::booPJEntidadRegimenAtribucionRentas() const
 {
     return booPJComunidadDeBienes() || booPJSociedadCivil();
@@ -299,16 +354,37 @@ bool clsValNIF::booPJEntidadNoResidente() const
 {
     return marca(u'N', true) || booPJEstablecimientoNOResidente();
 }
-bool clsValNIF::booPJCorporacionLocal() const { return marca(u'P', true); }
-bool clsValNIF::booPJOrganismoAutonomo() const { return marca(u'Q', true); }
-bool clsValNIF::booPJOrganoDeLaAdministracion() const { return marca(u'S', true); }
+bool clsValNIF::booPJCorporacionLocal() const
+{
+    return marca(u'P', true);
+}
+bool clsValNIF::booPJOrganismoAutonomo() const
+{
+    return marca(u'Q', true);
+}
+bool clsValNIF::booPJOrganoDeLaAdministracion() const
+{
+    return marca(u'S', true);
+}
 bool clsValNIF::booPJOrganismoEstatalLocal() const
 {
     return booPJCorporacionLocal() || booPJOrganismoAutonomo() || booPJOrganoDeLaAdministracion();
 }
-bool clsValNIF::booPJUnionTemporalEmpresas() const { return marca(u'U', true); }
-bool clsValNIF::booPJOtrasAsociaciones() const { return marca(u'V', true); }
-bool clsValNIF::booPJEstablecimientoNOResidente() const { return marca(u'W', true); }
-bool clsValNIF::booPJInstitucionReligiosa() const { return marca(u'R', true); }
+bool clsValNIF::booPJUnionTemporalEmpresas() const
+{
+    return marca(u'U', true);
+}
+bool clsValNIF::booPJOtrasAsociaciones() const
+{
+    return marca(u'V', true);
+}
+bool clsValNIF::booPJEstablecimientoNOResidente() const
+{
+    return marca(u'W', true);
+}
+bool clsValNIF::booPJInstitucionReligiosa() const
+{
+    return marca(u'R', true);
+}
 
 } // namespace DKLIB_VAL7

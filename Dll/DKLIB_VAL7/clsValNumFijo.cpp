@@ -1,7 +1,7 @@
 #include "DKLIB_VAL7/clsValNumFijo.h"
 
-#include "vb/Conversions.h"
 #include "Comun/FuncionesBasicas.h"
+#include "vb/Conversions.h"
 
 namespace DKLIB_VAL7 {
 

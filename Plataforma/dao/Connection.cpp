@@ -1,7 +1,7 @@
 #include "dao/Connection.h"
 
-#include "vb/Currency.h"
 #include "dao/Recordset.h"
+#include "vb/Currency.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -55,7 +55,10 @@ bool bloquear(int fd, short type)
     return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
 }
 
-QByteArray utf8(const QString& s) { return s.toUtf8(); }
+QByteArray utf8(const QString& s)
+{
+    return s.toUtf8();
+}
 
 void bindValue(sqlite3_stmt* stmt, int i, const QVariant& v)
 {
@@ -64,7 +67,9 @@ void bindValue(sqlite3_stmt* stmt, int i, const QVariant& v)
         return;
     }
     switch (v.typeId()) {
-    case QMetaType::Bool: sqlite3_bind_int(stmt, i, v.toBool() ? -1 : 0); return;
+    case QMetaType::Bool:
+        sqlite3_bind_int(stmt, i, v.toBool() ? -1 : 0);
+        return;
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Short:
@@ -75,9 +80,13 @@ void bindValue(sqlite3_stmt* stmt, int i, const QVariant& v)
     case QMetaType::Long:
     case QMetaType::LongLong:
     case QMetaType::ULong:
-    case QMetaType::ULongLong: sqlite3_bind_int64(stmt, i, v.toLongLong()); return;
+    case QMetaType::ULongLong:
+        sqlite3_bind_int64(stmt, i, v.toLongLong());
+        return;
     case QMetaType::Double:
-    case QMetaType::Float: sqlite3_bind_double(stmt, i, v.toDouble()); return;
+    case QMetaType::Float:
+        sqlite3_bind_double(stmt, i, v.toDouble());
+        return;
     case QMetaType::QDate: {
         const QByteArray b = v.toDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
         sqlite3_bind_text(stmt, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
@@ -85,7 +94,8 @@ void bindValue(sqlite3_stmt* stmt, int i, const QVariant& v)
     }
     case QMetaType::QDateTime: {
         const QDateTime dt = v.toDateTime();
-        const QString f = dt.time() == QTime(0, 0) ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("yyyy-MM-dd hh:mm:ss");
+        const QString f =
+            dt.time() == QTime(0, 0) ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("yyyy-MM-dd hh:mm:ss");
         const QByteArray b = dt.toString(f).toUtf8();
         sqlite3_bind_text(stmt, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
         return;
@@ -95,7 +105,8 @@ void bindValue(sqlite3_stmt* stmt, int i, const QVariant& v)
         sqlite3_bind_blob(stmt, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
         return;
     }
-    default: break;
+    default:
+        break;
     }
     if (v.userType() == qMetaTypeId<vb::Currency>()) {
         sqlite3_bind_double(stmt, i, v.value<vb::Currency>().ToDouble());
@@ -136,7 +147,8 @@ void adjuntar(Connection& con, Statement& st, const ExternalDatabase& ext, const
     st.attached << ext.alias;
     st.locks.push_back(std::move(lock));
     // The attached file must be a database: reading its schema tells.
-    const QByteArray check = utf8(QStringLiteral("SELECT count(*) FROM ") + SqliteName(ext.alias) + QStringLiteral(".sqlite_master"));
+    const QByteArray check =
+        utf8(QStringLiteral("SELECT count(*) FROM ") + SqliteName(ext.alias) + QStringLiteral(".sqlite_master"));
     rc = sqlite3_exec(con.db, check.constData(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         const int ext_rc = sqlite3_extended_errcode(con.db) & 0xff;
@@ -252,7 +264,7 @@ void Connection::Close()
 }
 
 std::unique_ptr<Statement> Prepare(Connection& con, const QString& sql, const QVariantList& posicionales,
-                                    const QVariantList& declarados, const QString& source, bool enlazar)
+                                   const QVariantList& declarados, const QString& source, bool enlazar)
 {
     con.Check();
     const TranslatedQuery t = TranslateSql(sql);
@@ -314,8 +326,8 @@ std::unique_ptr<Statement> Prepare(Connection& con, const QString& sql, const QV
             if (k < 1 || k > posicionales.size())
                 RaiseJet(errTooFewParameters, name, source);
             bindValue(st->stmt, i, posicionales[k - 1]);
-        } else if (name.startsWith(QLatin1String(":p")) && name.mid(2).toInt() >= 1
-                   && name.mid(2).toInt() <= declarados.size()) {
+        } else if (name.startsWith(QLatin1String(":p")) && name.mid(2).toInt() >= 1 &&
+                   name.mid(2).toInt() <= declarados.size()) {
             bindValue(st->stmt, i, declarados[name.mid(2).toInt() - 1]);
         } else {
             RaiseJet(errTooFewParameters, name, source);
@@ -372,8 +384,14 @@ QStringList schemaNames(sqlite3* db, const char* type)
 }
 } // namespace
 
-QStringList TableNames(sqlite3* db) { return schemaNames(db, "table"); }
-QStringList ViewNames(sqlite3* db) { return schemaNames(db, "view"); }
+QStringList TableNames(sqlite3* db)
+{
+    return schemaNames(db, "table");
+}
+QStringList ViewNames(sqlite3* db)
+{
+    return schemaNames(db, "view");
+}
 
 bool HasQueryTable(sqlite3* db)
 {

@@ -42,8 +42,8 @@ struct Statement {
     sqlite3* db = nullptr;
     sqlite3_stmt* stmt = nullptr;
     StatementKind clase = StatementKind::Other;
-    QStringList attached;                                   // attached schema names
-    std::vector<std::unique_ptr<DatabaseFileLock>> locks;  // locks of the attached files
+    QStringList attached;                                 // attached schema names
+    std::vector<std::unique_ptr<DatabaseFileLock>> locks; // locks of the attached files
     ~Statement() { Release(); }
     // Finalizes the statement and detaches its files.
     void Release();
@@ -67,8 +67,8 @@ struct Connection {
 // Translates, attaches the files it names, prepares and binds one statement. `posicionales` fill the
 // "?" placeholders in order; `declarados` the parameters of a PARAMETERS clause.
 std::unique_ptr<Statement> Prepare(Connection& con, const QString& sql, const QVariantList& posicionales,
-                                    const QVariantList& declarados = {},
-                                    const QString& source = QStringLiteral("DAO.Database"), bool enlazar = true);
+                                   const QVariantList& declarados = {},
+                                   const QString& source = QStringLiteral("DAO.Database"), bool enlazar = true);
 
 // Runs a prepared statement that returns no rows; returns the rows changed.
 int RunStatement(Connection& con, Statement& st, const QString& source);

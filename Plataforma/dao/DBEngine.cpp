@@ -86,9 +86,10 @@ DatabasePtr DBEngine::OpenDatabase(const QString& name, bool exclusive, bool rea
     rc = sqlite3_exec(con->db, "SELECT count(*) FROM main.sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         const int code = sqlite3_extended_errcode(con->db) & 0xff;
-        vb::RuntimeError err = code == SQLITE_NOTADB || code == SQLITE_CORRUPT
-                                   ? vb::RuntimeError(errUnrecognizedFormat, JetDescription(errUnrecognizedFormat, name), kSource)
-                                   : SqliteError(con->db, rc, StatementKind::Other, kSource);
+        vb::RuntimeError err =
+            code == SQLITE_NOTADB || code == SQLITE_CORRUPT
+                ? vb::RuntimeError(errUnrecognizedFormat, JetDescription(errUnrecognizedFormat, name), kSource)
+                : SqliteError(con->db, rc, StatementKind::Other, kSource);
         con->Close();
         throw err;
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The database layer in one include.
-#include "dao/DBEngine.h"
 #include "dao/Constants.h"
+#include "dao/DBEngine.h"
 #include "dao/Database.h"
 #include "dao/JetErrors.h"
 #include "dao/QueryDef.h"

@@ -76,12 +76,30 @@ Database::~Database()
     Close();
 }
 
-QString Database::Name() const { return m_con->ruta; }
-bool Database::IsOpen() const { return m_con->db != nullptr; }
-bool Database::Exclusive() const { return m_con->exclusiva; }
-bool Database::ReadOnly() const { return m_con->readOnly; }
-sqlite3* Database::Handle() const { return m_con->db; }
-int Database::RecordsAffected() const { return m_con->rowsAffected; }
+QString Database::Name() const
+{
+    return m_con->ruta;
+}
+bool Database::IsOpen() const
+{
+    return m_con->db != nullptr;
+}
+bool Database::Exclusive() const
+{
+    return m_con->exclusiva;
+}
+bool Database::ReadOnly() const
+{
+    return m_con->readOnly;
+}
+sqlite3* Database::Handle() const
+{
+    return m_con->db;
+}
+int Database::RecordsAffected() const
+{
+    return m_con->rowsAffected;
+}
 
 void Database::Execute(const QString& sql, int options)
 {
@@ -210,7 +228,8 @@ QueryDefPtr Database::CreateQueryDef(const QString& name, const QString& sql)
             auto st = detail::Prepare(*m_con, sql, {}, {}, kSource, false);
             const QString text = QString::fromUtf8(sqlite3_sql(st->stmt));
             st->Release();
-            const QByteArray create = (QStringLiteral("CREATE VIEW ") + SqliteName(name) + QStringLiteral(" AS ") + text).toUtf8();
+            const QByteArray create =
+                (QStringLiteral("CREATE VIEW ") + SqliteName(name) + QStringLiteral(" AS ") + text).toUtf8();
             detail::ExecuteDirect(m_con->db, create.constData());
         }
         if (!detail::HasQueryTable(m_con->db))

@@ -14,7 +14,9 @@ struct sqlite3;
 
 namespace dao {
 
-namespace detail { struct Connection; }
+namespace detail {
+struct Connection;
+}
 
 class Database {
 public:

@@ -8,14 +8,18 @@ QString JetDescription(int number, const QString& argument)
 {
     QString t;
     switch (number) {
-    case errNoCurrentRecord: t = QStringLiteral("No hay ningún registro activo."); break;
+    case errNoCurrentRecord:
+        t = QStringLiteral("No hay ningún registro activo.");
+        break;
     case errDuplicateKey:
         t = QStringLiteral("Los cambios solicitados en la tabla no se realizaron correctamente porque crearían "
                            "valores duplicados en el índice, clave principal o relación. Cambie los datos en el "
                            "campo o los campos que contienen datos duplicados, quite el índice o vuelva a definirlo "
                            "para permitir entradas duplicadas e inténtelo de nuevo.");
         break;
-    case errFileNotFound: t = QStringLiteral("No se encuentra el archivo '|'."); break;
+    case errFileNotFound:
+        t = QStringLiteral("No se encuentra el archivo '|'.");
+        break;
     case errReadOnly:
         t = QStringLiteral("No se puede actualizar. La base de datos o el objeto es de sólo lectura.");
         break;
@@ -23,44 +27,72 @@ QString JetDescription(int number, const QString& argument)
         t = QStringLiteral("No se puede abrir la base de datos '|'. Puede que no sea una base de datos reconocida "
                            "por la aplicación o que el archivo esté dañado.");
         break;
-    case errNullInKey: t = QStringLiteral("El índice o la clave principal no puede contener un valor nulo."); break;
-    case errTooFewParameters: t = QStringLiteral("Pocos parámetros. Se esperaba un valor para '|'."); break;
-    case errSelectQuery: t = QStringLiteral("No se puede ejecutar una consulta de selección."); break;
+    case errNullInKey:
+        t = QStringLiteral("El índice o la clave principal no puede contener un valor nulo.");
+        break;
+    case errTooFewParameters:
+        t = QStringLiteral("Pocos parámetros. Se esperaba un valor para '|'.");
+        break;
+    case errSelectQuery:
+        t = QStringLiteral("No se puede ejecutar una consulta de selección.");
+        break;
     case errTableNotFound:
         t = QStringLiteral("El motor de base de datos no puede encontrar la tabla o consulta de entrada '|'. "
                            "Asegúrese de que existe y de que su nombre está escrito correctamente.");
         break;
-    case errCharactersAfterEnd: t = QStringLiteral("Se encontraron caracteres después del final de la instrucción SQL."); break;
+    case errCharactersAfterEnd:
+        t = QStringLiteral("Se encontraron caracteres después del final de la instrucción SQL.");
+        break;
     case errRelatedRecords:
         t = argument.isEmpty()
-                ? QStringLiteral("No se puede eliminar o cambiar el registro porque otra tabla contiene registros relacionados.")
-                : QStringLiteral("No se puede eliminar o cambiar el registro porque la tabla '|' contiene registros relacionados.");
+                ? QStringLiteral(
+                      "No se puede eliminar o cambiar el registro porque otra tabla contiene registros relacionados.")
+                : QStringLiteral("No se puede eliminar o cambiar el registro porque la tabla '|' contiene registros "
+                                 "relacionados.");
         break;
     case errRelatedRecordRequired:
-        t = argument.isEmpty()
-                ? QStringLiteral("No se puede agregar o cambiar el registro porque se necesita un registro relacionado en otra tabla.")
-                : QStringLiteral("No se puede agregar o cambiar el registro porque se necesita un registro relacionado en la tabla '|'.");
+        t = argument.isEmpty() ? QStringLiteral("No se puede agregar o cambiar el registro porque se necesita un "
+                                                "registro relacionado en otra tabla.")
+                               : QStringLiteral("No se puede agregar o cambiar el registro porque se necesita un "
+                                                "registro relacionado en la tabla '|'.");
         break;
-    case errDatabaseExists: t = QStringLiteral("La base de datos '|' ya existe."); break;
-    case errOperationNotSupported: t = QStringLiteral("La operación no es válida para este tipo de objeto."); break;
-    case errLocked: t = QStringLiteral("No se pudo actualizar; bloqueado actualmente por otro usuario. |"); break;
-    case errItemNotFound: t = QStringLiteral("Elemento no encontrado en esta colección. |"); break;
+    case errDatabaseExists:
+        t = QStringLiteral("La base de datos '|' ya existe.");
+        break;
+    case errOperationNotSupported:
+        t = QStringLiteral("La operación no es válida para este tipo de objeto.");
+        break;
+    case errLocked:
+        t = QStringLiteral("No se pudo actualizar; bloqueado actualmente por otro usuario. |");
+        break;
+    case errItemNotFound:
+        t = QStringLiteral("Elemento no encontrado en esta colección. |");
+        break;
     case errInUse:
         t = QStringLiteral("No se puede abrir la base de datos '|': está abierta en modo exclusivo por otro usuario, "
                            "o la ha pedido en modo exclusivo y otro usuario la tiene abierta. Inténtelo de nuevo "
                            "cuando la base de datos esté disponible.");
         break;
-    case errUnrecognizedFormat: t = QStringLiteral("Formato de base de datos '|' no reconocido."); break;
+    case errUnrecognizedFormat:
+        t = QStringLiteral("Formato de base de datos '|' no reconocido.");
+        break;
     case errUnknownField:
         t = QStringLiteral("La instrucción INSERT INTO contiene el siguiente nombre de campo desconocido: '|'. "
                            "Asegúrese de que ha escrito el nombre correctamente e inténtelo de nuevo.");
         break;
     case errInvalidStatement:
-        t = QStringLiteral("Instrucción SQL no válida; se esperaba 'DELETE', 'INSERT', 'PROCEDURE', 'SELECT' o 'UPDATE'.");
+        t = QStringLiteral(
+            "Instrucción SQL no válida; se esperaba 'DELETE', 'INSERT', 'PROCEDURE', 'SELECT' o 'UPDATE'.");
         break;
-    case errObjectExists: t = QStringLiteral("El objeto '|' ya existe."); break;
-    case errInvalidObject: t = QStringLiteral("El objeto no es válido o ya no está establecido."); break;
-    default: t = QStringLiteral("Error reservado (|); no hay ningún mensaje para este error."); break;
+    case errObjectExists:
+        t = QStringLiteral("El objeto '|' ya existe.");
+        break;
+    case errInvalidObject:
+        t = QStringLiteral("El objeto no es válido o ya no está establecido.");
+        break;
+    default:
+        t = QStringLiteral("Error reservado (|); no hay ningún mensaje para este error.");
+        break;
     }
     t.replace(QLatin1Char('|'), argument);
     return t.trimmed();

@@ -9,7 +9,7 @@ struct sqlite3;
 namespace dao {
 
 enum JetError : int {
-    errReserved = 3000,          // anything without a number of its own
+    errReserved = 3000, // anything without a number of its own
     errNoCurrentRecord = 3021,
     errDuplicateKey = 3022,
     errFileNotFound = 3024,
@@ -38,7 +38,8 @@ enum JetError : int {
 QString JetDescription(int number, const QString& argument = {});
 
 // Raises error `number` with its description.
-[[noreturn]] void RaiseJet(int number, const QString& argument = {}, const QString& source = QStringLiteral("DAO.Database"));
+[[noreturn]] void RaiseJet(int number, const QString& argument = {},
+                           const QString& source = QStringLiteral("DAO.Database"));
 
 // What a statement does, for the error of a broken relation (3200 when deleting, else 3201).
 enum class StatementKind { Other, Select, Insert, Update, Delete };

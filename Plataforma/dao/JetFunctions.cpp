@@ -28,8 +28,8 @@ UCollator* collator()
 int compareUtf8(void*, int n1, const void* s1, int n2, const void* s2)
 {
     UErrorCode status = U_ZERO_ERROR;
-    UCollationResult r = ucol_strcollUTF8(collator(), static_cast<const char*>(s1), n1,
-                                          static_cast<const char*>(s2), n2, &status);
+    UCollationResult r =
+        ucol_strcollUTF8(collator(), static_cast<const char*>(s1), n1, static_cast<const char*>(s2), n2, &status);
     if (U_FAILURE(status))
         return 0;
     return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : 0);
@@ -47,20 +47,26 @@ void resultText(sqlite3_context* ctx, const QString& s)
     sqlite3_result_text(ctx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
 }
 
-bool isNull(sqlite3_value* v) { return sqlite3_value_type(v) == SQLITE_NULL; }
+bool isNull(sqlite3_value* v)
+{
+    return sqlite3_value_type(v) == SQLITE_NULL;
+}
 
 // Text form of a value as "&" and CStr give it: "," as decimal separator.
 QString textForm(sqlite3_value* v)
 {
     switch (sqlite3_value_type(v)) {
-    case SQLITE_NULL: return {};
-    case SQLITE_INTEGER: return QString::number(sqlite3_value_int64(v));
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER:
+        return QString::number(sqlite3_value_int64(v));
     case SQLITE_FLOAT: {
         QString s = QString::number(sqlite3_value_double(v), 'g', 15);
         s.replace(QLatin1Char('.'), QLatin1Char(','));
         return s;
     }
-    default: return textArg(v);
+    default:
+        return textArg(v);
     }
 }
 
@@ -83,9 +89,12 @@ double valOf(const QString& text)
 double numberOf(sqlite3_value* v)
 {
     switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER: return double(sqlite3_value_int64(v));
-    case SQLITE_FLOAT: return sqlite3_value_double(v);
-    case SQLITE_NULL: return 0;
+    case SQLITE_INTEGER:
+        return double(sqlite3_value_int64(v));
+    case SQLITE_FLOAT:
+        return sqlite3_value_double(v);
+    case SQLITE_NULL:
+        return 0;
     default: {
         QString s = textArg(v).trimmed();
         s.remove(QLatin1Char('.'));
@@ -108,13 +117,16 @@ bool isNumericText(const QString& text)
 bool truthOf(sqlite3_value* v)
 {
     switch (sqlite3_value_type(v)) {
-    case SQLITE_NULL: return false;
-    case SQLITE_INTEGER: return sqlite3_value_int64(v) != 0;
-    case SQLITE_FLOAT: return sqlite3_value_double(v) != 0;
+    case SQLITE_NULL:
+        return false;
+    case SQLITE_INTEGER:
+        return sqlite3_value_int64(v) != 0;
+    case SQLITE_FLOAT:
+        return sqlite3_value_double(v) != 0;
     default: {
         const QString s = textArg(v).trimmed();
-        if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
-            || s.compare(QLatin1String("verdadero"), Qt::CaseInsensitive) == 0)
+        if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
+            s.compare(QLatin1String("verdadero"), Qt::CaseInsensitive) == 0)
             return true;
         return numberOf(v) != 0;
     }
@@ -171,43 +183,56 @@ void fnText1(sqlite3_context* ctx, int, sqlite3_value** argv)
         resultText(ctx, F(textForm(argv[0])));
 }
 
-QString upper(const QString& s) { return s.toUpper(); }
-QString lower(const QString& s) { return s.toLower(); }
+QString upper(const QString& s)
+{
+    return s.toUpper();
+}
+QString lower(const QString& s)
+{
+    return s.toLower();
+}
 QString trimBlanks(const QString& s)
 {
     int b = 0, e = int(s.size());
-    while (b < e && s[b] == QLatin1Char(' ')) ++b;
-    while (e > b && s[e - 1] == QLatin1Char(' ')) --e;
+    while (b < e && s[b] == QLatin1Char(' '))
+        ++b;
+    while (e > b && s[e - 1] == QLatin1Char(' '))
+        --e;
     return s.mid(b, e - b);
 }
 QString ltrimBlanks(const QString& s)
 {
     int b = 0;
-    while (b < s.size() && s[b] == QLatin1Char(' ')) ++b;
+    while (b < s.size() && s[b] == QLatin1Char(' '))
+        ++b;
     return s.mid(b);
 }
 QString rtrimBlanks(const QString& s)
 {
     int e = int(s.size());
-    while (e > 0 && s[e - 1] == QLatin1Char(' ')) --e;
+    while (e > 0 && s[e - 1] == QLatin1Char(' '))
+        --e;
     return s.left(e);
 }
 
 void fnLeft(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    if (isNull(argv[0])) return sqlite3_result_null(ctx);
+    if (isNull(argv[0]))
+        return sqlite3_result_null(ctx);
     resultText(ctx, textForm(argv[0]).left(qMax(0, int(numberOf(argv[1])))));
 }
 
 void fnRight(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    if (isNull(argv[0])) return sqlite3_result_null(ctx);
+    if (isNull(argv[0]))
+        return sqlite3_result_null(ctx);
     resultText(ctx, textForm(argv[0]).right(qMax(0, int(numberOf(argv[1])))));
 }
 
 void fnMid(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
-    if (isNull(argv[0])) return sqlite3_result_null(ctx);
+    if (isNull(argv[0]))
+        return sqlite3_result_null(ctx);
     const int start = int(numberOf(argv[1]));
     if (start < 1) {
         sqlite3_result_error(ctx, "Llamada a procedimiento o argumento no válidos (Mid)", -1);
@@ -219,17 +244,22 @@ void fnMid(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 
 void fnLen(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    if (isNull(argv[0])) return sqlite3_result_null(ctx);
+    if (isNull(argv[0]))
+        return sqlite3_result_null(ctx);
     sqlite3_result_int(ctx, int(textForm(argv[0]).size()));
 }
 
 void fnVal(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    if (isNull(argv[0])) return sqlite3_result_null(ctx);
+    if (isNull(argv[0]))
+        return sqlite3_result_null(ctx);
     switch (sqlite3_value_type(argv[0])) {
     case SQLITE_INTEGER:
-    case SQLITE_FLOAT: sqlite3_result_value(ctx, argv[0]); return;
-    default: resultNumber(ctx, valOf(textArg(argv[0])));
+    case SQLITE_FLOAT:
+        sqlite3_result_value(ctx, argv[0]);
+        return;
+    default:
+        resultNumber(ctx, valOf(textArg(argv[0])));
     }
 }
 
@@ -238,9 +268,14 @@ void fnIsNumeric(sqlite3_context* ctx, int, sqlite3_value** argv)
     bool r = false;
     switch (sqlite3_value_type(argv[0])) {
     case SQLITE_INTEGER:
-    case SQLITE_FLOAT: r = true; break;
-    case SQLITE_NULL: r = false; break;
-    default: r = isNumericText(textArg(argv[0]));
+    case SQLITE_FLOAT:
+        r = true;
+        break;
+    case SQLITE_NULL:
+        r = false;
+        break;
+    default:
+        r = isNumericText(textArg(argv[0]));
     }
     sqlite3_result_int(ctx, r ? -1 : 0);
 }
@@ -257,14 +292,17 @@ void fnInStr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         start = int(numberOf(argv[0]));
         a = 1;
     }
-    if (isNull(argv[a]) || isNull(argv[a + 1])) return sqlite3_result_null(ctx);
+    if (isNull(argv[a]) || isNull(argv[a + 1]))
+        return sqlite3_result_null(ctx);
     const QString s = textForm(argv[a]), f = textForm(argv[a + 1]);
     if (start < 1) {
         sqlite3_result_error(ctx, "Llamada a procedimiento o argumento no válidos (InStr)", -1);
         return;
     }
-    if (start > s.size() + 1 && !f.isEmpty()) return sqlite3_result_int(ctx, 0);
-    if (f.isEmpty()) return sqlite3_result_int(ctx, start <= s.size() + 1 ? start : 0);
+    if (start > s.size() + 1 && !f.isEmpty())
+        return sqlite3_result_int(ctx, 0);
+    if (f.isEmpty())
+        return sqlite3_result_int(ctx, start <= s.size() + 1 ? start : 0);
     sqlite3_result_int(ctx, int(s.indexOf(f, start - 1, Qt::CaseInsensitive)) + 1);
 }
 
@@ -278,7 +316,10 @@ void fnCStr(sqlite3_context* ctx, int, sqlite3_value** argv)
 }
 
 // Rounds halves to the even neighbour, as CLng and CInt do.
-double roundEven(double d) { return std::nearbyint(d); }
+double roundEven(double d)
+{
+    return std::nearbyint(d);
+}
 
 void fnCLng(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
@@ -328,20 +369,23 @@ void fnCCur(sqlite3_context* ctx, int, sqlite3_value** argv)
 
 void fnInt(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    if (isNull(argv[0])) return sqlite3_result_null(ctx);
+    if (isNull(argv[0]))
+        return sqlite3_result_null(ctx);
     resultNumber(ctx, std::floor(numberOf(argv[0])));
 }
 
 void fnFix(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    if (isNull(argv[0])) return sqlite3_result_null(ctx);
+    if (isNull(argv[0]))
+        return sqlite3_result_null(ctx);
     resultNumber(ctx, std::trunc(numberOf(argv[0])));
 }
 
 // LIKE of the engine; SQLite calls like(pattern, text).
 void fnLike(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    if (isNull(argv[0]) || isNull(argv[1])) return sqlite3_result_null(ctx);
+    if (isNull(argv[0]) || isNull(argv[1]))
+        return sqlite3_result_null(ctx);
     sqlite3_result_int(ctx, JetLike(textForm(argv[1]), textForm(argv[0])) ? 1 : 0);
 }
 

@@ -10,11 +10,13 @@
 
 namespace dao {
 
-namespace detail { struct Connection; }
+namespace detail {
+struct Connection;
+}
 
 struct Parameter {
     QString Name;
-    QString Type;   // the declared type, upper-cased ("TEXT", "LONG" ...)
+    QString Type; // the declared type, upper-cased ("TEXT", "LONG" ...)
     QVariant Value;
 };
 
@@ -46,7 +48,7 @@ private:
     QString m_name;
     QString m_sql;
     QList<Parameter> m_params;
-    std::vector<bool> m_set;  // whether each parameter was given a value
+    std::vector<bool> m_set; // whether each parameter was given a value
 };
 using QueryDefPtr = std::shared_ptr<QueryDef>;
 

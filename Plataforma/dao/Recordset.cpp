@@ -1,9 +1,9 @@
 #include "dao/Recordset.h"
 
 #include "dao/Connection.h"
+#include "dao/JetFunctions.h"
 #include "vb/Conversions.h"
 #include "vb/Currency.h"
-#include "dao/JetFunctions.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -23,18 +23,26 @@ int kindOf(int type)
 {
     switch (type) {
     case dbText:
-    case dbMemo: return kText;
+    case dbMemo:
+        return kText;
     case dbLong:
     case dbInteger:
-    case dbByte: return kInteger;
-    case dbCurrency: return kCurrency;
+    case dbByte:
+        return kInteger;
+    case dbCurrency:
+        return kCurrency;
     case dbDouble:
-    case dbSingle: return kDouble;
-    case dbDate: return kDate;
-    case dbBoolean: return kBoolean;
+    case dbSingle:
+        return kDouble;
+    case dbDate:
+        return kDate;
+    case dbBoolean:
+        return kBoolean;
     case dbBinary:
-    case dbLongBinary: return kBinary;
-    default: return kDynamic;
+    case dbLongBinary:
+        return kBinary;
+    default:
+        return kDynamic;
     }
 }
 
@@ -53,11 +61,14 @@ QVariant integer(sqlite3_int64 v)
 QVariant dynamicValue(sqlite3_stmt* s, int i, int type)
 {
     switch (type) {
-    case SQLITE_INTEGER: return integer(sqlite3_column_int64(s, i));
-    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(s, i));
+    case SQLITE_INTEGER:
+        return integer(sqlite3_column_int64(s, i));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(s, i));
     case SQLITE_BLOB:
         return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(s, i)), sqlite3_column_bytes(s, i)));
-    default: return QVariant(text(s, i));
+    default:
+        return QVariant(text(s, i));
     }
 }
 
@@ -113,9 +124,14 @@ bool numeric(const QVariant& v, double& d)
     case QMetaType::ULongLong:
     case QMetaType::Short:
     case QMetaType::Double:
-    case QMetaType::Float: d = v.toDouble(); return true;
-    case QMetaType::Bool: d = v.toBool() ? -1 : 0; return true;
-    default: break;
+    case QMetaType::Float:
+        d = v.toDouble();
+        return true;
+    case QMetaType::Bool:
+        d = v.toBool() ? -1 : 0;
+        return true;
+    default:
+        break;
     }
     if (v.userType() == qMetaTypeId<vb::Currency>()) {
         d = v.value<vb::Currency>().ToDouble();
@@ -143,7 +159,7 @@ bool sameValue(const QVariant& a, const QVariant& b)
 } // namespace
 
 RecordsetPtr MakeRecordset(const std::shared_ptr<detail::Connection>& con, std::unique_ptr<detail::Statement> st,
-                            int type, bool forward)
+                           int type, bool forward)
 {
     return RecordsetPtr(new Recordset(con, std::move(st), type, forward));
 }
@@ -175,10 +191,19 @@ Recordset::Recordset(std::shared_ptr<detail::Connection> con, std::unique_ptr<de
             m_fields[i].Type = dbText;
             if (!m_atEnd) {
                 switch (sqlite3_column_type(s, i)) {
-                case SQLITE_INTEGER: m_fields[i].Type = dbLong; m_fields[i].Size = 4; break;
-                case SQLITE_FLOAT: m_fields[i].Type = dbDouble; m_fields[i].Size = 8; break;
-                case SQLITE_BLOB: m_fields[i].Type = dbLongBinary; break;
-                default: break;
+                case SQLITE_INTEGER:
+                    m_fields[i].Type = dbLong;
+                    m_fields[i].Size = 4;
+                    break;
+                case SQLITE_FLOAT:
+                    m_fields[i].Type = dbDouble;
+                    m_fields[i].Size = 8;
+                    break;
+                case SQLITE_BLOB:
+                    m_fields[i].Type = dbLongBinary;
+                    break;
+                default:
+                    break;
                 }
             }
         }

@@ -15,7 +15,7 @@ namespace dao {
 namespace detail {
 struct Connection;
 struct Statement;
-}
+} // namespace detail
 
 class Recordset;
 using RecordsetPtr = std::shared_ptr<Recordset>;
@@ -56,9 +56,9 @@ public:
     const QList<Field>& Fields() const { return m_fields; }
     // Index of a field by name without regard to case; -1 when there is none.
     int FieldIndex(const QString& name) const;
-    // Value of a field of the current record: vb::Null() (a QVariant holding nullptr) for Null, else QString, int, qlonglong,
-    // double, bool, vb::Currency, QDate or QDateTime by the field's type. Error 3265 for a field that
-    // does not exist, 3021 when there is no current record.
+    // Value of a field of the current record: vb::Null() (a QVariant holding nullptr) for Null, else QString, int,
+    // qlonglong, double, bool, vb::Currency, QDate or QDateTime by the field's type. Error 3265 for a field that does
+    // not exist, 3021 when there is no current record.
     QVariant Value(int index) const;
     QVariant Value(const QString& name) const;
 
@@ -66,7 +66,7 @@ private:
     friend struct detail::Connection;
     Recordset(std::shared_ptr<detail::Connection> con, std::unique_ptr<detail::Statement> st, int type, bool forward);
     friend RecordsetPtr MakeRecordset(const std::shared_ptr<detail::Connection>& con,
-                                       std::unique_ptr<detail::Statement> st, int type, bool forward);
+                                      std::unique_ptr<detail::Statement> st, int type, bool forward);
     void check() const;
     void stepForward();
     QVariant columnValue(int index) const;
@@ -90,6 +90,6 @@ private:
 
 // Creates a record set over a prepared statement (used by Database and QueryDef).
 RecordsetPtr MakeRecordset(const std::shared_ptr<detail::Connection>& con, std::unique_ptr<detail::Statement> st,
-                            int type, bool forward);
+                           int type, bool forward);
 
 } // namespace dao

@@ -17,13 +17,19 @@ enum class K { Space, Ident, Name, String, Number, Param, Op, LParen, RParen, Co
 
 struct Tok {
     K k;
-    QString text;   // the source text (for Name: the name inside the brackets; for String: the value)
-    QString out;    // what is written
+    QString text; // the source text (for Name: the name inside the brackets; for String: the value)
+    QString out;  // what is written
     bool removed = false;
 };
 
-bool identStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
-bool identPart(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); }
+bool identStart(QChar c)
+{
+    return c.isLetter() || c == QLatin1Char('_');
+}
+bool identPart(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
+}
 
 QString quoteString(const QString& value)
 {
@@ -55,10 +61,13 @@ bool dateLiteral(const QString& inner, QString& out)
         m = mt.captured(2).toInt();
         d = mt.captured(3).toInt();
     }
-    QString s = QStringLiteral("%1-%2-%3").arg(y, 4, 10, QLatin1Char('0')).arg(m, 2, 10, QLatin1Char('0'))
+    QString s = QStringLiteral("%1-%2-%3")
+                    .arg(y, 4, 10, QLatin1Char('0'))
+                    .arg(m, 2, 10, QLatin1Char('0'))
                     .arg(d, 2, 10, QLatin1Char('0'));
     if (!mt.captured(4).isEmpty())
-        s += QStringLiteral(" %1:%2:%3").arg(mt.captured(4).toInt(), 2, 10, QLatin1Char('0'))
+        s += QStringLiteral(" %1:%2:%3")
+                 .arg(mt.captured(4).toInt(), 2, 10, QLatin1Char('0'))
                  .arg(mt.captured(5).toInt(), 2, 10, QLatin1Char('0'))
                  .arg(mt.captured(6).toInt(), 2, 10, QLatin1Char('0'));
     out = quoteString(s);
@@ -75,12 +84,14 @@ std::vector<Tok> tokenize(const QString& s)
         const QChar c = s[i];
         if (c.isSpace()) {
             int j = i;
-            while (j < n && s[j].isSpace()) ++j;
+            while (j < n && s[j].isSpace())
+                ++j;
             push(K::Space, s.mid(i, j - i), s.mid(i, j - i));
             i = j;
         } else if (c == QLatin1Char('-') && i + 1 < n && s[i + 1] == QLatin1Char('-')) {
             int j = int(s.indexOf(QLatin1Char('\n'), i));
-            if (j < 0) j = n;
+            if (j < 0)
+                j = n;
             push(K::Space, QStringLiteral(" "), QStringLiteral(" "));
             i = j;
         } else if (c == QLatin1Char('/') && i + 1 < n && s[i + 1] == QLatin1Char('*')) {
@@ -90,7 +101,8 @@ std::vector<Tok> tokenize(const QString& s)
             i = j;
         } else if (c == QLatin1Char('[')) {
             int j = int(s.indexOf(QLatin1Char(']'), i + 1));
-            if (j < 0) j = n;
+            if (j < 0)
+                j = n;
             const QString name = s.mid(i + 1, j - i - 1);
             push(K::Name, name, SqliteName(name));
             i = qMin(n, j + 1);
@@ -122,20 +134,24 @@ std::vector<Tok> tokenize(const QString& s)
             }
         } else if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < n && s[i + 1].isDigit())) {
             int j = i;
-            while (j < n && (s[j].isDigit() || s[j] == QLatin1Char('.'))) ++j;
+            while (j < n && (s[j].isDigit() || s[j] == QLatin1Char('.')))
+                ++j;
             if (j < n && (s[j] == QLatin1Char('e') || s[j] == QLatin1Char('E'))) {
                 int k = j + 1;
-                if (k < n && (s[k] == QLatin1Char('+') || s[k] == QLatin1Char('-'))) ++k;
+                if (k < n && (s[k] == QLatin1Char('+') || s[k] == QLatin1Char('-')))
+                    ++k;
                 if (k < n && s[k].isDigit()) {
                     j = k;
-                    while (j < n && s[j].isDigit()) ++j;
+                    while (j < n && s[j].isDigit())
+                        ++j;
                 }
             }
             push(K::Number, s.mid(i, j - i), s.mid(i, j - i));
             i = j;
         } else if (identStart(c)) {
             int j = i;
-            while (j < n && identPart(s[j])) ++j;
+            while (j < n && identPart(s[j]))
+                ++j;
             push(K::Ident, s.mid(i, j - i), s.mid(i, j - i));
             i = j;
         } else if (c == QLatin1Char('?')) {
@@ -143,7 +159,8 @@ std::vector<Tok> tokenize(const QString& s)
             ++i;
         } else if ((c == QLatin1Char(':') || c == QLatin1Char('@')) && i + 1 < n && identStart(s[i + 1])) {
             int j = i + 1;
-            while (j < n && identPart(s[j])) ++j;
+            while (j < n && identPart(s[j]))
+                ++j;
             push(K::Param, s.mid(i, j - i), s.mid(i, j - i));
             i = j;
         } else if (c == QLatin1Char('(')) {
@@ -175,12 +192,12 @@ std::vector<Tok> tokenize(const QString& s)
 const QSet<QString>& jetFunctions()
 {
     static const QSet<QString> f = {
-        QStringLiteral("IIF"), QStringLiteral("NZ"), QStringLiteral("UCASE"), QStringLiteral("LCASE"),
-        QStringLiteral("TRIM"), QStringLiteral("LTRIM"), QStringLiteral("RTRIM"), QStringLiteral("LEFT"),
-        QStringLiteral("RIGHT"), QStringLiteral("MID"), QStringLiteral("LEN"), QStringLiteral("VAL"),
+        QStringLiteral("IIF"),       QStringLiteral("NZ"),     QStringLiteral("UCASE"), QStringLiteral("LCASE"),
+        QStringLiteral("TRIM"),      QStringLiteral("LTRIM"),  QStringLiteral("RTRIM"), QStringLiteral("LEFT"),
+        QStringLiteral("RIGHT"),     QStringLiteral("MID"),    QStringLiteral("LEN"),   QStringLiteral("VAL"),
         QStringLiteral("ISNUMERIC"), QStringLiteral("ISNULL"), QStringLiteral("INSTR"), QStringLiteral("CSTR"),
-        QStringLiteral("CLNG"), QStringLiteral("CINT"), QStringLiteral("CDBL"), QStringLiteral("CCUR"),
-        QStringLiteral("INT"), QStringLiteral("FIX"),
+        QStringLiteral("CLNG"),      QStringLiteral("CINT"),   QStringLiteral("CDBL"),  QStringLiteral("CCUR"),
+        QStringLiteral("INT"),       QStringLiteral("FIX"),
     };
     return f;
 }
@@ -189,9 +206,9 @@ const QSet<QString>& jetFunctions()
 const QStringList& numericFunctions()
 {
     static const QStringList f = {
-        QStringLiteral("JET_VAL("), QStringLiteral("JET_LEN("), QStringLiteral("JET_INSTR("),
+        QStringLiteral("JET_VAL("),  QStringLiteral("JET_LEN("),  QStringLiteral("JET_INSTR("),
         QStringLiteral("JET_CLNG("), QStringLiteral("JET_CINT("), QStringLiteral("JET_CDBL("),
-        QStringLiteral("JET_CCUR("), QStringLiteral("JET_INT("), QStringLiteral("JET_FIX("),
+        QStringLiteral("JET_CCUR("), QStringLiteral("JET_INT("),  QStringLiteral("JET_FIX("),
     };
     return f;
 }
@@ -201,9 +218,10 @@ const QString kCollateJet = QStringLiteral(" COLLATE JET");
 const QSet<QString>& textFunctions()
 {
     static const QSet<QString> f = {
-        QStringLiteral("JET_IIF"), QStringLiteral("JET_NZ"), QStringLiteral("JET_UCASE"), QStringLiteral("JET_LCASE"),
-        QStringLiteral("JET_TRIM"), QStringLiteral("JET_LTRIM"), QStringLiteral("JET_RTRIM"), QStringLiteral("JET_LEFT"),
-        QStringLiteral("JET_RIGHT"), QStringLiteral("JET_MID"), QStringLiteral("JET_CSTR"),
+        QStringLiteral("JET_IIF"),   QStringLiteral("JET_NZ"),   QStringLiteral("JET_UCASE"),
+        QStringLiteral("JET_LCASE"), QStringLiteral("JET_TRIM"), QStringLiteral("JET_LTRIM"),
+        QStringLiteral("JET_RTRIM"), QStringLiteral("JET_LEFT"), QStringLiteral("JET_RIGHT"),
+        QStringLiteral("JET_MID"),   QStringLiteral("JET_CSTR"),
     };
     return f;
 }
@@ -212,16 +230,16 @@ const QSet<QString>& textFunctions()
 const QSet<QString>& boundaryWords()
 {
     static const QSet<QString> w = {
-        QStringLiteral("SELECT"), QStringLiteral("FROM"), QStringLiteral("WHERE"), QStringLiteral("AND"),
-        QStringLiteral("OR"), QStringLiteral("NOT"), QStringLiteral("LIKE"), QStringLiteral("IN"),
-        QStringLiteral("IS"), QStringLiteral("BETWEEN"), QStringLiteral("AS"), QStringLiteral("ORDER"),
-        QStringLiteral("GROUP"), QStringLiteral("BY"), QStringLiteral("HAVING"), QStringLiteral("ON"),
-        QStringLiteral("JOIN"), QStringLiteral("INNER"), QStringLiteral("OUTER"), QStringLiteral("LEFT"),
-        QStringLiteral("RIGHT"), QStringLiteral("CROSS"), QStringLiteral("UNION"), QStringLiteral("ALL"),
-        QStringLiteral("DISTINCT"), QStringLiteral("SET"), QStringLiteral("VALUES"), QStringLiteral("INTO"),
-        QStringLiteral("INSERT"), QStringLiteral("UPDATE"), QStringLiteral("DELETE"), QStringLiteral("WHEN"),
-        QStringLiteral("THEN"), QStringLiteral("ELSE"), QStringLiteral("END"), QStringLiteral("CASE"),
-        QStringLiteral("ASC"), QStringLiteral("DESC"), QStringLiteral("LIMIT"), QStringLiteral("ESCAPE"),
+        QStringLiteral("SELECT"),   QStringLiteral("FROM"),    QStringLiteral("WHERE"),  QStringLiteral("AND"),
+        QStringLiteral("OR"),       QStringLiteral("NOT"),     QStringLiteral("LIKE"),   QStringLiteral("IN"),
+        QStringLiteral("IS"),       QStringLiteral("BETWEEN"), QStringLiteral("AS"),     QStringLiteral("ORDER"),
+        QStringLiteral("GROUP"),    QStringLiteral("BY"),      QStringLiteral("HAVING"), QStringLiteral("ON"),
+        QStringLiteral("JOIN"),     QStringLiteral("INNER"),   QStringLiteral("OUTER"),  QStringLiteral("LEFT"),
+        QStringLiteral("RIGHT"),    QStringLiteral("CROSS"),   QStringLiteral("UNION"),  QStringLiteral("ALL"),
+        QStringLiteral("DISTINCT"), QStringLiteral("SET"),     QStringLiteral("VALUES"), QStringLiteral("INTO"),
+        QStringLiteral("INSERT"),   QStringLiteral("UPDATE"),  QStringLiteral("DELETE"), QStringLiteral("WHEN"),
+        QStringLiteral("THEN"),     QStringLiteral("ELSE"),    QStringLiteral("END"),    QStringLiteral("CASE"),
+        QStringLiteral("ASC"),      QStringLiteral("DESC"),    QStringLiteral("LIMIT"),  QStringLiteral("ESCAPE"),
         QStringLiteral("EXISTS"),
     };
     return w;
@@ -237,9 +255,9 @@ const QSet<QString>& reservedNames()
 
 const QSet<QString>& textTypes()
 {
-    static const QSet<QString> w = {QStringLiteral("TEXT"), QStringLiteral("VARCHAR"), QStringLiteral("CHAR"),
-                                    QStringLiteral("CHARACTER"), QStringLiteral("STRING"), QStringLiteral("NVARCHAR"),
-                                    QStringLiteral("NCHAR"), QStringLiteral("ALPHANUMERIC")};
+    static const QSet<QString> w = {
+        QStringLiteral("TEXT"),   QStringLiteral("VARCHAR"),  QStringLiteral("CHAR"),  QStringLiteral("CHARACTER"),
+        QStringLiteral("STRING"), QStringLiteral("NVARCHAR"), QStringLiteral("NCHAR"), QStringLiteral("ALPHANUMERIC")};
     return w;
 }
 
@@ -269,7 +287,7 @@ public:
 
 private:
     std::vector<Tok> toks;
-    std::vector<int> match;   // index of the matching parenthesis, -1 when none
+    std::vector<int> match; // index of the matching parenthesis, -1 when none
     std::vector<int> depth;
     TranslatedQuery r;
 
@@ -277,13 +295,15 @@ private:
     int nextSig(int i) const
     {
         for (int j = i + 1; j < int(toks.size()); ++j)
-            if (live(j)) return j;
+            if (live(j))
+                return j;
         return -1;
     }
     int prevSig(int i) const
     {
         for (int j = i - 1; j >= 0; --j)
-            if (live(j)) return j;
+            if (live(j))
+                return j;
         return -1;
     }
     QString upper(int i) const { return i >= 0 && toks[i].k == K::Ident ? toks[i].text.toUpper() : QString(); }
@@ -385,9 +405,9 @@ private:
                     t.out = QStringLiteral("0");
                 } else if (u == QLatin1String("DISTINCTROW")) {
                     t.out = QStringLiteral("DISTINCT");
-                } else if (u == QLatin1String("TOP") && next >= 0 && toks[next].k == K::Number
-                           && (upper(prev) == QLatin1String("SELECT") || upper(prev) == QLatin1String("DISTINCT")
-                               || upper(prev) == QLatin1String("DISTINCTROW") || upper(prev) == QLatin1String("ALL"))) {
+                } else if (u == QLatin1String("TOP") && next >= 0 && toks[next].k == K::Number &&
+                           (upper(prev) == QLatin1String("SELECT") || upper(prev) == QLatin1String("DISTINCT") ||
+                            upper(prev) == QLatin1String("DISTINCTROW") || upper(prev) == QLatin1String("ALL"))) {
                     const QString n = toks[next].text;
                     t.removed = true;
                     toks[next].removed = true;
@@ -398,8 +418,8 @@ private:
                         if (last >= 0)
                             toks[last].out += QStringLiteral(" LIMIT ") + n;
                     }
-                } else if (u == QLatin1String("IN") && next >= 0 && toks[next].k == K::String && prev >= 0
-                           && (toks[prev].k == K::Name || toks[prev].k == K::Ident)) {
+                } else if (u == QLatin1String("IN") && next >= 0 && toks[next].k == K::String && prev >= 0 &&
+                           (toks[prev].k == K::Name || toks[prev].k == K::Ident)) {
                     const QString path = toks[next].text;
                     QString alias;
                     for (const ExternalDatabase& b : r.externas)
@@ -414,8 +434,8 @@ private:
                     toks[next].removed = true;
                 } else if (reservedNames().contains(u)) {
                     const QString pu = upper(prev);
-                    if (pu != QLatin1String("CREATE") && pu != QLatin1String("UNIQUE") && pu != QLatin1String("DROP")
-                        && pu != QLatin1String("INDEXED"))
+                    if (pu != QLatin1String("CREATE") && pu != QLatin1String("UNIQUE") && pu != QLatin1String("DROP") &&
+                        pu != QLatin1String("INDEXED"))
                         t.out = SqliteName(t.text);
                 }
             } else if (t.k == K::Op && t.text == QLatin1String("*") && upper(prev) == QLatin1String("DELETE")) {
@@ -457,7 +477,11 @@ private:
             return;
         const int close = match[j];
         QStringList keyColumns;
-        struct Column { QString name; int last; bool notNull; };
+        struct Column {
+            QString name;
+            int last;
+            bool notNull;
+        };
         QList<Column> columns;
         int start = j + 1;
         for (int k = j + 1; k <= close; ++k) {
@@ -466,8 +490,8 @@ private:
             const int c = nextSig(start - 1);
             if (c >= 0 && c < k) {
                 const QString cu = upper(c);
-                if (cu == QLatin1String("CONSTRAINT") || cu == QLatin1String("PRIMARY") || cu == QLatin1String("UNIQUE")
-                    || cu == QLatin1String("FOREIGN") || cu == QLatin1String("CHECK")) {
+                if (cu == QLatin1String("CONSTRAINT") || cu == QLatin1String("PRIMARY") ||
+                    cu == QLatin1String("UNIQUE") || cu == QLatin1String("FOREIGN") || cu == QLatin1String("CHECK")) {
                     for (int q = c; q >= 0 && q < k; q = nextSig(q))
                         if (upper(q) == QLatin1String("PRIMARY")) {
                             int key = nextSig(q);
@@ -537,8 +561,8 @@ private:
                     if (!live(i) || depth[i] != 0)
                         continue;
                     const QString w = upper(i);
-                    if (w == QLatin1String("ORDER") || w == QLatin1String("UNION") || w == QLatin1String("INTERSECT")
-                        || w == QLatin1String("EXCEPT"))
+                    if (w == QLatin1String("ORDER") || w == QLatin1String("UNION") || w == QLatin1String("INTERSECT") ||
+                        w == QLatin1String("EXCEPT"))
                         ordered = true;
                 }
                 r.ordenarDistinct = !ordered;
@@ -597,8 +621,10 @@ private:
         if (!amp)
             return joinPieces(ps, b, e);
         size_t lb = b, le = e;
-        while (lb < le && ps[lb].kind == Piece::Space) ++lb;
-        while (le > lb && ps[le - 1].kind == Piece::Space) --le;
+        while (lb < le && ps[lb].kind == Piece::Space)
+            ++lb;
+        while (le > lb && ps[le - 1].kind == Piece::Space)
+            --le;
         QStringList parts;
         size_t start = lb;
         for (size_t i = lb; i <= le; ++i)
@@ -606,8 +632,8 @@ private:
                 parts << joinPieces(ps, start, i).trimmed();
                 start = i + 1;
             }
-        return joinPieces(ps, b, lb) + QStringLiteral("JET_CAT(") + parts.join(QStringLiteral(", ")) + QLatin1Char(')')
-               + kCollateJet + joinPieces(ps, le, e);
+        return joinPieces(ps, b, lb) + QStringLiteral("JET_CAT(") + parts.join(QStringLiteral(", ")) +
+               QLatin1Char(')') + kCollateJet + joinPieces(ps, le, e);
     }
 
     static bool quotedNumber(const QString& s, QString& number)
@@ -653,15 +679,20 @@ private:
                 }
                 break;
             }
-            case K::Space: ps.push_back({Piece::Space, t.out}); break;
+            case K::Space:
+                ps.push_back({Piece::Space, t.out});
+                break;
             case K::Comma:
-            case K::Semi: ps.push_back({Piece::Boundary, t.out}); break;
+            case K::Semi:
+                ps.push_back({Piece::Boundary, t.out});
+                break;
             case K::Op:
                 if (t.text == QLatin1String("&"))
                     ps.push_back({Piece::Amp, t.out});
-                else if (t.text == QLatin1String("=") || t.text == QLatin1String("<>") || t.text == QLatin1String("<")
-                         || t.text == QLatin1String(">") || t.text == QLatin1String("<=") || t.text == QLatin1String(">=")
-                         || t.text == QLatin1String("!=") || t.text == QLatin1String("=="))
+                else if (t.text == QLatin1String("=") || t.text == QLatin1String("<>") ||
+                         t.text == QLatin1String("<") || t.text == QLatin1String(">") ||
+                         t.text == QLatin1String("<=") || t.text == QLatin1String(">=") ||
+                         t.text == QLatin1String("!=") || t.text == QLatin1String("=="))
                     ps.push_back({Piece::Compare, t.out});
                 else
                     ps.push_back({Piece::Atom, t.out});
@@ -672,11 +703,16 @@ private:
                 else
                     ps.push_back({Piece::Atom, t.out});
                 break;
-            default: ps.push_back({Piece::Atom, t.out}); break;
+            default:
+                ps.push_back({Piece::Atom, t.out});
+                break;
             }
         }
         // Segments between splitting pieces.
-        struct Seg { size_t b, e; QString text; };
+        struct Seg {
+            size_t b, e;
+            QString text;
+        };
         std::vector<Seg> segs;
         std::vector<size_t> seps;
         size_t start = 0;

@@ -12,13 +12,13 @@
 namespace dao {
 
 struct DeclaredParameter {
-    QString nombre;  // as declared, without brackets
-    QString tipo;    // the declared type text ("Text", "Long" ...), upper-cased
+    QString nombre; // as declared, without brackets
+    QString tipo;   // the declared type text ("Text", "Long" ...), upper-cased
 };
 
 struct ExternalDatabase {
-    QString alias;   // schema name under which the file is attached
-    QString ruta;    // the file as written in the statement
+    QString alias; // schema name under which the file is attached
+    QString ruta;  // the file as written in the statement
 };
 
 class TranslatedQuery {
@@ -28,9 +28,9 @@ public:
     bool ordenarDistinct = false;
     // INSERT INTO t SELECT ... without a column list: columns are matched by the names of the SELECT.
     bool insertarPorNombre = false;
-    int limite = -1;                            // TOP n of the outer SELECT
-    QList<ExternalDatabase> externas;                // files to attach while the statement runs
-    QList<DeclaredParameter> parametros;       // PARAMETERS; in the text as :p1, :p2 ...
+    int limite = -1;                     // TOP n of the outer SELECT
+    QList<ExternalDatabase> externas;    // files to attach while the statement runs
+    QList<DeclaredParameter> parametros; // PARAMETERS; in the text as :p1, :p2 ...
 
     // The SQLite text. `columnas` is the number of result columns (used when ordenarDistinct);
     // `columnasInsert` the destination columns (used when insertarPorNombre).

@@ -9,9 +9,9 @@ namespace dao {
 
 struct Field {
     QString Name;
-    int Type = dbText;      // dbText, dbMemo, dbLong ... (DaoConstantes.h)
-    int Size = 0;           // characters of a text field, bytes of a number; 0 for memo and binary
-    bool Required = false;  // NOT NULL
+    int Type = dbText;     // dbText, dbMemo, dbLong ... (DaoConstantes.h)
+    int Size = 0;          // characters of a text field, bytes of a number; 0 for memo and binary
+    bool Required = false; // NOT NULL
 };
 
 // Index of the field named `name` (without regard to case), -1 when there is none.
@@ -23,8 +23,8 @@ Field DeclaredType(const QString& declaredType);
 struct TableDef {
     QString Name;
     QList<Field> Fields;
-    QStringList PrimaryKey;   // key columns in key order
-    bool System = false;      // the engine's own tables (names beginning with "MSys")
+    QStringList PrimaryKey; // key columns in key order
+    bool System = false;    // the engine's own tables (names beginning with "MSys")
     int FieldIndex(const QString& name) const { return IndexOfField(Fields, name); }
 };
 

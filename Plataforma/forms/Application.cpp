@@ -12,8 +12,14 @@
 
 namespace forms {
 
-int ToPixels(double twips) { return int(std::lround(twips / TwipsPerPixel)); }
-int ToTwips(int pixels) { return pixels * TwipsPerPixel; }
+int ToPixels(double twips)
+{
+    return int(std::lround(twips / TwipsPerPixel));
+}
+int ToTwips(int pixels)
+{
+    return pixels * TwipsPerPixel;
+}
 
 namespace {
 
@@ -38,19 +44,32 @@ int g_pointer = vbDefault;
 Qt::CursorShape CursorDe(int pointer)
 {
     switch (pointer) {
-    case vbCrosshair: return Qt::CrossCursor;
-    case vbIbeam: return Qt::IBeamCursor;
-    case vbSizeNESW: return Qt::SizeBDiagCursor;
-    case vbSizeNS: return Qt::SizeVerCursor;
-    case vbSizeNWSE: return Qt::SizeFDiagCursor;
-    case vbSizeWE: return Qt::SizeHorCursor;
-    case vbUpArrow: return Qt::UpArrowCursor;
-    case vbHourglass: return Qt::WaitCursor;
-    case vbNoDrop: return Qt::ForbiddenCursor;
-    case vbArrowHourglass: return Qt::BusyCursor;
-    case vbArrowQuestion: return Qt::WhatsThisCursor;
-    case vbSizeAll: return Qt::SizeAllCursor;
-    default: return Qt::ArrowCursor;
+    case vbCrosshair:
+        return Qt::CrossCursor;
+    case vbIbeam:
+        return Qt::IBeamCursor;
+    case vbSizeNESW:
+        return Qt::SizeBDiagCursor;
+    case vbSizeNS:
+        return Qt::SizeVerCursor;
+    case vbSizeNWSE:
+        return Qt::SizeFDiagCursor;
+    case vbSizeWE:
+        return Qt::SizeHorCursor;
+    case vbUpArrow:
+        return Qt::UpArrowCursor;
+    case vbHourglass:
+        return Qt::WaitCursor;
+    case vbNoDrop:
+        return Qt::ForbiddenCursor;
+    case vbArrowHourglass:
+        return Qt::BusyCursor;
+    case vbArrowQuestion:
+        return Qt::WhatsThisCursor;
+    case vbSizeAll:
+        return Qt::SizeAllCursor;
+    default:
+        return Qt::ArrowCursor;
     }
 }
 
@@ -69,9 +88,15 @@ void SetTitle(const QString& title)
     g_titleSet = true;
 }
 
-QString Path() { return QCoreApplication::applicationDirPath(); }
+QString Path()
+{
+    return QCoreApplication::applicationDirPath();
+}
 
-QString EXEName() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName(); }
+QString EXEName()
+{
+    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+}
 
 } // namespace App
 
@@ -89,7 +114,10 @@ int Height()
     return s ? ToTwips(s->geometry().height()) : 0;
 }
 
-int MousePointer() { return g_pointer; }
+int MousePointer()
+{
+    return g_pointer;
+}
 
 void SetMousePointer(int pointer)
 {
@@ -110,7 +138,10 @@ void SetMousePointer(int pointer)
 
 } // namespace Screen
 
-void DoEvents() { QCoreApplication::processEvents(); }
+void DoEvents()
+{
+    QCoreApplication::processEvents();
+}
 
 QFont MakeFont(const QString& name, double size, bool bold, bool italic)
 {
@@ -152,8 +183,8 @@ QString ResolvedFontName(const QFont& font)
     InstallFonts();
     QString family = QFontInfo(font).family();
     for (const FontTwin& t : kTwins) {
-        if (family.compare(QLatin1String(t.twin), Qt::CaseInsensitive) == 0
-            && font.family().compare(QLatin1String(t.name), Qt::CaseInsensitive) == 0)
+        if (family.compare(QLatin1String(t.twin), Qt::CaseInsensitive) == 0 &&
+            font.family().compare(QLatin1String(t.name), Qt::CaseInsensitive) == 0)
             return QString::fromLatin1(t.name);
     }
     return family;

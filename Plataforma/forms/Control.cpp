@@ -1,8 +1,8 @@
 #include "forms/Control.h"
 
 #include "forms/Application.h"
-#include "forms/FormErrors.h"
 #include "forms/Form.h"
+#include "forms/FormErrors.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -17,20 +17,30 @@ QColor ColorFromVB(qint64 vbColor)
     if (vbColor & 0x80000000LL) {
         QPalette pal = QApplication::palette();
         switch (vbColor & 0xFF) {
-        case 0x05: return pal.color(QPalette::Base);
-        case 0x08: return pal.color(QPalette::Text);
-        case 0x0D: return pal.color(QPalette::Highlight);
-        case 0x0E: return pal.color(QPalette::HighlightedText);
-        case 0x11: return pal.color(QPalette::Disabled, QPalette::Text);
-        case 0x12: return pal.color(QPalette::ButtonText);
+        case 0x05:
+            return pal.color(QPalette::Base);
+        case 0x08:
+            return pal.color(QPalette::Text);
+        case 0x0D:
+            return pal.color(QPalette::Highlight);
+        case 0x0E:
+            return pal.color(QPalette::HighlightedText);
+        case 0x11:
+            return pal.color(QPalette::Disabled, QPalette::Text);
+        case 0x12:
+            return pal.color(QPalette::ButtonText);
         case 0x0F:
-        default: return pal.color(QPalette::Button);
+        default:
+            return pal.color(QPalette::Button);
         }
     }
     return QColor(int(vbColor & 0xFF), int((vbColor >> 8) & 0xFF), int((vbColor >> 16) & 0xFF));
 }
 
-qint64 ColorToVB(const QColor& c) { return qint64(c.red()) | (qint64(c.green()) << 8) | (qint64(c.blue()) << 16); }
+qint64 ColorToVB(const QColor& c)
+{
+    return qint64(c.red()) | (qint64(c.green()) << 8) | (qint64(c.blue()) << 16);
+}
 
 // ---- Control ----------------------------------------------------------------------------------
 
@@ -67,7 +77,8 @@ WidgetControl::WidgetControl(const ControlInit& init, QWidget* widget) : Control
     DefineMethod(QStringLiteral("Move"), [this](const QVariantList& a) -> QVariant {
         if (a.isEmpty() || a.size() > 4)
             RaiseError(errWrongArguments, QStringLiteral("Move"));
-        Move(ToInt(a[0]), a.size() > 1 ? ToInt(a[1]) : Top(), a.size() > 2 ? ToInt(a[2]) : -1, a.size() > 3 ? ToInt(a[3]) : -1);
+        Move(ToInt(a[0]), a.size() > 1 ? ToInt(a[1]) : Top(), a.size() > 2 ? ToInt(a[2]) : -1,
+             a.size() > 3 ? ToInt(a[3]) : -1);
         return {};
     });
     DefineMethod(QStringLiteral("Refresh"), [this](const QVariantList&) -> QVariant {
@@ -138,26 +149,34 @@ void WidgetControl::DeclareAppearance()
 {
     DefineProperty(QStringLiteral("BackColor"), &WidgetControl::BackColor, &WidgetControl::SetBackColor);
     DefineProperty(QStringLiteral("ForeColor"), &WidgetControl::ForeColor, &WidgetControl::SetForeColor);
-    DefineProperty(QStringLiteral("FontName"), [this] { return Font().family(); }, [this](const QVariant& v) {
-        QFont f = Font();
-        f.setFamily(ToText(v));
-        SetFont(f);
-    });
-    DefineProperty(QStringLiteral("FontSize"), [this] { return Font().pointSizeF(); }, [this](const QVariant& v) {
-        QFont f = Font();
-        f.setPointSizeF(ToDouble(v));
-        SetFont(f);
-    });
-    DefineProperty(QStringLiteral("FontBold"), [this] { return Font().bold(); }, [this](const QVariant& v) {
-        QFont f = Font();
-        f.setBold(ToBool(v));
-        SetFont(f);
-    });
-    DefineProperty(QStringLiteral("FontItalic"), [this] { return Font().italic(); }, [this](const QVariant& v) {
-        QFont f = Font();
-        f.setItalic(ToBool(v));
-        SetFont(f);
-    });
+    DefineProperty(
+        QStringLiteral("FontName"), [this] { return Font().family(); },
+        [this](const QVariant& v) {
+            QFont f = Font();
+            f.setFamily(ToText(v));
+            SetFont(f);
+        });
+    DefineProperty(
+        QStringLiteral("FontSize"), [this] { return Font().pointSizeF(); },
+        [this](const QVariant& v) {
+            QFont f = Font();
+            f.setPointSizeF(ToDouble(v));
+            SetFont(f);
+        });
+    DefineProperty(
+        QStringLiteral("FontBold"), [this] { return Font().bold(); },
+        [this](const QVariant& v) {
+            QFont f = Font();
+            f.setBold(ToBool(v));
+            SetFont(f);
+        });
+    DefineProperty(
+        QStringLiteral("FontItalic"), [this] { return Font().italic(); },
+        [this](const QVariant& v) {
+            QFont f = Font();
+            f.setItalic(ToBool(v));
+            SetFont(f);
+        });
     DefineProperty(QStringLiteral("MousePointer"), &WidgetControl::MousePointer, &WidgetControl::SetMousePointer);
 }
 
@@ -186,10 +205,22 @@ void WidgetControl::applyTwips(const QRect& t)
         m_widget->setGeometry(pixelRect(t));
 }
 
-int WidgetControl::Left() const { return currentTwips().x(); }
-int WidgetControl::Top() const { return currentTwips().y(); }
-int WidgetControl::Width() const { return currentTwips().width(); }
-int WidgetControl::Height() const { return currentTwips().height(); }
+int WidgetControl::Left() const
+{
+    return currentTwips().x();
+}
+int WidgetControl::Top() const
+{
+    return currentTwips().y();
+}
+int WidgetControl::Width() const
+{
+    return currentTwips().width();
+}
+int WidgetControl::Height() const
+{
+    return currentTwips().height();
+}
 
 void WidgetControl::SetLeft(int twips)
 {
@@ -225,28 +256,40 @@ void WidgetControl::Move(int left, int top, int width, int height)
     applyTwips(QRect(left, top, width < 0 ? t.width() : width, height < 0 ? t.height() : height));
 }
 
-bool WidgetControl::Visible() const { return m_widget && !m_widget->isHidden(); }
+bool WidgetControl::Visible() const
+{
+    return m_widget && !m_widget->isHidden();
+}
 void WidgetControl::SetVisible(bool visible)
 {
     if (m_widget)
         m_widget->setVisible(visible);
 }
 
-bool WidgetControl::Enabled() const { return m_widget && m_widget->isEnabledTo(m_widget->parentWidget()); }
+bool WidgetControl::Enabled() const
+{
+    return m_widget && m_widget->isEnabledTo(m_widget->parentWidget());
+}
 void WidgetControl::SetEnabled(bool enabled)
 {
     if (m_widget)
         m_widget->setEnabled(enabled);
 }
 
-QString WidgetControl::ToolTipText() const { return m_widget ? m_widget->toolTip() : QString(); }
+QString WidgetControl::ToolTipText() const
+{
+    return m_widget ? m_widget->toolTip() : QString();
+}
 void WidgetControl::SetToolTipText(const QString& text)
 {
     if (m_widget)
         m_widget->setToolTip(text);
 }
 
-bool WidgetControl::TabStop() const { return m_widget && (m_widget->focusPolicy() & Qt::TabFocus); }
+bool WidgetControl::TabStop() const
+{
+    return m_widget && (m_widget->focusPolicy() & Qt::TabFocus);
+}
 void WidgetControl::SetTabStop(bool tabStop)
 {
     if (m_widget)
@@ -296,7 +339,10 @@ void WidgetControl::SetForeColor(qint64 vbColor)
     m_widget->setPalette(pal);
 }
 
-QFont WidgetControl::Font() const { return m_widget ? m_widget->font() : QFont(); }
+QFont WidgetControl::Font() const
+{
+    return m_widget ? m_widget->font() : QFont();
+}
 void WidgetControl::SetFont(const QFont& font)
 {
     InstallFonts();
@@ -342,13 +388,14 @@ bool WidgetControl::eventFilter(QObject* watched, QEvent* event)
             break;
         auto* ke = static_cast<QKeyEvent*>(event);
         int code = ke->key();
-        int shift = ((ke->modifiers() & Qt::ShiftModifier) ? 1 : 0) | ((ke->modifiers() & Qt::ControlModifier) ? 2 : 0)
-                    | ((ke->modifiers() & Qt::AltModifier) ? 4 : 0);
+        int shift = ((ke->modifiers() & Qt::ShiftModifier) ? 1 : 0) |
+                    ((ke->modifiers() & Qt::ControlModifier) ? 2 : 0) | ((ke->modifiers() & Qt::AltModifier) ? 4 : 0);
         emit KeyDown(code, shift);
         if (code == 0)
             return true;
         QString text = ke->text();
-        if (text.size() == 1 && (text[0].unicode() >= 32 || text[0] == QLatin1Char('\r') || text[0] == QLatin1Char('\b'))) {
+        if (text.size() == 1 &&
+            (text[0].unicode() >= 32 || text[0] == QLatin1Char('\r') || text[0] == QLatin1Char('\b'))) {
             int ascii = text[0] == QLatin1Char('\r') ? 13 : text[0].unicode();
             int original = ascii;
             emit KeyPress(ascii);

@@ -1,8 +1,8 @@
 #include "forms/Controls.h"
 
 #include "forms/Application.h"
-#include "forms/FormErrors.h"
 #include "forms/Form.h"
+#include "forms/FormErrors.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -44,9 +44,12 @@ namespace {
 Qt::Alignment qtAlignment(int alignment)
 {
     switch (alignment) {
-    case vbRightJustify: return Qt::AlignRight | Qt::AlignVCenter;
-    case vbCenter: return Qt::AlignHCenter | Qt::AlignVCenter;
-    default: return Qt::AlignLeft | Qt::AlignVCenter;
+    case vbRightJustify:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    case vbCenter:
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    default:
+        return Qt::AlignLeft | Qt::AlignVCenter;
     }
 }
 
@@ -106,8 +109,14 @@ void Label::SetAlignment(int alignment)
     m_label->setAlignment(a | Qt::AlignTop);
 }
 
-bool Label::WordWrap() const { return m_label->wordWrap(); }
-void Label::SetWordWrap(bool on) { m_label->setWordWrap(on); }
+bool Label::WordWrap() const
+{
+    return m_label->wordWrap();
+}
+void Label::SetWordWrap(bool on)
+{
+    m_label->setWordWrap(on);
+}
 
 // ---- TextBox ----------------------------------------------------------------------------------
 
@@ -129,8 +138,14 @@ TextBox::TextBox(const ControlInit& init) : WidgetControl(init, new QLineEdit(in
     DefineProperty(QStringLiteral("SelText"), &TextBox::SelText, &TextBox::SetSelText);
 }
 
-QString TextBox::Text() const { return m_edit->text(); }
-void TextBox::SetText(const QString& text) { m_edit->setText(text); }
+QString TextBox::Text() const
+{
+    return m_edit->text();
+}
+void TextBox::SetText(const QString& text)
+{
+    m_edit->setText(text);
+}
 
 void TextBox::SetMaxLength(int length)
 {
@@ -146,8 +161,14 @@ void TextBox::SetAlignment(int alignment)
     m_edit->setAlignment(qtAlignment(alignment));
 }
 
-bool TextBox::Locked() const { return m_edit->isReadOnly(); }
-void TextBox::SetLocked(bool locked) { m_edit->setReadOnly(locked); }
+bool TextBox::Locked() const
+{
+    return m_edit->isReadOnly();
+}
+void TextBox::SetLocked(bool locked)
+{
+    m_edit->setReadOnly(locked);
+}
 
 void TextBox::SetPasswordChar(const QString& c)
 {
@@ -167,7 +188,10 @@ void TextBox::SetSelStart(int start)
     m_edit->setCursorPosition(std::min<int>(start, int(m_edit->text().size())));
 }
 
-int TextBox::SelLength() const { return int(m_edit->selectedText().size()); }
+int TextBox::SelLength() const
+{
+    return int(m_edit->selectedText().size());
+}
 
 void TextBox::SetSelLength(int length)
 {
@@ -177,8 +201,14 @@ void TextBox::SetSelLength(int length)
     m_edit->setSelection(start, std::min<int>(length, int(m_edit->text().size()) - start));
 }
 
-QString TextBox::SelText() const { return m_edit->selectedText(); }
-void TextBox::SetSelText(const QString& text) { m_edit->insert(text); }
+QString TextBox::SelText() const
+{
+    return m_edit->selectedText();
+}
+void TextBox::SetSelText(const QString& text)
+{
+    m_edit->insert(text);
+}
 
 // ---- MultiLineTextBox -------------------------------------------------------------------------
 
@@ -204,7 +234,10 @@ MultiLineTextBox::MultiLineTextBox(const ControlInit& init) : WidgetControl(init
     DefineProperty(QStringLiteral("Locked"), &MultiLineTextBox::Locked, &MultiLineTextBox::SetLocked);
 }
 
-QString MultiLineTextBox::Text() const { return fromQtLines(m_edit->toPlainText()); }
+QString MultiLineTextBox::Text() const
+{
+    return fromQtLines(m_edit->toPlainText());
+}
 
 void MultiLineTextBox::SetText(const QString& text)
 {
@@ -221,8 +254,14 @@ void MultiLineTextBox::SetMaxLength(int length)
     m_maxLength = length;
 }
 
-bool MultiLineTextBox::Locked() const { return m_edit->isReadOnly(); }
-void MultiLineTextBox::SetLocked(bool locked) { m_edit->setReadOnly(locked); }
+bool MultiLineTextBox::Locked() const
+{
+    return m_edit->isReadOnly();
+}
+void MultiLineTextBox::SetLocked(bool locked)
+{
+    m_edit->setReadOnly(locked);
+}
 
 // ---- ButtonControl ----------------------------------------------------------------------------
 
@@ -251,10 +290,12 @@ CommandButton::CommandButton(const ControlInit& init) : ButtonControl(init, new 
     connect(m_button, &QPushButton::clicked, this, [this] { emit Click(); });
     DefineProperty(QStringLiteral("Default"), &CommandButton::Default, &CommandButton::SetDefault);
     DefineProperty(QStringLiteral("Cancel"), &CommandButton::Cancel, &CommandButton::SetCancel);
-    DefineProperty(QStringLiteral("Value"), [] { return false; }, [this](const QVariant& v) {
-        if (ToBool(v))
-            PerformClick();
-    });
+    DefineProperty(
+        QStringLiteral("Value"), [] { return false; },
+        [this](const QVariant& v) {
+            if (ToBool(v))
+                PerformClick();
+        });
 }
 
 namespace {
@@ -309,9 +350,15 @@ void CommandButton::SetCancel(bool on)
     }
 }
 
-void CommandButton::SetPicture(const QPixmap& picture) { m_button->setIcon(QIcon(picture)); }
+void CommandButton::SetPicture(const QPixmap& picture)
+{
+    m_button->setIcon(QIcon(picture));
+}
 
-void CommandButton::PerformClick() { emit Click(); }
+void CommandButton::PerformClick()
+{
+    emit Click();
+}
 
 // ---- CheckBox ---------------------------------------------------------------------------------
 
@@ -330,22 +377,30 @@ CheckBox::CheckBox(const ControlInit& init) : ButtonControl(init, new QCheckBox(
 int CheckBox::Value() const
 {
     switch (m_box->checkState()) {
-    case Qt::Checked: return vbChecked;
-    case Qt::PartiallyChecked: return vbGrayed;
-    default: return vbUnchecked;
+    case Qt::Checked:
+        return vbChecked;
+    case Qt::PartiallyChecked:
+        return vbGrayed;
+    default:
+        return vbUnchecked;
     }
 }
 
 void CheckBox::SetValue(int value)
 {
     switch (value) {
-    case vbUnchecked: m_box->setCheckState(Qt::Unchecked); break;
-    case vbChecked: m_box->setCheckState(Qt::Checked); break;
+    case vbUnchecked:
+        m_box->setCheckState(Qt::Unchecked);
+        break;
+    case vbChecked:
+        m_box->setCheckState(Qt::Checked);
+        break;
     case vbGrayed:
         m_box->setTristate(true);
         m_box->setCheckState(Qt::PartiallyChecked);
         break;
-    default: RaiseError(errInvalidPropertyValue);
+    default:
+        RaiseError(errInvalidPropertyValue);
     }
 }
 
@@ -361,7 +416,10 @@ OptionButton::OptionButton(const ControlInit& init) : ButtonControl(init, new QR
     DefineProperty(QStringLiteral("Value"), &OptionButton::Value, &OptionButton::SetValue);
 }
 
-bool OptionButton::Value() const { return m_button->isChecked(); }
+bool OptionButton::Value() const
+{
+    return m_button->isChecked();
+}
 
 void OptionButton::SetValue(bool value)
 {
@@ -391,8 +449,8 @@ void ListControl::DeclareList()
     DefineIndexedProperty(
         QStringLiteral("ItemData"), 1, [this](const QVariantList& a) -> QVariant { return ItemData(ToInt(a[0])); },
         [this](const QVariantList& a, const QVariant& v) { SetItemData(ToInt(a[0]), ToInt(v)); });
-    DeclareItemMethods([this](const QString& text, int index) { AddItem(text, index); }, [this](int index) { RemoveItem(index); },
-                       [this] { Clear(); });
+    DeclareItemMethods([this](const QString& text, int index) { AddItem(text, index); },
+                       [this](int index) { RemoveItem(index); }, [this] { Clear(); });
 }
 
 void ListControl::checkIndex(int index) const
@@ -503,7 +561,10 @@ void ComboBox::SetStyle(int style)
     }
 }
 
-QString ComboBox::Text() const { return m_combo->isEditable() ? m_combo->currentText() : (current() >= 0 ? text(current()) : QString()); }
+QString ComboBox::Text() const
+{
+    return m_combo->isEditable() ? m_combo->currentText() : (current() >= 0 ? text(current()) : QString());
+}
 
 void ComboBox::SetText(const QString& t)
 {
@@ -523,11 +584,26 @@ void ComboBox::SetText(const QString& t)
     RaiseError(errReadOnlyProperty, QStringLiteral("Text"));
 }
 
-int ComboBox::count() const { return m_combo->count(); }
-QString ComboBox::text(int i) const { return m_combo->itemText(i); }
-void ComboBox::setText(int i, const QString& t) { m_combo->setItemText(i, t); }
-QVariant ComboBox::data(int i) const { return m_combo->itemData(i); }
-void ComboBox::setData(int i, const QVariant& d) { m_combo->setItemData(i, d); }
+int ComboBox::count() const
+{
+    return m_combo->count();
+}
+QString ComboBox::text(int i) const
+{
+    return m_combo->itemText(i);
+}
+void ComboBox::setText(int i, const QString& t)
+{
+    m_combo->setItemText(i, t);
+}
+QVariant ComboBox::data(int i) const
+{
+    return m_combo->itemData(i);
+}
+void ComboBox::setData(int i, const QVariant& d)
+{
+    m_combo->setItemData(i, d);
+}
 
 void ComboBox::insert(int i, const QString& t)
 {
@@ -562,8 +638,14 @@ void ComboBox::clearAll()
         m_combo->setEditText(QString());
 }
 
-int ComboBox::current() const { return m_combo->currentIndex(); }
-void ComboBox::setCurrent(int i) { m_combo->setCurrentIndex(i); }
+int ComboBox::current() const
+{
+    return m_combo->currentIndex();
+}
+void ComboBox::setCurrent(int i)
+{
+    m_combo->setCurrentIndex(i);
+}
 
 // ---- ListBox ----------------------------------------------------------------------------------
 
@@ -590,8 +672,9 @@ void ListBox::SetMultiSelect(int mode)
     if (mode < 0 || mode > 2)
         RaiseError(errInvalidPropertyValue);
     m_multi = mode;
-    m_list->setSelectionMode(mode == 0 ? QAbstractItemView::SingleSelection
-                                       : mode == 1 ? QAbstractItemView::MultiSelection : QAbstractItemView::ExtendedSelection);
+    m_list->setSelectionMode(mode == 0   ? QAbstractItemView::SingleSelection
+                             : mode == 1 ? QAbstractItemView::MultiSelection
+                                         : QAbstractItemView::ExtendedSelection);
 }
 
 bool ListBox::Selected(int index) const
@@ -608,15 +691,36 @@ void ListBox::SetSelected(int index, bool selected)
         m_list->setCurrentRow(index);
 }
 
-int ListBox::SelCount() const { return int(m_list->selectedItems().size()); }
+int ListBox::SelCount() const
+{
+    return int(m_list->selectedItems().size());
+}
 
-QString ListBox::Text() const { return current() >= 0 ? text(current()) : QString(); }
+QString ListBox::Text() const
+{
+    return current() >= 0 ? text(current()) : QString();
+}
 
-int ListBox::count() const { return m_list->count(); }
-QString ListBox::text(int i) const { return m_list->item(i)->text(); }
-void ListBox::setText(int i, const QString& t) { m_list->item(i)->setText(t); }
-QVariant ListBox::data(int i) const { return m_list->item(i)->data(Qt::UserRole); }
-void ListBox::setData(int i, const QVariant& d) { m_list->item(i)->setData(Qt::UserRole, d); }
+int ListBox::count() const
+{
+    return m_list->count();
+}
+QString ListBox::text(int i) const
+{
+    return m_list->item(i)->text();
+}
+void ListBox::setText(int i, const QString& t)
+{
+    m_list->item(i)->setText(t);
+}
+QVariant ListBox::data(int i) const
+{
+    return m_list->item(i)->data(Qt::UserRole);
+}
+void ListBox::setData(int i, const QVariant& d)
+{
+    m_list->item(i)->setData(Qt::UserRole, d);
+}
 
 void ListBox::insert(int i, const QString& t)
 {
@@ -636,7 +740,10 @@ void ListBox::clearAll()
     m_list->clear();
 }
 
-int ListBox::current() const { return m_list->currentRow(); }
+int ListBox::current() const
+{
+    return m_list->currentRow();
+}
 
 void ListBox::setCurrent(int i)
 {
@@ -692,8 +799,14 @@ void PictureBox::SetPicture(const QPixmap& picture)
     m_label->setPixmap(picture);
 }
 
-double PictureBox::TextWidth(const QString& text) const { return forms::TextWidth(text, Font()); }
-double PictureBox::TextHeight(const QString& text) const { return forms::TextHeight(text, Font()); }
+double PictureBox::TextWidth(const QString& text) const
+{
+    return forms::TextWidth(text, Font());
+}
+double PictureBox::TextHeight(const QString& text) const
+{
+    return forms::TextHeight(text, Font());
+}
 
 // ---- Image ------------------------------------------------------------------------------------
 
@@ -728,10 +841,12 @@ Line::Line(const ControlInit& init) : WidgetControl(init, new QFrame(init.contai
     for (const char* p : {"Left", "Top", "Width", "Height", "Move"})
         RemoveMember(QLatin1String(p));
     auto point = [this](const QString& name, int Line::*member) {
-        DefineProperty(name, [this, member] { return this->*member; }, [this, member](const QVariant& v) {
-            this->*member = ToInt(v);
-            place();
-        });
+        DefineProperty(
+            name, [this, member] { return this->*member; },
+            [this, member](const QVariant& v) {
+                this->*member = ToInt(v);
+                place();
+            });
     };
     point(QStringLiteral("X1"), &Line::m_x1);
     point(QStringLiteral("Y1"), &Line::m_y1);
@@ -757,7 +872,8 @@ void Line::place()
     int w = std::abs(m_x2 - m_x1), h = std::abs(m_y2 - m_y1);
     bool vertical = h > w;
     f->setFrameShape(vertical ? QFrame::VLine : QFrame::HLine);
-    f->setGeometry(ToPixels(left), ToPixels(top), vertical ? 2 : std::max(1, ToPixels(w)), vertical ? std::max(1, ToPixels(h)) : 2);
+    f->setGeometry(ToPixels(left), ToPixels(top), vertical ? 2 : std::max(1, ToPixels(w)),
+                   vertical ? std::max(1, ToPixels(h)) : 2);
 }
 
 // ---- Timer ------------------------------------------------------------------------------------
@@ -807,7 +923,10 @@ Menu::Menu(const ControlInit& init) : Control(init)
     DefineProperty(QStringLiteral("Checked"), &Menu::Checked, &Menu::SetChecked);
 }
 
-Menu::~Menu() { delete m_menu; }
+Menu::~Menu()
+{
+    delete m_menu;
+}
 
 QMenu* Menu::SubMenu()
 {
@@ -828,11 +947,26 @@ void Menu::SetCaption(const QString& caption)
         m_menu->setTitle(caption);
 }
 
-bool Menu::Enabled() const { return m_action->isEnabled(); }
-void Menu::SetEnabled(bool enabled) { m_action->setEnabled(enabled); }
-bool Menu::Visible() const { return m_action->isVisible(); }
-void Menu::SetVisible(bool visible) { m_action->setVisible(visible); }
-bool Menu::Checked() const { return m_action->isChecked(); }
+bool Menu::Enabled() const
+{
+    return m_action->isEnabled();
+}
+void Menu::SetEnabled(bool enabled)
+{
+    m_action->setEnabled(enabled);
+}
+bool Menu::Visible() const
+{
+    return m_action->isVisible();
+}
+void Menu::SetVisible(bool visible)
+{
+    m_action->setVisible(visible);
+}
+bool Menu::Checked() const
+{
+    return m_action->isChecked();
+}
 
 void Menu::SetChecked(bool checked)
 {

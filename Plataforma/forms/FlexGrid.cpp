@@ -1,8 +1,8 @@
 #include "forms/FlexGrid.h"
 
-#include "vb/Conversions.h"
 #include "forms/Application.h"
 #include "forms/FormErrors.h"
+#include "vb/Conversions.h"
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
@@ -40,7 +40,8 @@ public:
     QVariant headerData(int section, Qt::Orientation o, int role) const override
     {
         if (role == Qt::DisplayRole) {
-            if (o == Qt::Horizontal && g->m_fixedRows > 0 && !g->m_cells.isEmpty() && section + g->m_fixedCols < g->m_cols)
+            if (o == Qt::Horizontal && g->m_fixedRows > 0 && !g->m_cells.isEmpty() &&
+                section + g->m_fixedCols < g->m_cols)
                 return g->m_cells[0][section + g->m_fixedCols];
             if (o == Qt::Vertical && g->m_fixedCols > 0 && section + g->m_fixedRows < int(g->m_cells.size()))
                 return g->m_cells[section + g->m_fixedRows][0];
@@ -54,7 +55,8 @@ public:
     {
         int a = col < int(g->m_colAlignment.size()) ? g->m_colAlignment[col] : flexAlignGeneral;
         if (a == flexAlignGeneral)
-            return (vb::IsNumeric(text) && !vb::Trim(text).isEmpty() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+            return (vb::IsNumeric(text) && !vb::Trim(text).isEmpty() ? Qt::AlignRight : Qt::AlignLeft) |
+                   Qt::AlignVCenter;
         Qt::Alignment h = a <= 2 ? Qt::AlignLeft : a <= 5 ? Qt::AlignHCenter : Qt::AlignRight;
         int v = a % 3;
         return h | (v == 0 ? Qt::AlignTop : v == 1 ? Qt::AlignVCenter : Qt::AlignBottom);
@@ -120,8 +122,10 @@ int compareCells(const QString& a, const QString& b, int setting)
         return x < y ? -1 : (x > y ? 1 : 0);
     }
     case flexSortStringNoCaseAscending:
-    case flexSortStringNoCaseDescending: return QString::compare(a, b, Qt::CaseInsensitive);
-    default: return QString::compare(a, b, Qt::CaseSensitive);
+    case flexSortStringNoCaseDescending:
+        return QString::compare(a, b, Qt::CaseInsensitive);
+    default:
+        return QString::compare(a, b, Qt::CaseSensitive);
     }
 }
 
@@ -166,21 +170,23 @@ FlexGrid::FlexGrid(const ControlInit& init) : WidgetControl(init, new QTableView
     DefineProperty(QStringLiteral("Redraw"), &FlexGrid::Redraw, &FlexGrid::SetRedraw);
     DefineProperty(QStringLiteral("Sort"), {}, [this](const QVariant& v) { Sort(ToInt(v)); });
     DefineIndexedProperty(
-        QStringLiteral("TextMatrix"), 2, [this](const QVariantList& a) -> QVariant { return TextMatrix(ToInt(a[0]), ToInt(a[1])); },
+        QStringLiteral("TextMatrix"), 2,
+        [this](const QVariantList& a) -> QVariant { return TextMatrix(ToInt(a[0]), ToInt(a[1])); },
         [this](const QVariantList& a, const QVariant& v) { SetTextMatrix(ToInt(a[0]), ToInt(a[1]), ToText(v)); });
     DefineIndexedProperty(
         QStringLiteral("ColWidth"), 1, [this](const QVariantList& a) -> QVariant { return ColWidth(ToInt(a[0])); },
         [this](const QVariantList& a, const QVariant& v) { SetColWidth(ToInt(a[0]), ToInt(v)); });
     DefineIndexedProperty(
-        QStringLiteral("ColAlignment"), 1, [this](const QVariantList& a) -> QVariant { return ColAlignment(ToInt(a[0])); },
+        QStringLiteral("ColAlignment"), 1,
+        [this](const QVariantList& a) -> QVariant { return ColAlignment(ToInt(a[0])); },
         [this](const QVariantList& a, const QVariant& v) { SetColAlignment(ToInt(a[0]), ToInt(v)); });
     DefineIndexedProperty(
         QStringLiteral("RowHeight"), 1, [this](const QVariantList& a) -> QVariant { return RowHeight(ToInt(a[0])); },
         [this](const QVariantList& a, const QVariant& v) { SetRowHeight(ToInt(a[0]), ToInt(v)); });
     DefineIndexedProperty(QStringLiteral("RowIsVisible"), 1,
                           [this](const QVariantList& a) -> QVariant { return RowIsVisible(ToInt(a[0])); });
-    DeclareItemMethods([this](const QString& text, int index) { AddItem(text, index); }, [this](int index) { RemoveItem(index); },
-                       [this] { Clear(); });
+    DeclareItemMethods([this](const QString& text, int index) { AddItem(text, index); },
+                       [this](int index) { RemoveItem(index); }, [this] { Clear(); });
 }
 
 FlexGrid::~FlexGrid() = default;
@@ -215,7 +221,10 @@ void FlexGrid::relayout()
     showSelection();
 }
 
-int FlexGrid::Rows() const { return int(m_cells.size()); }
+int FlexGrid::Rows() const
+{
+    return int(m_cells.size());
+}
 
 void FlexGrid::SetRows(int rows)
 {
@@ -228,7 +237,10 @@ void FlexGrid::SetRows(int rows)
     relayout();
 }
 
-int FlexGrid::Cols() const { return m_cols; }
+int FlexGrid::Cols() const
+{
+    return m_cols;
+}
 
 void FlexGrid::SetCols(int cols)
 {
@@ -248,7 +260,10 @@ void FlexGrid::SetCols(int cols)
     relayout();
 }
 
-int FlexGrid::FixedRows() const { return m_fixedRows; }
+int FlexGrid::FixedRows() const
+{
+    return m_fixedRows;
+}
 
 void FlexGrid::SetFixedRows(int rows)
 {
@@ -258,7 +273,10 @@ void FlexGrid::SetFixedRows(int rows)
     relayout();
 }
 
-int FlexGrid::FixedCols() const { return m_fixedCols; }
+int FlexGrid::FixedCols() const
+{
+    return m_fixedCols;
+}
 
 void FlexGrid::SetFixedCols(int cols)
 {
@@ -499,7 +517,8 @@ void FlexGrid::SetColAlignment(int col, int alignment)
         RaiseError(errInvalidPropertyValue);
     m_colAlignment[col] = alignment;
     if (m_model->rowCount() > 0 && col >= m_fixedCols)
-        emit m_model->dataChanged(m_model->index(0, col - m_fixedCols), m_model->index(m_model->rowCount() - 1, col - m_fixedCols));
+        emit m_model->dataChanged(m_model->index(0, col - m_fixedCols),
+                                  m_model->index(m_model->rowCount() - 1, col - m_fixedCols));
 }
 
 int FlexGrid::RowHeight(int row) const
@@ -563,7 +582,10 @@ void FlexGrid::SetRedraw(bool on)
     m_view->setUpdatesEnabled(on);
 }
 
-void FlexGrid::Refresh() { m_view->viewport()->update(); }
+void FlexGrid::Refresh()
+{
+    m_view->viewport()->update();
+}
 
 void FlexGrid::Sort(int setting)
 {
@@ -581,14 +603,15 @@ void FlexGrid::Sort(int setting)
         return;
     int c1 = std::min(m_col, m_colSel), c2 = std::max(m_col, m_colSel);
     bool descending = setting % 2 == 0;
-    std::stable_sort(m_cells.begin() + first, m_cells.begin() + last + 1, [&](const QStringList& a, const QStringList& b) {
-        for (int c = c1; c <= c2; ++c) {
-            int cmp = compareCells(a[c], b[c], setting);
-            if (cmp != 0)
-                return descending ? cmp > 0 : cmp < 0;
-        }
-        return false;
-    });
+    std::stable_sort(m_cells.begin() + first, m_cells.begin() + last + 1,
+                     [&](const QStringList& a, const QStringList& b) {
+                         for (int c = c1; c <= c2; ++c) {
+                             int cmp = compareCells(a[c], b[c], setting);
+                             if (cmp != 0)
+                                 return descending ? cmp > 0 : cmp < 0;
+                         }
+                         return false;
+                     });
     m_model->reset();
     applyAllColumns();
     showSelection();

@@ -18,9 +18,9 @@ class FlexGridModel;
 // Sort orders of the Sort property.
 enum SortSettings : int {
     flexSortNone = 0,
-    flexSortGenericAscending = 1,  // numbers by value (before texts), texts without case
+    flexSortGenericAscending = 1, // numbers by value (before texts), texts without case
     flexSortGenericDescending = 2,
-    flexSortNumericAscending = 3,  // texts read as numbers (not numbers count as 0)
+    flexSortNumericAscending = 3, // texts read as numbers (not numbers count as 0)
     flexSortNumericDescending = 4,
     flexSortStringNoCaseAscending = 5,
     flexSortStringNoCaseDescending = 6,

@@ -1,8 +1,8 @@
 #include "forms/Form.h"
 
-#include "vb/MessageService.h"
 #include "forms/Application.h"
 #include "forms/FormErrors.h"
+#include "vb/MessageService.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -37,10 +37,14 @@ MDIForm*& mainMdi()
     return mdi;
 }
 
-QString keyOf(const QString& name) { return name.toCaseFolded(); }
+QString keyOf(const QString& name)
+{
+    return name.toCaseFolded();
+}
 
 // An error that escapes an event handler run from the window loop is shown, never thrown through Qt.
-template <class F> void guarded(const QString& where, F&& f)
+template <class F>
+void guarded(const QString& where, F&& f)
 {
     try {
         f();
@@ -108,16 +112,20 @@ Form::Form(const QString& name) : m_name(name)
     DefineProperty(QStringLiteral("Top"), &Form::Top, &Form::SetTop);
     DefineProperty(QStringLiteral("Width"), &Form::Width, &Form::SetWidth);
     DefineProperty(QStringLiteral("Height"), &Form::Height, &Form::SetHeight);
-    DefineProperty(QStringLiteral("ScaleWidth"), [this] { return ScaleWidth(); },
-                   [this](const QVariant& v) { SetClientSize(ToInt(v), ScaleHeight()); });
-    DefineProperty(QStringLiteral("ScaleHeight"), [this] { return ScaleHeight(); },
-                   [this](const QVariant& v) { SetClientSize(ScaleWidth(), ToInt(v)); });
-    DefineProperty(QStringLiteral("Visible"), [this] { return IsVisible(); }, [this](const QVariant& v) {
-        if (ToBool(v))
-            Show();
-        else
-            Hide();
-    });
+    DefineProperty(
+        QStringLiteral("ScaleWidth"), [this] { return ScaleWidth(); },
+        [this](const QVariant& v) { SetClientSize(ToInt(v), ScaleHeight()); });
+    DefineProperty(
+        QStringLiteral("ScaleHeight"), [this] { return ScaleHeight(); },
+        [this](const QVariant& v) { SetClientSize(ScaleWidth(), ToInt(v)); });
+    DefineProperty(
+        QStringLiteral("Visible"), [this] { return IsVisible(); },
+        [this](const QVariant& v) {
+            if (ToBool(v))
+                Show();
+            else
+                Hide();
+        });
     DefineProperty(QStringLiteral("Enabled"), &Form::Enabled, &Form::SetEnabled);
     DefineProperty(QStringLiteral("WindowState"), &Form::WindowState, &Form::SetWindowState);
     DefineProperty(QStringLiteral("MousePointer"), &Form::MousePointer, &Form::SetMousePointer);
@@ -133,7 +141,8 @@ Form::Form(const QString& name) : m_name(name)
     DefineMethod(QStringLiteral("Move"), [this](const QVariantList& a) -> QVariant {
         if (a.isEmpty() || a.size() > 4)
             RaiseError(errWrongArguments, QStringLiteral("Move"));
-        Move(ToInt(a[0]), a.size() > 1 ? ToInt(a[1]) : Top(), a.size() > 2 ? ToInt(a[2]) : -1, a.size() > 3 ? ToInt(a[3]) : -1);
+        Move(ToInt(a[0]), a.size() > 1 ? ToInt(a[1]) : Top(), a.size() > 2 ? ToInt(a[2]) : -1,
+             a.size() > 3 ? ToInt(a[3]) : -1);
         return {};
     });
     DefineMethod(QStringLiteral("Refresh"), [this](const QVariantList&) -> QVariant {
@@ -167,7 +176,10 @@ Form::~Form()
     delete m_window.data();
 }
 
-QList<Form*> Form::Forms() { return loadedForms(); }
+QList<Form*> Form::Forms()
+{
+    return loadedForms();
+}
 
 // ---- Controls ----
 
@@ -193,7 +205,10 @@ void Form::registerControl(Control* c, Control::Factory factory)
     m_controls.append(c);
 }
 
-Control* Form::FindControl(const QString& name) const { return FindControl(name, -1); }
+Control* Form::FindControl(const QString& name) const
+{
+    return FindControl(name, -1);
+}
 
 Control* Form::FindControl(const QString& name, int index) const
 {
@@ -291,11 +306,23 @@ void Form::UnloadControl(const QString& name, int index)
 
 // ---- Window ----
 
-QMainWindow* Form::Window() const { return m_window.data(); }
-QWidget* Form::Client() const { return m_client; }
-QMenuBar* Form::MenuBar() const { return m_window ? m_window->menuBar() : nullptr; }
+QMainWindow* Form::Window() const
+{
+    return m_window.data();
+}
+QWidget* Form::Client() const
+{
+    return m_client;
+}
+QMenuBar* Form::MenuBar() const
+{
+    return m_window ? m_window->menuBar() : nullptr;
+}
 
-QString Form::Caption() const { return m_window ? m_window->windowTitle() : QString(); }
+QString Form::Caption() const
+{
+    return m_window ? m_window->windowTitle() : QString();
+}
 
 void Form::SetCaption(const QString& caption)
 {
@@ -375,13 +402,31 @@ void Form::Move(int left, int top, int width, int height)
     w->resize(std::max(0, ToPixels(width) - dw), std::max(0, ToPixels(height) - dh));
 }
 
-void Form::SetLeft(int twips) { Move(twips, Top()); }
-void Form::SetTop(int twips) { Move(Left(), twips); }
-void Form::SetWidth(int twips) { Move(Left(), Top(), twips, Height()); }
-void Form::SetHeight(int twips) { Move(Left(), Top(), Width(), twips); }
+void Form::SetLeft(int twips)
+{
+    Move(twips, Top());
+}
+void Form::SetTop(int twips)
+{
+    Move(Left(), twips);
+}
+void Form::SetWidth(int twips)
+{
+    Move(Left(), Top(), twips, Height());
+}
+void Form::SetHeight(int twips)
+{
+    Move(Left(), Top(), Width(), twips);
+}
 
-int Form::ScaleWidth() const { return m_client ? ToTwips(m_client->width()) : 0; }
-int Form::ScaleHeight() const { return m_client ? ToTwips(m_client->height()) : 0; }
+int Form::ScaleWidth() const
+{
+    return m_client ? ToTwips(m_client->width()) : 0;
+}
+int Form::ScaleHeight() const
+{
+    return m_client ? ToTwips(m_client->height()) : 0;
+}
 
 void Form::SetClientSize(int widthTwips, int heightTwips)
 {
@@ -391,7 +436,10 @@ void Form::SetClientSize(int widthTwips, int heightTwips)
     QSize client = m_client->size();
     QSize win = m_window->size();
     int extraW = m_window->isVisible() ? win.width() - client.width() : 0;
-    int extraH = m_window->isVisible() ? win.height() - client.height() : (m_window->menuBar() && !m_window->menuBar()->actions().isEmpty() ? m_window->menuBar()->sizeHint().height() : 0);
+    int extraH = m_window->isVisible() ? win.height() - client.height()
+                                       : (m_window->menuBar() && !m_window->menuBar()->actions().isEmpty()
+                                              ? m_window->menuBar()->sizeHint().height()
+                                              : 0);
     m_client->resize(ToPixels(widthTwips), ToPixels(heightTwips));
     m_window->resize(ToPixels(widthTwips) + extraW, ToPixels(heightTwips) + extraH);
     m_hasTwips = false;
@@ -415,14 +463,24 @@ void Form::SetWindowState(int state)
     if (!w)
         return;
     switch (state) {
-    case vbMinimized: w->setWindowState(Qt::WindowMinimized); break;
-    case vbMaximized: w->setWindowState(Qt::WindowMaximized); break;
-    case vbNormal: w->setWindowState(Qt::WindowNoState); break;
-    default: RaiseError(errInvalidPropertyValue);
+    case vbMinimized:
+        w->setWindowState(Qt::WindowMinimized);
+        break;
+    case vbMaximized:
+        w->setWindowState(Qt::WindowMaximized);
+        break;
+    case vbNormal:
+        w->setWindowState(Qt::WindowNoState);
+        break;
+    default:
+        RaiseError(errInvalidPropertyValue);
     }
 }
 
-bool Form::TopMost() const { return m_window && (m_window->windowFlags() & Qt::WindowStaysOnTopHint); }
+bool Form::TopMost() const
+{
+    return m_window && (m_window->windowFlags() & Qt::WindowStaysOnTopHint);
+}
 
 void Form::SetTopMost(bool on)
 {
@@ -434,7 +492,10 @@ void Form::SetTopMost(bool on)
         m_window->show(); // changing the flags hides a window
 }
 
-bool Form::Enabled() const { return m_window && m_window->isEnabled(); }
+bool Form::Enabled() const
+{
+    return m_window && m_window->isEnabled();
+}
 void Form::SetEnabled(bool enabled)
 {
     if (m_window)
@@ -544,7 +605,10 @@ void Form::Hide()
         m_modalLoop->quit();
 }
 
-bool Form::Unload() { return unload(vbFormCode); }
+bool Form::Unload()
+{
+    return unload(vbFormCode);
+}
 
 bool Form::unload(int mode)
 {
@@ -660,7 +724,10 @@ MDIForm::~MDIForm()
         mainMdi() = nullptr;
 }
 
-MDIForm* MDIForm::Main() { return mainMdi(); }
+MDIForm* MDIForm::Main()
+{
+    return mainMdi();
+}
 
 Form* MDIForm::ActiveForm() const
 {

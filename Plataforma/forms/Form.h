@@ -46,11 +46,22 @@ class MDIForm;
 // Show styles.
 enum FormShowConstants : int { vbModeless = 0, vbModal = 1 };
 // Why a form is being unloaded (QueryUnload's UnloadMode).
-enum QueryUnloadConstants : int { vbFormControlMenu = 0, vbFormCode = 1, vbAppWindows = 2, vbAppTaskManager = 3, vbFormMDIForm = 4 };
+enum QueryUnloadConstants : int {
+    vbFormControlMenu = 0,
+    vbFormCode = 1,
+    vbAppWindows = 2,
+    vbAppTaskManager = 3,
+    vbFormMDIForm = 4
+};
 // WindowState.
 enum FormWindowStateConstants : int { vbNormal = 0, vbMinimized = 1, vbMaximized = 2 };
 // StartUpPosition.
-enum StartUpPositionConstants : int { vbStartUpManual = 0, vbStartUpOwner = 1, vbStartUpScreen = 2, vbStartUpWindowsDefault = 3 };
+enum StartUpPositionConstants : int {
+    vbStartUpManual = 0,
+    vbStartUpOwner = 1,
+    vbStartUpScreen = 2,
+    vbStartUpWindowsDefault = 3
+};
 
 class Form : public QObject, public Object {
     Q_OBJECT
@@ -83,7 +94,8 @@ public:
     // no such element, 343 when the name is a single control). An index below 0 means "no index".
     Control& Ctl(const QString& name) const;
     Control& Ctl(const QString& name, int index) const;
-    template <class T> T& CtlAs(const QString& name, int index = -1) const
+    template <class T>
+    T& CtlAs(const QString& name, int index = -1) const
     {
         Control& c = Ctl(name, index);
         T* t = dynamic_cast<T*>(&c);
@@ -166,7 +178,11 @@ protected:
     virtual void Form_Load() {}
     virtual void Form_Activate() {}
     virtual void Form_Resize() {}
-    virtual void Form_QueryUnload(int& Cancel, int UnloadMode) { (void)Cancel; (void)UnloadMode; }
+    virtual void Form_QueryUnload(int& Cancel, int UnloadMode)
+    {
+        (void)Cancel;
+        (void)UnloadMode;
+    }
     virtual void Form_Unload(int& Cancel) { (void)Cancel; }
 
     QString ErrorSource() const override { return m_name; }

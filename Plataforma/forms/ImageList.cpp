@@ -6,8 +6,12 @@ namespace forms {
 
 ImageList::ImageList(const ControlInit& init) : Control(init)
 {
-    DefineProperty(QStringLiteral("ImageWidth"), [this] { return m_width; }, [this](const QVariant& v) { SetImageSize(ToInt(v), m_height); });
-    DefineProperty(QStringLiteral("ImageHeight"), [this] { return m_height; }, [this](const QVariant& v) { SetImageSize(m_width, ToInt(v)); });
+    DefineProperty(
+        QStringLiteral("ImageWidth"), [this] { return m_width; },
+        [this](const QVariant& v) { SetImageSize(ToInt(v), m_height); });
+    DefineProperty(
+        QStringLiteral("ImageHeight"), [this] { return m_height; },
+        [this](const QVariant& v) { SetImageSize(m_width, ToInt(v)); });
 }
 
 void ImageList::SetImageSize(int w, int h)
@@ -61,9 +65,15 @@ int ImageList::IndexOf(const QVariant& indexOrKey) const
     return i;
 }
 
-QIcon ImageList::Icon(const QVariant& indexOrKey) const { return QIcon(Picture(indexOrKey)); }
+QIcon ImageList::Icon(const QVariant& indexOrKey) const
+{
+    return QIcon(Picture(indexOrKey));
+}
 
-QPixmap ImageList::Picture(const QVariant& indexOrKey) const { return m_images[IndexOf(indexOrKey) - 1].picture; }
+QPixmap ImageList::Picture(const QVariant& indexOrKey) const
+{
+    return m_images[IndexOf(indexOrKey) - 1].picture;
+}
 
 QString ImageList::Key(int index) const
 {

@@ -10,10 +10,14 @@
 namespace forms {
 
 // The form in which keys are compared.
-inline QString KeyOf(const QString& key) { return key.toCaseFolded(); }
+inline QString KeyOf(const QString& key)
+{
+    return key.toCaseFolded();
+}
 
 // The element at a 1-based position; error 35600 outside.
-template <class T> T* ElementAt(const QList<std::shared_ptr<T>>& list, int index)
+template <class T>
+T* ElementAt(const QList<std::shared_ptr<T>>& list, int index)
 {
     if (index < 1 || index > int(list.size()))
         RaiseError(errIndexOutOfBounds);
@@ -21,7 +25,8 @@ template <class T> T* ElementAt(const QList<std::shared_ptr<T>>& list, int index
 }
 
 // The element with the key, nullptr when none; an empty key finds nothing.
-template <class T> T* FindByKey(const QList<std::shared_ptr<T>>& list, const QString& key)
+template <class T>
+T* FindByKey(const QList<std::shared_ptr<T>>& list, const QString& key)
 {
     if (key.isEmpty())
         return nullptr;
@@ -32,7 +37,8 @@ template <class T> T* FindByKey(const QList<std::shared_ptr<T>>& list, const QSt
 }
 
 // The element with the key; error 35601 when none.
-template <class T> T* ElementByKey(const QList<std::shared_ptr<T>>& list, const QString& key)
+template <class T>
+T* ElementByKey(const QList<std::shared_ptr<T>>& list, const QString& key)
 {
     if (T* e = FindByKey(list, key))
         return e;
@@ -40,13 +46,15 @@ template <class T> T* ElementByKey(const QList<std::shared_ptr<T>>& list, const 
 }
 
 // Error 35602 when the key (not empty) is taken.
-template <class T> void CheckKeyUnique(const QList<std::shared_ptr<T>>& list, const QString& key)
+template <class T>
+void CheckKeyUnique(const QList<std::shared_ptr<T>>& list, const QString& key)
 {
     if (FindByKey(list, key))
         RaiseError(errKeyNotUnique);
 }
 
-template <class T> QList<T*> Elements(const QList<std::shared_ptr<T>>& list)
+template <class T>
+QList<T*> Elements(const QList<std::shared_ptr<T>>& list)
 {
     QList<T*> out;
     for (const auto& e : list)

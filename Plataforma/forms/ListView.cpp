@@ -1,9 +1,9 @@
 #include "forms/ListView.h"
 
 #include "forms/Application.h"
-#include "forms/KeyedCollections.h"
 #include "forms/FormErrors.h"
 #include "forms/ImageList.h"
+#include "forms/KeyedCollections.h"
 
 #include <QApplication>
 #include <QCollator>
@@ -42,11 +42,20 @@ public:
 
 // ---- ColumnHeader -----------------------------------------------------------------------------
 
-QString ColumnHeader::Text() const { return m_view->m_tree->headerItem()->text(m_index - 1); }
+QString ColumnHeader::Text() const
+{
+    return m_view->m_tree->headerItem()->text(m_index - 1);
+}
 
-void ColumnHeader::SetText(const QString& text) { m_view->m_tree->headerItem()->setText(m_index - 1, text); }
+void ColumnHeader::SetText(const QString& text)
+{
+    m_view->m_tree->headerItem()->setText(m_index - 1, text);
+}
 
-int ColumnHeader::Position() const { return m_view->m_tree->header()->visualIndex(m_index - 1) + 1; }
+int ColumnHeader::Position() const
+{
+    return m_view->m_tree->header()->visualIndex(m_index - 1) + 1;
+}
 
 void ColumnHeader::SetPosition(int position)
 {
@@ -56,7 +65,10 @@ void ColumnHeader::SetPosition(int position)
     h->moveSection(h->visualIndex(m_index - 1), position - 1);
 }
 
-double ColumnHeader::Width() const { return ToTwips(m_view->m_tree->header()->sectionSize(m_index - 1)); }
+double ColumnHeader::Width() const
+{
+    return ToTwips(m_view->m_tree->header()->sectionSize(m_index - 1));
+}
 
 void ColumnHeader::SetWidth(double twips)
 {
@@ -83,8 +95,14 @@ void ColumnHeader::SetIcon(int icon)
 
 // ---- ColumnHeaders ----------------------------------------------------------------------------
 
-ColumnHeader* ColumnHeaders::Item(int index) const { return ElementAt(m_headers, index); }
-ColumnHeader* ColumnHeaders::Item(const QString& key) const { return ElementByKey(m_headers, key); }
+ColumnHeader* ColumnHeaders::Item(int index) const
+{
+    return ElementAt(m_headers, index);
+}
+ColumnHeader* ColumnHeaders::Item(const QString& key) const
+{
+    return ElementByKey(m_headers, key);
+}
 
 ColumnHeader* ColumnHeaders::Add(const QString& key, const QString& text, double width, int alignment, int icon)
 {
@@ -110,11 +128,17 @@ void ColumnHeaders::Clear()
     m_view->m_tree->headerItem()->setText(0, QString());
 }
 
-QList<ColumnHeader*> ColumnHeaders::All() const { return Elements(m_headers); }
+QList<ColumnHeader*> ColumnHeaders::All() const
+{
+    return Elements(m_headers);
+}
 
 // ---- ListSubItem ------------------------------------------------------------------------------
 
-QString ListSubItem::Text() const { return m_item->row()->text(m_column); }
+QString ListSubItem::Text() const
+{
+    return m_item->row()->text(m_column);
+}
 
 void ListSubItem::SetText(const QString& text)
 {
@@ -123,7 +147,10 @@ void ListSubItem::SetText(const QString& text)
         m_item->m_view->markUnsorted();
 }
 
-bool ListSubItem::Bold() const { return m_item->row()->font(m_column).bold(); }
+bool ListSubItem::Bold() const
+{
+    return m_item->row()->font(m_column).bold();
+}
 
 void ListSubItem::SetBold(bool bold)
 {
@@ -138,13 +165,22 @@ qint64 ListSubItem::ForeColor() const
     return b.style() == Qt::NoBrush ? m_item->m_view->ForeColor() : ColorToVB(b.color());
 }
 
-void ListSubItem::SetForeColor(qint64 vbColor) { m_item->row()->setForeground(m_column, ColorFromVB(vbColor)); }
+void ListSubItem::SetForeColor(qint64 vbColor)
+{
+    m_item->row()->setForeground(m_column, ColorFromVB(vbColor));
+}
 
 // ---- ListItem ---------------------------------------------------------------------------------
 
-QTreeWidgetItem* ListItem::row() const { return m_row; }
+QTreeWidgetItem* ListItem::row() const
+{
+    return m_row;
+}
 
-QString ListItem::Text() const { return m_row->text(0); }
+QString ListItem::Text() const
+{
+    return m_row->text(0);
+}
 
 void ListItem::SetText(const QString& text)
 {
@@ -159,7 +195,10 @@ int ListItem::Index() const
     return m_view->m_tree->indexOfTopLevelItem(m_row) + 1;
 }
 
-bool ListItem::Bold() const { return m_row->font(0).bold(); }
+bool ListItem::Bold() const
+{
+    return m_row->font(0).bold();
+}
 
 void ListItem::SetBold(bool bold)
 {
@@ -174,9 +213,15 @@ qint64 ListItem::ForeColor() const
     return b.style() == Qt::NoBrush ? m_view->ForeColor() : ColorToVB(b.color());
 }
 
-void ListItem::SetForeColor(qint64 vbColor) { m_row->setForeground(0, ColorFromVB(vbColor)); }
+void ListItem::SetForeColor(qint64 vbColor)
+{
+    m_row->setForeground(0, ColorFromVB(vbColor));
+}
 
-bool ListItem::Selected() const { return m_row->isSelected(); }
+bool ListItem::Selected() const
+{
+    return m_row->isSelected();
+}
 
 void ListItem::SetSelected(bool selected)
 {
@@ -189,9 +234,15 @@ void ListItem::SetSelected(bool selected)
     m_row->setSelected(selected);
 }
 
-bool ListItem::Checked() const { return m_row->checkState(0) == Qt::Checked; }
+bool ListItem::Checked() const
+{
+    return m_row->checkState(0) == Qt::Checked;
+}
 
-void ListItem::SetChecked(bool checked) { m_row->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked); }
+void ListItem::SetChecked(bool checked)
+{
+    m_row->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+}
 
 QString ListItem::SubItems(int index) const
 {
@@ -209,7 +260,10 @@ void ListItem::SetSubItems(int index, const QString& text)
     m_subItems[index - 1]->SetText(text);
 }
 
-ListSubItem* ListItem::SubItem(int index) const { return ElementAt(m_subItems, index); }
+ListSubItem* ListItem::SubItem(int index) const
+{
+    return ElementAt(m_subItems, index);
+}
 
 ListSubItem* ListItem::AddSubItem(const QString& text, const QString& key)
 {
@@ -230,7 +284,10 @@ void ListItem::EnsureVisible()
 
 // ---- ListItems --------------------------------------------------------------------------------
 
-int ListItems::Count() const { return m_view->m_tree->topLevelItemCount(); }
+int ListItems::Count() const
+{
+    return m_view->m_tree->topLevelItemCount();
+}
 
 ListItem* ListItems::Item(int index) const
 {
@@ -248,9 +305,13 @@ ListItem* ListItems::Item(const QString& key) const
     return *it;
 }
 
-bool ListItems::Exists(const QString& key) const { return !key.isEmpty() && m_view->m_keys.contains(KeyOf(key)); }
+bool ListItems::Exists(const QString& key) const
+{
+    return !key.isEmpty() && m_view->m_keys.contains(KeyOf(key));
+}
 
-ListItem* ListItems::Add(int index, const QString& key, const QString& text, const QVariant& icon, const QVariant& smallIcon)
+ListItem* ListItems::Add(int index, const QString& key, const QString& text, const QVariant& icon,
+                         const QVariant& smallIcon)
 {
     m_view->ensureSorted();
     if (!key.isEmpty() && m_view->m_keys.contains(KeyOf(key)))
@@ -290,7 +351,10 @@ void ListItems::Remove(int index)
     delete m_view->m_tree->takeTopLevelItem(index - 1);
 }
 
-void ListItems::Remove(const QString& key) { Remove(Item(key)->Index()); }
+void ListItems::Remove(const QString& key)
+{
+    Remove(Item(key)->Index());
+}
 
 void ListItems::Clear()
 {
@@ -389,7 +453,10 @@ void ListView::applyAlignment(int column)
     if (column >= m_columns.Count())
         return;
     int a = m_columns.Item(column + 1)->Alignment();
-    Qt::Alignment qa = (a == lvwColumnRight ? Qt::AlignRight : a == lvwColumnCenter ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
+    Qt::Alignment qa = (a == lvwColumnRight    ? Qt::AlignRight
+                        : a == lvwColumnCenter ? Qt::AlignHCenter
+                                               : Qt::AlignLeft) |
+                       Qt::AlignVCenter;
     m_tree->headerItem()->setTextAlignment(column, qa);
     for (int i = 0; i < m_tree->topLevelItemCount(); ++i)
         m_tree->topLevelItem(i)->setTextAlignment(column, qa);
@@ -401,10 +468,12 @@ void ListView::applyPalette()
     QPalette app = QApplication::palette();
     if (m_hideSelection) {
         pal.setColor(QPalette::Inactive, QPalette::Highlight, app.color(QPalette::Inactive, QPalette::Highlight));
-        pal.setColor(QPalette::Inactive, QPalette::HighlightedText, app.color(QPalette::Inactive, QPalette::HighlightedText));
+        pal.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                     app.color(QPalette::Inactive, QPalette::HighlightedText));
     } else {
         pal.setColor(QPalette::Inactive, QPalette::Highlight, app.color(QPalette::Active, QPalette::Highlight));
-        pal.setColor(QPalette::Inactive, QPalette::HighlightedText, app.color(QPalette::Active, QPalette::HighlightedText));
+        pal.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                     app.color(QPalette::Active, QPalette::HighlightedText));
     }
     m_tree->setPalette(pal);
 }
@@ -418,8 +487,9 @@ void ListView::SetHideSelection(bool on)
 void ListView::SetGridLines(bool on)
 {
     m_gridLines = on;
-    m_tree->setStyleSheet(on ? QStringLiteral("QTreeView::item { border-right: 1px solid #d4d4d4; border-bottom: 1px solid #d4d4d4; }")
-                             : QString());
+    m_tree->setStyleSheet(
+        on ? QStringLiteral("QTreeView::item { border-right: 1px solid #d4d4d4; border-bottom: 1px solid #d4d4d4; }")
+           : QString());
 }
 
 void ListView::SetMultiSelect(bool on)
@@ -440,8 +510,14 @@ void ListView::SetCheckboxes(bool on)
     }
 }
 
-bool ListView::HideColumnHeaders() const { return m_tree->isHeaderHidden(); }
-void ListView::SetHideColumnHeaders(bool on) { m_tree->setHeaderHidden(on); }
+bool ListView::HideColumnHeaders() const
+{
+    return m_tree->isHeaderHidden();
+}
+void ListView::SetHideColumnHeaders(bool on)
+{
+    m_tree->setHeaderHidden(on);
+}
 
 void ListView::SetSorted(bool on)
 {
@@ -496,7 +572,10 @@ void ListView::markUnsorted()
     }
 }
 
-ListItem* ListView::SelectedItem() const { return itemOf(m_tree->currentItem()); }
+ListItem* ListView::SelectedItem() const
+{
+    return itemOf(m_tree->currentItem());
+}
 
 void ListView::SetSelectedItem(ListItem* item)
 {
@@ -514,7 +593,8 @@ ListItem* ListView::FindItem(const QString& text, int where, int start, int matc
     if (start < 1 || start > std::max(1, n))
         RaiseError(errIndexOutOfBounds);
     auto matches = [&](const QString& s) {
-        return match == lvwPartial ? s.startsWith(text, Qt::CaseInsensitive) : s.compare(text, Qt::CaseInsensitive) == 0;
+        return match == lvwPartial ? s.startsWith(text, Qt::CaseInsensitive)
+                                   : s.compare(text, Qt::CaseInsensitive) == 0;
     };
     for (int i = start - 1; i < n; ++i) {
         ListItem* item = itemOf(m_tree->topLevelItem(i));

@@ -1,12 +1,15 @@
 #include "forms/Object.h"
 
-#include "vb/Conversions.h"
 #include "forms/FormErrors.h"
+#include "vb/Conversions.h"
 
 namespace forms {
 
 namespace {
-QString keyOf(const QString& name) { return name.toCaseFolded(); }
+QString keyOf(const QString& name)
+{
+    return name.toCaseFolded();
+}
 } // namespace
 
 const Object::Member* Object::find(const QString& name) const
@@ -80,7 +83,10 @@ QVariant Object::Get(const QString& name, const QVariantList& args) const
     return m->get(args);
 }
 
-void Object::Set(const QString& name, const QVariant& value) { Set(name, QVariantList(), value); }
+void Object::Set(const QString& name, const QVariant& value)
+{
+    Set(name, QVariantList(), value);
+}
 
 void Object::Set(const QString& name, const QVariantList& args, const QVariant& value)
 {
@@ -141,36 +147,68 @@ QStringList Object::PlainProperties() const
     return names;
 }
 
-QString ToText(const QVariant& value) { return vb::CStr(value); }
-bool ToBool(const QVariant& value) { return vb::CBool(value); }
-int ToInt(const QVariant& value) { return vb::CLng(value); }
-double ToDouble(const QVariant& value) { return vb::CDbl(value); }
+QString ToText(const QVariant& value)
+{
+    return vb::CStr(value);
+}
+bool ToBool(const QVariant& value)
+{
+    return vb::CBool(value);
+}
+int ToInt(const QVariant& value)
+{
+    return vb::CLng(value);
+}
+double ToDouble(const QVariant& value)
+{
+    return vb::CDbl(value);
+}
 
 // ---- Errors -------------------------------------------------------------------------------------
 
 QString ErrorDescription(int number, const QString& detail)
 {
     switch (number) {
-    case errWrongArguments: return QStringLiteral("El número de argumentos es incorrecto o la asignación de propiedad no es válida");
-    case errControlArrayElement: return QStringLiteral("El elemento '%1' de la matriz de controles no existe").arg(detail);
-    case errNotAnArray: return QStringLiteral("El objeto no es una matriz");
-    case errAlreadyLoaded: return QStringLiteral("El objeto ya está cargado");
-    case errCannotUnload: return QStringLiteral("No se pueden descargar controles creados en tiempo de diseño");
-    case errInvalidPropertyValue: return QStringLiteral("El valor de la propiedad no es válido");
-    case errInvalidPropertyIndex: return QStringLiteral("Índice de matriz de propiedades no válido");
-    case errReadOnlyProperty: return QStringLiteral("La propiedad '%1' es de sólo lectura").arg(detail);
-    case errWriteOnlyProperty: return QStringLiteral("La propiedad '%1' es de sólo escritura").arg(detail);
-    case errAlreadyShown: return QStringLiteral("El formulario ya se muestra; no se puede mostrar en forma modal");
-    case errPrinter: return QStringLiteral("Error de impresora");
-    case errControlNotFound: return QStringLiteral("No se encuentra el control '%1'").arg(detail);
-    case errInvalidRow: return QStringLiteral("Valor de Row no válido");
-    case errInvalidCol: return QStringLiteral("Valor de Col no válido");
-    case errRemoveLastRow: return QStringLiteral("No se puede quitar la última fila no fija");
-    case errIndexOutOfBounds: return QStringLiteral("Índice fuera de los límites");
-    case errElementNotFound: return QStringLiteral("No se encuentra el elemento");
-    case errKeyNotUnique: return QStringLiteral("La clave no es única en la colección");
-    case errInvalidKey: return QStringLiteral("Clave no válida");
-    case errImageListNotSet: return QStringLiteral("ImageList debe inicializarse antes de poder utilizarse");
+    case errWrongArguments:
+        return QStringLiteral("El número de argumentos es incorrecto o la asignación de propiedad no es válida");
+    case errControlArrayElement:
+        return QStringLiteral("El elemento '%1' de la matriz de controles no existe").arg(detail);
+    case errNotAnArray:
+        return QStringLiteral("El objeto no es una matriz");
+    case errAlreadyLoaded:
+        return QStringLiteral("El objeto ya está cargado");
+    case errCannotUnload:
+        return QStringLiteral("No se pueden descargar controles creados en tiempo de diseño");
+    case errInvalidPropertyValue:
+        return QStringLiteral("El valor de la propiedad no es válido");
+    case errInvalidPropertyIndex:
+        return QStringLiteral("Índice de matriz de propiedades no válido");
+    case errReadOnlyProperty:
+        return QStringLiteral("La propiedad '%1' es de sólo lectura").arg(detail);
+    case errWriteOnlyProperty:
+        return QStringLiteral("La propiedad '%1' es de sólo escritura").arg(detail);
+    case errAlreadyShown:
+        return QStringLiteral("El formulario ya se muestra; no se puede mostrar en forma modal");
+    case errPrinter:
+        return QStringLiteral("Error de impresora");
+    case errControlNotFound:
+        return QStringLiteral("No se encuentra el control '%1'").arg(detail);
+    case errInvalidRow:
+        return QStringLiteral("Valor de Row no válido");
+    case errInvalidCol:
+        return QStringLiteral("Valor de Col no válido");
+    case errRemoveLastRow:
+        return QStringLiteral("No se puede quitar la última fila no fija");
+    case errIndexOutOfBounds:
+        return QStringLiteral("Índice fuera de los límites");
+    case errElementNotFound:
+        return QStringLiteral("No se encuentra el elemento");
+    case errKeyNotUnique:
+        return QStringLiteral("La clave no es única en la colección");
+    case errInvalidKey:
+        return QStringLiteral("Clave no válida");
+    case errImageListNotSet:
+        return QStringLiteral("ImageList debe inicializarse antes de poder utilizarse");
     default: {
         QString d = vb::RuntimeError::StandardDescription(number);
         return d.isEmpty() ? QStringLiteral("Error definido por la aplicación o el objeto") : d;

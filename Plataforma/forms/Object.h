@@ -3,8 +3,8 @@
 // procedures reach forms, controls and custom controls: names compared without regard to case, an
 // unknown name raises error 438 and never creates a property. Forms and controls declare their own
 // members in their constructors; a custom control declares its own properties the same way.
-#include <QList>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -21,7 +21,8 @@ int ToInt(const QVariant& value);
 double ToDouble(const QVariant& value);
 
 // A property value converted to the type a typed setter takes.
-template <class T> T FromPropertyValue(const QVariant& value)
+template <class T>
+T FromPropertyValue(const QVariant& value)
 {
     if constexpr (std::is_same_v<T, bool>)
         return ToBool(value);
@@ -78,10 +79,12 @@ protected:
     {
         auto* getter = static_cast<CG*>(this);
         auto* setter = static_cast<CS*>(this);
-        DefineProperty(name, SimpleGetter([getter, get] { return QVariant((getter->*get)()); }),
-                       SimpleSetter([setter, set](const QVariant& v) { (setter->*set)(FromPropertyValue<std::decay_t<A>>(v)); }));
+        DefineProperty(
+            name, SimpleGetter([getter, get] { return QVariant((getter->*get)()); }),
+            SimpleSetter([setter, set](const QVariant& v) { (setter->*set)(FromPropertyValue<std::decay_t<A>>(v)); }));
     }
-    template <class CG, class R> void DefineProperty(const QString& name, R (CG::*get)() const)
+    template <class CG, class R>
+    void DefineProperty(const QString& name, R (CG::*get)() const)
     {
         auto* getter = static_cast<CG*>(this);
         DefineProperty(name, SimpleGetter([getter, get] { return QVariant((getter->*get)()); }));

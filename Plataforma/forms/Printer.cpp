@@ -29,7 +29,10 @@ constexpr double kA4Height = 297.0 * kTwipsPerMm;
 
 // ---- Printer ----------------------------------------------------------------------------------
 
-Printer::Printer() { m_font = MakeFont(QStringLiteral("Arial"), 10); }
+Printer::Printer()
+{
+    m_font = MakeFont(QStringLiteral("Arial"), 10);
+}
 
 Printer::~Printer() = default;
 
@@ -41,26 +44,41 @@ void Printer::SetScaleMode(int mode)
     case vbPixels:
     case vbInches:
     case vbMillimeters:
-    case vbCentimeters: m_scaleMode = mode; break;
-    default: RaiseError(errInvalidPropertyValue);
+    case vbCentimeters:
+        m_scaleMode = mode;
+        break;
+    default:
+        RaiseError(errInvalidPropertyValue);
     }
 }
 
 double Printer::unitTwips() const
 {
     switch (m_scaleMode) {
-    case vbPoints: return TwipsPerPoint;
-    case vbPixels: return pixelTwips();
-    case vbInches: return TwipsPerInch;
-    case vbMillimeters: return kTwipsPerMm;
-    case vbCentimeters: return kTwipsPerMm * 10;
-    default: return 1;
+    case vbPoints:
+        return TwipsPerPoint;
+    case vbPixels:
+        return pixelTwips();
+    case vbInches:
+        return TwipsPerInch;
+    case vbMillimeters:
+        return kTwipsPerMm;
+    case vbCentimeters:
+        return kTwipsPerMm * 10;
+    default:
+        return 1;
     }
 }
 
-QString Printer::FontName() const { return resolvedFontName(m_font); }
+QString Printer::FontName() const
+{
+    return resolvedFontName(m_font);
+}
 
-QString Printer::resolvedFontName(const QFont& font) const { return ResolvedFontName(font); }
+QString Printer::resolvedFontName(const QFont& font) const
+{
+    return ResolvedFontName(font);
+}
 
 void Printer::SetFontName(const QString& name)
 {
@@ -75,9 +93,18 @@ void Printer::SetFontSize(double points)
     m_font.setPointSizeF(points);
 }
 
-void Printer::SetFontBold(bool bold) { m_font.setBold(bold); }
-void Printer::SetFontItalic(bool italic) { m_font.setItalic(italic); }
-void Printer::SetFontUnderline(bool underline) { m_font.setUnderline(underline); }
+void Printer::SetFontBold(bool bold)
+{
+    m_font.setBold(bold);
+}
+void Printer::SetFontItalic(bool italic)
+{
+    m_font.setItalic(italic);
+}
+void Printer::SetFontUnderline(bool underline)
+{
+    m_font.setUnderline(underline);
+}
 
 void Printer::SetOrientation(int orientation)
 {
@@ -93,13 +120,34 @@ void Printer::SetCopies(int copies)
     m_copies = copies;
 }
 
-double Printer::CurrentX() const { return m_x / unitTwips(); }
-void Printer::SetCurrentX(double x) { m_x = x * unitTwips(); }
-double Printer::CurrentY() const { return m_y / unitTwips(); }
-void Printer::SetCurrentY(double y) { m_y = y * unitTwips(); }
-double Printer::ScaleWidth() const { return pageTwips().width() / unitTwips(); }
-double Printer::ScaleHeight() const { return pageTwips().height() / unitTwips(); }
-double Printer::TextWidth(const QString& text) const { return widthTwips(m_font, text) / unitTwips(); }
+double Printer::CurrentX() const
+{
+    return m_x / unitTwips();
+}
+void Printer::SetCurrentX(double x)
+{
+    m_x = x * unitTwips();
+}
+double Printer::CurrentY() const
+{
+    return m_y / unitTwips();
+}
+void Printer::SetCurrentY(double y)
+{
+    m_y = y * unitTwips();
+}
+double Printer::ScaleWidth() const
+{
+    return pageTwips().width() / unitTwips();
+}
+double Printer::ScaleHeight() const
+{
+    return pageTwips().height() / unitTwips();
+}
+double Printer::TextWidth(const QString& text) const
+{
+    return widthTwips(m_font, text) / unitTwips();
+}
 
 double Printer::TextHeight(const QString& text) const
 {
@@ -107,8 +155,14 @@ double Printer::TextHeight(const QString& text) const
     return lines * lineTwips(m_font) / unitTwips();
 }
 
-double Printer::ascentTwips(const QFont& font) const { return QFontMetricsF(font).ascent() * TwipsPerPixel; }
-double Printer::lineTwips(const QFont& font) const { return QFontMetricsF(font).height() * TwipsPerPixel; }
+double Printer::ascentTwips(const QFont& font) const
+{
+    return QFontMetricsF(font).ascent() * TwipsPerPixel;
+}
+double Printer::lineTwips(const QFont& font) const
+{
+    return QFontMetricsF(font).height() * TwipsPerPixel;
+}
 double Printer::widthTwips(const QFont& font, const QString& text) const
 {
     return QFontMetricsF(font).horizontalAdvance(text) * TwipsPerPixel;
@@ -149,7 +203,10 @@ void Printer::Print(const QString& text)
         printLine(l, true);
 }
 
-void Printer::PrintNoNewLine(const QString& text) { printLine(text, false); }
+void Printer::PrintNoNewLine(const QString& text)
+{
+    printLine(text, false);
+}
 
 void Printer::NewPage()
 {
@@ -279,7 +336,10 @@ double PaintedPrinter::widthTwips(const QFont& font, const QString& text) const
     return d ? QFontMetricsF(font, d).horizontalAdvance(text) / DeviceUnitsPerTwip() : Printer::widthTwips(font, text);
 }
 
-double PaintedPrinter::pixelTwips() const { return 1.0 / DeviceUnitsPerTwip(); }
+double PaintedPrinter::pixelTwips() const
+{
+    return 1.0 / DeviceUnitsPerTwip();
+}
 
 // ---- SystemPrinter ----------------------------------------------------------------------------
 
@@ -308,7 +368,10 @@ void SystemPrinter::closeDevice(bool aborted)
         m_printer->abort();
 }
 
-QPagedPaintDevice* SystemPrinter::measureDevice() const { return m_printer.get(); }
+QPagedPaintDevice* SystemPrinter::measureDevice() const
+{
+    return m_printer.get();
+}
 
 // ---- PdfPrinter -------------------------------------------------------------------------------
 
@@ -397,9 +460,18 @@ void RecordingPrinter::drawText(double xTwips, double yTwips, const QString& tex
     m_log->documents.last().texts.append(t);
 }
 
-void RecordingPrinter::newPage() { ++m_log->documents.last().pages; }
-void RecordingPrinter::endDoc() { m_log->documents.last().ended = true; }
-void RecordingPrinter::abortDoc() { m_log->documents.last().ended = false; }
+void RecordingPrinter::newPage()
+{
+    ++m_log->documents.last().pages;
+}
+void RecordingPrinter::endDoc()
+{
+    m_log->documents.last().ended = true;
+}
+void RecordingPrinter::abortDoc()
+{
+    m_log->documents.last().ended = false;
+}
 
 QString RecordingPrinter::resolvedFontName(const QFont& font) const
 {
@@ -418,8 +490,14 @@ QSizeF RecordingPrinter::pageTwips() const
 
 // ---- Providers and the current printer --------------------------------------------------------
 
-QStringList SystemPrinterProvider::Names() const { return QPrinterInfo::availablePrinterNames(); }
-QString SystemPrinterProvider::DefaultName() const { return QPrinterInfo::defaultPrinterName(); }
+QStringList SystemPrinterProvider::Names() const
+{
+    return QPrinterInfo::availablePrinterNames();
+}
+QString SystemPrinterProvider::DefaultName() const
+{
+    return QPrinterInfo::defaultPrinterName();
+}
 
 std::unique_ptr<Printer> SystemPrinterProvider::Open(const QString& deviceName)
 {
@@ -475,8 +553,14 @@ std::unique_ptr<PrinterProvider> SetPrinterProvider(std::unique_ptr<PrinterProvi
     return previous;
 }
 
-QStringList InstalledPrinters() { return state().Provider().Names(); }
-QString DefaultPrinterName() { return state().Provider().DefaultName(); }
+QStringList InstalledPrinters()
+{
+    return state().Provider().Names();
+}
+QString DefaultPrinterName()
+{
+    return state().Provider().DefaultName();
+}
 
 Printer& CurrentPrinter()
 {
@@ -514,6 +598,9 @@ bool SetCurrentPrinter(const QString& deviceName)
     return true;
 }
 
-void SetCurrentPrinter(std::unique_ptr<Printer> printer) { state().current = std::move(printer); }
+void SetCurrentPrinter(std::unique_ptr<Printer> printer)
+{
+    state().current = std::move(printer);
+}
 
 } // namespace forms

@@ -210,7 +210,7 @@ struct PrintedDocument {
     QString printer;
     QString title;
     int pages = 0;
-    bool ended = false;   // sent (false: abandoned or still open)
+    bool ended = false; // sent (false: abandoned or still open)
     QList<PrintedText> texts;
 };
 struct PrintLog {

@@ -50,6 +50,9 @@ void ProgressBar::SetValue(double value)
     display();
 }
 
-void ProgressBar::display() { m_bar->setValue(int(std::lround((m_value - m_min) / (m_max - m_min) * kSteps))); }
+void ProgressBar::display()
+{
+    m_bar->setValue(int(std::lround((m_value - m_min) / (m_max - m_min) * kSteps)));
+}
 
 } // namespace forms

@@ -22,14 +22,22 @@ namespace {
 QString buttonText(int result)
 {
     switch (result) {
-    case vb::vbOK: return QStringLiteral("Aceptar");
-    case vb::vbCancel: return QStringLiteral("Cancelar");
-    case vb::vbAbort: return QStringLiteral("&Anular");
-    case vb::vbRetry: return QStringLiteral("&Reintentar");
-    case vb::vbIgnore: return QStringLiteral("&Omitir");
-    case vb::vbYes: return QStringLiteral("&Sí");
-    case vb::vbNo: return QStringLiteral("&No");
-    default: return QString();
+    case vb::vbOK:
+        return QStringLiteral("Aceptar");
+    case vb::vbCancel:
+        return QStringLiteral("Cancelar");
+    case vb::vbAbort:
+        return QStringLiteral("&Anular");
+    case vb::vbRetry:
+        return QStringLiteral("&Reintentar");
+    case vb::vbIgnore:
+        return QStringLiteral("&Omitir");
+    case vb::vbYes:
+        return QStringLiteral("&Sí");
+    case vb::vbNo:
+        return QStringLiteral("&No");
+    default:
+        return QString();
     }
 }
 
@@ -37,25 +45,37 @@ QMessageBox::ButtonRole roleOf(int result)
 {
     switch (result) {
     case vb::vbOK:
-    case vb::vbYes: return QMessageBox::AcceptRole;
-    case vb::vbCancel: return QMessageBox::RejectRole;
-    case vb::vbNo: return QMessageBox::NoRole;
-    default: return QMessageBox::ActionRole;
+    case vb::vbYes:
+        return QMessageBox::AcceptRole;
+    case vb::vbCancel:
+        return QMessageBox::RejectRole;
+    case vb::vbNo:
+        return QMessageBox::NoRole;
+    default:
+        return QMessageBox::ActionRole;
     }
 }
 
 QMessageBox::Icon iconOf(int style)
 {
     switch (vb::MsgBoxIcon(style)) {
-    case vb::vbCritical: return QMessageBox::Critical;
-    case vb::vbQuestion: return QMessageBox::Question;
-    case vb::vbExclamation: return QMessageBox::Warning;
-    case vb::vbInformation: return QMessageBox::Information;
-    default: return QMessageBox::NoIcon;
+    case vb::vbCritical:
+        return QMessageBox::Critical;
+    case vb::vbQuestion:
+        return QMessageBox::Question;
+    case vb::vbExclamation:
+        return QMessageBox::Warning;
+    case vb::vbInformation:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
     }
 }
 
-QWidget* activeWindow() { return QApplication::activeWindow(); }
+QWidget* activeWindow()
+{
+    return QApplication::activeWindow();
+}
 
 // A file name for the chooser: the proposed name in the initial folder.
 QString startPath(const vb::FileChoice& c)
@@ -135,7 +155,8 @@ int ServicioMensajesQt::MsgBox(const QString& prompt, int style, const QString& 
     return i >= 0 ? results[i] : escape;
 }
 
-bool ServicioMensajesQt::InputBox(const QString& prompt, const QString& title, const QString& defaultText, QString& answer)
+bool ServicioMensajesQt::InputBox(const QString& prompt, const QString& title, const QString& defaultText,
+                                  QString& answer)
 {
     QInputDialog dlg(activeWindow());
     dlg.setWindowTitle(title);
@@ -151,8 +172,14 @@ bool ServicioMensajesQt::InputBox(const QString& prompt, const QString& title, c
     return true;
 }
 
-bool ServicioMensajesQt::OpenFile(const vb::FileChoice& choice, QString& path) { return chooseFile(choice, path, false); }
-bool ServicioMensajesQt::SaveFile(const vb::FileChoice& choice, QString& path) { return chooseFile(choice, path, true); }
+bool ServicioMensajesQt::OpenFile(const vb::FileChoice& choice, QString& path)
+{
+    return chooseFile(choice, path, false);
+}
+bool ServicioMensajesQt::SaveFile(const vb::FileChoice& choice, QString& path)
+{
+    return chooseFile(choice, path, true);
+}
 
 bool ServicioMensajesQt::ChooseFolder(const QString& title, const QString& startDir, QString& path)
 {

@@ -1,9 +1,9 @@
 #include "forms/TreeView.h"
 
 #include "forms/Application.h"
-#include "forms/KeyedCollections.h"
 #include "forms/FormErrors.h"
 #include "forms/ImageList.h"
+#include "forms/KeyedCollections.h"
 
 #include <QTreeWidget>
 
@@ -15,8 +15,14 @@ constexpr int kNodeRole = Qt::UserRole + 1;
 
 // ---- Node -------------------------------------------------------------------------------------
 
-QString Node::Text() const { return m_item->text(0); }
-void Node::SetText(const QString& text) { m_item->setText(0, text); }
+QString Node::Text() const
+{
+    return m_item->text(0);
+}
+void Node::SetText(const QString& text)
+{
+    m_item->setText(0, text);
+}
 
 void Node::SetImage(const QVariant& image)
 {
@@ -24,9 +30,18 @@ void Node::SetImage(const QVariant& image)
     m_image = image;
 }
 
-bool Node::Expanded() const { return m_item->isExpanded(); }
-void Node::SetExpanded(bool expanded) { m_item->setExpanded(expanded); }
-bool Node::Selected() const { return m_item->isSelected(); }
+bool Node::Expanded() const
+{
+    return m_item->isExpanded();
+}
+void Node::SetExpanded(bool expanded)
+{
+    m_item->setExpanded(expanded);
+}
+bool Node::Selected() const
+{
+    return m_item->isSelected();
+}
 
 void Node::SetSelected(bool selected)
 {
@@ -36,7 +51,10 @@ void Node::SetSelected(bool selected)
         m_item->setSelected(false);
 }
 
-bool Node::Bold() const { return m_item->font(0).bold(); }
+bool Node::Bold() const
+{
+    return m_item->font(0).bold();
+}
 
 void Node::SetBold(bool bold)
 {
@@ -51,7 +69,10 @@ qint64 Node::ForeColor() const
     return b.style() == Qt::NoBrush ? m_tree->ForeColor() : ColorToVB(b.color());
 }
 
-void Node::SetForeColor(qint64 vbColor) { m_item->setForeground(0, ColorFromVB(vbColor)); }
+void Node::SetForeColor(qint64 vbColor)
+{
+    m_item->setForeground(0, ColorFromVB(vbColor));
+}
 
 int Node::Index() const
 {
@@ -62,9 +83,18 @@ int Node::Index() const
     return 0;
 }
 
-Node* Node::Parent() const { return m_tree->nodeOf(m_item->parent()); }
-int Node::Children() const { return m_item->childCount(); }
-Node* Node::Child() const { return m_item->childCount() > 0 ? m_tree->nodeOf(m_item->child(0)) : nullptr; }
+Node* Node::Parent() const
+{
+    return m_tree->nodeOf(m_item->parent());
+}
+int Node::Children() const
+{
+    return m_item->childCount();
+}
+Node* Node::Child() const
+{
+    return m_item->childCount() > 0 ? m_tree->nodeOf(m_item->child(0)) : nullptr;
+}
 
 Node* Node::Next() const
 {
@@ -103,11 +133,21 @@ void Node::EnsureVisible()
 
 // ---- Nodes ------------------------------------------------------------------------------------
 
-Node* Nodes::Item(int index) const { return ElementAt(m_nodes, index); }
-Node* Nodes::Item(const QString& key) const { return ElementByKey(m_nodes, key); }
-bool Nodes::Exists(const QString& key) const { return FindByKey(m_nodes, key) != nullptr; }
+Node* Nodes::Item(int index) const
+{
+    return ElementAt(m_nodes, index);
+}
+Node* Nodes::Item(const QString& key) const
+{
+    return ElementByKey(m_nodes, key);
+}
+bool Nodes::Exists(const QString& key) const
+{
+    return FindByKey(m_nodes, key) != nullptr;
+}
 
-Node* Nodes::Add(const QVariant& relative, int relationship, const QString& key, const QString& text, const QVariant& image)
+Node* Nodes::Add(const QVariant& relative, int relationship, const QString& key, const QString& text,
+                 const QVariant& image)
 {
     if (Exists(key))
         RaiseError(errKeyNotUnique);
@@ -116,8 +156,8 @@ Node* Nodes::Add(const QVariant& relative, int relationship, const QString& key,
     if (numericKey)
         RaiseError(errInvalidKey);
     Node* rel = nullptr;
-    bool hasRelative = relative.isValid() && !relative.isNull()
-                       && !(relative.typeId() == QMetaType::QString && relative.toString().isEmpty());
+    bool hasRelative = relative.isValid() && !relative.isNull() &&
+                       !(relative.typeId() == QMetaType::QString && relative.toString().isEmpty());
     if (hasRelative)
         rel = relative.typeId() == QMetaType::QString ? Item(relative.toString()) : Item(ToInt(relative));
     if (relationship < tvwFirst || relationship > tvwChild)
@@ -139,7 +179,10 @@ Node* Nodes::Add(const QVariant& relative, int relationship, const QString& key,
         QTreeWidgetItem* parent = rel->m_item->parent();
         int pos = parent ? parent->indexOfChild(rel->m_item) : t->indexOfTopLevelItem(rel->m_item);
         int count = parent ? parent->childCount() : t->topLevelItemCount();
-        int at = relationship == tvwFirst ? 0 : relationship == tvwLast ? count : relationship == tvwNext ? pos + 1 : pos;
+        int at = relationship == tvwFirst  ? 0
+                 : relationship == tvwLast ? count
+                 : relationship == tvwNext ? pos + 1
+                                           : pos;
         if (parent)
             parent->insertChild(at, item);
         else
@@ -170,7 +213,10 @@ void Nodes::Clear()
     m_nodes.clear();
 }
 
-QList<Node*> Nodes::All() const { return Elements(m_nodes); }
+QList<Node*> Nodes::All() const
+{
+    return Elements(m_nodes);
+}
 
 // ---- TreeView ---------------------------------------------------------------------------------
 
@@ -218,9 +264,15 @@ QIcon TreeView::iconFor(const QVariant& image) const
     return m_images->Icon(image);
 }
 
-Node* TreeView::SelectedItem() const { return nodeOf(m_tree->currentItem()); }
+Node* TreeView::SelectedItem() const
+{
+    return nodeOf(m_tree->currentItem());
+}
 
-void TreeView::SetSelectedItem(Node* node) { m_tree->setCurrentItem(node ? node->m_item : nullptr); }
+void TreeView::SetSelectedItem(Node* node)
+{
+    m_tree->setCurrentItem(node ? node->m_item : nullptr);
+}
 
 void TreeView::SetLineStyle(int style)
 {
@@ -230,7 +282,13 @@ void TreeView::SetLineStyle(int style)
     m_tree->setRootIsDecorated(true);
 }
 
-int TreeView::Indentation() const { return ToTwips(m_tree->indentation()); }
-void TreeView::SetIndentation(int twips) { m_tree->setIndentation(ToPixels(twips)); }
+int TreeView::Indentation() const
+{
+    return ToTwips(m_tree->indentation());
+}
+void TreeView::SetIndentation(int twips)
+{
+    m_tree->setIndentation(ToPixels(twips));
+}
 
 } // namespace forms

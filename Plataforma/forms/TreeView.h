@@ -43,8 +43,8 @@ public:
     int Index() const;
     Node* Parent() const;
     int Children() const;
-    Node* Child() const;   // first child, nullptr when none
-    Node* Next() const;    // next sibling
+    Node* Child() const; // first child, nullptr when none
+    Node* Next() const;  // next sibling
     Node* Root() const;
     QList<Node*> ChildNodes() const;
     void EnsureVisible();

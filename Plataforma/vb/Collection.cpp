@@ -5,7 +5,7 @@ namespace vb {
 namespace {
 constexpr int kIndexThreshold = 16;
 const QString kSource = QStringLiteral("Collection");
-}
+} // namespace
 
 Collection::Collection(const Collection& other) : m_items(other.m_items), m_keyed(other.m_keyed) {}
 
@@ -153,19 +153,37 @@ QString Collection::KeyAt(int index) const
     return m_items[index - 1].key;
 }
 
-CollectionPtr Collection::ItemCollection(int index) const { return ToCollection(Item(index)); }
-CollectionPtr Collection::ItemCollection(const QString& key) const { return ToCollection(Item(key)); }
-QString Collection::ItemText(int index) const { return Item(index).toString(); }
-QString Collection::ItemText(const QString& key) const { return Item(key).toString(); }
+CollectionPtr Collection::ItemCollection(int index) const
+{
+    return ToCollection(Item(index));
+}
+CollectionPtr Collection::ItemCollection(const QString& key) const
+{
+    return ToCollection(Item(key));
+}
+QString Collection::ItemText(int index) const
+{
+    return Item(index).toString();
+}
+QString Collection::ItemText(const QString& key) const
+{
+    return Item(key).toString();
+}
 
-QVariant ToVariant(const CollectionPtr& c) { return QVariant::fromValue(c); }
+QVariant ToVariant(const CollectionPtr& c)
+{
+    return QVariant::fromValue(c);
+}
 CollectionPtr ToCollection(const QVariant& v)
 {
     if (v.canConvert<CollectionPtr>() && v.userType() == qMetaTypeId<CollectionPtr>())
         return v.value<CollectionPtr>();
     return nullptr;
 }
-QVariant ToVariant(const ObjectPtr& o) { return QVariant::fromValue(o); }
+QVariant ToVariant(const ObjectPtr& o)
+{
+    return QVariant::fromValue(o);
+}
 ObjectPtr ToObject(const QVariant& v)
 {
     if (v.userType() == qMetaTypeId<ObjectPtr>())

@@ -40,8 +40,8 @@ public:
 
     // Adds at the end, or before / after an existing item given by position (int) or key (QString).
     // At most one of before / after may be given.
-    void Add(const QVariant& item, const QString& key = QString(),
-             const QVariant& before = QVariant(), const QVariant& after = QVariant());
+    void Add(const QVariant& item, const QString& key = QString(), const QVariant& before = QVariant(),
+             const QVariant& after = QVariant());
 
     // Item by 1-based position (error 9 when out of range) or by key (error 5 when missing).
     const QVariant& Item(int index) const;
@@ -57,7 +57,7 @@ public:
     // Look-ups that do not raise.
     bool Contains(const QString& key) const { return find(key) >= 0; }
     int IndexOf(const QString& key) const { return find(key) + 1; } // 0 when missing
-    QString KeyAt(int index) const;                                  // "" for an item without key
+    QString KeyAt(int index) const;                                 // "" for an item without key
 
     // Typed helpers for the common item kinds.
     CollectionPtr ItemCollection(int index) const;
@@ -76,10 +76,15 @@ public:
         explicit const_iterator(It it) : m_it(it) {}
         const QVariant& operator*() const { return m_it->value; }
         const QVariant* operator->() const { return &m_it->value; }
-        const_iterator& operator++() { ++m_it; return *this; }
+        const_iterator& operator++()
+        {
+            ++m_it;
+            return *this;
+        }
         bool operator!=(const const_iterator& o) const { return m_it != o.m_it; }
         bool operator==(const const_iterator& o) const { return m_it == o.m_it; }
         const QString& key() const { return m_it->key; }
+
     private:
         It m_it;
     };
@@ -91,7 +96,7 @@ public:
     static QString NormalizeKey(const QString& key) { return key.toCaseFolded(); }
 
 private:
-    int find(const QString& key) const;    // 0-based, -1 when missing
+    int find(const QString& key) const;               // 0-based, -1 when missing
     int resolvePosition(const QVariant& where) const; // 0-based position of before/after, raises
     void insertAt(int pos, const QVariant& item, const QString& key);
     void rebuildIndex() const;
@@ -108,7 +113,8 @@ QVariant ToVariant(const CollectionPtr& c);
 CollectionPtr ToCollection(const QVariant& v);
 QVariant ToVariant(const ObjectPtr& o);
 ObjectPtr ToObject(const QVariant& v);
-template <class T> std::shared_ptr<T> ToObjectAs(const QVariant& v)
+template <class T>
+std::shared_ptr<T> ToObjectAs(const QVariant& v)
 {
     return std::dynamic_pointer_cast<T>(ToObject(v));
 }

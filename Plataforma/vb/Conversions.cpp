@@ -21,7 +21,10 @@ constexpr int errInvalidUseOfNull = 94;
     Raise(errInvalidUseOfNull, QStringLiteral("Uso no válido de Null"), kSource);
 }
 
-bool isAsciiDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
+bool isAsciiDigit(QChar c)
+{
+    return c.unicode() >= '0' && c.unicode() <= '9';
+}
 
 // A decimal number as its significant digits: value = digits * 10^exponent (digits without sign).
 struct Decimal {
@@ -258,7 +261,10 @@ Decimal decimalOf(Currency value)
     return d;
 }
 
-bool isCurrency(const QVariant& v) { return v.metaType() == QMetaType::fromType<Currency>(); }
+bool isCurrency(const QVariant& v)
+{
+    return v.metaType() == QMetaType::fromType<Currency>();
+}
 
 // The plain number types of a variant (Boolean and currency apart).
 bool isNumberType(int typeId)
@@ -358,15 +364,27 @@ bool textToBool(const QString& text, bool& out)
     return false;
 }
 
-int64_t twoDigitYear(int64_t year) { return year < 30 ? 2000 + year : 1900 + year; }
+int64_t twoDigitYear(int64_t year)
+{
+    return year < 30 ? 2000 + year : 1900 + year;
+}
 
 } // namespace
 
 // ---- Empty and Null ----------------------------------------------------------------------------
 
-QVariant Null() { return QVariant::fromValue(nullptr); }
-bool IsNull(const QVariant& value) { return value.typeId() == QMetaType::Nullptr; }
-bool IsEmpty(const QVariant& value) { return !value.isValid(); }
+QVariant Null()
+{
+    return QVariant::fromValue(nullptr);
+}
+bool IsNull(const QVariant& value)
+{
+    return value.typeId() == QMetaType::Nullptr;
+}
+bool IsEmpty(const QVariant& value)
+{
+    return !value.isValid();
+}
 
 // ---- Numbers -------------------------------------------------------------------------------
 
@@ -463,11 +481,20 @@ int32_t CLng(const QVariant& value)
     return CLng(CDbl(value));
 }
 
-int16_t CInt(double value) { return narrowToInt16(CLng(value)); }
+int16_t CInt(double value)
+{
+    return narrowToInt16(CLng(value));
+}
 
-int16_t CInt(const QVariant& value) { return narrowToInt16(CLng(value)); }
+int16_t CInt(const QVariant& value)
+{
+    return narrowToInt16(CLng(value));
+}
 
-Currency CCur(double value) { return Currency::FromDouble(value); }
+Currency CCur(double value)
+{
+    return Currency::FromDouble(value);
+}
 
 Currency CCur(const QVariant& value)
 {
@@ -535,9 +562,15 @@ bool IsNumeric(const QVariant& value)
 
 // ---- Texts of values ------------------------------------------------------------------------
 
-QString CStr(double value) { return withComma(plainNumber(value)); }
+QString CStr(double value)
+{
+    return withComma(plainNumber(value));
+}
 
-QString CStr(Currency value) { return withComma(value.ToPlainText()); }
+QString CStr(Currency value)
+{
+    return withComma(value.ToPlainText());
+}
 
 QString CStr(const QVariant& value)
 {
@@ -737,8 +770,7 @@ QList<Token> tokenize(const QString& pattern, bool time)
     QList<Token> tokens;
     for (qsizetype i = 0; i < pattern.size();) {
         QChar c = pattern[i].toUpper();
-        bool place = time ? (c == u'H' || c == u'M' || c == u'N' || c == u'S')
-                          : (c == u'D' || c == u'M' || c == u'Y');
+        bool place = time ? (c == u'H' || c == u'M' || c == u'N' || c == u'S') : (c == u'D' || c == u'M' || c == u'Y');
         if (!place) {
             tokens.append({QChar(), 1, pattern[i]});
             ++i;
@@ -756,7 +788,10 @@ QList<Token> tokenize(const QString& pattern, bool time)
     return tokens;
 }
 
-QString padded(int value, int width) { return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0')); }
+QString padded(int value, int width)
+{
+    return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
+}
 
 } // namespace
 
@@ -923,7 +958,10 @@ QDate CDate(const QString& text)
     return QDate(int(year), month, day);
 }
 
-bool IsDate(const QString& text) { return CDate(text).isValid(); }
+bool IsDate(const QString& text)
+{
+    return CDate(text).isValid();
+}
 
 // ---- Text functions --------------------------------------------------------------------------
 
@@ -943,7 +981,10 @@ QString RTrim(const QString& s)
     return s.left(e);
 }
 
-QString Trim(const QString& s) { return LTrim(RTrim(s)); }
+QString Trim(const QString& s)
+{
+    return LTrim(RTrim(s));
+}
 
 QString Left(const QString& s, int n)
 {
@@ -1015,7 +1056,13 @@ QString String(int n, QChar c)
     return QString(n, c);
 }
 
-QString UCase(const QString& s) { return s.toUpper(); }
-QString LCase(const QString& s) { return s.toLower(); }
+QString UCase(const QString& s)
+{
+    return s.toUpper();
+}
+QString LCase(const QString& s)
+{
+    return s.toLower();
+}
 
 } // namespace vb

@@ -101,7 +101,10 @@ QString Mid(const QString& s, int start, int length = -1);
 // Position (1-based) of `find` in `s` from `start`, 0 when absent; compares without case when asked.
 // An empty `s` gives 0, an empty `find` gives `start`, a start beyond `s` gives 0.
 int InStr(int start, const QString& s, const QString& find, bool ignoreCase = false);
-inline int InStr(const QString& s, const QString& find) { return InStr(1, s, find); }
+inline int InStr(const QString& s, const QString& find)
+{
+    return InStr(1, s, find);
+}
 // The last position of `find` that ends at or before `start` (-1: the end of `s`), 0 when absent.
 int InStrRev(const QString& s, const QString& find, int start = -1);
 QString Space(int n);

@@ -27,7 +27,10 @@ int64_t checkedMul(int64_t a, int64_t b)
 // Divides a 128-bit value by d, rounding halves to even.
 int64_t divRoundEven(__int128 n, __int128 d)
 {
-    if (d < 0) { n = -n; d = -d; }
+    if (d < 0) {
+        n = -n;
+        d = -d;
+    }
     __int128 q = n / d;
     __int128 r = n % d;
     if (r != 0) {
@@ -41,7 +44,10 @@ int64_t divRoundEven(__int128 n, __int128 d)
 }
 } // namespace
 
-Currency Currency::FromUnits(int64_t units) { return FromRaw(checkedMul(units, kScale)); }
+Currency Currency::FromUnits(int64_t units)
+{
+    return FromRaw(checkedMul(units, kScale));
+}
 
 Currency Currency::FromDouble(double value)
 {
@@ -135,7 +141,10 @@ Currency Currency::operator-() const
     return FromRaw(-m_raw);
 }
 
-Currency Currency::operator+(Currency o) const { return FromRaw(checkedAdd(m_raw, o.m_raw)); }
+Currency Currency::operator+(Currency o) const
+{
+    return FromRaw(checkedAdd(m_raw, o.m_raw));
+}
 
 Currency Currency::operator-(Currency o) const
 {
@@ -145,7 +154,10 @@ Currency Currency::operator-(Currency o) const
     return FromRaw(r);
 }
 
-Currency Currency::operator*(int64_t n) const { return FromRaw(checkedMul(m_raw, n)); }
+Currency Currency::operator*(int64_t n) const
+{
+    return FromRaw(checkedMul(m_raw, n));
+}
 
 Currency Currency::operator*(Currency o) const
 {

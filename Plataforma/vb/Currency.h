@@ -16,7 +16,12 @@ public:
     // A whole number of currency units.
     static Currency FromUnits(int64_t units);
     // The raw count of ten-thousandths.
-    static constexpr Currency FromRaw(int64_t raw) { Currency c; c.m_raw = raw; return c; }
+    static constexpr Currency FromRaw(int64_t raw)
+    {
+        Currency c;
+        c.m_raw = raw;
+        return c;
+    }
     // A double rounded to four decimals with halves to even, as CCur does; overflow raises error 6.
     static Currency FromDouble(double value);
     // A decimal text with "." or "," as decimal point and an optional sign ("1234.5678", "-0,5").

@@ -8,12 +8,18 @@ namespace vb {
 QList<int> MsgBoxButtonList(int style)
 {
     switch (MsgBoxButtons(style)) {
-    case vbOKCancel: return {vbOK, vbCancel};
-    case vbAbortRetryIgnore: return {vbAbort, vbRetry, vbIgnore};
-    case vbYesNoCancel: return {vbYes, vbNo, vbCancel};
-    case vbYesNo: return {vbYes, vbNo};
-    case vbRetryCancel: return {vbRetry, vbCancel};
-    default: return {vbOK};
+    case vbOKCancel:
+        return {vbOK, vbCancel};
+    case vbAbortRetryIgnore:
+        return {vbAbort, vbRetry, vbIgnore};
+    case vbYesNoCancel:
+        return {vbYes, vbNo, vbCancel};
+    case vbYesNo:
+        return {vbYes, vbNo};
+    case vbRetryCancel:
+        return {vbRetry, vbCancel};
+    default:
+        return {vbOK};
     }
 }
 
@@ -57,7 +63,10 @@ std::unique_ptr<MessageService>& current()
 
 } // namespace
 
-MessageService& Messages() { return *current(); }
+MessageService& Messages()
+{
+    return *current();
+}
 
 std::unique_ptr<MessageService> SetMessageService(std::unique_ptr<MessageService> service)
 {
@@ -66,7 +75,10 @@ std::unique_ptr<MessageService> SetMessageService(std::unique_ptr<MessageService
     return previous;
 }
 
-int MsgBox(const QString& prompt, int style, const QString& title) { return Messages().MsgBox(prompt, style, title); }
+int MsgBox(const QString& prompt, int style, const QString& title)
+{
+    return Messages().MsgBox(prompt, style, title);
+}
 
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText)
 {

@@ -29,9 +29,18 @@ enum MsgBoxStyle : int {
 enum MsgBoxResult : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
 
 // Splits a style into its parts.
-inline int MsgBoxButtons(int style) { return style & 7; }
-inline int MsgBoxIcon(int style) { return style & 0x70; }
-inline int MsgBoxDefaultButton(int style) { return (style & 0x300) >> 8; } // 0, 1 or 2
+inline int MsgBoxButtons(int style)
+{
+    return style & 7;
+}
+inline int MsgBoxIcon(int style)
+{
+    return style & 0x70;
+}
+inline int MsgBoxDefaultButton(int style)
+{
+    return (style & 0x300) >> 8;
+} // 0, 1 or 2
 // The buttons a style shows, in order (vbOK, vbCancel ...).
 QList<int> MsgBoxButtonList(int style);
 // The answer a box gives when closed without choosing: Cancel when it has one, else the default button.
@@ -39,9 +48,9 @@ int MsgBoxEscapeAnswer(int style);
 
 struct FileChoice {
     QString Title;
-    QString Filter;      // "Text (*.txt)|*.txt|All (*.*)|*.*"
+    QString Filter; // "Text (*.txt)|*.txt|All (*.*)|*.*"
     QString InitialDir;
-    QString FileName;    // proposed name
+    QString FileName; // proposed name
     QString DefaultExt;
 };
 

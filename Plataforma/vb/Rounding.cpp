@@ -42,8 +42,7 @@ Currency RoundHalfUp(Currency value, int decimals)
     if (decimals >= 0 && value.Raw() % Currency::kScale == 0)
         return value;
     // The scale as a currency value with four decimals (10^-5 and below become 0).
-    Currency s = decimals == 0 ? Currency::FromUnits(1)
-                               : Currency::FromDouble(std::pow(10.0, decimals));
+    Currency s = decimals == 0 ? Currency::FromUnits(1) : Currency::FromDouble(std::pow(10.0, decimals));
     Currency p = value * s;
     int64_t raw = p.Raw();
     int64_t g = raw / Currency::kScale;
@@ -68,7 +67,10 @@ Currency RoundHalfUp(Currency value, int decimals)
     return Currency::FromRaw(int64_t(q));
 }
 
-double RoundHalfEven(double value) { return std::nearbyint(value); }
+double RoundHalfEven(double value)
+{
+    return std::nearbyint(value);
+}
 
 double TruncateDown(double value, int decimals)
 {

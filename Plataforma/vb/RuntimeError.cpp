@@ -11,16 +11,26 @@ RuntimeError::RuntimeError(int number, QString description, QString source)
 QString RuntimeError::StandardDescription(int number)
 {
     switch (number) {
-    case errInvalidCall: return QStringLiteral("Llamada a procedimiento o argumento no válidos");
-    case errOverflow: return QStringLiteral("Desbordamiento");
-    case errSubscript: return QStringLiteral("El subíndice está fuera del intervalo");
-    case errDivisionByZero: return QStringLiteral("División por cero");
-    case errTypeMismatch: return QStringLiteral("No coinciden los tipos");
-    case errFileNotFound: return QStringLiteral("No se ha encontrado el archivo");
-    case errObjectRequired: return QStringLiteral("Se requiere un objeto");
-    case errNoSuchProperty: return QStringLiteral("El objeto no acepta esta propiedad o método");
-    case errDuplicateKey: return QStringLiteral("Esta clave ya está asociada a un elemento de esta colección");
-    default: return {};
+    case errInvalidCall:
+        return QStringLiteral("Llamada a procedimiento o argumento no válidos");
+    case errOverflow:
+        return QStringLiteral("Desbordamiento");
+    case errSubscript:
+        return QStringLiteral("El subíndice está fuera del intervalo");
+    case errDivisionByZero:
+        return QStringLiteral("División por cero");
+    case errTypeMismatch:
+        return QStringLiteral("No coinciden los tipos");
+    case errFileNotFound:
+        return QStringLiteral("No se ha encontrado el archivo");
+    case errObjectRequired:
+        return QStringLiteral("Se requiere un objeto");
+    case errNoSuchProperty:
+        return QStringLiteral("El objeto no acepta esta propiedad o método");
+    case errDuplicateKey:
+        return QStringLiteral("Esta clave ya está asociada a un elemento de esta colección");
+    default:
+        return {};
     }
 }
 

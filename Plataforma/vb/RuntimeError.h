@@ -9,15 +9,15 @@ namespace vb {
 
 // Error numbers the runtime raises (the numbers the program's procedures test for).
 enum ErrorNumber : int {
-    errInvalidCall = 5,       // invalid procedure call or argument (also: missing collection key)
-    errOverflow = 6,          // overflow
-    errSubscript = 9,         // subscript out of range
+    errInvalidCall = 5, // invalid procedure call or argument (also: missing collection key)
+    errOverflow = 6,    // overflow
+    errSubscript = 9,   // subscript out of range
     errDivisionByZero = 11,
     errTypeMismatch = 13,
     errFileNotFound = 53,
     errObjectRequired = 424,
-    errNoSuchProperty = 438,  // object does not support this property or method
-    errDuplicateKey = 457,    // key already associated with an element of the collection
+    errNoSuchProperty = 438, // object does not support this property or method
+    errDuplicateKey = 457,   // key already associated with an element of the collection
 };
 
 class RuntimeError : public std::exception {

@@ -42,18 +42,19 @@ bool lockWhole(int fd, bool wait)
 // or put another in its place, between our open and our lock.
 bool stillNamed(int fd, const QByteArray& name)
 {
-    struct stat a {}, b {};
+    struct stat a {
+    }, b{};
     return ::fstat(fd, &a) == 0 && ::lstat(name.constData(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 } // namespace
 
-FileLock::~FileLock() { Release(); }
-
-FileLock::FileLock(FileLock&& other) noexcept
-    : m_fd(std::exchange(other.m_fd, -1)), m_path(std::move(other.m_path))
+FileLock::~FileLock()
 {
+    Release();
 }
+
+FileLock::FileLock(FileLock&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)), m_path(std::move(other.m_path)) {}
 
 FileLock& FileLock::operator=(FileLock&& other) noexcept
 {
@@ -65,9 +66,15 @@ FileLock& FileLock::operator=(FileLock&& other) noexcept
     return *this;
 }
 
-bool FileLock::Lock(const QString& path) { return acquire(path, true); }
+bool FileLock::Lock(const QString& path)
+{
+    return acquire(path, true);
+}
 
-bool FileLock::TryLock(const QString& path) { return acquire(path, false); }
+bool FileLock::TryLock(const QString& path)
+{
+    return acquire(path, false);
+}
 
 bool FileLock::acquire(const QString& path, bool wait)
 {
@@ -101,6 +108,9 @@ void FileLock::Release()
     m_path.clear();
 }
 
-bool FileLock::Truncate() { return m_fd >= 0 && ::ftruncate(m_fd, 0) == 0; }
+bool FileLock::Truncate()
+{
+    return m_fd >= 0 && ::ftruncate(m_fd, 0) == 0;
+}
 
 } // namespace win

@@ -22,7 +22,10 @@ QString withoutFinalSlash(QString path)
     return path;
 }
 
-QByteArray encoded(const QString& path) { return QFile::encodeName(NativePath(path)); }
+QByteArray encoded(const QString& path)
+{
+    return QFile::encodeName(NativePath(path));
+}
 
 } // namespace
 
@@ -43,7 +46,10 @@ QString ProgramFolder()
     return CurrentFolder();
 }
 
-QString CurrentFolder() { return withoutFinalSlash(QDir::currentPath()); }
+QString CurrentFolder()
+{
+    return withoutFinalSlash(QDir::currentPath());
+}
 
 QString WindowsFolder()
 {
@@ -59,12 +65,14 @@ QString WindowsFolder()
     return folder;
 }
 
-QString SystemFolder() { return WindowsFolder(); }
+QString SystemFolder()
+{
+    return WindowsFolder();
+}
 
 QString TempFolder()
 {
-    const QString folder = withoutFinalSlash(QDir::tempPath()) + QStringLiteral("/DEKOR-")
-                           + QString::number(geteuid());
+    const QString folder = withoutFinalSlash(QDir::tempPath()) + QStringLiteral("/DEKOR-") + QString::number(geteuid());
     const QByteArray name = QFile::encodeName(folder);
     if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
         return QString();
@@ -85,9 +93,7 @@ QString TempFileName(const QString& folder, const QString& prefix, unsigned numb
     if (!dir.isEmpty() && !dir.endsWith(QLatin1Char('/')))
         dir += QLatin1Char('/');
     const QString start = dir + prefix.left(3);
-    auto nameOf = [&](unsigned n) {
-        return start + QString::number(n, 16).toUpper() + QStringLiteral(".TMP");
-    };
+    auto nameOf = [&](unsigned n) { return start + QString::number(n, 16).toUpper() + QStringLiteral(".TMP"); };
 
     number &= 0xFFFF;
     if (number != 0)
@@ -122,7 +128,10 @@ bool RecreateFile(const QString& path)
     return true;
 }
 
-QString ShortPathName(const QString& path) { return path; }
+QString ShortPathName(const QString& path)
+{
+    return path;
+}
 
 bool IsReadOnly(const QString& path)
 {

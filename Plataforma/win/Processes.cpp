@@ -1,7 +1,7 @@
 #include "win/Processes.h"
 
-#include "win/Folders.h"
 #include "vb/MessageService.h"
+#include "win/Folders.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -147,7 +147,10 @@ bool WaitForProcess(qint64 pid)
     return true;
 }
 
-qint64 MainWindowOfProcess(qint64 pid) { return IsProcessRunning(pid) ? pid : 0; }
+qint64 MainWindowOfProcess(qint64 pid)
+{
+    return IsProcessRunning(pid) ? pid : 0;
+}
 
 bool ShellOpen(const QString& address, const QString& boxTitle)
 {
@@ -156,11 +159,10 @@ bool ShellOpen(const QString& address, const QString& boxTitle)
     const QString scheme = url.scheme().toLower();
     const bool web = scheme == QLatin1String("http") || scheme == QLatin1String("https");
     const bool mail = scheme == QLatin1String("mailto");
-    if (!url.isValid() || !(web || mail) || (web && url.host().isEmpty())
-        || (mail && url.path().isEmpty())) {
-        vb::MsgBox(QStringLiteral("No se puede abrir \"%1\": sólo se abren direcciones http, https y mailto.")
-                       .arg(address),
-                   vb::vbInformation, boxTitle);
+    if (!url.isValid() || !(web || mail) || (web && url.host().isEmpty()) || (mail && url.path().isEmpty())) {
+        vb::MsgBox(
+            QStringLiteral("No se puede abrir \"%1\": sólo se abren direcciones http, https y mailto.").arg(address),
+            vb::vbInformation, boxTitle);
         return false;
     }
     return StartProgram(QStringLiteral("xdg-open"), {url.toString(QUrl::FullyEncoded)}) != 0;

@@ -1,7 +1,7 @@
 #include "win/ProfileIni.h"
 
-#include "win/Folders.h"
 #include "vb/CodePage.h"
+#include "win/Folders.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,7 +13,10 @@ namespace win {
 
 namespace {
 
-bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+bool isBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
 
 QString trimmed(const QString& s)
 {
@@ -25,7 +28,10 @@ QString trimmed(const QString& s)
     return s.mid(a, b - a);
 }
 
-bool sameName(const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) == 0; }
+bool sameName(const QString& a, const QString& b)
+{
+    return QString::compare(a, b, Qt::CaseInsensitive) == 0;
+}
 
 // One line of the file: its bytes as read (without the line end), the line end, and its text.
 struct Line {
@@ -107,7 +113,8 @@ public:
 
     // Calls `visit(index, key, value)` for each key line of the section whose header is at `header`,
     // until it returns false. Returns the index of the last key line (the header when none).
-    template <class F> qsizetype forEachEntry(qsizetype header, F visit) const
+    template <class F>
+    qsizetype forEachEntry(qsizetype header, F visit) const
     {
         qsizetype last = header;
         QString name, value;
@@ -152,10 +159,7 @@ private:
     {
         return m_utf8 ? QString::fromUtf8(raw) : vb::CodePage::FromWindows1252(raw);
     }
-    QByteArray encode(const QString& text) const
-    {
-        return m_utf8 ? text.toUtf8() : vb::CodePage::ToWindows1252(text);
-    }
+    QByteArray encode(const QString& text) const { return m_utf8 ? text.toUtf8() : vb::CodePage::ToWindows1252(text); }
 
     QList<Line> m_lines;
     QByteArray m_eol;
@@ -170,8 +174,8 @@ bool hasLineBreak(const QString& s)
 
 } // namespace
 
-QString ReadProfileString(const QString& file, const QString& section, const QString& key,
-                          const QString& defaultValue, int bufferSize)
+QString ReadProfileString(const QString& file, const QString& section, const QString& key, const QString& defaultValue,
+                          int bufferSize)
 {
     if (bufferSize <= 0)
         return QString();
@@ -223,8 +227,8 @@ bool WriteProfileString(const QString& file, const QString& section, const QStri
 {
     const QString sec = trimmed(section);
     const QString k = trimmed(key);
-    if (sec.isEmpty() || k.isEmpty() || hasLineBreak(sec) || hasLineBreak(k) || hasLineBreak(value)
-        || sec.contains(QLatin1Char(']')) || k.contains(QLatin1Char('=')))
+    if (sec.isEmpty() || k.isEmpty() || hasLineBreak(sec) || hasLineBreak(k) || hasLineBreak(value) ||
+        sec.contains(QLatin1Char(']')) || k.contains(QLatin1Char('=')))
         return false;
 
     const QString path = NativePath(file);

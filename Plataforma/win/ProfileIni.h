@@ -13,8 +13,8 @@ namespace win {
 // The value of `key` in `section` of `file`, as it comes back in a buffer of `bufferSize`
 // characters: at most bufferSize - 1 characters (254 for the usual 255). The default loses its
 // trailing blanks, as the service did.
-QString ReadProfileString(const QString& file, const QString& section, const QString& key,
-                          const QString& defaultValue, int bufferSize = 255);
+QString ReadProfileString(const QString& file, const QString& section, const QString& key, const QString& defaultValue,
+                          int bufferSize = 255);
 
 // The names of the keys of `section`, in file order; empty for a missing file or section.
 // The list is cut where the names, each followed by a NUL and the whole by one more, no longer

@@ -7,7 +7,10 @@
 
 namespace win {
 
-QString ComputerName() { return QSysInfo::machineHostName(); }
+QString ComputerName()
+{
+    return QSysInfo::machineHostName();
+}
 
 void Sleep(qint64 milliseconds)
 {

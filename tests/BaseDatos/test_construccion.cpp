@@ -31,7 +31,8 @@ QString copiaDe(const testing_support::ScratchDir& dir)
     for (const QString& sub : {QStringLiteral("schema"), QStringLiteral("rows"), QStringLiteral("queries")}) {
         QDir().mkpath(copia + QLatin1Char('/') + sub);
         for (const QString& f : QDir(origen + QLatin1Char('/') + sub).entryList(QDir::Files))
-            QFile::copy(origen + QLatin1Char('/') + sub + QLatin1Char('/') + f, copia + QLatin1Char('/') + sub + QLatin1Char('/') + f);
+            QFile::copy(origen + QLatin1Char('/') + sub + QLatin1Char('/') + f,
+                        copia + QLatin1Char('/') + sub + QLatin1Char('/') + f);
     }
     return copia;
 }
@@ -67,7 +68,11 @@ TEST(Construccion, LaysOutTablesRowsAndQueries)
 
 TEST(Construccion, AFaultyRowLeavesNoDatabase)
 {
-    struct Case { const char* fichero; const char* texto; const char* mensaje; };
+    struct Case {
+        const char* fichero;
+        const char* texto;
+        const char* mensaje;
+    };
     const Case cases[] = {
         {"rows/HIJOS.tsv", "CODIGO\tN\nUNO\t1\nuno\t1\n", "[3022]"},
         {"rows/HIJOS.tsv", "CODIGO\tN\nNADIE\t1\n", "[3201]"},

@@ -9,7 +9,10 @@ namespace {
 
 TEST(FilasTexto, CellsDecodeTheirEscapesAndNull)
 {
-    struct Case { const char* cell; std::optional<QString> value; };
+    struct Case {
+        const char* cell;
+        std::optional<QString> value;
+    };
     const Case cases[] = {
         {"", std::nullopt},
         {"\"\"", QString()},
@@ -34,7 +37,8 @@ TEST(FilasTexto, CellsDecodeTheirEscapesAndNull)
 
 TEST(FilasTexto, FileHasAHeaderAndRowsOfItsWidth)
 {
-    const TablaTexto t = LeerFilas("\xEF\xBB\xBF" "A\tB\r\nx\t\n\t\"\"\n");
+    const TablaTexto t = LeerFilas("\xEF\xBB\xBF"
+                                   "A\tB\r\nx\t\n\t\"\"\n");
     EXPECT_EQ(t.columnas, (QStringList{"A", "B"}));
     ASSERT_EQ(t.filas.size(), 2);
     EXPECT_EQ(t.filas[0].linea, 2);

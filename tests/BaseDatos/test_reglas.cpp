@@ -4,9 +4,9 @@
 #include "support/TestEnv.h"
 
 #include <QDir>
-#include <QHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -39,9 +39,9 @@ void clavesUnicas(dao::Database& db, const dao::TableDef& t, QStringList& faltas
     if (t.PrimaryKey.isEmpty())
         return;
     const QString cols = QLatin1Char('[') + t.PrimaryKey.join(QStringLiteral("], [")) + QLatin1Char(']');
-    auto rs = db.OpenRecordset(QStringLiteral("SELECT %1, COUNT(*) FROM [%2] GROUP BY %1 HAVING COUNT(*) > 1")
-                                   .arg(cols, t.Name),
-                               dao::dbOpenSnapshot, dao::dbForwardOnly);
+    auto rs = db.OpenRecordset(
+        QStringLiteral("SELECT %1, COUNT(*) FROM [%2] GROUP BY %1 HAVING COUNT(*) > 1").arg(cols, t.Name),
+        dao::dbOpenSnapshot, dao::dbForwardOnly);
     if (!rs->Eof())
         faltas << QStringLiteral("%1 repite la clave %2").arg(t.Name, rs->Value(0).toString());
 }
@@ -54,8 +54,8 @@ void textosConColacionJet(dao::Database& db, const dao::TableDef& t, QStringList
         const char* collation = nullptr;
         const QByteArray table = t.Name.toUtf8(), column = f.Name.toUtf8();
         if (sqlite3_table_column_metadata(db.Handle(), "main", table.constData(), column.constData(), nullptr,
-                                          &collation, nullptr, nullptr, nullptr) != SQLITE_OK
-            || QString::fromUtf8(collation) != QLatin1String("JET"))
+                                          &collation, nullptr, nullptr, nullptr) != SQLITE_OK ||
+            QString::fromUtf8(collation) != QLatin1String("JET"))
             faltas << QStringLiteral("%1.%2 no compara con la colación JET").arg(t.Name, f.Name);
     }
 }
@@ -116,8 +116,9 @@ void erroresCompletos(dao::Database& db, const QString&, QStringList& faltas)
     }
     if (!db.FindTableDef(QStringLiteral("MAESTRO_OBJETOS")))
         return;
-    rs = db.OpenRecordset(QStringLiteral("SELECT [OBJETO] FROM [MAESTRO_OBJETOS] WHERE [ORDEN] IS NULL ORDER BY [OBJETO]"),
-                          dao::dbOpenSnapshot, dao::dbForwardOnly);
+    rs = db.OpenRecordset(
+        QStringLiteral("SELECT [OBJETO] FROM [MAESTRO_OBJETOS] WHERE [ORDEN] IS NULL ORDER BY [OBJETO]"),
+        dao::dbOpenSnapshot, dao::dbForwardOnly);
     for (; !rs->Eof(); rs->MoveNext())
         faltas << QStringLiteral("MAESTRO_OBJETOS %1 no tiene orden").arg(Texto(rs->Value(0)));
 }
@@ -143,7 +144,7 @@ void gruposPrecargadosSinNulos(dao::Database& db, const QString&, QStringList& f
 // numbers and counters it keys collections by, and the data kinds it knows how to format.
 const char* const kTablasDefiniciones[] = {"OBJETOS", "MI_OBJETOS"};
 const char* const kColumnasNumericas[] = {"NUM", "CONTADOR", "LON_EXT", "LON_SAL", "CONTADOR_ALTERNATIVO"};
-const QStringList kTiposDato = {"IMPORTE", "ENTERO_EDIT", "REAL",   "PORCENTAJE", "FECHA", "TEXTO",
+const QStringList kTiposDato = {"IMPORTE",  "ENTERO_EDIT", "REAL",   "PORCENTAJE", "FECHA", "TEXTO",
                                 "EPIGRAFE", "MARCA",       "LOGICO", "CODIGO",     "ENTERO"};
 
 // Calls `porFila` for every property row of every definition table of the database, in object and
@@ -154,9 +155,9 @@ void PorDefinicion(dao::Database& db, F porFila)
     for (const char* tabla : kTablasDefiniciones) {
         if (!db.FindTableDef(QString::fromUtf8(tabla)))
             continue;
-        auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM [%1] ORDER BY [OBJETO], [ORDEN], [CAMPO]")
-                                       .arg(QString::fromUtf8(tabla)),
-                                   dao::dbOpenSnapshot, dao::dbForwardOnly);
+        auto rs = db.OpenRecordset(
+            QStringLiteral("SELECT * FROM [%1] ORDER BY [OBJETO], [ORDEN], [CAMPO]").arg(QString::fromUtf8(tabla)),
+            dao::dbOpenSnapshot, dao::dbForwardOnly);
         for (; !rs->Eof(); rs->MoveNext())
             porFila(QString::fromUtf8(tabla), *rs);
     }
@@ -172,8 +173,8 @@ bool EsEntero32(const QVariant& v)
 
 QString Propiedad(const QString& tabla, const dao::Recordset& rs)
 {
-    return QStringLiteral("%1 %2.%3").arg(tabla, Texto(rs.Value(QStringLiteral("OBJETO"))),
-                                          Texto(rs.Value(QStringLiteral("CAMPO"))));
+    return QStringLiteral("%1 %2.%3")
+        .arg(tabla, Texto(rs.Value(QStringLiteral("OBJETO"))), Texto(rs.Value(QStringLiteral("CAMPO"))));
 }
 
 void definicionesConNumeros(dao::Database& db, const QString&, QStringList& faltas)
@@ -205,8 +206,8 @@ void partidasYContadoresUnicos(dao::Database& db, const QString&, QStringList& f
         }
         const QVariant contador = rs.Value(QStringLiteral("CONTADOR"));
         if (EsEntero32(contador) && contador.toLongLong() != 0) {
-            const QString clave = tabla + QLatin1Char('|') + Texto(rs.Value(QStringLiteral("OBJETO"))).toCaseFolded()
-                                  + QLatin1Char('|') + QString::number(contador.toLongLong());
+            const QString clave = tabla + QLatin1Char('|') + Texto(rs.Value(QStringLiteral("OBJETO"))).toCaseFolded() +
+                                  QLatin1Char('|') + QString::number(contador.toLongLong());
             if (contadores.contains(clave))
                 faltas << QStringLiteral("%1: el contador %2 es también de %3")
                               .arg(propiedad, QString::number(contador.toLongLong()), contadores[clave]);
@@ -344,10 +345,10 @@ void conexionesEnLaPlantilla(dao::Database& db, const QString& fichero, QStringL
     }
 }
 
-const std::vector<ReglaBase> kReglasBase = {severidadesExactas,      erroresCompletos,          gruposPrecargadosSinNulos,
-                                            definicionesConNumeros,  partidasYContadoresUnicos, tiposDeDatoConocidos,
-                                            conexionesConPropiedades, tiposBasConocidos,        tablasConClaveYDatos,
-                                            conexionesEnLaPlantilla};
+const std::vector<ReglaBase> kReglasBase = {
+    severidadesExactas,        erroresCompletos,       gruposPrecargadosSinNulos, definicionesConNumeros,
+    partidasYContadoresUnicos, tiposDeDatoConocidos,   conexionesConPropiedades,  tiposBasConocidos,
+    tablasConClaveYDatos,      conexionesEnLaPlantilla};
 
 class BasesEnviadas : public ::testing::TestWithParam<const char*> {
 protected:
@@ -397,7 +398,8 @@ TEST(Reglas, SenalanLasFaltasDeLosCatalogos)
     dao::DBEngine engine;
     auto db = engine.CreateDatabase(dir.file("MAL.MDB"));
     for (const char* s : {
-             "CREATE TABLE [LISTA_ERRORES] ([CODIGO] LONG PRIMARY KEY, [TXT_CAS] MEMO, [TXT_EUS] MEMO, [TIPO] TEXT(10), "
+             "CREATE TABLE [LISTA_ERRORES] ([CODIGO] LONG PRIMARY KEY, [TXT_CAS] MEMO, [TXT_EUS] MEMO, [TIPO] "
+             "TEXT(10), "
              "[ORDEN] LONG)",
              "CREATE TABLE [MAESTRO_OBJETOS] ([OBJETO] TEXT(50) PRIMARY KEY, [DES_CAS] TEXT(255), [DES_EUS] TEXT(255), "
              "[ORDEN] LONG)",
@@ -502,23 +504,25 @@ TEST(Reglas, SenalanLasFaltasDeLasConexiones)
     QStringList faltas;
     for (ReglaBase r : kReglasBase)
         r(*db, dir.file("MAL.MDB"), faltas);
-    EXPECT_EQ(faltas, (QStringList{
-                          "INTERFACES_BAS MAL PERSONAS.ACTIVO: la propiedad lógica PERSONA.ACTIVO va a una columna NUM, "
-                          "no de texto",
-                          "INTERFACES_BAS MAL PERSONAS.APELLIDO: la propiedad PERSONA.APELLIDO no está en OBJETOS",
-                          "INTERFACES_BAS MAL PERSONAS.NOMBRE: la propiedad PERSONAS.NOMBRE no está en OBJETOS",
-                          "INTERFACES_BAS MAL PERSONAS.NOMBRE: TIPO_BAS 'DAT' no es TXT, NUM ni FEC",
-                          "INTERFACES_BAS MAL PERSONAS no tiene columna clave",
-                          "INTERFACES_BAS MAL SOCIOS no tiene más columnas que las claves",
-                          "INTERFACES_BAS MAL PERSONAS.APELLIDO: la columna no está en la tabla PERSONAS de la plantilla",
-                          "INTERFACES_BAS MAL SOCIOS.NIF: la tabla SOCIOS no está en la plantilla",
-                      }));
+    EXPECT_EQ(faltas,
+              (QStringList{
+                  "INTERFACES_BAS MAL PERSONAS.ACTIVO: la propiedad lógica PERSONA.ACTIVO va a una columna NUM, "
+                  "no de texto",
+                  "INTERFACES_BAS MAL PERSONAS.APELLIDO: la propiedad PERSONA.APELLIDO no está en OBJETOS",
+                  "INTERFACES_BAS MAL PERSONAS.NOMBRE: la propiedad PERSONAS.NOMBRE no está en OBJETOS",
+                  "INTERFACES_BAS MAL PERSONAS.NOMBRE: TIPO_BAS 'DAT' no es TXT, NUM ni FEC",
+                  "INTERFACES_BAS MAL PERSONAS no tiene columna clave",
+                  "INTERFACES_BAS MAL SOCIOS no tiene más columnas que las claves",
+                  "INTERFACES_BAS MAL PERSONAS.APELLIDO: la columna no está en la tabla PERSONAS de la plantilla",
+                  "INTERFACES_BAS MAL SOCIOS.NIF: la tabla SOCIOS no está en la plantilla",
+              }));
     // Without the template nothing mapped can be checked.
     QFile::remove(dir.file("ZEZUVI12VB.MDB"));
     faltas.clear();
     conexionesEnLaPlantilla(*db, dir.file("MAL.MDB"), faltas);
     EXPECT_EQ(faltas.size(), 1);
-    EXPECT_TRUE(faltas.value(0).startsWith("No se encuentra la plantilla ZEZUVI12VB.MDB")) << qPrintable(faltas.value(0));
+    EXPECT_TRUE(faltas.value(0).startsWith("No se encuentra la plantilla ZEZUVI12VB.MDB"))
+        << qPrintable(faltas.value(0));
 }
 
 TEST(BaseReferencia, TieneLasTablasDeMetadatosYNoAdmiteEscrituras)

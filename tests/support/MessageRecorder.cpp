@@ -10,11 +10,18 @@ class Forwarder : public vb::MessageService {
 public:
     explicit Forwarder(vb::MessageService* target) : m_target(target) {}
     int MsgBox(const QString& p, int s, const QString& t) override { return m_target->MsgBox(p, s, t); }
-    bool InputBox(const QString& p, const QString& t, const QString& d, QString& a) override { return m_target->InputBox(p, t, d, a); }
+    bool InputBox(const QString& p, const QString& t, const QString& d, QString& a) override
+    {
+        return m_target->InputBox(p, t, d, a);
+    }
     bool OpenFile(const vb::FileChoice& c, QString& p) override { return m_target->OpenFile(c, p); }
     bool SaveFile(const vb::FileChoice& c, QString& p) override { return m_target->SaveFile(c, p); }
-    bool ChooseFolder(const QString& t, const QString& s, QString& p) override { return m_target->ChooseFolder(t, s, p); }
+    bool ChooseFolder(const QString& t, const QString& s, QString& p) override
+    {
+        return m_target->ChooseFolder(t, s, p);
+    }
     bool ChoosePrinter(vb::PrinterChoice& c) override { return m_target->ChoosePrinter(c); }
+
 private:
     vb::MessageService* m_target;
 };
@@ -104,7 +111,8 @@ const MessageRecorder::Step* MessageRecorder::next(const QString& kind, const QS
 {
     if (!m_script.isEmpty()) {
         const Step& s = m_script.first();
-        bool kindOk = s.kind == kind || (s.kind == QLatin1String("File") && (kind == QLatin1String("OpenFile") || kind == QLatin1String("SaveFile")));
+        bool kindOk = s.kind == kind || (s.kind == QLatin1String("File") &&
+                                         (kind == QLatin1String("OpenFile") || kind == QLatin1String("SaveFile")));
         bool textOk = s.textPart.isEmpty() || text.contains(s.textPart);
         bool titleOk = !s.title || *s.title == title;
         if (kindOk && textOk && titleOk) {
@@ -114,7 +122,8 @@ const MessageRecorder::Step* MessageRecorder::next(const QString& kind, const QS
         if (!m_allowAny) {
             ADD_FAILURE() << "Unexpected " << kind.toStdString() << ": text \"" << text.toStdString() << "\", title \""
                           << title.toStdString() << "\"; the script expected " << s.kind.toStdString() << " with \""
-                          << s.textPart.toStdString() << "\"" << (s.title ? " titled \"" + s.title->toStdString() + "\"" : std::string());
+                          << s.textPart.toStdString() << "\""
+                          << (s.title ? " titled \"" + s.title->toStdString() + "\"" : std::string());
             return nullptr;
         }
     }

@@ -12,7 +12,7 @@
 namespace testing_support {
 
 struct RecordedBox {
-    QString kind;   // "MsgBox", "InputBox", "OpenFile", "SaveFile", "ChooseFolder", "ChoosePrinter"
+    QString kind; // "MsgBox", "InputBox", "OpenFile", "SaveFile", "ChooseFolder", "ChoosePrinter"
     QString text;
     QString title;
     int style = 0;
@@ -25,7 +25,8 @@ public:
     ~MessageRecorder() override;
 
     // Scripts the next box: its text must contain `textPart` (and its title equal `title` when given).
-    MessageRecorder& Expect(const QString& textPart, int answer = vb::vbOK, std::optional<QString> title = std::nullopt);
+    MessageRecorder& Expect(const QString& textPart, int answer = vb::vbOK,
+                            std::optional<QString> title = std::nullopt);
     // Scripts the next input box, file, folder or printer choice: the answer (empty = cancelled).
     MessageRecorder& ExpectInput(const QString& promptPart, const QString& answer, bool cancelled = false);
     MessageRecorder& ExpectFile(const QString& path, bool cancelled = false);

@@ -18,6 +18,7 @@ public:
     ScratchDir();
     QString path() const { return m_dir.path(); }
     QString file(const QString& name) const { return m_dir.filePath(name); }
+
 private:
     QTemporaryDir m_dir;
 };

@@ -1,7 +1,7 @@
 #include "Comun/Formularios/VUV_BAS_Formularios.h"
 
-#include "vb/Conversions.h"
 #include "forms/Form.h"
+#include "vb/Conversions.h"
 
 namespace VUV_BAS {
 
@@ -47,10 +47,17 @@ void FijarEstadoControlesFormulario(forms::Form& p_Form, const vb::Collection& p
             int32_t indice = vb::CLng(estado->Item(QStringLiteral("INDEX")));
             forms::Control& control = indice < 0 ? p_Form.Ctl(nombre) : p_Form.Ctl(nombre, indice);
             switch (p_lngModo) {
-            case ESTADO_HABILITAR: control.Set(QStringLiteral("Enabled"), true); break;
-            case ESTADO_DESHABILITAR: control.Set(QStringLiteral("Enabled"), false); break;
-            case ESTADO_GUARDADO: control.Set(QStringLiteral("Enabled"), habilitado); break;
-            default: break;
+            case ESTADO_HABILITAR:
+                control.Set(QStringLiteral("Enabled"), true);
+                break;
+            case ESTADO_DESHABILITAR:
+                control.Set(QStringLiteral("Enabled"), false);
+                break;
+            case ESTADO_GUARDADO:
+                control.Set(QStringLiteral("Enabled"), habilitado);
+                break;
+            default:
+                break;
             }
         } catch (const vb::RuntimeError&) {
             // a control that cannot be found or set is passed over

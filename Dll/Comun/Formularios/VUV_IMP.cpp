@@ -1,14 +1,15 @@
 #include "Comun/Formularios/VUV_IMP.h"
 
+#include "forms/Printer.h"
 #include "vb/Conversions.h"
 #include "vb/RuntimeError.h"
-#include "forms/Printer.h"
 
 namespace VUV_IMP {
 
 namespace {
 // Runs one step; a run-time error skips it.
-template <class F> void paso(F&& f)
+template <class F>
+void paso(F&& f)
 {
     try {
         f();
@@ -26,7 +27,10 @@ void ImprimirCadena(bool p_booNegrita, const QString& p_strCadena, int32_t p_lng
     paso([&] { forms::CurrentPrinter().SetFontBold(p_booNegrita); });
     paso([] { forms::CurrentPrinter().SetBackgroundTransparent(true); });
     bool sinCourierNew = false;
-    paso([&] { sinCourierNew = !vb::UCase(vb::Trim(forms::CurrentPrinter().FontName())).startsWith(QStringLiteral("COURIER NEW")); });
+    paso([&] {
+        sinCourierNew =
+            !vb::UCase(vb::Trim(forms::CurrentPrinter().FontName())).startsWith(QStringLiteral("COURIER NEW"));
+    });
     if (sinCourierNew) {
         paso([&] { forms::CurrentPrinter().SetFontSize(p_lngTama); });
         paso([] { forms::CurrentPrinter().SetFontName(QStringLiteral("Courier")); });

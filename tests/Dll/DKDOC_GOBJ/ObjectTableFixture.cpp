@@ -4,10 +4,11 @@ namespace gobj_pruebas {
 
 namespace {
 
-const QStringList kColumnas = {"OBJETO", "ORDEN", "CAMPO", "DES_CAS", "DES_EUS", "TIPO", "OBLIGATORIO", "VAL_DEF",
-                               "NUM", "TAG", "CONTADOR", "PARTIDA", "SUBPARTIDA", "TIPO_DATO", "DECIMALES",
-                               "TIPO_EXT", "LON_EXT", "TIPO_SAL", "LON_SAL", "ADMITE_NEG",
-                               "CONTADOR_ALTERNATIVO", "MODALIDAD", "VAR_XML"};
+const QStringList kColumnas = {
+    "OBJETO",    "ORDEN",    "CAMPO",   "DES_CAS",  "DES_EUS", "TIPO",       "OBLIGATORIO",
+    "VAL_DEF",   "NUM",      "TAG",     "CONTADOR", "PARTIDA", "SUBPARTIDA", "TIPO_DATO",
+    "DECIMALES", "TIPO_EXT", "LON_EXT", "TIPO_SAL", "LON_SAL", "ADMITE_NEG", "CONTADOR_ALTERNATIVO",
+    "MODALIDAD", "VAR_XML"};
 
 dao::DBEngine& Motor()
 {
@@ -23,12 +24,14 @@ dao::DatabasePtr CrearBase(const testing_support::ScratchDir& dir, const QList<F
     dao::DatabasePtr db = Motor().CreateDatabase(dir.file(fichero));
     QStringList columnas;
     for (const QString& c : kColumnas)
-        columnas << QLatin1Char('[') + c + (c == QLatin1String("ORDEN") ? QStringLiteral("] LONG") : QStringLiteral("] TEXT(255)"));
-    db->Execute(QStringLiteral("CREATE TABLE [") + tabla + QStringLiteral("] (") + columnas.join(QStringLiteral(", "))
-                + QLatin1Char(')'));
-    const QString insertar = QStringLiteral("INSERT INTO [") + tabla + QStringLiteral("] ([")
-                             + kColumnas.join(QStringLiteral("],[")) + QStringLiteral("]) VALUES (")
-                             + QStringList(kColumnas.size(), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
+        columnas << QLatin1Char('[') + c +
+                        (c == QLatin1String("ORDEN") ? QStringLiteral("] LONG") : QStringLiteral("] TEXT(255)"));
+    db->Execute(QStringLiteral("CREATE TABLE [") + tabla + QStringLiteral("] (") + columnas.join(QStringLiteral(", ")) +
+                QLatin1Char(')'));
+    const QString insertar = QStringLiteral("INSERT INTO [") + tabla + QStringLiteral("] ([") +
+                             kColumnas.join(QStringLiteral("],[")) + QStringLiteral("]) VALUES (") +
+                             QStringList(kColumnas.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
+                             QLatin1Char(')');
     for (const Fila& f : filas) {
         QMap<QString, QVariant> v = {{"DES_CAS", "Des " + f.campo},
                                      {"DES_EUS", "Azal " + f.campo},

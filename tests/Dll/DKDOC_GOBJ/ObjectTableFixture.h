@@ -1,11 +1,11 @@
 #pragma once
 // Definition tables for the object manager's tests: a database with one table of the definition
 // table's columns, all texts but ORDEN, without a key, so that faulty rows can be stored too.
-#include "vb/Collection.h"
+#include "DKDOC_GOBJ/clsgestorObjetos.h"
 #include "dao/Dao.h"
 #include "support/MessageRecorder.h"
 #include "support/TestEnv.h"
-#include "DKDOC_GOBJ/clsgestorObjetos.h"
+#include "vb/Collection.h"
 
 #include <QList>
 #include <QMap>
@@ -38,15 +38,24 @@ QStringList Titulos(const testing_support::MessageRecorder& rec);
 QStringList Textos(const testing_support::MessageRecorder& rec);
 
 // Typed values as instances hold them.
-inline QVariant Lng(qint32 v) { return QVariant(v); }
+inline QVariant Lng(qint32 v)
+{
+    return QVariant(v);
+}
 inline QVariant Cur(const char* texto)
 {
     vb::Currency c;
     vb::Currency::FromText(QString::fromLatin1(texto), c);
     return QVariant::fromValue(c);
 }
-inline QVariant Boo(bool v) { return QVariant(v); }
-inline QVariant Str(const QString& v) { return QVariant(v); }
+inline QVariant Boo(bool v)
+{
+    return QVariant(v);
+}
+inline QVariant Str(const QString& v)
+{
+    return QVariant(v);
+}
 
 // The keys of a collection, in order.
 QStringList Claves(const vb::Collection& c);

@@ -105,7 +105,7 @@ TEST_F(GestorObjetosTest, ADuplicatePropertyNameEndsItsObjectButNotTheLoad)
     rec.Expect(QStringLiteral("Error al cargar el objeto 'A'."), vb::vbOK, QStringLiteral("DKDOC_GOBJ"));
     EXPECT_FALSE(gobj.booCargarGestorObjetos(db, QStringLiteral("OBJETOS")));
     EXPECT_EQ(Definicion(QStringLiteral("A"))->Propiedades->Count(), 1); // the rows before it
-    EXPECT_FALSE(gobj.booExisteNumeroPartida(3));                           // the rest are not read
+    EXPECT_FALSE(gobj.booExisteNumeroPartida(3));                        // the rest are not read
     EXPECT_EQ(gobj.strNombreObjeto(2), QStringLiteral("B"));
 }
 
@@ -166,7 +166,10 @@ TEST_F(GestorObjetosTest, TypedDefaults)
     int n = 0;
     for (const Caso& c : casos) {
         ++n;
-        filas.append({"O", n, QStringLiteral("P%1").arg(n), QString::fromLatin1(c.tipo),
+        filas.append({"O",
+                      n,
+                      QStringLiteral("P%1").arg(n),
+                      QString::fromLatin1(c.tipo),
                       {{"VAL_DEF", c.valDef}, {"DECIMALES", QString::fromLatin1(c.decimales)}}});
     }
     Cargar(filas);
@@ -240,7 +243,8 @@ TEST_F(GestorObjetosTest, DescriptionsByLanguage)
     struct Caso {
         const char* idioma;
         const char* esperado;
-    } casos[] = {{"E", "Zenbatekoa"}, {" e ", "Zenbatekoa"}, {"C", " Importe "}, {"", " Importe "}, {"EU", " Importe "}};
+    } casos[] = {
+        {"E", "Zenbatekoa"}, {" e ", "Zenbatekoa"}, {"C", " Importe "}, {"", " Importe "}, {"EU", " Importe "}};
     for (const Caso& c : casos)
         EXPECT_EQ(gobj.strDescripcion(QStringLiteral("O"), QStringLiteral("p"), QString::fromLatin1(c.idioma)),
                   QString::fromLatin1(c.esperado))
@@ -268,31 +272,49 @@ TEST_F(GestorObjetosTest, UndefinedNamesAndBadNumbersAnswerEmptyAfterTheirBoxes)
         // Object not defined: the look-up's box, and a second one for asking no definition.
         {"strTipoMemoria", [&] { return QVariant(gobj.strTipoMemoria(nada, p)); }, Str(""), {"Tipo", "Tipo"}},
         {"intDecimales", [&] { return QVariant(gobj.intDecimales(nada, p)); }, Lng(0), {"Partida", "Partida"}},
-        {"booAdmiteNegativo", [&] { return QVariant(gobj.booAdmiteNegativo(nada, p)); }, Boo(false),
+        {"booAdmiteNegativo",
+         [&] { return QVariant(gobj.booAdmiteNegativo(nada, p)); },
+         Boo(false),
          {"Comprobar Admite Negativos", "Comprobar Admite Negativos"}},
-        {"varValorDefecto", [&] { return gobj.varValorDefecto(nada, p); }, Str(""),
+        {"varValorDefecto",
+         [&] { return gobj.varValorDefecto(nada, p); },
+         Str(""),
          {"Valor Por defecto de una Propiedad", "Valor Por defecto de una Propiedad"}},
         {"strTipoDato", [&] { return QVariant(gobj.strTipoDato(nada, p)); }, Str(""), {"Partida"}},
-        {"strDescripcion", [&] { return QVariant(gobj.strDescripcion(nada, p, "C")); }, Str(""),
+        {"strDescripcion",
+         [&] { return QVariant(gobj.strDescripcion(nada, p, "C")); },
+         Str(""),
          {"Obtener Descripción"}},
         {"lngNumero", [&] { return QVariant(gobj.lngNumero(nada, p)); }, Lng(0), {"Numero"}},
         // Property not defined: the definition's box.
-        {"lngNumero of a missing property", [&] { return QVariant(gobj.lngNumero(o, nada)); }, Lng(0),
+        {"lngNumero of a missing property",
+         [&] { return QVariant(gobj.lngNumero(o, nada)); },
+         Lng(0),
          {"Longitud del campo", "Longitud del campo"}},
         {"lngPartida of a missing property", [&] { return QVariant(gobj.lngPartida(o, nada)); }, Lng(0), {"Partida"}},
-        {"intDecimales of a missing property", [&] { return QVariant(gobj.intDecimales(o, nada)); }, Lng(0),
+        {"intDecimales of a missing property",
+         [&] { return QVariant(gobj.intDecimales(o, nada)); },
+         Lng(0),
          {"Decimales"}},
         {"strTag of a missing property", [&] { return QVariant(gobj.strTag(o, nada)); }, Str(""), {"Tag"}},
-        {"booSubPartida of a missing property", [&] { return QVariant(gobj.booSubPartida(o, nada)); }, Boo(true),
+        {"booSubPartida of a missing property",
+         [&] { return QVariant(gobj.booSubPartida(o, nada)); },
+         Boo(true),
          {"SubPartida"}},
-        {"booAdmiteNegativo of a missing property", [&] { return QVariant(gobj.booAdmiteNegativo(o, nada)); },
-         Boo(true), {"Admite Negativo"}},
-        {"varValorDefecto of a missing property", [&] { return gobj.varValorDefecto(o, nada); }, Str(""),
+        {"booAdmiteNegativo of a missing property",
+         [&] { return QVariant(gobj.booAdmiteNegativo(o, nada)); },
+         Boo(true),
+         {"Admite Negativo"}},
+        {"varValorDefecto of a missing property",
+         [&] { return gobj.varValorDefecto(o, nada); },
+         Str(""),
          {"Valor por defecto", "Tipo Memoria"}},
         // Texts that are not numbers.
         {"NUM abc", [&] { return QVariant(gobj.lngNumero(o, p)); }, Lng(0), {"Longitud del campo"}},
         {"CONTADOR empty", [&] { return QVariant(gobj.lngContador(o, p)); }, Lng(0), {"Contador"}},
-        {"LON_EXT empty", [&] { return QVariant(gobj.lngLongitudExterna(o, p)); }, Lng(0),
+        {"LON_EXT empty",
+         [&] { return QVariant(gobj.lngLongitudExterna(o, p)); },
+         Lng(0),
          {"Longitud externa del campo"}},
         {"PARTIDA x", [&] { return QVariant(gobj.lngPartida(o, p)); }, Lng(0), {"Partida"}},
     };

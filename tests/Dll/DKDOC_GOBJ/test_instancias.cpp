@@ -39,7 +39,7 @@ TEST_F(Instancias, ANewInstanceHoldsTheTypedDefaultsInDefinitionOrder)
     struct Caso {
         const char* propiedad;
         QVariant esperado;
-    } casos[] = {{"NIF", Str("")},      {"EJERCICIO", Lng(2013)}, {"IMPORTE", Cur("0")},
+    } casos[] = {{"NIF", Str("")},     {"EJERCICIO", Lng(2013)}, {"IMPORTE", Cur("0")},
                  {"MARCA", Boo(true)}, {"NOTA", Str("")},        {"CONTADOR_CERO", Lng(0)}};
     for (const Caso& c : casos) {
         EXPECT_EQ(Valor(c.propiedad).typeId(), c.esperado.typeId()) << c.propiedad;
@@ -107,11 +107,13 @@ TEST_F(Instancias, WritesAcceptOnlyTheExactKind)
         const QStringList orden = Claves(creada);
         const QVariant antes = creada.Item(QString::fromLatin1(c.propiedad));
         if (!c.admitido)
-            rec.Expect(QStringLiteral("Intenta asignar a la propiedad '%1' del objeto 'decl' una variable que no es del "
-                                      "tipo '%2'")
-                           .arg(QString::fromLatin1(c.propiedad).toLower(), QString::fromLatin1(c.tipo)),
-                       vb::vbOK, QStringLiteral("Asignar Valor"));
-        EXPECT_FALSE(gobj.AsignarValor(QStringLiteral("decl"), QString::fromLatin1(c.propiedad).toLower(), c.valor, creada))
+            rec.Expect(
+                QStringLiteral("Intenta asignar a la propiedad '%1' del objeto 'decl' una variable que no es del "
+                               "tipo '%2'")
+                    .arg(QString::fromLatin1(c.propiedad).toLower(), QString::fromLatin1(c.tipo)),
+                vb::vbOK, QStringLiteral("Asignar Valor"));
+        EXPECT_FALSE(
+            gobj.AsignarValor(QStringLiteral("decl"), QString::fromLatin1(c.propiedad).toLower(), c.valor, creada))
             << c.propiedad << " " << c.valor.typeName();
         if (c.admitido) {
             EXPECT_EQ(creada.KeyAt(creada.Count()).toUpper(), QString::fromLatin1(c.propiedad)) << c.propiedad;
@@ -179,10 +181,11 @@ TEST_F(Instancias, ReadsNeedAReceivingVariableOfTheExactKind)
         MessageRecorder cajas;
         QVariant variable = c.variable;
         if (!c.esperado.isValid())
-            cajas.Expect(QStringLiteral("Intenta recuperar la propiedad '%1' del objeto 'DECL' una variable que no es del "
-                                      "tipo '%2'")
-                           .arg(QString::fromLatin1(c.propiedad), QString::fromLatin1(c.tipo)),
-                       vb::vbOK, QStringLiteral("Asignar Valor"));
+            cajas.Expect(
+                QStringLiteral("Intenta recuperar la propiedad '%1' del objeto 'DECL' una variable que no es del "
+                               "tipo '%2'")
+                    .arg(QString::fromLatin1(c.propiedad), QString::fromLatin1(c.tipo)),
+                vb::vbOK, QStringLiteral("Asignar Valor"));
         EXPECT_FALSE(gobj.RecuperarValor(QStringLiteral("DECL"), QString::fromLatin1(c.propiedad), variable, inst));
         const QVariant esperado = c.esperado.isValid() ? c.esperado : c.variable;
         EXPECT_EQ(variable.typeId(), esperado.typeId()) << c.propiedad;
@@ -216,10 +219,9 @@ TEST_F(Instancias, EmptyObligatoryAndCounterTests)
         bool vacio;
         bool errorObligatorio;
     } casos[] = {
-        {"NIF", Str("   "), true, true},     {"NIF", Str("A"), false, false},
-        {"IMPORTE", Cur("0"), true, true},   {"IMPORTE", Cur("0.01"), false, false},
-        {"EJERCICIO", Lng(0), true, true},   {"EJERCICIO", Lng(-1), false, false},
-        {"MARCA", Boo(false), false, false}, {"NOTA", Str(""), true, false},
+        {"NIF", Str("   "), true, true},        {"NIF", Str("A"), false, false},   {"IMPORTE", Cur("0"), true, true},
+        {"IMPORTE", Cur("0.01"), false, false}, {"EJERCICIO", Lng(0), true, true}, {"EJERCICIO", Lng(-1), false, false},
+        {"MARCA", Boo(false), false, false},    {"NOTA", Str(""), true, false},
     };
     for (const Caso& c : casos) {
         MessageRecorder rec;
@@ -267,8 +269,8 @@ TEST_F(Instancias, TheValueListGivesNameDescriptionAndValueText)
     QStringList filas;
     for (const QVariant& v : lista) {
         const vb::CollectionPtr e = vb::ToCollection(v);
-        filas << e->ItemText(QStringLiteral("PROPIEDAD")) + "|" + e->ItemText(QStringLiteral("DESCRIPCION")) + "|"
-                     + e->ItemText(QStringLiteral("VALOR"));
+        filas << e->ItemText(QStringLiteral("PROPIEDAD")) + "|" + e->ItemText(QStringLiteral("DESCRIPCION")) + "|" +
+                     e->ItemText(QStringLiteral("VALOR"));
     }
     EXPECT_EQ(filas, (QStringList{"NIF|IFZ|B1", "EJERCICIO|Azal Ejercicio|2013", "IMPORTE|Azal IMPORTE|1234,5",
                                   "MARCA|Azal MARCA|Verdadero",

@@ -47,8 +47,8 @@ protected:
         QStringList t;
         for (int i = 1; i <= tabla.Count(); ++i) {
             const vb::CollectionPtr item = tabla.ItemCollection(i);
-            t << tabla.KeyAt(i) + ":" + item->ItemText(QStringLiteral("PARTIDA")) + "="
-                     + item->ItemText(QStringLiteral("VALOR"));
+            t << tabla.KeyAt(i) + ":" + item->ItemText(QStringLiteral("PARTIDA")) + "=" +
+                     item->ItemText(QStringLiteral("VALOR"));
         }
         return t;
     }
@@ -64,8 +64,11 @@ TEST_F(Partidas, BoxNumbersLeadToTheirObjectAndProperty)
         bool existe;
         const char* objeto;
         const char* propiedad;
-    } casos[] = {{12, true, "DECL", "IMPORTE"}, {20, true, "RARO", "UNO"}, {-5, true, "DECL", "NEGATIVA"},
-                 {0, false, "", ""},           {99, false, "", ""}};
+    } casos[] = {{12, true, "DECL", "IMPORTE"},
+                 {20, true, "RARO", "UNO"},
+                 {-5, true, "DECL", "NEGATIVA"},
+                 {0, false, "", ""},
+                 {99, false, "", ""}};
     for (const Caso& c : casos) {
         QString objeto = QStringLiteral("antes"), propiedad = QStringLiteral("antes");
         EXPECT_EQ(gobj.booObtenerObjetoyPropiedadPorPartida(c.partida, objeto, propiedad), c.existe) << c.partida;
@@ -86,8 +89,8 @@ TEST_F(Partidas, TheBoxTableHoldsTheNonEmptyValuesOfNumberedBoxes)
 
     vb::Collection conTextos;
     EXPECT_TRUE(gobj.booObtenerTablaPartidas(inst, QStringLiteral("DECL"), conTextos, true));
-    EXPECT_EQ(Items(conTextos), (QStringList{"K_1:1=B1", "K_12:12=1234", "K_14:14=20121225", "K_15:15=1",
-                                             "K_16:16=3", "K_17:17=20121225"}));
+    EXPECT_EQ(Items(conTextos), (QStringList{"K_1:1=B1", "K_12:12=1234", "K_14:14=20121225", "K_15:15=1", "K_16:16=3",
+                                             "K_17:17=20121225"}));
 }
 
 TEST_F(Partidas, ABoxAlreadyInTheTableFailsAndKeepsTheFirstItem)
@@ -134,8 +137,8 @@ TEST_F(Partidas, XmlVariablesBecomePlaceholdersOfTheDeclaration)
     ASSERT_TRUE(lista);
     QStringList campos;
     for (const QVariant& v : *lista)
-        campos << vb::ToCollection(v)->ItemText(QStringLiteral("CAMPO")) + "="
-                      + vb::ToCollection(v)->ItemText(QStringLiteral("VAR_XML"));
+        campos << vb::ToCollection(v)->ItemText(QStringLiteral("CAMPO")) + "=" +
+                      vb::ToCollection(v)->ItemText(QStringLiteral("VAR_XML"));
     EXPECT_EQ(campos, (QStringList{"NIF= nif ", "NUMERO=num", "NOMBRE=Nombre"}));
 
     struct Caso {

@@ -12,16 +12,16 @@ using testing_support::MessageRecorder;
 namespace {
 
 struct Caso {
-    const char* tipo;      // memory type
-    const char* tipoDato;  // data kind
+    const char* tipo;     // memory type
+    const char* tipoDato; // data kind
     const char* decimales;
     const char* num;
     QVariant valor;
-    const char* pan;       // screen, language "C"
-    const char* panE;      // screen, language "E"
-    const char* fic;       // file
-    const char* partida;   // box table without texts
-    const char* partidaT;  // box table with texts
+    const char* pan;      // screen, language "C"
+    const char* panE;     // screen, language "E"
+    const char* fic;      // file
+    const char* partida;  // box table without texts
+    const char* partidaT; // box table with texts
 };
 
 const Caso kCasos[] = {
@@ -62,7 +62,10 @@ protected:
         int n = 0;
         for (const Caso& c : kCasos) {
             ++n;
-            filas.append({"FMT", n, QStringLiteral("P%1").arg(n), QString::fromLatin1(c.tipo),
+            filas.append({"FMT",
+                          n,
+                          QStringLiteral("P%1").arg(n),
+                          QString::fromLatin1(c.tipo),
                           {{"TIPO_DATO", QString::fromLatin1(c.tipoDato)},
                            {"DECIMALES", QString::fromLatin1(c.decimales)},
                            {"NUM", QString::fromLatin1(c.num)}}});
@@ -137,7 +140,11 @@ protected:
     {
         Cargar({
             {"DECL", 1, "NIF", "STR", {{"CONTADOR", "3"}, {"CONTADOR_ALTERNATIVO", "30"}}},
-            {"DECL", 2, "IMPORTE", "CUR", {{"TIPO_DATO", "IMPORTE"}, {"CONTADOR", "25"}, {"CONTADOR_ALTERNATIVO", "0"}}},
+            {"DECL",
+             2,
+             "IMPORTE",
+             "CUR",
+             {{"TIPO_DATO", "IMPORTE"}, {"CONTADOR", "25"}, {"CONTADOR_ALTERNATIVO", "0"}}},
             {"DECL", 3, "SIN_CONTADOR", "STR", {{"CONTADOR", "0"}, {"CONTADOR_ALTERNATIVO", "31"}}},
             {"DECL", 4, "FECHA", "STR", {{"TIPO_DATO", "FECHA"}, {"CONTADOR", "-3"}, {"CONTADOR_ALTERNATIVO", "32"}}},
             {"DECL", 5, "VACIO", "STR", {{"CONTADOR", "7"}, {"CONTADOR_ALTERNATIVO", "33"}}},
@@ -171,7 +178,8 @@ TEST_F(ColeccionesMAC, ValuesAreKeyedByCounterInDefinitionOrder)
         std::function<bool(vb::Collection&)> llamada;
         QStringList esperado;
     } casos[] = {
-        {"print", [&](vb::Collection& m) { return gobj.booObtenerMAC_IMP(inst, QStringLiteral("decl"), m); },
+        {"print",
+         [&](vb::Collection& m) { return gobj.booObtenerMAC_IMP(inst, QStringLiteral("decl"), m); },
          {"K_3=B1", "K_25=-1.234,50", "K_-3=05-03-2012", "K_7="}},
         {"print in Basque",
          [&](vb::Collection& m) { return gobj.booObtenerMAC_IMP(inst, QStringLiteral("DECL"), m, false, "E"); },
@@ -179,7 +187,8 @@ TEST_F(ColeccionesMAC, ValuesAreKeyedByCounterInDefinitionOrder)
         {"print, alternative counters",
          [&](vb::Collection& m) { return gobj.booObtenerMAC_IMP(inst, QStringLiteral("DECL"), m, true); },
          {"K_30=B1", "K_31=", "K_32=05-03-2012", "K_33="}},
-        {"file", [&](vb::Collection& m) { return gobj.booObtenerMAC_FIC(inst, QStringLiteral("DECL"), m); },
+        {"file",
+         [&](vb::Collection& m) { return gobj.booObtenerMAC_FIC(inst, QStringLiteral("DECL"), m); },
          {"K_3=B1", "K_25=-1234.50", "K_-3=20120305", "K_7="}},
         {"file, alternative counters given as a text",
          [&](vb::Collection& m) { return gobj.booObtenerMAC_FIC(inst, QStringLiteral("DECL"), m, Str("-1")); },

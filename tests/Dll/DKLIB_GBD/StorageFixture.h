@@ -1,10 +1,10 @@
 #pragma once
 // Fixtures of the storage interface tests: small databases made through the database layer, a
 // second process that holds a database, and a message service that acts while a box is shown.
-#include "vb/Collection.h"
 #include "dao/Dao.h"
-#include "vb/MessageService.h"
 #include "support/TestEnv.h"
+#include "vb/Collection.h"
+#include "vb/MessageService.h"
 
 #include <QProcess>
 #include <QStringList>
@@ -106,7 +106,9 @@ public:
         QString titulo;
         int estilo;
     };
-    explicit ServicioConAccion(std::function<int(const Caja&, int vez)> responder) : m_responder(std::move(responder)) {}
+    explicit ServicioConAccion(std::function<int(const Caja&, int vez)> responder) : m_responder(std::move(responder))
+    {
+    }
     int MsgBox(const QString& prompt, int style, const QString& title) override
     {
         cajas.append({prompt, title, style});

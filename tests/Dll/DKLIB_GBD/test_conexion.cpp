@@ -1,7 +1,7 @@
 // Opening, the exclusive test, statements that change data and closing.
+#include "DKLIB_GBD/clsInterfazAlmacDAO36.h"
 #include "StorageFixture.h"
 #include "support/MessageRecorder.h"
-#include "DKLIB_GBD/clsInterfazAlmacDAO36.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -18,9 +18,10 @@ const QString kTituloGrabacion = QStringLiteral("Error de grabación en Base de 
 
 QString BaseClientes(const ScratchDir& dir, const QString& nombre = QStringLiteral("clientes.mdb"))
 {
-    return CrearBase(dir, nombre,
-                     {QStringLiteral("CREATE TABLE CLIENTES (NIF TEXT(9) PRIMARY KEY, NOMBRE TEXT(40), IMPORTE DOUBLE)"),
-                      QStringLiteral("INSERT INTO CLIENTES VALUES ('A1', 'UNO', 10)")});
+    return CrearBase(
+        dir, nombre,
+        {QStringLiteral("CREATE TABLE CLIENTES (NIF TEXT(9) PRIMARY KEY, NOMBRE TEXT(40), IMPORTE DOUBLE)"),
+         QStringLiteral("INSERT INTO CLIENTES VALUES ('A1', 'UNO', 10)")});
 }
 
 TEST(Conexion, SharedOpenOfMissingFileAsksRetryOrCancel)
@@ -131,15 +132,20 @@ TEST_P(Ejecucion, ResultDuplicateFlagAndBox)
 INSTANTIATE_TEST_SUITE_P(
     Casos, Ejecucion,
     ::testing::Values(
-        CasoEjecucion{"DuplicadoSilencioso", "INSERT INTO CLIENTES VALUES ('A1', 'OTRO', 1)", true, false, false, true, false},
-        CasoEjecucion{"DuplicadoPedido", "INSERT INTO CLIENTES VALUES ('A1', 'OTRO', 1)", true, true, false, true, true},
-        CasoEjecucion{"DuplicadoSinMensajes", "INSERT INTO CLIENTES VALUES ('A1', 'OTRO', 1)", false, true, false, true, false},
+        CasoEjecucion{"DuplicadoSilencioso", "INSERT INTO CLIENTES VALUES ('A1', 'OTRO', 1)", true, false, false, true,
+                      false},
+        CasoEjecucion{"DuplicadoPedido", "INSERT INTO CLIENTES VALUES ('A1', 'OTRO', 1)", true, true, false, true,
+                      true},
+        CasoEjecucion{"DuplicadoSinMensajes", "INSERT INTO CLIENTES VALUES ('A1', 'OTRO', 1)", false, true, false, true,
+                      false},
         // Keys compare without regard to case.
-        CasoEjecucion{"DuplicadoOtraCaja", "INSERT INTO CLIENTES VALUES ('a1', 'OTRO', 1)", true, false, false, true, false},
+        CasoEjecucion{"DuplicadoOtraCaja", "INSERT INTO CLIENTES VALUES ('a1', 'OTRO', 1)", true, false, false, true,
+                      false},
         CasoEjecucion{"OtroError", "INSERT INTO NO_EXISTE VALUES (1)", true, false, false, false, true},
         CasoEjecucion{"OtroErrorSinMensajes", "INSERT INTO NO_EXISTE VALUES (1)", false, false, false, false, false},
         CasoEjecucion{"Correcta", "INSERT INTO CLIENTES VALUES ('B2', 'DOS', 2)", true, true, true, false, false},
-        CasoEjecucion{"UpdateSinFilas", "UPDATE CLIENTES SET NOMBRE = 'X' WHERE NIF = 'ZZ'", true, true, true, false, false}),
+        CasoEjecucion{"UpdateSinFilas", "UPDATE CLIENTES SET NOMBRE = 'X' WHERE NIF = 'ZZ'", true, true, true, false,
+                      false}),
     [](const ::testing::TestParamInfo<CasoEjecucion>& i) { return std::string(i.param.nombre); });
 
 TEST(Ejecucion, NextGoodStatementClearsTheDuplicateFlag)
@@ -151,7 +157,8 @@ TEST(Ejecucion, NextGoodStatementClearsTheDuplicateFlag)
     ASSERT_TRUE(bd.booConectar(BaseClientes(dir), false, false, 2013));
     EXPECT_FALSE(bd.booEjecutarSQL(QStringLiteral("INSERT INTO CLIENTES VALUES ('A1', 'OTRO', 1)"), true, false));
     EXPECT_TRUE(bd.booClaveDuplicada());
-    EXPECT_TRUE(bd.booEjecutarSQL(QStringLiteral("UPDATE CLIENTES SET NOMBRE = 'NUEVO' WHERE NIF = 'A1'"), true, false));
+    EXPECT_TRUE(
+        bd.booEjecutarSQL(QStringLiteral("UPDATE CLIENTES SET NOMBRE = 'NUEVO' WHERE NIF = 'A1'"), true, false));
     EXPECT_FALSE(bd.booClaveDuplicada());
     EXPECT_EQ(rec.Count(), 0);
 }
@@ -207,9 +214,10 @@ TEST(ModoExclusivo, HeldByAnotherProcessAndCancelled)
     OtroProceso otro(ruta, QStringLiteral("compartida"));
     ASSERT_TRUE(otro.Abierta());
     MessageRecorder rec;
-    const QString texto = QStringLiteral("No se ha podido abrir la base de datos \r\n") + ruta
-        + QStringLiteral("\r\nporque está siendo utilizada por otro usuario");
-    rec.Expect(texto, vb::vbRetry, QStringLiteral("Base de Datos")).Expect(texto, vb::vbCancel, QStringLiteral("Base de Datos"));
+    const QString texto = QStringLiteral("No se ha podido abrir la base de datos \r\n") + ruta +
+                          QStringLiteral("\r\nporque está siendo utilizada por otro usuario");
+    rec.Expect(texto, vb::vbRetry, QStringLiteral("Base de Datos"))
+        .Expect(texto, vb::vbCancel, QStringLiteral("Base de Datos"));
     clsInterfazAlmacDAO36 bd;
     bool cancel = false;
     EXPECT_TRUE(bd.booModoExclusivo(ruta, cancel));

@@ -1,9 +1,9 @@
 // Rows from a SELECT text, from collections of fields, tables, conditions and order, from a stored
 // parameter query, and the bounded load.
-#include "StorageFixture.h"
-#include "support/MessageRecorder.h"
 #include "DKLIB_GBD/clsInterfazAlmacDAO36.h"
 #include "DKLIB_GBD/clsSGBD.h"
+#include "StorageFixture.h"
+#include "support/MessageRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,8 @@ protected:
     {
         const QString ruta = CrearBase(
             dir, QStringLiteral("datos.mdb"),
-            {QStringLiteral("CREATE TABLE PERSONAS (NIF TEXT(9) PRIMARY KEY, NOMBRE TEXT(40), EJERCICIO LONG, IMPORTE DOUBLE)"),
+            {QStringLiteral(
+                 "CREATE TABLE PERSONAS (NIF TEXT(9) PRIMARY KEY, NOMBRE TEXT(40), EJERCICIO LONG, IMPORTE DOUBLE)"),
              QStringLiteral("INSERT INTO PERSONAS VALUES ('X1', '  ABC ', 2013, 1.5)"),
              QStringLiteral("INSERT INTO PERSONAS VALUES ('X2', NULL, 2012, NULL)"),
              QStringLiteral("INSERT INTO PERSONAS VALUES ('X3', 'D''ARC', 2013, 3)"),
@@ -41,8 +42,10 @@ TEST_F(Lectura, SqlRowsAreStrippedTextsInRecordOrder)
     MessageRecorder rec;
     vb::Collection filas;
     filas.Add(QStringLiteral("resto de una lectura anterior"));
-    ASSERT_TRUE(bd.booRecuperarDatosSQL(QStringLiteral("SELECT NIF, NOMBRE, EJERCICIO, IMPORTE FROM PERSONAS ORDER BY NIF"), filas));
-    EXPECT_EQ(FilasDe(filas), (QList<QStringList>{{"X1", "ABC", "2013", "1,5"}, {"X2", "", "2012", ""}, {"X3", "D'ARC", "2013", "3"}}));
+    ASSERT_TRUE(bd.booRecuperarDatosSQL(
+        QStringLiteral("SELECT NIF, NOMBRE, EJERCICIO, IMPORTE FROM PERSONAS ORDER BY NIF"), filas));
+    EXPECT_EQ(FilasDe(filas),
+              (QList<QStringList>{{"X1", "ABC", "2013", "1,5"}, {"X2", "", "2012", ""}, {"X3", "D'ARC", "2013", "3"}}));
     EXPECT_EQ(vb::ToCollection(filas.Item(1))->KeyAt(1), QString());
 }
 
@@ -50,7 +53,8 @@ TEST_F(Lectura, IndexedRowsAreKeyedByFieldNameWithoutCase)
 {
     MessageRecorder rec;
     vb::Collection filas;
-    ASSERT_TRUE(bd.booRecuperarDatosSQL(QStringLiteral("SELECT NIF, NOMBRE AS Nombre FROM PERSONAS WHERE NIF = 'X1'"), filas, true));
+    ASSERT_TRUE(bd.booRecuperarDatosSQL(QStringLiteral("SELECT NIF, NOMBRE AS Nombre FROM PERSONAS WHERE NIF = 'X1'"),
+                                        filas, true));
     ASSERT_EQ(filas.Count(), 1);
     const vb::CollectionPtr fila = vb::ToCollection(filas.Item(1));
     EXPECT_EQ(fila->ItemText(QStringLiteral("nif")), QStringLiteral("X1"));
@@ -187,15 +191,20 @@ TEST_P(Sentencia, SelectText)
 
 INSTANTIATE_TEST_SUITE_P(
     Formas, Sentencia,
-    ::testing::Values(
-        CasoSelect{{"CODIGO", "TXT_CAS"}, {"SIGLAS"}, "", {"CODIGO"},
-                   "SELECT DISTINCT [CODIGO],[TXT_CAS] FROM [SIGLAS]  ORDER BY [CODIGO]"},
-        CasoSelect{{"A"}, {"T"}, "", {}, "SELECT DISTINCT [A] FROM [T]"},
-        CasoSelect{{"A"}, {"T"}, "[A]=1", {}, "SELECT DISTINCT [A] FROM [T] WHERE [A]=1"},
-        CasoSelect{{"A", "B"}, {"T", "U"}, "[A]=1", {"B", "A"},
-                   "SELECT DISTINCT [A],[B] FROM [T],[U] WHERE [A]=1 ORDER BY [B],[A]"},
-        CasoSelect{{"A"}, {"T"}, "   ", {}, "SELECT DISTINCT [A] FROM [T]"},
-        CasoSelect{{}, {}, "", {}, "SELECT DISTINCT  FROM"}));
+    ::testing::Values(CasoSelect{{"CODIGO", "TXT_CAS"},
+                                 {"SIGLAS"},
+                                 "",
+                                 {"CODIGO"},
+                                 "SELECT DISTINCT [CODIGO],[TXT_CAS] FROM [SIGLAS]  ORDER BY [CODIGO]"},
+                      CasoSelect{{"A"}, {"T"}, "", {}, "SELECT DISTINCT [A] FROM [T]"},
+                      CasoSelect{{"A"}, {"T"}, "[A]=1", {}, "SELECT DISTINCT [A] FROM [T] WHERE [A]=1"},
+                      CasoSelect{{"A", "B"},
+                                 {"T", "U"},
+                                 "[A]=1",
+                                 {"B", "A"},
+                                 "SELECT DISTINCT [A],[B] FROM [T],[U] WHERE [A]=1 ORDER BY [B],[A]"},
+                      CasoSelect{{"A"}, {"T"}, "   ", {}, "SELECT DISTINCT [A] FROM [T]"},
+                      CasoSelect{{}, {}, "", {}, "SELECT DISTINCT  FROM"}));
 
 TEST(Sentencia, ConditionText)
 {
@@ -252,7 +261,8 @@ TEST_F(Lectura, StoredQueryFailures)
         rec.Expect(QString(), vb::vbOK, QStringLiteral("booObtenerDatosQuery"));
         vb::Collection resultado;
         const vb::Collection vacia;
-        EXPECT_FALSE(bd.booObtenerDatosQuery(QString::fromUtf8(c.consulta), c.parametros ? *c.parametros : vacia, resultado))
+        EXPECT_FALSE(
+            bd.booObtenerDatosQuery(QString::fromUtf8(c.consulta), c.parametros ? *c.parametros : vacia, resultado))
             << c.consulta;
         EXPECT_EQ(resultado.Count(), 0);
     }

@@ -1,7 +1,7 @@
 // Coded lists and the design check.
+#include "DKLIB_GBD/clsInterfazAlmacDAO36.h"
 #include "StorageFixture.h"
 #include "support/MessageRecorder.h"
-#include "DKLIB_GBD/clsInterfazAlmacDAO36.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +72,7 @@ struct CasoLista {
     const char* tabla;
     bool numerico;
     bool porOrden;
-    QStringList claves;   // empty: the list fails with "Crear Lista"
+    QStringList claves; // empty: the list fails with "Crear Lista"
     QStringList codigos;
 };
 
@@ -101,17 +101,16 @@ TEST_P(ListaCodificada, KeysAndCodes)
     EXPECT_EQ(codigos, c.codigos);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casos, ListaCodificada,
-    ::testing::Values(CasoLista{"T_NUM", true, false, {"K_0", "K_7", "K_12"}, {"0", "7", "12"}},
-                      CasoLista{"T_NUM", false, false, {"K_", "K_007", "K_12"}, {"", "007", "12"}},
-                      CasoLista{"T_NUM", true, true, {"K_1", "K_2", "K_3"}, {"7", "12", "0"}},
-                      CasoLista{"T_TXT", false, false, {"K_AB", "K_ZZ"}, {"AB", "ZZ"}},
-                      CasoLista{"T_REP", false, false, {"K_B", "K_C"}, {"B", "C"}},
-                      CasoLista{"T_COLISION", false, false, {"K_01", "K_1"}, {"01", "1"}},
-                      CasoLista{"T_COLISION", true, false, {}, {}},
-                      CasoLista{"T_DUP", false, false, {}, {}},
-                      CasoLista{"T_DUP", false, true, {}, {}}));
+INSTANTIATE_TEST_SUITE_P(Casos, ListaCodificada,
+                         ::testing::Values(CasoLista{"T_NUM", true, false, {"K_0", "K_7", "K_12"}, {"0", "7", "12"}},
+                                           CasoLista{"T_NUM", false, false, {"K_", "K_007", "K_12"}, {"", "007", "12"}},
+                                           CasoLista{"T_NUM", true, true, {"K_1", "K_2", "K_3"}, {"7", "12", "0"}},
+                                           CasoLista{"T_TXT", false, false, {"K_AB", "K_ZZ"}, {"AB", "ZZ"}},
+                                           CasoLista{"T_REP", false, false, {"K_B", "K_C"}, {"B", "C"}},
+                                           CasoLista{"T_COLISION", false, false, {"K_01", "K_1"}, {"01", "1"}},
+                                           CasoLista{"T_COLISION", true, false, {}, {}},
+                                           CasoLista{"T_DUP", false, false, {}, {}},
+                                           CasoLista{"T_DUP", false, true, {}, {}}));
 
 TEST_F(Listas, MissingTableFailsInTheQuery)
 {
@@ -133,7 +132,8 @@ TEST_F(Listas, TextsTakeTheExerciseOfTheConnection)
     const vb::CollectionPtr periodos = listas.ItemCollection(QStringLiteral("periodos"));
     EXPECT_EQ(periodos->ItemCollection(QStringLiteral("K_1"))->ItemText(QStringLiteral("DES_CAS")),
               QStringLiteral("Primer trimestre 2013"));
-    EXPECT_EQ(periodos->ItemCollection(QStringLiteral("K_1"))->ItemText(QStringLiteral("DES_EUS")), QStringLiteral("2014"));
+    EXPECT_EQ(periodos->ItemCollection(QStringLiteral("K_1"))->ItemText(QStringLiteral("DES_EUS")),
+              QStringLiteral("2014"));
     EXPECT_EQ(periodos->ItemCollection(QStringLiteral("K_2"))->ItemText(QStringLiteral("DES_EUS")),
               QStringLiteral("2012 bigarren hiruhilekoa"));
 
@@ -146,8 +146,11 @@ TEST_F(Listas, TextsTakeTheExerciseOfTheConnection)
         ASSERT_TRUE(bd.booConectar(ruta, false, true, c.ejercicio));
         vb::Collection otras;
         ASSERT_TRUE(bd.booAgregarLista(QStringLiteral("P"), QStringLiteral("CODIGO"), false, QStringLiteral("DES_CAS"),
-                                       QStringLiteral("DES_EUS"), QStringLiteral("ORDEN"), QStringLiteral("T_PER"), otras));
-        EXPECT_EQ(otras.ItemCollection(QStringLiteral("P"))->ItemCollection(QStringLiteral("K_2T"))->ItemText(QStringLiteral("DES_CAS")),
+                                       QStringLiteral("DES_EUS"), QStringLiteral("ORDEN"), QStringLiteral("T_PER"),
+                                       otras));
+        EXPECT_EQ(otras.ItemCollection(QStringLiteral("P"))
+                      ->ItemCollection(QStringLiteral("K_2T"))
+                      ->ItemText(QStringLiteral("DES_CAS")),
                   QString::fromUtf8(c.texto))
             << c.ejercicio;
     }
@@ -156,9 +159,12 @@ TEST_F(Listas, TextsTakeTheExerciseOfTheConnection)
     clsInterfazAlmacDAO36 sinEjercicio;
     ASSERT_TRUE(sinEjercicio.booConectar(ruta, false, true, 0));
     vb::Collection otras;
-    ASSERT_TRUE(sinEjercicio.booAgregarLista(QStringLiteral("P"), QStringLiteral("CODIGO"), false, QStringLiteral("DES_CAS"),
-                                             QStringLiteral("DES_EUS"), QStringLiteral("ORDEN"), QStringLiteral("T_PER"), otras));
-    EXPECT_EQ(otras.ItemCollection(QStringLiteral("P"))->ItemCollection(QStringLiteral("K_1T"))->ItemText(QStringLiteral("DES_CAS")),
+    ASSERT_TRUE(sinEjercicio.booAgregarLista(QStringLiteral("P"), QStringLiteral("CODIGO"), false,
+                                             QStringLiteral("DES_CAS"), QStringLiteral("DES_EUS"),
+                                             QStringLiteral("ORDEN"), QStringLiteral("T_PER"), otras));
+    EXPECT_EQ(otras.ItemCollection(QStringLiteral("P"))
+                  ->ItemCollection(QStringLiteral("K_1T"))
+                  ->ItemText(QStringLiteral("DES_CAS")),
               QStringLiteral("Primer trimestre {$EJERCICIO$}"));
 }
 
@@ -221,9 +227,9 @@ TEST_F(Diseño, EveryTableQueryAndColumnPresent)
 
 struct CasoDiseño {
     const char* nombre;
-    int faltaEn;           // 1-based item that fails
-    const char* tabla;     // the failing item's name
-    QStringList campos;    // its columns
+    int faltaEn;        // 1-based item that fails
+    const char* tabla;  // the failing item's name
+    QStringList campos; // its columns
     const char* mensaje;
 };
 
@@ -250,11 +256,20 @@ TEST_P(DiseñoIncompleto, FailsWithMessageAndKeepsTheRest)
 INSTANTIATE_TEST_SUITE_P(
     Casos, DiseñoIncompleto,
     ::testing::Values(
-        CasoDiseño{"ColumnaDeTabla", 2, "[OPERACIONES]", {"[NIF_DECL]", "[FECHA]", "[IMPORTE]"},
+        CasoDiseño{"ColumnaDeTabla",
+                   2,
+                   "[OPERACIONES]",
+                   {"[NIF_DECL]", "[FECHA]", "[IMPORTE]"},
                    "No existe el campo 'FECHA' en la Tabla 'OPERACIONES' de la base de datos."},
-        CasoDiseño{"ColumnaDeConsulta", 2, "[V_RESUMEN]", {"[NIF]", "[PERIODO]"},
+        CasoDiseño{"ColumnaDeConsulta",
+                   2,
+                   "[V_RESUMEN]",
+                   {"[NIF]", "[PERIODO]"},
                    "No existe el campo 'PERIODO' en la consulta 'V_RESUMEN' de la base de datos."},
-        CasoDiseño{"Tabla", 1, "[DECLARACION]", {"[NIF]"},
+        CasoDiseño{"Tabla",
+                   1,
+                   "[DECLARACION]",
+                   {"[NIF]"},
                    "No existe la tabla ni la consulta 'DECLARACION' en la base de datos."},
         CasoDiseño{"UltimaTabla", 3, "OTRA", {}, "No existe la tabla ni la consulta 'OTRA' en la base de datos."}),
     [](const ::testing::TestParamInfo<CasoDiseño>& i) { return std::string(i.param.nombre); });

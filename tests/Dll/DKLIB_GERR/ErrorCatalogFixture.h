@@ -1,9 +1,9 @@
 #pragma once
 // A small error catalogue database for the tests: three objects with their fields and errors of
 // every severity. Alterations (SQL statements) run on it after it is made.
-#include "support/TestEnv.h"
 #include "DKLIB_GERR/clsGestorErrores.h"
 #include "DKLIB_GERR/clsListaErrores.h"
+#include "support/TestEnv.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,13 +14,13 @@ namespace catalogo_prueba {
 
 // Codes of the fixture.
 enum Codigo : int32_t {
-    kNifIncorrecto = 1,     // GRAVE, order 10
-    kFaltaNombre = 2,       // GRAVE, order 5
-    kEjercicio = 3,         // GRAVE, order 20, "{$EJERCICIO$}" in its texts
-    kAvisoDiez = 10,        // AVISO, order 30
-    kAvisoVeinte = 20,      // AVISO, order 40
-    kMensaje = 30,          // MENSAJE, order 50
-    kGraveMinusculas = 40,  // TIPO stored " grave ", order 60
+    kNifIncorrecto = 1,    // GRAVE, order 10
+    kFaltaNombre = 2,      // GRAVE, order 5
+    kEjercicio = 3,        // GRAVE, order 20, "{$EJERCICIO$}" in its texts
+    kAvisoDiez = 10,       // AVISO, order 30
+    kAvisoVeinte = 20,     // AVISO, order 40
+    kMensaje = 30,         // MENSAJE, order 50
+    kGraveMinusculas = 40, // TIPO stored " grave ", order 60
 };
 
 // Makes the database in `dir` and runs `alteraciones` on it; returns its path.

@@ -1,9 +1,9 @@
-#include "ErrorCatalogFixture.h"
 #include "Comun/VUV_BAS.h"
-#include "support/MessageRecorder.h"
 #include "DKLIB_GERR/clsGestorErrores.h"
 #include "DKLIB_GERR/clsIdentificacion.h"
 #include "DKLIB_GERR/clsRegError.h"
+#include "ErrorCatalogFixture.h"
+#include "support/MessageRecorder.h"
 
 #include "dao/Dao.h"
 
@@ -132,10 +132,12 @@ TEST(GestorErrores, NamesAreTakenInCapitalsAndTheFirstStartOnly)
 
     // Nothing empties the catalogue: a second start meets the first code again.
     MessageRecorder rec;
-    rec.Expect(QStringLiteral("El error con código 2 ya existe en la tabla de errores LISTA_ERRORES de la base de datos"),
-               vb::vbOK, QStringLiteral("Cargar Errores"))
-        .Expect(QStringLiteral("El objeto DECLARANTE ya existe en la tabla de maestro MAESTRO_OBJETOS de la base de datos"),
-                vb::vbOK, QStringLiteral("Cargar Objetos - Campos"));
+    rec.Expect(
+           QStringLiteral("El error con código 2 ya existe en la tabla de errores LISTA_ERRORES de la base de datos"),
+           vb::vbOK, QStringLiteral("Cargar Errores"))
+        .Expect(
+            QStringLiteral("El objeto DECLARANTE ya existe en la tabla de maestro MAESTRO_OBJETOS de la base de datos"),
+            vb::vbOK, QStringLiteral("Cargar Objetos - Campos"));
     EXPECT_FALSE(gestor->booInicializar(0));
     EXPECT_EQ(gestor->colErrores->Count(), 7);
 }
@@ -150,37 +152,60 @@ TEST(GestorErrores, EachLoadFailureShowsItsMessage)
         const char* nombre;
         QStringList alteraciones;
         QList<Box> cajas;
-        int errores;  // definitions loaded
+        int errores; // definitions loaded
         int objetos;
     } casos[] = {
-        {"no error table", {"DROP TABLE [LISTA_ERRORES]"},
-         {{"No existe la tabla de errores LISTA_ERRORES en la base de datos", "Cargar Errores"}}, 0, 4},
-        {"no master table", {"DROP TABLE [MAESTRO_OBJETOS]"},
-         {{"No existe la tabla maestro MAESTRO_OBJETOS en la base de datos", "Cargar Objetos - Campos"}}, 7, 0},
-        {"no object table", {"DROP TABLE [OBJETOS]"},
-         {{"No existe la tabla de objetos OBJETOS en la base de datos", "Cargar Campos"}}, 7, 0},
-        {"invalid type", {"UPDATE [LISTA_ERRORES] SET [TIPO]=' fatal ' WHERE [CODIGO]=3"},
-         {{"El tipo de error FATAL es inválido", "Cargar Errores"}}, 2, 4},
-        {"short type form", {"UPDATE [LISTA_ERRORES] SET [TIPO]='GRV' WHERE [CODIGO]=2"},
-         {{"El tipo de error GRV es inválido", "Cargar Errores"}}, 0, 4},
-        {"repeated code", {"INSERT INTO [LISTA_ERRORES] VALUES (1, 'Otro', 'Beste', 'AVISO', 15)"},
+        {"no error table",
+         {"DROP TABLE [LISTA_ERRORES]"},
+         {{"No existe la tabla de errores LISTA_ERRORES en la base de datos", "Cargar Errores"}},
+         0,
+         4},
+        {"no master table",
+         {"DROP TABLE [MAESTRO_OBJETOS]"},
+         {{"No existe la tabla maestro MAESTRO_OBJETOS en la base de datos", "Cargar Objetos - Campos"}},
+         7,
+         0},
+        {"no object table",
+         {"DROP TABLE [OBJETOS]"},
+         {{"No existe la tabla de objetos OBJETOS en la base de datos", "Cargar Campos"}},
+         7,
+         0},
+        {"invalid type",
+         {"UPDATE [LISTA_ERRORES] SET [TIPO]=' fatal ' WHERE [CODIGO]=3"},
+         {{"El tipo de error FATAL es inválido", "Cargar Errores"}},
+         2,
+         4},
+        {"short type form",
+         {"UPDATE [LISTA_ERRORES] SET [TIPO]='GRV' WHERE [CODIGO]=2"},
+         {{"El tipo de error GRV es inválido", "Cargar Errores"}},
+         0,
+         4},
+        {"repeated code",
+         {"INSERT INTO [LISTA_ERRORES] VALUES (1, 'Otro', 'Beste', 'AVISO', 15)"},
          {{"El error con código 1 ya existe en la tabla de errores LISTA_ERRORES de la base de datos",
            "Cargar Errores"}},
-         2, 4},
-        {"repeated object", {"INSERT INTO [MAESTRO_OBJETOS] VALUES ('operacion', 'Otra', 'Beste', 3)"},
+         2,
+         4},
+        {"repeated object",
+         {"INSERT INTO [MAESTRO_OBJETOS] VALUES ('operacion', 'Otra', 'Beste', 3)"},
          {{"El objeto operacion ya existe en la tabla de maestro MAESTRO_OBJETOS de la base de datos",
            "Cargar Objetos - Campos"}},
-         7, 3},
-        {"repeated field", {"INSERT INTO [OBJETOS] VALUES ('OPERACION', 'clave', 'Otra', 'Beste', 3)"},
+         7,
+         3},
+        {"repeated field",
+         {"INSERT INTO [OBJETOS] VALUES ('OPERACION', 'clave', 'Otra', 'Beste', 3)"},
          {{"El campo clave del objeto OPERACION ya existe en la tabla de objetos OBJETOS de la base de datos",
            "Cargar Campos"}},
-         7, 1},
-        {"query that cannot run", {"DROP TABLE [LISTA_ERRORES]", "CREATE TABLE [LISTA_ERRORES] ([CODIGO] LONG)"},
+         7,
+         1},
+        {"query that cannot run",
+         {"DROP TABLE [LISTA_ERRORES]", "CREATE TABLE [LISTA_ERRORES] ([CODIGO] LONG)"},
          {{"", "Consulta Base Datos"},
           {"No se ha podido ejecutar la consulta [ SELECT CODIGO, TXT_CAS, TXT_EUS, TIPO, ORDEN FROM LISTA_ERRORES "
            "ORDER BY ORDEN ] en la base de datos",
            "Cargar Errores"}},
-         0, 4},
+         0,
+         4},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -243,10 +268,10 @@ TEST(GestorErrores, SeverityTests)
         const char* tipo;
         bool grave, aviso, mensaje, valido;
     } casos[] = {
-        {"GRAVE", true, false, false, true},   {" grave ", true, false, false, true},
-        {"GRV", true, false, false, false},    {"AVISO", false, true, false, true},
-        {"avi", false, true, false, false},    {"MENSAJE", false, false, true, true},
-        {" MEN", false, false, true, false},   {"LEVE", false, false, false, false},
+        {"GRAVE", true, false, false, true}, {" grave ", true, false, false, true},
+        {"GRV", true, false, false, false},  {"AVISO", false, true, false, true},
+        {"avi", false, true, false, false},  {"MENSAJE", false, false, true, true},
+        {" MEN", false, false, true, false}, {"LEVE", false, false, false, false},
         {"", false, false, false, false},
     };
     for (const Caso& c : casos) {
@@ -306,7 +331,8 @@ TEST(Identificacion, KeysAndValues)
     MessageRecorder rec;
     campo = QStringLiteral("Nif");
     valor = QStringLiteral("otro");
-    rec.Expect(QStringLiteral("La clave NIF ya existe en la lista de claves"), vb::vbOK, QStringLiteral("Agregar Clave"));
+    rec.Expect(QStringLiteral("La clave NIF ya existe en la lista de claves"), vb::vbOK,
+               QStringLiteral("Agregar Clave"));
     EXPECT_FALSE(claves.booAgregarClave(campo, valor));
     EXPECT_EQ(campo, QStringLiteral("NIF"));
     EXPECT_EQ(valor, QStringLiteral("OTRO"));

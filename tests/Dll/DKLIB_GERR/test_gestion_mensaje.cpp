@@ -1,7 +1,7 @@
-#include "ErrorCatalogFixture.h"
-#include "support/MessageRecorder.h"
 #include "DKLIB_GERR/clsGestorErrores.h"
 #include "DKLIB_GERR/clsListaErrores.h"
+#include "ErrorCatalogFixture.h"
+#include "support/MessageRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -82,7 +82,7 @@ TEST(GestionMensaje, QuestionInBasqueAndWarningsOnTheGenericField)
     EXPECT_EQ(rec.Count(), 1);
     EXPECT_EQ(rec.Last().text, QStringLiteral("Oharra: Hamar oharra\r\n\r\nJarraitu nahi duzu?"));
     EXPECT_FALSE(s.continuar);
-    EXPECT_FALSE(s.enfocar);  // no field to put the focus on
+    EXPECT_FALSE(s.enfocar); // no field to put the focus on
     EXPECT_EQ(s.objeto, QStringLiteral("DECLARANTE"));
     EXPECT_EQ(s.propiedad, QString());
 }
@@ -100,12 +100,27 @@ TEST(GestionMensaje, AGraveErrorIsShownAloneWithoutQuestion)
         bool enfocar;
         const char* propiedad;
     } casos[] = {
-        {"on a field", {kNifIncorrecto, "DECLARANTE", "NIF"}, false, vb::vbExclamation, "Campo: NIF\rNIF incorrecto", true,
+        {"on a field",
+         {kNifIncorrecto, "DECLARANTE", "NIF"},
+         false,
+         vb::vbExclamation,
+         "Campo: NIF\rNIF incorrecto",
+         true,
          "NIF"},
-        {"with the error symbol", {kNifIncorrecto, "DECLARANTE", "NIF"}, true, vb::vbCritical,
-         "Campo: NIF\rNIF incorrecto", true, "NIF"},
-        {"on the generic field", {kFaltaNombre, "DECLARANTE", "$GENERAL"}, false, vb::vbExclamation,
-         "Error: Falta el nombre", false, ""},
+        {"with the error symbol",
+         {kNifIncorrecto, "DECLARANTE", "NIF"},
+         true,
+         vb::vbCritical,
+         "Campo: NIF\rNIF incorrecto",
+         true,
+         "NIF"},
+        {"on the generic field",
+         {kFaltaNombre, "DECLARANTE", "$GENERAL"},
+         false,
+         vb::vbExclamation,
+         "Error: Falta el nombre",
+         false,
+         ""},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -137,7 +152,8 @@ TEST(GestionMensaje, MessagesAreNeverShown)
     ASSERT_TRUE(lista->booAgregarError(kMensaje, "DECLARANTE", 0, "NIF"));
     MessageRecorder rec;
     Salida s;
-    lista->GestionMensaje(QStringLiteral("C"), QStringLiteral("T"), s.grave, s.continuar, s.enfocar, s.objeto, s.propiedad);
+    lista->GestionMensaje(QStringLiteral("C"), QStringLiteral("T"), s.grave, s.continuar, s.enfocar, s.objeto,
+                          s.propiedad);
     EXPECT_EQ(rec.Count(), 0);
     EXPECT_FALSE(s.grave);
     EXPECT_TRUE(s.continuar);

@@ -1,7 +1,7 @@
-#include "ErrorCatalogFixture.h"
-#include "support/MessageRecorder.h"
 #include "DKLIB_GERR/clsGestorErrores.h"
 #include "DKLIB_GERR/clsListaErrores.h"
+#include "ErrorCatalogFixture.h"
+#include "support/MessageRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,7 @@ TEST_F(ListaErrores, RegistrationChecksTheCatalogueAndNormalisesTheCallersTexts)
         const char* objeto;
         const char* campo;
         const char* adicional;
-        const char* caja;  // the catalogue's box, or "" when the registration passes
+        const char* caja; // the catalogue's box, or "" when the registration passes
     } casos[] = {
         {kNifIncorrecto, " declarante ", " nif ", "", ""},
         {99, "declarante", "nif", "", "No existe el error con código 99 en la tabla de errores LISTA_ERRORES"},
@@ -109,7 +109,7 @@ TEST_F(ListaErrores, TheRecordHoldsWhatWasRegistered)
     EXPECT_EQ(r->objCampoAdicional->strValor, QStringLiteral("PEÑA"));
     EXPECT_EQ(r->strTextoComplementario, QStringLiteral("FILA 3"));
     EXPECT_TRUE(r->booMostrar);
-    EXPECT_EQ(r->colValoresAdicionales, valores);  // the caller's own collection
+    EXPECT_EQ(r->colValoresAdicionales, valores); // the caller's own collection
 
     // Keep-case complementary text; blank optional texts are left as they were.
     OpcionesError k;
@@ -145,23 +145,38 @@ TEST_F(ListaErrores, FirstGraveErrorByObjectThenFieldThenErrorOrder)
     struct Caso {
         const char* nombre;
         QList<Alta> altas;
-        int primero;  // position of the first grave error
+        int primero; // position of the first grave error
     } casos[] = {
         {"lower field order wins though registered later",
-         {{kNifIncorrecto, "DECLARANTE", "NOMBRE"}, {kNifIncorrecto, "DECLARANTE", "NIF"}}, 2},
-        {"same field: lower error order", {{kNifIncorrecto, "DECLARANTE", "NIF"}, {kFaltaNombre, "DECLARANTE", "NIF"}}, 2},
-        {"same field and error: the earlier", {{kFaltaNombre, "DECLARANTE", "NIF"}, {kFaltaNombre, "DECLARANTE", "NIF"}}, 1},
-        {"lower object order first", {{kFaltaNombre, "OPERACION", "IMPORTE"}, {kEjercicio, "DECLARANTE", "TELEFONO"}}, 2},
+         {{kNifIncorrecto, "DECLARANTE", "NOMBRE"}, {kNifIncorrecto, "DECLARANTE", "NIF"}},
+         2},
+        {"same field: lower error order",
+         {{kNifIncorrecto, "DECLARANTE", "NIF"}, {kFaltaNombre, "DECLARANTE", "NIF"}},
+         2},
+        {"same field and error: the earlier",
+         {{kFaltaNombre, "DECLARANTE", "NIF"}, {kFaltaNombre, "DECLARANTE", "NIF"}},
+         1},
+        {"lower object order first",
+         {{kFaltaNombre, "OPERACION", "IMPORTE"}, {kEjercicio, "DECLARANTE", "TELEFONO"}},
+         2},
         {"equal object orders: the earlier object",
-         {{kEjercicio, "RECTIFICACION", "IMPORTE"}, {kFaltaNombre, "OPERACION", "IMPORTE"}}, 1},
-        {"$GENERAL after a real field", {{kFaltaNombre, "DECLARANTE", "$GENERAL"}, {kEjercicio, "DECLARANTE", "TELEFONO"}}, 2},
-        {"$AVISO after a real field", {{kFaltaNombre, "DECLARANTE", "$AVISO"}, {kEjercicio, "DECLARANTE", "TELEFONO"}}, 2},
+         {{kEjercicio, "RECTIFICACION", "IMPORTE"}, {kFaltaNombre, "OPERACION", "IMPORTE"}},
+         1},
+        {"$GENERAL after a real field",
+         {{kFaltaNombre, "DECLARANTE", "$GENERAL"}, {kEjercicio, "DECLARANTE", "TELEFONO"}},
+         2},
+        {"$AVISO after a real field",
+         {{kFaltaNombre, "DECLARANTE", "$AVISO"}, {kEjercicio, "DECLARANTE", "TELEFONO"}},
+         2},
         {"generic fields among themselves: error order",
-         {{kNifIncorrecto, "DECLARANTE", "$AVISO"}, {kFaltaNombre, "DECLARANTE", "$GENERAL"}}, 1},
+         {{kNifIncorrecto, "DECLARANTE", "$AVISO"}, {kFaltaNombre, "DECLARANTE", "$GENERAL"}},
+         1},
         {"warnings and messages do not count",
-         {{kAvisoDiez, "DECLARANTE", "NIF"}, {kMensaje, "DECLARANTE", "NIF"}, {kEjercicio, "OPERACION", "CLAVE"}}, 3},
+         {{kAvisoDiez, "DECLARANTE", "NIF"}, {kMensaje, "DECLARANTE", "NIF"}, {kEjercicio, "OPERACION", "CLAVE"}},
+         3},
         {"a type stored as ' grave ' is no GRAVE record",
-         {{kGraveMinusculas, "DECLARANTE", "NIF"}, {kEjercicio, "OPERACION", "CLAVE"}}, 2},
+         {{kGraveMinusculas, "DECLARANTE", "NIF"}, {kEjercicio, "OPERACION", "CLAVE"}},
+         2},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -169,20 +184,23 @@ TEST_F(ListaErrores, FirstGraveErrorByObjectThenFieldThenErrorOrder)
         Registrar(c.altas);
         EXPECT_EQ(lista->objPrimerError(), En(c.primero));
         QString campo;
-        EXPECT_EQ(lista->strMensajePrimerError(*gestor, QStringLiteral("C")), En(c.primero)->strMsgBox(*gestor, "C", campo));
+        EXPECT_EQ(lista->strMensajePrimerError(*gestor, QStringLiteral("C")),
+                  En(c.primero)->strMsgBox(*gestor, "C", campo));
     }
 }
 
 TEST_F(ListaErrores, FirstWarningAndFirstMessage)
 {
-    Registrar({{kAvisoVeinte, "DECLARANTE", "NIF"}, {kAvisoDiez, "DECLARANTE", "NOMBRE"}, {kMensaje, "OPERACION", "CLAVE"},
+    Registrar({{kAvisoVeinte, "DECLARANTE", "NIF"},
+               {kAvisoDiez, "DECLARANTE", "NOMBRE"},
+               {kMensaje, "OPERACION", "CLAVE"},
                {kMensaje, "OPERACION", "IMPORTE"}});
     EXPECT_EQ(lista->objPrimerAviso(), En(1));
     EXPECT_EQ(lista->objPrimerMensaje(), En(4));
     EXPECT_EQ(lista->strMensajePrimerAviso(*gestor, QStringLiteral("E")), QStringLiteral("Eremua: IFZ\rHogei oharra"));
     MessageRecorder rec;
-    rec.Expect(QStringLiteral("No se pudo encontrar ningún registro del tipo 'GRAVE' en la lista de errores."), vb::vbOK,
-               QStringLiteral("DKLIB_GERR"));
+    rec.Expect(QStringLiteral("No se pudo encontrar ningún registro del tipo 'GRAVE' en la lista de errores."),
+               vb::vbOK, QStringLiteral("DKLIB_GERR"));
     EXPECT_FALSE(lista->objPrimerError());
     EXPECT_EQ(lista->strMensajePrimerError(*gestor, QStringLiteral("C")), QString());
 }
@@ -195,8 +213,8 @@ TEST_F(ListaErrores, AnEmptyList)
     EXPECT_FALSE(lista->booHayMensajes());
     EXPECT_FALSE(lista->objPrimerAviso());
     EXPECT_EQ(rec.Count(), 0);
-    rec.Expect(QStringLiteral("No se pudo encontrar ningún registro del tipo 'GRAVE' en la lista de errores."), vb::vbOK,
-               QStringLiteral("DKLIB_GERR"))
+    rec.Expect(QStringLiteral("No se pudo encontrar ningún registro del tipo 'GRAVE' en la lista de errores."),
+               vb::vbOK, QStringLiteral("DKLIB_GERR"))
         .Expect(QStringLiteral("No se pudo encontrar ningún registro del tipo 'MENSAJE' en la lista de errores."),
                 vb::vbOK, QStringLiteral("DKLIB_GERR"));
     EXPECT_FALSE(lista->objPrimerError());
@@ -236,7 +254,16 @@ TEST_F(ListaErrores, LimitsAndTheirFlags)
         {"exactly at the limit", 2, 2, {1, 2, 10, 20}, 4, 2, 2, 0, false, false},
         {"messages have no limit", 1, 1, {kMensaje, kMensaje, kMensaje}, 3, 0, 0, 3, false, false},
         {"no limits", 0, -1, {1, 2, 3, 10, 20, 10}, 6, 3, 3, 0, false, false},
-        {"a grave stored in lower case counts as grave", 1, 0, {kGraveMinusculas, kNifIncorrecto}, 1, 1, 0, 0, true, false},
+        {"a grave stored in lower case counts as grave",
+         1,
+         0,
+         {kGraveMinusculas, kNifIncorrecto},
+         1,
+         1,
+         0,
+         0,
+         true,
+         false},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -290,7 +317,9 @@ TEST_F(ListaErrores, Listings)
     OpcionesError o;
     o.strTextoComplementario = QStringLiteral("línea 2");
     ASSERT_TRUE(lista->booAgregarError(kNifIncorrecto, QStringLiteral("DECLARANTE"), 0, QStringLiteral("NIF"), o));
-    Registrar({{kAvisoDiez, "OPERACION", "$AVISO"}, {kMensaje, "OPERACION", "CLAVE"}, {kFaltaNombre, "DECLARANTE", "$GENERAL"}});
+    Registrar({{kAvisoDiez, "OPERACION", "$AVISO"},
+               {kMensaje, "OPERACION", "CLAVE"},
+               {kFaltaNombre, "DECLARANTE", "$GENERAL"}});
 
     auto graves = lista->colListadoErrores(*gestor, QStringLiteral("C"));
     ASSERT_EQ(graves->Count(), 2);
@@ -338,7 +367,9 @@ TEST_F(ListaErrores, AnotherCatalogueThatLacksACode)
 
 TEST_F(ListaErrores, CountsWalkingTheListAndCountsKeptAtRegistration)
 {
-    Registrar({{kGraveMinusculas, "DECLARANTE", "NIF"}, {kAvisoDiez, "DECLARANTE", "NIF"}, {kMensaje, "DECLARANTE", "NIF"},
+    Registrar({{kGraveMinusculas, "DECLARANTE", "NIF"},
+               {kAvisoDiez, "DECLARANTE", "NIF"},
+               {kMensaje, "DECLARANTE", "NIF"},
                {kMensaje, "OPERACION", "CLAVE"}});
     EXPECT_EQ(lista->lngNumErroresGraves(*gestor), 1);
     EXPECT_EQ(lista->lng_NumErroresGraves_Rapida(), 1);
@@ -372,7 +403,9 @@ TEST_F(ListaErrores, RecordsByPosition)
 
 TEST_F(ListaErrores, RemovingARecordKeepsTheCountsRight)
 {
-    Registrar({{kNifIncorrecto, "DECLARANTE", "NIF"}, {kAvisoDiez, "DECLARANTE", "NIF"}, {kAvisoVeinte, "DECLARANTE", "NIF"},
+    Registrar({{kNifIncorrecto, "DECLARANTE", "NIF"},
+               {kAvisoDiez, "DECLARANTE", "NIF"},
+               {kAvisoVeinte, "DECLARANTE", "NIF"},
                {kMensaje, "DECLARANTE", "NIF"}});
     EXPECT_FALSE(lista->booQuitarError(0));
     EXPECT_FALSE(lista->booQuitarError(5));

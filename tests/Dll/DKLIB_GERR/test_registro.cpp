@@ -1,7 +1,7 @@
-#include "ErrorCatalogFixture.h"
-#include "support/MessageRecorder.h"
 #include "DKLIB_GERR/clsGestorErrores.h"
 #include "DKLIB_GERR/clsListaErrores.h"
+#include "ErrorCatalogFixture.h"
+#include "support/MessageRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -35,25 +35,28 @@ TEST_F(RegistroError, MessageTextAndParts)
         const char* complementario;
         bool sinMay;
         const char* idioma;
-        const char* texto;           // strMsgBox
-        const char* campoSalida;     // p_strCampo after strMsgBox (starts as "PREVIO")
-        const char* desCampo;        // ObtenerPartesError
+        const char* texto;       // strMsgBox
+        const char* campoSalida; // p_strCampo after strMsgBox (starts as "PREVIO")
+        const char* desCampo;    // ObtenerPartesError
         const char* desError;
         const char* tipo;
     } casos[] = {
-        {kNifIncorrecto, "DECLARANTE", "NIF", "", false, "C", "Campo: NIF\rNIF incorrecto", "NIF", "NIF", "NIF incorrecto",
+        {kNifIncorrecto, "DECLARANTE", "NIF", "", false, "C", "Campo: NIF\rNIF incorrecto", "NIF", "NIF",
+         "NIF incorrecto", "GRAVE"},
+        {kNifIncorrecto, "DECLARANTE", "NIF", "", false, "E", "Eremua: IFZ\rIFZ okerra", "NIF", "IFZ", "IFZ okerra",
          "GRAVE"},
-        {kNifIncorrecto, "DECLARANTE", "NIF", "", false, "E", "Eremua: IFZ\rIFZ okerra", "NIF", "IFZ", "IFZ okerra", "GRAVE"},
         {kAvisoDiez, "DECLARANTE", "$AVISO", "", false, "C", "Aviso: Aviso diez", "PREVIO", "", "Aviso diez", "AVISO"},
-        {kAvisoDiez, "DECLARANTE", "$AVISO", "", false, "E", "Oharra: Hamar oharra", "PREVIO", "", "Hamar oharra", "AVISO"},
-        {kFaltaNombre, "DECLARANTE", "$GENERAL", "", false, "C", "Error: Falta el nombre", "PREVIO", "", "Falta el nombre",
-         "GRAVE"},
-        {kFaltaNombre, "DECLARANTE", "$GENERAL", "", false, "E", "Akatsa: Izena falta da", "PREVIO", "", "Izena falta da",
-         "GRAVE"},
+        {kAvisoDiez, "DECLARANTE", "$AVISO", "", false, "E", "Oharra: Hamar oharra", "PREVIO", "", "Hamar oharra",
+         "AVISO"},
+        {kFaltaNombre, "DECLARANTE", "$GENERAL", "", false, "C", "Error: Falta el nombre", "PREVIO", "",
+         "Falta el nombre", "GRAVE"},
+        {kFaltaNombre, "DECLARANTE", "$GENERAL", "", false, "E", "Akatsa: Izena falta da", "PREVIO", "",
+         "Izena falta da", "GRAVE"},
         // The label follows the field, not the severity.
-        {kNifIncorrecto, "DECLARANTE", "$AVISO", "", false, "C", "Aviso: NIF incorrecto", "PREVIO", "", "NIF incorrecto",
-         "GRAVE"},
-        {kAvisoVeinte, "OPERACION", "$GENERAL", "", false, "C", "Error: Aviso veinte", "PREVIO", "", "Aviso veinte", "AVISO"},
+        {kNifIncorrecto, "DECLARANTE", "$AVISO", "", false, "C", "Aviso: NIF incorrecto", "PREVIO", "",
+         "NIF incorrecto", "GRAVE"},
+        {kAvisoVeinte, "OPERACION", "$GENERAL", "", false, "C", "Error: Aviso veinte", "PREVIO", "", "Aviso veinte",
+         "AVISO"},
         {kMensaje, "OPERACION", "CLAVE", "", false, "E", "Eremua: Gakoa\rHogeita hamar mezua", "CLAVE", "Gakoa",
          "Hogeita hamar mezua", "MENSAJE"},
         {kEjercicio, "OPERACION", "IMPORTE", "", false, "E", "Eremua: Zenbatekoa\r2013 ekitaldia okerra", "IMPORTE",
@@ -66,12 +69,12 @@ TEST_F(RegistroError, MessageTextAndParts)
         {kFaltaNombre, "DECLARANTE", "$GENERAL", "Fila 9", true, "C", "Error: Falta el nombre. Fila 9", "PREVIO", "",
          "Falta el nombre. Fila 9", "GRAVE"},
         // Any language other than "E" is Spanish.
-        {kNifIncorrecto, "DECLARANTE", "NIF", "", false, "", "Campo: NIF\rNIF incorrecto", "NIF", "NIF", "NIF incorrecto",
-         "GRAVE"},
-        {kNifIncorrecto, "DECLARANTE", "NIF", "", false, "X", "Campo: NIF\rNIF incorrecto", "NIF", "NIF", "NIF incorrecto",
-         "GRAVE"},
-        {kNifIncorrecto, "DECLARANTE", "NIF", "", false, "e", "Campo: NIF\rNIF incorrecto", "NIF", "NIF", "NIF incorrecto",
-         "GRAVE"},
+        {kNifIncorrecto, "DECLARANTE", "NIF", "", false, "", "Campo: NIF\rNIF incorrecto", "NIF", "NIF",
+         "NIF incorrecto", "GRAVE"},
+        {kNifIncorrecto, "DECLARANTE", "NIF", "", false, "X", "Campo: NIF\rNIF incorrecto", "NIF", "NIF",
+         "NIF incorrecto", "GRAVE"},
+        {kNifIncorrecto, "DECLARANTE", "NIF", "", false, "e", "Campo: NIF\rNIF incorrecto", "NIF", "NIF",
+         "NIF incorrecto", "GRAVE"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.texto);
@@ -121,15 +124,19 @@ TEST_F(RegistroError, AFieldWithoutDefinitionStillHandsBackItsName)
     auto vacio = clsGestorErrores::New();
     struct Caso {
         const char* nombre;
-        const char* campo;  // the record's field, as a caller may rewrite it
+        const char* campo; // the record's field, as a caller may rewrite it
         const clsGestorErrores* catalogo;
-        QStringList avisos;  // text parts of the boxes, in order
+        QStringList avisos; // text parts of the boxes, in order
         QStringList titulos;
     } casos[] = {
-        {"a field the object lacks", "FAX", gestor.get(),
+        {"a field the object lacks",
+         "FAX",
+         gestor.get(),
          {"No existe el campo FAX en el objeto DECLARANTE", ""},
          {"Propiedad Obtener Campo", "strMsgBox"}},
-        {"a catalogue without code or object", "NIF", vacio.get(),
+        {"a catalogue without code or object",
+         "NIF",
+         vacio.get(),
          {"No existe el error con código 1", "", "No existe el objeto DECLARANTE", ""},
          {"Propiedad Obtener Error", "strMsgBox", "Propiedad Obtener Objeto", "strMsgBox"}},
     };

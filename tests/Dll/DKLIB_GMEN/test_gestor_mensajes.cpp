@@ -1,6 +1,6 @@
+#include "DKLIB_GMEN/clsGestorMensajes.h"
 #include "support/MessageRecorder.h"
 #include "support/TestEnv.h"
-#include "DKLIB_GMEN/clsGestorMensajes.h"
 
 #include "dao/Dao.h"
 
@@ -115,15 +115,9 @@ TEST_F(GestorMensajes, TheTwoPreloadedGroupsAnswerWithoutAQuery)
         const char* idioma;
         const char* esperado;
     } casos[] = {
-        {"con", 5, "e", "Bost"},
-        {"CON", 5, " E ", "Bost"},
-        {"CON", 5, "C", "Cinco"},
-        {"CON", 5, "X", "Cinco"},
-        {"CON", 5, "", "Cinco"},
-        {"VAL", 1, "E", "Balioa"},
-        {" val", 1, "c", "Valor"},
-        {"CON", 6, "C", "Ejercicio 2013"},
-        {"CON", 6, "E", "Ekitaldia 2013"},
+        {"con", 5, "e", "Bost"},   {"CON", 5, " E ", "Bost"},         {"CON", 5, "C", "Cinco"},
+        {"CON", 5, "X", "Cinco"},  {"CON", 5, "", "Cinco"},           {"VAL", 1, "E", "Balioa"},
+        {" val", 1, "c", "Valor"}, {"CON", 6, "C", "Ejercicio 2013"}, {"CON", 6, "E", "Ekitaldia 2013"},
     };
     for (const Caso& c : casos)
         EXPECT_EQ(men.strMensaje(c.grupo, c.codigo, c.idioma), QString::fromUtf8(c.esperado))
@@ -267,8 +261,8 @@ TEST_F(GestorMensajes, StartFailures)
         clsGestorMensajes men;
         MessageRecorder rec;
         rec.Expect(QString(), vb::vbOK, QStringLiteral("Conectar Servidor de Mensajes"));
-        EXPECT_FALSE(men.booInicializar(dir.file(QStringLiteral("no.mdb")), QStringLiteral("CON"),
-                                        QStringLiteral("CON"), 2013));
+        EXPECT_FALSE(
+            men.booInicializar(dir.file(QStringLiteral("no.mdb")), QStringLiteral("CON"), QStringLiteral("CON"), 2013));
     }
     {
         // A table that does not exist: the global load fails once and the local one is not tried.
@@ -286,7 +280,8 @@ TEST_F(GestorMensajes, TableAndColumnNamesAreRead)
     {
         dao::DBEngine motor;
         dao::DatabasePtr db = motor.CreateDatabase(ruta);
-        db->Execute(QStringLiteral("CREATE TABLE [TEXTOS] ([GRUPO] TEXT(20), [NUM] LONG, [ES] TEXT(50), [EU] TEXT(50))"));
+        db->Execute(
+            QStringLiteral("CREATE TABLE [TEXTOS] ([GRUPO] TEXT(20), [NUM] LONG, [ES] TEXT(50), [EU] TEXT(50))"));
         db->Execute(QStringLiteral("INSERT INTO [TEXTOS] VALUES ('CON', 1, 'Uno', 'Bat')"));
         db->Execute(QStringLiteral("INSERT INTO [TEXTOS] VALUES ('CLS', 2, 'Dos', 'Bi')"));
         db->Close();

@@ -1,13 +1,13 @@
 #pragma once
 // Fixtures of the connection manager's tests: an object manager loaded with a few test objects, a
 // storage interface that hands over fixed INTERFACES_BAS rows, and instances built from values.
+#include "DKDOC_GOBJ/clsgestorObjetos.h"
+#include "DKLIB_GBD/IInterfazAlmacenamiento.h"
+#include "DKLIB_GSQL/clsGestorConexSQL.h"
+#include "dao/Dao.h"
+#include "support/TestEnv.h"
 #include "vb/Collection.h"
 #include "vb/Currency.h"
-#include "dao/Dao.h"
-#include "DKLIB_GBD/IInterfazAlmacenamiento.h"
-#include "support/TestEnv.h"
-#include "DKLIB_GSQL/clsGestorConexSQL.h"
-#include "DKDOC_GOBJ/clsgestorObjetos.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,7 +16,6 @@
 
 #include <memory>
 #include <utility>
-
 
 namespace gsql_pruebas {
 
@@ -60,18 +59,29 @@ struct Propiedad {
     const char* defecto;
 };
 inline const Propiedad kPropiedades[] = {
-    {"V", "S", "STR", 10, ""},      {"V", "L", "LNG", 0, "0"},       {"V", "N", "LNG", 4, "0"},
-    {"V", "C", "CUR", 2, "0"},      {"V", "B", "BOO", 0, "N"},       {"V", "F", "STR", 10, ""},
-    {"PERSONA", "NIF", "STR", 9, ""}, {"PERSONA", "NOMBRE", "STR", 40, ""}, {"PERSONA", "FECHA_ALTA", "STR", 10, ""},
-    {"PERSONA", "IMPORTE", "CUR", 2, "0"}, {"PERSONA", "ACTIVO", "BOO", 0, "N"}, {"PERSONA", "NUMERO", "LNG", 9, "0"},
-    {"DIRECCION", "CALLE", "STR", 30, ""}, {"RARO", "P", "DAT", 0, ""},
+    {"V", "S", "STR", 10, ""},
+    {"V", "L", "LNG", 0, "0"},
+    {"V", "N", "LNG", 4, "0"},
+    {"V", "C", "CUR", 2, "0"},
+    {"V", "B", "BOO", 0, "N"},
+    {"V", "F", "STR", 10, ""},
+    {"PERSONA", "NIF", "STR", 9, ""},
+    {"PERSONA", "NOMBRE", "STR", 40, ""},
+    {"PERSONA", "FECHA_ALTA", "STR", 10, ""},
+    {"PERSONA", "IMPORTE", "CUR", 2, "0"},
+    {"PERSONA", "ACTIVO", "BOO", 0, "N"},
+    {"PERSONA", "NUMERO", "LNG", 9, "0"},
+    {"DIRECCION", "CALLE", "STR", 30, ""},
+    {"RARO", "P", "DAT", 0, ""},
 };
 
 // A storage interface that hands over fixed rows and keeps what it was asked.
 class AlmacenFalso : public DKLIB_GBD::IInterfazAlmacenamiento {
 public:
     explicit AlmacenFalso(QList<FilaConexion> filas, bool respuesta = true)
-        : m_filas(std::move(filas)), m_respuesta(respuesta) {}
+        : m_filas(std::move(filas)), m_respuesta(respuesta)
+    {
+    }
 
     bool booRecuperarDatos(vb::Collection& p_Campos, const vb::Collection& p_Tablas, const vb::Collection& p_Opciones,
                            const vb::Collection& p_CamposOrdenacion, vb::Collection& p_Datos) override
@@ -110,14 +120,14 @@ private:
 // The object manager of the tests, loaded from a scratch reference database.
 class Objetos {
 public:
-    Objetos()
-        : gestor(DKDOC_GOBJ::clsgestorObjetos::ComponenteDKLIB())
+    Objetos() : gestor(DKDOC_GOBJ::clsgestorObjetos::ComponenteDKLIB())
     {
         QStringList sentencias = EsquemaEnviado(QStringLiteral("REZIRE12/schema/OBJETOS.sql"));
         int orden = 0;
         for (const Propiedad& p : kPropiedades)
-            sentencias << QStringLiteral("INSERT INTO [OBJETOS] ([OBJETO], [ORDEN], [CAMPO], [TIPO], [NUM], [DECIMALES], "
-                                         "[VAL_DEF]) VALUES ('%1', %2, '%3', '%4', %5, %6, '%7')")
+            sentencias << QStringLiteral(
+                              "INSERT INTO [OBJETOS] ([OBJETO], [ORDEN], [CAMPO], [TIPO], [NUM], [DECIMALES], "
+                              "[VAL_DEF]) VALUES ('%1', %2, '%3', '%4', %5, %6, '%7')")
                               .arg(QString::fromUtf8(p.objeto))
                               .arg(++orden)
                               .arg(QString::fromUtf8(p.campo), QString::fromUtf8(p.tipo))
@@ -176,7 +186,10 @@ inline QVariant Importe(const char* texto)
     return QVariant::fromValue(c);
 }
 
-inline QStringList Textos(const vb::Collection& c) { return AlmacenFalso::Textos(c); }
+inline QStringList Textos(const vb::Collection& c)
+{
+    return AlmacenFalso::Textos(c);
+}
 
 // A collection of texts, or of keyed entries.
 inline vb::Collection Lista(const QStringList& textos)
@@ -200,8 +213,8 @@ inline QStringList Diseño(const vb::Collection& lista)
     QStringList r;
     for (const QVariant& v : lista) {
         const vb::CollectionPtr e = vb::ToCollection(v);
-        r << e->ItemText(QStringLiteral("TABLA")) + QStringLiteral(": ")
-                 + Textos(*e->ItemCollection(QStringLiteral("CAMPOS"))).join(QStringLiteral(", "));
+        r << e->ItemText(QStringLiteral("TABLA")) + QStringLiteral(": ") +
+                 Textos(*e->ItemCollection(QStringLiteral("CAMPOS"))).join(QStringLiteral(", "));
     }
     return r;
 }

@@ -2,8 +2,8 @@
 // storage interface, an instance saved, read back, changed and deleted with the generated statements,
 // and the start-up design check of a user database with the manager's design list.
 #include "ConnectionFixture.h"
-#include "support/MessageRecorder.h"
 #include "DKLIB_GBD/clsInterfazAlmacDAO36.h"
+#include "support/MessageRecorder.h"
 
 using namespace DKLIB_GBD;
 
@@ -33,10 +33,10 @@ const QString kPersonas = QStringLiteral(
 const QString kPersonasSinNumero = QStringLiteral(
     "CREATE TABLE [PERSONAS] ([NIF] TEXT(9) NOT NULL PRIMARY KEY, [NOMBRE] TEXT(40), [FECHA_ALTA] TEXT(10), "
     "[IMPORTE] CURRENCY, [ACTIVO] TEXT(1))");
-const QString kDirecciones = QStringLiteral(
-    "CREATE TABLE [DIRECCIONES] ([NIF] TEXT(9) NOT NULL PRIMARY KEY, [CALLE] TEXT(30))");
-const QString kHistorico = QStringLiteral(
-    "CREATE TABLE [DIR_HISTORICO] ([NIF] TEXT(9) NOT NULL PRIMARY KEY, [CALLE] TEXT(30))");
+const QString kDirecciones =
+    QStringLiteral("CREATE TABLE [DIRECCIONES] ([NIF] TEXT(9) NOT NULL PRIMARY KEY, [CALLE] TEXT(30))");
+const QString kHistorico =
+    QStringLiteral("CREATE TABLE [DIR_HISTORICO] ([NIF] TEXT(9) NOT NULL PRIMARY KEY, [CALLE] TEXT(30))");
 
 class BaseReal : public ::testing::Test {
 protected:
@@ -49,7 +49,8 @@ protected:
             QStringList valores;
             for (const QString& t : f)
                 valores << QLatin1Char('\'') + t + QLatin1Char('\'');
-            sentencias << QStringLiteral("INSERT INTO [INTERFACES_BAS] VALUES (%1)").arg(valores.join(QStringLiteral(", ")));
+            sentencias
+                << QStringLiteral("INSERT INTO [INTERFACES_BAS] VALUES (%1)").arg(valores.join(QStringLiteral(", ")));
         }
         const QString referencia = CrearBase(dir.file(QStringLiteral("REF.MDB")), sentencias);
         clsInterfazAlmacDAO36 lectura;
@@ -75,7 +76,7 @@ protected:
     }
 
     bool Ejecutar(bool (clsGestorConexSQL::*generador)(const QString&, const vb::Collection&,
-                                                        const DKDOC_GOBJ::clsgestorObjetos&, vb::Collection&),
+                                                       const DKDOC_GOBJ::clsgestorObjetos&, vb::Collection&),
                   const QString& conexion, const vb::Collection& datos)
     {
         vb::Collection sql;
@@ -194,7 +195,8 @@ TEST_F(BaseReal, DesignCheckOfTheUserDatabase)
     usuario.CerrarBD();
 
     testing_support::ScratchDir otro;
-    const QString ruta = CrearBase(otro.file(QStringLiteral("FALTA.MDB")), {kPersonasSinNumero, kDirecciones, kHistorico});
+    const QString ruta =
+        CrearBase(otro.file(QStringLiteral("FALTA.MDB")), {kPersonasSinNumero, kDirecciones, kHistorico});
     ASSERT_TRUE(usuario.booConectar(ruta, false, false, 2013));
     g.DiseñoBaseDatos(lista);
     rec.Expect("No existe el campo 'NUMERO' en la Tabla 'PERSONAS' de la base de datos.", vb::vbOK,

@@ -51,8 +51,8 @@ TEST_F(Conexiones, GroupsRowsByConnectionAndTableTrimmedAndInCapitals)
     vb::Collection datos = Datos({{"V", obj.Nueva("V")}});
     Poner(datos.ItemCollection("V"), "S", "a");
     EXPECT_TRUE(g.booGenerarSELECT("per", datos, obj.gestor, sql));
-    EXPECT_EQ(Textos(sql), (QStringList{"SELECT [K], [X] FROM [T_A] WHERE [K]='a'",
-                                        "SELECT [K2] FROM [T_B] WHERE [K2]=NULL"}));
+    EXPECT_EQ(Textos(sql),
+              (QStringList{"SELECT [K], [X] FROM [T_A] WHERE [K]='a'", "SELECT [K2] FROM [T_B] WHERE [K2]=NULL"}));
     EXPECT_EQ(rec.Count(), 0);
 }
 
@@ -97,25 +97,24 @@ TEST_P(CargasFallidas, StopAtTheFirstConnectionThatFails)
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, CargasFallidas,
-    ::testing::Values(
-        CargaFallida{"tipo desconocido",
-                     {{"A", "T1", "K", "S", "V", "S", "TXT"},
-                      {"B", "T2", "K", "S", "V", "S", "TXT"},
-                      {"B", "T2", "X", "N", "V", "F", "dat"},
-                      {"C", "T3", "K", "S", "V", "S", "TXT"}},
-                     "Tipo de campo de conexión incorrecto: B,T2,X de tipo 'DAT'",
-                     "Carga de Campo",
-                     {"[T1]: [K]"}},
-        CargaFallida{"columna repetida",
-                     {{"A", "T1", "K", "S", "V", "S", "TXT"}, {"A", "T1", " k", "N", "V", "L", "NUM"}},
-                     "Esta clave ya está asociada a un elemento de esta colección",
-                     "Cargar Tabla",
-                     {}},
-        CargaFallida{"fila corta",
-                     {{"A", "T1", "K", "S", "V", "S", "TXT"}, {"B", "T2", "K", "S", "V"}},
-                     "El subíndice está fuera del intervalo",
-                     "Cargar Propiedades",
-                     {"[T1]: [K]"}}),
+    ::testing::Values(CargaFallida{"tipo desconocido",
+                                   {{"A", "T1", "K", "S", "V", "S", "TXT"},
+                                    {"B", "T2", "K", "S", "V", "S", "TXT"},
+                                    {"B", "T2", "X", "N", "V", "F", "dat"},
+                                    {"C", "T3", "K", "S", "V", "S", "TXT"}},
+                                   "Tipo de campo de conexión incorrecto: B,T2,X de tipo 'DAT'",
+                                   "Carga de Campo",
+                                   {"[T1]: [K]"}},
+                      CargaFallida{"columna repetida",
+                                   {{"A", "T1", "K", "S", "V", "S", "TXT"}, {"A", "T1", " k", "N", "V", "L", "NUM"}},
+                                   "Esta clave ya está asociada a un elemento de esta colección",
+                                   "Cargar Tabla",
+                                   {}},
+                      CargaFallida{"fila corta",
+                                   {{"A", "T1", "K", "S", "V", "S", "TXT"}, {"B", "T2", "K", "S", "V"}},
+                                   "El subíndice está fuera del intervalo",
+                                   "Cargar Propiedades",
+                                   {"[T1]: [K]"}}),
     [](const auto& param_info) {
         QString n = QString::fromUtf8(param_info.param.caso);
         n.replace(QLatin1Char(' '), QLatin1Char('_'));
@@ -145,41 +144,32 @@ TEST_P(Literales, OfTheValueByColumnType)
     vb::Collection sql;
     MessageRecorder rec;
     ASSERT_TRUE(g.booGenerarINSERT("L", datos, obj.gestor, sql));
-    EXPECT_EQ(Textos(sql), QStringList{QStringLiteral("INSERT INTO [T] ([C]) VALUES (%1)").arg(QString::fromUtf8(c.literal))});
+    EXPECT_EQ(Textos(sql),
+              QStringList{QStringLiteral("INSERT INTO [T] ([C]) VALUES (%1)").arg(QString::fromUtf8(c.literal))});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, Literales,
-    ::testing::Values(Literal{"S", QString("O'NEIL"), "TXT", "'O''NEIL'"},
-                      Literal{"S", QString("  ''x  "), "TXT", "'''''x'"},
-                      Literal{"S", QString(""), "TXT", "NULL"},
-                      Literal{"S", QString("   "), "TXT", "NULL"},
-                      Literal{"S", QString("ABCDEFGHIJKL"), "TXT", "'ABCDEFGHIJ'"},
-                      Literal{"L", qint32(0), "NUM", "NULL"},
-                      Literal{"L", qint32(0), "TXT", "NULL"},
-                      Literal{"L", qint32(0), "FEC", "NULL"},
-                      Literal{"C", Importe("0"), "NUM", "NULL"},
-                      Literal{"C", Importe("0"), "TXT", "NULL"},
-                      Literal{"L", qint32(-15), "NUM", "-15"},
-                      Literal{"C", Importe("1234.5"), "NUM", "1234.50"},
-                      Literal{"C", Importe("-0.005"), "NUM", "-0.01"},
-                      Literal{"F", QString("05-03-2012"), "FEC", "'2012-03-05'"},
-                      Literal{"F", QString("31-02-2012"), "FEC", "NULL"},
-                      Literal{"F", QString("mañana"), "FEC", "NULL"},
-                      Literal{"B", true, "TXT", "'S'"},
-                      Literal{"B", false, "TXT", "'N'"},
-                      Literal{"B", true, "NUM", "NULL"},
-                      Literal{"S", QString("0012"), "NUM", "0012"},
-                      Literal{"S", QString("-1.5"), "NUM", "-1.5"},
-                      Literal{"S", QString("12 A"), "NUM", "NULL"},
-                      Literal{"S", QString("1.2.3"), "NUM", "NULL"},
-                      Literal{"S", QString("1 OR 1=1"), "NUM", "NULL"}));
+    ::testing::Values(
+        Literal{"S", QString("O'NEIL"), "TXT", "'O''NEIL'"}, Literal{"S", QString("  ''x  "), "TXT", "'''''x'"},
+        Literal{"S", QString(""), "TXT", "NULL"}, Literal{"S", QString("   "), "TXT", "NULL"},
+        Literal{"S", QString("ABCDEFGHIJKL"), "TXT", "'ABCDEFGHIJ'"}, Literal{"L", qint32(0), "NUM", "NULL"},
+        Literal{"L", qint32(0), "TXT", "NULL"}, Literal{"L", qint32(0), "FEC", "NULL"},
+        Literal{"C", Importe("0"), "NUM", "NULL"}, Literal{"C", Importe("0"), "TXT", "NULL"},
+        Literal{"L", qint32(-15), "NUM", "-15"}, Literal{"C", Importe("1234.5"), "NUM", "1234.50"},
+        Literal{"C", Importe("-0.005"), "NUM", "-0.01"}, Literal{"F", QString("05-03-2012"), "FEC", "'2012-03-05'"},
+        Literal{"F", QString("31-02-2012"), "FEC", "NULL"}, Literal{"F", QString("mañana"), "FEC", "NULL"},
+        Literal{"B", true, "TXT", "'S'"}, Literal{"B", false, "TXT", "'N'"}, Literal{"B", true, "NUM", "NULL"},
+        Literal{"S", QString("0012"), "NUM", "0012"}, Literal{"S", QString("-1.5"), "NUM", "-1.5"},
+        Literal{"S", QString("12 A"), "NUM", "NULL"}, Literal{"S", QString("1.2.3"), "NUM", "NULL"},
+        Literal{"S", QString("1 OR 1=1"), "NUM", "NULL"}));
 
 // A value missing from the instances is written as NULL after the boxes that say so; the box without a
 // title of its own carries the build's name.
 TEST_F(Conexiones, AMissingInstanceGivesNullAfterItsBoxes)
 {
-    for (const vb::Componente& componente : {clsGestorConexSQL::ComponenteDKLIB(), clsGestorConexSQL::ComponenteDKDOC()}) {
+    for (const vb::Componente& componente :
+         {clsGestorConexSQL::ComponenteDKLIB(), clsGestorConexSQL::ComponenteDKDOC()}) {
         AlmacenFalso almacen({{"L", "T", "C", "N", "V", "S", "TXT"}, {"L", "T", "D", "N", "V", "B", "TXT"}});
         clsGestorConexSQL g(componente);
         ASSERT_TRUE(g.booCargarConexiones(almacen));

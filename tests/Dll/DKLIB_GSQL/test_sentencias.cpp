@@ -107,30 +107,45 @@ const auto D = &clsGestorConexSQL::booGenerarDELETE;
 INSTANTIATE_TEST_SUITE_P(
     Casos, Goldens,
     ::testing::Values(
-        Golden{"insert", I, "PERSONA",
+        Golden{"insert",
+               I,
+               "PERSONA",
                {"INSERT INTO [PERSONAS] ([ACTIVO], [FECHA_ALTA], [IMPORTE], [NIF], [NOMBRE], [NUMERO]) "
                 "VALUES ('S', '2012-03-05', 1234.50, '12345678Z', 'O''NEIL', 42)"}},
-        Golden{"update", U, "PERSONA",
+        Golden{"update",
+               U,
+               "PERSONA",
                {"UPDATE [PERSONAS] SET [ACTIVO]='S', [FECHA_ALTA]='2012-03-05', [IMPORTE]=1234.50, "
                 "[NOMBRE]='O''NEIL', [NUMERO]=42 WHERE [NIF]='12345678Z'"}},
-        Golden{"select", S, "PERSONA",
+        Golden{"select",
+               S,
+               "PERSONA",
                {"SELECT [ACTIVO], [FECHA_ALTA], [IMPORTE], [NIF], [NOMBRE], [NUMERO] FROM [PERSONAS] "
                 "WHERE [NIF]='12345678Z'"}},
         Golden{"delete", D, "PERSONA", {"DELETE FROM [PERSONAS] WHERE [NIF]='12345678Z'"}},
         Golden{"nombre_sin_mayusculas", D, "persona", {"DELETE FROM [PERSONAS] WHERE [NIF]='12345678Z'"}},
-        Golden{"dos_objetos", I, "DIRECCION",
+        Golden{"dos_objetos",
+               I,
+               "DIRECCION",
                {"INSERT INTO [DIRECCIONES] ([CALLE], [NIF]) VALUES ('Kale Nagusia 1', '12345678Z')"}},
-        Golden{"dos_claves", U, "DECL", {"UPDATE [DECLARACIONES] SET [EJERCICIO]=7, [NIF]='X''Y' "
-                                         "WHERE [EJERCICIO]=7 AND [NIF]='X''Y'"}},
+        Golden{"dos_claves",
+               U,
+               "DECL",
+               {"UPDATE [DECLARACIONES] SET [EJERCICIO]=7, [NIF]='X''Y' "
+                "WHERE [EJERCICIO]=7 AND [NIF]='X''Y'"}},
         Golden{"sin_clave_update", U, "SIN_CLAVE", {"UPDATE [T2] SET [A]='X''Y' WHERE "}},
         Golden{"sin_clave_select", S, "SIN_CLAVE", {"SELECT [A] FROM [T2] WHERE "}},
         Golden{"sin_clave_delete", D, "SIN_CLAVE", {"DELETE FROM [T2] WHERE "}},
-        Golden{"solo_claves_update", U, "SOLO_CLAVES",
+        Golden{"solo_claves_update",
+               U,
+               "SOLO_CLAVES",
                {"UPDATE [T3] SET [K1]='X''Y', [K2]=7 WHERE [K1]='X''Y' AND [K2]=7"}},
-        Golden{"dos_tablas_insert", I, "DOBLE",
+        Golden{"dos_tablas_insert",
+               I,
+               "DOBLE",
                {"INSERT INTO [T_A] ([K], [Y]) VALUES ('X''Y', 'N')", "INSERT INTO [T_B] ([K2], [X]) VALUES (7, NULL)"}},
-        Golden{"dos_tablas_delete", D, "DOBLE",
-               {"DELETE FROM [T_A] WHERE [K]='X''Y'", "DELETE FROM [T_B] WHERE [K2]=7"}}),
+        Golden{
+            "dos_tablas_delete", D, "DOBLE", {"DELETE FROM [T_A] WHERE [K]='X''Y'", "DELETE FROM [T_B] WHERE [K2]=7"}}),
     [](const auto& param_info) { return std::string(param_info.param.caso); });
 
 // The statements of the examples: a text holding a quote and a zero number.
@@ -197,7 +212,8 @@ TEST_F(Sentencias, ListQueryOfTheExample)
     vb::Collection donde;
     donde.Add(Entrada({{"CAMPO", "A"}, {"OPERADOR", "="}, {"PROPIEDAD", "S"}, {"VALOR", "otro"}}));
     MessageRecorder rec;
-    EXPECT_EQ(Consulta("LISTA", orden, donde), "SELECT DISTINCT [A], [B], [C] FROM [T1] WHERE A = 'X' ORDER BY B DESC, C ASC");
+    EXPECT_EQ(Consulta("LISTA", orden, donde),
+              "SELECT DISTINCT [A], [B], [C] FROM [T1] WHERE A = 'X' ORDER BY B DESC, C ASC");
 }
 
 struct ConsultaCaso {
@@ -234,17 +250,37 @@ INSTANTIATE_TEST_SUITE_P(
     Casos, Consultas,
     ::testing::Values(
         ConsultaCaso{"sin_nada", "LISTA", "X", {}, {}, "SELECT DISTINCT [A], [B], [C] FROM [T1]"},
-        ConsultaCaso{"valores_vacios", "LISTA", "", {}, {Cond("A", "="), Cond("B", ">")},
+        ConsultaCaso{"valores_vacios",
+                     "LISTA",
+                     "",
+                     {},
+                     {Cond("A", "="), Cond("B", ">")},
                      "SELECT DISTINCT [A], [B], [C] FROM [T1]"},
-        ConsultaCaso{"vacios_fuera", "LISTA", "", {}, {Cond("A", "="), Cond("C", ">=")},
+        ConsultaCaso{"vacios_fuera",
+                     "LISTA",
+                     "",
+                     {},
+                     {Cond("A", "="), Cond("C", ">=")},
                      "SELECT DISTINCT [A], [B], [C] FROM [T1] WHERE C >= 2.50"},
-        ConsultaCaso{"dos_condiciones", "LISTA", "O'NEIL", {}, {Cond("A", "LIKE"), Cond("C", "<>")},
+        ConsultaCaso{"dos_condiciones",
+                     "LISTA",
+                     "O'NEIL",
+                     {},
+                     {Cond("A", "LIKE"), Cond("C", "<>")},
                      "SELECT DISTINCT [A], [B], [C] FROM [T1] WHERE A LIKE 'O''NEIL' AND C <> 2.50"},
-        ConsultaCaso{"nombres_de_orden", "DECL", "", {QString("NIF"), QString("EJERCICIO")}, {},
+        ConsultaCaso{"nombres_de_orden",
+                     "DECL",
+                     "",
+                     {QString("NIF"), QString("EJERCICIO")},
+                     {},
                      "SELECT DISTINCT [EJERCICIO], [NIF] FROM [DECLARACIONES] ORDER BY NIF ASC, EJERCICIO ASC"},
-        ConsultaCaso{"campos_como_vienen", "DECL", "x",
-                     {Entrada({{"CAMPO", "ejercicio"}, {"TIPO_ORDEN", "DESC"}})}, {Cond("nif", "=")},
-                     "SELECT DISTINCT [EJERCICIO], [NIF] FROM [DECLARACIONES] WHERE nif = 'x' ORDER BY ejercicio DESC"}),
+        ConsultaCaso{
+            "campos_como_vienen",
+            "DECL",
+            "x",
+            {Entrada({{"CAMPO", "ejercicio"}, {"TIPO_ORDEN", "DESC"}})},
+            {Cond("nif", "=")},
+            "SELECT DISTINCT [EJERCICIO], [NIF] FROM [DECLARACIONES] WHERE nif = 'x' ORDER BY ejercicio DESC"}),
     [](const auto& param_info) { return std::string(param_info.param.caso); });
 
 TEST_F(Sentencias, ListQueryFailuresLeaveTheTextEmpty)
@@ -303,18 +339,16 @@ TEST_P(Copias, ConvertsTheDatabaseTextToTheMemoryKind)
     EXPECT_EQ(valor, c.esperado) << c.texto;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casos, Copias,
-    ::testing::Values(CopiaCaso{"N", "NUM", "12345", qint32(1234)},
-                      CopiaCaso{"L", "NUM", "-15", qint32(-15)},
-                      CopiaCaso{"L", "NUM", "", qint32(0)},
-                      CopiaCaso{"C", "NUM", "10.555", Importe("10.56")},
-                      CopiaCaso{"C", "NUM", "", Importe("0")},
-                      CopiaCaso{"F", "FEC", "2012-03-05", QString("05-03-2012")},
-                      CopiaCaso{"F", "FEC", "2012-02-30", QString("")},
-                      CopiaCaso{"S", "TXT", "  ABCDEFGHIJKL ", QString("ABCDEFGHIJ")},
-                      CopiaCaso{"B", "TXT", " s ", true},
-                      CopiaCaso{"B", "TXT", "SI", false}));
+INSTANTIATE_TEST_SUITE_P(Casos, Copias,
+                         ::testing::Values(CopiaCaso{"N", "NUM", "12345", qint32(1234)},
+                                           CopiaCaso{"L", "NUM", "-15", qint32(-15)},
+                                           CopiaCaso{"L", "NUM", "", qint32(0)},
+                                           CopiaCaso{"C", "NUM", "10.555", Importe("10.56")},
+                                           CopiaCaso{"C", "NUM", "", Importe("0")},
+                                           CopiaCaso{"F", "FEC", "2012-03-05", QString("05-03-2012")},
+                                           CopiaCaso{"F", "FEC", "2012-02-30", QString("")},
+                                           CopiaCaso{"S", "TXT", "  ABCDEFGHIJKL ", QString("ABCDEFGHIJ")},
+                                           CopiaCaso{"B", "TXT", " s ", true}, CopiaCaso{"B", "TXT", "SI", false}));
 
 // Items go to columns by position, whatever keys the row has.
 TEST_F(Sentencias, RowCopyByPositionIntoEveryMappedObject)
@@ -394,9 +428,9 @@ TEST_F(Sentencias, DesignListOfEveryTableLeavingOutTheExternalOnes)
     g.colTablasExternas->Add(QString("PERSONAS"));
     g.colTablasExternas->Add(QString("[T2]"));
     g.DiseñoBaseDatos(lista);
-    EXPECT_EQ(Diseño(lista), (QStringList{"[DECLARACIONES]: [EJERCICIO], [NIF]", "[DIRECCIONES]: [CALLE], [NIF]",
-                                          "[T_A]: [K], [Y]", "[T_B]: [K2], [X]", "[T_RARO]: [P]", "[T2]: [A]",
-                                          "[T3]: [K1], [K2]"}));
+    EXPECT_EQ(Diseño(lista),
+              (QStringList{"[DECLARACIONES]: [EJERCICIO], [NIF]", "[DIRECCIONES]: [CALLE], [NIF]", "[T_A]: [K], [Y]",
+                           "[T_B]: [K2], [X]", "[T_RARO]: [P]", "[T2]: [A]", "[T3]: [K1], [K2]"}));
 }
 
 TEST_F(Sentencias, ColumnOfAProperty)
@@ -405,10 +439,14 @@ TEST_F(Sentencias, ColumnOfAProperty)
     const struct {
         const char *conexion, *objeto, *propiedad, *campo;
     } casos[] = {
-        {"PERSONA", "PERSONA", "IMPORTE", "IMPORTE"}, {"persona", "PERSONA", "NIF", "NIF"},
-        {"DIRECCION", "PERSONA", "NIF", "NIF"},       {"PERSONA", "persona", "NIF", ""},
-        {"PERSONA", "PERSONA", "nif", ""},            {"DOBLE", "V", "B", "Y"},
-        {"DOBLE", "V", "C", ""},                      {"NINGUNA", "V", "S", ""},
+        {"PERSONA", "PERSONA", "IMPORTE", "IMPORTE"},
+        {"persona", "PERSONA", "NIF", "NIF"},
+        {"DIRECCION", "PERSONA", "NIF", "NIF"},
+        {"PERSONA", "persona", "NIF", ""},
+        {"PERSONA", "PERSONA", "nif", ""},
+        {"DOBLE", "V", "B", "Y"},
+        {"DOBLE", "V", "C", ""},
+        {"NINGUNA", "V", "S", ""},
     };
     for (const auto& c : casos)
         EXPECT_EQ(g.strNombreCampoBas(c.conexion, c.objeto, c.propiedad), QString::fromUtf8(c.campo))

@@ -1,7 +1,7 @@
 #pragma once
 // A fresh database in a private folder for each test.
-#include "support/ErrorNumber.h"
 #include "dao/Dao.h"
+#include "support/ErrorNumber.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>

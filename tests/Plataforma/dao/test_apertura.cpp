@@ -26,8 +26,9 @@ class Holder {
 public:
     Holder(const QString& file, bool exclusive)
     {
-        m_p.start(QStringLiteral(DAO_AYUDANTE_APERTURA),
-                  {QStringLiteral("retener"), file, exclusive ? QStringLiteral("exclusiva") : QStringLiteral("compartida")});
+        m_p.start(
+            QStringLiteral(DAO_AYUDANTE_APERTURA),
+            {QStringLiteral("retener"), file, exclusive ? QStringLiteral("exclusiva") : QStringLiteral("compartida")});
         m_p.waitForReadyRead(20000);
         m_result = QString::fromUtf8(m_p.readLine()).trimmed().toInt();
     }

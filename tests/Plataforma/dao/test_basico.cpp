@@ -29,8 +29,9 @@ protected:
 TEST_F(Basico, KeysIgnoreCaseAndTextComparesWithoutCase)
 {
     db->Execute("INSERT INTO [OBJETOS] ([OBJETO], [CAMPO], [ORDEN]) VALUES ('CON', 'NIF', 1)");
-    EXPECT_EQ(errorOf([&] { db->Execute("INSERT INTO [OBJETOS] ([OBJETO], [CAMPO], [ORDEN]) VALUES ('con', 'nif', 2)"); }),
-              3022);
+    EXPECT_EQ(
+        errorOf([&] { db->Execute("INSERT INTO [OBJETOS] ([OBJETO], [CAMPO], [ORDEN]) VALUES ('con', 'nif', 2)"); }),
+        3022);
     EXPECT_EQ(column("SELECT OBJETO FROM OBJETOS WHERE OBJETO='con'"), QStringList{"CON"});
 }
 
@@ -38,7 +39,8 @@ TEST_F(Basico, EnyeSortsAfterNAndDistinctFoldsCase)
 {
     int k = 0;
     for (const char* o : {"OA", "ÑA", "NZ", "ña"})
-        db->Execute("INSERT INTO [OBJETOS] ([OBJETO], [CAMPO]) VALUES (?, ?)", {QString::fromUtf8(o), QString::number(++k)});
+        db->Execute("INSERT INTO [OBJETOS] ([OBJETO], [CAMPO]) VALUES (?, ?)",
+                    {QString::fromUtf8(o), QString::number(++k)});
     const QStringList sorted = column("SELECT OBJETO FROM OBJETOS ORDER BY OBJETO");
     ASSERT_EQ(sorted.size(), 4);
     EXPECT_EQ(sorted[0], "NZ");

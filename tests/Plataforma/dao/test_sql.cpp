@@ -22,7 +22,8 @@ const char* const kEsquema[] = {
     "PRIMARY KEY ([OBJETO], [CODIGO]))",
     "CREATE TABLE [LISTA_ERRORES] ([CODIGO] LONG PRIMARY KEY, [TXT_CAS] TEXT(255), [TXT_EUS] TEXT(255), "
     "[TIPO] TEXT(10), [ORDEN] LONG)",
-    "CREATE TABLE [MAESTRO_OBJETOS] ([OBJETO] TEXT(50) PRIMARY KEY, [DES_CAS] TEXT(255), [DES_EUS] TEXT(255), [ORDEN] LONG)",
+    "CREATE TABLE [MAESTRO_OBJETOS] ([OBJETO] TEXT(50) PRIMARY KEY, [DES_CAS] TEXT(255), [DES_EUS] TEXT(255), [ORDEN] "
+    "LONG)",
     "CREATE TABLE [T_VERSION] ([NUMERO] LONG PRIMARY KEY)",
     "CREATE TABLE [PRESENTADORES] ([NIF] TEXT(9) PRIMARY KEY, [TIPO] TEXT(20), [NIF_REPR] TEXT(9), [TIPO_CON] TEXT(1), "
     "[NOM_CONTACTO] TEXT(40), [TEL_CONTACTO] TEXT(12))",
@@ -33,7 +34,8 @@ const char* const kEsquema[] = {
     "[IMPORTE] CURRENCY, [PRESENTADA] YESNO, [FECHA] DATETIME, [NOTAS] MEMO, "
     "PRIMARY KEY ([NIF], [EJERCICIO], [PERIODO], [SECUENCIA]))",
     "CREATE TABLE [BLOQUEOS] ([OBJETO] TEXT(20), [VALOR] TEXT(50), [USUARIO] TEXT(50))",
-    "CREATE TABLE [OPERACIONES] ([NIF_DECL] TEXT(9), [NIF_COM] TEXT(17), [COD_PAIS] TEXT(2), [NOMBRE] TEXT(40), [MARCA] TEXT(1))",
+    "CREATE TABLE [OPERACIONES] ([NIF_DECL] TEXT(9), [NIF_COM] TEXT(17), [COD_PAIS] TEXT(2), [NOMBRE] TEXT(40), "
+    "[MARCA] TEXT(1))",
     "CREATE TABLE [OPERADORES] ([NIF_DECL] TEXT(9), [NIF] TEXT(17), [COD_PAIS] TEXT(2), [NOMBRE] TEXT(40))",
     "CREATE TABLE [RECTIFICACIONES] ([NIF_DECL] TEXT(9), [NIF_COM_D] TEXT(17), [COD_PAIS_D] TEXT(2), "
     "[NOMBRE_D] TEXT(40), [NIF_COM_R] TEXT(17), [COD_PAIS_R] TEXT(2), [NOMBRE_R] TEXT(40))",
@@ -41,7 +43,8 @@ const char* const kEsquema[] = {
     "CREATE TABLE [ABECEDARIO] ([CODIGO] TEXT(1) PRIMARY KEY)",
     "CREATE TABLE [DECLARACION_COMBOS] ([TIPO] TEXT(10), [VALOR] TEXT(40), [ORDEN] LONG)",
     "CREATE TABLE [MI_FORMATO_X] ([TIPO_REG] TEXT(2), [NOMBRE] TEXT(20), [ORDEN] LONG)",
-    "CREATE TABLE [DA_CONCEPTOS] ([INDEX] LONG PRIMARY KEY, [CONC_CAS] TEXT(80), [CONC_EUS] TEXT(80), [MODELO] TEXT(3))",
+    "CREATE TABLE [DA_CONCEPTOS] ([INDEX] LONG PRIMARY KEY, [CONC_CAS] TEXT(80), [CONC_EUS] TEXT(80), [MODELO] "
+    "TEXT(3))",
     "CREATE TABLE [DA_ORGANO] ([INDEX] LONG PRIMARY KEY, [ORG_CAS] TEXT(80), [ORG_EUS] TEXT(80))",
     "CREATE TABLE [DA_MOD_EJ_PER] ([MODELO] TEXT(3), [EJERCICIO] LONG, [TIPO_PERIODO] TEXT(1))",
     "CREATE TABLE [LISTA_PERIODOS] ([VALOR] TEXT(2), [ORDEN] LONG, [DES_CAS] TEXT(20), [DES_EUS] TEXT(20))",
@@ -117,7 +120,10 @@ protected:
 // Every SELECT shape the program sends, with the number of rows it gives here.
 TEST_F(Sql, EverySelectShapeRuns)
 {
-    struct Case { const char* sql; int rows; };
+    struct Case {
+        const char* sql;
+        int rows;
+    };
     const Case cases[] = {
         {"SELECT DISTINCT [CODIGO],[TXT_CAS] FROM [SIGLAS]  ORDER BY [CODIGO]", 2},
         {"SELECT DISTINCT [CODIGO],[TXT_CAS],[TXT_EUS],[CODIGO] FROM [SIGLAS]", 2},
@@ -134,20 +140,29 @@ TEST_F(Sql, EverySelectShapeRuns)
         {"SELECT MAX(NUMERO) FROM T_VERSION", 1},
         {"SELECT NIF FROM PRESENTADORES WHERE TIPO = 'PRESENTADOR'", 1},
         {"SELECT NIF as K_28, EJERCICIO as K_25, NOMBRE, PER_COD as K_26, DES_CAS, DES_EUS, "
-         "TXT_CAS AS NOMBRE_LISTA_IMP, SECUENCIA FROM LST06", 2},
+         "TXT_CAS AS NOMBRE_LISTA_IMP, SECUENCIA FROM LST06",
+         2},
         {"Select OPERADORES.COD_PAIS,OPERADORES.NOMBRE from OPERADORES where NIF_DECL = '11111111H' "
-         "order by COD_PAIS ASC,NOMBRE ASC", 2},
+         "order by COD_PAIS ASC,NOMBRE ASC",
+         2},
         {"SELECT * FROM LISTAS_COLUMNAS WHERE dgNombre='LISTA' ORDER BY dgPosicion", 0},
         {"SELECT [NIF] FROM [OPERADORES]  WHERE [NIF] = 'FR123' AND [COD_PAIS] = 'FR'", 1},
         {"SELECT *  FROM [PRESENTADORES] WHERE [NIF] = '11111111H'", 1},
-        {"SELECT NIF FROM OPERADORES WHERE NIF_DECL = '11111111H'AND NIF = 'FR123'AND COD_PAIS = 'FR' AND NOMBRE = 'DUPONT'", 1},
-        {"SELECT NIF_COM FROM OPERACIONES WHERE NIF_DECL = 'X'AND NIF_COM = 'Y'AND COD_PAIS = 'FR' AND NOMBRE = 'N'", 0},
-        {"SELECT NIF_COM_D FROM RECTIFICACIONES WHERE NIF_DECL = 'X' AND NIF_COM_D = 'Y' AND COD_PAIS_D = 'FR' AND NOMBRE_D = 'N'", 0},
+        {"SELECT NIF FROM OPERADORES WHERE NIF_DECL = '11111111H'AND NIF = 'FR123'AND COD_PAIS = 'FR' AND NOMBRE = "
+         "'DUPONT'",
+         1},
+        {"SELECT NIF_COM FROM OPERACIONES WHERE NIF_DECL = 'X'AND NIF_COM = 'Y'AND COD_PAIS = 'FR' AND NOMBRE = 'N'",
+         0},
+        {"SELECT NIF_COM_D FROM RECTIFICACIONES WHERE NIF_DECL = 'X' AND NIF_COM_D = 'Y' AND COD_PAIS_D = 'FR' AND "
+         "NOMBRE_D = 'N'",
+         0},
         {"SELECT NIF FROM DECLARANTES WHERE NIF ='X'", 0},
         {"SELECT CODIGO FROM ABECEDARIO ORDER BY CODIGO", 0},
         {"SELECT VALOR FROM DECLARACION_COMBOS WHERE TIPO = 'EJERCICIO' ORDER BY ORDEN", 0},
         {"SELECT VALOR, ORDEN FROM DECLARACION_COMBOS WHERE TIPO = 'PER_CAS' ORDER BY ORDEN", 0},
-        {"SELECT SECUENCIA FROM DECLARACIONES WHERE NIF = '11111111H' AND EJERCICIO = 2013 AND PERIODO = '1T' ORDER BY SECUENCIA", 2},
+        {"SELECT SECUENCIA FROM DECLARACIONES WHERE NIF = '11111111H' AND EJERCICIO = 2013 AND PERIODO = '1T' ORDER BY "
+         "SECUENCIA",
+         2},
         {"SELECT DISTINCT [TIPO_REG] FROM [MI_FORMATO_X] ORDER BY [TIPO_REG]", 0},
         {"SELECT * FROM [MI_FORMATO_X]  WHERE [TIPO_REG]='1' ORDER BY [ORDEN]", 0},
         {"SELECT * FROM SELECCION_CAMPOS ORDER BY ORDEN", 0},
@@ -226,7 +241,10 @@ TEST_F(Sql, EveryChangeShapeRuns)
 
 TEST_F(Sql, ExpressionsOfTheEngine)
 {
-    struct Case { const char* expr; const char* result; };
+    struct Case {
+        const char* expr;
+        const char* result;
+    };
     const Case cases[] = {
         {"'a' & NULL & 'b'", "ab"},
         {"'N' & 1 + 2", "N3"},
@@ -300,27 +318,32 @@ TEST_F(Sql, TablesOfAnotherFileAreReachedByName)
     {
         auto d = engine.CreateDatabase(other);
         // The same tables with their columns in another order.
-        d->Execute("CREATE TABLE [PRESENTADORES] ([TEL_CONTACTO] TEXT(12), [NOM_CONTACTO] TEXT(40), [TIPO_CON] TEXT(1), "
-                   "[NIF_REPR] TEXT(9), [TIPO] TEXT(20), [NIF] TEXT(9) PRIMARY KEY)");
-        d->Execute("CREATE TABLE [OPERADORES] ([NOMBRE] TEXT(40), [COD_PAIS] TEXT(2), [NIF] TEXT(17), [NIF_DECL] TEXT(9))");
+        d->Execute(
+            "CREATE TABLE [PRESENTADORES] ([TEL_CONTACTO] TEXT(12), [NOM_CONTACTO] TEXT(40), [TIPO_CON] TEXT(1), "
+            "[NIF_REPR] TEXT(9), [TIPO] TEXT(20), [NIF] TEXT(9) PRIMARY KEY)");
+        d->Execute(
+            "CREATE TABLE [OPERADORES] ([NOMBRE] TEXT(40), [COD_PAIS] TEXT(2), [NIF] TEXT(17), [NIF_DECL] TEXT(9))");
     }
     // As the take-over of the previous exercise runs it: the origin open exclusively and read-only.
     db->Close();
     db = engine.OpenDatabase(path(), true, true);
-    db->Execute("INSERT INTO [PRESENTADORES]  IN '" + other
-                    + "' SELECT TIPO, NIF, NIF_REPR, TIPO_CON, NOM_CONTACTO, TEL_CONTACTO FROM [PRESENTADORES]",
+    db->Execute("INSERT INTO [PRESENTADORES]  IN '" + other +
+                    "' SELECT TIPO, NIF, NIF_REPR, TIPO_CON, NOM_CONTACTO, TEL_CONTACTO FROM [PRESENTADORES]",
                 dbFailOnError);
     db->Execute("INSERT INTO [OPERADORES]IN '" + other + "' SELECT * FROM [OPERADORES]", dbFailOnError);
     // A second copy repeats the key: nothing of it is written.
     EXPECT_EQ(errorOf([&] {
-                  db->Execute("INSERT INTO [PRESENTADORES] IN '" + other + "' SELECT * FROM [PRESENTADORES]", dbFailOnError);
+                  db->Execute("INSERT INTO [PRESENTADORES] IN '" + other + "' SELECT * FROM [PRESENTADORES]",
+                              dbFailOnError);
               }),
               3022);
     EXPECT_EQ(rows("SELECT NIF, TIPO, NOM_CONTACTO, TEL_CONTACTO FROM [PRESENTADORES] IN '" + other + "'"),
               (QList<QStringList>{{"11111111H", "PRESENTADOR", "ANA", "944000000"}}));
     EXPECT_EQ(rows("SELECT NIF_DECL, NIF, COD_PAIS, NOMBRE FROM OPERADORES IN '" + other + "' ORDER BY NIF"),
               (QList<QStringList>{{"11111111H", "DE456", "DE", "D'ARC"}, {"11111111H", "FR123", "FR", "DUPONT"}}));
-    EXPECT_EQ(errorOf([&] { db->Execute("INSERT INTO [OPERADORES] IN '" + dir.file("NO.MDB") + "' SELECT * FROM OPERADORES"); }),
+    EXPECT_EQ(errorOf([&] {
+                  db->Execute("INSERT INTO [OPERADORES] IN '" + dir.file("NO.MDB") + "' SELECT * FROM OPERADORES");
+              }),
               3024);
     // A column the destination lacks is named.
     try {
@@ -372,7 +395,9 @@ TEST_F(Sql, StoredQueriesWithParametersAndViews)
     EXPECT_EQ(errorOf([&] { db->CreateQueryDef("siglas", "SELECT * FROM T1"); }), 3012);
     EXPECT_EQ(errorOf([&] { db->OpenRecordset("NINGUNA"); }), 3078);
     // A temporary query definition opened as a dynaset.
-    auto tmp = db->CreateQueryDef("", "Select DECLARACIONES.NIF,DECLARACIONES.NOMBRE from DECLARACIONES where NIF = '11111111H' order by NOMBRE ASC");
+    auto tmp = db->CreateQueryDef(
+        "",
+        "Select DECLARACIONES.NIF,DECLARACIONES.NOMBRE from DECLARACIONES where NIF = '11111111H' order by NOMBRE ASC");
     auto list = tmp->OpenRecordset(dbOpenDynaset, dbSeeChanges);
     list->MoveLast();
     list->MoveFirst();
@@ -386,9 +411,14 @@ TEST_F(Sql, TableDefinitionsGiveNamesTypesAndSizes)
     ASSERT_TRUE(t);
     EXPECT_EQ(t->Name, "DECLARACIONES");
     EXPECT_EQ(t->PrimaryKey, (QStringList{"NIF", "EJERCICIO", "PERIODO", "SECUENCIA"}));
-    struct Case { const char* name; int type; int size; bool required; };
+    struct Case {
+        const char* name;
+        int type;
+        int size;
+        bool required;
+    };
     const Case cases[] = {
-        {"NIF", dbText, 9, true},        {"EJERCICIO", dbLong, 4, true}, {"NOMBRE", dbText, 40, false},
+        {"NIF", dbText, 9, true},          {"EJERCICIO", dbLong, 4, true},      {"NOMBRE", dbText, 40, false},
         {"IMPORTE", dbCurrency, 8, false}, {"PRESENTADA", dbBoolean, 1, false}, {"FECHA", dbDate, 8, false},
         {"NOTAS", dbMemo, 0, false},
     };

@@ -13,7 +13,8 @@ F_MUESTRA::F_MUESTRA() : Form(QStringLiteral("F_MUESTRA"))
         t->Move(1500, 420 + i * 420, 3000, 315);
         t->SetMaxLength(40);
     }
-    connect(txt(1), &forms::Control::KeyPress, this, [](int& KeyAscii) { KeyAscii = QChar(KeyAscii).toUpper().unicode(); });
+    connect(txt(1), &forms::Control::KeyPress, this,
+            [](int& KeyAscii) { KeyAscii = QChar(KeyAscii).toUpper().unicode(); });
     Add<forms::CheckBox>(QStringLiteral("chkActivo"))->Move(120, 2200, 2000, 255);
     auto* fra = Add<forms::Frame>(QStringLiteral("fraTipo"));
     fra->Move(2400, 2100, 3000, 900);
@@ -41,7 +42,8 @@ void F_MUESTRA::Form_Load()
     ++intCargas;
     auto& cbo = CtlAs<forms::ComboBox>(QStringLiteral("cboPais"));
     cbo.Clear();
-    const QList<QPair<QString, int>> paises = {{QStringLiteral("Alemania"), 4}, {QStringLiteral("Francia"), 7}, {QStringLiteral("Italia"), 9}};
+    const QList<QPair<QString, int>> paises = {
+        {QStringLiteral("Alemania"), 4}, {QStringLiteral("Francia"), 7}, {QStringLiteral("Italia"), 9}};
     for (const auto& p : paises) {
         cbo.AddItem(p.first);
         cbo.SetItemData(cbo.NewIndex(), p.second);

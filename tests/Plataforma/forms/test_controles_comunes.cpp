@@ -1,6 +1,6 @@
 // The common controls: flex grid, list view, tree view with its image list, progress bar.
-#include "support/ErrorNumber.h"
 #include "forms/Forms.h"
+#include "support/ErrorNumber.h"
 
 #include <QHeaderView>
 #include <QTableView>
@@ -109,7 +109,8 @@ TEST(FlexGrid, ColumnWidthZeroHidesAColumn)
     EXPECT_FALSE(g.View()->isColumnHidden(0));
     g.SetColAlignment(2, forms::flexAlignRightCenter);
     g.AddItem(QStringLiteral("A\tAna\t10"));
-    EXPECT_EQ(g.View()->model()->index(1, 2).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_EQ(g.View()->model()->index(1, 2).data(Qt::TextAlignmentRole).toInt(),
+              int(Qt::AlignRight | Qt::AlignVCenter));
     EXPECT_EQ(g.Get(QStringLiteral("ColAlignment"), {2}).toInt(), 7);
 }
 
@@ -190,8 +191,8 @@ struct Lista {
         struct Fila {
             const char *key, *nombre, *pais, *importe;
         };
-        for (const Fila& f : {Fila{"a", "Carmen", "FR", "10,00"}, Fila{"b", "ana", "DE", "9,00"}, Fila{"c", "Beatriz", "IT", "100,00"},
-                              Fila{"d", "Álvaro", "ES", "9,50"}}) {
+        for (const Fila& f : {Fila{"a", "Carmen", "FR", "10,00"}, Fila{"b", "ana", "DE", "9,00"},
+                              Fila{"c", "Beatriz", "IT", "100,00"}, Fila{"d", "Álvaro", "ES", "9,50"}}) {
             forms::ListItem* i = lv->Items().Add(-1, QLatin1String(f.key), QString::fromUtf8(f.nombre));
             i->AddSubItem(QLatin1String(f.pais));
             i->AddSubItem(QLatin1String(f.importe));
@@ -218,14 +219,18 @@ TEST(ListView, ColumnsAndRowsWithKeys)
     lv.Columns().Item(1)->SetAlignment(forms::lvwColumnRight);
     EXPECT_EQ(lv.Columns().Item(1)->Alignment(), forms::lvwColumnLeft);
     // A repeated key adds nothing.
-    EXPECT_EQ(errorOf([&] { lv.Items().Add(-1, QStringLiteral("A"), QStringLiteral("otra")); }), forms::errKeyNotUnique);
+    EXPECT_EQ(errorOf([&] { lv.Items().Add(-1, QStringLiteral("A"), QStringLiteral("otra")); }),
+              forms::errKeyNotUnique);
     EXPECT_EQ(lv.Items().Count(), 4);
     // A picture that no image list holds adds nothing either.
-    EXPECT_EQ(errorOf([&] { lv.Items().Add(-1, QStringLiteral("e"), QStringLiteral("x"), {}, 1); }), forms::errImageListNotSet);
+    EXPECT_EQ(errorOf([&] { lv.Items().Add(-1, QStringLiteral("e"), QStringLiteral("x"), {}, 1); }),
+              forms::errImageListNotSet);
     auto* imgs = t.form.Add<forms::ImageList>(QStringLiteral("img"));
     imgs->Add(Square(Qt::red), QStringLiteral("rojo"));
     lv.SetSmallIcons(imgs);
-    EXPECT_EQ(errorOf([&] { lv.Items().Add(-1, QStringLiteral("e"), QStringLiteral("x"), {}, QStringLiteral("azul")); }), forms::errElementNotFound);
+    EXPECT_EQ(
+        errorOf([&] { lv.Items().Add(-1, QStringLiteral("e"), QStringLiteral("x"), {}, QStringLiteral("azul")); }),
+        forms::errElementNotFound);
     EXPECT_EQ(lv.Items().Count(), 4);
     lv.Items().Add(-1, QStringLiteral("e"), QStringLiteral("Eva"), {}, QStringLiteral("rojo"));
     EXPECT_FALSE(lv.Tree()->topLevelItem(4)->icon(0).isNull());
@@ -312,9 +317,11 @@ TEST(TreeView, ChildrenComeUnderTheirParentInOrderOfAddition)
     g1->SetExpanded(true);
     EXPECT_TRUE(g1->Expanded());
     // A parent key that names no node: error, and nothing is added.
-    EXPECT_EQ(errorOf([&] { nodes.Add(QStringLiteral("G9"), forms::tvwChild, QStringLiteral("G91"), QStringLiteral("x")); }),
-              forms::errElementNotFound);
-    EXPECT_EQ(errorOf([&] { nodes.Add({}, forms::tvwLast, QStringLiteral("g2"), QStringLiteral("x")); }), forms::errKeyNotUnique);
+    EXPECT_EQ(
+        errorOf([&] { nodes.Add(QStringLiteral("G9"), forms::tvwChild, QStringLiteral("G91"), QStringLiteral("x")); }),
+        forms::errElementNotFound);
+    EXPECT_EQ(errorOf([&] { nodes.Add({}, forms::tvwLast, QStringLiteral("g2"), QStringLiteral("x")); }),
+              forms::errKeyNotUnique);
     EXPECT_EQ(nodes.Count(), 6);
     nodes.Remove(QStringLiteral("G11"));
     EXPECT_EQ(nodes.Count(), 4);

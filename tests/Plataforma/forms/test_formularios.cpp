@@ -1,8 +1,8 @@
 // Forms and standard controls: finding controls, properties by name, twips, the sample form driven
 // offscreen, modal and MDI life, loaded control array elements, timers, screen and fonts.
 #include "F_MUESTRA.h"
-#include "support/MessageRecorder.h"
 #include "support/ErrorNumber.h"
+#include "support/MessageRecorder.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -60,8 +60,7 @@ TEST(Formularios, MissingControlsRaiseTheirErrors)
         {"txt", 7, forms::errControlArrayElement}, // no such element of the array
         {"txt", -1, forms::errNotAnArray},         // an array needs its index
         {"lblTitulo", 0, forms::errNotAnArray},    // a single control has none
-        {"nada", -1, forms::errControlNotFound},
-        {"nada", 0, forms::errControlNotFound},
+        {"nada", -1, forms::errControlNotFound},   {"nada", 0, forms::errControlNotFound},
     };
     for (const Case& c : cases)
         EXPECT_EQ(errorOf([&] { f.Ctl(QLatin1String(c.name), c.index); }), c.error) << c.name << "(" << c.index << ")";
@@ -121,7 +120,8 @@ TEST(Formularios, UnknownPropertyIsError438AndCreatesNothing)
     EXPECT_EQ(errorOf([&] { f.Ctl(QStringLiteral("Line1")).Get(QStringLiteral("Enabled")); }), vb::errNoSuchProperty);
     // Name is read-only; an indexed property needs its index.
     EXPECT_EQ(errorOf([&] { t->Set(QStringLiteral("Name"), QStringLiteral("otro")); }), forms::errReadOnlyProperty);
-    EXPECT_EQ(errorOf([&] { f.Ctl(QStringLiteral("cboPais")).Get(QStringLiteral("ItemData")); }), forms::errWrongArguments);
+    EXPECT_EQ(errorOf([&] { f.Ctl(QStringLiteral("cboPais")).Get(QStringLiteral("ItemData")); }),
+              forms::errWrongArguments);
     // A value that is no number is a type mismatch.
     EXPECT_EQ(errorOf([&] { t->Set(QStringLiteral("MaxLength"), QStringLiteral("mucho")); }), vb::errTypeMismatch);
 }
@@ -132,9 +132,12 @@ class ctlSiNo : public forms::UserControl {
 public:
     explicit ctlSiNo(const forms::ControlInit& init) : UserControl(init)
     {
-        DefineProperty(QStringLiteral("Text"), [this] { return m_text; }, [this](const QVariant& v) { m_text = forms::ToText(v); });
-        DefineProperty(QStringLiteral("strToolTipText"), [this] { return ToolTipText(); },
-                       [this](const QVariant& v) { SetToolTipText(QStringLiteral("S/N: ") + forms::ToText(v)); });
+        DefineProperty(
+            QStringLiteral("Text"), [this] { return m_text; },
+            [this](const QVariant& v) { m_text = forms::ToText(v); });
+        DefineProperty(
+            QStringLiteral("strToolTipText"), [this] { return ToolTipText(); },
+            [this](const QVariant& v) { SetToolTipText(QStringLiteral("S/N: ") + forms::ToText(v)); });
     }
 
 private:
@@ -245,7 +248,7 @@ TEST(Formularios, SampleFormTypedClickedAndAnsweredModally)
         QTest::mouseClick(f.cmd(0)->Button(), Qt::LeftButton); // no name yet: the exclamation box
         QTest::keyClicks(f.txt(0)->Edit(), QStringLiteral("Ana"));
         QTest::keyClicks(f.txt(1)->Edit(), QStringLiteral("lopez")); // KeyPress turns it to capitals
-        QTest::mouseClick(f.cmd(0)->Button(), Qt::LeftButton); // answered No: stays
+        QTest::mouseClick(f.cmd(0)->Button(), Qt::LeftButton);       // answered No: stays
         stayedAfterNo = f.IsLoaded() && f.strResultado.isEmpty();
         QTest::mouseClick(f.cmd(0)->Button(), Qt::LeftButton); // answered Yes: unloads
     });

@@ -1,8 +1,8 @@
 // Printers: the installed printers and the current one, lines that flow onto new pages, documents
 // and their names, and the PDF back end.
+#include "forms/Forms.h"
 #include "support/ErrorNumber.h"
 #include "support/TestEnv.h"
-#include "forms/Forms.h"
 
 #include <QFile>
 #include <QProcess>

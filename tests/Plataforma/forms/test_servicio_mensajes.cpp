@@ -17,7 +17,8 @@ TEST(ServicioMensajesQt, FiltersInTheQtForm)
         const char* qt;
     };
     const Case cases[] = {
-        {"Ficheros de texto (*.txt)|*.txt|Todos los ficheros (*.*)|*.*", "Ficheros de texto (*.txt);;Todos los ficheros (*.*)"},
+        {"Ficheros de texto (*.txt)|*.txt|Todos los ficheros (*.*)|*.*",
+         "Ficheros de texto (*.txt);;Todos los ficheros (*.*)"},
         {"Declaraciones|*.349;*.dec", "Declaraciones (*.349 *.dec)"},
         {"PDF|*.pdf|", "PDF (*.pdf)"},
         {"", ""},

@@ -12,12 +12,19 @@ QByteArray bytes(std::initializer_list<unsigned char> b)
         out.append(char(c));
     return out;
 }
-QString q(const char* s) { return QString::fromUtf8(s); }
+QString q(const char* s)
+{
+    return QString::fromUtf8(s);
+}
 } // namespace
 
 TEST(CodePage, SpanishLettersInBothCodePages)
 {
-    struct Case { const char* ch; unsigned char ansi; unsigned char oem; };
+    struct Case {
+        const char* ch;
+        unsigned char ansi;
+        unsigned char oem;
+    };
     const Case cases[] = {
         {"Ñ", 0xD1, 0xA5}, {"ñ", 0xF1, 0xA4}, {"á", 0xE1, 0xA0}, {"É", 0xC9, 0x90}, {"ü", 0xFC, 0x81},
         {"ç", 0xE7, 0x87}, {"º", 0xBA, 0xA7}, {"ª", 0xAA, 0xA6}, {"¿", 0xBF, 0xA8}, {"¡", 0xA1, 0xAD},

@@ -38,7 +38,7 @@ TEST(Collection, KeysAreNeverTrimmedAndPositionIsNotKey)
     c.Add(QStringLiteral("y"), QStringLiteral("1"));
     EXPECT_EQ(errorOf([&] { c.Item(QStringLiteral("A")); }), 5);
     EXPECT_EQ(c.Item(QStringLiteral(" a ")).toString(), "x");
-    EXPECT_EQ(c.Item(1).toString(), "x");          // position 1
+    EXPECT_EQ(c.Item(1).toString(), "x");                   // position 1
     EXPECT_EQ(c.Item(QStringLiteral("1")).toString(), "y"); // key "1"
 }
 
@@ -125,8 +125,8 @@ TEST(Collection, HoldsValuesOfEveryKindAndSharedNestedCollections)
     c.Add(2.5);
     c.Add(QDate(2013, 1, 31));
     c.Add(true);
-    c.Add(QVariant());                            // Empty
-    c.Add(QVariant::fromValue(nullptr));          // Null
+    c.Add(QVariant());                   // Empty
+    c.Add(QVariant::fromValue(nullptr)); // Null
     c.Add(vb::ToVariant(inner), QStringLiteral("inner"));
     EXPECT_EQ(c.Item(1).typeId(), QMetaType::Short);
     EXPECT_EQ(c.Item(3).value<vb::Currency>(), vb::Currency::FromRaw(12345678));

@@ -63,9 +63,9 @@ struct RoundCase {
 TEST(Redondeo, HalfAwayFromZeroDecidesOnTheNextDigit)
 {
     const RoundCase cases[] = {
-        {"1.235", 2, "1.24"}, {"-1.235", 2, "-1.24"}, {"1.2349", 2, "1.23"}, {"0.004", 2, "0"},
-        {"-0.005", 2, "-0.01"}, {"1234.5", 0, "1235"}, {"-1234.5", 0, "-1235"}, {"2.5", 7, "2.5"},
-        {"1.23456", -1, "1"},
+        {"1.235", 2, "1.24"},    {"-1.235", 2, "-1.24"}, {"1.2349", 2, "1.23"},
+        {"0.004", 2, "0"},       {"-0.005", 2, "-0.01"}, {"1234.5", 0, "1235"},
+        {"-1234.5", 0, "-1235"}, {"2.5", 7, "2.5"},      {"1.23456", -1, "1"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(vb::RoundHalfAwayFromZero(cur(c.value), c.decimals).ToPlainText(), QString::fromLatin1(c.expected))
@@ -74,9 +74,13 @@ TEST(Redondeo, HalfAwayFromZeroDecidesOnTheNextDigit)
 
 TEST(Redondeo, HalfUpForBothSigns)
 {
-    struct D { double v; int d; double expected; };
+    struct D {
+        double v;
+        int d;
+        double expected;
+    };
     const D cases[] = {
-        {2.5, 0, 3}, {-2.5, 0, -2}, {-2.51, 0, -3}, {0.125, 2, 0.13}, {1.005, 2, 1},
+        {2.5, 0, 3},      {-2.5, 0, -2},    {-2.51, 0, -3},     {0.125, 2, 0.13}, {1.005, 2, 1},
         {1234, -2, 1200}, {1250, -2, 1300}, {-1250, -2, -1200}, {7, 3, 7},
     };
     for (const auto& c : cases)

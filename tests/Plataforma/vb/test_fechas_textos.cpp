@@ -1,5 +1,5 @@
-#include "vb/Conversions.h"
 #include "support/ErrorNumber.h"
+#include "vb/Conversions.h"
 #include "vb/RuntimeError.h"
 
 #include <gtest/gtest.h>
@@ -9,13 +9,19 @@
 using testing_support::errorOf;
 
 namespace {
-QString q(const char* s) { return QString::fromUtf8(s); }
+QString q(const char* s)
+{
+    return QString::fromUtf8(s);
+}
 } // namespace
 
 TEST(FormatDate, ThePatternsOfTheProgram)
 {
     const QDate d(2012, 3, 5);
-    struct Case { const char* pattern; const char* out; };
+    struct Case {
+        const char* pattern;
+        const char* out;
+    };
     const Case cases[] = {
         {"DD-MM-YYYY", "05-03-2012"}, {"YYYY-MM-DD", "2012-03-05"}, {"YYYYMMDD", "20120305"},
         {"dd/mm/yyyy", "05/03/2012"}, {"YYYY/MM/DD", "2012/03/05"}, {"yyyymmdd", "20120305"},
@@ -37,7 +43,11 @@ TEST(FormatTime, HoursMinutesSeconds)
 
 TEST(ParseDate, ExactPatternOnly)
 {
-    struct Case { const char* text; const char* pattern; QDate out; };
+    struct Case {
+        const char* text;
+        const char* pattern;
+        QDate out;
+    };
     const Case cases[] = {
         {"05-03-2012", "DD-MM-YYYY", QDate(2012, 3, 5)},
         {"2012-03-05", "YYYY-MM-DD", QDate(2012, 3, 5)},
@@ -61,18 +71,40 @@ TEST(ParseDate, ExactPatternOnly)
 
 TEST(CDate, DayMonthYearTextsAndTwoDigitYears)
 {
-    struct Case { const char* text; QDate out; };
+    struct Case {
+        const char* text;
+        QDate out;
+    };
     const Case cases[] = {
-        {"05/03/2012", QDate(2012, 3, 5)},  {"5-3-2012", QDate(2012, 3, 5)},   {"5.3.2012", QDate(2012, 3, 5)},
-        {" 05/03/2012 ", QDate(2012, 3, 5)}, {"15031999", QDate(1999, 3, 15)}, {"5/3/12", QDate(2012, 3, 5)},
-        {"1/1/00", QDate(2000, 1, 1)},      {"1/1/29", QDate(2029, 1, 1)},     {"1/1/30", QDate(1930, 1, 1)},
-        {"1/1/99", QDate(1999, 1, 1)},      {"5/6/7", QDate(2007, 6, 5)},      {"01/01/0099", QDate(1999, 1, 1)},
-        {"01/01/0100", QDate(100, 1, 1)},   {"2012-05-20", QDate(2012, 5, 20)}, {"29/02/2000", QDate(2000, 2, 29)},
-        {"05/03/2012 10:30:00", QDate(2012, 3, 5)}, {"10:30", QDate(1899, 12, 30)},
-        {"31/02/2013", QDate()},            {"29/02/1900", QDate()},           {"31/04/2000", QDate()},
-        {"0/3/2012", QDate()},              {"15/13/2012", QDate()},           {"15/03", QDate()},
-        {"", QDate()},                      {"abc", QDate()},                  {"05//2012", QDate()},
-        {"1/2/3/4", QDate()},               {"05/03/2012 25:00", QDate()},     {"12345", QDate()},
+        {"05/03/2012", QDate(2012, 3, 5)},
+        {"5-3-2012", QDate(2012, 3, 5)},
+        {"5.3.2012", QDate(2012, 3, 5)},
+        {" 05/03/2012 ", QDate(2012, 3, 5)},
+        {"15031999", QDate(1999, 3, 15)},
+        {"5/3/12", QDate(2012, 3, 5)},
+        {"1/1/00", QDate(2000, 1, 1)},
+        {"1/1/29", QDate(2029, 1, 1)},
+        {"1/1/30", QDate(1930, 1, 1)},
+        {"1/1/99", QDate(1999, 1, 1)},
+        {"5/6/7", QDate(2007, 6, 5)},
+        {"01/01/0099", QDate(1999, 1, 1)},
+        {"01/01/0100", QDate(100, 1, 1)},
+        {"2012-05-20", QDate(2012, 5, 20)},
+        {"29/02/2000", QDate(2000, 2, 29)},
+        {"05/03/2012 10:30:00", QDate(2012, 3, 5)},
+        {"10:30", QDate(1899, 12, 30)},
+        {"31/02/2013", QDate()},
+        {"29/02/1900", QDate()},
+        {"31/04/2000", QDate()},
+        {"0/3/2012", QDate()},
+        {"15/13/2012", QDate()},
+        {"15/03", QDate()},
+        {"", QDate()},
+        {"abc", QDate()},
+        {"05//2012", QDate()},
+        {"1/2/3/4", QDate()},
+        {"05/03/2012 25:00", QDate()},
+        {"12345", QDate()},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(vb::CDate(q(c.text)), c.out) << c.text;
@@ -98,11 +130,17 @@ TEST(TextFunctions, BlanksPositionsAndCounts)
 
 TEST(TextFunctions, InStrAndInStrRev)
 {
-    struct Case { int start; const char* s; const char* find; bool ignoreCase; int out; };
+    struct Case {
+        int start;
+        const char* s;
+        const char* find;
+        bool ignoreCase;
+        int out;
+    };
     const Case cases[] = {
         {1, "abcabc", "bc", false, 2}, {3, "abcabc", "bc", false, 5}, {1, "abcabc", "BC", false, 0},
-        {1, "abcabc", "BC", true, 2},  {1, "año", "Ñ", true, 2},     {1, "", "a", false, 0},
-        {3, "abc", "", false, 3},      {4, "abc", "c", false, 0},    {1, "abc", "abcd", false, 0},
+        {1, "abcabc", "BC", true, 2},  {1, "año", "Ñ", true, 2},      {1, "", "a", false, 0},
+        {3, "abc", "", false, 3},      {4, "abc", "c", false, 0},     {1, "abc", "abcd", false, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(vb::InStr(c.start, q(c.s), q(c.find), c.ignoreCase), c.out) << c.s << " " << c.find;
@@ -116,9 +154,12 @@ TEST(TextFunctions, InStrAndInStrRev)
 TEST(TextFunctions, InvalidArgumentsRaiseError5)
 {
     const std::function<void()> calls[] = {
-        [] { (void)vb::Mid(q("abc"), 0); },        [] { (void)vb::Left(q("abc"), -1); },
-        [] { (void)vb::Right(q("abc"), -1); },     [] { (void)vb::InStr(0, q("abc"), q("a")); },
-        [] { (void)vb::Space(-1); },               [] { (void)vb::String(-2, u'x'); },
+        [] { (void)vb::Mid(q("abc"), 0); },
+        [] { (void)vb::Left(q("abc"), -1); },
+        [] { (void)vb::Right(q("abc"), -1); },
+        [] { (void)vb::InStr(0, q("abc"), q("a")); },
+        [] { (void)vb::Space(-1); },
+        [] { (void)vb::String(-2, u'x'); },
         [] { (void)vb::InStrRev(q("abc"), q("a"), 0); },
     };
     for (const auto& call : calls)

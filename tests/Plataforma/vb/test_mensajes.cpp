@@ -19,7 +19,9 @@ TEST(ServicioMensajes, RecorderAnswersScriptedBoxesInOrder)
     MessageRecorder rec;
     rec.Expect(QStringLiteral("¿Desea continuar?"), vb::vbNo, QStringLiteral("Ostelmark"))
         .ExpectInput(QStringLiteral("Nombre"), QStringLiteral("PEÑA"));
-    EXPECT_EQ(vb::MsgBox(QStringLiteral("¿Desea continuar?"), vb::vbYesNo | vb::vbQuestion, QStringLiteral("Ostelmark")), vb::vbNo);
+    EXPECT_EQ(
+        vb::MsgBox(QStringLiteral("¿Desea continuar?"), vb::vbYesNo | vb::vbQuestion, QStringLiteral("Ostelmark")),
+        vb::vbNo);
     EXPECT_EQ(vb::InputBox(QStringLiteral("Nombre:"), QStringLiteral("T")), QStringLiteral("PEÑA"));
     ASSERT_EQ(rec.Count(), 2);
     EXPECT_EQ(rec.Boxes()[0].style, vb::vbYesNo | vb::vbQuestion);
@@ -40,5 +42,10 @@ TEST(ServicioMensajes, UnscriptedBoxFailsNamingTextAndTitle)
             vb::MsgBox(QStringLiteral("Texto inesperado"), vb::vbOKOnly, QStringLiteral("Título"));
         },
         "Texto inesperado\", title \"Título\"");
-    EXPECT_NONFATAL_FAILURE({ MessageRecorder rec; rec.Expect(QStringLiteral("nunca")); }, "never shown");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            MessageRecorder rec;
+            rec.Expect(QStringLiteral("nunca"));
+        },
+        "never shown");
 }

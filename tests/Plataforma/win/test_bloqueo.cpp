@@ -1,5 +1,5 @@
-#include "win/FileLock.h"
 #include "support/TestEnv.h"
+#include "win/FileLock.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,5 +1,5 @@
-#include "win/Folders.h"
 #include "support/TestEnv.h"
+#include "win/Folders.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,7 +26,8 @@ mode_t modeOf(const QString& path)
 // Sets an environment variable for the length of a test.
 class EnvVar {
 public:
-    EnvVar(const char* name, const QByteArray& value) : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
+    EnvVar(const char* name, const QByteArray& value)
+        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
     {
         if (value.isNull())
             qunsetenv(name);
@@ -160,7 +161,11 @@ TEST(Carpetas, RecreateFileEmptiesOrCreatesPrivately)
 
     // A link planted in the name is not followed.
     const QString target = dir.file("ajeno");
-    { QFile t(target); ASSERT_TRUE(t.open(QIODevice::WriteOnly)); t.write("no tocar"); }
+    {
+        QFile t(target);
+        ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+        t.write("no tocar");
+    }
     QFile::link(target, dir.file("enlace.TMP"));
     EXPECT_FALSE(win::RecreateFile(dir.file("enlace.TMP")));
     EXPECT_EQ(QFileInfo(target).size(), 8);

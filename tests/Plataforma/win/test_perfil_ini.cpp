@@ -1,5 +1,5 @@
-#include "win/ProfileIni.h"
 #include "support/TestEnv.h"
+#include "win/ProfileIni.h"
 
 #include <QFile>
 #include <QProcess>
@@ -22,20 +22,19 @@ QByteArray readBytes(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-const QByteArray kSample =
-    "; settings of the program\r\n"
-    "[Instalacion]\r\n"
-    "PrimeraVez = N \r\n"
-    "Ruta=\t/home/x/datos\t\r\n"
-    "Vacia=\r\n"
-    "SinIgual\r\n"
-    "; a comment = not a key\r\n"
-    "\r\n"
-    "[Impresion]\r\n"
-    "Copias=2\r\n"
-    "PrimeraVez=otra seccion\r\n"
-    "[instalacion]\r\n"
-    "Repetida=la segunda seccion no cuenta\r\n";
+const QByteArray kSample = "; settings of the program\r\n"
+                           "[Instalacion]\r\n"
+                           "PrimeraVez = N \r\n"
+                           "Ruta=\t/home/x/datos\t\r\n"
+                           "Vacia=\r\n"
+                           "SinIgual\r\n"
+                           "; a comment = not a key\r\n"
+                           "\r\n"
+                           "[Impresion]\r\n"
+                           "Copias=2\r\n"
+                           "PrimeraVez=otra seccion\r\n"
+                           "[instalacion]\r\n"
+                           "Repetida=la segunda seccion no cuenta\r\n";
 
 } // namespace
 
@@ -51,17 +50,17 @@ TEST(PerfilIni, ReadsWithProfileSemantics)
         const char* def;
         const char* expected;
     } cases[] = {
-        {"Instalacion", "PrimeraVez", "S", "N"},          // value trimmed
-        {"INSTALACION", "primeravez", "S", "N"},          // names without case
-        {" Instalacion ", " PrimeraVez ", "S", "N"},      // names trimmed
-        {"Instalacion", "Ruta", "", "/home/x/datos"},     // tabs trimmed too
-        {"Instalacion", "Vacia", "def", ""},              // present and empty
-        {"Instalacion", "SinIgual", "def", ""},           // a key without "="
-        {"Instalacion", "NoEsta", "def", "def"},          // missing key
-        {"Instalacion", "; a comment", "def", "def"},     // comments are no keys
-        {"NoEsta", "PrimeraVez", "def", "def"},           // missing section
-        {"Impresion", "PrimeraVez", "", "otra seccion"},  // each section its own keys
-        {"Instalacion", "Repetida", "def", "def"},        // only the first section of a name
+        {"Instalacion", "PrimeraVez", "S", "N"},                   // value trimmed
+        {"INSTALACION", "primeravez", "S", "N"},                   // names without case
+        {" Instalacion ", " PrimeraVez ", "S", "N"},               // names trimmed
+        {"Instalacion", "Ruta", "", "/home/x/datos"},              // tabs trimmed too
+        {"Instalacion", "Vacia", "def", ""},                       // present and empty
+        {"Instalacion", "SinIgual", "def", ""},                    // a key without "="
+        {"Instalacion", "NoEsta", "def", "def"},                   // missing key
+        {"Instalacion", "; a comment", "def", "def"},              // comments are no keys
+        {"NoEsta", "PrimeraVez", "def", "def"},                    // missing section
+        {"Impresion", "PrimeraVez", "", "otra seccion"},           // each section its own keys
+        {"Instalacion", "Repetida", "def", "def"},                 // only the first section of a name
         {"Instalacion", "NoEsta", "con blancos  ", "con blancos"}, // default loses trailing blanks
     };
     for (const Case& c : cases)
@@ -88,8 +87,7 @@ TEST(PerfilIni, ListsTheKeysOfASection)
     ScratchDir dir;
     const QString ini = dir.file("prueba.ini");
     writeBytes(ini, kSample);
-    EXPECT_EQ(win::ReadProfileKeys(ini, "instalacion"),
-              QStringList({"PrimeraVez", "Ruta", "Vacia", "SinIgual"}));
+    EXPECT_EQ(win::ReadProfileKeys(ini, "instalacion"), QStringList({"PrimeraVez", "Ruta", "Vacia", "SinIgual"}));
     EXPECT_EQ(win::ReadProfileKeys(ini, "Impresion"), QStringList({"Copias", "PrimeraVez"}));
     EXPECT_TRUE(win::ReadProfileKeys(ini, "NoEsta").isEmpty());
     EXPECT_TRUE(win::ReadProfileKeys(dir.file("no_existe.ini"), "Impresion").isEmpty());
@@ -160,19 +158,26 @@ TEST(PerfilIni, FileNotInUtf8IsReadAndWrittenAsWindows1252)
 {
     ScratchDir dir;
     const QString ini = dir.file("ansi.ini");
-    writeBytes(ini, "[Espa\xF1" "a]\r\nA\xF1o=Mu\xF1oz\r\nOtra=\xE9t\xE9\r\n");
+    writeBytes(ini, "[Espa\xF1"
+                    "a]\r\nA\xF1o=Mu\xF1oz\r\nOtra=\xE9t\xE9\r\n");
     EXPECT_EQ(win::ReadProfileString(ini, QString::fromUtf8("España"), QString::fromUtf8("AÑO"), ""),
               QString::fromUtf8("Muñoz"));
     ASSERT_TRUE(win::WriteProfileString(ini, QString::fromUtf8("España"), "Nueva", QString::fromUtf8("Ibáñez")));
-    EXPECT_EQ(readBytes(ini), QByteArray("[Espa\xF1" "a]\r\nA\xF1o=Mu\xF1oz\r\nOtra=\xE9t\xE9\r\nNueva=Ib\xE1\xF1" "ez\r\n"));
+    EXPECT_EQ(readBytes(ini), QByteArray("[Espa\xF1"
+                                         "a]\r\nA\xF1o=Mu\xF1oz\r\nOtra=\xE9t\xE9\r\nNueva=Ib\xE1\xF1"
+                                         "ez\r\n"));
 
     // UTF-8, with or without a byte order mark, stays UTF-8.
     const QString utf = dir.file("utf8.ini");
-    writeBytes(utf, "\xEF\xBB\xBF[Espa\xC3\xB1" "a]\nA\xC3\xB1o=Mu\xC3\xB1oz\n");
+    writeBytes(utf, "\xEF\xBB\xBF[Espa\xC3\xB1"
+                    "a]\nA\xC3\xB1o=Mu\xC3\xB1oz\n");
     EXPECT_EQ(win::ReadProfileString(utf, QString::fromUtf8("ESPAÑA"), QString::fromUtf8("año"), ""),
               QString::fromUtf8("Muñoz"));
-    ASSERT_TRUE(win::WriteProfileString(utf, QString::fromUtf8("España"), QString::fromUtf8("Año"), QString::fromUtf8("Núñez")));
-    EXPECT_EQ(readBytes(utf), QByteArray("\xEF\xBB\xBF[Espa\xC3\xB1" "a]\nA\xC3\xB1o=N\xC3\xBA\xC3\xB1" "ez\n"));
+    ASSERT_TRUE(win::WriteProfileString(utf, QString::fromUtf8("España"), QString::fromUtf8("Año"),
+                                        QString::fromUtf8("Núñez")));
+    EXPECT_EQ(readBytes(utf), QByteArray("\xEF\xBB\xBF[Espa\xC3\xB1"
+                                         "a]\nA\xC3\xB1o=N\xC3\xBA\xC3\xB1"
+                                         "ez\n"));
 }
 
 TEST(PerfilIni, PythonConfigparserReadsWhatWeWrite)
@@ -185,13 +190,12 @@ TEST(PerfilIni, PythonConfigparserReadsWhatWeWrite)
     ASSERT_TRUE(win::WriteProfileString(ini, QString::fromUtf8("Sección"), "Ruta", "/tmp/a b/c"));
     ASSERT_TRUE(win::WriteProfileString(ini, "Vacia", "clave", ""));
 
-    const char* script =
-        "import configparser, sys\n"
-        "c = configparser.ConfigParser(interpolation=None)\n"
-        "c.read(sys.argv[1], encoding='utf-8')\n"
-        "for s in c.sections():\n"
-        "    for k, v in c.items(s):\n"
-        "        print(f'{s}|{k}|{v}')\n";
+    const char* script = "import configparser, sys\n"
+                         "c = configparser.ConfigParser(interpolation=None)\n"
+                         "c.read(sys.argv[1], encoding='utf-8')\n"
+                         "for s in c.sections():\n"
+                         "    for k, v in c.items(s):\n"
+                         "        print(f'{s}|{k}|{v}')\n";
     QProcess py;
     py.start("python3", {"-c", script, ini});
     ASSERT_TRUE(py.waitForFinished(30000));

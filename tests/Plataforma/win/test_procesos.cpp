@@ -1,6 +1,6 @@
-#include "win/Processes.h"
 #include "support/MessageRecorder.h"
 #include "support/TestEnv.h"
+#include "win/Processes.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -122,15 +122,23 @@ TEST(Procesos, ShellOpenOnlyOpensWebAndMailAddresses)
     {
         QFile f(fake);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QString("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\" >> '%1'; done\n").arg(dir.file("abiertos.txt")).toUtf8());
+        f.write(QString("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\" >> '%1'; done\n")
+                    .arg(dir.file("abiertos.txt"))
+                    .toUtf8());
     }
     QFile::setPermissions(fake, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QByteArray oldPath = qgetenv("PATH");
     qputenv("PATH", QFile::encodeName(dir.path()) + ":" + oldPath);
 
     testing_support::MessageRecorder rec;
-    const char* refused[] = {"file:///etc/passwd", "/home/x/documento.pdf", "ftp://servidor/f",
-                             "javascript:alert(1)", "", "http://", "mailto:", "-h"};
+    const char* refused[] = {"file:///etc/passwd",
+                             "/home/x/documento.pdf",
+                             "ftp://servidor/f",
+                             "javascript:alert(1)",
+                             "",
+                             "http://",
+                             "mailto:",
+                             "-h"};
     for (const char* a : refused) {
         rec.Expect("No se puede abrir", vb::vbOK, QString("Ayuda"));
         EXPECT_FALSE(win::ShellOpen(a, "Ayuda")) << a;

@@ -2,8 +2,8 @@
 // program's procedures build (a collection of texts keyed by the upper-cased field name per row, the
 // rows in a collection without keys), against a bare sqlite3_step loop that extracts the same texts.
 // Prints the ratio of the two times; the layer is meant to stay within 3 times the bare loop.
-#include "vb/Collection.h"
 #include "dao/Dao.h"
+#include "vb/Collection.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -28,7 +28,8 @@ void crearBase(const QString& ruta)
     QStringList cols;
     for (int c = 1; c <= kColumnas; ++c)
         cols << QStringLiteral("[C%1] TEXT(30)").arg(c);
-    db->Execute(QStringLiteral("CREATE TABLE [FILAS] ([ID] LONG PRIMARY KEY, %1)").arg(cols.join(QStringLiteral(", "))));
+    db->Execute(
+        QStringLiteral("CREATE TABLE [FILAS] ([ID] LONG PRIMARY KEY, %1)").arg(cols.join(QStringLiteral(", "))));
     sqlite3* h = db->Handle();
     sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* s = nullptr;
@@ -79,7 +80,8 @@ void BM_CapaDao(benchmark::State& state)
     auto db = engine.OpenDatabase(g_ruta, false, true);
     for (auto _ : state) {
         QList<QStringList> filas;
-        auto rs = db->OpenRecordset(QString::fromLatin1(kConsulta), dao::dbOpenSnapshot, dao::dbReadOnly + dao::dbForwardOnly);
+        auto rs = db->OpenRecordset(QString::fromLatin1(kConsulta), dao::dbOpenSnapshot,
+                                    dao::dbReadOnly + dao::dbForwardOnly);
         const int n = rs->FieldCount();
         for (; !rs->Eof(); rs->MoveNext()) {
             QStringList fila;
@@ -101,7 +103,8 @@ void BM_CapaDaoColecciones(benchmark::State& state)
     auto db = engine.OpenDatabase(g_ruta, false, true);
     for (auto _ : state) {
         vb::CollectionPtr filas = vb::Collection::New();
-        auto rs = db->OpenRecordset(QString::fromLatin1(kConsulta), dao::dbOpenSnapshot, dao::dbReadOnly + dao::dbForwardOnly);
+        auto rs = db->OpenRecordset(QString::fromLatin1(kConsulta), dao::dbOpenSnapshot,
+                                    dao::dbReadOnly + dao::dbForwardOnly);
         const int n = rs->FieldCount();
         QStringList claves;
         for (const dao::Field& f : rs->Fields())

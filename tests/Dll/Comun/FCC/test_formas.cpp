@@ -1,7 +1,7 @@
 // Database, memory and screen forms of texts, flags, dates and times, and the dispatch by kind.
-#include "vb/Collection.h"
 #include "AmountText.h"
 #include "Comun/FCC.h"
+#include "vb/Collection.h"
 #include "vb/RuntimeError.h"
 
 #include <QDate>
@@ -32,11 +32,11 @@ TEST_F(FormasBaseDatos, ImporteDeBaseDatos)
         {"1234.5678", 2, "1234.57"},
         {"1.234.567", 2, "1234.57"}, // the last point is the decimal point
         {"-0.005", 2, "-0.01"},
-        {"1.123456", 4, "1.1234"},   // decimals after the fourth are dropped before rounding
+        {"1.123456", 4, "1.1234"}, // decimals after the fourth are dropped before rounding
         {"7", 9, "7"},
         {"-3", 0, "-3"},
         {"2.5", 0, "3"},
-        {"1234,56", 2, "1234.56"},   // a comma still reads as the decimal separator
+        {"1234,56", 2, "1234.56"}, // a comma still reads as the decimal separator
     };
     for (const Caso& c : casos)
         EXPECT_EQ(FCC::curBAS_MEM(Q(c.texto), c.decimales), Cur(c.esperado)) << c.texto;
@@ -50,9 +50,15 @@ TEST_F(FormasBaseDatos, ImporteABaseDatosYAFichero)
         const char* esperado;
     };
     const std::vector<Caso> casos = {
-        {"1234.5", 2, "1234.50"}, {"-3", 0, "-3"},           {"0", 2, ""},
-        {"1.2345", 7, "1.2345"},  {"-1234.5", 2, "-1234.50"}, {"1234567.891", 2, "1234567.89"},
-        {"0.004", 2, "0.00"},     {"0.005", 2, "0.01"},       {"1234.5", 0, "1235"},
+        {"1234.5", 2, "1234.50"},
+        {"-3", 0, "-3"},
+        {"0", 2, ""},
+        {"1.2345", 7, "1.2345"},
+        {"-1234.5", 2, "-1234.50"},
+        {"1234567.891", 2, "1234567.89"},
+        {"0.004", 2, "0.00"},
+        {"0.005", 2, "0.01"},
+        {"1234.5", 0, "1235"},
     };
     for (const Caso& c : casos) {
         EXPECT_EQ(FCC::strCurrencyMEM_BAS(Cur(c.importe), c.decimales), Q(c.esperado)) << c.importe;
@@ -178,9 +184,10 @@ TEST_F(Fechas, SepararFecha)
         int32_t dia, mes, anio;
     };
     const std::vector<Caso> casos = {
-        {"150312", 15, 3, 2012},  {"15031999", 15, 3, 1999}, {"15/03", 15, 3, 2000}, {"15-3-51", 15, 3, 1951},
-        {"1.1.100", 1, 1, 100},   {"abc", 0, 0, 2000},       {"1/2/3/4", 1, 2, 2034}, {"5 de 3 de 12", 5312, 0, 2000},
-        {"99999999999/1/1", 0, 1, 2001}, {"1/1/2050", 1, 1, 2050}, {"15031", 15031, 0, 2000},
+        {"150312", 15, 3, 2012},  {"15031999", 15, 3, 1999},       {"15/03", 15, 3, 2000},
+        {"15-3-51", 15, 3, 1951}, {"1.1.100", 1, 1, 100},          {"abc", 0, 0, 2000},
+        {"1/2/3/4", 1, 2, 2034},  {"5 de 3 de 12", 5312, 0, 2000}, {"99999999999/1/1", 0, 1, 2001},
+        {"1/1/2050", 1, 1, 2050}, {"15031", 15031, 0, 2000},
     };
     for (const Caso& c : casos) {
         int32_t d = -1, m = -1, a = -1;
@@ -198,11 +205,20 @@ TEST_F(Fechas, ValidarFecha)
         const char* esperado;
     };
     const std::vector<Caso> casos = {
-        {"5/3/12", "05-03-2012"},    {"15031999", "15-03-1999"}, {"0/3/2012", ""},
-        {"15/13/2012", ""},          {"", ""},                   {"   ", ""},
-        {"29/02/2012", "29-02-2012"}, {"29/02/2013", ""},         {"31/02/2012", ""},
-        {"31-04-2012", ""},          {" 31.12.9999 ", "31-12-9999"}, {"1.1.100", "01-01-0100"},
-        {"05-03-2012", "05-03-2012"}, {"32/1/2012", ""},
+        {"5/3/12", "05-03-2012"},
+        {"15031999", "15-03-1999"},
+        {"0/3/2012", ""},
+        {"15/13/2012", ""},
+        {"", ""},
+        {"   ", ""},
+        {"29/02/2012", "29-02-2012"},
+        {"29/02/2013", ""},
+        {"31/02/2012", ""},
+        {"31-04-2012", ""},
+        {" 31.12.9999 ", "31-12-9999"},
+        {"1.1.100", "01-01-0100"},
+        {"05-03-2012", "05-03-2012"},
+        {"32/1/2012", ""},
     };
     for (const Caso& c : casos)
         EXPECT_EQ(FCC::strValidarFecha(Q(c.texto)), Q(c.esperado)) << c.texto;
@@ -247,8 +263,8 @@ TEST_F(Fechas, SepararHora)
         int32_t h, m, s;
     };
     const std::vector<Caso> casos = {
-        {"7:05", 7, 5, 0}, {"10h30:15:20:99", 1030, 15, 2099}, {"", 0, 0, 0}, {"::5", 0, 0, 5},
-        {"99999999999:1", 0, 1, 0},
+        {"7:05", 7, 5, 0}, {"10h30:15:20:99", 1030, 15, 2099}, {"", 0, 0, 0},
+        {"::5", 0, 0, 5},  {"99999999999:1", 0, 1, 0},
     };
     for (const Caso& c : casos) {
         int32_t h = -1, m = -1, s = -1;
@@ -266,8 +282,8 @@ TEST_F(Fechas, ValidarHora)
         const char* esperado;
     };
     const std::vector<Caso> casos = {
-        {"9:5", "09:05:00"}, {"23:59:59", "23:59:59"}, {"24:00:00", ""}, {"10:60", ""},
-        {"", ""},            {" 0:0:0 ", "00:00:00"},  {"12:30:60", ""}, {"7", "07:00:00"},
+        {"9:5", "09:05:00"},     {"23:59:59", "23:59:59"}, {"24:00:00", ""},  {"10:60", ""}, {"", ""},
+        {" 0:0:0 ", "00:00:00"}, {"12:30:60", ""},         {"7", "07:00:00"},
     };
     for (const Caso& c : casos)
         EXPECT_EQ(FCC::strValidarHora(Q(c.texto)), Q(c.esperado)) << c.texto;
@@ -334,8 +350,8 @@ TEST_F(FormasPantalla, IndicadoresYDigitos)
 
 TEST_F(FormasPantalla, MemoriaAPantallaPorTipo)
 {
-    auto mem_pan = [](const QVariant& v, int32_t longitud, int32_t decimales, bool mostrarCero, bool codigo,
-                      bool miles, const char* formato, bool cerosIZQ, bool cerosDER) {
+    auto mem_pan = [](const QVariant& v, int32_t longitud, int32_t decimales, bool mostrarCero, bool codigo, bool miles,
+                      const char* formato, bool cerosIZQ, bool cerosDER) {
         return FCC::strMEM_PAN(v, longitud, decimales, mostrarCero, codigo, miles, Q(formato), cerosIZQ, cerosDER,
                                kGPAN);
     };

@@ -25,7 +25,7 @@ TEST_F(SubconjuntoHost, ConElEnvoltorioDePantallas)
         {"€ £ ® × Ø ø Ý ÿ Þ ß ð ÷ ¢ © Ç ¥ Ð", "E L R X 0 0 Y Y P B O / C C C Ñ Ñ"},
         {"ÀÉÎÕÜàéîõü", "AEIOUAEIOU"},
         {"§¿¡", "   "},
-        {"Ω€", "?E"},     // a character with no Windows-1252 form counts as "?"
+        {"Ω€", "?E"},    // a character with no Windows-1252 form counts as "?"
         {"a😀b", "a??b"}, // each half of a pair, so the length holds
     };
     for (const Caso& c : casos) {
@@ -61,16 +61,14 @@ TEST_F(SubconjuntoHost, CadaOpcionPorSeparado)
     };
     const QString original = Q("*<#>az?");
     const std::vector<Caso> casos = {
-        {false, false, false, false, "*<#>az?"},
-        {true, false, false, false, " <#>az?"},
-        {false, true, false, false, "*(#)az?"},
-        {false, false, true, false, "*< >az?"},
+        {false, false, false, false, "*<#>az?"}, {true, false, false, false, " <#>az?"},
+        {false, true, false, false, "*(#)az?"},  {false, false, true, false, "*< >az?"},
         {false, false, false, true, "*<#>AZ?"},
     };
     for (const Caso& c : casos) {
         QString t = original;
-        EXPECT_TRUE(FuncionesBasicas::booConvertir_Cadena_HOST(t, c.asterisco, c.parentesis, c.almohadilla,
-                                                               c.mayusculas));
+        EXPECT_TRUE(
+            FuncionesBasicas::booConvertir_Cadena_HOST(t, c.asterisco, c.parentesis, c.almohadilla, c.mayusculas));
         EXPECT_EQ(t, Q(c.esperado));
     }
 }

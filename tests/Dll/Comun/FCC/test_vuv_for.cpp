@@ -16,12 +16,9 @@ TEST_F(TextosImporte, TrocearNumero)
         const char *signo, *entero, *decimal;
     };
     const std::vector<Caso> casos = {
-        {"-1.234,50", ",", "-", "1234", "5"},
-        {"0,07", ",", "+", "0", "07"},
-        {"12", ",", "+", "12", "0"},
-        {"", ",", "+", "0", "0"},
-        {" + 0012.500 ", ".", "+", "12", "5"},
-        {"1,2,30", ",", "+", "12", "3"}, // the last separator splits
+        {"-1.234,50", ",", "-", "1234", "5"},  {"0,07", ",", "+", "0", "07"},
+        {"12", ",", "+", "12", "0"},           {"", ",", "+", "0", "0"},
+        {" + 0012.500 ", ".", "+", "12", "5"}, {"1,2,30", ",", "+", "12", "3"}, // the last separator splits
         {"abc", ",", "+", "0", "0"},
     };
     for (const Caso& c : casos) {
@@ -40,9 +37,17 @@ TEST_F(TextosImporte, FormalizarValorBaseDatos)
         const char* esperado;
     };
     const std::vector<Caso> casos = {
-        {"  -1.234,50  ", "-1234.5"}, {"-0,00", "0"}, {"abc", "0"},      {"1.234", "1.234"},
-        {"", "0"},                    {"-", "0"},     {"+007", "7"},     {"1234.5", "1234.5"},
-        {"12x5", "12.5"},             {"-3", "-3"},   {"0.10", "0.1"},
+        {"  -1.234,50  ", "-1234.5"},
+        {"-0,00", "0"},
+        {"abc", "0"},
+        {"1.234", "1.234"},
+        {"", "0"},
+        {"-", "0"},
+        {"+007", "7"},
+        {"1234.5", "1234.5"},
+        {"12x5", "12.5"},
+        {"-3", "-3"},
+        {"0.10", "0.1"},
     };
     for (const Caso& c : casos)
         EXPECT_EQ(VUV_FOR::strFormalizarValorBaseDatos(Q(c.texto)), Q(c.esperado)) << c.texto;
@@ -56,9 +61,15 @@ TEST_F(TextosImporte, BaseDatosAPantalla)
         const char* esperado;
     };
     const std::vector<Caso> casos = {
-        {"1234.5", "E", "1.234,50"}, {"1234,567", "E", "1.234,57"}, {"0", "E", ""},
-        {"-0.004", "E", ""},         {"1234.5", "P", "1.235"},      {"1234.56", "", "1.235,00"},
-        {"-1234.5", "E", "-1.234,50"}, {"0.125", "E", "0,13"},      {"1234.5", "e", "1.235,00"},
+        {"1234.5", "E", "1.234,50"},
+        {"1234,567", "E", "1.234,57"},
+        {"0", "E", ""},
+        {"-0.004", "E", ""},
+        {"1234.5", "P", "1.235"},
+        {"1234.56", "", "1.235,00"},
+        {"-1234.5", "E", "-1.234,50"},
+        {"0.125", "E", "0,13"},
+        {"1234.5", "e", "1.235,00"},
         {"1234567", "E", "1.234.567,00"},
     };
     for (const Caso& c : casos)
@@ -100,8 +111,7 @@ TEST_F(TextosImporte, ValorPantalla)
         {"-", "0012", "", 1, false, "-12,0"},
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(VUV_FOR::StrValorPantalla(Q(c.signo), Q(c.entero), Q(c.decimal), c.decimales, c.miles),
-                  Q(c.esperado))
+        EXPECT_EQ(VUV_FOR::StrValorPantalla(Q(c.signo), Q(c.entero), Q(c.decimal), c.decimales, c.miles), Q(c.esperado))
             << c.entero << "," << c.decimal;
 }
 
@@ -138,7 +148,7 @@ TEST_F(TextosImporte, RedondearDecimalesConDecimalesNegativos)
         const char* mensaje;
     };
     const std::vector<Caso> casos = {
-        {"123", "Desbordamiento"}, // the rest rounds nothing up: 0 / 0
+        {"123", "Desbordamiento"},  // the rest rounds nothing up: 0 / 0
         {"5", "División por cero"}, // the rest rounds the kept 0 up to 1: 1 / 0
     };
     for (const Caso& c : casos) {
@@ -154,8 +164,12 @@ TEST_F(TextosImporte, TrocearNumeroSinSeparador)
         const char *signo, *entero, *decimal;
     };
     const std::vector<Caso> casos = {
-        {"1.234,56", "", "1234", "56"}, {"-1234.5", "-", "1234", "5"}, {"1.234.567", "", "1234567", ""},
-        {"+0,07", "+", "0", "07"},      {"", "", "", ""},              {"12", "", "12", ""},
+        {"1.234,56", "", "1234", "56"},
+        {"-1234.5", "-", "1234", "5"},
+        {"1.234.567", "", "1234567", ""},
+        {"+0,07", "+", "0", "07"},
+        {"", "", "", ""},
+        {"12", "", "12", ""},
         {" 1 234,5.6 ", "", "1234", "56"},
     };
     for (const Caso& c : casos) {

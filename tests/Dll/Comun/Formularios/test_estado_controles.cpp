@@ -7,7 +7,10 @@
 
 namespace {
 
-QString Texto(bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); }
+QString Texto(bool b)
+{
+    return b ? QStringLiteral("true") : QStringLiteral("false");
+}
 
 // A form with a control array, single controls, a line (no enabled state) and a timer.
 struct Formulario {
@@ -31,7 +34,10 @@ struct Formulario {
         QStringList list;
         for (forms::Control* c : f.Controls())
             if (c->HasProperty(QStringLiteral("Enabled")))
-                list << QStringLiteral("%1(%2)=%3").arg(c->Name()).arg(c->Index()).arg(Texto(c->Get(QStringLiteral("Enabled")).toBool()));
+                list << QStringLiteral("%1(%2)=%3")
+                            .arg(c->Name())
+                            .arg(c->Index())
+                            .arg(Texto(c->Get(QStringLiteral("Enabled")).toBool()));
         return list;
     }
 };
@@ -57,8 +63,9 @@ TEST(EstadoControles, SavesEveryControlWithAnEnabledStateInTheFormsOrder)
     vb::Collection col;
     col.Add(QStringLiteral("antiguo"));
     VUV_BAS::GuardarEstadoControlesFormulario(t.f, col, false);
-    EXPECT_EQ(Guardados(col), (QStringList{"txt(0)=true", "txt(1)=false", "txt(2)=true", "lblTitulo(-1)=true",
-                                           "cmdAceptar(-1)=false", "chk(4)=true", "tmr(-1)=true", "mnuArchivo(-1)=true"}));
+    EXPECT_EQ(Guardados(col),
+              (QStringList{"txt(0)=true", "txt(1)=false", "txt(2)=true", "lblTitulo(-1)=true", "cmdAceptar(-1)=false",
+                           "chk(4)=true", "tmr(-1)=true", "mnuArchivo(-1)=true"}));
     EXPECT_EQ(Guardados(col), t.Estados());
     EXPECT_TRUE(col.KeyAt(1).isEmpty());
 }
@@ -82,10 +89,11 @@ TEST(EstadoControles, ModesEnableDisableRestoreOrNothing)
 {
     struct Case {
         int mode;
-        const char* txt1;   // state of txt(1), saved disabled
-        const char* txt0;   // state of txt(0), saved enabled
+        const char* txt1; // state of txt(1), saved disabled
+        const char* txt0; // state of txt(0), saved enabled
     };
-    const Case cases[] = {{1, "true", "true"}, {2, "false", "false"}, {3, "false", "true"}, {0, "true", "false"}, {7, "true", "false"}};
+    const Case cases[] = {
+        {1, "true", "true"}, {2, "false", "false"}, {3, "false", "true"}, {0, "true", "false"}, {7, "true", "false"}};
     for (const Case& c : cases) {
         Formulario t;
         vb::Collection col;
@@ -94,9 +102,11 @@ TEST(EstadoControles, ModesEnableDisableRestoreOrNothing)
         t.f.Ctl(QStringLiteral("txt"), 1).Set(QStringLiteral("Enabled"), true);
         t.f.Ctl(QStringLiteral("txt"), 0).Set(QStringLiteral("Enabled"), false);
         VUV_BAS::FijarEstadoControlesFormulario(t.f, col, c.mode);
-        EXPECT_EQ(t.f.Ctl(QStringLiteral("txt"), 1).Get(QStringLiteral("Enabled")).toBool(), QLatin1String(c.txt1) == QLatin1String("true"))
+        EXPECT_EQ(t.f.Ctl(QStringLiteral("txt"), 1).Get(QStringLiteral("Enabled")).toBool(),
+                  QLatin1String(c.txt1) == QLatin1String("true"))
             << "mode " << c.mode;
-        EXPECT_EQ(t.f.Ctl(QStringLiteral("txt"), 0).Get(QStringLiteral("Enabled")).toBool(), QLatin1String(c.txt0) == QLatin1String("true"))
+        EXPECT_EQ(t.f.Ctl(QStringLiteral("txt"), 0).Get(QStringLiteral("Enabled")).toBool(),
+                  QLatin1String(c.txt0) == QLatin1String("true"))
             << "mode " << c.mode;
     }
 }

@@ -2,8 +2,8 @@
 // falls back to "Courier" where the printer lacks "Courier New", and failures are passed over.
 #include "Comun/Formularios/VUV_IMP.h"
 
-#include "support/TestEnv.h"
 #include "forms/Printer.h"
+#include "support/TestEnv.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -46,7 +46,8 @@ TEST(ImprimirCadena, CourierLinesReadBackFromThePdfInTheirColumns)
 
     // 10 points of Courier are 6 points a character; the quarter-inch margin is 3 characters.
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-fixed"), QStringLiteral("6"), pdf, QStringLiteral("-")});
+    p.start(QStringLiteral("pdftotext"),
+            {QStringLiteral("-layout"), QStringLiteral("-fixed"), QStringLiteral("6"), pdf, QStringLiteral("-")});
     ASSERT_TRUE(p.waitForFinished(30000));
     QStringList read = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'));
     ASSERT_GE(read.size(), 3);

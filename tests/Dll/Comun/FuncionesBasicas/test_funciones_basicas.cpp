@@ -1,6 +1,6 @@
 #include "Comun/FuncionesBasicas.h"
-#include "vb/CodePage.h"
 #include "support/TestEnv.h"
+#include "vb/CodePage.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -82,10 +82,9 @@ TEST(FuncionesBasicas, RoundingAndTruncation)
         int decimals;
         double expected;
     } rounds[] = {
-        {2.5, 0, 3},      {-2.5, 0, -2},      {-2.51, 0, -3},   {0.125, 2, 0.13},
-        {1.005, 2, 1},    {1234, -2, 1200},   {1250, -2, 1300}, {-1250, -2, -1200},
-        {7, 2, 7},        {-0.5, 0, 0},       {2.25, 1, 2.3},   {-2.25, 1, -2.2},
-        {1.5, 0, 2},      {0.0004, 3, 0},
+        {2.5, 0, 3},      {-2.5, 0, -2},    {-2.51, 0, -3},     {0.125, 2, 0.13}, {1.005, 2, 1},
+        {1234, -2, 1200}, {1250, -2, 1300}, {-1250, -2, -1200}, {7, 2, 7},        {-0.5, 0, 0},
+        {2.25, 1, 2.3},   {-2.25, 1, -2.2}, {1.5, 0, 2},        {0.0004, 3, 0},
     };
     for (const auto& r : rounds)
         EXPECT_DOUBLE_EQ(dblRound(r.value, int16_t(r.decimals)), r.expected) << r.value << " @" << r.decimals;
@@ -110,11 +109,10 @@ TEST(FuncionesBasicas, RoundingAndTruncation)
         int decimals;
         const char* expected;
     } curs[] = {
-        {"2.5", 0, "3"},     {"-2.5", 0, "-2"},       {"1.005", 2, "1.01"}, // exact in currency
-        {"-1.005", 2, "-1"}, {"1250", -2, "1300"},    {"-1250", -2, "-1200"},
-        {"12.3456", 3, "12.346"}, {"7", 2, "7"},
-        {"123", -5, "0"},    // the scale is 0 as a currency value: the rounding fails
-        {"123.5", 20, "0"},  // the scale overflows
+        {"2.5", 0, "3"},     {"-2.5", 0, "-2"},    {"1.005", 2, "1.01"}, // exact in currency
+        {"-1.005", 2, "-1"}, {"1250", -2, "1300"}, {"-1250", -2, "-1200"}, {"12.3456", 3, "12.346"},
+        {"7", 2, "7"},       {"123", -5, "0"}, // the scale is 0 as a currency value: the rounding fails
+        {"123.5", 20, "0"},                    // the scale overflows
     };
     for (const auto& c : curs)
         EXPECT_EQ(curRound(cur(c.value), int16_t(c.decimals)), cur(c.expected)) << c.value << " @" << c.decimals;
@@ -136,7 +134,7 @@ TEST(FuncionesBasicas, CuttingALine)
         {"uno<>dos<>", "<>", {"uno", "dos"}},
         {"aXbxc", "x", {"aXb", "c"}}, // exact comparison
         {"sin separador", ";", {"sin separador"}},
-        {"a;b", "", {"a;b"}},         // an empty separator does not cut
+        {"a;b", "", {"a;b"}}, // an empty separator does not cut
     };
     for (const auto& c : cases) {
         QStringList parts{"previo", "x"};
@@ -218,9 +216,11 @@ TEST(FuncionesBasicas, Collections)
 TEST(FuncionesBasicas, OemAndAnsi)
 {
     // CP850 0xA4 is "ñ", Windows-1252 0xF1; a character stands for its Windows-1252 byte.
-    const QString oem = vb::CodePage::FromWindows1252(QByteArray("Espa\xA4" "a \xA5"));
+    const QString oem = vb::CodePage::FromWindows1252(QByteArray("Espa\xA4"
+                                                                 "a \xA5"));
     const QString ansi = strConvertir_OEM_ANSI(oem);
-    EXPECT_EQ(vb::CodePage::ToWindows1252(ansi), QByteArray("Espa\xF1" "a \xD1"));
+    EXPECT_EQ(vb::CodePage::ToWindows1252(ansi), QByteArray("Espa\xF1"
+                                                            "a \xD1"));
     EXPECT_EQ(ansi, QString::fromUtf8("España Ñ"));
     EXPECT_EQ(strAnsiAOem(ansi), oem);
 
@@ -237,7 +237,10 @@ TEST(FuncionesBasicas, FilesAndFolders)
 {
     ScratchDir dir;
     const QString f = dir.file("Fichero Con Blancos.txt");
-    { QFile w(f); ASSERT_TRUE(w.open(QIODevice::WriteOnly)); }
+    {
+        QFile w(f);
+        ASSERT_TRUE(w.open(QIODevice::WriteOnly));
+    }
     EXPECT_TRUE(booExisteFile(f));
     EXPECT_TRUE(booExisteFile(dir.path()));
     EXPECT_FALSE(booExisteFile(dir.file("fichero con blancos.txt")));

@@ -1,5 +1,5 @@
-#include "support/MessageRecorder.h"
 #include "Comun/clsGestorVariables.h"
+#include "support/MessageRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -27,30 +27,21 @@ TEST_P(ReemplazoEjercicio, ReplacesMarksOfTheExercise)
 
 INSTANTIATE_TEST_SUITE_P(
     Marcas, ReemplazoEjercicio,
-    ::testing::Values(
-        Caso{"Ejercicio {$EJERCICIO$}", "Ejercicio 2013"},
-        Caso{"{$EJERCICIO-1$}", "2012"},
-        Caso{"{$EJERCICIO+1$}", "2014"},
-        Caso{"{$EJERCICIO$} y {$EJERCICIO$}", "2013 y 2013"},
-        Caso{"Años {$EJERCICIO-1$} y {$EJERCICIO$}", "Años 2012 y 2013"},
-        // Only the first distinct offset mark of an operator is handled in one call.
-        Caso{"{$EJERCICIO-1$} y {$EJERCICIO-2$}", "2012 y {$EJERCICIO-2$}"},
-        Caso{"{$EJERCICIO-1$} y {$EJERCICIO-1$}", "2012 y 2012"},
-        Caso{"{$EJERCICIO+1$} {$EJERCICIO-1$}", "2014 2012"},
-        // Names are matched exactly and with case; no blanks inside a mark.
-        Caso{"{$ejercicio$}", "{$ejercicio$}"},
-        Caso{"{$ EJERCICIO$}", "{$ EJERCICIO$}"},
-        Caso{"{$EJERCICIO $}", "{$EJERCICIO $}"},
-        Caso{"{$OTRA$}", "{$OTRA$}"},
-        // Offsets that are no number leave the text as it was.
-        Caso{"{$EJERCICIO+X$}", "{$EJERCICIO+X$}"},
-        Caso{"{$EJERCICIO+$}", "{$EJERCICIO+$}"},
-        // Incomplete marks.
-        Caso{"{$EJERCICIO", "{$EJERCICIO"},
-        Caso{"{$EJERCICIO-1", "{$EJERCICIO-1"},
-        Caso{"EJERCICIO$}", "EJERCICIO$}"},
-        Caso{"", ""},
-        Caso{"sin marcas", "sin marcas"}));
+    ::testing::Values(Caso{"Ejercicio {$EJERCICIO$}", "Ejercicio 2013"}, Caso{"{$EJERCICIO-1$}", "2012"},
+                      Caso{"{$EJERCICIO+1$}", "2014"}, Caso{"{$EJERCICIO$} y {$EJERCICIO$}", "2013 y 2013"},
+                      Caso{"Años {$EJERCICIO-1$} y {$EJERCICIO$}", "Años 2012 y 2013"},
+                      // Only the first distinct offset mark of an operator is handled in one call.
+                      Caso{"{$EJERCICIO-1$} y {$EJERCICIO-2$}", "2012 y {$EJERCICIO-2$}"},
+                      Caso{"{$EJERCICIO-1$} y {$EJERCICIO-1$}", "2012 y 2012"},
+                      Caso{"{$EJERCICIO+1$} {$EJERCICIO-1$}", "2014 2012"},
+                      // Names are matched exactly and with case; no blanks inside a mark.
+                      Caso{"{$ejercicio$}", "{$ejercicio$}"}, Caso{"{$ EJERCICIO$}", "{$ EJERCICIO$}"},
+                      Caso{"{$EJERCICIO $}", "{$EJERCICIO $}"}, Caso{"{$OTRA$}", "{$OTRA$}"},
+                      // Offsets that are no number leave the text as it was.
+                      Caso{"{$EJERCICIO+X$}", "{$EJERCICIO+X$}"}, Caso{"{$EJERCICIO+$}", "{$EJERCICIO+$}"},
+                      // Incomplete marks.
+                      Caso{"{$EJERCICIO", "{$EJERCICIO"}, Caso{"{$EJERCICIO-1", "{$EJERCICIO-1"},
+                      Caso{"EJERCICIO$}", "EJERCICIO$}"}, Caso{"", ""}, Caso{"sin marcas", "sin marcas"}));
 
 TEST(GestorVariables, NameIsUpperCasedAndStripped)
 {

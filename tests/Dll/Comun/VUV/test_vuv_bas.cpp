@@ -1,7 +1,7 @@
+#include "Comun/VUV_BAS.h"
 #include "dao/DBEngine.h"
 #include "support/MessageRecorder.h"
 #include "support/TestEnv.h"
-#include "Comun/VUV_BAS.h"
 
 #include <gtest/gtest.h>
 
@@ -63,13 +63,14 @@ TEST_F(ConsultaDAO, RowLimitAndRowKeys)
         {1, "", false, {""}},
         {2, "", true, {"K_1", "K_2"}},
         {0, " , ,", true, {"K_1", "K_2", "K_3", "K_4"}},  // blanks and commas only: no key fields
-        {0, " A , ,B", false, {"A_B", "B", "A_", "X_Y"}},  // "" first gives "B", "" last gives "A_"
-        {0, "a,b", true, {"A_B", "B", "A_", "X_Y"}},        // numbered keys only without key fields
+        {0, " A , ,B", false, {"A_B", "B", "A_", "X_Y"}}, // "" first gives "B", "" last gives "A_"
+        {0, "a,b", true, {"A_B", "B", "A_", "X_Y"}},      // numbered keys only without key fields
         {3, "id", false, {"1", "2", "3"}},
     };
     for (const Caso& c : casos) {
         vb::Collection filas;
-        EXPECT_TRUE(VUV_BAS::booConsultaDAO(m_db, filas, kSelect, c.limite, QString::fromUtf8(c.campos), false, false, c.numeradas))
+        EXPECT_TRUE(VUV_BAS::booConsultaDAO(m_db, filas, kSelect, c.limite, QString::fromUtf8(c.campos), false, false,
+                                            c.numeradas))
             << c.campos;
         EXPECT_EQ(Claves(filas), c.claves) << "limit " << c.limite << " keys '" << c.campos << "'";
     }
@@ -82,7 +83,8 @@ TEST_F(ConsultaDAO, RowLimitAndRowKeys)
 TEST_F(ConsultaDAO, RowsHoldTextsUnderTheirUpperCasedTrimmedNames)
 {
     vb::Collection filas;
-    ASSERT_TRUE(VUV_BAS::booConsultaDAO(m_db, filas, QStringLiteral("SELECT ID, A AS [ nombre bajo ], V, B FROM T ORDER BY ID"), 0,
+    ASSERT_TRUE(VUV_BAS::booConsultaDAO(m_db, filas,
+                                        QStringLiteral("SELECT ID, A AS [ nombre bajo ], V, B FROM T ORDER BY ID"), 0,
                                         QString(), false, true));
     ASSERT_EQ(filas.Count(), 4);
     const vb::CollectionPtr fila = vb::ToCollection(filas.Item(1));
@@ -90,20 +92,22 @@ TEST_F(ConsultaDAO, RowsHoldTextsUnderTheirUpperCasedTrimmedNames)
     EXPECT_EQ(fila->KeyAt(2), QStringLiteral("NOMBRE BAJO"));
     EXPECT_EQ(fila->KeyAt(3), QStringLiteral("V"));
     EXPECT_EQ(Columna(filas, QStringLiteral("Nombre Bajo")), (QStringList{"a", "", "a", " x "})); // values not trimmed
-    EXPECT_EQ(Columna(filas, QStringLiteral("v")), (QStringList{"1,5", "", "0", "-2"}));         // Null is ""
+    EXPECT_EQ(Columna(filas, QStringLiteral("v")), (QStringList{"1,5", "", "0", "-2"}));          // Null is ""
     EXPECT_EQ(Columna(filas, QStringLiteral("B")), (QStringList{"b", "b", "", "y"}));
 }
 
 TEST_F(ConsultaDAO, NameAndValuePairs)
 {
     vb::Collection filas;
-    ASSERT_TRUE(VUV_BAS::booConsultaDAO(m_db, filas, QStringLiteral("SELECT id, v FROM T WHERE ID = 2"), 0, QString(), true));
+    ASSERT_TRUE(
+        VUV_BAS::booConsultaDAO(m_db, filas, QStringLiteral("SELECT id, v FROM T WHERE ID = 2"), 0, QString(), true));
     ASSERT_EQ(filas.Count(), 1);
     const vb::CollectionPtr par = vb::ToCollection(filas.Item(1))->ItemCollection(QStringLiteral("V"));
     ASSERT_TRUE(par);
     EXPECT_EQ(par->ItemText(QStringLiteral("NOMBRE")), QStringLiteral("V"));
     EXPECT_EQ(par->ItemText(QStringLiteral("VALOR")), QString());
-    EXPECT_EQ(vb::ToCollection(filas.Item(1))->ItemCollection(QStringLiteral("ID"))->ItemText(QStringLiteral("VALOR")), QStringLiteral("2"));
+    EXPECT_EQ(vb::ToCollection(filas.Item(1))->ItemCollection(QStringLiteral("ID"))->ItemText(QStringLiteral("VALOR")),
+              QStringLiteral("2"));
 }
 
 TEST_F(ConsultaDAO, FailuresShowTheBoxAndKeepTheRowsReadBefore)
@@ -115,19 +119,20 @@ TEST_F(ConsultaDAO, FailuresShowTheBoxAndKeepTheRowsReadBefore)
         int filasQueQuedan;
     };
     const Caso casos[] = {
-        {"SELECT ID, B FROM T ORDER BY ID", "B", false, 1},        // rows 1 and 2 share the key "B"
+        {"SELECT ID, B FROM T ORDER BY ID", "B", false, 1}, // rows 1 and 2 share the key "B"
         {"SELECT * FROM NoExiste", "", false, 0},
         {"SELEKT ID FROM T", "", false, 0},
-        {"SELECT ID, A, a FROM T ORDER BY ID", "", false, 0},      // two fields under one key
-        {"SELECT ID, A FROM T ORDER BY ID", "A", true, 0},         // key fields with pairs
-        {"SELECT ID FROM T ORDER BY ID", "NOCAMPO", false, 0},     // a key field the rows lack
+        {"SELECT ID, A, a FROM T ORDER BY ID", "", false, 0},  // two fields under one key
+        {"SELECT ID, A FROM T ORDER BY ID", "A", true, 0},     // key fields with pairs
+        {"SELECT ID FROM T ORDER BY ID", "NOCAMPO", false, 0}, // a key field the rows lack
     };
     for (const Caso& c : casos) {
         MessageRecorder rec;
         rec.Expect(QString(), vb::vbOK, kTitulo);
         vb::Collection filas;
         filas.Add(QStringLiteral("de antes"), QStringLiteral("K_1"));
-        EXPECT_FALSE(VUV_BAS::booConsultaDAO(m_db, filas, QString::fromUtf8(c.sql), 0, QString::fromUtf8(c.campos), c.nombreValor))
+        EXPECT_FALSE(VUV_BAS::booConsultaDAO(m_db, filas, QString::fromUtf8(c.sql), 0, QString::fromUtf8(c.campos),
+                                             c.nombreValor))
             << c.sql;
         EXPECT_EQ(filas.Count(), c.filasQueQuedan) << c.sql;
         rec.VerifyAllShown();
@@ -149,11 +154,11 @@ TEST_F(ConsultaDAO, NoRowsIsSuccess)
 TEST_F(ConsultaDAO, ValuesFromOutsideAreBound)
 {
     vb::Collection filas;
-    ASSERT_TRUE(VUV_BAS::booConsultaDAO(m_db, filas, QStringLiteral("SELECT ID FROM T WHERE A = ? ORDER BY ID"), 0, QString(),
-                                        false, false, false, {QStringLiteral("a' OR 'x'='x")}));
+    ASSERT_TRUE(VUV_BAS::booConsultaDAO(m_db, filas, QStringLiteral("SELECT ID FROM T WHERE A = ? ORDER BY ID"), 0,
+                                        QString(), false, false, false, {QStringLiteral("a' OR 'x'='x")}));
     EXPECT_EQ(filas.Count(), 0);
-    auto c = VUV_BAS::colConsultaDAO(m_db, QStringLiteral("SELECT ID FROM T WHERE A = ? ORDER BY ID"), 0, QString(), true, false,
-                                     false, false, {QStringLiteral("A")});
+    auto c = VUV_BAS::colConsultaDAO(m_db, QStringLiteral("SELECT ID FROM T WHERE A = ? ORDER BY ID"), 0, QString(),
+                                     true, false, false, false, {QStringLiteral("A")});
     ASSERT_TRUE(c);
     EXPECT_EQ(Columna(*c, QStringLiteral("ID")), (QStringList{"1", "3"}));
 }
@@ -163,12 +168,17 @@ TEST_F(ConsultaDAO, ColConsultaDAO)
     {
         MessageRecorder rec;
         rec.Expect(QString(), vb::vbOK, kTitulo);
-        EXPECT_EQ(VUV_BAS::colConsultaDAO(m_db, QStringLiteral("SELECT * FROM NoExiste"), 0, QString(), true, false, false), nullptr);
+        EXPECT_EQ(
+            VUV_BAS::colConsultaDAO(m_db, QStringLiteral("SELECT * FROM NoExiste"), 0, QString(), true, false, false),
+            nullptr);
         // A failure part way gives no collection either, though the worker kept the rows before it.
         rec.Expect(QString(), vb::vbOK, kTitulo);
-        EXPECT_EQ(VUV_BAS::colConsultaDAO(m_db, QStringLiteral("SELECT ID, B FROM T ORDER BY ID"), 0, QStringLiteral("B")), nullptr);
+        EXPECT_EQ(
+            VUV_BAS::colConsultaDAO(m_db, QStringLiteral("SELECT ID, B FROM T ORDER BY ID"), 0, QStringLiteral("B")),
+            nullptr);
     }
-    auto vacia = VUV_BAS::colConsultaDAO(m_db, QStringLiteral("SELECT * FROM T WHERE ID < 0"), 0, QString(), true, false, false);
+    auto vacia =
+        VUV_BAS::colConsultaDAO(m_db, QStringLiteral("SELECT * FROM T WHERE ID < 0"), 0, QString(), true, false, false);
     ASSERT_TRUE(vacia);
     EXPECT_EQ(vacia->Count(), 0);
 

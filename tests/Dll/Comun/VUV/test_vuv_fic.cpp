@@ -1,8 +1,8 @@
 #include "Comun/B_Utilidades_Comun.h"
-#include "support/MessageRecorder.h"
-#include "support/TestEnv.h"
 #include "Comun/VUV_FIC.h"
 #include "Comun/VUV_FINI.h"
+#include "support/MessageRecorder.h"
+#include "support/TestEnv.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -18,7 +18,8 @@ namespace {
 // Points the "Windows folder" at a folder of the test while it lives.
 class WindowsFolderEn {
 public:
-    explicit WindowsFolderEn(const QString& carpeta) : m_previo(qgetenv("DEKOR_WINDIR")), m_habia(qEnvironmentVariableIsSet("DEKOR_WINDIR"))
+    explicit WindowsFolderEn(const QString& carpeta)
+        : m_previo(qgetenv("DEKOR_WINDIR")), m_habia(qEnvironmentVariableIsSet("DEKOR_WINDIR"))
     {
         qputenv("DEKOR_WINDIR", carpeta.toUtf8());
     }
@@ -29,6 +30,7 @@ public:
         else
             qunsetenv("DEKOR_WINDIR");
     }
+
 private:
     QByteArray m_previo;
     bool m_habia;
@@ -63,13 +65,14 @@ TEST(VUV_FIC, StrExtraerRuta)
         {"C:\\Datos\\Sub\\f.pdf", true, "C:\\Datos\\Sub"},
         {"\\\\Servidor\\Recurso\\f.pdf", true, "\\Servidor\\Recurso"}, // two leading backslashes keep one
         {"  /home/Ana/Mis Documentos/f.pdf  ", false, "/home/Ana/Mis Documentos/"},
-        {"/home/Ana/f.pdf", true, "/home/Ana"},                          // the root stays
+        {"/home/Ana/f.pdf", true, "/home/Ana"}, // the root stays
         {"/f.pdf", true, ""},
         {"C:\\Datos/mixto\\f", false, "C:\\Datos/mixto\\"},
         {"", true, ""},
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(VUV_FIC::strExtraerRuta(QString::fromUtf8(c.ruta), c.sinBarras), QString::fromUtf8(c.carpeta)) << c.ruta;
+        EXPECT_EQ(VUV_FIC::strExtraerRuta(QString::fromUtf8(c.ruta), c.sinBarras), QString::fromUtf8(c.carpeta))
+            << c.ruta;
 }
 
 TEST(VUV_FIC, StrQuitarBarrasExtremos)
@@ -84,7 +87,7 @@ TEST(VUV_FIC, StrQuitarBarrasExtremos)
 TEST(VUV_FIC, StrComponerRuta)
 {
     const char* casos[][3] = {
-        {"", "\\f.txt", "\\f.txt"},            // an empty folder leaves the name alone
+        {"", "\\f.txt", "\\f.txt"}, // an empty folder leaves the name alone
         {"   ", " f.txt ", "f.txt"},
         {"C:\\Dir\\", "\\f.txt", "C:\\Dir\\f.txt"},
         {"/home/Ana/", "/  F.txt", "/home/Ana/F.txt"},
@@ -103,7 +106,8 @@ TEST(VUV_FIC, ExistenceAndCreationKeepTheCaseOfPaths)
     Escribir(dir.file(QStringLiteral("Datos.TXT")), "x");
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Carpeta")));
 
-    EXPECT_TRUE(VUV_FIC::booExisteFichero(QStringLiteral("  ") + dir.file(QStringLiteral("Datos.TXT")) + QStringLiteral(" ")));
+    EXPECT_TRUE(
+        VUV_FIC::booExisteFichero(QStringLiteral("  ") + dir.file(QStringLiteral("Datos.TXT")) + QStringLiteral(" ")));
     EXPECT_FALSE(VUV_FIC::booExisteFichero(dir.file(QStringLiteral("DATOS.TXT"))));
     EXPECT_FALSE(VUV_FIC::booExisteFichero(dir.file(QStringLiteral("Carpeta"))));
     EXPECT_FALSE(VUV_FIC::booExisteFichero(QStringLiteral("   ")));
@@ -112,12 +116,13 @@ TEST(VUV_FIC, ExistenceAndCreationKeepTheCaseOfPaths)
     EXPECT_TRUE(VUV_FIC::booExisteDirectorio(dir.path() + QStringLiteral("\\Carpeta\\")));
     EXPECT_FALSE(VUV_FIC::booExisteDirectorio(dir.file(QStringLiteral("carpeta"))));
     EXPECT_FALSE(VUV_FIC::booExisteDirectorio(dir.file(QStringLiteral("Datos.TXT"))));
-    EXPECT_FALSE(VUV_FIC::booExisteDirectorio(QStringLiteral(" ") + dir.file(QStringLiteral("Carpeta")))); // not trimmed
+    EXPECT_FALSE(
+        VUV_FIC::booExisteDirectorio(QStringLiteral(" ") + dir.file(QStringLiteral("Carpeta")))); // not trimmed
 
     EXPECT_TRUE(VUV_FIC::booCrearDirectorio(dir.file(QStringLiteral("Nueva Carpeta"))));
     EXPECT_TRUE(QFileInfo(dir.file(QStringLiteral("Nueva Carpeta"))).isDir());
-    EXPECT_FALSE(VUV_FIC::booCrearDirectorio(dir.file(QStringLiteral("Nueva Carpeta"))));      // already there
-    EXPECT_FALSE(VUV_FIC::booCrearDirectorio(dir.file(QStringLiteral("Falta/Hija"))));         // parent missing
+    EXPECT_FALSE(VUV_FIC::booCrearDirectorio(dir.file(QStringLiteral("Nueva Carpeta")))); // already there
+    EXPECT_FALSE(VUV_FIC::booCrearDirectorio(dir.file(QStringLiteral("Falta/Hija"))));    // parent missing
     EXPECT_FALSE(QFileInfo(dir.file(QStringLiteral("Falta"))).exists());
     EXPECT_TRUE(VUV_FIC::booCrearDirectorio(dir.path() + QStringLiteral("\\Carpeta\\Hija")));
     EXPECT_TRUE(QFileInfo(dir.file(QStringLiteral("Carpeta/Hija"))).isDir());
@@ -145,11 +150,7 @@ TEST(VUV_FIC, WindowsFolderMustFitTheBufferWithItsTerminatingNul)
         bool cabeEn1024;
     };
     const Caso casos[] = {
-        {254, true, true},
-        {255, false, true},
-        {256, false, true},
-        {1023, false, true},
-        {1024, false, false},
+        {254, true, true}, {255, false, true}, {256, false, true}, {1023, false, true}, {1024, false, false},
     };
     for (const Caso& c : casos) {
         ASSERT_LT(base.size(), c.largo);
@@ -169,11 +170,18 @@ TEST(VUV_FINI, ReadTrimsAndCutsAt255)
     VUV_FINI::GrabarValorINI(ini, QStringLiteral("Sección"), QStringLiteral("Vacio"), QString());
     VUV_FINI::GrabarValorINI(ini, QStringLiteral("Sección"), QStringLiteral("Nombre"), QStringLiteral("Peña"));
 
-    EXPECT_EQ(VUV_FINI::strLeerValorINI(ini, QStringLiteral("Sección"), QStringLiteral("Largo"), QString()), QString(255, QLatin1Char('x')));
-    EXPECT_EQ(VUV_FINI::strLeerValorINI(ini, QStringLiteral("SECCIÓN"), QStringLiteral("nombre"), QString()), QStringLiteral("Peña"));
-    EXPECT_EQ(VUV_FINI::strLeerValorINI(ini, QStringLiteral("Sección"), QStringLiteral("Vacio"), QStringLiteral("def")), QString());
-    EXPECT_EQ(VUV_FINI::strLeerValorINI(ini, QStringLiteral("Sección"), QStringLiteral("Falta"), QStringLiteral("  def  ")), QStringLiteral("def"));
-    EXPECT_EQ(VUV_FINI::strLeerValorINI(dir.file(QStringLiteral("no.ini")), QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("d")), QStringLiteral("d"));
+    EXPECT_EQ(VUV_FINI::strLeerValorINI(ini, QStringLiteral("Sección"), QStringLiteral("Largo"), QString()),
+              QString(255, QLatin1Char('x')));
+    EXPECT_EQ(VUV_FINI::strLeerValorINI(ini, QStringLiteral("SECCIÓN"), QStringLiteral("nombre"), QString()),
+              QStringLiteral("Peña"));
+    EXPECT_EQ(VUV_FINI::strLeerValorINI(ini, QStringLiteral("Sección"), QStringLiteral("Vacio"), QStringLiteral("def")),
+              QString());
+    EXPECT_EQ(
+        VUV_FINI::strLeerValorINI(ini, QStringLiteral("Sección"), QStringLiteral("Falta"), QStringLiteral("  def  ")),
+        QStringLiteral("def"));
+    EXPECT_EQ(VUV_FINI::strLeerValorINI(dir.file(QStringLiteral("no.ini")), QStringLiteral("S"), QStringLiteral("K"),
+                                        QStringLiteral("d")),
+              QStringLiteral("d"));
     EXPECT_EQ(VUV_FINI::strLeerValorINI(ini, QStringLiteral("Sección"), QStringLiteral("Falta"), QString()), QString());
 }
 
@@ -214,19 +222,23 @@ TEST(B_Utilidades_Comun, IniOfTheWindowsFolderReadsUpTo1023AndDoesNotTrim)
     ScratchDir dir;
     WindowsFolderEn w(dir.path());
     const QString token = QStringLiteral("($WinDir)");
-    B_Utilidades_Comun::EscribirINI(token, QStringLiteral("TZK.INI"), QStringLiteral("Impresion"), QStringLiteral("Largo"),
-                                    QString(1100, QLatin1Char('y')));
-    B_Utilidades_Comun::EscribirINI(token, QStringLiteral("TZK.INI"), QStringLiteral("Impresion"), QStringLiteral("Copias"),
-                                    QStringLiteral("2"));
+    B_Utilidades_Comun::EscribirINI(token, QStringLiteral("TZK.INI"), QStringLiteral("Impresion"),
+                                    QStringLiteral("Largo"), QString(1100, QLatin1Char('y')));
+    B_Utilidades_Comun::EscribirINI(token, QStringLiteral("TZK.INI"), QStringLiteral("Impresion"),
+                                    QStringLiteral("Copias"), QStringLiteral("2"));
     EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("TZK.INI"))));
-    EXPECT_EQ(B_Utilidades_Comun::strLeerINI(token, QStringLiteral("TZK.INI"), QStringLiteral("Impresion"), QStringLiteral("Largo"), QString()),
+    EXPECT_EQ(B_Utilidades_Comun::strLeerINI(token, QStringLiteral("TZK.INI"), QStringLiteral("Impresion"),
+                                             QStringLiteral("Largo"), QString()),
               QString(1023, QLatin1Char('y')));
-    EXPECT_EQ(B_Utilidades_Comun::strLeerINI(token, QStringLiteral("TZK.INI"), QStringLiteral("IMPRESION"), QStringLiteral("copias"), QString()),
+    EXPECT_EQ(B_Utilidades_Comun::strLeerINI(token, QStringLiteral("TZK.INI"), QStringLiteral("IMPRESION"),
+                                             QStringLiteral("copias"), QString()),
               QStringLiteral("2"));
     // The default comes back as given (the service only drops its trailing blanks); the other read trims it.
-    EXPECT_EQ(B_Utilidades_Comun::strLeerINI(token, QStringLiteral("TZK.INI"), QStringLiteral("Impresion"), QStringLiteral("Falta"), QStringLiteral("  d")),
+    EXPECT_EQ(B_Utilidades_Comun::strLeerINI(token, QStringLiteral("TZK.INI"), QStringLiteral("Impresion"),
+                                             QStringLiteral("Falta"), QStringLiteral("  d")),
               QStringLiteral("  d"));
-    EXPECT_EQ(VUV_FINI::strLeerValorINI(dir.file(QStringLiteral("TZK.INI")), QStringLiteral("Impresion"), QStringLiteral("Falta"), QStringLiteral("  d")),
+    EXPECT_EQ(VUV_FINI::strLeerValorINI(dir.file(QStringLiteral("TZK.INI")), QStringLiteral("Impresion"),
+                                        QStringLiteral("Falta"), QStringLiteral("  d")),
               QStringLiteral("d"));
 }
 
@@ -238,7 +250,9 @@ protected:
     {
         QDir(m_dir.path()).mkpath(QStringLiteral("Mis Programas"));
         const QString ruta = m_dir.file(QStringLiteral("Mis Programas/") + nombre);
-        Escribir(ruta, "#!/bin/sh\nsleep 0.3\nfor a in \"$@\"; do printf '%s|' \"$a\"; done > \"$(dirname \"$0\")/salida.txt\"\n");
+        Escribir(
+            ruta,
+            "#!/bin/sh\nsleep 0.3\nfor a in \"$@\"; do printf '%s|' \"$a\"; done > \"$(dirname \"$0\")/salida.txt\"\n");
         QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         return ruta;
     }
@@ -256,9 +270,9 @@ TEST_F(LanzarProceso, ProgramWithBlanksInItsPathIsStartedAndAwaited)
     };
     const Caso casos[] = {
         {QStringLiteral("  ") + programa + QStringLiteral(" ") + ini + QStringLiteral("  "), ini.toUtf8() + "|"},
-        {programa + QStringLiteral(".exe ") + ini, ini.toUtf8() + "|"},     // the Windows ending is dropped
+        {programa + QStringLiteral(".exe ") + ini, ini.toUtf8() + "|"}, // the Windows ending is dropped
         {QLatin1Char('"') + programa + QStringLiteral("\" ") + ini, ini.toUtf8() + "|"},
-        {programa, QByteArray()},                                        // no tail, no argument
+        {programa, QByteArray()}, // no tail, no argument
     };
     for (const Caso& c : casos) {
         QFile::remove(Salida());
@@ -292,7 +306,8 @@ TEST_F(LanzarProceso, BlankAndMissingCommands)
     EXPECT_TRUE(B_Utilidades_Comun::booLanzarProceso(QStringLiteral("   "), true, 1));
     EXPECT_EQ(rec.Count(), 0);
     rec.Expect(QString(), vb::vbOK, QStringLiteral("booLanzarProceso"));
-    EXPECT_FALSE(B_Utilidades_Comun::booLanzarProceso(m_dir.file(QStringLiteral("no existe/KTR.exe")) + QStringLiteral(" x.ini"), true, 1));
+    EXPECT_FALSE(B_Utilidades_Comun::booLanzarProceso(
+        m_dir.file(QStringLiteral("no existe/KTR.exe")) + QStringLiteral(" x.ini"), true, 1));
     EXPECT_EQ(rec.Last().style & 0x70, vb::vbInformation);
     EXPECT_FALSE(rec.Last().text.isEmpty());
 }

@@ -1,6 +1,6 @@
-#include "support/MessageRecorder.h"
 #include "Comun/VUV_COL.h"
 #include "Comun/VUV_STR.h"
+#include "support/MessageRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -39,25 +39,26 @@ TEST(VUV_STR, DividirCadena)
         const char* der;
     };
     const Caso casos[] = {
-        {"a|b", "", false, true, "a", "b"},            // empty separator means "|"
-        {"a;b", "", false, true, "a;b", ""},           // ... and ";" is then no separator
+        {"a|b", "", false, true, "a", "b"},  // empty separator means "|"
+        {"a;b", "", false, true, "a;b", ""}, // ... and ";" is then no separator
         {"sin separador", ";", false, true, "sin separador", ""},
         {"", ";", false, false, "", ""},
-        {"a;b;c", ";", false, true, "a", "b;c"},       // first occurrence only
-        {"a;b", ";x", false, true, "a", "b"},          // only the first character of the separator
+        {"a;b;c", ";", false, true, "a", "b;c"}, // first occurrence only
+        {"a;b", ";x", false, true, "a", "b"},    // only the first character of the separator
         {"a;b", "x;", false, true, "a;b", ""},
         {";b", ";", false, true, "", "b"},
         {"a;", ";", false, true, "a", ""},
         {";", ";", false, true, "", ""},
         {" a ; b ", ";", false, true, " a ", " b "},
         {" a ; b ", ";", true, true, "a", "b"},
-        {"\ta\t;b", ";", true, true, "\ta\t", "b"},    // trimming removes blanks only
-        {"   ", ";", true, true, "", ""},              // a blank text is not empty
-        {"A;a", "a", false, true, "A;", ""},           // exact comparison
+        {"\ta\t;b", ";", true, true, "\ta\t", "b"}, // trimming removes blanks only
+        {"   ", ";", true, true, "", ""},           // a blank text is not empty
+        {"A;a", "a", false, true, "A;", ""},        // exact comparison
     };
     for (const Caso& c : casos) {
         QString izq = QStringLiteral("x"), der = QStringLiteral("y");
-        const bool r = VUV_STR::DividirCadena(QString::fromUtf8(c.texto), QString::fromUtf8(c.sep), izq, der, c.recortar);
+        const bool r =
+            VUV_STR::DividirCadena(QString::fromUtf8(c.texto), QString::fromUtf8(c.sep), izq, der, c.recortar);
         EXPECT_EQ(r, c.resultado) << c.texto << " / " << c.sep;
         EXPECT_EQ(izq, QString::fromUtf8(c.izq)) << c.texto << " / " << c.sep;
         EXPECT_EQ(der, QString::fromUtf8(c.der)) << c.texto << " / " << c.sep;
@@ -83,11 +84,11 @@ TEST(VUV_STR, DescomponerCadena)
         {"", 0, false, false, {}, {}},
         {"", 3, false, false, {"", "", ""}, {"", "", ""}},
         {"entero", 0, false, false, {"entero"}, {""}},
-        {"a;", 0, false, false, {"a"}, {""}},           // a final separator adds no piece
-        {"a;;", 0, false, false, {"a", ""}, {"", ""}},  // two at the end add one
+        {"a;", 0, false, false, {"a"}, {""}},          // a final separator adds no piece
+        {"a;;", 0, false, false, {"a", ""}, {"", ""}}, // two at the end add one
         {";a", 0, false, false, {"", "a"}, {"", ""}},
         {"a; ", 0, false, false, {"a", " "}, {"", ""}},
-        {"a; ", 0, true, false, {"a"}, {""}},           // the trimmed remainder is empty
+        {"a; ", 0, true, false, {"a"}, {""}}, // the trimmed remainder is empty
     };
     for (const Caso& c : casos) {
         vb::Collection col;
@@ -134,26 +135,21 @@ TEST(VUV_STR, StrJustificar)
         const char* resultado;
     };
     const Caso casos[] = {
-        {"-123", 33, 10, 6, "000123"},    // the sign goes
-        {"+ 45", 33, 10, 4, "0045"},      // trimmed again after the sign
-        {"1234567", 33, 10, 4, "4567"},   // rightmost digits
-        {"12", 33, 11, 5, "12000"},       // zeros on the right for left alignment
-        {"12", 33, 12, 5, "01200"},
-        {"-", 33, 10, 2, "00"},
-        {"  abc  ", 31, 10, 6, "   abc"},
-        {"abc", 31, 11, 6, "abc   "},
-        {"ab", 31, 12, 5, " ab  "},       // the odd fill goes right
-        {"ab", 31, 12, 6, "  ab  "},
-        {"ab", 31, 99, 6, "ab"},          // unknown alignment: no fill
-        {"-ab", 31, 11, 4, "-ab "},       // a text keeps its sign
-        {"abc def", 31, 11, 4, "abc "},   // cut "abc ", trimmed, filled back
-        {"abc def", 31, 10, 4, " abc"},
-        {"abcdef", 31, 11, 0, ""},
-        {"", 31, 11, 3, "   "},
+        {"-123", 33, 10, 6, "000123"},  // the sign goes
+        {"+ 45", 33, 10, 4, "0045"},    // trimmed again after the sign
+        {"1234567", 33, 10, 4, "4567"}, // rightmost digits
+        {"12", 33, 11, 5, "12000"},     // zeros on the right for left alignment
+        {"12", 33, 12, 5, "01200"},     {"-", 33, 10, 2, "00"},     {"  abc  ", 31, 10, 6, "   abc"},
+        {"abc", 31, 11, 6, "abc   "},   {"ab", 31, 12, 5, " ab  "}, // the odd fill goes right
+        {"ab", 31, 12, 6, "  ab  "},    {"ab", 31, 99, 6, "ab"},    // unknown alignment: no fill
+        {"-ab", 31, 11, 4, "-ab "},                                 // a text keeps its sign
+        {"abc def", 31, 11, 4, "abc "},                             // cut "abc ", trimmed, filled back
+        {"abc def", 31, 10, 4, " abc"}, {"abcdef", 31, 11, 0, ""},  {"", 31, 11, 3, "   "},
         {"abc", 31, 10, 3, "abc"},
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(VUV_STR::strJustificar(QString::fromUtf8(c.texto), c.tipo, c.alin, c.ancho), QString::fromUtf8(c.resultado))
+        EXPECT_EQ(VUV_STR::strJustificar(QString::fromUtf8(c.texto), c.tipo, c.alin, c.ancho),
+                  QString::fromUtf8(c.resultado))
             << c.texto << " kind " << c.tipo << " align " << c.alin << " width " << c.ancho;
     EXPECT_EQ(VUV_STR::strJustificarTexto(QStringLiteral(" ab"), 12, 5), QStringLiteral(" ab  "));
 }
@@ -179,12 +175,13 @@ TEST(VUV_STR, StrBurcarCaracterDesdeElFinal)
         {"abc", "", 0},
         {"", "a", 0},
         {"abc", "x", 0},
-        {"a.b.c", ".xyz", 4},   // only the first character is sought
-        {"aA", "a", 1},         // exact comparison
+        {"a.b.c", ".xyz", 4}, // only the first character is sought
+        {"aA", "a", 1},       // exact comparison
         {"ñandú", "ú", 5},
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(VUV_STR::strBurcarCaracterDesdeElFinal(QString::fromUtf8(c.texto), QString::fromUtf8(c.car)), c.pos) << c.texto;
+        EXPECT_EQ(VUV_STR::strBurcarCaracterDesdeElFinal(QString::fromUtf8(c.texto), QString::fromUtf8(c.car)), c.pos)
+            << c.texto;
 }
 
 TEST(VUV_COL, VaciarColeccion)
@@ -210,9 +207,9 @@ TEST(VUV_COL, BooExisteClave)
         bool existe;
     };
     const Caso casos[] = {
-        {"CLAVE", true}, {"  clave ", true}, {"PEÑA", true}, {"peña", true},
-        {"otra", false}, {"", false}, {"   ", false},
-        {" con blancos ", false}, // the key asked for is trimmed, the stored one is not
+        {"CLAVE", true}, {"  clave ", true}, {"PEÑA", true},           {"peña", true}, {"otra", false},
+        {"", false},     {"   ", false},     {" con blancos ", false}, // the key asked for is trimmed, the stored one
+                                                                       // is not
     };
     for (const Caso& k : casos)
         EXPECT_EQ(VUV_COL::booExisteClave(QString::fromUtf8(k.clave), c), k.existe) << k.clave;

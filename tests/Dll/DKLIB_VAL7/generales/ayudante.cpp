@@ -12,7 +12,8 @@ int main(int argc, char** argv)
     if (argc != 2)
         return 2;
     clsFicheroUnico unico;
-    const QString ruta = unico.strCrear(QString::fromLocal8Bit(argv[1]), QStringLiteral("Usuario_"), 12, QStringLiteral("TXT"), 1);
+    const QString ruta =
+        unico.strCrear(QString::fromLocal8Bit(argv[1]), QStringLiteral("Usuario_"), 12, QStringLiteral("TXT"), 1);
     std::printf("%s\n", ruta.toLocal8Bit().constData());
     std::fflush(stdout);
     while (std::getchar() != EOF) {

@@ -1,10 +1,10 @@
-#include "vb/Conversions.h"
-#include "vb/RuntimeError.h"
 #include "DKLIB_VAL7/clsColPropiedades.h"
 #include "DKLIB_VAL7/clsColeccion.h"
 #include "DKLIB_VAL7/clsTextoIdioma.h"
 #include "DKLIB_VAL7/iObservable.h"
 #include "DKLIB_VAL7/iObserver.h"
+#include "vb/Conversions.h"
+#include "vb/RuntimeError.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +61,7 @@ TEST(clsColeccion, RemoveAndClear)
     EXPECT_FALSE(c.Item("C").isValid());
     EXPECT_EQ(c.lngIndice("C"), 0);
     EXPECT_EQ(c.strClave(3), ""); // the key entry of that position went with it
-    c.Remove(4); // an item added without key cannot be removed
+    c.Remove(4);                  // an item added without key cannot be removed
     EXPECT_EQ(c.lngCount(), 3);
 
     c.Clear();
@@ -104,7 +104,7 @@ TEST(clsColPropiedades, TestsAndTypedGetters)
 
     EXPECT_EQ(p.strPropiedad("Nulo"), "");
     EXPECT_EQ(p.strPropiedad("Grande"), "100000");
-    EXPECT_EQ(p.lngPropiedad("Medio"), 2);      // halves to even
+    EXPECT_EQ(p.lngPropiedad("Medio"), 2); // halves to even
     EXPECT_EQ(p.lngPropiedad("TresYMedio"), 4);
     EXPECT_EQ(p.intPropiedad("Medio"), 2);
     EXPECT_DOUBLE_EQ(p.dblPropiedad("Medio"), 2.5);

@@ -1,6 +1,6 @@
-#include "support/TestEnv.h"
 #include "DKLIB_VAL7/clsFicheroTemporal.h"
 #include "DKLIB_VAL7/clsFicheroUnico.h"
+#include "support/TestEnv.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,7 +54,8 @@ TEST(clsFicheroTemporal, NamesInTheTemporaryFolder)
     ASSERT_FALSE(a.isEmpty());
     EXPECT_TRUE(t.booCreado());
     EXPECT_EQ(t.strNF_Temporal(), a);
-    EXPECT_TRUE(QRegularExpression("^_\\$\\$[0-9A-F]{1,4}\\.TMP$").match(QFileInfo(a).fileName()).hasMatch()) << a.toStdString();
+    EXPECT_TRUE(QRegularExpression("^_\\$\\$[0-9A-F]{1,4}\\.TMP$").match(QFileInfo(a).fileName()).hasMatch())
+        << a.toStdString();
     EXPECT_EQ(QFileInfo(a).size(), 0);
     EXPECT_EQ(modeOf(a), mode_t(0600));
     EXPECT_EQ(modeOf(QFileInfo(a).absolutePath()), mode_t(0700)); // the private temporary folder

@@ -60,8 +60,8 @@ TEST(General, DescomponerCadena)
         {"a; b;;c", ";", true, false, {"a", "b", "", "c"}},
         {"a; b;;c", ";", true, true, {"a", "b", "c"}}, // empty parts never enter with keys
         {"uno\tdos", " ", false, false, {"uno", "dos"}},
-        {" a;b ", ";;", false, false, {"a;b"}},        // a longer separator never matches
-        {"a\tb", "\t", false, false, {"a b"}},         // nor one of the characters read as blanks
+        {" a;b ", ";;", false, false, {"a;b"}}, // a longer separator never matches
+        {"a\tb", "\t", false, false, {"a b"}},  // nor one of the characters read as blanks
         {"", ";", true, false, {""}},
     };
     for (const auto& c : cases) {

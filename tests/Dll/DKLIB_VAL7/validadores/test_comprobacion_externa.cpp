@@ -102,7 +102,8 @@ TEST_F(Stdnum, TaxIdentifiers)
             esperado = esperado && ultimo.isDigit();
         else if (QStringLiteral("NPQRSW").contains(primero))
             esperado = esperado && ultimo.isLetter();
-        else if (t.mid(primero.isDigit() ? 0 : 1, primero.isDigit() ? 8 : 7).toInt() == 1 && !QStringLiteral("YZ").contains(primero))
+        else if (t.mid(primero.isDigit() ? 0 : 1, primero.isDigit() ? 8 : 7).toInt() == 1 &&
+                 !QStringLiteral("YZ").contains(primero))
             esperado = false;
         clsValNIF v;
         v.strValor(t);
@@ -128,7 +129,8 @@ TEST_F(Stdnum, BankAccounts)
     QStringList lineas;
     for (const auto& c : cuentas)
         for (int dc = 0; dc < 100; ++dc)
-            lineas << QStringLiteral("ccc|%1%2%3%4").arg(c.entidad, c.sucursal).arg(dc, 2, 10, QChar(u'0')).arg(c.cuenta);
+            lineas
+                << QStringLiteral("ccc|%1%2%3%4").arg(c.entidad, c.sucursal).arg(dc, 2, 10, QChar(u'0')).arg(c.cuenta);
     const QList<bool> publicado = stdnum(python, lineas);
     ASSERT_EQ(publicado.size(), lineas.size());
     int i = 0, validos = 0;
@@ -151,7 +153,7 @@ TEST_F(Stdnum, BankAccounts)
 // list, which the published rule does: such codes are in the own table).
 TEST_F(Stdnum, IsinCodes)
 {
-    const QStringList bases = {"US037833100", "AU0000XVGZA", "GB000263494", "ES012345678", "XS000000000",
+    const QStringList bases = {"US037833100", "AU0000XVGZA",  "GB000263494", "ES012345678", "XS000000000",
                                "DE000A1EWWW", "FR0000120271", "US38259P508", "NL0000009165"};
     QStringList codigos, lineas;
     for (const QString& b : bases)
@@ -176,13 +178,12 @@ TEST_F(Stdnum, IsinCodes)
 TEST_F(Stdnum, VatNumbersOfMemberStates)
 {
     const QStringList numeros = {
-        "AT|U13585627",  "BE|0428759497", "BG|175074752",  "CY|10259033P",     "CZ|25123891",
-        "CZ|7103192745", "CZ|640903926",  "DE|136695976",  "DK|13585628",      "EE|100931558",
-        "EL|094259216",  "FI|20774740",   "FR|61954506077", "GB|980780684",    "HR|33392005961",
-        "HU|12892312",   "IE|6433435F",   "IE|6433435OA",  "IE|8D79739I",      "IT|00743110157",
-        "LT|119511515",  "LT|100001919017", "LU|15027442", "LV|40003521600",   "MT|11679112",
-        "NL|004495445B01", "PL|8567346215", "PT|501964843", "RO|18547290",     "SE|123456789701",
-        "SI|50223054",   "SK|2022749619",
+        "AT|U13585627",   "BE|0428759497",   "BG|175074752",   "CY|10259033P",    "CZ|25123891",  "CZ|7103192745",
+        "CZ|640903926",   "DE|136695976",    "DK|13585628",    "EE|100931558",    "EL|094259216", "FI|20774740",
+        "FR|61954506077", "GB|980780684",    "HR|33392005961", "HU|12892312",     "IE|6433435F",  "IE|6433435OA",
+        "IE|8D79739I",    "IT|00743110157",  "LT|119511515",   "LT|100001919017", "LU|15027442",  "LV|40003521600",
+        "MT|11679112",    "NL|004495445B01", "PL|8567346215",  "PT|501964843",    "RO|18547290",  "SE|123456789701",
+        "SI|50223054",    "SK|2022749619",
     };
     QStringList lineas;
     for (const QString& n : numeros)

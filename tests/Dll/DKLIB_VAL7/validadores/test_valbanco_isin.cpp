@@ -69,7 +69,7 @@ TEST(clsValBanco, PartsAreStoredWithTheirWidth)
     } casos[] = {
         {"entity", &clsValBanco::strEntidad, &clsValBanco::strEntidad, "12", "0012"},
         {"entity", &clsValBanco::strEntidad, &clsValBanco::strEntidad, "123456", "123456"}, // longer keeps its digits
-        {"entity", &clsValBanco::strEntidad, &clsValBanco::strEntidad, "00012", "0012"}, // the number 12
+        {"entity", &clsValBanco::strEntidad, &clsValBanco::strEntidad, "00012", "0012"},    // the number 12
         {"entity", &clsValBanco::strEntidad, &clsValBanco::strEntidad, "000000", "0000"},
         {"branch", &clsValBanco::strSucursal, &clsValBanco::strSucursal, " 7 ", "0007"},
         {"branch", &clsValBanco::strSucursal, &clsValBanco::strSucursal, "00418", "0418"},
@@ -100,24 +100,17 @@ TEST(clsValCodISIN, TableOfCodes)
         bool val;
         const char* control;
     } casos[] = {
-        {"US0378331005", true, true, "5"},
-        {"AU0000XVGZA3", true, true, "3"},
-        {"GB0002634946", true, true, "6"},
-        {"ES0123456784", true, true, "4"},
-        {"ES0123456785", true, false, "4"},
-        {"AB1234567892", true, true, "2"},
-        {"XS0000000009", true, true, "9"},
-        {"es0123456784", true, true, "4"},
-        {"ES012345678", false, false, ""},
-        {"ES01234567840", false, false, ""},
+        {"US0378331005", true, true, "5"},   {"AU0000XVGZA3", true, true, "3"},
+        {"GB0002634946", true, true, "6"},   {"ES0123456784", true, true, "4"},
+        {"ES0123456785", true, false, "4"},  {"AB1234567892", true, true, "2"},
+        {"XS0000000009", true, true, "9"},   {"es0123456784", true, true, "4"},
+        {"ES012345678", false, false, ""},   {"ES01234567840", false, false, ""},
         {"120123456784", true, false, "8"}, // starts with two digits
         {"E10123456784", true, false, "2"}, // the second character is no letter
         {"ES01234-6781", true, true, "1"},  // a hyphen adds no digits
-        {"ES01234 6781", true, true, "1"},
-        {"ES01234-6784", true, false, "1"},
+        {"ES01234 6781", true, true, "1"},   {"ES01234-6784", true, false, "1"},
         {" ES012345678", true, false, "6"}, // surrounding blanks count in the length
-        {"ES0123456784 ", false, false, ""},
-        {"", false, false, ""},
+        {"ES0123456784 ", false, false, ""}, {"", false, false, ""},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.codigo);

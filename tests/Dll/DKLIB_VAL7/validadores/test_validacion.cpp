@@ -1,5 +1,5 @@
-#include "support/MessageRecorder.h"
 #include "DKLIB_VAL7/clsValidacion.h"
+#include "support/MessageRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -127,10 +127,10 @@ TEST(clsValidacion, AtraparHandsRuntimeErrorsToTheHandler)
     int numero = 0;
     QString descripcion;
     const bool ok = clsValidacion::Atrapar([] { vb::Raise(vb::errOverflow); },
-                                          [&](int n, const QString& d) {
-                                              numero = n;
-                                              descripcion = d;
-                                          });
+                                           [&](int n, const QString& d) {
+                                               numero = n;
+                                               descripcion = d;
+                                           });
     EXPECT_FALSE(ok);
     EXPECT_EQ(numero, 6);
     EXPECT_FALSE(descripcion.isEmpty());

@@ -86,9 +86,11 @@ TEST(clsValMatricula, PartsOfAPlate)
 
 TEST(clsValMatricula, EveryProvincialCodeIsKnown)
 {
-    const QStringList codigos = QStringLiteral(
-        "VI AB A AL O AV BA B BU CC CA S CS CR CO CU GI GR GU SS H HU IB J LE L LU M MA MU NA OU P GC PO LO "
-        "SA TF SG SE SO T TE TO V VA BI ZA Z CE ML C").split(u' ');
+    const QStringList codigos =
+        QStringLiteral(
+            "VI AB A AL O AV BA B BU CC CA S CS CR CO CU GI GR GU SS H HU IB J LE L LU M MA MU NA OU P GC PO LO "
+            "SA TF SG SE SO T TE TO V VA BI ZA Z CE ML C")
+            .split(u' ');
     ASSERT_EQ(codigos.size(), 52);
     for (const QString& p : codigos) {
         SCOPED_TRACE(p.toStdString());

@@ -14,9 +14,15 @@ enum Entrada { Cualquiera, SoloNIF, SoloCIF };
 void dar(clsValNIF& v, Entrada e, const QString& t)
 {
     switch (e) {
-    case Cualquiera: v.strValor(t); break;
-    case SoloNIF: v.strValorNIF(t); break;
-    case SoloCIF: v.strValorCIF(t); break;
+    case Cualquiera:
+        v.strValor(t);
+        break;
+    case SoloNIF:
+        v.strValorNIF(t);
+        break;
+    case SoloCIF:
+        v.strValorCIF(t);
+        break;
     }
 }
 
@@ -175,13 +181,10 @@ TEST(clsValNIF, AutoFormatFillsShortNumbersWithZeros)
         bool val;
         int error;
     } casos[] = {
-        {"1234567L", true, "01234567L", true, 0},
-        {"1234567L", false, "1234567L", false, 2},
+        {"1234567L", true, "01234567L", true, 0}, {"1234567L", false, "1234567L", false, 2},
         {"12345678", true, "12345678", false, 2}, // digits only: filled up to 8, no further
-        {"1234567", true, "01234567", false, 2},
-        {"X123P", true, "X0000123P", true, 0},
-        {"B123", true, "B00000123", false, 4},
-        {"123456789Z", true, "123456789Z", false, 1},
+        {"1234567", true, "01234567", false, 2},  {"X123P", true, "X0000123P", true, 0},
+        {"B123", true, "B00000123", false, 4},    {"123456789Z", true, "123456789Z", false, 1},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.texto);
@@ -210,7 +213,7 @@ TEST(clsValNIF, TestBuildNumbersPassOnlyWithRevisionOneOrMore)
         {7, SoloNIF, "TVRA12345", true, true, true, false, 0},
         {0, Cualquiera, "TVRA12345", false, false, false, false, 4}, // release build
         {0, SoloNIF, "TVRA12345", false, false, false, false, 5},
-        {1, SoloCIF, "TVRA12345", false, false, false, false, 4}, // never as a legal entity
+        {1, SoloCIF, "TVRA12345", false, false, false, false, 4},   // never as a legal entity
         {1, Cualquiera, "TVRA1234", false, false, false, false, 2}, // nine characters only
         {1, Cualquiera, "TVRA123456", false, false, false, false, 1},
     };

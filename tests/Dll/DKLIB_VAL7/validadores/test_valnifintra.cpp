@@ -122,7 +122,7 @@ TEST(ClsValNifIntra, CasesOfTheRules)
         {"RO", "1", false},
         {"CZ", "12345678901", false},
         {"DE", "  123456789  ", true}, // blanks around the number are removed
-        {"DE", "1234 6789", false},   // blanks inside count and are no digits
+        {"DE", "1234 6789", false},    // blanks inside count and are no digits
         {"FR", "12 45678901", true},
         {"DE", "", false},
         {"IE", "", false},

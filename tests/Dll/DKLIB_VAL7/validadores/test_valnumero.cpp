@@ -1,5 +1,5 @@
-#include "support/MessageRecorder.h"
 #include "DKLIB_VAL7/clsValNumero.h"
+#include "support/MessageRecorder.h"
 
 #include <gtest/gtest.h>
 
