@@ -1,5 +1,6 @@
 // The builder of the databases we ship, run on a small folder of texts.
 #include "dao/Dao.h"
+#include "support/Databases.h"
 #include "support/TestEnv.h"
 
 #include "vb/Currency.h"
@@ -100,3 +101,22 @@ TEST(Construccion, AFaultyRowLeavesNoDatabase)
 }
 
 } // namespace
+
+// Each test gets its own writable copy of the built template; writing to it leaves the template as it was.
+TEST(Construccion, FreshUserDatabasesAreWritableCopiesOfTheTemplate)
+{
+    testing_support::ScratchDir dir;
+    const QString first = testing_support::FreshUserDatabase(dir, QStringLiteral("A.MDB"));
+    const QString second = testing_support::FreshUserDatabase(dir, QStringLiteral("B.MDB"));
+    dao::DBEngine engine;
+    {
+        dao::DatabasePtr db = engine.OpenDatabase(first);
+        db->Execute(QStringLiteral("CREATE TABLE [SOLO_EN_A] ([K] LONG PRIMARY KEY)"));
+        db->Close();
+    }
+    for (const QString& path : {second, testing_support::ProgramDir() + QStringLiteral("/ZEZUVI12VB.MDB")}) {
+        dao::DatabasePtr db = engine.OpenDatabase(path, false, true);
+        EXPECT_FALSE(db->FindTableDef(QStringLiteral("SOLO_EN_A")).has_value()) << path.toStdString();
+        db->Close();
+    }
+}

@@ -2,6 +2,7 @@
 // Fixtures of the storage interface tests: small databases made through the database layer, a
 // second process that holds a database, and a message service that acts while a box is shown.
 #include "dao/Dao.h"
+#include "support/Databases.h"
 #include "support/TestEnv.h"
 #include "vb/Collection.h"
 #include "vb/MessageService.h"
@@ -12,17 +13,7 @@
 
 namespace gbd_pruebas {
 
-// Creates `nombre` in the scratch folder and runs the statements on it.
-inline QString CrearBase(const testing_support::ScratchDir& dir, const QString& nombre, const QStringList& sentencias)
-{
-    const QString ruta = dir.file(nombre);
-    dao::DBEngine motor;
-    dao::DatabasePtr db = motor.CreateDatabase(ruta);
-    for (const QString& s : sentencias)
-        db->Execute(s);
-    db->Close();
-    return ruta;
-}
+using testing_support::CreateScratchDatabase;
 
 // Stores the query `nombre` in the database file.
 inline void CrearConsulta(const QString& ruta, const QString& nombre, const QString& sql)

@@ -18,7 +18,7 @@ const QString kTituloGrabacion = QStringLiteral("Error de grabación en Base de 
 
 QString BaseClientes(const ScratchDir& dir, const QString& nombre = QStringLiteral("clientes.mdb"))
 {
-    return CrearBase(
+    return CreateScratchDatabase(
         dir, nombre,
         {QStringLiteral("CREATE TABLE CLIENTES (NIF TEXT(9) PRIMARY KEY, NOMBRE TEXT(40), IMPORTE DOUBLE)"),
          QStringLiteral("INSERT INTO CLIENTES VALUES ('A1', 'UNO', 10)")});

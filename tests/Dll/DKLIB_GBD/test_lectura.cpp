@@ -19,7 +19,7 @@ class Lectura : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const QString ruta = CrearBase(
+        const QString ruta = CreateScratchDatabase(
             dir, QStringLiteral("datos.mdb"),
             {QStringLiteral(
                  "CREATE TABLE PERSONAS (NIF TEXT(9) PRIMARY KEY, NOMBRE TEXT(40), EJERCICIO LONG, IMPORTE DOUBLE)"),

@@ -44,7 +44,7 @@ protected:
         fila("T_TXT", 2, "zz", "Texto", "Testua", 2);
         fila("T_PER", 1, "2T", "Segundo trimestre {$EJERCICIO$}", "{$EJERCICIO-1$} bigarren hiruhilekoa", 2);
         fila("T_PER", 2, "1T", "Primer trimestre {$EJERCICIO$}", "{$EJERCICIO+1$}", 1);
-        ruta = CrearBase(dir, QStringLiteral("listas.mdb"), sql);
+        ruta = CreateScratchDatabase(dir, QStringLiteral("listas.mdb"), sql);
     }
 
     // Adds a list of the table with the usual column names.
@@ -186,7 +186,7 @@ class Diseño : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ruta = CrearBase(dir, QStringLiteral("usuario.mdb"),
+        ruta = CreateScratchDatabase(dir, QStringLiteral("usuario.mdb"),
                          {QStringLiteral("CREATE TABLE DECLARACIONES (NIF TEXT(9), EJERCICIO LONG, PERIODO TEXT(2), "
                                          "PRIMARY KEY (NIF, EJERCICIO, PERIODO))"),
                           QStringLiteral("CREATE TABLE OPERACIONES (NIF_DECL TEXT(9) PRIMARY KEY, IMPORTE DOUBLE)"),

@@ -5,6 +5,7 @@
 #include "DKLIB_GBD/IInterfazAlmacenamiento.h"
 #include "DKLIB_GSQL/clsGestorConexSQL.h"
 #include "dao/Dao.h"
+#include "support/Databases.h"
 #include "support/TestEnv.h"
 #include "vb/Collection.h"
 #include "vb/Currency.h"
@@ -39,16 +40,7 @@ inline QStringList EsquemaEnviado(const QString& relativo)
     return sentencias;
 }
 
-// Creates the database file and runs the statements on it.
-inline QString CrearBase(const QString& ruta, const QStringList& sentencias)
-{
-    dao::DBEngine motor;
-    dao::DatabasePtr db = motor.CreateDatabase(ruta);
-    for (const QString& s : sentencias)
-        db->Execute(s);
-    db->Close();
-    return ruta;
-}
+using testing_support::CreateScratchDatabase;
 
 // The test objects: OBJETO, CAMPO, TIPO, NUM, VAL_DEF.
 struct Propiedad {
@@ -134,7 +126,7 @@ public:
                               .arg(p.num)
                               .arg(QString::fromUtf8(p.tipo) == QLatin1String("CUR") ? p.num : 0)
                               .arg(QString::fromUtf8(p.defecto));
-        const QString ruta = CrearBase(m_dir.file(QStringLiteral("OBJ.MDB")), sentencias);
+        const QString ruta = CreateScratchDatabase(m_dir.file(QStringLiteral("OBJ.MDB")), sentencias);
         dao::DBEngine motor;
         dao::DatabasePtr db = motor.OpenDatabase(ruta, false, true);
         m_cargado = gestor.booCargarGestorObjetos(db, QStringLiteral("OBJETOS"));

@@ -52,7 +52,7 @@ protected:
             sentencias
                 << QStringLiteral("INSERT INTO [INTERFACES_BAS] VALUES (%1)").arg(valores.join(QStringLiteral(", ")));
         }
-        const QString referencia = CrearBase(dir.file(QStringLiteral("REF.MDB")), sentencias);
+        const QString referencia = CreateScratchDatabase(dir.file(QStringLiteral("REF.MDB")), sentencias);
         clsInterfazAlmacDAO36 lectura;
         ASSERT_TRUE(lectura.booConectar(referencia, false, true, 2013));
         ASSERT_TRUE(g.booCargarConexiones(lectura));
@@ -61,7 +61,7 @@ protected:
     // A user database of the tables given, open read-write.
     void AbrirUsuario(const QStringList& tablas)
     {
-        const QString ruta = CrearBase(dir.file(QStringLiteral("USUARIO.MDB")), tablas);
+        const QString ruta = CreateScratchDatabase(dir.file(QStringLiteral("USUARIO.MDB")), tablas);
         ASSERT_TRUE(usuario.booConectar(ruta, false, false, 2013));
     }
 
@@ -196,7 +196,7 @@ TEST_F(BaseReal, DesignCheckOfTheUserDatabase)
 
     testing_support::ScratchDir otro;
     const QString ruta =
-        CrearBase(otro.file(QStringLiteral("FALTA.MDB")), {kPersonasSinNumero, kDirecciones, kHistorico});
+        CreateScratchDatabase(otro.file(QStringLiteral("FALTA.MDB")), {kPersonasSinNumero, kDirecciones, kHistorico});
     ASSERT_TRUE(usuario.booConectar(ruta, false, false, 2013));
     g.DiseñoBaseDatos(lista);
     rec.Expect("No existe el campo 'NUMERO' en la Tabla 'PERSONAS' de la base de datos.", vb::vbOK,

@@ -1,0 +1,27 @@
+-- Object definitions (of the main program in REZIRE12, of the attached documents in DED12): one row per property of an object.
+CREATE TABLE [OBJETOS] (
+    [OBJETO] TEXT(50) NOT NULL,
+    [ORDEN] LONG,
+    [CAMPO] TEXT(50) NOT NULL,
+    [DES_CAS] TEXT(255),
+    [DES_EUS] TEXT(255),
+    [TIPO] TEXT(3),
+    [OBLIGATORIO] TEXT(1),
+    [VAL_DEF] TEXT(255),
+    [NUM] LONG,
+    [TAG] TEXT(50),
+    [CONTADOR] LONG,
+    [PARTIDA] LONG,
+    [SUBPARTIDA] TEXT(1),
+    [TIPO_DATO] TEXT(20),
+    [DECIMALES] SHORT,
+    [TIPO_EXT] TEXT(20),
+    [LON_EXT] LONG,
+    [TIPO_SAL] TEXT(20),
+    [LON_SAL] LONG,
+    [ADMITE_NEG] TEXT(1),
+    [CONTADOR_ALTERNATIVO] LONG,
+    [MODALIDAD] TEXT(20),
+    [VAR_XML] TEXT(100),
+    CONSTRAINT [PK_OBJETOS] PRIMARY KEY ([OBJETO], [CAMPO])
+);

@@ -1,0 +1,21 @@
+#pragma once
+// Databases for tests: a scratch database made from statements, and a fresh copy of the user
+// database template that the build lays out in the program folder.
+#include "support/TestEnv.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace testing_support {
+
+// Creates the database `path`, runs `statements` in it and closes it; returns `path`.
+QString CreateScratchDatabase(const QString& path, const QStringList& statements);
+
+// The same, as the file `name` of `dir`.
+QString CreateScratchDatabase(const ScratchDir& dir, const QString& name, const QStringList& statements);
+
+// A copy of the template ZEZUVI12VB.MDB of the program folder as the writable file `name` of `dir`;
+// returns its path. The test fails when the template has not been built.
+QString FreshUserDatabase(const ScratchDir& dir, const QString& name = QStringLiteral("ZEZUVI12VB.MDB"));
+
+} // namespace testing_support
