@@ -4,7 +4,9 @@
 #include "vb/RuntimeError.h"
 
 #include <QSet>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <typeinfo>
 
 namespace forms {

@@ -12,6 +12,8 @@
 //     };
 //
 // Texts are UTF-8. Controls without a place (timers, menus, image lists, lines) take an empty rectangle.
+// A table lives in static storage (a namespace-scope or static constexpr array): the property list of
+// an entry written inside a function would not outlive its statement.
 #include "forms/Control.h"
 
 #include <QString>

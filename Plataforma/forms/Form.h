@@ -40,6 +40,7 @@
 #include <QString>
 #include <functional>
 #include <type_traits>
+#include <utility>
 #include <variant>
 
 class QEventLoop;
