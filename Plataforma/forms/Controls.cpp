@@ -88,6 +88,7 @@ Label::Label(const ControlInit& init) : WidgetControl(init, new QLabel(init.cont
     m_label->setAlignment(qtAlignment(vbLeftJustify) | Qt::AlignTop);
     DeclareEnabled();
     DeclareToolTip();
+    DeclareTabIndex();
     DeclareAppearance();
     DefineProperty(QStringLiteral("Caption"), &Label::Caption, &Label::SetCaption);
     DefineProperty(QStringLiteral("Alignment"), &Label::Alignment, &Label::SetAlignment);
@@ -543,7 +544,7 @@ ComboBox::ComboBox(const ControlInit& init) : ListControl(init, new QComboBox(in
     DeclareAppearance();
     DeclareList();
     DefineProperty(QStringLiteral("Text"), &ComboBox::Text, &ComboBox::SetText);
-    DefineProperty(QStringLiteral("Style"), &ComboBox::Style);
+    DefineDesignTimeProperty(QStringLiteral("Style"), &ComboBox::Style, &ComboBox::SetStyle);
 }
 
 void ComboBox::SetStyle(int style)
@@ -660,7 +661,7 @@ ListBox::ListBox(const ControlInit& init) : ListControl(init, new QListWidget(in
     DeclareAppearance();
     DeclareList();
     DefineProperty(QStringLiteral("Text"), &ListBox::Text);
-    DefineProperty(QStringLiteral("MultiSelect"), &ListBox::MultiSelect);
+    DefineDesignTimeProperty(QStringLiteral("MultiSelect"), &ListBox::MultiSelect, &ListBox::SetMultiSelect);
     DefineProperty(QStringLiteral("SelCount"), &ListBox::SelCount);
     DefineIndexedProperty(
         QStringLiteral("Selected"), 1, [this](const QVariantList& a) -> QVariant { return Selected(ToInt(a[0])); },
@@ -760,6 +761,7 @@ Frame::Frame(const ControlInit& init) : WidgetControl(init, new QGroupBox(init.c
     SetClickOnMouse(true);
     DeclareEnabled();
     DeclareToolTip();
+    DeclareTabIndex();
     DeclareAppearance();
     DefineProperty(QStringLiteral("Caption"), &Frame::Caption, &Frame::SetCaption);
 }
