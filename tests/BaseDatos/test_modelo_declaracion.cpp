@@ -240,7 +240,7 @@ TEST_F(ModeloDeclaracion, LasVistasDanLasColumnasQueLeenLasListasYLaPresentacion
              "INSERT INTO [PERSONAS] ([NIF], [NOMBRE]) VALUES ('B48000002', 'CONSERVAS ONDARROA SL')",
              "INSERT INTO [DECLARANTES] ([NIF]) VALUES ('B48000002')",
              "INSERT INTO [DECLARACIONES] ([NIF], [EJERCICIO], [PERIODO], [SECUENCIA], [SUSTITUTIVA]) "
-             "VALUES ('B48000002', 2013, '2T', 1, 'S')",
+             "VALUES ('B48000002', 2013, '2T', 1, ' s ')",
              "INSERT INTO [OPERACIONES] ([NIF_DECL], [EJER_DECL], [PERIODO_DECL], [SECUENCIA], [COD_PAIS], [NIF_COM], "
              "[CLAVE], [BASE_IMP]) VALUES ('B48000002', 2013, '2T', 1, 'DE', '123456789', 'E', 100.5)",
              "INSERT INTO [OPERACIONES] ([NIF_DECL], [EJER_DECL], [PERIODO_DECL], [SECUENCIA], [COD_PAIS], [NIF_COM], "
@@ -277,6 +277,35 @@ TEST_F(ModeloDeclaracion, LasVistasDanLasColumnasQueLeenLasListasYLaPresentacion
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM [CONSULTA_OPERACIONES] WHERE [NIF_DECL] = 'B48000002'")), 2);
     for (const char* consulta : {"RESUMEN_DECLARANTES", "RESUMEN_PRESENTADOR"})
         EXPECT_TRUE(escritura.Dtb->FindQueryDef(QString::fromUtf8(consulta))) << consulta;
+}
+
+// The template's copies of code lists say what the reference database's lists say.
+TEST_F(ModeloDeclaracion, LasCopiasDeLasListasEnLaPlantillaCoincidenConLasListas)
+{
+    auto filas = [](const dao::DatabasePtr& db, const char* sql) {
+        QStringList r;
+        auto rs = db->OpenRecordset(QString::fromUtf8(sql), dao::dbOpenSnapshot, dao::dbForwardOnly);
+        for (; !rs->Eof(); rs->MoveNext()) {
+            QStringList celdas;
+            for (int i = 0; i < rs->Fields().size(); ++i)
+                celdas << rs->Value(i).toString();
+            r << celdas.join(QLatin1Char('|'));
+        }
+        return r;
+    };
+    const std::pair<const char*, const char*> copias[] = {
+        {"SELECT [CODIGO], [TXT_CAS], [TXT_EUS] FROM [LISTA_PAISES] ORDER BY [CODIGO]",
+         "SELECT [CODIGO], [TXT_CAS], [TXT_EUS] FROM [PAISES] ORDER BY [CODIGO]"},
+        {"SELECT [VALOR], [TXT_CAS], [TXT_EUS], [ORDEN] FROM [LISTA_PERIODOS] ORDER BY [ORDEN]",
+         "SELECT [CODIGO], [DES_CAS], [DES_EUS], [ORDEN] FROM [PERIODOS] ORDER BY [ORDEN]"},
+        {"SELECT [TIPO], [DESC_C], [DESC_E] FROM [LISTA_TIPO_DEC] ORDER BY [TIPO]",
+         "SELECT [TIPO], [TXT_CAS], [TXT_EUS] FROM [TIPOS_DECLARACION] ORDER BY [TIPO]"},
+    };
+    for (const auto& [lista, copia] : copias) {
+        const QStringList esperadas = filas(lectura.Dtb, lista);
+        EXPECT_FALSE(esperadas.isEmpty()) << lista;
+        EXPECT_EQ(filas(escritura.Dtb, copia), esperadas) << copia;
+    }
 }
 
 // The relations of the template through the database layer: a person's deletion reaches its
