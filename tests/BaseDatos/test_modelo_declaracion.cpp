@@ -4,6 +4,9 @@
 // new key to the rows that hang from them.
 #include "DKDOC_GOBJ/clsgestorObjetos.h"
 #include "DKLIB_GBD/clsInterfazAlmacDAO36.h"
+#include "DKLIB_GERR/clsGestorErrores.h"
+#include "DKLIB_GERR/clsListaErrores.h"
+#include "DKLIB_GMEN/clsGestorMensajes.h"
 #include "DKLIB_GSQL/clsGestorConexSQL.h"
 #include "dao/Dao.h"
 #include "support/Databases.h"
@@ -15,6 +18,9 @@
 #include <QDir>
 #include <QSet>
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -277,6 +283,63 @@ TEST_F(ModeloDeclaracion, LasVistasDanLasColumnasQueLeenLasListasYLaPresentacion
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM [CONSULTA_OPERACIONES] WHERE [NIF_DECL] = 'B48000002'")), 2);
     for (const char* consulta : {"RESUMEN_DECLARANTES", "RESUMEN_PRESENTADOR"})
         EXPECT_TRUE(escritura.Dtb->FindQueryDef(QString::fromUtf8(consulta))) << consulta;
+}
+
+// The catalogues as start-up loads them: the rules' errors are recorded on their objects and fields,
+// the first one shown in both languages; the messages of the model read in both languages.
+TEST_F(ModeloDeclaracion, LosCatalogosDanLosErroresDeLasReglasYSusMensajes)
+{
+    // Shared, as start-up makes it: its lists refer back to it.
+    auto gestor = std::make_shared<DKLIB_GERR::clsGestorErrores>();
+    DKLIB_GERR::clsGestorErrores& errores = *gestor;
+    errores.strTablaErrores = QStringLiteral("LISTA_ERRORES");
+    errores.strTablaMaestroObjetos = QStringLiteral("MAESTRO_OBJETOS");
+    errores.strTablaObjetos = QStringLiteral("OBJETOS");
+    errores.strBDL = Referencia();
+    ASSERT_TRUE(errores.booInicializar(2013));
+    struct Hallazgo {
+        int codigo;
+        const char *objeto, *campo;
+    };
+    const Hallazgo hallazgos[] = {
+        {96, "RECTIFICACION", "EJERCICIO_D"},  {7, "DECLARANTE", "NIF"},
+        {44, "PRESENTADOR", "NOM_CONTACTO"},   {57, "REPRESENTANTE", "PRO"},
+        {93, "DECLARACION", "CAMBIO_PERIODO"}, {24, "OPERACION", "NIF_COM"},
+        {38, "RECTIFICACION", "PAIS_R"},       {39, "RECTIFICACION", "$GENERAL"},
+        {59, "RECTIFICACION", "BASE_IMP_R"},
+    };
+    auto lista = errores.objCrearListaErrores();
+    ASSERT_TRUE(lista);
+    for (const Hallazgo& h : hallazgos)
+        EXPECT_TRUE(lista->booAgregarError(h.codigo, QString::fromUtf8(h.objeto), 0, QString::fromUtf8(h.campo)))
+            << h.codigo;
+    EXPECT_TRUE(lista->booHayErroresGraves());
+    // The presenter comes first among the objects: its contact error is the one a screen shows.
+    const QString cas = lista->strMensajePrimerError(errores, QStringLiteral("C"));
+    const QString eus = lista->strMensajePrimerError(errores, QStringLiteral("E"));
+    EXPECT_TRUE(cas.startsWith(QStringLiteral("Campo: Persona de contacto"))) << qPrintable(cas);
+    EXPECT_TRUE(cas.endsWith(QStringLiteral("El presentador no es una persona física: la persona de contacto debe "
+                                            "ser otra.")))
+        << qPrintable(cas);
+    EXPECT_TRUE(eus.startsWith(QStringLiteral("Eremua: Harremanetarako pertsona"))) << qPrintable(eus);
+
+    DKLIB_GMEN::clsGestorMensajes mensajes;
+    ASSERT_TRUE(mensajes.booInicializar(Referencia(), QStringLiteral("CON"), QStringLiteral("CON"), 2013));
+    const std::pair<const char*, int> usados[] = {
+        {"CLS", 2},       {"CLS", 3},       {"CLS", 12},      {"CLS", 13}, {"CLS", 40},      {"CLS", 41},
+        {"CLS", 89},      {"CLS", 94},      {"CLS", 95},      {"CLS", 96}, {"VAL", 6},       {"VAL", 12},
+        {"PAN", 12},      {"PAN", 13},      {"PAN", 14},      {"PAN", 15}, {"PAN", 16},      {"PAN", 21},
+        {"PAN", 29},      {"PAN", 34},      {"PAN", 37},      {"PAN", 66}, {"AYUDA_WEB", 1}, {"AYUDA_WEB", 2},
+        {"AYUDA_WEB", 3}, {"AYUDA_WEB", 4}, {"AYUDA_WEB", 6},
+    };
+    for (const auto& [grupo, numero] : usados)
+        for (const char* idioma : {"C", "E"}) {
+            const QString texto = mensajes.strMensaje(QString::fromUtf8(grupo), numero, QString::fromUtf8(idioma));
+            EXPECT_FALSE(texto.trimmed().isEmpty()) << grupo << " " << numero << " " << idioma;
+            if (QString::fromUtf8(grupo) == QLatin1String("AYUDA_WEB")) {
+                EXPECT_TRUE(texto.startsWith(QLatin1String("https://"))) << qPrintable(texto);
+            }
+        }
 }
 
 // The template's copies of code lists say what the reference database's lists say.
