@@ -24,7 +24,10 @@ QString NumeroCondicion(const QString& p_strValor)
     static const QRegularExpression numero(QStringLiteral("^[+-]?([0-9]+[.,]?[0-9]*|[.,][0-9]+)$"));
     QString valor = vb::Trim(p_strValor);
     if (!numero.match(valor).hasMatch())
-        vb::Raise(vb::errTypeMismatch);
+        vb::Raise(vb::errTypeMismatch,
+                  QStringLiteral("El valor '") + p_strValor +
+                      QStringLiteral("' de una condición numérica no es un número."),
+                  QString());
     valor.replace(u',', u'.');
     return valor;
 }

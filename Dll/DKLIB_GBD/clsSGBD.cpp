@@ -75,7 +75,10 @@ QString clsSGBD::strTextoValor(const QVariant& p_varValor)
 QString clsSGBD::strEntreCorchetes(const QString& p_strNombre)
 {
     if (p_strNombre.contains(u']'))
-        vb::Raise(vb::errInvalidCall);
+        vb::Raise(vb::errInvalidCall,
+                  QStringLiteral("El nombre '") + p_strNombre +
+                      QStringLiteral("' no puede escribirse entre corchetes."),
+                  QString());
     return u'[' + p_strNombre + u']';
 }
 

@@ -66,7 +66,8 @@ public:
     // The text of a value as a stored row holds it: "" for Null, else the value's text.
     static QString strTextoValor(const QVariant& p_varValor);
 
-    // "[NAME]"; raises run-time error 5 for a name holding "]", which would end the brackets early.
+    // "[NAME]"; raises run-time error 5, with a description naming it, for a name holding "]", which
+    // would end the brackets early.
     static QString strEntreCorchetes(const QString& p_strNombre);
 
 private:

@@ -165,18 +165,53 @@ TEST_F(Lectura, HostileConditionsAndNamesReadNothing)
         const char* caso;
         QStringList campos, tablas;
         const char *campo, *tipo, *valor;
-        const char* titulo;
+        const char *texto, *titulo;
     };
     const Caso casos[] = {
-        {"numero_con_or", {"NIF"}, {"PERSONAS"}, "EJERCICIO", "NUMERICO", "1 OR 1=1", "Construir Where"},
-        {"numero_vacio", {"NIF"}, {"PERSONAS"}, "EJERCICIO", "NUMERICO", "", "Construir Where"},
-        {"campo_con_corchete", {"NIF"}, {"PERSONAS"}, "NIF]<>'' OR [NIF", "TEXTO", "X1", "Construir Where"},
-        {"lista_con_corchete", {"NIF] FROM PERSONAS --"}, {"PERSONAS"}, "NIF", "TEXTO", "X1", "Lista Campos"},
-        {"tabla_con_corchete", {"NIF"}, {"PERSONAS] WHERE 1=1 --"}, "NIF", "TEXTO", "X1", "Lista Campos"},
+        {"numero_con_or",
+         {"NIF"},
+         {"PERSONAS"},
+         "EJERCICIO",
+         "NUMERICO",
+         "1 OR 1=1",
+         "El valor '1 OR 1=1' de una condición numérica no es un número.",
+         "Construir Where"},
+        {"numero_vacio",
+         {"NIF"},
+         {"PERSONAS"},
+         "EJERCICIO",
+         "NUMERICO",
+         "",
+         "El valor '' de una condición numérica no es un número.",
+         "Construir Where"},
+        {"campo_con_corchete",
+         {"NIF"},
+         {"PERSONAS"},
+         "NIF]<>'' OR [NIF",
+         "TEXTO",
+         "X1",
+         "El nombre 'NIF]<>'' OR [NIF' no puede escribirse entre corchetes.",
+         "Construir Where"},
+        {"lista_con_corchete",
+         {"NIF] FROM PERSONAS --"},
+         {"PERSONAS"},
+         "NIF",
+         "TEXTO",
+         "X1",
+         "El nombre 'NIF] FROM PERSONAS --' no puede escribirse entre corchetes.",
+         "Lista Campos"},
+        {"tabla_con_corchete",
+         {"NIF"},
+         {"PERSONAS] WHERE 1=1 --"},
+         "NIF",
+         "TEXTO",
+         "X1",
+         "El nombre 'PERSONAS] WHERE 1=1 --' no puede escribirse entre corchetes.",
+         "Lista Campos"},
     };
     for (const Caso& c : casos) {
         MessageRecorder rec;
-        rec.Expect(QString(), vb::vbOK, QString::fromUtf8(c.titulo));
+        rec.Expect(QString::fromUtf8(c.texto), vb::vbOK, QString::fromUtf8(c.titulo));
         vb::Collection opciones;
         opciones.Add(Condicion(QString::fromUtf8(c.campo), QString::fromUtf8(c.tipo), QString::fromUtf8(c.valor)));
         vb::Collection campos = Textos(c.campos);
