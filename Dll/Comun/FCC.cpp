@@ -252,7 +252,12 @@ QString strCurrencyMEM_PAN(vb::Currency p_curImporte, bool p_booMiles, int p_int
     return resultado;
 }
 
-vb::Currency curPAN_MEM(const QString& p_strTexto, int p_intDecimales)
+namespace {
+vb::Currency FormarCurrency(const QString& p_strSigno, const QString& p_strEntero, const QString& p_strDecimal,
+                            bool& p_booDesbordado);
+} // namespace
+
+std::optional<vb::Currency> curPAN_MEM(const QString& p_strTexto, int p_intDecimales)
 {
     vb::Currency importe;
     try {
@@ -261,7 +266,11 @@ vb::Currency curPAN_MEM(const QString& p_strTexto, int p_intDecimales)
             return vb::Currency();
         QString signo, entero, decimal;
         SepararNumero(texto, strSeparadorDecimal(), signo, entero, decimal, 4);
-        importe = curFormarCurrency(signo, entero, decimal);
+        // A part too large would leave another amount (the decimals alone): no amount at all instead.
+        bool desbordado = false;
+        importe = FormarCurrency(signo, entero, decimal, desbordado);
+        if (desbordado)
+            return std::nullopt;
         importe = curRedondear(importe, p_intDecimales);
     } catch (const vb::RuntimeError& e) {
         Informar(e, QStringLiteral("PAN->MEM (currency)"));
@@ -357,17 +366,24 @@ vb::Currency curRedondear(vb::Currency p_curImporte, int p_intDecimales)
     }
 }
 
-vb::Currency curFormarCurrency(const QString& p_strSigno, const QString& p_strEntero, const QString& p_strDecimal)
+namespace {
+
+// curFormarCurrency, telling in p_booDesbordado whether a part was too large for a currency value.
+vb::Currency FormarCurrency(const QString& p_strSigno, const QString& p_strEntero, const QString& p_strDecimal,
+                            bool& p_booDesbordado)
 {
+    p_booDesbordado = false;
     // Each part is read on its own: a failure leaves that part at 0 and the next step goes on.
-    auto paso = [](auto&& accion) {
+    auto paso = [&p_booDesbordado](auto&& accion) {
         try {
             accion();
         } catch (const vb::RuntimeError& e) {
-            if (e.Number() == vb::errOverflow)
+            if (e.Number() == vb::errOverflow) {
+                p_booDesbordado = true;
                 vb::MsgBox(QStringLiteral("Importe demasiado grande"), vb::vbInformation, QString());
-            else
+            } else {
                 Informar(e, QStringLiteral("Formar Currency"));
+            }
         }
     };
     const QString signo = vb::Trim(p_strSigno);
@@ -395,6 +411,14 @@ vb::Currency curFormarCurrency(const QString& p_strSigno, const QString& p_strEn
     return resultado;
 }
 
+} // namespace
+
+vb::Currency curFormarCurrency(const QString& p_strSigno, const QString& p_strEntero, const QString& p_strDecimal)
+{
+    bool desbordado = false;
+    return FormarCurrency(p_strSigno, p_strEntero, p_strDecimal, desbordado);
+}
+
 // ---- Database form <-> memory ------------------------------------------------------------------
 
 bool booBAS_MEM(const QString& p_strTexto)
@@ -407,9 +431,9 @@ bool booBAS_MEM(const QString& p_strTexto)
     }
 }
 
-vb::Currency curBAS_MEM(const QString& p_strTexto, int32_t p_lngDecimales)
+std::optional<vb::Currency> curBAS_MEM(const QString& p_strTexto, int32_t p_lngDecimales)
 {
-    vb::Currency importe;
+    std::optional<vb::Currency> importe = vb::Currency();
     try {
         QString texto = vb::UCase(vb::Trim(p_strTexto));
         if (texto.isEmpty())
@@ -729,10 +753,13 @@ QVariant varPAN_MEM(QString& p_strTexto, const QString& p_strTipoMemoria, int32_
         if (tipo == QStringLiteral("CUR")) {
             if (p_booPuntoComa)
                 p_strTexto = strPuntoAComa(p_strTexto);
-            vb::Currency importe = curPAN_MEM(p_strTexto, p_lngDecimales);
-            if (!p_booSigno && importe < vb::Currency())
-                importe = vb::Currency();
-            valor = QVariant::fromValue(importe);
+            // An amount too large gives no value: the caller keeps what it had.
+            if (const std::optional<vb::Currency> leido = curPAN_MEM(p_strTexto, p_lngDecimales)) {
+                vb::Currency importe = *leido;
+                if (!p_booSigno && importe < vb::Currency())
+                    importe = vb::Currency();
+                valor = QVariant::fromValue(importe);
+            }
         } else if (tipo == QStringLiteral("LNG")) {
             int32_t numero = lngPAN_MEM(SinSeparadoresMiles(p_strTexto));
             if (!p_booSigno && numero < 0)
@@ -770,7 +797,7 @@ QString strFIC_MEM(const QString& p_strTexto)
     return vb::Trim(p_strTexto);
 }
 
-vb::Currency curFIC_MEM(const QString& p_strTexto, int p_intDecimales)
+std::optional<vb::Currency> curFIC_MEM(const QString& p_strTexto, int p_intDecimales)
 {
     QString texto = p_strTexto;
     texto.replace(u'.', u',');

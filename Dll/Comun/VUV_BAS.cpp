@@ -14,6 +14,14 @@ namespace {
 
 const QString kTituloConsulta = QStringLiteral("Consulta Base Datos");
 
+// The description of a trapped failure: a runtime error's own, or what any other exception says.
+QString Descripcion(const std::exception& e)
+{
+    if (const auto* r = dynamic_cast<const vb::RuntimeError*>(&e))
+        return r->Description();
+    return QString::fromLocal8Bit(e.what());
+}
+
 QString TextoDe(const QVariant& valor)
 {
     if (!valor.isValid() || valor.isNull())
@@ -44,15 +52,15 @@ bool booConsultaDAO(const dao::DatabasePtr& db, vb::Collection& filas, const QSt
                     const QVariantList& valores)
 {
     bool correcto = true;
-    vb::Collection campos;
-    VUV_STR::DescomponerCadena(camposClave, QStringLiteral(","), campos, 0, true, false);
-    for (int i = campos.Count(); i >= 1; --i)
-        if (campos.ItemText(i).isEmpty())
-            campos.Remove(i);
-    VUV_COL::VaciarColeccion(filas);
-
     dao::RecordsetPtr rs;
     try {
+        vb::Collection campos;
+        VUV_STR::DescomponerCadena(camposClave, QStringLiteral(","), campos, 0, true, false);
+        for (int i = campos.Count(); i >= 1; --i)
+            if (campos.ItemText(i).isEmpty())
+                campos.Remove(i);
+        VUV_COL::VaciarColeccion(filas);
+
         if (!db)
             vb::Raise(vb::errObjectRequired);
         const int opciones = desplazable ? 0 : (dao::dbReadOnly | dao::dbForwardOnly);
@@ -88,14 +96,14 @@ bool booConsultaDAO(const dao::DatabasePtr& db, vb::Collection& filas, const QSt
                 break;
             rs->MoveNext();
         }
-    } catch (const vb::RuntimeError& e) {
-        vb::MsgBox(e.Description(), vb::vbInformation, kTituloConsulta);
+    } catch (const std::exception& e) {
+        vb::MsgBox(Descripcion(e), vb::vbInformation, kTituloConsulta);
         correcto = false;
     }
     if (rs) {
         try {
             rs->Close();
-        } catch (const vb::RuntimeError&) {
+        } catch (const std::exception&) {
         }
     }
     return correcto;
@@ -106,10 +114,15 @@ vb::CollectionPtr colConsultaDAO(const dao::DatabasePtr& db, const QString& sql,
                                  bool clavesNumeradas, const QVariantList& valores)
 {
     Q_UNUSED(reservado);
-    auto filas = vb::Collection::New();
-    if (!booConsultaDAO(db, *filas, sql, limite, camposClave, nombreValor, desplazable, clavesNumeradas, valores))
+    try {
+        auto filas = vb::Collection::New();
+        if (!booConsultaDAO(db, *filas, sql, limite, camposClave, nombreValor, desplazable, clavesNumeradas, valores))
+            return nullptr;
+        return filas;
+    } catch (const std::exception& e) {
+        vb::MsgBox(Descripcion(e), vb::vbInformation, QStringLiteral("colConsultaDAO"));
         return nullptr;
-    return filas;
+    }
 }
 
 bool booExisteTabla(const dao::DatabasePtr& p_Dtb, const QString& p_strTabla)
@@ -118,7 +131,7 @@ bool booExisteTabla(const dao::DatabasePtr& p_Dtb, const QString& p_strTabla)
         return false;
     try {
         return p_Dtb->FindTableDef(p_strTabla).has_value();
-    } catch (const vb::RuntimeError&) {
+    } catch (const std::exception&) {
         return false;
     }
 }

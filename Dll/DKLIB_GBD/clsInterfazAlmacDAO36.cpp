@@ -3,6 +3,8 @@
 #include "Comun/VUV_BAS.h"
 #include "vb/Conversions.h"
 
+#include <QRegularExpression>
+
 namespace DKLIB_GBD {
 
 namespace {
@@ -12,6 +14,22 @@ QString Descripcion(const std::exception& e)
     if (auto* r = dynamic_cast<const vb::RuntimeError*>(&e))
         return r->Description();
     return QString::fromLocal8Bit(e.what());
+}
+
+// A number condition's value as the statement writes it: a plain number (blanks around it dropped,
+// an optional leading sign, digits and at most one decimal point or comma, written as a point).
+// Anything else raises a type mismatch: it would reach the statement as SQL.
+QString NumeroCondicion(const QString& p_strValor)
+{
+    static const QRegularExpression numero(QStringLiteral("^[+-]?([0-9]+[.,]?[0-9]*|[.,][0-9]+)$"));
+    QString valor = vb::Trim(p_strValor);
+    if (!numero.match(valor).hasMatch())
+        vb::Raise(vb::errTypeMismatch,
+                  QStringLiteral("El valor '") + p_strValor +
+                      QStringLiteral("' de una condición numérica no es un número."),
+                  QString());
+    valor.replace(u',', u'.');
+    return valor;
 }
 
 } // namespace
@@ -111,7 +129,9 @@ QString clsInterfazAlmacDAO36::strConstruirWhere(const vb::Collection& p_Opcione
             QString valor = vb::CStr(opcion->Item(QStringLiteral("VALOR")));
             if (tipo != QLatin1String("NUMERICO"))
                 valor = u'\'' + valor.replace(u'\'', QStringLiteral("''")) + u'\'';
-            condiciones << u'[' + campo + QStringLiteral("]=") + valor;
+            else
+                valor = NumeroCondicion(valor);
+            condiciones << clsSGBD::strEntreCorchetes(campo) + u'=' + valor;
         }
         return condiciones.join(QStringLiteral(" AND "));
     } catch (const std::exception& e) {
@@ -153,8 +173,10 @@ bool clsInterfazAlmacDAO36::booObtenerDatosQuery(const QString& p_strNombreQuery
                                                  const vb::Collection& p_colParametrosQuery,
                                                  vb::Collection& p_colResultado)
 {
-    if (!objSGBD)
+    if (!objSGBD) {
+        p_colResultado.Clear();
         return false;
+    }
     return objSGBD->booObtenerDatosQuery(Dtb, p_strNombreQuery, p_colParametrosQuery, p_colResultado);
 }
 

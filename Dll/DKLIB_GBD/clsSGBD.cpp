@@ -72,12 +72,22 @@ QString clsSGBD::strTextoValor(const QVariant& p_varValor)
 
 // ---- Statements ------------------------------------------------------------------------------
 
+QString clsSGBD::strEntreCorchetes(const QString& p_strNombre)
+{
+    if (p_strNombre.contains(u']'))
+        vb::Raise(vb::errInvalidCall,
+                  QStringLiteral("El nombre '") + p_strNombre +
+                      QStringLiteral("' no puede escribirse entre corchetes."),
+                  QString());
+    return u'[' + p_strNombre + u']';
+}
+
 QString clsSGBD::strListaCampos(const vb::Collection& p_Campos, bool& p_booError) const
 {
     try {
         QStringList nombres;
         for (const QVariant& campo : p_Campos)
-            nombres << u'[' + vb::CStr(campo) + u']';
+            nombres << strEntreCorchetes(vb::CStr(campo));
         return nombres.join(u',');
     } catch (const std::exception& e) {
         MsgBox(Descripcion(e), vb::vbInformation, QStringLiteral("Lista Campos"));
@@ -196,10 +206,10 @@ bool clsSGBD::booObtenerDatosQuery(const dao::DatabasePtr& p_Dtb, const QString&
 {
     dao::QueryDefPtr consulta;
     dao::RecordsetPtr rst;
+    p_colResultado.Clear();
     try {
         ExigirBaseDatos(p_Dtb);
         consulta = p_Dtb->QueryDef(p_strNombreQuery);
-        p_colResultado.Clear();
         for (const QVariant& v : p_colParametros) {
             const vb::CollectionPtr parametro = vb::ToCollection(v);
             if (!parametro)

@@ -528,6 +528,84 @@ TEST(Reglas, SenalanLasFaltasDeLasConexiones)
         << qPrintable(faltas.value(0));
 }
 
+// ---- dates and flags are stored as text --------------------------------------------------------------
+// A "FEC" column keeps its date as the text YYYY-MM-DD and a Boolean property "S" or "N": a column of
+// another type in the user database's template (a date-and-time, a yes/no, a number) gives back texts
+// the row copy cannot read, and the copy then fails.
+void fechasYLogicosEnColumnasDeTexto(dao::Database& db, const QString& fichero, QStringList& faltas)
+{
+    const QList<Mapeo> mapeos = Mapeos(db);
+    const QString ruta = PlantillaUsuario(fichero);
+    if (mapeos.isEmpty() || ruta.isEmpty())
+        return; // conexionesEnLaPlantilla names a missing template
+    const QHash<QString, QString> tipos = TiposDePropiedades(db);
+    dao::DBEngine engine;
+    auto plantilla = engine.OpenDatabase(ruta, false, true);
+    for (const Mapeo& m : mapeos) {
+        const bool fecha = m.tipoBas == QLatin1String("FEC");
+        const bool logico = tipos.value(m.objeto + QLatin1Char('.') + m.propiedad) == QLatin1String("BOO");
+        const std::optional<dao::TableDef> t = plantilla->FindTableDef(m.tabla);
+        const int i = t ? t->FieldIndex(m.campo) : -1;
+        if ((!fecha && !logico) || i < 0)
+            continue;
+        const int tipo = t->Fields[i].Type;
+        if (tipo != dao::dbText && tipo != dao::dbMemo)
+            faltas << QStringLiteral("%1: la columna de %2 %3.%4 no es de texto en la plantilla")
+                          .arg(m.Nombre(), fecha ? QStringLiteral("fecha") : QStringLiteral("la propiedad lógica"),
+                               m.objeto, m.propiedad);
+    }
+}
+
+TEST_P(BasesEnviadas, GuardanFechasYLogicosComoTexto)
+{
+    dao::DBEngine engine;
+    auto db = engine.OpenDatabase(fichero(), false, true);
+    QStringList faltas;
+    fechasYLogicosEnColumnasDeTexto(*db, fichero(), faltas);
+    EXPECT_TRUE(faltas.isEmpty()) << qPrintable(faltas.join(QLatin1Char('\n')));
+}
+
+TEST(Reglas, SenalanLasFechasYLogicosFueraDeColumnasDeTexto)
+{
+    testing_support::ScratchDir dir;
+    dao::DBEngine engine;
+    {
+        auto plantilla = engine.CreateDatabase(dir.file("ZEZUVI12VB.MDB"));
+        plantilla->Execute("CREATE TABLE [PERSONAS] ([NIF] TEXT(9) PRIMARY KEY, [ALTA] DATETIME, [BAJA] TEXT(10), "
+                           "[NOTA] MEMO, [ACTIVO] YESNO, [SOCIO] TEXT(1), [NUMERO] LONG)");
+        plantilla->Close();
+    }
+    auto db = engine.CreateDatabase(dir.file("MAL.MDB"));
+    for (const char* s : {
+             "CREATE TABLE [OBJETOS] ([OBJETO] TEXT(50), [CAMPO] TEXT(50), [TIPO] TEXT(3), "
+             "PRIMARY KEY ([OBJETO], [CAMPO]))",
+             "CREATE TABLE [INTERFACES_BAS] ([CONEXION] TEXT(50), [TABLA] TEXT(50), [CAMPO] TEXT(50), [CLAVE] TEXT(1), "
+             "[OBJETO] TEXT(50), [PROPIEDAD] TEXT(50), [TIPO_BAS] TEXT(3), PRIMARY KEY ([CONEXION], [TABLA], [CAMPO]))",
+             "INSERT INTO [OBJETOS] VALUES ('PERSONA', 'NIF', 'STR')",
+             "INSERT INTO [OBJETOS] VALUES ('PERSONA', 'ALTA', 'STR')",
+             "INSERT INTO [OBJETOS] VALUES ('PERSONA', 'BAJA', 'STR')",
+             "INSERT INTO [OBJETOS] VALUES ('PERSONA', 'ACTIVO', 'BOO')",
+             "INSERT INTO [OBJETOS] VALUES ('PERSONA', 'SOCIO', 'BOO')",
+             "INSERT INTO [OBJETOS] VALUES ('PERSONA', 'NUMERO', 'LNG')",
+             "INSERT INTO [INTERFACES_BAS] VALUES ('P', 'PERSONAS', 'NIF', 'S', 'PERSONA', 'NIF', 'TXT')",
+             "INSERT INTO [INTERFACES_BAS] VALUES ('P', 'PERSONAS', 'ALTA', 'N', 'PERSONA', 'ALTA', 'FEC')",
+             "INSERT INTO [INTERFACES_BAS] VALUES ('P', 'PERSONAS', 'BAJA', 'N', 'PERSONA', 'BAJA', 'fec')",
+             "INSERT INTO [INTERFACES_BAS] VALUES ('P', 'PERSONAS', 'NOTA', 'N', 'PERSONA', 'BAJA', 'FEC')",
+             "INSERT INTO [INTERFACES_BAS] VALUES ('P', 'PERSONAS', 'ACTIVO', 'N', 'PERSONA', 'ACTIVO', 'TXT')",
+             "INSERT INTO [INTERFACES_BAS] VALUES ('P', 'PERSONAS', 'SOCIO', 'N', 'persona', 'socio', 'TXT')",
+             "INSERT INTO [INTERFACES_BAS] VALUES ('P', 'PERSONAS', 'NUMERO', 'N', 'PERSONA', 'NUMERO', 'NUM')",
+         })
+        db->Execute(s);
+    QStringList faltas;
+    fechasYLogicosEnColumnasDeTexto(*db, dir.file("MAL.MDB"), faltas);
+    EXPECT_EQ(faltas, (QStringList{
+                          "INTERFACES_BAS P PERSONAS.ACTIVO: la columna de la propiedad lógica PERSONA.ACTIVO no es "
+                          "de texto en la plantilla",
+                          "INTERFACES_BAS P PERSONAS.ALTA: la columna de fecha PERSONA.ALTA no es de texto en la "
+                          "plantilla",
+                      }));
+}
+
 TEST(BaseReferencia, TieneLasTablasDeMetadatosYNoAdmiteEscrituras)
 {
     dao::DBEngine engine;
