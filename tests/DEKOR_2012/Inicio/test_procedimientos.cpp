@@ -518,8 +518,8 @@ protected:
             "TEXT(20), [DECIMALES] SHORT, [TIPO_EXT] TEXT(20), [LON_EXT] LONG, [TIPO_SAL] TEXT(20), [LON_SAL] LONG, "
             "[ADMITE_NEG] TEXT(1), [CONTADOR_ALTERNATIVO] LONG, [MODALIDAD] TEXT(20), [VAR_XML] TEXT(100), "
             "CONSTRAINT [PK_OBJETOS] PRIMARY KEY ([OBJETO], [CAMPO]))",
-            "INSERT INTO [OBJETOS] ([OBJETO], [ORDEN], [CAMPO], [TIPO], [NUM], [DECIMALES], [VAL_DEF]) VALUES "
-            "('PERSONA', 1, 'NIF', 'STR', 9, 0, '')",
+            "INSERT INTO [OBJETOS] ([OBJETO], [ORDEN], [CAMPO], [TIPO], [NUM], [DECIMALES], [VAL_DEF], [DES_CAS], "
+            "[DES_EUS]) VALUES ('PERSONA', 1, 'NIF', 'STR', 9, 0, '', 'NIF de la persona', 'Pertsonaren IFZ')",
             "INSERT INTO [OBJETOS] ([OBJETO], [ORDEN], [CAMPO], [TIPO], [NUM], [DECIMALES], [VAL_DEF]) VALUES "
             "('PERSONA', 2, 'NOMBRE', 'STR', 40, 0, '')",
             "INSERT INTO [OBJETOS] ([OBJETO], [ORDEN], [CAMPO], [TIPO], [NUM], [DECIMALES], [VAL_DEF]) VALUES "
@@ -632,6 +632,30 @@ TEST_F(ConBaseUsuario, booExistePersonaComparesTheWholeIdentifierQuotesIncluded)
     for (const auto& c : casos)
         EXPECT_EQ(DEKOR_MAIN::booExistePersona(QString::fromUtf8(c.nif)), c.existe) << c.nif;
     EXPECT_EQ(rec.Count(), 0);
+}
+
+// An error row naming a property in CMP2 adds that property's description in the language.
+TEST_F(ConBaseUsuario, MostrarErrorListaAddsTheDescriptionOfTheProperty)
+{
+    g.objGestorPantallas = std::make_shared<PantallasFalsas>();
+    g.colListas = vb::Collection::New();
+    vb::CollectionPtr errores = vb::Collection::New();
+    errores->Add(vb::ToVariant(Claves({{"DES_CAS", "Valor incorrecto"}, {"DES_EUS", "Balio okerra"}})),
+                 QStringLiteral("K_7"));
+    g.colListas->Add(vb::ToVariant(errores), QStringLiteral("ERRORES"));
+    vb::Collection filas;
+    filas.Add(vb::ToVariant(
+        Claves({{"COD", "7"}, {"OBJ", "PERSONA"}, {"CMP1", ""}, {"CMP2", " NIF "}, {"CMP3", "X"}, {"TIP", "GRAVE"}})));
+    forms::Form form(QStringLiteral("F_PERSONA"));
+    MessageRecorder rec;
+    rec.Expect("Valor incorrecto: NIF de la persona X", vb::vbOK, QStringLiteral("ERROR"));
+    rec.Expect("Balio okerra: Pertsonaren IFZ X", vb::vbOK, QStringLiteral("AKATSA"));
+    for (const char* idioma : {"C", "E"}) {
+        Mostrar mostrar;
+        mostrar.idioma = QString::fromUtf8(idioma);
+        mostrar(filas, form);
+    }
+    EXPECT_EQ(rec.Boxes()[0].text, QStringLiteral("Valor incorrecto: NIF de la persona X"));
 }
 
 TEST_F(Globales, booExistePersonaWithoutTheUserDatabaseIsFalseAfterItsBox)
