@@ -142,9 +142,11 @@ QString strNombreFicheroTemporal(const QString& prefijo)
     QString p = vb::Trim(vb::UCase(prefijo));
     if (p.isEmpty())
         p = QStringLiteral("_$$");
-    const QString ruta = win::TempFileName(strDirectorioTemporal(), p, 0);
+    // Without a temporary folder the name would fall in the current folder.
+    const QString carpeta = strDirectorioTemporal();
+    const QString ruta = carpeta.isEmpty() ? QString() : win::TempFileName(carpeta, p, 0);
     if (ruta.isEmpty())
-        vb::MsgBox(QStringLiteral("No se pudo crear un fichero temporal en la carpeta '") + strDirectorioTemporal() +
+        vb::MsgBox(QStringLiteral("No se pudo crear un fichero temporal en la carpeta temporal '") + carpeta +
                        QStringLiteral("'."),
                    vb::vbInformation, QCoreApplication::applicationName());
     return ruta;

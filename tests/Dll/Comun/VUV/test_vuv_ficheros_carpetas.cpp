@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using testing_support::MessageRecorder;
 using testing_support::ScratchDir;
@@ -100,6 +101,19 @@ TEST(VUV_FIC, TemporaryFilesAreNewEmptyAndNamedWithTheUpperCasedPrefix)
     EXPECT_EQ(vistos.size(), 3);
     EXPECT_TRUE(QFileInfo(VUV_FIC::strNombreFicheroTemporal(QString())).fileName().startsWith(QLatin1String("_$$")));
     EXPECT_EQ(rec.Count(), 0);
+}
+
+// A temporary folder that is not this user's private one gives no file, after the box.
+TEST(VUV_FIC, NoTemporaryFileWithoutATemporaryFolder)
+{
+    ScratchDir tmp;
+    Escribir(tmp.file(QStringLiteral("DEKOR-%1").arg(geteuid())));
+    Entorno entorno("TMPDIR", tmp.path());
+    EXPECT_EQ(VUV_FIC::strDirectorioTemporal(), QString());
+    MessageRecorder rec;
+    rec.Expect("No se pudo crear un fichero temporal", vb::vbOK);
+    EXPECT_EQ(VUV_FIC::strNombreFicheroTemporal(QStringLiteral("abc")), QString());
+    EXPECT_EQ(QDir(QDir::currentPath()).entryList({QStringLiteral("ABC*.TMP")}, QDir::Files), QStringList());
 }
 
 TEST(VUV_FIC, ShortPathIsThePathItself)
