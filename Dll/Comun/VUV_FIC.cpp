@@ -229,10 +229,11 @@ bool booObtenerListaArchivos(const QString& carpeta, const QString& patron, vb::
         } else if (vaciarPrimero) {
             VUV_COL::VaciarColeccion(lista);
         }
+        // A list that the sub-folders filled up takes no more: the maximum holds for the whole list.
         for (const QString& nombre : Entradas(carpeta, QDir::Files, filtro)) {
-            lista.Add(recursivo ? strComponerRuta(carpeta, nombre) : nombre);
-            if (maximo > 0 && lista.Count() == maximo)
+            if (maximo > 0 && lista.Count() >= maximo)
                 break;
+            lista.Add(recursivo ? strComponerRuta(carpeta, nombre) : nombre);
         }
     } catch (const vb::RuntimeError& e) {
         MostrarError(e, "Obtener lista archivos");

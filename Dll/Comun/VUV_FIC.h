@@ -72,7 +72,7 @@ bool booObtenerListaCarpetas(const QString& carpeta, vb::Collection& lista, int3
 // case is not looked at), by name; hidden files (names beginning with ".") and folders are not
 // listed. Not recursive: the bare names, the list emptied first when asked. Recursive: the full
 // paths, those of the sub-folders first (depth first, by name), then the folder's own; the list is
-// never emptied. A maximum above 0 stops the listing of a folder when the list holds that many.
+// never emptied. A maximum above 0 stops the listing when the list holds that many.
 // False after a box when a listing fails; a sub-folder that fails leaves the others listed.
 bool booObtenerListaArchivos(const QString& carpeta, const QString& patron, vb::Collection& lista, bool recursivo,
                              int32_t maximo, bool vaciarPrimero);

@@ -208,6 +208,17 @@ TEST_F(Arbol, FileListingPlainAndRecursive)
     vb::Collection dos;
     EXPECT_TRUE(VUV_FIC::booObtenerListaArchivos(dir.path(), QStringLiteral("*.*"), dos, false, 2, true));
     EXPECT_EQ(Textos(dos), (QStringList{"a.txt", "B.TXT"}));
+
+    // The maximum holds for the whole recursive list: a sub-folder that fills it ends the listing.
+    Escribir(dir.file("S1/t.txt"));
+    Escribir(dir.file("S2/u.txt"));
+    vb::Collection maximo;
+    EXPECT_TRUE(VUV_FIC::booObtenerListaArchivos(dir.path(), QString(), maximo, true, 2, true));
+    EXPECT_EQ(Textos(maximo), (QStringList{VUV_FIC::strComponerRuta(dir.file("S1"), "s.txt"),
+                                           VUV_FIC::strComponerRuta(dir.file("S1"), "t.txt")}));
+    vb::Collection todos;
+    EXPECT_TRUE(VUV_FIC::booObtenerListaArchivos(dir.path(), QString(), todos, true, 0, true));
+    EXPECT_EQ(todos.Count(), 6);
     EXPECT_EQ(rec.Count(), 0);
 }
 
