@@ -136,4 +136,17 @@ bool booExisteTabla(const dao::DatabasePtr& p_Dtb, const QString& p_strTabla)
     }
 }
 
+bool booConfirmarSinInstalacionAnterior()
+{
+    return vb::MsgBox(QStringLiteral("No se ha encontrado la instalación del programa del ejercicio anterior.\r\n"
+                                     "¿Desea intentar recuperar datos del Ejercicio anterior de todas formas?"),
+                      vb::vbYesNo | vb::vbQuestion, QStringLiteral("Ostelmark")) == vb::vbYes;
+}
+
+void MostrarBdNoCorresponde()
+{
+    vb::MsgBox(QStringLiteral("La base de datos escogida no corresponde al programa del ejercicio anterior"),
+               vb::vbInformation, QStringLiteral("Ostelmark"));
+}
+
 } // namespace VUV_BAS
