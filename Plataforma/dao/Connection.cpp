@@ -276,17 +276,57 @@ const QSet<QString>& Connection::CurrencyColumns()
         return currencyColumns;
     currencyColumns.clear();
     currencySchema = version;
-    const char* sql = "SELECT p.name, p.type FROM main.sqlite_master AS m, pragma_table_info(m.name, 'main') AS p "
-                      "WHERE m.type = 'table'";
+    const char* sql = "SELECT p.name, p.type, m.name, p.cid FROM main.sqlite_master AS m, "
+                      "pragma_table_info(m.name, 'main') AS p WHERE m.type = 'table'";
     if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK) {
         while (sqlite3_step(s) == SQLITE_ROW) {
             const QString type = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 1))).toUpper();
-            if (type.startsWith(QLatin1String("CURRENCY")) || type.startsWith(QLatin1String("MONEY")))
+            if (type.startsWith(QLatin1String("CURRENCY")) || type.startsWith(QLatin1String("MONEY"))) {
                 currencyColumns.insert(
                     QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))).toUpper());
+                currencyColumns.insert(
+                    CurrencyPositionKey(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 2))),
+                                        sqlite3_column_int(s, 3)));
+            }
         }
     }
     sqlite3_finalize(s);
+    // Columns of stored queries that read a currency column or an aggregate of one are amounts too
+    // (a view's expression has no declared type); a query over another query may need a second pass.
+    if (HasQueryTable(db)) {
+        QList<QPair<QString, QString>> queries;
+        if (sqlite3_prepare_v2(db, "SELECT NAME, SQL FROM main.MSysQueryDefs", -1, &s, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(s) == SQLITE_ROW)
+                queries.append({QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))),
+                                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)))});
+        }
+        sqlite3_finalize(s);
+        const QStringList views = ViewNames(db);
+        for (int pass = 0; pass < 4; ++pass) {
+            const qsizetype before = currencyColumns.size();
+            for (const auto& q : queries) {
+                if (!views.contains(q.first, Qt::CaseInsensitive))
+                    continue;
+                QList<int> amounts;
+                try {
+                    amounts = TranslateSql(q.second, {}, currencyColumns).columnasMoneda;
+                } catch (const vb::RuntimeError&) {
+                    continue;
+                }
+                if (amounts.isEmpty())
+                    continue;
+                const QByteArray probe = (QStringLiteral("SELECT * FROM ") + SqliteName(q.first)).toUtf8();
+                if (sqlite3_prepare_v2(db, probe.constData(), -1, &s, nullptr) == SQLITE_OK) {
+                    for (int i : amounts)
+                        if (i < sqlite3_column_count(s))
+                            currencyColumns.insert(QString::fromUtf8(sqlite3_column_name(s, i)).toUpper());
+                }
+                sqlite3_finalize(s);
+            }
+            if (currencyColumns.size() == before)
+                break;
+        }
+    }
     return currencyColumns;
 }
 

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTime>
+#include <limits>
 
 #include <vector>
 
@@ -516,12 +517,27 @@ private:
             }
         }
         const int vp = nextSig(values);
-        if (lp < 0 || values < 0 || vp < 0 || toks[vp].k != K::LParen || match[lp] < 0 || match[vp] < 0)
+        if (values < 0 || vp < 0 || toks[vp].k != K::LParen || match[vp] < 0)
             return;
         QList<bool> amounts;
-        for (int i = nextSig(lp); i >= 0 && i < match[lp]; i = nextSig(i))
-            if (toks[i].k != K::Comma)
-                amounts << isAmountColumn(i);
+        if (lp >= 0 && match[lp] > lp) {
+            for (int i = nextSig(lp); i >= 0 && i < match[lp]; i = nextSig(i))
+                if (toks[i].k != K::Comma)
+                    amounts << isAmountColumn(i);
+        } else {
+            // INSERT INTO t VALUES (...): the values follow the table's columns in order.
+            const int into = nextSig(first);
+            const int table = upper(into) == QLatin1String("INTO") ? nextSig(into) : into;
+            if (table < 0 || table >= values)
+                return;
+            const QString name = toks[table].text.toUpper();
+            int places = 1;
+            for (int i = nextSig(vp); i >= 0 && i < match[vp]; i = nextSig(i))
+                if (toks[i].k == K::Comma && depth[i] == depth[vp] + 1)
+                    ++places;
+            for (int place = 0; place < places; ++place)
+                amounts << m_currency.contains(CurrencyPositionKey(name, place));
+        }
         int place = 0, start = nextSig(vp);
         for (int i = start; i >= 0 && i <= match[vp]; i = nextSig(i)) {
             if (i < match[vp] && !(toks[i].k == K::Comma && depth[i] == depth[vp] + 1))
@@ -552,11 +568,21 @@ private:
             const bool end = depth[j] == 0 && (toks[j].k == K::Comma || upper(j) == QLatin1String("FROM"));
             if (!end && nextSig(j) >= 0)
                 continue;
-            // start .. j: AGG ( column ) [AS alias]
+            // start .. j: AGG ( column ) [AS alias], or a currency column under another name
             const int lp = nextSig(start);
             if (aggregates.contains(upper(start)) && lp >= 0 && toks[lp].k == K::LParen && match[lp] > lp) {
                 const int inner = nextSig(lp);
                 if (isAmountColumnRef(inner, match[lp]))
+                    r.columnasMoneda << column;
+            } else {
+                const int stop = end ? j : std::numeric_limits<int>::max();
+                int exprEnd = stop;
+                for (int k = start; k >= 0 && k < stop; k = nextSig(k))
+                    if (depth[k] == 0 && upper(k) == QLatin1String("AS")) {
+                        exprEnd = k;
+                        break;
+                    }
+                if (isAmountColumnRef(start, exprEnd))
                     r.columnasMoneda << column;
             }
             ++column;
@@ -984,6 +1010,11 @@ QString TranslatedQuery::ParteSelect() const
 {
     const QString s = posSelect < 0 ? texto : texto.mid(posSelect);
     return limite >= 0 ? s + QStringLiteral(" LIMIT ") + QString::number(limite) : s;
+}
+
+QString CurrencyPositionKey(const QString& table, int place)
+{
+    return QStringLiteral("\x01%1\x01%2").arg(table.toUpper()).arg(place);
 }
 
 TranslatedQuery TranslateSql(const QString& sql, const AttachResolver& attach, const QSet<QString>& currencyColumns)

@@ -63,6 +63,10 @@ using AttachResolver = std::function<QString(const QString& path)>;
 // a number written in the statement against one of them (compared with it, added to or taken from
 // it, assigned to it in SET or VALUES) is written in ten-thousandths too; one beyond the currency
 // range raises 6.
+// The entry of `currencyColumns` that marks column `place` (from 0) of `table` as an amount, for
+// INSERT statements without a column list.
+QString CurrencyPositionKey(const QString& table, int place);
+
 TranslatedQuery TranslateSql(const QString& sql, const AttachResolver& attach = {},
                              const QSet<QString>& currencyColumns = {});
 

@@ -13,6 +13,7 @@
 #include "support/MessageRecorder.h"
 #include "support/TestEnv.h"
 #include "vb/Collection.h"
+#include "vb/Conversions.h"
 #include "vb/Currency.h"
 
 #include <QDir>
@@ -272,7 +273,7 @@ TEST_F(ModeloDeclaracion, LasVistasDanLasColumnasQueLeenLasListasYLaPresentacion
                        "[CLAVE] = 'S')"),
         dao::dbOpenSnapshot, dao::dbForwardOnly);
     ASSERT_FALSE(rs->Eof());
-    EXPECT_DOUBLE_EQ(rs->Value(0).toDouble(), 80.25);
+    EXPECT_DOUBLE_EQ(vb::CDbl(rs->Value(0)), 80.25);
 
     rs = escritura.Dtb->OpenRecordset(
         QStringLiteral("SELECT [COD_PAIS_D], [NIF_COM_D], [CLAVE_D], [EJERCICIO], [COD_PERIODO] FROM "

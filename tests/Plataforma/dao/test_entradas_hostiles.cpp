@@ -330,3 +330,28 @@ TEST_F(Hostil, AmountsAreStoredExactly)
     // A sum beyond the range is an overflow, not a wrapped or rounded amount.
     EXPECT_EQ(errorOf([&] { db->OpenRecordset("SELECT SUM(IMPORTE) FROM M WHERE IMPORTE > 900000000000000"); }), 6);
 }
+
+// A stored query's amounts (a currency column under another name, or an aggregate of one) read back
+// as amounts, and conditions on them compare amounts, also through a query over that query. An
+// INSERT without a column list stores its amounts as exactly as one naming the columns.
+TEST_F(Hostil, AmountsOfStoredQueriesReadAsAmounts)
+{
+    db->Execute("CREATE TABLE [M] ([N] LONG PRIMARY KEY, [G] LONG, [IMPORTE] CURRENCY)");
+    db->Execute("INSERT INTO [M] ([N], [G], [IMPORTE]) VALUES (1, 1, 80.25)");
+    db->Execute("INSERT INTO [M] VALUES (2, 1, 0.0001)");
+    db->Execute("INSERT INTO [M] ([N], [G], [IMPORTE]) VALUES (3, 2, 5)");
+    db->CreateQueryDef("SUMAS", "SELECT [G], SUM([IMPORTE]) AS [TOTAL], MAX(IMPORTE) AS MAYOR, [G] AS GRUPO FROM [M] "
+                                "GROUP BY [G]");
+    db->CreateQueryDef("COPIA", "SELECT [IMPORTE] AS [CANTIDAD], [N] FROM [M]");
+    db->CreateQueryDef("GRANDES", "SELECT [G], [TOTAL] FROM [SUMAS] WHERE [TOTAL] > 50");
+    auto rs = db->OpenRecordset("SELECT [TOTAL], [MAYOR], [GRUPO] FROM [SUMAS] WHERE [G] = 1");
+    ASSERT_FALSE(rs->Eof());
+    EXPECT_EQ(rs->Value(0).value<vb::Currency>(), vb::Currency::FromRaw(802501));
+    EXPECT_EQ(rs->Value(1).value<vb::Currency>(), vb::Currency::FromRaw(802500));
+    EXPECT_EQ(rs->Value(2).toInt(), 1);
+    EXPECT_EQ(rows("SELECT [N] FROM [COPIA] WHERE [CANTIDAD] = 0.0001"), QList<QStringList>({{"2"}}));
+    EXPECT_EQ(rows("SELECT [G] FROM [GRANDES]"), QList<QStringList>({{"1"}}));
+    rs = db->OpenRecordset("SELECT [TOTAL] FROM [GRANDES]");
+    ASSERT_FALSE(rs->Eof());
+    EXPECT_EQ(rs->Value(0).value<vb::Currency>(), vb::Currency::FromRaw(802501));
+}
