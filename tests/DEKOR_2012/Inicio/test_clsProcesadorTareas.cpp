@@ -190,6 +190,7 @@ TEST_F(TareasPendientes, PathsOutsideTheFoldersAreNeverTouched)
                                     "DELETE_FILE|{P}/../outside/secret.txt\r\n"
                                     "DELETE_FILE|{W}/../outside/dir/x.txt\r\n"
                                     "DELETE_EMPTY_FOLDER|{P}/../outside/empty\r\n"
+                                    "DELETE_FILE|{P}/linkdir/../secret.txt\r\n" // lexically inside
                                     "DELETE_FILE|{P}/link\r\n"
                                     "DELETE_FILE|{P}/linkdir/x.txt\r\n"
                                     "DELETE_SIMPLE_FOLDER|{P}/linkdir\r\n"
