@@ -297,3 +297,74 @@ bool booCrearRuta(const QString& ruta)
 }
 
 } // namespace VUV_FIC
+
+namespace VUV_FIC {
+
+void VaciarCarpeta(const QString& carpeta)
+{
+    vb::Collection lista;
+    if (!booObtenerListaArchivos(carpeta, QStringLiteral("*.*"), lista, false, 0, true))
+        return;
+    while (!lista.IsEmpty()) {
+        const QString nombre = lista.ItemText(1);
+        lista.Remove(1);
+        const QString ruta = strComponerRuta(carpeta, nombre);
+        QFile fichero(win::NativePath(ruta));
+        if (!fichero.remove()) {
+            vb::MsgBox(QStringLiteral("No se puede borrar el archivo '") + ruta + QStringLiteral("': ") +
+                           fichero.errorString(),
+                       vb::vbInformation, QStringLiteral("Vaciar Carpeta"));
+            return;
+        }
+    }
+}
+
+bool booCompararFicheros(const QString& fichero1, const QString& fichero2, QString& resultado, QString& detalle)
+{
+    resultado = QStringLiteral("Iguales");
+    detalle.clear();
+    for (const QString& ruta : {fichero1, fichero2}) {
+        if (!booExisteFichero(ruta)) {
+            resultado = QStringLiteral("Error");
+            detalle = QStringLiteral("No se encuentra ") + ruta;
+            return false;
+        }
+    }
+    QFile a(win::NativePath(vb::Trim(fichero1)));
+    QFile b(win::NativePath(vb::Trim(fichero2)));
+    if (a.size() != b.size()) {
+        resultado = QStringLiteral("Diferentes");
+        detalle = QStringLiteral("Tamaño diferente");
+        return false;
+    }
+    const auto fallo = [&](const QFile& f) {
+        resultado = QStringLiteral("Error");
+        detalle = f.fileName() + QStringLiteral(": ") + f.errorString();
+        vb::MsgBox(detalle, vb::vbInformation, QStringLiteral("Comparar Ficheros"));
+        return false;
+    };
+    if (!a.open(QIODevice::ReadOnly))
+        return fallo(a);
+    if (!b.open(QIODevice::ReadOnly))
+        return fallo(b);
+    constexpr qint64 kBloque = 5000;
+    qint64 pendiente = a.size();
+    while (pendiente > 0) {
+        const qint64 cantidad = qMin(kBloque, pendiente);
+        const QByteArray bloqueA = a.read(cantidad);
+        const QByteArray bloqueB = b.read(cantidad);
+        if (bloqueA.size() != cantidad)
+            return fallo(a);
+        if (bloqueB.size() != cantidad)
+            return fallo(b);
+        if (bloqueA != bloqueB) {
+            resultado = QStringLiteral("Diferentes");
+            detalle = QStringLiteral("Contenido diferente");
+            return false;
+        }
+        pendiente -= cantidad;
+    }
+    return true;
+}
+
+} // namespace VUV_FIC

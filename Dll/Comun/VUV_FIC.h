@@ -95,4 +95,15 @@ bool booBorrarDirectorio(const QString& ruta);
 // blank path; false, silently, at the first that can be neither found nor created.
 bool booCrearRuta(const QString& ruta);
 
+// ---- The backup library's own file procedures ----------------------------------------------------
+
+// Deletes the plain files of the folder (those booObtenerListaArchivos lists); sub-folders and their
+// content stay. A file that cannot be deleted ends the emptying after a box titled "Vaciar Carpeta".
+void VaciarCarpeta(const QString& carpeta);
+
+// True when both files exist and hold the same bytes. `resultado` is "Iguales", "Diferentes" or
+// "Error"; `detalle` says why they differ ("Tamaño diferente", "Contenido diferente") or which file
+// is missing ("No se encuentra " + path). A read failure is shown titled "Comparar Ficheros".
+bool booCompararFicheros(const QString& fichero1, const QString& fichero2, QString& resultado, QString& detalle);
+
 } // namespace VUV_FIC

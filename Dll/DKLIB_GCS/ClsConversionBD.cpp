@@ -1,0 +1,260 @@
+#include "DKLIB_GCS/ClsConversionBD.h"
+
+#include "Comun/VUV_FIC.h"
+#include "DKLIB_GCS/clsFicTemporal.h"
+#include "dao/Constants.h"
+#include "dao/DBEngine.h"
+#include "dao/JetErrors.h"
+#include "dao/Recordset.h"
+#include "vb/Conversions.h"
+#include "vb/MessageService.h"
+#include "vb/RuntimeError.h"
+#include "win/Folders.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <filesystem>
+#include <system_error>
+
+namespace DKLIB_GCS {
+
+namespace {
+
+const vb::Componente& Componente()
+{
+    static const vb::Componente c = vb::Componente::De(QStringLiteral("DKLIB_GCS"));
+    return c;
+}
+
+void MostrarError(const vb::RuntimeError& e, const QString& titulo)
+{
+    Componente().MsgBox(e.Description(), vb::vbInformation, titulo);
+}
+
+QString NormalizarTabla(const QString& tabla)
+{
+    return vb::Trim(tabla).toUpper();
+}
+
+} // namespace
+
+bool ClsConversionBD::booAgregarTabla(const QString& p_strTabla, bool p_booTraspasarDatos)
+{
+    const QString tabla = NormalizarTabla(p_strTabla);
+    booTransferirTodas = false;
+    try {
+        colTablas.Add(p_booTraspasarDatos, tabla);
+        return true;
+    } catch (const vb::RuntimeError& e) {
+        MostrarError(e, QStringLiteral("booAgregarTabla"));
+        Componente().MsgBox(QStringLiteral("Nombre de Tabla repetido '") + tabla + QStringLiteral("'."), vb::vbOKOnly);
+        return false;
+    }
+}
+
+int32_t ClsConversionBD::lngVersionBD(const QString& p_strBD)
+{
+    const QString titulo = QStringLiteral("Nueva Versión");
+    if (!VUV_FIC::booExisteFichero(p_strBD)) {
+        Componente().MsgBox(QStringLiteral("No se encuentra la base de datos cuya versión desea consultar.\r\n\r\n"
+                                           "Base de datos: ") +
+                                p_strBD,
+                            vb::vbInformation, titulo);
+        return 0;
+    }
+    try {
+        dao::DBEngine motor;
+        dao::DatabasePtr bd = motor.OpenDatabase(p_strBD, false, true);
+        dao::RecordsetPtr rs = bd->OpenRecordset(QStringLiteral("SELECT MAX(NUMERO) FROM T_VERSION"),
+                                                 dao::dbOpenForwardOnly, dao::dbReadOnly);
+        const QVariant valor = rs->Eof() ? vb::Null() : rs->Value(0);
+        rs->Close();
+        bd->Close();
+        return vb::CLng(valor);
+    } catch (const vb::RuntimeError& e) {
+        MostrarError(e, titulo);
+        return 0;
+    }
+}
+
+bool ClsConversionBD::booTranspasarDatos(const QString& p_strBD_Origen, const QString& p_strBD_Destino)
+{
+    const QString titulo = QStringLiteral("Transpasar Datos");
+    bool booError = false;
+    bool booHecho = false;
+    QString origen = p_strBD_Origen;
+    QString destino = p_strBD_Destino;
+    QString strBD_Intermedia;
+
+    if (vb::Trim(origen).isEmpty()) {
+        Componente().MsgBox(QStringLiteral("Debe establecer el parametro 'strBD_Origen'."), vb::vbInformation,
+                            QString());
+        booError = true;
+    }
+    if (vb::Trim(destino).isEmpty()) {
+        Componente().MsgBox(QStringLiteral("Debe establecer el parametro 'strBD_Destino'."), vb::vbInformation,
+                            QString());
+        booError = true;
+    }
+    try {
+        if (!booError) {
+            const int32_t versionOrigen = lngVersionBD(origen);
+            const int32_t versionDestino = lngVersionBD(destino);
+            if (versionOrigen == versionDestino) {
+                if (!booSustituirFichero(origen, destino))
+                    booError = true;
+                booHecho = true;
+            }
+        }
+        if (!booError && !booHecho && objConversorPersonalizado) {
+            if (objConversorPersonalizado->booTraspasarDatos(*this, origen, destino, strBD_Intermedia, booError)) {
+                if (strBD_Intermedia.isEmpty())
+                    booHecho = true;
+                else
+                    origen = strBD_Intermedia;
+            }
+        }
+        if (!booError && !booHecho) {
+            if (!booComprobarTablas(destino))
+                booError = true;
+            QString temporal;
+            if (!booError) {
+                temporal = clsFicTemporal().strCrear(QFileInfo(win::NativePath(destino)).absolutePath());
+                if (temporal.isEmpty() || !VUV_FIC::booCopiarFichero(destino, temporal))
+                    booError = true;
+            }
+            if (!booError && !booCopiarRegistrosTablas(origen, temporal))
+                booError = true;
+            if (!booError && !booPonerEnLugar(temporal, destino))
+                booError = true;
+            if (!temporal.isEmpty())
+                BorrarTemporal(temporal);
+        }
+    } catch (const vb::RuntimeError& e) {
+        MostrarError(e, titulo);
+        booError = true;
+    }
+    if (!strBD_Intermedia.isEmpty())
+        VUV_FIC::booBorrarFichero(strBD_Intermedia);
+    return !booError;
+}
+
+bool ClsConversionBD::booSustituirFichero(const QString& origen, const QString& destino)
+{
+    const QString carpeta = QFileInfo(win::NativePath(destino)).absolutePath();
+    const QString temporal = clsFicTemporal().strCrear(carpeta);
+    if (temporal.isEmpty()) {
+        Componente().MsgBox(QStringLiteral("No se puede crear un archivo temporal en la carpeta '") + carpeta +
+                                QStringLiteral("'."),
+                            vb::vbInformation, QStringLiteral("Transpasar Datos"));
+        return false;
+    }
+    const bool correcto = VUV_FIC::booCopiarFichero(origen, temporal) && booPonerEnLugar(temporal, destino);
+    BorrarTemporal(temporal);
+    return correcto;
+}
+
+bool ClsConversionBD::booPonerEnLugar(const QString& temporal, const QString& destino)
+{
+    const QFileInfo infoDestino(win::NativePath(destino));
+    // The new file keeps the permissions of the one it replaces.
+    if (infoDestino.exists())
+        QFile::setPermissions(win::NativePath(temporal), QFile::permissions(infoDestino.absoluteFilePath()));
+    std::error_code error;
+    std::filesystem::rename(win::NativePath(temporal).toStdString(), infoDestino.absoluteFilePath().toStdString(),
+                            error);
+    if (!error)
+        return true;
+    Componente().MsgBox(QStringLiteral("Origen: ") + temporal + QStringLiteral("\r\nDestino: ") + destino +
+                            QStringLiteral("\r\nError: ") + QString::fromStdString(error.message()),
+                        vb::vbInformation, QStringLiteral("Transpasar Datos"));
+    return false;
+}
+
+bool ClsConversionBD::booComprobarTablas(const QString& strBD_Destino)
+{
+    if (!VUV_FIC::booExisteFichero(strBD_Destino)) {
+        Componente().MsgBox(QStringLiteral("No se encuentra el archivo '") + strBD_Destino + QStringLiteral("'."),
+                            vb::vbInformation);
+        return false;
+    }
+    try {
+        dao::DBEngine motor;
+        dao::DatabasePtr bd = motor.OpenDatabase(strBD_Destino);
+        bool correcto = true;
+        int numero = 0;
+        if (!booTransferirTodas) {
+            for (const dao::TableDef& tabla : bd->TableDefs()) {
+                const QString nombre = NormalizarTabla(tabla.Name);
+                if (nombre.startsWith(QLatin1String("MSYS")))
+                    continue;
+                ++numero;
+                if (!booTablaRegistrada(nombre)) {
+                    Componente().MsgBox(QStringLiteral("No se encuentra la tabla '") + nombre + QStringLiteral("'."),
+                                        vb::vbInformation);
+                    correcto = false;
+                    break;
+                }
+            }
+        }
+        bd->Close();
+        if (!booTransferirTodas && correcto && numero != colTablas.Count()) {
+            Componente().MsgBox(QStringLiteral("El número de tablas de la BD ") + QString::number(numero) +
+                                    QStringLiteral(" es diferente al de tablas consignadas ") +
+                                    QString::number(colTablas.Count()) + QStringLiteral("."),
+                                vb::vbInformation);
+            correcto = false;
+        }
+        return correcto;
+    } catch (const vb::RuntimeError& e) {
+        MostrarError(e, QStringLiteral("booComprobarTablas"));
+        return false;
+    }
+}
+
+bool ClsConversionBD::booCopiarRegistrosTablas(const QString& strBD_Origen, const QString& strBD_Destino)
+{
+    try {
+        dao::DBEngine motor;
+        {
+            dao::DatabasePtr bd = motor.OpenDatabase(strBD_Destino, false, false);
+            for (int i = 1; i <= colTablas.Count(); ++i) {
+                if (colTablas.Item(i).toBool())
+                    bd->Execute(QStringLiteral("DELETE * FROM [") + colTablas.KeyAt(i) + QStringLiteral("]"),
+                                dao::dbFailOnError);
+            }
+            bd->Close();
+        }
+        dao::DatabasePtr bd = motor.OpenDatabase(strBD_Origen, false, true);
+        const QString rutaDestino = VUV_FIC::strRutaCorta(strBD_Destino);
+        for (int i = 1; i <= colTablas.Count(); ++i) {
+            if (!colTablas.Item(i).toBool())
+                continue;
+            const QString tabla = colTablas.KeyAt(i);
+            // With the destination attached, a table the origin lacks would be read from the
+            // destination itself (emptied above) and the transfer would lose its rows silently.
+            if (!bd->FindTableDef(tabla))
+                dao::RaiseJet(dao::errTableNotFound, tabla);
+            bd->Execute(QStringLiteral("INSERT INTO [") + tabla + QStringLiteral("]IN '") + rutaDestino +
+                            QStringLiteral("' SELECT * FROM [") + tabla + QStringLiteral("]"),
+                        dao::dbFailOnError);
+        }
+        bd->Close();
+        return true;
+    } catch (const vb::RuntimeError& e) {
+        MostrarError(e, QStringLiteral("Copia Registro de Tablas"));
+        return false;
+    }
+}
+
+bool ClsConversionBD::booTablaRegistrada(const QString& strTabla) const
+{
+    return colTablas.Contains(NormalizarTabla(strTabla));
+}
+
+void ClsConversionBD::BorrarTemporal(const QString& strRuta)
+{
+    VUV_FIC::booBorrarFichero(strRuta);
+}
+
+} // namespace DKLIB_GCS

@@ -1,0 +1,24 @@
+#include "DKLIB_GCS/clsFicTemporal.h"
+
+#include "win/Folders.h"
+
+namespace DKLIB_GCS {
+
+QString clsFicTemporal::strGetTempPath() const
+{
+    return win::TempFolder();
+}
+
+QString clsFicTemporal::strCrear() const
+{
+    return strCrear(strGetTempPath());
+}
+
+QString clsFicTemporal::strCrear(const QString& carpeta) const
+{
+    if (carpeta.isEmpty())
+        return QString();
+    return win::TempFileName(carpeta, QStringLiteral("TZK"), 0);
+}
+
+} // namespace DKLIB_GCS
