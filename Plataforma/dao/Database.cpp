@@ -263,6 +263,30 @@ void Database::Rollback()
     m_con->DetachUnused();
 }
 
+QString Database::BeginSavepoint()
+{
+    m_con->Check();
+    const QString name = QStringLiteral("dekor_sp_%1").arg(++m_savepoints);
+    detail::ExecuteDirect(m_con->db, ("SAVEPOINT " + name).toUtf8().constData());
+    return name;
+}
+
+void Database::ReleaseSavepoint(const QString& name)
+{
+    m_con->Check();
+    detail::ExecuteDirect(m_con->db, ("RELEASE SAVEPOINT " + name).toUtf8().constData());
+    m_con->DetachUnused();
+}
+
+void Database::RollbackSavepoint(const QString& name)
+{
+    m_con->Check();
+    const QByteArray n = name.toUtf8();
+    detail::ExecuteDirect(m_con->db, ("ROLLBACK TO SAVEPOINT " + n).constData());
+    detail::ExecuteDirect(m_con->db, ("RELEASE SAVEPOINT " + n).constData());
+    m_con->DetachUnused();
+}
+
 void Database::Close()
 {
     if (m_con)

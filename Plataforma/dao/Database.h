@@ -60,6 +60,13 @@ public:
     void CommitTrans();
     void Rollback();
 
+    // A nestable transaction: a named savepoint, unique on this database, inside whatever transaction
+    // or savepoint is open. ReleaseSavepoint keeps its changes (within the outer one, if any);
+    // RollbackSavepoint undoes them and ends it.
+    QString BeginSavepoint();
+    void ReleaseSavepoint(const QString& name);
+    void RollbackSavepoint(const QString& name);
+
     void Close();
 
     // The SQLite connection, for checks and measurements that need it.
@@ -67,6 +74,7 @@ public:
 
 private:
     std::shared_ptr<detail::Connection> m_con;
+    int m_savepoints = 0;
 };
 using DatabasePtr = std::shared_ptr<Database>;
 

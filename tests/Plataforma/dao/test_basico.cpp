@@ -101,3 +101,34 @@ TEST_F(Basico, ScrollableRecordsetMovesAndCounts)
 }
 
 } // namespace
+
+// Savepoints nest inside a transaction and inside each other: an inner rollback undoes only its own
+// changes, and an outer rollback undoes what inner ones released.
+TEST_F(Basico, SavepointsNestAndRollBackOnlyTheirOwnChanges)
+{
+    auto filas = [this] { return column("SELECT [CAMPO] FROM [OBJETOS] ORDER BY [CAMPO]").join(','); };
+    const QString exterior = db->BeginSavepoint();
+    db->Execute("INSERT INTO [OBJETOS] VALUES ('A', 'A', 1)");
+    const QString interior = db->BeginSavepoint();
+    EXPECT_NE(interior, exterior);
+    db->Execute("INSERT INTO [OBJETOS] VALUES ('A', 'B', 2)");
+    db->RollbackSavepoint(interior);
+    EXPECT_EQ(filas(), QStringLiteral("A"));
+    const QString otro = db->BeginSavepoint();
+    db->Execute("INSERT INTO [OBJETOS] VALUES ('A', 'C', 3)");
+    db->ReleaseSavepoint(otro);
+    db->ReleaseSavepoint(exterior);
+    EXPECT_EQ(filas(), QStringLiteral("A,C"));
+
+    db->BeginTrans();
+    const QString dentro = db->BeginSavepoint();
+    db->Execute("DELETE FROM [OBJETOS]");
+    db->ReleaseSavepoint(dentro);
+    db->Rollback();
+    EXPECT_EQ(filas(), QStringLiteral("A,C"));
+
+    // A rolled-back savepoint ends: naming it again is an error.
+    const QString fin = db->BeginSavepoint();
+    db->RollbackSavepoint(fin);
+    EXPECT_ANY_THROW(db->ReleaseSavepoint(fin));
+}

@@ -1,0 +1,119 @@
+#include "Datos/Verbos.h"
+
+#include "DKLIB_GBD/clsInterfazAlmacDAO36.h"
+#include "Inicio/DEKOR_MAIN.h"
+#include "Inicio/VarGlobal.h"
+#include "vb/MessageService.h"
+#include "vb/RuntimeError.h"
+
+namespace DEKOR_2012_Datos::Verbos {
+
+namespace {
+
+template <class T>
+T& Global(const std::shared_ptr<T>& objeto)
+{
+    if (!objeto)
+        vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+    return *objeto;
+}
+
+} // namespace
+
+void Informar(const std::exception& e, const QString& p_strTitulo)
+{
+    const auto* error = dynamic_cast<const vb::RuntimeError*>(&e);
+    vb::MsgBox(error ? error->Description() : QString::fromUtf8(e.what()), vb::vbInformation, p_strTitulo);
+}
+
+DKLIB_GBD::clsInterfazAlmacDAO36& BDEscritura()
+{
+    return Global(VarGlobal::Instance().objBDEscritura);
+}
+
+DKLIB_GSQL::clsGestorConexSQL& GestorConexSQL()
+{
+    return Global(VarGlobal::Instance().objGestorConexSQL);
+}
+
+DKDOC_GOBJ::clsgestorObjetos& GestorObjetos()
+{
+    return Global(VarGlobal::Instance().objGestorObjetos);
+}
+
+QString strTituloAviso(const QString& p_strIdioma)
+{
+    return p_strIdioma == QLatin1String("C") ? QStringLiteral("AVISO") : QStringLiteral("OHARRA");
+}
+
+void AvisoDuplicado(const QString& p_strIdioma, int32_t p_lngSegundo)
+{
+    QString titulo = strTituloAviso(p_strIdioma);
+    if (p_lngSegundo > 0)
+        titulo += QStringLiteral(": ") + DEKOR_MAIN::strTextoMensaje(QStringLiteral("CLS"), p_lngSegundo, p_strIdioma);
+    vb::MsgBox(DEKOR_MAIN::strTextoMensaje(QStringLiteral("CLS"), 3, p_strIdioma), vb::vbInformation, titulo);
+}
+
+bool booHayFilas(const QString& p_strSQL, const QVariantList& p_Valores)
+{
+    const dao::DatabasePtr& db = BDEscritura().Dtb;
+    if (!db)
+        vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+    dao::RecordsetPtr rs = db->OpenRecordset(p_strSQL, p_Valores, dao::dbOpenForwardOnly, dao::dbReadOnly);
+    const bool hay = !rs->Eof();
+    rs->Close();
+    return hay;
+}
+
+bool booInstanciaNueva(const QString& p_strObjeto, vb::CollectionPtr& p_Instancia)
+{
+    if (!p_Instancia)
+        p_Instancia = vb::Collection::New();
+    while (p_Instancia->Count() > 0)
+        p_Instancia->Remove(1);
+    GestorObjetos().booCrearObjeto(p_strObjeto, *p_Instancia);
+    return true;
+}
+
+QString strValor(const vb::CollectionPtr& p_Instancia, const QString& p_strPropiedad)
+{
+    if (!p_Instancia || !p_Instancia->Contains(p_strPropiedad))
+        return QString();
+    return p_Instancia->ItemText(p_strPropiedad);
+}
+
+Transaccion::Transaccion() : m_Dtb(BDEscritura().Dtb)
+{
+    if (!m_Dtb)
+        vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+    m_strNombre = m_Dtb->BeginSavepoint();
+}
+
+Transaccion::~Transaccion()
+{
+    Deshacer();
+}
+
+void Transaccion::Confirmar()
+{
+    if (m_strNombre.isEmpty())
+        return;
+    // A release that fails leaves the savepoint to the rollback of the destructor.
+    m_Dtb->ReleaseSavepoint(m_strNombre);
+    m_strNombre.clear();
+}
+
+void Transaccion::Deshacer()
+{
+    if (m_strNombre.isEmpty())
+        return;
+    const QString nombre = m_strNombre;
+    m_strNombre.clear();
+    try {
+        m_Dtb->RollbackSavepoint(nombre);
+    } catch (const std::exception&) {
+        // The connection is gone: nothing of the savepoint is left to undo.
+    }
+}
+
+} // namespace DEKOR_2012_Datos::Verbos

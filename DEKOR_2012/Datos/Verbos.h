@@ -1,0 +1,63 @@
+#pragma once
+// What the record classes' verbs share: the failure box, the globals they need, the duplicate-key
+// box and titles, bound look-ups in the user database and the savepoint that makes a save whole.
+#include "dao/Database.h"
+#include "vb/Collection.h"
+
+#include <QString>
+#include <QVariantList>
+#include <memory>
+
+namespace DKLIB_GBD {
+class clsInterfazAlmacDAO36;
+}
+namespace DKLIB_GSQL {
+class clsGestorConexSQL;
+}
+namespace DKDOC_GOBJ {
+class clsgestorObjetos;
+}
+
+namespace DEKOR_2012_Datos::Verbos {
+
+// An unexpected failure of a verb: its description in an information box titled after the verb.
+void Informar(const std::exception& e, const QString& p_strTitulo);
+
+// The global objects the verbs use; error 91 while start-up has not created them.
+DKLIB_GBD::clsInterfazAlmacDAO36& BDEscritura();
+DKLIB_GSQL::clsGestorConexSQL& GestorConexSQL();
+DKDOC_GOBJ::clsgestorObjetos& GestorObjetos();
+
+// "AVISO" for language "C", "OHARRA" for any other.
+QString strTituloAviso(const QString& p_strIdioma);
+// The duplicate-key box: message CLS 3, titled "AVISO"/"OHARRA", followed by ": " and message CLS
+// p_lngSegundo when it is above 0.
+void AvisoDuplicado(const QString& p_strIdioma, int32_t p_lngSegundo);
+
+// True when the query, its values bound, gives at least one row of the user database; raises when it
+// cannot be run.
+bool booHayFilas(const QString& p_strSQL, const QVariantList& p_Valores);
+
+// A fresh instance of the object in p_Instancia (made when null), emptied first.
+bool booInstanciaNueva(const QString& p_strObjeto, vb::CollectionPtr& p_Instancia);
+
+// The text of an instance's property ("" when the instance or the property is missing).
+QString strValor(const vb::CollectionPtr& p_Instancia, const QString& p_strPropiedad);
+
+// The statements of one save or delete as one unit on the user database: a savepoint begun on
+// construction, released by Confirmar and rolled back by Deshacer or by the end of its scope.
+class Transaccion {
+public:
+    Transaccion();
+    ~Transaccion();
+    Transaccion(const Transaccion&) = delete;
+    Transaccion& operator=(const Transaccion&) = delete;
+    void Confirmar();
+    void Deshacer();
+
+private:
+    dao::DatabasePtr m_Dtb;
+    QString m_strNombre;
+};
+
+} // namespace DEKOR_2012_Datos::Verbos

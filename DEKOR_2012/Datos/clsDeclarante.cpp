@@ -1,0 +1,240 @@
+#include "Datos/clsDeclarante.h"
+
+#include "DKDOC_GOBJ/clsgestorObjetos.h"
+#include "DKLIB_GBD/clsInterfazAlmacDAO36.h"
+#include "DKLIB_GIMP/clsGestorMarImpQJ.h"
+#include "DKLIB_GSQL/clsGestorConexSQL.h"
+#include "Datos/Verbos.h"
+#include "Datos/clsRepresentante.h"
+#include "Inicio/DEKOR_MAIN.h"
+#include "vb/Conversions.h"
+
+namespace DEKOR_2012_Datos {
+
+using namespace Verbos;
+
+namespace {
+
+const QString kObjeto = QStringLiteral("DECLARANTE");
+const QString kPersona = QStringLiteral("DEC_DATOS_PERSONA");
+const QString kDeclarante = QStringLiteral("DEC_DATOS_DECLARANTE");
+
+} // namespace
+
+bool clsDeclarante::booNUEVO(vb::CollectionPtr& p_colDeclarante)
+{
+    try {
+        return booInstanciaNueva(kObjeto, p_colDeclarante);
+    } catch (const std::exception& e) {
+        Informar(e, QStringLiteral("NUEVO Declarante"));
+    }
+    return false;
+}
+
+bool clsDeclarante::booBAS_MEM(vb::CollectionPtr& p_colDeclarante, const QString& p_strNif)
+{
+    try {
+        const QString nif = vb::UCase(vb::Trim(p_strNif));
+        if (!booNUEVO(p_colDeclarante))
+            return false;
+        vb::Collection registro;
+        registro.Add(vb::ToVariant(p_colDeclarante), kObjeto);
+        if (nif.isEmpty())
+            return true;
+        p_colDeclarante->SetItem(QStringLiteral("NIF"), nif);
+        return DEKOR_MAIN::booBAS_MEM_Objeto(kPersona, registro, GestorConexSQL(), GestorObjetos()) &&
+               DEKOR_MAIN::booBAS_MEM_Objeto(kDeclarante, registro, GestorConexSQL(), GestorObjetos());
+    } catch (const std::exception& e) {
+        Informar(e, QStringLiteral("(declarante) BAS->MEM"));
+    }
+    return false;
+}
+
+bool clsDeclarante::booMEM_BAS(vb::Collection& p_colDatos, bool p_booAlta, const QString& p_strIdioma,
+                               bool p_booExistePersonaD)
+{
+    try {
+        DKLIB_GSQL::clsGestorConexSQL& conexiones = GestorConexSQL();
+        const DKDOC_GOBJ::clsgestorObjetos& objetos = GestorObjetos();
+        vb::Collection sentencias;
+        bool correcto = true;
+        if (p_booAlta) {
+            if (p_booExistePersonaD)
+                correcto &= conexiones.booGenerarUPDATE(kPersona, p_colDatos, objetos, sentencias);
+            else
+                correcto &= conexiones.booGenerarINSERT(kPersona, p_colDatos, objetos, sentencias);
+            correcto &= conexiones.booGenerarINSERT(kDeclarante, p_colDatos, objetos, sentencias);
+        } else {
+            correcto &= conexiones.booGenerarUPDATE(kPersona, p_colDatos, objetos, sentencias);
+            correcto &= conexiones.booGenerarUPDATE(kDeclarante, p_colDatos, objetos, sentencias);
+        }
+        if (!correcto || sentencias.Count() != 2)
+            return false;
+
+        DKLIB_GBD::clsInterfazAlmacDAO36& bd = BDEscritura();
+        Transaccion transaccion;
+        if (!bd.booEjecutarSQL(sentencias.ItemText(1), true, false))
+            return false;
+        if (!bd.booEjecutarSQL(sentencias.ItemText(2), true, false)) {
+            const bool duplicado = bd.booClaveDuplicada();
+            transaccion.Deshacer();
+            if (duplicado)
+                AvisoDuplicado(p_strIdioma, 40);
+            return false;
+        }
+        transaccion.Confirmar();
+        return true;
+    } catch (const std::exception& e) {
+        Informar(e, QStringLiteral("(Declarante) MEM->BAS"));
+    }
+    return false;
+}
+
+bool clsDeclarante::booGuardarDeclaranteRepresentante(vb::Collection& p_colDatos, bool p_booAlta,
+                                                      bool p_booExistePersonaD, bool p_booExistePersonaR,
+                                                      const QString& p_strIdioma)
+{
+    try {
+        if (!booMEM_BAS(p_colDatos, p_booAlta, p_strIdioma, p_booExistePersonaD))
+            return false;
+        clsRepresentante representante;
+        return representante.booMEM_BAS(p_colDatos, QStringLiteral("DEC_DATOS_REPRESENTANTE"), !p_booExistePersonaR,
+                                        p_strIdioma);
+    } catch (const std::exception& e) {
+        Informar(e, QStringLiteral("Grabar Declarante-Representante"));
+    }
+    return false;
+}
+
+bool clsDeclarante::booObtenerDeclaranteRepresentante(vb::Collection& p_colDatos, const QString& p_strNif)
+{
+    try {
+        vb::CollectionPtr declarante;
+        booBAS_MEM(declarante, p_strNif);
+        p_colDatos.Add(vb::ToVariant(declarante), kObjeto);
+        clsRepresentante representante;
+        return representante.booObtenerRepresentanteDec(p_colDatos);
+    } catch (const std::exception& e) {
+        Informar(e, QStringLiteral("Carga Declarante-Representante"));
+    }
+    return false;
+}
+
+bool clsDeclarante::booEliminarDeclaranteRepresentante(const QString& p_strNif)
+{
+    try {
+        vb::Collection datos;
+        if (!booObtenerDeclaranteRepresentante(datos, p_strNif))
+            return false;
+        vb::CollectionPtr declarante = datos.ItemCollection(kObjeto);
+        return booELIMINAR(declarante);
+    } catch (const std::exception& e) {
+        Informar(e, QStringLiteral("Eliminar Declarante-Representante"));
+    }
+    return false;
+}
+
+bool clsDeclarante::booExisteNifDecte(const QString& p_strNif)
+{
+    try {
+        return booHayFilas(QStringLiteral("SELECT [NIF] FROM [DECLARANTES] WHERE [NIF] = ?"), {p_strNif});
+    } catch (const std::exception& e) {
+        // A declarants' table that cannot be read tells nothing of this one: not known to exist.
+        Informar(e, QStringLiteral("Existe Declarante"));
+    }
+    return false;
+}
+
+bool clsDeclarante::booEsPresentador(const QString& p_strNif)
+{
+    try {
+        return booHayFilas(
+            QStringLiteral("SELECT [NIF] FROM [PRESENTADORES] WHERE [TIPO] = 'PRESENTADOR' AND [NIF] = ?"), {p_strNif});
+    } catch (const std::exception& e) {
+        Informar(e, QStringLiteral("(Presentador) Existe"));
+    }
+    return false;
+}
+
+bool clsDeclarante::booEsRepresentante(const QString& p_strNif)
+{
+    try {
+        return booHayFilas(
+                   QStringLiteral("SELECT [NIF] FROM [PRESENTADORES] WHERE [TIPO] = 'PRESENTADOR' AND [NIF_REPR] = ?"),
+                   {p_strNif}) ||
+               booHayFilas(QStringLiteral("SELECT [NIF] FROM [DECLARANTES] WHERE [NIF] <> ? AND [NIF_REPR] = ?"),
+                           {p_strNif, p_strNif});
+    } catch (const std::exception& e) {
+        Informar(e, QStringLiteral("(Representante) EXISTE"));
+    }
+    return false;
+}
+
+bool clsDeclarante::booELIMINAR(vb::CollectionPtr& p_Declarante)
+{
+    try {
+        vb::Collection registro;
+        registro.Add(vb::ToVariant(p_Declarante), kObjeto);
+        const QString nif = strValor(p_Declarante, QStringLiteral("NIF"));
+        vb::Collection sentencias;
+        bool correcto = GestorConexSQL().booGenerarDELETE(kPersona, registro, GestorObjetos(), sentencias);
+        correcto &= GestorConexSQL().booGenerarDELETE(kDeclarante, registro, GestorObjetos(), sentencias);
+        if (!correcto || sentencias.Count() != 2)
+            return false;
+        const bool personaNecesaria = booEsPresentador(nif) || booEsRepresentante(nif);
+
+        DKLIB_GBD::clsInterfazAlmacDAO36& bd = BDEscritura();
+        Transaccion transaccion;
+        // Without its person row the database removes the role row, the declarations and their rows.
+        const bool borrado = personaNecesaria ? bd.booEjecutarSQL(sentencias.ItemText(2), true, true)
+                                              : bd.booEjecutarSQL(sentencias.ItemText(1), true, false);
+        if (!borrado)
+            return false;
+        DKLIB_GIMP::clsGestorMarImpQJ marcas;
+        bool todosLosQueComiencenPor = true;
+        marcas.booDesMarcar(nif, bd.Dtb, todosLosQueComiencenPor);
+        transaccion.Confirmar();
+        return true;
+    } catch (const std::exception& e) {
+        Informar(e, QStringLiteral("(Declarante) ELIMINAR"));
+    }
+    return false;
+}
+
+bool clsDeclarante::booCalcular(vb::CollectionPtr& p_colDeclarante, vb::CollectionPtr& p_colPresentador)
+{
+    try {
+        if (!p_colDeclarante)
+            vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+        const QString tipo = vb::Trim(p_colDeclarante->ItemText(QStringLiteral("TIPO_CON")));
+        if (tipo == QLatin1String("P")) {
+            if (!p_colPresentador)
+                vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+            p_colDeclarante->SetItem(QStringLiteral("NOM_CONTACTO"),
+                                     p_colPresentador->Item(QStringLiteral("NOM_CONTACTO")));
+            p_colDeclarante->SetItem(QStringLiteral("TEL_CONTACTO"),
+                                     p_colPresentador->Item(QStringLiteral("TEL_CONTACTO")));
+        } else if (tipo == QLatin1String("D")) {
+            p_colDeclarante->SetItem(QStringLiteral("NOM_CONTACTO"), p_colDeclarante->Item(QStringLiteral("NOM")));
+        }
+        return true;
+    } catch (const std::exception& e) {
+        Informar(e, QStringLiteral("Calcular declarante"));
+    }
+    return false;
+}
+
+bool clsDeclarante::booObtenerDeclarante(vb::Collection& p_colDatos, const QString& p_strNif)
+{
+    try {
+        vb::CollectionPtr declarante;
+        booBAS_MEM(declarante, p_strNif);
+        p_colDatos.Add(vb::ToVariant(declarante), kObjeto);
+        return true;
+    } catch (const std::exception& e) {
+        Informar(e, QStringLiteral("Carga Declarante"));
+    }
+    return false;
+}
+
+} // namespace DEKOR_2012_Datos

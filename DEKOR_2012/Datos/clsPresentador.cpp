@@ -1,0 +1,152 @@
+#include "Datos/clsPresentador.h"
+
+#include "DKDOC_GOBJ/clsgestorObjetos.h"
+#include "DKLIB_GBD/clsInterfazAlmacDAO36.h"
+#include "DKLIB_GSQL/clsGestorConexSQL.h"
+#include "Datos/Verbos.h"
+#include "Datos/clsRepresentante.h"
+#include "Inicio/DEKOR_MAIN.h"
+#include "vb/Conversions.h"
+
+namespace DEKOR_2012_Datos {
+
+using namespace Verbos;
+
+namespace {
+
+const QString kObjeto = QStringLiteral("PRESENTADOR");
+const QString kPersona = QStringLiteral("DEC_DATOS_PERSONA_P");
+const QString kPresentador = QStringLiteral("DEC_DATOS_PRESENTADOR");
+
+} // namespace
+
+bool clsPresentador::booNUEVO(vb::CollectionPtr& p_colPresentador)
+{
+    try {
+        return booInstanciaNueva(kObjeto, p_colPresentador);
+    } catch (const std::exception& e) {
+        Informar(e, QStringLiteral("NUEVO Presentador"));
+    }
+    return false;
+}
+
+bool clsPresentador::booGuardarPresentadorRepresentante(vb::Collection& p_colDatos, const QString& p_strNifAnt,
+                                                        bool p_booAlta, bool p_booExistePersonaP,
+                                                        bool p_booExistePersonaR, const QString& p_strIdioma)
+{
+    try {
+        const bool guardado = booMEM_BAS(p_colDatos, p_strNifAnt, p_booAlta, p_booExistePersonaP, p_strIdioma);
+        const QString nifRepr =
+            p_colDatos.ItemCollection(QStringLiteral("REPRESENTANTE"))->ItemText(QStringLiteral("NIF"));
+        if (!guardado)
+            return false;
+        if (nifRepr.isEmpty())
+            return true;
+        clsRepresentante representante;
+        return representante.booMEM_BAS(p_colDatos, QStringLiteral("DEC_DATOS_REPRESENTANTE_P"), !p_booExistePersonaR,
+                                        p_strIdioma);
+    } catch (const std::exception& e) {
+        Informar(e, QStringLiteral("Grabar Presentador-Representante"));
+    }
+    return false;
+}
+
+bool clsPresentador::booBAS_MEM(vb::CollectionPtr& p_colPresentador)
+{
+    try {
+        if (!booNUEVO(p_colPresentador))
+            return false;
+        vb::Collection registro;
+        registro.Add(vb::ToVariant(p_colPresentador), kObjeto);
+        p_colPresentador->SetItem(QStringLiteral("TIPO"), QStringLiteral("PRESENTADOR"));
+        if (!DEKOR_MAIN::booBAS_MEM_Objeto(kPresentador, registro, GestorConexSQL(), GestorObjetos()) ||
+            !DEKOR_MAIN::booBAS_MEM_Objeto(kPersona, registro, GestorConexSQL(), GestorObjetos()))
+            return false;
+        p_colPresentador->SetItem(QStringLiteral("CPO"), DEKOR_MAIN::strFormatearCodigoPostal(
+                                                             p_colPresentador->ItemText(QStringLiteral("CPO"))));
+        return true;
+    } catch (const std::exception& e) {
+        Informar(e, QStringLiteral("(Presentador) BAS->MEM"));
+    }
+    return false;
+}
+
+bool clsPresentador::booMEM_BAS(vb::Collection& p_colDatos, const QString& p_strNifAnt, bool p_booAlta,
+                                bool p_booExistePersona, const QString& p_strIdioma)
+{
+    (void)p_strNifAnt;
+    try {
+        DKLIB_GSQL::clsGestorConexSQL& conexiones = GestorConexSQL();
+        const DKDOC_GOBJ::clsgestorObjetos& objetos = GestorObjetos();
+        vb::Collection sentencias;
+        bool correcto = p_booExistePersona ? conexiones.booGenerarUPDATE(kPersona, p_colDatos, objetos, sentencias)
+                                           : conexiones.booGenerarINSERT(kPersona, p_colDatos, objetos, sentencias);
+        correcto &= p_booAlta ? conexiones.booGenerarINSERT(kPresentador, p_colDatos, objetos, sentencias)
+                              : conexiones.booGenerarUPDATE(kPresentador, p_colDatos, objetos, sentencias);
+        if (!correcto || sentencias.Count() == 0)
+            return false;
+
+        DKLIB_GBD::clsInterfazAlmacDAO36& bd = BDEscritura();
+        Transaccion transaccion;
+        if (!bd.booEjecutarSQL(sentencias.ItemText(1), true, false)) {
+            const bool duplicado = bd.booClaveDuplicada();
+            transaccion.Deshacer();
+            if (duplicado)
+                AvisoDuplicado(p_strIdioma, 41);
+            return false;
+        }
+        if (sentencias.Count() == 2 && !bd.booEjecutarSQL(sentencias.ItemText(2), true, true))
+            return false;
+        transaccion.Confirmar();
+        return true;
+    } catch (const std::exception& e) {
+        Informar(e, QStringLiteral("(Presentador) MEM->BAS"));
+    }
+    return false;
+}
+
+bool clsPresentador::booObtenerPresentador(vb::Collection& p_colDatos)
+{
+    try {
+        vb::CollectionPtr presentador;
+        booBAS_MEM(presentador);
+        p_colDatos.Add(vb::ToVariant(presentador), kObjeto);
+        return true;
+    } catch (const std::exception& e) {
+        Informar(e, QStringLiteral("Obtener Presentador"));
+    }
+    return false;
+}
+
+bool clsPresentador::booObtenerPresentadorRepresentante(vb::Collection& p_colDatos)
+{
+    try {
+        vb::CollectionPtr presentador;
+        if (!booBAS_MEM(presentador))
+            return false;
+        p_colDatos.Add(vb::ToVariant(presentador), kObjeto);
+        clsRepresentante representante;
+        return representante.booObtenerRepresentantePre(p_colDatos);
+    } catch (const std::exception& e) {
+        Informar(e, QStringLiteral("Carga Presentador-Representante"));
+    }
+    return false;
+}
+
+bool clsPresentador::booCalcular(vb::CollectionPtr& p_colPresentador)
+{
+    try {
+        if (!p_colPresentador)
+            vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+        if (p_colPresentador->ItemText(QStringLiteral("TIPO_CON")) == QLatin1String("P")) {
+            p_colPresentador->SetItem(QStringLiteral("NOM_CONTACTO"), p_colPresentador->Item(QStringLiteral("NOM")));
+            p_colPresentador->SetItem(QStringLiteral("TEL_CONTACTO"), p_colPresentador->Item(QStringLiteral("TEL")));
+        }
+        return true;
+    } catch (const std::exception& e) {
+        Informar(e, QStringLiteral("Calcular Presentador"));
+    }
+    return false;
+}
+
+} // namespace DEKOR_2012_Datos

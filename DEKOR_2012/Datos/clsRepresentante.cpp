@@ -1,0 +1,156 @@
+#include "Datos/clsRepresentante.h"
+
+#include "DKDOC_GOBJ/clsgestorObjetos.h"
+#include "DKLIB_GBD/clsInterfazAlmacDAO36.h"
+#include "DKLIB_GSQL/clsGestorConexSQL.h"
+#include "Datos/Verbos.h"
+#include "Inicio/DEKOR_MAIN.h"
+#include "vb/Conversions.h"
+
+namespace DEKOR_2012_Datos {
+
+using namespace Verbos;
+
+namespace {
+
+const QString kObjeto = QStringLiteral("REPRESENTANTE");
+
+void FormatearCodigoPostal(vb::Collection& p_Instancia)
+{
+    p_Instancia.SetItem(QStringLiteral("CPO"),
+                        DEKOR_MAIN::strFormatearCodigoPostal(p_Instancia.ItemText(QStringLiteral("CPO"))));
+}
+
+} // namespace
+
+bool clsRepresentante::booNUEVO(vb::CollectionPtr& p_colRepresentante)
+{
+    try {
+        return booInstanciaNueva(kObjeto, p_colRepresentante);
+    } catch (const std::exception& e) {
+        Informar(e, QStringLiteral("NUEVO Representante"));
+    }
+    return false;
+}
+
+bool clsRepresentante::booBAS_MEM(vb::CollectionPtr& p_colRepresentante, const QString& p_strNif)
+{
+    try {
+        const QString nif = vb::UCase(vb::Trim(p_strNif));
+        if (!booNUEVO(p_colRepresentante))
+            return false;
+        vb::Collection registro;
+        registro.Add(vb::ToVariant(p_colRepresentante), kObjeto);
+        if (!nif.isEmpty()) {
+            p_colRepresentante->SetItem(QStringLiteral("NIF"), nif);
+            if (!DEKOR_MAIN::booBAS_MEM_Objeto(QStringLiteral("DEC_DATOS_REPRESENTANTE"), registro, GestorConexSQL(),
+                                               GestorObjetos()))
+                return false;
+        }
+        FormatearCodigoPostal(*p_colRepresentante);
+        return true;
+    } catch (const std::exception& e) {
+        Informar(e, QStringLiteral("(Representante) BAS->MEM"));
+    }
+    return false;
+}
+
+bool clsRepresentante::booMEM_BAS(vb::Collection& p_colDatos, const QString& p_strConexion, bool p_booAlta,
+                                  const QString& p_strIdioma)
+{
+    (void)p_booAlta;
+    try {
+        const QString nif = p_colDatos.ItemCollection(kObjeto)->ItemText(QStringLiteral("NIF"));
+        vb::Collection sentencias;
+        bool correcto;
+        if (!vb::Trim(nif).isEmpty() && !DEKOR_MAIN::booExistePersona(nif))
+            correcto = GestorConexSQL().booGenerarINSERT(p_strConexion, p_colDatos, GestorObjetos(), sentencias);
+        else
+            correcto = GestorConexSQL().booGenerarUPDATE(p_strConexion, p_colDatos, GestorObjetos(), sentencias);
+        if (!correcto || sentencias.Count() != 1)
+            return false;
+        DKLIB_GBD::clsInterfazAlmacDAO36& bd = BDEscritura();
+        if (!bd.booEjecutarSQL(sentencias.ItemText(1), true, false)) {
+            if (bd.booClaveDuplicada())
+                AvisoDuplicado(p_strIdioma, 0);
+            return false;
+        }
+        return true;
+    } catch (const std::exception& e) {
+        Informar(e, QStringLiteral("(Representante) MEM->BAS"));
+    }
+    return false;
+}
+
+bool clsRepresentante::booELIMINAR(vb::Collection& p_colDatos, const QString& p_strIdioma)
+{
+    (void)p_strIdioma;
+    try {
+        vb::Collection sentencias;
+        if (!GestorConexSQL().booGenerarDELETE(QStringLiteral("DEC_DATOS_REPRESENTANTE"), p_colDatos, GestorObjetos(),
+                                               sentencias) ||
+            sentencias.Count() != 2)
+            return false;
+        DKLIB_GBD::clsInterfazAlmacDAO36& bd = BDEscritura();
+        Transaccion transaccion;
+        if (!bd.booEjecutarSQL(sentencias.ItemText(1), true, false) ||
+            !bd.booEjecutarSQL(sentencias.ItemText(2), true, true))
+            return false;
+        transaccion.Confirmar();
+        return true;
+    } catch (const std::exception& e) {
+        Informar(e, QStringLiteral("(Representante) ELIMINAR"));
+    }
+    return false;
+}
+
+bool clsRepresentante::booCalcular(vb::CollectionPtr& p_colRepresentante)
+{
+    try {
+        if (!p_colRepresentante)
+            vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+        FormatearCodigoPostal(*p_colRepresentante);
+        return true;
+    } catch (const std::exception& e) {
+        Informar(e, QStringLiteral("Calcular Presentador"));
+    }
+    return false;
+}
+
+bool clsRepresentante::booObtenerRepresentante(vb::Collection& p_colDatos, const QString& p_strObjeto,
+                                               const QString& p_strConexion, bool p_booCalcularSiempre)
+{
+    try {
+        const QString nifRepr =
+            vb::UCase(vb::Trim(p_colDatos.ItemCollection(p_strObjeto)->ItemText(QStringLiteral("NIF_REPR"))));
+        vb::CollectionPtr representante;
+        if (!booNUEVO(representante))
+            return false;
+        p_colDatos.Add(vb::ToVariant(representante), kObjeto);
+        if (nifRepr.isEmpty())
+            return true;
+        representante->SetItem(QStringLiteral("NIF"), nifRepr);
+        const bool cargado =
+            DEKOR_MAIN::booBAS_MEM_Objeto(p_strConexion, p_colDatos, GestorConexSQL(), GestorObjetos());
+        if (cargado || p_booCalcularSiempre)
+            FormatearCodigoPostal(*representante);
+        return cargado;
+    } catch (const std::exception& e) {
+        Informar(e, QStringLiteral("(Modelo349) Recuperar representante"));
+    }
+    return false;
+}
+
+bool clsRepresentante::booObtenerRepresentantePre(vb::Collection& p_colDatos)
+{
+    return booObtenerRepresentante(p_colDatos, QStringLiteral("PRESENTADOR"),
+                                   QStringLiteral("DEC_DATOS_REPRESENTANTE_P"), false);
+}
+
+bool clsRepresentante::booObtenerRepresentanteDec(vb::Collection& p_colDatos)
+{
+    return booObtenerRepresentante(p_colDatos, QStringLiteral("DECLARANTE"), QStringLiteral("DEC_DATOS_REPRESENTANTE"),
+                                   true);
+}
+
+} // namespace DEKOR_2012_Datos
