@@ -348,10 +348,175 @@ void conexionesEnLaPlantilla(dao::Database& db, const QString& fichero, QStringL
     }
 }
 
+// ---- screen tables (INTERFACES_PAN, DEFINICIONES_PAN, INTERFACES_PAN_FORMATOS) ------------------------
+
+// Runs `sql` when `tabla` is in the database and calls `porFila` with each row.
+template <class F>
+void PorFila(dao::Database& db, const char* tabla, const QString& sql, F porFila)
+{
+    if (!db.FindTableDef(QString::fromUtf8(tabla)))
+        return;
+    auto rs = db.OpenRecordset(sql, dao::dbOpenSnapshot, dao::dbForwardOnly);
+    for (; !rs->Eof(); rs->MoveNext())
+        porFila(*rs);
+}
+
+QString Vinculo(const dao::Recordset& rs)
+{
+    return QStringLiteral("INTERFACES_PAN %1 %2.%3")
+        .arg(Texto(rs.Value(QStringLiteral("PANTALLA"))), Texto(rs.Value(QStringLiteral("OBJETO"))),
+             Texto(rs.Value(QStringLiteral("PROPIEDAD"))));
+}
+
+const QString kSelectVinculos =
+    QStringLiteral("SELECT * FROM [INTERFACES_PAN] ORDER BY [PANTALLA], [CONTROL], [INDICE]");
+
+// The screen manager looks formats up by name trimmed and without case.
+void formatosDefinidos(dao::Database& db, const QString&, QStringList& faltas)
+{
+    QSet<QString> formatos;
+    PorFila(db, "INTERFACES_PAN_FORMATOS", QStringLiteral("SELECT [FORMATO] FROM [INTERFACES_PAN_FORMATOS]"),
+            [&](const dao::Recordset& rs) { formatos.insert(Normal(rs.Value(0))); });
+    PorFila(db, "INTERFACES_PAN", kSelectVinculos, [&](const dao::Recordset& rs) {
+        const QString formato = Normal(rs.Value(QStringLiteral("FORMATO")));
+        if (!formato.isEmpty() && !formatos.contains(formato))
+            faltas << QStringLiteral("%1: el formato '%2' no está en INTERFACES_PAN_FORMATOS")
+                          .arg(Vinculo(rs), Texto(rs.Value(QStringLiteral("FORMATO"))));
+    });
+}
+
+// The control types are compared exactly: a value needs a control that holds one, a caption one
+// that shows it.
+const QStringList kTiposValor = {"TEXTBOX", "CUSTOM_TEXTBOX", "CUSTOM_SINO", "COMBO", "CHECK", "OPTION", "LABEL"};
+const QStringList kTiposDescripcion = {"LABEL", "CHECK", "OPTION", "FORM", "BOTON", "FRAME", "MENU"};
+
+void tiposDeControlExactos(dao::Database& db, const QString&, QStringList& faltas)
+{
+    PorFila(db, "INTERFACES_PAN", kSelectVinculos, [&](const dao::Recordset& rs) {
+        const QString tipo = Texto(rs.Value(QStringLiteral("TIPOCONTROL")));
+        if (!kTiposValor.contains(tipo))
+            faltas
+                << QStringLiteral("%1: TIPOCONTROL '%2' no es un control que muestre valores").arg(Vinculo(rs), tipo);
+    });
+    PorFila(db, "DEFINICIONES_PAN",
+            QStringLiteral("SELECT [PANTALLA], [CONTROL], [INDICE], [TIPOCONTROL] FROM [DEFINICIONES_PAN] "
+                           "ORDER BY [PANTALLA], [CONTROL], [INDICE]"),
+            [&](const dao::Recordset& rs) {
+                const QString tipo = Texto(rs.Value(3));
+                if (!kTiposDescripcion.contains(tipo))
+                    faltas << QStringLiteral("DEFINICIONES_PAN %1 %2(%3): TIPOCONTROL '%4' no es un control con título")
+                                  .arg(Texto(rs.Value(0)), Texto(rs.Value(1)), Texto(rs.Value(2)), tipo);
+            });
+}
+
+// The load starts a new screen whenever the name changes, case included, and then two screens
+// collide on a key that ignores case: every screen keeps one spelling.
+void unaGrafiaPorPantalla(dao::Database& db, const QString&, QStringList& faltas)
+{
+    for (const char* tabla : {"INTERFACES_PAN", "DEFINICIONES_PAN"}) {
+        QHash<QString, QString> grafias; // the first spelling of each screen
+        QSet<QString> otras;             // the other spellings already reported
+        PorFila(db, tabla, QStringLiteral("SELECT [PANTALLA] FROM [%1]").arg(QString::fromUtf8(tabla)),
+                [&](const dao::Recordset& rs) {
+                    const QString pantalla = Texto(rs.Value(0));
+                    const QString clave = pantalla.toUpper();
+                    if (!grafias.contains(clave))
+                        grafias.insert(clave, pantalla);
+                    else if (grafias.value(clave) != pantalla && !otras.contains(pantalla)) {
+                        otras.insert(pantalla);
+                        const QString primera = grafias.value(clave);
+                        const QString a = std::min(primera, pantalla), b = std::max(primera, pantalla);
+                        faltas << QStringLiteral("%1: la pantalla se escribe '%2' y '%3'")
+                                      .arg(QString::fromUtf8(tabla), a, b);
+                    }
+                });
+    }
+}
+
+// The order (ORDEN) of every property of OBJETOS, keyed "OBJETO.CAMPO".
+QHash<QString, qlonglong> OrdenDePropiedades(dao::Database& db)
+{
+    QHash<QString, qlonglong> r;
+    PorFila(db, "OBJETOS", QStringLiteral("SELECT [OBJETO], [CAMPO], [ORDEN] FROM [OBJETOS]"),
+            [&](const dao::Recordset& rs) {
+                r.insert(Normal(rs.Value(0)) + QLatin1Char('.') + Normal(rs.Value(1)), rs.Value(2).toLongLong());
+            });
+    return r;
+}
+
+// A bound property is one of the objects of the same database; on a screen named like an object (a
+// grid item) the bindings in CONTROL, INDICE order follow the object's properties, because the grid
+// takes its headers in one order and its cells in the other.
+void vinculosDeObjetos(dao::Database& db, const QString&, QStringList& faltas)
+{
+    const QHash<QString, qlonglong> orden = OrdenDePropiedades(db);
+    QSet<QString> objetos;
+    for (auto it = orden.cbegin(); it != orden.cend(); ++it)
+        objetos.insert(it.key().section(QLatin1Char('.'), 0, 0));
+    QString pantallaAnterior;
+    qlonglong ordenAnterior = 0;
+    PorFila(db, "INTERFACES_PAN", kSelectVinculos, [&](const dao::Recordset& rs) {
+        const QString pantalla = Normal(rs.Value(QStringLiteral("PANTALLA")));
+        const QString objeto = Normal(rs.Value(QStringLiteral("OBJETO")));
+        const QString propiedad = objeto + QLatin1Char('.') + Normal(rs.Value(QStringLiteral("PROPIEDAD")));
+        if (!orden.contains(propiedad)) {
+            faltas << QStringLiteral("%1: la propiedad %2 no está en OBJETOS").arg(Vinculo(rs), propiedad);
+            return;
+        }
+        if (!objetos.contains(pantalla) || objeto != pantalla)
+            return;
+        if (pantalla == pantallaAnterior && orden.value(propiedad) <= ordenAnterior)
+            faltas << QStringLiteral("%1: el control %2(%3) no sigue el orden de las propiedades del objeto")
+                          .arg(Vinculo(rs), Texto(rs.Value(QStringLiteral("CONTROL"))),
+                               Texto(rs.Value(QStringLiteral("INDICE"))));
+        pantallaAnterior = pantalla;
+        ordenAnterior = orden.value(propiedad);
+    });
+}
+
+// Formats: a kind the screens know, flags that do not contradict each other, yes/no cells written
+// as the loader reads them.
+const QStringList kFormatosGenericos = {"FECHA", "HORA", "IMPORTE", "NUMERO", "CODIGO", "TEXTO"};
+const char* const kColumnasSiNo[] = {"SEPARADORES_MILES", "SIGNO",        "CEROS_IZQUIERDA", "CEROS_DERECHA",
+                                     "MAYUSCULAS",        "MOSTRAR_CERO", "PUNTO_COMA",      "CUALQUIER_CARACTER",
+                                     "ALFABETICOS",       "DIGITOS",      "ESPACIOS"};
+
+void formatosCoherentes(dao::Database& db, const QString&, QStringList& faltas)
+{
+    PorFila(db, "INTERFACES_PAN_FORMATOS", QStringLiteral("SELECT * FROM [INTERFACES_PAN_FORMATOS] ORDER BY [FORMATO]"),
+            [&](const dao::Recordset& rs) {
+                const QString nombre =
+                    QStringLiteral("INTERFACES_PAN_FORMATOS %1").arg(Texto(rs.Value(QStringLiteral("FORMATO"))));
+                const QString generico = Normal(rs.Value(QStringLiteral("FORMATO_GENERICO")));
+                auto si = [&](const char* columna) {
+                    const QString v = Texto(rs.Value(QString::fromUtf8(columna)));
+                    return v == QLatin1String("S") || v == QLatin1String("X");
+                };
+                for (const char* columna : kColumnasSiNo) {
+                    const QString v = Texto(rs.Value(QString::fromUtf8(columna)));
+                    if (!v.isEmpty() && v != QLatin1String("S") && v != QLatin1String("X") && v != QLatin1String("N"))
+                        faltas << QStringLiteral("%1: %2 '%3' no es S, X, N ni vacío")
+                                      .arg(nombre, QString::fromUtf8(columna), v);
+                }
+                if (!kFormatosGenericos.contains(generico))
+                    faltas << QStringLiteral("%1: FORMATO_GENERICO '%2' no es un tipo conocido")
+                                  .arg(nombre, Texto(rs.Value(QStringLiteral("FORMATO_GENERICO"))));
+                if (si("CEROS_IZQUIERDA") && si("CEROS_DERECHA"))
+                    faltas << QStringLiteral("%1: rellena con ceros a la izquierda y a la derecha").arg(nombre);
+                if (si("PUNTO_COMA") && generico != QLatin1String("IMPORTE"))
+                    faltas << QStringLiteral("%1: PUNTO_COMA en un formato %2, no IMPORTE").arg(nombre, generico);
+                if (si("CUALQUIER_CARACTER") &&
+                    (si("ALFABETICOS") || si("DIGITOS") || si("ESPACIOS") ||
+                     !Texto(rs.Value(QStringLiteral("OTROS_CARACTERES"))).trimmed().isEmpty()))
+                    faltas << QStringLiteral("%1: CUALQUIER_CARACTER con caracteres permitidos").arg(nombre);
+            });
+}
+
 const std::vector<ReglaBase> kReglasBase = {
-    severidadesExactas,        erroresCompletos,       gruposPrecargadosSinNulos, definicionesConNumeros,
-    partidasYContadoresUnicos, tiposDeDatoConocidos,   conexionesConPropiedades,  tiposBasConocidos,
-    tablasConClaveYDatos,      conexionesEnLaPlantilla};
+    severidadesExactas,        erroresCompletos,        gruposPrecargadosSinNulos, definicionesConNumeros,
+    partidasYContadoresUnicos, tiposDeDatoConocidos,    conexionesConPropiedades,  tiposBasConocidos,
+    tablasConClaveYDatos,      conexionesEnLaPlantilla, formatosDefinidos,         tiposDeControlExactos,
+    unaGrafiaPorPantalla,      vinculosDeObjetos,       formatosCoherentes};
 
 class BasesEnviadas : public ::testing::TestWithParam<const char*> {
 protected:
@@ -526,6 +691,106 @@ TEST(Reglas, SenalanLasFaltasDeLasConexiones)
     EXPECT_EQ(faltas.size(), 1);
     EXPECT_TRUE(faltas.value(0).startsWith("No se encuentra la plantilla ZEZUVI12VB.MDB"))
         << qPrintable(faltas.value(0));
+}
+
+TEST(Reglas, SenalanLasFaltasDeLasPantallas)
+{
+    testing_support::ScratchDir dir;
+    dao::DBEngine engine;
+    auto db = engine.CreateDatabase(dir.file("MAL.MDB"));
+    for (const char* s : {
+             "CREATE TABLE [OBJETOS] ([OBJETO] TEXT(50), [ORDEN] LONG, [CAMPO] TEXT(50), [TIPO] TEXT(3), [NUM] LONG, "
+             "[CONTADOR] LONG, [PARTIDA] LONG, [TIPO_DATO] TEXT(20), [LON_EXT] LONG, [LON_SAL] LONG, "
+             "[CONTADOR_ALTERNATIVO] LONG, PRIMARY KEY ([OBJETO], [CAMPO]))",
+             "CREATE TABLE [INTERFACES_PAN] ([PANTALLA] TEXT(50), [OBJETO] TEXT(50), [PROPIEDAD] TEXT(50), "
+             "[CONTROL] TEXT(50), [INDICE] LONG NOT NULL, [TIPOCONTROL] TEXT(20), [FORMATO] TEXT(50), "
+             "[ALINEACION] TEXT(3), PRIMARY KEY ([PANTALLA], [OBJETO], [PROPIEDAD]))",
+             "CREATE TABLE [DEFINICIONES_PAN] ([PANTALLA] TEXT(50), [CONTROL] TEXT(50), [INDICE] LONG, "
+             "[DES_CAS] TEXT(255), [DES_EUS] TEXT(255), [TIPOCONTROL] TEXT(20), "
+             "PRIMARY KEY ([PANTALLA], [CONTROL], [INDICE]))",
+             "CREATE TABLE [INTERFACES_PAN_FORMATOS] ([FORMATO] TEXT(50) PRIMARY KEY, [FORMATO_GENERICO] TEXT(20), "
+             "[SEPARADORES_MILES] TEXT(1), [SIGNO] TEXT(1), [LONGITUD] LONG, [DECIMALES] LONG, "
+             "[CEROS_IZQUIERDA] TEXT(1), [CEROS_DERECHA] TEXT(1), [MAYUSCULAS] TEXT(1), [MOSTRAR_CERO] TEXT(1), "
+             "[PUNTO_COMA] TEXT(1), [CUALQUIER_CARACTER] TEXT(1), [ALFABETICOS] TEXT(1), [DIGITOS] TEXT(1), "
+             "[ESPACIOS] TEXT(1), [OTROS_CARACTERES] TEXT(255), [PROHIBIDOS] TEXT(255))",
+             "INSERT INTO [OBJETOS] VALUES ('PERSONA', 1, 'NIF', 'STR', 0, 0, 0, 'TEXTO', 0, 0, 0)",
+             "INSERT INTO [OBJETOS] VALUES ('PERSONA', 2, 'NOMBRE', 'STR', 0, 0, 0, 'TEXTO', 0, 0, 0)",
+             "INSERT INTO [OBJETOS] VALUES ('PERSONA', 3, 'ACTIVO', 'BOO', 0, 0, 0, 'TEXTO', 0, 0, 0)",
+             // Formats: one that keeps every rule (kind in lower case with blanks), then one defect each.
+             "INSERT INTO [INTERFACES_PAN_FORMATOS] VALUES ('IMPORTE', ' importe ', 'S', 'X', 15, 2, 'N', NULL, "
+             "'N', 'N', 'S', 'N', 'N', 'N', 'N', NULL, NULL)",
+             "INSERT INTO [INTERFACES_PAN_FORMATOS] VALUES ('CEROS', 'CODIGO', 'N', 'N', 9, 0, 'S', 'X', "
+             "'N', 'N', 'N', 'N', 'N', 'N', 'N', NULL, NULL)",
+             "INSERT INTO [INTERFACES_PAN_FORMATOS] VALUES ('NUM', 'NUMERO', 'N', 'N', 9, 0, 'N', 'N', "
+             "'N', 'N', 'S', 'N', 'N', 'N', 'N', NULL, NULL)",
+             "INSERT INTO [INTERFACES_PAN_FORMATOS] VALUES ('TXT', 'TEXTO', 'N', 'N', 0, 0, 'N', 'N', "
+             "'N', 'N', 'N', 'S', 'N', 'S', 'N', NULL, NULL)",
+             "INSERT INTO [INTERFACES_PAN_FORMATOS] VALUES ('TXT2', 'TEXTO', 'N', 'N', 0, 0, 'N', 'N', "
+             "'N', 'N', 'N', 'X', 'N', 'N', 'N', ' - ', NULL)",
+             "INSERT INTO [INTERFACES_PAN_FORMATOS] VALUES ('RARO', 'MONEDA', 'N', 's', 0, 0, 'N', 'N', "
+             "'N', 'N', 'N', 'N', 'N', 'N', 'N', NULL, NULL)",
+             // Bindings of a form screen: the first keeps every rule.
+             "INSERT INTO [INTERFACES_PAN] VALUES ('F_PERSONA', 'PERSONA', 'NIF', 'txtNif', -1, 'TEXTBOX', "
+             "' importe', NULL)",
+             "INSERT INTO [INTERFACES_PAN] VALUES ('F_PERSONA', 'PERSONA', 'NOMBRE', 'txtNombre', -1, 'TextBox', "
+             "'FALTA', NULL)",
+             "INSERT INTO [INTERFACES_PAN] VALUES ('f_persona', 'PERSONA', 'ACTIVO', 'chkActivo', -1, 'CHECK', "
+             "NULL, NULL)",
+             "INSERT INTO [INTERFACES_PAN] VALUES ('F_PERSONA', 'PERSONA', 'APELLIDO', 'txtApellido', -1, 'FRAME', "
+             "NULL, NULL)",
+             // A grid item: by index (2, 3, 10 as numbers) NIF, ACTIVO, NOMBRE, against ORDEN 1, 3, 2.
+             "INSERT INTO [INTERFACES_PAN] VALUES ('PERSONA', 'PERSONA', 'NIF', 'lblCelda', 2, 'LABEL', NULL, NULL)",
+             "INSERT INTO [INTERFACES_PAN] VALUES ('PERSONA', 'PERSONA', 'NOMBRE', 'lblCelda', 10, 'LABEL', NULL, "
+             "NULL)",
+             "INSERT INTO [INTERFACES_PAN] VALUES ('PERSONA', 'PERSONA', 'ACTIVO', 'lblCelda', 3, 'LABEL', NULL, NULL)",
+             "INSERT INTO [DEFINICIONES_PAN] VALUES ('F_PERSONA', 'F_PERSONA', -1, 'Persona', 'Pertsona', 'FORM')",
+             "INSERT INTO [DEFINICIONES_PAN] VALUES ('F_PERSONA', 'txtNif', -1, 'NIF', 'IFZ', 'TEXTBOX')",
+             "INSERT INTO [DEFINICIONES_PAN] VALUES ('F_Persona', 'lblNif', -1, 'NIF', 'IFZ', 'LABEL')",
+         })
+        db->Execute(s);
+    QStringList faltas;
+    for (ReglaBase r : kReglasBase)
+        r(*db, dir.file("MAL.MDB"), faltas);
+    QStringList esperadas = {
+        "INTERFACES_PAN F_PERSONA PERSONA.NOMBRE: el formato 'FALTA' no está en INTERFACES_PAN_FORMATOS",
+        "INTERFACES_PAN F_PERSONA PERSONA.NOMBRE: TIPOCONTROL 'TextBox' no es un control que muestre valores",
+        "INTERFACES_PAN F_PERSONA PERSONA.APELLIDO: TIPOCONTROL 'FRAME' no es un control que muestre valores",
+        "DEFINICIONES_PAN F_PERSONA txtNif(-1): TIPOCONTROL 'TEXTBOX' no es un control con título",
+        "INTERFACES_PAN: la pantalla se escribe 'F_PERSONA' y 'f_persona'",
+        "DEFINICIONES_PAN: la pantalla se escribe 'F_PERSONA' y 'F_Persona'",
+        "INTERFACES_PAN F_PERSONA PERSONA.APELLIDO: la propiedad PERSONA.APELLIDO no está en OBJETOS",
+        "INTERFACES_PAN PERSONA PERSONA.NOMBRE: el control lblCelda(10) no sigue el orden de las propiedades del "
+        "objeto",
+        "INTERFACES_PAN_FORMATOS CEROS: rellena con ceros a la izquierda y a la derecha",
+        "INTERFACES_PAN_FORMATOS NUM: PUNTO_COMA en un formato NUMERO, no IMPORTE",
+        "INTERFACES_PAN_FORMATOS TXT: CUALQUIER_CARACTER con caracteres permitidos",
+        "INTERFACES_PAN_FORMATOS TXT2: CUALQUIER_CARACTER con caracteres permitidos",
+        "INTERFACES_PAN_FORMATOS RARO: SIGNO 's' no es S, X, N ni vacío",
+        "INTERFACES_PAN_FORMATOS RARO: FORMATO_GENERICO 'MONEDA' no es un tipo conocido",
+    };
+    faltas.sort();
+    esperadas.sort();
+    EXPECT_EQ(faltas.join(QLatin1Char('\n')).toStdString(), esperadas.join(QLatin1Char('\n')).toStdString());
+}
+
+TEST(BasesConPantallas, TienenLasTablasDePantallasConIndiceNumerico)
+{
+    dao::DBEngine engine;
+    for (const char* fichero : {"REZIRE12.DOZ", "_DA/DED12.MDB"}) {
+        auto db = engine.OpenDatabase(QDir(testing_support::ProgramDir()).filePath(fichero), false, true);
+        for (const char* t : {"INTERFACES_PAN", "DEFINICIONES_PAN", "INTERFACES_PAN_FORMATOS"})
+            EXPECT_TRUE(db->FindTableDef(t)) << fichero << " " << t;
+        for (const char* t : {"INTERFACES_PAN", "DEFINICIONES_PAN"}) {
+            const auto def = db->FindTableDef(t);
+            ASSERT_TRUE(def) << fichero << " " << t;
+            EXPECT_EQ(def->Fields[def->FieldIndex("INDICE")].Type, dao::dbLong) << fichero << " " << t;
+        }
+        const auto formatos = db->FindTableDef("INTERFACES_PAN_FORMATOS");
+        ASSERT_TRUE(formatos);
+        EXPECT_EQ(formatos->Fields.size(), 17);
+        for (const char* c : {"LONGITUD", "DECIMALES"})
+            EXPECT_EQ(formatos->Fields[formatos->FieldIndex(c)].Type, dao::dbLong) << fichero << " " << c;
+    }
 }
 
 // ---- dates and flags are stored as text --------------------------------------------------------------

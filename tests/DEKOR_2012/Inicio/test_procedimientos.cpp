@@ -272,10 +272,12 @@ TEST_F(ConPantallas, MostrarListaOfAMissingListFailsWithItsBox)
     EXPECT_EQ(pantallas->listaMostrada, -1);
 }
 
-// The screen manager of the program before its screens are loaded: no choice, no control, no focus.
+// The screen manager of the program before its screens are loaded: no choice, no control, no focus;
+// the focus look-up says that the screen is not loaded.
 TEST_F(Globales, TheScreenManagerWithoutScreensChoosesNothing)
 {
     MessageRecorder rec;
+    rec.Expect("", vb::vbOK, QStringLiteral("Obtener Referencia de Control"));
     forms::Form form(QStringLiteral("F_OPERACION"));
     g.objGestorPantallas = std::make_shared<DKLIB_GPAN::clsGestorPantallas>();
     g.colListas = vb::Collection::New();

@@ -1,0 +1,1 @@
+../../Metadatos/DEFINICIONES_PAN.sql

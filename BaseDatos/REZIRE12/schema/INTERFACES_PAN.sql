@@ -1,0 +1,1 @@
+../../Metadatos/INTERFACES_PAN.sql

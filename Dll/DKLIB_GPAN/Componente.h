@@ -1,0 +1,13 @@
+#pragma once
+// The screen manager's identity: the default title of its boxes. The attached-documents build of the
+// manager passes its own.
+#include "vb/MessageService.h"
+
+namespace DKLIB_GPAN {
+
+inline vb::Componente ComponenteGPAN()
+{
+    return vb::Componente::De(QStringLiteral("DKLIB_GPAN"));
+}
+
+} // namespace DKLIB_GPAN

@@ -1,0 +1,45 @@
+#pragma once
+// The captions of one screen's controls in Spanish and Basque, as DEFINICIONES_PAN holds them, put on
+// the form in the user's language. A caption row is six texts by position: screen, control, index,
+// Spanish caption, Basque caption, control type; its captions have their text variables replaced.
+#include "DKLIB_GPAN/Componente.h"
+#include "vb/Collection.h"
+
+#include <QString>
+
+namespace Comun {
+class clsGestorVariables;
+}
+namespace forms {
+class Form;
+}
+
+namespace DKLIB_GPAN {
+
+class clsDefinicionPantalla : public vb::Object {
+public:
+    explicit clsDefinicionPantalla(const vb::Componente& p_Componente = ComponenteGPAN());
+
+    QString strPantalla;
+    vb::Collection Controles; // caption rows, without keys, in CONTROL, INDICE order
+
+    // Appends to p_colDefinicionModificada the row's six values, both captions with their text
+    // variables replaced. A failure shows a box titled "booObtenerDefinicionModificada", the next
+    // value is still appended and the result is False.
+    bool booObtenerDefinicionModificada(const vb::Collection& p_colDefinicion,
+                                        vb::Collection& p_colDefinicionModificada,
+                                        const Comun::clsGestorVariables& p_objGestorVariables);
+
+    // The key of the definition in the screen manager: its screen name.
+    QString strKey() const { return strPantalla; }
+
+    // Centres the form on the screen when asked, then sets the captions in the language ("E" Basque,
+    // anything else Spanish). A failure shows a box titled "Inicializar Pantalla" and the next caption
+    // is still set. True when nothing failed.
+    bool booInicializarPantalla(forms::Form& p_Form, const QString& p_strIdioma, bool p_booCentrar);
+
+private:
+    vb::Componente m_componente;
+};
+
+} // namespace DKLIB_GPAN
