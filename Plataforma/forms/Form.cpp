@@ -2,6 +2,7 @@
 
 #include "forms/Application.h"
 #include "forms/FormErrors.h"
+#include "vb/ErrorTrap.h"
 #include "vb/MessageService.h"
 
 #include <QApplication>
@@ -42,18 +43,9 @@ QString keyOf(const QString& name)
     return name.toCaseFolded();
 }
 
-// An error that escapes an event handler run from the window loop is shown, never thrown through Qt.
-template <class F>
-void guarded(const QString& where, F&& f)
-{
-    try {
-        f();
-    } catch (const vb::RuntimeError& e) {
-        vb::MsgBox(e.Description(), vb::vbCritical, where);
-    } catch (const std::exception& e) {
-        vb::MsgBox(QString::fromLocal8Bit(e.what()), vb::vbCritical, where);
-    }
-}
+// An error that escapes an event handler run from the window loop is shown in a critical box titled
+// with the form's name, never thrown through Qt.
+const vb::ErrorHandler kEventHandler(QString(), vb::vbCritical);
 
 } // namespace
 
@@ -72,7 +64,7 @@ protected:
             return;
         }
         bool done = true;
-        guarded(m_form->Name(), [&] { done = m_form->unload(vbFormControlMenu); });
+        vb::Trap(vb::Componente::De(m_form->Name()), kEventHandler, [&] { done = m_form->unload(vbFormControlMenu); });
         if (done)
             e->accept();
         else
@@ -678,14 +670,14 @@ void Form::onResize()
 {
     if (!m_loaded || WindowState() == vbMinimized)
         return;
-    guarded(m_name, [this] { Form_Resize(); });
+    vb::Trap(vb::Componente::De(m_name), kEventHandler, [this] { Form_Resize(); });
     emit Resized();
 }
 
 void Form::onActivate()
 {
     if (m_loaded)
-        guarded(m_name, [this] { Form_Activate(); });
+        vb::Trap(vb::Componente::De(m_name), kEventHandler, [this] { Form_Activate(); });
 }
 
 // ---- MDIForm ----------------------------------------------------------------------------------

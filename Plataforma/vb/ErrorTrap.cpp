@@ -29,16 +29,18 @@ QString ErrDescription(const std::exception& e)
     return QString::fromLocal8Bit(e.what());
 }
 
-void ReportError(const Componente& component, const ErrorBox& box, const std::exception& e)
+void ReportError(const Componente& component, const ErrorHandler& handler, const std::exception& e)
 {
     try {
         QString text = ErrDescription(e);
-        if (box.Numbered)
+        if (handler.Numbered)
             text = QStringLiteral("[%1]:%2").arg(static_cast<int16_t>(ErrNumber(e))).arg(text);
-        component.MsgBox(text, box.Style, box.Title);
+        component.MsgBox(text, handler.Style, handler.Title);
     } catch (...) {
-        // A failing report changes nothing.
+        // A failing box changes nothing.
     }
+    if (handler.Then)
+        handler.Then(e);
 }
 
 } // namespace vb

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <exception>
+#include <functional>
 #include <type_traits>
 #include <utility>
 
@@ -18,44 +19,48 @@ namespace vb {
 int ErrNumber(const std::exception& e);
 QString ErrDescription(const std::exception& e);
 
-// The box a procedure's handler shows.
-struct ErrorBox {
-    ErrorBox(QString title = {}, int style = vbInformation, bool numbered = false)
-        : Title(std::move(title)), Style(style), Numbered(numbered)
+// What a procedure's error handler does: the box it shows and, after it, what else it does with
+// the failure (its own error code, a clean-up).
+struct ErrorHandler {
+    ErrorHandler(QString title = {}, int style = vbInformation, bool numbered = false,
+                 std::function<void(const std::exception&)> then = {})
+        : Title(std::move(title)), Style(style), Numbered(numbered), Then(std::move(then))
     {
     }
-    ErrorBox(const char* title) : ErrorBox(QString::fromUtf8(title)) {}
+    ErrorHandler(const char* title) : ErrorHandler(QString::fromUtf8(title)) {}
 
     QString Title; // the procedure's title; "" shows the component's
     int Style;     // vbInformation unless the procedure shows another
     bool Numbered; // "[number]:description" (the number as a 16-bit integer) instead of the description
+    std::function<void(const std::exception&)> Then;
 };
 
-// Shows the box of a trapped failure. A failure of the box itself is swallowed: reporting never raises.
-void ReportError(const Componente& component, const ErrorBox& box, const std::exception& e);
+// Shows the box of a trapped failure, then runs the handler's Then. A failure of the box itself is
+// swallowed: reporting never raises.
+void ReportError(const Componente& component, const ErrorHandler& handler, const std::exception& e);
 
 // Runs body(): true when it ran to its end, false once what it raised has been reported.
 template <class Body>
-bool Trap(const Componente& component, const ErrorBox& box, Body&& body)
+bool Trap(const Componente& component, const ErrorHandler& handler, Body&& body)
 {
     try {
         std::forward<Body>(body)();
         return true;
     } catch (const std::exception& e) {
-        ReportError(component, box, e);
+        ReportError(component, handler, e);
         return false;
     }
 }
 
 // Runs body() and answers its value, or `failed` once what it raised has been reported.
 template <class Body>
-std::invoke_result_t<Body&> Trap(const Componente& component, const ErrorBox& box,
+std::invoke_result_t<Body&> Trap(const Componente& component, const ErrorHandler& handler,
                                  std::type_identity_t<std::invoke_result_t<Body&>> failed, Body&& body)
 {
     try {
         return body();
     } catch (const std::exception& e) {
-        ReportError(component, box, e);
+        ReportError(component, handler, e);
         return failed;
     }
 }

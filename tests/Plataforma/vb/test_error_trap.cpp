@@ -88,7 +88,7 @@ TEST(ErrorTrap, UntitledProcedureShowsTheComponentsTitle)
 {
     MessageRecorder rec;
     rec.Expect(QStringLiteral("El subíndice está fuera del intervalo"), vb::vbOK, QStringLiteral("DKLIB_PRUEBA"));
-    EXPECT_FALSE(vb::Trap(kComponente, vb::ErrorBox(), [] { vb::Raise(vb::errSubscript); }));
+    EXPECT_FALSE(vb::Trap(kComponente, vb::ErrorHandler(), [] { vb::Raise(vb::errSubscript); }));
 }
 
 TEST(ErrorTrap, BoxOfItsOwnStyleAndNumberedText)
@@ -97,7 +97,7 @@ TEST(ErrorTrap, BoxOfItsOwnStyleAndNumberedText)
     rec.Expect(QStringLiteral("[13]:No coinciden los tipos"), vb::vbOK, QStringLiteral("clsValFecha.strValor"))
         .Expect(QStringLiteral("[51]:sin formato"), vb::vbOK, QStringLiteral("clsValFecha.strValor"))
         .Expect(QStringLiteral("[-31072]:fuera de rango"), vb::vbOK, QStringLiteral("clsValFecha.strValor"));
-    const vb::ErrorBox caja(QStringLiteral("clsValFecha.strValor"), 10, true);
+    const vb::ErrorHandler caja(QStringLiteral("clsValFecha.strValor"), 10, true);
     EXPECT_FALSE(vb::Trap(kComponente, caja, [] { vb::Raise(vb::errTypeMismatch); }));
     EXPECT_FALSE(vb::Trap(kComponente, caja, [] { throw std::invalid_argument("sin formato"); }));
     // The number is shown as a 16-bit integer.
@@ -115,4 +115,21 @@ TEST(ErrorTrap, FailingReportRaisesNothing)
     };
     ServicioRoto servicio;
     EXPECT_EQ(vb::Trap(kComponente, "Guardar", false, []() -> bool { vb::Raise(vb::errOverflow); }), false);
+}
+
+TEST(ErrorTrap, HandlerActsOnTheFailureAfterItsBox)
+{
+    MessageRecorder rec;
+    rec.Expect(QStringLiteral("Desbordamiento"), vb::vbOK, QStringLiteral("Sumar"));
+    int numero = 0;
+    int cajasAntes = -1;
+    const vb::ErrorHandler manejador(QStringLiteral("Sumar"), vb::vbInformation, false, [&](const std::exception& e) {
+        numero = vb::ErrNumber(e);
+        cajasAntes = rec.Count();
+    });
+    EXPECT_FALSE(vb::Trap(kComponente, manejador, [] { vb::Raise(vb::errOverflow); }));
+    EXPECT_EQ(numero, vb::errOverflow);
+    EXPECT_EQ(cajasAntes, 1) << "the box comes first";
+    EXPECT_TRUE(vb::Trap(kComponente, manejador, [] {}));
+    EXPECT_EQ(rec.Count(), 1);
 }
