@@ -1,8 +1,8 @@
 #include "DKLIB_GSQL/clsConexionCampo.h"
 
 #include "Comun/FCC.h"
-#include "DKLIB_GSQL/Warnings.h"
 #include "vb/Conversions.h"
+#include "vb/ErrorTrap.h"
 
 #include <QRegularExpression>
 
@@ -50,14 +50,12 @@ QString clsConexionCampo::strValorBAS(const vb::Collection& p_Valores,
                                       const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos) const
 {
     QVariant valor;
-    try {
+    vb::Trap(m_componente, QStringLiteral("strValorBAS"), [&] {
         const vb::CollectionPtr instancia = vb::ToCollection(p_Valores.Item(m_strObjeto));
         if (!instancia)
             vb::Raise(vb::errObjectRequired);
         valor = instancia->Item(m_strPropiedad);
-    } catch (const std::exception& e) {
-        Avisos::Informar(e, QStringLiteral("strValorBAS"));
-    }
+    });
     const int32_t numero = p_GestorObjetos.lngNumero(m_strObjeto, m_strPropiedad);
     const QString texto = FCC::strMEM_BAS(valor, numero, m_componente);
     if (texto.isEmpty())
@@ -78,24 +76,21 @@ QString clsConexionCampo::strValorBAS(const vb::Collection& p_Valores,
 bool clsConexionCampo::booCargarPropiedades(const QString& p_strConexion, const QString& p_strTabla,
                                             const vb::Collection& p_col)
 {
-    try {
+    return vb::Trap(m_componente, QStringLiteral("Cargar Propiedades"), false, [&] {
         m_strNombre = Normalizado(p_col.ItemText(1));
         m_booClave = Normalizado(p_col.ItemText(2)) == QLatin1String("S");
         m_strObjeto = Normalizado(p_col.ItemText(3));
         m_strPropiedad = Normalizado(p_col.ItemText(4));
         m_strTipo = Normalizado(p_col.ItemText(5));
         if (m_strTipo != kTXT && m_strTipo != kNUM && m_strTipo != kFEC) {
-            Avisos::Informar(QStringLiteral("Tipo de campo de conexión incorrecto: ") + p_strConexion +
-                                 QLatin1Char(',') + p_strTabla + QLatin1Char(',') + m_strNombre +
-                                 QStringLiteral(" de tipo '") + m_strTipo + QLatin1Char('\''),
-                             QStringLiteral("Carga de Campo"));
+            m_componente.MsgBox(QStringLiteral("Tipo de campo de conexión incorrecto: ") + p_strConexion +
+                                    QLatin1Char(',') + p_strTabla + QLatin1Char(',') + m_strNombre +
+                                    QStringLiteral(" de tipo '") + m_strTipo + QLatin1Char('\''),
+                                vb::vbInformation, QStringLiteral("Carga de Campo"));
             return false;
         }
         return true;
-    } catch (const std::exception& e) {
-        Avisos::Informar(e, QStringLiteral("Cargar Propiedades"));
-        return false;
-    }
+    });
 }
 
 } // namespace DKLIB_GSQL

@@ -1,8 +1,8 @@
 #include "DKLIB_GSQL/clsConexionTabla.h"
 
 #include "Comun/FCC.h"
-#include "DKLIB_GSQL/Warnings.h"
 #include "vb/Conversions.h"
+#include "vb/ErrorTrap.h"
 
 namespace DKLIB_GSQL {
 
@@ -58,34 +58,32 @@ QString clsConexionTabla::strNombreCampoBas(const QString& p_strObjeto, const QS
 bool clsConexionTabla::booCargarTabla(const QString& p_strConexion, const QString& p_strTabla, vb::Collection& p_Datos)
 {
     bool correcto = true;
-    try {
-        colCampos.Clear();
-        m_strConexion = p_strConexion;
-        m_strNombre = p_strTabla;
-        while (p_Datos.Count() > 0 && correcto) {
-            const vb::CollectionPtr fila = p_Datos.ItemCollection(1);
-            p_Datos.Remove(1);
-            if (!fila)
-                vb::Raise(vb::errObjectRequired);
-            auto campo = std::make_shared<clsConexionCampo>(m_componente);
-            if (campo->booCargarPropiedades(m_strConexion, m_strNombre, *fila))
-                colCampos.Add(vb::ToVariant(vb::ObjectPtr(campo)), campo->strNombre());
-            else
-                correcto = false;
-        }
-    } catch (const std::exception& e) {
-        Avisos::Informar(e, QStringLiteral("Cargar Tabla"));
+    if (!vb::Trap(m_componente, QStringLiteral("Cargar Tabla"), [&] {
+            colCampos.Clear();
+            m_strConexion = p_strConexion;
+            m_strNombre = p_strTabla;
+            while (p_Datos.Count() > 0 && correcto) {
+                const vb::CollectionPtr fila = p_Datos.ItemCollection(1);
+                p_Datos.Remove(1);
+                if (!fila)
+                    vb::Raise(vb::errObjectRequired);
+                auto campo = std::make_shared<clsConexionCampo>(m_componente);
+                if (campo->booCargarPropiedades(m_strConexion, m_strNombre, *fila))
+                    colCampos.Add(vb::ToVariant(vb::ObjectPtr(campo)), campo->strNombre());
+                else
+                    correcto = false;
+            }
+        }))
         correcto = false;
-    }
     return correcto;
 }
 
 bool clsConexionTabla::booClaveSinValor(const clsConexionCampo& p_Campo, const QString& p_strTitulo) const
 {
-    Avisos::Informar(QStringLiteral("No se genera la sentencia: el campo clave ") + p_Campo.strNombreSQL() +
-                         QStringLiteral(" de la tabla ") + strNombreSQL() + QStringLiteral(" (conexión ") +
-                         m_strConexion + QStringLiteral(") no tiene valor."),
-                     p_strTitulo);
+    m_componente.MsgBox(QStringLiteral("No se genera la sentencia: el campo clave ") + p_Campo.strNombreSQL() +
+                            QStringLiteral(" de la tabla ") + strNombreSQL() + QStringLiteral(" (conexión ") +
+                            m_strConexion + QStringLiteral(") no tiene valor."),
+                        vb::vbInformation, p_strTitulo);
     return true;
 }
 
@@ -93,7 +91,7 @@ bool clsConexionTabla::booGenerarINSERT(const vb::Collection& p_Datos,
                                         const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos, QString& p_strSQL) const
 {
     p_strSQL.clear();
-    try {
+    return vb::Trap(m_componente, QStringLiteral("Generar Insert"), false, [&] {
         QString columnas, valores;
         for (int i = 1; i <= colCampos.Count(); ++i) {
             const CampoPtr c = Campo(i);
@@ -103,10 +101,7 @@ bool clsConexionTabla::booGenerarINSERT(const vb::Collection& p_Datos,
         p_strSQL = QStringLiteral("INSERT INTO ") + strNombreSQL() + QStringLiteral(" (") + columnas +
                    QStringLiteral(") VALUES (") + valores + QLatin1Char(')');
         return true;
-    } catch (const std::exception& e) {
-        Avisos::Informar(e, QStringLiteral("Generar Insert"));
-        return false;
-    }
+    });
 }
 
 bool clsConexionTabla::booGenerarUPDATE(const vb::Collection& p_Datos,
@@ -114,7 +109,7 @@ bool clsConexionTabla::booGenerarUPDATE(const vb::Collection& p_Datos,
 {
     const QString titulo = QStringLiteral("Generar Update");
     p_strSQL.clear();
-    try {
+    return vb::Trap(m_componente, titulo, false, [&] {
         QString asignaciones, condicion, paresClave;
         CampoPtr claveSinValor;
         for (int i = 1; i <= colCampos.Count(); ++i) {
@@ -138,17 +133,14 @@ bool clsConexionTabla::booGenerarUPDATE(const vb::Collection& p_Datos,
         p_strSQL = QStringLiteral("UPDATE ") + strNombreSQL() + QStringLiteral(" SET ") + asignaciones +
                    QStringLiteral(" WHERE ") + condicion;
         return true;
-    } catch (const std::exception& e) {
-        Avisos::Informar(e, titulo);
-        return false;
-    }
+    });
 }
 
 bool clsConexionTabla::booGenerarSELECT(const vb::Collection& p_Datos,
                                         const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos, QString& p_strSQL) const
 {
     p_strSQL.clear();
-    try {
+    return vb::Trap(m_componente, QStringLiteral("Generar Select"), false, [&] {
         QString columnas, condicion;
         for (int i = 1; i <= colCampos.Count(); ++i) {
             const CampoPtr c = Campo(i);
@@ -160,10 +152,7 @@ bool clsConexionTabla::booGenerarSELECT(const vb::Collection& p_Datos,
         p_strSQL = QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM ") + strNombreSQL() +
                    QStringLiteral(" WHERE ") + condicion;
         return true;
-    } catch (const std::exception& e) {
-        Avisos::Informar(e, QStringLiteral("Generar Select"));
-        return false;
-    }
+    });
 }
 
 bool clsConexionTabla::booGenerarDELETE(const vb::Collection& p_Datos,
@@ -171,7 +160,7 @@ bool clsConexionTabla::booGenerarDELETE(const vb::Collection& p_Datos,
 {
     const QString titulo = QStringLiteral("Generar Delete");
     p_strSQL.clear();
-    try {
+    return vb::Trap(m_componente, titulo, false, [&] {
         QString condicion;
         CampoPtr claveSinValor;
         for (int i = 1; i <= colCampos.Count(); ++i) {
@@ -187,10 +176,7 @@ bool clsConexionTabla::booGenerarDELETE(const vb::Collection& p_Datos,
             return false;
         p_strSQL = QStringLiteral("DELETE FROM ") + strNombreSQL() + QStringLiteral(" WHERE ") + condicion;
         return true;
-    } catch (const std::exception& e) {
-        Avisos::Informar(e, titulo);
-        return false;
-    }
+    });
 }
 
 bool clsConexionTabla::booGenerarCONSULTA(const vb::Collection& p_Valores, const vb::Collection& p_CamposOrden,
@@ -198,7 +184,7 @@ bool clsConexionTabla::booGenerarCONSULTA(const vb::Collection& p_Valores, const
                                           const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos, QString& p_strSQL) const
 {
     p_strSQL.clear();
-    try {
+    const bool correcto = vb::Trap(m_componente, QStringLiteral("Generar CONSULTA"), false, [&] {
         QString columnas;
         for (int i = 1; i <= colCampos.Count(); ++i)
             columnas = strConcatenar(columnas, Campo(i)->strNombreSQL(), QStringLiteral(", "));
@@ -245,11 +231,10 @@ bool clsConexionTabla::booGenerarCONSULTA(const vb::Collection& p_Valores, const
             sql += QStringLiteral(" ORDER BY ") + orden;
         p_strSQL = vb::Trim(sql);
         return true;
-    } catch (const std::exception& e) {
-        Avisos::Informar(e, QStringLiteral("Generar CONSULTA"));
+    });
+    if (!correcto)
         p_strSQL.clear();
-        return false;
-    }
+    return correcto;
 }
 
 bool clsConexionTabla::booBAS_MEM(const vb::Collection& p_BAS, vb::Collection& p_MEM,
@@ -257,50 +242,46 @@ bool clsConexionTabla::booBAS_MEM(const vb::Collection& p_BAS, vb::Collection& p
 {
     bool correcto = true;
     for (int i = 1; i <= colCampos.Count(); ++i) {
-        try {
-            const CampoPtr c = Campo(i);
-            // A row shorter than the table: the columns without an item keep their values.
-            QString texto;
-            try {
-                texto = p_BAS.ItemText(i);
-            } catch (const std::exception& e) {
-                Avisos::Informar(e, kBAS_MEM);
-                correcto = false;
-                continue;
-            }
-            const QString tipo = vb::UCase(vb::Trim(p_GestorObjetos.strTipoMemoria(c->strObjeto(), c->strPropiedad())));
-            const int32_t numero = p_GestorObjetos.lngNumero(c->strObjeto(), c->strPropiedad());
-            QVariant valor;
-            if (tipo == QLatin1String("CUR")) {
-                valor = QVariant::fromValue(FCC::curBAS_MEM(texto, numero));
-            } else if (tipo == QLatin1String("LNG")) {
-                valor = QVariant(qint32(FCC::lngBAS_MEM(texto, numero)));
-            } else if (tipo == QLatin1String("BOO")) {
-                valor = QVariant(FCC::booBAS_MEM(texto));
-            } else if (tipo == QLatin1String("STR")) {
-                valor = QVariant(FCC::strStringBAS_MEM(texto, numero, c->strTipo()));
-            } else {
-                Avisos::Informar(QStringLiteral("Error en el tipo de la propiedad '") + c->strPropiedad() +
-                                     QStringLiteral("' del objeto '") + c->strObjeto() +
-                                     QStringLiteral("', el tipo '") + tipo + QStringLiteral("' no es tratable."),
-                                 QStringLiteral("Gestor de Conexiones SQL"));
-                valor = QVariant(QString());
-            }
-            const vb::CollectionPtr instancia = vb::ToCollection(p_MEM.Item(c->strObjeto()));
-            if (!instancia)
-                vb::Raise(vb::errObjectRequired);
-            p_GestorObjetos.AsignarValor(c->strObjeto(), c->strPropiedad(), valor, *instancia);
-        } catch (const std::exception& e) {
-            Avisos::Informar(e, kBAS_MEM);
+        if (!vb::Trap(m_componente, kBAS_MEM, [&] {
+                const CampoPtr c = Campo(i);
+                // A row shorter than the table: the columns without an item keep their values.
+                QString texto;
+                if (!vb::Trap(m_componente, kBAS_MEM, [&] { texto = p_BAS.ItemText(i); })) {
+                    correcto = false;
+                    return;
+                }
+                const QString tipo =
+                    vb::UCase(vb::Trim(p_GestorObjetos.strTipoMemoria(c->strObjeto(), c->strPropiedad())));
+                const int32_t numero = p_GestorObjetos.lngNumero(c->strObjeto(), c->strPropiedad());
+                QVariant valor;
+                if (tipo == QLatin1String("CUR")) {
+                    valor = QVariant::fromValue(FCC::curBAS_MEM(texto, numero));
+                } else if (tipo == QLatin1String("LNG")) {
+                    valor = QVariant(qint32(FCC::lngBAS_MEM(texto, numero)));
+                } else if (tipo == QLatin1String("BOO")) {
+                    valor = QVariant(FCC::booBAS_MEM(texto));
+                } else if (tipo == QLatin1String("STR")) {
+                    valor = QVariant(FCC::strStringBAS_MEM(texto, numero, c->strTipo()));
+                } else {
+                    m_componente.MsgBox(QStringLiteral("Error en el tipo de la propiedad '") + c->strPropiedad() +
+                                            QStringLiteral("' del objeto '") + c->strObjeto() +
+                                            QStringLiteral("', el tipo '") + tipo + QStringLiteral("' no es tratable."),
+                                        vb::vbInformation, QStringLiteral("Gestor de Conexiones SQL"));
+                    valor = QVariant(QString());
+                }
+                const vb::CollectionPtr instancia = vb::ToCollection(p_MEM.Item(c->strObjeto()));
+                if (!instancia)
+                    vb::Raise(vb::errObjectRequired);
+                p_GestorObjetos.AsignarValor(c->strObjeto(), c->strPropiedad(), valor, *instancia);
+            }))
             correcto = false;
-        }
     }
     return correcto;
 }
 
 void clsConexionTabla::DiseñoBaseDatos(vb::Collection& p_Lista) const
 {
-    try {
+    vb::Trap(m_componente, QStringLiteral("Diseño Base Datos"), [&] {
         vb::CollectionPtr campos = vb::Collection::New();
         for (int i = 1; i <= colCampos.Count(); ++i)
             campos->Add(Campo(i)->strNombreSQL());
@@ -308,9 +289,7 @@ void clsConexionTabla::DiseñoBaseDatos(vb::Collection& p_Lista) const
         entrada->Add(strNombreSQL(), QStringLiteral("TABLA"));
         entrada->Add(vb::ToVariant(campos), QStringLiteral("CAMPOS"));
         p_Lista.Add(vb::ToVariant(entrada));
-    } catch (const std::exception& e) {
-        Avisos::Informar(e, QStringLiteral("Diseño Base Datos"));
-    }
+    });
 }
 
 } // namespace DKLIB_GSQL
