@@ -13,7 +13,6 @@ namespace {
 const QString kTXT = QStringLiteral("TXT");
 const QString kNUM = QStringLiteral("NUM");
 const QString kFEC = QStringLiteral("FEC");
-const QString kNULL = QStringLiteral("NULL");
 
 QString Normalizado(const QString& s)
 {

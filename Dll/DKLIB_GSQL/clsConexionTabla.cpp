@@ -8,7 +8,6 @@ namespace DKLIB_GSQL {
 
 namespace {
 
-const QString kNULL = QStringLiteral("NULL");
 const QString kBAS_MEM = QStringLiteral("BAS->MEM");
 
 // "C=V": a column and its literal, as conditions and assignments write them.

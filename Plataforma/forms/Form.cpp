@@ -38,11 +38,6 @@ MDIForm*& mainMdi()
     return mdi;
 }
 
-QString keyOf(const QString& name)
-{
-    return name.toCaseFolded();
-}
-
 // An error that escapes an event handler run from the window loop is shown in a critical box titled
 // with the form's name, never thrown through Qt.
 const vb::ErrorHandler kEventHandler(QString(), vb::vbCritical);
@@ -204,29 +199,29 @@ Control* Form::FindControl(const QString& name) const
 
 Control* Form::FindControl(const QString& name, int index) const
 {
-    QString key = keyOf(name);
+    QString key = NameKey(name);
     int wanted = index < 0 ? -1 : index;
     for (Control* c : m_controls)
-        if (c->Index() == wanted && keyOf(c->Name()) == key)
+        if (c->Index() == wanted && NameKey(c->Name()) == key)
             return c;
     return nullptr;
 }
 
 bool Form::IsControlArray(const QString& name) const
 {
-    QString key = keyOf(name);
+    QString key = NameKey(name);
     for (Control* c : m_controls)
-        if (c->IsArrayElement() && keyOf(c->Name()) == key)
+        if (c->IsArrayElement() && NameKey(c->Name()) == key)
             return true;
     return false;
 }
 
 QList<Control*> Form::ControlArray(const QString& name) const
 {
-    QString key = keyOf(name);
+    QString key = NameKey(name);
     QList<Control*> list;
     for (Control* c : m_controls)
-        if (c->IsArrayElement() && keyOf(c->Name()) == key)
+        if (c->IsArrayElement() && NameKey(c->Name()) == key)
             list.append(c);
     std::stable_sort(list.begin(), list.end(), [](Control* a, Control* b) { return a->Index() < b->Index(); });
     return list;
