@@ -2,6 +2,7 @@
 
 #include "Comun/VUV_STR.h"
 #include "vb/Conversions.h"
+#include "vb/ErrorTrap.h"
 #include "vb/MessageService.h"
 #include "vb/RuntimeError.h"
 #include "win/Folders.h"
@@ -16,9 +17,10 @@ namespace {
 const QString kModulo = QStringLiteral("Funciones generales de ficheros");
 constexpr int kBufferCarpeta = 255;
 
-void MostrarError(const vb::RuntimeError& e, const char* procedimiento)
+// The title of a procedure's boxes: the module and the procedure.
+QString Titulo(const char* procedimiento)
 {
-    vb::MsgBox(e.Description(), vb::vbInformation, kModulo + QLatin1Char(':') + QLatin1String(procedimiento));
+    return kModulo + QLatin1Char(':') + QLatin1String(procedimiento);
 }
 
 bool EsSeparador(QChar c)
@@ -47,36 +49,28 @@ QString CarpetaEnBuffer(const QString& carpeta)
 QString strExtraerRuta(const QString& ruta, bool sinBarras)
 {
     QString resultado;
-    try {
+    vb::Trap(vb::Componente(), Titulo("strExtraerRuta"), [&] {
         const QString r = vb::Trim(ruta);
         const int p = UltimoSeparador(r);
         if (p > 0)
             resultado = vb::Trim(vb::Left(r, p));
         if (sinBarras)
             resultado = strQuitarBarrasExtremos(resultado);
-    } catch (const vb::RuntimeError& e) {
-        MostrarError(e, "strExtraerRuta");
-    }
+    });
     return resultado;
 }
 
 QString strComponerRuta(const QString& carpeta, const QString& fichero)
 {
-    QString resultado;
-    try {
-        QString c = vb::Trim(carpeta);
-        QString f = vb::Trim(fichero);
-        if (c.isEmpty())
-            return f;
-        if (!EsSeparador(c.back()))
-            c += QLatin1Char('/');
-        if (!f.isEmpty() && EsSeparador(f.front()))
-            f = vb::LTrim(f.mid(1));
-        resultado = c + f;
-    } catch (const vb::RuntimeError& e) {
-        MostrarError(e, "strComponerRuta");
-    }
-    return resultado;
+    QString c = vb::Trim(carpeta);
+    QString f = vb::Trim(fichero);
+    if (c.isEmpty())
+        return f;
+    if (!EsSeparador(c.back()))
+        c += QLatin1Char('/');
+    if (!f.isEmpty() && EsSeparador(f.front()))
+        f = vb::LTrim(f.mid(1));
+    return c + f;
 }
 
 bool booExisteFichero(const QString& ruta)
