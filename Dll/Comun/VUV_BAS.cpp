@@ -5,6 +5,7 @@
 #include "dao/Constants.h"
 #include "dao/Recordset.h"
 #include "vb/Conversions.h"
+#include "vb/ErrorTrap.h"
 #include "vb/MessageService.h"
 #include "vb/RuntimeError.h"
 
@@ -52,46 +53,46 @@ bool booConsultaDAO(const dao::DatabasePtr& db, vb::Collection& filas, const QSt
     VUV_COL::VaciarColeccion(filas);
 
     dao::RecordsetPtr rs;
-    try {
-        if (!db)
-            vb::Raise(vb::errObjectRequired);
-        const int opciones = desplazable ? 0 : (dao::dbReadOnly | dao::dbForwardOnly);
-        rs = valores.isEmpty() ? db->OpenRecordset(sql, dao::dbOpenSnapshot, opciones)
-                               : db->OpenRecordset(sql, valores, dao::dbOpenSnapshot, opciones);
-        if (!rs)
-            return false;
-        QStringList nombres;
-        for (const dao::Field& f : rs->Fields())
-            nombres << vb::Trim(vb::UCase(f.Name));
-        int32_t leidas = 0;
-        while (!rs->Eof()) {
-            ++leidas;
-            auto fila = vb::Collection::New();
-            for (int i = 0; i < nombres.size(); ++i) {
-                const QString texto = TextoDe(rs->Value(i));
-                if (nombreValor) {
-                    auto par = vb::Collection::New();
-                    par->Add(nombres[i], QStringLiteral("NOMBRE"));
-                    par->Add(texto, QStringLiteral("VALOR"));
-                    fila->Add(vb::ToVariant(par), nombres[i]);
-                } else {
-                    fila->Add(texto, nombres[i]);
-                }
+    if (!vb::Trap(vb::Componente(), kTituloConsulta, [&] {
+            if (!db)
+                vb::Raise(vb::errObjectRequired);
+            const int opciones = desplazable ? 0 : (dao::dbReadOnly | dao::dbForwardOnly);
+            rs = valores.isEmpty() ? db->OpenRecordset(sql, dao::dbOpenSnapshot, opciones)
+                                   : db->OpenRecordset(sql, valores, dao::dbOpenSnapshot, opciones);
+            if (!rs) {
+                correcto = false;
+                return;
             }
-            QString clave;
-            if (!campos.IsEmpty())
-                clave = ClaveDeFila(*fila, campos);
-            else if (clavesNumeradas)
-                clave = QStringLiteral("K_") + QString::number(leidas);
-            filas.Add(vb::ToVariant(fila), clave);
-            if (limite > 0 && leidas == limite)
-                break;
-            rs->MoveNext();
-        }
-    } catch (const vb::RuntimeError& e) {
-        vb::MsgBox(e.Description(), vb::vbInformation, kTituloConsulta);
+            QStringList nombres;
+            for (const dao::Field& f : rs->Fields())
+                nombres << vb::Trim(vb::UCase(f.Name));
+            int32_t leidas = 0;
+            while (!rs->Eof()) {
+                ++leidas;
+                auto fila = vb::Collection::New();
+                for (int i = 0; i < nombres.size(); ++i) {
+                    const QString texto = TextoDe(rs->Value(i));
+                    if (nombreValor) {
+                        auto par = vb::Collection::New();
+                        par->Add(nombres[i], QStringLiteral("NOMBRE"));
+                        par->Add(texto, QStringLiteral("VALOR"));
+                        fila->Add(vb::ToVariant(par), nombres[i]);
+                    } else {
+                        fila->Add(texto, nombres[i]);
+                    }
+                }
+                QString clave;
+                if (!campos.IsEmpty())
+                    clave = ClaveDeFila(*fila, campos);
+                else if (clavesNumeradas)
+                    clave = QStringLiteral("K_") + QString::number(leidas);
+                filas.Add(vb::ToVariant(fila), clave);
+                if (limite > 0 && leidas == limite)
+                    break;
+                rs->MoveNext();
+            }
+        }))
         correcto = false;
-    }
     if (rs) {
         try {
             rs->Close();
