@@ -6,6 +6,7 @@
 // put in place only when every statement and row went in.
 #include "BaseDatos/FilasTexto.h"
 #include "dao/Dao.h"
+#include "vb/Currency.h"
 
 #include <QDate>
 #include <QDir>
@@ -97,7 +98,12 @@ QVariant valor(const basedatos::Celda& celda, const dao::Field& campo, int linea
             mal();
         return n;
     }
-    case dao::dbCurrency:
+    case dao::dbCurrency: {
+        vb::Currency c;
+        if (!vb::Currency::FromText(t, c))
+            mal();
+        return QVariant::fromValue(c);
+    }
     case dao::dbDouble:
     case dao::dbSingle: {
         bool ok = false;

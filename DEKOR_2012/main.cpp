@@ -7,6 +7,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("DEKOR_2012"));
+    QApplication::setApplicationVersion(QStringLiteral(DEKOR_VERSION));
     DEKOR_MAIN::Main();
     const int rc = app.exec();
     DEKOR_MAIN::End();

@@ -5,5 +5,6 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("DKPRN"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(DEKOR_VERSION));
     return 0;
 }

@@ -1,6 +1,21 @@
 #pragma once
-// Start-up of the main program.
+// Start-up of the main program, and the procedures that the record classes, the data-entry forms
+// and the services of the program share: message texts, names and postal codes put in form, the
+// load of a record from a named connection, the error displays. Each reports its own failures in a
+// box titled after it and returns normally.
+#include "DKDOC_GOBJ/clsgestorObjetos.h"
+#include "DKLIB_GERR/clsListaErrores.h"
+#include "DKLIB_GSQL/clsGestorConexSQL.h"
+#include "vb/Collection.h"
+
+#include <QString>
+#include <cstdint>
+
 class QMainWindow;
+
+namespace forms {
+class Form;
+}
 
 namespace DEKOR_MAIN {
 
@@ -12,5 +27,65 @@ QMainWindow* Mdi();
 
 // Closes and releases the main window; before the application object goes.
 void End();
+
+// The text of the message of the group and number in the language, from the global message manager;
+// "" after a failure.
+QString strTextoMensaje(const QString& p_strGrupo, int32_t p_lngNumero, const QString& p_strIdioma);
+
+// The name trimmed and upper-cased. When the tax identifier is valid, runs of blanks become one
+// and, for a natural person, every "," and "." becomes a blank first.
+QString strNormalizarNombre(const QString& p_strNombre, QString& p_strNIF);
+
+// The postal code trimmed and completed to five characters: one character d gives "0d000", two or
+// three are filled with "0" on the right, four get "0" in front, five stay. More than five are
+// refused with a box and give "".
+QString strFormatearCodigoPostal(const QString& p_strCodigoPostal);
+
+// Loads the record (instances keyed by object name) from the user database through the named
+// connection: its SELECT, then the first row found copied into the instances. False when the
+// statement cannot be made or run, when no row is found, or when the copy fails.
+bool booBAS_MEM_Objeto(const QString& p_strConexion, vb::Collection& p_Registro,
+                       DKLIB_GSQL::clsGestorConexSQL& p_GestorConexSQL, DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos);
+
+// True when table PERSONAS of the user database holds the tax identifier (compared whole).
+bool booExistePersona(const QString& p_strNIF);
+
+// Whether a database may serve as the previous exercise's: every one is accepted.
+bool booEsBdAnterior(QString& p_strRutaBD);
+
+// The number of records a list of rectifications gives: one each, and one more for each whose
+// declared and rectified VAT number, key, country or name differ. 0 after a failure.
+int32_t lngNumRegistros2Rectificaciones(vb::Collection& p_colRectificaciones);
+
+// Shows the code list of that name as a pick list. A choice goes into the text box bound to the
+// object's property on the screen (the code when p_booMostrarCodigo, else the description in
+// capitals; its strCodigo the code), which gets the focus, and the description in capitals comes
+// back in p_strDescripcion; without a choice the focus goes back to that box and it is "".
+bool MostrarLista(const QString& p_strLista, forms::Form& p_Form, const QString& p_strInterfaz,
+                  const QString& p_strObjeto, const QString& p_strPropiedad, const QString& p_strTitulo,
+                  const QString& p_strIdioma, QString& p_strDescripcion, bool& p_booMostrarCodigo);
+
+// Shows the rows one after another: a message row ("MSG", text) as an information box, an error
+// row (COD, OBJ, CMP1, CMP2, CMP3, TIP) with its text from the code list ERRORES; a grave one as an
+// information box, any other as a Yes/No question whose No clears p_booContinuar and stops. An error
+// row naming CMP1 stops the rows and puts the focus on that property's control, unless p_booNoEnfocar.
+void MostrarErrorLista(vb::Collection& p_colErrores, QString& p_strIdioma, forms::Form& p_Form, QString& p_strInterfaz,
+                       bool& p_booNoEnfocar, bool& p_booContinuar);
+
+// Shows the first grave error of the list (exclamation icon) and gives back its object name; the
+// field of the error, when it has a definition, comes back in p_strCampo. Nothing without one.
+void MostrarPrimerError(DKLIB_GERR::clsListaErrores& p_ListaErrores, const QString& p_strIdioma,
+                        const QString& p_strTitulo, QString& p_strCampo, QString& p_strObjeto);
+
+// Moves the grave errors of the list, first in order first, into rows of p_colFilas: each a
+// collection of the error's text, the field's description and the field's value in the language,
+// those that are not empty. The warnings and messages stay in the list.
+bool booObtenerColeccion(DKLIB_GERR::clsListaErrores& p_ListaErrores, const QString& p_strIdioma,
+                         vb::Collection& p_colFilas);
+
+// Position (from 1) of the first record of the list with that object, field name and code; -1 when
+// there is none.
+int16_t intPosicionError(DKLIB_GERR::clsListaErrores& p_ListaErrores, const QString& p_strObjeto,
+                         const QString& p_strCampo, int32_t p_lngCodigo);
 
 } // namespace DEKOR_MAIN

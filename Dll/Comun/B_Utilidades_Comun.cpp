@@ -139,4 +139,10 @@ bool booLanzarProceso(const QString& comando, bool esperar, int32_t estiloVentan
     return true;
 }
 
+QString strEscribirINI(const QString& fichero, const QString& seccion, const QString& clave, const QString& valor)
+{
+    win::WriteProfileString(fichero, seccion, clave, valor);
+    return QString();
+}
+
 } // namespace B_Utilidades_Comun

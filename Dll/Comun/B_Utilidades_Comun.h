@@ -37,4 +37,8 @@ void EscribirINI(const QString& carpeta, const QString& fichero, const QString& 
 // their own windows as they are.
 bool booLanzarProceso(const QString& comando, bool esperar, int32_t estiloVentana = 1);
 
+// Writes the value under the key of the section of the INI file given by its path; whether the
+// write succeeded is not looked at, and the result is always "".
+QString strEscribirINI(const QString& fichero, const QString& seccion, const QString& clave, const QString& valor);
+
 } // namespace B_Utilidades_Comun

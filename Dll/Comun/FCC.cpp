@@ -244,9 +244,15 @@ QString strCurrencyMEM_PAN(vb::Currency p_curImporte, bool p_booMiles, int p_int
     return resultado;
 }
 
-vb::Currency curPAN_MEM(const QString& p_strTexto, int p_intDecimales)
+namespace {
+vb::Currency FormarCurrency(const QString& p_strSigno, const QString& p_strEntero, const QString& p_strDecimal,
+                            bool& p_booDesbordado);
+} // namespace
+
+std::optional<vb::Currency> curPAN_MEM(const QString& p_strTexto, int p_intDecimales)
 {
     vb::Currency importe;
+    bool desbordado = false;
     vb::Trap(vb::Componente(), QStringLiteral("PAN->MEM (currency)"), [&] {
         const QString texto = vb::Trim(p_strTexto);
         if (texto.isEmpty()) {
@@ -255,9 +261,13 @@ vb::Currency curPAN_MEM(const QString& p_strTexto, int p_intDecimales)
         }
         QString signo, entero, decimal;
         SepararNumero(texto, strSeparadorDecimal(), signo, entero, decimal, 4);
-        importe = curFormarCurrency(signo, entero, decimal);
-        importe = curRedondear(importe, p_intDecimales);
+        // A part too large would leave another amount (the decimals alone): no amount at all instead.
+        importe = FormarCurrency(signo, entero, decimal, desbordado);
+        if (!desbordado)
+            importe = curRedondear(importe, p_intDecimales);
     });
+    if (desbordado)
+        return std::nullopt;
     return importe;
 }
 
@@ -337,17 +347,24 @@ vb::Currency curRedondear(vb::Currency p_curImporte, int p_intDecimales)
                     [&] { return vb::RoundHalfAwayFromZero(p_curImporte, AcotarDecimales(p_intDecimales)); });
 }
 
-vb::Currency curFormarCurrency(const QString& p_strSigno, const QString& p_strEntero, const QString& p_strDecimal)
+namespace {
+
+// curFormarCurrency, telling in p_booDesbordado whether a part was too large for a currency value.
+vb::Currency FormarCurrency(const QString& p_strSigno, const QString& p_strEntero, const QString& p_strDecimal,
+                            bool& p_booDesbordado)
 {
+    p_booDesbordado = false;
     // Each part is read on its own: a failure leaves that part at 0 and the next step goes on.
-    auto paso = [](auto&& accion) {
+    auto paso = [&p_booDesbordado](auto&& accion) {
         try {
             accion();
         } catch (const vb::RuntimeError& e) {
-            if (e.Number() == vb::errOverflow)
+            if (e.Number() == vb::errOverflow) {
+                p_booDesbordado = true;
                 vb::MsgBox(QStringLiteral("Importe demasiado grande"), vb::vbInformation, QString());
-            else
+            } else {
                 vb::ReportError(vb::Componente(), QStringLiteral("Formar Currency"), e);
+            }
         }
     };
     const QString signo = vb::Trim(p_strSigno);
@@ -375,6 +392,14 @@ vb::Currency curFormarCurrency(const QString& p_strSigno, const QString& p_strEn
     return resultado;
 }
 
+} // namespace
+
+vb::Currency curFormarCurrency(const QString& p_strSigno, const QString& p_strEntero, const QString& p_strDecimal)
+{
+    bool desbordado = false;
+    return FormarCurrency(p_strSigno, p_strEntero, p_strDecimal, desbordado);
+}
+
 // ---- Database form <-> memory ------------------------------------------------------------------
 
 bool booBAS_MEM(const QString& p_strTexto)
@@ -384,9 +409,9 @@ bool booBAS_MEM(const QString& p_strTexto)
     });
 }
 
-vb::Currency curBAS_MEM(const QString& p_strTexto, int32_t p_lngDecimales)
+std::optional<vb::Currency> curBAS_MEM(const QString& p_strTexto, int32_t p_lngDecimales)
 {
-    vb::Currency importe;
+    std::optional<vb::Currency> importe = vb::Currency();
     vb::Trap(vb::Componente(), QStringLiteral("(currency) BAS -> MEM"), [&] {
         QString texto = vb::UCase(vb::Trim(p_strTexto));
         if (texto.isEmpty()) {
@@ -688,10 +713,13 @@ QVariant varPAN_MEM(QString& p_strTexto, const QString& p_strTipoMemoria, int32_
         if (tipo == QStringLiteral("CUR")) {
             if (p_booPuntoComa)
                 p_strTexto = strPuntoAComa(p_strTexto);
-            vb::Currency importe = curPAN_MEM(p_strTexto, p_lngDecimales);
-            if (!p_booSigno && importe < vb::Currency())
-                importe = vb::Currency();
-            valor = QVariant::fromValue(importe);
+            // An amount too large gives no value: the caller keeps what it had.
+            if (const std::optional<vb::Currency> leido = curPAN_MEM(p_strTexto, p_lngDecimales)) {
+                vb::Currency importe = *leido;
+                if (!p_booSigno && importe < vb::Currency())
+                    importe = vb::Currency();
+                valor = QVariant::fromValue(importe);
+            }
         } else if (tipo == QStringLiteral("LNG")) {
             int32_t numero = lngPAN_MEM(SinSeparadoresMiles(p_strTexto));
             if (!p_booSigno && numero < 0)
@@ -727,7 +755,7 @@ QString strFIC_MEM(const QString& p_strTexto)
     return vb::Trim(p_strTexto);
 }
 
-vb::Currency curFIC_MEM(const QString& p_strTexto, int p_intDecimales)
+std::optional<vb::Currency> curFIC_MEM(const QString& p_strTexto, int p_intDecimales)
 {
     QString texto = p_strTexto;
     texto.replace(u'.', u',');

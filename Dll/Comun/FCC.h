@@ -13,6 +13,7 @@
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <optional>
 
 namespace FCC {
 
@@ -47,9 +48,10 @@ QString strCurrencyMEM_PAN(vb::Currency p_curImporte, bool p_booMiles, int p_int
                            bool p_booMostrarCero = false);
 
 // Screen text to amount: a leading sign, the digits before the decimal separator and at most four
-// after it (every other character skipped), rounded to the decimals (0..4). "" gives 0.
+// after it (every other character skipped), rounded to the decimals (0..4). "" gives 0. An amount
+// too large for a currency value gives none (after "Importe demasiado grande"), never another one.
 // Box "PAN->MEM (currency)".
-vb::Currency curPAN_MEM(const QString& p_strTexto, int p_intDecimales);
+std::optional<vb::Currency> curPAN_MEM(const QString& p_strTexto, int p_intDecimales);
 
 // "12.5" -> "12,5": a text without "," and with exactly one "." gets that "." as ",".
 QString strPuntoAComa(const QString& p_strTexto);
@@ -78,8 +80,8 @@ vb::Currency curFormarCurrency(const QString& p_strSigno, const QString& p_strEn
 // True when the trimmed text is "S" in any case. Box "(boolean) BAS -> MEM".
 bool booBAS_MEM(const QString& p_strTexto);
 // Database amount ("." as decimal point; of several points the last one) to currency, rounded to the
-// decimals (0..4). Box "(currency) BAS -> MEM".
-vb::Currency curBAS_MEM(const QString& p_strTexto, int32_t p_lngDecimales);
+// decimals (0..4); none for an amount too large, as curPAN_MEM. Box "(currency) BAS -> MEM".
+std::optional<vb::Currency> curBAS_MEM(const QString& p_strTexto, int32_t p_lngDecimales);
 // Amount to database text: "." as decimal point, exactly the decimals (0..4), no grouping, "" for 0.
 // Box "MEM->BAS (currency)".
 QString strCurrencyMEM_BAS(vb::Currency p_curImporte, int32_t p_lngDecimales);
@@ -150,7 +152,8 @@ QString strMEM_PAN(const QVariant& p_varValor, int32_t p_lngLongitud, int32_t p_
                    bool p_booCerosDER, const vb::Componente& p_Componente);
 // Screen text to memory value by memory type ("CUR", "LNG", "STR", "BOO"; trimmed, any case). The
 // caller's text receives the trimmed text (and, for "CUR" with the point-as-comma flag, the text with
-// its point made a comma). Without the sign flag a negative number becomes 0. An unknown type shows
+// its point made a comma). Without the sign flag a negative number becomes 0. An amount too large
+// gives no value (an invalid variant), so that the caller keeps the one it had. An unknown type shows
 // "Variable de tipo no tratable '<type>'" titled with the component's title and gives the text.
 // Box "PAN->MEM".
 QVariant varPAN_MEM(QString& p_strTexto, const QString& p_strTipoMemoria, int32_t p_lngLongitud, int32_t p_lngDecimales,
@@ -167,7 +170,7 @@ int32_t lngFIC_MEM(const QString& p_strTexto);
 // The text trimmed.
 QString strFIC_MEM(const QString& p_strTexto);
 // Every "." made "," and then read as curPAN_MEM does: "123.45" with 2 decimals is 123.45.
-vb::Currency curFIC_MEM(const QString& p_strTexto, int p_intDecimales);
+std::optional<vb::Currency> curFIC_MEM(const QString& p_strTexto, int p_intDecimales);
 
 // ---- Paths -----------------------------------------------------------------------------------
 

@@ -45,15 +45,15 @@ bool booConsultaDAO(const dao::DatabasePtr& db, vb::Collection& filas, const QSt
                     const QVariantList& valores)
 {
     bool correcto = true;
-    vb::Collection campos;
-    VUV_STR::DescomponerCadena(camposClave, QStringLiteral(","), campos, 0, true, false);
-    for (int i = campos.Count(); i >= 1; --i)
-        if (campos.ItemText(i).isEmpty())
-            campos.Remove(i);
-    VUV_COL::VaciarColeccion(filas);
-
     dao::RecordsetPtr rs;
     if (!vb::Trap(vb::Componente(), kTituloConsulta, [&] {
+            vb::Collection campos;
+            VUV_STR::DescomponerCadena(camposClave, QStringLiteral(","), campos, 0, true, false);
+            for (int i = campos.Count(); i >= 1; --i)
+                if (campos.ItemText(i).isEmpty())
+                    campos.Remove(i);
+            VUV_COL::VaciarColeccion(filas);
+
             if (!db)
                 vb::Raise(vb::errObjectRequired);
             const int opciones = desplazable ? 0 : (dao::dbReadOnly | dao::dbForwardOnly);
@@ -96,7 +96,7 @@ bool booConsultaDAO(const dao::DatabasePtr& db, vb::Collection& filas, const QSt
     if (rs) {
         try {
             rs->Close();
-        } catch (const vb::RuntimeError&) {
+        } catch (const std::exception&) {
         }
     }
     return correcto;
@@ -107,10 +107,12 @@ vb::CollectionPtr colConsultaDAO(const dao::DatabasePtr& db, const QString& sql,
                                  bool clavesNumeradas, const QVariantList& valores)
 {
     Q_UNUSED(reservado);
-    auto filas = vb::Collection::New();
-    if (!booConsultaDAO(db, *filas, sql, limite, camposClave, nombreValor, desplazable, clavesNumeradas, valores))
-        return nullptr;
-    return filas;
+    return vb::Trap(vb::Componente(), "colConsultaDAO", vb::CollectionPtr(), [&]() -> vb::CollectionPtr {
+        auto filas = vb::Collection::New();
+        if (!booConsultaDAO(db, *filas, sql, limite, camposClave, nombreValor, desplazable, clavesNumeradas, valores))
+            return nullptr;
+        return filas;
+    });
 }
 
 bool booExisteTabla(const dao::DatabasePtr& p_Dtb, const QString& p_strTabla)
@@ -119,9 +121,22 @@ bool booExisteTabla(const dao::DatabasePtr& p_Dtb, const QString& p_strTabla)
         return false;
     try {
         return p_Dtb->FindTableDef(p_strTabla).has_value();
-    } catch (const vb::RuntimeError&) {
+    } catch (const std::exception&) {
         return false;
     }
+}
+
+bool booConfirmarSinInstalacionAnterior()
+{
+    return vb::MsgBox(QStringLiteral("No se ha encontrado la instalación del programa del ejercicio anterior.\r\n"
+                                     "¿Desea intentar recuperar datos del Ejercicio anterior de todas formas?"),
+                      vb::vbYesNo | vb::vbQuestion, QStringLiteral("Ostelmark")) == vb::vbYes;
+}
+
+void MostrarBdNoCorresponde()
+{
+    vb::MsgBox(QStringLiteral("La base de datos escogida no corresponde al programa del ejercicio anterior"),
+               vb::vbInformation, QStringLiteral("Ostelmark"));
 }
 
 } // namespace VUV_BAS

@@ -40,4 +40,11 @@ vb::CollectionPtr colConsultaDAO(const dao::DatabasePtr& db, const QString& sql,
 // false otherwise, silently.
 bool booExisteTabla(const dao::DatabasePtr& p_Dtb, const QString& p_strTabla);
 
+// Asks whether to try to recover the previous exercise's data although its installation was not
+// found; true for Yes.
+bool booConfirmarSinInstalacionAnterior();
+
+// Says that the database chosen is not the previous exercise program's.
+void MostrarBdNoCorresponde();
+
 } // namespace VUV_BAS

@@ -15,4 +15,10 @@ void VaciarColeccion(vb::Collection& coleccion);
 // held. The collection is left as it was; nothing is shown.
 bool booExisteClave(const QString& clave, const vb::Collection& coleccion);
 
+// Replaces the item under the key, which keeps its position, with the new text: a placeholder under
+// "*#@_" + key + "_#*" goes before it, the item goes, the new text goes in under the key before the
+// placeholder, and the placeholder goes. The key is used as given. A key that is not held makes
+// each of those four steps fail with its box, and the collection stays as it was.
+void SustituirElementoConClave(vb::Collection& coleccion, const QString& clave, const QString& nuevo);
+
 } // namespace VUV_COL

@@ -1,5 +1,6 @@
 #include "Comun/VUV_FIC.h"
 
+#include "Comun/VUV_COL.h"
 #include "Comun/VUV_STR.h"
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
@@ -7,8 +8,13 @@
 #include "vb/RuntimeError.h"
 #include "win/Folders.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QStringList>
+#include <filesystem>
+#include <system_error>
 
 namespace VUV_FIC {
 
@@ -42,6 +48,17 @@ QString CarpetaEnBuffer(const QString& carpeta)
     if (carpeta.isEmpty() || carpeta.size() >= kBufferCarpeta)
         return QString();
     return vb::Trim(carpeta);
+}
+
+// The names of the entries of a folder that a directory search gives: those not hidden, by name
+// without regard to case.
+QStringList Entradas(const QString& carpeta, QDir::Filters tipo, const QString& patron = QString())
+{
+    QDir dir(win::NativePath(carpeta));
+    QStringList filtros;
+    if (!patron.isEmpty() && patron != QLatin1String("*.*"))
+        filtros << patron;
+    return dir.entryList(filtros, tipo | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
 }
 
 } // namespace
@@ -112,6 +129,160 @@ QString strQuitarBarrasExtremos(const QString& ruta)
     if (EsSeparador(r.back()))
         r[r.size() - 1] = QLatin1Char(' ');
     return vb::Trim(r);
+}
+
+QString strNombreFicheroTemporal(const QString& prefijo)
+{
+    QString p = vb::Trim(vb::UCase(prefijo));
+    if (p.isEmpty())
+        p = QStringLiteral("_$$");
+    // Without a temporary folder the name would fall in the current folder.
+    const QString carpeta = strDirectorioTemporal();
+    const QString ruta = carpeta.isEmpty() ? QString() : win::TempFileName(carpeta, p, 0);
+    if (ruta.isEmpty())
+        vb::MsgBox(QStringLiteral("No se pudo crear un fichero temporal en la carpeta temporal '") + carpeta +
+                       QStringLiteral("'."),
+                   vb::vbInformation, QCoreApplication::applicationName());
+    return ruta;
+}
+
+QString strRutaCorta(const QString& ruta)
+{
+    return CarpetaEnBuffer(win::ShortPathName(ruta));
+}
+
+QString strDirectorioTemporal()
+{
+    return CarpetaEnBuffer(win::TempFolder());
+}
+
+QString strExtraerNombreFichero(const QString& ruta)
+{
+    const QString r = vb::Trim(ruta);
+    const int p = UltimoSeparador(r);
+    return p == 0 ? r : vb::Trim(r.mid(p));
+}
+
+QString strExtraerExtension(const QString& fichero)
+{
+    const QString nombre = strExtraerNombreFichero(vb::Trim(fichero));
+    const int p = VUV_STR::strBurcarCaracterDesdeElFinal(nombre, QStringLiteral("."));
+    return p > 0 && p < nombre.size() ? nombre.mid(p) : QString();
+}
+
+bool booCopiarFichero(const QString& origen, const QString& destino)
+{
+    std::error_code error;
+    std::filesystem::copy_file(win::NativePath(origen).toStdString(), win::NativePath(destino).toStdString(),
+                               std::filesystem::copy_options::overwrite_existing, error);
+    if (!error)
+        return true;
+    vb::MsgBox(QStringLiteral("Origen: ") + origen + QStringLiteral("\r\nDestino: ") + destino +
+                   QStringLiteral("\r\nError: ") + QString::fromStdString(error.message()),
+               vb::vbInformation, kModulo + QStringLiteral(":booCopiarFichero"));
+    return false;
+}
+
+void CrearDirectorio(const QString& carpeta)
+{
+    booCrearDirectorio(carpeta);
+}
+
+bool booObtenerListaCarpetas(const QString& carpeta, vb::Collection& lista, int32_t& maximo)
+{
+    return vb::Trap(vb::Componente(), Titulo("Obtener lista carpetas"), false, [&] {
+        VUV_COL::VaciarColeccion(lista);
+        for (const QString& nombre : Entradas(carpeta, QDir::Dirs)) {
+            lista.Add(nombre);
+            if (maximo > 0 && lista.Count() >= maximo)
+                break;
+        }
+        return true;
+    });
+}
+
+bool booObtenerListaArchivos(const QString& carpeta, const QString& patron, vb::Collection& lista, bool recursivo,
+                             int32_t maximo, bool vaciarPrimero)
+{
+    bool correcto = true;
+    if (!vb::Trap(vb::Componente(), Titulo("Obtener lista archivos"), [&] {
+            QString filtro = vb::Trim(patron);
+            if (filtro.isEmpty())
+                filtro = QStringLiteral("*.*");
+            if (recursivo) {
+                vb::Collection subcarpetas;
+                int32_t sinMaximo = 0;
+                if (booObtenerListaCarpetas(carpeta, subcarpetas, sinMaximo))
+                    for (const QVariant& nombre : subcarpetas)
+                        if (!booObtenerListaArchivos(strComponerRuta(carpeta, nombre.toString()), filtro, lista, true,
+                                                     maximo, true))
+                            correcto = false;
+            } else if (vaciarPrimero) {
+                VUV_COL::VaciarColeccion(lista);
+            }
+            // A list that the sub-folders filled up takes no more: the maximum holds for the whole list.
+            for (const QString& nombre : Entradas(carpeta, QDir::Files, filtro)) {
+                if (maximo > 0 && lista.Count() >= maximo)
+                    break;
+                lista.Add(recursivo ? strComponerRuta(carpeta, nombre) : nombre);
+            }
+        }))
+        correcto = false;
+    return correcto;
+}
+
+bool booCarpetaVacia(const QString& carpeta)
+{
+    vb::Collection ficheros;
+    if (!booObtenerListaArchivos(carpeta, QStringLiteral("*.*"), ficheros, false, 1, true) || ficheros.Count() > 0)
+        return false;
+    vb::Collection carpetas;
+    int32_t maximo = 1;
+    return booObtenerListaCarpetas(carpeta, carpetas, maximo) && carpetas.Count() == 0;
+}
+
+bool booBorrarFichero(const QString& ruta)
+{
+    const QString r = vb::Trim(ruta);
+    if (r.isEmpty())
+        return true;
+    const QFileInfo fi(win::NativePath(r));
+    if (fi.isDir() && !fi.isSymLink())
+        return false;
+    booQuitarAtributos(r);
+    return QFile::remove(win::NativePath(r));
+}
+
+bool booQuitarAtributos(const QString& ruta)
+{
+    const QFileInfo fi(win::NativePath(ruta));
+    if (fi.isSymLink())
+        return true;
+    return win::SetReadOnly(ruta, false);
+}
+
+bool booBorrarDirectorio(const QString& ruta)
+{
+    return !ruta.isEmpty() && QDir().rmdir(win::NativePath(ruta));
+}
+
+bool booCrearRuta(const QString& ruta)
+{
+    QString r = ruta;
+    if (!vb::Trim(r).isEmpty() && !EsSeparador(r.back()))
+        r += QLatin1Char('/');
+    for (int i = 0; i < r.size(); ++i) {
+        if (!EsSeparador(r.at(i)))
+            continue;
+        const QString prefijo = r.left(i);
+        // The root ("/" starts an absolute path here) and the starts of a share are passed over.
+        if (prefijo.isEmpty() || prefijo == QLatin1String("\\\\") || prefijo == QLatin1String("\\") ||
+            prefijo == QLatin1String("/") || prefijo == QLatin1String("//"))
+            continue;
+        if (!booExisteDirectorio(prefijo) && !booCrearDirectorio(prefijo))
+            return false;
+    }
+    return true;
 }
 
 } // namespace VUV_FIC

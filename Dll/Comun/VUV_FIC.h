@@ -2,7 +2,10 @@
 // File and folder helpers shared by the deliverables ("Funciones generales de ficheros").
 // Paths are texts whose folder separator is "/" or "\" (the program's procedures write either);
 // results keep the separators and the letter case they were given. Trimming removes blanks only.
+#include "vb/Collection.h"
+
 #include <QString>
+#include <cstdint>
 
 namespace VUV_FIC {
 
@@ -32,5 +35,64 @@ bool booCrearDirectorio(const QString& ruta);
 // The path without one leading "\" and one trailing separator, trimmed. A leading "/" stays: it
 // is the root of the file system here, and dropping it would turn the path into a relative one.
 QString strQuitarBarrasExtremos(const QString& ruta);
+
+// ---- Temporary files, names and copies -----------------------------------------------------------
+
+// A new, empty, private file in the temporary folder whose name starts with the first three
+// characters of the prefix, trimmed and upper-cased ("_$$" for a blank prefix); its full path.
+// "" when it cannot be created, after a box titled with the program's name.
+QString strNombreFicheroTemporal(const QString& prefijo);
+// The short form of the path: the path itself, trimmed; "" when it does not fit 255 characters.
+QString strRutaCorta(const QString& ruta);
+// The temporary folder, trimmed and ending in "/"; "" when there is none or it is 255 characters
+// or more. Its case is kept.
+QString strDirectorioTemporal();
+
+// The part after the last separator of the trimmed path, trimmed: the whole path without one, ""
+// for a path that ends with one.
+QString strExtraerNombreFichero(const QString& ruta);
+// The characters after the last "." of the file name; "" without one or when it ends the name.
+QString strExtraerExtension(const QString& fichero);
+
+// Copies the file over the destination (an existing one is replaced). False after an information
+// box naming origin, destination and the failure.
+bool booCopiarFichero(const QString& origen, const QString& destino);
+
+// ---- Folders ---------------------------------------------------------------------------------
+
+// Creates the one folder; every failure (it exists, its parent is missing) is ignored.
+void CrearDirectorio(const QString& carpeta);
+
+// Empties the list and adds the names of the folder's sub-folders (not their paths), by name; names
+// beginning with "." are hidden and skipped. A maximum above 0 stops the list at that many. A
+// folder that does not exist lists nothing. False after a box when the listing fails.
+bool booObtenerListaCarpetas(const QString& carpeta, vb::Collection& lista, int32_t& maximo);
+
+// Adds the files of the folder that match the pattern ("*.*", the blank pattern, is every file;
+// case is not looked at), by name; hidden files (names beginning with ".") and folders are not
+// listed. Not recursive: the bare names, the list emptied first when asked. Recursive: the full
+// paths, those of the sub-folders first (depth first, by name), then the folder's own; the list is
+// never emptied. A maximum above 0 stops the listing when the list holds that many.
+// False after a box when a listing fails; a sub-folder that fails leaves the others listed.
+bool booObtenerListaArchivos(const QString& carpeta, const QString& patron, vb::Collection& lista, bool recursivo,
+                             int32_t maximo, bool vaciarPrimero);
+
+// True when the folder holds no file that is listed and no sub-folder; a folder that does not exist
+// counts as empty. Nothing is shown.
+bool booCarpetaVacia(const QString& carpeta);
+
+// ---- Deletions and paths -----------------------------------------------------------------------
+
+// Deletes the file at the trimmed path, a read-only one too; a symbolic link is deleted, not its
+// target. True for a blank path. False, silently, when it cannot be deleted.
+bool booBorrarFichero(const QString& ruta);
+// Gives the file's owner write permission back. A symbolic link is left as it is, and so is its
+// target. False, silently, when the file does not exist or its mode cannot be changed.
+bool booQuitarAtributos(const QString& ruta);
+// Removes the empty folder. False, silently, otherwise.
+bool booBorrarDirectorio(const QString& ruta);
+// Creates every missing folder of the path, from the top. True when all exist at the end and for a
+// blank path; false, silently, at the first that can be neither found nor created.
+bool booCrearRuta(const QString& ruta);
 
 } // namespace VUV_FIC

@@ -1,6 +1,11 @@
 #include "Comun/VUV_FINI.h"
 
+#include "Comun/VUV_FIC.h"
 #include "vb/Conversions.h"
+#include "vb/ErrorTrap.h"
+#include "vb/MessageService.h"
+#include "vb/RuntimeError.h"
+#include "win/Folders.h"
 #include "win/ProfileIni.h"
 
 namespace VUV_FINI {
@@ -18,6 +23,35 @@ QString strLeerValorINI(const QString& ficheroIni, const QString& seccion, const
 void GrabarValorINI(const QString& ficheroIni, const QString& seccion, const QString& clave, const QString& valor)
 {
     win::WriteProfileString(ficheroIni, seccion, clave, valor);
+}
+
+QString strCarpetaDatosPrograma(const QString& clave, const QString& ficheroIni)
+{
+    QString carpeta;
+    vb::Trap(vb::Componente(), QStringLiteral("Carpeta Red"), [&] {
+        const QString tzk = VUV_FIC::strComponerRuta(VUV_FIC::strDirectorioWindows(), QStringLiteral("TZK.INI"));
+        const QString programa = strLeerValorINI(tzk, QStringLiteral("PROGRAMAS DE AYUDA"), clave, QString());
+        if (vb::Trim(programa).isEmpty())
+            return;
+        const QString carpetaPrograma = VUV_FIC::strExtraerRuta(programa);
+        const QString ini = VUV_FIC::strComponerRuta(carpetaPrograma, ficheroIni);
+        const QString tipo =
+            strLeerValorINI(ini, QStringLiteral("Instalacion"), QStringLiteral("TipoInstalacion"), QString());
+        carpeta = vb::Trim(vb::UCase(tipo)) == QLatin1String("RED")
+                      ? strLeerValorINI(ini, QStringLiteral("Instalacion"), QStringLiteral("CarpetaRed"), QString())
+                      : carpetaPrograma;
+    });
+    return carpeta;
+}
+
+void GrabarMarcaOrigenPrograma(const QString& ficheroIni)
+{
+    vb::Trap(vb::Componente(), QStringLiteral("GrabarMarcaOrigenPrograma"), [&] {
+        const QString instal = VUV_FIC::strComponerRuta(win::ProgramFolder(), QStringLiteral("Instal.ini"));
+        GrabarValorINI(
+            ficheroIni, QStringLiteral("Parametros"), QStringLiteral("TIPO_ORIGEN"),
+            strLeerValorINI(instal, QStringLiteral("Opciones"), QStringLiteral("TIPO_ORIGEN"), QStringLiteral("I")));
+    });
 }
 
 } // namespace VUV_FINI

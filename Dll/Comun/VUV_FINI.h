@@ -14,4 +14,15 @@ QString strLeerValorINI(const QString& ficheroIni, const QString& seccion, const
 // other line as it was. The write's own outcome is not reported.
 void GrabarValorINI(const QString& ficheroIni, const QString& seccion, const QString& clave, const QString& valor);
 
+// The data folder of a program registered under the key in section "PROGRAMAS DE AYUDA" of TZK.INI
+// of the Windows folder (its value the path of the program's executable): the network folder
+// ("CarpetaRed" of section "Instalacion" of the program's INI file, named by `ficheroIni`, in its
+// folder) when that file's "TipoInstalacion" is "RED" in any case, else the program's folder with
+// its final separator. "" for a key that is not registered.
+QString strCarpetaDatosPrograma(const QString& clave, const QString& ficheroIni);
+
+// Copies "TIPO_ORIGEN" of section "Opciones" of Instal.ini in the program folder ("I" when missing)
+// into "TIPO_ORIGEN" of section "Parametros" of the INI file.
+void GrabarMarcaOrigenPrograma(const QString& ficheroIni);
+
 } // namespace VUV_FINI

@@ -124,4 +124,12 @@ int32_t strBurcarCaracterDesdeElFinal(const QString& texto, const QString& carac
     return int32_t(texto.lastIndexOf(caracter[0]) + 1);
 }
 
+bool booTodoDigitos(const QString& texto)
+{
+    for (QChar c : texto)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
 } // namespace VUV_STR

@@ -41,4 +41,7 @@ QString strJustificarTexto(const QString& texto, int16_t alineacion, int32_t anc
 // or when the text or the character is empty.
 int32_t strBurcarCaracterDesdeElFinal(const QString& texto, const QString& caracter);
 
+// True when every character of the text is a decimal digit "0" to "9"; an empty text gives true.
+bool booTodoDigitos(const QString& texto);
+
 } // namespace VUV_STR

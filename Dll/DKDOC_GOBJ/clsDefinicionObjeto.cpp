@@ -196,7 +196,8 @@ QVariant clsDefinicionObjeto::varValorDefecto(const QString& p_strPropiedad) con
         if (tipo == kCUR) {
             resultado = QVariant::fromValue(vb::Currency());
             if (!texto.isEmpty())
-                resultado = QVariant::fromValue(FCC::curBAS_MEM(texto, intDecimales(p_strPropiedad)));
+                resultado =
+                    QVariant::fromValue(FCC::curBAS_MEM(texto, intDecimales(p_strPropiedad)).value_or(vb::Currency()));
         } else if (tipo == kLNG) {
             resultado = QVariant(qint32(0));
             if (!texto.isEmpty())

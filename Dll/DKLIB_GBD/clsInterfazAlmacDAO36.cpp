@@ -4,7 +4,29 @@
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
 
+#include <QRegularExpression>
+
 namespace DKLIB_GBD {
+
+namespace {
+
+// A number condition's value as the statement writes it: a plain number (blanks around it dropped,
+// an optional leading sign, digits and at most one decimal point or comma, written as a point).
+// Anything else raises a type mismatch: it would reach the statement as SQL.
+QString NumeroCondicion(const QString& p_strValor)
+{
+    static const QRegularExpression numero(QStringLiteral("^[+-]?([0-9]+[.,]?[0-9]*|[.,][0-9]+)$"));
+    QString valor = vb::Trim(p_strValor);
+    if (!numero.match(valor).hasMatch())
+        vb::Raise(vb::errTypeMismatch,
+                  QStringLiteral("El valor '") + p_strValor +
+                      QStringLiteral("' de una condición numérica no es un número."),
+                  QString());
+    valor.replace(u',', u'.');
+    return valor;
+}
+
+} // namespace
 
 clsInterfazAlmacDAO36::clsInterfazAlmacDAO36(const vb::Componente& componente)
     : m_componente(componente), objSGBD(std::make_unique<clsSGBD>(componente)),
@@ -101,7 +123,9 @@ QString clsInterfazAlmacDAO36::strConstruirWhere(const vb::Collection& p_Opcione
             QString valor = vb::CStr(opcion->Item(QStringLiteral("VALOR")));
             if (tipo != QLatin1String("NUMERICO"))
                 valor = u'\'' + valor.replace(u'\'', QStringLiteral("''")) + u'\'';
-            condiciones << u'[' + campo + QStringLiteral("]=") + valor;
+            else
+                valor = NumeroCondicion(valor);
+            condiciones << clsSGBD::strEntreCorchetes(campo) + u'=' + valor;
         }
         return condiciones.join(QStringLiteral(" AND "));
     });
@@ -136,8 +160,10 @@ bool clsInterfazAlmacDAO36::booObtenerDatosQuery(const QString& p_strNombreQuery
                                                  const vb::Collection& p_colParametrosQuery,
                                                  vb::Collection& p_colResultado)
 {
-    if (!objSGBD)
+    if (!objSGBD) {
+        p_colResultado.Clear();
         return false;
+    }
     return objSGBD->booObtenerDatosQuery(Dtb, p_strNombreQuery, p_colParametrosQuery, p_colResultado);
 }
 

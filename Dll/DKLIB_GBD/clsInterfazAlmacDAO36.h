@@ -65,7 +65,9 @@ public:
     const vb::Componente& Componente() const { return m_componente; }
 
     // The condition text of booRecuperarDatos: "[CAMPO]='VALOR' AND [CAMPO]=VALOR", texts between
-    // quotes with inner quotes doubled. p_booError is set when it cannot be built (after its box).
+    // quotes with inner quotes doubled, numbers (TIPO "NUMERICO") bare. A number that is not a plain
+    // number (a sign, digits, one decimal point or comma, written as a point) or a name holding "]"
+    // cannot be built. p_booError is set when it cannot be built (after its box).
     QString strConstruirWhere(const vb::Collection& p_Opciones, bool& p_booError) const;
 
 private:

@@ -66,6 +66,16 @@ QString clsSGBD::strTextoValor(const QVariant& p_varValor)
 
 // ---- Statements ------------------------------------------------------------------------------
 
+QString clsSGBD::strEntreCorchetes(const QString& p_strNombre)
+{
+    if (p_strNombre.contains(u']'))
+        vb::Raise(vb::errInvalidCall,
+                  QStringLiteral("El nombre '") + p_strNombre +
+                      QStringLiteral("' no puede escribirse entre corchetes."),
+                  QString());
+    return u'[' + p_strNombre + u']';
+}
+
 QString clsSGBD::strListaCampos(const vb::Collection& p_Campos, bool& p_booError) const
 {
     const vb::ErrorHandler manejador(QStringLiteral("Lista Campos"), vb::vbInformation, false,
@@ -73,7 +83,7 @@ QString clsSGBD::strListaCampos(const vb::Collection& p_Campos, bool& p_booError
     return vb::Trap(m_componente, manejador, QString(), [&] {
         QStringList nombres;
         for (const QVariant& campo : p_Campos)
-            nombres << u'[' + vb::CStr(campo) + u']';
+            nombres << strEntreCorchetes(vb::CStr(campo));
         return nombres.join(u',');
     });
 }
@@ -184,6 +194,7 @@ bool clsSGBD::booObtenerDatosQuery(const dao::DatabasePtr& p_Dtb, const QString&
 {
     dao::QueryDefPtr consulta;
     dao::RecordsetPtr rst;
+    p_colResultado.Clear();
     const vb::ErrorHandler manejador(QStringLiteral("booObtenerDatosQuery"), vb::vbInformation, false,
                                      [&](const std::exception&) {
                                          if (rst)
@@ -194,7 +205,6 @@ bool clsSGBD::booObtenerDatosQuery(const dao::DatabasePtr& p_Dtb, const QString&
     return vb::Trap(m_componente, manejador, false, [&] {
         ExigirBaseDatos(p_Dtb);
         consulta = p_Dtb->QueryDef(p_strNombreQuery);
-        p_colResultado.Clear();
         for (const QVariant& v : p_colParametros) {
             const vb::CollectionPtr parametro = vb::ToCollection(v);
             if (!parametro)

@@ -33,7 +33,8 @@ public:
                            const QString& p_strSQL);
 
     // "SELECT DISTINCT [A],[B] FROM [T] WHERE ... ORDER BY [A]", stripped; the empty text when a part
-    // cannot be built (after its box).
+    // cannot be built (after its box). A name holding "]" cannot be written between brackets and
+    // fails its list.
     QString strConstruirSELECT(const vb::Collection& p_Campos, const vb::Collection& p_Tablas,
                                const QString& p_strWhere, const vb::Collection& p_CamposOrdenacion) const;
 
@@ -64,6 +65,10 @@ public:
 
     // The text of a value as a stored row holds it: "" for Null, else the value's text.
     static QString strTextoValor(const QVariant& p_varValor);
+
+    // "[NAME]"; raises run-time error 5, with a description naming it, for a name holding "]", which
+    // would end the brackets early.
+    static QString strEntreCorchetes(const QString& p_strNombre);
 
 private:
     // "[A],[B]"; the empty text for an empty collection. p_booError is set when the list cannot be built.

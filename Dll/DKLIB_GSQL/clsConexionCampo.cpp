@@ -48,13 +48,23 @@ QString clsConexionCampo::strNombreSQL() const
 QString clsConexionCampo::strValorBAS(const vb::Collection& p_Valores,
                                       const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos) const
 {
+    bool falta = false;
+    return strValorBAS(p_Valores, p_GestorObjetos, falta);
+}
+
+QString clsConexionCampo::strValorBAS(const vb::Collection& p_Valores,
+                                      const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos, bool& p_booFalta) const
+{
+    p_booFalta = false;
     QVariant valor;
-    vb::Trap(m_componente, QStringLiteral("strValorBAS"), [&] {
-        const vb::CollectionPtr instancia = vb::ToCollection(p_Valores.Item(m_strObjeto));
-        if (!instancia)
-            vb::Raise(vb::errObjectRequired);
-        valor = instancia->Item(m_strPropiedad);
-    });
+    if (!vb::Trap(m_componente, QStringLiteral("strValorBAS"), [&] {
+            const vb::CollectionPtr instancia = vb::ToCollection(p_Valores.Item(m_strObjeto));
+            if (!instancia)
+                vb::Raise(vb::errObjectRequired);
+            valor = instancia->Item(m_strPropiedad);
+        })) {
+        p_booFalta = true;
+    }
     const int32_t numero = p_GestorObjetos.lngNumero(m_strObjeto, m_strPropiedad);
     const QString texto = FCC::strMEM_BAS(valor, numero, m_componente);
     if (texto.isEmpty())

@@ -27,6 +27,10 @@ public:
     // column, a text between single quotes with inner quotes doubled for "TXT", and 'YYYY-MM-DD' for
     // "FEC". A missing instance or property shows its error titled "strValorBAS".
     QString strValorBAS(const vb::Collection& p_Valores, const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos) const;
+    // The same, setting p_booFalta when the instance or the property was missing (after its boxes):
+    // a statement that writes the column then has no value to write for it.
+    QString strValorBAS(const vb::Collection& p_Valores, const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos,
+                        bool& p_booFalta) const;
 
     // "[NAME]": the name trimmed and upper-cased between brackets.
     QString strNombreSQL() const;

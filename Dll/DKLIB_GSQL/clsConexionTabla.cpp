@@ -16,6 +16,18 @@ QString Par(const clsConexionCampo& c, const QString& literal)
     return c.strNombreSQL() + QLatin1Char('=') + literal;
 }
 
+// The comparison operators and sort directions a list query may write, trimmed and in capitals: the
+// caller's texts would otherwise reach the statement as SQL.
+bool booAdmitido(const QString& p_strTexto, const QStringList& p_Admitidos, QString& p_strSQL)
+{
+    p_strSQL = vb::UCase(vb::Trim(p_strTexto));
+    return p_Admitidos.contains(p_strSQL);
+}
+
+const QStringList kOperadores = {QStringLiteral("="),  QStringLiteral("<>"), QStringLiteral("<"),   QStringLiteral(">"),
+                                 QStringLiteral("<="), QStringLiteral(">="), QStringLiteral("LIKE")};
+const QStringList kOrdenes = {QStringLiteral("ASC"), QStringLiteral("DESC"), QString()};
+
 } // namespace
 
 clsConexionTabla::CampoPtr clsConexionTabla::Campo(int p_lngIndice) const
@@ -94,8 +106,12 @@ bool clsConexionTabla::booGenerarINSERT(const vb::Collection& p_Datos,
         QString columnas, valores;
         for (int i = 1; i <= colCampos.Count(); ++i) {
             const CampoPtr c = Campo(i);
+            bool falta = false;
+            const QString literal = c->strValorBAS(p_Datos, p_GestorObjetos, falta);
+            if (falta)
+                return false;
             columnas = strConcatenar(columnas, c->strNombreSQL(), QStringLiteral(", "));
-            valores = strConcatenar(valores, c->strValorBAS(p_Datos, p_GestorObjetos), QStringLiteral(", "));
+            valores = strConcatenar(valores, literal, QStringLiteral(", "));
         }
         p_strSQL = QStringLiteral("INSERT INTO ") + strNombreSQL() + QStringLiteral(" (") + columnas +
                    QStringLiteral(") VALUES (") + valores + QLatin1Char(')');
@@ -113,7 +129,11 @@ bool clsConexionTabla::booGenerarUPDATE(const vb::Collection& p_Datos,
         CampoPtr claveSinValor;
         for (int i = 1; i <= colCampos.Count(); ++i) {
             const CampoPtr c = Campo(i);
-            const QString literal = c->strValorBAS(p_Datos, p_GestorObjetos);
+            // A value missing from the instances would be written as NULL over the stored one.
+            bool falta = false;
+            const QString literal = c->strValorBAS(p_Datos, p_GestorObjetos, falta);
+            if (falta)
+                return false;
             if (c->booClave()) {
                 condicion = strConcatenar(condicion, Par(*c, literal), QStringLiteral(" AND "));
                 paresClave = strConcatenar(paresClave, Par(*c, literal), QStringLiteral(", "));
@@ -188,13 +208,21 @@ bool clsConexionTabla::booGenerarCONSULTA(const vb::Collection& p_Valores, const
         for (int i = 1; i <= colCampos.Count(); ++i)
             columnas = strConcatenar(columnas, Campo(i)->strNombreSQL(), QStringLiteral(", "));
 
+        const QString titulo = QStringLiteral("Generar CONSULTA");
         QString condiciones;
         for (const QVariant& item : p_CamposWhere) {
             const vb::CollectionPtr condicion = vb::ToCollection(item);
             if (!condicion)
                 vb::Raise(vb::errObjectRequired);
             const QString campo = condicion->ItemText(QStringLiteral("CAMPO"));
-            const QString operador = condicion->ItemText(QStringLiteral("OPERADOR"));
+            const QString textoOperador = condicion->ItemText(QStringLiteral("OPERADOR"));
+            QString operador;
+            if (!booAdmitido(textoOperador, kOperadores, operador)) {
+                m_componente.MsgBox(QStringLiteral("Operador de comparación no admitido: '") + textoOperador +
+                                        QLatin1Char('\''),
+                                    vb::vbInformation, titulo);
+                return false;
+            }
             const QString literal = Campo(campo)->strValorBAS(p_Valores, p_GestorObjetos);
             if (literal == kNULL)
                 continue;
@@ -217,6 +245,12 @@ bool clsConexionTabla::booGenerarCONSULTA(const vb::Collection& p_Valores, const
                 } else {
                     campo = item.toString();
                     tipoOrden = QStringLiteral("ASC");
+                }
+                const QString textoOrden = tipoOrden;
+                if (!booAdmitido(textoOrden, kOrdenes, tipoOrden)) {
+                    m_componente.MsgBox(QStringLiteral("Orden no admitido: '") + textoOrden + QLatin1Char('\''),
+                                        vb::vbInformation, titulo);
+                    return false;
                 }
                 Campo(vb::Trim(campo));
                 orden = strConcatenar(orden, campo, QStringLiteral(", ")) + QLatin1Char(' ') + tipoOrden;
@@ -253,20 +287,45 @@ bool clsConexionTabla::booBAS_MEM(const vb::Collection& p_BAS, vb::Collection& p
                     vb::UCase(vb::Trim(p_GestorObjetos.strTipoMemoria(c->strObjeto(), c->strPropiedad())));
                 const int32_t numero = p_GestorObjetos.lngNumero(c->strObjeto(), c->strPropiedad());
                 QVariant valor;
+                // What a non-empty stored text failed to be; it is then not copied, so that a save
+                // that follows cannot write the loss back.
+                QString noLeido;
+                const bool booVacio = vb::Trim(texto).isEmpty();
                 if (tipo == QLatin1String("CUR")) {
-                    valor = QVariant::fromValue(FCC::curBAS_MEM(texto, numero));
+                    if (const std::optional<vb::Currency> importe = FCC::curBAS_MEM(texto, numero))
+                        valor = QVariant::fromValue(*importe);
+                    else
+                        noLeido = QStringLiteral("un importe");
                 } else if (tipo == QLatin1String("LNG")) {
                     valor = QVariant(qint32(FCC::lngBAS_MEM(texto, numero)));
                 } else if (tipo == QLatin1String("BOO")) {
-                    valor = QVariant(FCC::booBAS_MEM(texto));
+                    const QString marca = vb::UCase(vb::Trim(texto));
+                    if (booVacio || marca == QLatin1String("S") || marca == QLatin1String("N"))
+                        valor = QVariant(FCC::booBAS_MEM(texto));
+                    else
+                        noLeido = QStringLiteral("un valor lógico (S o N)");
                 } else if (tipo == QLatin1String("STR")) {
-                    valor = QVariant(FCC::strStringBAS_MEM(texto, numero, c->strTipo()));
+                    const QString cadena = FCC::strStringBAS_MEM(texto, numero, c->strTipo());
+                    if (cadena.isEmpty() && !booVacio && c->strTipo() == QLatin1String("FEC"))
+                        noLeido = QStringLiteral("una fecha (AAAA-MM-DD)");
+                    else
+                        valor = QVariant(cadena);
                 } else {
                     m_componente.MsgBox(QStringLiteral("Error en el tipo de la propiedad '") + c->strPropiedad() +
                                             QStringLiteral("' del objeto '") + c->strObjeto() +
                                             QStringLiteral("', el tipo '") + tipo + QStringLiteral("' no es tratable."),
                                         vb::vbInformation, QStringLiteral("Gestor de Conexiones SQL"));
                     valor = QVariant(QString());
+                }
+                if (!noLeido.isEmpty()) {
+                    m_componente.MsgBox(QStringLiteral("El valor '") + texto + QStringLiteral("' de la columna ") +
+                                            c->strNombreSQL() + QStringLiteral(" de la tabla ") + strNombreSQL() +
+                                            QStringLiteral(" (conexión ") + m_strConexion + QStringLiteral(") no es ") +
+                                            noLeido + QStringLiteral(": no se copia en ") + c->strObjeto() +
+                                            QLatin1Char('.') + c->strPropiedad() + QLatin1Char('.'),
+                                        vb::vbInformation, kBAS_MEM);
+                    correcto = false;
+                    return;
                 }
                 const vb::CollectionPtr instancia = vb::ToCollection(p_MEM.Item(c->strObjeto()));
                 if (!instancia)

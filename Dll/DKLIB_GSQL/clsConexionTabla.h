@@ -26,17 +26,25 @@ public:
 
     // One statement of the table from the values of the instances; p_strSQL is "" after a failure.
     // An UPDATE or DELETE whose key has no value (its literal is NULL) would touch no row and is
-    // refused with a box. A table whose columns are all keys sets its keys to themselves.
+    // refused with a box. An INSERT or UPDATE for which an instance or property is missing would
+    // write NULL over the column: it fails after the boxes of that value. A table whose columns are
+    // all keys sets its keys to themselves.
     bool booGenerarINSERT(const vb::Collection& p_Datos, const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos,
                           QString& p_strSQL) const;
     bool booGenerarUPDATE(const vb::Collection& p_Datos, const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos,
                           QString& p_strSQL) const;
     bool booGenerarSELECT(const vb::Collection& p_Datos, const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos,
                           QString& p_strSQL) const;
+    // Copies a row into the instances by column position. A non-empty stored text that gives no
+    // value of the property's kind (a date that does not read, a flag other than S or N, an amount
+    // too large) is not copied: its box, and the copy fails; the property keeps its value.
     bool booBAS_MEM(const vb::Collection& p_BAS, vb::Collection& p_MEM,
                     const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos) const;
     bool booGenerarDELETE(const vb::Collection& p_Datos, const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos,
                           QString& p_strSQL) const;
+    // The list query: conditions compare with =, <>, <, >, <=, >= or LIKE and the order runs ASC, DESC
+    // or unsaid (any case, blanks around dropped; written in capitals); any other operator or
+    // direction fails the query after a box naming it.
     bool booGenerarCONSULTA(const vb::Collection& p_Valores, const vb::Collection& p_CamposOrden,
                             const vb::Collection& p_CamposWhere, const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos,
                             QString& p_strSQL) const;

@@ -45,6 +45,14 @@ bool esCero(const QString& s)
     return true;
 }
 
+bool soloDigitos(const QString& s)
+{
+    for (QChar c : s)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
 int digitoDe(int suma)
 {
     const int d = 11 - suma % 11;
@@ -86,6 +94,10 @@ bool clsValBanco::booValidar() const
 {
     if (esCero(m_strEntidad) || esCero(m_strCuenta))
         return false;
+    // A part with anything but digits is no account number, whatever its control digits give.
+    for (const QString* parte : {&m_strEntidad, &m_strSucursal, &m_strDC, &m_strCuenta})
+        if (!soloDigitos(*parte))
+            return false;
     QString dc;
     return booCalcularDC(dc) && dc == m_strDC;
 }

@@ -19,8 +19,8 @@ public:
     QString strDC() const { return m_strDC; }
     QString strCuenta() const { return m_strCuenta; }
 
-    // False when the entity or the account reads as zero; otherwise whether the control digits
-    // computed from the parts equal strDC.
+    // False when the entity or the account reads as zero or a part holds anything but digits;
+    // otherwise whether the control digits computed from the parts equal strDC.
     bool booValidar() const;
 
 private:

@@ -1,6 +1,7 @@
 #include "dao/Connection.h"
 
 #include "dao/Recordset.h"
+#include "vb/Conversions.h"
 #include "vb/Currency.h"
 
 #include <QDate>
@@ -9,18 +10,17 @@
 #include <QFileInfo>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <map>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace dao::detail {
 
 namespace {
-
-// A byte far from the ones SQLite locks (1 GiB and the 510 after it).
-constexpr off_t kByteBloqueo = 0x50000000;
 
 struct EntradaArchivo {
     int usuarios = 0;
@@ -44,15 +44,13 @@ void cerrarSiNadieLoUsa(const ClaveArchivo& key)
     registro().erase(it);
 }
 
-bool bloquear(int fd, short type)
+bool bloquear(int fd, int operation)
 {
-    struct flock fl = {};
-    fl.l_type = type;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = kByteBloqueo;
-    fl.l_len = 1;
-    fl.l_pid = 0;
-    return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
+    int rc;
+    do {
+        rc = ::flock(fd, operation | LOCK_NB);
+    } while (rc != 0 && errno == EINTR);
+    return rc == 0;
 }
 
 QByteArray utf8(const QString& s)
@@ -108,54 +106,13 @@ void bindValue(sqlite3_stmt* stmt, int i, const QVariant& v)
     default:
         break;
     }
+    // An amount is stored exactly, as its whole number of ten-thousandths.
     if (v.userType() == qMetaTypeId<vb::Currency>()) {
-        sqlite3_bind_double(stmt, i, v.value<vb::Currency>().ToDouble());
+        sqlite3_bind_int64(stmt, i, v.value<vb::Currency>().Raw());
         return;
     }
     const QByteArray b = v.toString().toUtf8();
     sqlite3_bind_text(stmt, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-}
-
-void adjuntar(Connection& con, Statement& st, const ExternalDatabase& ext, const QString& source)
-{
-    QString path = ext.ruta;
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const QFileInfo fi(path);
-    if (!fi.isFile())
-        RaiseJet(errFileNotFound, ext.ruta, source);
-    if (fi.size() == 0)
-        RaiseJet(errUnrecognizedFormat, ext.ruta, source);
-    auto lock = std::make_unique<DatabaseFileLock>();
-    if (!lock->Take(path, false))
-        RaiseJet(errInUse, ext.ruta, source);
-    sqlite3_stmt* s = nullptr;
-    const QByteArray sql = utf8(QStringLiteral("ATTACH DATABASE ?1 AS ") + SqliteName(ext.alias));
-    int rc = sqlite3_prepare_v2(con.db, sql.constData(), -1, &s, nullptr);
-    if (rc == SQLITE_OK) {
-        const QByteArray p = utf8(path);
-        sqlite3_bind_text(s, 1, p.constData(), int(p.size()), SQLITE_TRANSIENT);
-        rc = sqlite3_step(s);
-        if (rc == SQLITE_DONE)
-            rc = SQLITE_OK;
-    }
-    if (rc != SQLITE_OK) {
-        vb::RuntimeError err = SqliteError(con.db, rc, st.clase, source);
-        sqlite3_finalize(s);
-        throw err;
-    }
-    sqlite3_finalize(s);
-    st.attached << ext.alias;
-    st.locks.push_back(std::move(lock));
-    // The attached file must be a database: reading its schema tells.
-    const QByteArray check =
-        utf8(QStringLiteral("SELECT count(*) FROM ") + SqliteName(ext.alias) + QStringLiteral(".sqlite_master"));
-    rc = sqlite3_exec(con.db, check.constData(), nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        const int ext_rc = sqlite3_extended_errcode(con.db) & 0xff;
-        if (ext_rc == SQLITE_NOTADB || ext_rc == SQLITE_CORRUPT)
-            RaiseJet(errUnrecognizedFormat, ext.ruta, source);
-        RaiseSqlite(con.db, rc, st.clase, source);
-    }
 }
 
 int prepare(sqlite3* db, const QString& sql, sqlite3_stmt** stmt, QString* tail)
@@ -180,14 +137,9 @@ bool DatabaseFileLock::Take(const QString& path, bool exclusive)
     const ClaveArchivo key{static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
     EntradaArchivo& e = registro()[key];
     int fd = -1;
-    // A descriptor for an exclusive lock must be writable; a free one may be read-only.
-    for (size_t k = 0; k < e.libres.size(); ++k) {
-        const int cand = e.libres[k];
-        if (!exclusive || (::fcntl(cand, F_GETFL) & O_ACCMODE) == O_RDWR) {
-            fd = cand;
-            e.libres.erase(e.libres.begin() + long(k));
-            break;
-        }
+    if (!e.libres.empty()) {
+        fd = e.libres.back();
+        e.libres.pop_back();
     }
     if (fd < 0) {
         fd = ::open(p.constData(), O_RDWR | O_CLOEXEC);
@@ -198,10 +150,8 @@ bool DatabaseFileLock::Take(const QString& path, bool exclusive)
             RaiseJet(errFileNotFound, path);
         }
     }
-    // A file this process may only read is opened under a shared lock even when asked exclusively.
-    const bool writable = (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDWR;
     // Only a lock held elsewhere refuses the open; a file system without these locks opens unguarded.
-    if (!bloquear(fd, exclusive && writable ? F_WRLCK : F_RDLCK) && (errno == EAGAIN || errno == EACCES)) {
+    if (!bloquear(fd, exclusive ? LOCK_EX : LOCK_SH) && errno == EWOULDBLOCK) {
         e.libres.push_back(fd);
         cerrarSiNadieLoUsa(key);
         return false;
@@ -217,7 +167,7 @@ void DatabaseFileLock::Drop()
 {
     if (m_fd < 0)
         return;
-    bloquear(m_fd, F_UNLCK);
+    bloquear(m_fd, LOCK_UN);
     const ClaveArchivo key{m_dev, m_ino};
     auto it = registro().find(key);
     if (it != registro().end()) {
@@ -236,12 +186,132 @@ void Statement::Release()
         sqlite3_finalize(stmt);
         stmt = nullptr;
     }
-    for (const QString& alias : attached) {
-        const QByteArray sql = utf8(QStringLiteral("DETACH DATABASE ") + SqliteName(alias));
-        sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
-    }
+    const QStringList used = attached;
     attached.clear();
-    locks.clear();
+    if (con && !used.isEmpty()) {
+        for (const QString& alias : used)
+            con->Unuse(alias);
+        con->DetachUnused();
+    }
+}
+
+QString Connection::Attach(const QString& file, const QString& source)
+{
+    QString path = file;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QFileInfo fi(path);
+    if (!fi.isFile())
+        RaiseJet(errFileNotFound, file, source);
+    if (fi.size() == 0)
+        RaiseJet(errUnrecognizedFormat, file, source);
+    struct stat info = {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        RaiseJet(errFileNotFound, file, source);
+    const auto dev = static_cast<unsigned long long>(info.st_dev);
+    const auto ino = static_cast<unsigned long long>(info.st_ino);
+    for (const auto& a : attachments)
+        if (a->dev == dev && a->ino == ino) {
+            ++a->users;
+            return a->alias;
+        }
+    auto a = std::make_unique<Attachment>();
+    a->dev = dev;
+    a->ino = ino;
+    a->lock = std::make_unique<DatabaseFileLock>();
+    if (!a->lock->Take(path, false))
+        RaiseJet(errInUse, file, source);
+    // A name no attached file holds.
+    for (;;) {
+        a->alias = QStringLiteral("jet_ext%1").arg(++attachNumber);
+        const bool taken =
+            std::any_of(attachments.begin(), attachments.end(), [&](const auto& b) { return b->alias == a->alias; });
+        if (!taken)
+            break;
+    }
+    sqlite3_stmt* s = nullptr;
+    const QByteArray sql = utf8(QStringLiteral("ATTACH DATABASE ?1 AS ") + SqliteName(a->alias));
+    int rc = sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr);
+    if (rc == SQLITE_OK) {
+        const QByteArray p = utf8(path);
+        sqlite3_bind_text(s, 1, p.constData(), int(p.size()), SQLITE_TRANSIENT);
+        rc = sqlite3_step(s);
+        if (rc == SQLITE_DONE)
+            rc = SQLITE_OK;
+    }
+    if (rc != SQLITE_OK) {
+        vb::RuntimeError err = SqliteError(db, rc, StatementKind::Other, source);
+        sqlite3_finalize(s);
+        throw err;
+    }
+    sqlite3_finalize(s);
+    a->users = 1;
+    const QString alias = a->alias;
+    attachments.push_back(std::move(a));
+    // The attached file must be a database: reading its schema tells.
+    const QByteArray check =
+        utf8(QStringLiteral("SELECT count(*) FROM ") + SqliteName(alias) + QStringLiteral(".sqlite_master"));
+    rc = sqlite3_exec(db, check.constData(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        const int code = sqlite3_extended_errcode(db) & 0xff;
+        vb::RuntimeError err =
+            code == SQLITE_NOTADB || code == SQLITE_CORRUPT
+                ? vb::RuntimeError(errUnrecognizedFormat, JetDescription(errUnrecognizedFormat, file), source)
+                : SqliteError(db, rc, StatementKind::Other, source);
+        Unuse(alias);
+        DetachUnused();
+        throw err;
+    }
+    return alias;
+}
+
+const QSet<QString>& Connection::CurrencyColumns()
+{
+    sqlite3_stmt* s = nullptr;
+    int version = -1;
+    if (sqlite3_prepare_v2(db, "PRAGMA main.schema_version", -1, &s, nullptr) == SQLITE_OK &&
+        sqlite3_step(s) == SQLITE_ROW)
+        version = sqlite3_column_int(s, 0);
+    sqlite3_finalize(s);
+    if (version == currencySchema && version >= 0)
+        return currencyColumns;
+    currencyColumns.clear();
+    currencySchema = version;
+    const char* sql = "SELECT p.name, p.type FROM main.sqlite_master AS m, pragma_table_info(m.name, 'main') AS p "
+                      "WHERE m.type = 'table'";
+    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            const QString type = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 1))).toUpper();
+            if (type.startsWith(QLatin1String("CURRENCY")) || type.startsWith(QLatin1String("MONEY")))
+                currencyColumns.insert(
+                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))).toUpper());
+        }
+    }
+    sqlite3_finalize(s);
+    return currencyColumns;
+}
+
+void Connection::Unuse(const QString& alias)
+{
+    for (const auto& a : attachments)
+        if (a->alias == alias && a->users > 0)
+            --a->users;
+}
+
+void Connection::DetachUnused()
+{
+    if (!db)
+        return;
+    for (size_t i = 0; i < attachments.size();) {
+        if (attachments[i]->users > 0) {
+            ++i;
+            continue;
+        }
+        const QByteArray sql = utf8(QStringLiteral("DETACH DATABASE ") + SqliteName(attachments[i]->alias));
+        if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK)
+            attachments.erase(attachments.begin() + long(i));
+        else
+            ++i;
+    }
 }
 
 void Connection::Check() const
@@ -260,6 +330,7 @@ void Connection::Close()
         sqlite3_close_v2(db);
         db = nullptr;
     }
+    attachments.clear();
     bloqueo.Drop();
 }
 
@@ -267,12 +338,21 @@ std::unique_ptr<Statement> Prepare(Connection& con, const QString& sql, const QV
                                    const QVariantList& declarados, const QString& source, bool enlazar)
 {
     con.Check();
-    const TranslatedQuery t = TranslateSql(sql);
+    con.DetachUnused();
     auto st = std::make_unique<Statement>();
+    st->con = &con;
     st->db = con.db;
+    Statement* held = st.get();
+    const TranslatedQuery t = TranslateSql(
+        sql,
+        [&con, held, &source](const QString& path) {
+            const QString alias = con.Attach(path, source);
+            held->attached << alias;
+            return alias;
+        },
+        con.CurrencyColumns());
     st->clase = t.clase;
-    for (const ExternalDatabase& ext : t.externas)
-        adjuntar(con, *st, ext, source);
+    st->amountColumns = t.columnasMoneda;
 
     auto fail = [&](int rc) {
         vb::RuntimeError err = SqliteError(con.db, rc, t.clase, source);
@@ -312,6 +392,13 @@ std::unique_ptr<Statement> Prepare(Connection& con, const QString& sql, const QV
             RaiseJet(errCharactersAfterEnd, {}, source);
     if (!enlazar)
         return st;
+    // A value given for an amount is bound as the amount it reads as (CCur), in ten-thousandths.
+    auto value = [&t](const QString& key, const QVariant& v) {
+        if (!t.parametrosMoneda.contains(key) || !v.isValid() || v.isNull() ||
+            v.userType() == qMetaTypeId<vb::Currency>())
+            return v;
+        return QVariant::fromValue(vb::CCur(v));
+    };
     const int n = sqlite3_bind_parameter_count(st->stmt);
     int next = 0;
     for (int i = 1; i <= n; ++i) {
@@ -320,12 +407,13 @@ std::unique_ptr<Statement> Prepare(Connection& con, const QString& sql, const QV
         if (name.isEmpty()) {
             if (next >= posicionales.size())
                 RaiseJet(errTooFewParameters, QStringLiteral("?"), source);
-            bindValue(st->stmt, i, posicionales[next++]);
+            bindValue(st->stmt, i, value(QStringLiteral("?%1").arg(next + 1), posicionales[next]));
+            ++next;
         } else if (name.startsWith(QLatin1Char('?'))) {
             const int k = name.mid(1).toInt();
             if (k < 1 || k > posicionales.size())
                 RaiseJet(errTooFewParameters, name, source);
-            bindValue(st->stmt, i, posicionales[k - 1]);
+            bindValue(st->stmt, i, value(name, posicionales[k - 1]));
         } else if (name.startsWith(QLatin1String(":p")) && name.mid(2).toInt() >= 1 &&
                    name.mid(2).toInt() <= declarados.size()) {
             bindValue(st->stmt, i, declarados[name.mid(2).toInt() - 1]);

@@ -4,6 +4,7 @@
 #include "dao/JetErrors.h"
 #include "dao/SqlTranslator.h"
 
+#include <QSet>
 #include <QString>
 #include <QVariantList>
 #include <memory>
@@ -18,10 +19,11 @@ class Recordset;
 
 namespace detail {
 
-// The lock that makes opens exclusive between processes: an open file description lock on a byte
-// of the database file that SQLite never locks, shared for a shared open and exclusive for an
-// exclusive one. Descriptors of a file stay open while any connection of this process uses that
-// file, since closing a descriptor would drop SQLite's own locks on it.
+// The lock that makes opens exclusive between processes: a whole-file lock of the open file
+// description (flock), shared for a shared open and exclusive for an exclusive one. It is apart from
+// the record locks SQLite takes, and a descriptor that may only read holds an exclusive one as well.
+// Descriptors of a file stay open while any connection of this process uses that file, since
+// closing a descriptor would drop SQLite's own locks on it.
 class DatabaseFileLock {
 public:
     DatabaseFileLock() = default;
@@ -38,15 +40,27 @@ private:
     unsigned long long m_dev = 0, m_ino = 0;
 };
 
+struct Connection;
+
 struct Statement {
+    Connection* con = nullptr;
     sqlite3* db = nullptr;
     sqlite3_stmt* stmt = nullptr;
     StatementKind clase = StatementKind::Other;
-    QStringList attached;                                 // attached schema names
-    std::vector<std::unique_ptr<DatabaseFileLock>> locks; // locks of the attached files
+    QStringList attached;     // schema names of the files it uses
+    QList<int> amountColumns; // result columns that are amounts without naming a column
     ~Statement() { Release(); }
-    // Finalizes the statement and detaches its files.
+    // Finalizes the statement and gives up its files.
     void Release();
+};
+
+// A file attached for statements that name it (IN 'file'): one schema name per file while any
+// statement uses it, and the file's shared lock for exactly as long as it is attached.
+struct Attachment {
+    QString alias;
+    unsigned long long dev = 0, ino = 0;
+    int users = 0;
+    std::unique_ptr<DatabaseFileLock> lock;
 };
 
 struct Connection {
@@ -57,11 +71,25 @@ struct Connection {
     int rowsAffected = 0;
     DatabaseFileLock bloqueo;
     std::vector<Recordset*> openRecordsets;
+    std::vector<std::unique_ptr<Attachment>> attachments;
+    int attachNumber = 0;
+    // Upper-case names of the currency columns of the database's tables, for the schema version read.
+    QSet<QString> currencyColumns;
+    int currencySchema = -1;
 
     ~Connection() { Close(); }
     // Raises 3420 when the connection is closed.
     void Check() const;
     void Close();
+    // The schema name of `path` for a statement, attaching the file when no statement uses it yet.
+    QString Attach(const QString& file, const QString& source);
+    // One statement less uses the file of that schema name.
+    void Unuse(const QString& alias);
+    // Detaches the files no statement uses. One that cannot be detached yet (a transaction read it)
+    // stays attached, and locked, until a later call succeeds.
+    void DetachUnused();
+    // The names of the currency columns, read again when the schema changed.
+    const QSet<QString>& CurrencyColumns();
 };
 
 // Translates, attaches the files it names, prepares and binds one statement. `posicionales` fill the

@@ -253,12 +253,14 @@ void Database::CommitTrans()
 {
     m_con->Check();
     detail::ExecuteDirect(m_con->db, "COMMIT");
+    m_con->DetachUnused();
 }
 
 void Database::Rollback()
 {
     m_con->Check();
     detail::ExecuteDirect(m_con->db, "ROLLBACK");
+    m_con->DetachUnused();
 }
 
 void Database::Close()

@@ -87,6 +87,9 @@ QString JetDescription(int number, const QString& argument)
     case errObjectExists:
         t = QStringLiteral("El objeto '|' ya existe.");
         break;
+    case errSyntax:
+        t = QStringLiteral("Error de sintaxis (falta operador) en la expresión de consulta '|'.");
+        break;
     case errInvalidObject:
         t = QStringLiteral("El objeto no es válido o ya no está establecido.");
         break;
@@ -101,6 +104,22 @@ QString JetDescription(int number, const QString& argument)
 void RaiseJet(int number, const QString& argument, const QString& source)
 {
     throw vb::RuntimeError(number, JetDescription(number, argument), source);
+}
+
+void RaiseJetDateSyntax(const QString& literal, const QString& source)
+{
+    throw vb::RuntimeError(
+        errSyntax, QStringLiteral("Error de sintaxis en la fecha en la expresión de consulta '%1'.").arg(literal),
+        source);
+}
+
+namespace {
+const QString kFunctionError = QStringLiteral("vb-error ");
+}
+
+QString FunctionErrorMessage(int number, const QString& description)
+{
+    return kFunctionError + QString::number(number) + QStringLiteral(": ") + description;
 }
 
 namespace {
@@ -156,6 +175,15 @@ vb::RuntimeError SqliteError(sqlite3* db, int rc, StatementKind clase, const QSt
     default:
         break;
     }
+    if (msg.startsWith(kFunctionError)) {
+        const int colon = int(msg.indexOf(QLatin1Char(':')));
+        bool ok = false;
+        const int number = msg.mid(kFunctionError.size(), colon - kFunctionError.size()).toInt(&ok);
+        if (ok && colon > 0)
+            return vb::RuntimeError(number, msg.mid(colon + 2), source);
+    }
+    if (msg == QLatin1String("integer overflow"))
+        return vb::RuntimeError(vb::errOverflow, vb::RuntimeError::StandardDescription(vb::errOverflow), source);
     if (msg.contains(QLatin1String("no such table:")))
         return jet(errTableNotFound, nameAfter(msg, QStringLiteral("no such table:")), source);
     if (msg.contains(QLatin1String("has no column named")))

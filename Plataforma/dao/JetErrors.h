@@ -32,6 +32,7 @@ enum JetError : int {
     errObjectExists = 3012,
     errInvalidStatement = 3129,
     errUnknownField = 3127,
+    errSyntax = 3075, // syntax error in a query expression (also in a date literal)
 };
 
 // The description of `number`, with `argument` in the place the engine's text names an object.
@@ -40,6 +41,13 @@ QString JetDescription(int number, const QString& argument = {});
 // Raises error `number` with its description.
 [[noreturn]] void RaiseJet(int number, const QString& argument = {},
                            const QString& source = QStringLiteral("DAO.Database"));
+
+// Raises 3075 in its form for a date literal that is no date (`literal` with its "#" signs).
+[[noreturn]] void RaiseJetDateSyntax(const QString& literal, const QString& source = QStringLiteral("DAO.Database"));
+
+// The message with which a function of the engine fails a statement on a run-time error; SqliteError
+// turns it back into that error, so a failed expression raises what the conversion raised.
+QString FunctionErrorMessage(int number, const QString& description);
 
 // What a statement does, for the error of a broken relation (3200 when deleting, else 3201).
 enum class StatementKind { Other, Select, Insert, Update, Delete };

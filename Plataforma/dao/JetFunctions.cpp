@@ -1,10 +1,14 @@
 #include "dao/JetFunctions.h"
 
-#include <QRegularExpression>
+#include "dao/JetErrors.h"
+#include "vb/Conversions.h"
+
 #include <sqlite3.h>
 #include <unicode/ucol.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace dao {
 
@@ -52,6 +56,23 @@ bool isNull(sqlite3_value* v)
     return sqlite3_value_type(v) == SQLITE_NULL;
 }
 
+// A stored value as the program's conversions take it: Null, a whole number, a double, a text or bytes.
+QVariant variantOf(sqlite3_value* v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+        return vb::Null();
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_value_double(v));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v)));
+    default:
+        return QVariant(textArg(v));
+    }
+}
+
 // Text form of a value as "&" and CStr give it: "," as decimal separator.
 QString textForm(sqlite3_value* v)
 {
@@ -60,77 +81,28 @@ QString textForm(sqlite3_value* v)
         return {};
     case SQLITE_INTEGER:
         return QString::number(sqlite3_value_int64(v));
-    case SQLITE_FLOAT: {
-        QString s = QString::number(sqlite3_value_double(v), 'g', 15);
-        s.replace(QLatin1Char('.'), QLatin1Char(','));
-        return s;
-    }
+    case SQLITE_FLOAT:
+        return vb::CStr(sqlite3_value_double(v));
     default:
         return textArg(v);
     }
 }
 
-// The leading number of a text, "." as decimal point, blanks ignored (Val).
-double valOf(const QString& text)
-{
-    QString s;
-    for (QChar c : text)
-        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
-            s += c;
-    static const QRegularExpression re(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eEdD][+-]?\\d+)?"));
-    auto m = re.match(s);
-    if (!m.hasMatch())
-        return 0;
-    QString n = m.captured(0);
-    n.replace(QLatin1Char('d'), QLatin1Char('e')).replace(QLatin1Char('D'), QLatin1Char('e'));
-    return n.toDouble();
-}
-
+// The number of a value as CDbl reads it: a text that is no number raises 13, Null 94.
 double numberOf(sqlite3_value* v)
 {
-    switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER:
-        return double(sqlite3_value_int64(v));
-    case SQLITE_FLOAT:
-        return sqlite3_value_double(v);
-    case SQLITE_NULL:
-        return 0;
-    default: {
-        QString s = textArg(v).trimmed();
-        s.remove(QLatin1Char('.'));
-        s.replace(QLatin1Char(','), QLatin1Char('.'));
-        return s.toDouble();
-    }
-    }
+    return vb::CDbl(variantOf(v));
 }
 
-bool isNumericText(const QString& text)
+// A count or position argument, converted as a Long argument is (CLng).
+int wholeArgument(sqlite3_value* v)
 {
-    static const QRegularExpression re(
-        QStringLiteral("^\\s*[+-]?(\\d{1,3}(\\.\\d{3})+|\\d+)?(,\\d*)?([eE][+-]?\\d+)?\\s*$"));
-    const QString t = text.trimmed();
-    if (t.isEmpty() || !t.contains(QRegularExpression(QStringLiteral("\\d"))))
-        return false;
-    return re.match(t).hasMatch();
+    return vb::CLng(variantOf(v));
 }
 
 bool truthOf(sqlite3_value* v)
 {
-    switch (sqlite3_value_type(v)) {
-    case SQLITE_NULL:
-        return false;
-    case SQLITE_INTEGER:
-        return sqlite3_value_int64(v) != 0;
-    case SQLITE_FLOAT:
-        return sqlite3_value_double(v) != 0;
-    default: {
-        const QString s = textArg(v).trimmed();
-        if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
-            s.compare(QLatin1String("verdadero"), Qt::CaseInsensitive) == 0)
-            return true;
-        return numberOf(v) != 0;
-    }
-    }
+    return !isNull(v) && vb::CBool(variantOf(v));
 }
 
 void resultNumber(sqlite3_context* ctx, double d)
@@ -141,27 +113,43 @@ void resultNumber(sqlite3_context* ctx, double d)
         sqlite3_result_double(ctx, d);
 }
 
+// Runs the body of a function; a run-time error fails the statement with that error.
+template <typename F>
+void guarded(sqlite3_context* ctx, F body)
+{
+    try {
+        body();
+    } catch (const vb::RuntimeError& e) {
+        const QByteArray m = FunctionErrorMessage(e.Number(), e.Description()).toUtf8();
+        sqlite3_result_error(ctx, m.constData(), int(m.size()));
+    } catch (const std::exception& e) {
+        sqlite3_result_error(ctx, e.what(), -1);
+    }
+}
+
 // ---- the functions -------------------------------------------------------------------------------
 
 void fnCat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
-    bool any = false;
-    QString r;
-    for (int i = 0; i < argc; ++i) {
-        if (isNull(argv[i]))
-            continue;
-        any = true;
-        r += textForm(argv[i]);
-    }
-    if (any)
-        resultText(ctx, r);
-    else
-        sqlite3_result_null(ctx);
+    guarded(ctx, [&] {
+        bool any = false;
+        QString r;
+        for (int i = 0; i < argc; ++i) {
+            if (isNull(argv[i]))
+                continue;
+            any = true;
+            r += textForm(argv[i]);
+        }
+        if (any)
+            resultText(ctx, r);
+        else
+            sqlite3_result_null(ctx);
+    });
 }
 
 void fnIIf(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    sqlite3_result_value(ctx, truthOf(argv[0]) ? argv[1] : argv[2]);
+    guarded(ctx, [&] { sqlite3_result_value(ctx, truthOf(argv[0]) ? argv[1] : argv[2]); });
 }
 
 void fnNz(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -177,107 +165,73 @@ void fnNz(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 template <QString (*F)(const QString&)>
 void fnText1(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    if (isNull(argv[0]))
-        sqlite3_result_null(ctx);
-    else
-        resultText(ctx, F(textForm(argv[0])));
-}
-
-QString upper(const QString& s)
-{
-    return s.toUpper();
-}
-QString lower(const QString& s)
-{
-    return s.toLower();
-}
-QString trimBlanks(const QString& s)
-{
-    int b = 0, e = int(s.size());
-    while (b < e && s[b] == QLatin1Char(' '))
-        ++b;
-    while (e > b && s[e - 1] == QLatin1Char(' '))
-        --e;
-    return s.mid(b, e - b);
-}
-QString ltrimBlanks(const QString& s)
-{
-    int b = 0;
-    while (b < s.size() && s[b] == QLatin1Char(' '))
-        ++b;
-    return s.mid(b);
-}
-QString rtrimBlanks(const QString& s)
-{
-    int e = int(s.size());
-    while (e > 0 && s[e - 1] == QLatin1Char(' '))
-        --e;
-    return s.left(e);
+    guarded(ctx, [&] {
+        if (isNull(argv[0]))
+            sqlite3_result_null(ctx);
+        else
+            resultText(ctx, F(textForm(argv[0])));
+    });
 }
 
 void fnLeft(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    if (isNull(argv[0]))
-        return sqlite3_result_null(ctx);
-    resultText(ctx, textForm(argv[0]).left(qMax(0, int(numberOf(argv[1])))));
+    guarded(ctx, [&] {
+        const int n = wholeArgument(argv[1]);
+        if (isNull(argv[0]))
+            return sqlite3_result_null(ctx);
+        resultText(ctx, vb::Left(textForm(argv[0]), n));
+    });
 }
 
 void fnRight(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    if (isNull(argv[0]))
-        return sqlite3_result_null(ctx);
-    resultText(ctx, textForm(argv[0]).right(qMax(0, int(numberOf(argv[1])))));
+    guarded(ctx, [&] {
+        const int n = wholeArgument(argv[1]);
+        if (isNull(argv[0]))
+            return sqlite3_result_null(ctx);
+        resultText(ctx, vb::Right(textForm(argv[0]), n));
+    });
 }
 
 void fnMid(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
-    if (isNull(argv[0]))
-        return sqlite3_result_null(ctx);
-    const int start = int(numberOf(argv[1]));
-    if (start < 1) {
-        sqlite3_result_error(ctx, "Llamada a procedimiento o argumento no válidos (Mid)", -1);
-        return;
-    }
-    const int len = argc > 2 ? int(numberOf(argv[2])) : -1;
-    resultText(ctx, textForm(argv[0]).mid(start - 1, len));
+    guarded(ctx, [&] {
+        const int start = wholeArgument(argv[1]);
+        const int len = argc > 2 ? wholeArgument(argv[2]) : -1;
+        if (argc > 2 && len < 0)
+            vb::Raise(vb::errInvalidCall);
+        if (isNull(argv[0]))
+            return sqlite3_result_null(ctx);
+        resultText(ctx, vb::Mid(textForm(argv[0]), start, len));
+    });
 }
 
 void fnLen(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (isNull(argv[0]))
         return sqlite3_result_null(ctx);
-    sqlite3_result_int(ctx, int(textForm(argv[0]).size()));
+    guarded(ctx, [&] { sqlite3_result_int(ctx, int(textForm(argv[0]).size())); });
 }
 
 void fnVal(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (isNull(argv[0]))
         return sqlite3_result_null(ctx);
-    switch (sqlite3_value_type(argv[0])) {
-    case SQLITE_INTEGER:
-    case SQLITE_FLOAT:
-        sqlite3_result_value(ctx, argv[0]);
-        return;
-    default:
-        resultNumber(ctx, valOf(textArg(argv[0])));
-    }
+    guarded(ctx, [&] {
+        switch (sqlite3_value_type(argv[0])) {
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT:
+            sqlite3_result_value(ctx, argv[0]);
+            return;
+        default:
+            resultNumber(ctx, vb::Val(textArg(argv[0])));
+        }
+    });
 }
 
 void fnIsNumeric(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    bool r = false;
-    switch (sqlite3_value_type(argv[0])) {
-    case SQLITE_INTEGER:
-    case SQLITE_FLOAT:
-        r = true;
-        break;
-    case SQLITE_NULL:
-        r = false;
-        break;
-    default:
-        r = isNumericText(textArg(argv[0]));
-    }
-    sqlite3_result_int(ctx, r ? -1 : 0);
+    sqlite3_result_int(ctx, vb::IsNumeric(variantOf(argv[0])) ? -1 : 0);
 }
 
 void fnIsNull(sqlite3_context* ctx, int, sqlite3_value** argv)
@@ -287,98 +241,55 @@ void fnIsNull(sqlite3_context* ctx, int, sqlite3_value** argv)
 
 void fnInStr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
-    int start = 1, a = 0;
-    if (argc == 3) {
-        start = int(numberOf(argv[0]));
-        a = 1;
-    }
-    if (isNull(argv[a]) || isNull(argv[a + 1]))
-        return sqlite3_result_null(ctx);
-    const QString s = textForm(argv[a]), f = textForm(argv[a + 1]);
-    if (start < 1) {
-        sqlite3_result_error(ctx, "Llamada a procedimiento o argumento no válidos (InStr)", -1);
-        return;
-    }
-    if (start > s.size() + 1 && !f.isEmpty())
-        return sqlite3_result_int(ctx, 0);
-    if (f.isEmpty())
-        return sqlite3_result_int(ctx, start <= s.size() + 1 ? start : 0);
-    sqlite3_result_int(ctx, int(s.indexOf(f, start - 1, Qt::CaseInsensitive)) + 1);
+    guarded(ctx, [&] {
+        int start = 1, a = 0;
+        if (argc == 3) {
+            start = wholeArgument(argv[0]);
+            a = 1;
+        }
+        if (isNull(argv[a]) || isNull(argv[a + 1]))
+            return sqlite3_result_null(ctx);
+        sqlite3_result_int(ctx, vb::InStr(start, textForm(argv[a]), textForm(argv[a + 1]), true));
+    });
 }
 
 void fnCStr(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    if (isNull(argv[0])) {
-        sqlite3_result_error(ctx, "Uso no válido de Null", -1);
-        return;
-    }
-    resultText(ctx, textForm(argv[0]));
-}
-
-// Rounds halves to the even neighbour, as CLng and CInt do.
-double roundEven(double d)
-{
-    return std::nearbyint(d);
+    guarded(ctx, [&] { resultText(ctx, vb::CStr(variantOf(argv[0]))); });
 }
 
 void fnCLng(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    if (isNull(argv[0])) {
-        sqlite3_result_error(ctx, "Uso no válido de Null", -1);
-        return;
-    }
-    const double r = roundEven(numberOf(argv[0]));
-    if (r < -2147483648.0 || r > 2147483647.0) {
-        sqlite3_result_error(ctx, "Desbordamiento", -1);
-        return;
-    }
-    sqlite3_result_int64(ctx, sqlite3_int64(r));
+    guarded(ctx, [&] { sqlite3_result_int64(ctx, vb::CLng(variantOf(argv[0]))); });
 }
 
 void fnCInt(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    if (isNull(argv[0])) {
-        sqlite3_result_error(ctx, "Uso no válido de Null", -1);
-        return;
-    }
-    const double r = roundEven(numberOf(argv[0]));
-    if (r < -32768.0 || r > 32767.0) {
-        sqlite3_result_error(ctx, "Desbordamiento", -1);
-        return;
-    }
-    sqlite3_result_int64(ctx, sqlite3_int64(r));
+    guarded(ctx, [&] { sqlite3_result_int64(ctx, vb::CInt(variantOf(argv[0]))); });
 }
 
 void fnCDbl(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    if (isNull(argv[0])) {
-        sqlite3_result_error(ctx, "Uso no válido de Null", -1);
-        return;
-    }
-    sqlite3_result_double(ctx, numberOf(argv[0]));
+    guarded(ctx, [&] { sqlite3_result_double(ctx, numberOf(argv[0])); });
 }
 
 void fnCCur(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    if (isNull(argv[0])) {
-        sqlite3_result_error(ctx, "Uso no válido de Null", -1);
-        return;
-    }
-    sqlite3_result_double(ctx, std::nearbyint(numberOf(argv[0]) * 10000.0) / 10000.0);
+    guarded(ctx, [&] { sqlite3_result_double(ctx, vb::CCur(variantOf(argv[0])).ToDouble()); });
 }
 
 void fnInt(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (isNull(argv[0]))
         return sqlite3_result_null(ctx);
-    resultNumber(ctx, std::floor(numberOf(argv[0])));
+    guarded(ctx, [&] { resultNumber(ctx, std::floor(numberOf(argv[0]))); });
 }
 
 void fnFix(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (isNull(argv[0]))
         return sqlite3_result_null(ctx);
-    resultNumber(ctx, std::trunc(numberOf(argv[0])));
+    guarded(ctx, [&] { resultNumber(ctx, std::trunc(numberOf(argv[0]))); });
 }
 
 // LIKE of the engine; SQLite calls like(pattern, text).
@@ -386,66 +297,111 @@ void fnLike(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (isNull(argv[0]) || isNull(argv[1]))
         return sqlite3_result_null(ctx);
-    sqlite3_result_int(ctx, JetLike(textForm(argv[1]), textForm(argv[0])) ? 1 : 0);
+    guarded(ctx, [&] { sqlite3_result_int(ctx, JetLike(textForm(argv[1]), textForm(argv[0])) ? 1 : 0); });
 }
 
-bool matchFrom(const QString& t, int ti, const QString& p, int pi)
+// One place of a LIKE pattern.
+struct PatternItem {
+    enum Kind { AnyRun, AnyOne, Digit, Set, Literal } kind;
+    QChar c;     // Literal: the character, case-folded
+    QString set; // Set: the characters and ranges between the brackets, "!" removed
+    bool negate = false;
+};
+
+std::vector<PatternItem> compilePattern(const QString& p)
 {
-    while (pi < p.size()) {
+    std::vector<PatternItem> items;
+    for (int pi = 0; pi < p.size(); ++pi) {
         const QChar c = p[pi];
         if (c == QLatin1Char('*')) {
-            while (pi < p.size() && p[pi] == QLatin1Char('*'))
-                ++pi;
-            if (pi == p.size())
-                return true;
-            for (int k = ti; k <= t.size(); ++k)
-                if (matchFrom(t, k, p, pi))
-                    return true;
-            return false;
-        }
-        if (ti >= t.size())
-            return false;
-        if (c == QLatin1Char('?')) {
-            ++ti, ++pi;
+            if (items.empty() || items.back().kind != PatternItem::AnyRun)
+                items.push_back({PatternItem::AnyRun, {}, {}});
+        } else if (c == QLatin1Char('?')) {
+            items.push_back({PatternItem::AnyOne, {}, {}});
         } else if (c == QLatin1Char('#')) {
-            if (!t[ti].isDigit())
-                return false;
-            ++ti, ++pi;
-        } else if (c == QLatin1Char('[')) {
-            int close = int(p.indexOf(QLatin1Char(']'), pi + 1));
-            if (close < 0) { // a lone "[" matches itself
-                if (t[ti] != c)
-                    return false;
-                ++ti, ++pi;
-                continue;
-            }
-            QString set = p.mid(pi + 1, close - pi - 1);
-            bool negate = set.startsWith(QLatin1Char('!'));
-            if (negate)
-                set = set.mid(1);
-            const QChar ch = t[ti].toCaseFolded();
-            bool in = false;
-            for (int k = 0; k < set.size(); ++k) {
-                if (k + 2 < set.size() && set[k + 1] == QLatin1Char('-')) {
-                    QChar lo = set[k].toCaseFolded(), hi = set[k + 2].toCaseFolded();
-                    if (JetCompare(QString(ch), QString(lo)) >= 0 && JetCompare(QString(ch), QString(hi)) <= 0)
-                        in = true;
-                    k += 2;
-                } else if (set[k].toCaseFolded() == ch) {
-                    in = true;
-                }
-            }
-            if (in == negate)
-                return false;
-            ++ti;
-            pi = close + 1;
-        } else {
-            if (t[ti].toCaseFolded() != c.toCaseFolded())
-                return false;
-            ++ti, ++pi;
+            items.push_back({PatternItem::Digit, {}, {}});
+        } else if (c == QLatin1Char('[') && p.indexOf(QLatin1Char(']'), pi + 1) > pi) {
+            const int close = int(p.indexOf(QLatin1Char(']'), pi + 1));
+            PatternItem item{PatternItem::Set, {}, p.mid(pi + 1, close - pi - 1)};
+            item.negate = item.set.startsWith(QLatin1Char('!'));
+            if (item.negate)
+                item.set = item.set.mid(1);
+            items.push_back(item);
+            pi = close;
+        } else { // a lone "[" matches itself
+            items.push_back({PatternItem::Literal, c.toCaseFolded(), {}});
         }
     }
-    return ti == t.size();
+    return items;
+}
+
+bool inSet(const PatternItem& item, QChar t)
+{
+    const QChar ch = t.toCaseFolded();
+    const QString& set = item.set;
+    bool in = false;
+    for (int k = 0; k < set.size() && !in; ++k) {
+        if (k + 2 < set.size() && set[k + 1] == QLatin1Char('-')) {
+            const QChar lo = set[k].toCaseFolded(), hi = set[k + 2].toCaseFolded();
+            in = JetCompare(QString(ch), QString(lo)) >= 0 && JetCompare(QString(ch), QString(hi)) <= 0;
+            k += 2;
+        } else {
+            in = set[k].toCaseFolded() == ch;
+        }
+    }
+    return in != item.negate;
+}
+
+bool matchesOne(const PatternItem& item, QChar t)
+{
+    switch (item.kind) {
+    case PatternItem::AnyOne:
+        return true;
+    case PatternItem::Digit:
+        return t.isDigit();
+    case PatternItem::Set:
+        return inSet(item, t);
+    case PatternItem::Literal:
+        return t.toCaseFolded() == item.c;
+    case PatternItem::AnyRun:
+        break;
+    }
+    return false;
+}
+
+// The set of pattern places reachable after each character of the text, so the time is at most the
+// text's length times the pattern's, whatever the pattern.
+bool matchPattern(const QString& t, const std::vector<PatternItem>& items)
+{
+    const size_t m = items.size();
+    std::vector<char> cur(m + 1, 0), next(m + 1, 0);
+    auto close = [&](std::vector<char>& v) {
+        for (size_t j = 0; j < m; ++j)
+            if (v[j] && items[j].kind == PatternItem::AnyRun)
+                v[j + 1] = 1;
+    };
+    cur[0] = 1;
+    close(cur);
+    for (const QChar c : t) {
+        std::fill(next.begin(), next.end(), 0);
+        bool any = false;
+        for (size_t j = 0; j < m; ++j) {
+            if (!cur[j])
+                continue;
+            if (items[j].kind == PatternItem::AnyRun) {
+                next[j] = 1;
+                any = true;
+            } else if (matchesOne(items[j], c)) {
+                next[j + 1] = 1;
+                any = true;
+            }
+        }
+        if (!any)
+            return false;
+        close(next);
+        cur.swap(next);
+    }
+    return cur[m] != 0;
 }
 
 struct FunctionDef {
@@ -458,7 +414,7 @@ struct FunctionDef {
 
 bool JetLike(const QString& text, const QString& pattern)
 {
-    return matchFrom(text, 0, pattern, 0);
+    return matchPattern(text, compilePattern(pattern));
 }
 
 int JetCompare(const QString& a, const QString& b)
@@ -478,11 +434,11 @@ void RegisterJetFunctions(sqlite3* db)
         {"JET_IIF", 3, fnIIf},
         {"JET_NZ", 1, fnNz},
         {"JET_NZ", 2, fnNz},
-        {"JET_UCASE", 1, fnText1<upper>},
-        {"JET_LCASE", 1, fnText1<lower>},
-        {"JET_TRIM", 1, fnText1<trimBlanks>},
-        {"JET_LTRIM", 1, fnText1<ltrimBlanks>},
-        {"JET_RTRIM", 1, fnText1<rtrimBlanks>},
+        {"JET_UCASE", 1, fnText1<vb::UCase>},
+        {"JET_LCASE", 1, fnText1<vb::LCase>},
+        {"JET_TRIM", 1, fnText1<vb::Trim>},
+        {"JET_LTRIM", 1, fnText1<vb::LTrim>},
+        {"JET_RTRIM", 1, fnText1<vb::RTrim>},
         {"JET_LEFT", 2, fnLeft},
         {"JET_RIGHT", 2, fnRight},
         {"JET_MID", 2, fnMid},

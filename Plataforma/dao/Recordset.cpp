@@ -81,10 +81,12 @@ QVariant valueOf(sqlite3_stmt* s, int i, int kind)
     case kText:
         return QVariant(text(s, i));
     case kCurrency:
+        // Whole ten-thousandths; a computed average or product comes as a double of them.
         if (type == SQLITE_INTEGER)
-            return QVariant::fromValue(vb::Currency::FromUnits(sqlite3_column_int64(s, i)));
+            return QVariant::fromValue(vb::Currency::FromRaw(sqlite3_column_int64(s, i)));
         if (type == SQLITE_FLOAT)
-            return QVariant::fromValue(vb::Currency::FromDouble(sqlite3_column_double(s, i)));
+            return QVariant::fromValue(
+                vb::Currency::FromDouble(sqlite3_column_double(s, i) / double(vb::Currency::kScale)));
         return dynamicValue(s, i, type);
     case kDouble:
         if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
@@ -174,6 +176,8 @@ Recordset::Recordset(std::shared_ptr<detail::Connection> con, std::unique_ptr<de
     for (int i = 0; i < n; ++i) {
         const char* decl = sqlite3_column_decltype(s, i);
         Field f = DeclaredType(decl ? QString::fromUtf8(decl) : QString());
+        if (m_st->amountColumns.contains(i))
+            f = DeclaredType(QStringLiteral("CURRENCY"));
         f.Name = QString::fromUtf8(sqlite3_column_name(s, i));
         m_kinds.push_back(kindOf(f.Type));
         const QString key = f.Name.toCaseFolded();

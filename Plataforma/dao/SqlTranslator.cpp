@@ -1,17 +1,17 @@
 #include "dao/SqlTranslator.h"
 
+#include "vb/Currency.h"
+
+#include <QDate>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTime>
 
 #include <vector>
 
 namespace dao {
 
 namespace {
-
-const QChar kMarcaOrden(0xE000);
-const QChar kMarcaColumnas(0xE001);
-const QChar kMarcaSelect(0xE002);
 
 enum class K { Space, Ident, Name, String, Number, Param, Op, LParen, RParen, Comma, Semi };
 
@@ -38,8 +38,11 @@ QString quoteString(const QString& value)
     return QLatin1Char('\'') + v + QLatin1Char('\'');
 }
 
-// A date literal #...# in month/day/year or year-month-day order, with an optional time.
-bool dateLiteral(const QString& inner, QString& out)
+enum class DateLiteral { NotADate, Invalid, Valid };
+
+// A date literal #...# in month/day/year or year-month-day order, with an optional time. Invalid when
+// it has the form of one but names no calendar day or no time of day.
+DateLiteral dateLiteral(const QString& inner, QString& out)
 {
     static const QRegularExpression us(
         QStringLiteral("^\\s*(\\d{1,2})/(\\d{1,2})/(\\d{2,4})(?:\\s+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?\\s*$"));
@@ -56,11 +59,16 @@ bool dateLiteral(const QString& inner, QString& out)
     } else {
         mt = iso.match(inner);
         if (!mt.hasMatch())
-            return false;
+            return DateLiteral::NotADate;
         y = mt.captured(1).toInt();
         m = mt.captured(2).toInt();
         d = mt.captured(3).toInt();
     }
+    if (!QDate::isValid(y, m, d))
+        return DateLiteral::Invalid;
+    if (!mt.captured(4).isEmpty() &&
+        !QTime::isValid(mt.captured(4).toInt(), mt.captured(5).toInt(), mt.captured(6).toInt()))
+        return DateLiteral::Invalid;
     QString s = QStringLiteral("%1-%2-%3")
                     .arg(y, 4, 10, QLatin1Char('0'))
                     .arg(m, 2, 10, QLatin1Char('0'))
@@ -71,7 +79,7 @@ bool dateLiteral(const QString& inner, QString& out)
                  .arg(mt.captured(5).toInt(), 2, 10, QLatin1Char('0'))
                  .arg(mt.captured(6).toInt(), 2, 10, QLatin1Char('0'));
     out = quoteString(s);
-    return true;
+    return DateLiteral::Valid;
 }
 
 std::vector<Tok> tokenize(const QString& s)
@@ -88,12 +96,12 @@ std::vector<Tok> tokenize(const QString& s)
                 ++j;
             push(K::Space, s.mid(i, j - i), s.mid(i, j - i));
             i = j;
-        } else if (c == QLatin1Char('-') && i + 1 < n && s[i + 1] == QLatin1Char('-')) {
-            int j = int(s.indexOf(QLatin1Char('\n'), i));
-            if (j < 0)
-                j = n;
-            push(K::Space, QStringLiteral(" "), QStringLiteral(" "));
-            i = j;
+        } else if (c == QLatin1Char('-')) {
+            // The engine has no "--" comment: two minus signs are written apart, as SQLite would read
+            // "--" as one.
+            const bool afterMinus = !toks.empty() && toks.back().k == K::Op && toks.back().text == QLatin1String("-");
+            push(K::Op, QStringLiteral("-"), afterMinus ? QStringLiteral(" -") : QStringLiteral("-"));
+            ++i;
         } else if (c == QLatin1Char('/') && i + 1 < n && s[i + 1] == QLatin1Char('*')) {
             int j = int(s.indexOf(QLatin1String("*/"), i + 2));
             j = j < 0 ? n : j + 2;
@@ -125,7 +133,11 @@ std::vector<Tok> tokenize(const QString& s)
         } else if (c == QLatin1Char('#')) {
             int j = int(s.indexOf(QLatin1Char('#'), i + 1));
             QString out;
-            if (j > i && j - i < 40 && dateLiteral(s.mid(i + 1, j - i - 1), out)) {
+            const DateLiteral d =
+                j > i && j - i < 40 ? dateLiteral(s.mid(i + 1, j - i - 1), out) : DateLiteral::NotADate;
+            if (d == DateLiteral::Invalid)
+                RaiseJetDateSyntax(s.mid(i, j - i + 1));
+            if (d == DateLiteral::Valid) {
                 push(K::String, s.mid(i + 1, j - i - 1), out);
                 i = j + 1;
             } else {
@@ -270,7 +282,10 @@ const QSet<QString>& memoTypes()
 
 class Translator {
 public:
-    explicit Translator(const QString& sql) : toks(tokenize(sql)) {}
+    Translator(const QString& sql, const AttachResolver& attach, const QSet<QString>& currency)
+        : toks(tokenize(sql)), m_attach(attach), m_currency(currency)
+    {
+    }
 
     TranslatedQuery run()
     {
@@ -279,14 +294,40 @@ public:
         rewriteTokens();
         createTable();
         statementFlags();
+        if (!m_currency.isEmpty()) {
+            scaleAmounts();
+            amountResults();
+        }
         dropTrailingSemicolons();
-        QString text = level(0, int(toks.size()));
-        r.texto = text.trimmed() + kMarcaOrden;
+        // Rendered in pieces split at the places that Final() fills, so those are positions.
+        const int n = int(toks.size());
+        QString text;
+        if (m_target >= 0) {
+            text = level(0, m_target + 1);
+            r.posColumnas = int(text.size());
+            text += level(m_target + 1, m_select);
+            r.posSelect = int(text.size());
+            text += level(m_select, n);
+        } else {
+            text = level(0, n);
+        }
+        int lead = 0;
+        while (lead < text.size() && text[lead].isSpace())
+            ++lead;
+        r.texto = text.trimmed();
+        if (m_target >= 0) {
+            r.posColumnas = qMax(0, r.posColumnas - lead);
+            r.posSelect = qMax(0, r.posSelect - lead);
+        }
         return r;
     }
 
 private:
     std::vector<Tok> toks;
+    AttachResolver m_attach;
+    QSet<QString> m_currency;
+    int m_target = -1;      // destination of an INSERT ... SELECT matched by name
+    int m_select = -1;      // its SELECT
     std::vector<int> match; // index of the matching parenthesis, -1 when none
     std::vector<int> depth;
     TranslatedQuery r;
@@ -317,6 +358,8 @@ private:
         for (int i = 0; i < int(toks.size()); ++i) {
             depth[i] = int(stack.size());
             if (toks[i].k == K::LParen) {
+                if (int(stack.size()) >= kMaxNesting)
+                    RaiseJet(errSyntax, QStringLiteral("("));
                 stack.push_back(i);
             } else if (toks[i].k == K::RParen && !stack.empty()) {
                 match[i] = stack.back();
@@ -375,6 +418,166 @@ private:
         return -1;
     }
 
+    // ---- amounts: currency columns hold whole ten-thousandths --------------------------------------
+
+    bool isAmountColumn(int i) const
+    {
+        if (i < 0 || !(toks[i].k == K::Name || toks[i].k == K::Ident) || toks[i].removed)
+            return false;
+        const int next = nextSig(i);
+        if (next >= 0 && toks[next].k == K::LParen)
+            return false;
+        return m_currency.contains(toks[i].text.toUpper());
+    }
+
+    // The number or parameter at `i`, or a sign and the number after it: its index, -1 when none.
+    int numberAt(int i) const
+    {
+        if (i >= 0 && toks[i].k == K::Param)
+            return i;
+        if (i >= 0 && toks[i].k == K::Op && (toks[i].text == QLatin1String("-") || toks[i].text == QLatin1String("+")))
+            i = nextSig(i);
+        return i >= 0 && toks[i].k == K::Number ? i : -1;
+    }
+
+    // A number or parameter just before `i`.
+    int numberBefore(int i) const { return i >= 0 && (toks[i].k == K::Number || toks[i].k == K::Param) ? i : -1; }
+
+    // A number written in ten-thousandths; a parameter is marked so that its value is bound so.
+    void scale(int number)
+    {
+        if (number < 0 || m_scaled.contains(number))
+            return;
+        m_scaled.insert(number);
+        if (toks[number].k == K::Param) {
+            if (toks[number].text == QLatin1String("?")) {
+                int ordinal = 0;
+                for (int j = 0; j < number; ++j)
+                    ordinal += toks[j].k == K::Param && toks[j].text == QLatin1String("?") ? 1 : 0;
+                r.parametrosMoneda << QStringLiteral("?%1").arg(ordinal + 1);
+            } else {
+                r.parametrosMoneda << toks[number].out;
+            }
+            return;
+        }
+        QString text = toks[number].text;
+        // A minus sign of the number itself goes with it, so the lowest amount is in range too.
+        const int sign = prevSig(number);
+        if (isOp(sign, "-")) {
+            const int before = prevSig(sign);
+            const bool operand =
+                before >= 0 &&
+                (toks[before].k == K::Number || toks[before].k == K::Name || toks[before].k == K::String ||
+                 toks[before].k == K::RParen || toks[before].k == K::Param ||
+                 (toks[before].k == K::Ident && !boundaryWords().contains(upper(before))));
+            if (!operand) {
+                text.prepend(QLatin1Char('-'));
+                toks[sign].removed = true;
+            }
+        }
+        vb::Currency c;
+        if (text.contains(QLatin1Char('e'), Qt::CaseInsensitive))
+            c = vb::Currency::FromDouble(text.toDouble());
+        else if (!vb::Currency::FromText(text, c))
+            vb::Raise(vb::errOverflow, QStringLiteral("DAO.Database"));
+        toks[number].out = QString::number(c.Raw());
+    }
+
+    static bool amountOperator(const Tok& t)
+    {
+        static const QSet<QString> ops = {QStringLiteral("="),  QStringLiteral("<>"), QStringLiteral("<"),
+                                          QStringLiteral(">"),  QStringLiteral("<="), QStringLiteral(">="),
+                                          QStringLiteral("!="), QStringLiteral("+"),  QStringLiteral("-")};
+        return t.k == K::Op && ops.contains(t.text);
+    }
+
+    void scaleAmounts()
+    {
+        for (int i = 0; i < int(toks.size()); ++i) {
+            if (!live(i) || !amountOperator(toks[i]))
+                continue;
+            const int prev = prevSig(i), next = nextSig(i);
+            if (isAmountColumn(prev))
+                scale(numberAt(next));
+            else if (isAmountColumn(next) || (next >= 0 && toks[next].k == K::Op && isAmountColumn(nextSig(next))))
+                scale(numberBefore(prev));
+        }
+        // INSERT INTO t (a, b ...) VALUES (x, y ...): each value by the place of its column.
+        const int first = nextSig(-1);
+        if (upper(first) != QLatin1String("INSERT"))
+            return;
+        int lp = -1, values = -1;
+        for (int i = first; i >= 0; i = nextSig(i)) {
+            if (lp < 0 && toks[i].k == K::LParen)
+                lp = i;
+            if (upper(i) == QLatin1String("VALUES")) {
+                values = i;
+                break;
+            }
+        }
+        const int vp = nextSig(values);
+        if (lp < 0 || values < 0 || vp < 0 || toks[vp].k != K::LParen || match[lp] < 0 || match[vp] < 0)
+            return;
+        QList<bool> amounts;
+        for (int i = nextSig(lp); i >= 0 && i < match[lp]; i = nextSig(i))
+            if (toks[i].k != K::Comma)
+                amounts << isAmountColumn(i);
+        int place = 0, start = nextSig(vp);
+        for (int i = start; i >= 0 && i <= match[vp]; i = nextSig(i)) {
+            if (i < match[vp] && !(toks[i].k == K::Comma && depth[i] == depth[vp] + 1))
+                continue;
+            // A value that is a number alone, with or without its sign.
+            const int number = numberAt(start);
+            if (place < amounts.size() && amounts[place] && number >= 0 && nextSig(number) == i)
+                scale(number);
+            ++place;
+            start = nextSig(i);
+        }
+    }
+
+    // The result columns of the outer SELECT that are aggregates of a currency column.
+    void amountResults()
+    {
+        int i = nextSig(-1);
+        if (upper(i) != QLatin1String("SELECT"))
+            return;
+        static const QSet<QString> aggregates = {QStringLiteral("SUM"), QStringLiteral("MIN"), QStringLiteral("MAX"),
+                                                 QStringLiteral("AVG")};
+        int column = 0;
+        int start = nextSig(i);
+        while (upper(start) == QLatin1String("DISTINCT") || upper(start) == QLatin1String("DISTINCTROW") ||
+               upper(start) == QLatin1String("ALL"))
+            start = nextSig(start);
+        for (int j = start; j >= 0; j = nextSig(j)) {
+            const bool end = depth[j] == 0 && (toks[j].k == K::Comma || upper(j) == QLatin1String("FROM"));
+            if (!end && nextSig(j) >= 0)
+                continue;
+            // start .. j: AGG ( column ) [AS alias]
+            const int lp = nextSig(start);
+            if (aggregates.contains(upper(start)) && lp >= 0 && toks[lp].k == K::LParen && match[lp] > lp) {
+                const int inner = nextSig(lp);
+                if (isAmountColumnRef(inner, match[lp]))
+                    r.columnasMoneda << column;
+            }
+            ++column;
+            if (!end || upper(j) == QLatin1String("FROM"))
+                break;
+            start = nextSig(j);
+        }
+    }
+
+    // A column reference (T.C or C) running from `i` to just before `close`.
+    bool isAmountColumnRef(int i, int close) const
+    {
+        int last = i;
+        while (last >= 0 && nextSig(last) >= 0 && nextSig(last) < close)
+            last = nextSig(last);
+        return last >= 0 && (last == i || isOp(prevSig(last), ".")) && m_currency.contains(toks[last].text.toUpper()) &&
+               (toks[last].k == K::Name || toks[last].k == K::Ident);
+    }
+
+    QSet<int> m_scaled;
+
     void rewriteTokens()
     {
         for (int i = 0; i < int(toks.size()); ++i) {
@@ -426,7 +629,7 @@ private:
                         if (b.ruta == path)
                             alias = b.alias;
                     if (alias.isEmpty()) {
-                        alias = QStringLiteral("jet_ext%1").arg(r.externas.size() + 1);
+                        alias = m_attach ? m_attach(path) : QStringLiteral("jet_ext%1").arg(r.externas.size() + 1);
                         r.externas.append(ExternalDatabase{alias, path});
                     }
                     toks[prev].out = SqliteName(alias) + QLatin1Char('.') + toks[prev].out;
@@ -576,8 +779,8 @@ private:
             int after = nextSig(target);
             if (target >= 0 && after >= 0 && upper(after) == QLatin1String("SELECT") && depth[after] == 0) {
                 r.insertarPorNombre = true;
-                toks[target].out += kMarcaColumnas;
-                toks[after].out = kMarcaSelect + toks[after].out;
+                m_target = target;
+                m_select = after;
             }
         } else if (u == QLatin1String("UPDATE")) {
             r.clase = StatementKind::Update;
@@ -757,7 +960,6 @@ QString SqliteName(const QString& name)
 
 QString TranslatedQuery::Final(int columnas, const QStringList& columnasInsert) const
 {
-    QString s = texto;
     QString tail;
     if (ordenarDistinct && columnas > 0) {
         tail = QStringLiteral(" ORDER BY ");
@@ -766,7 +968,6 @@ QString TranslatedQuery::Final(int columnas, const QStringList& columnasInsert) 
     }
     if (limite >= 0)
         tail += QStringLiteral(" LIMIT ") + QString::number(limite);
-    s.replace(kMarcaOrden, tail);
     QString cols;
     if (insertarPorNombre && !columnasInsert.isEmpty()) {
         QStringList q;
@@ -774,23 +975,20 @@ QString TranslatedQuery::Final(int columnas, const QStringList& columnasInsert) 
             q << SqliteName(c);
         cols = QStringLiteral(" (") + q.join(QStringLiteral(", ")) + QLatin1Char(')');
     }
-    s.replace(kMarcaColumnas, cols);
-    s.remove(kMarcaSelect);
-    return s;
+    if (posColumnas < 0 || cols.isEmpty())
+        return texto + tail;
+    return texto.left(posColumnas) + cols + texto.mid(posColumnas) + tail;
 }
 
 QString TranslatedQuery::ParteSelect() const
 {
-    int i = int(texto.indexOf(kMarcaSelect));
-    QString s = i < 0 ? texto : texto.mid(i + 1);
-    s.replace(kMarcaOrden, limite >= 0 ? QStringLiteral(" LIMIT ") + QString::number(limite) : QString());
-    s.remove(kMarcaColumnas);
-    return s;
+    const QString s = posSelect < 0 ? texto : texto.mid(posSelect);
+    return limite >= 0 ? s + QStringLiteral(" LIMIT ") + QString::number(limite) : s;
 }
 
-TranslatedQuery TranslateSql(const QString& sql)
+TranslatedQuery TranslateSql(const QString& sql, const AttachResolver& attach, const QSet<QString>& currencyColumns)
 {
-    return Translator(sql).run();
+    return Translator(sql, attach, currencyColumns).run();
 }
 
 } // namespace dao

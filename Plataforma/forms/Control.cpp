@@ -115,8 +115,17 @@ void WidgetControl::DeclareToolTip()
     DefineProperty(QStringLiteral("ToolTipText"), &WidgetControl::ToolTipText, &WidgetControl::SetToolTipText);
 }
 
+void WidgetControl::DeclareTabIndex()
+{
+    // The control's place in its form's tab order; a place beyond the last is the last.
+    DefineProperty(
+        QStringLiteral("TabIndex"), [this] { return Parent().TabIndexOf(*this); },
+        [this](const QVariant& v) { Parent().SetTabIndex(*this, ToInt(v)); });
+}
+
 void WidgetControl::DeclareFocus()
 {
+    DeclareTabIndex();
     DefineProperty(QStringLiteral("TabStop"), &WidgetControl::TabStop, &WidgetControl::SetTabStop);
     DefineMethod(QStringLiteral("SetFocus"), [this](const QVariantList&) -> QVariant {
         SetFocus();
@@ -306,13 +315,19 @@ void WidgetControl::SetFocus()
 
 qint64 WidgetControl::BackColor() const
 {
-    return m_widget ? ColorToVB(m_widget->palette().color(m_widget->backgroundRole())) : 0;
+    if (!m_widget)
+        return 0;
+    QColor shown = m_widget->palette().color(m_widget->backgroundRole());
+    if (m_backColor >= 0 && ColorFromVB(m_backColor) == shown)
+        return m_backColor;
+    return ColorToVB(shown);
 }
 
 void WidgetControl::SetBackColor(qint64 vbColor)
 {
     if (!m_widget)
         return;
+    m_backColor = vbColor;
     QPalette pal = m_widget->palette();
     QColor c = ColorFromVB(vbColor);
     pal.setColor(m_widget->backgroundRole(), c);
@@ -323,13 +338,19 @@ void WidgetControl::SetBackColor(qint64 vbColor)
 
 qint64 WidgetControl::ForeColor() const
 {
-    return m_widget ? ColorToVB(m_widget->palette().color(m_widget->foregroundRole())) : 0;
+    if (!m_widget)
+        return 0;
+    QColor shown = m_widget->palette().color(m_widget->foregroundRole());
+    if (m_foreColor >= 0 && ColorFromVB(m_foreColor) == shown)
+        return m_foreColor;
+    return ColorToVB(shown);
 }
 
 void WidgetControl::SetForeColor(qint64 vbColor)
 {
     if (!m_widget)
         return;
+    m_foreColor = vbColor;
     QPalette pal = m_widget->palette();
     QColor c = ColorFromVB(vbColor);
     pal.setColor(m_widget->foregroundRole(), c);

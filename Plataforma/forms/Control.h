@@ -136,6 +136,7 @@ protected:
     void DeclareEnabled();    // Enabled
     void DeclareToolTip();    // ToolTipText
     void DeclareFocus();      // TabStop, TabIndex, SetFocus
+    void DeclareTabIndex();   // TabIndex alone (labels, frames: the focus goes on to the next control)
     void DeclareAppearance(); // BackColor, ForeColor, FontName, FontSize, FontBold, FontItalic, MousePointer
     // AddItem (a text and an optional index, -1 when left out), RemoveItem and Clear of kinds that hold
     // entries, run by the kind's own members.
@@ -158,6 +159,9 @@ private:
     // The last geometry set in twips: read back exactly while the widget still has its pixels.
     QRect m_twips;
     bool m_hasTwips = false;
+    // The colours last set, read back as set (a system colour stays &H800000nn) while shown.
+    qint64 m_backColor = -1;
+    qint64 m_foreColor = -1;
     int m_pointer = 0;
     bool m_replayingKey = false;
     bool m_clickOnMouse = false;

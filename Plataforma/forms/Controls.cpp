@@ -19,6 +19,9 @@
 #include <QRadioButton>
 #include <QShortcut>
 #include <QTimer>
+#include <QValidator>
+
+#include <algorithm>
 
 namespace forms {
 
@@ -88,6 +91,7 @@ Label::Label(const ControlInit& init) : WidgetControl(init, new QLabel(init.cont
     m_label->setAlignment(qtAlignment(vbLeftJustify) | Qt::AlignTop);
     DeclareEnabled();
     DeclareToolTip();
+    DeclareTabIndex();
     DeclareAppearance();
     DefineProperty(QStringLiteral("Caption"), &Label::Caption, &Label::SetCaption);
     DefineProperty(QStringLiteral("Alignment"), &Label::Alignment, &Label::SetAlignment);
@@ -120,10 +124,30 @@ void Label::SetWordWrap(bool on)
 
 // ---- TextBox ----------------------------------------------------------------------------------
 
+// The line edit asks it about every change of its text, by the user or by code; it lets the text
+// box cut what the user inserted beyond MaxLength. (Qt's own maximum length would also cut text set
+// by code.)
+class MaxLengthValidator : public QValidator {
+public:
+    MaxLengthValidator(const TextBox* box, QObject* parent) : QValidator(parent), m_box(box) {}
+    State validate(QString& text, int& cursor) const override
+    {
+        m_box->LimitEdit(text, cursor);
+        return Acceptable;
+    }
+
+private:
+    const TextBox* m_box;
+};
+
 TextBox::TextBox(const ControlInit& init) : WidgetControl(init, new QLineEdit(init.container))
 {
     m_edit = static_cast<QLineEdit*>(Widget());
-    connect(m_edit, &QLineEdit::textChanged, this, [this] { emit Change(); });
+    m_edit->setValidator(new MaxLengthValidator(this, m_edit));
+    connect(m_edit, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_lengthBefore = text.size();
+        emit Change();
+    });
     DeclareEnabled();
     DeclareToolTip();
     DeclareFocus();
@@ -144,7 +168,9 @@ QString TextBox::Text() const
 }
 void TextBox::SetText(const QString& text)
 {
+    m_settingText = true;
     m_edit->setText(text);
+    m_settingText = false;
 }
 
 void TextBox::SetMaxLength(int length)
@@ -152,7 +178,18 @@ void TextBox::SetMaxLength(int length)
     if (length < 0)
         RaiseError(errInvalidPropertyValue);
     m_maxLength = length;
-    m_edit->setMaxLength(length == 0 ? 32767 : length);
+}
+
+void TextBox::LimitEdit(QString& text, int& cursor) const
+{
+    if (m_settingText || m_maxLength <= 0)
+        return;
+    const qsizetype allowed = std::max<qsizetype>(m_maxLength, m_lengthBefore);
+    if (text.size() <= allowed)
+        return;
+    const qsizetype excess = std::min<qsizetype>(text.size() - allowed, cursor);
+    text.remove(cursor - excess, excess);
+    cursor -= int(excess);
 }
 
 void TextBox::SetAlignment(int alignment)
@@ -543,7 +580,7 @@ ComboBox::ComboBox(const ControlInit& init) : ListControl(init, new QComboBox(in
     DeclareAppearance();
     DeclareList();
     DefineProperty(QStringLiteral("Text"), &ComboBox::Text, &ComboBox::SetText);
-    DefineProperty(QStringLiteral("Style"), &ComboBox::Style);
+    DefineDesignTimeProperty(QStringLiteral("Style"), &ComboBox::Style, &ComboBox::SetStyle);
 }
 
 void ComboBox::SetStyle(int style)
@@ -660,7 +697,7 @@ ListBox::ListBox(const ControlInit& init) : ListControl(init, new QListWidget(in
     DeclareAppearance();
     DeclareList();
     DefineProperty(QStringLiteral("Text"), &ListBox::Text);
-    DefineProperty(QStringLiteral("MultiSelect"), &ListBox::MultiSelect);
+    DefineDesignTimeProperty(QStringLiteral("MultiSelect"), &ListBox::MultiSelect, &ListBox::SetMultiSelect);
     DefineProperty(QStringLiteral("SelCount"), &ListBox::SelCount);
     DefineIndexedProperty(
         QStringLiteral("Selected"), 1, [this](const QVariantList& a) -> QVariant { return Selected(ToInt(a[0])); },
@@ -760,6 +797,7 @@ Frame::Frame(const ControlInit& init) : WidgetControl(init, new QGroupBox(init.c
     SetClickOnMouse(true);
     DeclareEnabled();
     DeclareToolTip();
+    DeclareTabIndex();
     DeclareAppearance();
     DefineProperty(QStringLiteral("Caption"), &Frame::Caption, &Frame::SetCaption);
 }

@@ -54,7 +54,7 @@ public:
     explicit TextBox(const ControlInit& init);
     QString Text() const;
     void SetText(const QString& text);
-    // 0: no limit.
+    // The most characters the user may type or paste; 0: no limit. A text set by code is never cut.
     int MaxLength() const { return m_maxLength; }
     void SetMaxLength(int length);
     int Alignment() const { return m_alignment; }
@@ -72,8 +72,16 @@ public:
     QLineEdit* Edit() const { return m_edit; }
 
 private:
+    friend class MaxLengthValidator;
+    // Cuts what the user's edit inserted beyond MaxLength (or beyond the text's length before the
+    // edit, when code set it longer) from just before the cursor.
+    void LimitEdit(QString& text, int& cursor) const;
+
     QLineEdit* m_edit;
     int m_maxLength = 0;
+    // The text's length before the edit under way; set by code while SetText runs.
+    qsizetype m_lengthBefore = 0;
+    bool m_settingText = false;
     int m_alignment = vbLeftJustify;
     QString m_password;
 };

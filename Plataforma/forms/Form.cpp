@@ -1,7 +1,11 @@
 #include "forms/Form.h"
 
 #include "forms/Application.h"
+#include "forms/Controls.h"
+#include "forms/FlexGrid.h"
 #include "forms/FormErrors.h"
+#include "forms/ListView.h"
+#include "forms/TreeView.h"
 #include "vb/ErrorTrap.h"
 #include "vb/MessageService.h"
 
@@ -154,6 +158,7 @@ Form::~Form()
     allForms().removeAll(this);
     QList<Control*> controls = m_controls;
     m_controls.clear();
+    m_tabOrder.clear();
     qDeleteAll(controls);
     if (m_subWindow) {
         if (m_window)
@@ -190,6 +195,171 @@ void Form::registerControl(Control* c, Control::Factory factory)
     c->setParent(this);
     c->m_factory = std::move(factory);
     m_controls.append(c);
+    if (c->HasProperty(QStringLiteral("TabIndex"))) {
+        m_tabOrder.append(c);
+        applyTabOrder();
+    }
+}
+
+void Form::Build(ControlTable table)
+{
+    struct TabPlace {
+        Control* control;
+        int tabIndex;
+    };
+    QList<TabPlace> tabPlaces;
+    for (const ControlDef& d : table) {
+        QString name = QString::fromUtf8(d.name);
+        QString where = ControlLabel(name, d.index);
+        // A failure names the control and what was being set, under the form's name.
+        auto failing = [&](const QString& what, auto&& step) {
+            try {
+                step();
+            } catch (const vb::RuntimeError& e) {
+                vb::Raise(e.Number(), QStringLiteral("%1.%2: %3").arg(where, what, e.Description()), m_name);
+            }
+        };
+        Control* container = nullptr;
+        if (d.container.name)
+            failing(QStringLiteral("Container"),
+                    [&] { container = &Ctl(QString::fromUtf8(d.container.name), d.container.index); });
+        Control* c = nullptr;
+        failing(QStringLiteral("Name"), [&] {
+            ControlInit init = makeInit(name, d.index, container);
+            c = d.kind.make(init);
+        });
+        registerControl(c, d.kind.make);
+        c->m_designing = true;
+        if (!d.rect.IsEmpty() || c->HasMethod(QStringLiteral("Move")))
+            failing(QStringLiteral("Move"), [&] {
+                c->Call(QStringLiteral("Move"), {d.rect.Left, d.rect.Top, d.rect.Width, d.rect.Height});
+            });
+        for (const PropertySetting& p : d.properties) {
+            QString property = QString::fromUtf8(p.name);
+            failing(property, [&] {
+                // The tab order is set once every control exists, in ascending order of TabIndex.
+                if (property.compare(QLatin1String("TabIndex"), Qt::CaseInsensitive) == 0 && c->HasProperty(property))
+                    tabPlaces.append({c, ToInt(p.value.ToVariant())});
+                else
+                    c->Set(property, p.value.ToVariant());
+            });
+        }
+        c->m_designing = false;
+    }
+    std::stable_sort(tabPlaces.begin(), tabPlaces.end(),
+                     [](const TabPlace& a, const TabPlace& b) { return a.tabIndex < b.tabIndex; });
+    for (const TabPlace& t : tabPlaces)
+        t.control->Set(QStringLiteral("TabIndex"), t.tabIndex);
+}
+
+int Form::TabIndexOf(const Control& c) const
+{
+    return int(m_tabOrder.indexOf(&c));
+}
+
+void Form::SetTabIndex(Control& c, int tabIndex)
+{
+    if (tabIndex < 0 || tabIndex > 32767)
+        RaiseError(errInvalidPropertyValue);
+    qsizetype from = m_tabOrder.indexOf(&c);
+    if (from < 0)
+        return;
+    m_tabOrder.move(from, std::min<qsizetype>(tabIndex, m_tabOrder.size() - 1));
+    applyTabOrder();
+}
+
+void Form::applyTabOrder()
+{
+    QWidget* previous = nullptr;
+    for (Control* c : m_tabOrder) {
+        QWidget* w = c->Widget();
+        if (!w || w->focusPolicy() == Qt::NoFocus)
+            continue;
+        if (previous)
+            QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
+// ---- Events ----
+
+namespace {
+
+// Connects the signal of controls of class C to the handler when the control is one and the handler
+// has the signal's shape (else 450).
+template <class C, class... S, class H>
+bool connectIf(Form* form, Control& c, void (C::*signal)(S...), const H& handler, const QString& name)
+{
+    auto* sender = dynamic_cast<C*>(&c);
+    if (!sender)
+        return false;
+    auto* fn = std::get_if<std::function<void(S...)>>(&handler);
+    if (!fn)
+        RaiseError(errWrongArguments, name);
+    QObject::connect(sender, signal, form, [title = form->Name(), f = *fn](S... a) {
+        vb::Trap(vb::Componente::De(title), kEventHandler, [&] { f(std::forward<S>(a)...); });
+    });
+    return true;
+}
+
+} // namespace
+
+void Form::bind(const QString& handler, std::function<EventHandler(int index)> make)
+{
+    qsizetype cut = handler.lastIndexOf(QLatin1Char('_'));
+    if (cut <= 0 || cut == handler.size() - 1)
+        vb::Raise(vb::errInvalidCall, handler);
+    Binding b{NameKey(handler.left(cut)), handler.mid(cut + 1), handler, std::move(make)};
+    QList<Control*> targets;
+    for (Control* c : m_controls)
+        if (NameKey(c->Name()) == b.control)
+            targets.append(c);
+    if (targets.isEmpty())
+        RaiseError(errControlNotFound, handler.left(cut));
+    for (Control* c : targets)
+        wire(*c, b);
+    m_bindings.append(std::move(b));
+}
+
+void Form::wire(Control& c, const Binding& b)
+{
+    EventHandler h = b.make(c.Index());
+    auto is = [&](const char* event) { return b.event.compare(QLatin1String(event), Qt::CaseInsensitive) == 0; };
+    bool wired = false;
+    if (is("Click"))
+        wired = connectIf(this, c, &Control::Click, h, b.handler);
+    else if (is("DblClick"))
+        wired = connectIf(this, c, &Control::DblClick, h, b.handler);
+    else if (is("Change"))
+        wired = connectIf(this, c, &Control::Change, h, b.handler);
+    else if (is("GotFocus"))
+        wired = connectIf(this, c, &Control::GotFocus, h, b.handler);
+    else if (is("LostFocus"))
+        wired = connectIf(this, c, &Control::LostFocus, h, b.handler);
+    else if (is("KeyPress"))
+        wired = connectIf(this, c, &Control::KeyPress, h, b.handler);
+    else if (is("KeyDown"))
+        wired = connectIf(this, c, &Control::KeyDown, h, b.handler);
+    else if (is("Timer"))
+        wired = connectIf(this, c, &Timer::Tick, h, b.handler);
+    else if (is("RowColChange"))
+        wired = connectIf(this, c, &FlexGrid::RowColChange, h, b.handler);
+    else if (is("SelChange"))
+        wired = connectIf(this, c, &FlexGrid::SelChange, h, b.handler);
+    else if (is("ColumnClick"))
+        wired = connectIf(this, c, &ListView::ColumnClick, h, b.handler);
+    else if (is("ItemClick"))
+        wired = connectIf(this, c, &ListView::ItemClick, h, b.handler);
+    else if (is("ItemCheck"))
+        wired = connectIf(this, c, &ListView::ItemCheck, h, b.handler);
+    else if (is("NodeClick"))
+        wired = connectIf(this, c, &TreeView::NodeClick, h, b.handler);
+    else if (is("Expand"))
+        wired = connectIf(this, c, &TreeView::Expand, h, b.handler);
+    else if (is("Collapse"))
+        wired = connectIf(this, c, &TreeView::Collapse, h, b.handler);
+    if (!wired)
+        vb::Raise(vb::errNoSuchProperty, b.handler);
 }
 
 Control* Form::FindControl(const QString& name) const
@@ -267,7 +437,9 @@ Control& Form::LoadControl(const QString& name, int index)
     c->m_runtime = true;
     registerControl(c, first->m_factory);
     // Takes the look of the first element: every plain property but its identity and visibility.
-    static const QStringList kept = {QStringLiteral("Name"), QStringLiteral("Index"), QStringLiteral("Visible")};
+    static const QStringList kept = {QStringLiteral("Name"), QStringLiteral("Index"), QStringLiteral("Visible"),
+                                     QStringLiteral("TabIndex")};
+    c->m_designing = true;
     for (const QString& p : first->PlainProperties()) {
         if (kept.contains(p, Qt::CaseInsensitive) || !c->HasProperty(p))
             continue;
@@ -277,8 +449,13 @@ Control& Form::LoadControl(const QString& name, int index)
             // a property the new element does not take stays as built
         }
     }
+    c->m_designing = false;
     if (auto* w = c->Widget())
         w->hide();
+    // It runs the array's handlers.
+    for (const Binding& b : m_bindings)
+        if (b.control == NameKey(name))
+            wire(*c, b);
     return *c;
 }
 
@@ -288,6 +465,7 @@ void Form::UnloadControl(const QString& name, int index)
     if (!c.LoadedAtRunTime())
         RaiseError(errCannotUnload);
     m_controls.removeAll(&c);
+    m_tabOrder.removeAll(&c);
     delete &c;
 }
 

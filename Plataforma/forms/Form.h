@@ -1,27 +1,34 @@
 #pragma once
-// Forms: a window whose controls are created in its constructor and found by name, or by name and
-// index in a control array, in the order they were added, names compared without regard to case.
-// A window of the program derives from Form, adds its controls, connects their signals and overrides
-// the events it handles:
+// Forms: a window whose controls are found by name, or by name and index in a control array, in the
+// order they were added, names compared without regard to case. A window of the program derives from
+// Form, builds its controls from its table (forms/ControlTable.h), wires the handlers it declares
+// under the names of their events, and overrides the form's own events:
 //
 //     class F_EJEMPLO : public forms::Form {
 //     public:
+//         static const forms::ControlTable Controles; // defined in its .cpp from a constexpr array
 //         F_EJEMPLO() : Form(QStringLiteral("F_EJEMPLO")) {
 //             SetCaption(QStringLiteral("Ejemplo"));
 //             SetClientSize(4800, 3000);
-//             auto* t = Add<forms::TextBox>(QStringLiteral("txt"), 0);
-//             t->Move(120, 120, 2000, 315);
+//             Build(Controles);
+//             On("cmdAceptar_Click", &F_EJEMPLO::cmdAceptar_Click);
+//             On("txt_Change", &F_EJEMPLO::txt_Change); // a control array: the handler takes Index
 //         }
 //     protected:
 //         void Form_Load() override { ... }
+//     private:
+//         void cmdAceptar_Click();
+//         void txt_Change(int Index);
 //     };
 //
+// Controls made at run time are added one by one: Add<forms::TextBox>(QStringLiteral("txt"), 5)->Move(...).
 // Show(vbModal) returns when the form has been unloaded; Show() returns at once. Unloading runs
 // QueryUnload and Unload (either may cancel), hides the window and ends a modal Show; the controls
 // keep their values until the form object is destroyed, so the caller can read them back.
 // Geometry is in twips: Left, Top, Width and Height are the outer window, ScaleWidth and ScaleHeight
 // the client area.
 #include "forms/Control.h"
+#include "forms/ControlTable.h"
 #include "forms/FormErrors.h"
 #include "forms/Object.h"
 
@@ -31,6 +38,10 @@
 #include <QPointer>
 #include <QRect>
 #include <QString>
+#include <functional>
+#include <type_traits>
+#include <utility>
+#include <variant>
 
 class QEventLoop;
 class QMdiArea;
@@ -40,8 +51,11 @@ class QWidget;
 
 namespace forms {
 
+class ColumnHeader;
 class FormWindow;
+class ListItem;
 class MDIForm;
+class Node;
 
 // Show styles.
 enum FormShowConstants : int { vbModeless = 0, vbModal = 1 };
@@ -72,6 +86,28 @@ public:
     const QString& Name() const { return m_name; }
 
     // ---- Controls ----
+    // Creates the controls of a table in its order: each in its container (an earlier entry), at its
+    // place and size, with every property set by its VB name (design-time ones included); then the
+    // tab order the table gives. A property the control does not have is error 438, a container not
+    // yet made 730; the error names the control and the property.
+    void Build(ControlTable table);
+
+    // Wires a handler named as its event: "cmdAceptar_Click" runs cmdAceptar_Click() on the Click of
+    // the control cmdAceptar; for a control array ("txt_KeyPress") the handler takes the element's
+    // Index first: txt_KeyPress(int Index, int& KeyAscii). Elements loaded later run it too. Events:
+    // Click, DblClick, Change, GotFocus, LostFocus, KeyPress(int& KeyAscii), KeyDown(int& KeyCode,
+    // int Shift), Timer, RowColChange, SelChange, ColumnClick(ColumnHeader*), ItemClick(ListItem*),
+    // ItemCheck(ListItem*), NodeClick(Node*), Expand(Node*), Collapse(Node*). An error that escapes a
+    // handler is shown in a box titled with the form's name. No such control: error 730; an event the
+    // control does not raise: 438; a handler whose arguments do not fit the event: 450.
+    template <class F, class... A>
+    void On(const char* handler, void (F::*fn)(A...))
+    {
+        static_assert(std::is_base_of_v<Form, F>, "the handler must be a member of the form");
+        F* self = static_cast<F*>(this);
+        bind(QString::fromUtf8(handler), [self, fn](int index) { return makeHandler<F, A...>(self, fn, index); });
+    }
+
     // Adds a control of kind T (constructed from a ControlInit), in `container` (a frame or picture
     // box; nullptr: the form). A second control of one name needs an index (a control array); a name
     // and index taken twice, or a single control of an array's name, raises 360; an element of the
@@ -190,6 +226,48 @@ protected:
 private:
     friend class FormWindow;
     friend class MDIForm;
+    friend class WidgetControl;
+
+    // A handler bound to one control, of one of the events' shapes; monostate: no shape fits.
+    using EventHandler =
+        std::variant<std::monostate, std::function<void()>, std::function<void(int&)>, std::function<void(int&, int)>,
+                     std::function<void(ColumnHeader*)>, std::function<void(ListItem*)>, std::function<void(Node*)>>;
+    template <class T>
+    static constexpr bool isEventShape = std::is_constructible_v<EventHandler, std::in_place_type_t<T>>;
+    template <class... A>
+    struct FirstIsIndex : std::false_type {
+    };
+    template <class... R>
+    struct FirstIsIndex<int, R...> : std::true_type {
+        using Rest = std::function<void(R...)>;
+    };
+    // The handler for the element `index` of an array (-1: a single control): an array's element
+    // passes its Index as the first argument.
+    template <class F, class... A>
+    static EventHandler makeHandler(F* self, void (F::*fn)(A...), int index)
+    {
+        if (index < 0) {
+            if constexpr (isEventShape<std::function<void(A...)>>)
+                return std::function<void(A...)>([self, fn](A... a) { (self->*fn)(std::forward<A>(a)...); });
+        } else if constexpr (FirstIsIndex<A...>::value) {
+            using Rest = typename FirstIsIndex<A...>::Rest;
+            if constexpr (isEventShape<Rest>)
+                return Rest([self, fn, index](auto&&... a) { (self->*fn)(index, std::forward<decltype(a)>(a)...); });
+        }
+        return std::monostate();
+    }
+    struct Binding {
+        QString control; // case-folded
+        QString event;
+        QString handler;
+        std::function<EventHandler(int index)> make;
+    };
+    void bind(const QString& handler, std::function<EventHandler(int index)> make);
+    void wire(Control& c, const Binding& b);
+    int TabIndexOf(const Control& c) const;
+    void SetTabIndex(Control& c, int tabIndex);
+    void applyTabOrder();
+
     ControlInit makeInit(const QString& name, int index, Control* container);
     void registerControl(Control* c, Control::Factory factory);
     bool unload(int mode);
@@ -201,6 +279,8 @@ private:
 
     QString m_name;
     QList<Control*> m_controls;
+    QList<Control*> m_tabOrder; // the controls that have a TabIndex, in tab order
+    QList<Binding> m_bindings;
     QPointer<QMainWindow> m_window;
     QWidget* m_client = nullptr;
     QPointer<QMdiSubWindow> m_subWindow;

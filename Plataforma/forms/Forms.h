@@ -1,8 +1,10 @@
 #pragma once
-// The whole form and control library: forms, controls, common controls, printers, the application
-// and the screen.
+// The whole form and control library: forms, controls, the tables windows are built from, common
+// controls, printers, the application and the screen.
 #include "forms/Application.h"
 #include "forms/Control.h"
+#include "forms/ControlKinds.h"
+#include "forms/ControlTable.h"
 #include "forms/Controls.h"
 #include "forms/FlexGrid.h"
 #include "forms/Form.h"

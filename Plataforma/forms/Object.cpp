@@ -86,7 +86,7 @@ void Object::Set(const QString& name, const QVariantList& args, const QVariant& 
     const Member* m = find(name);
     if (!m || m->isMethod)
         vb::Raise(vb::errNoSuchProperty, ErrorSource());
-    if (!m->set)
+    if (!m->set || (m->designTime && !m_designing))
         RaiseError(errReadOnlyProperty, m->name);
     if (args.size() != m->indexCount)
         RaiseError(errWrongArguments, m->name);

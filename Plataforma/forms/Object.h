@@ -95,6 +95,14 @@ protected:
         auto* getter = static_cast<CG*>(this);
         DefineProperty(name, SimpleGetter([getter, get] { return QVariant((getter->*get)()); }));
     }
+    // Declares a property that only the form's table sets while the form is being built (or a loaded
+    // control array element copies): read-only at run time (383), as a combo box's Style.
+    template <class CG, class R, class CS, class A>
+    void DefineDesignTimeProperty(const QString& name, R (CG::*get)() const, void (CS::*set)(A))
+    {
+        DefineProperty(name, get, set);
+        m_members[m_index.value(name.toCaseFolded())].designTime = true;
+    }
     // Declares a property with `indexCount` indexes.
     void DefineIndexedProperty(const QString& name, int indexCount, Getter get, Setter set = {});
     void DefineMethod(const QString& name, Method method);
@@ -104,9 +112,11 @@ protected:
     virtual QString ErrorSource() const { return QString(); }
 
 private:
+    friend class Form; // sets the design-time properties of the controls it builds
     struct Member {
         QString name;
         bool isMethod = false;
+        bool designTime = false;
         int indexCount = 0;
         Getter get;
         Setter set;
@@ -117,6 +127,7 @@ private:
 
     QList<Member> m_members;
     QHash<QString, qsizetype> m_index; // case-folded name -> position
+    bool m_designing = false;          // design-time properties can be set
 };
 
 } // namespace forms

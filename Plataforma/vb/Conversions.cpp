@@ -1056,13 +1056,40 @@ QString String(int n, QChar c)
     return QString(n, c);
 }
 
+namespace {
+
+// Maps every character on its own, as the original runtime did: a character whose mapping would
+// take another number of UTF-16 units stays as it is, so the length never changes ("ß" has no
+// one-character capital and stays "ß").
+QString mapEachCharacter(const QString& s, char32_t (*map)(char32_t) noexcept)
+{
+    QString result;
+    result.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
+            const char32_t c = QChar::surrogateToUcs4(s[i], s[i + 1]);
+            const char32_t m = map(c);
+            const char32_t kept = QChar::requiresSurrogates(m) ? m : c;
+            result += QChar(QChar::highSurrogate(kept));
+            result += QChar(QChar::lowSurrogate(kept));
+            ++i;
+        } else {
+            const char32_t m = map(s[i].unicode());
+            result += QChar::requiresSurrogates(m) ? s[i] : QChar(char16_t(m));
+        }
+    }
+    return result;
+}
+
+} // namespace
+
 QString UCase(const QString& s)
 {
-    return s.toUpper();
+    return mapEachCharacter(s, &QChar::toUpper);
 }
 QString LCase(const QString& s)
 {
-    return s.toLower();
+    return mapEachCharacter(s, &QChar::toLower);
 }
 
 } // namespace vb

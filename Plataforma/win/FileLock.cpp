@@ -14,9 +14,12 @@ namespace win {
 
 namespace {
 
-// A new file is created exclusively; an existing one is opened as it is, never through a link.
-int openForLock(const QByteArray& name)
+// A new file is created exclusively (when `create`); an existing one is opened as it is, never
+// through a link.
+int openForLock(const QByteArray& name, bool create)
 {
+    if (!create)
+        return ::open(name.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno == EEXIST)
         fd = ::open(name.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
@@ -68,22 +71,27 @@ FileLock& FileLock::operator=(FileLock&& other) noexcept
 
 bool FileLock::Lock(const QString& path)
 {
-    return acquire(path, true);
+    return acquire(path, true, true);
 }
 
 bool FileLock::TryLock(const QString& path)
 {
-    return acquire(path, false);
+    return acquire(path, false, true);
 }
 
-bool FileLock::acquire(const QString& path, bool wait)
+bool FileLock::TryLockExisting(const QString& path)
+{
+    return acquire(path, false, false);
+}
+
+bool FileLock::acquire(const QString& path, bool wait, bool create)
 {
     Release();
     if (path.isEmpty())
         return false;
     const QByteArray name = QFile::encodeName(NativePath(path));
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const int fd = openForLock(name);
+        const int fd = openForLock(name, create);
         if (fd < 0)
             return false;
         if (!lockWhole(fd, wait)) {

@@ -21,6 +21,9 @@ public:
     bool Lock(const QString& path);
     // The same, but false at once when someone else holds the lock.
     bool TryLock(const QString& path);
+    // As TryLock, but never creates the file: false when it does not exist. For testing whether a
+    // file is still held without leaving one behind.
+    bool TryLockExisting(const QString& path);
     // Unlocks and closes the file. Nothing happens when nothing is held.
     void Release();
 
@@ -32,7 +35,7 @@ public:
     bool Truncate();
 
 private:
-    bool acquire(const QString& path, bool wait);
+    bool acquire(const QString& path, bool wait, bool create);
 
     int m_fd = -1;
     QString m_path;

@@ -87,10 +87,11 @@ QString TempFolder()
 
 QString TempFileName(const QString& folder, const QString& prefix, unsigned number)
 {
+    // No folder is no place for the file: never the current folder.
     QString dir = NativePath(folder);
-    if (!dir.isEmpty() && !QFileInfo(dir).isDir())
+    if (dir.isEmpty() || !QFileInfo(dir).isDir())
         return QString();
-    if (!dir.isEmpty() && !dir.endsWith(QLatin1Char('/')))
+    if (!dir.endsWith(QLatin1Char('/')))
         dir += QLatin1Char('/');
     const QString start = dir + prefix.left(3);
     auto nameOf = [&](unsigned n) { return start + QString::number(n, 16).toUpper() + QStringLiteral(".TMP"); };

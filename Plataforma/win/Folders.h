@@ -28,8 +28,8 @@ QString TempFolder();
 // A temporary name as GetTempFileName forms it: the folder, the first three characters of the
 // prefix, the number in hexadecimal capitals (only its low 16 bits count) and ".TMP".
 // Number 0: a free number is picked and the file is created empty, exclusively and private (0600).
-// Any other number: the name is only formed. Empty when the folder does not exist or no file
-// could be created.
+// Any other number: the name is only formed. Empty when the folder is empty or does not exist, or
+// when no file could be created.
 QString TempFileName(const QString& folder, const QString& prefix, unsigned number = 0);
 
 // Opens the file for writing and closes it again: creates it empty and private (0600), or empties

@@ -1,6 +1,7 @@
 #include "win/ProfileIni.h"
 
 #include "vb/CodePage.h"
+#include "win/FileLock.h"
 #include "win/Folders.h"
 
 #include <QFile>
@@ -88,12 +89,13 @@ public:
                 line.raw = bytes.mid(pos, nl - pos);
                 line.eol = "\n";
                 pos = nl + 1;
-                if (line.raw.endsWith('\r')) {
+                // Every CR before the LF belongs to the line end ("\r\r\n" too), never to a value.
+                while (line.raw.endsWith('\r')) {
                     line.raw.chop(1);
-                    line.eol = "\r\n";
+                    line.eol.prepend('\r');
                 }
                 if (m_eol.isEmpty())
-                    m_eol = line.eol;
+                    m_eol = line.eol.size() > 1 ? QByteArray("\r\n") : QByteArray("\n");
             }
             line.text = decode(line.raw);
             m_lines.append(line);
@@ -143,6 +145,7 @@ public:
     QByteArray eolForNewLines() const { return m_eol.isEmpty() ? QByteArray("\n") : m_eol; }
 
     QList<Line>& lines() { return m_lines; }
+    bool utf8() const { return m_utf8; }
 
     QByteArray bytes() const
     {
@@ -172,6 +175,23 @@ bool hasLineBreak(const QString& s)
     return s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r'));
 }
 
+bool allWindows1252(const QString& s)
+{
+    for (QChar c : s)
+        if (!vb::CodePage::HasWindows1252(c))
+            return false;
+    return true;
+}
+
+// A value loses one pair of quotes around it, double or single, as the service gave it.
+QString withoutQuotes(const QString& value)
+{
+    if (value.size() >= 2 && value.front() == value.back() &&
+        (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')))
+        return value.mid(1, value.size() - 2);
+    return value;
+}
+
 } // namespace
 
 QString ReadProfileString(const QString& file, const QString& section, const QString& key, const QString& defaultValue,
@@ -191,7 +211,7 @@ QString ReadProfileString(const QString& file, const QString& section, const QSt
             ini.forEachEntry(header, [&](qsizetype, const QString& name, const QString& value) {
                 if (!sameName(name, wanted))
                     return true;
-                result = value;
+                result = withoutQuotes(value);
                 return false;
             });
         }
@@ -227,14 +247,23 @@ bool WriteProfileString(const QString& file, const QString& section, const QStri
 {
     const QString sec = trimmed(section);
     const QString k = trimmed(key);
+    // A key line beginning like a section or a comment would not read back as that key.
     if (sec.isEmpty() || k.isEmpty() || hasLineBreak(sec) || hasLineBreak(k) || hasLineBreak(value) ||
-        sec.contains(QLatin1Char(']')) || k.contains(QLatin1Char('=')))
+        sec.contains(QLatin1Char(']')) || k.contains(QLatin1Char('=')) || k.startsWith(QLatin1Char('[')) ||
+        k.startsWith(QLatin1Char(';')) || k.startsWith(QLatin1Char('#')))
         return false;
 
     const QString path = NativePath(file);
+    // The whole read-modify-write under the file's lock, so that writers in other processes wait
+    // and none loses the keys of another.
+    FileLock lock;
+    if (!lock.Lock(path))
+        return false;
     IniText ini;
-    if (!ini.load(path) && QFileInfo::exists(path))
+    if (!ini.load(path))
         return false; // there but unreadable: never replace it with a file of one key
+    if (!ini.utf8() && (!allWindows1252(sec) || !allWindows1252(k)))
+        return false; // the name could not be written in the file's code page
 
     QList<Line>& lines = ini.lines();
     const qsizetype header = ini.findSection(sec);
@@ -268,8 +297,9 @@ bool WriteProfileString(const QString& file, const QString& section, const QStri
         }
     }
 
+    // Written beside it and renamed over it: a crash leaves the old file or the new one. The lock
+    // is on the old file, which a waiting writer sees is no longer named by the path.
     QSaveFile out(path);
-    out.setDirectWriteFallback(true);
     if (!out.open(QIODevice::WriteOnly))
         return false;
     const QByteArray bytes = ini.bytes();

@@ -11,8 +11,8 @@
 namespace win {
 
 // The value of `key` in `section` of `file`, as it comes back in a buffer of `bufferSize`
-// characters: at most bufferSize - 1 characters (254 for the usual 255). The default loses its
-// trailing blanks, as the service did.
+// characters: at most bufferSize - 1 characters (254 for the usual 255). A value in quotes, double
+// or single, loses that one pair. The default loses its trailing blanks, as the service did.
 QString ReadProfileString(const QString& file, const QString& section, const QString& key, const QString& defaultValue,
                           int bufferSize = 255);
 
@@ -24,7 +24,10 @@ QStringList ReadProfileKeys(const QString& file, const QString& section, int buf
 // Writes key=value into `section` of `file`, creating the file, the section and the key as needed;
 // every other line stays as it was, byte for byte. False when the file cannot be written, when the
 // section or key is empty, or when a name or the value holds a line break (which would add lines
-// of its own), a section name holds "]" or a key name holds "=".
+// of its own), a section name holds "]", a key name holds "=" or begins with "[", ";" or "#" (it
+// would read as a section or a comment), or a name has characters a Windows-1252 file cannot hold.
+// The file is locked for the whole read-modify-write (other writers wait) and replaced through a
+// new file in the same folder, so it is never left half written.
 bool WriteProfileString(const QString& file, const QString& section, const QString& key, const QString& value);
 
 } // namespace win

@@ -1,5 +1,6 @@
 // The databases we ship, as the build laid them out, checked against the rules every one of them
 // keeps. A rule is a small function; a new rule is one more entry in its table.
+#include "BaseDatos/FilasTexto.h"
 #include "dao/Dao.h"
 #include "support/TestEnv.h"
 
@@ -7,9 +8,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -525,6 +528,84 @@ TEST(Reglas, SenalanLasFaltasDeLasConexiones)
         << qPrintable(faltas.value(0));
 }
 
+// ---- dates and flags are stored as text --------------------------------------------------------------
+// A "FEC" column keeps its date as the text YYYY-MM-DD and a Boolean property "S" or "N": a column of
+// another type in the user database's template (a date-and-time, a yes/no, a number) gives back texts
+// the row copy cannot read, and the copy then fails.
+void fechasYLogicosEnColumnasDeTexto(dao::Database& db, const QString& fichero, QStringList& faltas)
+{
+    const QList<Mapeo> mapeos = Mapeos(db);
+    const QString ruta = PlantillaUsuario(fichero);
+    if (mapeos.isEmpty() || ruta.isEmpty())
+        return; // conexionesEnLaPlantilla names a missing template
+    const QHash<QString, QString> tipos = TiposDePropiedades(db);
+    dao::DBEngine engine;
+    auto plantilla = engine.OpenDatabase(ruta, false, true);
+    for (const Mapeo& m : mapeos) {
+        const bool fecha = m.tipoBas == QLatin1String("FEC");
+        const bool logico = tipos.value(m.objeto + QLatin1Char('.') + m.propiedad) == QLatin1String("BOO");
+        const std::optional<dao::TableDef> t = plantilla->FindTableDef(m.tabla);
+        const int i = t ? t->FieldIndex(m.campo) : -1;
+        if ((!fecha && !logico) || i < 0)
+            continue;
+        const int tipo = t->Fields[i].Type;
+        if (tipo != dao::dbText && tipo != dao::dbMemo)
+            faltas << QStringLiteral("%1: la columna de %2 %3.%4 no es de texto en la plantilla")
+                          .arg(m.Nombre(), fecha ? QStringLiteral("fecha") : QStringLiteral("la propiedad lógica"),
+                               m.objeto, m.propiedad);
+    }
+}
+
+TEST_P(BasesEnviadas, GuardanFechasYLogicosComoTexto)
+{
+    dao::DBEngine engine;
+    auto db = engine.OpenDatabase(fichero(), false, true);
+    QStringList faltas;
+    fechasYLogicosEnColumnasDeTexto(*db, fichero(), faltas);
+    EXPECT_TRUE(faltas.isEmpty()) << qPrintable(faltas.join(QLatin1Char('\n')));
+}
+
+TEST(Reglas, SenalanLasFechasYLogicosFueraDeColumnasDeTexto)
+{
+    testing_support::ScratchDir dir;
+    dao::DBEngine engine;
+    {
+        auto plantilla = engine.CreateDatabase(dir.file("ZEZUVI12VB.MDB"));
+        plantilla->Execute("CREATE TABLE [PERSONAS] ([NIF] TEXT(9) PRIMARY KEY, [ALTA] DATETIME, [BAJA] TEXT(10), "
+                           "[NOTA] MEMO, [ACTIVO] YESNO, [SOCIO] TEXT(1), [NUMERO] LONG)");
+        plantilla->Close();
+    }
+    auto db = engine.CreateDatabase(dir.file("MAL.MDB"));
+    for (const char* s : {
+             "CREATE TABLE [OBJETOS] ([OBJETO] TEXT(50), [CAMPO] TEXT(50), [TIPO] TEXT(3), "
+             "PRIMARY KEY ([OBJETO], [CAMPO]))",
+             "CREATE TABLE [INTERFACES_BAS] ([CONEXION] TEXT(50), [TABLA] TEXT(50), [CAMPO] TEXT(50), [CLAVE] TEXT(1), "
+             "[OBJETO] TEXT(50), [PROPIEDAD] TEXT(50), [TIPO_BAS] TEXT(3), PRIMARY KEY ([CONEXION], [TABLA], [CAMPO]))",
+             "INSERT INTO [OBJETOS] VALUES ('PERSONA', 'NIF', 'STR')",
+             "INSERT INTO [OBJETOS] VALUES ('PERSONA', 'ALTA', 'STR')",
+             "INSERT INTO [OBJETOS] VALUES ('PERSONA', 'BAJA', 'STR')",
+             "INSERT INTO [OBJETOS] VALUES ('PERSONA', 'ACTIVO', 'BOO')",
+             "INSERT INTO [OBJETOS] VALUES ('PERSONA', 'SOCIO', 'BOO')",
+             "INSERT INTO [OBJETOS] VALUES ('PERSONA', 'NUMERO', 'LNG')",
+             "INSERT INTO [INTERFACES_BAS] VALUES ('P', 'PERSONAS', 'NIF', 'S', 'PERSONA', 'NIF', 'TXT')",
+             "INSERT INTO [INTERFACES_BAS] VALUES ('P', 'PERSONAS', 'ALTA', 'N', 'PERSONA', 'ALTA', 'FEC')",
+             "INSERT INTO [INTERFACES_BAS] VALUES ('P', 'PERSONAS', 'BAJA', 'N', 'PERSONA', 'BAJA', 'fec')",
+             "INSERT INTO [INTERFACES_BAS] VALUES ('P', 'PERSONAS', 'NOTA', 'N', 'PERSONA', 'BAJA', 'FEC')",
+             "INSERT INTO [INTERFACES_BAS] VALUES ('P', 'PERSONAS', 'ACTIVO', 'N', 'PERSONA', 'ACTIVO', 'TXT')",
+             "INSERT INTO [INTERFACES_BAS] VALUES ('P', 'PERSONAS', 'SOCIO', 'N', 'persona', 'socio', 'TXT')",
+             "INSERT INTO [INTERFACES_BAS] VALUES ('P', 'PERSONAS', 'NUMERO', 'N', 'PERSONA', 'NUMERO', 'NUM')",
+         })
+        db->Execute(s);
+    QStringList faltas;
+    fechasYLogicosEnColumnasDeTexto(*db, dir.file("MAL.MDB"), faltas);
+    EXPECT_EQ(faltas, (QStringList{
+                          "INTERFACES_BAS P PERSONAS.ACTIVO: la columna de la propiedad lógica PERSONA.ACTIVO no es "
+                          "de texto en la plantilla",
+                          "INTERFACES_BAS P PERSONAS.ALTA: la columna de fecha PERSONA.ALTA no es de texto en la "
+                          "plantilla",
+                      }));
+}
+
 TEST(BaseReferencia, TieneLasTablasDeMetadatosYNoAdmiteEscrituras)
 {
     dao::DBEngine engine;
@@ -546,6 +627,282 @@ TEST(BaseDocumentos, TieneSusDefiniciones)
     auto db = engine.OpenDatabase(QDir(testing_support::ProgramDir()).filePath("_DA/DED12.MDB"), false, true);
     for (const char* t : {"OBJETOS", "INTERFACES_BAS", "MENSAJES"})
         EXPECT_TRUE(db->FindTableDef(t)) << t;
+}
+
+// ---- rules of the declaration model's reference data (REZIRE12.DOZ) ---------------------------------
+// The counter registry: the fields of the published record design, by counter (BaseDatos/CONTADORES.tsv).
+using Registro = QHash<int, QString>;
+
+Registro LeerRegistro(const QString& ruta)
+{
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const basedatos::TablaTexto t = basedatos::LeerFilas(f.readAll());
+    const int contador = int(t.columnas.indexOf(QStringLiteral("CONTADOR")));
+    const int descripcion = int(t.columnas.indexOf(QStringLiteral("DESCRIPCION")));
+    Registro r;
+    for (const basedatos::FilaTexto& fila : t.filas)
+        r.insert(fila.celdas.value(contador).value_or(QString()).toInt(),
+                 fila.celdas.value(descripcion).value_or(QString()));
+    return r;
+}
+
+QString RutaRegistro()
+{
+    return QDir(testing_support::SourceDir()).filePath(QStringLiteral("BaseDatos/CONTADORES.tsv"));
+}
+
+using ReglaModelo = void (*)(dao::Database& db, const Registro& registro, QStringList& faltas);
+
+// The province rules address the entries "K_1" to "K_" + the list's count: the codes run without gaps.
+void provinciasSinHuecos(dao::Database& db, const Registro&, QStringList& faltas)
+{
+    QSet<int> codigos;
+    int filas = 0;
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT [CODIGO] FROM [LISTA_PROVINCIAS]"), dao::dbOpenSnapshot,
+                               dao::dbForwardOnly);
+    for (; !rs->Eof(); rs->MoveNext(), ++filas) {
+        bool ok = false;
+        const int n = Texto(rs->Value(0)).trimmed().toInt(&ok);
+        if (ok)
+            codigos.insert(n);
+        else
+            faltas << QStringLiteral("LISTA_PROVINCIAS: el código '%1' no es un número").arg(Texto(rs->Value(0)));
+    }
+    for (int i = 1; i <= filas; ++i)
+        if (!codigos.contains(i))
+            faltas << QStringLiteral("LISTA_PROVINCIAS no tiene la entrada K_%1").arg(i);
+}
+
+// Every code the validator's rules add: a record shows only a grave first error.
+const int kCodigosReglas[] = {1,  3,  4,  7,  8,  22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33,
+                              34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 47, 48, 49, 50, 52,
+                              53, 54, 56, 57, 59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71,
+                              72, 73, 74, 75, 76, 77, 78, 79, 89, 90, 92, 93, 94, 95, 96, 97, 98};
+
+void erroresDeLasReglas(dao::Database& db, const Registro&, QStringList& faltas)
+{
+    for (int codigo : kCodigosReglas) {
+        auto rs = db.OpenRecordset(
+            QStringLiteral("SELECT [TIPO], [TXT_CAS], [TXT_EUS] FROM [LISTA_ERRORES] WHERE [CODIGO] = ?"), {codigo},
+            dao::dbOpenSnapshot, dao::dbForwardOnly);
+        if (rs->Eof()) {
+            faltas << QStringLiteral("LISTA_ERRORES no tiene el código %1 de las reglas").arg(codigo);
+            continue;
+        }
+        if (Texto(rs->Value(0)) != QLatin1String("GRAVE"))
+            faltas << QStringLiteral("LISTA_ERRORES %1 es de una regla y su tipo '%2' no es GRAVE")
+                          .arg(codigo)
+                          .arg(Texto(rs->Value(0)));
+        for (int i : {1, 2})
+            if (Texto(rs->Value(i)).trimmed().isEmpty())
+                faltas << QStringLiteral("LISTA_ERRORES %1 es de una regla y no tiene texto en %2")
+                              .arg(codigo)
+                              .arg(i == 1 ? QStringLiteral("castellano") : QStringLiteral("euskera"));
+    }
+}
+
+// The object and field of every error record the rules add, and the properties they read.
+const char* const kCamposReglas[][2] = {
+    {"DECLARANTE", "NIF"},
+    {"DECLARANTE", "NIF_REPR_L"},
+    {"DECLARANTE", "NOM"},
+    {"DECLARANTE", "NOM_CONTACTO"},
+    {"DECLARANTE", "TEL_CONTACTO"},
+    {"DECLARANTE", "TIPO_CON"},
+    {"PRESENTADOR", "NIF"},
+    {"PRESENTADOR", "NOM"},
+    {"PRESENTADOR", "NOM_CONTACTO"},
+    {"PRESENTADOR", "TEL_CONTACTO"},
+    {"PRESENTADOR", "TIPO_CON"},
+    {"PRESENTADOR", "SIG"},
+    {"PRESENTADOR", "PRO"},
+    {"PRESENTADOR", "CPO"},
+    {"PRESENTADOR", "COD_PRO"},
+    {"REPRESENTANTE", "NIF"},
+    {"REPRESENTANTE", "NOM"},
+    {"REPRESENTANTE", "SIG"},
+    {"REPRESENTANTE", "VIA"},
+    {"REPRESENTANTE", "NUM"},
+    {"REPRESENTANTE", "LET"},
+    {"REPRESENTANTE", "ESC"},
+    {"REPRESENTANTE", "PISO"},
+    {"REPRESENTANTE", "MAN"},
+    {"REPRESENTANTE", "MUN"},
+    {"REPRESENTANTE", "PRO"},
+    {"REPRESENTANTE", "CPO"},
+    {"REPRESENTANTE", "TEL"},
+    {"DECLARACION", "EJERCICIO"},
+    {"DECLARACION", "COD_PERIODO"},
+    {"DECLARACION", "CAMBIO_PERIODO"},
+    {"OPERACION", "COD_PAIS"},
+    {"OPERACION", "NIF_COM"},
+    {"OPERACION", "CLAVE"},
+    {"OPERACION", "BASE_IMP"},
+    {"RECTIFICACION", "EJERCICIO_D"},
+    {"RECTIFICACION", "COD_PERIODO_D"},
+    {"RECTIFICACION", "COD_PAIS_D"},
+    {"RECTIFICACION", "NIF_COM_D"},
+    {"RECTIFICACION", "NOM_D"},
+    {"RECTIFICACION", "CLAVE_D"},
+    {"RECTIFICACION", "BASE_IMP_D"},
+    {"RECTIFICACION", "COD_PAIS_R"},
+    {"RECTIFICACION", "PAIS_R"},
+    {"RECTIFICACION", "NIF_COM_R"},
+    {"RECTIFICACION", "NOM_R"},
+    {"RECTIFICACION", "CLAVE_R"},
+    {"RECTIFICACION", "BASE_IMP_R"},
+};
+
+void camposDeLasReglas(dao::Database& db, const Registro&, QStringList& faltas)
+{
+    QSet<QString> propiedades;
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT [OBJETO], [CAMPO] FROM [OBJETOS]"), dao::dbOpenSnapshot,
+                               dao::dbForwardOnly);
+    for (; !rs->Eof(); rs->MoveNext())
+        propiedades.insert(Normal(rs->Value(0)) + QLatin1Char('.') + Normal(rs->Value(1)));
+    for (const auto& par : kCamposReglas) {
+        const QString propiedad = QString::fromUtf8(par[0]) + QLatin1Char('.') + QString::fromUtf8(par[1]);
+        if (!propiedades.contains(propiedad))
+            faltas << QStringLiteral("OBJETOS no tiene %1, que nombra una regla").arg(propiedad);
+    }
+}
+
+// The record classes expect one statement, that is one table, from each of their connections.
+const char* const kConexionesDeUnaTabla[] = {"DEC_DATOS_PERSONA",
+                                             "DEC_DATOS_DECLARANTE",
+                                             "DEC_DATOS_REPRESENTANTE",
+                                             "DEC_DATOS_REPRESENTANTE_P",
+                                             "DEC_DATOS_PRESENTADOR",
+                                             "DEC_DATOS_PERSONA_P",
+                                             "DECLARACION",
+                                             "OPERACION",
+                                             "RECTIFICACION",
+                                             "OPERADOR_OPERACION",
+                                             "OPERADOR_RECTIFICACION_D",
+                                             "OPERADOR_RECTIFICACION_R"};
+
+void conexionesDeUnaTabla(dao::Database& db, const Registro&, QStringList& faltas)
+{
+    QHash<QString, QStringList> tablas;
+    for (const Mapeo& m : Mapeos(db))
+        if (!tablas[m.conexion].contains(m.tabla))
+            tablas[m.conexion] << m.tabla;
+    for (const char* c : kConexionesDeUnaTabla) {
+        const QString conexion = QString::fromUtf8(c);
+        const QStringList t = tablas.value(conexion);
+        if (t.isEmpty())
+            faltas << QStringLiteral("INTERFACES_BAS no tiene la conexión %1").arg(conexion);
+        else if (t.size() > 1)
+            faltas << QStringLiteral("INTERFACES_BAS %1 escribe %2 tablas (%3); se espera una")
+                          .arg(conexion)
+                          .arg(t.size())
+                          .arg(t.join(QStringLiteral(", ")));
+    }
+}
+
+// Counters name fields of the record design; some are fixed because lists and records key by them.
+struct ContadorFijo {
+    const char* objeto;
+    const char* campo;
+    int contador;
+};
+const ContadorFijo kContadoresFijos[] = {
+    {"DECLARACION", "EJERCICIO", 25}, {"DECLARACION", "COD_PERIODO", 26}, {"DECLARANTE", "NIF", 28}};
+const int kContadoresDelRegistro[] = {25, 26, 28, 44};
+
+void contadoresDelRegistro(dao::Database& db, const Registro& registro, QStringList& faltas)
+{
+    for (int c : kContadoresDelRegistro)
+        if (!registro.contains(c))
+            faltas << QStringLiteral("El registro de contadores no tiene el contador %1").arg(c);
+    QList<int> fuera;
+    for (auto it = registro.cbegin(); it != registro.cend(); ++it)
+        if (it.key() < 1 || it.key() > 99)
+            fuera << it.key();
+    std::sort(fuera.begin(), fuera.end());
+    for (int c : fuera)
+        faltas << QStringLiteral("El registro de contadores numera %1, fuera de 1 a 99").arg(c);
+    QHash<QString, int> contadores;
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT [OBJETO], [CAMPO], [CONTADOR], [CONTADOR_ALTERNATIVO] FROM "
+                                              "[OBJETOS] ORDER BY [OBJETO], [ORDEN], [CAMPO]"),
+                               dao::dbOpenSnapshot, dao::dbForwardOnly);
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const QString propiedad = Normal(rs->Value(0)) + QLatin1Char('.') + Normal(rs->Value(1));
+        contadores.insert(propiedad, rs->Value(2).toInt());
+        for (int i : {2, 3}) {
+            const int c = rs->Value(i).toInt();
+            if (c != 0 && !registro.contains(c))
+                faltas << QStringLiteral("OBJETOS %1: el contador %2 no está en el registro").arg(propiedad).arg(c);
+        }
+    }
+    for (const ContadorFijo& f : kContadoresFijos) {
+        const QString propiedad = QString::fromUtf8(f.objeto) + QLatin1Char('.') + QString::fromUtf8(f.campo);
+        if (contadores.value(propiedad) != f.contador)
+            faltas << QStringLiteral("OBJETOS %1: el contador es %2 y ha de ser %3")
+                          .arg(propiedad)
+                          .arg(contadores.value(propiedad))
+                          .arg(f.contador);
+    }
+}
+
+const ReglaModelo kReglasModelo[] = {provinciasSinHuecos, erroresDeLasReglas, camposDeLasReglas, conexionesDeUnaTabla,
+                                     contadoresDelRegistro};
+
+TEST(BaseReferencia, CumpleLasReglasDelModeloDeDeclaracion)
+{
+    const Registro registro = LeerRegistro(RutaRegistro());
+    ASSERT_FALSE(registro.isEmpty()) << qPrintable(RutaRegistro());
+    dao::DBEngine engine;
+    auto db = engine.OpenDatabase(QDir(testing_support::ProgramDir()).filePath("REZIRE12.DOZ"), false, true);
+    QStringList faltas;
+    for (ReglaModelo r : kReglasModelo)
+        r(*db, registro, faltas);
+    EXPECT_TRUE(faltas.isEmpty()) << qPrintable(faltas.join(QLatin1Char('\n')));
+}
+
+// The same rules on a copy of the reference database with one seeded defect of each kind.
+TEST(Reglas, SenalanLasFaltasDelModeloDeDeclaracion)
+{
+    testing_support::ScratchDir dir;
+    const QString copia = dir.file("REZIRE12.DOZ");
+    ASSERT_TRUE(QFile::copy(QDir(testing_support::ProgramDir()).filePath("REZIRE12.DOZ"), copia));
+    QFile::setPermissions(copia, QFile::permissions(copia) | QFileDevice::WriteOwner);
+    Registro registro = LeerRegistro(RutaRegistro());
+    registro.remove(44);
+    registro.insert(120, QStringLiteral("Fuera de rango"));
+    dao::DBEngine engine;
+    auto db = engine.OpenDatabase(copia, false, false);
+    for (const char* s : {
+             "DELETE FROM [LISTA_PROVINCIAS] WHERE [CODIGO] = '17'",
+             "UPDATE [LISTA_ERRORES] SET [TIPO] = 'AVISO' WHERE [CODIGO] = 43",
+             "UPDATE [LISTA_ERRORES] SET [TXT_EUS] = ' ' WHERE [CODIGO] = 61",
+             "DELETE FROM [LISTA_ERRORES] WHERE [CODIGO] = 97",
+             "DELETE FROM [OBJETOS] WHERE [OBJETO] = 'RECTIFICACION' AND [CAMPO] = 'PAIS_R'",
+             "INSERT INTO [INTERFACES_BAS] VALUES ('OPERACION', 'PERSONAS', 'NIF', 'S', 'DECLARANTE', 'NIF', 'TXT')",
+             "DELETE FROM [INTERFACES_BAS] WHERE [CONEXION] = 'OPERADOR_RECTIFICACION_R'",
+             "UPDATE [OBJETOS] SET [CONTADOR] = 99 WHERE [OBJETO] = 'OPERACION' AND [CAMPO] = 'MARCA'",
+             "UPDATE [OBJETOS] SET [CONTADOR] = 24 WHERE [OBJETO] = 'DECLARACION' AND [CAMPO] = 'EJERCICIO'",
+         })
+        db->Execute(s);
+    QStringList faltas;
+    for (ReglaModelo r : kReglasModelo)
+        r(*db, registro, faltas);
+    EXPECT_EQ(faltas, (QStringList{
+                          "LISTA_PROVINCIAS no tiene la entrada K_17",
+                          "LISTA_ERRORES 43 es de una regla y su tipo 'AVISO' no es GRAVE",
+                          "LISTA_ERRORES 61 es de una regla y no tiene texto en euskera",
+                          "LISTA_ERRORES no tiene el código 97 de las reglas",
+                          "OBJETOS no tiene RECTIFICACION.PAIS_R, que nombra una regla",
+                          "INTERFACES_BAS OPERACION escribe 2 tablas (OPERACIONES, PERSONAS); se espera una",
+                          "INTERFACES_BAS no tiene la conexión OPERADOR_RECTIFICACION_R",
+                          "El registro de contadores no tiene el contador 44",
+                          "El registro de contadores numera 120, fuera de 1 a 99",
+                          "OBJETOS OPERACION.MARCA: el contador 99 no está en el registro",
+                          "OBJETOS DECLARACION.EJERCICIO: el contador es 24 y ha de ser 25",
+                      }))
+        << qPrintable(faltas.join(QLatin1Char('\n')));
 }
 
 } // namespace

@@ -157,6 +157,72 @@ TEST_F(Lectura, NameListThatCannotBeBuiltReadsNothing)
     EXPECT_EQ(filas.Count(), 0);
 }
 
+// Values and names from outside never reach the statement as SQL: a number condition whose value is
+// no plain number, or a bracketed name holding "]", fails the read after its box and reads nothing.
+TEST_F(Lectura, HostileConditionsAndNamesReadNothing)
+{
+    struct Caso {
+        const char* caso;
+        QStringList campos, tablas;
+        const char *campo, *tipo, *valor;
+        const char *texto, *titulo;
+    };
+    const Caso casos[] = {
+        {"numero_con_or",
+         {"NIF"},
+         {"PERSONAS"},
+         "EJERCICIO",
+         "NUMERICO",
+         "1 OR 1=1",
+         "El valor '1 OR 1=1' de una condición numérica no es un número.",
+         "Construir Where"},
+        {"numero_vacio",
+         {"NIF"},
+         {"PERSONAS"},
+         "EJERCICIO",
+         "NUMERICO",
+         "",
+         "El valor '' de una condición numérica no es un número.",
+         "Construir Where"},
+        {"campo_con_corchete",
+         {"NIF"},
+         {"PERSONAS"},
+         "NIF]<>'' OR [NIF",
+         "TEXTO",
+         "X1",
+         "El nombre 'NIF]<>'' OR [NIF' no puede escribirse entre corchetes.",
+         "Construir Where"},
+        {"lista_con_corchete",
+         {"NIF] FROM PERSONAS --"},
+         {"PERSONAS"},
+         "NIF",
+         "TEXTO",
+         "X1",
+         "El nombre 'NIF] FROM PERSONAS --' no puede escribirse entre corchetes.",
+         "Lista Campos"},
+        {"tabla_con_corchete",
+         {"NIF"},
+         {"PERSONAS] WHERE 1=1 --"},
+         "NIF",
+         "TEXTO",
+         "X1",
+         "El nombre 'PERSONAS] WHERE 1=1 --' no puede escribirse entre corchetes.",
+         "Lista Campos"},
+    };
+    for (const Caso& c : casos) {
+        MessageRecorder rec;
+        rec.Expect(QString::fromUtf8(c.texto), vb::vbOK, QString::fromUtf8(c.titulo));
+        vb::Collection opciones;
+        opciones.Add(Condicion(QString::fromUtf8(c.campo), QString::fromUtf8(c.tipo), QString::fromUtf8(c.valor)));
+        vb::Collection campos = Textos(c.campos);
+        vb::Collection filas;
+        filas.Add(QStringLiteral("resto"));
+        EXPECT_FALSE(bd.booRecuperarDatos(campos, Textos(c.tablas), opciones, vb::Collection(), filas)) << c.caso;
+        EXPECT_EQ(filas.Count(), 0) << c.caso;
+        EXPECT_EQ(rec.Last().style & 0x70, vb::vbInformation) << c.caso;
+    }
+}
+
 TEST_F(Lectura, FieldMissingFromTheRecordSetStopsTheReading)
 {
     MessageRecorder rec;
@@ -221,6 +287,49 @@ TEST(Sentencia, ConditionText)
     EXPECT_FALSE(error);
 }
 
+// A number condition is written bare only when its value is a plain number: digits, at most one
+// decimal point or comma (written as a point), an optional leading sign, blanks around it dropped.
+TEST(Sentencia, NumberConditionValues)
+{
+    const struct {
+        const char* valor;
+        const char* condicion; // "" when refused
+    } casos[] = {
+        {"2013", "[N]=2013"},
+        {"-5", "[N]=-5"},
+        {"+5", "[N]=+5"},
+        {"1.5", "[N]=1.5"},
+        {"1,5", "[N]=1.5"},
+        {" 7 ", "[N]=7"},
+        {".5", "[N]=.5"},
+        {"5.", "[N]=5."},
+        {"", ""},
+        {"-", ""},
+        {".", ""},
+        {"1.2.3", ""},
+        {"1,2.3", ""},
+        {"1e3", ""},
+        {"0x10", ""},
+        {"--1", ""},
+        {"1 OR 1=1", ""},
+        {"1;DELETE", ""},
+        {"1 2", ""},
+        {"١٢", ""},
+    };
+    for (const auto& c : casos) {
+        MessageRecorder rec;
+        const bool refused = *c.condicion == '\0';
+        if (refused)
+            rec.Expect(QString(), vb::vbOK, QStringLiteral("Construir Where"));
+        clsInterfazAlmacDAO36 bd;
+        vb::Collection opciones;
+        opciones.Add(Condicion(QStringLiteral("N"), QStringLiteral("NUMERICO"), QString::fromUtf8(c.valor)));
+        bool error = false;
+        EXPECT_EQ(bd.strConstruirWhere(opciones, error), QString::fromUtf8(c.condicion)) << c.valor;
+        EXPECT_EQ(error, refused) << c.valor;
+    }
+}
+
 // ---- Stored parameter query ---------------------------------------------------------------------
 
 TEST_F(Lectura, StoredQueryWithParametersKeepsBlanks)
@@ -259,7 +368,9 @@ TEST_F(Lectura, StoredQueryFailures)
     for (const auto& c : casos) {
         MessageRecorder rec;
         rec.Expect(QString(), vb::vbOK, QStringLiteral("booObtenerDatosQuery"));
+        // Rows of an earlier read are not left behind, whatever step fails.
         vb::Collection resultado;
+        resultado.Add(QStringLiteral("fila anterior"));
         const vb::Collection vacia;
         EXPECT_FALSE(
             bd.booObtenerDatosQuery(QString::fromUtf8(c.consulta), c.parametros ? *c.parametros : vacia, resultado))

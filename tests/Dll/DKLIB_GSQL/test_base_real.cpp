@@ -165,6 +165,48 @@ TEST_F(BaseReal, AnUpdateWithAnEmptyKeyIsRefused)
     EXPECT_EQ(filas.ItemCollection(1)->ItemText(1), "ANTES");
 }
 
+// An instance that lacks a mapped property gives no UPDATE: the stored row keeps its values instead of
+// getting NULL in that column.
+TEST_F(BaseReal, AnUpdateWithAMissingValueLeavesTheRowAsItWas)
+{
+    AbrirUsuario({kPersonas, QStringLiteral("INSERT INTO [PERSONAS] ([NIF], [NOMBRE], [NUMERO]) "
+                                            "VALUES ('1', 'ANTES', 5)")});
+    vb::CollectionPtr persona = obj.Nueva("PERSONA");
+    Poner(persona, "NIF", QString("1"));
+    Poner(persona, "NUMERO", qint32(6));
+    persona->Remove("NOMBRE");
+    MessageRecorder rec;
+    rec.Expect("Llamada a procedimiento o argumento no válidos", vb::vbOK, QString("strValorBAS"))
+        .Expect("Variable de tipo no tratable '0'", vb::vbOK, QString("DKLIB_GSQL"));
+    EXPECT_FALSE(Ejecutar(&clsGestorConexSQL::booGenerarUPDATE, "PERSONA", Datos({{"PERSONA", persona}})));
+    vb::Collection filas;
+    ASSERT_TRUE(usuario.booRecuperarDatosSQL("SELECT [NOMBRE], [NUMERO] FROM [PERSONAS]", filas));
+    EXPECT_EQ(Textos(*filas.ItemCollection(1)), (QStringList{"ANTES", "5"}));
+}
+
+// A date stored in a date-and-time column comes back in the regional form, which is no stored date
+// of a "FEC" column: the copy fails instead of emptying the property.
+TEST_F(BaseReal, ADateTimeColumnFailsTheRowCopy)
+{
+    AbrirUsuario({QStringLiteral("CREATE TABLE [PERSONAS] ([NIF] TEXT(9) NOT NULL PRIMARY KEY, [NOMBRE] TEXT(40), "
+                                 "[FECHA_ALTA] DATETIME, [IMPORTE] CURRENCY, [ACTIVO] TEXT(1), [NUMERO] LONG)"),
+                  QStringLiteral("INSERT INTO [PERSONAS] ([NIF], [FECHA_ALTA]) VALUES ('1', #2012-03-05#)")});
+    vb::CollectionPtr clave = obj.Nueva("PERSONA");
+    Poner(clave, "NIF", QString("1"));
+    MessageRecorder rec;
+    vb::Collection filas = Leer("PERSONA", Datos({{"PERSONA", clave}}));
+    ASSERT_EQ(filas.Count(), 1);
+    const QString guardada = filas.ItemCollection(1)->ItemText(2);
+    EXPECT_EQ(guardada, "05/03/2012");
+    vb::CollectionPtr leida = obj.Nueva("PERSONA");
+    Poner(leida, "FECHA_ALTA", QString("01-01-2000"));
+    vb::Collection destino = Datos({{"PERSONA", leida}});
+    rec.Expect("El valor '" + guardada + "' de la columna [FECHA_ALTA]", vb::vbOK, QString("BAS->MEM"));
+    EXPECT_FALSE(g.booBAS_MEM("PERSONA", *filas.ItemCollection(1), destino, obj.gestor));
+    EXPECT_EQ(leida->Item("FECHA_ALTA"), QVariant(QString("01-01-2000")));
+    EXPECT_EQ(leida->Item("NIF"), QVariant(QString("1")));
+}
+
 // A two-table connection writes one statement per table, in table order, and both run.
 TEST_F(BaseReal, ATwoTableConnectionFillsBothTables)
 {

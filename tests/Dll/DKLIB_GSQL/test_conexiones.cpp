@@ -164,13 +164,17 @@ INSTANTIATE_TEST_SUITE_P(
         Literal{"S", QString("12 A"), "NUM", "NULL"}, Literal{"S", QString("1.2.3"), "NUM", "NULL"},
         Literal{"S", QString("1 OR 1=1"), "NUM", "NULL"}));
 
-// A value missing from the instances is written as NULL after the boxes that say so; the box without a
-// title of its own carries the build's name.
-TEST_F(Conexiones, AMissingInstanceGivesNullAfterItsBoxes)
+// A value missing from the instances gives NULL after the boxes that say so; the box without a title
+// of its own carries the build's name. A statement that would write that NULL over the column (an
+// INSERT or an UPDATE) fails after those boxes, at the first missing value, and gives no statement.
+TEST_F(Conexiones, AMissingValueFailsTheStatementAfterItsBoxes)
 {
     for (const vb::Componente& componente :
          {clsGestorConexSQL::ComponenteDKLIB(), clsGestorConexSQL::ComponenteDKDOC()}) {
-        AlmacenFalso almacen({{"L", "T", "C", "N", "V", "S", "TXT"}, {"L", "T", "D", "N", "V", "B", "TXT"}});
+        AlmacenFalso almacen({{"K", "T", "C", "S", "V", "S", "TXT"},
+                              {"K", "T", "D", "N", "V", "B", "TXT"},
+                              {"L", "T", "C", "N", "V", "S", "TXT"},
+                              {"L", "T", "D", "N", "V", "B", "TXT"}});
         clsGestorConexSQL g(componente);
         ASSERT_TRUE(g.booCargarConexiones(almacen));
         vb::CollectionPtr sinB = obj.Nueva("V");
@@ -179,22 +183,25 @@ TEST_F(Conexiones, AMissingInstanceGivesNullAfterItsBoxes)
         {
             MessageRecorder rec;
             rec.Expect("Llamada a procedimiento o argumento no válidos", vb::vbOK, QString("strValorBAS"))
-                .Expect("Variable de tipo no tratable '0'", vb::vbOK, componente.Nombre)
-                .Expect("Llamada a procedimiento o argumento no válidos", vb::vbOK, QString("strValorBAS"))
                 .Expect("Variable de tipo no tratable '0'", vb::vbOK, componente.Nombre);
+            // A SELECT reads the literal of its key alone and writes nothing.
             vb::Collection otros = Datos({{"PERSONA", obj.Nueva("PERSONA")}});
-            EXPECT_TRUE(g.booGenerarINSERT("L", otros, obj.gestor, sql));
+            EXPECT_TRUE(g.booGenerarSELECT("K", otros, obj.gestor, sql));
         }
-        {
-            MessageRecorder rec;
-            rec.Expect("Llamada a procedimiento o argumento no válidos", vb::vbOK, QString("strValorBAS"))
-                .Expect("Variable de tipo no tratable '0'", vb::vbOK, componente.Nombre);
-            vb::Collection datos = Datos({{"V", sinB}});
-            Poner(sinB, "S", QString("x"));
-            EXPECT_TRUE(g.booGenerarINSERT("L", datos, obj.gestor, sql));
+        EXPECT_EQ(Textos(sql), QStringList{"SELECT [C], [D] FROM [T] WHERE [C]=NULL"});
+        sql.Clear();
+        vb::Collection otros = Datos({{"PERSONA", obj.Nueva("PERSONA")}});
+        vb::Collection datos = Datos({{"V", sinB}});
+        Poner(sinB, "S", QString("x"));
+        for (auto generador : {&clsGestorConexSQL::booGenerarINSERT, &clsGestorConexSQL::booGenerarUPDATE}) {
+            for (const vb::Collection* instancias : {&otros, &datos}) {
+                MessageRecorder rec;
+                rec.Expect("Llamada a procedimiento o argumento no válidos", vb::vbOK, QString("strValorBAS"))
+                    .Expect("Variable de tipo no tratable '0'", vb::vbOK, componente.Nombre);
+                EXPECT_FALSE((g.*generador)("L", *instancias, obj.gestor, sql));
+            }
         }
-        EXPECT_EQ(Textos(sql), (QStringList{"INSERT INTO [T] ([C], [D]) VALUES (NULL, NULL)",
-                                            "INSERT INTO [T] ([C], [D]) VALUES ('x', NULL)"}));
+        EXPECT_EQ(sql.Count(), 0);
     }
 }
 

@@ -314,6 +314,57 @@ TEST_F(Sentencias, ListQueryFailuresLeaveTheTextEmpty)
     }
 }
 
+// Operators and directions come from the caller: only the known ones reach the statement (trimmed,
+// in capitals); anything else fails the list query after its box, and nothing is read.
+TEST_F(Sentencias, ListQueryAcceptsOnlyKnownOperatorsAndDirections)
+{
+    Poner(v, "S", QString("X"));
+    const struct {
+        const char *operador, *orden, *sql;
+    } buenos[] = {
+        {"=", "ASC", "SELECT DISTINCT [A], [B], [C] FROM [T1] WHERE A = 'X' ORDER BY B ASC"},
+        {" like ", " desc ", "SELECT DISTINCT [A], [B], [C] FROM [T1] WHERE A LIKE 'X' ORDER BY B DESC"},
+        {"<>", "", "SELECT DISTINCT [A], [B], [C] FROM [T1] WHERE A <> 'X' ORDER BY B"},
+        {"<", "Asc", "SELECT DISTINCT [A], [B], [C] FROM [T1] WHERE A < 'X' ORDER BY B ASC"},
+        {">", "ASC", "SELECT DISTINCT [A], [B], [C] FROM [T1] WHERE A > 'X' ORDER BY B ASC"},
+        {"<=", "ASC", "SELECT DISTINCT [A], [B], [C] FROM [T1] WHERE A <= 'X' ORDER BY B ASC"},
+        {">=", "ASC", "SELECT DISTINCT [A], [B], [C] FROM [T1] WHERE A >= 'X' ORDER BY B ASC"},
+    };
+    for (const auto& c : buenos) {
+        vb::Collection donde, orden;
+        donde.Add(Cond("A", c.operador));
+        orden.Add(Entrada({{"CAMPO", "B"}, {"TIPO_ORDEN", QString::fromUtf8(c.orden)}}));
+        MessageRecorder rec;
+        EXPECT_EQ(Consulta("LISTA", orden, donde), QString::fromUtf8(c.sql)) << c.operador << " " << c.orden;
+    }
+    const struct {
+        const char *operador, *orden, *texto;
+    } malos[] = {
+        {"= 'X' OR 1=1 OR NIF =", "ASC", "Operador de comparación no admitido: '= 'X' OR 1=1 OR NIF ='"},
+        {"", "ASC", "Operador de comparación no admitido: ''"},
+        {"==", "ASC", "Operador de comparación no admitido: '=='"},
+        {"NOT LIKE", "ASC", "Operador de comparación no admitido: 'NOT LIKE'"},
+        {"=", "DESC; DELETE FROM T1", "Orden no admitido: 'DESC; DELETE FROM T1'"},
+        {"=", "ASC, A", "Orden no admitido: 'ASC, A'"},
+    };
+    for (const auto& c : malos) {
+        vb::Collection donde, orden;
+        donde.Add(Cond("A", c.operador));
+        orden.Add(Entrada({{"CAMPO", "B"}, {"TIPO_ORDEN", QString::fromUtf8(c.orden)}}));
+        MessageRecorder rec;
+        rec.Expect(QString::fromUtf8(c.texto), vb::vbOK, QString("Generar CONSULTA"));
+        EXPECT_EQ(Consulta("LISTA", orden, donde, false), "") << c.operador << " " << c.orden;
+        EXPECT_EQ(rec.Last().style, vb::vbInformation);
+    }
+    // An operator is checked even when its condition has no value and is left out.
+    Poner(v, "S", QString());
+    vb::Collection donde, nada;
+    donde.Add(Cond("A", "OR 1=1 --"));
+    MessageRecorder rec;
+    rec.Expect("Operador de comparación no admitido", vb::vbOK, QString("Generar CONSULTA"));
+    EXPECT_EQ(Consulta("LISTA", nada, donde, false), "");
+}
+
 // ---- row copy ------------------------------------------------------------------------------------
 
 struct CopiaCaso {
@@ -346,9 +397,51 @@ INSTANTIATE_TEST_SUITE_P(Casos, Copias,
                                            CopiaCaso{"C", "NUM", "10.555", Importe("10.56")},
                                            CopiaCaso{"C", "NUM", "", Importe("0")},
                                            CopiaCaso{"F", "FEC", "2012-03-05", QString("05-03-2012")},
-                                           CopiaCaso{"F", "FEC", "2012-02-30", QString("")},
+                                           CopiaCaso{"F", "FEC", " ", QString("")},
                                            CopiaCaso{"S", "TXT", "  ABCDEFGHIJKL ", QString("ABCDEFGHIJ")},
-                                           CopiaCaso{"B", "TXT", " s ", true}, CopiaCaso{"B", "TXT", "SI", false}));
+                                           CopiaCaso{"B", "TXT", " s ", true}, CopiaCaso{"B", "TXT", "n", false},
+                                           CopiaCaso{"B", "TXT", "", false}));
+
+// A stored text that gives no value of the property's kind is not copied: its box, the copy fails,
+// and the property keeps what it had, so that the next save cannot write the loss back. The other
+// columns of the row are still copied.
+TEST_F(Sentencias, RowCopyOfValuesThatDoNotRead)
+{
+    const struct {
+        const char *propiedad, *tipoBas, *texto, *clase;
+    } casos[] = {
+        {"F", "FEC", "05/03/2012", "no es una fecha (AAAA-MM-DD)"},
+        {"F", "FEC", "2012-02-30", "no es una fecha (AAAA-MM-DD)"},
+        {"B", "TXT", "Verdadero", "no es un valor lógico (S o N)"},
+        {"B", "TXT", "SI", "no es un valor lógico (S o N)"},
+        {"B", "TXT", "-1", "no es un valor lógico (S o N)"},
+        {"C", "NUM", "99999999999999999.5", "no es un importe"},
+    };
+    for (const auto& c : casos) {
+        const QString propiedad = QString::fromUtf8(c.propiedad);
+        AlmacenFalso almacen({{"COPIA", "T", "A", "N", "V", propiedad, QString::fromUtf8(c.tipoBas)},
+                              {"COPIA", "T", "B", "N", "V", "S", "TXT"}});
+        clsGestorConexSQL copia;
+        ASSERT_TRUE(copia.booCargarConexiones(almacen));
+        Poner(v, "F", QString("01-01-2000"));
+        Poner(v, "B", true);
+        Poner(v, "C", Importe("7"));
+        Poner(v, "S", QString("antes"));
+        const QVariant antes = v->Item(propiedad);
+        MessageRecorder rec;
+        if (QString::fromUtf8(c.propiedad) == "C")
+            rec.Expect("Importe demasiado grande", vb::vbOK, QString());
+        rec.Expect(QStringLiteral("El valor '%1' de la columna [A] de la tabla [T] (conexión COPIA) %2: no se copia en "
+                                  "V.%3.")
+                       .arg(QString::fromUtf8(c.texto), QString::fromUtf8(c.clase), propiedad),
+                   vb::vbOK, QString("BAS->MEM"));
+        EXPECT_FALSE(copia.booBAS_MEM("COPIA", Lista({QString::fromUtf8(c.texto), "despues"}), datos, obj.gestor))
+            << c.texto;
+        EXPECT_EQ(v->Item(propiedad), antes) << c.texto;
+        EXPECT_EQ(v->Item("S"), QVariant(QString("despues"))) << c.texto;
+        EXPECT_EQ(rec.Last().style, vb::vbInformation);
+    }
+}
 
 // Items go to columns by position, whatever keys the row has.
 TEST_F(Sentencias, RowCopyByPositionIntoEveryMappedObject)

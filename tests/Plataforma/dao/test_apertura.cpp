@@ -6,6 +6,11 @@
 #include <QProcess>
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 using namespace dao;
 using dao_test::errorOf;
 
@@ -47,6 +52,48 @@ private:
     int m_result = -1;
 };
 
+// Makes a file one that no process may write: read-only by its permissions and, for a process that
+// writes whatever the permissions say (root), immutable; undone when it ends.
+class OnlyReadable {
+public:
+    explicit OnlyReadable(const QString& file) : m_name(QFile::encodeName(file))
+    {
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        if (writable())
+            setImmutable(true);
+    }
+    ~OnlyReadable()
+    {
+        if (m_immutable)
+            setImmutable(false);
+        QFile::setPermissions(QFile::decodeName(m_name), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    bool writable() const
+    {
+        const int fd = ::open(m_name.constData(), O_RDWR | O_CLOEXEC);
+        if (fd >= 0)
+            ::close(fd);
+        return fd >= 0;
+    }
+
+private:
+    void setImmutable(bool on)
+    {
+        const int fd = ::open(m_name.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        int flags = 0;
+        if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            m_immutable = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0 && on;
+        }
+        ::close(fd);
+    }
+
+    QByteArray m_name;
+    bool m_immutable = false;
+};
+
 class Apertura : public dao_test::BaseDePrueba {
 protected:
     void SetUp() override
@@ -85,6 +132,26 @@ TEST_F(Apertura, OpenOfAnotherProcessDecidesWhatThisOneMayDo)
         EXPECT_EQ(errorOf([&] { engine.OpenDatabase(path(), false, true)->Close(); }), 0);
         EXPECT_EQ(errorOf([&] { engine.OpenDatabase(path(), true, false); }), 3356);
     }
+}
+
+// An exclusive open of a file this process may only read holds the exclusive lock as well.
+TEST_F(Apertura, ExclusiveOpenOfAFileThatCanOnlyBeReadIsExclusive)
+{
+    OnlyReadable readOnly(path());
+    if (readOnly.writable())
+        GTEST_SKIP() << "this process writes the file whatever its permissions";
+    {
+        Holder shared(path(), false);
+        ASSERT_EQ(shared.Result(), 0);
+        EXPECT_EQ(errorOf([&] { engine.OpenDatabase(path(), true, true); }), 3356);
+        EXPECT_EQ(errorOf([&] { engine.OpenDatabase(path(), true, false); }), 3356);
+    }
+    auto mine = engine.OpenDatabase(path(), true, true);
+    EXPECT_EQ(openElsewhere(path(), false), 3356);
+    EXPECT_EQ(openElsewhere(path(), true), 3356);
+    EXPECT_EQ(mine->OpenRecordset("SELECT V FROM T")->Value(0).toInt(), 1);
+    mine->Close();
+    EXPECT_EQ(openElsewhere(path(), false), 0);
 }
 
 TEST_F(Apertura, OpensInThisProcessFollowTheSameRules)

@@ -101,8 +101,46 @@ TEST(Formularios, PropertiesReadAndSetByNameInAnyCase)
         ctl.Set(QString::fromLatin1(c.property).toUpper(), c.value);
         EXPECT_EQ(ctl.Get(QString::fromLatin1(c.property).toLower()), c.value) << c.control << "." << c.property;
     }
-    EXPECT_EQ(f.txt(0)->Edit()->maxLength(), 12);
+    f.txt(0)->SetText(QString());
+    QTest::keyClicks(f.txt(0)->Edit(), QStringLiteral("1234567890ABCDEF"));
+    EXPECT_EQ(f.txt(0)->Text(), QStringLiteral("1234567890AB"));
     EXPECT_TRUE(f.txt(3)->Widget()->isHidden());
+}
+
+// MaxLength limits what the user types or pastes; a text set by code is kept whole, also when a lower
+// MaxLength comes afterwards, and the user may still shorten it.
+TEST(Formularios, MaxLengthLimitsTypingAndPastingNotTheCode)
+{
+    F_MUESTRA f;
+    forms::TextBox* t = f.txt(0);
+    t->SetMaxLength(5);
+    t->Set(QStringLiteral("Text"), QStringLiteral("1234567"));
+    EXPECT_EQ(t->Text(), QStringLiteral("1234567"));
+    QTest::keyClicks(t->Edit(), QStringLiteral("89"));
+    EXPECT_EQ(t->Text(), QStringLiteral("1234567"));
+    QTest::keyClick(t->Edit(), Qt::Key_Backspace);
+    EXPECT_EQ(t->Text(), QStringLiteral("123456"));
+
+    t->SetText(QString());
+    QTest::keyClicks(t->Edit(), QStringLiteral("1234567"));
+    EXPECT_EQ(t->Text(), QStringLiteral("12345"));
+
+    // Pasting keeps what fits, at the cursor.
+    t->SetText(QStringLiteral("ab"));
+    t->Edit()->setCursorPosition(1);
+    t->Edit()->insert(QStringLiteral("XYZW"));
+    EXPECT_EQ(t->Text(), QStringLiteral("aXYZb"));
+    EXPECT_EQ(t->Edit()->cursorPosition(), 4);
+
+    // The screen manager gives a box the field's length: a longer value set by code reads back as set.
+    t->SetText(QStringLiteral("1.234.567,89"));
+    t->SetMaxLength(10);
+    t->SetMaxLength(3);
+    EXPECT_EQ(t->Text(), QStringLiteral("1.234.567,89"));
+    t->SetMaxLength(0);
+    t->SetText(QString());
+    QTest::keyClicks(t->Edit(), QStringLiteral("1.234.567,89"));
+    EXPECT_EQ(t->Text(), QStringLiteral("1.234.567,89"));
 }
 
 TEST(Formularios, UnknownPropertyIsError438AndCreatesNothing)

@@ -128,6 +128,29 @@ TEST(TextFunctions, BlanksPositionsAndCounts)
     EXPECT_EQ(vb::LCase(q("ÑANDÚ")), q("ñandú"));
 }
 
+// Case is changed one character at a time: a character whose capital (or small letter) is not one
+// character stays as it is, so lengths, and the positions the validators report, never change.
+TEST(TextFunctions, CaseChangesKeepTheLength)
+{
+    struct Case {
+        const char* text;
+        const char* upper;
+        const char* lower;
+    };
+    const Case cases[] = {
+        {"straße", "STRAßE", "straße"},
+        {"ﬁn", "ﬁN", "ﬁn"},                   // the ligature has no one-character capital
+        {"İstanbul", "İSTANBUL", "İstanbul"}, // nor the dotted capital I a one-character small letter
+        {"𐐨𐐀x", "𐐀𐐀X", "𐐨𐐨x"},                // characters outside the basic plane keep their two halves
+        {"ñandú", "ÑANDÚ", "ñandú"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(vb::UCase(q(c.text)), q(c.upper)) << c.text;
+        EXPECT_EQ(vb::LCase(q(c.text)), q(c.lower)) << c.text;
+        EXPECT_EQ(vb::UCase(q(c.text)).size(), q(c.text).size()) << c.text;
+    }
+}
+
 TEST(TextFunctions, InStrAndInStrRev)
 {
     struct Case {

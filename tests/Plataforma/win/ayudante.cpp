@@ -5,8 +5,11 @@
 //   ayudante bloquear <file>              locks the file (waiting for it), prints BLOQUEADO and
 //                                         holds the lock until its standard input ends
 //   ayudante intentar <file>              tries to lock the file and prints SI or NO
+//   ayudante ini <file> <prefix> <n>      writes the keys <prefix>1 to <prefix>n into section S of
+//                                         the INI file and prints how many writes answered True
 #include "win/FileLock.h"
 #include "win/Folders.h"
+#include "win/ProfileIni.h"
 
 #include <QFile>
 #include <QString>
@@ -58,6 +61,16 @@ int main(int argc, char** argv)
     if (std::strcmp(what, "intentar") == 0 && argc == 3) {
         win::FileLock lock;
         std::printf(lock.TryLock(QString::fromLocal8Bit(argv[2])) ? "SI\n" : "NO\n");
+        return 0;
+    }
+    if (std::strcmp(what, "ini") == 0 && argc == 5) {
+        const QString file = QString::fromLocal8Bit(argv[2]);
+        const QString prefix = QString::fromLocal8Bit(argv[3]);
+        const int n = std::atoi(argv[4]);
+        int written = 0;
+        for (int i = 1; i <= n; ++i)
+            written += win::WriteProfileString(file, "S", prefix + QString::number(i), QString::number(i)) ? 1 : 0;
+        std::printf("%d\n", written);
         return 0;
     }
     return 2;

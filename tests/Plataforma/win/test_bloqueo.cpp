@@ -100,3 +100,21 @@ TEST(BloqueoFichero, AnExistingFileIsNeverEmptiedByTheLock)
     // Going out of scope released the first lock.
     EXPECT_TRUE(none.TryLock(path));
 }
+
+TEST(BloqueoFichero, TryLockExistingNeverCreatesTheFile)
+{
+    ScratchDir dir;
+    const QString path = dir.file("Usuario_0001.TXT");
+    win::FileLock probe;
+    EXPECT_FALSE(probe.TryLockExisting(path));
+    EXPECT_FALSE(QFileInfo::exists(path));
+
+    win::FileLock holder;
+    ASSERT_TRUE(holder.TryLock(path));
+    EXPECT_FALSE(probe.TryLockExisting(path)); // held: refused, and the file stays
+    EXPECT_TRUE(QFileInfo::exists(path));
+    holder.Release();
+    EXPECT_TRUE(probe.TryLockExisting(path)); // left behind, nobody holds it
+    EXPECT_TRUE(probe.IsLocked());
+    EXPECT_FALSE(holder.TryLock(path));
+}

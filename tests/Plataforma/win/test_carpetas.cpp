@@ -125,6 +125,21 @@ TEST(Carpetas, TempFileNames)
     EXPECT_EQ(win::TempFileName(dir.file("no_existe"), "TZK", 5), QString());
 }
 
+// An empty folder is no folder: the name is never formed, nor the file made, in the current folder.
+TEST(Carpetas, TempFileNameWithoutAFolderGivesNothing)
+{
+    ScratchDir dir;
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    const QString created = win::TempFileName(QString(), "_$$", 0);
+    const QString formed = win::TempFileName(QString(), "_$$", 7);
+    const QStringList left = QDir(dir.path()).entryList(QDir::Files);
+    QDir::setCurrent(before);
+    EXPECT_EQ(created, QString());
+    EXPECT_EQ(formed, QString());
+    EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
+}
+
 TEST(Carpetas, TempFileNamesDifferAcrossProcesses)
 {
     ScratchDir dir;

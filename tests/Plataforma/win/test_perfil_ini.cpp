@@ -1,6 +1,7 @@
 #include "support/TestEnv.h"
 #include "win/ProfileIni.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -68,6 +69,96 @@ TEST(PerfilIni, ReadsWithProfileSemantics)
             << c.section << "/" << c.key;
 
     EXPECT_EQ(win::ReadProfileString(dir.file("no_existe.ini"), "Instalacion", "PrimeraVez", "S"), "S");
+}
+
+// A value in quotes loses one pair of them, as the profile service returned it; writing keeps them.
+TEST(PerfilIni, QuotedValuesLoseOnePairOfQuotes)
+{
+    ScratchDir dir;
+    const QString ini = dir.file("comillas.ini");
+    writeBytes(ini, "[S]\r\n"
+                    "Ruta=\"/a b/\"\r\n"
+                    "Simple= 'x y' \r\n"
+                    "Dobles=\"\"dos\"\"\r\n"
+                    "Mezcla=\"a'\r\n"
+                    "Sola=\"\r\n"
+                    "Vacias=''\r\n"
+                    "Dentro=a \"b\" c\r\n");
+    const struct {
+        const char* key;
+        const char* expected;
+    } cases[] = {
+        {"Ruta", "/a b/"}, {"Simple", "x y"}, {"Dobles", "\"dos\""},   {"Mezcla", "\"a'"},
+        {"Sola", "\""},    {"Vacias", ""},    {"Dentro", "a \"b\" c"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(win::ReadProfileString(ini, "S", c.key, "def").toStdString(), c.expected) << c.key;
+    ASSERT_TRUE(win::WriteProfileString(ini, "S", "Nueva", "\"q\""));
+    EXPECT_TRUE(readBytes(ini).endsWith("Nueva=\"q\"\r\n"));
+    EXPECT_EQ(win::ReadProfileString(ini, "S", "Nueva", ""), "q");
+}
+
+// A line ending in CR CR LF: every CR belongs to the line end, and the line is written back as it was.
+TEST(PerfilIni, ValueOfALineEndingInTwoCarriageReturns)
+{
+    ScratchDir dir;
+    const QString ini = dir.file("cr.ini");
+    writeBytes(ini, "[S]\r\r\nA=1\r\r\nB=2\r\n");
+    EXPECT_EQ(win::ReadProfileString(ini, "S", "A", ""), "1");
+    EXPECT_EQ(win::ReadProfileKeys(ini, "S"), QStringList({"A", "B"}));
+    ASSERT_TRUE(win::WriteProfileString(ini, "S", "B", "3"));
+    EXPECT_EQ(readBytes(ini), QByteArray("[S]\r\r\nA=1\r\r\nB=3\r\n"));
+}
+
+// Every name written reads back: a key that would read as a section or a comment is refused, as is
+// a name a Windows-1252 file cannot hold.
+TEST(PerfilIni, NamesThatWouldNotReadBackAreRefused)
+{
+    ScratchDir dir;
+    const QString ini = dir.file("nombres.ini");
+    writeBytes(ini, "[A]\nx=1\n[B]\ny=2\n");
+    const QByteArray before = readBytes(ini);
+    for (const char* key : {"[B]", ";x", "#x", " [B]", "\t;x"})
+        EXPECT_FALSE(win::WriteProfileString(ini, "A", QString::fromUtf8(key), "v")) << key;
+    EXPECT_EQ(readBytes(ini), before);
+    EXPECT_EQ(win::ReadProfileString(ini, "B", "y", ""), "2");
+    // Such characters inside a name are no trouble.
+    ASSERT_TRUE(win::WriteProfileString(ini, "A", "x;y[#]", "v"));
+    EXPECT_EQ(win::ReadProfileString(ini, "A", "x;y[#]", ""), "v");
+
+    const QString ansi = dir.file("ansi.ini");
+    writeBytes(ansi, "[A]\r\nA\xF1o=1\r\n");
+    const QByteArray ansiBefore = readBytes(ansi);
+    EXPECT_FALSE(win::WriteProfileString(ansi, "A", QString::fromUtf8("Ключ"), "v"));
+    EXPECT_FALSE(win::WriteProfileString(ansi, QString::fromUtf8("Секция"), "K", "v"));
+    EXPECT_EQ(readBytes(ansi), ansiBefore);
+    // A UTF-8 file holds them.
+    const QString utf = dir.file("utf.ini");
+    ASSERT_TRUE(win::WriteProfileString(utf, "A", QString::fromUtf8("Ключ"), "v"));
+    EXPECT_EQ(win::ReadProfileString(utf, "A", QString::fromUtf8("ключ"), ""), "v");
+}
+
+// Two processes writing into one file at once keep every key each wrote.
+TEST(PerfilIni, TwoWritersLoseNothing)
+{
+    ScratchDir dir;
+    const QString ini = dir.file("compartido.ini");
+    const int n = 200;
+    QProcess a, b;
+    a.start(WIN_AYUDANTE, {"ini", ini, "a", QString::number(n)});
+    b.start(WIN_AYUDANTE, {"ini", ini, "b", QString::number(n)});
+    ASSERT_TRUE(a.waitForFinished(120000));
+    ASSERT_TRUE(b.waitForFinished(120000));
+    EXPECT_EQ(QString::fromUtf8(a.readAllStandardOutput()).trimmed(), QString::number(n));
+    EXPECT_EQ(QString::fromUtf8(b.readAllStandardOutput()).trimmed(), QString::number(n));
+    const QStringList keys = win::ReadProfileKeys(ini, "S", 1 << 16);
+    EXPECT_EQ(keys.size(), 2 * n);
+    for (const char* prefix : {"a", "b"})
+        for (int i = 1; i <= n; ++i)
+            EXPECT_EQ(win::ReadProfileString(ini, "S", prefix + QString::number(i), ""), QString::number(i))
+                << prefix << i;
+    // Nothing is left beside it.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"compartido.ini"}));
 }
 
 TEST(PerfilIni, ValueIsCutToTheBuffer)

@@ -42,6 +42,15 @@ TEST_F(FormasBaseDatos, ImporteDeBaseDatos)
         EXPECT_EQ(FCC::curBAS_MEM(Q(c.texto), c.decimales), Cur(c.esperado)) << c.texto;
 }
 
+// A stored or file amount too large gives no amount either (after the same box).
+TEST_F(FormasBaseDatos, ImporteDemasiadoGrandeNoDaImporte)
+{
+    rec.Expect(Q("Importe demasiado grande"), vb::vbOK, Q(""));
+    EXPECT_EQ(FCC::curBAS_MEM(Q("99999999999999999.5"), 2), std::nullopt);
+    rec.Expect(Q("Importe demasiado grande"), vb::vbOK, Q(""));
+    EXPECT_EQ(FCC::curFIC_MEM(Q("99999999999999999.5"), 2), std::nullopt);
+}
+
 TEST_F(FormasBaseDatos, ImporteABaseDatosYAFichero)
 {
     struct Caso {
@@ -390,6 +399,15 @@ TEST_F(FormasPantalla, PantallaAMemoriaPorTipo)
     EXPECT_EQ(pan_mem("12.5", "CUR", false).value<vb::Currency>(), Cur("125"));
     EXPECT_EQ(pan_mem("1,255", "CUR", false, true, 0, 2).value<vb::Currency>(), Cur("1.26"));
     EXPECT_EQ(pan_mem("1.5", "LNG"), QVariant(int32_t(2)));
+}
+
+// A screen amount too large gives no value, so that the caller keeps the one it had.
+TEST_F(FormasPantalla, PantallaAMemoriaDeUnImporteDemasiadoGrandeNoDaValor)
+{
+    QString t = Q("99999999999999999,5");
+    rec.Expect(Q("Importe demasiado grande"), vb::vbOK, Q(""));
+    const QVariant v = FCC::varPAN_MEM(t, Q("CUR"), 0, 2, QString(), false, true, kGPAN);
+    EXPECT_FALSE(v.isValid());
 }
 
 TEST_F(FormasPantalla, PantallaAMemoriaDevuelveElTextoRecortado)

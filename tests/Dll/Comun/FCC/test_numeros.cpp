@@ -199,10 +199,18 @@ TEST_F(NumerosPantalla, FormarImporteDemasiadoGrandeGuardaLosDecimales)
     EXPECT_EQ(rec.Last().title, QString());
 }
 
-TEST_F(NumerosPantalla, TextoDemasiadoGrandeEnPantalla)
+// A screen amount too large for a currency value is refused after its box: no amount at all, never
+// the decimals alone or any other amount.
+TEST_F(NumerosPantalla, TextoDemasiadoGrandeEnPantallaNoDaImporte)
 {
-    rec.Expect(Q("Importe demasiado grande"), vb::vbOK, Q(""));
-    EXPECT_EQ(FCC::curPAN_MEM(Q("9999999999999999,25"), 2), Cur("0.25"));
+    for (const char* t : {"99999999999999999,5", "9999999999999999,25", "-922337203685478"}) {
+        rec.Expect(Q("Importe demasiado grande"), vb::vbOK, Q(""));
+        EXPECT_EQ(FCC::curPAN_MEM(Q(t), 2), std::nullopt) << t;
+        EXPECT_EQ(rec.Last().title, QString());
+    }
+    // The largest amounts that fit still read.
+    EXPECT_EQ(FCC::curPAN_MEM(Q("922337203685477,5807"), 4), Cur("922337203685477.5807"));
+    EXPECT_EQ(FCC::curPAN_MEM(Q("-922337203685477"), 0), Cur("-922337203685477"));
 }
 
 TEST_F(NumerosPantalla, PonerSeparadoresMiles)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 using testing_support::MessageRecorder;
 
 namespace {
@@ -188,6 +190,30 @@ TEST_F(ConsultaDAO, ColConsultaDAO)
     const vb::CollectionPtr fila = filas->ItemCollection(QStringLiteral("K_4"));
     EXPECT_EQ(fila->ItemText(QStringLiteral("a")), QStringLiteral(" x "));
     EXPECT_FALSE(fila->Contains(QStringLiteral(" A ")));
+}
+
+// A failure from below that is not one of the runtime's errors (here a bound value whose text form
+// throws) is trapped like any other: the box, false, and no collection.
+struct ValorQueFalla {
+    int n = 0;
+};
+
+TEST_F(ConsultaDAO, AnyFailureFromBelowIsTrapped)
+{
+    static const bool registrado = QMetaType::registerConverter<ValorQueFalla, QString>(
+        [](const ValorQueFalla&) -> QString { throw std::runtime_error("fallo de abajo"); });
+    ASSERT_TRUE(registrado);
+    const QVariantList valores = {QVariant::fromValue(ValorQueFalla{})};
+    const QString sql = QStringLiteral("SELECT ID FROM T WHERE A = ?");
+    MessageRecorder rec;
+    rec.Expect(QStringLiteral("fallo de abajo"), vb::vbOK, kTitulo);
+    vb::Collection filas;
+    filas.Add(1);
+    EXPECT_FALSE(VUV_BAS::booConsultaDAO(m_db, filas, sql, 0, QString(), false, false, false, valores));
+    EXPECT_EQ(filas.Count(), 0);
+    EXPECT_EQ(rec.Last().style & 0x70, vb::vbInformation);
+    rec.Expect(QStringLiteral("fallo de abajo"), vb::vbOK, kTitulo);
+    EXPECT_EQ(VUV_BAS::colConsultaDAO(m_db, sql, 0, QString(), true, false, false, false, valores), nullptr);
 }
 
 TEST(ConsultaDAOSinBase, NoDatabaseIsAFailure)

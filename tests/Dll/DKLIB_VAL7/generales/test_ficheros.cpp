@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace DKLIB_VAL7;
 
@@ -106,6 +107,26 @@ TEST(clsFicheroTemporal, GivenFolderAndNumber)
     clsFicheroTemporal bad;
     EXPECT_EQ(bad.strCrear(dir.path(), "TZK", "no es un numero"), "");
     EXPECT_FALSE(bad.booCreado());
+}
+
+// A private temporary folder that cannot be had (a link stands in its place) gives no name at all,
+// never one in the current folder.
+TEST(clsFicheroTemporal, ARefusedTemporaryFolderGivesNoName)
+{
+    ScratchDir dir;
+    TempDirAt tmp(dir.path());
+    QDir().mkdir(dir.file("ajena"));
+    ASSERT_TRUE(QFile::link(dir.file("ajena"), dir.file(QStringLiteral("DEKOR-%1").arg(::geteuid()))));
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.file("ajena")));
+    clsFicheroTemporal t;
+    const QString nombre = t.strCrear(QString(), "TZK", 0);
+    const QStringList left = QDir(dir.file("ajena")).entryList(QDir::Files);
+    QDir::setCurrent(before);
+    EXPECT_EQ(nombre, "");
+    EXPECT_FALSE(t.booCreado());
+    EXPECT_EQ(t.strNF_Temporal(), "");
+    EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
 }
 
 TEST(clsFicheroUnico, ExtensionAndFolderSetters)

@@ -49,6 +49,13 @@ TEST(clsValBanco, ControlDigits)
         {"14", "0000", "10", "15", true},
         {"15", "0000", "001", "2", true}, // the number 1, stored as 01
         {"15", "0000", "1.", "2", false}, // no whole number: kept as given and compared exactly
+        // A letter is no digit, although the control digits read it as a zero.
+        {"1755", "7611", "44", "53P1082150", false},
+        {"1755", "7611", "44", "5301082150", true},
+        {"17X5", "7611", "74", "5301082150", false},
+        {"1705", "7611", "74", "5301082150", true},
+        {"1755", "76 1", "74", "5301082150", false},
+        {"1755", "7601", "74", "5301082150", true},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.entidad) + "-" + c.sucursal + "-" + c.dc + "-" + c.cuenta);

@@ -1,0 +1,6 @@
+-- The months, with their Spanish and Basque texts.
+CREATE TABLE [LISTA_MESES] (
+    [CODIGO] TEXT(2) NOT NULL PRIMARY KEY,
+    [TXT_CAS] TEXT(100),
+    [TXT_EUS] TEXT(100)
+);

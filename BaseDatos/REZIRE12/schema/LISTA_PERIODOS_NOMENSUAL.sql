@@ -1,0 +1,8 @@
+-- The period codes that are not monthly, in their order.
+CREATE TABLE [LISTA_PERIODOS_NOMENSUAL] (
+    [VALOR] TEXT(2) NOT NULL PRIMARY KEY,
+    [TXT_CAS] TEXT(50),
+    [TXT_EUS] TEXT(50),
+    [ORDEN] LONG NOT NULL,
+    CONSTRAINT [UQ_LISTA_PERIODOS_NOMENSUAL_ORDEN] UNIQUE ([ORDEN])
+);

@@ -1,0 +1,4 @@
+-- The exercises the program covers.
+CREATE TABLE [EJERCICIOS] (
+    [EJERCICIO] LONG NOT NULL PRIMARY KEY
+);

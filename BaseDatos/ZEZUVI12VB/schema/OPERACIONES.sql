@@ -1,0 +1,17 @@
+-- The operations of a declaration, one per member state, VAT number and key. They follow their
+-- declaration when it is deleted or re-keyed, so that a new declaration reusing a freed key starts empty.
+CREATE TABLE [OPERACIONES] (
+    [NIF_DECL] TEXT(9) NOT NULL,
+    [EJER_DECL] LONG NOT NULL,
+    [PERIODO_DECL] TEXT(2) NOT NULL,
+    [SECUENCIA] LONG NOT NULL,
+    [COD_PAIS] TEXT(2) NOT NULL,
+    [NIF_COM] TEXT(15) NOT NULL,
+    [CLAVE] TEXT(1) NOT NULL,
+    [NOMBRE] TEXT(40),
+    [BASE_IMP] CURRENCY,
+    [MARCA] TEXT(1),
+    CONSTRAINT [PK_OPERACIONES] PRIMARY KEY ([NIF_DECL], [EJER_DECL], [PERIODO_DECL], [SECUENCIA], [COD_PAIS], [NIF_COM], [CLAVE]),
+    CONSTRAINT [FK_OPERACIONES_DECLARACIONES] FOREIGN KEY ([NIF_DECL], [EJER_DECL], [PERIODO_DECL], [SECUENCIA])
+        REFERENCES [DECLARACIONES] ([NIF], [EJERCICIO], [PERIODO], [SECUENCIA]) ON DELETE CASCADE ON UPDATE CASCADE
+);

@@ -1,0 +1,11 @@
+#include "Inicio/VarGlobal.h"
+
+namespace VarGlobal {
+
+Globals& Instance()
+{
+    static Globals globales;
+    return globales;
+}
+
+} // namespace VarGlobal

@@ -1,0 +1,47 @@
+#pragma once
+// The main program's global objects and values: one instance for the whole run, read directly by
+// every procedure and class of the program. Start-up creates them in its order and releases them
+// in the release order; until then each is empty.
+#include "DKDOC_GOBJ/clsgestorObjetos.h"
+#include "DKLIB_GBD/clsInterfazAlmacDAO36.h"
+#include "DKLIB_GERR/clsGestorErrores.h"
+#include "DKLIB_GMEN/clsGestorMensajes.h"
+#include "DKLIB_GPAN/IGestorPantallas.h"
+#include "DKLIB_GSQL/clsGestorConexSQL.h"
+#include "vb/Collection.h"
+
+#include <QString>
+#include <memory>
+
+// Managers whose libraries come later; they are only held here.
+namespace DKLIB_GCS {
+class ClsConversionBD;
+}
+namespace DKLIB_VURU {
+class clsProcesadorFicheros;
+}
+
+namespace VarGlobal {
+
+struct Globals {
+    std::shared_ptr<DKLIB_GCS::ClsConversionBD> objConversionBD;
+    std::shared_ptr<DKLIB_GPAN::IGestorPantallas> objGestorPantallas;
+    // The network manager and the form's validator of the main program, typed when their classes exist.
+    vb::ObjectPtr objGestorRed;
+    std::shared_ptr<DKLIB_GBD::clsInterfazAlmacDAO36> objBDLectura;   // REZIRE12.DOZ, read-only
+    std::shared_ptr<DKLIB_GBD::clsInterfazAlmacDAO36> objBDEscritura; // ZEZUVI12.MDB of the work folder
+    std::shared_ptr<DKLIB_GMEN::clsGestorMensajes> objGestorMensajes;
+    std::shared_ptr<DKDOC_GOBJ::clsgestorObjetos> objGestorObjetos;
+    std::shared_ptr<DKLIB_GERR::clsGestorErrores> objGestorErrores;
+    vb::ObjectPtr objGestorValidar;
+    std::shared_ptr<DKLIB_GSQL::clsGestorConexSQL> objGestorConexSQL;
+    vb::CollectionPtr colListas; // the code lists, each a collection keyed by its name
+    std::shared_ptr<DKLIB_VURU::clsProcesadorFicheros> objProcesadorFicheros;
+    QString strCarpetaTrabajo; // the work folder
+    QString strRutaAplicacion; // the program folder
+};
+
+// The program's one globals object.
+Globals& Instance();
+
+} // namespace VarGlobal

@@ -1,0 +1,238 @@
+#include "Comun/Formularios/F_AVANCE.h"
+
+#include "Comun/Formularios/DialogFrame.h"
+#include "forms/Application.h"
+#include "forms/Controls.h"
+#include "forms/ProgressBar.h"
+#include "vb/Conversions.h"
+
+#include <cmath>
+
+namespace Comun_Formularios {
+
+namespace {
+
+const QString kSinMensaje = QStringLiteral("@@##~%");
+
+// Every step of the window passes over its own failures.
+template <class F>
+void Silencioso(F&& paso)
+{
+    try {
+        paso();
+    } catch (const vb::RuntimeError&) {
+    }
+}
+
+} // namespace
+
+F_AVANCE::F_AVANCE() : Form(QStringLiteral("F_AVANCE"))
+{
+    SetCaption(QStringLiteral("Ostelmark"));
+    SetClientSize(4740, 1545);
+    // Controls as designed (twips).
+    auto* titulo = Add<forms::Label>(QStringLiteral("lblTitulo"));
+    titulo->Move(90, 150, 4485, 255);
+    titulo->SetFont(forms::MakeFont(QStringLiteral("MS Sans Serif"), 8.25, true));
+    titulo->SetAlignment(forms::vbLeftJustify);
+    auto* mensaje = Add<forms::Label>(QStringLiteral("lblMensaje"));
+    mensaje->Move(180, 600, 3015, 375);
+    mensaje->SetWordWrap(true);
+    auto* cancelar = Add<forms::CommandButton>(QStringLiteral("cmdCancelar"));
+    cancelar->Move(3360, 570, 1125, 435);
+    cancelar->SetCancel(true);
+    Add<forms::ProgressBar>(QStringLiteral("Pgb"))->Move(0, 1170, 4740, 375);
+    Add<forms::Timer>(QStringLiteral("Timer"))->SetEnabled(false);
+    SetDialogFrame(*this, false);
+
+    connect(cancelar, &forms::Control::Click, this, [this] { booCancelarPulsado = true; });
+    connect(&Timer(), &forms::Timer::Tick, this, [this] { Timer_Timer(); });
+
+    // The members its callers reach by name.
+    DefineProperty(
+        QStringLiteral("booCancelarPulsado"), [this] { return booCancelarPulsado; },
+        [this](const QVariant& v) { booCancelarPulsado = forms::ToBool(v); });
+    DefineProperty(
+        QStringLiteral("lngIncremento"), [this] { return lngIncremento; },
+        [this](const QVariant& v) { lngIncremento = forms::ToInt(v); });
+    DefineProperty(QStringLiteral("strMensaje"), {}, [this](const QVariant& v) { strMensaje(forms::ToText(v)); });
+    DefineMethod(QStringLiteral("Avanzar"), [this](const QVariantList& a) -> QVariant {
+        Avanzar(a.isEmpty() ? kSinMensaje : forms::ToText(a[0]));
+        return {};
+    });
+    DefineMethod(QStringLiteral("Descargar"), [this](const QVariantList& a) -> QVariant {
+        Descargar(!a.isEmpty() && forms::ToBool(a[0]));
+        return {};
+    });
+}
+
+forms::ProgressBar& F_AVANCE::Pgb() const
+{
+    return CtlAs<forms::ProgressBar>(QStringLiteral("Pgb"));
+}
+forms::Label& F_AVANCE::lblTitulo() const
+{
+    return CtlAs<forms::Label>(QStringLiteral("lblTitulo"));
+}
+forms::Label& F_AVANCE::lblMensaje() const
+{
+    return CtlAs<forms::Label>(QStringLiteral("lblMensaje"));
+}
+forms::CommandButton& F_AVANCE::cmdCancelar() const
+{
+    return CtlAs<forms::CommandButton>(QStringLiteral("cmdCancelar"));
+}
+forms::Timer& F_AVANCE::Timer() const
+{
+    return CtlAs<forms::Timer>(QStringLiteral("Timer"));
+}
+
+void F_AVANCE::Inicializar()
+{
+    lngMinimo = 1;
+    lngMaximo = 100;
+    lngIncremento = 1;
+    booHabilitarCancelar = false;
+    booVisibleCancelar = true;
+    booAutoReverse = false;
+    booAutoIncremento = false;
+    dblSegundos = 0.3;
+    booCancelarPulsado = false;
+    booCargado = false;
+    m_strTitulo.clear();
+    m_strCancelar.clear();
+    m_strMensaje.clear();
+}
+
+void F_AVANCE::Clear()
+{
+    Inicializar();
+}
+
+void F_AVANCE::strTitulo(const QString& p_strTitulo)
+{
+    m_strTitulo = p_strTitulo;
+    if (booCargado) {
+        Silencioso([&] { lblTitulo().SetCaption(p_strTitulo); });
+        forms::DoEvents();
+    }
+}
+
+void F_AVANCE::strCancelar(const QString& p_strCancelar)
+{
+    m_strCancelar = p_strCancelar;
+    if (booCargado) {
+        Silencioso([&] { cmdCancelar().SetCaption(p_strCancelar); });
+        forms::DoEvents();
+    }
+}
+
+void F_AVANCE::strMensaje(const QString& p_strMensaje)
+{
+    m_strMensaje = p_strMensaje;
+    if (booCargado) {
+        Silencioso([&] { lblMensaje().SetCaption(p_strMensaje); });
+        forms::DoEvents();
+    }
+}
+
+void F_AVANCE::Form_Load()
+{
+    booCargado = true;
+    Silencioso([&] { SetTopMost(true); });
+    Silencioso([&] { lblMensaje().SetCaption(m_strMensaje); });
+    Silencioso([&] { lblTitulo().SetCaption(m_strTitulo); });
+    Silencioso([&] { cmdCancelar().SetCaption(m_strCancelar); });
+    Silencioso([&] { cmdCancelar().SetEnabled(booHabilitarCancelar); });
+    Silencioso([&] { cmdCancelar().SetVisible(booVisibleCancelar); });
+    // A range the bar refuses (a minimum above the maximum) leaves it as it was.
+    bool minimo = false;
+    Silencioso([&] {
+        Pgb().SetMin(lngMinimo);
+        minimo = true;
+    });
+    Silencioso([&] { Pgb().SetMax(lngMaximo); });
+    if (!minimo)
+        Silencioso([&] { Pgb().SetMin(lngMinimo); });
+    Silencioso([&] { Pgb().SetValue(Pgb().Min()); });
+    if (booAutoIncremento) {
+        Silencioso([&] { Timer().SetInterval(int(std::floor(dblSegundos * 1000.0))); });
+        Silencioso([&] { Timer().SetEnabled(true); });
+    }
+    if (Window())
+        Window()->update();
+    forms::DoEvents();
+    // Centred across, one window height above the centre, by the outer size (the native window is
+    // made first so that its frame counts).
+    Silencioso([&] {
+        if (Window())
+            Window()->winId();
+        const double left = (forms::Screen::Width() - Width()) / 2.0;
+        const double top = (forms::Screen::Height() - Height()) / 2.0 - Height();
+        Move(vb::CLng(left), vb::CLng(top));
+    });
+}
+
+void F_AVANCE::Form_Unload(int& Cancel)
+{
+    (void)Cancel;
+    booCargado = false;
+    Silencioso([&] { Timer().SetEnabled(false); });
+}
+
+void F_AVANCE::Incrementar(int32_t p_lngValor, const QString& p_strMensaje)
+{
+    if (!booCargado)
+        return;
+    if (p_strMensaje != kSinMensaje)
+        strMensaje(p_strMensaje);
+    Silencioso([&] {
+        forms::ProgressBar& bar = Pgb();
+        if (bar.Max() <= bar.Value() && booAutoReverse)
+            bar.SetValue(bar.Min());
+        if (bar.Value() < bar.Max()) {
+            double nuevo = vb::CLng(bar.Value() + double(p_lngValor));
+            if (nuevo >= bar.Max())
+                nuevo = bar.Max();
+            bar.SetValue(nuevo);
+        }
+    });
+    forms::DoEvents();
+}
+
+void F_AVANCE::Avanzar(const QString& p_strMensaje)
+{
+    Incrementar(lngIncremento, p_strMensaje);
+}
+
+void F_AVANCE::Timer_Timer()
+{
+    if (booAutoIncremento)
+        Avanzar();
+}
+
+void F_AVANCE::Descargar(bool p_booAvanceRapido)
+{
+    if (p_booAvanceRapido) {
+        Silencioso([&] { cmdCancelar().SetEnabled(false); });
+        booAutoReverse = false;
+        booAutoIncremento = false;
+        // Step by step while the steps get there; a step that does not advance the bar (0 or
+        // negative) goes straight to the maximum, so that the finish always ends.
+        Silencioso([&] {
+            forms::ProgressBar& bar = Pgb();
+            while (booCargado && bar.Value() < bar.Max()) {
+                const double antes = bar.Value();
+                if (lngIncremento > 0)
+                    Avanzar();
+                if (bar.Value() <= antes) {
+                    bar.SetValue(bar.Max());
+                    break;
+                }
+            }
+        });
+    }
+    Unload();
+}
+
+} // namespace Comun_Formularios

@@ -1,0 +1,255 @@
+#include "Comun/Formularios/F_MOSTRAR.h"
+
+#include "forms/Application.h"
+#include "forms/Controls.h"
+#include "forms/Printer.h"
+#include "vb/CodePage.h"
+#include "vb/ErrorTrap.h"
+#include "vb/MessageService.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QPixmap>
+#include <QStringDecoder>
+
+namespace Comun_Formularios {
+
+namespace {
+
+template <class F>
+void Silencioso(F&& paso)
+{
+    try {
+        paso();
+    } catch (const vb::RuntimeError&) {
+    }
+}
+
+// The print button's 16 x 16 picture of a printer.
+QPixmap Impresora()
+{
+    QPixmap p(16, 16);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setPen(Qt::black);
+    g.setBrush(Qt::white);
+    g.drawRect(4, 1, 7, 5); // paper
+    g.setBrush(Qt::lightGray);
+    g.drawRect(1, 6, 13, 6); // body
+    g.setBrush(Qt::white);
+    g.drawRect(4, 10, 7, 4); // printed sheet
+    return p;
+}
+
+QString Texto(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString texto = utf8.decode(bytes);
+    return utf8.hasError() ? vb::CodePage::FromWindows1252(bytes) : texto;
+}
+
+} // namespace
+
+F_MOSTRAR::F_MOSTRAR(bool punteroNormalAlCargar)
+    : Form(QStringLiteral("F_MOSTRAR")), colMensajes(vb::Collection::New()),
+      m_punteroNormalAlCargar(punteroNormalAlCargar)
+{
+    SetClientSize(6045, 4710);
+    // Controls as designed (twips), all inside the frame.
+    const QFont courier = forms::MakeFont(QStringLiteral("Courier New"), 8.25);
+    auto* marco = Add<forms::Frame>(QStringLiteral("Fra"));
+    marco->Move(0, 0, 6045, 4695);
+    marco->SetBackColor(0xE0E0E0);
+    auto* impresoras = Add<forms::ComboBox>(QStringLiteral("cboImpresoras"), -1, marco);
+    impresoras->SetStyle(forms::ComboBox::vbComboDropdownList);
+    impresoras->Move(120, 210, 5145, 315);
+    auto* boton = Add<forms::CommandButton>(QStringLiteral("cmd"), -1, marco);
+    boton->Move(5370, 180, 405, 375);
+    boton->SetPicture(Impresora());
+    auto* texto = Add<forms::MultiLineTextBox>(QStringLiteral("txtMensajes"), -1, marco);
+    texto->Move(90, 630, 5685, 3855);
+    texto->SetLocked(true);
+    texto->SetFont(courier);
+    texto->SetVisible(false);
+    auto* lista = Add<forms::ListBox>(QStringLiteral("lstMensajes"), -1, marco);
+    lista->Move(90, 630, 5685, 3840);
+    lista->SetFont(courier);
+    lista->SetVisible(false);
+    // Tab order: the text, the list, the print button, the printer list.
+    QWidget::setTabOrder(texto->Widget(), lista->Widget());
+    QWidget::setTabOrder(lista->Widget(), boton->Widget());
+    QWidget::setTabOrder(boton->Widget(), impresoras->Widget());
+
+    connect(boton, &forms::Control::Click, this, [this] { cmd_Click(); });
+}
+
+forms::Frame& F_MOSTRAR::Fra() const
+{
+    return CtlAs<forms::Frame>(QStringLiteral("Fra"));
+}
+forms::ComboBox& F_MOSTRAR::cboImpresoras() const
+{
+    return CtlAs<forms::ComboBox>(QStringLiteral("cboImpresoras"));
+}
+forms::CommandButton& F_MOSTRAR::cmd() const
+{
+    return CtlAs<forms::CommandButton>(QStringLiteral("cmd"));
+}
+forms::MultiLineTextBox& F_MOSTRAR::txtMensajes() const
+{
+    return CtlAs<forms::MultiLineTextBox>(QStringLiteral("txtMensajes"));
+}
+forms::ListBox& F_MOSTRAR::lstMensajes() const
+{
+    return CtlAs<forms::ListBox>(QStringLiteral("lstMensajes"));
+}
+
+void F_MOSTRAR::EstiloLista()
+{
+    m_intEstilo = 2;
+}
+
+void F_MOSTRAR::EstiloTexto()
+{
+    m_intEstilo = 1;
+}
+
+void F_MOSTRAR::Clear()
+{
+    Silencioso([&] {
+        while (colMensajes && colMensajes->Count() > 0)
+            colMensajes->Remove(1);
+    });
+}
+
+void F_MOSTRAR::AddMensaje(const QString& p_strMensaje)
+{
+    Silencioso([&] {
+        if (!colMensajes)
+            vb::Raise(vb::errObjectRequired);
+        colMensajes->Add(p_strMensaje);
+    });
+}
+
+void F_MOSTRAR::CargarFichero()
+{
+    if (strFichero.isEmpty())
+        return;
+    QFile fichero(strFichero);
+    if (!fichero.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = fichero.readAll();
+    if (fichero.error() != QFileDevice::NoError)
+        return;
+    const QString texto = Texto(bytes);
+    qsizetype inicio = 0;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto[i];
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            continue;
+        AddMensaje(texto.mid(inicio, i - inicio));
+        if (c == QLatin1Char('\r') && i + 1 < texto.size() && texto[i + 1] == QLatin1Char('\n'))
+            ++i;
+        inicio = i + 1;
+    }
+    if (inicio < texto.size())
+        AddMensaje(texto.mid(inicio));
+}
+
+void F_MOSTRAR::Form_Load()
+{
+    // Every failing step shows its description and the load goes on.
+    const auto paso = [](auto&& f) { vb::Trap(vb::Componente(), QStringLiteral("Form Load"), f); };
+    paso([&] {
+        if (Window())
+            Window()->winId(); // the native window first, so that the outer size counts its frame
+        m_lngAncho = Width();
+        m_lngAlto = Height();
+        m_lngAnchoLista = lstMensajes().Width();
+        m_lngAltoLista = lstMensajes().Height();
+        m_lngAnchoImpresoras = cboImpresoras().Width();
+        m_lngIzquierdaBoton = cmd().Left();
+        m_lngAnchoMarco = Fra().Width();
+        m_lngAltoMarco = Fra().Height();
+    });
+    paso([&] {
+        if (m_intEstilo == 2) {
+            lstMensajes().SetVisible(true);
+            lstMensajes().Clear();
+        } else {
+            txtMensajes().SetText(QString());
+            txtMensajes().SetVisible(true);
+        }
+    });
+    paso([&] { SetCaption(strTitulo); });
+    paso([&] {
+        const QStringList nombres = forms::InstalledPrinters();
+        if (nombres.isEmpty())
+            return;
+        const QString actual = forms::CurrentPrinter().DeviceName();
+        for (const QString& nombre : nombres) {
+            cboImpresoras().AddItem(nombre);
+            if (nombre == actual)
+                cboImpresoras().SetListIndex(cboImpresoras().NewIndex());
+        }
+    });
+    paso([&] {
+        if (cboImpresoras().ListCount() == 0) {
+            cboImpresoras().SetEnabled(false);
+            cmd().SetEnabled(false);
+        }
+    });
+    paso([&] { CargarFichero(); });
+    paso([&] {
+        if (!colMensajes)
+            vb::Raise(vb::errObjectRequired);
+        if (m_intEstilo == 2) {
+            for (const QVariant& linea : *colMensajes)
+                lstMensajes().AddItem(linea.toString());
+        } else {
+            QString texto;
+            for (const QVariant& linea : *colMensajes)
+                texto += linea.toString() + QStringLiteral("\r\n");
+            txtMensajes().SetText(texto);
+        }
+    });
+    if (m_punteroNormalAlCargar)
+        forms::Screen::SetMousePointer(forms::vbDefault);
+}
+
+void F_MOSTRAR::Form_Resize()
+{
+    const int crecerAncho = Width() - m_lngAncho;
+    const int crecerAlto = Height() - m_lngAlto;
+    // A size the window cannot take (smaller than its margins) stays as it was.
+    Silencioso([&] { Fra().SetWidth(m_lngAnchoMarco + crecerAncho); });
+    Silencioso([&] { Fra().SetHeight(m_lngAltoMarco + crecerAlto); });
+    Silencioso([&] { lstMensajes().SetWidth(m_lngAnchoLista + crecerAncho); });
+    Silencioso([&] { lstMensajes().SetHeight(m_lngAltoLista + crecerAlto); });
+    Silencioso([&] { txtMensajes().SetWidth(m_lngAnchoLista + crecerAncho); });
+    Silencioso([&] { txtMensajes().SetHeight(m_lngAltoLista + crecerAlto); });
+    Silencioso([&] { cboImpresoras().SetWidth(m_lngAnchoImpresoras + crecerAncho); });
+    Silencioso([&] { cmd().SetLeft(m_lngIzquierdaBoton + crecerAncho); });
+}
+
+void F_MOSTRAR::cmd_Click()
+{
+    forms::Screen::SetMousePointer(forms::vbHourglass);
+    if (colMensajes && colMensajes->Count() >= 1) {
+        Silencioso([&] {
+            if (cboImpresoras().ListIndex() >= 0)
+                forms::SetCurrentPrinter(cboImpresoras().Text());
+        });
+        Silencioso([&] {
+            forms::Printer& impresora = forms::CurrentPrinter();
+            impresora.SetFontName(QStringLiteral("Courier New"));
+            impresora.SetFontSize(8.25);
+        });
+        for (const QVariant& linea : *colMensajes)
+            Silencioso([&] { forms::CurrentPrinter().Print(linea.toString()); });
+        Silencioso([&] { forms::CurrentPrinter().EndDoc(); });
+    }
+    forms::Screen::SetMousePointer(forms::vbDefault);
+}
+
+} // namespace Comun_Formularios

@@ -1,0 +1,239 @@
+#include "Comun/Formularios/frmProgreso.h"
+
+#include "Comun/Formularios/DialogFrame.h"
+#include "forms/Application.h"
+#include "forms/Controls.h"
+#include "vb/Conversions.h"
+
+#include <QGroupBox>
+#include <cmath>
+#include <limits>
+
+namespace Comun_Formularios {
+
+namespace {
+
+const QString kSinMensaje = QStringLiteral("@@##~%");
+constexpr qint64 kGrisClaro = 0xE0E0E0;
+constexpr qint64 kAzul = 0xFF0000; // &H00BBGGRR
+
+template <class F>
+void Silencioso(F&& paso)
+{
+    try {
+        paso();
+    } catch (const vb::RuntimeError&) {
+    }
+}
+
+} // namespace
+
+frmProgreso::frmProgreso() : Form(QStringLiteral("frmProgreso"))
+{
+    SetClientSize(5235, 1860);
+    // Controls as designed (twips).
+    auto* panel = Add<forms::Frame>(QStringLiteral("Frame1"));
+    panel->Move(0, 0, 5265, 1245);
+    panel->SetBackColor(kGrisClaro);
+    if (auto* box = qobject_cast<QGroupBox*>(panel->Widget()))
+        box->setFlat(true);
+    auto* proceso = Add<forms::Label>(QStringLiteral("lblProceso"), -1, panel);
+    proceso->Move(240, 180, 4875, 345);
+    proceso->SetAlignment(forms::vbCenter);
+    auto* marco = Add<forms::Frame>(QStringLiteral("fraEtiqueta"), -1, panel);
+    marco->Move(150, 660, 4995, 540);
+    marco->SetBackColor(kGrisClaro);
+    auto* barra = Add<forms::Label>(QStringLiteral("lblProgreso"), -1, marco);
+    barra->Move(15, 165, 15, 315);
+    barra->SetBackColor(kAzul);
+    Add<forms::Label>(QStringLiteral("lblProcesoGeneral"))->Move(180, 1380, 3315, 405);
+    auto* cancelar = Add<forms::CommandButton>(QStringLiteral("cmdCancelar"));
+    cancelar->Move(3660, 1380, 1485, 435);
+    SetDialogFrame(*this, true);
+
+    connect(cancelar, &forms::Control::Click, this, [this] { booCancelarPulsado = true; });
+
+    // The members its callers reach by name.
+    DefineProperty(
+        QStringLiteral("booCancelarPulsado"), [this] { return booCancelarPulsado; },
+        [this](const QVariant& v) { booCancelarPulsado = forms::ToBool(v); });
+    DefineProperty(
+        QStringLiteral("lngIncremento"), [this] { return lngIncremento; },
+        [this](const QVariant& v) { lngIncremento = forms::ToInt(v); });
+    DefineProperty(
+        QStringLiteral("lngTotal"), [this] { return lngTotal(); },
+        [this](const QVariant& v) { lngTotal(forms::ToInt(v)); });
+    DefineProperty(QStringLiteral("strProceso"), {}, [this](const QVariant& v) { strProceso(forms::ToText(v)); });
+    DefineProperty(QStringLiteral("strMensaje"), {}, [this](const QVariant& v) { strMensaje(forms::ToText(v)); });
+    DefineMethod(QStringLiteral("Avanzar"), [this](const QVariantList& a) -> QVariant {
+        Avanzar(a.isEmpty() ? kSinMensaje : forms::ToText(a[0]));
+        return {};
+    });
+    DefineMethod(QStringLiteral("Descargar"), [this](const QVariantList&) -> QVariant {
+        Descargar();
+        return {};
+    });
+}
+
+forms::Frame& frmProgreso::fraEtiqueta() const
+{
+    return CtlAs<forms::Frame>(QStringLiteral("fraEtiqueta"));
+}
+forms::Label& frmProgreso::lblProgreso() const
+{
+    return CtlAs<forms::Label>(QStringLiteral("lblProgreso"));
+}
+forms::Label& frmProgreso::lblProceso() const
+{
+    return CtlAs<forms::Label>(QStringLiteral("lblProceso"));
+}
+forms::Label& frmProgreso::lblProcesoGeneral() const
+{
+    return CtlAs<forms::Label>(QStringLiteral("lblProcesoGeneral"));
+}
+forms::CommandButton& frmProgreso::cmdCancelar() const
+{
+    return CtlAs<forms::CommandButton>(QStringLiteral("cmdCancelar"));
+}
+
+void frmProgreso::Inicializar()
+{
+    booHabilitarCancelar = false;
+    booCancelarPulsado = false;
+    booCargado = false;
+    lngActual = 0;
+    m_strTitulo.clear();
+    m_strCancelar.clear();
+    m_strMensaje.clear();
+}
+
+void frmProgreso::Clear()
+{
+    Inicializar();
+}
+
+void frmProgreso::AnchoBarra(float p_sngAncho)
+{
+    m_sngAnchoBarra = p_sngAncho;
+    Silencioso([&] { lblProgreso().SetWidth(int(std::lround(p_sngAncho))); });
+}
+
+void frmProgreso::lngTotal(int32_t p_lngTotal)
+{
+    lngActual = 0;
+    m_lngTotal = p_lngTotal;
+    AnchoBarra(0);
+}
+
+void frmProgreso::strTitulo(const QString& p_strTitulo)
+{
+    m_strTitulo = p_strTitulo;
+    if (booCargado) {
+        SetCaption(p_strTitulo);
+        forms::DoEvents();
+    }
+}
+
+void frmProgreso::strCancelar(const QString& p_strCancelar)
+{
+    m_strCancelar = p_strCancelar;
+    if (booCargado) {
+        Silencioso([&] { cmdCancelar().SetCaption(p_strCancelar); });
+        forms::DoEvents();
+    }
+}
+
+void frmProgreso::strMensaje(const QString& p_strMensaje)
+{
+    m_strMensaje = p_strMensaje;
+    if (booCargado) {
+        Silencioso([&] { lblProceso().SetCaption(p_strMensaje); });
+        forms::DoEvents();
+    }
+}
+
+void frmProgreso::strProceso(const QString& p_strProceso)
+{
+    if (!booCargado)
+        return;
+    Silencioso([&] {
+        lblProcesoGeneral().SetCaption(p_strProceso);
+        if (QWidget* w = lblProcesoGeneral().Widget())
+            w->repaint();
+    });
+    forms::DoEvents();
+}
+
+void frmProgreso::Form_Load()
+{
+    booCargado = true;
+    Silencioso([&] { SetTopMost(true); });
+    Silencioso([&] { lblProceso().SetCaption(m_strMensaje); });
+    SetCaption(m_strTitulo);
+    Silencioso([&] { cmdCancelar().SetCaption(m_strCancelar); });
+    Silencioso([&] { cmdCancelar().SetEnabled(booHabilitarCancelar); });
+    if (Window())
+        Window()->update();
+    forms::DoEvents();
+    // Centred across, one window height above the centre, by the outer size (the native window is
+    // made first so that its frame counts).
+    Silencioso([&] {
+        if (Window())
+            Window()->winId();
+        const double left = (forms::Screen::Width() - Width()) / 2.0;
+        const double top = (forms::Screen::Height() - Height()) / 2.0 - Height();
+        Move(vb::CLng(left), vb::CLng(top));
+    });
+    Silencioso([&] {
+        lblProgreso().SetLeft(10);
+        lblProgreso().SetVisible(false);
+    });
+}
+
+void frmProgreso::Form_Unload(int& Cancel)
+{
+    (void)Cancel;
+    booCargado = false;
+}
+
+void frmProgreso::Incrementar(int32_t p_lngValor, const QString& p_strMensaje)
+{
+    if (!booCargado)
+        return;
+    Silencioso([&] {
+        if (!lblProgreso().Visible())
+            lblProgreso().SetVisible(true);
+    });
+    if (p_strMensaje != kSinMensaje)
+        strMensaje(p_strMensaje);
+    if (p_lngValor >= 0) {
+        const qint64 suma = qint64(lngActual) + p_lngValor;
+        if (suma <= std::numeric_limits<int32_t>::max())
+            lngActual = int32_t(suma);
+        Silencioso([&] {
+            const int marco = fraEtiqueta().Width();
+            float ancho = 0;
+            if (m_lngTotal >= 1)
+                ancho = float(double(marco - 100) / double(m_lngTotal) * double(lngActual));
+            if (ancho > float(marco))
+                ancho = float(marco - 50);
+            AnchoBarra(ancho);
+            if (QWidget* w = lblProgreso().Widget())
+                w->update();
+        });
+    }
+    forms::DoEvents();
+}
+
+void frmProgreso::Avanzar(const QString& p_strMensaje)
+{
+    Incrementar(lngIncremento, p_strMensaje);
+}
+
+void frmProgreso::Descargar()
+{
+    Unload();
+    forms::DoEvents();
+}
+
+} // namespace Comun_Formularios
