@@ -8,6 +8,7 @@
 #include "forms/Control.h"
 #include "forms/QtMessageService.h"
 #include "vb/Conversions.h"
+#include "vb/ErrorTrap.h"
 #include "vb/MessageService.h"
 #include "vb/RuntimeError.h"
 
@@ -20,13 +21,6 @@ namespace DEKOR_MAIN {
 namespace {
 
 QPointer<QMainWindow> mdi;
-
-// The handler of every procedure here: the failure's description in an information box.
-void Informar(const std::exception& e, const QString& titulo)
-{
-    const auto* error = dynamic_cast<const vb::RuntimeError*>(&e);
-    vb::MsgBox(error ? error->Description() : QString::fromUtf8(e.what()), vb::vbInformation, titulo);
-}
 
 // A global object that must be there: error 91 while start-up has not created it.
 template <class T>
@@ -78,17 +72,14 @@ void End()
 
 QString strTextoMensaje(const QString& p_strGrupo, int32_t p_lngNumero, const QString& p_strIdioma)
 {
-    try {
+    return vb::Trap(vb::Componente(), QStringLiteral("Obtener Mensaje"), QString(), [&]() -> QString {
         return Global(VarGlobal::Instance().objGestorMensajes).strMensaje(p_strGrupo, p_lngNumero, p_strIdioma);
-    } catch (const std::exception& e) {
-        Informar(e, QStringLiteral("Obtener Mensaje"));
-    }
-    return QString();
+    });
 }
 
 QString strNormalizarNombre(const QString& p_strNombre, QString& p_strNIF)
 {
-    try {
+    return vb::Trap(vb::Componente(), QStringLiteral("Formatear Nombre"), QString(), [&]() -> QString {
         const QString nombre = vb::UCase(vb::Trim(p_strNombre));
         if (nombre.isEmpty())
             return QString();
@@ -107,15 +98,12 @@ QString strNormalizarNombre(const QString& p_strNombre, QString& p_strNIF)
             anterior = c;
         }
         return vb::Trim(resultado);
-    } catch (const std::exception& e) {
-        Informar(e, QStringLiteral("Formatear Nombre"));
-    }
-    return QString();
+    });
 }
 
 QString strFormatearCodigoPostal(const QString& p_strCodigoPostal)
 {
-    try {
+    return vb::Trap(vb::Componente(), QStringLiteral("Formatear código postal"), QString(), [&]() -> QString {
         QString codigo = vb::Trim(p_strCodigoPostal);
         if (codigo.isEmpty())
             return QString();
@@ -128,16 +116,13 @@ QString strFormatearCodigoPostal(const QString& p_strCodigoPostal)
             codigo.prepend(QLatin1Char('0'));
         return codigo.size() >= 4 ? codigo.rightJustified(5, QLatin1Char('0'))
                                   : codigo.leftJustified(5, QLatin1Char('0'));
-    } catch (const std::exception& e) {
-        Informar(e, QStringLiteral("Formatear código postal"));
-    }
-    return QString();
+    });
 }
 
 bool booBAS_MEM_Objeto(const QString& p_strConexion, vb::Collection& p_Registro,
                        DKLIB_GSQL::clsGestorConexSQL& p_GestorConexSQL, DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos)
 {
-    try {
+    return vb::Trap(vb::Componente(), QStringLiteral("Recuperar datos conexion"), false, [&]() -> bool {
         VarGlobal::Globals& g = VarGlobal::Instance();
         vb::Collection sentencias;
         if (!p_GestorConexSQL.booGenerarSELECT(p_strConexion, p_Registro, Global(g.objGestorObjetos), sentencias))
@@ -149,24 +134,18 @@ bool booBAS_MEM_Objeto(const QString& p_strConexion, vb::Collection& p_Registro,
             return false;
         // A copy that fails would hand on a half-filled record as loaded.
         return p_GestorConexSQL.booBAS_MEM(p_strConexion, *filas.ItemCollection(1), p_Registro, p_GestorObjetos);
-    } catch (const std::exception& e) {
-        Informar(e, QStringLiteral("Recuperar datos conexion"));
-    }
-    return false;
+    });
 }
 
 bool booExistePersona(const QString& p_strNIF)
 {
-    try {
+    return vb::Trap(vb::Componente(), QStringLiteral("Existe Persona"), false, [&]() -> bool {
         vb::Collection filas;
         const bool correcto = VUV_BAS::booConsultaDAO(Global(VarGlobal::Instance().objBDEscritura).Dtb, filas,
                                                       QStringLiteral("SELECT [NIF] FROM [PERSONAS] WHERE [NIF] = ?"), 1,
                                                       QString(), false, false, false, {p_strNIF});
         return correcto && filas.Count() > 0;
-    } catch (const std::exception& e) {
-        Informar(e, QStringLiteral("Existe Persona"));
-    }
-    return false;
+    });
 }
 
 bool booEsBdAnterior(QString& p_strRutaBD)
@@ -177,33 +156,32 @@ bool booEsBdAnterior(QString& p_strRutaBD)
 
 int32_t lngNumRegistros2Rectificaciones(vb::Collection& p_colRectificaciones)
 {
-    try {
-        int32_t registros = 0;
-        for (const QVariant& v : p_colRectificaciones) {
-            const vb::CollectionPtr r = vb::ToCollection(v);
-            if (!r)
-                vb::Raise(vb::errObjectRequired);
-            ++registros;
-            for (const char* campo : {"NIF_COM", "CLAVE", "COD_PAIS", "NOM"}) {
-                const QString nombre = QString::fromLatin1(campo);
-                if (r->ItemText(nombre + QStringLiteral("_D")) != r->ItemText(nombre + QStringLiteral("_R"))) {
-                    ++registros;
-                    break;
-                }
-            }
-        }
-        return registros;
-    } catch (const std::exception& e) {
-        Informar(e, QStringLiteral("Cálculo del número de registros 2 de rectificaciones"));
-    }
-    return 0;
+    return vb::Trap(vb::Componente(), QStringLiteral("Cálculo del número de registros 2 de rectificaciones"),
+                    int32_t(0), [&]() -> int32_t {
+                        int32_t registros = 0;
+                        for (const QVariant& v : p_colRectificaciones) {
+                            const vb::CollectionPtr r = vb::ToCollection(v);
+                            if (!r)
+                                vb::Raise(vb::errObjectRequired);
+                            ++registros;
+                            for (const char* campo : {"NIF_COM", "CLAVE", "COD_PAIS", "NOM"}) {
+                                const QString nombre = QString::fromLatin1(campo);
+                                if (r->ItemText(nombre + QStringLiteral("_D")) !=
+                                    r->ItemText(nombre + QStringLiteral("_R"))) {
+                                    ++registros;
+                                    break;
+                                }
+                            }
+                        }
+                        return registros;
+                    });
 }
 
 bool MostrarLista(const QString& p_strLista, forms::Form& p_Form, const QString& p_strInterfaz,
                   const QString& p_strObjeto, const QString& p_strPropiedad, const QString& p_strTitulo,
                   const QString& p_strIdioma, QString& p_strDescripcion, bool& p_booMostrarCodigo)
 {
-    try {
+    return vb::Trap(vb::Componente(), QStringLiteral("Mostrar lista"), false, [&]() -> bool {
         p_strDescripcion.clear();
         VarGlobal::Globals& g = VarGlobal::Instance();
         DKLIB_GPAN::IGestorPantallas& pantallas = Global(g.objGestorPantallas);
@@ -225,16 +203,13 @@ bool MostrarLista(const QString& p_strLista, forms::Form& p_Form, const QString&
             pantallas.Enfocar(p_strObjeto, p_strPropiedad, p_Form, p_strInterfaz);
         }
         return true;
-    } catch (const std::exception& e) {
-        Informar(e, QStringLiteral("Mostrar lista"));
-    }
-    return false;
+    });
 }
 
 void MostrarErrorLista(vb::Collection& p_colErrores, QString& p_strIdioma, forms::Form& p_Form, QString& p_strInterfaz,
                        bool& p_booNoEnfocar, bool& p_booContinuar)
 {
-    try {
+    vb::Trap(vb::Componente(), QStringLiteral("Mostrar mensaje de error"), [&] {
         VarGlobal::Globals& g = VarGlobal::Instance();
         for (const QVariant& v : p_colErrores) {
             const vb::CollectionPtr fila = vb::ToCollection(v);
@@ -272,31 +247,27 @@ void MostrarErrorLista(vb::Collection& p_colErrores, QString& p_strIdioma, forms
                 return;
             }
         }
-    } catch (const std::exception& e) {
-        Informar(e, QStringLiteral("Mostrar mensaje de error"));
-    }
+    });
 }
 
 void MostrarPrimerError(DKLIB_GERR::clsListaErrores& p_ListaErrores, const QString& p_strIdioma,
                         const QString& p_strTitulo, QString& p_strCampo, QString& p_strObjeto)
 {
     (void)p_strTitulo;
-    try {
+    vb::Trap(vb::Componente(), QStringLiteral("Mostrar Error"), [&] {
         const std::shared_ptr<DKLIB_GERR::clsRegError> error = p_ListaErrores.objPrimerError();
         if (!error)
             return;
         p_strObjeto = vb::Trim(error->strObjeto);
         const QString texto = error->strMsgBox(Global(VarGlobal::Instance().objGestorErrores), p_strIdioma, p_strCampo);
         vb::MsgBox(texto, vb::vbExclamation, TituloError(p_strIdioma));
-    } catch (const std::exception& e) {
-        Informar(e, QStringLiteral("Mostrar Error"));
-    }
+    });
 }
 
 bool booObtenerColeccion(DKLIB_GERR::clsListaErrores& p_ListaErrores, const QString& p_strIdioma,
                          vb::Collection& p_colFilas)
 {
-    try {
+    return vb::Trap(vb::Componente(), QStringLiteral("booObtenerColeccion"), false, [&]() -> bool {
         const DKLIB_GERR::clsGestorErrores& gestor = Global(VarGlobal::Instance().objGestorErrores);
         const bool euskera = EsEuskera(p_strIdioma);
         const int registros = p_ListaErrores.colErrores->Count();
@@ -325,16 +296,13 @@ bool booObtenerColeccion(DKLIB_GERR::clsListaErrores& p_ListaErrores, const QStr
                 break;
         }
         return true;
-    } catch (const std::exception& e) {
-        Informar(e, QStringLiteral("booObtenerColeccion"));
-    }
-    return false;
+    });
 }
 
 int16_t intPosicionError(DKLIB_GERR::clsListaErrores& p_ListaErrores, const QString& p_strObjeto,
                          const QString& p_strCampo, int32_t p_lngCodigo)
 {
-    try {
+    return vb::Trap(vb::Componente(), QStringLiteral("Clave Error"), int16_t(-1), [&]() -> int16_t {
         const vb::Collection& errores = Global(p_ListaErrores.colErrores);
         for (int i = 1; i <= errores.Count(); ++i) {
             const auto r = vb::ToObjectAs<DKLIB_GERR::clsRegError>(errores.Item(i));
@@ -343,10 +311,8 @@ int16_t intPosicionError(DKLIB_GERR::clsListaErrores& p_ListaErrores, const QStr
             if (r->strObjeto == p_strObjeto && r->objCampo->strNombre == p_strCampo && r->lngCodigo == p_lngCodigo)
                 return int16_t(i);
         }
-    } catch (const std::exception& e) {
-        Informar(e, QStringLiteral("Clave Error"));
-    }
-    return -1;
+        return int16_t(-1);
+    });
 }
 
 } // namespace DEKOR_MAIN

@@ -1,6 +1,7 @@
 #include "Comun/B_Utilidades_Comun.h"
 
 #include "vb/Conversions.h"
+#include "vb/ErrorTrap.h"
 #include "vb/MessageService.h"
 #include "vb/RuntimeError.h"
 #include "win/Folders.h"
@@ -104,23 +105,16 @@ QString strRecortarBuffer(const QString& buffer, int32_t cuenta)
 QString strLeerINI(const QString& carpeta, const QString& fichero, const QString& seccion, const QString& clave,
                    const QString& porDefecto)
 {
-    try {
-        const QString ruta = strRutaFicheroINI(carpeta, fichero);
-        return win::ReadProfileString(ruta, seccion, clave, porDefecto, kBuffer);
-    } catch (const vb::RuntimeError& e) {
-        vb::MsgBox(e.Description(), vb::vbInformation, kTituloIni);
-    }
-    return QString();
+    return vb::Trap(vb::Componente(), kTituloIni, QString(), [&] {
+        return win::ReadProfileString(strRutaFicheroINI(carpeta, fichero), seccion, clave, porDefecto, kBuffer);
+    });
 }
 
 void EscribirINI(const QString& carpeta, const QString& fichero, const QString& seccion, const QString& clave,
                  const QString& valor)
 {
-    try {
-        win::WriteProfileString(strRutaFicheroINI(carpeta, fichero), seccion, clave, valor);
-    } catch (const vb::RuntimeError& e) {
-        vb::MsgBox(e.Description(), vb::vbInformation, kTituloIni);
-    }
+    vb::Trap(vb::Componente(), kTituloIni,
+             [&] { win::WriteProfileString(strRutaFicheroINI(carpeta, fichero), seccion, clave, valor); });
 }
 
 bool booLanzarProceso(const QString& comando, bool esperar, int32_t estiloVentana)

@@ -2,6 +2,7 @@
 
 #include "vb/Collection.h"
 #include "vb/Conversions.h"
+#include "vb/ErrorTrap.h"
 #include "vb/Rounding.h"
 #include "vb/RuntimeError.h"
 
@@ -17,11 +18,6 @@ namespace {
 
 // The module's decimal separator, empty until first asked for.
 QString g_strSeparadorDecimal;
-
-void Informar(const vb::RuntimeError& e, const QString& titulo)
-{
-    vb::MsgBox(e.Description(), vb::vbInformation, titulo);
-}
 
 bool EsDigito(QChar c)
 {
@@ -187,10 +183,12 @@ QString strLongMEM_PAN(int32_t p_lngValor, int32_t p_lngLongitud, bool p_booMost
                        bool p_booCodigo, bool p_booCerosDER, bool p_booCerosIZQ)
 {
     QString t;
-    try {
+    vb::Trap(vb::Componente(), QStringLiteral("LNG->PAN (long)"), [&] {
         const int longitud = std::max(p_lngLongitud, 0);
-        if (p_lngValor == 0 && !p_booMostrarCero)
-            return QString();
+        if (p_lngValor == 0 && !p_booMostrarCero) {
+            t = QString();
+            return;
+        }
         t = QString::number(p_lngValor);
         if (p_booCodigo && longitud > 0) {
             t = QString::number(std::llabs(int64_t(p_lngValor)));
@@ -205,9 +203,7 @@ QString strLongMEM_PAN(int32_t p_lngValor, int32_t p_lngLongitud, bool p_booMost
         }
         if (p_booMiles)
             t = strPonerSeparadoresMiles(t);
-    } catch (const vb::RuntimeError& e) {
-        Informar(e, QStringLiteral("LNG->PAN (long)"));
-    }
+    });
     return t;
 }
 
@@ -219,22 +215,20 @@ QString strLongMEM_PAN(int32_t p_lngValor, int32_t p_lngLongitud, bool p_booMost
 
 int32_t lngPAN_MEM(const QString& p_strTexto)
 {
-    try {
-        return vb::CLng(vb::Val(p_strTexto));
-    } catch (const vb::RuntimeError& e) {
-        Informar(e, QStringLiteral("PAN->MEM (long)"));
-        return 0;
-    }
+    return vb::Trap(vb::Componente(), QStringLiteral("PAN->MEM (long)"), 0,
+                    [&] { return vb::CLng(vb::Val(p_strTexto)); });
 }
 
 QString strCurrencyMEM_PAN(vb::Currency p_curImporte, bool p_booMiles, int p_intDecimales, bool p_booMostrarCero)
 {
     QString resultado;
-    try {
+    vb::Trap(vb::Componente(), QStringLiteral("MEM->PAN (currency)"), [&] {
         const int decimales = AcotarDecimales(p_intDecimales);
         // The zero test comes before rounding: 0.004 with 2 decimals is written "0,00".
-        if (p_curImporte == vb::Currency() && !p_booMostrarCero)
-            return QString();
+        if (p_curImporte == vb::Currency() && !p_booMostrarCero) {
+            resultado = QString();
+            return;
+        }
         const vb::Currency redondeado = curRedondear(p_curImporte, decimales);
         QString texto = TextoCuatroDecimales(redondeado);
         texto[texto.size() - 5] = u',';
@@ -246,9 +240,7 @@ QString strCurrencyMEM_PAN(vb::Currency p_curImporte, bool p_booMiles, int p_int
         resultado = signo + entero;
         if (!decimal.isEmpty())
             resultado += strSeparadorDecimal() + decimal;
-    } catch (const vb::RuntimeError& e) {
-        Informar(e, QStringLiteral("MEM->PAN (currency)"));
-    }
+    });
     return resultado;
 }
 
@@ -260,37 +252,34 @@ vb::Currency FormarCurrency(const QString& p_strSigno, const QString& p_strEnter
 std::optional<vb::Currency> curPAN_MEM(const QString& p_strTexto, int p_intDecimales)
 {
     vb::Currency importe;
-    try {
+    bool desbordado = false;
+    vb::Trap(vb::Componente(), QStringLiteral("PAN->MEM (currency)"), [&] {
         const QString texto = vb::Trim(p_strTexto);
-        if (texto.isEmpty())
-            return vb::Currency();
+        if (texto.isEmpty()) {
+            importe = vb::Currency();
+            return;
+        }
         QString signo, entero, decimal;
         SepararNumero(texto, strSeparadorDecimal(), signo, entero, decimal, 4);
         // A part too large would leave another amount (the decimals alone): no amount at all instead.
-        bool desbordado = false;
         importe = FormarCurrency(signo, entero, decimal, desbordado);
-        if (desbordado)
-            return std::nullopt;
-        importe = curRedondear(importe, p_intDecimales);
-    } catch (const vb::RuntimeError& e) {
-        Informar(e, QStringLiteral("PAN->MEM (currency)"));
-    }
+        if (!desbordado)
+            importe = curRedondear(importe, p_intDecimales);
+    });
+    if (desbordado)
+        return std::nullopt;
     return importe;
 }
 
 QString strPuntoAComa(const QString& p_strTexto)
 {
-    try {
-        if (p_strTexto.contains(u','))
-            return p_strTexto;
-        const qsizetype primero = p_strTexto.indexOf(u'.');
-        if (primero >= 0 && primero == p_strTexto.lastIndexOf(u'.')) {
-            QString t = p_strTexto;
-            t[primero] = u',';
-            return t;
-        }
-    } catch (const vb::RuntimeError& e) {
-        Informar(e, QString());
+    if (p_strTexto.contains(u','))
+        return p_strTexto;
+    const qsizetype primero = p_strTexto.indexOf(u'.');
+    if (primero >= 0 && primero == p_strTexto.lastIndexOf(u'.')) {
+        QString t = p_strTexto;
+        t[primero] = u',';
+        return t;
     }
     return p_strTexto;
 }
@@ -298,7 +287,7 @@ QString strPuntoAComa(const QString& p_strTexto)
 QString strPonerSeparadoresMiles(const QString& p_strTexto)
 {
     QString resultado;
-    try {
+    vb::Trap(vb::Componente(), QStringLiteral("Poner Separadores Miles"), [&] {
         QString texto = vb::Trim(p_strTexto);
         QString signo;
         if (texto.startsWith(u'+')) {
@@ -318,9 +307,7 @@ QString strPonerSeparadoresMiles(const QString& p_strTexto)
         }
         if (!resultado.isEmpty())
             resultado += signo;
-    } catch (const vb::RuntimeError& e) {
-        Informar(e, QStringLiteral("Poner Separadores Miles"));
-    }
+    });
     return resultado;
 }
 
@@ -330,7 +317,7 @@ void SepararNumero(const QString& p_strTexto, const QString& p_strSeparador, QSt
     p_strSigno.clear();
     p_strEntero.clear();
     p_strDecimal.clear();
-    try {
+    vb::Trap(vb::Componente(), QStringLiteral("Separar Numero en Partes"), [&] {
         QString texto = vb::Trim(p_strTexto);
         if (!texto.isEmpty() && (texto[0] == u'-' || texto[0] == u'+')) {
             p_strSigno = texto.left(1);
@@ -351,19 +338,13 @@ void SepararNumero(const QString& p_strTexto, const QString& p_strSeparador, QSt
             p_strDecimal = QStringLiteral("0");
         if (p_intMaxDecimales > 0 && p_strDecimal.size() > p_intMaxDecimales)
             p_strDecimal = p_strDecimal.left(p_intMaxDecimales);
-    } catch (const vb::RuntimeError& e) {
-        Informar(e, QStringLiteral("Separar Numero en Partes"));
-    }
+    });
 }
 
 vb::Currency curRedondear(vb::Currency p_curImporte, int p_intDecimales)
 {
-    try {
-        return vb::RoundHalfAwayFromZero(p_curImporte, AcotarDecimales(p_intDecimales));
-    } catch (const vb::RuntimeError& e) {
-        Informar(e, QStringLiteral("Redondear"));
-        return vb::Currency();
-    }
+    return vb::Trap(vb::Componente(), QStringLiteral("Redondear"), vb::Currency(),
+                    [&] { return vb::RoundHalfAwayFromZero(p_curImporte, AcotarDecimales(p_intDecimales)); });
 }
 
 namespace {
@@ -382,7 +363,7 @@ vb::Currency FormarCurrency(const QString& p_strSigno, const QString& p_strEnter
                 p_booDesbordado = true;
                 vb::MsgBox(QStringLiteral("Importe demasiado grande"), vb::vbInformation, QString());
             } else {
-                Informar(e, QStringLiteral("Formar Currency"));
+                vb::ReportError(vb::Componente(), QStringLiteral("Formar Currency"), e);
             }
         }
     };
@@ -423,21 +404,20 @@ vb::Currency curFormarCurrency(const QString& p_strSigno, const QString& p_strEn
 
 bool booBAS_MEM(const QString& p_strTexto)
 {
-    try {
+    return vb::Trap(vb::Componente(), QStringLiteral("(boolean) BAS -> MEM"), false, [&] {
         return vb::UCase(vb::Trim(strStringBAS_MEM(p_strTexto, 0, QStringLiteral("TXT")))) == QStringLiteral("S");
-    } catch (const vb::RuntimeError& e) {
-        Informar(e, QStringLiteral("(boolean) BAS -> MEM"));
-        return false;
-    }
+    });
 }
 
 std::optional<vb::Currency> curBAS_MEM(const QString& p_strTexto, int32_t p_lngDecimales)
 {
     std::optional<vb::Currency> importe = vb::Currency();
-    try {
+    vb::Trap(vb::Componente(), QStringLiteral("(currency) BAS -> MEM"), [&] {
         QString texto = vb::UCase(vb::Trim(p_strTexto));
-        if (texto.isEmpty())
-            return vb::Currency();
+        if (texto.isEmpty()) {
+            importe = vb::Currency();
+            return;
+        }
         const QString sep = strSeparadorDecimal();
         if (sep != QStringLiteral(".")) {
             // The last point is the decimal point; the others are skipped as non-digits.
@@ -446,77 +426,64 @@ std::optional<vb::Currency> curBAS_MEM(const QString& p_strTexto, int32_t p_lngD
                 texto.replace(p, 1, sep);
         }
         importe = curPAN_MEM(texto, AcotarDecimales(p_lngDecimales));
-    } catch (const vb::RuntimeError& e) {
-        Informar(e, QStringLiteral("(currency) BAS -> MEM"));
-    }
+    });
     return importe;
 }
 
 QString strCurrencyMEM_BAS(vb::Currency p_curImporte, int32_t p_lngDecimales)
 {
     QString texto;
-    try {
+    vb::Trap(vb::Componente(), QStringLiteral("MEM->BAS (currency)"), [&] {
         texto = strCurrencyMEM_PAN(p_curImporte, false, AcotarDecimales(p_lngDecimales), false);
         const QString sep = strSeparadorDecimal();
         if (sep != QStringLiteral("."))
             texto.replace(sep, QStringLiteral("."));
-    } catch (const vb::RuntimeError& e) {
-        Informar(e, QStringLiteral("MEM->BAS (currency)"));
-    }
+    });
     return texto;
 }
 
 QString strCurrencyMEM_FIC(vb::Currency p_curImporte, int p_intDecimales)
 {
-    try {
-        return strCurrencyMEM_BAS(p_curImporte, p_intDecimales);
-    } catch (const vb::RuntimeError& e) {
-        Informar(e, QStringLiteral("MEM->FIC (currency)"));
-        return QString();
-    }
+    return vb::Trap(vb::Componente(), QStringLiteral("MEM->FIC (currency)"), QString(),
+                    [&] { return strCurrencyMEM_BAS(p_curImporte, p_intDecimales); });
 }
 
 QString strMEM_BAS(const QVariant& p_varValor, int32_t p_lngNumero, const vb::Componente& p_Componente)
 {
     QString texto;
-    try {
+    vb::Trap(vb::Componente(), QStringLiteral("MEM->BAS"), [&] {
         texto = TextoSegunTipo(
             p_varValor, p_Componente, [&](int32_t n) { return strLongMEM_PAN(n, p_lngNumero, false, false, false); },
             [&](vb::Currency c) { return strCurrencyMEM_BAS(c, p_lngNumero); },
             [&](const QString& t) { return strStringMEM_PAN(t, p_lngNumero, QString()); });
         texto = vb::Trim(texto);
-    } catch (const vb::RuntimeError& e) {
-        Informar(e, QStringLiteral("MEM->BAS"));
-    }
+    });
     return texto;
 }
 
 QString strStringBAS_MEM(const QString& p_strTexto, int32_t p_lngLongitud, const QString& p_strTipoBAS)
 {
     QString texto;
-    try {
+    vb::Trap(vb::Componente(), QStringLiteral("(string) BAS -> MEM"), [&] {
         texto = vb::Trim(p_strTexto);
-        if (vb::UCase(vb::Trim(p_strTipoBAS)) == QStringLiteral("FEC"))
-            return strFechaConGuiones(texto);
+        if (vb::UCase(vb::Trim(p_strTipoBAS)) == QStringLiteral("FEC")) {
+            texto = strFechaConGuiones(texto);
+            return;
+        }
         if (p_lngLongitud > 0 && p_lngLongitud < texto.size())
             texto = vb::Trim(vb::Left(texto, p_lngLongitud));
-    } catch (const vb::RuntimeError& e) {
-        Informar(e, QStringLiteral("(string) BAS -> MEM"));
-    }
+    });
     return texto;
 }
 
 int32_t lngBAS_MEM(const QString& p_strTexto, int32_t p_lngLongitud)
 {
-    try {
+    return vb::Trap(vb::Componente(), QStringLiteral("(long) BAS -> MEM"), 0, [&] {
         const QString texto = strStringBAS_MEM(p_strTexto, p_lngLongitud, QStringLiteral("TXT"));
         if (texto.isEmpty())
             return 0;
         return vb::CLng(vb::Val(texto));
-    } catch (const vb::RuntimeError& e) {
-        Informar(e, QStringLiteral("(long) BAS -> MEM"));
-        return 0;
-    }
+    });
 }
 
 QString strFechaConGuiones(const QString& p_strTexto)
@@ -545,15 +512,12 @@ QString strFechaMEM_BAS(const QString& p_strTexto)
 
 QString strQuitarPuntoDecimal(const QString& p_strTexto)
 {
-    try {
+    return vb::Trap(vb::Componente(), QStringLiteral("strQuitarPuntoDecimal"), QString(), [&] {
         const qsizetype p = p_strTexto.indexOf(u'.');
         if (p < 0)
             return QString();
         return p_strTexto.left(p) + p_strTexto.mid(p + 1);
-    } catch (const vb::RuntimeError& e) {
-        Informar(e, QStringLiteral("strQuitarPuntoDecimal"));
-        return QString();
-    }
+    });
 }
 
 QString strFechaAAAAMMDD(const QString& p_strTexto)
@@ -653,18 +617,24 @@ QString strStringMEM_PAN(const QString& p_strTexto, int32_t p_lngLongitud, const
                          bool p_booCodigo, bool p_booCerosDER, bool p_booCerosIZQ)
 {
     QString resultado;
-    try {
+    vb::Trap(vb::Componente(), QStringLiteral("MEM->PAN (string)"), [&] {
         QString t = vb::Trim(p_strTexto);
         resultado = t;
         if (p_lngLongitud <= 0)
-            return resultado;
+            return;
         const QString formato = vb::UCase(vb::Trim(p_strFormato));
-        if (formato == QStringLiteral("FECHA"))
-            return strValidarFecha(p_strTexto);
-        if (formato == QStringLiteral("HORA"))
-            return strValidarHora(p_strTexto);
-        if (t.size() > p_lngLongitud)
-            return vb::Trim(vb::Left(t, p_lngLongitud));
+        if (formato == QStringLiteral("FECHA")) {
+            resultado = strValidarFecha(p_strTexto);
+            return;
+        }
+        if (formato == QStringLiteral("HORA")) {
+            resultado = strValidarHora(p_strTexto);
+            return;
+        }
+        if (t.size() > p_lngLongitud) {
+            resultado = vb::Trim(vb::Left(t, p_lngLongitud));
+            return;
+        }
         if (t.size() < p_lngLongitud && p_booCodigo && !t.isEmpty() && booSoloNumeros(t)) {
             const QString relleno(p_lngLongitud - t.size(), u'0');
             // With both flags the fill goes on both sides and the code ends up longer than the length.
@@ -674,16 +644,14 @@ QString strStringMEM_PAN(const QString& p_strTexto, int32_t p_lngLongitud, const
                 t = t + relleno;
         }
         resultado = t;
-    } catch (const vb::RuntimeError& e) {
-        Informar(e, QStringLiteral("MEM->PAN (string)"));
-    }
+    });
     return resultado;
 }
 
 QString strPAN_MEM(const QString& p_strTexto, int32_t p_lngLongitud, const QString& p_strFormato)
 {
     QString resultado;
-    try {
+    vb::Trap(vb::Componente(), QStringLiteral("PAN->MEM (string)"), [&] {
         resultado = vb::Trim(p_strTexto);
         if (p_lngLongitud > 0) {
             const QString formato = vb::UCase(vb::Trim(p_strFormato));
@@ -694,9 +662,7 @@ QString strPAN_MEM(const QString& p_strTexto, int32_t p_lngLongitud, const QStri
             else if (resultado.size() > p_lngLongitud)
                 resultado = vb::Trim(vb::Left(resultado, p_lngLongitud));
         }
-    } catch (const vb::RuntimeError& e) {
-        Informar(e, QStringLiteral("PAN->MEM (string)"));
-    }
+    });
     return resultado;
 }
 
@@ -707,12 +673,8 @@ QString strBooleanMEM_PAN(bool p_booValor)
 
 bool booPAN_MEM(const QString& p_strTexto)
 {
-    try {
-        return vb::UCase(vb::Trim(p_strTexto)) == QStringLiteral("S");
-    } catch (const vb::RuntimeError& e) {
-        Informar(e, QStringLiteral("PAN->MEM (boolean)"));
-        return false;
-    }
+    return vb::Trap(vb::Componente(), QStringLiteral("PAN->MEM (boolean)"), false,
+                    [&] { return vb::UCase(vb::Trim(p_strTexto)) == QStringLiteral("S"); });
 }
 
 bool booSoloNumeros(const QString& p_strTexto)
@@ -725,7 +687,7 @@ QString strMEM_PAN(const QVariant& p_varValor, int32_t p_lngLongitud, int32_t p_
                    bool p_booCerosDER, const vb::Componente& p_Componente)
 {
     QString texto;
-    try {
+    vb::Trap(vb::Componente(), QStringLiteral("MEM->PAN"), [&] {
         texto = TextoSegunTipo(
             p_varValor, p_Componente,
             [&](int32_t n) {
@@ -736,9 +698,7 @@ QString strMEM_PAN(const QVariant& p_varValor, int32_t p_lngLongitud, int32_t p_
             [&](const QString& t) {
                 return strStringMEM_PAN(t, p_lngLongitud, p_strFormato, p_booCodigo, p_booCerosDER, p_booCerosIZQ);
             });
-    } catch (const vb::RuntimeError& e) {
-        Informar(e, QStringLiteral("MEM->PAN"));
-    }
+    });
     return texto;
 }
 
@@ -747,7 +707,7 @@ QVariant varPAN_MEM(QString& p_strTexto, const QString& p_strTipoMemoria, int32_
                     const vb::Componente& p_Componente)
 {
     QVariant valor;
-    try {
+    vb::Trap(vb::Componente(), QStringLiteral("PAN->MEM"), [&] {
         p_strTexto = vb::Trim(p_strTexto);
         const QString tipo = vb::UCase(vb::Trim(p_strTipoMemoria));
         if (tipo == QStringLiteral("CUR")) {
@@ -773,9 +733,7 @@ QVariant varPAN_MEM(QString& p_strTexto, const QString& p_strTipoMemoria, int32_
             p_Componente.MsgBox(TextoNoTratable(p_strTipoMemoria), vb::vbInformation);
             valor = QVariant(p_strTexto);
         }
-    } catch (const vb::RuntimeError& e) {
-        Informar(e, QStringLiteral("PAN->MEM"));
-    }
+    });
     return valor;
 }
 

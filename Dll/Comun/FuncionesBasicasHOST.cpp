@@ -1,6 +1,7 @@
 #include "Comun/FuncionesBasicasHOST.h"
 
 #include "vb/CodePage.h"
+#include "vb/ErrorTrap.h"
 #include "vb/MessageService.h"
 #include "vb/RuntimeError.h"
 
@@ -81,28 +82,26 @@ bool booConvertir_Cadena_HOST(QString& p_strCadena, bool p_booAsterisco, bool p_
     bool correcto = true;
     const qsizetype largo = p_strCadena.size();
     for (qsizetype i = 0; i < largo; ++i) {
-        try {
-            const int c = CodigoAnsi(p_strCadena[i]);
-            QChar r = QChar(c);
-            if (c >= 128)
-                r = ConvertirAlto(c);
-            else if (c <= 31 || c == 34 || c == 39 || c == 91 || c == 93 || c == 94 || c == 96 || c >= 123)
-                r = u' ';
-            else if (c == '#' && p_booAlmohadilla)
-                r = u' ';
-            else if (c == '*' && p_booAsterisco)
-                r = u' ';
-            else if (c == '<' && p_booParentesis)
-                r = u'(';
-            else if (c == '>' && p_booParentesis)
-                r = u')';
-            else if (c >= 'a' && c <= 'z' && p_booMayusculas)
-                r = QChar(c - 32);
-            p_strCadena[i] = r;
-        } catch (const vb::RuntimeError& e) {
-            vb::MsgBox(e.Description(), vb::vbInformation, QStringLiteral("booConvertir_Cadena_HOST"));
+        if (!vb::Trap(vb::Componente(), QStringLiteral("booConvertir_Cadena_HOST"), [&] {
+                const int c = CodigoAnsi(p_strCadena[i]);
+                QChar r = QChar(c);
+                if (c >= 128)
+                    r = ConvertirAlto(c);
+                else if (c <= 31 || c == 34 || c == 39 || c == 91 || c == 93 || c == 94 || c == 96 || c >= 123)
+                    r = u' ';
+                else if (c == '#' && p_booAlmohadilla)
+                    r = u' ';
+                else if (c == '*' && p_booAsterisco)
+                    r = u' ';
+                else if (c == '<' && p_booParentesis)
+                    r = u'(';
+                else if (c == '>' && p_booParentesis)
+                    r = u')';
+                else if (c >= 'a' && c <= 'z' && p_booMayusculas)
+                    r = QChar(c - 32);
+                p_strCadena[i] = r;
+            }))
             correcto = false;
-        }
     }
     return correcto && p_strCadena.size() == largo;
 }

@@ -5,6 +5,7 @@
 #include "dao/Constants.h"
 #include "dao/Recordset.h"
 #include "vb/Conversions.h"
+#include "vb/ErrorTrap.h"
 #include "vb/MessageService.h"
 #include "vb/RuntimeError.h"
 
@@ -13,14 +14,6 @@ namespace VUV_BAS {
 namespace {
 
 const QString kTituloConsulta = QStringLiteral("Consulta Base Datos");
-
-// The description of a trapped failure: a runtime error's own, or what any other exception says.
-QString Descripcion(const std::exception& e)
-{
-    if (const auto* r = dynamic_cast<const vb::RuntimeError*>(&e))
-        return r->Description();
-    return QString::fromLocal8Bit(e.what());
-}
 
 QString TextoDe(const QVariant& valor)
 {
@@ -53,53 +46,53 @@ bool booConsultaDAO(const dao::DatabasePtr& db, vb::Collection& filas, const QSt
 {
     bool correcto = true;
     dao::RecordsetPtr rs;
-    try {
-        vb::Collection campos;
-        VUV_STR::DescomponerCadena(camposClave, QStringLiteral(","), campos, 0, true, false);
-        for (int i = campos.Count(); i >= 1; --i)
-            if (campos.ItemText(i).isEmpty())
-                campos.Remove(i);
-        VUV_COL::VaciarColeccion(filas);
+    if (!vb::Trap(vb::Componente(), kTituloConsulta, [&] {
+            vb::Collection campos;
+            VUV_STR::DescomponerCadena(camposClave, QStringLiteral(","), campos, 0, true, false);
+            for (int i = campos.Count(); i >= 1; --i)
+                if (campos.ItemText(i).isEmpty())
+                    campos.Remove(i);
+            VUV_COL::VaciarColeccion(filas);
 
-        if (!db)
-            vb::Raise(vb::errObjectRequired);
-        const int opciones = desplazable ? 0 : (dao::dbReadOnly | dao::dbForwardOnly);
-        rs = valores.isEmpty() ? db->OpenRecordset(sql, dao::dbOpenSnapshot, opciones)
-                               : db->OpenRecordset(sql, valores, dao::dbOpenSnapshot, opciones);
-        if (!rs)
-            return false;
-        QStringList nombres;
-        for (const dao::Field& f : rs->Fields())
-            nombres << vb::Trim(vb::UCase(f.Name));
-        int32_t leidas = 0;
-        while (!rs->Eof()) {
-            ++leidas;
-            auto fila = vb::Collection::New();
-            for (int i = 0; i < nombres.size(); ++i) {
-                const QString texto = TextoDe(rs->Value(i));
-                if (nombreValor) {
-                    auto par = vb::Collection::New();
-                    par->Add(nombres[i], QStringLiteral("NOMBRE"));
-                    par->Add(texto, QStringLiteral("VALOR"));
-                    fila->Add(vb::ToVariant(par), nombres[i]);
-                } else {
-                    fila->Add(texto, nombres[i]);
-                }
+            if (!db)
+                vb::Raise(vb::errObjectRequired);
+            const int opciones = desplazable ? 0 : (dao::dbReadOnly | dao::dbForwardOnly);
+            rs = valores.isEmpty() ? db->OpenRecordset(sql, dao::dbOpenSnapshot, opciones)
+                                   : db->OpenRecordset(sql, valores, dao::dbOpenSnapshot, opciones);
+            if (!rs) {
+                correcto = false;
+                return;
             }
-            QString clave;
-            if (!campos.IsEmpty())
-                clave = ClaveDeFila(*fila, campos);
-            else if (clavesNumeradas)
-                clave = QStringLiteral("K_") + QString::number(leidas);
-            filas.Add(vb::ToVariant(fila), clave);
-            if (limite > 0 && leidas == limite)
-                break;
-            rs->MoveNext();
-        }
-    } catch (const std::exception& e) {
-        vb::MsgBox(Descripcion(e), vb::vbInformation, kTituloConsulta);
+            QStringList nombres;
+            for (const dao::Field& f : rs->Fields())
+                nombres << vb::Trim(vb::UCase(f.Name));
+            int32_t leidas = 0;
+            while (!rs->Eof()) {
+                ++leidas;
+                auto fila = vb::Collection::New();
+                for (int i = 0; i < nombres.size(); ++i) {
+                    const QString texto = TextoDe(rs->Value(i));
+                    if (nombreValor) {
+                        auto par = vb::Collection::New();
+                        par->Add(nombres[i], QStringLiteral("NOMBRE"));
+                        par->Add(texto, QStringLiteral("VALOR"));
+                        fila->Add(vb::ToVariant(par), nombres[i]);
+                    } else {
+                        fila->Add(texto, nombres[i]);
+                    }
+                }
+                QString clave;
+                if (!campos.IsEmpty())
+                    clave = ClaveDeFila(*fila, campos);
+                else if (clavesNumeradas)
+                    clave = QStringLiteral("K_") + QString::number(leidas);
+                filas.Add(vb::ToVariant(fila), clave);
+                if (limite > 0 && leidas == limite)
+                    break;
+                rs->MoveNext();
+            }
+        }))
         correcto = false;
-    }
     if (rs) {
         try {
             rs->Close();
@@ -114,15 +107,12 @@ vb::CollectionPtr colConsultaDAO(const dao::DatabasePtr& db, const QString& sql,
                                  bool clavesNumeradas, const QVariantList& valores)
 {
     Q_UNUSED(reservado);
-    try {
+    return vb::Trap(vb::Componente(), "colConsultaDAO", vb::CollectionPtr(), [&]() -> vb::CollectionPtr {
         auto filas = vb::Collection::New();
         if (!booConsultaDAO(db, *filas, sql, limite, camposClave, nombreValor, desplazable, clavesNumeradas, valores))
             return nullptr;
         return filas;
-    } catch (const std::exception& e) {
-        vb::MsgBox(Descripcion(e), vb::vbInformation, QStringLiteral("colConsultaDAO"));
-        return nullptr;
-    }
+    });
 }
 
 bool booExisteTabla(const dao::DatabasePtr& p_Dtb, const QString& p_strTabla)

@@ -1,6 +1,7 @@
 #include "Comun/VUV_COL.h"
 
 #include "vb/Conversions.h"
+#include "vb/ErrorTrap.h"
 #include "vb/MessageService.h"
 
 #include <functional>
@@ -36,11 +37,7 @@ void SustituirElementoConClave(vb::Collection& coleccion, const QString& clave, 
     const QString temporal = QStringLiteral("*#@_") + clave + QStringLiteral("_#*");
     // Each step reports its own failure and the next one still runs.
     const auto paso = [](const std::function<void()>& accion) {
-        try {
-            accion();
-        } catch (const vb::RuntimeError& e) {
-            vb::MsgBox(e.Description(), vb::vbInformation, QStringLiteral("SustituirElementoConClave"));
-        }
+        vb::Trap(vb::Componente(), QStringLiteral("SustituirElementoConClave"), accion);
     };
     paso([&] { coleccion.Add(QString(), temporal, clave); });
     paso([&] { coleccion.Remove(clave); });

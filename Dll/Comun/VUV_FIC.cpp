@@ -3,6 +3,7 @@
 #include "Comun/VUV_COL.h"
 #include "Comun/VUV_STR.h"
 #include "vb/Conversions.h"
+#include "vb/ErrorTrap.h"
 #include "vb/MessageService.h"
 #include "vb/RuntimeError.h"
 #include "win/Folders.h"
@@ -22,9 +23,10 @@ namespace {
 const QString kModulo = QStringLiteral("Funciones generales de ficheros");
 constexpr int kBufferCarpeta = 255;
 
-void MostrarError(const vb::RuntimeError& e, const char* procedimiento)
+// The title of a procedure's boxes: the module and the procedure.
+QString Titulo(const char* procedimiento)
 {
-    vb::MsgBox(e.Description(), vb::vbInformation, kModulo + QLatin1Char(':') + QLatin1String(procedimiento));
+    return kModulo + QLatin1Char(':') + QLatin1String(procedimiento);
 }
 
 bool EsSeparador(QChar c)
@@ -64,36 +66,28 @@ QStringList Entradas(const QString& carpeta, QDir::Filters tipo, const QString& 
 QString strExtraerRuta(const QString& ruta, bool sinBarras)
 {
     QString resultado;
-    try {
+    vb::Trap(vb::Componente(), Titulo("strExtraerRuta"), [&] {
         const QString r = vb::Trim(ruta);
         const int p = UltimoSeparador(r);
         if (p > 0)
             resultado = vb::Trim(vb::Left(r, p));
         if (sinBarras)
             resultado = strQuitarBarrasExtremos(resultado);
-    } catch (const vb::RuntimeError& e) {
-        MostrarError(e, "strExtraerRuta");
-    }
+    });
     return resultado;
 }
 
 QString strComponerRuta(const QString& carpeta, const QString& fichero)
 {
-    QString resultado;
-    try {
-        QString c = vb::Trim(carpeta);
-        QString f = vb::Trim(fichero);
-        if (c.isEmpty())
-            return f;
-        if (!EsSeparador(c.back()))
-            c += QLatin1Char('/');
-        if (!f.isEmpty() && EsSeparador(f.front()))
-            f = vb::LTrim(f.mid(1));
-        resultado = c + f;
-    } catch (const vb::RuntimeError& e) {
-        MostrarError(e, "strComponerRuta");
-    }
-    return resultado;
+    QString c = vb::Trim(carpeta);
+    QString f = vb::Trim(fichero);
+    if (c.isEmpty())
+        return f;
+    if (!EsSeparador(c.back()))
+        c += QLatin1Char('/');
+    if (!f.isEmpty() && EsSeparador(f.front()))
+        f = vb::LTrim(f.mid(1));
+    return c + f;
 }
 
 bool booExisteFichero(const QString& ruta)
@@ -196,7 +190,7 @@ void CrearDirectorio(const QString& carpeta)
 
 bool booObtenerListaCarpetas(const QString& carpeta, vb::Collection& lista, int32_t& maximo)
 {
-    try {
+    return vb::Trap(vb::Componente(), Titulo("Obtener lista carpetas"), false, [&] {
         VUV_COL::VaciarColeccion(lista);
         for (const QString& nombre : Entradas(carpeta, QDir::Dirs)) {
             lista.Add(nombre);
@@ -204,41 +198,36 @@ bool booObtenerListaCarpetas(const QString& carpeta, vb::Collection& lista, int3
                 break;
         }
         return true;
-    } catch (const vb::RuntimeError& e) {
-        MostrarError(e, "Obtener lista carpetas");
-    }
-    return false;
+    });
 }
 
 bool booObtenerListaArchivos(const QString& carpeta, const QString& patron, vb::Collection& lista, bool recursivo,
                              int32_t maximo, bool vaciarPrimero)
 {
     bool correcto = true;
-    try {
-        QString filtro = vb::Trim(patron);
-        if (filtro.isEmpty())
-            filtro = QStringLiteral("*.*");
-        if (recursivo) {
-            vb::Collection subcarpetas;
-            int32_t sinMaximo = 0;
-            if (booObtenerListaCarpetas(carpeta, subcarpetas, sinMaximo))
-                for (const QVariant& nombre : subcarpetas)
-                    if (!booObtenerListaArchivos(strComponerRuta(carpeta, nombre.toString()), filtro, lista, true,
-                                                 maximo, true))
-                        correcto = false;
-        } else if (vaciarPrimero) {
-            VUV_COL::VaciarColeccion(lista);
-        }
-        // A list that the sub-folders filled up takes no more: the maximum holds for the whole list.
-        for (const QString& nombre : Entradas(carpeta, QDir::Files, filtro)) {
-            if (maximo > 0 && lista.Count() >= maximo)
-                break;
-            lista.Add(recursivo ? strComponerRuta(carpeta, nombre) : nombre);
-        }
-    } catch (const vb::RuntimeError& e) {
-        MostrarError(e, "Obtener lista archivos");
+    if (!vb::Trap(vb::Componente(), Titulo("Obtener lista archivos"), [&] {
+            QString filtro = vb::Trim(patron);
+            if (filtro.isEmpty())
+                filtro = QStringLiteral("*.*");
+            if (recursivo) {
+                vb::Collection subcarpetas;
+                int32_t sinMaximo = 0;
+                if (booObtenerListaCarpetas(carpeta, subcarpetas, sinMaximo))
+                    for (const QVariant& nombre : subcarpetas)
+                        if (!booObtenerListaArchivos(strComponerRuta(carpeta, nombre.toString()), filtro, lista, true,
+                                                     maximo, true))
+                            correcto = false;
+            } else if (vaciarPrimero) {
+                VUV_COL::VaciarColeccion(lista);
+            }
+            // A list that the sub-folders filled up takes no more: the maximum holds for the whole list.
+            for (const QString& nombre : Entradas(carpeta, QDir::Files, filtro)) {
+                if (maximo > 0 && lista.Count() >= maximo)
+                    break;
+                lista.Add(recursivo ? strComponerRuta(carpeta, nombre) : nombre);
+            }
+        }))
         correcto = false;
-    }
     return correcto;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Comun/VUV_FIC.h"
 #include "vb/Conversions.h"
+#include "vb/ErrorTrap.h"
 #include "vb/MessageService.h"
 #include "vb/RuntimeError.h"
 #include "win/Folders.h"
@@ -27,11 +28,11 @@ void GrabarValorINI(const QString& ficheroIni, const QString& seccion, const QSt
 QString strCarpetaDatosPrograma(const QString& clave, const QString& ficheroIni)
 {
     QString carpeta;
-    try {
+    vb::Trap(vb::Componente(), QStringLiteral("Carpeta Red"), [&] {
         const QString tzk = VUV_FIC::strComponerRuta(VUV_FIC::strDirectorioWindows(), QStringLiteral("TZK.INI"));
         const QString programa = strLeerValorINI(tzk, QStringLiteral("PROGRAMAS DE AYUDA"), clave, QString());
         if (vb::Trim(programa).isEmpty())
-            return QString();
+            return;
         const QString carpetaPrograma = VUV_FIC::strExtraerRuta(programa);
         const QString ini = VUV_FIC::strComponerRuta(carpetaPrograma, ficheroIni);
         const QString tipo =
@@ -39,22 +40,18 @@ QString strCarpetaDatosPrograma(const QString& clave, const QString& ficheroIni)
         carpeta = vb::Trim(vb::UCase(tipo)) == QLatin1String("RED")
                       ? strLeerValorINI(ini, QStringLiteral("Instalacion"), QStringLiteral("CarpetaRed"), QString())
                       : carpetaPrograma;
-    } catch (const vb::RuntimeError& e) {
-        vb::MsgBox(e.Description(), vb::vbInformation, QStringLiteral("Carpeta Red"));
-    }
+    });
     return carpeta;
 }
 
 void GrabarMarcaOrigenPrograma(const QString& ficheroIni)
 {
-    try {
+    vb::Trap(vb::Componente(), QStringLiteral("GrabarMarcaOrigenPrograma"), [&] {
         const QString instal = VUV_FIC::strComponerRuta(win::ProgramFolder(), QStringLiteral("Instal.ini"));
         GrabarValorINI(
             ficheroIni, QStringLiteral("Parametros"), QStringLiteral("TIPO_ORIGEN"),
             strLeerValorINI(instal, QStringLiteral("Opciones"), QStringLiteral("TIPO_ORIGEN"), QStringLiteral("I")));
-    } catch (const vb::RuntimeError& e) {
-        vb::MsgBox(e.Description(), vb::vbInformation, QStringLiteral("GrabarMarcaOrigenPrograma"));
-    }
+    });
 }
 
 } // namespace VUV_FINI

@@ -1,6 +1,7 @@
 #include "Comun/VUV_FOR.h"
 
 #include "vb/Conversions.h"
+#include "vb/ErrorTrap.h"
 #include "vb/MessageService.h"
 #include "vb/RuntimeError.h"
 
@@ -11,21 +12,14 @@ namespace VUV_FOR {
 
 namespace {
 
-void Informar(const vb::RuntimeError& e, const char* procedimiento)
-{
-    vb::MsgBox(e.Description(), vb::vbInformation,
-               QStringLiteral("Funciones generales de conversión de formatos:") + QLatin1String(procedimiento));
-}
-
-// Runs one step of a procedure: a failure is shown and the procedure goes on with its next step.
+// Runs one step of a procedure: a failure is shown, titled with the module and the procedure, and
+// the procedure goes on with its next step.
 template <class F>
 void Paso(const char* procedimiento, F&& accion)
 {
-    try {
-        accion();
-    } catch (const vb::RuntimeError& e) {
-        Informar(e, procedimiento);
-    }
+    vb::Trap(vb::Componente(),
+             QStringLiteral("Funciones generales de conversión de formatos:") + QLatin1String(procedimiento),
+             std::forward<F>(accion));
 }
 
 bool EsDigito(QChar c)

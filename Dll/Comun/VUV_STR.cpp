@@ -2,6 +2,7 @@
 
 #include "Comun/VUV_COL.h"
 #include "vb/Conversions.h"
+#include "vb/ErrorTrap.h"
 #include "vb/MessageService.h"
 
 namespace VUV_STR {
@@ -10,9 +11,10 @@ namespace {
 
 const QString kModulo = QStringLiteral("Funciones generales de cadenas de caracteres");
 
-void MostrarError(const vb::RuntimeError& e, const char* procedimiento)
+// The title of a procedure's boxes: the module and the procedure.
+QString Titulo(const char* procedimiento)
 {
-    vb::MsgBox(e.Description(), vb::vbInformation, kModulo + QLatin1Char(':') + QLatin1String(procedimiento));
+    return kModulo + QLatin1Char(':') + QLatin1String(procedimiento);
 }
 
 // The justification itself; `s` holds what was formed so far when an error is raised.
@@ -54,7 +56,7 @@ bool DividirCadena(const QString& texto, const QString& separador, QString& izqu
     bool resultado = false;
     izquierda.clear();
     derecha.clear();
-    try {
+    vb::Trap(vb::Componente(), Titulo("DividirCadena"), [&] {
         const QChar sep = separador.isEmpty() ? QLatin1Char('|') : separador[0];
         const qsizetype p = texto.indexOf(sep);
         if (p < 0) {
@@ -69,9 +71,7 @@ bool DividirCadena(const QString& texto, const QString& separador, QString& izqu
             izquierda = vb::Trim(izquierda);
             derecha = vb::Trim(derecha);
         }
-    } catch (const vb::RuntimeError& e) {
-        MostrarError(e, "DividirCadena");
-    }
+    });
     return resultado;
 }
 
@@ -89,13 +89,10 @@ void DescomponerCadena(const QString& texto, const QString& separador, vb::Colle
             pieza = vb::Trim(pieza);
             siguiente = vb::Trim(siguiente);
         }
-        try {
-            coleccion.Add(pieza, clave ? pieza : QString());
-        } catch (const vb::RuntimeError& e) {
-            // A repeated piece under the key flag: reported, skipped, and no filling up afterwards.
-            MostrarError(e, "DescomponerCadena");
+        // A repeated piece under the key flag: reported, skipped, and no filling up afterwards.
+        if (!vb::Trap(vb::Componente(), Titulo("DescomponerCadena"),
+                      [&] { coleccion.Add(pieza, clave ? pieza : QString()); }))
             huboError = true;
-        }
         resto = siguiente;
     }
     while (!huboError && coleccion.Count() < minimo)
@@ -105,11 +102,7 @@ void DescomponerCadena(const QString& texto, const QString& separador, vb::Colle
 QString strJustificar(const QString& texto, int16_t tipo, int16_t alineacion, int32_t ancho)
 {
     QString s;
-    try {
-        Justificar(s, texto, tipo, alineacion, ancho);
-    } catch (const vb::RuntimeError& e) {
-        MostrarError(e, "strJustificar");
-    }
+    vb::Trap(vb::Componente(), Titulo("strJustificar"), [&] { Justificar(s, texto, tipo, alineacion, ancho); });
     return s;
 }
 

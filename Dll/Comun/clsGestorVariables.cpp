@@ -1,6 +1,7 @@
 #include "Comun/clsGestorVariables.h"
 
 #include "vb/Conversions.h"
+#include "vb/ErrorTrap.h"
 #include "vb/MessageService.h"
 
 namespace Comun {
@@ -19,22 +20,19 @@ clsGestorVariables::clsGestorVariables()
 
 bool clsGestorVariables::booAgregarVariable(const QString& p_strNombre, const QString& p_strValor)
 {
-    try {
+    return vb::Trap(vb::Componente(), QStringLiteral("booAgregarVariable"), false, [&] {
         const QString nombre = vb::UCase(vb::Trim(p_strNombre));
         vb::CollectionPtr entrada = vb::Collection::New();
         entrada->Add(nombre, QStringLiteral("NOMBRE"));
         entrada->Add(p_strValor, QStringLiteral("VALOR"));
         colVariables.Add(vb::ToVariant(entrada), nombre);
         return true;
-    } catch (const vb::RuntimeError& e) {
-        vb::MsgBox(e.Description(), vb::vbInformation, QStringLiteral("booAgregarVariable"));
-        return false;
-    }
+    });
 }
 
 QString clsGestorVariables::strReemplazarVariables(const QString& p_strCadena) const
 {
-    try {
+    return vb::Trap(vb::Componente(), QStringLiteral("strReemplazarVariables"), p_strCadena, [&] {
         QString texto = p_strCadena;
         for (const QVariant& v : colVariables) {
             const vb::CollectionPtr variable = vb::ToCollection(v);
@@ -66,10 +64,7 @@ QString clsGestorVariables::strReemplazarVariables(const QString& p_strCadena) c
             }
         }
         return texto;
-    } catch (const vb::RuntimeError& e) {
-        vb::MsgBox(e.Description(), vb::vbInformation, QStringLiteral("strReemplazarVariables"));
-        return p_strCadena;
-    }
+    });
 }
 
 } // namespace Comun

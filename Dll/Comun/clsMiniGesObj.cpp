@@ -1,6 +1,7 @@
 #include "Comun/clsMiniGesObj.h"
 
 #include "vb/Conversions.h"
+#include "vb/ErrorTrap.h"
 
 namespace Comun {
 
@@ -33,16 +34,11 @@ void clsMiniGesObj::avisar(const QString& p_strTexto) const
     m_componente.MsgBox(p_strTexto, vb::vbOKOnly);
 }
 
-void clsMiniGesObj::errorBox(const vb::RuntimeError& e, const QString& p_strTitulo) const
-{
-    m_componente.MsgBox(e.Description(), vb::vbInformation, p_strTitulo);
-}
-
 bool clsMiniGesObj::booAgregarObjeto(const QString& p_strNombre, const QString& p_strDescripcion,
                                      const QString& p_strTabla)
 {
     const QString nombre = Normalizado(p_strNombre);
-    try {
+    return vb::Trap(m_componente, QStringLiteral("Agregar Objeto"), false, [&]() -> bool {
         if (!colObjetos)
             vb::Raise(vb::errObjectRequired);
         auto objeto = vb::Collection::New();
@@ -52,10 +48,7 @@ bool clsMiniGesObj::booAgregarObjeto(const QString& p_strNombre, const QString& 
         objeto->Add(vb::ToVariant(vb::Collection::New()), QStringLiteral("OBJ_PROPIEDADES"));
         colObjetos->Add(vb::ToVariant(objeto), nombre);
         return true;
-    } catch (const vb::RuntimeError& e) {
-        errorBox(e, QStringLiteral("Agregar Objeto"));
-        return false;
-    }
+    });
 }
 
 bool clsMiniGesObj::booAgregarPropiedad(const QString& p_strObjeto, const QString& p_strPropiedad,
@@ -95,13 +88,11 @@ bool clsMiniGesObj::agregarPropiedad(const QString& p_strObjeto, const QString& 
     const QString descripcion = vb::Trim(p_strDescripcion);
 
     vb::CollectionPtr propiedades;
-    try {
+    vb::Trap(m_componente, titulo, [&] {
         if (!colObjetos)
             vb::Raise(vb::errObjectRequired);
         propiedades = colObjetos->ItemCollection(objeto)->ItemCollection(QStringLiteral("OBJ_PROPIEDADES"));
-    } catch (const vb::RuntimeError& e) {
-        errorBox(e, titulo);
-    }
+    });
     if (!propiedades) {
         informar(QStringLiteral("Antes de agregar la propiedad ") + Q(propiedad) +
                  QStringLiteral(", debe crear el objeto ") + Q(objeto) + QLatin1Char('.'));
@@ -110,27 +101,26 @@ bool clsMiniGesObj::agregarPropiedad(const QString& p_strObjeto, const QString& 
 
     const QString tipo = Normalizado(p_strTipo);
     QVariant defecto;
-    try {
-        const bool vacio = vb::Trim(p_strValorDefecto).isEmpty();
-        if (tipo == strTipoString())
-            defecto = p_strValorDefecto;
-        else if (tipo == strTipoCurrency())
-            defecto = QVariant::fromValue(vb::CCur(QVariant(vacio ? QStringLiteral("0") : p_strValorDefecto)));
-        else if (tipo == strTipoLong())
-            defecto = int(vb::CLng(QVariant(vacio ? QStringLiteral("0") : p_strValorDefecto)));
-        else if (tipo == strTipoBoolean())
-            defecto = vacio ? false : vb::CBool(QVariant(p_strValorDefecto));
-        else {
-            informar(QStringLiteral("La propiedad ") + Q(propiedad) + QStringLiteral(" tiene un tipo desconocido: ") +
-                     Q(tipo) + QLatin1Char('.'));
-            return false;
-        }
-    } catch (const vb::RuntimeError& e) {
-        errorBox(e, titulo);
+    if (!vb::Trap(m_componente, titulo, false, [&] {
+            const bool vacio = vb::Trim(p_strValorDefecto).isEmpty();
+            if (tipo == strTipoString())
+                defecto = p_strValorDefecto;
+            else if (tipo == strTipoCurrency())
+                defecto = QVariant::fromValue(vb::CCur(QVariant(vacio ? QStringLiteral("0") : p_strValorDefecto)));
+            else if (tipo == strTipoLong())
+                defecto = int(vb::CLng(QVariant(vacio ? QStringLiteral("0") : p_strValorDefecto)));
+            else if (tipo == strTipoBoolean())
+                defecto = vacio ? false : vb::CBool(QVariant(p_strValorDefecto));
+            else {
+                informar(QStringLiteral("La propiedad ") + Q(propiedad) +
+                         QStringLiteral(" tiene un tipo desconocido: ") + Q(tipo) + QLatin1Char('.'));
+                return false;
+            }
+            return true;
+        }))
         return false;
-    }
 
-    try {
+    return vb::Trap(m_componente, titulo, false, [&]() -> bool {
         auto registro = vb::Collection::New();
         registro->Add(propiedad, QStringLiteral("PR_NOMBRE"));
         registro->Add(descripcion, QStringLiteral("PR_DESCRIPCION"));
@@ -145,46 +135,37 @@ bool clsMiniGesObj::agregarPropiedad(const QString& p_strObjeto, const QString& 
         registro->Add(p_strSeparadorBD, QStringLiteral("PR_SEPARADOR_BD"));
         propiedades->Add(vb::ToVariant(registro), propiedad);
         return true;
-    } catch (const vb::RuntimeError& e) {
-        errorBox(e, titulo);
-        return false;
-    }
+    });
 }
 
 bool clsMiniGesObj::booCrearObjeto(const QString& p_strObjeto, vb::Collection& p_colValores)
 {
     const QString titulo = QStringLiteral("Crear Objeto");
     const QString objeto = Normalizado(p_strObjeto);
-    try {
-        while (p_colValores.Count() > 0)
-            p_colValores.Remove(1);
-    } catch (const vb::RuntimeError& e) {
-        errorBox(e, titulo);
+    if (!vb::Trap(m_componente, titulo, false, [&] {
+            while (p_colValores.Count() > 0)
+                p_colValores.Remove(1);
+            return true;
+        }))
         return false;
-    }
     vb::CollectionPtr propiedades;
-    try {
+    vb::Trap(m_componente, titulo, [&] {
         if (!colObjetos)
             vb::Raise(vb::errObjectRequired);
         propiedades = colObjetos->ItemCollection(objeto)->ItemCollection(QStringLiteral("OBJ_PROPIEDADES"));
-    } catch (const vb::RuntimeError& e) {
-        errorBox(e, titulo);
-    }
+    });
     if (!propiedades) {
         informar(QStringLiteral("No se encuentra la definición del objeto ") + Q(objeto));
         return false;
     }
-    try {
+    return vb::Trap(m_componente, titulo, false, [&]() -> bool {
         for (const QVariant& p : *propiedades) {
             vb::CollectionPtr registro = vb::ToCollection(p);
             p_colValores.Add(registro->Item(QStringLiteral("PR_VDEF")),
                              registro->ItemText(QStringLiteral("PR_NOMBRE")));
         }
         return true;
-    } catch (const vb::RuntimeError& e) {
-        errorBox(e, titulo);
-        return false;
-    }
+    });
 }
 
 bool clsMiniGesObj::booTipoCorrecto(const QString& p_strObjeto, const QString& p_strPropiedad,
@@ -192,23 +173,17 @@ bool clsMiniGesObj::booTipoCorrecto(const QString& p_strObjeto, const QString& p
 {
     const QString titulo = QStringLiteral("Tipo Correcto");
     vb::CollectionPtr propiedades;
-    try {
+    vb::Trap(m_componente, titulo, [&] {
         if (!colObjetos)
             vb::Raise(vb::errObjectRequired);
         propiedades = colObjetos->ItemCollection(p_strObjeto)->ItemCollection(QStringLiteral("OBJ_PROPIEDADES"));
-    } catch (const vb::RuntimeError& e) {
-        errorBox(e, titulo);
-    }
+    });
     if (!propiedades) {
         avisar(QStringLiteral("El objeto ") + Q(p_strObjeto) + QStringLiteral(" no se encuentra definido."));
         return false;
     }
     vb::CollectionPtr registro;
-    try {
-        registro = propiedades->ItemCollection(p_strPropiedad);
-    } catch (const vb::RuntimeError& e) {
-        errorBox(e, titulo);
-    }
+    vb::Trap(m_componente, titulo, [&] { registro = propiedades->ItemCollection(p_strPropiedad); });
     if (!registro) {
         avisar(QStringLiteral("La propiedad ") + Q(p_strPropiedad) + QStringLiteral(" del objeto ") + Q(p_strObjeto) +
                QStringLiteral(" no se encuentra definida."));
@@ -231,10 +206,7 @@ void clsMiniGesObj::asignar(vb::Collection& p_colValores, const QString& p_strOb
     const QString propiedad = Normalizado(p_strPropiedad);
     if (!booTipoCorrecto(objeto, propiedad, p_strTipo))
         return;
-    try {
-        p_colValores.Remove(propiedad);
-    } catch (const vb::RuntimeError& e) {
-        errorBox(e, p_strTitulo);
+    if (!vb::Trap(m_componente, p_strTitulo, [&] { p_colValores.Remove(propiedad); })) {
         avisar(QStringLiteral("No se encuentra la propiedad ") + Q(propiedad) + QStringLiteral(" del objeto ") +
                Q(objeto) + QLatin1Char('.'));
         return;
@@ -249,7 +221,12 @@ QVariant clsMiniGesObj::leer(const vb::Collection& p_colValores, const QString& 
     const QString propiedad = Normalizado(p_strPropiedad);
     if (!booTipoCorrecto(objeto, propiedad, p_strTipo))
         return {};
-    try {
+    // A value that cannot be read is reported, then named as missing.
+    const vb::ErrorHandler manejador(p_strTitulo, vb::vbInformation, false, [&](const std::exception&) {
+        avisar(QStringLiteral("No se encuentra la propiedad ") + Q(propiedad) + QStringLiteral(" del objeto ") +
+               Q(objeto) + QLatin1Char('.'));
+    });
+    return vb::Trap(m_componente, manejador, QVariant(), [&]() -> QVariant {
         const QVariant& valor = p_colValores.Item(propiedad);
         if (p_strTipo == strTipoBoolean())
             return vb::CBool(valor);
@@ -258,12 +235,7 @@ QVariant clsMiniGesObj::leer(const vb::Collection& p_colValores, const QString& 
         if (p_strTipo == strTipoCurrency())
             return QVariant::fromValue(vb::CCur(valor));
         return int(vb::CLng(valor));
-    } catch (const vb::RuntimeError& e) {
-        errorBox(e, p_strTitulo);
-        avisar(QStringLiteral("No se encuentra la propiedad ") + Q(propiedad) + QStringLiteral(" del objeto ") +
-               Q(objeto) + QLatin1Char('.'));
-        return {};
-    }
+    });
 }
 
 void clsMiniGesObj::booValor(vb::Collection& p_colValores, const QString& p_strObjeto, const QString& p_strPropiedad,
@@ -325,14 +297,11 @@ int32_t clsMiniGesObj::lngValor(const vb::Collection& p_colValores, const QStrin
 
 QString clsMiniGesObj::strObjetoTabla(const QString& p_strObjeto) const
 {
-    try {
+    return vb::Trap(m_componente, QStringLiteral("Tabla del objeto"), QString(), [&]() -> QString {
         if (!colObjetos)
             vb::Raise(vb::errObjectRequired);
         return colObjetos->ItemCollection(p_strObjeto)->ItemText(QStringLiteral("OBJ_TABLA"));
-    } catch (const vb::RuntimeError& e) {
-        errorBox(e, QStringLiteral("Tabla del objeto"));
-        return QString();
-    }
+    });
 }
 
 vb::CollectionPtr clsMiniGesObj::colPropiedades(const QString& p_strObjeto) const
@@ -340,28 +309,24 @@ vb::CollectionPtr clsMiniGesObj::colPropiedades(const QString& p_strObjeto) cons
     const QString titulo = QStringLiteral("Obtener colPropiedades");
     auto lista = vb::Collection::New();
     vb::CollectionPtr propiedades;
-    try {
+    vb::Trap(m_componente, titulo, [&] {
         if (!colObjetos)
             vb::Raise(vb::errObjectRequired);
         propiedades = colObjetos->ItemCollection(p_strObjeto)->ItemCollection(QStringLiteral("OBJ_PROPIEDADES"));
-    } catch (const vb::RuntimeError& e) {
-        errorBox(e, titulo);
-    }
-    try {
+    });
+    vb::Trap(m_componente, titulo, [&] {
         if (!propiedades)
             vb::Raise(vb::errObjectRequired);
         for (const QVariant& p : *propiedades)
             lista->Add(vb::ToCollection(p)->ItemText(QStringLiteral("PR_NOMBRE")));
-    } catch (const vb::RuntimeError& e) {
-        errorBox(e, titulo);
-    }
+    });
     return lista;
 }
 
 QString clsMiniGesObj::atributo(const QString& p_strObjeto, const QVariant& p_propiedad, const QString& p_strCampo,
                                 const QString& p_strTitulo) const
 {
-    try {
+    return vb::Trap(m_componente, p_strTitulo, QString(), [&]() -> QString {
         if (!colObjetos)
             vb::Raise(vb::errObjectRequired);
         vb::CollectionPtr propiedades =
@@ -370,10 +335,7 @@ QString clsMiniGesObj::atributo(const QString& p_strObjeto, const QVariant& p_pr
                                          ? propiedades->ItemCollection(p_propiedad.toString())
                                          : propiedades->ItemCollection(p_propiedad.toInt());
         return vb::CStr(registro->Item(p_strCampo));
-    } catch (const vb::RuntimeError& e) {
-        errorBox(e, p_strTitulo);
-        return QString();
-    }
+    });
 }
 
 QString clsMiniGesObj::strPropiedadDescripcion(const QString& p_strObjeto, const QString& p_strPropiedad) const

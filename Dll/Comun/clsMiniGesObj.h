@@ -101,7 +101,6 @@ private:
     // The store's own messages: information boxes, and plain boxes with only an OK button.
     void informar(const QString& p_strTexto) const;
     void avisar(const QString& p_strTexto) const;
-    void errorBox(const vb::RuntimeError& e, const QString& p_strTitulo) const;
 
     vb::Componente m_componente;
 };

@@ -3,6 +3,7 @@
 #include "Comun/FCC.h"
 #include "DKDOC_GOBJ/ObjectTypes.h"
 #include "vb/Conversions.h"
+#include "vb/ErrorTrap.h"
 
 #include <cmath>
 
@@ -41,11 +42,6 @@ QString FechaCon(const QString& fechaValida, const QString& patron)
 
 clsDefinicionObjeto::clsDefinicionObjeto(const vb::Componente& componente) : m_componente(componente) {}
 
-void clsDefinicionObjeto::Informar(const vb::RuntimeError& e, const QString& p_strTitulo) const
-{
-    m_componente.MsgBox(e.Description(), vb::vbInformation, p_strTitulo);
-}
-
 QString clsDefinicionObjeto::strColumna(const QString& p_strPropiedad, const QString& p_strColumna) const
 {
     if (!Propiedades)
@@ -60,66 +56,42 @@ QString clsDefinicionObjeto::strColumna(const QString& p_strPropiedad, const QSt
 
 bool clsDefinicionObjeto::booCargarPropiedad(const vb::CollectionPtr& p_Propiedad)
 {
-    try {
+    return vb::Trap(m_componente, QStringLiteral("Cargar Propiedad"), false, [&] {
         if (!p_Propiedad)
             vb::Raise(vb::errObjectRequired);
         Propiedades->Add(vb::ToVariant(p_Propiedad), p_Propiedad->ItemText(QStringLiteral("CAMPO")));
         return true;
-    } catch (const vb::RuntimeError& e) {
-        Informar(e, QStringLiteral("Cargar Propiedad"));
-        return false;
-    }
+    });
 }
 
 int32_t clsDefinicionObjeto::lngNumeroEnDosPasos(const QString& p_strPropiedad, const QString& p_strColumna,
                                                  const QString& p_strTitulo) const
 {
     QString texto;
-    try {
-        texto = strColumna(p_strPropiedad, p_strColumna);
-    } catch (const vb::RuntimeError& e) {
-        Informar(e, p_strTitulo);
-    }
-    try {
-        return vb::CLng(QVariant(Limpio(texto)));
-    } catch (const vb::RuntimeError& e) {
-        Informar(e, p_strTitulo);
-        return 0;
-    }
+    vb::Trap(m_componente, p_strTitulo, [&] { texto = strColumna(p_strPropiedad, p_strColumna); });
+    return vb::Trap(m_componente, p_strTitulo, 0, [&] { return vb::CLng(QVariant(Limpio(texto))); });
 }
 
 int32_t clsDefinicionObjeto::lngNumeroEnUnPaso(const QString& p_strPropiedad, const QString& p_strColumna,
                                                const QString& p_strTitulo) const
 {
-    try {
-        return vb::CLng(QVariant(Limpio(strColumna(p_strPropiedad, p_strColumna))));
-    } catch (const vb::RuntimeError& e) {
-        Informar(e, p_strTitulo);
-        return 0;
-    }
+    return vb::Trap(m_componente, p_strTitulo, 0,
+                    [&] { return vb::CLng(QVariant(Limpio(strColumna(p_strPropiedad, p_strColumna)))); });
 }
 
 QString clsDefinicionObjeto::strTextoColumna(const QString& p_strPropiedad, const QString& p_strColumna,
                                              const QString& p_strTitulo) const
 {
-    try {
-        return Limpio(strColumna(p_strPropiedad, p_strColumna));
-    } catch (const vb::RuntimeError& e) {
-        Informar(e, p_strTitulo);
-        return QString();
-    }
+    return vb::Trap(m_componente, p_strTitulo, QString(),
+                    [&] { return Limpio(strColumna(p_strPropiedad, p_strColumna)); });
 }
 
 bool clsDefinicionObjeto::booMarca(const QString& p_strPropiedad, const QString& p_strColumna,
                                    const QString& p_strMarca, const QString& p_strTitulo) const
 {
-    try {
-        return Limpio(strColumna(p_strPropiedad, p_strColumna)) == p_strMarca;
-    } catch (const vb::RuntimeError& e) {
-        // The failed test counts as passed: the flag is set.
-        Informar(e, p_strTitulo);
-        return true;
-    }
+    // The failed test counts as passed: the flag is set.
+    return vb::Trap(m_componente, p_strTitulo, true,
+                    [&] { return Limpio(strColumna(p_strPropiedad, p_strColumna)) == p_strMarca; });
 }
 
 int32_t clsDefinicionObjeto::lngNumero(const QString& p_strPropiedad) const
@@ -179,17 +151,14 @@ QString clsDefinicionObjeto::strTag(const QString& p_strPropiedad) const
 
 QString clsDefinicionObjeto::strPropiedad(int16_t p_intNdx) const
 {
-    try {
+    return vb::Trap(m_componente, QStringLiteral("Propiedad"), QString(), [&] {
         if (!Propiedades)
             vb::Raise(vb::errObjectRequired);
         const vb::CollectionPtr fila = Propiedades->ItemCollection(p_intNdx);
         if (!fila)
             vb::Raise(vb::errTypeMismatch);
         return Limpio(fila->ItemText(QStringLiteral("CAMPO")));
-    } catch (const vb::RuntimeError& e) {
-        Informar(e, QStringLiteral("Propiedad"));
-        return QString();
-    }
+    });
 }
 
 bool clsDefinicionObjeto::booObligatorio(const QString& p_strPropiedad) const
@@ -210,27 +179,20 @@ bool clsDefinicionObjeto::booSubPartida(const QString& p_strPropiedad) const
 
 QString clsDefinicionObjeto::strDescripcion(const QString& p_strPropiedad, const QString& p_strIdioma) const
 {
-    try {
+    return vb::Trap(m_componente, QStringLiteral("Descripcion"), QString(), [&] {
         const bool euskera = Limpio(p_strIdioma) == QLatin1String("E");
         return strColumna(p_strPropiedad, euskera ? QStringLiteral("DES_EUS") : QStringLiteral("DES_CAS"));
-    } catch (const vb::RuntimeError& e) {
-        Informar(e, QStringLiteral("Descripcion"));
-        return QString();
-    }
+    });
 }
 
 QVariant clsDefinicionObjeto::varValorDefecto(const QString& p_strPropiedad) const
 {
     const QString titulo = QStringLiteral("Valor por defecto");
     QString texto;
-    try {
-        texto = vb::Trim(strColumna(p_strPropiedad, QStringLiteral("VAL_DEF")));
-    } catch (const vb::RuntimeError& e) {
-        Informar(e, titulo);
-    }
+    vb::Trap(m_componente, titulo, [&] { texto = vb::Trim(strColumna(p_strPropiedad, QStringLiteral("VAL_DEF"))); });
     const QString tipo = strTipoMemoria(p_strPropiedad);
     QVariant resultado;
-    try {
+    vb::Trap(m_componente, titulo, [&] {
         if (tipo == kCUR) {
             resultado = QVariant::fromValue(vb::Currency());
             if (!texto.isEmpty())
@@ -247,9 +209,7 @@ QVariant clsDefinicionObjeto::varValorDefecto(const QString& p_strPropiedad) con
         } else {
             resultado = QVariant(QString());
         }
-    } catch (const vb::RuntimeError& e) {
-        Informar(e, titulo);
-    }
+    });
     return resultado;
 }
 
@@ -271,28 +231,22 @@ void clsDefinicionObjeto::ObtenerListaPropiedades(vb::Collection& p_Lista) const
 
 int32_t clsDefinicionObjeto::lngPartida(const QString& p_strPropiedad) const
 {
-    try {
+    return vb::Trap(m_componente, QStringLiteral("Partida"), 0, [&] {
         const QString texto = vb::Trim(strColumna(p_strPropiedad, QStringLiteral("PARTIDA")));
         if (texto.isEmpty())
             return 0;
         return vb::CLng(QVariant(vb::UCase(texto)));
-    } catch (const vb::RuntimeError& e) {
-        Informar(e, QStringLiteral("Partida"));
-        return 0;
-    }
+    });
 }
 
 int16_t clsDefinicionObjeto::intDecimales(const QString& p_strPropiedad) const
 {
-    try {
+    return vb::Trap(m_componente, QStringLiteral("Decimales"), 0, [&]() -> int16_t {
         const QString texto = vb::Trim(strColumna(p_strPropiedad, QStringLiteral("DECIMALES")));
         if (texto.isEmpty())
             return 0;
         return vb::CInt(vb::Val(texto));
-    } catch (const vb::RuntimeError& e) {
-        Informar(e, QStringLiteral("Decimales"));
-        return 0;
-    }
+    });
 }
 
 // ---- Instances ---------------------------------------------------------------------------------
@@ -301,32 +255,29 @@ bool clsDefinicionObjeto::booCrearObjeto(vb::Collection& p_Objeto) const
 {
     const QString titulo = QStringLiteral("Crear Objeto");
     bool correcto = true;
-    try {
-        while (p_Objeto.Count() > 0)
-            p_Objeto.Remove(1);
-        const int16_t total = vb::CInt(double(Propiedades ? Propiedades->Count() : 0));
-        for (int16_t i = 1; i <= total; ++i) {
-            try {
-                const vb::CollectionPtr fila = Propiedades->ItemCollection(i);
-                if (!fila)
-                    vb::Raise(vb::errTypeMismatch);
-                const QString nombre = fila->ItemText(QStringLiteral("CAMPO"));
-                const QVariant defecto = varValorDefecto(nombre);
-                const QString tipo = strTipoMemoria(nombre);
-                if (tipo == kLNG || tipo == kCUR || tipo == kBOO || tipo == kSTR)
-                    p_Objeto.Add(defecto, nombre);
-                else
-                    m_componente.MsgBox(QStringLiteral("Propiedad de tipo desconocido '") + tipo + QLatin1Char('\''),
-                                        vb::vbInformation, titulo);
-            } catch (const vb::RuntimeError& e) {
-                Informar(e, titulo);
-                correcto = false;
+    if (!vb::Trap(m_componente, titulo, [&] {
+            while (p_Objeto.Count() > 0)
+                p_Objeto.Remove(1);
+            const int16_t total = vb::CInt(double(Propiedades ? Propiedades->Count() : 0));
+            for (int16_t i = 1; i <= total; ++i) {
+                if (!vb::Trap(m_componente, titulo, [&] {
+                        const vb::CollectionPtr fila = Propiedades->ItemCollection(i);
+                        if (!fila)
+                            vb::Raise(vb::errTypeMismatch);
+                        const QString nombre = fila->ItemText(QStringLiteral("CAMPO"));
+                        const QVariant defecto = varValorDefecto(nombre);
+                        const QString tipo = strTipoMemoria(nombre);
+                        if (tipo == kLNG || tipo == kCUR || tipo == kBOO || tipo == kSTR)
+                            p_Objeto.Add(defecto, nombre);
+                        else
+                            m_componente.MsgBox(QStringLiteral("Propiedad de tipo desconocido '") + tipo +
+                                                    QLatin1Char('\''),
+                                                vb::vbInformation, titulo);
+                    }))
+                    correcto = false;
             }
-        }
-    } catch (const vb::RuntimeError& e) {
-        Informar(e, titulo);
+        }))
         correcto = false;
-    }
     return correcto;
 }
 
@@ -343,16 +294,14 @@ QString clsDefinicionObjeto::strValorFormateado(
     const std::function<bool(const QVariant&, const QString&, QString&)>& formatear) const
 {
     QString resultado;
-    try {
+    vb::Trap(m_componente, p_strTitulo, [&] {
         const QVariant valor = p_Valores.Item(p_strPropiedad);
         const QString tipo = strTipoDato(p_strPropiedad);
         if (!formatear(valor, tipo, resultado)) {
             MensajeTipoDesconocido(p_strPropiedad, tipo, p_strTitulo);
             resultado.clear();
         }
-    } catch (const vb::RuntimeError& e) {
-        Informar(e, p_strTitulo);
-    }
+    });
     return resultado;
 }
 
@@ -452,20 +401,14 @@ bool clsDefinicionObjeto::booRecorrerPropiedades(const QString& p_strTitulo, Pas
 {
     bool correcto = true;
     int total = 0;
-    try {
-        total = Propiedades ? Propiedades->Count() : 0;
-    } catch (const vb::RuntimeError& e) {
-        Informar(e, p_strTitulo);
+    if (!vb::Trap(m_componente, p_strTitulo, [&] { total = Propiedades ? Propiedades->Count() : 0; }))
         correcto = false;
-    }
     for (int i = 1; i <= total; ++i) {
-        try {
-            if (!paso(strPropiedad(vb::CInt(double(i)))))
-                correcto = false;
-        } catch (const vb::RuntimeError& e) {
-            Informar(e, p_strTitulo);
+        if (!vb::Trap(m_componente, p_strTitulo, [&] {
+                if (!paso(strPropiedad(vb::CInt(double(i)))))
+                    correcto = false;
+            }))
             correcto = false;
-        }
     }
     return correcto;
 }
@@ -516,7 +459,7 @@ bool clsDefinicionObjeto::booObtenerTablaPartidas(const vb::Collection& p_Valore
 bool clsDefinicionObjeto::booAgregarItemTablaPartidas(int32_t p_lngPartida, const QString& p_strValor,
                                                       vb::Collection& p_colTablaPartidas) const
 {
-    try {
+    return vb::Trap(m_componente, QStringLiteral("booAgregarItemTablaPartidas"), false, [&] {
         if (p_lngPartida < 1 || p_strValor.isEmpty())
             return true;
         auto item = vb::Collection::New();
@@ -524,10 +467,7 @@ bool clsDefinicionObjeto::booAgregarItemTablaPartidas(int32_t p_lngPartida, cons
         item->Add(p_strValor, QStringLiteral("VALOR"));
         p_colTablaPartidas.Add(vb::ToVariant(item), Clave(p_lngPartida));
         return true;
-    } catch (const vb::RuntimeError& e) {
-        Informar(e, QStringLiteral("booAgregarItemTablaPartidas"));
-        return false;
-    }
+    });
 }
 
 } // namespace DKDOC_GOBJ

@@ -118,7 +118,6 @@ private:
                                const std::function<bool(const QVariant&, const QString&, QString&)>& formatear) const;
     void MensajeTipoDesconocido(const QString& p_strPropiedad, const QString& p_strTipoDato,
                                 const QString& p_strTitulo) const;
-    void Informar(const vb::RuntimeError& e, const QString& p_strTitulo) const;
 
     vb::Componente m_componente;
 };

@@ -4,6 +4,7 @@
 #include "DKDOC_GOBJ/ObjectTypes.h"
 #include "vb/CodePage.h"
 #include "vb/Conversions.h"
+#include "vb/ErrorTrap.h"
 #include "win/Folders.h"
 
 #include <QFile>
@@ -42,11 +43,6 @@ QString TextoTipoNoAdmitido(const QString& inicio, const QString& p_strPropiedad
 
 clsgestorObjetos::clsgestorObjetos(const vb::Componente& componente) : m_componente(componente) {}
 
-void clsgestorObjetos::Informar(const vb::RuntimeError& e, const QString& p_strTitulo) const
-{
-    m_componente.MsgBox(e.Description(), vb::vbInformation, p_strTitulo);
-}
-
 clsgestorObjetos::DefinicionPtr clsgestorObjetos::Definicion(const QString& p_strObjeto) const
 {
     if (!Objetos)
@@ -58,25 +54,17 @@ clsgestorObjetos::DefinicionPtr clsgestorObjetos::Definicion(const QString& p_st
 }
 
 template <class T, class F>
-T clsgestorObjetos::Preguntar(const QString& p_strObjeto, const QString& p_strTitulo, bool p_booDosPasos, T p_Defecto,
+T clsgestorObjetos::Consultar(const QString& p_strObjeto, const QString& p_strTitulo, bool p_booDosPasos, T p_Defecto,
                               F f) const
 {
     DefinicionPtr def;
-    try {
-        def = Definicion(p_strObjeto);
-    } catch (const vb::RuntimeError& e) {
-        Informar(e, p_strTitulo);
-        if (!p_booDosPasos)
-            return p_Defecto;
-    }
-    try {
+    if (!vb::Trap(m_componente, p_strTitulo, [&] { def = Definicion(p_strObjeto); }) && !p_booDosPasos)
+        return p_Defecto;
+    return vb::Trap(m_componente, p_strTitulo, p_Defecto, [&]() -> T {
         if (!def)
             SinObjeto();
         return f(*def);
-    } catch (const vb::RuntimeError& e) {
-        Informar(e, p_strTitulo);
-        return p_Defecto;
-    }
+    });
 }
 
 // ---- Load ------------------------------------------------------------------------------------------
@@ -84,7 +72,7 @@ T clsgestorObjetos::Preguntar(const QString& p_strObjeto, const QString& p_strTi
 bool clsgestorObjetos::booCargarGestorObjetos(const dao::DatabasePtr& p_Dtb, const QString& p_strTabla)
 {
     const QString titulo = QStringLiteral("Cargar Gestor Objetos");
-    try {
+    return vb::Trap(m_componente, titulo, false, [&] {
         colIndicePartidas = vb::Collection::New();
         Objetos = vb::Collection::New();
 
@@ -102,36 +90,32 @@ bool clsgestorObjetos::booCargarGestorObjetos(const dao::DatabasePtr& p_Dtb, con
                                        QStringLiteral("]");
         bool correcto = true;
         while (nombres->Count() > 0) {
-            try {
-                const vb::CollectionPtr fila = nombres->ItemCollection(1);
-                nombres->Remove(1);
-                if (!fila)
-                    vb::Raise(vb::errTypeMismatch);
-                const QString nombre = fila->ItemText(kCampoObjeto);
-                const vb::CollectionPtr propiedades =
-                    VUV_BAS::colConsultaDAO(p_Dtb, sqlPropiedades, 0, QString(), true, false, false, false, {nombre});
-                if (!propiedades) {
-                    m_componente.MsgBox(QStringLiteral("Error al recuperar las propiedades del objeto '") + nombre +
-                                            QStringLiteral("'."),
-                                        vb::vbInformation);
-                    correcto = false;
-                    continue;
-                }
-                if (!booCrearDefinicionObjeto(nombre, *propiedades)) {
-                    m_componente.MsgBox(QStringLiteral("Error al cargar el objeto '") + nombre + QStringLiteral("'."),
-                                        vb::vbOKOnly);
-                    correcto = false;
-                }
-            } catch (const vb::RuntimeError& e) {
-                Informar(e, titulo);
+            if (!vb::Trap(m_componente, titulo, [&] {
+                    const vb::CollectionPtr fila = nombres->ItemCollection(1);
+                    nombres->Remove(1);
+                    if (!fila)
+                        vb::Raise(vb::errTypeMismatch);
+                    const QString nombre = fila->ItemText(kCampoObjeto);
+                    const vb::CollectionPtr propiedades = VUV_BAS::colConsultaDAO(p_Dtb, sqlPropiedades, 0, QString(),
+                                                                                  true, false, false, false, {nombre});
+                    if (!propiedades) {
+                        m_componente.MsgBox(QStringLiteral("Error al recuperar las propiedades del objeto '") + nombre +
+                                                QStringLiteral("'."),
+                                            vb::vbInformation);
+                        correcto = false;
+                        return; // on to the next
+                    }
+                    if (!booCrearDefinicionObjeto(nombre, *propiedades)) {
+                        m_componente.MsgBox(QStringLiteral("Error al cargar el objeto '") + nombre +
+                                                QStringLiteral("'."),
+                                            vb::vbOKOnly);
+                        correcto = false;
+                    }
+                }))
                 correcto = false;
-            }
         }
         return correcto;
-    } catch (const vb::RuntimeError& e) {
-        Informar(e, titulo);
-        return false;
-    }
+    });
 }
 
 bool clsgestorObjetos::booCrearDefinicionObjeto(const QString& p_strNombre, const vb::Collection& p_Propiedades)
@@ -141,27 +125,27 @@ bool clsgestorObjetos::booCrearDefinicionObjeto(const QString& p_strNombre, cons
     auto def = std::make_shared<clsDefinicionObjeto>(m_componente);
     def->strNombre = p_strNombre;
     for (const QVariant& item : p_Propiedades) {
-        try {
-            const vb::CollectionPtr fila = vb::ToCollection(item);
-            if (!def->booCargarPropiedad(fila)) {
-                correcto = false;
-                break;
-            }
-            const QString campo = fila->ItemText(QStringLiteral("CAMPO"));
-            if (!booAgregarIndice(def->lngPartida(campo), p_strNombre, campo))
-                correcto = false;
-        } catch (const vb::RuntimeError& e) {
-            Informar(e, titulo);
+        bool cargada = true;
+        if (!vb::Trap(m_componente, titulo, [&] {
+                const vb::CollectionPtr fila = vb::ToCollection(item);
+                cargada = def->booCargarPropiedad(fila);
+                if (!cargada)
+                    return;
+                const QString campo = fila->ItemText(QStringLiteral("CAMPO"));
+                if (!booAgregarIndice(def->lngPartida(campo), p_strNombre, campo))
+                    correcto = false;
+            }))
             correcto = false;
+        if (!cargada) {
+            correcto = false;
+            break;
         }
     }
-    try {
-        // Kept also after a failure, as far as it loaded.
-        Objetos->Add(vb::ToVariant(vb::ObjectPtr(def)), p_strNombre);
-    } catch (const vb::RuntimeError& e) {
-        Informar(e, titulo);
+    if (!vb::Trap(m_componente, titulo, [&] {
+            // Kept also after a failure, as far as it loaded.
+            Objetos->Add(vb::ToVariant(vb::ObjectPtr(def)), p_strNombre);
+        }))
         correcto = false;
-    }
     return correcto;
 }
 
@@ -192,110 +176,110 @@ bool clsgestorObjetos::booAgregarIndice(int32_t p_lngPartida, const QString& p_s
 
 QVariant clsgestorObjetos::varValorDefecto(const QString& p_strObjeto, const QString& p_strPropiedad) const
 {
-    return Preguntar(p_strObjeto, QStringLiteral("Valor Por defecto de una Propiedad"), true, QVariant(QString()),
+    return Consultar(p_strObjeto, QStringLiteral("Valor Por defecto de una Propiedad"), true, QVariant(QString()),
                      [&](const clsDefinicionObjeto& d) { return d.varValorDefecto(p_strPropiedad); });
 }
 
 bool clsgestorObjetos::booAdmiteNegativo(const QString& p_strObjeto, const QString& p_strPropiedad) const
 {
-    return Preguntar(p_strObjeto, QStringLiteral("Comprobar Admite Negativos"), true, false,
+    return Consultar(p_strObjeto, QStringLiteral("Comprobar Admite Negativos"), true, false,
                      [&](const clsDefinicionObjeto& d) { return d.booAdmiteNegativo(p_strPropiedad); });
 }
 
 int32_t clsgestorObjetos::lngContadorAlternativo(const QString& p_strObjeto, const QString& p_strPropiedad) const
 {
-    return Preguntar(p_strObjeto, QStringLiteral("Comprobar Admite Negativos"), true, int32_t(0),
+    return Consultar(p_strObjeto, QStringLiteral("Comprobar Admite Negativos"), true, int32_t(0),
                      [&](const clsDefinicionObjeto& d) { return d.lngContadorAlternativo(p_strPropiedad); });
 }
 
 QString clsgestorObjetos::strTipoMemoria(const QString& p_strObjeto, const QString& p_strPropiedad) const
 {
-    return Preguntar(p_strObjeto, QStringLiteral("Tipo"), true, QString(),
+    return Consultar(p_strObjeto, QStringLiteral("Tipo"), true, QString(),
                      [&](const clsDefinicionObjeto& d) { return d.strTipoMemoria(p_strPropiedad); });
 }
 
 QString clsgestorObjetos::strTipoExterno(const QString& p_strObjeto, const QString& p_strPropiedad) const
 {
-    return Preguntar(p_strObjeto, QStringLiteral("Tipo externo"), true, QString(),
+    return Consultar(p_strObjeto, QStringLiteral("Tipo externo"), true, QString(),
                      [&](const clsDefinicionObjeto& d) { return d.strTipoExterno(p_strPropiedad); });
 }
 
 QString clsgestorObjetos::strTipoSalida(const QString& p_strObjeto, const QString& p_strPropiedad) const
 {
-    return Preguntar(p_strObjeto, QStringLiteral("Tipo salida"), true, QString(),
+    return Consultar(p_strObjeto, QStringLiteral("Tipo salida"), true, QString(),
                      [&](const clsDefinicionObjeto& d) { return d.strTipoSalida(p_strPropiedad); });
 }
 
 QString clsgestorObjetos::strModalidad(const QString& p_strObjeto, const QString& p_strPropiedad) const
 {
-    return Preguntar(p_strObjeto, QStringLiteral("Modalidad"), true, QString(),
+    return Consultar(p_strObjeto, QStringLiteral("Modalidad"), true, QString(),
                      [&](const clsDefinicionObjeto& d) { return d.strModalidad(p_strPropiedad); });
 }
 
 QString clsgestorObjetos::strTag(const QString& p_strObjeto, const QString& p_strPropiedad) const
 {
-    return Preguntar(p_strObjeto, QStringLiteral("TAG"), false, QString(),
+    return Consultar(p_strObjeto, QStringLiteral("TAG"), false, QString(),
                      [&](const clsDefinicionObjeto& d) { return d.strTag(p_strPropiedad); });
 }
 
 bool clsgestorObjetos::booSubPartida(const QString& p_strObjeto, const QString& p_strPropiedad) const
 {
-    return Preguntar(p_strObjeto, QStringLiteral("SubPartida"), false, false,
+    return Consultar(p_strObjeto, QStringLiteral("SubPartida"), false, false,
                      [&](const clsDefinicionObjeto& d) { return d.booSubPartida(p_strPropiedad); });
 }
 
 int32_t clsgestorObjetos::lngContador(const QString& p_strObjeto, const QString& p_strPropiedad) const
 {
-    return Preguntar(p_strObjeto, QStringLiteral("Contador"), false, int32_t(0),
+    return Consultar(p_strObjeto, QStringLiteral("Contador"), false, int32_t(0),
                      [&](const clsDefinicionObjeto& d) { return d.lngContador(p_strPropiedad); });
 }
 
 int32_t clsgestorObjetos::lngPartida(const QString& p_strObjeto, const QString& p_strPropiedad) const
 {
-    return Preguntar(p_strObjeto, QStringLiteral("Partida"), false, int32_t(0),
+    return Consultar(p_strObjeto, QStringLiteral("Partida"), false, int32_t(0),
                      [&](const clsDefinicionObjeto& d) { return d.lngPartida(p_strPropiedad); });
 }
 
 int32_t clsgestorObjetos::intDecimales(const QString& p_strObjeto, const QString& p_strPropiedad) const
 {
-    return Preguntar(p_strObjeto, QStringLiteral("Partida"), true, int32_t(0),
+    return Consultar(p_strObjeto, QStringLiteral("Partida"), true, int32_t(0),
                      [&](const clsDefinicionObjeto& d) { return int32_t(d.intDecimales(p_strPropiedad)); });
 }
 
 QString clsgestorObjetos::strTipoDato(const QString& p_strObjeto, const QString& p_strPropiedad) const
 {
-    return Preguntar(p_strObjeto, QStringLiteral("Partida"), false, QString(),
+    return Consultar(p_strObjeto, QStringLiteral("Partida"), false, QString(),
                      [&](const clsDefinicionObjeto& d) { return d.strTipoDato(p_strPropiedad); });
 }
 
 int32_t clsgestorObjetos::lngNumero(const QString& p_strObjeto, const QString& p_strPropiedad) const
 {
-    return Preguntar(p_strObjeto, QStringLiteral("Numero"), false, int32_t(0),
+    return Consultar(p_strObjeto, QStringLiteral("Numero"), false, int32_t(0),
                      [&](const clsDefinicionObjeto& d) { return d.lngNumero(p_strPropiedad); });
 }
 
 int32_t clsgestorObjetos::lngLongitudExterna(const QString& p_strObjeto, const QString& p_strPropiedad) const
 {
-    return Preguntar(p_strObjeto, QStringLiteral("Longitud externa"), false, int32_t(0),
+    return Consultar(p_strObjeto, QStringLiteral("Longitud externa"), false, int32_t(0),
                      [&](const clsDefinicionObjeto& d) { return d.lngLongitudExterna(p_strPropiedad); });
 }
 
 int32_t clsgestorObjetos::lngLongitudSalida(const QString& p_strObjeto, const QString& p_strPropiedad) const
 {
-    return Preguntar(p_strObjeto, QStringLiteral("Longitud salida"), false, int32_t(0),
+    return Consultar(p_strObjeto, QStringLiteral("Longitud salida"), false, int32_t(0),
                      [&](const clsDefinicionObjeto& d) { return d.lngLongitudSalida(p_strPropiedad); });
 }
 
 QString clsgestorObjetos::strDescripcion(const QString& p_strObjeto, const QString& p_strPropiedad,
                                          const QString& p_strIdioma) const
 {
-    return Preguntar(p_strObjeto, QStringLiteral("Obtener Descripción"), false, QString(),
+    return Consultar(p_strObjeto, QStringLiteral("Obtener Descripción"), false, QString(),
                      [&](const clsDefinicionObjeto& d) { return d.strDescripcion(p_strPropiedad, p_strIdioma); });
 }
 
 void clsgestorObjetos::ObtenerListaPropiedades(const QString& p_strObjeto, vb::Collection& p_Lista) const
 {
-    Preguntar(p_strObjeto, QStringLiteral("Obtener Lista Propiedades"), true, false, [&](const clsDefinicionObjeto& d) {
+    Consultar(p_strObjeto, QStringLiteral("Obtener Lista Propiedades"), true, false, [&](const clsDefinicionObjeto& d) {
         d.ObtenerListaPropiedades(p_Lista);
         return true;
     });
@@ -324,7 +308,7 @@ std::optional<QString> clsgestorObjetos::strTipoMemoriaDefinido(const QString& p
                                                                 const QString& p_strPropiedad,
                                                                 const QString& p_strTitulo) const
 {
-    return Preguntar(p_strObjeto, p_strTitulo, true, std::optional<QString>(), [&](const clsDefinicionObjeto& d) {
+    return Consultar(p_strObjeto, p_strTitulo, true, std::optional<QString>(), [&](const clsDefinicionObjeto& d) {
         return std::optional<QString>(d.strTipoMemoria(p_strPropiedad));
     });
 }
@@ -332,12 +316,8 @@ std::optional<QString> clsgestorObjetos::strTipoMemoriaDefinido(const QString& p
 bool clsgestorObjetos::booCrearObjeto(const QString& p_strObjeto, vb::Collection& p_Objeto) const
 {
     DefinicionPtr def;
-    try {
-        def = Definicion(p_strObjeto);
-    } catch (const vb::RuntimeError& e) {
-        Informar(e, QStringLiteral("Crear Objeto"));
+    if (!vb::Trap(m_componente, QStringLiteral("Crear Objeto"), [&] { def = Definicion(p_strObjeto); }))
         return false;
-    }
     return def->booCrearObjeto(p_Objeto);
 }
 
@@ -347,12 +327,8 @@ bool clsgestorObjetos::AsignarValor(const QString& p_strObjeto, const QString& p
     const QString titulo = QStringLiteral("Asignar Valor");
     // The old value stays in place until the new one is accepted: a refused value must not leave
     // the instance without the property.
-    try {
-        p_Objeto.Item(p_strPropiedad);
-    } catch (const vb::RuntimeError& e) {
-        Informar(e, titulo);
+    if (!vb::Trap(m_componente, titulo, [&] { p_Objeto.Item(p_strPropiedad); }))
         return false;
-    }
     const std::optional<QString> tipoDefinido = strTipoMemoriaDefinido(p_strObjeto, p_strPropiedad, titulo);
     if (!tipoDefinido)
         return false;
@@ -363,12 +339,10 @@ bool clsgestorObjetos::AsignarValor(const QString& p_strObjeto, const QString& p
             vb::vbInformation, titulo);
         return false;
     }
-    try {
+    vb::Trap(m_componente, titulo, [&] {
         p_Objeto.Remove(p_strPropiedad);
         p_Objeto.Add(p_valor, p_strPropiedad);
-    } catch (const vb::RuntimeError& e) {
-        Informar(e, titulo);
-    }
+    });
     return false;
 }
 
@@ -386,11 +360,7 @@ bool clsgestorObjetos::RecuperarValor(const QString& p_strObjeto, const QString&
             vb::vbInformation, QStringLiteral("Asignar Valor"));
         return false;
     }
-    try {
-        p_valor = p_Objeto.Item(p_strPropiedad);
-    } catch (const vb::RuntimeError& e) {
-        Informar(e, titulo);
-    }
+    vb::Trap(m_componente, titulo, [&] { p_valor = p_Objeto.Item(p_strPropiedad); });
     return false;
 }
 
@@ -398,7 +368,7 @@ bool clsgestorObjetos::booVacio(const QString& p_strObjeto, const QString& p_str
                                 const vb::Collection& p_Objeto) const
 {
     const QString tipo = strTipoMemoria(p_strObjeto, p_strPropiedad);
-    try {
+    return vb::Trap(m_componente, QStringLiteral("Comprobar campo vacío"), false, [&] {
         if (tipo == kCUR) {
             QVariant valor = QVariant::fromValue(vb::Currency());
             RecuperarValor(p_strObjeto, p_strPropiedad, valor, p_Objeto);
@@ -419,16 +389,13 @@ bool clsgestorObjetos::booVacio(const QString& p_strObjeto, const QString& p_str
         m_componente.MsgBox(TextoTipoDesconocido(p_strPropiedad, p_strObjeto, tipo), vb::vbInformation,
                             QStringLiteral("Gestor de Objetos"));
         return false;
-    } catch (const vb::RuntimeError& e) {
-        Informar(e, QStringLiteral("Comprobar campo vacío"));
-        return false;
-    }
+    });
 }
 
 bool clsgestorObjetos::booErrorDatoObligatorio(const QString& p_strObjeto, const QString& p_strPropiedad,
                                                const vb::Collection& p_Objeto) const
 {
-    const bool obligatorio = Preguntar(p_strObjeto, QStringLiteral("Comprobar campo vacío"), true, false,
+    const bool obligatorio = Consultar(p_strObjeto, QStringLiteral("Comprobar campo vacío"), true, false,
                                        [&](const clsDefinicionObjeto& d) { return d.booObligatorio(p_strPropiedad); });
     return obligatorio && booVacio(p_strObjeto, p_strPropiedad, p_Objeto);
 }
@@ -447,7 +414,7 @@ QVariant clsgestorObjetos::ListaValores(const QString& p_strObjeto, const vb::Co
                                         vb::Collection& p_Lista, const QString& p_strIdioma) const
 {
     const QString titulo = QStringLiteral("Lista Valores");
-    try {
+    vb::Trap(m_componente, titulo, [&] {
         p_Lista.Clear();
         const DefinicionPtr def = Definicion(p_strObjeto);
         const int total = def->Propiedades ? def->Propiedades->Count() : 0;
@@ -455,20 +422,14 @@ QVariant clsgestorObjetos::ListaValores(const QString& p_strObjeto, const vb::Co
         QString valor;
         for (int i = 1; i <= total; ++i) {
             const QString nombre = vb::Trim(def->strPropiedad(vb::CInt(double(i))));
-            try {
-                valor = vb::Trim(vb::CStr(p_Valores.Item(nombre)));
-            } catch (const vb::RuntimeError& e) {
-                Informar(e, titulo);
-            }
+            vb::Trap(m_componente, titulo, [&] { valor = vb::Trim(vb::CStr(p_Valores.Item(nombre))); });
             auto entrada = vb::Collection::New();
             entrada->Add(nombre, QStringLiteral("PROPIEDAD"));
             entrada->Add(def->strDescripcion(nombre, p_strIdioma), QStringLiteral("DESCRIPCION"));
             entrada->Add(valor, QStringLiteral("VALOR"));
             p_Lista.Add(vb::ToVariant(entrada));
         }
-    } catch (const vb::RuntimeError& e) {
-        Informar(e, titulo);
-    }
+    });
     return QVariant();
 }
 
@@ -478,26 +439,20 @@ bool clsgestorObjetos::booObtenerMAC_IMP(const vb::Collection& p_ValoresObjeto, 
                                          vb::Collection& p_MAC_IMP, bool p_booUtilizarContadorAlternativo,
                                          const QString& p_strIdioma) const
 {
-    try {
+    return vb::Trap(m_componente, QStringLiteral("Obtener MAC_IMP"), false, [&] {
         return Definicion(p_strNombreObjeto)
             ->booObtenerMAC_IMP(p_ValoresObjeto, p_MAC_IMP, p_booUtilizarContadorAlternativo, p_strIdioma);
-    } catch (const vb::RuntimeError& e) {
-        Informar(e, QStringLiteral("Obtener MAC_IMP"));
-        return false;
-    }
+    });
 }
 
 bool clsgestorObjetos::booObtenerMAC_FIC(const vb::Collection& p_ValoresObjeto, const QString& p_strNombreObjeto,
                                          vb::Collection& p_MAC_FIC,
                                          const QVariant& p_booUtilizarContadorAlternativo) const
 {
-    try {
+    return vb::Trap(m_componente, QStringLiteral("Obtener MAC_FIC"), false, [&] {
         const DefinicionPtr def = Definicion(p_strNombreObjeto);
         return def->booObtenerMAC_FIC(p_ValoresObjeto, p_MAC_FIC, vb::CBool(p_booUtilizarContadorAlternativo));
-    } catch (const vb::RuntimeError& e) {
-        Informar(e, QStringLiteral("Obtener MAC_FIC"));
-        return false;
-    }
+    });
 }
 
 // ---- Box numbers, box tables, XML variables, copies and dumps -------------------------------------
@@ -549,18 +504,13 @@ bool clsgestorObjetos::booCopiarObjeto(const QString& p_strObjeto, const vb::Col
                                        vb::Collection& p_objDestino) const
 {
     const QString titulo = QStringLiteral("Copiar Objeto");
-    try {
-        while (p_objDestino.Count() > 0)
-            p_objDestino.Remove(1);
-    } catch (const vb::RuntimeError& e) {
-        Informar(e, titulo);
+    if (!vb::Trap(m_componente, titulo, [&] {
+            while (p_objDestino.Count() > 0)
+                p_objDestino.Remove(1);
+        }))
         return false;
-    }
     DefinicionPtr def;
-    try {
-        def = Definicion(p_strObjeto);
-    } catch (const vb::RuntimeError& e) {
-        Informar(e, titulo);
+    if (!vb::Trap(m_componente, titulo, [&] { def = Definicion(p_strObjeto); })) {
         m_componente.MsgBox(QStringLiteral("No se encuentra el objeto '") + p_strObjeto +
                                 QStringLiteral("' en la lista de objetos."),
                             vb::vbOKOnly);
@@ -571,32 +521,30 @@ bool clsgestorObjetos::booCopiarObjeto(const QString& p_strObjeto, const vb::Col
     def->ObtenerListaPropiedades(nombres);
     bool correcto = true;
     while (nombres.Count() > 0 && correcto) {
-        try {
-            const QString nombre = nombres.ItemText(1);
-            nombres.Remove(1);
-            const QString tipo = vb::Trim(vb::UCase(strTipoMemoria(p_strObjeto, nombre)));
-            QVariant valor;
-            if (tipo == kLNG)
-                valor = QVariant(qint32(0));
-            else if (tipo == kCUR)
-                valor = QVariant::fromValue(vb::Currency());
-            else if (tipo == kBOO)
-                valor = QVariant(false);
-            else if (tipo == kSTR)
-                valor = QVariant(QString());
-            else {
-                m_componente.MsgBox(QStringLiteral("La propiedad '") + nombre + QStringLiteral("' del objeto '") +
-                                        p_strObjeto + QStringLiteral("' tiene un tipo no tratable '") + tipo +
-                                        QStringLiteral("'."),
-                                    vb::vbInformation, titulo);
-                continue;
-            }
-            RecuperarValor(p_strObjeto, nombre, valor, p_ObjOrigen);
-            AsignarValor(p_strObjeto, nombre, valor, p_objDestino);
-        } catch (const vb::RuntimeError& e) {
-            Informar(e, titulo);
+        if (!vb::Trap(m_componente, titulo, [&] {
+                const QString nombre = nombres.ItemText(1);
+                nombres.Remove(1);
+                const QString tipo = vb::Trim(vb::UCase(strTipoMemoria(p_strObjeto, nombre)));
+                QVariant valor;
+                if (tipo == kLNG)
+                    valor = QVariant(qint32(0));
+                else if (tipo == kCUR)
+                    valor = QVariant::fromValue(vb::Currency());
+                else if (tipo == kBOO)
+                    valor = QVariant(false);
+                else if (tipo == kSTR)
+                    valor = QVariant(QString());
+                else {
+                    m_componente.MsgBox(QStringLiteral("La propiedad '") + nombre + QStringLiteral("' del objeto '") +
+                                            p_strObjeto + QStringLiteral("' tiene un tipo no tratable '") + tipo +
+                                            QStringLiteral("'."),
+                                        vb::vbInformation, titulo);
+                    return; // on to the next
+                }
+                RecuperarValor(p_strObjeto, nombre, valor, p_ObjOrigen);
+                AsignarValor(p_strObjeto, nombre, valor, p_objDestino);
+            }))
             correcto = false;
-        }
     }
     return correcto;
 }
@@ -606,12 +554,11 @@ bool clsgestorObjetos::booAgregarObjeto_Col(const QString& p_strObjeto, const vb
 {
     const QString titulo = QStringLiteral("Agregar Objeto");
     vb::CollectionPtr origen;
-    try {
-        origen = vb::ToCollection(p_colObjetosOrigen.Item(p_strObjeto));
-        if (!origen)
-            vb::Raise(vb::errTypeMismatch);
-    } catch (const vb::RuntimeError& e) {
-        Informar(e, titulo);
+    if (!vb::Trap(m_componente, titulo, [&] {
+            origen = vb::ToCollection(p_colObjetosOrigen.Item(p_strObjeto));
+            if (!origen)
+                vb::Raise(vb::errTypeMismatch);
+        })) {
         m_componente.MsgBox(QStringLiteral("No se encuentra el objeto '") + p_strObjeto +
                                 QStringLiteral("' en la colección origen de objetos.\r\n") +
                                 QStringLiteral("Compruebe que lo ha insertado con la clave correspondiente: '") +
@@ -622,10 +569,7 @@ bool clsgestorObjetos::booAgregarObjeto_Col(const QString& p_strObjeto, const vb
     auto copia = vb::Collection::New();
     if (!booCopiarObjeto(p_strObjeto, *origen, *copia))
         return true;
-    try {
-        p_colObjetosDestino.Add(vb::ToVariant(copia), p_strObjeto);
-    } catch (const vb::RuntimeError& e) {
-        Informar(e, titulo);
+    if (!vb::Trap(m_componente, titulo, [&] { p_colObjetosDestino.Add(vb::ToVariant(copia), p_strObjeto); })) {
         m_componente.MsgBox(QStringLiteral("No se puedo agregar el objeto '") + p_strObjeto +
                                 QStringLiteral("' a la colección destino de objetos.\r\n") +
                                 QStringLiteral("Compruebe que no le ha agregado antes."),
@@ -642,23 +586,21 @@ bool clsgestorObjetos::booAgregarObjetos(vb::Collection& p_colDestino) const
         return true;
     bool correcto = true;
     for (const QVariant& item : *Objetos) {
-        try {
-            const DefinicionPtr def = vb::ToObjectAs<clsDefinicionObjeto>(item);
-            if (!def)
-                vb::Raise(vb::errTypeMismatch);
-            auto instancia = vb::Collection::New();
-            if (!def->booCrearObjeto(*instancia)) {
-                m_componente.MsgBox(QStringLiteral("No se pudo crear la definición del objeto '") + def->strNombre +
-                                        QStringLiteral("'."),
-                                    vb::vbInformation);
-                correcto = false;
-                continue;
-            }
-            p_colDestino.Add(vb::ToVariant(instancia), def->strNombre);
-        } catch (const vb::RuntimeError& e) {
-            Informar(e, titulo);
+        if (!vb::Trap(m_componente, titulo, [&] {
+                const DefinicionPtr def = vb::ToObjectAs<clsDefinicionObjeto>(item);
+                if (!def)
+                    vb::Raise(vb::errTypeMismatch);
+                auto instancia = vb::Collection::New();
+                if (!def->booCrearObjeto(*instancia)) {
+                    m_componente.MsgBox(QStringLiteral("No se pudo crear la definición del objeto '") + def->strNombre +
+                                            QStringLiteral("'."),
+                                        vb::vbInformation);
+                    correcto = false;
+                    return; // on to the next
+                }
+                p_colDestino.Add(vb::ToVariant(instancia), def->strNombre);
+            }))
             correcto = false;
-        }
     }
     return correcto;
 }
@@ -680,10 +622,7 @@ vb::CollectionPtr clsgestorObjetos::colObtenerCamposVariableXML(const QString& p
 {
     const QString titulo = QStringLiteral("colObtenerCamposVariableXML");
     DefinicionPtr def;
-    try {
-        def = Definicion(vb::Trim(vb::UCase(p_strObjeto)));
-    } catch (const vb::RuntimeError& e) {
-        Informar(e, titulo);
+    if (!vb::Trap(m_componente, titulo, [&] { def = Definicion(vb::Trim(vb::UCase(p_strObjeto))); })) {
         m_componente.MsgBox(QStringLiteral("No se pudo recuperar la definición del objeto '") + p_strObjeto +
                                 QStringLiteral("'."),
                             vb::vbInformation);
@@ -692,21 +631,19 @@ vb::CollectionPtr clsgestorObjetos::colObtenerCamposVariableXML(const QString& p
     auto lista = vb::Collection::New();
     bool correcto = true;
     for (const QVariant& item : *def->Propiedades) {
-        try {
-            const vb::CollectionPtr fila = vb::ToCollection(item);
-            if (!fila)
-                vb::Raise(vb::errTypeMismatch);
-            const QString variable = fila->ItemText(QStringLiteral("VAR_XML"));
-            if (variable.isEmpty())
-                continue;
-            auto entrada = vb::Collection::New();
-            entrada->Add(fila->ItemText(QStringLiteral("CAMPO")), QStringLiteral("CAMPO"));
-            entrada->Add(variable, QStringLiteral("VAR_XML"));
-            lista->Add(vb::ToVariant(entrada));
-        } catch (const vb::RuntimeError& e) {
-            Informar(e, titulo);
+        if (!vb::Trap(m_componente, titulo, [&] {
+                const vb::CollectionPtr fila = vb::ToCollection(item);
+                if (!fila)
+                    vb::Raise(vb::errTypeMismatch);
+                const QString variable = fila->ItemText(QStringLiteral("VAR_XML"));
+                if (variable.isEmpty())
+                    return; // on to the next
+                auto entrada = vb::Collection::New();
+                entrada->Add(fila->ItemText(QStringLiteral("CAMPO")), QStringLiteral("CAMPO"));
+                entrada->Add(variable, QStringLiteral("VAR_XML"));
+                lista->Add(vb::ToVariant(entrada));
+            }))
             correcto = false;
-        }
     }
     return correcto ? lista : nullptr;
 }
@@ -722,17 +659,15 @@ bool clsgestorObjetos::booAsignarVariablesXML(const QString& p_strObjeto, int32_
     }
     bool correcto = true;
     for (const QVariant& item : *lista) {
-        try {
-            const vb::CollectionPtr entrada = vb::ToCollection(item);
-            const QString marca = QStringLiteral("($") +
-                                  vb::FormatNumber(double(p_lngDeclaracion), QStringLiteral("0000")) +
-                                  QLatin1Char('$') + vb::Trim(vb::UCase(entrada->ItemText(QStringLiteral("VAR_XML")))) +
-                                  QStringLiteral("$)");
-            AsignarValor(p_strObjeto, entrada->ItemText(QStringLiteral("CAMPO")), QVariant(marca), p_colObjeto);
-        } catch (const vb::RuntimeError& e) {
-            Informar(e, titulo);
+        if (!vb::Trap(m_componente, titulo, [&] {
+                const vb::CollectionPtr entrada = vb::ToCollection(item);
+                const QString marca =
+                    QStringLiteral("($") + vb::FormatNumber(double(p_lngDeclaracion), QStringLiteral("0000")) +
+                    QLatin1Char('$') + vb::Trim(vb::UCase(entrada->ItemText(QStringLiteral("VAR_XML")))) +
+                    QStringLiteral("$)");
+                AsignarValor(p_strObjeto, entrada->ItemText(QStringLiteral("CAMPO")), QVariant(marca), p_colObjeto);
+            }))
             correcto = false;
-        }
     }
     return correcto;
 }
@@ -740,12 +675,9 @@ bool clsgestorObjetos::booAsignarVariablesXML(const QString& p_strObjeto, int32_
 bool clsgestorObjetos::booObtenerTablaPartidas(const vb::Collection& p_ValoresObjeto, const QString& p_strNombreObjeto,
                                                vb::Collection& p_TablaPartidas, bool p_booTexto) const
 {
-    try {
+    return vb::Trap(m_componente, QStringLiteral("Obtener Tabla de Partidas"), false, [&] {
         return Definicion(p_strNombreObjeto)->booObtenerTablaPartidas(p_ValoresObjeto, p_TablaPartidas, p_booTexto);
-    } catch (const vb::RuntimeError& e) {
-        Informar(e, QStringLiteral("Obtener Tabla de Partidas"));
-        return false;
-    }
+    });
 }
 
 bool clsgestorObjetos::booAgregarItemTablaPartidas(int16_t p_lngPartida, const QString& p_strObjeto,
@@ -755,23 +687,17 @@ bool clsgestorObjetos::booAgregarItemTablaPartidas(int16_t p_lngPartida, const Q
 {
     const QString titulo = QStringLiteral("booAgregarItemTablaPartidas");
     DefinicionPtr def;
-    try {
-        def = Definicion(p_strObjeto);
-    } catch (const vb::RuntimeError& e) {
-        Informar(e, titulo);
+    if (!vb::Trap(m_componente, titulo, [&] { def = Definicion(p_strObjeto); })) {
         m_componente.MsgBox(QStringLiteral("No se encuentra el objeto '") + p_strObjeto + QStringLiteral("'."),
                             vb::vbInformation);
         return false;
     }
-    try {
+    return vb::Trap(m_componente, titulo, false, [&] {
         if (def->strTipoMemoria(p_strPropiedad) == kSTR)
             return true;
         const QString valor = def->strValorTablaPartidas(p_strPropiedad, p_colValoresObjeto, false);
         return def->booAgregarItemTablaPartidas(p_lngPartida, valor, p_colPartidas);
-    } catch (const vb::RuntimeError& e) {
-        Informar(e, titulo);
-        return false;
-    }
+    });
 }
 
 } // namespace DKDOC_GOBJ

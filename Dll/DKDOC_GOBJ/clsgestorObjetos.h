@@ -152,14 +152,14 @@ private:
     DefinicionPtr Definicion(const QString& p_strObjeto) const;
     bool booCrearDefinicionObjeto(const QString& p_strNombre, const vb::Collection& p_Propiedades);
     bool booAgregarIndice(int32_t p_lngPartida, const QString& p_strObjeto, const QString& p_strPropiedad);
-    void Informar(const vb::RuntimeError& e, const QString& p_strTitulo) const;
     // The property's memory type, or none (after the boxes of the look-up) when the object is not defined.
     std::optional<QString> strTipoMemoriaDefinido(const QString& p_strObjeto, const QString& p_strPropiedad,
                                                   const QString& p_strTitulo) const;
-    // Asks the definition of the object. In two steps (the look-up, then the question), a failed
-    // look-up shows a second box for asking no definition; in one step it shows one box.
+    // Asks the definition of the object, under the member's title. In two steps (the look-up, then
+    // the question), a failed look-up shows a second box for asking no definition; in one step it
+    // shows one box.
     template <class T, class F>
-    T Preguntar(const QString& p_strObjeto, const QString& p_strTitulo, bool p_booDosPasos, T p_Defecto, F f) const;
+    T Consultar(const QString& p_strObjeto, const QString& p_strTitulo, bool p_booDosPasos, T p_Defecto, F f) const;
 
     vb::Componente m_componente;
     vb::CollectionPtr colIndicePartidas = vb::Collection::New();

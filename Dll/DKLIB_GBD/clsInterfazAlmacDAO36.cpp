@@ -2,19 +2,13 @@
 
 #include "Comun/VUV_BAS.h"
 #include "vb/Conversions.h"
+#include "vb/ErrorTrap.h"
 
 #include <QRegularExpression>
 
 namespace DKLIB_GBD {
 
 namespace {
-
-QString Descripcion(const std::exception& e)
-{
-    if (auto* r = dynamic_cast<const vb::RuntimeError*>(&e))
-        return r->Description();
-    return QString::fromLocal8Bit(e.what());
-}
 
 // A number condition's value as the statement writes it: a plain number (blanks around it dropped,
 // an optional leading sign, digits and at most one decimal point or comma, written as a point).
@@ -76,11 +70,9 @@ bool clsInterfazAlmacDAO36::booModoExclusivo(QString& p_strBD, bool& p_booCancel
             dao::DatabasePtr prueba = objSGBD->Motor().OpenDatabase(p_strBD, true, true);
             prueba->Close();
             return true;
-        } catch (const vb::RuntimeError& e) {
-            numero = e.Number();
-            texto = e.Description();
         } catch (const std::exception& e) {
-            texto = Descripcion(e);
+            numero = vb::ErrNumber(e);
+            texto = vb::ErrDescription(e);
         }
         if (numero == dao::errInUse)
             texto = QStringLiteral("No se ha podido abrir la base de datos \r\n") + p_strBD +
@@ -118,7 +110,9 @@ void clsInterfazAlmacDAO36::CerrarBD()
 
 QString clsInterfazAlmacDAO36::strConstruirWhere(const vb::Collection& p_Opciones, bool& p_booError) const
 {
-    try {
+    const vb::ErrorHandler manejador(QStringLiteral("Construir Where"), vb::vbInformation, false,
+                                     [&](const std::exception&) { p_booError = true; });
+    return vb::Trap(m_componente, manejador, QString(), [&] {
         QStringList condiciones;
         for (const QVariant& v : p_Opciones) {
             const vb::CollectionPtr opcion = vb::ToCollection(v);
@@ -134,18 +128,14 @@ QString clsInterfazAlmacDAO36::strConstruirWhere(const vb::Collection& p_Opcione
             condiciones << clsSGBD::strEntreCorchetes(campo) + u'=' + valor;
         }
         return condiciones.join(QStringLiteral(" AND "));
-    } catch (const std::exception& e) {
-        m_componente.MsgBox(Descripcion(e), vb::vbInformation, QStringLiteral("Construir Where"));
-        p_booError = true;
-        return QString();
-    }
+    });
 }
 
 bool clsInterfazAlmacDAO36::booRecuperarDatos(vb::Collection& p_Campos, const vb::Collection& p_Tablas,
                                               const vb::Collection& p_Opciones,
                                               const vb::Collection& p_CamposOrdenacion, vb::Collection& p_Datos)
 {
-    try {
+    return vb::Trap(m_componente, QStringLiteral("Recuperar Datos"), false, [&] {
         bool error = false;
         const QString where = strConstruirWhere(p_Opciones, error);
         // Without its conditions the statement would read other rows than the ones asked for.
@@ -154,10 +144,7 @@ bool clsInterfazAlmacDAO36::booRecuperarDatos(vb::Collection& p_Campos, const vb
             return false;
         }
         return objSGBD->booRecuperarDatos(Dtb, p_Campos, p_Tablas, where, p_CamposOrdenacion, p_Datos, QString());
-    } catch (const std::exception& e) {
-        m_componente.MsgBox(Descripcion(e), vb::vbInformation, QStringLiteral("Recuperar Datos"));
-        return false;
-    }
+    });
 }
 
 bool clsInterfazAlmacDAO36::booRecuperarDatosSQL(const QString& p_strSQL, vb::Collection& p_Datos, bool p_booIndexar)
@@ -192,7 +179,7 @@ bool clsInterfazAlmacDAO36::booCrearLista(const QString& p_strCampoCodigo, bool 
                                           const QString& p_strCampoOrden, const QString& p_strTabla,
                                           vb::Collection& p_Lista, bool p_booKeyOrden)
 {
-    try {
+    return vb::Trap(m_componente, QStringLiteral("Crear Lista"), false, [&] {
         p_Lista.Clear();
         vb::Collection campos;
         campos.Add(p_strCampoCodigo);
@@ -219,10 +206,7 @@ bool clsInterfazAlmacDAO36::booCrearLista(const QString& p_strCampoCodigo, bool 
             p_Lista.Add(vb::ToVariant(entrada), QStringLiteral("K_") + (p_booKeyOrden ? fila->ItemText(4) : codigo));
         }
         return true;
-    } catch (const std::exception& e) {
-        m_componente.MsgBox(Descripcion(e), vb::vbInformation, QStringLiteral("Crear Lista"));
-        return false;
-    }
+    });
 }
 
 bool clsInterfazAlmacDAO36::booAgregarLista(const QString& p_strNombre, const QString& p_strCampoCodigo,
@@ -230,17 +214,14 @@ bool clsInterfazAlmacDAO36::booAgregarLista(const QString& p_strNombre, const QS
                                             const QString& p_strCampoDesEus, const QString& p_strCampoOrden,
                                             const QString& p_strTabla, vb::Collection& p_Listas, bool p_booKeyOrden)
 {
-    try {
+    return vb::Trap(m_componente, QStringLiteral("Agregar Lista"), false, [&] {
         vb::CollectionPtr lista = vb::Collection::New();
         if (!booCrearLista(p_strCampoCodigo, p_booCodigoNumerico, p_strCampoDesCas, p_strCampoDesEus, p_strCampoOrden,
                            p_strTabla, *lista, p_booKeyOrden))
             return false;
         p_Listas.Add(vb::ToVariant(lista), vb::UCase(vb::Trim(p_strNombre)));
         return true;
-    } catch (const std::exception& e) {
-        m_componente.MsgBox(Descripcion(e), vb::vbInformation, QStringLiteral("Agregar Lista"));
-        return false;
-    }
+    });
 }
 
 // ---- Design check --------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "DKLIB_GBD/clsSGBD.h"
 
 #include "vb/Conversions.h"
+#include "vb/ErrorTrap.h"
 
 #include <map>
 #include <memory>
@@ -11,13 +12,6 @@ namespace {
 
 const QString kTituloBaseDatos = QStringLiteral("Base de Datos");
 const QString kTituloDiseño = QStringLiteral("Comprobación del diseño de la Base de Datos");
-
-QString Descripcion(const std::exception& e)
-{
-    if (auto* r = dynamic_cast<const vb::RuntimeError*>(&e))
-        return r->Description();
-    return QString::fromLocal8Bit(e.what());
-}
 
 int NumeroError(const std::exception& e)
 {
@@ -84,22 +78,20 @@ QString clsSGBD::strEntreCorchetes(const QString& p_strNombre)
 
 QString clsSGBD::strListaCampos(const vb::Collection& p_Campos, bool& p_booError) const
 {
-    try {
+    const vb::ErrorHandler manejador(QStringLiteral("Lista Campos"), vb::vbInformation, false,
+                                     [&](const std::exception&) { p_booError = true; });
+    return vb::Trap(m_componente, manejador, QString(), [&] {
         QStringList nombres;
         for (const QVariant& campo : p_Campos)
             nombres << strEntreCorchetes(vb::CStr(campo));
         return nombres.join(u',');
-    } catch (const std::exception& e) {
-        MsgBox(Descripcion(e), vb::vbInformation, QStringLiteral("Lista Campos"));
-        p_booError = true;
-        return QString();
-    }
+    });
 }
 
 QString clsSGBD::strConstruirSELECT(const vb::Collection& p_Campos, const vb::Collection& p_Tablas,
                                     const QString& p_strWhere, const vb::Collection& p_CamposOrdenacion) const
 {
-    try {
+    return vb::Trap(m_componente, QStringLiteral("Construir SELECT"), QString(), [&] {
         bool error = false;
         const QString campos = strListaCampos(p_Campos, error);
         const QString tablas = strListaCampos(p_Tablas, error);
@@ -111,25 +103,20 @@ QString clsSGBD::strConstruirSELECT(const vb::Collection& p_Campos, const vb::Co
         const QString orderBy = p_CamposOrdenacion.IsEmpty() ? QString() : QStringLiteral("ORDER BY ") + orden;
         return vb::Trim(QStringLiteral("SELECT DISTINCT ") + campos + u' ' + QStringLiteral("FROM ") + tablas + u' ' +
                         where + u' ' + orderBy);
-    } catch (const std::exception& e) {
-        MsgBox(Descripcion(e), vb::vbInformation, QStringLiteral("Construir SELECT"));
-        return QString();
-    }
+    });
 }
 
 // ---- Reading rows ----------------------------------------------------------------------------
 
 bool clsSGBD::booConsulta(const dao::DatabasePtr& p_Dtb, const QString& p_strSQL, dao::RecordsetPtr& p_Rst) const
 {
-    try {
+    const vb::ErrorHandler manejador(QStringLiteral("Consulta SQL"), vb::vbInformation, false,
+                                     [&](const std::exception&) { p_Rst.reset(); });
+    return vb::Trap(m_componente, manejador, false, [&] {
         ExigirBaseDatos(p_Dtb);
         p_Rst = p_Dtb->OpenRecordset(p_strSQL, dao::dbOpenSnapshot, dao::dbReadOnly + dao::dbForwardOnly);
         return true;
-    } catch (const std::exception& e) {
-        p_Rst.reset();
-        MsgBox(Descripcion(e), vb::vbInformation, QStringLiteral("Consulta SQL"));
-        return false;
-    }
+    });
 }
 
 bool clsSGBD::booObtenerValores_Extendida(const dao::Recordset& p_Rst, const vb::Collection& p_Campos,
@@ -144,7 +131,8 @@ bool clsSGBD::booObtenerValores_Extendida(const dao::Recordset& p_Rst, const vb:
         }
         return true;
     } catch (const std::exception& e) {
-        MsgBox(Descripcion(e), vb::vbInformation, QStringLiteral("booObtenerValores '") + nombre + u'\'');
+        // Titled with the field being read, known only once it failed.
+        vb::ReportError(m_componente, QStringLiteral("booObtenerValores '") + nombre + u'\'', e);
         return false;
     }
 }
@@ -161,7 +149,12 @@ bool clsSGBD::booRecuperarDatos_Extendida(const dao::DatabasePtr& p_Dtb, vb::Col
                                           const QString& p_strSQL, bool p_booIndexar)
 {
     dao::RecordsetPtr rst;
-    try {
+    const vb::ErrorHandler manejador(QStringLiteral("booRecuperarDatos"), vb::vbInformation, false,
+                                     [&](const std::exception&) {
+                                         if (rst)
+                                             rst->Close();
+                                     });
+    return vb::Trap(m_componente, manejador, false, [&] {
         p_Datos.Clear();
         const QString sql =
             p_strSQL.isEmpty() ? strConstruirSELECT(p_Campos, p_Tablas, p_strWhere, p_CamposOrdenacion) : p_strSQL;
@@ -185,12 +178,7 @@ bool clsSGBD::booRecuperarDatos_Extendida(const dao::DatabasePtr& p_Dtb, vb::Col
         }
         rst->Close();
         return correcto;
-    } catch (const std::exception& e) {
-        MsgBox(Descripcion(e), vb::vbInformation, QStringLiteral("booRecuperarDatos"));
-        if (rst)
-            rst->Close();
-        return false;
-    }
+    });
 }
 
 bool clsSGBD::booRecuperarDatos(const dao::DatabasePtr& p_Dtb, vb::Collection& p_Campos, const vb::Collection& p_Tablas,
@@ -207,7 +195,14 @@ bool clsSGBD::booObtenerDatosQuery(const dao::DatabasePtr& p_Dtb, const QString&
     dao::QueryDefPtr consulta;
     dao::RecordsetPtr rst;
     p_colResultado.Clear();
-    try {
+    const vb::ErrorHandler manejador(QStringLiteral("booObtenerDatosQuery"), vb::vbInformation, false,
+                                     [&](const std::exception&) {
+                                         if (rst)
+                                             rst->Close();
+                                         if (consulta)
+                                             consulta->Close();
+                                     });
+    return vb::Trap(m_componente, manejador, false, [&] {
         ExigirBaseDatos(p_Dtb);
         consulta = p_Dtb->QueryDef(p_strNombreQuery);
         for (const QVariant& v : p_colParametros) {
@@ -228,14 +223,7 @@ bool clsSGBD::booObtenerDatosQuery(const dao::DatabasePtr& p_Dtb, const QString&
         rst->Close();
         consulta->Close();
         return true;
-    } catch (const std::exception& e) {
-        MsgBox(Descripcion(e), vb::vbInformation, QStringLiteral("booObtenerDatosQuery"));
-        if (rst)
-            rst->Close();
-        if (consulta)
-            consulta->Close();
-        return false;
-    }
+    });
 }
 
 // ---- Opening and executing -------------------------------------------------------------------
@@ -251,7 +239,7 @@ bool clsSGBD::booAbrirBaseDatos(dao::DatabasePtr& p_Dtb, const QString& p_strNom
             p_Dtb.reset();
             if (p_booSinMensajes)
                 return false;
-            if (MsgBox(Descripcion(e), vb::vbExclamation + vb::vbRetryCancel, kTituloBaseDatos) != vb::vbRetry)
+            if (MsgBox(vb::ErrDescription(e), vb::vbExclamation + vb::vbRetryCancel, kTituloBaseDatos) != vb::vbRetry)
                 return false;
         }
     }
@@ -269,7 +257,7 @@ bool clsSGBD::booEjecutarSQL(const dao::DatabasePtr& p_Dtb, const QString& p_str
     } catch (const std::exception& e) {
         lngUltimoError = NumeroError(e);
         if (p_booMensajeError && (p_booMensajeSiDuplicado || lngUltimoError != dao::errDuplicateKey))
-            MsgBox(Descripcion(e) + QStringLiteral("\r\n\r\n") + p_strSQL, vb::vbInformation + vb::vbOKOnly,
+            MsgBox(vb::ErrDescription(e) + QStringLiteral("\r\n\r\n") + p_strSQL, vb::vbInformation + vb::vbOKOnly,
                    QStringLiteral("Error de grabación en Base de Datos "));
         return false;
     }
@@ -313,7 +301,7 @@ bool clsSGBD::booComprobarTabla(const dao::DatabasePtr& p_Dtb, const vb::Collect
 
 bool clsSGBD::booValidarDiseñoBaseDatos(const dao::DatabasePtr& p_Dtb, vb::Collection& p_Diseño) const
 {
-    try {
+    return vb::Trap(m_componente, QStringLiteral("Validación del diseño de la base de datos"), false, [&] {
         ExigirBaseDatos(p_Dtb);
         while (!p_Diseño.IsEmpty()) {
             const vb::CollectionPtr tabla = p_Diseño.ItemCollection(1);
@@ -324,10 +312,7 @@ bool clsSGBD::booValidarDiseñoBaseDatos(const dao::DatabasePtr& p_Dtb, vb::Coll
                 return false;
         }
         return true;
-    } catch (const std::exception& e) {
-        MsgBox(Descripcion(e), vb::vbInformation, QStringLiteral("Validación del diseño de la base de datos"));
-        return false;
-    }
+    });
 }
 
 } // namespace DKLIB_GBD

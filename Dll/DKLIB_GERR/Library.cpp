@@ -1,5 +1,6 @@
 #include "DKLIB_GERR/Library.h"
 
+#include "vb/Conversions.h"
 #include "vb/RuntimeError.h"
 
 namespace DKLIB_GERR {
@@ -12,6 +13,11 @@ void Informar(const QString& p_strTexto, const QString& p_strTitulo)
 void ObjetoNoEstablecido(const QString& p_strOrigen)
 {
     vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), p_strOrigen);
+}
+
+bool EnBlanco(const QString& p_strTexto)
+{
+    return vb::Trim(p_strTexto).isEmpty();
 }
 
 } // namespace DKLIB_GERR

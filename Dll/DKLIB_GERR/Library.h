@@ -1,6 +1,6 @@
 #pragma once
 // What every class of the error library shares: its component (the title of its untitled boxes),
-// the information box its procedures show and the error of a missing object.
+// the information box its procedures show, the error of a missing object and the blank test.
 #include "vb/MessageService.h"
 
 #include <QString>
@@ -17,6 +17,9 @@ void Informar(const QString& p_strTexto, const QString& p_strTitulo = QString())
 
 // Raises run-time error 91 (an object reference that is not set).
 [[noreturn]] void ObjetoNoEstablecido(const QString& p_strOrigen = QString());
+
+// True for a text of blanks only (or none).
+bool EnBlanco(const QString& p_strTexto);
 
 // Language: "E" selects Basque, anything else Spanish.
 inline bool EsEuskera(const QString& p_strIdioma)

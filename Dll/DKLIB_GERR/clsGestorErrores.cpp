@@ -6,6 +6,7 @@
 #include "DKLIB_GERR/clsListaErrores.h"
 #include "DKLIB_GERR/clsRegError.h"
 #include "vb/Conversions.h"
+#include "vb/ErrorTrap.h"
 
 namespace DKLIB_GERR {
 
@@ -130,24 +131,21 @@ bool clsGestorErrores::booRegistroEsMensaje(const clsRegError& p_objRegistro) co
 
 std::shared_ptr<clsListaErrores> clsGestorErrores::objCrearListaErrores()
 {
-    try {
+    const QString titulo = QStringLiteral("Crear Lista Errores");
+    if (weak_from_this().expired()) {
+        Informar(QStringLiteral("El gestor de errores no se ha creado como objeto compartido"), titulo);
+        return nullptr;
+    }
+    return vb::Trap(Componente(), titulo, nullptr, [&] {
         auto lista = std::make_shared<clsListaErrores>();
         lista->objGestorErrores = shared_from_this();
         return lista;
-    } catch (const std::bad_weak_ptr&) {
-        Informar(QStringLiteral("El gestor de errores no se ha creado como objeto compartido"),
-                 QStringLiteral("Crear Lista Errores"));
-        return nullptr;
-    } catch (const vb::RuntimeError& e) {
-        Informar(e.Description(), QStringLiteral("Crear Lista Errores"));
-        return nullptr;
-    }
+    });
 }
 
 bool clsGestorErrores::booInicializar(int32_t p_lngEjercicio)
 {
-    bool correcto = true;
-    try {
+    return vb::Trap(Componente(), QStringLiteral("Inicializar Gestor de Errores"), false, [&] {
         strTablaErrores = vb::Trim(vb::UCase(strTablaErrores));
         strTablaObjetos = vb::Trim(vb::UCase(strTablaObjetos));
         strTablaMaestroObjetos = vb::Trim(vb::UCase(strTablaMaestroObjetos));
@@ -158,61 +156,53 @@ bool clsGestorErrores::booInicializar(int32_t p_lngEjercicio)
         dao::DatabasePtr dtb;
         if (!booAbrirBDErrores(dtb))
             return false;
+        bool correcto = true;
         if (!booCargarErrores(dtb))
             correcto = false;
         if (!booCargarObjetos(dtb))
             correcto = false;
         CerrarBD(dtb);
-    } catch (const vb::RuntimeError& e) {
-        Informar(e.Description(), QStringLiteral("Inicializar Gestor de Errores"));
-        correcto = false;
-    }
-    return correcto;
+        return correcto;
+    });
 }
 
 bool clsGestorErrores::booAbrirBDErrores(dao::DatabasePtr& p_Dtb)
 {
-    try {
+    return vb::Trap(Componente(), QStringLiteral("Abrir Base Datos"), false, [&] {
         p_Dtb = MotorDAO().OpenDatabase(strBDL, false, true);
         return true;
-    } catch (const vb::RuntimeError& e) {
-        Informar(e.Description(), QStringLiteral("Abrir Base Datos"));
-        return false;
-    }
+    });
 }
 
 void clsGestorErrores::CerrarBD(dao::DatabasePtr& p_Dtb)
 {
-    try {
+    vb::Trap(Componente(), QStringLiteral("CerrarBD"), [&] {
         if (p_Dtb)
             p_Dtb->Close();
-    } catch (const vb::RuntimeError& e) {
-        Informar(e.Description(), QStringLiteral("CerrarBD"));
-    }
+    });
     p_Dtb.reset();
 }
 
 bool clsGestorErrores::booCargarErrores(const dao::DatabasePtr& p_Dtb)
 {
     const QString titulo = QStringLiteral("Cargar Errores");
-    bool correcto = true;
-    try {
+    return vb::Trap(Componente(), titulo, false, [&] {
         const QString sql = QStringLiteral("SELECT CODIGO, TXT_CAS, TXT_EUS, TIPO, ORDEN FROM ") + strTablaErrores +
                             QStringLiteral(" ORDER BY ORDEN");
         vb::Collection filas;
         if (!booLeerTabla(p_Dtb, strTablaErrores, QStringLiteral("de errores "), sql, titulo, filas))
             return false;
+        bool correcto = true;
         for (const QVariant& f : filas) {
             const vb::CollectionPtr fila = vb::ToCollection(f);
             auto def = std::make_shared<clsDefError>();
-            try {
-                def->lngCodigo = vb::CLng(fila->Item(1));
-                def->strDesCas = objVariables->strReemplazarVariables(fila->ItemText(2));
-                def->strDesEus = objVariables->strReemplazarVariables(fila->ItemText(3));
-                def->lngOrden = vb::CLng(fila->Item(5));
-            } catch (const vb::RuntimeError& e) {
-                // A row that cannot be read is reported and left out.
-                Informar(e.Description(), titulo);
+            // A row that cannot be read is reported and left out.
+            if (!vb::Trap(Componente(), titulo, [&] {
+                    def->lngCodigo = vb::CLng(fila->Item(1));
+                    def->strDesCas = objVariables->strReemplazarVariables(fila->ItemText(2));
+                    def->strDesEus = objVariables->strReemplazarVariables(fila->ItemText(3));
+                    def->lngOrden = vb::CLng(fila->Item(5));
+                })) {
                 correcto = false;
                 continue;
             }
@@ -233,33 +223,29 @@ bool clsGestorErrores::booCargarErrores(const dao::DatabasePtr& p_Dtb)
             }
             colErrores->Add(vb::ToVariant(vb::ObjectPtr(def)), clave);
         }
-    } catch (const vb::RuntimeError& e) {
-        Informar(e.Description(), titulo);
-        correcto = false;
-    }
-    return correcto;
+        return correcto;
+    });
 }
 
 bool clsGestorErrores::booCargarObjetos(const dao::DatabasePtr& p_Dtb)
 {
     const QString titulo = QStringLiteral("Cargar Objetos - Campos");
-    bool correcto = true;
-    try {
+    return vb::Trap(Componente(), titulo, false, [&] {
         const QString sql = QStringLiteral("SELECT OBJETO, DES_CAS, DES_EUS, ORDEN FROM ") + strTablaMaestroObjetos +
                             QStringLiteral(" ORDER BY ORDEN");
         vb::Collection filas;
         if (!booLeerTabla(p_Dtb, strTablaMaestroObjetos, QStringLiteral("maestro "), sql, titulo, filas))
             return false;
+        bool correcto = true;
         for (const QVariant& f : filas) {
             const vb::CollectionPtr fila = vb::ToCollection(f);
             auto def = std::make_shared<clsDefObjeto>();
-            try {
-                def->strNombre = fila->ItemText(1);
-                def->strDesCas = objVariables->strReemplazarVariables(fila->ItemText(2));
-                def->strDesEus = objVariables->strReemplazarVariables(fila->ItemText(3));
-                def->lngOrden = vb::CLng(fila->Item(4));
-            } catch (const vb::RuntimeError& e) {
-                Informar(e.Description(), titulo);
+            if (!vb::Trap(Componente(), titulo, [&] {
+                    def->strNombre = fila->ItemText(1);
+                    def->strDesCas = objVariables->strReemplazarVariables(fila->ItemText(2));
+                    def->strDesEus = objVariables->strReemplazarVariables(fila->ItemText(3));
+                    def->lngOrden = vb::CLng(fila->Item(4));
+                })) {
                 correcto = false;
                 continue;
             }
@@ -276,17 +262,14 @@ bool clsGestorErrores::booCargarObjetos(const dao::DatabasePtr& p_Dtb)
             }
             colObjetos->Add(vb::ToVariant(vb::ObjectPtr(def)), def->strNombre);
         }
-    } catch (const vb::RuntimeError& e) {
-        Informar(e.Description(), titulo);
-        correcto = false;
-    }
-    return correcto;
+        return correcto;
+    });
 }
 
 vb::CollectionPtr clsGestorErrores::colCargarCampos(const dao::DatabasePtr& p_Dtb, const QString& p_strObjeto)
 {
     const QString titulo = QStringLiteral("Cargar Campos");
-    try {
+    return vb::Trap(Componente(), titulo, nullptr, [&]() -> vb::CollectionPtr {
         const QString objeto = vb::Trim(vb::UCase(p_strObjeto));
         auto campos = vb::Collection::New();
         QString literal = objeto;
@@ -313,10 +296,7 @@ vb::CollectionPtr clsGestorErrores::colCargarCampos(const dao::DatabasePtr& p_Dt
             campos->Add(vb::ToVariant(vb::ObjectPtr(def)), def->strNombre);
         }
         return campos;
-    } catch (const vb::RuntimeError& e) {
-        Informar(e.Description(), titulo);
-        return nullptr;
-    }
+    });
 }
 
 } // namespace DKLIB_GERR

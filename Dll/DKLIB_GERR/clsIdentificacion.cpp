@@ -3,12 +3,13 @@
 #include "Comun/VUV_COL.h"
 #include "DKLIB_GERR/Library.h"
 #include "vb/Conversions.h"
+#include "vb/ErrorTrap.h"
 
 namespace DKLIB_GERR {
 
 bool clsIdentificacion::booAgregarClave(QString& p_strCampo, QString& p_strValorCampo)
 {
-    try {
+    return vb::Trap(Componente(), QStringLiteral("Agregar Clave"), false, [&] {
         p_strCampo = vb::Trim(vb::UCase(p_strCampo));
         p_strValorCampo = vb::Trim(vb::UCase(p_strValorCampo));
         if (VUV_COL::booExisteClave(p_strCampo, colClaves)) {
@@ -18,10 +19,7 @@ bool clsIdentificacion::booAgregarClave(QString& p_strCampo, QString& p_strValor
         }
         colClaves.Add(p_strValorCampo, p_strCampo);
         return true;
-    } catch (const vb::RuntimeError& e) {
-        Informar(e.Description(), QStringLiteral("Agregar Clave"));
-        return false;
-    }
+    });
 }
 
 bool clsIdentificacion::booAgregarClave(const QString& p_strCampo, const QString& p_strValorCampo)
@@ -33,7 +31,7 @@ bool clsIdentificacion::booAgregarClave(const QString& p_strCampo, const QString
 
 QString clsIdentificacion::strValorClave(QString& p_strCampo) const
 {
-    try {
+    return vb::Trap(Componente(), QStringLiteral("Valor Clave"), QString(), [&] {
         p_strCampo = vb::Trim(vb::UCase(p_strCampo));
         if (!VUV_COL::booExisteClave(p_strCampo, colClaves)) {
             Informar(QStringLiteral("La clave ") + p_strCampo + QStringLiteral(" no existe en la lista de claves"),
@@ -41,10 +39,7 @@ QString clsIdentificacion::strValorClave(QString& p_strCampo) const
             return QString();
         }
         return colClaves.ItemText(p_strCampo);
-    } catch (const vb::RuntimeError& e) {
-        Informar(e.Description(), QStringLiteral("Valor Clave"));
-        return QString();
-    }
+    });
 }
 
 QString clsIdentificacion::strValorClave(const QString& p_strCampo) const

@@ -3,6 +3,7 @@
 #include "DKLIB_GERR/Library.h"
 #include "DKLIB_GERR/clsGestorErrores.h"
 #include "vb/Conversions.h"
+#include "vb/ErrorTrap.h"
 
 #include <optional>
 
@@ -12,11 +13,6 @@ namespace {
 
 // The order that puts a generic field after every real field of its object.
 constexpr int32_t kOrdenCampoGenerico = 99999999;
-
-bool EnBlanco(const QString& s)
-{
-    return vb::Trim(s).isEmpty();
-}
 
 std::shared_ptr<clsRegError> RegistroDe(const QVariant& v)
 {
@@ -90,32 +86,20 @@ bool clsListaErrores::booDemasiados_ErroresGraves() const
 
 bool clsListaErrores::booExisteError(int32_t p_lngCodigo)
 {
-    try {
-        return Gestor().objDefError(p_lngCodigo) != nullptr;
-    } catch (const vb::RuntimeError& e) {
-        Informar(e.Description(), QStringLiteral("Existe Error"));
-        return false;
-    }
+    return vb::Trap(Componente(), QStringLiteral("Existe Error"), false,
+                    [&] { return Gestor().objDefError(p_lngCodigo) != nullptr; });
 }
 
 bool clsListaErrores::booExisteObjeto(QString& p_strObjeto)
 {
-    try {
-        return Gestor().objDefObjeto(p_strObjeto) != nullptr;
-    } catch (const vb::RuntimeError& e) {
-        Informar(e.Description(), QStringLiteral("Existe Objeto"));
-        return false;
-    }
+    return vb::Trap(Componente(), QStringLiteral("Existe Objeto"), false,
+                    [&] { return Gestor().objDefObjeto(p_strObjeto) != nullptr; });
 }
 
 bool clsListaErrores::booExisteCampo(QString& p_strObjeto, QString& p_strCampo)
 {
-    try {
-        return Gestor().objDefCampo(p_strObjeto, p_strCampo) != nullptr;
-    } catch (const vb::RuntimeError& e) {
-        Informar(e.Description(), QStringLiteral("Existe Campo"));
-        return false;
-    }
+    return vb::Trap(Componente(), QStringLiteral("Existe Campo"), false,
+                    [&] { return Gestor().objDefCampo(p_strObjeto, p_strCampo) != nullptr; });
 }
 
 bool clsListaErrores::booEsCampoGenerico(const QString& p_strCampo) const
@@ -126,54 +110,49 @@ bool clsListaErrores::booEsCampoGenerico(const QString& p_strCampo) const
 std::shared_ptr<clsCampoRegError> clsListaErrores::objCrearCampoRegError(const QString& p_strCampo, int32_t p_lngNdx,
                                                                          const QString& p_strValor)
 {
-    try {
+    return vb::Trap(Componente(), QStringLiteral("Crear Objeto CampoRegError"), nullptr, [&] {
         auto campo = std::make_shared<clsCampoRegError>();
         campo->strNombre = vb::Trim(vb::UCase(p_strCampo));
         campo->lngNdx = p_lngNdx;
         campo->strValor = vb::Trim(vb::UCase(p_strValor));
         return campo;
-    } catch (const vb::RuntimeError& e) {
-        Informar(e.Description(), QStringLiteral("Crear Objeto CampoRegError"));
-        return nullptr;
-    }
+    });
 }
 
 std::shared_ptr<clsRegError> clsListaErrores::objCrearRegError(int32_t p_lngCodigo, const QString& p_strObjeto,
                                                                int32_t p_lngObjetoNdx, const QString& p_strCampo,
                                                                const OpcionesError& p_opciones)
 {
-    try {
-        auto registro = std::make_shared<clsRegError>();
-        registro->lngCodigo = p_lngCodigo;
-        registro->strObjeto = vb::Trim(vb::UCase(p_strObjeto));
-        registro->lngObjetoNdx = p_lngObjetoNdx;
-        registro->strTextoComplementario = p_opciones.booTxtComp_SinMay
-                                               ? vb::Trim(p_opciones.strTextoComplementario)
-                                               : vb::Trim(vb::UCase(p_opciones.strTextoComplementario));
-        registro->booMostrar = p_opciones.booMostrar;
-        if (!p_opciones.booMostrar)
-            ++m_lngNoMostrados;
-        registro->colValoresAdicionales =
-            p_opciones.colValoresAdicionales ? p_opciones.colValoresAdicionales : vb::Collection::New();
-        registro->objCampo = objCrearCampoRegError(p_strCampo, p_opciones.lngNdxCampo, p_opciones.strValorCampo);
-        if (!registro->objCampo) {
-            Informar(QStringLiteral("Error en la creación del campo"), QStringLiteral("Crear Objeto RegError"));
-            return nullptr;
-        }
-        if (!EnBlanco(p_opciones.strCampoAdicional)) {
-            registro->objCampoAdicional = objCrearCampoRegError(
-                p_opciones.strCampoAdicional, p_opciones.lngNdxCampoAdicional, p_opciones.strValorCampoAdicional);
-            if (!registro->objCampoAdicional) {
-                Informar(QStringLiteral("Error en la creación del campo adicional"),
-                         QStringLiteral("Crear Objeto RegError"));
+    return vb::Trap(
+        Componente(), QStringLiteral("Crear Objeto RegError"), nullptr, [&]() -> std::shared_ptr<clsRegError> {
+            auto registro = std::make_shared<clsRegError>();
+            registro->lngCodigo = p_lngCodigo;
+            registro->strObjeto = vb::Trim(vb::UCase(p_strObjeto));
+            registro->lngObjetoNdx = p_lngObjetoNdx;
+            registro->strTextoComplementario = p_opciones.booTxtComp_SinMay
+                                                   ? vb::Trim(p_opciones.strTextoComplementario)
+                                                   : vb::Trim(vb::UCase(p_opciones.strTextoComplementario));
+            registro->booMostrar = p_opciones.booMostrar;
+            if (!p_opciones.booMostrar)
+                ++m_lngNoMostrados;
+            registro->colValoresAdicionales =
+                p_opciones.colValoresAdicionales ? p_opciones.colValoresAdicionales : vb::Collection::New();
+            registro->objCampo = objCrearCampoRegError(p_strCampo, p_opciones.lngNdxCampo, p_opciones.strValorCampo);
+            if (!registro->objCampo) {
+                Informar(QStringLiteral("Error en la creación del campo"), QStringLiteral("Crear Objeto RegError"));
                 return nullptr;
             }
-        }
-        return registro;
-    } catch (const vb::RuntimeError& e) {
-        Informar(e.Description(), QStringLiteral("Crear Objeto RegError"));
-        return nullptr;
-    }
+            if (!EnBlanco(p_opciones.strCampoAdicional)) {
+                registro->objCampoAdicional = objCrearCampoRegError(
+                    p_opciones.strCampoAdicional, p_opciones.lngNdxCampoAdicional, p_opciones.strValorCampoAdicional);
+                if (!registro->objCampoAdicional) {
+                    Informar(QStringLiteral("Error en la creación del campo adicional"),
+                             QStringLiteral("Crear Objeto RegError"));
+                    return nullptr;
+                }
+            }
+            return registro;
+        });
 }
 
 bool clsListaErrores::booAgregarError(int32_t p_lngCodigo, QString& p_strObjeto, int32_t p_lngObjetoNdx,
@@ -181,7 +160,7 @@ bool clsListaErrores::booAgregarError(int32_t p_lngCodigo, QString& p_strObjeto,
 {
     OpcionesError porDefecto;
     OpcionesError& o = p_opciones ? *p_opciones : porDefecto;
-    try {
+    return vb::Trap(Componente(), QStringLiteral("Agregar Error"), false, [&] {
         p_strObjeto = vb::Trim(vb::UCase(p_strObjeto));
         p_strCampo = vb::Trim(vb::UCase(p_strCampo));
         for (QString* texto : {&o.strCampoAdicional, &o.strValorCampo, &o.strValorCampoAdicional})
@@ -229,10 +208,7 @@ bool clsListaErrores::booAgregarError(int32_t p_lngCodigo, QString& p_strObjeto,
         ListaDe(colErrores);
         colErrores->Add(vb::ToVariant(vb::ObjectPtr(registro)));
         return true;
-    } catch (const vb::RuntimeError& e) {
-        Informar(e.Description(), QStringLiteral("Agregar Error"));
-        return false;
-    }
+    });
 }
 
 bool clsListaErrores::booAgregarError(int32_t p_lngCodigo, const QString& p_strObjeto, int32_t p_lngObjetoNdx,
@@ -271,7 +247,7 @@ bool clsListaErrores::booQuitarError(int32_t p_lngPosicion)
 
 QString clsListaErrores::strPrimerObjeto(const QString& p_strTipo)
 {
-    try {
+    return vb::Trap(Componente(), QStringLiteral("Primer Objeto Erróneo"), QString(), [&] {
         const clsGestorErrores& gestor = Gestor();
         const std::shared_ptr<clsRegError> primero =
             ConMenorOrden(colErrores, [&](const clsRegError& r) -> std::optional<int32_t> {
@@ -283,15 +259,12 @@ QString clsListaErrores::strPrimerObjeto(const QString& p_strTipo)
                 return def->lngOrden;
             });
         return primero ? primero->strObjeto : QString();
-    } catch (const vb::RuntimeError& e) {
-        Informar(e.Description(), QStringLiteral("Primer Objeto Erróneo"));
-        return QString();
-    }
+    });
 }
 
 QString clsListaErrores::strPrimerCampo(const QString& p_strTipo, const QString& p_strObjeto)
 {
-    try {
+    return vb::Trap(Componente(), QStringLiteral("Primer Objeto Erróneo"), QString(), [&] {
         const clsGestorErrores& gestor = Gestor();
         const std::shared_ptr<clsRegError> primero =
             ConMenorOrden(colErrores, [&](const clsRegError& r) -> std::optional<int32_t> {
@@ -306,31 +279,26 @@ QString clsListaErrores::strPrimerCampo(const QString& p_strTipo, const QString&
                 return def->lngOrden;
             });
         return primero ? NombreCampo(*primero) : QString();
-    } catch (const vb::RuntimeError& e) {
-        Informar(e.Description(), QStringLiteral("Primer Objeto Erróneo"));
-        return QString();
-    }
+    });
 }
 
 std::shared_ptr<clsRegError> clsListaErrores::objPrimerObjeto(const QString& p_strTipo, bool p_booAvisarSiNoHay)
 {
     std::shared_ptr<clsRegError> elegido;
-    try {
-        const clsGestorErrores& gestor = Gestor();
-        const QString objeto = strPrimerObjeto(p_strTipo);
-        const QString campo = strPrimerCampo(p_strTipo, objeto);
-        elegido = ConMenorOrden(colErrores, [&](const clsRegError& r) -> std::optional<int32_t> {
-            if (r.strObjeto != objeto || NombreCampo(r) != campo || !gestor.booRegistroEsTipo(r, p_strTipo))
-                return std::nullopt;
-            const std::shared_ptr<clsDefError> def = gestor.objDefError(r.lngCodigo);
-            if (!def)
-                ObjetoNoEstablecido(QStringLiteral("clsListaErrores"));
-            return def->lngOrden;
-        });
-    } catch (const vb::RuntimeError& e) {
-        Informar(e.Description(), QStringLiteral("objPrimerObjeto: ") + p_strTipo);
+    if (!vb::Trap(Componente(), QStringLiteral("objPrimerObjeto: ") + p_strTipo, [&] {
+            const clsGestorErrores& gestor = Gestor();
+            const QString objeto = strPrimerObjeto(p_strTipo);
+            const QString campo = strPrimerCampo(p_strTipo, objeto);
+            elegido = ConMenorOrden(colErrores, [&](const clsRegError& r) -> std::optional<int32_t> {
+                if (r.strObjeto != objeto || NombreCampo(r) != campo || !gestor.booRegistroEsTipo(r, p_strTipo))
+                    return std::nullopt;
+                const std::shared_ptr<clsDefError> def = gestor.objDefError(r.lngCodigo);
+                if (!def)
+                    ObjetoNoEstablecido(QStringLiteral("clsListaErrores"));
+                return def->lngOrden;
+            });
+        }))
         return nullptr;
-    }
     if (!elegido && p_booAvisarSiNoHay)
         Informar(QStringLiteral("No se pudo encontrar ningún registro del tipo '") + p_strTipo +
                  QStringLiteral("' en la lista de errores."));
@@ -373,7 +341,7 @@ QString clsListaErrores::strMensajePrimerAviso(const clsGestorErrores& p_objGesE
 vb::CollectionPtr clsListaErrores::colErroresEnTexto(const clsGestorErrores& p_objGesErrores,
                                                      const QString& p_strIdioma, const QString& p_strTipo)
 {
-    try {
+    return vb::Trap(Componente(), QStringLiteral("colErroresEnTexto"), nullptr, [&] {
         auto textos = vb::Collection::New();
         for (const QVariant& v : ListaDe(colErrores)) {
             const std::shared_ptr<clsRegError> r = RegistroDe(v);
@@ -384,10 +352,7 @@ vb::CollectionPtr clsListaErrores::colErroresEnTexto(const clsGestorErrores& p_o
                 textos->Add(r->strMsgBox(p_objGesErrores, p_strIdioma));
         }
         return textos;
-    } catch (const vb::RuntimeError& e) {
-        Informar(e.Description(), QStringLiteral("colErroresEnTexto"));
-        return nullptr;
-    }
+    });
 }
 
 vb::CollectionPtr clsListaErrores::colListadoErrores(const clsGestorErrores& p_objGesErrores,
@@ -404,7 +369,7 @@ vb::CollectionPtr clsListaErrores::colListadoAvisos(const clsGestorErrores& p_ob
 vb::CollectionPtr clsListaErrores::colListadoGenerico(const clsGestorErrores& p_objGesErrores,
                                                       const QString& p_strIdioma)
 {
-    try {
+    return vb::Trap(Componente(), QStringLiteral("colListadoGenerico"), nullptr, [&] {
         auto listado = vb::Collection::New();
         for (const QVariant& v : ListaDe(colErrores)) {
             const std::shared_ptr<clsRegError> r = RegistroDe(v);
@@ -422,23 +387,18 @@ vb::CollectionPtr clsListaErrores::colListadoGenerico(const clsGestorErrores& p_
             listado->Add(vb::ToVariant(entrada));
         }
         return listado;
-    } catch (const vb::RuntimeError& e) {
-        Informar(e.Description(), QStringLiteral("colListadoGenerico"));
-        return nullptr;
-    }
+    });
 }
 
 bool clsListaErrores::booHayRegistros(const QString& p_strTipo)
 {
-    try {
+    return vb::Trap(Componente(), QStringLiteral("booHayRegistros"), false, [&] {
         const clsGestorErrores& gestor = Gestor();
         for (const QVariant& v : ListaDe(colErrores))
             if (gestor.booRegistroEsTipo(*RegistroDe(v), p_strTipo))
                 return true;
-    } catch (const vb::RuntimeError& e) {
-        Informar(e.Description(), QStringLiteral("booHayRegistros"));
-    }
-    return false;
+        return false;
+    });
 }
 
 bool clsListaErrores::booHayErroresGraves()
@@ -563,7 +523,7 @@ void clsListaErrores::GestionMensaje(const QString& p_strIdioma, const QString& 
     p_booEnfocar = false;
     p_strObjeto.clear();
     p_strPropiedad.clear();
-    try {
+    vb::Trap(Componente(), QStringLiteral("GestionMensaje"), [&] {
         if (booHayErroresGraves()) {
             p_booHayErrorGrave = true;
             p_booContinuar = false;
@@ -604,9 +564,7 @@ void clsListaErrores::GestionMensaje(const QString& p_strIdioma, const QString& 
             if (!p_booContinuar)
                 return;
         }
-    } catch (const vb::RuntimeError& e) {
-        Informar(e.Description(), QStringLiteral("GestionMensaje"));
-    }
+    });
 }
 
 } // namespace DKLIB_GERR

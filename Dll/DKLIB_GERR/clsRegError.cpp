@@ -3,31 +3,9 @@
 #include "DKLIB_GERR/Library.h"
 #include "DKLIB_GERR/clsGestorErrores.h"
 #include "vb/Conversions.h"
+#include "vb/ErrorTrap.h"
 
 namespace DKLIB_GERR {
-
-namespace {
-
-// Runs one step of a procedure; a run-time error shows its description under the procedure's
-// title (none when the title is empty), marks the procedure failed and lets it go on.
-template <class F>
-void Paso(const QString& titulo, bool& fallo, F&& f)
-{
-    try {
-        f();
-    } catch (const vb::RuntimeError& e) {
-        if (!titulo.isEmpty())
-            Informar(e.Description(), titulo);
-        fallo = true;
-    }
-}
-
-bool EnBlanco(const QString& s)
-{
-    return vb::Trim(s).isEmpty();
-}
-
-} // namespace
 
 QString clsRegError::strTextoError(const clsGestorErrores& p_objGestorErrores, const QString& p_strIdioma) const
 {
@@ -48,24 +26,24 @@ QString clsRegError::strMsgBox(const clsGestorErrores& p_objGestorErrores, const
     const QString etiquetaError = euskera ? QStringLiteral("Akatsa:") : QStringLiteral("Error:");
 
     QString textoError;
-    Paso(titulo, fallo, [&] { textoError = strTextoError(p_objGestorErrores, p_strIdioma); });
+    if (!vb::Trap(Componente(), titulo, [&] { textoError = strTextoError(p_objGestorErrores, p_strIdioma); }))
+        fallo = true;
 
     QString nombreCampo;
     QString descripcionCampo;
     bool campoReal = false;
-    Paso(titulo, fallo, [&] {
-        if (!objCampo)
-            return;
+    if (objCampo) {
         nombreCampo = objCampo->strNombre;
         campoReal = !p_objGestorErrores.booCampoGenerico(nombreCampo) && !EnBlanco(nombreCampo);
-    });
+    }
     if (campoReal) {
-        Paso(titulo, fallo, [&] {
-            const std::shared_ptr<clsDefCampo> def = p_objGestorErrores.objDefCampo(strObjeto, nombreCampo);
-            if (!def)
-                ObjetoNoEstablecido(QStringLiteral("clsRegError"));
-            descripcionCampo = euskera ? def->strDesEus : def->strDesCas;
-        });
+        if (!vb::Trap(Componente(), titulo, [&] {
+                const std::shared_ptr<clsDefCampo> def = p_objGestorErrores.objDefCampo(strObjeto, nombreCampo);
+                if (!def)
+                    ObjetoNoEstablecido(QStringLiteral("clsRegError"));
+                descripcionCampo = euskera ? def->strDesEus : def->strDesCas;
+            }))
+            fallo = true;
         // The field name is handed back even when its description could not be read, so that a
         // caller can still put the focus on the field.
         p_strCampo = nombreCampo;
@@ -96,11 +74,10 @@ void clsRegError::ObtenerPartesError(const clsGestorErrores& p_objGestorErrores,
                                      QString& p_strTipo) const
 {
     const QString titulo = QStringLiteral("ObtenerPartesError");
-    bool fallo = false;
     p_strDescripcionCampo.clear();
     p_strDescripcionError.clear();
     p_strTipo.clear();
-    Paso(titulo, fallo, [&] {
+    vb::Trap(Componente(), titulo, [&] {
         const std::shared_ptr<clsDefError> def = p_objGestorErrores.objDefError(lngCodigo);
         if (!def)
             ObjetoNoEstablecido(QStringLiteral("clsRegError"));
@@ -109,7 +86,7 @@ void clsRegError::ObtenerPartesError(const clsGestorErrores& p_objGestorErrores,
         if (!EnBlanco(strTextoComplementario))
             p_strDescripcionError += QStringLiteral(". ") + strTextoComplementario;
     });
-    Paso(titulo, fallo, [&] {
+    vb::Trap(Componente(), titulo, [&] {
         if (!objCampo || p_objGestorErrores.booCampoGenerico(objCampo->strNombre) || EnBlanco(objCampo->strNombre))
             return;
         const std::shared_ptr<clsDefCampo> def = p_objGestorErrores.objDefCampo(strObjeto, objCampo->strNombre);
@@ -145,38 +122,28 @@ std::shared_ptr<clsPropiedadesError> clsRegError::objPropiedades(const clsGestor
                                                                  const QString& p_strIdioma) const
 {
     auto p = std::make_shared<clsPropiedadesError>();
-    bool fallo = false;
-    const QString silencio;
-    Paso(silencio, fallo, [&] {
-        p->strObjeto_Nombre = strObjeto;
-        p->strObjeto_Index = QString::number(lngObjetoNdx);
-        p->strObjeto_Descripcion = strObtenerDesObjeto(strObjeto, p_GE, p_strIdioma);
-    });
-    Paso(silencio, fallo, [&] {
-        if (!objCampo)
-            return;
+    // The look-ups answer "" or nothing (after their boxes) rather than raise.
+    p->strObjeto_Nombre = strObjeto;
+    p->strObjeto_Index = QString::number(lngObjetoNdx);
+    p->strObjeto_Descripcion = strObtenerDesObjeto(strObjeto, p_GE, p_strIdioma);
+    if (objCampo) {
         p->strCampo_Nombre = objCampo->strNombre;
         p->strCampo_Index = QString::number(objCampo->lngNdx);
         p->strCampo_Valor = objCampo->strValor;
         p->strCampo_Descripcion = strObtenerDesCampo(strObjeto, objCampo->strNombre, p_GE, p_strIdioma);
-    });
-    Paso(silencio, fallo, [&] {
-        if (!objCampoAdicional)
-            return;
+    }
+    if (objCampoAdicional) {
         p->strCampoAdicional_Nombre = objCampoAdicional->strNombre;
         p->strCampoAdicional_Index = QString::number(objCampoAdicional->lngNdx);
         p->strCampoAdicional_Valor = objCampoAdicional->strValor;
         p->strCampoAdicional_Descripcion =
             strObtenerDesCampo(strObjeto, objCampoAdicional->strNombre, p_GE, p_strIdioma);
-    });
+    }
     p->strError_Codigo = lngCodigo;
-    Paso(silencio, fallo, [&] {
-        const std::shared_ptr<clsDefError> def = p_GE.objDefError(lngCodigo);
-        if (!def)
-            return;
+    if (const std::shared_ptr<clsDefError> def = p_GE.objDefError(lngCodigo)) {
         p->strError_Tipo = def->strTipo;
         p->strError_Descripcion = EsEuskera(p_strIdioma) ? def->strDesEus : def->strDesCas;
-    });
+    }
     p->strTextoComplementario = strTextoComplementario;
     p->colValoresAdicionales = colValoresAdicionales;
     return p;

@@ -1,6 +1,7 @@
 #include "DKLIB_GMEN/clsGestorMensajes.h"
 
 #include "vb/Conversions.h"
+#include "vb/ErrorTrap.h"
 
 #include <map>
 
@@ -62,7 +63,7 @@ void clsGestorMensajes::CerrarBaseDatos()
 bool clsGestorMensajes::booInicializar(const QString& p_strBaseDatos, const QString& p_strTablaGlobal,
                                        const QString& p_strTablaLocal, int32_t p_lngEjercicio)
 {
-    try {
+    return vb::Trap(m_componente, QStringLiteral("Inicializar gestor Mensajes"), false, [&] {
         const QString global = vb::Trim(vb::UCase(p_strTablaGlobal));
         const QString local = vb::Trim(vb::UCase(p_strTablaLocal));
         if (p_lngEjercicio > 0) {
@@ -77,22 +78,16 @@ bool clsGestorMensajes::booInicializar(const QString& p_strBaseDatos, const QStr
             return false;
         colCache.Clear();
         return true;
-    } catch (const vb::RuntimeError& e) {
-        m_componente.MsgBox(e.Description(), vb::vbInformation, QStringLiteral("Inicializar gestor Mensajes"));
-        return false;
-    }
+    });
 }
 
 bool clsGestorMensajes::booConectarServidor(const QString& p_strBaseDatos)
 {
     CerrarBaseDatos();
-    try {
+    return vb::Trap(m_componente, QStringLiteral("Conectar Servidor de Mensajes"), false, [&] {
         dtbMensajes = MotorDAO(m_componente.Nombre).OpenDatabase(p_strBaseDatos, false, true);
         return true;
-    } catch (const vb::RuntimeError& e) {
-        m_componente.MsgBox(e.Description(), vb::vbInformation, QStringLiteral("Conectar Servidor de Mensajes"));
-        return false;
-    }
+    });
 }
 
 QString clsGestorMensajes::strTextoCampo(const dao::Recordset& p_Rst, const QString& p_strCampo) const
@@ -111,39 +106,33 @@ bool clsGestorMensajes::booCargarGrupo(const QString& p_strGrupo, clsTablaMensaj
     p_objTabla.strNombre = grupo;
 
     dao::RecordsetPtr rs;
-    try {
-        // The group is bound, never spliced into the text.
-        rs = Abierta(dtbMensajes)
-                 ->OpenRecordset(QStringLiteral("SELECT * FROM ") + strTabla + QStringLiteral(" WHERE ") +
-                                     strCampoObjeto + QStringLiteral("=?"),
-                                 QVariantList{grupo}, dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly);
-    } catch (const vb::RuntimeError& e) {
-        m_componente.MsgBox(e.Description(), vb::vbInformation, titulo);
+    if (!vb::Trap(m_componente, titulo, [&] {
+            // The group is bound, never spliced into the text.
+            rs = Abierta(dtbMensajes)
+                     ->OpenRecordset(QStringLiteral("SELECT * FROM ") + strTabla + QStringLiteral(" WHERE ") +
+                                         strCampoObjeto + QStringLiteral("=?"),
+                                     QVariantList{grupo}, dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly);
+        }))
         return false;
-    }
 
     bool correcto = true;
-    try {
-        while (!rs->Eof()) {
-            try {
-                const QVariant codigo = rs->Value(strCampoCodigo);
-                if (EsNulo(codigo))
-                    vb::Raise(kUsoNoValidoDeNull, QStringLiteral("Uso no válido de Null"), strCampoCodigo);
-                const int32_t numero = vb::CLng(codigo);
-                const QString cas = strTextoCampo(*rs, strCampoCas);
-                const QString eus = strTextoCampo(*rs, strCampoEus);
-                if (!p_objTabla.booAgregarMensaje(numero, cas, eus))
+    if (!vb::Trap(m_componente, titulo, [&] {
+            while (!rs->Eof()) {
+                if (!vb::Trap(m_componente, titulo, [&] {
+                        const QVariant codigo = rs->Value(strCampoCodigo);
+                        if (EsNulo(codigo))
+                            vb::Raise(kUsoNoValidoDeNull, QStringLiteral("Uso no válido de Null"), strCampoCodigo);
+                        const int32_t numero = vb::CLng(codigo);
+                        const QString cas = strTextoCampo(*rs, strCampoCas);
+                        const QString eus = strTextoCampo(*rs, strCampoEus);
+                        if (!p_objTabla.booAgregarMensaje(numero, cas, eus))
+                            correcto = false;
+                    }))
                     correcto = false;
-            } catch (const vb::RuntimeError& e) {
-                m_componente.MsgBox(e.Description(), vb::vbInformation, titulo);
-                correcto = false;
+                rs->MoveNext();
             }
-            rs->MoveNext();
-        }
-    } catch (const vb::RuntimeError& e) {
-        m_componente.MsgBox(e.Description(), vb::vbInformation, titulo);
+        }))
         correcto = false;
-    }
     try {
         rs->Close();
     } catch (const vb::RuntimeError&) {
@@ -167,7 +156,7 @@ bool clsGestorMensajes::booCargarTablaMensajes(const QString& p_strNombre)
 
 QString clsGestorMensajes::strMensaje(const QString& p_strObjeto, int32_t p_lngCodigo, const QString& p_strIdioma)
 {
-    try {
+    return vb::Trap(m_componente, QStringLiteral("Obtener Mensaje"), QString(), [&] {
         const QString grupo = vb::Trim(vb::UCase(p_strObjeto));
         const QString idioma =
             vb::Trim(vb::UCase(p_strIdioma)) == QLatin1String("E") ? QStringLiteral("E") : QStringLiteral("C");
@@ -179,10 +168,7 @@ QString clsGestorMensajes::strMensaje(const QString& p_strObjeto, int32_t p_lngC
         else
             texto = strMensajeInmediato(grupo, p_lngCodigo, idioma);
         return vb::Trim(texto);
-    } catch (const vb::RuntimeError& e) {
-        m_componente.MsgBox(e.Description(), vb::vbInformation, QStringLiteral("Obtener Mensaje"));
-        return QString();
-    }
+    });
 }
 
 QString clsGestorMensajes::strClaveCache(const QString& p_strObjeto, int32_t p_lngCodigo, const QString& p_strIdioma)
@@ -224,18 +210,16 @@ QString clsGestorMensajes::strMensajeInmediato(const QString& p_strObjeto, int32
         return vb::Trim(texto);
 
     dao::RecordsetPtr rs;
-    try {
-        rs = Abierta(dtbMensajes)
-                 ->OpenRecordset(QStringLiteral("SELECT * FROM ") + strTabla + QStringLiteral(" WHERE ") +
-                                     strCampoObjeto + QStringLiteral("=? AND ") + strCampoCodigo + QStringLiteral("=?"),
-                                 QVariantList{grupo, p_lngCodigo}, dao::dbOpenSnapshot,
-                                 dao::dbReadOnly | dao::dbForwardOnly);
-        if (!rs->Eof())
-            texto = strTextoCampo(*rs, idioma == QLatin1String("E") ? strCampoEus : strCampoCas);
-    } catch (const vb::RuntimeError& e) {
-        m_componente.MsgBox(e.Description(), vb::vbInformation, QStringLiteral("Mensaje Inmediato"));
+    if (!vb::Trap(m_componente, QStringLiteral("Mensaje Inmediato"), [&] {
+            rs = Abierta(dtbMensajes)
+                     ->OpenRecordset(
+                         QStringLiteral("SELECT * FROM ") + strTabla + QStringLiteral(" WHERE ") + strCampoObjeto +
+                             QStringLiteral("=? AND ") + strCampoCodigo + QStringLiteral("=?"),
+                         QVariantList{grupo, p_lngCodigo}, dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly);
+            if (!rs->Eof())
+                texto = strTextoCampo(*rs, idioma == QLatin1String("E") ? strCampoEus : strCampoCas);
+        }))
         texto.clear();
-    }
     if (rs) {
         try {
             rs->Close();

@@ -1,6 +1,7 @@
 #include "DKLIB_GMEN/clsTablaMensajes.h"
 
 #include "vb/Conversions.h"
+#include "vb/ErrorTrap.h"
 
 namespace DKLIB_GMEN {
 
@@ -31,12 +32,9 @@ bool clsTablaMensajes::booAgregarMensaje(int32_t p_lngIndice, const QString& p_s
 {
     bool correcto = true;
     const auto agregar = [&](const QString& texto, const QString& idioma) {
-        try {
-            colTextos.Add(texto, strClaveTexto(p_lngIndice, idioma));
-        } catch (const vb::RuntimeError& e) {
-            m_componente.MsgBox(e.Description(), vb::vbInformation, QStringLiteral("Agregar Mensaje"));
+        if (!vb::Trap(m_componente, QStringLiteral("Agregar Mensaje"),
+                      [&] { colTextos.Add(texto, strClaveTexto(p_lngIndice, idioma)); }))
             correcto = false;
-        }
     };
     agregar(p_strMensaje_CAS, QStringLiteral("C"));
     agregar(p_strMensaje_EUS, QStringLiteral("E"));

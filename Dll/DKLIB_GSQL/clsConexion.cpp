@@ -1,7 +1,7 @@
 #include "DKLIB_GSQL/clsConexion.h"
 
-#include "DKLIB_GSQL/Warnings.h"
 #include "vb/Conversions.h"
+#include "vb/ErrorTrap.h"
 
 namespace DKLIB_GSQL {
 
@@ -52,29 +52,27 @@ QString clsConexion::strNombreCampoBas(const QString& p_strObjeto, const QString
 bool clsConexion::booCargarConexion(const QString& p_strConexion, vb::Collection& p_Valores)
 {
     bool correcto = true;
-    try {
-        colTablas.Clear();
-        m_strNombre = p_strConexion;
-        while (p_Valores.Count() > 0 && correcto) {
-            QString tabla;
-            vb::Collection grupo = TomarGrupo(p_Valores, tabla);
-            auto t = std::make_shared<clsConexionTabla>(m_componente);
-            if (t->booCargarTabla(m_strNombre, tabla, grupo))
-                colTablas.Add(vb::ToVariant(vb::ObjectPtr(t)), t->strNombre());
-            else
-                correcto = false;
-        }
-    } catch (const std::exception& e) {
-        Avisos::Informar(e, QStringLiteral("Carga de Conexion"));
+    if (!vb::Trap(m_componente, QStringLiteral("Carga de Conexion"), [&] {
+            colTablas.Clear();
+            m_strNombre = p_strConexion;
+            while (p_Valores.Count() > 0 && correcto) {
+                QString tabla;
+                vb::Collection grupo = TomarGrupo(p_Valores, tabla);
+                auto t = std::make_shared<clsConexionTabla>(m_componente);
+                if (t->booCargarTabla(m_strNombre, tabla, grupo))
+                    colTablas.Add(vb::ToVariant(vb::ObjectPtr(t)), t->strNombre());
+                else
+                    correcto = false;
+            }
+        }))
         correcto = false;
-    }
     return correcto;
 }
 
 bool clsConexion::booGenerarSQL(const vb::Collection& p_Datos, const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos,
                                 vb::Collection& p_SQL, int16_t p_intTipoSQL) const
 {
-    try {
+    return vb::Trap(m_componente, QStringLiteral("Generar SQL"), false, [&] {
         for (int i = 1; i <= colTablas.Count(); ++i) {
             const TablaPtr t = Tabla(i);
             QString sql;
@@ -100,15 +98,12 @@ bool clsConexion::booGenerarSQL(const vb::Collection& p_Datos, const DKDOC_GOBJ:
             p_SQL.Add(sql);
         }
         return true;
-    } catch (const std::exception& e) {
-        Avisos::Informar(e, QStringLiteral("Generar SQL"));
-        return false;
-    }
+    });
 }
 
 void clsConexion::DiseñoBaseDatos(vb::Collection& p_Lista, const vb::Collection& p_colTablasExternas) const
 {
-    try {
+    vb::Trap(m_componente, QStringLiteral("Diseño Base Datos"), [&] {
         for (int i = 1; i <= colTablas.Count(); ++i) {
             const TablaPtr t = Tabla(i);
             bool booExterna = false;
@@ -118,9 +113,7 @@ void clsConexion::DiseñoBaseDatos(vb::Collection& p_Lista, const vb::Collection
             if (!booExterna)
                 t->DiseñoBaseDatos(p_Lista);
         }
-    } catch (const std::exception& e) {
-        Avisos::Informar(e, QStringLiteral("Diseño Base Datos"));
-    }
+    });
 }
 
 bool clsConexion::booGenerarCONSULTA(const vb::Collection& p_Valores, const vb::Collection& p_CamposOrden,
@@ -128,35 +121,31 @@ bool clsConexion::booGenerarCONSULTA(const vb::Collection& p_Valores, const vb::
                                      const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos, QString& p_strSQL) const
 {
     p_strSQL.clear();
-    try {
+    const bool correcto = vb::Trap(m_componente, QStringLiteral("Generar CONSULTA"), false, [&] {
         if (colTablas.Count() != 1) {
-            Avisos::Informar(QStringLiteral("Solo pueden efectuarse consultas sobre conexiones con una sola tabla."),
-                             kDesarrollo);
+            m_componente.MsgBox(QStringLiteral("Solo pueden efectuarse consultas sobre conexiones con una sola tabla."),
+                                vb::vbInformation, kDesarrollo);
             return false;
         }
         return Tabla(1)->booGenerarCONSULTA(p_Valores, p_CamposOrden, p_CamposWhere, p_GestorObjetos, p_strSQL);
-    } catch (const std::exception& e) {
-        Avisos::Informar(e, QStringLiteral("Generar CONSULTA"));
+    });
+    if (!correcto)
         p_strSQL.clear();
-        return false;
-    }
+    return correcto;
 }
 
 bool clsConexion::booBAS_MEM(const vb::Collection& p_BAS, vb::Collection& p_MEM,
                              const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos) const
 {
-    try {
+    return vb::Trap(m_componente, QStringLiteral("BAS->MEM"), false, [&] {
         if (colTablas.Count() != 1) {
-            Avisos::Informar(
+            m_componente.MsgBox(
                 QStringLiteral("Solo pueden efectuarse recuperaciones de datos conexiones con una sola tabla."),
-                kDesarrollo);
+                vb::vbInformation, kDesarrollo);
             return false;
         }
         return Tabla(1)->booBAS_MEM(p_BAS, p_MEM, p_GestorObjetos);
-    } catch (const std::exception& e) {
-        Avisos::Informar(e, QStringLiteral("BAS->MEM"));
-        return false;
-    }
+    });
 }
 
 } // namespace DKLIB_GSQL

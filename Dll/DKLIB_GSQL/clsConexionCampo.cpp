@@ -1,8 +1,8 @@
 #include "DKLIB_GSQL/clsConexionCampo.h"
 
 #include "Comun/FCC.h"
-#include "DKLIB_GSQL/Warnings.h"
 #include "vb/Conversions.h"
+#include "vb/ErrorTrap.h"
 
 #include <QRegularExpression>
 
@@ -13,7 +13,6 @@ namespace {
 const QString kTXT = QStringLiteral("TXT");
 const QString kNUM = QStringLiteral("NUM");
 const QString kFEC = QStringLiteral("FEC");
-const QString kNULL = QStringLiteral("NULL");
 
 QString Normalizado(const QString& s)
 {
@@ -58,13 +57,12 @@ QString clsConexionCampo::strValorBAS(const vb::Collection& p_Valores,
 {
     p_booFalta = false;
     QVariant valor;
-    try {
-        const vb::CollectionPtr instancia = vb::ToCollection(p_Valores.Item(m_strObjeto));
-        if (!instancia)
-            vb::Raise(vb::errObjectRequired);
-        valor = instancia->Item(m_strPropiedad);
-    } catch (const std::exception& e) {
-        Avisos::Informar(e, QStringLiteral("strValorBAS"));
+    if (!vb::Trap(m_componente, QStringLiteral("strValorBAS"), [&] {
+            const vb::CollectionPtr instancia = vb::ToCollection(p_Valores.Item(m_strObjeto));
+            if (!instancia)
+                vb::Raise(vb::errObjectRequired);
+            valor = instancia->Item(m_strPropiedad);
+        })) {
         p_booFalta = true;
     }
     const int32_t numero = p_GestorObjetos.lngNumero(m_strObjeto, m_strPropiedad);
@@ -87,24 +85,21 @@ QString clsConexionCampo::strValorBAS(const vb::Collection& p_Valores,
 bool clsConexionCampo::booCargarPropiedades(const QString& p_strConexion, const QString& p_strTabla,
                                             const vb::Collection& p_col)
 {
-    try {
+    return vb::Trap(m_componente, QStringLiteral("Cargar Propiedades"), false, [&] {
         m_strNombre = Normalizado(p_col.ItemText(1));
         m_booClave = Normalizado(p_col.ItemText(2)) == QLatin1String("S");
         m_strObjeto = Normalizado(p_col.ItemText(3));
         m_strPropiedad = Normalizado(p_col.ItemText(4));
         m_strTipo = Normalizado(p_col.ItemText(5));
         if (m_strTipo != kTXT && m_strTipo != kNUM && m_strTipo != kFEC) {
-            Avisos::Informar(QStringLiteral("Tipo de campo de conexión incorrecto: ") + p_strConexion +
-                                 QLatin1Char(',') + p_strTabla + QLatin1Char(',') + m_strNombre +
-                                 QStringLiteral(" de tipo '") + m_strTipo + QLatin1Char('\''),
-                             QStringLiteral("Carga de Campo"));
+            m_componente.MsgBox(QStringLiteral("Tipo de campo de conexión incorrecto: ") + p_strConexion +
+                                    QLatin1Char(',') + p_strTabla + QLatin1Char(',') + m_strNombre +
+                                    QStringLiteral(" de tipo '") + m_strTipo + QLatin1Char('\''),
+                                vb::vbInformation, QStringLiteral("Carga de Campo"));
             return false;
         }
         return true;
-    } catch (const std::exception& e) {
-        Avisos::Informar(e, QStringLiteral("Cargar Propiedades"));
-        return false;
-    }
+    });
 }
 
 } // namespace DKLIB_GSQL

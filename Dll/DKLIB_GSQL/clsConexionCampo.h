@@ -10,6 +10,9 @@
 
 namespace DKLIB_GSQL {
 
+// The literal a column gets when its value has no SQL form.
+inline const QString kNULL = QStringLiteral("NULL");
+
 class clsConexionCampo : public vb::Object {
 public:
     explicit clsConexionCampo(const vb::Componente& p_Componente) : m_componente(p_Componente) {}

@@ -1,14 +1,13 @@
 #include "DKLIB_GSQL/clsConexionTabla.h"
 
 #include "Comun/FCC.h"
-#include "DKLIB_GSQL/Warnings.h"
 #include "vb/Conversions.h"
+#include "vb/ErrorTrap.h"
 
 namespace DKLIB_GSQL {
 
 namespace {
 
-const QString kNULL = QStringLiteral("NULL");
 const QString kBAS_MEM = QStringLiteral("BAS->MEM");
 
 // "C=V": a column and its literal, as conditions and assignments write them.
@@ -70,34 +69,32 @@ QString clsConexionTabla::strNombreCampoBas(const QString& p_strObjeto, const QS
 bool clsConexionTabla::booCargarTabla(const QString& p_strConexion, const QString& p_strTabla, vb::Collection& p_Datos)
 {
     bool correcto = true;
-    try {
-        colCampos.Clear();
-        m_strConexion = p_strConexion;
-        m_strNombre = p_strTabla;
-        while (p_Datos.Count() > 0 && correcto) {
-            const vb::CollectionPtr fila = p_Datos.ItemCollection(1);
-            p_Datos.Remove(1);
-            if (!fila)
-                vb::Raise(vb::errObjectRequired);
-            auto campo = std::make_shared<clsConexionCampo>(m_componente);
-            if (campo->booCargarPropiedades(m_strConexion, m_strNombre, *fila))
-                colCampos.Add(vb::ToVariant(vb::ObjectPtr(campo)), campo->strNombre());
-            else
-                correcto = false;
-        }
-    } catch (const std::exception& e) {
-        Avisos::Informar(e, QStringLiteral("Cargar Tabla"));
+    if (!vb::Trap(m_componente, QStringLiteral("Cargar Tabla"), [&] {
+            colCampos.Clear();
+            m_strConexion = p_strConexion;
+            m_strNombre = p_strTabla;
+            while (p_Datos.Count() > 0 && correcto) {
+                const vb::CollectionPtr fila = p_Datos.ItemCollection(1);
+                p_Datos.Remove(1);
+                if (!fila)
+                    vb::Raise(vb::errObjectRequired);
+                auto campo = std::make_shared<clsConexionCampo>(m_componente);
+                if (campo->booCargarPropiedades(m_strConexion, m_strNombre, *fila))
+                    colCampos.Add(vb::ToVariant(vb::ObjectPtr(campo)), campo->strNombre());
+                else
+                    correcto = false;
+            }
+        }))
         correcto = false;
-    }
     return correcto;
 }
 
 bool clsConexionTabla::booClaveSinValor(const clsConexionCampo& p_Campo, const QString& p_strTitulo) const
 {
-    Avisos::Informar(QStringLiteral("No se genera la sentencia: el campo clave ") + p_Campo.strNombreSQL() +
-                         QStringLiteral(" de la tabla ") + strNombreSQL() + QStringLiteral(" (conexión ") +
-                         m_strConexion + QStringLiteral(") no tiene valor."),
-                     p_strTitulo);
+    m_componente.MsgBox(QStringLiteral("No se genera la sentencia: el campo clave ") + p_Campo.strNombreSQL() +
+                            QStringLiteral(" de la tabla ") + strNombreSQL() + QStringLiteral(" (conexión ") +
+                            m_strConexion + QStringLiteral(") no tiene valor."),
+                        vb::vbInformation, p_strTitulo);
     return true;
 }
 
@@ -105,7 +102,7 @@ bool clsConexionTabla::booGenerarINSERT(const vb::Collection& p_Datos,
                                         const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos, QString& p_strSQL) const
 {
     p_strSQL.clear();
-    try {
+    return vb::Trap(m_componente, QStringLiteral("Generar Insert"), false, [&] {
         QString columnas, valores;
         for (int i = 1; i <= colCampos.Count(); ++i) {
             const CampoPtr c = Campo(i);
@@ -119,10 +116,7 @@ bool clsConexionTabla::booGenerarINSERT(const vb::Collection& p_Datos,
         p_strSQL = QStringLiteral("INSERT INTO ") + strNombreSQL() + QStringLiteral(" (") + columnas +
                    QStringLiteral(") VALUES (") + valores + QLatin1Char(')');
         return true;
-    } catch (const std::exception& e) {
-        Avisos::Informar(e, QStringLiteral("Generar Insert"));
-        return false;
-    }
+    });
 }
 
 bool clsConexionTabla::booGenerarUPDATE(const vb::Collection& p_Datos,
@@ -130,7 +124,7 @@ bool clsConexionTabla::booGenerarUPDATE(const vb::Collection& p_Datos,
 {
     const QString titulo = QStringLiteral("Generar Update");
     p_strSQL.clear();
-    try {
+    return vb::Trap(m_componente, titulo, false, [&] {
         QString asignaciones, condicion, paresClave;
         CampoPtr claveSinValor;
         for (int i = 1; i <= colCampos.Count(); ++i) {
@@ -158,17 +152,14 @@ bool clsConexionTabla::booGenerarUPDATE(const vb::Collection& p_Datos,
         p_strSQL = QStringLiteral("UPDATE ") + strNombreSQL() + QStringLiteral(" SET ") + asignaciones +
                    QStringLiteral(" WHERE ") + condicion;
         return true;
-    } catch (const std::exception& e) {
-        Avisos::Informar(e, titulo);
-        return false;
-    }
+    });
 }
 
 bool clsConexionTabla::booGenerarSELECT(const vb::Collection& p_Datos,
                                         const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos, QString& p_strSQL) const
 {
     p_strSQL.clear();
-    try {
+    return vb::Trap(m_componente, QStringLiteral("Generar Select"), false, [&] {
         QString columnas, condicion;
         for (int i = 1; i <= colCampos.Count(); ++i) {
             const CampoPtr c = Campo(i);
@@ -180,10 +171,7 @@ bool clsConexionTabla::booGenerarSELECT(const vb::Collection& p_Datos,
         p_strSQL = QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM ") + strNombreSQL() +
                    QStringLiteral(" WHERE ") + condicion;
         return true;
-    } catch (const std::exception& e) {
-        Avisos::Informar(e, QStringLiteral("Generar Select"));
-        return false;
-    }
+    });
 }
 
 bool clsConexionTabla::booGenerarDELETE(const vb::Collection& p_Datos,
@@ -191,7 +179,7 @@ bool clsConexionTabla::booGenerarDELETE(const vb::Collection& p_Datos,
 {
     const QString titulo = QStringLiteral("Generar Delete");
     p_strSQL.clear();
-    try {
+    return vb::Trap(m_componente, titulo, false, [&] {
         QString condicion;
         CampoPtr claveSinValor;
         for (int i = 1; i <= colCampos.Count(); ++i) {
@@ -207,10 +195,7 @@ bool clsConexionTabla::booGenerarDELETE(const vb::Collection& p_Datos,
             return false;
         p_strSQL = QStringLiteral("DELETE FROM ") + strNombreSQL() + QStringLiteral(" WHERE ") + condicion;
         return true;
-    } catch (const std::exception& e) {
-        Avisos::Informar(e, titulo);
-        return false;
-    }
+    });
 }
 
 bool clsConexionTabla::booGenerarCONSULTA(const vb::Collection& p_Valores, const vb::Collection& p_CamposOrden,
@@ -218,7 +203,7 @@ bool clsConexionTabla::booGenerarCONSULTA(const vb::Collection& p_Valores, const
                                           const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos, QString& p_strSQL) const
 {
     p_strSQL.clear();
-    try {
+    const bool correcto = vb::Trap(m_componente, QStringLiteral("Generar CONSULTA"), false, [&] {
         QString columnas;
         for (int i = 1; i <= colCampos.Count(); ++i)
             columnas = strConcatenar(columnas, Campo(i)->strNombreSQL(), QStringLiteral(", "));
@@ -233,9 +218,9 @@ bool clsConexionTabla::booGenerarCONSULTA(const vb::Collection& p_Valores, const
             const QString textoOperador = condicion->ItemText(QStringLiteral("OPERADOR"));
             QString operador;
             if (!booAdmitido(textoOperador, kOperadores, operador)) {
-                Avisos::Informar(QStringLiteral("Operador de comparación no admitido: '") + textoOperador +
-                                     QLatin1Char('\''),
-                                 titulo);
+                m_componente.MsgBox(QStringLiteral("Operador de comparación no admitido: '") + textoOperador +
+                                        QLatin1Char('\''),
+                                    vb::vbInformation, titulo);
                 return false;
             }
             const QString literal = Campo(campo)->strValorBAS(p_Valores, p_GestorObjetos);
@@ -263,7 +248,8 @@ bool clsConexionTabla::booGenerarCONSULTA(const vb::Collection& p_Valores, const
                 }
                 const QString textoOrden = tipoOrden;
                 if (!booAdmitido(textoOrden, kOrdenes, tipoOrden)) {
-                    Avisos::Informar(QStringLiteral("Orden no admitido: '") + textoOrden + QLatin1Char('\''), titulo);
+                    m_componente.MsgBox(QStringLiteral("Orden no admitido: '") + textoOrden + QLatin1Char('\''),
+                                        vb::vbInformation, titulo);
                     return false;
                 }
                 Campo(vb::Trim(campo));
@@ -278,11 +264,10 @@ bool clsConexionTabla::booGenerarCONSULTA(const vb::Collection& p_Valores, const
             sql += QStringLiteral(" ORDER BY ") + orden;
         p_strSQL = vb::Trim(sql);
         return true;
-    } catch (const std::exception& e) {
-        Avisos::Informar(e, QStringLiteral("Generar CONSULTA"));
+    });
+    if (!correcto)
         p_strSQL.clear();
-        return false;
-    }
+    return correcto;
 }
 
 bool clsConexionTabla::booBAS_MEM(const vb::Collection& p_BAS, vb::Collection& p_MEM,
@@ -290,75 +275,71 @@ bool clsConexionTabla::booBAS_MEM(const vb::Collection& p_BAS, vb::Collection& p
 {
     bool correcto = true;
     for (int i = 1; i <= colCampos.Count(); ++i) {
-        try {
-            const CampoPtr c = Campo(i);
-            // A row shorter than the table: the columns without an item keep their values.
-            QString texto;
-            try {
-                texto = p_BAS.ItemText(i);
-            } catch (const std::exception& e) {
-                Avisos::Informar(e, kBAS_MEM);
-                correcto = false;
-                continue;
-            }
-            const QString tipo = vb::UCase(vb::Trim(p_GestorObjetos.strTipoMemoria(c->strObjeto(), c->strPropiedad())));
-            const int32_t numero = p_GestorObjetos.lngNumero(c->strObjeto(), c->strPropiedad());
-            QVariant valor;
-            // What a non-empty stored text failed to be; it is then not copied, so that a save
-            // that follows cannot write the loss back.
-            QString noLeido;
-            const bool booVacio = vb::Trim(texto).isEmpty();
-            if (tipo == QLatin1String("CUR")) {
-                if (const std::optional<vb::Currency> importe = FCC::curBAS_MEM(texto, numero))
-                    valor = QVariant::fromValue(*importe);
-                else
-                    noLeido = QStringLiteral("un importe");
-            } else if (tipo == QLatin1String("LNG")) {
-                valor = QVariant(qint32(FCC::lngBAS_MEM(texto, numero)));
-            } else if (tipo == QLatin1String("BOO")) {
-                const QString marca = vb::UCase(vb::Trim(texto));
-                if (booVacio || marca == QLatin1String("S") || marca == QLatin1String("N"))
-                    valor = QVariant(FCC::booBAS_MEM(texto));
-                else
-                    noLeido = QStringLiteral("un valor lógico (S o N)");
-            } else if (tipo == QLatin1String("STR")) {
-                const QString cadena = FCC::strStringBAS_MEM(texto, numero, c->strTipo());
-                if (cadena.isEmpty() && !booVacio && c->strTipo() == QLatin1String("FEC"))
-                    noLeido = QStringLiteral("una fecha (AAAA-MM-DD)");
-                else
-                    valor = QVariant(cadena);
-            } else {
-                Avisos::Informar(QStringLiteral("Error en el tipo de la propiedad '") + c->strPropiedad() +
-                                     QStringLiteral("' del objeto '") + c->strObjeto() +
-                                     QStringLiteral("', el tipo '") + tipo + QStringLiteral("' no es tratable."),
-                                 QStringLiteral("Gestor de Conexiones SQL"));
-                valor = QVariant(QString());
-            }
-            if (!noLeido.isEmpty()) {
-                Avisos::Informar(QStringLiteral("El valor '") + texto + QStringLiteral("' de la columna ") +
-                                     c->strNombreSQL() + QStringLiteral(" de la tabla ") + strNombreSQL() +
-                                     QStringLiteral(" (conexión ") + m_strConexion + QStringLiteral(") no es ") +
-                                     noLeido + QStringLiteral(": no se copia en ") + c->strObjeto() + QLatin1Char('.') +
-                                     c->strPropiedad() + QLatin1Char('.'),
-                                 kBAS_MEM);
-                correcto = false;
-                continue;
-            }
-            const vb::CollectionPtr instancia = vb::ToCollection(p_MEM.Item(c->strObjeto()));
-            if (!instancia)
-                vb::Raise(vb::errObjectRequired);
-            p_GestorObjetos.AsignarValor(c->strObjeto(), c->strPropiedad(), valor, *instancia);
-        } catch (const std::exception& e) {
-            Avisos::Informar(e, kBAS_MEM);
+        if (!vb::Trap(m_componente, kBAS_MEM, [&] {
+                const CampoPtr c = Campo(i);
+                // A row shorter than the table: the columns without an item keep their values.
+                QString texto;
+                if (!vb::Trap(m_componente, kBAS_MEM, [&] { texto = p_BAS.ItemText(i); })) {
+                    correcto = false;
+                    return;
+                }
+                const QString tipo =
+                    vb::UCase(vb::Trim(p_GestorObjetos.strTipoMemoria(c->strObjeto(), c->strPropiedad())));
+                const int32_t numero = p_GestorObjetos.lngNumero(c->strObjeto(), c->strPropiedad());
+                QVariant valor;
+                // What a non-empty stored text failed to be; it is then not copied, so that a save
+                // that follows cannot write the loss back.
+                QString noLeido;
+                const bool booVacio = vb::Trim(texto).isEmpty();
+                if (tipo == QLatin1String("CUR")) {
+                    if (const std::optional<vb::Currency> importe = FCC::curBAS_MEM(texto, numero))
+                        valor = QVariant::fromValue(*importe);
+                    else
+                        noLeido = QStringLiteral("un importe");
+                } else if (tipo == QLatin1String("LNG")) {
+                    valor = QVariant(qint32(FCC::lngBAS_MEM(texto, numero)));
+                } else if (tipo == QLatin1String("BOO")) {
+                    const QString marca = vb::UCase(vb::Trim(texto));
+                    if (booVacio || marca == QLatin1String("S") || marca == QLatin1String("N"))
+                        valor = QVariant(FCC::booBAS_MEM(texto));
+                    else
+                        noLeido = QStringLiteral("un valor lógico (S o N)");
+                } else if (tipo == QLatin1String("STR")) {
+                    const QString cadena = FCC::strStringBAS_MEM(texto, numero, c->strTipo());
+                    if (cadena.isEmpty() && !booVacio && c->strTipo() == QLatin1String("FEC"))
+                        noLeido = QStringLiteral("una fecha (AAAA-MM-DD)");
+                    else
+                        valor = QVariant(cadena);
+                } else {
+                    m_componente.MsgBox(QStringLiteral("Error en el tipo de la propiedad '") + c->strPropiedad() +
+                                            QStringLiteral("' del objeto '") + c->strObjeto() +
+                                            QStringLiteral("', el tipo '") + tipo + QStringLiteral("' no es tratable."),
+                                        vb::vbInformation, QStringLiteral("Gestor de Conexiones SQL"));
+                    valor = QVariant(QString());
+                }
+                if (!noLeido.isEmpty()) {
+                    m_componente.MsgBox(QStringLiteral("El valor '") + texto + QStringLiteral("' de la columna ") +
+                                            c->strNombreSQL() + QStringLiteral(" de la tabla ") + strNombreSQL() +
+                                            QStringLiteral(" (conexión ") + m_strConexion + QStringLiteral(") no es ") +
+                                            noLeido + QStringLiteral(": no se copia en ") + c->strObjeto() +
+                                            QLatin1Char('.') + c->strPropiedad() + QLatin1Char('.'),
+                                        vb::vbInformation, kBAS_MEM);
+                    correcto = false;
+                    return;
+                }
+                const vb::CollectionPtr instancia = vb::ToCollection(p_MEM.Item(c->strObjeto()));
+                if (!instancia)
+                    vb::Raise(vb::errObjectRequired);
+                p_GestorObjetos.AsignarValor(c->strObjeto(), c->strPropiedad(), valor, *instancia);
+            }))
             correcto = false;
-        }
     }
     return correcto;
 }
 
 void clsConexionTabla::DiseñoBaseDatos(vb::Collection& p_Lista) const
 {
-    try {
+    vb::Trap(m_componente, QStringLiteral("Diseño Base Datos"), [&] {
         vb::CollectionPtr campos = vb::Collection::New();
         for (int i = 1; i <= colCampos.Count(); ++i)
             campos->Add(Campo(i)->strNombreSQL());
@@ -366,9 +347,7 @@ void clsConexionTabla::DiseñoBaseDatos(vb::Collection& p_Lista) const
         entrada->Add(strNombreSQL(), QStringLiteral("TABLA"));
         entrada->Add(vb::ToVariant(campos), QStringLiteral("CAMPOS"));
         p_Lista.Add(vb::ToVariant(entrada));
-    } catch (const std::exception& e) {
-        Avisos::Informar(e, QStringLiteral("Diseño Base Datos"));
-    }
+    });
 }
 
 } // namespace DKLIB_GSQL

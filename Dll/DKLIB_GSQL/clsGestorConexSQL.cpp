@@ -1,8 +1,8 @@
 #include "DKLIB_GSQL/clsGestorConexSQL.h"
 
-#include "DKLIB_GSQL/Warnings.h"
 #include "DKLIB_GSQL/clsConexion.h"
 #include "vb/Conversions.h"
+#include "vb/ErrorTrap.h"
 
 namespace DKLIB_GSQL {
 
@@ -37,14 +37,14 @@ std::shared_ptr<clsConexion> clsGestorConexSQL::Conexion(const QString& p_strCon
 
 bool clsGestorConexSQL::booCargarConexiones(DKLIB_GBD::IInterfazAlmacenamiento& p_InterfazAlmacenamiento)
 {
-    bool correcto = true;
-    try {
+    return vb::Trap(m_componente, QStringLiteral("Cargar Conexiones"), false, [&] {
         colConexiones.Clear();
         vb::Collection filas;
         if (!p_InterfazAlmacenamiento.booRecuperarDatos(*CARGA_Conexiones_Campos, *CARGA_Conexiones_Tablas,
                                                         *CARGA_Conexiones_Opciones, *CARGA_Conexiones_Campos_Orden,
                                                         filas))
             return false;
+        bool correcto = true;
         while (filas.Count() > 0 && correcto) {
             QString nombre;
             vb::Collection grupo = TomarGrupo(filas, nombre);
@@ -54,11 +54,8 @@ bool clsGestorConexSQL::booCargarConexiones(DKLIB_GBD::IInterfazAlmacenamiento& 
             else
                 correcto = false;
         }
-    } catch (const std::exception& e) {
-        Avisos::Informar(e, QStringLiteral("Cargar Conexiones"));
-        correcto = false;
-    }
-    return correcto;
+        return correcto;
+    });
 }
 
 bool clsGestorConexSQL::booGenerarCONSULTA(const QString& p_strConexion, const vb::Collection& p_Valores,
@@ -66,38 +63,30 @@ bool clsGestorConexSQL::booGenerarCONSULTA(const QString& p_strConexion, const v
                                            const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos, QString& p_strSQL)
 {
     p_strSQL.clear();
-    try {
+    const bool correcto = vb::Trap(m_componente, QStringLiteral("Generar CONSULTA"), false, [&] {
         return Conexion(p_strConexion)
             ->booGenerarCONSULTA(p_Valores, p_CamposOrden, p_CamposWhere, p_GestorObjetos, p_strSQL);
-    } catch (const std::exception& e) {
-        Avisos::Informar(e, QStringLiteral("Generar CONSULTA"));
+    });
+    if (!correcto)
         p_strSQL.clear();
-        return false;
-    }
+    return correcto;
 }
 
 bool clsGestorConexSQL::booGenerarSQL(const QString& p_strConexion, const vb::Collection& p_Datos,
                                       const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos, vb::Collection& p_SQL,
                                       int16_t p_intTipoSQL)
 {
-    try {
+    return vb::Trap(m_componente, QStringLiteral("Generar SQL"), false, [&] {
         return Conexion(p_strConexion)->booGenerarSQL(p_Datos, p_GestorObjetos, p_SQL, p_intTipoSQL);
-    } catch (const std::exception& e) {
-        Avisos::Informar(e, QStringLiteral("Generar SQL"));
-        return false;
-    }
+    });
 }
 
 bool clsGestorConexSQL::booGenerar(const QString& p_strTitulo, const QString& p_strConexion,
                                    const vb::Collection& p_Datos, const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos,
                                    vb::Collection& p_SQL, int16_t p_intTipoSQL)
 {
-    try {
-        return booGenerarSQL(p_strConexion, p_Datos, p_GestorObjetos, p_SQL, p_intTipoSQL);
-    } catch (const std::exception& e) {
-        Avisos::Informar(e, p_strTitulo);
-        return false;
-    }
+    return vb::Trap(m_componente, p_strTitulo, false,
+                    [&] { return booGenerarSQL(p_strConexion, p_Datos, p_GestorObjetos, p_SQL, p_intTipoSQL); });
 }
 
 bool clsGestorConexSQL::booGenerarINSERT(const QString& p_strConexion, const vb::Collection& p_Datos,
@@ -126,7 +115,7 @@ bool clsGestorConexSQL::booGenerarDELETE(const QString& p_strConexion, const vb:
 
 void clsGestorConexSQL::DiseñoBaseDatos(vb::Collection& p_Lista)
 {
-    try {
+    vb::Trap(m_componente, QStringLiteral("Diseño Base Datos"), [&] {
         p_Lista.Clear();
         const vb::Collection sinExternas;
         const vb::Collection& externas = colTablasExternas ? *colTablasExternas : sinExternas;
@@ -136,9 +125,7 @@ void clsGestorConexSQL::DiseñoBaseDatos(vb::Collection& p_Lista)
                 vb::Raise(vb::errObjectRequired);
             c->DiseñoBaseDatos(p_Lista, externas);
         }
-    } catch (const std::exception& e) {
-        Avisos::Informar(e, QStringLiteral("Diseño Base Datos"));
-    }
+    });
 }
 
 bool clsGestorConexSQL::booBAS_MEM(const QString& p_strConexion, const vb::Collection& p_BAS, vb::Collection& p_MEM,
@@ -146,19 +133,12 @@ bool clsGestorConexSQL::booBAS_MEM(const QString& p_strConexion, const vb::Colle
 {
     const QString titulo = QStringLiteral("BAS->MEM");
     std::shared_ptr<clsConexion> conexion;
-    try {
-        conexion = Conexion(vb::UCase(vb::Trim(p_strConexion)));
-    } catch (const std::exception& e) {
-        Avisos::Informar(e, titulo);
-    }
-    try {
+    vb::Trap(m_componente, titulo, [&] { conexion = Conexion(vb::UCase(vb::Trim(p_strConexion))); });
+    return vb::Trap(m_componente, titulo, false, [&] {
         if (!conexion)
             vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecido"), m_componente.Nombre);
         return conexion->booBAS_MEM(p_BAS, p_MEM, p_GestorObjetos);
-    } catch (const std::exception& e) {
-        Avisos::Informar(e, titulo);
-        return false;
-    }
+    });
 }
 
 QString clsGestorConexSQL::strNombreCampoBas(const QString& p_strConexion, const QString& p_strObjeto,

@@ -1,8 +1,6 @@
 #include "DKLIB_VAL7/ClsValNifIntra.h"
 
 #include "vb/Conversions.h"
-#include "vb/MessageService.h"
-#include "vb/RuntimeError.h"
 
 #include <QList>
 
@@ -61,18 +59,13 @@ bool ClsValNifIntra::ComprobarNumeroNif(const QString& numero)
 
 bool ClsValNifIntra::booValidarNifIntracomunitario()
 {
-    try {
-        const QString numero = vb::Trim(m_strNifIntraComunitario);
-        const Regla* regla = reglaDe(vb::Trim(m_strCodPais));
-        if (!regla)
-            return false;
-        if (regla->soloDigitos && !ComprobarNumeroNif(numero))
-            return false;
-        return regla->longitudes.contains(int(numero.size()));
-    } catch (const vb::RuntimeError& e) {
-        vb::MsgBox(e.Description(), vb::vbInformation, QStringLiteral("Validar nif intracomunitario"));
-    }
-    return false;
+    const QString numero = vb::Trim(m_strNifIntraComunitario);
+    const Regla* regla = reglaDe(vb::Trim(m_strCodPais));
+    if (!regla)
+        return false;
+    if (regla->soloDigitos && !ComprobarNumeroNif(numero))
+        return false;
+    return regla->longitudes.contains(int(numero.size()));
 }
 
 } // namespace DKLIB_VAL7

@@ -1,6 +1,7 @@
 #include "DKLIB_VAL7/General.h"
 
 #include "Comun/FuncionesBasicas.h"
+#include "DKLIB_VAL7/clsValidacion.h"
 #include "vb/Conversions.h"
 #include "vb/MessageService.h"
 #include "vb/RuntimeError.h"
@@ -18,7 +19,7 @@ const QString kSinObjeto = QStringLiteral("Variable de tipo Object o de bloque W
 bool booAgregarParte(const QString& p_strParte, bool p_booAgregarPartesVacias, bool p_booUtilizarValorComoClave,
                      const vb::CollectionPtr& p_Partes)
 {
-    try {
+    return vb::Trap(clsValidacion::Componente(), QStringLiteral("Agregar Parte"), false, [&] {
         const QString parte = vb::Trim(p_strParte);
         if (parte.isEmpty() && !p_booAgregarPartesVacias)
             return true;
@@ -26,10 +27,7 @@ bool booAgregarParte(const QString& p_strParte, bool p_booAgregarPartesVacias, b
             vb::Raise(kErrSinObjeto, kSinObjeto, QStringLiteral("General"));
         p_Partes->Add(parte, p_booUtilizarValorComoClave ? parte : QString());
         return true;
-    } catch (const vb::RuntimeError& e) {
-        vb::MsgBox(e.Description(), vb::vbInformation, QStringLiteral("Agregar Parte"));
-        return false;
-    }
+    });
 }
 
 } // namespace

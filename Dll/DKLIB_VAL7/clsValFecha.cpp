@@ -9,11 +9,6 @@ std::function<QDate()>& reloj()
     return r;
 }
 
-bool esDigito(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
 // Months of 31 days, January first.
 const QString kMeses31 = QStringLiteral("SNSNSNSSNSNS");
 } // namespace
@@ -47,60 +42,45 @@ void clsValFecha::Iniciar_Propiedades()
     m_strAno_con_Siglo.clear();
 }
 
-void clsValFecha::strValor(const QString& valor)
-{
-    clsValidacion::Atrapar(
-        [&] {
-            m_val.Asignar(valor, [&] {
-                Iniciar_Propiedades();
-                if (Analizar())
-                    Validar();
-            });
-        },
-        [&](int numero, const QString& d) { TratarErrorInterno(QStringLiteral("Let_strValor"), numero, d); });
-}
-
 bool clsValFecha::Analizar()
 {
     bool ok = false;
-    clsValidacion::Atrapar(
-        [&] {
-            if (!m_val.booValor_Iniciado())
+    vb::Trap(Componente(), ErrorInterno(QStringLiteral("[ValFecha]Analizar")), [&] {
+        if (!m_val.booValor_Iniciado())
+            return;
+        int pos = 1;
+        auto sigue = [&] { return m_val.intError() <= 0 && pos != 0; };
+        if (m_Formato == tipffDDMMAAAA) {
+            pos = Analizar_Dia(pos, true);
+            if (!sigue())
                 return;
-            int pos = 1;
-            auto sigue = [&] { return m_val.intError() <= 0 && pos != 0; };
-            if (m_Formato == tipffDDMMAAAA) {
-                pos = Analizar_Dia(pos, true);
-                if (!sigue())
-                    return;
-                pos = Analizar_Mes(pos);
-                if (!sigue())
-                    return;
-                pos = Analizar_Ano(pos, false);
-                if (!sigue())
-                    return;
-            } else if (m_Formato == tipffaaaammdd) {
-                pos = Analizar_Ano(pos, true);
-                if (!sigue())
-                    return;
-                pos = Analizar_Mes(pos);
-                if (!sigue())
-                    return;
-                pos = Analizar_Dia(pos, false);
-                if (!sigue())
-                    return;
-            } else {
+            pos = Analizar_Mes(pos);
+            if (!sigue())
                 return;
-            }
-            if (pos <= m_val.strValor().size()) {
-                m_val.intError(4);
+            pos = Analizar_Ano(pos, false);
+            if (!sigue())
                 return;
-            }
-            m_val.booFormato_Correcto(true);
-            Asignar_Siglo_Ano();
-            ok = true;
-        },
-        [&](int numero, const QString& d) { TratarErrorInterno(QStringLiteral("[ValFecha]Analizar"), numero, d); });
+        } else if (m_Formato == tipffaaaammdd) {
+            pos = Analizar_Ano(pos, true);
+            if (!sigue())
+                return;
+            pos = Analizar_Mes(pos);
+            if (!sigue())
+                return;
+            pos = Analizar_Dia(pos, false);
+            if (!sigue())
+                return;
+        } else {
+            return;
+        }
+        if (pos <= m_val.strValor().size()) {
+            m_val.intError(4);
+            return;
+        }
+        m_val.booFormato_Correcto(true);
+        Asignar_Siglo_Ano();
+        ok = true;
+    });
     return ok;
 }
 
@@ -146,72 +126,63 @@ int clsValFecha::leerParte(int inicio, int maximo, bool admiteSeparador, bool es
 
 int clsValFecha::Analizar_Dia(int inicio, bool admiteSeparador)
 {
-    int pos = 0;
-    clsValidacion::Atrapar(
-        [&] { pos = leerParte(inicio, 2, admiteSeparador, false, m_strDia, m_intNum_Digitos_Dia, m_intDia, 1); },
-        [&](int numero, const QString& d) { TratarErrorInterno(QStringLiteral("[ValFecha]Analizar_Dia"), numero, d); });
-    return pos;
+    return vb::Trap(Componente(), ErrorInterno(QStringLiteral("[ValFecha]Analizar_Dia")), 0, [&] {
+        return leerParte(inicio, 2, admiteSeparador, false, m_strDia, m_intNum_Digitos_Dia, m_intDia, 1);
+    });
 }
 
 int clsValFecha::Analizar_Mes(int inicio)
 {
-    int pos = 0;
-    clsValidacion::Atrapar(
-        [&] { pos = leerParte(inicio, 2, false, true, m_strMes, m_intNum_Digitos_Mes, m_intMes, 2); },
-        [&](int numero, const QString& d) { TratarErrorInterno(QStringLiteral("[ValFecha]Analizar_Mes"), numero, d); });
-    return pos;
+    return vb::Trap(Componente(), ErrorInterno(QStringLiteral("[ValFecha]Analizar_Mes")), 0,
+                    [&] { return leerParte(inicio, 2, false, true, m_strMes, m_intNum_Digitos_Mes, m_intMes, 2); });
 }
 
 int clsValFecha::Analizar_Ano(int inicio, bool admiteSeparador)
 {
-    int pos = 0;
-    clsValidacion::Atrapar(
-        [&] { pos = leerParte(inicio, 4, admiteSeparador, false, m_strAno, m_intNum_Digitos_Ano, m_intAno, 3); },
-        [&](int numero, const QString& d) { TratarErrorInterno(QStringLiteral("[ValFecha]Analizar_Ano"), numero, d); });
-    return pos;
+    return vb::Trap(Componente(), ErrorInterno(QStringLiteral("[ValFecha]Analizar_Ano")), 0, [&] {
+        return leerParte(inicio, 4, admiteSeparador, false, m_strAno, m_intNum_Digitos_Ano, m_intAno, 3);
+    });
 }
 
 void clsValFecha::Asignar_Siglo_Ano()
 {
-    clsValidacion::Atrapar(
-        [&] {
-            if (!m_val.booValor_Iniciado() || !fmt())
-                return;
-            const int actual = FechaActual().year();
-            const int pivote = actual > 2000 ? actual : 2020;
-            const int limite = m_regla == ReglaSiglo::HastaAnoSiguiente ? (pivote + 1) % 2000 : pivote % 2000;
-            switch (m_intNum_Digitos_Ano) {
-            case 1:
+    vb::Trap(Componente(), ErrorInterno(QStringLiteral("Asignar_Siglo_Ano")), [&] {
+        if (!m_val.booValor_Iniciado() || !fmt())
+            return;
+        const int actual = FechaActual().year();
+        const int pivote = actual > 2000 ? actual : 2020;
+        const int limite = m_regla == ReglaSiglo::HastaAnoSiguiente ? (pivote + 1) % 2000 : pivote % 2000;
+        switch (m_intNum_Digitos_Ano) {
+        case 1:
+            m_intAno_con_siglo = static_cast<int16_t>(m_intAno + 2000);
+            m_strAno_con_Siglo = QStringLiteral("200") + m_strAno;
+            break;
+        case 2:
+            if (m_intAno > limite) {
+                m_intAno_con_siglo = static_cast<int16_t>(m_intAno + 1900);
+                m_strAno_con_Siglo = QStringLiteral("19") + m_strAno;
+            } else {
                 m_intAno_con_siglo = static_cast<int16_t>(m_intAno + 2000);
-                m_strAno_con_Siglo = QStringLiteral("200") + m_strAno;
-                break;
-            case 2:
-                if (m_intAno > limite) {
-                    m_intAno_con_siglo = static_cast<int16_t>(m_intAno + 1900);
-                    m_strAno_con_Siglo = QStringLiteral("19") + m_strAno;
-                } else {
-                    m_intAno_con_siglo = static_cast<int16_t>(m_intAno + 2000);
-                    m_strAno_con_Siglo = QStringLiteral("20") + m_strAno;
-                }
-                break;
-            case 3:
-                if (m_intAno < 500) {
-                    m_intAno_con_siglo = static_cast<int16_t>(m_intAno + 2000);
-                    m_strAno_con_Siglo = QStringLiteral("2") + m_strAno;
-                } else {
-                    m_intAno_con_siglo = static_cast<int16_t>(m_intAno + 1000);
-                    m_strAno_con_Siglo = QStringLiteral("1") + m_strAno;
-                }
-                break;
-            case 4:
-                m_intAno_con_siglo = m_intAno;
-                m_strAno_con_Siglo = m_strAno;
-                break;
-            default:
-                break;
+                m_strAno_con_Siglo = QStringLiteral("20") + m_strAno;
             }
-        },
-        [&](int numero, const QString& d) { TratarErrorInterno(QStringLiteral("Asignar_Siglo_Ano"), numero, d); });
+            break;
+        case 3:
+            if (m_intAno < 500) {
+                m_intAno_con_siglo = static_cast<int16_t>(m_intAno + 2000);
+                m_strAno_con_Siglo = QStringLiteral("2") + m_strAno;
+            } else {
+                m_intAno_con_siglo = static_cast<int16_t>(m_intAno + 1000);
+                m_strAno_con_Siglo = QStringLiteral("1") + m_strAno;
+            }
+            break;
+        case 4:
+            m_intAno_con_siglo = m_intAno;
+            m_strAno_con_Siglo = m_strAno;
+            break;
+        default:
+            break;
+        }
+    });
 }
 
 bool clsValFecha::booEsBisiesto(int ano)
@@ -225,34 +196,30 @@ bool clsValFecha::booEsBisiesto(int ano)
 
 bool clsValFecha::Validar()
 {
-    try {
-        if (!m_val.booValor_Iniciado() || !fmt())
-            return false;
-        auto falla = [&](int16_t codigo) {
-            m_val.intError(codigo);
-            return false;
-        };
-        if (m_intDia < 1 || m_intDia > 31)
-            return falla(10);
-        if (m_intMes < 1 || m_intMes > 12)
-            return falla(11);
-        if (m_intAno_con_siglo > m_intAno_Mayor_Valido)
-            return falla(12);
-        if (m_intAno_con_siglo < m_intAno_Menor_Valido)
-            return falla(13);
-        if (m_intDia == 31 && kMeses31.at(m_intMes - 1) != u'S')
-            return falla(14);
-        if (m_intMes == 2 && m_intDia > 28) {
-            if (m_intDia > 29)
-                return falla(15);
-            if (!booEsBisiesto(m_intAno_con_siglo))
-                return falla(16);
-        }
-        m_val.booValor_Correcto(true);
-        return m_val.booValor_Correcto();
-    } catch (...) {
+    if (!m_val.booValor_Iniciado() || !fmt())
         return false;
+    auto falla = [&](int16_t codigo) {
+        m_val.intError(codigo);
+        return false;
+    };
+    if (m_intDia < 1 || m_intDia > 31)
+        return falla(10);
+    if (m_intMes < 1 || m_intMes > 12)
+        return falla(11);
+    if (m_intAno_con_siglo > m_intAno_Mayor_Valido)
+        return falla(12);
+    if (m_intAno_con_siglo < m_intAno_Menor_Valido)
+        return falla(13);
+    if (m_intDia == 31 && kMeses31.at(m_intMes - 1) != u'S')
+        return falla(14);
+    if (m_intMes == 2 && m_intDia > 28) {
+        if (m_intDia > 29)
+            return falla(15);
+        if (!booEsBisiesto(m_intAno_con_siglo))
+            return falla(16);
     }
+    m_val.booValor_Correcto(true);
+    return m_val.booValor_Correcto();
 }
 
 QString clsValFecha::strDia_dd() const

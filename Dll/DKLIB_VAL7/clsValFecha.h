@@ -81,12 +81,9 @@ public:
     QString strAno_aa() const { return strAno_con_Siglo().right(2); }
     QString strAno_con_Siglo() const { return fmt() ? m_strAno_con_Siglo : QString(); }
 
-    using clsValTexto::strValor;
-    void strValor(const QString& valor);
-
 private:
-    void Iniciar_Propiedades();
-    bool Analizar();
+    void Iniciar_Propiedades() override;
+    bool Analizar() override;
     // Part readers: from a 1-based position, they return the position after the part (and after a
     // separator taken), or 0 when the part fails.
     int Analizar_Dia(int inicio, bool admiteSeparador);
@@ -95,7 +92,7 @@ private:
     int leerParte(int inicio, int maximo, bool admiteSeparador, bool esMes, QString& digitos, int16_t& cuenta,
                   int16_t& valor, int16_t error);
     void Asignar_Siglo_Ano();
-    bool Validar();
+    bool Validar() override;
     static bool booEsBisiesto(int ano);
     void reanalizar();
     QString separadorDe(const QString& argumento) const;

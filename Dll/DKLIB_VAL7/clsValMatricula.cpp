@@ -16,10 +16,6 @@ bool esLetra(QChar c)
     return c >= u'A' && c <= u'Z';
 }
 
-bool esDigito(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
 } // namespace
 
 clsValMatricula::clsValMatricula() : colProvincias(vb::Collection::New())
@@ -45,57 +41,36 @@ void clsValMatricula::Iniciar_Propiedades()
     m_strProvincia.clear();
 }
 
-void clsValMatricula::strValor(const QString& valor)
-{
-    clsValidacion::Atrapar(
-        [&] {
-            m_val.Asignar(valor, [&] {
-                Iniciar_Propiedades();
-                if (Analizar())
-                    Validar();
-            });
-        },
-        [&](int numero, const QString& d) { TratarErrorInterno(QStringLiteral("Let_strValor"), numero, d); });
-}
-
 bool clsValMatricula::Analizar()
 {
     bool ok = false;
-    clsValidacion::Atrapar(
-        [&] {
-            if (!m_val.booValor_Iniciado())
-                return;
-            int pos = Analizar_Prefijo(1);
-            if (m_val.intError() > 0 || pos == 0)
-                return;
-            pos = Analizar_Digitos(pos);
-            if (m_val.intError() > 0 || pos == 0)
-                return;
-            pos = Analizar_Sufijo(pos);
-            if (m_val.intError() > 0 || pos == 0)
-                return;
-            if (pos <= m_val.strValor().size()) {
-                m_val.intError(4);
-                return;
-            }
-            m_val.booFormato_Correcto(true);
-            ok = true;
-        },
-        [&](int numero, const QString& d) { TratarErrorInterno(QStringLiteral("[VALMAT01]Analizar"), numero, d); });
+    vb::Trap(Componente(), ErrorInterno(QStringLiteral("[VALMAT01]Analizar")), [&] {
+        if (!m_val.booValor_Iniciado())
+            return;
+        int pos = Analizar_Prefijo(1);
+        if (m_val.intError() > 0 || pos == 0)
+            return;
+        pos = Analizar_Digitos(pos);
+        if (m_val.intError() > 0 || pos == 0)
+            return;
+        pos = Analizar_Sufijo(pos);
+        if (m_val.intError() > 0 || pos == 0)
+            return;
+        if (pos <= m_val.strValor().size()) {
+            m_val.intError(4);
+            return;
+        }
+        m_val.booFormato_Correcto(true);
+        ok = true;
+    });
     return ok;
 }
 
 template <class Lector>
 int clsValMatricula::LeerParte(const QString& etiqueta, int inicio, Lector&& lector)
 {
-    int resultado = 0;
-    clsValidacion::Atrapar(
-        [&] {
-            if (m_val.booValor_Iniciado() && inicio != 0)
-                resultado = lector(m_val.strValor());
-        },
-        [&](int numero, const QString& d) { TratarErrorInterno(etiqueta, numero, d); });
-    return resultado;
+    return vb::Trap(Componente(), ErrorInterno(etiqueta), 0,
+                    [&] { return m_val.booValor_Iniciado() && inicio != 0 ? lector(m_val.strValor()) : 0; });
 }
 
 int clsValMatricula::Analizar_Prefijo(int inicio)
@@ -181,68 +156,61 @@ int clsValMatricula::Fallar(int16_t codigo)
 bool clsValMatricula::Validar()
 {
     bool ok = false;
-    clsValidacion::Atrapar(
-        [&] {
-            if (!m_val.booValor_Iniciado() || !fmt())
-                return;
-            const int prefijo = int(m_strPrefijo.size());
-            const int digitos = int(m_strDigitos.size());
-            const int sufijo = int(m_strSufijo.size());
-            const bool sufijoDeTres = sufijo == 3 && !m_booHay_Espacio_Sufijo;
-            bool conProvincia = false;
-            if (prefijo == 0 && digitos == 4 && sufijoDeTres)
-                m_strFormato = QStringLiteral("2N");
-            else if (m_strPrefijo == QStringLiteral("E") && digitos == 4 && sufijoDeTres)
-                m_strFormato = QStringLiteral("2E");
-            else if (m_strPrefijo == QStringLiteral("R") && digitos == 4 && sufijoDeTres)
-                m_strFormato = QStringLiteral("2R");
-            else if (m_strPrefijo == QStringLiteral("C") && digitos == 4 && sufijoDeTres)
-                m_strFormato = QStringLiteral("2C");
-            else if (prefijo == 2) {
-                conProvincia = true;
-                if (digitos == 4 && sufijo == 2)
-                    m_strFormato = QStringLiteral("11");
-                else if (digitos == 5 && sufijo == 1 && m_strSufijo != QStringLiteral("R"))
-                    m_strFormato = QStringLiteral("12");
-                else if (digitos == 6 && sufijo == 0)
-                    m_strFormato = QStringLiteral("13");
-                else if (digitos == 5 && m_strSufijo == QStringLiteral("VE"))
-                    m_strFormato = QStringLiteral("14");
-                else if (digitos == 5 && m_strSufijo == QStringLiteral("R"))
-                    m_strFormato = QStringLiteral("15");
-                else
-                    conProvincia = false;
-            }
-            if (conProvincia && !ValidarProvincia())
-                return;
-            if (m_strFormato.isEmpty())
-                return;
-            m_val.booValor_Correcto(true);
-            ok = m_val.booValor_Correcto();
-        },
-        [&](int numero, const QString& d) { TratarErrorInterno(QStringLiteral("[VALMAT01]Validar"), numero, d); });
+    vb::Trap(Componente(), ErrorInterno(QStringLiteral("[VALMAT01]Validar")), [&] {
+        if (!m_val.booValor_Iniciado() || !fmt())
+            return;
+        const int prefijo = int(m_strPrefijo.size());
+        const int digitos = int(m_strDigitos.size());
+        const int sufijo = int(m_strSufijo.size());
+        const bool sufijoDeTres = sufijo == 3 && !m_booHay_Espacio_Sufijo;
+        bool conProvincia = false;
+        if (prefijo == 0 && digitos == 4 && sufijoDeTres)
+            m_strFormato = QStringLiteral("2N");
+        else if (m_strPrefijo == QStringLiteral("E") && digitos == 4 && sufijoDeTres)
+            m_strFormato = QStringLiteral("2E");
+        else if (m_strPrefijo == QStringLiteral("R") && digitos == 4 && sufijoDeTres)
+            m_strFormato = QStringLiteral("2R");
+        else if (m_strPrefijo == QStringLiteral("C") && digitos == 4 && sufijoDeTres)
+            m_strFormato = QStringLiteral("2C");
+        else if (prefijo == 2) {
+            conProvincia = true;
+            if (digitos == 4 && sufijo == 2)
+                m_strFormato = QStringLiteral("11");
+            else if (digitos == 5 && sufijo == 1 && m_strSufijo != QStringLiteral("R"))
+                m_strFormato = QStringLiteral("12");
+            else if (digitos == 6 && sufijo == 0)
+                m_strFormato = QStringLiteral("13");
+            else if (digitos == 5 && m_strSufijo == QStringLiteral("VE"))
+                m_strFormato = QStringLiteral("14");
+            else if (digitos == 5 && m_strSufijo == QStringLiteral("R"))
+                m_strFormato = QStringLiteral("15");
+            else
+                conProvincia = false;
+        }
+        if (conProvincia && !ValidarProvincia())
+            return;
+        if (m_strFormato.isEmpty())
+            return;
+        m_val.booValor_Correcto(true);
+        ok = m_val.booValor_Correcto();
+    });
     return ok;
 }
 
 bool clsValMatricula::ValidarProvincia()
 {
     bool ok = false;
-    clsValidacion::Atrapar(
-        [&] {
-            if (!m_val.booValor_Iniciado() || !fmt())
-                return;
-            const QString provincia = vb::Trim(m_strPrefijo);
-            if (m_strSufijo.size() != 3 && m_strPrefijo.size() == 2 &&
-                General::booExisteClave(colProvincias, provincia))
-                m_strProvincia = provincia;
-            if (m_strProvincia.isEmpty())
-                return;
-            m_val.booProvincia_Correcto(true);
-            ok = m_val.booProvincia_Correcto();
-        },
-        [&](int numero, const QString& d) {
-            TratarErrorInterno(QStringLiteral("[VALMAT01]ValidarProvincia"), numero, d);
-        });
+    vb::Trap(Componente(), ErrorInterno(QStringLiteral("[VALMAT01]ValidarProvincia")), [&] {
+        if (!m_val.booValor_Iniciado() || !fmt())
+            return;
+        const QString provincia = vb::Trim(m_strPrefijo);
+        if (m_strSufijo.size() != 3 && m_strPrefijo.size() == 2 && General::booExisteClave(colProvincias, provincia))
+            m_strProvincia = provincia;
+        if (m_strProvincia.isEmpty())
+            return;
+        m_val.booProvincia_Correcto(true);
+        ok = m_val.booProvincia_Correcto();
+    });
     return ok;
 }
 
@@ -267,16 +235,12 @@ QString clsValMatricula::strMatricula() const
 
 void clsValMatricula::strSeparadores_Validos(const QString& valor)
 {
-    clsValidacion::Atrapar(
-        [&] {
-            if (valor == m_strSeparadores_Validos)
-                return;
-            m_strSeparadores_Validos = valor;
-            m_val.Reanalizar([&](const QString& v) { strValor(v); });
-        },
-        [&](int numero, const QString& d) {
-            TratarErrorInterno(QStringLiteral("Let_strSeparadores_Validos"), numero, d);
-        });
+    vb::Trap(Componente(), ErrorInterno(QStringLiteral("Let_strSeparadores_Validos")), [&] {
+        if (valor == m_strSeparadores_Validos)
+            return;
+        m_strSeparadores_Validos = valor;
+        m_val.Reanalizar([&](const QString& v) { strValor(v); });
+    });
 }
 
 } // namespace DKLIB_VAL7

@@ -38,12 +38,10 @@ public:
     // "0" when no separator follows the prefix.
     QString strSeparador() const { return fmt() ? m_strSeparador : QString(); }
     QString strSufijo() const { return fmt() ? m_strSufijo : QString(); }
-    using clsValTexto::strValor;
-    void strValor(const QString& valor);
 
 private:
-    void Iniciar_Propiedades();
-    bool Analizar();
+    void Iniciar_Propiedades() override;
+    bool Analizar() override;
     // Part readers: from a 1-based position they return the position after the part (and after a
     // separator taken), or 0 when the part fails.
     int Analizar_Prefijo(int inicio);
@@ -55,7 +53,7 @@ private:
     int LeerParte(const QString& etiqueta, int inicio, Lector&& lector);
     // Marks a failed part with its error code; 0, the position of a failed part.
     int Fallar(int16_t codigo);
-    bool Validar();
+    bool Validar() override;
     bool ValidarProvincia();
 
     QString m_strSeparadores_Validos = QStringLiteral("-");

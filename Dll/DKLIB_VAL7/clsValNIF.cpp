@@ -15,11 +15,6 @@ const QString kLetrasNif = QStringLiteral("RWAGMYFPDXBNJZSQVHLCKET");
 const QString kLetrasCif = QStringLiteral("JABCDEFGHI");
 const int kNumMarcas = 17;
 
-bool esDigito(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
 bool todoDigitos(const QString& s, int desde, int hasta) // 1-based, inclusive
 {
     for (int i = desde; i <= hasta; ++i)
@@ -36,76 +31,73 @@ bool clsValNIF::esPrueba(const QString& texto) const
     return texto.startsWith(QStringLiteral("TVRA")) && m_intAppRevision > 0;
 }
 
-void clsValNIF::TratarErrorInterno(const QString& etiqueta, int numero, const QString& descripcion)
+vb::ErrorHandler clsValNIF::ErrorInterno(const QString& etiqueta)
 {
-    clsValidacion::TratarErrorInterno(etiqueta, numero, descripcion);
-    m_val.intError(static_cast<int16_t>(numero));
+    // The failure's number becomes the error code.
+    return clsValidacion::ErrorInterno(
+        etiqueta, [this](const std::exception& e) { m_val.intError(static_cast<int16_t>(vb::ErrNumber(e))); });
 }
 
 bool clsValNIF::Asignar_Valor(const QString& valor, int tipo)
 {
-    clsValidacion::Atrapar(
-        [&] {
-            QString texto = vb::UCase(vb::Trim(valor));
-            const int n = int(texto.size());
-            if (!m_booDesconocido && m_booAutoFormato && n >= 1 && n <= 8) {
-                const bool primeroDigito = esDigito(texto.front());
-                const bool ultimoDigito = esDigito(texto.back());
-                if (primeroDigito && ultimoDigito)
-                    texto = QString(8 - n, u'0') + texto;
-                else if (primeroDigito)
-                    texto = QString(9 - n, u'0') + texto;
-                else
-                    texto = texto.left(1) + QString(9 - n, u'0') + texto.mid(1);
-            }
-            m_val.Asignar(texto, [&] {
-                m_booPF = false;
-                m_booPJ = false;
-                m_strLetra_Control.clear();
-                m_strDigito_Control.clear();
-                if (Analizar(tipo))
-                    Validar(tipo);
-            });
-        },
-        [&](int numero, const QString& d) { TratarErrorInterno(QStringLiteral("[ValNif] Asignar_Valor"), numero, d); });
+    vb::Trap(Componente(), ErrorInterno(QStringLiteral("[ValNif] Asignar_Valor")), [&] {
+        QString texto = vb::UCase(vb::Trim(valor));
+        const int n = int(texto.size());
+        if (!m_booDesconocido && m_booAutoFormato && n >= 1 && n <= 8) {
+            const bool primeroDigito = esDigito(texto.front());
+            const bool ultimoDigito = esDigito(texto.back());
+            if (primeroDigito && ultimoDigito)
+                texto = QString(8 - n, u'0') + texto;
+            else if (primeroDigito)
+                texto = QString(9 - n, u'0') + texto;
+            else
+                texto = texto.left(1) + QString(9 - n, u'0') + texto.mid(1);
+        }
+        m_val.Asignar(texto, [&] {
+            m_booPF = false;
+            m_booPJ = false;
+            m_strLetra_Control.clear();
+            m_strDigito_Control.clear();
+            if (Analizar(tipo))
+                Validar(tipo);
+        });
+    });
     return true;
 }
 
 bool clsValNIF::Analizar(int tipo)
 {
-    clsValidacion::Atrapar(
-        [&] {
-            if (!m_val.booValor_Iniciado())
-                return;
-            switch (tipo) {
-            case 1:
-                if (AnalizarComoNif()) {
-                    m_val.booFormato_Correcto(true);
-                    m_booPF = true;
-                }
-                break;
-            case 2:
-                if (AnalizarComoCif()) {
-                    m_val.booFormato_Correcto(true);
-                    m_booPJ = true;
-                }
-                break;
-            default:
-                if (AnalizarComoNif()) {
-                    m_val.booFormato_Correcto(true);
-                    m_booPF = true;
-                    if (esPrueba(m_val.strValor()))
-                        m_booPJ = true;
-                } else if (AnalizarComoCif()) {
-                    m_val.booFormato_Correcto(true);
-                    m_booPJ = true;
-                }
-                break;
-            }
-            if (m_booDesconocido)
+    vb::Trap(Componente(), ErrorInterno(QStringLiteral("[ValNif] Analizar")), [&] {
+        if (!m_val.booValor_Iniciado())
+            return;
+        switch (tipo) {
+        case 1:
+            if (AnalizarComoNif()) {
                 m_val.booFormato_Correcto(true);
-        },
-        [&](int numero, const QString& d) { TratarErrorInterno(QStringLiteral("[ValNif] Analizar"), numero, d); });
+                m_booPF = true;
+            }
+            break;
+        case 2:
+            if (AnalizarComoCif()) {
+                m_val.booFormato_Correcto(true);
+                m_booPJ = true;
+            }
+            break;
+        default:
+            if (AnalizarComoNif()) {
+                m_val.booFormato_Correcto(true);
+                m_booPF = true;
+                if (esPrueba(m_val.strValor()))
+                    m_booPJ = true;
+            } else if (AnalizarComoCif()) {
+                m_val.booFormato_Correcto(true);
+                m_booPJ = true;
+            }
+            break;
+        }
+        if (m_booDesconocido)
+            m_val.booFormato_Correcto(true);
+    });
     return m_val.booFormato_Correcto();
 }
 
@@ -119,141 +111,118 @@ bool clsValNIF::LongitudCorrecta(const QString& texto)
 
 bool clsValNIF::AnalizarComoNif()
 {
-    bool ok = false;
-    clsValidacion::Atrapar(
-        [&] {
-            const QString texto = m_val.strValor();
-            if (!LongitudCorrecta(texto))
-                return;
-            QString copia = texto;
-            QChar tipoCar;
-            if (texto.front() == u'Y') {
-                copia[0] = u'1';
-                tipoCar = u'Y';
-            } else if (texto.front() == u'Z') {
-                copia[0] = u'2';
-                tipoCar = u'Z';
-            } else {
-                if (esPrueba(texto)) {
-                    // A test build's number carries no kind: no kind flag answers for it.
-                    m_strMarcasTipo = QString(kNumMarcas, u' ');
-                    ok = true;
-                    return;
-                }
-                tipoCar = texto.front();
-            }
-            if (esDigito(tipoCar))
-                tipoCar = u'0';
+    const QString texto = m_val.strValor();
+    if (!LongitudCorrecta(texto))
+        return false;
+    QString copia = texto;
+    QChar tipoCar;
+    if (texto.front() == u'Y') {
+        copia[0] = u'1';
+        tipoCar = u'Y';
+    } else if (texto.front() == u'Z') {
+        copia[0] = u'2';
+        tipoCar = u'Z';
+    } else {
+        if (esPrueba(texto)) {
+            // A test build's number carries no kind: no kind flag answers for it.
             m_strMarcasTipo = QString(kNumMarcas, u' ');
-            const int pos = int(kListaPF.indexOf(tipoCar)) + 1;
-            if (pos == 0) {
-                m_val.intError(4);
-                return;
-            }
-            m_strMarcasTipo[pos - 1] = u'X';
-            // The replaced digit of Y and Z leads the number.
-            if (esDigito(copia.front()))
-                tipoCar = u'0';
-            const int inicio = (tipoCar == u'0') ? 1 : 2;
-            if (!todoDigitos(copia, inicio, 8)) {
-                m_val.intError(5);
-                return;
-            }
-            const qint64 numero = copia.mid(inicio - 1, 8 - inicio + 1).toLongLong();
-            qint64 resto = numero % 23;
-            if (resto == 0)
-                resto = 23;
-            // The number 1 gets no letter, so it can never pass the control.
-            if (numero != 1)
-                m_strLetra_Control = kLetrasNif.mid(int(resto) - 1, 1);
-            ok = true;
-        },
-        [&](int numero, const QString& d) {
-            TratarErrorInterno(QStringLiteral("[ValNif] AnalizarComoNif"), numero, d);
-        });
-    return ok;
+            return true;
+        }
+        tipoCar = texto.front();
+    }
+    if (esDigito(tipoCar))
+        tipoCar = u'0';
+    m_strMarcasTipo = QString(kNumMarcas, u' ');
+    const int pos = int(kListaPF.indexOf(tipoCar)) + 1;
+    if (pos == 0) {
+        m_val.intError(4);
+        return false;
+    }
+    m_strMarcasTipo[pos - 1] = u'X';
+    // The replaced digit of Y and Z leads the number.
+    if (esDigito(copia.front()))
+        tipoCar = u'0';
+    const int inicio = (tipoCar == u'0') ? 1 : 2;
+    if (!todoDigitos(copia, inicio, 8)) {
+        m_val.intError(5);
+        return false;
+    }
+    const qint64 numero = copia.mid(inicio - 1, 8 - inicio + 1).toLongLong();
+    qint64 resto = numero % 23;
+    if (resto == 0)
+        resto = 23;
+    // The number 1 gets no letter, so it can never pass the control.
+    if (numero != 1)
+        m_strLetra_Control = kLetrasNif.mid(int(resto) - 1, 1);
+    return true;
 }
 
 bool clsValNIF::AnalizarComoCif()
 {
-    bool ok = false;
-    clsValidacion::Atrapar(
-        [&] {
-            const QString texto = m_val.strValor();
-            if (!LongitudCorrecta(texto))
-                return;
-            if (esDigito(texto.front())) {
-                m_val.intError(3);
-                return;
-            }
-            m_strMarcasTipo = QString(kNumMarcas, u' ');
-            const int pos = int(kListaPJ.indexOf(texto.front())) + 1;
-            if (pos == 0) {
-                m_val.intError(4);
-                return;
-            }
-            m_strMarcasTipo[pos - 1] = u'X';
-            if (esPrueba(texto)) {
-                ok = true;
-                return;
-            }
-            if (!todoDigitos(texto, 2, 8)) {
-                m_val.intError(5);
-                return;
-            }
-            int suma = 0;
-            for (int i = 2; i <= 8; ++i) {
-                const int d = texto.at(i - 1).digitValue();
-                if (i % 2 == 1) {
-                    suma += d; // second, fourth and sixth digit
-                } else {
-                    const int doble = 2 * d;
-                    suma += doble / 10 + doble % 10;
-                }
-            }
-            int control = 10 - (suma % 10);
-            if (control == 10)
-                control = 0;
-            const QChar primera = texto.front();
-            if (primera != u'W' && primera != u'N')
-                m_strDigito_Control = QString::number(control);
-            m_strLetra_Control = kLetrasCif.mid(control, 1);
-            ok = true;
-        },
-        [&](int numero, const QString& d) {
-            TratarErrorInterno(QStringLiteral("[ValNif] AnalizarComoCif"), numero, d);
-        });
-    return ok;
+    const QString texto = m_val.strValor();
+    if (!LongitudCorrecta(texto))
+        return false;
+    if (esDigito(texto.front())) {
+        m_val.intError(3);
+        return false;
+    }
+    m_strMarcasTipo = QString(kNumMarcas, u' ');
+    const int pos = int(kListaPJ.indexOf(texto.front())) + 1;
+    if (pos == 0) {
+        m_val.intError(4);
+        return false;
+    }
+    m_strMarcasTipo[pos - 1] = u'X';
+    if (esPrueba(texto))
+        return true;
+    if (!todoDigitos(texto, 2, 8)) {
+        m_val.intError(5);
+        return false;
+    }
+    int suma = 0;
+    for (int i = 2; i <= 8; ++i) {
+        const int d = texto.at(i - 1).digitValue();
+        if (i % 2 == 1) {
+            suma += d; // second, fourth and sixth digit
+        } else {
+            const int doble = 2 * d;
+            suma += doble / 10 + doble % 10;
+        }
+    }
+    int control = 10 - (suma % 10);
+    if (control == 10)
+        control = 0;
+    const QChar primera = texto.front();
+    if (primera != u'W' && primera != u'N')
+        m_strDigito_Control = QString::number(control);
+    m_strLetra_Control = kLetrasCif.mid(control, 1);
+    return true;
 }
 
 bool clsValNIF::Validar(int tipo)
 {
-    clsValidacion::Atrapar(
-        [&] {
-            if (!m_val.booValor_Iniciado() || !booFmt_Correcto())
-                return;
-            const QString texto = m_val.strValor();
-            const QString ultimo = texto.right(1);
-            const bool prueba = esPrueba(texto);
-            if ((tipo == 0 || tipo == 1) && booPF()) {
-                if (ultimo == m_strLetra_Control || prueba)
-                    m_val.booValor_Correcto(true);
-            }
-            if ((tipo == 0 || tipo == 2) && booPJ()) {
-                const QChar primera = texto.front();
-                const bool conLetra = QStringLiteral("PQSR").contains(primera);
-                const bool admiteLetra = QStringLiteral("NWPQSR").contains(primera);
-                if (ultimo == m_strDigito_Control && !conLetra)
-                    m_val.booValor_Correcto(true);
-                else if (ultimo == m_strLetra_Control && admiteLetra)
-                    m_val.booValor_Correcto(true);
-                else if (prueba)
-                    m_val.booValor_Correcto(true);
-            }
-            if (m_booDesconocido)
-                m_val.booValor_Correcto(true);
-        },
-        [&](int numero, const QString& d) { TratarErrorInterno(QStringLiteral("[ValNif] Validar"), numero, d); });
+    if (!m_val.booValor_Iniciado() || !booFmt_Correcto())
+        return false;
+    const QString texto = m_val.strValor();
+    const QString ultimo = texto.right(1);
+    const bool prueba = esPrueba(texto);
+    if ((tipo == 0 || tipo == 1) && booPF()) {
+        if (ultimo == m_strLetra_Control || prueba)
+            m_val.booValor_Correcto(true);
+    }
+    if ((tipo == 0 || tipo == 2) && booPJ()) {
+        const QChar primera = texto.front();
+        const bool conLetra = QStringLiteral("PQSR").contains(primera);
+        const bool admiteLetra = QStringLiteral("NWPQSR").contains(primera);
+        if (ultimo == m_strDigito_Control && !conLetra)
+            m_val.booValor_Correcto(true);
+        else if (ultimo == m_strLetra_Control && admiteLetra)
+            m_val.booValor_Correcto(true);
+        else if (prueba)
+            m_val.booValor_Correcto(true);
+    }
+    if (m_booDesconocido)
+        m_val.booValor_Correcto(true);
     return m_val.booValor_Correcto();
 }
 

@@ -66,11 +66,14 @@ public:
     // strValor() answers the number as stored (trimmed, upper case, filled with zeros when asked)
     // while one is given.
     using clsValTexto::strValor;
-    void strValor(const QString& valor) { Asignar_Valor(valor, 0); }
+    void strValor(const QString& valor) override { Asignar_Valor(valor, 0); }
     void strValorNIF(const QString& valor) { Asignar_Valor(valor, 1); }
     void strValorCIF(const QString& valor) { Asignar_Valor(valor, 2); }
 
 private:
+    // The number is taken, analysed and validated by kind, not by the shared steps.
+    using clsValTexto::Analizar;
+    using clsValTexto::Validar;
     bool Asignar_Valor(const QString& valor, int tipo);
     bool Analizar(int tipo);
     bool Validar(int tipo);
@@ -78,8 +81,9 @@ private:
     bool LongitudCorrecta(const QString& texto);
     bool AnalizarComoNif();
     bool AnalizarComoCif();
-    // The shared report, after which the value fails with the run-time error's own number.
-    void TratarErrorInterno(const QString& etiqueta, int numero, const QString& descripcion);
+    // The shared handler (see clsValidacion::ErrorInterno), after whose box the value fails with the
+    // run-time error's own number.
+    vb::ErrorHandler ErrorInterno(const QString& etiqueta);
     bool esPrueba(const QString& texto) const;
     bool marca(QChar tipo, bool personaJuridica) const;
 

@@ -7,11 +7,6 @@
 namespace DKLIB_VAL7 {
 
 namespace {
-bool esDigito(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
 // A 16-bit count one higher; beyond the range it overflows.
 void contar(int16_t& n)
 {
@@ -55,100 +50,86 @@ void clsValNumero::Iniciar_Propiedades()
     m_dblValor_Numerico = 0;
 }
 
-void clsValNumero::strValor(const QString& valor)
-{
-    clsValidacion::Atrapar(
-        [&] {
-            m_val.Asignar(valor, [&] {
-                Iniciar_Propiedades();
-                Analizar();
-            });
-        },
-        [&](int numero, const QString& d) { TratarErrorInterno(QStringLiteral("Let_strValor"), numero, d); });
-}
-
 bool clsValNumero::Analizar()
 {
     bool ok = false;
-    clsValidacion::Atrapar(
-        [&] {
-            if (!m_val.booValor_Iniciado())
+    vb::Trap(Componente(), ErrorInterno(QStringLiteral("Analizar")), [&] {
+        if (!m_val.booValor_Iniciado())
+            return;
+        const QString texto = m_val.strValor();
+        const int n = int(texto.size());
+        m_booPositivo = true;
+        m_booNegativo = false;
+        int pos = 0; // 0-based
+
+        // Sign.
+        const QChar primero = texto.at(0);
+        if (!esDigito(primero)) {
+            if (primero != u'+' && primero != u'-' && primero != u' ') {
+                m_val.intError(1);
                 return;
-            const QString texto = m_val.strValor();
-            const int n = int(texto.size());
-            m_booPositivo = true;
-            m_booNegativo = false;
-            int pos = 0; // 0-based
+            }
+            m_booTiene_Signo = true;
+            m_strSigno = primero;
+            if (primero == u'-') {
+                m_booNegativo = true;
+                m_booPositivo = false;
+            }
+            pos = 1;
+        }
 
-            // Sign.
-            const QChar primero = texto.at(0);
-            if (!esDigito(primero)) {
-                if (primero != u'+' && primero != u'-' && primero != u' ') {
-                    m_val.intError(1);
-                    return;
+        // Integer part, up to the first character that is not a digit.
+        bool significativo = false;
+        for (; pos < n; ++pos) {
+            const QChar c = texto.at(pos);
+            if (esDigito(c)) {
+                if (c == u'0' && !significativo) {
+                    contar(m_intNum_Ceros_Izquierda);
+                } else {
+                    significativo = true;
+                    contar(m_intNum_Enteros);
+                    m_strValor_Entero += c;
                 }
-                m_booTiene_Signo = true;
-                m_strSigno = primero;
-                if (primero == u'-') {
-                    m_booNegativo = true;
-                    m_booPositivo = false;
-                }
-                pos = 1;
+                continue;
             }
+            if (!m_strSeparadores_Decimales_Validos.isEmpty() && !m_strSeparadores_Decimales_Validos.contains(c)) {
+                m_val.intError(2);
+                return;
+            }
+            m_booEs_Decimal = true;
+            m_strSeparador_Decimal = c;
+            ++pos;
+            break;
+        }
+        if (m_intNum_Ceros_Izquierda > 0 && m_strValor_Entero.isEmpty()) {
+            m_strValor_Entero = QStringLiteral("0");
+            m_intNum_Enteros = 1;
+            --m_intNum_Ceros_Izquierda;
+        }
+        m_dblValor_Entero = m_strValor_Entero.trimmed().isEmpty() ? 0 : aDoble(m_strValor_Entero);
 
-            // Integer part, up to the first character that is not a digit.
-            bool significativo = false;
-            for (; pos < n; ++pos) {
-                const QChar c = texto.at(pos);
-                if (esDigito(c)) {
-                    if (c == u'0' && !significativo) {
-                        contar(m_intNum_Ceros_Izquierda);
-                    } else {
-                        significativo = true;
-                        contar(m_intNum_Enteros);
-                        m_strValor_Entero += c;
-                    }
-                    continue;
-                }
-                if (!m_strSeparadores_Decimales_Validos.isEmpty() && !m_strSeparadores_Decimales_Validos.contains(c)) {
-                    m_val.intError(2);
-                    return;
-                }
-                m_booEs_Decimal = true;
-                m_strSeparador_Decimal = c;
-                ++pos;
-                break;
+        // Decimal part: digits only to the end.
+        for (; pos < n; ++pos) {
+            const QChar c = texto.at(pos);
+            if (!esDigito(c)) {
+                m_val.intError(3);
+                return;
             }
-            if (m_intNum_Ceros_Izquierda > 0 && m_strValor_Entero.isEmpty()) {
-                m_strValor_Entero = QStringLiteral("0");
-                m_intNum_Enteros = 1;
-                --m_intNum_Ceros_Izquierda;
-            }
-            m_dblValor_Entero = m_strValor_Entero.trimmed().isEmpty() ? 0 : aDoble(m_strValor_Entero);
-
-            // Decimal part: digits only to the end.
-            for (; pos < n; ++pos) {
-                const QChar c = texto.at(pos);
-                if (!esDigito(c)) {
-                    m_val.intError(3);
-                    return;
-                }
-                contar(m_intNum_Decimales);
-                m_strValor_Decimal += c;
-            }
-            m_dblValor_Decimal = m_strValor_Decimal.isEmpty() ? 0 : aDoble(m_strValor_Decimal);
-            m_booEs_Cero = m_dblValor_Entero == 0 && m_dblValor_Decimal == 0;
-            const double escala = std::pow(10.0, m_intNum_Decimales);
-            if (!std::isfinite(escala))
-                vb::Raise(vb::errOverflow);
-            m_dblValor_Numerico = m_dblValor_Decimal / escala + m_dblValor_Entero;
-            if (m_booNegativo)
-                m_dblValor_Numerico *= -1;
-            m_val.booFormato_Correcto(true);
-            m_val.booValor_Correcto(true);
-            ok = true;
-        },
-        [&](int numero, const QString& d) { TratarErrorInterno(QStringLiteral("Analizar"), numero, d); });
+            contar(m_intNum_Decimales);
+            m_strValor_Decimal += c;
+        }
+        m_dblValor_Decimal = m_strValor_Decimal.isEmpty() ? 0 : aDoble(m_strValor_Decimal);
+        m_booEs_Cero = m_dblValor_Entero == 0 && m_dblValor_Decimal == 0;
+        const double escala = std::pow(10.0, m_intNum_Decimales);
+        if (!std::isfinite(escala))
+            vb::Raise(vb::errOverflow);
+        m_dblValor_Numerico = m_dblValor_Decimal / escala + m_dblValor_Entero;
+        if (m_booNegativo)
+            m_dblValor_Numerico *= -1;
+        m_val.booFormato_Correcto(true);
+        m_val.booValor_Correcto(true);
+        ok = true;
+    });
     return ok;
 }
 
@@ -176,16 +157,12 @@ QString clsValNumero::strEntero_con_miles(const QString& p_strSeparador_de_miles
 
 void clsValNumero::strSeparadores_Decimales_Validos(const QString& valor)
 {
-    clsValidacion::Atrapar(
-        [&] {
-            if (valor == m_strSeparadores_Decimales_Validos)
-                return;
-            m_strSeparadores_Decimales_Validos = valor;
-            m_val.Reanalizar([&](const QString& v) { strValor(v); });
-        },
-        [&](int numero, const QString& d) {
-            TratarErrorInterno(QStringLiteral("Let_strSeparadores_Decimales_Validos"), numero, d);
-        });
+    vb::Trap(Componente(), ErrorInterno(QStringLiteral("Let_strSeparadores_Decimales_Validos")), [&] {
+        if (valor == m_strSeparadores_Decimales_Validos)
+            return;
+        m_strSeparadores_Decimales_Validos = valor;
+        m_val.Reanalizar([&](const QString& v) { strValor(v); });
+    });
 }
 
 } // namespace DKLIB_VAL7

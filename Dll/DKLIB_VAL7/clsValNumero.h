@@ -36,16 +36,14 @@ public:
     int16_t intNum_Ceros_Izquierda() const { return fmt() ? m_intNum_Ceros_Izquierda : 0; }
     bool booTiene_Signo() const { return fmt() && m_booTiene_Signo; }
 
-    using clsValTexto::strValor;
-    void strValor(const QString& valor);
     // The characters accepted as decimal separator; "" accepts any character that is not a digit.
     // A change analyses the given value again.
     void strSeparadores_Decimales_Validos(const QString& valor);
     QString strSeparadores_Decimales_Validos() const { return m_strSeparadores_Decimales_Validos; }
 
 private:
-    bool Analizar();
-    void Iniciar_Propiedades();
+    bool Analizar() override;
+    void Iniciar_Propiedades() override;
 
     QString m_strSeparadores_Decimales_Validos = QStringLiteral(",.");
     bool m_booTiene_Signo = false;

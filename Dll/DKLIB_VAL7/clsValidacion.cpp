@@ -1,7 +1,5 @@
 #include "DKLIB_VAL7/clsValidacion.h"
 
-#include "vb/MessageService.h"
-
 namespace DKLIB_VAL7 {
 
 clsValidacion::clsValidacion()
@@ -77,15 +75,15 @@ void clsValidacion::booProvincia_Correcto(bool valor)
         m_intError = 0;
 }
 
+vb::ErrorHandler clsValidacion::ErrorInterno(const QString& etiqueta,
+                                             std::function<void(const std::exception&)> despues)
+{
+    return vb::ErrorHandler(etiqueta, 10, true, std::move(despues));
+}
+
 void clsValidacion::TratarErrorInterno(const QString& etiqueta, int numero, const QString& descripcion)
 {
-    // The number goes through a 16-bit integer, as the report always showed it.
-    const int16_t n = static_cast<int16_t>(numero);
-    try {
-        vb::MsgBox(QStringLiteral("[%1]:%2").arg(n).arg(descripcion), 10, etiqueta);
-    } catch (...) {
-        // A failing report changes nothing.
-    }
+    vb::ReportError(Componente(), ErrorInterno(etiqueta), vb::RuntimeError(numero, descripcion));
 }
 
 } // namespace DKLIB_VAL7

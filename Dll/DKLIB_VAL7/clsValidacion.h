@@ -2,14 +2,20 @@
 // Validation state of one value, held by each text validator of this library: the text under check,
 // whether a value was given and still waits for analysis, the form and content verdicts and the code
 // of the last failure. It checks nothing itself; its owner analyses and writes the verdicts.
-#include "vb/RuntimeError.h"
+#include "vb/ErrorTrap.h"
 
 #include <QString>
 #include <cstdint>
 #include <exception>
-#include <new>
+#include <functional>
 
 namespace DKLIB_VAL7 {
+
+// A decimal digit, 0 to 9 (no other script's digits).
+inline bool esDigito(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
 
 class clsValidacion {
 public:
@@ -67,27 +73,14 @@ public:
     void booValor_Correcto(bool valor);
     void booProvincia_Correcto(bool valor);
 
-    // The report of an unexpected run-time failure shared by the text validators: a box with
-    // "[" number "]:" description, titled with the procedure's label, style 10. Changes no state.
+    // The validators' component (the title of a box without one of its own).
+    static vb::Componente Componente() { return vb::Componente::De(QStringLiteral("DKLIB_VAL7")); }
+    // The handler of an unexpected run-time failure in a validator's procedure: a box with
+    // "[" number "]:" description, titled with the procedure's label, style 10; then `despues`.
+    static vb::ErrorHandler ErrorInterno(const QString& etiqueta,
+                                         std::function<void(const std::exception&)> despues = {});
+    // That report alone, for a failure given by number and description. Changes no state.
     static void TratarErrorInterno(const QString& etiqueta, int numero, const QString& descripcion);
-
-    // Runs one procedure of a validator; an unexpected run-time failure does not reach the caller but
-    // goes to `alFallar` with its number and description. True when the procedure ran to its end.
-    template <class Cuerpo, class AlFallar>
-    static bool Atrapar(Cuerpo&& cuerpo, AlFallar&& alFallar)
-    {
-        try {
-            cuerpo();
-            return true;
-        } catch (const vb::RuntimeError& e) {
-            alFallar(e.Number(), e.Description());
-        } catch (const std::bad_alloc&) {
-            alFallar(7, QStringLiteral("Memoria insuficiente"));
-        } catch (const std::exception& e) {
-            alFallar(51, QString::fromLocal8Bit(e.what()));
-        }
-        return false;
-    }
 
 private:
     QString m_strValor;

@@ -13,7 +13,7 @@ namespace dao {
 
 namespace {
 
-const QString kSource = QStringLiteral("DAO.DBEngine");
+const QString kEngineSource = QStringLiteral("DAO.DBEngine");
 constexpr int kEsperaBloqueoMs = 5000;
 
 // Refuses every change to the main database of a read-only open; attached files stay writable,
@@ -56,22 +56,22 @@ DatabasePtr DBEngine::OpenDatabase(const QString& name, bool exclusive, bool rea
     const QString path = localPath(name);
     const QFileInfo fi(path);
     if (!fi.isFile())
-        RaiseJet(errFileNotFound, name, kSource);
+        RaiseJet(errFileNotFound, name, kEngineSource);
     if (fi.size() == 0)
-        RaiseJet(errUnrecognizedFormat, name, kSource);
+        RaiseJet(errUnrecognizedFormat, name, kEngineSource);
 
     auto con = std::make_shared<detail::Connection>();
     con->ruta = path;
     con->readOnly = readOnly;
     con->exclusiva = exclusive;
     if (!con->bloqueo.Take(path, exclusive))
-        RaiseJet(errInUse, name, kSource);
+        RaiseJet(errInUse, name, kEngineSource);
 
     const bool writable = ::access(QFile::encodeName(path).constData(), W_OK) == 0;
     const QByteArray p = path.toUtf8();
     int rc = sqlite3_open_v2(p.constData(), &con->db, writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, nullptr);
     if (rc != SQLITE_OK) {
-        vb::RuntimeError err = SqliteError(con->db, rc, StatementKind::Other, kSource);
+        vb::RuntimeError err = SqliteError(con->db, rc, StatementKind::Other, kEngineSource);
         con->Close();
         throw err;
     }
@@ -88,8 +88,8 @@ DatabasePtr DBEngine::OpenDatabase(const QString& name, bool exclusive, bool rea
         const int code = sqlite3_extended_errcode(con->db) & 0xff;
         vb::RuntimeError err =
             code == SQLITE_NOTADB || code == SQLITE_CORRUPT
-                ? vb::RuntimeError(errUnrecognizedFormat, JetDescription(errUnrecognizedFormat, name), kSource)
-                : SqliteError(con->db, rc, StatementKind::Other, kSource);
+                ? vb::RuntimeError(errUnrecognizedFormat, JetDescription(errUnrecognizedFormat, name), kEngineSource)
+                : SqliteError(con->db, rc, StatementKind::Other, kEngineSource);
         con->Close();
         throw err;
     }
@@ -110,14 +110,14 @@ DatabasePtr DBEngine::CreateDatabase(const QString& name)
 {
     const QString path = localPath(name);
     if (QFileInfo::exists(path))
-        RaiseJet(errDatabaseExists, name, kSource);
+        RaiseJet(errDatabaseExists, name, kEngineSource);
     sqlite3* db = nullptr;
     const QByteArray p = path.toUtf8();
     int rc = sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(db, "PRAGMA journal_mode = DELETE; PRAGMA user_version = 1", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
-        vb::RuntimeError err = SqliteError(db, rc, StatementKind::Other, kSource);
+        vb::RuntimeError err = SqliteError(db, rc, StatementKind::Other, kEngineSource);
         sqlite3_close_v2(db);
         throw err;
     }

@@ -12,7 +12,7 @@ namespace dao {
 
 namespace {
 
-const QString kSource = QStringLiteral("DAO.Database");
+const QString kDatabaseSource = QStringLiteral("DAO.Database");
 
 // A source that is a single name (bracketed or not) rather than an SQL text.
 bool isName(const QString& s, QString& name)
@@ -108,8 +108,8 @@ void Database::Execute(const QString& sql, int options)
 
 void Database::Execute(const QString& sql, const QVariantList& params, int)
 {
-    auto st = detail::Prepare(*m_con, sql, params, {}, kSource);
-    detail::RunStatement(*m_con, *st, kSource);
+    auto st = detail::Prepare(*m_con, sql, params, {}, kDatabaseSource);
+    detail::RunStatement(*m_con, *st, kDatabaseSource);
 }
 
 RecordsetPtr Database::OpenRecordset(const QString& source, int type, int options)
@@ -133,10 +133,10 @@ RecordsetPtr Database::OpenRecordset(const QString& source, const QVariantList& 
         } else if (QueryDefPtr q = FindQueryDef(name)) {
             return q->OpenRecordset(type, options);
         } else {
-            RaiseJet(errTableNotFound, name, kSource);
+            RaiseJet(errTableNotFound, name, kDatabaseSource);
         }
     }
-    auto st = detail::Prepare(*m_con, sql, params, {}, kSource);
+    auto st = detail::Prepare(*m_con, sql, params, {}, kDatabaseSource);
     return MakeRecordset(m_con, std::move(st), type, forward);
 }
 
@@ -210,7 +210,7 @@ QueryDefPtr Database::QueryDef(const QString& name) const
 {
     QueryDefPtr q = FindQueryDef(name);
     if (!q)
-        RaiseJet(errItemNotFound, name, kSource);
+        RaiseJet(errItemNotFound, name, kDatabaseSource);
     return q;
 }
 
@@ -220,12 +220,12 @@ QueryDefPtr Database::CreateQueryDef(const QString& name, const QString& sql)
     if (name.isEmpty())
         return std::make_shared<dao::QueryDef>(m_con, QString(), sql);
     if (FindTableDef(name) || FindQueryDef(name))
-        RaiseJet(errObjectExists, name, kSource);
+        RaiseJet(errObjectExists, name, kDatabaseSource);
     const TranslatedQuery t = TranslateSql(sql);
     detail::ExecuteDirect(m_con->db, "SAVEPOINT crear_consulta");
     try {
         if (t.parametros.isEmpty() && t.clase == StatementKind::Select && t.externas.isEmpty()) {
-            auto st = detail::Prepare(*m_con, sql, {}, {}, kSource, false);
+            auto st = detail::Prepare(*m_con, sql, {}, {}, kDatabaseSource, false);
             const QString text = QString::fromUtf8(sqlite3_sql(st->stmt));
             st->Release();
             const QByteArray create =

@@ -7,7 +7,7 @@
 namespace dao {
 
 namespace {
-const QString kSource = QStringLiteral("DAO.QueryDef");
+const QString kQueryDefSource = QStringLiteral("DAO.QueryDef");
 }
 
 QueryDef::QueryDef(std::shared_ptr<detail::Connection> con, QString name, QString sql)
@@ -42,7 +42,7 @@ void QueryDef::SetParameter(const QString& name, const QVariant& value)
 {
     const int i = parameterIndex(name);
     if (i < 0)
-        RaiseJet(errItemNotFound, name, kSource);
+        RaiseJet(errItemNotFound, name, kQueryDefSource);
     m_params[i].Value = value;
     m_set[size_t(i)] = true;
 }
@@ -51,7 +51,7 @@ QVariant QueryDef::ParameterValue(const QString& name) const
 {
     const int i = parameterIndex(name);
     if (i < 0)
-        RaiseJet(errItemNotFound, name, kSource);
+        RaiseJet(errItemNotFound, name, kQueryDefSource);
     return m_params[i].Value;
 }
 
@@ -60,7 +60,7 @@ QVariantList QueryDef::values() const
     QVariantList v;
     for (int i = 0; i < m_params.size(); ++i) {
         if (!m_set[size_t(i)])
-            RaiseJet(errTooFewParameters, m_params[i].Name, kSource);
+            RaiseJet(errTooFewParameters, m_params[i].Name, kQueryDefSource);
         v << m_params[i].Value;
     }
     return v;
@@ -68,7 +68,7 @@ QVariantList QueryDef::values() const
 
 QList<Field> QueryDef::Fields() const
 {
-    auto st = detail::Prepare(*m_con, m_sql, {}, {}, kSource, false);
+    auto st = detail::Prepare(*m_con, m_sql, {}, {}, kQueryDefSource, false);
     QList<Field> fields;
     for (int i = 0; i < sqlite3_column_count(st->stmt); ++i) {
         const char* decl = sqlite3_column_decltype(st->stmt, i);
@@ -84,14 +84,14 @@ QList<Field> QueryDef::Fields() const
 RecordsetPtr QueryDef::OpenRecordset(int type, int options)
 {
     const bool forward = type == dbOpenForwardOnly || (options & dbForwardOnly) != 0;
-    auto st = detail::Prepare(*m_con, m_sql, {}, values(), kSource);
+    auto st = detail::Prepare(*m_con, m_sql, {}, values(), kQueryDefSource);
     return MakeRecordset(m_con, std::move(st), type, forward);
 }
 
 void QueryDef::Execute(int)
 {
-    auto st = detail::Prepare(*m_con, m_sql, {}, values(), kSource);
-    detail::RunStatement(*m_con, *st, kSource);
+    auto st = detail::Prepare(*m_con, m_sql, {}, values(), kQueryDefSource);
+    detail::RunStatement(*m_con, *st, kQueryDefSource);
 }
 
 } // namespace dao

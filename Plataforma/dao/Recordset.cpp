@@ -15,7 +15,7 @@ namespace dao {
 
 namespace {
 
-const QString kSource = QStringLiteral("DAO.Recordset");
+const QString kRecordsetSource = QStringLiteral("DAO.Recordset");
 
 enum Kind { kDynamic, kText, kInteger, kCurrency, kDouble, kDate, kBoolean, kBinary };
 
@@ -248,7 +248,7 @@ void Recordset::Close()
 void Recordset::check() const
 {
     if (!m_open)
-        RaiseJet(errInvalidObject, {}, kSource);
+        RaiseJet(errInvalidObject, {}, kRecordsetSource);
 }
 
 void Recordset::stepForward()
@@ -262,7 +262,7 @@ void Recordset::stepForward()
         m_pos = m_count;
         m_st->Release();
     } else {
-        vb::RuntimeError err = SqliteError(m_con->db, rc, StatementKind::Select, kSource);
+        vb::RuntimeError err = SqliteError(m_con->db, rc, StatementKind::Select, kRecordsetSource);
         m_atEnd = true;
         m_st->Release();
         throw err;
@@ -285,7 +285,7 @@ void Recordset::MoveNext()
 {
     check();
     if (Eof())
-        RaiseJet(errNoCurrentRecord, {}, kSource);
+        RaiseJet(errNoCurrentRecord, {}, kRecordsetSource);
     if (m_forward)
         stepForward();
     else
@@ -296,9 +296,9 @@ void Recordset::MovePrevious()
 {
     check();
     if (m_forward)
-        RaiseJet(errOperationNotSupported, {}, kSource);
+        RaiseJet(errOperationNotSupported, {}, kRecordsetSource);
     if (Bof())
-        RaiseJet(errNoCurrentRecord, {}, kSource);
+        RaiseJet(errNoCurrentRecord, {}, kRecordsetSource);
     --m_pos;
 }
 
@@ -307,13 +307,13 @@ void Recordset::MoveFirst()
     check();
     if (m_forward) {
         if (m_count == 0)
-            RaiseJet(errNoCurrentRecord, {}, kSource);
+            RaiseJet(errNoCurrentRecord, {}, kRecordsetSource);
         if (m_pos != 0 || m_atEnd)
-            RaiseJet(errOperationNotSupported, {}, kSource);
+            RaiseJet(errOperationNotSupported, {}, kRecordsetSource);
         return;
     }
     if (m_count == 0)
-        RaiseJet(errNoCurrentRecord, {}, kSource);
+        RaiseJet(errNoCurrentRecord, {}, kRecordsetSource);
     m_pos = 0;
 }
 
@@ -321,9 +321,9 @@ void Recordset::MoveLast()
 {
     check();
     if (m_forward)
-        RaiseJet(errOperationNotSupported, {}, kSource);
+        RaiseJet(errOperationNotSupported, {}, kRecordsetSource);
     if (m_count == 0)
-        RaiseJet(errNoCurrentRecord, {}, kSource);
+        RaiseJet(errNoCurrentRecord, {}, kRecordsetSource);
     m_pos = m_count - 1;
 }
 
@@ -334,13 +334,13 @@ void Recordset::Move(int rows)
         return;
     if (m_forward) {
         if (rows < 0)
-            RaiseJet(errOperationNotSupported, {}, kSource);
+            RaiseJet(errOperationNotSupported, {}, kRecordsetSource);
         for (int i = 0; i < rows; ++i)
             MoveNext();
         return;
     }
     if ((rows > 0 && Eof()) || (rows < 0 && Bof()))
-        RaiseJet(errNoCurrentRecord, {}, kSource);
+        RaiseJet(errNoCurrentRecord, {}, kRecordsetSource);
     m_pos = std::clamp(m_pos + rows, -1, m_count);
 }
 
@@ -362,9 +362,9 @@ void Recordset::SetAbsolutePosition(int position)
 {
     check();
     if (m_forward)
-        RaiseJet(errOperationNotSupported, {}, kSource);
+        RaiseJet(errOperationNotSupported, {}, kRecordsetSource);
     if (position < 0 || position >= m_count)
-        RaiseJet(errNoCurrentRecord, {}, kSource);
+        RaiseJet(errNoCurrentRecord, {}, kRecordsetSource);
     m_pos = position;
 }
 
@@ -372,12 +372,12 @@ bool Recordset::FindFirst(const QStringList& fields, const QVariantList& values)
 {
     check();
     if (m_forward)
-        RaiseJet(errOperationNotSupported, {}, kSource);
+        RaiseJet(errOperationNotSupported, {}, kRecordsetSource);
     std::vector<int> idx;
     for (const QString& f : fields) {
         const int i = FieldIndex(f);
         if (i < 0)
-            RaiseJet(errItemNotFound, f, kSource);
+            RaiseJet(errItemNotFound, f, kRecordsetSource);
         idx.push_back(i);
     }
     const int n = FieldCount();
@@ -409,14 +409,14 @@ QVariant Recordset::Value(int index) const
 {
     check();
     if (index < 0 || index >= FieldCount())
-        RaiseJet(errItemNotFound, QString::number(index), kSource);
+        RaiseJet(errItemNotFound, QString::number(index), kRecordsetSource);
     if (m_forward) {
         if (m_atEnd || m_pos < 0)
-            RaiseJet(errNoCurrentRecord, {}, kSource);
+            RaiseJet(errNoCurrentRecord, {}, kRecordsetSource);
         return columnValue(index);
     }
     if (m_pos < 0 || m_pos >= m_count)
-        RaiseJet(errNoCurrentRecord, {}, kSource);
+        RaiseJet(errNoCurrentRecord, {}, kRecordsetSource);
     return m_rows[size_t(m_pos) * FieldCount() + index];
 }
 
@@ -424,7 +424,7 @@ QVariant Recordset::Value(const QString& name) const
 {
     const int i = FieldIndex(name);
     if (i < 0)
-        RaiseJet(errItemNotFound, name, kSource);
+        RaiseJet(errItemNotFound, name, kRecordsetSource);
     return Value(i);
 }
 

@@ -6,6 +6,7 @@
 #include "forms/FormErrors.h"
 #include "forms/ListView.h"
 #include "forms/TreeView.h"
+#include "vb/ErrorTrap.h"
 #include "vb/MessageService.h"
 
 #include <QApplication>
@@ -41,23 +42,9 @@ MDIForm*& mainMdi()
     return mdi;
 }
 
-QString keyOf(const QString& name)
-{
-    return name.toCaseFolded();
-}
-
-// An error that escapes an event handler run from the window loop is shown, never thrown through Qt.
-template <class F>
-void guarded(const QString& where, F&& f)
-{
-    try {
-        f();
-    } catch (const vb::RuntimeError& e) {
-        vb::MsgBox(e.Description(), vb::vbCritical, where);
-    } catch (const std::exception& e) {
-        vb::MsgBox(QString::fromLocal8Bit(e.what()), vb::vbCritical, where);
-    }
-}
+// An error that escapes an event handler run from the window loop is shown in a critical box titled
+// with the form's name, never thrown through Qt.
+const vb::ErrorHandler kEventHandler(QString(), vb::vbCritical);
 
 } // namespace
 
@@ -76,7 +63,7 @@ protected:
             return;
         }
         bool done = true;
-        guarded(m_form->Name(), [&] { done = m_form->unload(vbFormControlMenu); });
+        vb::Trap(vb::Componente::De(m_form->Name()), kEventHandler, [&] { done = m_form->unload(vbFormControlMenu); });
         if (done)
             e->accept();
         else
@@ -309,8 +296,9 @@ bool connectIf(Form* form, Control& c, void (C::*signal)(S...), const H& handler
     auto* fn = std::get_if<std::function<void(S...)>>(&handler);
     if (!fn)
         RaiseError(errWrongArguments, name);
-    QObject::connect(sender, signal, form,
-                     [title = form->Name(), f = *fn](S... a) { guarded(title, [&] { f(std::forward<S>(a)...); }); });
+    QObject::connect(sender, signal, form, [title = form->Name(), f = *fn](S... a) {
+        vb::Trap(vb::Componente::De(title), kEventHandler, [&] { f(std::forward<S>(a)...); });
+    });
     return true;
 }
 
@@ -321,10 +309,10 @@ void Form::bind(const QString& handler, std::function<EventHandler(int index)> m
     qsizetype cut = handler.lastIndexOf(QLatin1Char('_'));
     if (cut <= 0 || cut == handler.size() - 1)
         vb::Raise(vb::errInvalidCall, handler);
-    Binding b{keyOf(handler.left(cut)), handler.mid(cut + 1), handler, std::move(make)};
+    Binding b{NameKey(handler.left(cut)), handler.mid(cut + 1), handler, std::move(make)};
     QList<Control*> targets;
     for (Control* c : m_controls)
-        if (keyOf(c->Name()) == b.control)
+        if (NameKey(c->Name()) == b.control)
             targets.append(c);
     if (targets.isEmpty())
         RaiseError(errControlNotFound, handler.left(cut));
@@ -381,29 +369,29 @@ Control* Form::FindControl(const QString& name) const
 
 Control* Form::FindControl(const QString& name, int index) const
 {
-    QString key = keyOf(name);
+    QString key = NameKey(name);
     int wanted = index < 0 ? -1 : index;
     for (Control* c : m_controls)
-        if (c->Index() == wanted && keyOf(c->Name()) == key)
+        if (c->Index() == wanted && NameKey(c->Name()) == key)
             return c;
     return nullptr;
 }
 
 bool Form::IsControlArray(const QString& name) const
 {
-    QString key = keyOf(name);
+    QString key = NameKey(name);
     for (Control* c : m_controls)
-        if (c->IsArrayElement() && keyOf(c->Name()) == key)
+        if (c->IsArrayElement() && NameKey(c->Name()) == key)
             return true;
     return false;
 }
 
 QList<Control*> Form::ControlArray(const QString& name) const
 {
-    QString key = keyOf(name);
+    QString key = NameKey(name);
     QList<Control*> list;
     for (Control* c : m_controls)
-        if (c->IsArrayElement() && keyOf(c->Name()) == key)
+        if (c->IsArrayElement() && NameKey(c->Name()) == key)
             list.append(c);
     std::stable_sort(list.begin(), list.end(), [](Control* a, Control* b) { return a->Index() < b->Index(); });
     return list;
@@ -466,7 +454,7 @@ Control& Form::LoadControl(const QString& name, int index)
         w->hide();
     // It runs the array's handlers.
     for (const Binding& b : m_bindings)
-        if (b.control == keyOf(name))
+        if (b.control == NameKey(name))
             wire(*c, b);
     return *c;
 }
@@ -855,14 +843,14 @@ void Form::onResize()
 {
     if (!m_loaded || WindowState() == vbMinimized)
         return;
-    guarded(m_name, [this] { Form_Resize(); });
+    vb::Trap(vb::Componente::De(m_name), kEventHandler, [this] { Form_Resize(); });
     emit Resized();
 }
 
 void Form::onActivate()
 {
     if (m_loaded)
-        guarded(m_name, [this] { Form_Activate(); });
+        vb::Trap(vb::Componente::De(m_name), kEventHandler, [this] { Form_Activate(); });
 }
 
 // ---- MDIForm ----------------------------------------------------------------------------------

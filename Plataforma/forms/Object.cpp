@@ -5,22 +5,15 @@
 
 namespace forms {
 
-namespace {
-QString keyOf(const QString& name)
-{
-    return name.toCaseFolded();
-}
-} // namespace
-
 const Object::Member* Object::find(const QString& name) const
 {
-    auto it = m_index.constFind(keyOf(name));
+    auto it = m_index.constFind(NameKey(name));
     return it == m_index.constEnd() ? nullptr : &m_members[*it];
 }
 
 void Object::add(Member m)
 {
-    QString key = keyOf(m.name);
+    QString key = NameKey(m.name);
     auto it = m_index.constFind(key);
     if (it != m_index.constEnd()) {
         m_members[*it] = std::move(m);
@@ -62,13 +55,13 @@ void Object::DefineMethod(const QString& name, Method method)
 
 void Object::RemoveMember(const QString& name)
 {
-    auto it = m_index.constFind(keyOf(name));
+    auto it = m_index.constFind(NameKey(name));
     if (it == m_index.constEnd())
         return;
     m_members.removeAt(*it);
     m_index.clear();
     for (qsizetype i = 0; i < m_members.size(); ++i)
-        m_index.insert(keyOf(m_members[i].name), i);
+        m_index.insert(NameKey(m_members[i].name), i);
 }
 
 QVariant Object::Get(const QString& name, const QVariantList& args) const

@@ -13,6 +13,12 @@
 
 namespace forms {
 
+// The key a VB name is looked up by: names compare without case.
+inline QString NameKey(const QString& name)
+{
+    return name.toCaseFolded();
+}
+
 // Conversions of property values as a property assignment makes them (VB rules: texts read as numbers
 // with "," decimals, True is -1). A value that cannot be converted raises error 13.
 QString ToText(const QVariant& value);

@@ -4,7 +4,7 @@ namespace vb {
 
 namespace {
 constexpr int kIndexThreshold = 16;
-const QString kSource = QStringLiteral("Collection");
+const QString kCollectionSource = QStringLiteral("Collection");
 } // namespace
 
 Collection::Collection(const Collection& other) : m_items(other.m_items), m_keyed(other.m_keyed) {}
@@ -51,13 +51,13 @@ int Collection::resolvePosition(const QVariant& where) const
     if (where.typeId() == QMetaType::QString) {
         int i = find(where.toString());
         if (i < 0)
-            Raise(errInvalidCall, kSource);
+            Raise(errInvalidCall, kCollectionSource);
         return i;
     }
     bool ok = false;
     int n = where.toInt(&ok);
     if (!ok || n < 1 || n > m_items.size())
-        Raise(errSubscript, kSource);
+        Raise(errSubscript, kCollectionSource);
     return n - 1;
 }
 
@@ -79,9 +79,9 @@ void Collection::insertAt(int pos, const QVariant& item, const QString& key)
 void Collection::Add(const QVariant& item, const QString& key, const QVariant& before, const QVariant& after)
 {
     if (before.isValid() && after.isValid())
-        Raise(errInvalidCall, kSource);
+        Raise(errInvalidCall, kCollectionSource);
     if (!key.isEmpty() && find(key) >= 0)
-        Raise(errDuplicateKey, kSource);
+        Raise(errDuplicateKey, kCollectionSource);
     int pos = int(m_items.size());
     if (before.isValid())
         pos = resolvePosition(before);
@@ -93,7 +93,7 @@ void Collection::Add(const QVariant& item, const QString& key, const QVariant& b
 const QVariant& Collection::Item(int index) const
 {
     if (index < 1 || index > m_items.size())
-        Raise(errSubscript, kSource);
+        Raise(errSubscript, kCollectionSource);
     return m_items[index - 1].value;
 }
 
@@ -101,14 +101,14 @@ const QVariant& Collection::Item(const QString& key) const
 {
     int i = find(key);
     if (i < 0)
-        Raise(errInvalidCall, kSource);
+        Raise(errInvalidCall, kCollectionSource);
     return m_items[i].value;
 }
 
 void Collection::SetItem(int index, const QVariant& value)
 {
     if (index < 1 || index > m_items.size())
-        Raise(errSubscript, kSource);
+        Raise(errSubscript, kCollectionSource);
     m_items[index - 1].value = value;
 }
 
@@ -116,14 +116,14 @@ void Collection::SetItem(const QString& key, const QVariant& value)
 {
     int i = find(key);
     if (i < 0)
-        Raise(errInvalidCall, kSource);
+        Raise(errInvalidCall, kCollectionSource);
     m_items[i].value = value;
 }
 
 void Collection::Remove(int index)
 {
     if (index < 1 || index > m_items.size())
-        Raise(errSubscript, kSource);
+        Raise(errSubscript, kCollectionSource);
     if (!m_items[index - 1].key.isEmpty())
         --m_keyed;
     m_items.removeAt(index - 1);
@@ -134,7 +134,7 @@ void Collection::Remove(const QString& key)
 {
     int i = find(key);
     if (i < 0)
-        Raise(errInvalidCall, kSource);
+        Raise(errInvalidCall, kCollectionSource);
     Remove(i + 1);
 }
 
@@ -149,7 +149,7 @@ void Collection::Clear()
 QString Collection::KeyAt(int index) const
 {
     if (index < 1 || index > m_items.size())
-        Raise(errSubscript, kSource);
+        Raise(errSubscript, kCollectionSource);
     return m_items[index - 1].key;
 }
 

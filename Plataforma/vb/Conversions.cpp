@@ -13,12 +13,12 @@ namespace vb {
 
 namespace {
 
-const QString kSource = QStringLiteral("Conversiones");
+const QString kConversionsSource = QStringLiteral("Conversiones");
 constexpr int errInvalidUseOfNull = 94;
 
 [[noreturn]] void raiseNull()
 {
-    Raise(errInvalidUseOfNull, QStringLiteral("Uso no válido de Null"), kSource);
+    Raise(errInvalidUseOfNull, QStringLiteral("Uso no válido de Null"), kConversionsSource);
 }
 
 bool isAsciiDigit(QChar c)
@@ -54,7 +54,7 @@ double toDouble(const Decimal& d)
     if (r.ec == std::errc::result_out_of_range) {
         // Too large or too small: the position of the leading digit decides.
         if (int64_t(digits.size()) + d.exponent > 0)
-            Raise(errOverflow, kSource);
+            Raise(errOverflow, kConversionsSource);
         v = 0.0;
     }
     return d.negative ? -v : v;
@@ -129,7 +129,7 @@ double radixValue(const QString& s, qsizetype i, qsizetype& end)
             break;
         v = v * uint64_t(radix) + uint64_t(d);
         if (v > 0xFFFFFFFFull)
-            Raise(errOverflow, kSource);
+            Raise(errOverflow, kConversionsSource);
     }
     end = i;
     if (v <= 0xFFFF)
@@ -231,7 +231,7 @@ bool parseRegional(const QString& text, Decimal& out, bool& isRadix, double& rad
 Decimal decimalOf(double value)
 {
     if (!std::isfinite(value))
-        Raise(errOverflow, kSource);
+        Raise(errOverflow, kConversionsSource);
     Decimal d;
     d.negative = value < 0;
     if (value == 0)
@@ -301,7 +301,7 @@ RegionalNumber parseNumberText(const QString& text)
 {
     RegionalNumber n;
     if (!parseRegional(text, n.decimal, n.isRadix, n.radix))
-        Raise(errTypeMismatch, kSource);
+        Raise(errTypeMismatch, kConversionsSource);
     return n;
 }
 
@@ -310,7 +310,7 @@ int32_t wholeOf(const Decimal& d)
 {
     __int128 units = 0;
     if (!toScaledEven(d, 0, units) || units < INT32_MIN || units > INT32_MAX)
-        Raise(errOverflow, kSource);
+        Raise(errOverflow, kConversionsSource);
     return int32_t(units);
 }
 
@@ -318,7 +318,7 @@ int32_t wholeOf(const Decimal& d)
 int16_t narrowToInt16(int32_t v)
 {
     if (v < INT16_MIN || v > INT16_MAX)
-        Raise(errOverflow, kSource);
+        Raise(errOverflow, kConversionsSource);
     return int16_t(v);
 }
 
@@ -342,7 +342,7 @@ QString withComma(QString s)
 QString plainNumber(double value, int precision = 15)
 {
     if (!std::isfinite(value))
-        Raise(errOverflow, kSource);
+        Raise(errOverflow, kConversionsSource);
     if (value == 0)
         return QStringLiteral("0");
     return QString::number(value, 'G', precision);
@@ -456,17 +456,17 @@ double CDbl(const QVariant& value)
         return n.isRadix ? n.radix : toDouble(n.decimal);
     }
     default:
-        Raise(errTypeMismatch, kSource);
+        Raise(errTypeMismatch, kConversionsSource);
     }
 }
 
 int32_t CLng(double value)
 {
     if (std::isnan(value))
-        Raise(errOverflow, kSource);
+        Raise(errOverflow, kConversionsSource);
     double r = std::nearbyint(value);
     if (!(r >= -2147483648.0 && r <= 2147483647.0))
-        Raise(errOverflow, kSource);
+        Raise(errOverflow, kConversionsSource);
     return int32_t(r);
 }
 
@@ -514,7 +514,7 @@ Currency CCur(const QVariant& value)
             return Currency::FromUnits(int64_t(n.radix));
         __int128 raw = 0;
         if (!toScaledEven(n.decimal, 4, raw) || raw < INT64_MIN || raw > INT64_MAX)
-            Raise(errOverflow, kSource);
+            Raise(errOverflow, kConversionsSource);
         return Currency::FromRaw(int64_t(raw));
     }
     default:
@@ -616,7 +616,7 @@ QString CStr(const QVariant& value)
         return s;
     }
     default:
-        Raise(errTypeMismatch, kSource);
+        Raise(errTypeMismatch, kConversionsSource);
     }
 }
 
@@ -989,21 +989,21 @@ QString Trim(const QString& s)
 QString Left(const QString& s, int n)
 {
     if (n < 0)
-        Raise(errInvalidCall, kSource);
+        Raise(errInvalidCall, kConversionsSource);
     return s.left(n);
 }
 
 QString Right(const QString& s, int n)
 {
     if (n < 0)
-        Raise(errInvalidCall, kSource);
+        Raise(errInvalidCall, kConversionsSource);
     return s.right(n);
 }
 
 QString Mid(const QString& s, int start, int length)
 {
     if (start < 1 || length < -1)
-        Raise(errInvalidCall, kSource);
+        Raise(errInvalidCall, kConversionsSource);
     if (start > s.size())
         return QString();
     return length < 0 ? s.mid(start - 1) : s.mid(start - 1, length);
@@ -1012,7 +1012,7 @@ QString Mid(const QString& s, int start, int length)
 int InStr(int start, const QString& s, const QString& find, bool ignoreCase)
 {
     if (start < 1)
-        Raise(errInvalidCall, kSource);
+        Raise(errInvalidCall, kConversionsSource);
     if (s.isEmpty())
         return 0;
     if (find.isEmpty())
@@ -1026,7 +1026,7 @@ int InStr(int start, const QString& s, const QString& find, bool ignoreCase)
 int InStrRev(const QString& s, const QString& find, int start)
 {
     if (start == 0 || start < -1)
-        Raise(errInvalidCall, kSource);
+        Raise(errInvalidCall, kConversionsSource);
     if (s.isEmpty())
         return 0;
     int from = start == -1 ? int(s.size()) : start;
@@ -1045,14 +1045,14 @@ int InStrRev(const QString& s, const QString& find, int start)
 QString Space(int n)
 {
     if (n < 0)
-        Raise(errInvalidCall, kSource);
+        Raise(errInvalidCall, kConversionsSource);
     return QString(n, u' ');
 }
 
 QString String(int n, QChar c)
 {
     if (n < 0)
-        Raise(errInvalidCall, kSource);
+        Raise(errInvalidCall, kConversionsSource);
     return QString(n, c);
 }
 

@@ -6,13 +6,13 @@
 namespace vb {
 
 namespace {
-const QString kSource = QStringLiteral("Currency");
+const QString kCurrencySource = QStringLiteral("Currency");
 
 int64_t checkedAdd(int64_t a, int64_t b)
 {
     int64_t r;
     if (__builtin_add_overflow(a, b, &r))
-        Raise(errOverflow, kSource);
+        Raise(errOverflow, kCurrencySource);
     return r;
 }
 
@@ -20,7 +20,7 @@ int64_t checkedMul(int64_t a, int64_t b)
 {
     int64_t r;
     if (__builtin_mul_overflow(a, b, &r))
-        Raise(errOverflow, kSource);
+        Raise(errOverflow, kCurrencySource);
     return r;
 }
 
@@ -39,7 +39,7 @@ int64_t divRoundEven(__int128 n, __int128 d)
             q += (n < 0) ? -1 : 1;
     }
     if (q > INT64_MAX || q < INT64_MIN)
-        Raise(errOverflow, kSource);
+        Raise(errOverflow, kCurrencySource);
     return int64_t(q);
 }
 } // namespace
@@ -52,11 +52,11 @@ Currency Currency::FromUnits(int64_t units)
 Currency Currency::FromDouble(double value)
 {
     if (!std::isfinite(value))
-        Raise(errOverflow, kSource);
+        Raise(errOverflow, kCurrencySource);
     double scaled = value * double(kScale);
     // Limit at 2^63, the first double beyond the raw range.
     if (scaled >= 9223372036854775808.0 || scaled < -9223372036854775808.0)
-        Raise(errOverflow, kSource);
+        Raise(errOverflow, kCurrencySource);
     double r = std::nearbyint(scaled); // round-to-nearest-even in the default FP mode
     // nearbyint works on the binary value; a half only exists when scaled is exactly x.5
     return FromRaw(int64_t(r));
@@ -137,7 +137,7 @@ QString Currency::ToPlainText() const
 Currency Currency::operator-() const
 {
     if (m_raw == INT64_MIN)
-        Raise(errOverflow, kSource);
+        Raise(errOverflow, kCurrencySource);
     return FromRaw(-m_raw);
 }
 
@@ -150,7 +150,7 @@ Currency Currency::operator-(Currency o) const
 {
     int64_t r;
     if (__builtin_sub_overflow(m_raw, o.m_raw, &r))
-        Raise(errOverflow, kSource);
+        Raise(errOverflow, kCurrencySource);
     return FromRaw(r);
 }
 
@@ -167,7 +167,7 @@ Currency Currency::operator*(Currency o) const
 Currency Currency::operator/(int64_t n) const
 {
     if (n == 0)
-        Raise(errDivisionByZero, kSource);
+        Raise(errDivisionByZero, kCurrencySource);
     return FromRaw(divRoundEven(m_raw, n));
 }
 

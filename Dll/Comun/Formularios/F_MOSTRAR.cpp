@@ -4,6 +4,7 @@
 #include "forms/Controls.h"
 #include "forms/Printer.h"
 #include "vb/CodePage.h"
+#include "vb/ErrorTrap.h"
 #include "vb/MessageService.h"
 
 #include <QFile>
@@ -16,7 +17,7 @@ namespace Comun_Formularios {
 namespace {
 
 template <class F>
-void Silencioso(F&& paso)
+void PasoSilencioso(F&& paso)
 {
     try {
         paso();
@@ -115,7 +116,7 @@ void F_MOSTRAR::EstiloTexto()
 
 void F_MOSTRAR::Clear()
 {
-    Silencioso([&] {
+    PasoSilencioso([&] {
         while (colMensajes && colMensajes->Count() > 0)
             colMensajes->Remove(1);
     });
@@ -123,7 +124,7 @@ void F_MOSTRAR::Clear()
 
 void F_MOSTRAR::AddMensaje(const QString& p_strMensaje)
 {
-    Silencioso([&] {
+    PasoSilencioso([&] {
         if (!colMensajes)
             vb::Raise(vb::errObjectRequired);
         colMensajes->Add(p_strMensaje);
@@ -158,13 +159,7 @@ void F_MOSTRAR::CargarFichero()
 void F_MOSTRAR::Form_Load()
 {
     // Every failing step shows its description and the load goes on.
-    const auto paso = [](auto&& f) {
-        try {
-            f();
-        } catch (const vb::RuntimeError& e) {
-            vb::MsgBox(e.Description(), vb::vbInformation, QStringLiteral("Form Load"));
-        }
-    };
+    const auto paso = [](auto&& f) { vb::Trap(vb::Componente(), QStringLiteral("Form Load"), f); };
     paso([&] {
         if (Window())
             Window()->winId(); // the native window first, so that the outer size counts its frame
@@ -227,32 +222,32 @@ void F_MOSTRAR::Form_Resize()
     const int crecerAncho = Width() - m_lngAncho;
     const int crecerAlto = Height() - m_lngAlto;
     // A size the window cannot take (smaller than its margins) stays as it was.
-    Silencioso([&] { Fra().SetWidth(m_lngAnchoMarco + crecerAncho); });
-    Silencioso([&] { Fra().SetHeight(m_lngAltoMarco + crecerAlto); });
-    Silencioso([&] { lstMensajes().SetWidth(m_lngAnchoLista + crecerAncho); });
-    Silencioso([&] { lstMensajes().SetHeight(m_lngAltoLista + crecerAlto); });
-    Silencioso([&] { txtMensajes().SetWidth(m_lngAnchoLista + crecerAncho); });
-    Silencioso([&] { txtMensajes().SetHeight(m_lngAltoLista + crecerAlto); });
-    Silencioso([&] { cboImpresoras().SetWidth(m_lngAnchoImpresoras + crecerAncho); });
-    Silencioso([&] { cmd().SetLeft(m_lngIzquierdaBoton + crecerAncho); });
+    PasoSilencioso([&] { Fra().SetWidth(m_lngAnchoMarco + crecerAncho); });
+    PasoSilencioso([&] { Fra().SetHeight(m_lngAltoMarco + crecerAlto); });
+    PasoSilencioso([&] { lstMensajes().SetWidth(m_lngAnchoLista + crecerAncho); });
+    PasoSilencioso([&] { lstMensajes().SetHeight(m_lngAltoLista + crecerAlto); });
+    PasoSilencioso([&] { txtMensajes().SetWidth(m_lngAnchoLista + crecerAncho); });
+    PasoSilencioso([&] { txtMensajes().SetHeight(m_lngAltoLista + crecerAlto); });
+    PasoSilencioso([&] { cboImpresoras().SetWidth(m_lngAnchoImpresoras + crecerAncho); });
+    PasoSilencioso([&] { cmd().SetLeft(m_lngIzquierdaBoton + crecerAncho); });
 }
 
 void F_MOSTRAR::cmd_Click()
 {
     forms::Screen::SetMousePointer(forms::vbHourglass);
     if (colMensajes && colMensajes->Count() >= 1) {
-        Silencioso([&] {
+        PasoSilencioso([&] {
             if (cboImpresoras().ListIndex() >= 0)
                 forms::SetCurrentPrinter(cboImpresoras().Text());
         });
-        Silencioso([&] {
+        PasoSilencioso([&] {
             forms::Printer& impresora = forms::CurrentPrinter();
             impresora.SetFontName(QStringLiteral("Courier New"));
             impresora.SetFontSize(8.25);
         });
         for (const QVariant& linea : *colMensajes)
-            Silencioso([&] { forms::CurrentPrinter().Print(linea.toString()); });
-        Silencioso([&] { forms::CurrentPrinter().EndDoc(); });
+            PasoSilencioso([&] { forms::CurrentPrinter().Print(linea.toString()); });
+        PasoSilencioso([&] { forms::CurrentPrinter().EndDoc(); });
     }
     forms::Screen::SetMousePointer(forms::vbDefault);
 }

@@ -3,6 +3,7 @@
 #include "Comun/VUV_BAS.h"
 #include "forms/Application.h"
 #include "forms/Form.h"
+#include "vb/ErrorTrap.h"
 
 namespace Comun_Formularios {
 
@@ -32,7 +33,7 @@ clsGesMSG::~clsGesMSG()
 
 bool clsGesMSG::booCargar(const dao::DatabasePtr& p_Dtb)
 {
-    try {
+    return vb::Trap(vb::Componente(), vb::ErrorHandler(), false, [&] {
         if (!colMensajes)
             colMensajes = vb::Collection::New();
         while (colMensajes->Count() > 0)
@@ -51,10 +52,7 @@ bool clsGesMSG::booCargar(const dao::DatabasePtr& p_Dtb)
             colMensajes->Add(vb::ToVariant(textos), fila->ItemText(3));
         }
         return true;
-    } catch (const vb::RuntimeError& e) {
-        vb::MsgBox(e.Description(), vb::vbInformation, QString());
-        return false;
-    }
+    });
 }
 
 QString clsGesMSG::strMensaje(const QString& p_strCodigo) const

@@ -122,17 +122,16 @@ TEST(clsValidacion, InternalErrorReportShowsNumberDescriptionAndLabel)
     EXPECT_EQ(rec.Last().style, 10);
 }
 
-TEST(clsValidacion, AtraparHandsRuntimeErrorsToTheHandler)
+TEST(clsValidacion, InternalErrorHandlerTrapsRuntimeErrorsThenActs)
 {
+    MessageRecorder rec;
+    rec.Expect("[6]:Desbordamiento", vb::vbOK, QStringLiteral("Let_strValor"));
     int numero = 0;
-    QString descripcion;
-    const bool ok = clsValidacion::Atrapar([] { vb::Raise(vb::errOverflow); },
-                                           [&](int n, const QString& d) {
-                                               numero = n;
-                                               descripcion = d;
-                                           });
-    EXPECT_FALSE(ok);
+    const vb::ErrorHandler manejador =
+        clsValidacion::ErrorInterno("Let_strValor", [&](const std::exception& e) { numero = vb::ErrNumber(e); });
+    EXPECT_FALSE(vb::Trap(clsValidacion::Componente(), manejador, [] { vb::Raise(vb::errOverflow); }));
     EXPECT_EQ(numero, 6);
-    EXPECT_FALSE(descripcion.isEmpty());
-    EXPECT_TRUE(clsValidacion::Atrapar([] {}, [](int, const QString&) { FAIL(); }));
+    EXPECT_EQ(rec.Last().style, 10);
+    EXPECT_TRUE(vb::Trap(clsValidacion::Componente(), manejador, [] {}));
+    EXPECT_EQ(rec.Count(), 1);
 }
