@@ -14,8 +14,8 @@ using namespace Verbos;
 
 namespace {
 
-const QString kObjeto = QStringLiteral("PRESENTADOR");
-const QString kPersona = QStringLiteral("DEC_DATOS_PERSONA_P");
+const QString kObjetoPresentador = QStringLiteral("PRESENTADOR");
+const QString kPersonaPresentador = QStringLiteral("DEC_DATOS_PERSONA_P");
 const QString kPresentador = QStringLiteral("DEC_DATOS_PRESENTADOR");
 
 } // namespace
@@ -23,7 +23,7 @@ const QString kPresentador = QStringLiteral("DEC_DATOS_PRESENTADOR");
 bool clsPresentador::booNUEVO(vb::CollectionPtr& p_colPresentador)
 {
     try {
-        return booInstanciaNueva(kObjeto, p_colPresentador);
+        return booInstanciaNueva(kObjetoPresentador, p_colPresentador);
     } catch (const std::exception& e) {
         Informar(e, QStringLiteral("NUEVO Presentador"));
     }
@@ -57,10 +57,10 @@ bool clsPresentador::booBAS_MEM(vb::CollectionPtr& p_colPresentador)
         if (!booNUEVO(p_colPresentador))
             return false;
         vb::Collection registro;
-        registro.Add(vb::ToVariant(p_colPresentador), kObjeto);
+        registro.Add(vb::ToVariant(p_colPresentador), kObjetoPresentador);
         p_colPresentador->SetItem(QStringLiteral("TIPO"), QStringLiteral("PRESENTADOR"));
         if (!DEKOR_MAIN::booBAS_MEM_Objeto(kPresentador, registro, GestorConexSQL(), GestorObjetos()) ||
-            !DEKOR_MAIN::booBAS_MEM_Objeto(kPersona, registro, GestorConexSQL(), GestorObjetos()))
+            !DEKOR_MAIN::booBAS_MEM_Objeto(kPersonaPresentador, registro, GestorConexSQL(), GestorObjetos()))
             return false;
         p_colPresentador->SetItem(QStringLiteral("CPO"), DEKOR_MAIN::strFormatearCodigoPostal(
                                                              p_colPresentador->ItemText(QStringLiteral("CPO"))));
@@ -79,8 +79,9 @@ bool clsPresentador::booMEM_BAS(vb::Collection& p_colDatos, const QString& p_str
         DKLIB_GSQL::clsGestorConexSQL& conexiones = GestorConexSQL();
         const DKDOC_GOBJ::clsgestorObjetos& objetos = GestorObjetos();
         vb::Collection sentencias;
-        bool correcto = p_booExistePersona ? conexiones.booGenerarUPDATE(kPersona, p_colDatos, objetos, sentencias)
-                                           : conexiones.booGenerarINSERT(kPersona, p_colDatos, objetos, sentencias);
+        bool correcto = p_booExistePersona
+                            ? conexiones.booGenerarUPDATE(kPersonaPresentador, p_colDatos, objetos, sentencias)
+                            : conexiones.booGenerarINSERT(kPersonaPresentador, p_colDatos, objetos, sentencias);
         correcto &= p_booAlta ? conexiones.booGenerarINSERT(kPresentador, p_colDatos, objetos, sentencias)
                               : conexiones.booGenerarUPDATE(kPresentador, p_colDatos, objetos, sentencias);
         if (!correcto || sentencias.Count() == 0)
@@ -110,7 +111,7 @@ bool clsPresentador::booObtenerPresentador(vb::Collection& p_colDatos)
     try {
         vb::CollectionPtr presentador;
         booBAS_MEM(presentador);
-        p_colDatos.Add(vb::ToVariant(presentador), kObjeto);
+        p_colDatos.Add(vb::ToVariant(presentador), kObjetoPresentador);
         return true;
     } catch (const std::exception& e) {
         Informar(e, QStringLiteral("Obtener Presentador"));
@@ -124,7 +125,7 @@ bool clsPresentador::booObtenerPresentadorRepresentante(vb::Collection& p_colDat
         vb::CollectionPtr presentador;
         if (!booBAS_MEM(presentador))
             return false;
-        p_colDatos.Add(vb::ToVariant(presentador), kObjeto);
+        p_colDatos.Add(vb::ToVariant(presentador), kObjetoPresentador);
         clsRepresentante representante;
         return representante.booObtenerRepresentantePre(p_colDatos);
     } catch (const std::exception& e) {

@@ -13,7 +13,7 @@ using namespace Verbos;
 
 namespace {
 
-const QString kObjeto = QStringLiteral("REPRESENTANTE");
+const QString kObjetoRepresentante = QStringLiteral("REPRESENTANTE");
 
 void FormatearCodigoPostal(vb::Collection& p_Instancia)
 {
@@ -26,7 +26,7 @@ void FormatearCodigoPostal(vb::Collection& p_Instancia)
 bool clsRepresentante::booNUEVO(vb::CollectionPtr& p_colRepresentante)
 {
     try {
-        return booInstanciaNueva(kObjeto, p_colRepresentante);
+        return booInstanciaNueva(kObjetoRepresentante, p_colRepresentante);
     } catch (const std::exception& e) {
         Informar(e, QStringLiteral("NUEVO Representante"));
     }
@@ -40,7 +40,7 @@ bool clsRepresentante::booBAS_MEM(vb::CollectionPtr& p_colRepresentante, const Q
         if (!booNUEVO(p_colRepresentante))
             return false;
         vb::Collection registro;
-        registro.Add(vb::ToVariant(p_colRepresentante), kObjeto);
+        registro.Add(vb::ToVariant(p_colRepresentante), kObjetoRepresentante);
         if (!nif.isEmpty()) {
             p_colRepresentante->SetItem(QStringLiteral("NIF"), nif);
             if (!DEKOR_MAIN::booBAS_MEM_Objeto(QStringLiteral("DEC_DATOS_REPRESENTANTE"), registro, GestorConexSQL(),
@@ -60,7 +60,7 @@ bool clsRepresentante::booMEM_BAS(vb::Collection& p_colDatos, const QString& p_s
 {
     (void)p_booAlta;
     try {
-        const QString nif = p_colDatos.ItemCollection(kObjeto)->ItemText(QStringLiteral("NIF"));
+        const QString nif = p_colDatos.ItemCollection(kObjetoRepresentante)->ItemText(QStringLiteral("NIF"));
         vb::Collection sentencias;
         bool correcto;
         if (!vb::Trim(nif).isEmpty() && !DEKOR_MAIN::booExistePersona(nif))
@@ -126,7 +126,7 @@ bool clsRepresentante::booObtenerRepresentante(vb::Collection& p_colDatos, const
         vb::CollectionPtr representante;
         if (!booNUEVO(representante))
             return false;
-        p_colDatos.Add(vb::ToVariant(representante), kObjeto);
+        p_colDatos.Add(vb::ToVariant(representante), kObjetoRepresentante);
         if (nifRepr.isEmpty())
             return true;
         representante->SetItem(QStringLiteral("NIF"), nifRepr);

@@ -65,4 +65,15 @@ std::invoke_result_t<Body&> Trap(const Componente& component, const ErrorHandler
     }
 }
 
+// Runs one step and passes over a run-time error it raises, as a handler that resumes at the next
+// statement does for steps whose failure changes nothing the caller needs.
+template <class Step>
+void IgnoreErrors(Step&& step)
+{
+    try {
+        step();
+    } catch (const RuntimeError&) {
+    }
+}
+
 } // namespace vb

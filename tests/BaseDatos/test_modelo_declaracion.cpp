@@ -17,6 +17,7 @@
 #include "vb/Currency.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -470,6 +471,30 @@ TEST_F(RelacionesPlantilla, UnaClaveRepetidaOUnaFilaSinSuDeclaracionSeRechazan)
                     "[NIF_COM], [CLAVE]) VALUES ('A48000001', 2013, '3T', 1, 'FR', '12345678901', 'E')"),
               3201);
     EXPECT_EQ(Error("INSERT INTO [DECLARANTES] ([NIF]) VALUES ('C48000003')"), 3201);
+}
+
+// The network file: a lock is one row per object and value, so a second holder of the pair is refused.
+TEST(RedBloqueos, UnParRepetidoSeRechaza)
+{
+    testing_support::ScratchDir dir;
+    const QString copia = dir.file(QStringLiteral("ROVUZU12.MDB"));
+    ASSERT_TRUE(QFile::copy(testing_support::ProgramDir() + QStringLiteral("/ROVUZU12.MDB"), copia));
+    QFile::setPermissions(copia, QFile::permissions(copia) | QFileDevice::WriteOwner);
+    dao::DBEngine engine;
+    dao::DatabasePtr db = engine.OpenDatabase(copia);
+    db->Execute(QStringLiteral("INSERT INTO [BLOQUEOS] ([OBJETO], [VALOR], [USUARIO]) VALUES ('DECLARANTE', "
+                               "'A48000001', 'USUARIO_0001.TXT')"),
+                dao::dbFailOnError);
+    int numero = 0;
+    try {
+        db->Execute(QStringLiteral("INSERT INTO [BLOQUEOS] ([OBJETO], [VALOR], [USUARIO]) VALUES ('declarante', "
+                                   "'A48000001', 'USUARIO_0002.TXT')"),
+                    dao::dbFailOnError);
+    } catch (const vb::RuntimeError& e) {
+        numero = e.Number();
+    }
+    EXPECT_EQ(numero, 3022);
+    db->Close();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "forms/Controls.h"
 #include "forms/ProgressBar.h"
 #include "vb/Conversions.h"
+#include "vb/ErrorTrap.h"
 
 #include <cmath>
 
@@ -13,16 +14,6 @@ namespace Comun_Formularios {
 namespace {
 
 const QString kSinMensaje = QStringLiteral("@@##~%");
-
-// Every step of the window passes over its own failures.
-template <class F>
-void Silencioso(F&& paso)
-{
-    try {
-        paso();
-    } catch (const vb::RuntimeError&) {
-    }
-}
 
 } // namespace
 
@@ -113,7 +104,7 @@ void F_AVANCE::strTitulo(const QString& p_strTitulo)
 {
     m_strTitulo = p_strTitulo;
     if (booCargado) {
-        Silencioso([&] { lblTitulo().SetCaption(p_strTitulo); });
+        vb::IgnoreErrors([&] { lblTitulo().SetCaption(p_strTitulo); });
         forms::DoEvents();
     }
 }
@@ -122,7 +113,7 @@ void F_AVANCE::strCancelar(const QString& p_strCancelar)
 {
     m_strCancelar = p_strCancelar;
     if (booCargado) {
-        Silencioso([&] { cmdCancelar().SetCaption(p_strCancelar); });
+        vb::IgnoreErrors([&] { cmdCancelar().SetCaption(p_strCancelar); });
         forms::DoEvents();
     }
 }
@@ -131,7 +122,7 @@ void F_AVANCE::strMensaje(const QString& p_strMensaje)
 {
     m_strMensaje = p_strMensaje;
     if (booCargado) {
-        Silencioso([&] { lblMensaje().SetCaption(p_strMensaje); });
+        vb::IgnoreErrors([&] { lblMensaje().SetCaption(p_strMensaje); });
         forms::DoEvents();
     }
 }
@@ -139,32 +130,32 @@ void F_AVANCE::strMensaje(const QString& p_strMensaje)
 void F_AVANCE::Form_Load()
 {
     booCargado = true;
-    Silencioso([&] { SetTopMost(true); });
-    Silencioso([&] { lblMensaje().SetCaption(m_strMensaje); });
-    Silencioso([&] { lblTitulo().SetCaption(m_strTitulo); });
-    Silencioso([&] { cmdCancelar().SetCaption(m_strCancelar); });
-    Silencioso([&] { cmdCancelar().SetEnabled(booHabilitarCancelar); });
-    Silencioso([&] { cmdCancelar().SetVisible(booVisibleCancelar); });
+    vb::IgnoreErrors([&] { SetTopMost(true); });
+    vb::IgnoreErrors([&] { lblMensaje().SetCaption(m_strMensaje); });
+    vb::IgnoreErrors([&] { lblTitulo().SetCaption(m_strTitulo); });
+    vb::IgnoreErrors([&] { cmdCancelar().SetCaption(m_strCancelar); });
+    vb::IgnoreErrors([&] { cmdCancelar().SetEnabled(booHabilitarCancelar); });
+    vb::IgnoreErrors([&] { cmdCancelar().SetVisible(booVisibleCancelar); });
     // A range the bar refuses (a minimum above the maximum) leaves it as it was.
     bool minimo = false;
-    Silencioso([&] {
+    vb::IgnoreErrors([&] {
         Pgb().SetMin(lngMinimo);
         minimo = true;
     });
-    Silencioso([&] { Pgb().SetMax(lngMaximo); });
+    vb::IgnoreErrors([&] { Pgb().SetMax(lngMaximo); });
     if (!minimo)
-        Silencioso([&] { Pgb().SetMin(lngMinimo); });
-    Silencioso([&] { Pgb().SetValue(Pgb().Min()); });
+        vb::IgnoreErrors([&] { Pgb().SetMin(lngMinimo); });
+    vb::IgnoreErrors([&] { Pgb().SetValue(Pgb().Min()); });
     if (booAutoIncremento) {
-        Silencioso([&] { Timer().SetInterval(int(std::floor(dblSegundos * 1000.0))); });
-        Silencioso([&] { Timer().SetEnabled(true); });
+        vb::IgnoreErrors([&] { Timer().SetInterval(int(std::floor(dblSegundos * 1000.0))); });
+        vb::IgnoreErrors([&] { Timer().SetEnabled(true); });
     }
     if (Window())
         Window()->update();
     forms::DoEvents();
     // Centred across, one window height above the centre, by the outer size (the native window is
     // made first so that its frame counts).
-    Silencioso([&] {
+    vb::IgnoreErrors([&] {
         if (Window())
             Window()->winId();
         const double left = (forms::Screen::Width() - Width()) / 2.0;
@@ -177,7 +168,7 @@ void F_AVANCE::Form_Unload(int& Cancel)
 {
     (void)Cancel;
     booCargado = false;
-    Silencioso([&] { Timer().SetEnabled(false); });
+    vb::IgnoreErrors([&] { Timer().SetEnabled(false); });
 }
 
 void F_AVANCE::Incrementar(int32_t p_lngValor, const QString& p_strMensaje)
@@ -186,7 +177,7 @@ void F_AVANCE::Incrementar(int32_t p_lngValor, const QString& p_strMensaje)
         return;
     if (p_strMensaje != kSinMensaje)
         strMensaje(p_strMensaje);
-    Silencioso([&] {
+    vb::IgnoreErrors([&] {
         forms::ProgressBar& bar = Pgb();
         if (bar.Max() <= bar.Value() && booAutoReverse)
             bar.SetValue(bar.Min());
@@ -214,12 +205,12 @@ void F_AVANCE::Timer_Timer()
 void F_AVANCE::Descargar(bool p_booAvanceRapido)
 {
     if (p_booAvanceRapido) {
-        Silencioso([&] { cmdCancelar().SetEnabled(false); });
+        vb::IgnoreErrors([&] { cmdCancelar().SetEnabled(false); });
         booAutoReverse = false;
         booAutoIncremento = false;
         // Step by step while the steps get there; a step that does not advance the bar (0 or
         // negative) goes straight to the maximum, so that the finish always ends.
-        Silencioso([&] {
+        vb::IgnoreErrors([&] {
             forms::ProgressBar& bar = Pgb();
             while (booCargado && bar.Value() < bar.Max()) {
                 const double antes = bar.Value();

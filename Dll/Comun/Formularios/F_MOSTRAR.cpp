@@ -16,15 +16,6 @@ namespace Comun_Formularios {
 
 namespace {
 
-template <class F>
-void PasoSilencioso(F&& paso)
-{
-    try {
-        paso();
-    } catch (const vb::RuntimeError&) {
-    }
-}
-
 // The print button's 16 x 16 picture of a printer.
 QPixmap Impresora()
 {
@@ -116,7 +107,7 @@ void F_MOSTRAR::EstiloTexto()
 
 void F_MOSTRAR::Clear()
 {
-    PasoSilencioso([&] {
+    vb::IgnoreErrors([&] {
         while (colMensajes && colMensajes->Count() > 0)
             colMensajes->Remove(1);
     });
@@ -124,7 +115,7 @@ void F_MOSTRAR::Clear()
 
 void F_MOSTRAR::AddMensaje(const QString& p_strMensaje)
 {
-    PasoSilencioso([&] {
+    vb::IgnoreErrors([&] {
         if (!colMensajes)
             vb::Raise(vb::errObjectRequired);
         colMensajes->Add(p_strMensaje);
@@ -222,32 +213,32 @@ void F_MOSTRAR::Form_Resize()
     const int crecerAncho = Width() - m_lngAncho;
     const int crecerAlto = Height() - m_lngAlto;
     // A size the window cannot take (smaller than its margins) stays as it was.
-    PasoSilencioso([&] { Fra().SetWidth(m_lngAnchoMarco + crecerAncho); });
-    PasoSilencioso([&] { Fra().SetHeight(m_lngAltoMarco + crecerAlto); });
-    PasoSilencioso([&] { lstMensajes().SetWidth(m_lngAnchoLista + crecerAncho); });
-    PasoSilencioso([&] { lstMensajes().SetHeight(m_lngAltoLista + crecerAlto); });
-    PasoSilencioso([&] { txtMensajes().SetWidth(m_lngAnchoLista + crecerAncho); });
-    PasoSilencioso([&] { txtMensajes().SetHeight(m_lngAltoLista + crecerAlto); });
-    PasoSilencioso([&] { cboImpresoras().SetWidth(m_lngAnchoImpresoras + crecerAncho); });
-    PasoSilencioso([&] { cmd().SetLeft(m_lngIzquierdaBoton + crecerAncho); });
+    vb::IgnoreErrors([&] { Fra().SetWidth(m_lngAnchoMarco + crecerAncho); });
+    vb::IgnoreErrors([&] { Fra().SetHeight(m_lngAltoMarco + crecerAlto); });
+    vb::IgnoreErrors([&] { lstMensajes().SetWidth(m_lngAnchoLista + crecerAncho); });
+    vb::IgnoreErrors([&] { lstMensajes().SetHeight(m_lngAltoLista + crecerAlto); });
+    vb::IgnoreErrors([&] { txtMensajes().SetWidth(m_lngAnchoLista + crecerAncho); });
+    vb::IgnoreErrors([&] { txtMensajes().SetHeight(m_lngAltoLista + crecerAlto); });
+    vb::IgnoreErrors([&] { cboImpresoras().SetWidth(m_lngAnchoImpresoras + crecerAncho); });
+    vb::IgnoreErrors([&] { cmd().SetLeft(m_lngIzquierdaBoton + crecerAncho); });
 }
 
 void F_MOSTRAR::cmd_Click()
 {
     forms::Screen::SetMousePointer(forms::vbHourglass);
     if (colMensajes && colMensajes->Count() >= 1) {
-        PasoSilencioso([&] {
+        vb::IgnoreErrors([&] {
             if (cboImpresoras().ListIndex() >= 0)
                 forms::SetCurrentPrinter(cboImpresoras().Text());
         });
-        PasoSilencioso([&] {
+        vb::IgnoreErrors([&] {
             forms::Printer& impresora = forms::CurrentPrinter();
             impresora.SetFontName(QStringLiteral("Courier New"));
             impresora.SetFontSize(8.25);
         });
         for (const QVariant& linea : *colMensajes)
-            PasoSilencioso([&] { forms::CurrentPrinter().Print(linea.toString()); });
-        PasoSilencioso([&] { forms::CurrentPrinter().EndDoc(); });
+            vb::IgnoreErrors([&] { forms::CurrentPrinter().Print(linea.toString()); });
+        vb::IgnoreErrors([&] { forms::CurrentPrinter().EndDoc(); });
     }
     forms::Screen::SetMousePointer(forms::vbDefault);
 }

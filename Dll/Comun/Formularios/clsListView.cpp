@@ -7,6 +7,7 @@
 #include "forms/Printer.h"
 #include "vb/CodePage.h"
 #include "vb/Conversions.h"
+#include "vb/ErrorTrap.h"
 #include "vb/MessageService.h"
 #include "vb/RuntimeError.h"
 
@@ -42,16 +43,6 @@ bool Paso(const QString& titulo, F&& paso)
     }
 }
 
-// Runs a step and passes over its failure.
-template <class F>
-void Silencioso(F&& paso)
-{
-    try {
-        paso();
-    } catch (const vb::RuntimeError&) {
-    }
-}
-
 // The justification code of a column's cells from its header's alignment.
 int16_t CodigoAlineacion(int alineacion)
 {
@@ -80,7 +71,7 @@ forms::ListView& clsListView::Control() const
 
 void clsListView::booPermitirOrdenar(bool p_booPermitirOrdenar)
 {
-    Silencioso([&] { Control().SetSorted(p_booPermitirOrdenar); });
+    vb::IgnoreErrors([&] { Control().SetSorted(p_booPermitirOrdenar); });
 }
 
 void clsListView::Conectar(forms::ListView& p_Control, bool p_booInicializar, bool p_booPermitirOrdenar,
@@ -219,7 +210,7 @@ void clsListView::AnchoColumna(int32_t p_lngColumna, int32_t p_lngAncho)
 
 void clsListView::ColumnClick(forms::ColumnHeader* ColumnHeader)
 {
-    Silencioso([&] {
+    vb::IgnoreErrors([&] {
         if (ColumnHeader)
             OrdenarPorColumna(ColumnHeader->Position(), true);
     });
@@ -230,7 +221,7 @@ void clsListView::OrdenarPorColumna(int32_t p_lngColumna, bool p_booInvertirOrde
     if (!m_control)
         return;
     forms::ListView& control = *m_control;
-    Silencioso([&] {
+    vb::IgnoreErrors([&] {
         if (p_lngColumna == control.SortKey() + 1) {
             if (p_booInvertirOrden)
                 control.SetSortOrder(control.SortOrder() == forms::lvwAscending ? forms::lvwDescending
@@ -243,7 +234,7 @@ void clsListView::OrdenarPorColumna(int32_t p_lngColumna, bool p_booInvertirOrde
         return;
     const QString marca = control.SortOrder() == forms::lvwDescending ? QStringLiteral("-") : QStringLiteral("+");
     for (forms::ColumnHeader* cabecera : control.Columns().All()) {
-        Silencioso([&] {
+        vb::IgnoreErrors([&] {
             QString texto = m_colColumnas->ItemCollection(cabecera->Key())->ItemText(QStringLiteral("TITULO"));
             if (cabecera->Index() == p_lngColumna)
                 texto += QStringLiteral(" ") + marca;
@@ -284,12 +275,12 @@ void clsListView::SeleccionarTodos()
 
 void clsListView::Clear()
 {
-    Silencioso([&] { Control().Items().Clear(); });
+    vb::IgnoreErrors([&] { Control().Items().Clear(); });
 }
 
 void clsListView::SeleccionarFila(int32_t p_lngFila)
 {
-    Silencioso([&] {
+    vb::IgnoreErrors([&] {
         forms::ListItem* fila = Control().Items().Item(int(p_lngFila));
         fila->SetSelected(true);
         fila->EnsureVisible();
@@ -300,7 +291,7 @@ void clsListView::SeleccionarFilaPorKey(const QString& p_strkey, bool p_booSelec
 {
     const QString clave = p_strkey.trimmed().toUpper();
     bool encontrada = false;
-    Silencioso([&] {
+    vb::IgnoreErrors([&] {
         if (!clave.isEmpty() && Control().Items().Exists(clave)) {
             SeleccionarFila(Control().Items().Item(clave)->Index());
             encontrada = true;
@@ -313,7 +304,7 @@ void clsListView::SeleccionarFilaPorKey(const QString& p_strkey, bool p_booSelec
 QString clsListView::strKeyElementoSeleccionado() const
 {
     QString clave;
-    Silencioso([&] {
+    vb::IgnoreErrors([&] {
         if (forms::ListItem* fila = Control().SelectedItem())
             clave = fila->Key();
     });
@@ -330,14 +321,14 @@ int32_t clsListView::lngElementoSeleccionado()
 int32_t clsListView::lngElementos() const
 {
     int32_t total = 0;
-    Silencioso([&] { total = Control().Items().Count(); });
+    vb::IgnoreErrors([&] { total = Control().Items().Count(); });
     return total;
 }
 
 int32_t clsListView::lngSigSel_AlBorrar() const
 {
     int32_t siguiente = 0;
-    Silencioso([&] {
+    vb::IgnoreErrors([&] {
         const int32_t total = Control().Items().Count();
         const forms::ListItem* actual = Control().SelectedItem();
         if (total < 2 || !actual)
@@ -352,7 +343,7 @@ QString clsListView::strSigKey_AlBorrar() const
 {
     const int32_t fila = lngSigSel_AlBorrar();
     QString clave;
-    Silencioso([&] {
+    vb::IgnoreErrors([&] {
         if (fila >= 1 && fila <= Control().Items().Count())
             clave = Control().Items().Item(int(fila))->Key();
     });
@@ -383,7 +374,7 @@ void clsListView::GuardarConfiguracion(QString& p_strFichero)
     const QString fichero = p_strFichero;
     const QString seccion = strSeccionConfiguracion();
     if (m_forma == Forma::Actual) {
-        Silencioso([&] {
+        vb::IgnoreErrors([&] {
             const bool ordenada = Control().Sorted();
             VUV_FINI::GrabarValorINI(fichero, seccion, QStringLiteral("Sorted"),
                                      ordenada ? QStringLiteral("S") : QStringLiteral("N"));
@@ -395,11 +386,11 @@ void clsListView::GuardarConfiguracion(QString& p_strFichero)
             }
         });
     }
-    Silencioso([&] {
+    vb::IgnoreErrors([&] {
         VUV_FINI::GrabarValorINI(fichero, seccion, QStringLiteral("Columnas"),
                                  QString::number(Control().Columns().Count()));
     });
-    Silencioso([&] {
+    vb::IgnoreErrors([&] {
         for (const forms::ColumnHeader* cabecera : Control().Columns().All())
             VUV_FINI::GrabarValorINI(fichero, strSeccionColumna(cabecera->Index()), QStringLiteral("Ancho"),
                                      vb::CStr(double(float(cabecera->Width()))));
@@ -423,7 +414,7 @@ void clsListView::CargarConfiguracion(QString& p_strFichero)
     const QFileInfo info(fichero);
     if (info.exists() && info.size() > 0) {
         for (forms::ColumnHeader* cabecera : control.Columns().All()) {
-            Silencioso([&] {
+            vb::IgnoreErrors([&] {
                 const double ancho = vb::Val(VUV_FINI::strLeerValorINI(fichero, strSeccionColumna(cabecera->Index()),
                                                                        QStringLiteral("Ancho"), QStringLiteral("0")));
                 if (ancho > 0)
@@ -437,15 +428,15 @@ void clsListView::CargarConfiguracion(QString& p_strFichero)
     const QString ordenada = VUV_FINI::strLeerValorINI(fichero, seccion, QStringLiteral("Sorted"), QStringLiteral("N"));
     if (ordenada.trimmed().toUpper() != QLatin1String("S"))
         return;
-    Silencioso([&] {
+    vb::IgnoreErrors([&] {
         if (!control.Sorted())
             control.SetSorted(true);
     });
-    Silencioso([&] {
+    vb::IgnoreErrors([&] {
         const QString orden = VUV_FINI::strLeerValorINI(fichero, seccion, QStringLiteral("SortOrder"), QString());
         control.SetSortOrder(vb::CLng(QVariant(orden)));
     });
-    Silencioso([&] {
+    vb::IgnoreErrors([&] {
         const QString clave = VUV_FINI::strLeerValorINI(fichero, seccion, QStringLiteral("SortKey"), QString());
         OrdenarPorColumna(vb::CLng(vb::Val(clave) + 1), false);
     });
@@ -498,7 +489,7 @@ void clsListView::Imprimir(const QString& p_strTitulo, const vb::CollectionPtr& 
     }
     const auto ImprimirLinea = [&](const QString& linea) {
         if (impresora)
-            Silencioso([&] { forms::CurrentPrinter().Print(linea); });
+            vb::IgnoreErrors([&] { forms::CurrentPrinter().Print(linea); });
         else
             fichero.write(vb::CodePage::ToWindows1252(linea) + "\r\n");
     };

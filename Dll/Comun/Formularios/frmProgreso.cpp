@@ -4,6 +4,7 @@
 #include "forms/Application.h"
 #include "forms/Controls.h"
 #include "vb/Conversions.h"
+#include "vb/ErrorTrap.h"
 
 #include <QGroupBox>
 #include <cmath>
@@ -16,15 +17,6 @@ namespace {
 const QString kSinMensaje = QStringLiteral("@@##~%");
 constexpr qint64 kGrisClaro = 0xE0E0E0;
 constexpr qint64 kAzul = 0xFF0000; // &H00BBGGRR
-
-template <class F>
-void Silencioso(F&& paso)
-{
-    try {
-        paso();
-    } catch (const vb::RuntimeError&) {
-    }
-}
 
 } // namespace
 
@@ -115,7 +107,7 @@ void frmProgreso::Clear()
 void frmProgreso::AnchoBarra(float p_sngAncho)
 {
     m_sngAnchoBarra = p_sngAncho;
-    Silencioso([&] { lblProgreso().SetWidth(int(std::lround(p_sngAncho))); });
+    vb::IgnoreErrors([&] { lblProgreso().SetWidth(int(std::lround(p_sngAncho))); });
 }
 
 void frmProgreso::lngTotal(int32_t p_lngTotal)
@@ -138,7 +130,7 @@ void frmProgreso::strCancelar(const QString& p_strCancelar)
 {
     m_strCancelar = p_strCancelar;
     if (booCargado) {
-        Silencioso([&] { cmdCancelar().SetCaption(p_strCancelar); });
+        vb::IgnoreErrors([&] { cmdCancelar().SetCaption(p_strCancelar); });
         forms::DoEvents();
     }
 }
@@ -147,7 +139,7 @@ void frmProgreso::strMensaje(const QString& p_strMensaje)
 {
     m_strMensaje = p_strMensaje;
     if (booCargado) {
-        Silencioso([&] { lblProceso().SetCaption(p_strMensaje); });
+        vb::IgnoreErrors([&] { lblProceso().SetCaption(p_strMensaje); });
         forms::DoEvents();
     }
 }
@@ -156,7 +148,7 @@ void frmProgreso::strProceso(const QString& p_strProceso)
 {
     if (!booCargado)
         return;
-    Silencioso([&] {
+    vb::IgnoreErrors([&] {
         lblProcesoGeneral().SetCaption(p_strProceso);
         if (QWidget* w = lblProcesoGeneral().Widget())
             w->repaint();
@@ -167,24 +159,24 @@ void frmProgreso::strProceso(const QString& p_strProceso)
 void frmProgreso::Form_Load()
 {
     booCargado = true;
-    Silencioso([&] { SetTopMost(true); });
-    Silencioso([&] { lblProceso().SetCaption(m_strMensaje); });
+    vb::IgnoreErrors([&] { SetTopMost(true); });
+    vb::IgnoreErrors([&] { lblProceso().SetCaption(m_strMensaje); });
     SetCaption(m_strTitulo);
-    Silencioso([&] { cmdCancelar().SetCaption(m_strCancelar); });
-    Silencioso([&] { cmdCancelar().SetEnabled(booHabilitarCancelar); });
+    vb::IgnoreErrors([&] { cmdCancelar().SetCaption(m_strCancelar); });
+    vb::IgnoreErrors([&] { cmdCancelar().SetEnabled(booHabilitarCancelar); });
     if (Window())
         Window()->update();
     forms::DoEvents();
     // Centred across, one window height above the centre, by the outer size (the native window is
     // made first so that its frame counts).
-    Silencioso([&] {
+    vb::IgnoreErrors([&] {
         if (Window())
             Window()->winId();
         const double left = (forms::Screen::Width() - Width()) / 2.0;
         const double top = (forms::Screen::Height() - Height()) / 2.0 - Height();
         Move(vb::CLng(left), vb::CLng(top));
     });
-    Silencioso([&] {
+    vb::IgnoreErrors([&] {
         lblProgreso().SetLeft(10);
         lblProgreso().SetVisible(false);
     });
@@ -200,7 +192,7 @@ void frmProgreso::Incrementar(int32_t p_lngValor, const QString& p_strMensaje)
 {
     if (!booCargado)
         return;
-    Silencioso([&] {
+    vb::IgnoreErrors([&] {
         if (!lblProgreso().Visible())
             lblProgreso().SetVisible(true);
     });
@@ -210,7 +202,7 @@ void frmProgreso::Incrementar(int32_t p_lngValor, const QString& p_strMensaje)
         const qint64 suma = qint64(lngActual) + p_lngValor;
         if (suma <= std::numeric_limits<int32_t>::max())
             lngActual = int32_t(suma);
-        Silencioso([&] {
+        vb::IgnoreErrors([&] {
             const int marco = fraEtiqueta().Width();
             float ancho = 0;
             if (m_lngTotal >= 1)
