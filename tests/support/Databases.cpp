@@ -33,4 +33,28 @@ QString FreshUserDatabase(const ScratchDir& dir, const QString& name)
     return target;
 }
 
+QStringList ReadRows(const QString& path, const QString& sql)
+{
+    dao::DBEngine engine;
+    dao::DatabasePtr db = engine.OpenDatabase(path, false, true);
+    dao::RecordsetPtr rs = db->OpenRecordset(sql);
+    QStringList rows;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        QStringList values;
+        for (int i = 0; i < rs->FieldCount(); ++i)
+            values << rs->Value(i).toString();
+        rows << values.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+void ExecuteIn(const QString& path, const QStringList& statements)
+{
+    dao::DBEngine engine;
+    dao::DatabasePtr db = engine.OpenDatabase(path);
+    for (const QString& s : statements)
+        db->Execute(s);
+    db->Close();
+}
+
 } // namespace testing_support

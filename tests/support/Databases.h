@@ -18,4 +18,10 @@ QString CreateScratchDatabase(const ScratchDir& dir, const QString& name, const 
 // returns its path. The test fails when the template has not been built.
 QString FreshUserDatabase(const ScratchDir& dir, const QString& name = QStringLiteral("ZEZUVI12VB.MDB"));
 
+// The rows `sql` reads from the database `path`, each as its values joined by "|".
+QStringList ReadRows(const QString& path, const QString& sql);
+
+// Runs `statements` in the existing database `path` and closes it.
+void ExecuteIn(const QString& path, const QStringList& statements);
+
 } // namespace testing_support

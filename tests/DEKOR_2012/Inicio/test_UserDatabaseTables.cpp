@@ -15,30 +15,6 @@ using namespace testing_support;
 
 namespace {
 
-QStringList Filas(const QString& bd, const QString& sql)
-{
-    dao::DBEngine motor;
-    dao::DatabasePtr db = motor.OpenDatabase(bd, false, true);
-    dao::RecordsetPtr rs = db->OpenRecordset(sql);
-    QStringList filas;
-    for (; !rs->Eof(); rs->MoveNext()) {
-        QStringList valores;
-        for (int i = 0; i < rs->FieldCount(); ++i)
-            valores << rs->Value(i).toString();
-        filas << valores.join(QLatin1Char('|'));
-    }
-    return filas;
-}
-
-void Ejecutar(const QString& bd, const QStringList& sentencias)
-{
-    dao::DBEngine motor;
-    dao::DatabasePtr db = motor.OpenDatabase(bd);
-    for (const QString& s : sentencias)
-        db->Execute(s);
-    db->Close();
-}
-
 } // namespace
 
 TEST(UserDatabaseTables, TheTemplateHoldsExactlyTheRegisteredTables)
@@ -62,18 +38,20 @@ TEST(UserDatabaseTables, AnUpgradeThroughTheListKeepsTheUsersRowsAndTheTemplates
     MessageRecorder rec;
     ScratchDir dir;
     const QString usuario = FreshUserDatabase(dir, QStringLiteral("ZEZUVI12.MDB"));
-    Ejecutar(usuario, {QStringLiteral("INSERT INTO [PERSONAS] ([NIF], [NOMBRE]) VALUES ('11111111H', 'UNO')"),
-                       QStringLiteral("INSERT INTO [OPERADORES] VALUES ('11111111H', 'FR', 'FR123', 'DUPONT')")});
+    testing_support::ExecuteIn(
+        usuario, {QStringLiteral("INSERT INTO [PERSONAS] ([NIF], [NOMBRE]) VALUES ('11111111H', 'UNO')"),
+                  QStringLiteral("INSERT INTO [OPERADORES] VALUES ('11111111H', 'FR', 'FR123', 'DUPONT')")});
     const QString nueva = FreshUserDatabase(dir, QStringLiteral("NUEVA.MDB"));
-    Ejecutar(nueva, {QStringLiteral("INSERT INTO [T_VERSION] VALUES (2)"),
-                     QStringLiteral("ALTER TABLE [PERSONAS] ADD COLUMN [EXTRA] LONG DEFAULT 5")});
+    testing_support::ExecuteIn(nueva, {QStringLiteral("INSERT INTO [T_VERSION] VALUES (2)"),
+                                       QStringLiteral("ALTER TABLE [PERSONAS] ADD COLUMN [EXTRA] LONG DEFAULT 5")});
     DKLIB_GCS::ClsConversionBD conversor;
     ASSERT_TRUE(DEKOR_2012_Inicio::RegisterUserDatabaseTables(conversor));
     ASSERT_TRUE(conversor.booTranspasarDatos(usuario, nueva));
-    EXPECT_EQ(Filas(nueva, QStringLiteral("SELECT NIF, NOMBRE, EXTRA FROM PERSONAS")),
+    EXPECT_EQ(testing_support::ReadRows(nueva, QStringLiteral("SELECT NIF, NOMBRE, EXTRA FROM PERSONAS")),
               QStringList{QStringLiteral("11111111H|UNO|5")});
-    EXPECT_EQ(Filas(nueva, QStringLiteral("SELECT NIF_DECL, COD_PAIS, NIF, NOMBRE FROM OPERADORES")),
-              QStringList{QStringLiteral("11111111H|FR|FR123|DUPONT")});
+    EXPECT_EQ(
+        testing_support::ReadRows(nueva, QStringLiteral("SELECT NIF_DECL, COD_PAIS, NIF, NOMBRE FROM OPERADORES")),
+        QStringList{QStringLiteral("11111111H|FR|FR123|DUPONT")});
     EXPECT_EQ(conversor.lngVersionBD(nueva), 2);
     EXPECT_EQ(rec.Count(), 0);
 }

@@ -25,29 +25,6 @@ QByteArray Bytes(const QString& ruta)
 }
 
 // The rows of a query as "a|b" texts.
-QStringList Filas(const QString& bd, const QString& sql)
-{
-    dao::DBEngine motor;
-    dao::DatabasePtr db = motor.OpenDatabase(bd, false, true);
-    dao::RecordsetPtr rs = db->OpenRecordset(sql);
-    QStringList filas;
-    for (; !rs->Eof(); rs->MoveNext()) {
-        QStringList valores;
-        for (int i = 0; i < rs->FieldCount(); ++i)
-            valores << rs->Value(i).toString();
-        filas << valores.join(QLatin1Char('|'));
-    }
-    return filas;
-}
-
-void Ejecutar(const QString& bd, const QStringList& sentencias)
-{
-    dao::DBEngine motor;
-    dao::DatabasePtr db = motor.OpenDatabase(bd);
-    for (const QString& s : sentencias)
-        db->Execute(s);
-    db->Close();
-}
 
 // An older database (version 1) and a newer empty design (version 2, one more column in PERSONAS,
 // its own reference rows and a system table), in one scratch folder.
@@ -110,7 +87,7 @@ TEST(ClsConversionBD, ARepeatedTableIsRefusedAndTheFirstRegistrationStays)
     ASSERT_TRUE(c.booAgregarTabla(QStringLiteral("PAISES"), false));
     ASSERT_TRUE(c.booAgregarTabla(QStringLiteral("T_VERSION"), false));
     EXPECT_TRUE(c.booTranspasarDatos(f.origen, f.destino));
-    EXPECT_EQ(Filas(f.destino, QStringLiteral("SELECT NIF FROM PERSONAS ORDER BY NIF")),
+    EXPECT_EQ(testing_support::ReadRows(f.destino, QStringLiteral("SELECT NIF FROM PERSONAS ORDER BY NIF")),
               (QStringList{QStringLiteral("A1"), QStringLiteral("B2")}));
 }
 
@@ -154,7 +131,7 @@ TEST(ClsConversionBD, EqualVersionsReplaceTheDestinationWithTheOrigin)
 {
     MessageRecorder rec;
     Familia f;
-    Ejecutar(f.origen, {QStringLiteral("INSERT INTO [T_VERSION] VALUES (2)")});
+    testing_support::ExecuteIn(f.origen, {QStringLiteral("INSERT INTO [T_VERSION] VALUES (2)")});
     ClsConversionBD c; // nothing registered: no table is looked at
     ASSERT_TRUE(c.booTranspasarDatos(f.origen, f.destino));
     EXPECT_EQ(Bytes(f.destino), Bytes(f.origen));
@@ -187,15 +164,16 @@ TEST(ClsConversionBD, AnUpgradeCarriesTheRegisteredRowsAndKeepsTheDestinationsOw
 {
     MessageRecorder rec;
     Familia f;
-    Ejecutar(f.destino, {QStringLiteral("CREATE TABLE [MSysSistema] ([X] LONG)")});
+    testing_support::ExecuteIn(f.destino, {QStringLiteral("CREATE TABLE [MSysSistema] ([X] LONG)")});
     const QByteArray antes = Bytes(f.origen);
     ClsConversionBD c;
     f.Registrar(c);
     ASSERT_TRUE(c.booTranspasarDatos(f.origen, f.destino));
     EXPECT_EQ(rec.Count(), 0);
-    EXPECT_EQ(Filas(f.destino, QStringLiteral("SELECT NIF, NOMBRE, ACTIVO FROM PERSONAS ORDER BY NIF")),
-              (QStringList{QStringLiteral("A1|ÁLVAREZ|7"), QStringLiteral("B2|BEITIA|7")}));
-    EXPECT_EQ(Filas(f.destino, QStringLiteral("SELECT CODIGO FROM PAISES ORDER BY CODIGO")),
+    EXPECT_EQ(
+        testing_support::ReadRows(f.destino, QStringLiteral("SELECT NIF, NOMBRE, ACTIVO FROM PERSONAS ORDER BY NIF")),
+        (QStringList{QStringLiteral("A1|ÁLVAREZ|7"), QStringLiteral("B2|BEITIA|7")}));
+    EXPECT_EQ(testing_support::ReadRows(f.destino, QStringLiteral("SELECT CODIGO FROM PAISES ORDER BY CODIGO")),
               (QStringList{QStringLiteral("ES"), QStringLiteral("FR")}));
     EXPECT_EQ(c.lngVersionBD(f.destino), 2);
     EXPECT_EQ(Bytes(f.origen), antes);
@@ -238,8 +216,8 @@ TEST(ClsConversionBD, AFailedCheckOrCopyLeavesTheDestinationAsItWas)
         SCOPED_TRACE(caso.nombre);
         MessageRecorder rec;
         Familia f;
-        Ejecutar(f.destino, caso.destino);
-        Ejecutar(f.origen, caso.origen);
+        testing_support::ExecuteIn(f.destino, caso.destino);
+        testing_support::ExecuteIn(f.origen, caso.origen);
         const QByteArray antes = Bytes(f.destino);
         ClsConversionBD c;
         f.Registrar(c);
@@ -255,15 +233,16 @@ TEST(ClsConversionBD, TransferringAllSkipsTheTableCheck)
 {
     MessageRecorder rec;
     Familia f;
-    Ejecutar(f.destino,
-             {QStringLiteral("CREATE TABLE [NUEVA] ([X] LONG)"), QStringLiteral("INSERT INTO [NUEVA] VALUES (4)")});
+    testing_support::ExecuteIn(f.destino, {QStringLiteral("CREATE TABLE [NUEVA] ([X] LONG)"),
+                                           QStringLiteral("INSERT INTO [NUEVA] VALUES (4)")});
     ClsConversionBD c;
     f.Registrar(c);
     c.booTransferirTodas = true;
     ASSERT_TRUE(c.booTranspasarDatos(f.origen, f.destino));
-    EXPECT_EQ(Filas(f.destino, QStringLiteral("SELECT NIF FROM PERSONAS ORDER BY NIF")),
+    EXPECT_EQ(testing_support::ReadRows(f.destino, QStringLiteral("SELECT NIF FROM PERSONAS ORDER BY NIF")),
               (QStringList{QStringLiteral("A1"), QStringLiteral("B2")}));
-    EXPECT_EQ(Filas(f.destino, QStringLiteral("SELECT X FROM NUEVA")), QStringList{QStringLiteral("4")});
+    EXPECT_EQ(testing_support::ReadRows(f.destino, QStringLiteral("SELECT X FROM NUEVA")),
+              QStringList{QStringLiteral("4")});
 }
 
 TEST(ClsConversionBD, TheTemplateAgainstTheStartUpListCountsOnlyItsUserTables)
@@ -271,9 +250,10 @@ TEST(ClsConversionBD, TheTemplateAgainstTheStartUpListCountsOnlyItsUserTables)
     MessageRecorder rec;
     ScratchDir dir;
     const QString destino = FreshUserDatabase(dir, QStringLiteral("DESTINO.MDB"));
-    Ejecutar(destino, {QStringLiteral("DROP TABLE [OPERADORES]"), QStringLiteral("DROP TABLE [ABECEDARIO]")});
+    testing_support::ExecuteIn(destino,
+                               {QStringLiteral("DROP TABLE [OPERADORES]"), QStringLiteral("DROP TABLE [ABECEDARIO]")});
     const QString origen = FreshUserDatabase(dir, QStringLiteral("ORIGEN.MDB"));
-    Ejecutar(destino, {QStringLiteral("INSERT INTO [T_VERSION] VALUES (2)")});
+    testing_support::ExecuteIn(destino, {QStringLiteral("INSERT INTO [T_VERSION] VALUES (2)")});
     const QByteArray antes = Bytes(destino);
     ClsConversionBD c;
     const char* tablas[] = {"PERSONAS",         "PRESENTADORES",   "DECLARANTES",        "DECLARACIONES",
@@ -332,7 +312,7 @@ TEST(ClsConversionBD, ACustomConverterDoesAllPartOrNothing)
         Familia f;
         const QString intermedia = f.dir.file(QStringLiteral("INTERMEDIA.MDB"));
         ASSERT_TRUE(QFile::copy(f.origen, intermedia));
-        Ejecutar(intermedia, {QStringLiteral("INSERT INTO [PERSONAS] VALUES ('C3', 'CIRIZA')")});
+        testing_support::ExecuteIn(intermedia, {QStringLiteral("INSERT INTO [PERSONAS] VALUES ('C3', 'CIRIZA')")});
         ClsConversionBD c;
         f.Registrar(c);
         auto conversor = std::make_shared<ConversorDePrueba>();
@@ -340,7 +320,7 @@ TEST(ClsConversionBD, ACustomConverterDoesAllPartOrNothing)
         conversor->intermedia = intermedia;
         c.objConversorPersonalizado = conversor;
         EXPECT_TRUE(c.booTranspasarDatos(f.origen, f.destino));
-        EXPECT_EQ(Filas(f.destino, QStringLiteral("SELECT NIF FROM PERSONAS ORDER BY NIF")),
+        EXPECT_EQ(testing_support::ReadRows(f.destino, QStringLiteral("SELECT NIF FROM PERSONAS ORDER BY NIF")),
                   (QStringList{QStringLiteral("A1"), QStringLiteral("B2"), QStringLiteral("C3")}));
         EXPECT_FALSE(QFile::exists(intermedia));
     }
