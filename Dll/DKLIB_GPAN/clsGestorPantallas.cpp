@@ -2,12 +2,14 @@
 
 #include "Comun/clsGestorVariables.h"
 #include "DKLIB_GBD/IInterfazAlmacenamiento.h"
+#include "DKLIB_GPAN/F_INICIO.h"
 #include "DKLIB_GPAN/clsDefinicionPantalla.h"
 #include "DKLIB_GPAN/clsFormato.h"
 #include "DKLIB_GPAN/clsInterfazPantalla.h"
 #include "forms/Control.h"
 #include "forms/Form.h"
 #include "forms/TypeName.h"
+#include "vb/ErrorTrap.h"
 #include "vb/RuntimeError.h"
 
 #include <functional>
@@ -93,6 +95,11 @@ bool clsGestorPantallas::booCargarGestorPantallas(DKLIB_GBD::IInterfazAlmacenami
         Informar(e.Description(), QStringLiteral("Cargar Gestor Pantallas"));
         return false;
     }
+}
+
+void clsGestorPantallas::ObtenerPantallaInicio(std::unique_ptr<forms::Form>& p_Form) const
+{
+    vb::IgnoreErrors([&] { p_Form = std::make_unique<F_INICIO>(); });
 }
 
 bool clsGestorPantallas::booCargarFormatos(DKLIB_GBD::IInterfazAlmacenamiento& p_Almacen)

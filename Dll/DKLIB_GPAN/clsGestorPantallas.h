@@ -48,6 +48,9 @@ public:
     // EJERCICIO replaced when the exercise is above 0. True when all three loaded.
     bool booCargarGestorPantallas(DKLIB_GBD::IInterfazAlmacenamiento& p_InterfazAlmacenamiento, int32_t p_lngEjercicio);
 
+    // A new start-up splash window in p_Form; a failure leaves p_Form as it was, silently.
+    void ObtenerPantallaInicio(std::unique_ptr<forms::Form>& p_Form) const;
+
     bool booDesplegarListaDescripciones(vb::Collection& p_Lista, const QString& p_strIdioma, QString& p_strCodigo,
                                         QString& p_strDescripcion, const QString& p_strTitulo, int32_t p_lngAncho,
                                         int32_t p_lngAlto, bool p_booOrdenable, const QString& p_strCaptionOption1,
