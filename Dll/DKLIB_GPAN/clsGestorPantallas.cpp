@@ -300,6 +300,25 @@ void clsGestorPantallas::EnviarValor(const QString& p_strObjeto, const QString& 
         Callado([&] { c->Set(PropiedadTexto(*c), p_strValor); });
 }
 
+void clsGestorPantallas::InicializarInterfaz(forms::Form& p_Form, const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos,
+                                             const QString& p_strInterfaz, const QString& p_strIdioma)
+{
+    const vb::ErrorHandler manejador(QStringLiteral("Inicializar Interfaz"));
+    vb::Trap(m_componente, manejador, [&] { AsignarIdiomaControles(p_Form, p_strIdioma); });
+    vb::Trap(m_componente, manejador, [&] {
+        if (Interfaces.Contains(p_strInterfaz))
+            Elemento<clsInterfazPantalla>(Interfaces, p_strInterfaz)->booPAN_INI(p_Form, p_GestorObjetos, p_strIdioma);
+    });
+}
+
+void clsGestorPantallas::AsignarIdiomaControles(forms::Form& p_Form, const QString& p_strIdioma)
+{
+    // Only the custom controls of the data-entry forms have a language.
+    for (forms::Control* c : p_Form.Controls())
+        if (c->HasProperty(QStringLiteral("strIdioma")))
+            c->Set(QStringLiteral("strIdioma"), p_strIdioma);
+}
+
 QString clsGestorPantallas::strClaveCampoInterfaz(const QString& p_strObjeto, const QString& p_strPropiedad)
 {
     return p_strObjeto.toUpper().trimmed() + QLatin1Char('_') + p_strPropiedad.toUpper().trimmed();
