@@ -84,6 +84,16 @@ bool clsGestorValidar349::booValidarTopesImportes(const QString& p_strObjeto, co
 
 // ---- Helpers ------------------------------------------------------------------------------------------
 
+bool clsGestorValidar349::booSinMensaje(const std::function<void()>& p_Cuerpo)
+{
+    try {
+        p_Cuerpo();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 void clsGestorValidar349::AgregarError(DKLIB_GERR::clsListaErrores& p_objListaErrores, int32_t p_lngCodigo,
                                        const QString& p_strObjeto, const QString& p_strCampo, const QString& p_strValor)
 {

@@ -19,6 +19,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 namespace DEKOR_2012_Datos {
 
@@ -109,6 +110,8 @@ protected:
                                       DKLIB_GERR::clsListaErrores& p_objListaErrores);
 
     // ---- Helpers -----------------------------------------------------------------------------------
+    // Runs the body and passes over any error it raises, without a box: False when it raised.
+    static bool booSinMensaje(const std::function<void()>& p_Cuerpo);
     // Adds one record with the rules' convention (object index 0, no additional field, shown). The
     // caller marks its check failed whatever the list answers.
     static void AgregarError(DKLIB_GERR::clsListaErrores& p_objListaErrores, int32_t p_lngCodigo,
