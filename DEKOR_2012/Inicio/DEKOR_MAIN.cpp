@@ -60,6 +60,23 @@ void Main()
     mdi->show();
 }
 
+void LiberarObjetosGlobales()
+{
+    VarGlobal::Globals& g = VarGlobal::Instance();
+    // Each object goes on its own: a destructor never throws, so no release stops the ones after it.
+    g.objGestorPantallas.reset();
+    g.objGestorObjetos.reset();
+    g.objGestorConexSQL.reset();
+    g.objBDLectura.reset();
+    g.objBDEscritura.reset();
+    g.colListas.reset();
+    g.objGestorValidar.reset();
+    g.objGestorMensajes.reset();
+    g.objProcesadorFicheros.reset();
+    g.objGestorErrores.reset();
+    g.objConversionBD.reset();
+}
+
 QMainWindow* Mdi()
 {
     return mdi;

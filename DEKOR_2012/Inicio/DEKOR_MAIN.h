@@ -28,6 +28,12 @@ QMainWindow* Mdi();
 // Closes and releases the main window; before the application object goes.
 void End();
 
+// Releases the global objects, in this order: the screen manager, the object manager, the SQL
+// connections, the reference database, the user database, the code lists, the validator, the message
+// manager, the record formats, the error manager, the database converter. The network manager stays:
+// it lives until the program ends. Called on a failed start and when the main window unloads.
+void LiberarObjetosGlobales();
+
 // The text of the message of the group and number in the language, from the global message manager;
 // "" after a failure.
 QString strTextoMensaje(const QString& p_strGrupo, int32_t p_lngNumero, const QString& p_strIdioma);
