@@ -22,6 +22,12 @@ namespace DEKOR_MAIN {
 // Installs the windowed message service and shows the main window; the caller runs the event loop.
 void Main();
 
+// Loads the twelve code lists from the reference database (objBDLectura) into colListas, each under
+// its name, in their order: SIGLAS, PROVINCIAS, MESES, PAISES, ERRORES, PERIODOS, PERIODOS_ORDEN,
+// PERIODOS_MESFIN, PERIODOS_NOMENSUAL, CLAVES, MUNICIPIOS, TIPO_DEC. A list that cannot be built stops
+// the load (the storage interface shows why) and gives False; so does a missing global.
+bool booCargarListas();
+
 // The main window once Main has run, else null.
 QMainWindow* Mdi();
 
