@@ -7,6 +7,9 @@
 
 #include <QString>
 
+namespace DKDOC_GOBJ {
+class clsgestorObjetos;
+}
 namespace forms {
 class Form;
 class Object;
@@ -29,6 +32,17 @@ public:
     // titled "Obtener Control"; a control the form lacks one titled "Asignar control". False then.
     bool booObtenerControl(forms::Form& p_Form, const QString& p_strObjeto, const QString& p_strPropiedad,
                            forms::Object*& p_Control);
+
+    // The screen texts of every binding's memory value (p_Valores: instances keyed by object name),
+    // in binding order, joined by tabs: one grid row. A binding whose value cannot be read shows a
+    // box titled "Transferencia" and keeps its place with an empty text. The screen manager passed is
+    // not used: formats come from the manager that loaded the interface.
+    QString strMEM_GRID(const vb::Collection& p_Valores, const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos,
+                        const clsGestorPantallas* p_GestorPantallas, const QString& p_strIdioma) const;
+    // The same texts appended one by one to the list; nothing when there is no list.
+    void MEM_LIST(const vb::Collection& p_Valores, const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos,
+                  const clsGestorPantallas* p_GestorPantallas, const QString& p_strIdioma,
+                  vb::Collection* p_colValoresListado) const;
 };
 
 } // namespace DKLIB_GPAN
