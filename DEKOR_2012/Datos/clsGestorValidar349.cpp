@@ -24,7 +24,7 @@ T& GlobalValidador(const std::shared_ptr<T>& objeto)
 vb::Currency curTope(int32_t p_lngDigitos)
 {
     if (p_lngDigitos < 1 || p_lngDigitos > 16)
-        vb::Raise(6, QStringLiteral("Desbordamiento"), QString());
+        vb::Raise(6);
     int64_t centesimas = 1;
     for (int32_t i = 0; i < p_lngDigitos; ++i)
         centesimas *= 10;
@@ -164,7 +164,7 @@ QString clsGestorValidar349::strCampoDescripcion(const QString& p_strIdioma)
         return QStringLiteral("DES_CAS");
     if (p_strIdioma == QLatin1String("E"))
         return QStringLiteral("DES_EUS");
-    vb::Raise(5, QStringLiteral("Argumento o llamada a procedimiento no válida"), QString());
+    vb::Raise(5);
 }
 
 vb::CollectionPtr clsGestorValidar349::colEntrada(const vb::Collection& p_colLista, int p_lngPosicion)
