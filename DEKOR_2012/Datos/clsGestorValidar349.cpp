@@ -142,8 +142,12 @@ int32_t clsGestorValidar349::lngPropiedad(const QString& p_strObjeto, const QStr
 vb::Currency clsGestorValidar349::curPropiedad(const QString& p_strObjeto, const QString& p_strPropiedad,
                                                const vb::Collection& p_colDatos) const
 {
-    (void)p_strObjeto;
-    // Read as the amount the instance holds, whatever numeric kind the property keeps it in.
+    if (GestorObjetos().strTipoMemoria(p_strObjeto, p_strPropiedad) == QLatin1String("CUR")) {
+        QVariant valor = QVariant::fromValue(vb::Currency());
+        GestorObjetos().RecuperarValor(p_strObjeto, p_strPropiedad, valor, p_colDatos);
+        return valor.value<vb::Currency>();
+    }
+    // An amount kept as another numeric kind is converted as CCur does.
     return vb::CCur(p_colDatos.Item(p_strPropiedad));
 }
 
