@@ -20,19 +20,23 @@ class ClsConversionBD;
 namespace DKLIB_VURU {
 class clsProcesadorFicheros;
 }
+namespace DEKOR_2012_Inicio {
+class clsGestorRed;
+}
 
 namespace VarGlobal {
 
 struct Globals {
     std::shared_ptr<DKLIB_GCS::ClsConversionBD> objConversionBD;
     std::shared_ptr<DKLIB_GPAN::IGestorPantallas> objGestorPantallas;
-    // The network manager and the form's validator of the main program, typed when their classes exist.
-    vb::ObjectPtr objGestorRed;
+    std::shared_ptr<DEKOR_2012_Inicio::clsGestorRed> objGestorRed;
     std::shared_ptr<DKLIB_GBD::clsInterfazAlmacDAO36> objBDLectura;   // REZIRE12.DOZ, read-only
     std::shared_ptr<DKLIB_GBD::clsInterfazAlmacDAO36> objBDEscritura; // ZEZUVI12.MDB of the work folder
     std::shared_ptr<DKLIB_GMEN::clsGestorMensajes> objGestorMensajes;
     std::shared_ptr<DKDOC_GOBJ::clsgestorObjetos> objGestorObjetos;
     std::shared_ptr<DKLIB_GERR::clsGestorErrores> objGestorErrores;
+    // The form's validator: its class sits in a library above this one, which the program registers
+    // as the validator's factory (StartupServices); its users take it back with a cast.
     vb::ObjectPtr objGestorValidar;
     std::shared_ptr<DKLIB_GSQL::clsGestorConexSQL> objGestorConexSQL;
     vb::CollectionPtr colListas; // the code lists, each a collection keyed by its name
