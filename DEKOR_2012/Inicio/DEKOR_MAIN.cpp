@@ -47,7 +47,56 @@ QString TituloError(const QString& idioma)
     return EsCastellano(idioma) ? QStringLiteral("ERROR") : QStringLiteral("AKATSA");
 }
 
+// One code list: its name, its table and the columns it is built from.
+struct ListaCodigos {
+    const char* nombre;
+    const char* campoCodigo;
+    bool codigoNumerico;
+    const char* campoDesCas;
+    const char* campoDesEus;
+    const char* campoOrden;
+    const char* tabla;
+    bool claveOrden; // entries keyed, and rows sorted, by the order column
+};
+
+// In the order they are loaded. The order column is the code column where entries are keyed by code.
+constexpr ListaCodigos kListas[] = {
+    {"SIGLAS", "CODIGO", false, "TXT_CAS", "TXT_EUS", "CODIGO", "LISTA_SIGLAS", false},
+    {"PROVINCIAS", "CODIGO", true, "TXT_CAS", "TXT_EUS", "CODIGO", "LISTA_PROVINCIAS", false},
+    {"MESES", "CODIGO", false, "TXT_CAS", "TXT_EUS", "CODIGO", "LISTA_MESES", false},
+    {"PAISES", "CODIGO", false, "TXT_CAS", "TXT_EUS", "CODIGO", "LISTA_PAISES", false},
+    {"ERRORES", "CODIGO", false, "TXT_CAS", "TXT_EUS", "CODIGO", "LISTA_ERRORES", false},
+    {"PERIODOS", "VALOR", false, "TXT_CAS", "TXT_EUS", "ORDEN", "LISTA_PERIODOS", true},
+    {"PERIODOS_ORDEN", "ORDEN", false, "TXT_CAS", "TXT_EUS", "ORDEN", "LISTA_PERIODOS", false},
+    {"PERIODOS_MESFIN", "VALOR", false, "MESINI", "MESFIN", "VALOR", "LISTA_PERIODOS", false},
+    {"PERIODOS_NOMENSUAL", "VALOR", false, "TXT_CAS", "TXT_EUS", "ORDEN", "LISTA_PERIODOS_NOMENSUAL", true},
+    {"CLAVES", "CODIGO", false, "TXT_CAS", "TXT_EUS", "CODIGO", "LISTA_CLAVES", false},
+    {"MUNICIPIOS", "CODIGO_MUNICIPIO", true, "TXT_CAS", "TXT_EUS", "CONTADOR", "LISTA_MUNICIPIOS", true},
+    {"TIPO_DEC", "TIPO", false, "DESC_C", "DESC_E", "TIPO", "LISTA_TIPO_DEC", false},
+};
+
 } // namespace
+
+bool booCargarListas()
+{
+    VarGlobal::Globals& g = VarGlobal::Instance();
+    const std::shared_ptr<DKLIB_GBD::clsInterfazAlmacDAO36> objBD = g.objBDLectura;
+    if (!objBD || !g.colListas)
+        return false;
+    for (const ListaCodigos& l : kListas) {
+        bool cargada = false;
+        // A run-time error is passed over; the list it stopped counts as not loaded.
+        vb::IgnoreErrors([&] {
+            cargada = objBD->booAgregarLista(QString::fromUtf8(l.nombre), QString::fromUtf8(l.campoCodigo),
+                                             l.codigoNumerico, QString::fromUtf8(l.campoDesCas),
+                                             QString::fromUtf8(l.campoDesEus), QString::fromUtf8(l.campoOrden),
+                                             QString::fromUtf8(l.tabla), *g.colListas, l.claveOrden);
+        });
+        if (!cargada)
+            return false;
+    }
+    return true;
+}
 
 void Main()
 {
@@ -58,6 +107,23 @@ void Main()
     mdi->setCentralWidget(new QMdiArea(mdi));
     mdi->resize(1024, 720);
     mdi->show();
+}
+
+void LiberarObjetosGlobales()
+{
+    VarGlobal::Globals& g = VarGlobal::Instance();
+    // Each object goes on its own: a destructor never throws, so no release stops the ones after it.
+    g.objGestorPantallas.reset();
+    g.objGestorObjetos.reset();
+    g.objGestorConexSQL.reset();
+    g.objBDLectura.reset();
+    g.objBDEscritura.reset();
+    g.colListas.reset();
+    g.objGestorValidar.reset();
+    g.objGestorMensajes.reset();
+    g.objProcesadorFicheros.reset();
+    g.objGestorErrores.reset();
+    g.objConversionBD.reset();
 }
 
 QMainWindow* Mdi()

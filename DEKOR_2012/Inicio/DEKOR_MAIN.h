@@ -22,11 +22,23 @@ namespace DEKOR_MAIN {
 // Installs the windowed message service and shows the main window; the caller runs the event loop.
 void Main();
 
+// Loads the twelve code lists from the reference database (objBDLectura) into colListas, each under
+// its name, in their order: SIGLAS, PROVINCIAS, MESES, PAISES, ERRORES, PERIODOS, PERIODOS_ORDEN,
+// PERIODOS_MESFIN, PERIODOS_NOMENSUAL, CLAVES, MUNICIPIOS, TIPO_DEC. A list that cannot be built stops
+// the load (the storage interface shows why) and gives False; so does a missing global.
+bool booCargarListas();
+
 // The main window once Main has run, else null.
 QMainWindow* Mdi();
 
 // Closes and releases the main window; before the application object goes.
 void End();
+
+// Releases the global objects, in this order: the screen manager, the object manager, the SQL
+// connections, the reference database, the user database, the code lists, the validator, the message
+// manager, the record formats, the error manager, the database converter. The network manager stays:
+// it lives until the program ends. Called on a failed start and when the main window unloads.
+void LiberarObjetosGlobales();
 
 // The text of the message of the group and number in the language, from the global message manager;
 // "" after a failure.
