@@ -57,7 +57,7 @@ private:
 
 const QList<ClienteRow> kClientes = {
     {1, QStringLiteral("ANA"), QStringLiteral("FR"), QStringLiteral("1000")},
-    {2, QStringLiteral("BEATRIZ"), QStringLiteral("DE"), QStringLiteral("234.5")},
+    {2, QStringLiteral("BEATRIZ"), QStringLiteral("DE"), QStringLiteral("214.5")},
     {3, QStringLiteral("CARLOS"), QStringLiteral("DE"), QStringLiteral("20")},
     {4, QStringLiteral("O'BRIEN"), QStringLiteral("IE"), QStringLiteral("0")},
 };
@@ -113,7 +113,7 @@ TEST_F(ControladorGrid, UnaCargaConFilasLasMuestraSinFilaVaciaDetrasYHabilitaLos
     ASSERT_EQ(f.grid->Rows(), 5);
     EXPECT_EQ(f.GridRow(0), QStringLiteral("Kodea|Izena|Herrialdea|Zenbatekoa"));
     EXPECT_EQ(f.GridRow(1), QStringLiteral("1|ANA|FR|1.000,00"));
-    EXPECT_EQ(f.GridRow(2), QStringLiteral("2|BEATRIZ|DE|234,50"));
+    EXPECT_EQ(f.GridRow(2), QStringLiteral("2|BEATRIZ|DE|214,50"));
     EXPECT_EQ(f.GridRow(4), QStringLiteral("4|O'BRIEN|IE|"));
     EXPECT_EQ(c.lngFilaSeleccionada(), 1);
     EXPECT_EQ(f.grid->ColSel(), 3);
@@ -122,7 +122,7 @@ TEST_F(ControladorGrid, UnaCargaConFilasLasMuestraSinFilaVaciaDetrasYHabilitaLos
     // The chosen row's instance, with its typed values.
     const vb::CollectionPtr segunda = c.Datos->ItemCollection(2);
     EXPECT_EQ(segunda->Item(QStringLiteral("NOMBRE")).toString(), QStringLiteral("BEATRIZ"));
-    EXPECT_EQ(segunda->Item(QStringLiteral("IMPORTE")).value<vb::Currency>(), Importe("234.5").value<vb::Currency>());
+    EXPECT_EQ(segunda->Item(QStringLiteral("IMPORTE")).value<vb::Currency>(), Importe("214.5").value<vb::Currency>());
 
     // A reload that finds nothing disables them again; a list taken earlier stays as it was.
     const vb::CollectionPtr antes = c.Datos;
@@ -149,7 +149,7 @@ TEST_F(ControladorGrid, ReseleccionaLaPrimeraFilaQueTieneLosValores)
         {"the first of several", {3}, {QStringLiteral("DE")}, 2},
         {"two fields", {3, 1}, {QStringLiteral("DE"), qint32(3)}, 3},
         {"a property that is not the instance's n-th value after the copy", {2}, {QStringLiteral("CARLOS")}, 3},
-        {"an amount", {4}, {Importe("234.5")}, 2},
+        {"an amount", {4}, {Importe("214.5")}, 2},
         {"an amount against a whole number", {4}, {qint32(20)}, 3},
         {"a text never equals a number", {1}, {QStringLiteral("3")}, 1},
         {"texts compare with case", {2}, {QStringLiteral("carlos")}, 1},
@@ -210,7 +210,7 @@ TEST_F(ControladorGrid, CondicionesDeLaConsulta)
     Inicializar();
     Cargar();
     EXPECT_EQ(c.lngFilas(), 1);
-    EXPECT_EQ(f.GridRow(1), QStringLiteral("2|BEATRIZ|DE|234,50"));
+    EXPECT_EQ(f.GridRow(1), QStringLiteral("2|BEATRIZ|DE|214,50"));
     ASSERT_FALSE(almacen.sql.isEmpty());
     EXPECT_TRUE(almacen.sql.last().contains(
         QRegularExpression(QStringLiteral(" WHERE CODIGO >= 2 AND CODIGO <= 2 ORDER BY \\[?CODIGO\\]? ASC$"))))
@@ -386,12 +386,12 @@ TEST_F(ImpresionGrid, ElListadoLeidoDelPdf)
         raya,
         QString(),
         Linea(QStringLiteral("   1."), QStringLiteral("ANA"), QStringLiteral("FR"), QStringLiteral("1.000,00")),
-        Linea(QStringLiteral("   2."), QStringLiteral("BEATRIZ"), QStringLiteral("DE"), QStringLiteral("234,50")),
+        Linea(QStringLiteral("   2."), QStringLiteral("BEATRIZ"), QStringLiteral("DE"), QStringLiteral("214,50")),
         Linea(QStringLiteral("   3."), QStringLiteral("CARLOS"), QStringLiteral("DE"), QStringLiteral("20,00")),
         Linea(QStringLiteral("   4."), QStringLiteral("O'BRIEN"), QStringLiteral("IE"), QString()),
         QString(),
         raya,
-        QString(34, QLatin1Char(' ')) + QStringLiteral("1.254,50"),
+        QString(34, QLatin1Char(' ')) + QStringLiteral("1.234,50"),
         raya,
     };
     EXPECT_EQ(LeerPdf(pdf).join(QLatin1Char('\n')).toStdString(), esperado.join(QLatin1Char('\n')).toStdString());
@@ -421,6 +421,7 @@ TEST_F(ImpresionGrid, NegritaTamañoOrientacionYNombreDelTrabajo)
 {
     Grabadora g;
     forms::App::SetTitle(QStringLiteral("DEKOR"));
+    forms::Screen::SetMousePointer(forms::vbHourglass);
     Imprimir(QString(), QStringLiteral("Solo segundo"), {QStringLiteral("IMPORTE")}, true);
     EXPECT_EQ(forms::App::Title(), QStringLiteral("DEKOR"));
     EXPECT_EQ(forms::Screen::MousePointer(), forms::vbDefault);
@@ -435,7 +436,7 @@ TEST_F(ImpresionGrid, NegritaTamañoOrientacionYNombreDelTrabajo)
         EXPECT_EQ(t.orientation, forms::vbPRORLandscape);
         EXPECT_EQ(t.family, QStringLiteral("Courier new"));
         // The header block and the totals are bold; the instance lines are not.
-        EXPECT_EQ(t.bold, !t.text.contains(QLatin1Char('.')) || t.text.contains(QStringLiteral("1.254,50")))
+        EXPECT_EQ(t.bold, !t.text.contains(QLatin1Char('.')) || t.text.contains(QStringLiteral("1.234,50")))
             << t.text.toStdString();
     }
     // The second title alone is not printed.
