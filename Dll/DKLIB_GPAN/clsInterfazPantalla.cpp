@@ -63,6 +63,24 @@ bool clsInterfazPantalla::booPAN_MEM(forms::Form& p_Form, vb::Collection& p_Valo
     return Transferir(Modo::PAN_MEM, &p_Form, p_Valores, p_GestorObjetos, p_strIdioma, nullptr, sinTexto);
 }
 
+QString clsInterfazPantalla::strMEM_GRID(const vb::Collection& p_Valores,
+                                         const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos,
+                                         const QString& p_strIdioma) const
+{
+    QString fila;
+    Transferir(Modo::MEM_GRID, nullptr, p_Valores, p_GestorObjetos, p_strIdioma, nullptr, fila);
+    return fila;
+}
+
+void clsInterfazPantalla::MEM_LIST(const vb::Collection& p_Valores, const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos,
+                                   const QString& p_strIdioma, vb::Collection* p_colValoresListado) const
+{
+    if (!p_colValoresListado)
+        return;
+    QString sinTexto;
+    Transferir(Modo::MEM_LIST, nullptr, p_Valores, p_GestorObjetos, p_strIdioma, p_colValoresListado, sinTexto);
+}
+
 bool clsInterfazPantalla::booObtenerControl(forms::Form& p_Form, const QString& p_strObjeto,
                                             const QString& p_strPropiedad, forms::Object*& p_Control)
 {
@@ -80,7 +98,7 @@ bool clsInterfazPantalla::booObtenerControl(forms::Form& p_Form, const QString& 
 
 bool clsInterfazPantalla::Transferir(Modo p_Modo, forms::Form* p_Form, const vb::Collection& p_Valores,
                                      const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos, const QString& p_strIdioma,
-                                     vb::Collection* p_colValoresListado, QString& p_strResultado)
+                                     vb::Collection* p_colValoresListado, QString& p_strResultado) const
 {
     const vb::Componente componente = GestorPantallas ? GestorPantallas->Componente() : ComponenteGPAN();
     const bool conFormulario = p_Modo == Modo::PAN_INI || p_Modo == Modo::MEM_PAN || p_Modo == Modo::PAN_MEM;

@@ -51,6 +51,13 @@ public:
     bool booObtenerControl(forms::Form& p_Form, const QString& p_strObjeto, const QString& p_strPropiedad,
                            forms::Object*& p_Control);
 
+    // The screen texts of the bindings for one grid row, separated by tabs.
+    QString strMEM_GRID(const vb::Collection& p_Valores, const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos,
+                        const QString& p_strIdioma) const;
+    // The same texts appended one by one to the list; nothing when there is no list.
+    void MEM_LIST(const vb::Collection& p_Valores, const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos,
+                  const QString& p_strIdioma, vb::Collection* p_colValoresListado) const;
+
 private:
     enum class Modo { PAN_INI, MEM_PAN, PAN_MEM, MEM_GRID, MEM_LIST };
     // The engine of the transfers, binding by binding in Controles order. The modes with a form need
@@ -59,7 +66,7 @@ private:
     // cannot be read takes an empty text there.
     bool Transferir(Modo p_Modo, forms::Form* p_Form, const vb::Collection& p_Valores,
                     const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos, const QString& p_strIdioma,
-                    vb::Collection* p_colValoresListado, QString& p_strResultado);
+                    vb::Collection* p_colValoresListado, QString& p_strResultado) const;
 };
 
 } // namespace DKLIB_GPAN
