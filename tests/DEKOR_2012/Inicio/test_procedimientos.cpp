@@ -5,6 +5,7 @@
 #include "DKLIB_GBD/clsInterfazAlmacDAO36.h"
 #include "DKLIB_GERR/clsGestorErrores.h"
 #include "DKLIB_GERR/clsListaErrores.h"
+#include "DKLIB_GPAN/PickListWindow.h"
 #include "DKLIB_GPAN/clsGestorPantallas.h"
 #include "Inicio/DEKOR_MAIN.h"
 #include "Inicio/VarGlobal.h"
@@ -17,6 +18,7 @@
 #include "vb/Collection.h"
 
 #include <QMainWindow>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using testing_support::MessageRecorder;
@@ -284,9 +286,19 @@ TEST_F(Globales, TheScreenManagerWithoutScreensChoosesNothing)
     g.colListas->Add(vb::ToVariant(vb::Collection::New()), QStringLiteral("CLAVES"));
     QString elegido = QStringLiteral("antes");
     bool mostrarCodigo = true;
+    // The empty pick list offers nothing to accept: the user cancels it.
+    bool listaVacia = false;
+    QTimer::singleShot(0, [&listaVacia] {
+        for (forms::Form* f : forms::Form::Forms())
+            if (auto* lista = dynamic_cast<DKLIB_GPAN::PickListWindow*>(f); lista && lista->IsModal()) {
+                listaVacia = !lista->cmdAceptar().Enabled();
+                lista->Cancelar();
+            }
+    });
     EXPECT_TRUE(DEKOR_MAIN::MostrarLista(QStringLiteral("CLAVES"), form, QStringLiteral("OPERACION"),
                                          QStringLiteral("OPERACION"), QStringLiteral("CLAVE"), QString(),
                                          QStringLiteral("C"), elegido, mostrarCodigo));
+    EXPECT_TRUE(listaVacia);
     EXPECT_EQ(elegido, QString());
 }
 
