@@ -392,7 +392,7 @@ void clsControladorGrid::CargarFlexGrid(forms::FlexGrid& p_Grid, const vb::Colle
             pasoFila([&] {
                 vb::Collection valores;
                 valores.Add(p_Datos.Item(i), m_strItem);
-                fila = interfaz->strMEM_GRID(valores, GestorObjetos(), m_GestorPantallas, p_strIdioma);
+                fila = interfaz->strMEM_GRID(valores, GestorObjetos(), p_strIdioma);
             });
         pasoFila([&] { p_Grid.AddItem(fila, i + p_Grid.FixedRows() - 1); });
         forms::DoEvents();
@@ -531,7 +531,7 @@ void clsControladorGrid::ImprimirFlexGrid(const QString& p_strTitulo, const QStr
             vb::Collection valores;
             valores.Add(p_Datos.Item(i), m_strItem);
             vb::Collection lista;
-            interfaz->MEM_LIST(valores, GestorObjetos(), m_GestorPantallas, p_strIdioma, &lista);
+            interfaz->MEM_LIST(valores, GestorObjetos(), p_strIdioma, &lista);
             for (const QVariant& v : lista)
                 celdas << v.toString();
         });

@@ -2,12 +2,16 @@
 
 #include "Comun/clsGestorVariables.h"
 #include "DKLIB_GBD/IInterfazAlmacenamiento.h"
+#include "DKLIB_GPAN/F_INICIO.h"
+#include "DKLIB_GPAN/F_LISTA.h"
+#include "DKLIB_GPAN/F_LISTA_EXTENDIDA.h"
 #include "DKLIB_GPAN/clsDefinicionPantalla.h"
 #include "DKLIB_GPAN/clsFormato.h"
 #include "DKLIB_GPAN/clsInterfazPantalla.h"
 #include "forms/Control.h"
 #include "forms/Form.h"
 #include "forms/TypeName.h"
+#include "vb/ErrorTrap.h"
 #include "vb/RuntimeError.h"
 
 #include <functional>
@@ -93,6 +97,11 @@ bool clsGestorPantallas::booCargarGestorPantallas(DKLIB_GBD::IInterfazAlmacenami
         Informar(e.Description(), QStringLiteral("Cargar Gestor Pantallas"));
         return false;
     }
+}
+
+void clsGestorPantallas::ObtenerPantallaInicio(std::unique_ptr<forms::Form>& p_Form) const
+{
+    vb::IgnoreErrors([&] { p_Form = std::make_unique<F_INICIO>(); });
 }
 
 bool clsGestorPantallas::booCargarFormatos(DKLIB_GBD::IInterfazAlmacenamiento& p_Almacen)
@@ -199,13 +208,38 @@ bool clsGestorPantallas::booAgregarElemento(vb::Collection& p_Coleccion, const v
     }
 }
 
-bool clsGestorPantallas::booDesplegarListaDescripciones(vb::Collection&, const QString&, QString& p_strCodigo,
-                                                        QString& p_strDescripcion, const QString&, int32_t, int32_t,
-                                                        bool, const QString&, const QString&, bool)
+bool clsGestorPantallas::booDesplegarListaDescripciones(
+    vb::Collection& p_Lista, const QString& p_strIdioma, QString& p_strCodigo, QString& p_strDescripcion,
+    const QString& p_strTitulo, int32_t p_lngAncho, int32_t p_lngAlto, bool p_booOrdenable,
+    const QString& p_strCaptionOption1, const QString& p_strCaptionOption2, bool p_booMostrarListaExtendida)
 {
-    p_strCodigo.clear();
-    p_strDescripcion.clear();
-    return false;
+    bool aceptado = false;
+    vb::Trap(m_componente, QStringLiteral("Desplegar Lista Descripciones"), [&] {
+        std::unique_ptr<PickListWindow> lista;
+        if (p_booMostrarListaExtendida)
+            lista = std::make_unique<F_LISTA_EXTENDIDA>(m_componente);
+        else
+            lista = std::make_unique<F_LISTA>(m_componente);
+        lista->strIdioma = p_strIdioma;
+        lista->strTitulo = p_strTitulo.isEmpty() ? QStringLiteral("Ostelmark") : p_strTitulo;
+        lista->lngAlto = p_lngAlto;
+        lista->lngAncho = p_lngAncho;
+        lista->strDescripcionOption1 = p_strCaptionOption1;
+        lista->strDescripcionOption2 = p_strCaptionOption2;
+        lista->booOrdenable = p_booOrdenable;
+        lista->Lista = p_Lista;
+        lista->Show(forms::vbModal);
+        if (lista->booAceptar) {
+            p_strDescripcion = lista->strDescripcion;
+            p_strCodigo = lista->strCodigo;
+            aceptado = true;
+        }
+    });
+    if (!aceptado) {
+        p_strCodigo.clear();
+        p_strDescripcion.clear();
+    }
+    return aceptado;
 }
 
 bool clsGestorPantallas::booObtenerReferenciaControl(forms::Form& p_Form, const QString& p_strInterfaz,
@@ -291,6 +325,25 @@ void clsGestorPantallas::EnviarValor(const QString& p_strObjeto, const QString& 
 {
     if (forms::Object* c = ControlDe(p_strObjeto, p_strPropiedad, p_Form, p_strInterfaz))
         Callado([&] { c->Set(PropiedadTexto(*c), p_strValor); });
+}
+
+void clsGestorPantallas::InicializarInterfaz(forms::Form& p_Form, const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos,
+                                             const QString& p_strInterfaz, const QString& p_strIdioma)
+{
+    const vb::ErrorHandler manejador(QStringLiteral("Inicializar Interfaz"));
+    vb::Trap(m_componente, manejador, [&] { AsignarIdiomaControles(p_Form, p_strIdioma); });
+    vb::Trap(m_componente, manejador, [&] {
+        if (Interfaces.Contains(p_strInterfaz))
+            Elemento<clsInterfazPantalla>(Interfaces, p_strInterfaz)->booPAN_INI(p_Form, p_GestorObjetos, p_strIdioma);
+    });
+}
+
+void clsGestorPantallas::AsignarIdiomaControles(forms::Form& p_Form, const QString& p_strIdioma)
+{
+    // Only the custom controls of the data-entry forms have a language.
+    for (forms::Control* c : p_Form.Controls())
+        if (c->HasProperty(QStringLiteral("strIdioma")))
+            c->Set(QStringLiteral("strIdioma"), p_strIdioma);
 }
 
 QString clsGestorPantallas::strClaveCampoInterfaz(const QString& p_strObjeto, const QString& p_strPropiedad)

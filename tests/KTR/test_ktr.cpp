@@ -1,0 +1,228 @@
+// The automatic-backup program, run as a separate process with the path of an INI file.
+#include "support/Databases.h"
+#include "support/TestEnv.h"
+#include "win/ProfileIni.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <gtest/gtest.h>
+#include <zip.h>
+
+using testing_support::ScratchDir;
+
+namespace {
+
+struct KtrRun {
+    int exitCode = -1;
+    QString standardError;
+};
+
+KtrRun RunKtr(const QStringList& arguments)
+{
+    QProcess p;
+    p.start(QStringLiteral(KTR_PROGRAM), arguments);
+    EXPECT_TRUE(p.waitForFinished(60000));
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromLocal8Bit(p.readAllStandardError())};
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// Writes the archive with one small entry for each name.
+void WriteArchive(const QString& path, const QStringList& names)
+{
+    int error = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(z, nullptr);
+    for (const QString& name : names) {
+        // The entry holds its own name; libzip frees the copy once the archive is written.
+        const QByteArray body = name.toUtf8();
+        void* copy = std::malloc(static_cast<size_t>(body.size()));
+        std::memcpy(copy, body.constData(), static_cast<size_t>(body.size()));
+        zip_source_t* s = zip_source_buffer(z, copy, static_cast<zip_uint64_t>(body.size()), 1);
+        ASSERT_GE(zip_file_add(z, body.constData(), s, ZIP_FL_ENC_UTF_8), 0);
+    }
+    ASSERT_EQ(zip_close(z), 0);
+}
+
+QStringList EntryNames(const QString& path)
+{
+    int error = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+    if (!z)
+        return {QStringLiteral("<not an archive>")};
+    QStringList names;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i)
+        names << QString::fromUtf8(zip_get_name(z, static_cast<zip_uint64_t>(i), 0));
+    zip_discard(z);
+    names.sort();
+    return names;
+}
+
+QByteArray EntryBytes(const QString& path, const QString& entry)
+{
+    int error = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+    if (!z)
+        return {};
+    QByteArray bytes;
+    zip_stat_t st;
+    if (zip_stat(z, entry.toUtf8().constData(), 0, &st) == 0) {
+        zip_file_t* f = zip_fopen(z, entry.toUtf8().constData(), 0);
+        bytes.resize(static_cast<qsizetype>(st.size));
+        if (f) {
+            zip_fread(f, bytes.data(), st.size);
+            zip_fclose(f);
+        }
+    }
+    zip_discard(z);
+    return bytes;
+}
+
+class Ktr : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        database = testing_support::CreateScratchDatabase(
+            dir, QStringLiteral("ZEZUVI12.MDB"),
+            {QStringLiteral("CREATE TABLE PERSONAS (NIF TEXT PRIMARY KEY, NOMBRE TEXT)"),
+             QStringLiteral("INSERT INTO PERSONAS VALUES ('A1', 'UNO'), ('B2', 'DOS'), ('C3', 'TRES')")});
+        archive = dir.file(QStringLiteral("DEKOR_2012.KTR"));
+        ini = dir.file(QStringLiteral("DEKOR_2012.INI"));
+        ASSERT_TRUE(win::WriteProfileString(ini, QStringLiteral("KTR"), QStringLiteral("ArchivoKTR"), archive));
+        ASSERT_TRUE(win::WriteProfileString(ini, QStringLiteral("KTR_AGREGAR"), QStringLiteral("Archivo"), database));
+    }
+
+    ScratchDir dir;
+    QString database, archive, ini;
+};
+
+TEST_F(Ktr, KeepsTheTenNewestCopiesAndEveryOtherEntry)
+{
+    QStringList older;
+    for (int day = 1; day <= 12; ++day)
+        older << QStringLiteral("ZEZUVI12_201301%1_093012.MDB").arg(day, 2, 10, QLatin1Char('0'));
+    const QStringList others{QStringLiteral("LEEME.TXT"), QStringLiteral("ZEZUVI11_20120101_000000.MDB"),
+                             QStringLiteral("ZEZUVI12_20100101_000000.TXT")};
+    WriteArchive(archive, older + others);
+
+    const QString before = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+    const KtrRun run = RunKtr({ini});
+    ASSERT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+    EXPECT_TRUE(run.standardError.isEmpty());
+
+    const QStringList names = EntryNames(archive);
+    const QRegularExpression dated(QStringLiteral("^ZEZUVI12_\\d{8}_\\d{6}\\.MDB$"));
+    const QStringList copies = names.filter(dated);
+    ASSERT_EQ(copies.size(), 10) << names.join(QLatin1Char(' ')).toStdString();
+    // The nine newest older copies stay, the three oldest go.
+    for (int i = 3; i < 12; ++i)
+        EXPECT_TRUE(copies.contains(older[i])) << older[i].toStdString();
+    const QString today = copies.last();
+    const QString after = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+    EXPECT_TRUE(today.startsWith(QStringLiteral("ZEZUVI12_") + before) ||
+                today.startsWith(QStringLiteral("ZEZUVI12_") + after))
+        << today.toStdString();
+    for (const QString& other : others)
+        EXPECT_TRUE(names.contains(other)) << other.toStdString();
+    EXPECT_EQ(names.size(), 13);
+
+    // An outside tool finds the archive sound.
+    const QString unzip = QStandardPaths::findExecutable(QStringLiteral("unzip"));
+    ASSERT_FALSE(unzip.isEmpty());
+    QProcess test;
+    test.start(unzip, {QStringLiteral("-t"), archive});
+    ASSERT_TRUE(test.waitForFinished(60000));
+    EXPECT_EQ(test.exitCode(), 0) << test.readAllStandardOutput().toStdString();
+
+    // The new entry is a database with the same rows.
+    const QString extracted = dir.file(QStringLiteral("restored.db"));
+    QFile out(extracted);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(EntryBytes(archive, today));
+    out.close();
+    const QString query = QStringLiteral("SELECT NIF, NOMBRE FROM PERSONAS ORDER BY NIF");
+    EXPECT_EQ(testing_support::ReadRows(extracted, query), testing_support::ReadRows(database, query));
+    EXPECT_EQ(testing_support::ReadRows(extracted, query).size(), 3);
+}
+
+TEST_F(Ktr, CreatesTheArchiveWhenMissing)
+{
+    ASSERT_FALSE(QFile::exists(archive));
+    const KtrRun run = RunKtr({ini});
+    ASSERT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+    const QStringList names = EntryNames(archive);
+    ASSERT_EQ(names.size(), 1);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^ZEZUVI12_\\d{8}_\\d{6}\\.MDB$")).match(names[0]).hasMatch())
+        << names[0].toStdString();
+}
+
+TEST_F(Ktr, FailsWithOneLineAndLeavesTheArchiveAsItWas)
+{
+    WriteArchive(archive, {QStringLiteral("ZEZUVI12_20130101_093012.MDB"), QStringLiteral("LEEME.TXT")});
+    const QByteArray original = ReadFile(archive);
+    const QString otherIni = dir.file(QStringLiteral("OTRO.INI"));
+
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        QStringList arguments;
+    };
+    const std::vector<Case> cases{
+        {"no argument", [] {}, {}},
+        {"two arguments", [] {}, {ini, ini}},
+        {"a missing INI file", [] {}, {dir.file(QStringLiteral("NINGUNO.INI"))}},
+        {"no archive key",
+         [&] { win::WriteProfileString(otherIni, QStringLiteral("KTR_AGREGAR"), QStringLiteral("Archivo"), database); },
+         {otherIni}},
+        {"no database key",
+         [&] { win::WriteProfileString(otherIni, QStringLiteral("KTR"), QStringLiteral("ArchivoKTR"), archive); },
+         {otherIni}},
+        {"a missing database", [&] { QFile::remove(database); }, {ini}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(otherIni);
+        c.prepare();
+        const KtrRun run = RunKtr(c.arguments);
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_FALSE(run.standardError.trimmed().isEmpty());
+        EXPECT_EQ(run.standardError.trimmed().count(QLatin1Char('\n')), 0) << run.standardError.toStdString();
+        EXPECT_EQ(ReadFile(archive), original);
+    }
+}
+
+TEST_F(Ktr, AnArchiveItCannotWriteFailsAndStaysAsItWas)
+{
+    // An archive in a folder that does not exist, and a file that is not a zip archive.
+    win::WriteProfileString(ini, QStringLiteral("KTR"), QStringLiteral("ArchivoKTR"),
+                            dir.file(QStringLiteral("no/such/folder/DEKOR_2012.KTR")));
+    KtrRun run = RunKtr({ini});
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_FALSE(run.standardError.trimmed().isEmpty());
+    EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("no/such/folder/DEKOR_2012.KTR"))));
+
+    QFile junk(archive);
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not an archive at all");
+    junk.close();
+    win::WriteProfileString(ini, QStringLiteral("KTR"), QStringLiteral("ArchivoKTR"), archive);
+    run = RunKtr({ini});
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_FALSE(run.standardError.trimmed().isEmpty());
+    EXPECT_EQ(ReadFile(archive), QByteArray("not an archive at all"));
+}
+
+} // namespace
