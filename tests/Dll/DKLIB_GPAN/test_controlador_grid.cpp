@@ -308,27 +308,25 @@ TEST_F(ControladorGrid, LaInterfazDaLosTextosDeUnaFilaEnOrdenDeVinculos)
     valores.Add(vb::ToVariant(cliente), QStringLiteral("CLIENTE"));
 
     // A zero without a format that shows it is empty and still takes its place.
-    EXPECT_EQ(interfaz->strMEM_GRID(valores, f.objetos, nullptr, QStringLiteral("C")),
-              QStringLiteral("\tA\tBC\t-1.234.567,89"));
+    EXPECT_EQ(interfaz->strMEM_GRID(valores, f.objetos, QStringLiteral("C")), QStringLiteral("\tA\tBC\t-1.234.567,89"));
     vb::Collection lista;
     lista.Add(QStringLiteral("antes"));
-    interfaz->MEM_LIST(valores, f.objetos, nullptr, QStringLiteral("C"), &lista);
+    interfaz->MEM_LIST(valores, f.objetos, QStringLiteral("C"), &lista);
     EXPECT_EQ(lista.Count(), 5);
     EXPECT_EQ(lista.ItemText(3), QStringLiteral("A"));
     EXPECT_EQ(lista.ItemText(5), QStringLiteral("-1.234.567,89"));
-    interfaz->MEM_LIST(valores, f.objetos, nullptr, QStringLiteral("C"), nullptr);
+    interfaz->MEM_LIST(valores, f.objetos, QStringLiteral("C"), nullptr);
 
     // Values without the bound object: one box per binding, each place kept empty.
     for (int i = 0; i < 4; ++i)
         boxes.Expect("", vb::vbOK, QStringLiteral("Transferencia"));
-    EXPECT_EQ(interfaz->strMEM_GRID(vb::Collection(), f.objetos, nullptr, QStringLiteral("C")),
-              QStringLiteral("\t\t\t"));
+    EXPECT_EQ(interfaz->strMEM_GRID(vb::Collection(), f.objetos, QStringLiteral("C")), QStringLiteral("\t\t\t"));
     boxes.VerifyAllShown();
 
     // A screen without bindings.
     DKLIB_GPAN::clsInterfazPantalla vacia;
-    EXPECT_EQ(vacia.strMEM_GRID(valores, f.objetos, nullptr, QStringLiteral("C")), QString());
-    vacia.MEM_LIST(valores, f.objetos, nullptr, QStringLiteral("C"), &lista);
+    EXPECT_EQ(vacia.strMEM_GRID(valores, f.objetos, QStringLiteral("C")), QString());
+    vacia.MEM_LIST(valores, f.objetos, QStringLiteral("C"), &lista);
     EXPECT_EQ(lista.Count(), 5);
 }
 
