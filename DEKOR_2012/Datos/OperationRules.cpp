@@ -56,14 +56,6 @@ bool booEnLista(const vb::Collection& p_colLista, const QString& p_strCodigo)
     return false;
 }
 
-// The periods of the second half-year: "3T", "4T", "07" to "12" and the whole year "0A".
-bool booSegundoSemestre(const QString& p_strCodPeriodo)
-{
-    static const QStringList kPeriodos = {u"3T"_qs, u"4T"_qs, u"07"_qs, u"08"_qs, u"09"_qs,
-                                          u"10"_qs, u"11"_qs, u"12"_qs, u"0A"_qs};
-    return kPeriodos.contains(p_strCodPeriodo);
-}
-
 } // namespace
 
 bool clsGestorValidar349::booValidarOperacion(const vb::Collection& p_colDatos, const QString& p_strCodPeriodo,
