@@ -294,6 +294,42 @@ TEST_F(ControladorGrid, UnaListaDeMasDe32767FilasSeMuestraEntera)
     EXPECT_EQ(c.lngFilaSeleccionada(), 33000);
 }
 
+TEST_F(ControladorGrid, LaInterfazDaLosTextosDeUnaFilaEnOrdenDeVinculos)
+{
+    auto interfaz =
+        vb::ToObjectAs<DKLIB_GPAN::clsInterfazPantalla>(f.pantallas.Interfaces.Item(QStringLiteral("CLIENTE")));
+    ASSERT_TRUE(interfaz);
+    vb::CollectionPtr cliente = vb::Collection::New();
+    ASSERT_TRUE(f.objetos.booCrearObjeto(QStringLiteral("CLIENTE"), *cliente));
+    cliente->SetItem(QStringLiteral("NOMBRE"), QStringLiteral("A"));
+    cliente->SetItem(QStringLiteral("PAIS"), QStringLiteral("BCD")); // cut to the property's length
+    cliente->SetItem(QStringLiteral("IMPORTE"), Importe("-1234567.891"));
+    vb::Collection valores;
+    valores.Add(vb::ToVariant(cliente), QStringLiteral("CLIENTE"));
+
+    // A zero without a format that shows it is empty and still takes its place.
+    EXPECT_EQ(interfaz->strMEM_GRID(valores, f.objetos, QStringLiteral("C")), QStringLiteral("\tA\tBC\t-1.234.567,89"));
+    vb::Collection lista;
+    lista.Add(QStringLiteral("antes"));
+    interfaz->MEM_LIST(valores, f.objetos, QStringLiteral("C"), &lista);
+    EXPECT_EQ(lista.Count(), 5);
+    EXPECT_EQ(lista.ItemText(3), QStringLiteral("A"));
+    EXPECT_EQ(lista.ItemText(5), QStringLiteral("-1.234.567,89"));
+    interfaz->MEM_LIST(valores, f.objetos, QStringLiteral("C"), nullptr);
+
+    // Values without the bound object: one box per binding, each place kept empty.
+    for (int i = 0; i < 4; ++i)
+        boxes.Expect("", vb::vbOK, QStringLiteral("Transferencia"));
+    EXPECT_EQ(interfaz->strMEM_GRID(vb::Collection(), f.objetos, QStringLiteral("C")), QStringLiteral("\t\t\t"));
+    boxes.VerifyAllShown();
+
+    // A screen without bindings.
+    DKLIB_GPAN::clsInterfazPantalla vacia;
+    EXPECT_EQ(vacia.strMEM_GRID(valores, f.objetos, QStringLiteral("C")), QString());
+    vacia.MEM_LIST(valores, f.objetos, QStringLiteral("C"), &lista);
+    EXPECT_EQ(lista.Count(), 5);
+}
+
 // ---- Printout ------------------------------------------------------------------------------------
 
 // Installs recording printers for one test and gives the previous provider back afterwards.
