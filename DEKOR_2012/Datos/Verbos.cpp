@@ -1,6 +1,9 @@
 #include "Datos/Verbos.h"
 
 #include "DKLIB_GBD/clsInterfazAlmacDAO36.h"
+#include "DKLIB_GERR/clsGestorErrores.h"
+#include "DKLIB_GERR/clsListaErrores.h"
+#include "Datos/clsGestorValidar349.h"
 #include "Inicio/DEKOR_MAIN.h"
 #include "Inicio/VarGlobal.h"
 #include "vb/MessageService.h"
@@ -39,6 +42,28 @@ DKLIB_GSQL::clsGestorConexSQL& GestorConexSQL()
 DKDOC_GOBJ::clsgestorObjetos& GestorObjetos()
 {
     return Global(VarGlobal::Instance().objGestorObjetos);
+}
+
+clsGestorValidar349& GestorValidar()
+{
+    return Global(VarGlobal::Instance().objGestorValidar);
+}
+
+bool booValidarRegistro(const std::function<bool(DKLIB_GERR::clsListaErrores&)>& p_Regla, const QString& p_strIdioma,
+                        QString* p_strObjeto, QString* p_strProp)
+{
+    const std::shared_ptr<DKLIB_GERR::clsListaErrores> lista =
+        Global(VarGlobal::Instance().objGestorErrores).objCrearListaErrores();
+    if (p_Regla(Global(lista)))
+        return true;
+    QString propiedad = p_strProp ? *p_strProp : QString();
+    QString objeto = p_strObjeto ? *p_strObjeto : QString();
+    DEKOR_MAIN::MostrarPrimerError(*lista, p_strIdioma, QString(), propiedad, objeto);
+    if (p_strProp)
+        *p_strProp = propiedad;
+    if (p_strObjeto)
+        *p_strObjeto = objeto;
+    return false;
 }
 
 QString strTituloAviso(const QString& p_strIdioma)

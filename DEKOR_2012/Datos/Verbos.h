@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 
 namespace DKLIB_GBD {
@@ -17,6 +18,12 @@ class clsGestorConexSQL;
 namespace DKDOC_GOBJ {
 class clsgestorObjetos;
 }
+namespace DKLIB_GERR {
+class clsListaErrores;
+}
+namespace DEKOR_2012_Datos {
+class clsGestorValidar349;
+}
 
 namespace DEKOR_2012_Datos::Verbos {
 
@@ -27,6 +34,13 @@ void Informar(const std::exception& e, const QString& p_strTitulo);
 DKLIB_GBD::clsInterfazAlmacDAO36& BDEscritura();
 DKLIB_GSQL::clsGestorConexSQL& GestorConexSQL();
 DKDOC_GOBJ::clsgestorObjetos& GestorObjetos();
+clsGestorValidar349& GestorValidar();
+
+// The validation verb: a new error list of the catalogue, the rule run on it and, when the rule
+// fails, the first grave error shown; that error's property comes back in p_strProp and its object
+// in p_strObjeto, each when given. The rule's answer.
+bool booValidarRegistro(const std::function<bool(DKLIB_GERR::clsListaErrores&)>& p_Regla, const QString& p_strIdioma,
+                        QString* p_strObjeto, QString* p_strProp);
 
 // "AVISO" for language "C", "OHARRA" for any other.
 QString strTituloAviso(const QString& p_strIdioma);

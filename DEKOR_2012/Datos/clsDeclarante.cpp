@@ -5,6 +5,7 @@
 #include "DKLIB_GIMP/clsGestorMarImpQJ.h"
 #include "DKLIB_GSQL/clsGestorConexSQL.h"
 #include "Datos/Verbos.h"
+#include "Datos/clsGestorValidar349.h"
 #include "Datos/clsRepresentante.h"
 #include "Inicio/DEKOR_MAIN.h"
 #include "vb/Conversions.h"
@@ -233,6 +234,23 @@ bool clsDeclarante::booObtenerDeclarante(vb::Collection& p_colDatos, const QStri
         return true;
     } catch (const std::exception& e) {
         Informar(e, QStringLiteral("Carga Declarante"));
+    }
+    return false;
+}
+
+bool clsDeclarante::booVALIDAR(vb::Collection& p_colDatos, const QString& p_strIdioma, QString* p_strObjeto,
+                               QString* p_strProp, bool p_booMostrarMensaje)
+{
+    (void)p_booMostrarMensaje;
+    try {
+        return booValidarRegistro(
+            [&](DKLIB_GERR::clsListaErrores& lista) {
+                return GestorValidar().booValidarDeclarante(p_colDatos, lista, p_strIdioma,
+                                                            VarGlobal::Instance().intAppRevision);
+            },
+            p_strIdioma, p_strObjeto, p_strProp);
+    } catch (const std::exception& e) {
+        Informar(e, QStringLiteral("(Declarante) VALIDAR"));
     }
     return false;
 }

@@ -37,6 +37,11 @@ public:
     bool booCalcular(vb::CollectionPtr& p_colDeclarante, vb::CollectionPtr& p_colPresentador);
     // Adds "DECLARANTE" alone: loaded, or at its defaults with NIF set when it is not stored.
     bool booObtenerDeclarante(vb::Collection& p_colDatos, const QString& p_strNif);
+    // Checks the "DECLARANTE" of p_colDatos and its "REPRESENTANTE" by the form's rules, the
+    // declarant's identifier with the program's revision number. On failure the first grave error is
+    // shown (whatever p_booMostrarMensaje says) and its property and object come back.
+    bool booVALIDAR(vb::Collection& p_colDatos, const QString& p_strIdioma, QString* p_strObjeto = nullptr,
+                    QString* p_strProp = nullptr, bool p_booMostrarMensaje = true);
 
 private:
     bool booEsPresentador(const QString& p_strNif);

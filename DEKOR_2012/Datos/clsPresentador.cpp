@@ -4,6 +4,7 @@
 #include "DKLIB_GBD/clsInterfazAlmacDAO36.h"
 #include "DKLIB_GSQL/clsGestorConexSQL.h"
 #include "Datos/Verbos.h"
+#include "Datos/clsGestorValidar349.h"
 #include "Datos/clsRepresentante.h"
 #include "Inicio/DEKOR_MAIN.h"
 #include "vb/Conversions.h"
@@ -146,6 +147,22 @@ bool clsPresentador::booCalcular(vb::CollectionPtr& p_colPresentador)
         return true;
     } catch (const std::exception& e) {
         Informar(e, QStringLiteral("Calcular Presentador"));
+    }
+    return false;
+}
+
+bool clsPresentador::booVALIDAR(vb::Collection& p_colDatos, const QString& p_strIdioma, QString* p_strObjeto,
+                                QString* p_strProp, bool p_booMostrarMensaje)
+{
+    (void)p_booMostrarMensaje;
+    try {
+        return booValidarRegistro(
+            [&](DKLIB_GERR::clsListaErrores& lista) {
+                return GestorValidar().booValidarPresentador(p_colDatos, lista, p_strIdioma);
+            },
+            p_strIdioma, p_strObjeto, p_strProp);
+    } catch (const std::exception& e) {
+        Informar(e, QStringLiteral("(Presentador) VALIDAR"));
     }
     return false;
 }

@@ -28,6 +28,11 @@ public:
     bool booObtenerPresentadorRepresentante(vb::Collection& p_colDatos);
     // When TIPO_CON is exactly "P", the contact becomes the presenter's own name and telephone.
     bool booCalcular(vb::CollectionPtr& p_colPresentador);
+    // Checks the "PRESENTADOR" of p_colDatos and its "REPRESENTANTE" by the form's rules. On failure
+    // the first grave error is shown (whatever p_booMostrarMensaje says) and its property and object
+    // come back.
+    bool booVALIDAR(vb::Collection& p_colDatos, const QString& p_strIdioma, QString* p_strObjeto = nullptr,
+                    QString* p_strProp = nullptr, bool p_booMostrarMensaje = true);
 };
 
 } // namespace DEKOR_2012_Datos

@@ -4,6 +4,7 @@
 #include "DKLIB_GBD/clsInterfazAlmacDAO36.h"
 #include "DKLIB_GSQL/clsGestorConexSQL.h"
 #include "Datos/Verbos.h"
+#include "Datos/clsGestorValidar349.h"
 #include "Inicio/DEKOR_MAIN.h"
 #include "vb/Conversions.h"
 
@@ -151,6 +152,23 @@ bool clsRepresentante::booObtenerRepresentanteDec(vb::Collection& p_colDatos)
 {
     return booObtenerRepresentante(p_colDatos, QStringLiteral("DECLARANTE"), QStringLiteral("DEC_DATOS_REPRESENTANTE"),
                                    true);
+}
+
+bool clsRepresentante::booVALIDAR(vb::Collection& p_colRepresentante, const QString& p_strIdioma, QString* p_strObjeto,
+                                  QString* p_strProp, bool p_booMostrarMensaje)
+{
+    (void)p_strObjeto;
+    (void)p_booMostrarMensaje;
+    try {
+        return booValidarRegistro(
+            [&](DKLIB_GERR::clsListaErrores& lista) {
+                return GestorValidar().booValidarRepresentante(p_colRepresentante, lista, p_strIdioma);
+            },
+            p_strIdioma, nullptr, p_strProp);
+    } catch (const std::exception& e) {
+        Informar(e, QStringLiteral("(Representante) VALIDAR"));
+    }
+    return false;
 }
 
 } // namespace DEKOR_2012_Datos

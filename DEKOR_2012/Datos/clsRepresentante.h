@@ -22,6 +22,10 @@ public:
     bool booELIMINAR(vb::Collection& p_colDatos, const QString& p_strIdioma);
     // Puts the postal code in form.
     bool booCalcular(vb::CollectionPtr& p_colRepresentante);
+    // Checks the "REPRESENTANTE" instance by the form's rules. On failure the first grave error is
+    // shown (whatever p_booMostrarMensaje says) and its property comes back; p_strObjeto is kept.
+    bool booVALIDAR(vb::Collection& p_colRepresentante, const QString& p_strIdioma, QString* p_strObjeto = nullptr,
+                    QString* p_strProp = nullptr, bool p_booMostrarMensaje = true);
     // Adds "REPRESENTANTE" to p_colDatos: the presenter's (of its "PRESENTADOR") or the declarant's
     // (of its "DECLARANTE") representative, empty when it has none.
     bool booObtenerRepresentantePre(vb::Collection& p_colDatos);

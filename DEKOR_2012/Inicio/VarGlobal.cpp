@@ -2,6 +2,8 @@
 
 namespace VarGlobal {
 
+const int16_t kAppRevision = DEKOR_REVISION;
+
 Globals& Instance()
 {
     static Globals globales;

@@ -11,6 +11,7 @@
 #include "vb/Collection.h"
 
 #include <QString>
+#include <cstdint>
 #include <memory>
 
 // Managers whose libraries come later; they are only held here.
@@ -20,11 +21,17 @@ class ClsConversionBD;
 namespace DKLIB_VURU {
 class clsProcesadorFicheros;
 }
+namespace DEKOR_2012_Datos {
+class clsGestorValidar349;
+}
 namespace DEKOR_2012_Inicio {
 class clsGestorRed;
 }
 
 namespace VarGlobal {
+
+// The build's revision number (CMake DEKOR_REVISION): 0 for a release, 1 or more for a test build.
+extern const int16_t kAppRevision;
 
 struct Globals {
     std::shared_ptr<DKLIB_GCS::ClsConversionBD> objConversionBD;
@@ -35,14 +42,13 @@ struct Globals {
     std::shared_ptr<DKLIB_GMEN::clsGestorMensajes> objGestorMensajes;
     std::shared_ptr<DKDOC_GOBJ::clsgestorObjetos> objGestorObjetos;
     std::shared_ptr<DKLIB_GERR::clsGestorErrores> objGestorErrores;
-    // The form's validator: its class sits in a library above this one, which the program registers
-    // as the validator's factory (StartupServices); its users take it back with a cast.
-    vb::ObjectPtr objGestorValidar;
+    std::shared_ptr<DEKOR_2012_Datos::clsGestorValidar349> objGestorValidar;
     std::shared_ptr<DKLIB_GSQL::clsGestorConexSQL> objGestorConexSQL;
     vb::CollectionPtr colListas; // the code lists, each a collection keyed by its name
     std::shared_ptr<DKLIB_VURU::clsProcesadorFicheros> objProcesadorFicheros;
-    QString strCarpetaTrabajo; // the work folder
-    QString strRutaAplicacion; // the program folder
+    QString strCarpetaTrabajo;             // the work folder
+    QString strRutaAplicacion;             // the program folder
+    int16_t intAppRevision = kAppRevision; // the program's revision number
 };
 
 // The program's one globals object.

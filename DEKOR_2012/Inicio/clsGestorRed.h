@@ -33,6 +33,8 @@ public:
     bool booConectado() const;
     // With management off, True; otherwise a slot is held.
     bool booActivo() const;
+    // Whether network management is on (the switch read when this object was made).
+    bool booGestionRed() const { return m_booGestionRed; }
     // The user name of this copy (the name of its slot file); "" while it holds none.
     const QString& UserName() const { return m_strUsuario; }
 

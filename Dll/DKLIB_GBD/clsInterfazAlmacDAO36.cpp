@@ -91,6 +91,12 @@ bool clsInterfazAlmacDAO36::booEjecutarSQL(const QString& p_strSQL, bool p_booMe
     return objSGBD->booEjecutarSQL(Dtb, p_strSQL, p_booMensajeError, p_booMensajeSiDuplicado);
 }
 
+bool clsInterfazAlmacDAO36::booEjecutarSQL(const QString& p_strSQL, const QVariantList& p_Valores,
+                                           bool p_booMensajeError, bool p_booMensajeSiDuplicado)
+{
+    return objSGBD->booEjecutarSQL(Dtb, p_strSQL, p_Valores, p_booMensajeError, p_booMensajeSiDuplicado);
+}
+
 bool clsInterfazAlmacDAO36::booClaveDuplicada() const
 {
     return objSGBD->booClaveDuplicada();

@@ -32,6 +32,9 @@ public:
     // Runs one statement that returns no rows, failing as a whole. A failure shows the error and the
     // statement when p_booMensajeError, except a duplicate key unless p_booMensajeSiDuplicado.
     bool booEjecutarSQL(const QString& p_strSQL, bool p_booMensajeError, bool p_booMensajeSiDuplicado);
+    // The same with the values of its "?" placeholders bound in order.
+    bool booEjecutarSQL(const QString& p_strSQL, const QVariantList& p_Valores, bool p_booMensajeError,
+                        bool p_booMensajeSiDuplicado);
     // True exactly when the last booEjecutarSQL failed on a duplicate key.
     bool booClaveDuplicada() const;
     // Closes the database held and opens p_strBD. A shared open that fails asks Retry or Cancel; an

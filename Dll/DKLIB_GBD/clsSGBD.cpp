@@ -248,11 +248,20 @@ bool clsSGBD::booAbrirBaseDatos(dao::DatabasePtr& p_Dtb, const QString& p_strNom
 bool clsSGBD::booEjecutarSQL(const dao::DatabasePtr& p_Dtb, const QString& p_strSQL, bool p_booMensajeError,
                              bool p_booMensajeSiDuplicado)
 {
+    return booEjecutarSQL(p_Dtb, p_strSQL, QVariantList(), p_booMensajeError, p_booMensajeSiDuplicado);
+}
+
+bool clsSGBD::booEjecutarSQL(const dao::DatabasePtr& p_Dtb, const QString& p_strSQL, const QVariantList& p_Valores,
+                             bool p_booMensajeError, bool p_booMensajeSiDuplicado)
+{
     lngUltimoError = 0;
     if (!p_Dtb)
         return false;
     try {
-        p_Dtb->Execute(p_strSQL, dao::dbFailOnError);
+        if (p_Valores.isEmpty())
+            p_Dtb->Execute(p_strSQL, dao::dbFailOnError);
+        else
+            p_Dtb->Execute(p_strSQL, p_Valores, dao::dbFailOnError);
         return true;
     } catch (const std::exception& e) {
         lngUltimoError = NumeroError(e);

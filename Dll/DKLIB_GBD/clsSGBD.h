@@ -57,6 +57,9 @@ public:
     // Runs one statement that returns no rows, failing as a whole.
     bool booEjecutarSQL(const dao::DatabasePtr& p_Dtb, const QString& p_strSQL, bool p_booMensajeError,
                         bool p_booMensajeSiDuplicado);
+    // The same with the values of its "?" placeholders bound in order.
+    bool booEjecutarSQL(const dao::DatabasePtr& p_Dtb, const QString& p_strSQL, const QVariantList& p_Valores,
+                        bool p_booMensajeError, bool p_booMensajeSiDuplicado);
 
     // Runs a stored query with its parameters (items PARAMETRO, VALOR); rows keyed by field name,
     // texts not stripped.

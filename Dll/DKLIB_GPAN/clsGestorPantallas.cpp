@@ -2,12 +2,14 @@
 
 #include "Comun/clsGestorVariables.h"
 #include "DKLIB_GBD/IInterfazAlmacenamiento.h"
+#include "DKLIB_GPAN/F_INICIO.h"
 #include "DKLIB_GPAN/clsDefinicionPantalla.h"
 #include "DKLIB_GPAN/clsFormato.h"
 #include "DKLIB_GPAN/clsInterfazPantalla.h"
 #include "forms/Control.h"
 #include "forms/Form.h"
 #include "forms/TypeName.h"
+#include "vb/ErrorTrap.h"
 #include "vb/RuntimeError.h"
 
 #include <functional>
@@ -93,6 +95,11 @@ bool clsGestorPantallas::booCargarGestorPantallas(DKLIB_GBD::IInterfazAlmacenami
         Informar(e.Description(), QStringLiteral("Cargar Gestor Pantallas"));
         return false;
     }
+}
+
+void clsGestorPantallas::ObtenerPantallaInicio(std::unique_ptr<forms::Form>& p_Form) const
+{
+    vb::IgnoreErrors([&] { p_Form = std::make_unique<F_INICIO>(); });
 }
 
 bool clsGestorPantallas::booCargarFormatos(DKLIB_GBD::IInterfazAlmacenamiento& p_Almacen)
@@ -291,6 +298,25 @@ void clsGestorPantallas::EnviarValor(const QString& p_strObjeto, const QString& 
 {
     if (forms::Object* c = ControlDe(p_strObjeto, p_strPropiedad, p_Form, p_strInterfaz))
         Callado([&] { c->Set(PropiedadTexto(*c), p_strValor); });
+}
+
+void clsGestorPantallas::InicializarInterfaz(forms::Form& p_Form, const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos,
+                                             const QString& p_strInterfaz, const QString& p_strIdioma)
+{
+    const vb::ErrorHandler manejador(QStringLiteral("Inicializar Interfaz"));
+    vb::Trap(m_componente, manejador, [&] { AsignarIdiomaControles(p_Form, p_strIdioma); });
+    vb::Trap(m_componente, manejador, [&] {
+        if (Interfaces.Contains(p_strInterfaz))
+            Elemento<clsInterfazPantalla>(Interfaces, p_strInterfaz)->booPAN_INI(p_Form, p_GestorObjetos, p_strIdioma);
+    });
+}
+
+void clsGestorPantallas::AsignarIdiomaControles(forms::Form& p_Form, const QString& p_strIdioma)
+{
+    // Only the custom controls of the data-entry forms have a language.
+    for (forms::Control* c : p_Form.Controls())
+        if (c->HasProperty(QStringLiteral("strIdioma")))
+            c->Set(QStringLiteral("strIdioma"), p_strIdioma);
 }
 
 QString clsGestorPantallas::strClaveCampoInterfaz(const QString& p_strObjeto, const QString& p_strPropiedad)

@@ -11,6 +11,9 @@
 namespace Comun {
 class clsGestorVariables;
 }
+namespace DKDOC_GOBJ {
+class clsgestorObjetos;
+}
 namespace DKLIB_GBD {
 class IInterfazAlmacenamiento;
 }
@@ -48,6 +51,9 @@ public:
     // EJERCICIO replaced when the exercise is above 0. True when all three loaded.
     bool booCargarGestorPantallas(DKLIB_GBD::IInterfazAlmacenamiento& p_InterfazAlmacenamiento, int32_t p_lngEjercicio);
 
+    // A new start-up splash window in p_Form; a failure leaves p_Form as it was, silently.
+    void ObtenerPantallaInicio(std::unique_ptr<forms::Form>& p_Form) const;
+
     bool booDesplegarListaDescripciones(vb::Collection& p_Lista, const QString& p_strIdioma, QString& p_strCodigo,
                                         QString& p_strDescripcion, const QString& p_strTitulo, int32_t p_lngAncho,
                                         int32_t p_lngAlto, bool p_booOrdenable, const QString& p_strCaptionOption1,
@@ -75,6 +81,12 @@ public:
     bool booObtenerReferenciaControl(forms::Form& p_Form, const QString& p_strInterfaz, const QString& p_strObjeto,
                                      const QString& p_strPropiedad, forms::Control*& p_Control) override;
 
+    // Prepares a screen: every control of the form that has strIdioma gets the language, then the
+    // screen's bindings prepare their controls (a screen that is not loaded prepares nothing).
+    // A failing step shows a box titled "Inicializar Interfaz" and the next is still tried.
+    void InicializarInterfaz(forms::Form& p_Form, const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos,
+                             const QString& p_strInterfaz, const QString& p_strIdioma);
+
     // The binding key: object and property upper-cased and trimmed, joined by "_".
     static QString strClaveCampoInterfaz(const QString& p_strObjeto, const QString& p_strPropiedad);
     // True for a name of blanks (no format) or the name of a loaded format; shows nothing.
@@ -90,6 +102,7 @@ private:
     bool booCargarInterfaces(DKLIB_GBD::IInterfazAlmacenamiento& p_Almacen);
     bool booCargarDefiniciones(DKLIB_GBD::IInterfazAlmacenamiento& p_Almacen);
     bool booAgregarElemento(vb::Collection& p_Coleccion, const vb::ObjectPtr& p_Elemento, const QString& p_strKey);
+    void AsignarIdiomaControles(forms::Form& p_Form, const QString& p_strIdioma);
     forms::Object* ControlDe(const QString& p_strObjeto, const QString& p_strPropiedad, forms::Form& p_Form,
                              const QString& p_strInterfaz);
     void Informar(const QString& p_strTexto, const QString& p_strTitulo) const;

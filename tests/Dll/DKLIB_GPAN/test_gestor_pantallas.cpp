@@ -6,6 +6,7 @@
 #include "DKLIB_GPAN/clsFormato.h"
 #include "DKLIB_GPAN/clsGestorPantallas.h"
 #include "DKLIB_GPAN/clsInterfazPantalla.h"
+#include "EsquemaPantallas.h"
 #include "F_PRUEBA_GPAN.h"
 #include "support/Databases.h"
 #include "support/MessageRecorder.h"
@@ -19,23 +20,6 @@ namespace {
 
 using DKLIB_GPAN::clsGestorPantallas;
 
-// The statements of a shipped schema file.
-QStringList Esquema(const QString& tabla)
-{
-    QFile f(QDir(testing_support::SourceDir()).filePath(QStringLiteral("BaseDatos/Metadatos/%1.sql").arg(tabla)));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QStringList lineas;
-    for (const QString& l : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n')))
-        if (!l.trimmed().startsWith(QLatin1String("--")))
-            lineas << l;
-    QStringList sentencias;
-    for (const QString& s : lineas.join(QLatin1Char('\n')).split(QLatin1Char(';')))
-        if (!s.trimmed().isEmpty())
-            sentencias << s.trimmed();
-    return sentencias;
-}
-
 class GestorPantallas : public ::testing::Test {
 protected:
     // Loads a manager from a database of the three shipped tables with the rows given.
@@ -43,7 +27,7 @@ protected:
     {
         QStringList sentencias;
         for (const char* t : {"INTERFACES_PAN", "DEFINICIONES_PAN", "INTERFACES_PAN_FORMATOS"})
-            sentencias << Esquema(QString::fromUtf8(t));
+            sentencias << EsquemaPantallas(QString::fromUtf8(t));
         EXPECT_EQ(sentencias.size(), 3);
         sentencias << filas;
         const QString ruta = testing_support::CreateScratchDatabase(dir, QStringLiteral("REF.MDB"), sentencias);

@@ -1,0 +1,64 @@
+#pragma once
+// The record class of a declaration: one row of DECLARACIONES keyed by the declarant's NIF, the
+// exercise, the period code and a sequence. Its operations and rectifications hang from that key in
+// the user database, which moves and deletes them with their declaration. The class keeps no state:
+// the record lives in the "DECLARACION" and "DECLARANTE" instances of the data collection it is given.
+#include "vb/Collection.h"
+#include "vb/Currency.h"
+
+#include <QString>
+#include <cstdint>
+
+namespace DEKOR_2012_Datos {
+
+class clsDeclaracion {
+public:
+    // The highest sequence stored for the data collection's NIF, exercise and period code; 0 when
+    // there is none or it cannot be read.
+    int32_t lngSecuencia(const vb::Collection& p_colDatos);
+    // A fresh "DECLARACION" instance in p_colDeclaracion.
+    bool booNUEVA(vb::CollectionPtr& p_colDeclaracion);
+    // Loads the declaration of the declarant's NIF and the key into a fresh instance, with its totals.
+    // An empty period, exercise 0 or sequence 0 gives True and the fresh instance; a key that is not
+    // stored gives False and the instance with the key and its totals.
+    bool booBAS_MEM(vb::CollectionPtr& p_colDeclaracion, const vb::CollectionPtr& p_colDeclarante,
+                    int32_t p_lngEjercicio, const QString& p_strPeriodo, int32_t p_lngSecuencia,
+                    const QString& p_strIdioma);
+    // A new declaration (p_booAlta) is inserted; a stored one, selected by p_strNif and the former key,
+    // gets the instance's key, SUSTITUTIVA and CAMBIO_PERIODO, its operations and rectifications moving
+    // with it. A key another declaration holds shows message CLS 2 titled "AVISO"/"OHARRA" and changes
+    // nothing. A stored declaration that is no longer there is not saved: False.
+    bool booMEM_BAS(vb::Collection& p_colDatos, const QString& p_strNif, int32_t p_lngEjercicioAnt,
+                    const QString& p_strPeriodoAnt, int32_t p_lngSecuenciaAnt, bool p_booAlta,
+                    const QString& p_strIdioma);
+    // Deletes the declaration (its operations and rectifications go with it), then its own import mark.
+    bool booELIMINAR(vb::Collection& p_colDatos);
+    // Loads the declaration of the collection's "DECLARANTE" and adds it as "DECLARACION", its PERIODO
+    // set to the period's text in capitals.
+    bool booObtenerDeclaracion(vb::Collection& p_colDatos, int32_t p_lngEjercicio, const QString& p_strCodPeriodo,
+                               int32_t p_lngSecuencia, const QString& p_strIdioma);
+    // True when a declaration of the NIF, exercise and period code is stored, whatever its sequence.
+    bool booExisteDeclaracion(const QString& p_strNif, int32_t p_lngEjercicio, const QString& p_strPeriodo);
+    // Loads the declarant and the declaration of the key, then deletes it; False when it is not stored.
+    bool booEliminarDeclaracionOperRect(const QString& p_strNif, int32_t p_lngEjercicio, const QString& p_strPeriodo,
+                                        int32_t p_lngSecuencia, const QString& p_strIdioma);
+    // Sets the instance's SECUENCIA to the highest stored one plus 1.
+    void CalcularSecuencia(vb::Collection& p_colDatos);
+    // The stored total of the declaration's operations with key E or S.
+    vb::Currency curEyPOperacionIntra(const vb::Collection& p_colDatos);
+    // The stored sum of the declaration's rectified bases with rectified key E or S; 0 when there is none.
+    vb::Currency curEyPRectificacionesIntra(const vb::Collection& p_colDatos);
+
+private:
+    struct Totales {
+        int32_t lngNumOper = 0;
+        vb::Currency curTotBaseOper;
+        int32_t lngNumRect = 0;
+        vb::Currency curTotBaseRect;
+        int32_t lngRectDec = 0;
+    };
+    // The counts and sums of the declaration's operations and rectifications, whatever their key.
+    bool booObtenerTotales(const vb::Collection& p_colDatos, Totales& p_Totales, const QString& p_strIdioma);
+};
+
+} // namespace DEKOR_2012_Datos

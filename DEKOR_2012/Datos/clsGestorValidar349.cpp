@@ -1,0 +1,184 @@
+#include "Datos/clsGestorValidar349.h"
+
+#include "DKDOC_GOBJ/clsgestorObjetos.h"
+#include "DKLIB_GBD/clsInterfazAlmacDAO36.h"
+#include "DKLIB_GMEN/clsGestorMensajes.h"
+#include "vb/Conversions.h"
+#include "vb/ErrorTrap.h"
+#include "vb/RuntimeError.h"
+
+namespace DEKOR_2012_Datos {
+
+namespace {
+
+template <class T>
+T& GlobalValidador(const std::shared_ptr<T>& objeto)
+{
+    if (!objeto)
+        vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+    return *objeto;
+}
+
+// The largest amount of n digits, (10^n - 1) hundredths; outside 1 to 16 digits the limit leaves
+// the currency range and raises overflow.
+vb::Currency curTope(int32_t p_lngDigitos)
+{
+    if (p_lngDigitos < 1 || p_lngDigitos > 16)
+        vb::Raise(6, QStringLiteral("Desbordamiento"), QString());
+    int64_t centesimas = 1;
+    for (int32_t i = 0; i < p_lngDigitos; ++i)
+        centesimas *= 10;
+    return vb::Currency::FromRaw((centesimas - 1) * (vb::Currency::kScale / 100));
+}
+
+} // namespace
+
+clsGestorValidar349::clsGestorValidar349(VarGlobal::Globals& p_Globales) : m_Globales(p_Globales) {}
+
+// ---- Obligatory fields and amount limits --------------------------------------------------------------
+
+bool clsGestorValidar349::booValidarCamposObligatorios(const QString& p_strObjeto, const vb::Collection& p_colDatos,
+                                                       DKLIB_GERR::clsListaErrores& p_objListaErrores)
+{
+    bool correcto = true;
+    const bool completo = vb::Trap(vb::Componente(), QStringLiteral("Campos obligatorios"), [&] {
+        const DKDOC_GOBJ::clsgestorObjetos& objetos = GestorObjetos();
+        vb::Collection propiedades;
+        objetos.ObtenerListaPropiedades(p_strObjeto, propiedades);
+        for (const QVariant& p : propiedades) {
+            const QString propiedad = p.toString();
+            if (objetos.booErrorDatoObligatorio(p_strObjeto, propiedad, p_colDatos)) {
+                AgregarError(p_objListaErrores, 1, p_strObjeto, propiedad, QString());
+                correcto = false;
+            }
+        }
+    });
+    return completo && correcto;
+}
+
+bool clsGestorValidar349::booValidarTopesImportes(const QString& p_strObjeto, const vb::Collection& p_colDatos,
+                                                  DKLIB_GERR::clsListaErrores& p_objListaErrores)
+{
+    bool correcto = true;
+    const bool completo = vb::Trap(vb::Componente(), QStringLiteral("Topes Importes"), [&] {
+        const DKDOC_GOBJ::clsgestorObjetos& objetos = GestorObjetos();
+        vb::Collection propiedades;
+        objetos.ObtenerListaPropiedades(p_strObjeto, propiedades);
+        for (const QVariant& p : propiedades) {
+            const QString propiedad = p.toString();
+            if (objetos.strTipoDato(p_strObjeto, propiedad) != QLatin1String("IMPORTE"))
+                continue;
+            const vb::Currency tope = curTope(objetos.lngNumero(p_strObjeto, propiedad));
+            vb::Currency importe = curPropiedad(p_strObjeto, propiedad, p_colDatos);
+            if (importe < vb::Currency())
+                importe = -importe;
+            if (importe > tope) {
+                AgregarError(p_objListaErrores, 47, p_strObjeto, propiedad, vb::CStr(importe));
+                correcto = false;
+                return; // one error 47 per instance
+            }
+        }
+    });
+    return completo && correcto;
+}
+
+// ---- Helpers ------------------------------------------------------------------------------------------
+
+bool clsGestorValidar349::booSinMensaje(const std::function<void()>& p_Cuerpo)
+{
+    try {
+        p_Cuerpo();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void clsGestorValidar349::AgregarError(DKLIB_GERR::clsListaErrores& p_objListaErrores, int32_t p_lngCodigo,
+                                       const QString& p_strObjeto, const QString& p_strCampo, const QString& p_strValor)
+{
+    DKLIB_GERR::OpcionesError opciones;
+    opciones.strValorCampo = p_strValor;
+    p_objListaErrores.booAgregarError(p_lngCodigo, p_strObjeto, 0, p_strCampo, opciones);
+}
+
+const DKDOC_GOBJ::clsgestorObjetos& clsGestorValidar349::GestorObjetos() const
+{
+    return GlobalValidador(m_Globales.objGestorObjetos);
+}
+
+DKLIB_GBD::clsInterfazAlmacDAO36& clsGestorValidar349::BDEscritura() const
+{
+    return GlobalValidador(m_Globales.objBDEscritura);
+}
+
+DKLIB_GMEN::clsGestorMensajes& clsGestorValidar349::GestorMensajes() const
+{
+    return GlobalValidador(m_Globales.objGestorMensajes);
+}
+
+const vb::Collection& clsGestorValidar349::colLista(const QString& p_strNombre) const
+{
+    const vb::CollectionPtr lista = GlobalValidador(m_Globales.colListas).ItemCollection(p_strNombre);
+    return GlobalValidador(lista);
+}
+
+QString clsGestorValidar349::strPropiedad(const QString& p_strObjeto, const QString& p_strPropiedad,
+                                          const vb::Collection& p_colDatos) const
+{
+    QVariant valor = QString();
+    GestorObjetos().RecuperarValor(p_strObjeto, p_strPropiedad, valor, p_colDatos);
+    return valor.toString();
+}
+
+int32_t clsGestorValidar349::lngPropiedad(const QString& p_strObjeto, const QString& p_strPropiedad,
+                                          const vb::Collection& p_colDatos) const
+{
+    QVariant valor = qint32(0);
+    GestorObjetos().RecuperarValor(p_strObjeto, p_strPropiedad, valor, p_colDatos);
+    return valor.toInt();
+}
+
+vb::Currency clsGestorValidar349::curPropiedad(const QString& p_strObjeto, const QString& p_strPropiedad,
+                                               const vb::Collection& p_colDatos) const
+{
+    (void)p_strObjeto;
+    // Read as the amount the instance holds, whatever numeric kind the property keeps it in.
+    return vb::CCur(p_colDatos.Item(p_strPropiedad));
+}
+
+const vb::Collection& clsGestorValidar349::colInstancia(const vb::Collection& p_colDatos, const QString& p_strObjeto)
+{
+    const vb::CollectionPtr instancia = p_colDatos.ItemCollection(p_strObjeto);
+    return GlobalValidador(instancia);
+}
+
+bool clsGestorValidar349::booBlanco(const QString& p_strTexto)
+{
+    return vb::Trim(p_strTexto).isEmpty();
+}
+
+QString clsGestorValidar349::strCampoDescripcion(const QString& p_strIdioma)
+{
+    if (p_strIdioma == QLatin1String("C"))
+        return QStringLiteral("DES_CAS");
+    if (p_strIdioma == QLatin1String("E"))
+        return QStringLiteral("DES_EUS");
+    vb::Raise(5, QStringLiteral("Argumento o llamada a procedimiento no válida"), QString());
+}
+
+vb::CollectionPtr clsGestorValidar349::colEntrada(const vb::Collection& p_colLista, int p_lngPosicion)
+{
+    vb::CollectionPtr entrada = p_colLista.ItemCollection(p_lngPosicion);
+    GlobalValidador(entrada);
+    return entrada;
+}
+
+vb::CollectionPtr clsGestorValidar349::colEntrada(const vb::Collection& p_colLista, const QString& p_strClave)
+{
+    vb::CollectionPtr entrada = p_colLista.ItemCollection(p_strClave);
+    GlobalValidador(entrada);
+    return entrada;
+}
+
+} // namespace DEKOR_2012_Datos

@@ -1,0 +1,167 @@
+#pragma once
+// The validator of the form: the business rules of the presenter, the declarants, their legal
+// representatives, the declarations, operations and rectifications, and the look-ups in the code
+// lists that move between stored codes and the texts the user reads or types.
+//
+// One instance lives for the whole run (the global objGestorValidar). It keeps nothing between
+// calls: every rule reads what it needs at the moment it runs from the program's globals it was
+// given (the object manager, the code lists, the user database, the message manager), which
+// start-up creates partly after the validator itself.
+//
+// A rule adds one error record per failed check to the caller's error list (code, object, field,
+// value; the texts and severities are the error catalogue's) and answers False when any check
+// failed, also when the list refused a record. An unexpected run-time error inside a rule shows its
+// description in an information box titled after the rule and makes the rule answer False.
+#include "DKLIB_GERR/clsListaErrores.h"
+#include "Inicio/VarGlobal.h"
+#include "vb/Collection.h"
+#include "vb/Currency.h"
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+namespace DEKOR_2012_Datos {
+
+class clsGestorValidar349 : public vb::Object {
+public:
+    // A validator that reads the globals given (by default the program's own) at each call.
+    explicit clsGestorValidar349(VarGlobal::Globals& p_Globales = VarGlobal::Instance());
+
+    // ---- Person rules ------------------------------------------------------------------------------
+    // The "DECLARANTE" of the person collection, then (only when it passed) its "REPRESENTANTE". The
+    // revision number is the one the declarant's identifier is checked with (1 or more accepts the
+    // test identifiers).
+    bool booValidarDeclarante(const vb::Collection& p_colDeclarante, DKLIB_GERR::clsListaErrores& p_objListaErrores,
+                              const QString& p_strIdioma, int16_t p_intAppRevision = 0);
+    // The "PRESENTADOR" of the person collection, then (only when it passed) its "REPRESENTANTE".
+    bool booValidarPresentador(const vb::Collection& p_colPresentador, DKLIB_GERR::clsListaErrores& p_objListaErrores,
+                               const QString& p_strIdioma);
+    // A "REPRESENTANTE" instance: obligatory fields, identifier, street-type abbreviation, province
+    // and postal code.
+    bool booValidarRepresentante(const vb::Collection& p_colRepresentante,
+                                 DKLIB_GERR::clsListaErrores& p_objListaErrores, const QString& p_strIdioma);
+
+    // ---- Address checks (no box: an unexpected error only answers False) ----------------------------
+    // True when the list holds an entry keyed "K_" + the code.
+    bool booValidarSiglas(const vb::Collection& p_colSiglas, const QString& p_strCod);
+    // True when the postal code's first two characters form the number of a province of the list
+    // (walked "K_1" to "K_" + count); p_booCorrecta and p_lngCod say which.
+    bool booValidarCodigoPostal(const vb::Collection& p_colProvincias, const QString& p_strCodPostal,
+                                bool& p_booCorrecta, int32_t& p_lngCod);
+    // Finds the province whose text in the language equals the name exactly; p_lngCod keeps its value
+    // when none does. False only after an unexpected error (an unknown language among them).
+    bool booValidarProvincia(const vb::Collection& p_colProvincias, const QString& p_strProv, bool& p_booCorrecta,
+                             const QString& p_strIdioma, int32_t& p_lngCod);
+    // Province 48: the municipality whose text equals the name exactly; any other province accepts
+    // every name with code 0.
+    bool booValidarMunicipio(const vb::Collection& p_colMunicipios, const QString& p_strMuni, int32_t p_lngCodProv,
+                             bool& p_booCorrecta, const QString& p_strIdioma, int32_t& p_lngCod);
+
+    // ---- Code-list look-ups ------------------------------------------------------------------------
+    // Code to text (p_booCodPer True) or text to code, compared in capitals; the first match, else
+    // the empty text, goes into the other argument and p_booCorrecta says which.
+    bool booRecuperarCodPeriodo(const vb::Collection& p_colPeriodos, QString& p_strPeriodo, bool& p_booCorrecta,
+                                const QString& p_strIdioma, QString& p_strCodPeriodo, bool p_booCodPer = false);
+    bool booRecuperarCodClaveOperacion(const vb::Collection& p_colClaves, QString& p_strDescClave, bool& p_booCorrecta,
+                                       const QString& p_strIdioma, QString& p_strCodClave, bool p_booCodClave);
+    bool booRecuperarCodPais(const vb::Collection& p_colPaises, QString& p_strPais, bool& p_booCorrecta,
+                             const QString& p_strIdioma, QString& p_strCodPais, bool p_booCodPais);
+    // The text of a code given exactly; unchanged when it is not in the list.
+    bool booRecuperarDescTDeclaracion(const vb::Collection& p_colTDeclaracion, QString& p_strDescDeclar,
+                                      const QString& p_strCodTDeclar, const QString& p_strIdioma);
+    // The text of a code given exactly; empty when it is not in the list.
+    bool booRecuperarDescPais(const vb::Collection& p_colPaises, QString& p_strPais, const QString& p_strCodPais,
+                              const QString& p_strIdioma);
+    // The whole text of the first province whose text begins with what was typed (capitals
+    // distinguished), else the empty text.
+    bool booRecuperarRestoProvincia(const vb::Collection& p_colProvincias, QString& p_strProvincia,
+                                    const QString& p_strIdioma);
+    // Whether OPERADORES holds rows of the declarant (identifier trimmed and in capitals).
+    bool booListaOperRect(const QString& p_strNif, const QString& p_strIdioma, bool& p_booValores);
+    // The stored name of the counterparty of that member state and VAT number; empty when none.
+    bool booRecuperarOperador(const QString& p_strCodPais, const QString& p_strNif, QString& p_strNombre);
+    // The first code that begins with what was typed (in capitals), else the empty text.
+    bool booRecuperarRestoCodPais(const vb::Collection& p_colPaises, QString& p_strCodPais, const QString& p_strIdioma);
+    // The key in capitals when the list holds it, else the empty text.
+    bool booRecuperarClave(const vb::Collection& p_colClaves, QString& p_strClave, const QString& p_strIdioma);
+    // "0" and "A" become "0A", "1" to "4" get a leading zero; then completed as a code.
+    bool booRecuperarRestoCodPerido(const vb::Collection& p_colPeriodo, QString& p_strCodPerido,
+                                    const QString& p_strIdioma);
+
+protected:
+    // ---- Checks the record rules share -------------------------------------------------------------
+    // Whether the name suits the identifier: at least three words for an ordinary identity number,
+    // two for another natural person, not blank for anyone else; False for an invalid identifier.
+    // The revision number applies only to the object "DECLARANTE".
+    bool booValidarNombre(const QString& p_strNif, const QString& p_strNom, const QString& p_strObjeto,
+                          int16_t p_intAppRevision);
+    // The name in capitals and trimmed; for a natural person runs of blanks and commas become one
+    // blank and p_intNumPalabras (when given) receives the number of words, else 0. An empty name
+    // leaves p_intNumPalabras as it was.
+    QString strFormatearNombre(const QString& p_strNif, const QString& p_strNom, int16_t* p_intNumPalabras,
+                               const QString& p_strObjeto, int16_t p_intAppRevision);
+    // Error 47 on the first "IMPORTE" property whose absolute value exceeds (10^NUM - 1) hundredths;
+    // True when none does.
+    bool booValidarTopesImportes(const QString& p_strObjeto, const vb::Collection& p_colDatos,
+                                 DKLIB_GERR::clsListaErrores& p_objListaErrores);
+    // Error 1, in property-list order, on every obligatory property that is empty; True when none is.
+    bool booValidarCamposObligatorios(const QString& p_strObjeto, const vb::Collection& p_colDatos,
+                                      DKLIB_GERR::clsListaErrores& p_objListaErrores);
+
+    // ---- Helpers -----------------------------------------------------------------------------------
+    // Runs the body and passes over any error it raises, without a box: False when it raised.
+    static bool booSinMensaje(const std::function<void()>& p_Cuerpo);
+    // Adds one record with the rules' convention (object index 0, no additional field, shown). The
+    // caller marks its check failed whatever the list answers.
+    static void AgregarError(DKLIB_GERR::clsListaErrores& p_objListaErrores, int32_t p_lngCodigo,
+                             const QString& p_strObjeto, const QString& p_strCampo, const QString& p_strValor);
+    // The globals the rules read; error 91 while start-up has not created them.
+    const DKDOC_GOBJ::clsgestorObjetos& GestorObjetos() const;
+    DKLIB_GBD::clsInterfazAlmacDAO36& BDEscritura() const;
+    DKLIB_GMEN::clsGestorMensajes& GestorMensajes() const;
+    // The code list of colListas of that name; error 5 when there is none.
+    const vb::Collection& colLista(const QString& p_strNombre) const;
+    // A property of an instance read through the object manager, of its memory kind.
+    QString strPropiedad(const QString& p_strObjeto, const QString& p_strPropiedad,
+                         const vb::Collection& p_colDatos) const;
+    int32_t lngPropiedad(const QString& p_strObjeto, const QString& p_strPropiedad,
+                         const vb::Collection& p_colDatos) const;
+    vb::Currency curPropiedad(const QString& p_strObjeto, const QString& p_strPropiedad,
+                              const vb::Collection& p_colDatos) const;
+    // The instance held under the object name in a data or person collection; error 5 when missing.
+    static const vb::Collection& colInstancia(const vb::Collection& p_colDatos, const QString& p_strObjeto);
+    // Empty after removing the leading and trailing blanks.
+    static bool booBlanco(const QString& p_strTexto);
+    // The text field of a code-list entry in the language: "DES_CAS" for "C", "DES_EUS" for "E";
+    // error 5 for any other language.
+    static QString strCampoDescripcion(const QString& p_strIdioma);
+    // The entry of a code list at a position (1-based) or under a key, as a collection.
+    static vb::CollectionPtr colEntrada(const vb::Collection& p_colLista, int p_lngPosicion);
+    static vb::CollectionPtr colEntrada(const vb::Collection& p_colLista, const QString& p_strClave);
+
+private:
+    bool booValidarDatosPresentador(const vb::Collection& p_colPresentador,
+                                    DKLIB_GERR::clsListaErrores& p_objListaErrores, const QString& p_strIdioma);
+    bool booValidarDatosDeclarante(const vb::Collection& p_colDeclarante,
+                                   DKLIB_GERR::clsListaErrores& p_objListaErrores, const QString& p_strIdioma,
+                                   int16_t p_intAppRevision);
+    // An absent representative (all thirteen fields blank) passes; any other goes through
+    // booValidarRepresentante, whose result p_booCorrecto receives.
+    bool booValidarDatosRepresentante(const vb::Collection& p_colRepresentante,
+                                      DKLIB_GERR::clsListaErrores& p_objListaErrores, const QString& p_strIdioma,
+                                      bool& p_booCorrecto);
+
+    VarGlobal::Globals& m_Globales;
+
+    // The rules of the declaration, the operation and the rectification follow, each block with its
+    // own access specifiers.
+
+    // Declaration rules
+
+    // Operation rules
+
+    // Rectification rules
+};
+
+} // namespace DEKOR_2012_Datos

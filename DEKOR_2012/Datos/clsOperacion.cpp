@@ -1,0 +1,186 @@
+#include "Datos/clsOperacion.h"
+
+#include "DKDOC_GOBJ/clsgestorObjetos.h"
+#include "DKLIB_GBD/clsInterfazAlmacDAO36.h"
+#include "DKLIB_GSQL/clsGestorConexSQL.h"
+#include "Datos/Verbos.h"
+#include "Inicio/DEKOR_MAIN.h"
+#include "Listas/clsOperador.h"
+#include "vb/Conversions.h"
+#include "vb/ErrorTrap.h"
+
+namespace DEKOR_2012_Datos {
+
+using namespace Verbos;
+
+namespace {
+
+const QString kObjeto = QStringLiteral("OPERACION");
+const QString kDeclaracion = QStringLiteral("DECLARACION");
+const QString kDeclarante = QStringLiteral("DECLARANTE");
+
+// A data collection of the operation's own: the given operation with the declaration and declarant
+// of p_colDatos.
+vb::Collection Registro(const vb::Collection& p_colDatos, const QVariant& p_Operacion)
+{
+    vb::Collection registro;
+    registro.Add(p_Operacion, kObjeto);
+    registro.Add(p_colDatos.Item(kDeclaracion), kDeclaracion);
+    registro.Add(p_colDatos.Item(kDeclarante), kDeclarante);
+    return registro;
+}
+
+// The four values that name the declaration of p_colDatos, bound in this order.
+QVariantList ClaveDeclaracion(const vb::Collection& p_colDatos)
+{
+    const vb::CollectionPtr declaracion = p_colDatos.ItemCollection(kDeclaracion);
+    return {p_colDatos.ItemCollection(kDeclarante)->ItemText(QStringLiteral("NIF")),
+            declaracion->Item(QStringLiteral("EJERCICIO")), declaracion->ItemText(QStringLiteral("COD_PERIODO")),
+            declaracion->Item(QStringLiteral("SECUENCIA"))};
+}
+
+// The one statement the connection makes for the data collection, or "" when it makes none or more.
+QString strSentencia(bool p_booInsertar, const vb::Collection& p_Registro)
+{
+    vb::Collection sentencias;
+    const bool generada = p_booInsertar
+                              ? GestorConexSQL().booGenerarINSERT(kObjeto, p_Registro, GestorObjetos(), sentencias)
+                              : GestorConexSQL().booGenerarDELETE(kObjeto, p_Registro, GestorObjetos(), sentencias);
+    return generada && sentencias.Count() == 1 ? sentencias.ItemText(1) : QString();
+}
+
+} // namespace
+
+bool clsOperacion::booNUEVA(vb::CollectionPtr& p_colOperacion)
+{
+    return vb::Trap(vb::Componente(), QStringLiteral("(Operación) NUEVA"), false,
+                    [&]() -> bool { return booInstanciaNueva(kObjeto, p_colOperacion); });
+}
+
+bool clsOperacion::booBAS_MEM(vb::Collection& p_colDatos, vb::CollectionPtr& p_colOperacion, const QString& p_strNifDec,
+                              const QString& p_strCodPais, const QString& p_strNifCom, const QString& p_strClave)
+{
+    Q_UNUSED(p_strNifDec); // the declarant's identifier is that of "DECLARANTE"
+    return vb::Trap(vb::Componente(), QStringLiteral("(Operación) BAS->MEM"), false, [&]() -> bool {
+        const QString pais = vb::UCase(vb::Trim(p_strCodPais));
+        const QString nifCom = vb::UCase(vb::Trim(p_strNifCom));
+        const QString clave = vb::UCase(vb::Trim(p_strClave));
+        if (!booNUEVA(p_colOperacion))
+            return false;
+        vb::Collection registro = Registro(p_colDatos, vb::ToVariant(p_colOperacion));
+        if (clave.isEmpty() || nifCom.isEmpty() || pais.isEmpty())
+            return true;
+        p_colOperacion->SetItem(QStringLiteral("CLAVE"), clave);
+        p_colOperacion->SetItem(QStringLiteral("NIF_COM"), nifCom);
+        p_colOperacion->SetItem(QStringLiteral("COD_PAIS"), pais);
+        return DEKOR_MAIN::booBAS_MEM_Objeto(kObjeto, registro, GestorConexSQL(), GestorObjetos());
+    });
+}
+
+bool clsOperacion::booMEM_BAS(vb::Collection& p_colDatosAntiguos, vb::Collection& p_colDatos, bool p_booAlta,
+                              const QString& p_strIdioma)
+{
+    bool correcto = vb::Trap(vb::Componente(), QStringLiteral("(Operación) MEM->BAS"), false, [&]() -> bool {
+        const QString insercion = strSentencia(true, p_colDatos);
+        if (insercion.isEmpty())
+            return false;
+        DKLIB_GBD::clsInterfazAlmacDAO36& bd = BDEscritura();
+        // A modification moves the row to its new key: the old row goes and the new one comes as
+        // one unit, so that a refused insert leaves the old operation (and its counterparty) stored.
+        Transaccion transaccion;
+        if (!p_booAlta && !booELIMINAR(p_colDatosAntiguos))
+            return false;
+        if (!bd.booEjecutarSQL(insercion, true, false)) {
+            const bool duplicado = bd.booClaveDuplicada();
+            transaccion.Deshacer();
+            if (duplicado)
+                vb::MsgBox(DEKOR_MAIN::strTextoMensaje(QStringLiteral("CLS"), 12, p_strIdioma), vb::vbInformation,
+                           DEKOR_MAIN::strTextoMensaje(QStringLiteral("VAL"), 12, p_strIdioma));
+            return false;
+        }
+        transaccion.Confirmar();
+        return true;
+    });
+    // The counterparty is recorded also when the operation was refused.
+    correcto &= vb::Trap(vb::Componente(), QStringLiteral("(Operación) MEM->BAS"), false, [&]() -> bool {
+        DEKOR_2012_Listas::clsOperador operador;
+        return operador.booMEM_BAS(p_colDatos, QStringLiteral("O"));
+    });
+    return correcto;
+}
+
+bool clsOperacion::booExisteOperacion(const vb::Collection& p_colDatos)
+{
+    return vb::Trap(vb::Componente(), QStringLiteral("Existe Operación"), false, [&]() -> bool {
+        const vb::CollectionPtr operacion = p_colDatos.ItemCollection(kObjeto);
+        QVariantList valores = ClaveDeclaracion(p_colDatos);
+        valores << operacion->ItemText(QStringLiteral("COD_PAIS")) << operacion->ItemText(QStringLiteral("NIF_COM"))
+                << operacion->ItemText(QStringLiteral("CLAVE"));
+        return booHayFilas(QStringLiteral("SELECT [NIF_DECL] FROM [OPERACIONES] WHERE [NIF_DECL] = ? AND "
+                                          "[EJER_DECL] = ? AND [PERIODO_DECL] = ? AND [SECUENCIA] = ? AND "
+                                          "[COD_PAIS] = ? AND [NIF_COM] = ? AND [CLAVE] = ?"),
+                           valores);
+    });
+}
+
+bool clsOperacion::booELIMINAR(vb::Collection& p_colDatos)
+{
+    return vb::Trap(vb::Componente(), QStringLiteral("(operación) ELIMINAR"), false, [&]() -> bool {
+        vb::Collection registro = Registro(p_colDatos, p_colDatos.Item(kObjeto));
+        const QString borrado = strSentencia(false, registro);
+        if (borrado.isEmpty() || !BDEscritura().booEjecutarSQL(borrado, true, false))
+            return false;
+        DEKOR_2012_Listas::clsOperador operador;
+        QString tipo = QStringLiteral("O");
+        return operador.booELIMINAR(registro, tipo);
+    });
+}
+
+bool clsOperacion::booObtenerOperacion(vb::Collection& p_colDatos, const QString& p_strCodPais,
+                                       const QString& p_strNifCom, const QString& p_strClave,
+                                       const QString& p_strIdioma)
+{
+    Q_UNUSED(p_strIdioma);
+    return vb::Trap(vb::Componente(), QStringLiteral("(Modelo349) Recuperar operación"), false, [&]() -> bool {
+        const QString nif =
+            vb::UCase(vb::Trim(p_colDatos.ItemCollection(kDeclarante)->ItemText(QStringLiteral("NIF"))));
+        vb::CollectionPtr operacion;
+        const bool leida = booBAS_MEM(p_colDatos, operacion, nif, p_strCodPais, p_strNifCom, p_strClave);
+        p_colDatos.Add(vb::ToVariant(operacion), kObjeto);
+        return leida;
+    });
+}
+
+bool clsOperacion::booObtenerRelacionOperaciones(vb::Collection& p_colDatos, const QString& p_strIdioma)
+{
+    return vb::Trap(vb::Componente(), QStringLiteral("(Modelo349) Recuperar operaciones"), false, [&]() -> bool {
+        const dao::DatabasePtr& db = BDEscritura().Dtb;
+        if (!db)
+            vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+        QList<QStringList> filas;
+        dao::RecordsetPtr rs = db->OpenRecordset(
+            QStringLiteral("SELECT [COD_PAIS], [NIF_COM], [CLAVE] FROM [CONSULTA_OPERACIONES] WHERE [NIF_DECL] = ? "
+                           "AND [EJER_DECL] = ? AND [PERIODO_DECL] = ? AND [SECUENCIA] = ?"),
+            ClaveDeclaracion(p_colDatos), dao::dbOpenForwardOnly, dao::dbReadOnly);
+        for (; !rs->Eof(); rs->MoveNext())
+            filas.append({rs->Value(0).toString(), rs->Value(1).toString(), rs->Value(2).toString()});
+        rs->Close();
+
+        vb::CollectionPtr lista = vb::Collection::New();
+        bool correcto = true;
+        for (const QStringList& fila : filas) {
+            vb::Collection datos;
+            datos.Add(p_colDatos.Item(kDeclaracion), kDeclaracion);
+            datos.Add(p_colDatos.Item(kDeclarante), kDeclarante);
+            if (!booObtenerOperacion(datos, fila[0], fila[1], fila[2], p_strIdioma)) {
+                correcto = false;
+                break;
+            }
+            lista->Add(datos.Item(kObjeto));
+        }
+        p_colDatos.Add(vb::ToVariant(lista), QStringLiteral("OPERACIONES"));
+        return correcto;
+    });
+}
+
+} // namespace DEKOR_2012_Datos

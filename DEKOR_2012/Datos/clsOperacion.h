@@ -1,0 +1,45 @@
+#pragma once
+// The record class of an intra-community operation of a declaration: member state, VAT number and
+// key of the counterparty (the operation's key within its declaration), base, name and error mark,
+// one row of OPERACIONES. Every save and delete keeps the declarant's counterparties in step.
+#include "vb/Collection.h"
+
+#include <QString>
+#include <cstdint>
+
+namespace DEKOR_2012_Datos {
+
+class clsOperacion {
+public:
+    // A fresh "OPERACION" instance in p_colOperacion.
+    bool booNUEVA(vb::CollectionPtr& p_colOperacion);
+    // Loads the operation of the declaration of p_colDatos ("DECLARANTE", "DECLARACION") with the
+    // country, VAT number and key given (trimmed, upper case). With any of the three empty nothing is
+    // read and p_colOperacion is a fresh operation; a key not stored gives False.
+    bool booBAS_MEM(vb::Collection& p_colDatos, vb::CollectionPtr& p_colOperacion, const QString& p_strNifDec,
+                    const QString& p_strCodPais, const QString& p_strNifCom, const QString& p_strClave);
+    // Saves the "OPERACION" of p_colDatos: p_booAlta inserts it; otherwise the row of
+    // p_colDatosAntiguos (as loaded) is deleted and the new one inserted, both or neither. A key
+    // already stored in the declaration shows message CLS 12 titled with message VAL 12. The
+    // counterparty of p_colDatos is recorded afterwards, whether the operation was saved or not.
+    bool booMEM_BAS(vb::Collection& p_colDatosAntiguos, vb::Collection& p_colDatos, bool p_booAlta,
+                    const QString& p_strIdioma);
+    // True when OPERACIONES holds the seven key values of p_colDatos (as the instances hold them).
+    bool booExisteOperacion(const vb::Collection& p_colDatos);
+    // Deletes the stored operation of p_colDatos, then its counterparty unless still named.
+    bool booELIMINAR(vb::Collection& p_colDatos);
+    // Adds under "OPERACION" the operation of the declaration of p_colDatos with that key, its
+    // member state's and key's texts in capitals in the language; False when it is not stored (it is
+    // added all the same, holding its key).
+    bool booObtenerOperacion(vb::Collection& p_colDatos, const QString& p_strCodPais, const QString& p_strNifCom,
+                             const QString& p_strClave, const QString& p_strIdioma);
+    // Adds under "OPERACIONES" the list of the declaration's operations (empty when it has none), in
+    // the order of the view CONSULTA_OPERACIONES.
+    bool booObtenerRelacionOperaciones(vb::Collection& p_colDatos, const QString& p_strIdioma);
+    // Deletes the operation of that declarant, exercise, period, sequence, country, VAT number and key.
+    bool booEliminarOperacion(const QString& p_strNif, int32_t p_lngEjercicio, const QString& p_strPeriodo,
+                              int32_t p_lngSecuencia, const QString& p_strCodPais, const QString& p_strNifCom,
+                              const QString& p_strClave, const QString& p_strIdioma);
+};
+
+} // namespace DEKOR_2012_Datos

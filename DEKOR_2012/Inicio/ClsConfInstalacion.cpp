@@ -1,0 +1,418 @@
+#include "Inicio/ClsConfInstalacion.h"
+
+#include "Comun/VUV_BAS.h"
+#include "Comun/VUV_COL.h"
+#include "Comun/VUV_FIC.h"
+#include "Comun/VUV_FINI.h"
+#include "DKLIB_GCS/ClsConversionBD.h"
+#include "DKLIB_GCS/clsFicTemporal.h"
+#include "Inicio/F_RED.h"
+#include "Inicio/F_RUTA_BD.h"
+#include "Inicio/clsGestorRed.h"
+#include "dao/DBEngine.h"
+#include "dao/JetErrors.h"
+#include "forms/Application.h"
+#include "vb/Conversions.h"
+#include "vb/ErrorTrap.h"
+#include "vb/MessageService.h"
+#include "vb/RuntimeError.h"
+#include "win/Folders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <filesystem>
+#include <system_error>
+
+namespace DEKOR_2012_Inicio {
+
+namespace {
+
+const QString kSeccionInstalacion = QStringLiteral("Instalacion");
+const QString kClaveBDEscritura = QStringLiteral("BD_ESCRITURA");
+const QString kTitulo = QStringLiteral("TZK");
+// The network file of the work folder, which every running copy keeps open.
+const QString kFicheroRed = QStringLiteral("ROVUZU12.MDB");
+const QString kCarpetaSeguridad = QStringLiteral("_bak");
+constexpr int kMaximoCopiasSeguridad = 32767;
+
+const vb::Componente& Componente()
+{
+    static const vb::Componente c = vb::Componente::De(QStringLiteral("DEKOR_2012"));
+    return c;
+}
+
+void Aviso(const QString& texto, const QString& titulo = kTitulo)
+{
+    vb::MsgBox(texto, vb::vbInformation, titulo);
+}
+
+[[noreturn]] void SinConversor()
+{
+    vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+}
+
+// Puts `temporal`, a file of the destination's folder, in place of `destino` by one rename; the new
+// file keeps the permissions of the one it replaces, so that a shared database stays shared.
+bool PonerEnLugar(const QString& temporal, const QString& destino, const QString& titulo)
+{
+    const QFileInfo infoDestino(win::NativePath(destino));
+    if (infoDestino.exists())
+        QFile::setPermissions(win::NativePath(temporal), QFile::permissions(infoDestino.absoluteFilePath()));
+    std::error_code error;
+    std::filesystem::rename(win::NativePath(temporal).toStdString(), infoDestino.absoluteFilePath().toStdString(),
+                            error);
+    if (!error)
+        return true;
+    Aviso(QStringLiteral("Origen: ") + temporal + QStringLiteral("\r\nDestino: ") + destino +
+              QStringLiteral("\r\nError: ") + QString::fromStdString(error.message()),
+          titulo);
+    return false;
+}
+
+// A new empty temporary file of the folder, or "" after a box.
+QString CrearTemporal(const QString& carpeta, const QString& titulo)
+{
+    const QString temporal = DKLIB_GCS::clsFicTemporal().strCrear(carpeta);
+    if (temporal.isEmpty())
+        Aviso(QStringLiteral("No se puede crear un archivo temporal en la carpeta '") + carpeta + QStringLiteral("'."),
+              titulo);
+    return temporal;
+}
+
+QString CarpetaDe(const QString& fichero)
+{
+    return QFileInfo(win::NativePath(fichero)).absolutePath();
+}
+
+} // namespace
+
+ClsConfInstalacion::ClsConfInstalacion(const QString& programFolder)
+    : m_strPrograma(programFolder.isEmpty() ? win::ProgramFolder() : programFolder)
+{
+}
+
+bool ClsConfInstalacion::booPrimerPuesto() const
+{
+    return m_booPrimerPuesto;
+}
+
+bool ClsConfInstalacion::booPrimeraVez() const
+{
+    return vb::UCase(VUV_FINI::strLeerValorINI(StrFicheroINI, kSeccionInstalacion, QStringLiteral("PrimeraVez"),
+                                               QStringLiteral("S"))) == QLatin1String("S");
+}
+
+QString ClsConfInstalacion::strTipoInstalacion() const
+{
+    return vb::UCase(VUV_FINI::strLeerValorINI(StrFicheroINI, kSeccionInstalacion, QStringLiteral("TipoInstalacion"),
+                                               QStringLiteral("LOCAL")));
+}
+
+QString ClsConfInstalacion::strCarpetaTrabajo() const
+{
+    if (strTipoInstalacion() == QLatin1String("LOCAL"))
+        return m_strPrograma;
+    // Paths keep their case here: the folder is used as it was accepted.
+    const QString carpeta =
+        VUV_FINI::strLeerValorINI(StrFicheroINI, kSeccionInstalacion, QStringLiteral("CarpetaRed"), m_strPrograma);
+    return carpeta.isEmpty() ? m_strPrograma : carpeta;
+}
+
+QString ClsConfInstalacion::strIdioma() const
+{
+    return vb::UCase(VUV_FINI::strLeerValorINI(StrFicheroINI, QStringLiteral("Opciones"), QStringLiteral("Idioma"),
+                                               QStringLiteral("C")));
+}
+
+void ClsConfInstalacion::AgregarArchivosRed(const QString& p_strArchivo, const QString& p_strkey)
+{
+    vb::Trap(Componente(), QStringLiteral("Agregar Archivo Red"), [&] {
+        if (p_strArchivo.isEmpty())
+            return;
+        if (!vb::Trim(p_strkey).isEmpty())
+            colArchivosRed.Add(p_strArchivo, p_strkey);
+        else
+            colArchivosRed.Add(p_strArchivo);
+    });
+}
+
+bool ClsConfInstalacion::booAgregarTabla(const QString& p_strTabla, bool p_booTraspasarDatos)
+{
+    return vb::Trap(Componente(), QStringLiteral("booAgregarTabla"), false, [&] {
+        if (!clsConverBD)
+            SinConversor();
+        return clsConverBD->booAgregarTabla(vb::UCase(vb::Trim(p_strTabla)), p_booTraspasarDatos);
+    });
+}
+
+bool ClsConfInstalacion::booCompletarInstalacion()
+{
+    bool correcto = vb::Trap(Componente(), QStringLiteral("Completar Instalacion"), false, [&] {
+        if (!booCrearBDEscritura())
+            return false;
+        return !booPrimeraVez() || booPreguntarInstalacion();
+    });
+    if (correcto && !booActualizarVersion())
+        correcto = false;
+    return correcto;
+}
+
+bool ClsConfInstalacion::booPreguntarInstalacion()
+{
+    bool booRed = false;
+    QString carpeta;
+    for (;;) {
+        {
+            F_RED red;
+            red.Show(forms::vbModal);
+            booRed = red.booRed;
+        }
+        if (!booRed)
+            break;
+        carpeta.clear();
+        for (;;) {
+            F_RUTA_BD ruta;
+            ruta.Show(forms::vbModal);
+            if (!ruta.booAceptado)
+                break;
+            const int presentes = intArchivosEnCarpeta(ruta.strRuta);
+            if (presentes == 0 || presentes == colArchivosRed.Count()) {
+                carpeta = ruta.strRuta;
+                break;
+            }
+            Aviso(QStringLiteral("La ruta indicada: ") + ruta.strRuta + QStringLiteral(" no es válida."));
+        }
+        if (carpeta.isEmpty())
+            continue;
+        if (booInstalarArchivosRed(carpeta))
+            break;
+    }
+    VUV_FINI::GrabarValorINI(StrFicheroINI, kSeccionInstalacion, QStringLiteral("TipoInstalacion"),
+                             booRed ? QStringLiteral("RED") : QStringLiteral("LOCAL"));
+    VUV_FINI::GrabarValorINI(StrFicheroINI, kSeccionInstalacion, QStringLiteral("CarpetaRed"),
+                             booRed ? carpeta : QString());
+    return true;
+}
+
+int ClsConfInstalacion::intArchivosEnCarpeta(const QString& p_strRuta) const
+{
+    int presentes = 0;
+    for (int i = 1; i <= colArchivosRed.Count(); ++i) {
+        const QString nombre = VUV_FIC::strExtraerNombreFichero(colArchivosRed.ItemText(i));
+        if (VUV_FIC::booExisteFichero(VUV_FIC::strComponerRuta(p_strRuta, nombre)))
+            ++presentes;
+    }
+    return presentes;
+}
+
+bool ClsConfInstalacion::booInstalarArchivosRed(const QString& p_strRuta)
+{
+    forms::Screen::SetMousePointer(forms::vbHourglass);
+    QStringList copiados;
+    const bool correcto = vb::Trap(Componente(), QStringLiteral("Instalar Archivos de Red"), false, [&] {
+        for (int i = 1; i <= colArchivosRed.Count(); ++i) {
+            const QString origen = colArchivosRed.ItemText(i);
+            const QString destino = VUV_FIC::strComponerRuta(p_strRuta, VUV_FIC::strExtraerNombreFichero(origen));
+            if (VUV_FIC::booExisteFichero(destino)) {
+                m_booPrimerPuesto = false;
+                continue;
+            }
+            if (!booCopiarArchivoRed(origen, destino))
+                return false;
+            copiados << destino;
+        }
+        return true;
+    });
+    // A folder left with some of the files would be refused from then on: what this attempt
+    // copied goes again.
+    if (!correcto) {
+        for (const QString& fichero : copiados)
+            VUV_FIC::booBorrarFichero(fichero);
+    }
+    forms::Screen::SetMousePointer(forms::vbDefault);
+    return correcto;
+}
+
+bool ClsConfInstalacion::booCopiarArchivoRed(const QString& p_strOrigen, const QString& p_strDestino)
+{
+    QFile origen(win::NativePath(p_strOrigen));
+    if (origen.copy(win::NativePath(p_strDestino)))
+        return true;
+    Aviso(origen.errorString() + QStringLiteral("\r\nOrigen: ") + p_strOrigen + QStringLiteral("\r\nDestino: ") +
+              p_strDestino,
+          QStringLiteral("Copiar Archivo de Red"));
+    return false;
+}
+
+bool ClsConfInstalacion::booCrearBDEscritura()
+{
+    if (!VUV_COL::booExisteClave(kClaveBDEscritura, colArchivosRed) || vb::Trim(strBDVacia).isEmpty())
+        return true;
+    const QString bd = colArchivosRed.ItemText(kClaveBDEscritura);
+    const QString plantilla = VUV_FIC::strComponerRuta(m_strPrograma, strBDVacia);
+    // Without a template the version check reports what is missing.
+    if (VUV_FIC::booExisteFichero(bd) || !VUV_FIC::booExisteFichero(plantilla))
+        return true;
+    const QString titulo = QStringLiteral("Completar Instalacion");
+    const QString temporal = CrearTemporal(CarpetaDe(bd), titulo);
+    if (temporal.isEmpty())
+        return false;
+    bool correcto = VUV_FIC::booCopiarFichero(plantilla, temporal);
+    if (correcto) {
+        QFile::setPermissions(win::NativePath(temporal), QFile::permissions(win::NativePath(plantilla)) |
+                                                             QFileDevice::WriteOwner | QFileDevice::ReadOwner);
+        correcto = PonerEnLugar(temporal, bd, titulo);
+    }
+    VUV_FIC::booBorrarFichero(temporal);
+    return correcto;
+}
+
+bool ClsConfInstalacion::booActualizarVersion()
+{
+    bool fallo = false;
+    const bool atrapado = vb::Trap(Componente(), QStringLiteral("booActualizarVersion"), [&] {
+        if (vb::Trim(strBDVacia).isEmpty()) {
+            Aviso(QStringLiteral("Falta el Nombre de la BD Vacia"));
+            fallo = true;
+        }
+        QString plantilla;
+        QString bd;
+        if (VUV_COL::booExisteClave(kClaveBDEscritura, colArchivosRed)) {
+            plantilla = VUV_FIC::strComponerRuta(m_strPrograma, strBDVacia);
+            bd = VUV_FIC::strComponerRuta(strCarpetaTrabajo(),
+                                          VUV_FIC::strExtraerNombreFichero(colArchivosRed.ItemText(kClaveBDEscritura)));
+        } else {
+            Aviso(QStringLiteral("Falta el Nombre de la BD Escritura "));
+            fallo = true;
+        }
+        if (fallo)
+            return;
+        bool actualizar = false;
+        if (!booComprobarVersion(actualizar, bd)) {
+            fallo = true;
+            return;
+        }
+        if (!actualizar)
+            return;
+
+        // With network management on, the network file is held exclusively while the database is
+        // rebuilt: no other copy is running on it, and none can start until it is done.
+        dao::DBEngine motor;
+        dao::DatabasePtr red;
+        if (clsGestorRed(m_strPrograma).booGestionRed()) {
+            try {
+                red = motor.OpenDatabase(VUV_FIC::strComponerRuta(strCarpetaTrabajo(), kFicheroRed), true, false);
+            } catch (const vb::RuntimeError& e) {
+                if (e.Number() != dao::errInUse)
+                    throw;
+                vb::MsgBox(QStringLiteral("El programa está bloqueado por otro usuario."), vb::vbInformation,
+                           QStringLiteral("Ostelmark"));
+                fallo = true;
+                return;
+            }
+            // Another workstation may have upgraded the database before the hold was taken.
+            if (!booComprobarVersion(actualizar, bd))
+                fallo = true;
+        }
+        if (!fallo && actualizar && !booReconstruirBD(plantilla, bd))
+            fallo = true;
+        if (red)
+            red->Close();
+    });
+    return atrapado && !fallo;
+}
+
+bool ClsConfInstalacion::booReconstruirBD(const QString& p_strPlantilla, const QString& p_strBDEscritura)
+{
+    if (!clsConverBD)
+        SinConversor();
+    const QString titulo = QStringLiteral("booActualizarVersion");
+    // In the work folder, so that the final rename stays within one file system.
+    const QString temporal = CrearTemporal(CarpetaDe(p_strBDEscritura), titulo);
+    if (temporal.isEmpty())
+        return false;
+    const bool correcto = VUV_FIC::booCopiarFichero(p_strPlantilla, temporal) &&
+                          clsConverBD->booTranspasarDatos(p_strBDEscritura, temporal) &&
+                          booCopiaSeguridad(p_strBDEscritura) && PonerEnLugar(temporal, p_strBDEscritura, titulo);
+    // Gone after the rename; what a failure left behind.
+    VUV_FIC::booBorrarFichero(temporal);
+    return correcto;
+}
+
+bool ClsConfInstalacion::booCopiaSeguridad(const QString& p_strBDEscritura)
+{
+    const QString titulo = QStringLiteral("booActualizarVersion");
+    const QFileInfo bd(win::NativePath(p_strBDEscritura));
+    const QString carpeta = bd.absolutePath() + QLatin1Char('/') + kCarpetaSeguridad;
+    if (!QDir().mkpath(carpeta)) {
+        Aviso(QStringLiteral("No se ha podido crear la carpeta ") + carpeta, titulo);
+        return false;
+    }
+    const QString base = carpeta + QLatin1Char('/') + bd.completeBaseName();
+    for (int n = 1; n <= kMaximoCopiasSeguridad; ++n) {
+        const QString copia = base + QString::number(n) + QStringLiteral(".BAK");
+        const QFileInfo info(copia);
+        if (info.exists() || info.isSymLink())
+            continue;
+        QFile origen(bd.absoluteFilePath());
+        if (origen.copy(copia))
+            return true;
+        Aviso(origen.errorString() + QStringLiteral("\r\nOrigen: ") + p_strBDEscritura +
+                  QStringLiteral("\r\nDestino: ") + copia,
+              titulo);
+        return false;
+    }
+    Aviso(QStringLiteral("No queda ningún nombre libre para la copia de seguridad en la carpeta ") + carpeta, titulo);
+    return false;
+}
+
+bool ClsConfInstalacion::booComprobarVersion(bool& p_booActualizar, const QString& p_strBDEscritura)
+{
+    p_booActualizar = false;
+    bool fallo = false;
+    const bool atrapado = vb::Trap(Componente(), QStringLiteral("booComprobarVersion"), [&] {
+        if (!booAsignarValoresBD(strBDVacia))
+            fallo = true;
+        if (lngVersionBD == 0) {
+            Aviso(QStringLiteral("La versión de base de datos de escritura no es valida : ") +
+                  QString::number(lngVersionBD));
+            fallo = true;
+        }
+        if (fallo)
+            return;
+        if (!clsConverBD)
+            SinConversor();
+        const int32_t versionUsuario = clsConverBD->lngVersionBD(p_strBDEscritura);
+        if (versionUsuario > lngVersionBD) {
+            vb::MsgBox(QStringLiteral("Está trabajando con una versión de programa inferior, debe instalarse la "
+                                      "versión superior"),
+                       vb::vbOKOnly, kTitulo);
+            fallo = true;
+        } else if (versionUsuario < lngVersionBD) {
+            p_booActualizar = true;
+        }
+    });
+    return atrapado && !fallo;
+}
+
+bool ClsConfInstalacion::booAsignarValoresBD(const QString& p_strBD)
+{
+    lngVersionBD = 0;
+    strBDVacia = p_strBD;
+    bool fallo = false;
+    const bool atrapado = vb::Trap(Componente(), QStringLiteral("booAsignarValoresBD"), [&] {
+        dao::DBEngine motor;
+        dao::DatabasePtr bd = motor.OpenDatabase(VUV_FIC::strComponerRuta(m_strPrograma, p_strBD), false, true);
+        const vb::CollectionPtr filas =
+            VUV_BAS::colConsultaDAO(bd, QStringLiteral("SELECT MAX(NUMERO) FROM T_VERSION"));
+        if (filas && filas->Count() == 1)
+            lngVersionBD = vb::CLng(vb::Val(filas->ItemCollection(1)->ItemText(1)));
+        else
+            fallo = true;
+        bd->Close();
+    });
+    return atrapado && !fallo;
+}
+
+} // namespace DEKOR_2012_Inicio

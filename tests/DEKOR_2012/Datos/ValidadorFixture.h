@@ -1,0 +1,195 @@
+#pragma once
+// The validator on the shipped reference database, with the globals start-up creates: object
+// manager, error catalogue, message manager, the code lists loaded as start-up loads them and a
+// fresh user database. Identifiers are judged by python-stdnum where it is installed.
+#include "DKDOC_GOBJ/clsgestorObjetos.h"
+#include "DKLIB_GBD/clsInterfazAlmacDAO36.h"
+#include "DKLIB_GERR/clsGestorErrores.h"
+#include "DKLIB_GERR/clsListaErrores.h"
+#include "DKLIB_GERR/clsRegError.h"
+#include "DKLIB_GMEN/clsGestorMensajes.h"
+#include "DKLIB_GSQL/clsGestorConexSQL.h"
+#include "Datos/clsGestorValidar349.h"
+#include "Inicio/VarGlobal.h"
+#include "support/Databases.h"
+#include "support/MessageRecorder.h"
+#include "support/TestEnv.h"
+#include "vb/Collection.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace validador_prueba {
+
+// The validator with its shared checks reachable from the tests.
+class ValidadorAbierto : public DEKOR_2012_Datos::clsGestorValidar349 {
+public:
+    using clsGestorValidar349::booValidarCamposObligatorios;
+    using clsGestorValidar349::booValidarNombre;
+    using clsGestorValidar349::booValidarTopesImportes;
+    using clsGestorValidar349::clsGestorValidar349;
+    using clsGestorValidar349::strFormatearNombre;
+};
+
+inline QString Referencia()
+{
+    return QDir(testing_support::ProgramDir()).filePath(QStringLiteral("REZIRE12.DOZ"));
+}
+
+// The lists as start-up loads them from the reference database.
+inline void CargarListas(DKLIB_GBD::clsInterfazAlmacDAO36& p_BD, vb::Collection& p_colListas)
+{
+    struct Lista {
+        const char *nombre, *codigo;
+        bool numerico;
+        const char *cas, *eus, *orden, *tabla;
+        bool porOrden;
+    };
+    const Lista listas[] = {
+        {"SIGLAS", "CODIGO", false, "TXT_CAS", "TXT_EUS", "CODIGO", "LISTA_SIGLAS", false},
+        {"PROVINCIAS", "CODIGO", true, "TXT_CAS", "TXT_EUS", "CODIGO", "LISTA_PROVINCIAS", false},
+        {"PAISES", "CODIGO", false, "TXT_CAS", "TXT_EUS", "CODIGO", "LISTA_PAISES", false},
+        {"ERRORES", "CODIGO", false, "TXT_CAS", "TXT_EUS", "CODIGO", "LISTA_ERRORES", false},
+        {"PERIODOS", "VALOR", false, "TXT_CAS", "TXT_EUS", "ORDEN", "LISTA_PERIODOS", true},
+        {"CLAVES", "CODIGO", false, "TXT_CAS", "TXT_EUS", "CODIGO", "LISTA_CLAVES", false},
+        {"MUNICIPIOS", "CODIGO_MUNICIPIO", true, "TXT_CAS", "TXT_EUS", "CONTADOR", "LISTA_MUNICIPIOS", true},
+        {"TIPO_DEC", "TIPO", false, "DESC_C", "DESC_E", "TIPO", "LISTA_TIPO_DEC", false},
+    };
+    for (const Lista& l : listas)
+        ASSERT_TRUE(p_BD.booAgregarLista(l.nombre, l.codigo, l.numerico, l.cas, l.eus, l.orden, l.tabla, p_colListas,
+                                         l.porOrden))
+            << l.nombre;
+}
+
+class Validador : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g = VarGlobal::Globals{};
+        g.objBDLectura = std::make_shared<DKLIB_GBD::clsInterfazAlmacDAO36>();
+        ASSERT_TRUE(g.objBDLectura->booConectar(Referencia(), false, true, 2013));
+        g.objGestorMensajes = std::make_shared<DKLIB_GMEN::clsGestorMensajes>();
+        ASSERT_TRUE(
+            g.objGestorMensajes->booInicializar(Referencia(), QStringLiteral("CON"), QStringLiteral("CON"), 2013));
+        CargarObjetos(g.objBDLectura->Dtb);
+        g.objGestorErrores = DKLIB_GERR::clsGestorErrores::New();
+        g.objGestorErrores->strTablaErrores = QStringLiteral("LISTA_ERRORES");
+        g.objGestorErrores->strTablaMaestroObjetos = QStringLiteral("MAESTRO_OBJETOS");
+        g.objGestorErrores->strTablaObjetos = QStringLiteral("OBJETOS");
+        g.objGestorErrores->strBDL = Referencia();
+        ASSERT_TRUE(g.objGestorErrores->booInicializar(2013));
+        validador = std::make_shared<ValidadorAbierto>(g);
+        g.objGestorValidar = validador;
+        g.objGestorConexSQL = std::make_shared<DKLIB_GSQL::clsGestorConexSQL>();
+        ASSERT_TRUE(g.objGestorConexSQL->booCargarConexiones(*g.objBDLectura));
+        g.colListas = vb::Collection::New();
+        CargarListas(*g.objBDLectura, *g.colListas);
+        g.objBDEscritura = std::make_shared<DKLIB_GBD::clsInterfazAlmacDAO36>();
+        ASSERT_TRUE(g.objBDEscritura->booConectar(
+            testing_support::FreshUserDatabase(dir, QStringLiteral("ZEZUVI12.MDB")), false, false, 2013));
+        lista = g.objGestorErrores->objCrearListaErrores();
+        ASSERT_TRUE(lista);
+    }
+    void TearDown() override
+    {
+        if (g.objBDEscritura)
+            g.objBDEscritura->CerrarBD();
+        if (g.objBDLectura)
+            g.objBDLectura->CerrarBD();
+        g = VarGlobal::Globals{};
+    }
+
+    // A new object manager on the definitions of that database.
+    void CargarObjetos(const dao::DatabasePtr& p_Dtb)
+    {
+        g.objGestorObjetos =
+            std::make_shared<DKDOC_GOBJ::clsgestorObjetos>(DKDOC_GOBJ::clsgestorObjetos::ComponenteDKLIB());
+        ASSERT_TRUE(g.objGestorObjetos->booCargarGestorObjetos(p_Dtb, QStringLiteral("OBJETOS")));
+    }
+
+    // A fresh instance of the object with the texts given.
+    vb::CollectionPtr Instancia(const char* objeto,
+                                std::initializer_list<std::pair<const char*, QString>> valores = {}) const
+    {
+        vb::CollectionPtr i = vb::Collection::New();
+        EXPECT_TRUE(g.objGestorObjetos->booCrearObjeto(QString::fromUtf8(objeto), *i)) << objeto;
+        for (const auto& [propiedad, valor] : valores)
+            i->SetItem(QString::fromUtf8(propiedad), valor);
+        return i;
+    }
+
+    // A person collection: the person's instance and a representative (all blank unless given).
+    static vb::Collection Persona(const char* objeto, const vb::CollectionPtr& persona,
+                                  const vb::CollectionPtr& representante)
+    {
+        vb::Collection c;
+        c.Add(vb::ToVariant(persona), QString::fromUtf8(objeto));
+        c.Add(vb::ToVariant(representante), QStringLiteral("REPRESENTANTE"));
+        return c;
+    }
+
+    // The records of the list as "code OBJECT.FIELD=value", in registration order.
+    QStringList Registros() const
+    {
+        QStringList r;
+        for (const QVariant& v : *lista->colErrores) {
+            const auto e = vb::ToObjectAs<DKLIB_GERR::clsRegError>(v);
+            r << QStringLiteral("%1 %2.%3=%4")
+                     .arg(e->lngCodigo)
+                     .arg(e->strObjeto, e->objCampo->strNombre, e->objCampo->strValor);
+        }
+        return r;
+    }
+
+    const vb::Collection& ListaCodigos(const char* nombre) const
+    {
+        return *g.colListas->ItemCollection(QString::fromUtf8(nombre));
+    }
+
+    VarGlobal::Globals& g = VarGlobal::Instance();
+    testing_support::ScratchDir dir;
+    std::shared_ptr<ValidadorAbierto> validador;
+    std::shared_ptr<DKLIB_GERR::clsListaErrores> lista;
+};
+
+// python-stdnum's verdicts on Spanish identifiers: "nif", "dni", "nie" or "cif" and the value, one
+// answer each; none when python3 with stdnum is not installed.
+inline std::optional<QList<bool>> Stdnum(const QList<std::pair<QString, QString>>& p_Consultas)
+{
+    const char* script = R"PY(
+import sys
+from stdnum.es import nif, dni, nie, cif
+modulos = {'nif': nif, 'dni': dni, 'nie': nie, 'cif': cif}
+for linea in sys.stdin.read().splitlines():
+    tipo, valor = linea.split('|', 1)
+    print('1' if modulos[tipo].is_valid(valor) else '0')
+)PY";
+    for (const QString& python : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
+        QProcess proc;
+        proc.start(python, {QStringLiteral("-c"), QString::fromUtf8(script)});
+        if (!proc.waitForStarted(30000))
+            continue;
+        QStringList lineas;
+        for (const auto& [tipo, valor] : p_Consultas)
+            lineas << tipo + QLatin1Char('|') + valor;
+        proc.write(lineas.join(u'\n').toUtf8());
+        proc.closeWriteChannel();
+        if (!proc.waitForFinished(60000) || proc.exitStatus() != QProcess::NormalExit || proc.exitCode() != 0)
+            continue;
+        QList<bool> r;
+        for (const QString& l : QString::fromUtf8(proc.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
+            r << (l.trimmed() == QLatin1String("1"));
+        if (r.size() == p_Consultas.size())
+            return r;
+    }
+    return std::nullopt;
+}
+
+} // namespace validador_prueba

@@ -1,0 +1,254 @@
+// The operation record on a fresh user database: saves, modifications that move an operation to a
+// new key as one unit, loads, lists and deletes, with the counterparties kept in step.
+#include "Datos/clsOperacion.h"
+#include "OperacionesFixture.h"
+#include "support/MessageRecorder.h"
+
+#include <sqlite3.h>
+
+using DEKOR_2012_Datos::clsOperacion;
+using testing_support::MessageRecorder;
+
+namespace {
+
+const QString kDuplicadaTexto = QStringLiteral("Esta operación ya existe en la declaración.");
+const QString kDuplicadaTitulo = QStringLiteral("Registro duplicado");
+const QString kErrorGrabacion = QStringLiteral("Error de grabación en Base de Datos ");
+
+class RegistroOperacion : public OperacionesFixture {
+protected:
+    // Refuses, from now on, every operation row written with that key.
+    void RechazarClave(const char* clave)
+    {
+        const QString sql = QStringLiteral("CREATE TRIGGER [rechazo] BEFORE INSERT ON [OPERACIONES] WHEN NEW.[CLAVE] = "
+                                           "'%1' BEGIN SELECT RAISE(ABORT, 'rechazada'); END")
+                                .arg(QString::fromLatin1(clave));
+        ASSERT_EQ(sqlite3_exec(g.objBDEscritura->Dtb->Handle(), sql.toUtf8().constData(), nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+    }
+    // Saves a new operation as the data-entry form does: the same collection twice.
+    bool Alta(const vb::CollectionPtr& operacion, const QString& idioma = QStringLiteral("C"))
+    {
+        vb::Collection datos = Datos(operacion);
+        return clsOperacion().booMEM_BAS(datos, datos, true, idioma);
+    }
+    // Loads the stored operation of that key, changes it and saves it as a modification.
+    bool Modificar(const char* pais, const char* nif, const char* clave, const vb::CollectionPtr& nueva)
+    {
+        vb::Collection antiguos = Datos();
+        vb::CollectionPtr leida;
+        EXPECT_TRUE(clsOperacion().booBAS_MEM(antiguos, leida, kNif, QString::fromUtf8(pais), QString::fromUtf8(nif),
+                                              QString::fromUtf8(clave)));
+        antiguos.Add(vb::ToVariant(leida), QStringLiteral("OPERACION"));
+        vb::Collection datos = Datos(nueva);
+        return clsOperacion().booMEM_BAS(antiguos, datos, false, QStringLiteral("C"));
+    }
+};
+
+// ---- Saves ---------------------------------------------------------------------------------------
+
+TEST_F(RegistroOperacion, ANewOperationIsStoredWithItsCounterpartyAndLoadsBackByPaddedLowerCaseKeys)
+{
+    MessageRecorder rec;
+    vb::CollectionPtr op = Op("FR", "12345678901", "E", "SOCIETE D'OC", "-1234.56");
+    op->SetItem(QStringLiteral("MARCA"), QStringLiteral("*"));
+    ASSERT_TRUE(Alta(op));
+    EXPECT_EQ(Operaciones(), QStringList{u"2013|1T|FR|12345678901|E|SOCIETE D'OC|-1234.56|*"_qs});
+    EXPECT_EQ(Operadores(), QStringList{u"FR|12345678901|SOCIETE D'OC"_qs});
+    EXPECT_EQ(op->ItemText(QStringLiteral("NIF_COMEXT")), QStringLiteral("FR 12345678901"));
+
+    vb::Collection datos = Datos();
+    vb::CollectionPtr leida;
+    ASSERT_TRUE(clsOperacion().booBAS_MEM(datos, leida, kNif, u" fr "_qs, u" 12345678901"_qs, u"e "_qs));
+    EXPECT_EQ(leida->ItemText(QStringLiteral("COD_PAIS")), QStringLiteral("FR"));
+    EXPECT_EQ(leida->ItemText(QStringLiteral("CLAVE")), QStringLiteral("E"));
+    EXPECT_EQ(leida->ItemText(QStringLiteral("NOM")), QStringLiteral("SOCIETE D'OC"));
+    EXPECT_EQ(leida->ItemText(QStringLiteral("MARCA")), QStringLiteral("*"));
+    EXPECT_EQ(leida->Item(QStringLiteral("BASE_IMP")).value<vb::Currency>(), Importe("-1234.56"));
+    EXPECT_EQ(rec.Count(), 0);
+}
+
+TEST_F(RegistroOperacion, LoadingWithAnEmptyKeyValueGivesDefaultsAndAnUnstoredKeyFails)
+{
+    Operacion("FR", "12345678901", "E", "SOCIETE", "10");
+    MessageRecorder rec;
+    const struct {
+        const char *pais, *nif, *clave;
+        bool resultado;
+    } casos[] = {
+        {" ", "12345678901", "E", true},   {"FR", "", "E", true},
+        {"FR", "12345678901", "  ", true}, {"FR", "12345678901", "S", false},
+        {"DE", "12345678901", "E", false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.pais) + "/" + c.nif + "/" + c.clave);
+        vb::Collection datos = Datos();
+        vb::CollectionPtr leida = Op("IT", "X", "T", "PREVIO", "5");
+        EXPECT_EQ(clsOperacion().booBAS_MEM(datos, leida, kNif, QString::fromUtf8(c.pais), QString::fromUtf8(c.nif),
+                                            QString::fromUtf8(c.clave)),
+                  c.resultado);
+        EXPECT_EQ(leida->ItemText(QStringLiteral("NOM")), QString());
+        EXPECT_EQ(leida->Item(QStringLiteral("BASE_IMP")).value<vb::Currency>(), vb::Currency());
+        if (c.resultado) {
+            EXPECT_EQ(leida->ItemText(QStringLiteral("COD_PAIS")), QString());
+        }
+    }
+    EXPECT_EQ(rec.Count(), 0);
+}
+
+TEST_F(RegistroOperacion, ADuplicateNewOperationShowsItsBoxChangesNothingAndRecordsTheCounterparty)
+{
+    Operacion("FR", "12345678901", "E", "SOCIETE", "10");
+    for (const auto& [idioma, texto, titulo] :
+         {std::tuple{"C", kDuplicadaTexto, kDuplicadaTitulo},
+          std::tuple{"E", u"Eragiketa hau badago aitorpenean."_qs, u"Erregistro bikoiztua"_qs}}) {
+        MessageRecorder rec;
+        rec.Expect(texto, vb::vbOK, titulo);
+        EXPECT_FALSE(Alta(Op("FR", "12345678901", "E", "SOCIETE", "99"), QString::fromLatin1(idioma)));
+        rec.VerifyAllShown();
+        EXPECT_EQ(rec.Count(), 1);
+        EXPECT_EQ(rec.Last().style & 0x70, vb::vbInformation);
+        EXPECT_EQ(Operaciones(), QStringList{u"2013|1T|FR|12345678901|E|SOCIETE|10|"_qs});
+        EXPECT_EQ(Operadores(), QStringList{u"FR|12345678901|SOCIETE"_qs});
+    }
+}
+
+TEST_F(RegistroOperacion, AnOperationOfAnotherDeclarationWithTheSameKeyIsNoDuplicate)
+{
+    Operacion("FR", "12345678901", "E", "SOCIETE", "10", 2012, "4T");
+    MessageRecorder rec;
+    EXPECT_TRUE(Alta(Op("FR", "12345678901", "E", "SOCIETE", "20")));
+    EXPECT_EQ(Operaciones(),
+              (QStringList{u"2012|4T|FR|12345678901|E|SOCIETE|10|"_qs, u"2013|1T|FR|12345678901|E|SOCIETE|20|"_qs}));
+    EXPECT_EQ(rec.Count(), 0);
+}
+
+// ---- Modifications -------------------------------------------------------------------------------
+
+TEST_F(RegistroOperacion, AModificationMovesTheOperationToItsNewKeyAndItsCounterpartyWithIt)
+{
+    MessageRecorder rec;
+    ASSERT_TRUE(Alta(Op("FR", "12345678901", "E", "SOCIETE", "10")));
+    ASSERT_TRUE(Modificar("FR", "12345678901", "E", Op("DE", "123456789", "S", "GMBH", "20.5")));
+    EXPECT_EQ(Operaciones(), QStringList{u"2013|1T|DE|123456789|S|GMBH|20.5|"_qs});
+    EXPECT_EQ(Operadores(), QStringList{u"DE|123456789|GMBH"_qs});
+    // The same key with other values stays one row.
+    ASSERT_TRUE(Modificar("DE", "123456789", "S", Op("DE", "123456789", "S", "GMBH", "30")));
+    EXPECT_EQ(Operaciones(), QStringList{u"2013|1T|DE|123456789|S|GMBH|30|"_qs});
+    EXPECT_EQ(Operadores(), QStringList{u"DE|123456789|GMBH"_qs});
+    EXPECT_EQ(rec.Count(), 0);
+}
+
+TEST_F(RegistroOperacion, AModificationOntoAnotherStoredKeyKeepsBothOperationsAsTheyWere)
+{
+    MessageRecorder rec;
+    ASSERT_TRUE(Alta(Op("FR", "12345678901", "E", "SOCIETE", "10")));
+    ASSERT_TRUE(Alta(Op("DE", "123456789", "S", "GMBH", "20")));
+    const QStringList antes = Operaciones();
+    const QStringList operadores = Operadores();
+    rec.Expect(kDuplicadaTexto, vb::vbOK, kDuplicadaTitulo);
+    EXPECT_FALSE(Modificar("FR", "12345678901", "E", Op("DE", "123456789", "S", "GMBH", "99")));
+    rec.VerifyAllShown();
+    EXPECT_EQ(Operaciones(), antes);
+    EXPECT_EQ(Operadores(), operadores);
+}
+
+TEST_F(RegistroOperacion, AModificationWhoseInsertIsRefusedLeavesTheOldRowAndCounterparty)
+{
+    MessageRecorder rec;
+    ASSERT_TRUE(Alta(Op("FR", "12345678901", "E", "SOCIETE", "10")));
+    RechazarClave("S");
+    rec.Expect(QString(), vb::vbOK, kErrorGrabacion);
+    EXPECT_FALSE(Modificar("FR", "12345678901", "E", Op("IT", "12345678901", "S", "SPA", "99")));
+    rec.VerifyAllShown();
+    EXPECT_EQ(Operaciones(), QStringList{u"2013|1T|FR|12345678901|E|SOCIETE|10|"_qs});
+    // The counterparty of the refused operation is recorded all the same.
+    EXPECT_EQ(Operadores(), (QStringList{u"FR|12345678901|SOCIETE"_qs, u"IT|12345678901|SPA"_qs}));
+}
+
+// ---- Existence, lists and deletes ----------------------------------------------------------------
+
+TEST_F(RegistroOperacion, TheExistenceQueryTakesQuotesAsPartOfTheValues)
+{
+    Operacion("IE", "12'4567T", "E", "O'NEILL", "10");
+    MessageRecorder rec;
+    const struct {
+        const char *pais, *nif, *clave;
+        bool existe;
+    } casos[] = {
+        {"IE", "12'4567T", "E", true},      {"IE", "12'4567T", "S", false},
+        {"IE", "x' OR '1'='1", "E", false}, {" IE", "12'4567T", "E", false}, // as the instance holds it, not trimmed
+        {"ie", "12'4567T", "e", true},                                       // texts compare without case
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(clsOperacion().booExisteOperacion(Datos(Op(c.pais, c.nif, c.clave, "", "0"))), c.existe)
+            << c.pais << "/" << c.nif << "/" << c.clave;
+    EXPECT_FALSE(clsOperacion().booExisteOperacion(Datos(Op("IE", "12'4567T", "E", "", "0"), 2012, "4T")));
+    EXPECT_EQ(rec.Count(), 0);
+}
+
+TEST_F(RegistroOperacion, ADeclarationWithoutOperationsGetsAnEmptyList)
+{
+    Operacion("FR", "12345678901", "E", "SOCIETE", "10", 2012, "4T");
+    MessageRecorder rec;
+    vb::Collection datos = Datos();
+    EXPECT_TRUE(clsOperacion().booObtenerRelacionOperaciones(datos, QStringLiteral("C")));
+    ASSERT_TRUE(datos.Contains(QStringLiteral("OPERACIONES")));
+    EXPECT_EQ(datos.ItemCollection(QStringLiteral("OPERACIONES"))->Count(), 0);
+    EXPECT_EQ(rec.Count(), 0);
+}
+
+TEST_F(RegistroOperacion, TheListHoldsTheDeclarationsOperationsInTheOrderOfTheView)
+{
+    Operacion("IT", "12345678901", "E", "SPA", "1");
+    Operacion("FR", "12'45678901", "S", "SOCIETE", "2");
+    Operacion("FR", "12'45678901", "A", "SOCIETE", "3");
+    Operacion("DE", "123456789", "E", "GMBH", "4", 2012, "4T");
+    MessageRecorder rec;
+    vb::Collection datos = Datos();
+    ASSERT_TRUE(clsOperacion().booObtenerRelacionOperaciones(datos, QStringLiteral("C")));
+    const vb::CollectionPtr lista = datos.ItemCollection(QStringLiteral("OPERACIONES"));
+    QStringList leidas;
+    for (int i = 1; i <= lista->Count(); ++i) {
+        const vb::CollectionPtr op = lista->ItemCollection(i);
+        leidas << op->ItemText(QStringLiteral("COD_PAIS")) + u'|' + op->ItemText(QStringLiteral("NIF_COM")) + u'|' +
+                      op->ItemText(QStringLiteral("CLAVE")) + u'|' + op->ItemText(QStringLiteral("NOM"));
+    }
+    EXPECT_EQ(leidas, (QStringList{u"FR|12'45678901|A|SOCIETE"_qs, u"FR|12'45678901|S|SOCIETE"_qs,
+                                   u"IT|12345678901|E|SPA"_qs}));
+    // The list is added once: a second addition is a failure reported in its box.
+    rec.Expect(QString(), vb::vbOK, QStringLiteral("(Modelo349) Recuperar operaciones"));
+    EXPECT_FALSE(clsOperacion().booObtenerRelacionOperaciones(datos, QStringLiteral("C")));
+    rec.VerifyAllShown();
+}
+
+TEST_F(RegistroOperacion, AnUnstoredOperationIsStillAddedWithItsKey)
+{
+    MessageRecorder rec;
+    vb::Collection datos = Datos();
+    EXPECT_FALSE(clsOperacion().booObtenerOperacion(datos, u"fr"_qs, u"12345678901"_qs, u"e"_qs, u"C"_qs));
+    ASSERT_TRUE(datos.Contains(QStringLiteral("OPERACION")));
+    const vb::CollectionPtr op = datos.ItemCollection(QStringLiteral("OPERACION"));
+    EXPECT_EQ(op->ItemText(QStringLiteral("COD_PAIS")), QStringLiteral("FR"));
+    EXPECT_EQ(op->ItemText(QStringLiteral("NIF_COM")), QStringLiteral("12345678901"));
+    EXPECT_EQ(op->ItemText(QStringLiteral("CLAVE")), QStringLiteral("E"));
+    EXPECT_EQ(rec.Count(), 0);
+}
+
+TEST_F(RegistroOperacion, DeletingAnOperationRemovesItsRowAndItsCounterpartyOnceUnnamed)
+{
+    MessageRecorder rec;
+    ASSERT_TRUE(Alta(Op("FR", "12345678901", "E", "SOCIETE", "10")));
+    ASSERT_TRUE(Alta(Op("FR", "12345678901", "S", "SOCIETE", "20")));
+    vb::Collection primera = Datos(Op("FR", "12345678901", "E", "SOCIETE", "0"));
+    EXPECT_TRUE(clsOperacion().booELIMINAR(primera));
+    EXPECT_EQ(Operaciones(), QStringList{u"2013|1T|FR|12345678901|S|SOCIETE|20|"_qs});
+    EXPECT_EQ(Operadores(), QStringList{u"FR|12345678901|SOCIETE"_qs});
+    vb::Collection segunda = Datos(Op("FR", "12345678901", "S", "SOCIETE", "0"));
+    EXPECT_TRUE(clsOperacion().booELIMINAR(segunda));
+    EXPECT_EQ(Operaciones(), QStringList());
+    EXPECT_EQ(Operadores(), QStringList());
+    EXPECT_EQ(rec.Count(), 0);
+}
+
+} // namespace

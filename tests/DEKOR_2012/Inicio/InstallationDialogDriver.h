@@ -1,0 +1,99 @@
+#pragma once
+// Plays the user in front of the modal dialogs that a call shows: each dialog, as it appears, must be
+// the next of the script and gets its step (type into it, press a button). A dialog that the script
+// does not expect fails the test and is closed; steps left over fail it when the driver goes.
+#include "forms/Form.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace installation_tests {
+
+class DialogDriver {
+public:
+    using Action = std::function<void(forms::Form&)>;
+
+    DialogDriver()
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { Poll(); });
+        m_timer.start();
+    }
+    ~DialogDriver()
+    {
+        m_timer.stop();
+        for (const Step& s : m_steps)
+            ADD_FAILURE() << "dialog " << s.form.toStdString() << " was not shown";
+    }
+    DialogDriver(const DialogDriver&) = delete;
+    DialogDriver& operator=(const DialogDriver&) = delete;
+
+    // The next dialog must be `form`; `action` runs on it.
+    template <class F>
+    DialogDriver& Then(const QString& form, std::function<void(F&)> action)
+    {
+        m_steps << Step{form, [action](forms::Form& f) { action(dynamic_cast<F&>(f)); }};
+        return *this;
+    }
+    // The names of the dialogs shown, in order.
+    const QStringList& Shown() const { return m_shown; }
+
+private:
+    struct Step {
+        QString form;
+        Action action;
+    };
+
+    void Poll()
+    {
+        for (forms::Form* f : forms::Form::Forms()) {
+            if (!f->IsModal() || !f->IsVisible() || Seen(f))
+                continue;
+            m_seen << QPointer<forms::Form>(f);
+            m_shown << f->Name();
+            QPointer<forms::Form> form(f);
+            if (m_steps.isEmpty() || m_steps.first().form != f->Name()) {
+                ADD_FAILURE() << "unexpected dialog " << f->Name().toStdString();
+                QTimer::singleShot(0, [form] {
+                    if (form)
+                        form->Unload();
+                });
+                return;
+            }
+            const Action action = m_steps.takeFirst().action;
+            // Run outside this timer's call: the step may open a further modal dialog, and the timer
+            // is not called again while its call is running.
+            QTimer::singleShot(0, [form, action] {
+                if (form)
+                    action(*form);
+            });
+            return;
+        }
+    }
+    bool Seen(forms::Form* f) const
+    {
+        for (const QPointer<forms::Form>& p : m_seen)
+            if (p == f)
+                return true;
+        return false;
+    }
+
+    QTimer m_timer;
+    QList<Step> m_steps;
+    QList<QPointer<forms::Form>> m_seen;
+    QStringList m_shown;
+};
+
+} // namespace installation_tests
