@@ -185,12 +185,19 @@ TEST_F(Arranque, WithNoWindowRegisteredTheMainWindowShowsWithTheStartsData)
     EXPECT_TRUE(mdi->IsVisible());
     EXPECT_FALSE(mdi->IsModal());
     EXPECT_EQ(mdi->strIdioma(), QStringLiteral("E"));
-    // The end closes the window and gives up the user slot.
+    // Closing it releases every global but the network manager, which still holds the user slot.
+    EXPECT_TRUE(mdi->Unload());
+    const VarGlobal::Globals& g = VarGlobal::Instance();
+    EXPECT_FALSE(g.objConversionBD || g.objGestorPantallas || g.objBDLectura || g.objBDEscritura ||
+                 g.objGestorMensajes || g.objGestorObjetos || g.objGestorErrores || g.objGestorValidar ||
+                 g.objGestorConexSQL || g.colListas);
+    ASSERT_TRUE(g.objGestorRed);
+    EXPECT_TRUE(QFileInfo::exists(Fichero("_Usuarios/Usuario_0001.TXT")));
+    // The program's end gives it up.
     DEKOR_MAIN::End();
     for (forms::Form* f : forms::Form::Forms())
         EXPECT_EQ(dynamic_cast<DEKOR_2012_Inicio::Mdi*>(f), nullptr);
-    EXPECT_FALSE(VarGlobal::Instance().objGestorRed);
-    EXPECT_FALSE(VarGlobal::Instance().objBDEscritura);
+    EXPECT_FALSE(g.objGestorRed);
     EXPECT_FALSE(QFileInfo::exists(Fichero("_Usuarios/Usuario_0001.TXT")));
 }
 
