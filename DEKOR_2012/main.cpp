@@ -1,9 +1,12 @@
 // Entry point of the main program.
+#include "Datos/clsGestorValidar349.h"
 #include "Inicio/DEKOR_MAIN.h"
+#include "Inicio/StartupServices.h"
 #include "forms/QtMessageService.h"
 
 #include <QApplication>
 #include <QWidget>
+#include <algorithm>
 
 int main(int argc, char* argv[])
 {
@@ -11,6 +14,10 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("DEKOR_2012"));
     QApplication::setApplicationVersion(QStringLiteral(DEKOR_VERSION));
     forms::InstalarServicioMensajes();
+    // What start-up creates from the libraries above its own.
+    DEKOR_2012_Inicio::Servicios().CrearGestorValidar = [] {
+        return std::make_shared<DEKOR_2012_Datos::clsGestorValidar349>();
+    };
     DEKOR_MAIN::Main();
     // A failed start leaves no window: the program ends.
     const QWidgetList ventanas = QApplication::topLevelWidgets();

@@ -10,6 +10,8 @@
 #include "DKLIB_GIMP/clsGestorMarImpQJ.h"
 #include "DKLIB_GPAN/clsGestorPantallas.h"
 #include "DKLIB_VAL7/clsValNIF.h"
+#include "Inicio/ClsConfInstalacion.h"
+#include "Inicio/Mdi.h"
 #include "Inicio/StartupServices.h"
 #include "Inicio/UserDatabaseTables.h"
 #include "Inicio/VUV_ConfigRegional.h"
@@ -18,6 +20,7 @@
 #include "Inicio/clsProcesadorTareas.h"
 #include "forms/Application.h"
 #include "forms/Control.h"
+#include "forms/Form.h"
 #include "forms/QtMessageService.h"
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
@@ -27,15 +30,14 @@
 #include "win/Processes.h"
 #include "win/System.h"
 
-#include <QMainWindow>
-#include <QMdiArea>
 #include <QPointer>
 
 namespace DEKOR_MAIN {
 
 namespace {
 
-QPointer<QMainWindow> mdi;
+// The main window that Main showed, while it exists.
+QPointer<DEKOR_2012_Inicio::Mdi> mdi;
 
 // A global object that must be there: error 91 while start-up has not created it.
 template <class T>
@@ -134,17 +136,6 @@ QString Ruta(const QString& carpeta, const QString& fichero)
     return VUV_FIC::strComponerRuta(carpeta, fichero);
 }
 
-// The stand-in main window: an empty MDI frame.
-void MostrarVentanaProvisional()
-{
-    mdi = new QMainWindow;
-    mdi->setObjectName(QStringLiteral("Mdi"));
-    mdi->setWindowTitle(kModelo);
-    mdi->setCentralWidget(new QMdiArea(mdi));
-    mdi->resize(1024, 720);
-    mdi->show();
-}
-
 // Starts KTR of the program folder with the INI path as its one argument and waits for it to end.
 // A failed start is shown as the process launcher shows it.
 bool booLanzarKTR(const QString& carpetaPrograma, const QString& ficheroINI)
@@ -186,10 +177,11 @@ void Main()
     bool booPrimerPuesto = false;
     bool booNuevaActualizacion = false;
     QString strMensajeActualizacion;
-    std::shared_ptr<IPantallaInicio> splash;
+    std::unique_ptr<forms::Form> splash;
+    // The splash adds " ..." to the step it shows: each step's text goes without it.
     auto Paso = [&](const char* mensaje) {
         if (splash)
-            splash->MostrarMensaje(QString::fromUtf8(mensaje));
+            splash->Set(QStringLiteral("strMensaje"), QString::fromUtf8(mensaje));
     };
 
     try {
@@ -199,18 +191,17 @@ void Main()
 
         // 5. The installation.
         {
-            std::unique_ptr<IConfInstalacion> instalacion =
-                servicios.CrearConfInstalacion ? servicios.CrearConfInstalacion() : CrearInstalacionLocal(carpeta);
-            instalacion->strBDVacia = kBDVacia;
-            instalacion->clsConverBD = g.objConversionBD;
-            instalacion->AgregarArchivosRed(Ruta(carpeta, kBDEscritura), QStringLiteral("BD_ESCRITURA"));
-            instalacion->AgregarArchivosRed(Ruta(carpeta, kBDRed), QString());
-            instalacion->StrFicheroINI = ficheroINI;
-            if (!instalacion->booCompletarInstalacion())
+            ClsConfInstalacion instalacion(carpeta);
+            instalacion.strBDVacia = kBDVacia;
+            instalacion.clsConverBD = g.objConversionBD;
+            instalacion.AgregarArchivosRed(Ruta(carpeta, kBDEscritura), QStringLiteral("BD_ESCRITURA"));
+            instalacion.AgregarArchivosRed(Ruta(carpeta, kBDRed), QString());
+            instalacion.StrFicheroINI = ficheroINI;
+            if (!instalacion.booCompletarInstalacion())
                 booFallo = true;
-            booPrimeraVez = instalacion->booPrimeraVez();
-            booPrimerPuesto = instalacion->booPrimerPuesto();
-            g.strCarpetaTrabajo = instalacion->strCarpetaTrabajo();
+            booPrimeraVez = instalacion.booPrimeraVez();
+            booPrimerPuesto = instalacion.booPrimerPuesto();
+            g.strCarpetaTrabajo = instalacion.strCarpetaTrabajo();
         }
 
         // 6. The automatic backup, unless switched off with exactly "N".
@@ -225,28 +216,31 @@ void Main()
                 booFallo = true;
         }
 
-        // 7. The screen manager, and from it the splash screen.
+        // 7. The screen manager, and from it the splash screen, reached by name.
         auto gestorPantallas = std::make_shared<DKLIB_GPAN::clsGestorPantallas>();
         g.objGestorPantallas = gestorPantallas;
-        if (!booFallo && servicios.ObtenerPantallaInicio) {
-            splash = servicios.ObtenerPantallaInicio(*gestorPantallas);
+        if (!booFallo) {
+            if (servicios.ObtenerPantallaInicio)
+                servicios.ObtenerPantallaInicio(*gestorPantallas, splash);
+            else
+                gestorPantallas->ObtenerPantallaInicio(splash);
             if (splash) {
-                splash->strAplicacion(kTituloAplicacion + QStringLiteral("\r\n\r\n") + kModelo +
-                                      QStringLiteral("\r\n"));
-                splash->strEjercicio(strRangoEjercicios);
+                splash->Set(QStringLiteral("strAplicacion"),
+                            kTituloAplicacion + QStringLiteral("\r\n\r\n") + kModelo + QStringLiteral("\r\n"));
+                splash->Set(QStringLiteral("strEjercicio"), strRangoEjercicios);
                 splash->Show();
             }
         }
 
         // 8. The pending tasks.
         if (!booFallo) {
-            Paso("Procesando Tareas ...");
+            Paso("Procesando Tareas");
             clsProcesadorTareas(carpeta).QJ_ProcesarTareasPendientes();
         }
 
         // 9. The update check; its answer goes to the main window.
         if (!booFallo) {
-            Paso("Buscando Actualizaciones ...");
+            Paso("Buscando Actualizaciones");
             if (servicios.ComprobarActualizaciones) {
                 ComprobacionActualizaciones datos;
                 datos.booPruebas = DEKOR_REVISION >= 1;
@@ -262,7 +256,7 @@ void Main()
 
         // 10. Network mode: a user slot, then the network file shared.
         if (!booFallo) {
-            Paso("Abriendo el Interfaz de Red ...");
+            Paso("Abriendo el Interfaz de Red");
             g.objGestorRed = std::make_shared<clsGestorRed>(carpeta);
             QString usuarios = Ruta(g.strCarpetaTrabajo, kCarpetaUsuarios);
             if (!g.objGestorRed->booInicializar(usuarios)) {
@@ -279,12 +273,12 @@ void Main()
 
         // 11 and 12. The reference database read-only, the user database of the work folder.
         if (!booFallo) {
-            Paso("Abriendo base de datos de lectura ...");
+            Paso("Abriendo base de datos de lectura");
             g.objBDLectura = std::make_shared<DKLIB_GBD::clsInterfazAlmacDAO36>();
             booFallo = !g.objBDLectura->booConectar(Ruta(carpeta, kBDLectura), false, true, kEjercicio);
         }
         if (!booFallo) {
-            Paso("Abriendo base de datos de escritura ...");
+            Paso("Abriendo base de datos de escritura");
             g.objBDEscritura = std::make_shared<DKLIB_GBD::clsInterfazAlmacDAO36>();
             booFallo =
                 !g.objBDEscritura->booConectar(Ruta(g.strCarpetaTrabajo, kBDEscritura), false, false, kEjercicio);
@@ -296,17 +290,17 @@ void Main()
 
         // 14 to 19. The managers.
         if (!booFallo) {
-            Paso("Cargando el gestor de mensajes ...");
+            Paso("Cargando el gestor de mensajes");
             g.objGestorMensajes = std::make_shared<DKLIB_GMEN::clsGestorMensajes>();
             booFallo = !g.objGestorMensajes->booInicializar(Ruta(carpeta, kBDLectura), QStringLiteral("CON"),
                                                             QStringLiteral("CON"), kEjercicio);
         }
         if (!booFallo) {
-            Paso("Cargando el gestor de pantallas ...");
+            Paso("Cargando el gestor de pantallas");
             booFallo = !gestorPantallas->booCargarGestorPantallas(*g.objBDLectura, kEjercicio);
         }
         if (!booFallo) {
-            Paso("Cargando el gestor de objetos ...");
+            Paso("Cargando el gestor de objetos");
             g.objGestorObjetos =
                 std::make_shared<DKDOC_GOBJ::clsgestorObjetos>(DKDOC_GOBJ::clsgestorObjetos::ComponenteDKLIB());
             booFallo = !g.objGestorObjetos->booCargarGestorObjetos(g.objBDLectura->Dtb, QStringLiteral("OBJETOS"));
@@ -321,12 +315,12 @@ void Main()
             booFallo = !g.objGestorErrores->booInicializar(kEjercicio);
         }
         if (!booFallo) {
-            Paso("Cargando el gestor de validaciones ...");
+            Paso("Cargando el gestor de validaciones");
             if (servicios.CrearGestorValidar)
                 g.objGestorValidar = servicios.CrearGestorValidar();
         }
         if (!booFallo) {
-            Paso("Cargando el gestor de conexiones SQL ...");
+            Paso("Cargando el gestor de conexiones SQL");
             g.objGestorConexSQL = std::make_shared<DKLIB_GSQL::clsGestorConexSQL>();
             booFallo = !g.objGestorConexSQL->booCargarConexiones(*g.objBDLectura);
         }
@@ -346,7 +340,7 @@ void Main()
 
         // 22. The record formats.
         if (!booFallo) {
-            Paso("Cargando el gestor de ficheros ...");
+            Paso("Cargando el gestor de ficheros");
             if (servicios.CargarFormatos)
                 booFallo = !servicios.CargarFormatos(g.objBDLectura->Dtb, QStringLiteral("MI_FORMATO_ENTRADA"));
         }
@@ -361,7 +355,7 @@ void Main()
 
     // 24. The splash goes.
     if (splash) {
-        vb::IgnoreErrors([&] { splash->Descargar(); });
+        vb::IgnoreErrors([&] { splash->Call(QStringLiteral("Descargar")); });
         splash.reset();
     }
 
@@ -375,11 +369,19 @@ void Main()
     }
     B_Utilidades_Comun::EscribirINI(carpeta, kFicheroINI, QStringLiteral("Instalacion"), QStringLiteral("PrimeraVez"),
                                     QStringLiteral("N"));
-    DatosVentanaPrincipal datos{booNuevaActualizacion, strMensajeActualizacion, strIdioma};
-    if (servicios.MostrarVentanaPrincipal)
+    const DatosVentanaPrincipal datos{booNuevaActualizacion, strMensajeActualizacion, strIdioma};
+    if (servicios.MostrarVentanaPrincipal) {
         servicios.MostrarVentanaPrincipal(datos);
-    else
-        MostrarVentanaProvisional();
+        return;
+    }
+    // The window deletes itself once unloaded; End closes it when the program ends first.
+    auto* ventana = new DEKOR_2012_Inicio::Mdi;
+    ventana->SetDeleteOnUnload(true);
+    ventana->booNuevaActualizacion(datos.booNuevaActualizacion);
+    ventana->strMensajeActualizacion(datos.strMensajeActualizacion);
+    ventana->strIdioma(datos.strIdioma);
+    ventana->Show();
+    mdi = ventana;
 }
 
 void RecuperarDatosEjercicioAnterior(const QString& p_strIdioma)
@@ -434,14 +436,9 @@ void LiberarObjetosGlobales()
     g.objConversionBD.reset();
 }
 
-QMainWindow* Mdi()
-{
-    return mdi;
-}
-
 void End()
 {
-    delete mdi;
+    delete mdi.data();
     // Nothing of the program may outlive main: the database layer's own statics go before
     // function-local statics created earlier, such as the globals object.
     LiberarObjetosGlobales();

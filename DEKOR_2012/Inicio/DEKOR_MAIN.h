@@ -11,8 +11,6 @@
 #include <QString>
 #include <cstdint>
 
-class QMainWindow;
-
 namespace forms {
 class Form;
 }
@@ -37,11 +35,9 @@ void RecuperarDatosEjercicioAnterior(const QString& p_strIdioma);
 // the load (the storage interface shows why) and gives False; so does a missing global.
 bool booCargarListas();
 
-// The stand-in main window once Main has shown it, else null.
-QMainWindow* Mdi();
-
-// The program's end, before the application object goes: closes the stand-in main window, releases
-// the globals still held and last the network manager, which gives up the user slot.
+// The program's end, before the application object goes: closes the main window that Main showed
+// if it is still there, releases the globals still held and last the network manager, which gives
+// up the user slot.
 void End();
 
 // Releases the global objects, in this order: the screen manager, the object manager, the SQL

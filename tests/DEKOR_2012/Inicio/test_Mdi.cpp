@@ -163,6 +163,8 @@ TEST_F(VentanaPrincipal, LoadCaptionsTheWindowInTheLanguageWithTheVersion)
     MessageRecorder rec;
     for (const auto& c : casos) {
         QCoreApplication::setApplicationVersion(QString::fromUtf8(c.version));
+        // Each window's unload releases the globals: the next one gets the screen manager again.
+        VarGlobal::Instance().objGestorPantallas = pantallas;
         Mdi mdi;
         mdi.strIdioma(QString::fromUtf8(c.idioma));
         mdi.Load();
@@ -329,6 +331,8 @@ TEST_F(VentanaPrincipal, ClosingIsRefusedWhileAChildOrALibraryWindowIsOpen)
     mdi->booBloquearCierre(false);
     EXPECT_TRUE(mdi->Unload());
     EXPECT_EQ(rec.Count(), 0);
+    // Once closed, the global objects are released.
+    EXPECT_FALSE(VarGlobal::Instance().objGestorPantallas);
 }
 
 vb::CollectionPtr Claves(std::initializer_list<std::pair<const char*, QVariant>> items)

@@ -1,10 +1,16 @@
 // Start-up of the main program over a temporary copy of the built program folder, with a stand-in
 // KTR that records how it was run, the recording message service and a recording main window.
 #include "DKLIB_GBD/clsInterfazAlmacDAO36.h"
+#include "DKLIB_GPAN/F_INICIO.h"
 #include "Inicio/DEKOR_MAIN.h"
+#include "Inicio/F_RED.h"
+#include "Inicio/Mdi.h"
 #include "Inicio/StartupServices.h"
 #include "Inicio/VarGlobal.h"
 #include "Inicio/clsGestorRed.h"
+#include "InstallationDialogDriver.h"
+#include "forms/Controls.h"
+#include "forms/Form.h"
 #include "support/Databases.h"
 #include "support/MessageRecorder.h"
 #include "support/TestEnv.h"
@@ -14,8 +20,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMainWindow>
-#include <QMdiArea>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
@@ -30,19 +34,32 @@ namespace {
 const QString kFallo = QStringLiteral("No se pudo iniciar correctamente la carga de la aplicación 'Resumen "
                                       "recapitulativo de operaciones intracomunitarias-2011 - 2013'.");
 
-// A splash screen that notes what it is told.
-class SplashGrabado : public DEKOR_2012_Inicio::IPantallaInicio {
+// The splash screen, noting what start-up sets on it by name.
+class SplashGrabado : public DKLIB_GPAN::F_INICIO {
 public:
-    explicit SplashGrabado(QStringList& notas) : m_notas(notas) {}
-    void strAplicacion(const QString& t) override { m_notas << QStringLiteral("strAplicacion=") + t; }
-    void strEjercicio(const QString& t) override { m_notas << QStringLiteral("strEjercicio=") + t; }
-    void Show() override { m_notas << QStringLiteral("Show"); }
-    void MostrarMensaje(const QString& m) override { m_notas << m; }
-    void Descargar() override { m_notas << QStringLiteral("Descargar"); }
+    explicit SplashGrabado(QStringList& notas) : m_notas(notas)
+    {
+        for (const char* nombre : {"strAplicacion", "strEjercicio", "strMensaje"}) {
+            const QString n = QString::fromUtf8(nombre);
+            DefineProperty(n, {}, [this, n](const QVariant& v) { m_notas << n + QLatin1Char('=') + v.toString(); });
+        }
+        DefineMethod(QStringLiteral("Descargar"), [this](const QVariantList&) -> QVariant {
+            m_notas << QStringLiteral("Descargar");
+            Descargar();
+            return {};
+        });
+    }
 
 private:
     QStringList& m_notas;
 };
+
+// Answers the first run's question: a local installation.
+void InstalacionLocal(installation_tests::DialogDriver& d)
+{
+    d.Then<DEKOR_2012_Inicio::F_RED>(QStringLiteral("F_RED"),
+                                     [](DEKOR_2012_Inicio::F_RED& f) { f.cmd().PerformClick(); });
+}
 
 class Arranque : public ::testing::Test {
 protected:
@@ -60,8 +77,8 @@ protected:
         Servicios().MostrarVentanaPrincipal = [this](const DEKOR_2012_Inicio::DatosVentanaPrincipal& d) {
             ventana = d;
         };
-        Servicios().ObtenerPantallaInicio = [this](DKLIB_GPAN::IGestorPantallas&) {
-            return std::make_shared<SplashGrabado>(splash);
+        Servicios().ObtenerPantallaInicio = [this](DKLIB_GPAN::clsGestorPantallas&, std::unique_ptr<forms::Form>& f) {
+            f = std::make_unique<SplashGrabado>(splash);
         };
     }
     void TearDown() override
@@ -111,6 +128,8 @@ protected:
 TEST_F(Arranque, ShippedDatabasesReachTheMainWindow)
 {
     MessageRecorder rec;
+    installation_tests::DialogDriver dialogos;
+    InstalacionLocal(dialogos);
     DEKOR_MAIN::Main();
     EXPECT_EQ(rec.Count(), 0);
     ASSERT_TRUE(ventana.has_value());
@@ -137,34 +156,48 @@ TEST_F(Arranque, ShippedDatabasesReachTheMainWindow)
     EXPECT_EQ(g.colListas->Count(), 12);
     EXPECT_EQ(g.objBDEscritura->Dtb->Name(), Fichero("ZEZUVI12.MDB"));
 
-    // The splash from the first step's text to its unload.
-    EXPECT_EQ(splash, (QStringList{QStringLiteral("strAplicacion=Resumen recapitulativo de operaciones "
-                                                  "intracomunitarias\r\n\r\nModelo 349\r\n"),
-                                   "strEjercicio=2011 - 2013", "Show", "Procesando Tareas ...",
-                                   "Buscando Actualizaciones ...", "Abriendo el Interfaz de Red ...",
-                                   "Abriendo base de datos de lectura ...", "Abriendo base de datos de escritura ...",
-                                   "Cargando el gestor de mensajes ...", "Cargando el gestor de pantallas ...",
-                                   "Cargando el gestor de objetos ...", "Cargando el gestor de errores",
-                                   "Cargando el gestor de validaciones ...", "Cargando el gestor de conexiones SQL ...",
-                                   "Cargando el gestor de ficheros ...", "Descargar"}));
+    // The splash from the first step's text to its unload; it adds " ..." to each step's text itself.
+    EXPECT_EQ(
+        splash,
+        (QStringList{QStringLiteral("strAplicacion=Resumen recapitulativo de operaciones "
+                                    "intracomunitarias\r\n\r\nModelo 349\r\n"),
+                     "strEjercicio=2011 - 2013", "strMensaje=Procesando Tareas", "strMensaje=Buscando Actualizaciones",
+                     "strMensaje=Abriendo el Interfaz de Red", "strMensaje=Abriendo base de datos de lectura",
+                     "strMensaje=Abriendo base de datos de escritura", "strMensaje=Cargando el gestor de mensajes",
+                     "strMensaje=Cargando el gestor de pantallas", "strMensaje=Cargando el gestor de objetos",
+                     "strMensaje=Cargando el gestor de errores", "strMensaje=Cargando el gestor de validaciones",
+                     "strMensaje=Cargando el gestor de conexiones SQL", "strMensaje=Cargando el gestor de ficheros",
+                     "Descargar"}));
 }
 
-TEST_F(Arranque, WithNoMainWindowRegisteredTheStandInMdiWindowShows)
+TEST_F(Arranque, WithNoWindowRegisteredTheMainWindowShowsWithTheStartsData)
 {
     Servicios().MostrarVentanaPrincipal = nullptr;
-    ASSERT_EQ(DEKOR_MAIN::Mdi(), nullptr);
+    EscribirIni("Instalacion", "PrimeraVez", QStringLiteral("N"));
+    EscribirIni("Opciones", "Idioma", QStringLiteral("E"));
     MessageRecorder rec;
     DEKOR_MAIN::Main();
-    QMainWindow* mdi = DEKOR_MAIN::Mdi();
+    DEKOR_2012_Inicio::Mdi* mdi = nullptr;
+    for (forms::Form* f : forms::Form::Forms())
+        if (auto* m = dynamic_cast<DEKOR_2012_Inicio::Mdi*>(f))
+            mdi = m;
     ASSERT_NE(mdi, nullptr);
-    EXPECT_TRUE(mdi->isVisible());
-    EXPECT_EQ(mdi->windowTitle(), QStringLiteral("Modelo 349"));
-    EXPECT_NE(qobject_cast<QMdiArea*>(mdi->centralWidget()), nullptr);
-    // The end closes the window and gives up the user slot.
+    EXPECT_TRUE(mdi->IsVisible());
+    EXPECT_FALSE(mdi->IsModal());
+    EXPECT_EQ(mdi->strIdioma(), QStringLiteral("E"));
+    // Closing it releases every global but the network manager, which still holds the user slot.
+    EXPECT_TRUE(mdi->Unload());
+    const VarGlobal::Globals& g = VarGlobal::Instance();
+    EXPECT_FALSE(g.objConversionBD || g.objGestorPantallas || g.objBDLectura || g.objBDEscritura ||
+                 g.objGestorMensajes || g.objGestorObjetos || g.objGestorErrores || g.objGestorValidar ||
+                 g.objGestorConexSQL || g.colListas);
+    ASSERT_TRUE(g.objGestorRed);
+    EXPECT_TRUE(QFileInfo::exists(Fichero("_Usuarios/Usuario_0001.TXT")));
+    // The program's end gives it up.
     DEKOR_MAIN::End();
-    EXPECT_EQ(DEKOR_MAIN::Mdi(), nullptr);
-    EXPECT_FALSE(VarGlobal::Instance().objGestorRed);
-    EXPECT_FALSE(VarGlobal::Instance().objBDEscritura);
+    for (forms::Form* f : forms::Form::Forms())
+        EXPECT_EQ(dynamic_cast<DEKOR_2012_Inicio::Mdi*>(f), nullptr);
+    EXPECT_FALSE(g.objGestorRed);
     EXPECT_FALSE(QFileInfo::exists(Fichero("_Usuarios/Usuario_0001.TXT")));
 }
 
@@ -178,6 +211,7 @@ TEST_F(Arranque, OnlyActivaExactlyNSkipsKtr)
         SCOPED_TRACE(c.activa ? c.activa : "<missing>");
         QFile::remove(Fichero("KTR.log"));
         QFile::remove(Fichero("DEKOR_2012.INI"));
+        EscribirIni("Instalacion", "PrimeraVez", QStringLiteral("N"));
         if (c.activa)
             EscribirIni("KTR", "Activa", QString::fromUtf8(c.activa));
         ventana.reset();
@@ -193,6 +227,8 @@ TEST_F(Arranque, MissingKtrFailsBeforeAnySplash)
 {
     ASSERT_TRUE(QFile::remove(Fichero("KTR")));
     EscribirIni("Instalacion", "PrimeraVez", QStringLiteral("S"));
+    installation_tests::DialogDriver dialogos;
+    InstalacionLocal(dialogos);
     MessageRecorder rec;
     rec.Expect(QString(), vb::vbOK, QStringLiteral("booLanzarProceso"));
     rec.Expect(kFallo);
@@ -210,6 +246,8 @@ TEST_F(Arranque, AMappedColumnMissingFromTheUserDatabaseFailsTheStart)
     testing_support::ExecuteIn(Fichero("ZEZUVI12.MDB"), {QStringLiteral("ALTER TABLE PERSONAS DROP COLUMN CARGO")});
     MessageRecorder rec;
     rec.AllowAny();
+    installation_tests::DialogDriver dialogos;
+    InstalacionLocal(dialogos);
     DEKOR_MAIN::Main();
     EsperarFallo(rec);
     // The network manager stays, holding its slot, until the program ends.
@@ -227,6 +265,8 @@ TEST_F(Arranque, ADuplicateCountryCodeFailsTheStart)
          QStringLiteral("DROP TABLE LISTA_PAISES"), QStringLiteral("ALTER TABLE PAISES_COPIA RENAME TO LISTA_PAISES"),
          QStringLiteral("INSERT INTO LISTA_PAISES (CODIGO, TXT_CAS, TXT_EUS) VALUES ('AT', 'OTRA', 'BESTE')")});
     EscribirIni("Instalacion", "PrimeraVez", QStringLiteral("S"));
+    installation_tests::DialogDriver dialogos;
+    InstalacionLocal(dialogos);
     MessageRecorder rec;
     rec.Expect(QString(), vb::vbOK, QStringLiteral("Crear Lista"));
     rec.Expect(kFallo);
@@ -242,6 +282,7 @@ TEST_F(Arranque, NetworkFileHeldExclusivelyByAnotherProcess)
     ASSERT_TRUE(otro.waitForReadyRead(30000));
     ASSERT_EQ(otro.readLine().trimmed(), QByteArray("ABIERTA"));
 
+    EscribirIni("Instalacion", "PrimeraVez", QStringLiteral("N"));
     MessageRecorder rec;
     rec.Expect(QStringLiteral("El programa está bloqueado por otro usuario."), vb::vbOK, QStringLiteral("Ostelmark"));
     rec.Expect(kFallo);
@@ -260,6 +301,7 @@ TEST_F(Arranque, AnUnexpectedErrorIsShownTitledMainThenTheStartFails)
         vb::Raise(13, QStringLiteral("No coinciden los tipos"), QString());
         return true;
     };
+    EscribirIni("Instalacion", "PrimeraVez", QStringLiteral("N"));
     MessageRecorder rec;
     rec.Expect(QStringLiteral("No coinciden los tipos"), vb::vbOK, QStringLiteral("Main"));
     rec.Expect(kFallo);
@@ -292,7 +334,11 @@ TEST_F(Arranque, ThePreviousExerciseIsOfferedOnTheFirstRunOfTheFirstWorkstationO
     EscribirIni("Opciones", "Idioma", QStringLiteral("E"));
 
     MessageRecorder rec;
-    DEKOR_MAIN::Main();
+    {
+        installation_tests::DialogDriver dialogos;
+        InstalacionLocal(dialogos);
+        DEKOR_MAIN::Main();
+    }
     ASSERT_TRUE(ventana.has_value());
     EXPECT_EQ(busquedas, QStringList{"DORURO11.MDB|DEKOR_2011.INI|Modelo 349|DKLIBPREV"});
     EXPECT_EQ(notas, QStringList{"E|/anterior/DORURO11.MDB|" + Fichero("ZEZUVI12.MDB")});
@@ -329,6 +375,7 @@ TEST_F(Arranque, ARefusedSeparatorEndsTheProgramWithNothingWritten)
         EXPECT_FALSE(QFileInfo::exists(Fichero("ZEZUVI12.MDB")));
     }
     // With a comma the same process reaches the main window.
+    EscribirIni("Instalacion", "PrimeraVez", QStringLiteral("N"));
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("es_ES"));
