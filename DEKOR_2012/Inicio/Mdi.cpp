@@ -6,6 +6,7 @@
 #include "Comun/VUV_FINI.h"
 #include "DKLIB_GPAN/clsDefinicionPantalla.h"
 #include "DKLIB_GPAN/clsGestorPantallas.h"
+#include "Inicio/DEKOR_MAIN.h"
 #include "Inicio/F_ESCUDO.h"
 #include "Inicio/IComandoActualizacion.h"
 #include "Inicio/IListasDeclaracion.h"
@@ -196,7 +197,7 @@ void Mdi::Form_Unload(int& Cancel)
         Cancel = 1;
         return;
     }
-    // LIBERAR_OBJETOS_GLOBALES
+    vb::IgnoreErrors([] { DEKOR_MAIN::LiberarObjetosGlobales(); });
 }
 
 void Mdi::mnuIdCas_Click(int /*Index*/)

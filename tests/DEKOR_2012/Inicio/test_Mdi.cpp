@@ -163,6 +163,7 @@ TEST_F(VentanaPrincipal, LoadCaptionsTheWindowInTheLanguageWithTheVersion)
     MessageRecorder rec;
     for (const auto& c : casos) {
         QCoreApplication::setApplicationVersion(QString::fromUtf8(c.version));
+        VarGlobal::Instance().objGestorPantallas = pantallas; // each unload releases it
         Mdi mdi;
         mdi.strIdioma(QString::fromUtf8(c.idioma));
         mdi.Load();
@@ -328,6 +329,7 @@ TEST_F(VentanaPrincipal, ClosingIsRefusedWhileAChildOrALibraryWindowIsOpen)
 
     mdi->booBloquearCierre(false);
     EXPECT_TRUE(mdi->Unload());
+    EXPECT_FALSE(VarGlobal::Instance().objGestorPantallas);
     EXPECT_EQ(rec.Count(), 0);
 }
 
