@@ -12,6 +12,7 @@
 #include "Inicio/IListasDeclaracion.h"
 #include "Inicio/IPantallaInformacion.h"
 #include "Inicio/VarGlobal.h"
+#include "Inicio/clsGestorRed.h"
 #include "forms/Application.h"
 #include "forms/ControlKinds.h"
 #include "vb/Conversions.h"
@@ -197,7 +198,7 @@ void Mdi::Form_Unload(int& Cancel)
         Cancel = 1;
         return;
     }
-    DEKOR_MAIN::LiberarObjetosGlobales();
+    vb::IgnoreErrors([] { DEKOR_MAIN::LiberarObjetosGlobales(); });
 }
 
 void Mdi::mnuIdCas_Click(int /*Index*/)
@@ -234,7 +235,12 @@ void Mdi::ListaDeclarantes(const vb::CollectionPtr& p_colDatos, const vb::Collec
                            bool p_booNuevo, bool p_booSeleccionar)
 {
     const vb::ErrorHandler error(QStringLiteral("Lista declarantes"));
-    // RED_DESBLOQUEAR_DECLARANTES
+    vb::Trap(Programa(), error, [] {
+        const auto& red = VarGlobal::Instance().objGestorRed;
+        if (!red)
+            vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+        red->Desbloquear(QStringLiteral("DECLARANTE"), QString());
+    });
     DatosListaDeclarantes datos;
     datos.booNUEVO = p_booNuevo;
     datos.colDatosDeclarante = p_colDatos;

@@ -9,6 +9,7 @@
 #include "forms/ImageList.h"
 #include "forms/ListView.h"
 #include "forms/ProgressBar.h"
+#include "forms/RichTextBox.h"
 #include "forms/TreeView.h"
 
 namespace forms::kind {
@@ -32,5 +33,6 @@ inline constexpr ControlKind ListView = KindOf<forms::ListView>("ListView");
 inline constexpr ControlKind TreeView = KindOf<forms::TreeView>("TreeView");
 inline constexpr ControlKind ProgressBar = KindOf<forms::ProgressBar>("ProgressBar");
 inline constexpr ControlKind ImageList = KindOf<forms::ImageList>("ImageList");
+inline constexpr ControlKind RichTextBox = KindOf<forms::RichTextBox>("RichTextBox");
 
 } // namespace forms::kind

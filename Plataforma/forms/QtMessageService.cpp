@@ -96,8 +96,14 @@ bool chooseFile(const vb::FileChoice& c, QString& path, bool save)
     QFileDialog dlg(activeWindow(), c.Title, startPath(c));
     dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    if (!c.Filter.isEmpty())
-        dlg.setNameFilter(FiltroQt(c.Filter));
+    if (!c.Filter.isEmpty()) {
+        const QStringList filtros = FiltroQt(c.Filter).split(QStringLiteral(";;"));
+        dlg.setNameFilters(filtros);
+        if (c.FilterIndex >= 1 && c.FilterIndex <= filtros.size())
+            dlg.selectNameFilter(filtros.at(c.FilterIndex - 1));
+    }
+    // Patterns match names in any case ("*.mdb" finds DATOS.MDB), as the program's dialogs always did.
+    dlg.setFilter(dlg.filter() & ~QDir::CaseSensitive);
     if (!c.DefaultExt.isEmpty()) {
         QString ext = c.DefaultExt;
         if (ext.startsWith(QLatin1Char('.')))

@@ -52,6 +52,7 @@ struct FileChoice {
     QString InitialDir;
     QString FileName; // proposed name
     QString DefaultExt;
+    int FilterIndex = 1; // the pair of Filter offered first, from 1
 };
 
 struct PrinterChoice {

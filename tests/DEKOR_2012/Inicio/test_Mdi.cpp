@@ -10,7 +10,9 @@
 #include "Inicio/IPantallaInformacion.h"
 #include "Inicio/Mdi.h"
 #include "Inicio/VarGlobal.h"
+#include "Inicio/clsGestorRed.h"
 #include "forms/Controls.h"
+#include "support/Databases.h"
 #include "support/FormTable.h"
 #include "support/MessageRecorder.h"
 #include "support/TestEnv.h"
@@ -163,8 +165,7 @@ TEST_F(VentanaPrincipal, LoadCaptionsTheWindowInTheLanguageWithTheVersion)
     MessageRecorder rec;
     for (const auto& c : casos) {
         QCoreApplication::setApplicationVersion(QString::fromUtf8(c.version));
-        // Each window's unload releases the globals: the next one gets the screen manager again.
-        VarGlobal::Instance().objGestorPantallas = pantallas;
+        VarGlobal::Instance().objGestorPantallas = pantallas; // each unload releases it
         Mdi mdi;
         mdi.strIdioma(QString::fromUtf8(c.idioma));
         mdi.Load();
@@ -330,9 +331,8 @@ TEST_F(VentanaPrincipal, ClosingIsRefusedWhileAChildOrALibraryWindowIsOpen)
 
     mdi->booBloquearCierre(false);
     EXPECT_TRUE(mdi->Unload());
-    EXPECT_EQ(rec.Count(), 0);
-    // Once closed, the global objects are released.
     EXPECT_FALSE(VarGlobal::Instance().objGestorPantallas);
+    EXPECT_EQ(rec.Count(), 0);
 }
 
 vb::CollectionPtr Claves(std::initializer_list<std::pair<const char*, QVariant>> items)
@@ -343,8 +343,60 @@ vb::CollectionPtr Claves(std::initializer_list<std::pair<const char*, QVariant>>
     return c;
 }
 
+// A program folder, a users folder and a copy of the network file for one network manager.
+struct LugarRed {
+    LugarRed()
+    {
+        QDir().mkpath(program);
+        EXPECT_TRUE(QFile::copy(QDir(testing_support::ProgramDir()).filePath(QStringLiteral("ROVUZU12.MDB")), network));
+        QFile::setPermissions(network, QFile::permissions(network) | QFileDevice::WriteOwner);
+    }
+    QStringList Rows() const
+    {
+        return testing_support::ReadRows(network, QStringLiteral("SELECT OBJETO, VALOR, USUARIO FROM BLOQUEOS "
+                                                                 "ORDER BY OBJETO, VALOR"));
+    }
+    ScratchDir dir;
+    QString program = dir.file(QStringLiteral("programa"));
+    QString users = dir.file(QStringLiteral("_Usuarios"));
+    QString network = dir.file(QStringLiteral("ROVUZU12.MDB"));
+};
+
+TEST_F(VentanaPrincipal, TheDeclarantsListFirstReleasesThisCopysDeclarantLocks)
+{
+    LugarRed lugar;
+    auto red = std::make_shared<DEKOR_2012_Inicio::clsGestorRed>(lugar.program);
+    QString usuarios = lugar.users;
+    ASSERT_TRUE(red->booInicializar(usuarios));
+    red->strBD_RED = lugar.network;
+    ASSERT_TRUE(red->booConectarAccesoCompartido());
+    testing_support::ExecuteIn(lugar.network, {QStringLiteral("INSERT INTO BLOQUEOS (OBJETO, VALOR, USUARIO) "
+                                                              "VALUES ('DECLARANTE', 'A1', 'Usuario_9999')")});
+    ASSERT_TRUE(red->booBloquear(QStringLiteral("DECLARANTE"), QStringLiteral("B1")));
+    ASSERT_TRUE(red->booBloquear(QStringLiteral("DECLARACION"), QStringLiteral("B1_2013")));
+    VarGlobal::Instance().objGestorRed = red;
+
+    MessageRecorder rec;
+    Mdi mdi;
+    const vb::CollectionPtr declarante = vb::Collection::New();
+    declarante->Add(QStringLiteral("B1"), QStringLiteral("NIF"));
+    mdi.ListaDeclarantes(declarante, nullptr, true);
+    EXPECT_EQ(lugar.Rows(), QStringList({"DECLARACION|B1_2013|" + red->UserName(), "DECLARANTE|A1|Usuario_9999"}));
+    ASSERT_EQ(listas->declarantes.size(), 1);
+    EXPECT_TRUE(listas->declarantes.first().booNUEVO);
+
+    // Without the network manager: the member's box, and the list still opens.
+    VarGlobal::Instance().objGestorRed.reset();
+    red.reset();
+    rec.Expect(QStringLiteral("Variable de objeto"), vb::vbOK, QStringLiteral("Lista declarantes"));
+    mdi.ListaDeclarantes(declarante, nullptr);
+    EXPECT_EQ(listas->declarantes.size(), 2);
+}
+
 TEST_F(VentanaPrincipal, TheListMembersGiveTheListsWhatTheyNeed)
 {
+    LugarRed lugar;
+    VarGlobal::Instance().objGestorRed = std::make_shared<DEKOR_2012_Inicio::clsGestorRed>(lugar.program);
     MessageRecorder rec;
     Mdi mdi;
     mdi.strIdioma(QStringLiteral("E"));
