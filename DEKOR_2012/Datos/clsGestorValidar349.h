@@ -193,6 +193,26 @@ protected:
                       const QString& p_strCodPeriodo, bool p_booSoloCodigo);
 
     // Operation rules
+public:
+    // An "OPERACION" instance of a declaration of that period and exercise: member state (36), VAT
+    // number, membership of the state, obligatory fields and amounts, key (37) and the keys H and M
+    // before the second half-year of 2011 (97). Every check runs; True when none added an error.
+    bool booValidarOperacion(const vb::Collection& p_colDatos, const QString& p_strCodPeriodo, int32_t p_lngEjercicio,
+                             DKLIB_GERR::clsListaErrores& p_objListaErrores, const QString& p_strIdioma);
+    // Whether an entry's "CODIGO" is exactly the code (no box: an unexpected error answers False).
+    bool booValidarCodPais(const vb::Collection& p_colPaises, const QString& p_strCodPais);
+    bool booValidarClaveOp(const vb::Collection& p_colClaves, const QString& p_strClave);
+    // The VAT number for the member state (trimmed here and handed back trimmed): the state's own
+    // checks of Denmark (25) and the United Kingdom (29), an unknown state (38), else the member
+    // state's form with its own error code, Belgium's carrying a hint on its leading zero.
+    bool booValidarNifComunitario(const QString& p_strNifCom, QString& p_strCodPais, const QString& p_strObjeto,
+                                  const QString& p_strCampoNif, const QString& p_strCampoPais,
+                                  DKLIB_GERR::clsListaErrores& p_objListaErrores, const QString& p_strIdioma);
+    // Error 74 when the state had not yet joined the Union in the exercise (the state's code as
+    // value) or in the period (the period's code).
+    bool booValidarEjercPeriodoCodPais(const QString& p_strCodPais, const QString& p_strCodPeriodo,
+                                       int32_t p_lngEjercicio, const QString& p_strObjeto,
+                                       const QString& p_strCampoPais, DKLIB_GERR::clsListaErrores& p_objListaErrores);
 
     // Rectification rules
 };
