@@ -280,4 +280,16 @@ TEST_F(ReglasPeriodo, ElMesFinalYElSegundoSemestreSiguenAlCalendario)
     EXPECT_EQ(rec.Count(), 0);
 }
 
+TEST_F(ReglasPeriodo, SinLaListaDeMesesElMesFinalEs0TrasSuAviso)
+{
+    g.colListas->Remove(QStringLiteral("PERIODOS_MESFIN"));
+    QString descripcion;
+    bool encontrado = true;
+    MessageRecorder rec;
+    rec.Expect(QString(), vb::vbOK, QStringLiteral("lngMesFin"));
+    EXPECT_EQ(validador.lngMesFin(descripcion, encontrado, QStringLiteral("C"), QStringLiteral("2T"), false), 0);
+    EXPECT_FALSE(encontrado);
+    EXPECT_EQ(descripcion, QStringLiteral("SEGUNDO TRIMESTRE"));
+}
+
 } // namespace
