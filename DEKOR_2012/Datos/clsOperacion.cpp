@@ -4,7 +4,11 @@
 #include "DKLIB_GBD/clsInterfazAlmacDAO36.h"
 #include "DKLIB_GSQL/clsGestorConexSQL.h"
 #include "Datos/Verbos.h"
+#include "Datos/clsDeclaracion.h"
+#include "Datos/clsDeclarante.h"
+#include "Datos/clsGestorValidar349.h"
 #include "Inicio/DEKOR_MAIN.h"
+#include "Inicio/VarGlobal.h"
 #include "Listas/clsOperador.h"
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
@@ -47,6 +51,16 @@ QString strSentencia(bool p_booInsertar, const vb::Collection& p_Registro)
                               ? GestorConexSQL().booGenerarINSERT(kObjeto, p_Registro, GestorObjetos(), sentencias)
                               : GestorConexSQL().booGenerarDELETE(kObjeto, p_Registro, GestorObjetos(), sentencias);
     return generada && sentencias.Count() == 1 ? sentencias.ItemText(1) : QString();
+}
+
+// A code list of the program's; error 91 while start-up has not loaded them.
+const vb::Collection& Lista(const QString& p_strNombre)
+{
+    const vb::CollectionPtr& listas = VarGlobal::Instance().colListas;
+    const vb::CollectionPtr lista = listas ? listas->ItemCollection(p_strNombre) : nullptr;
+    if (!lista)
+        vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+    return *lista;
 }
 
 } // namespace
@@ -136,16 +150,46 @@ bool clsOperacion::booELIMINAR(vb::Collection& p_colDatos)
     });
 }
 
+bool clsOperacion::booVALIDAR(vb::Collection& p_colDatos, const QString& p_strIdioma, QString* p_strProp,
+                              bool p_booMostrarMensaje)
+{
+    Q_UNUSED(p_booMostrarMensaje);
+    return vb::Trap(vb::Componente(), QStringLiteral("(Operación) VALIDAR"), false, [&]() -> bool {
+        const vb::CollectionPtr declaracion = p_colDatos.ItemCollection(kDeclaracion);
+        const int32_t ejercicio = vb::CLng(declaracion->Item(QStringLiteral("EJERCICIO")));
+        const QString periodo = declaracion->ItemText(QStringLiteral("COD_PERIODO"));
+        const vb::CollectionPtr operacion = p_colDatos.ItemCollection(kObjeto);
+        if (!operacion)
+            vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+        return booValidarRegistro(
+            [&](DKLIB_GERR::clsListaErrores& lista) {
+                return GestorValidar().booValidarOperacion(*operacion, periodo, ejercicio, lista, p_strIdioma);
+            },
+            p_strIdioma, nullptr, p_strProp);
+    });
+}
+
 bool clsOperacion::booObtenerOperacion(vb::Collection& p_colDatos, const QString& p_strCodPais,
                                        const QString& p_strNifCom, const QString& p_strClave,
                                        const QString& p_strIdioma)
 {
-    Q_UNUSED(p_strIdioma);
     return vb::Trap(vb::Componente(), QStringLiteral("(Modelo349) Recuperar operación"), false, [&]() -> bool {
         const QString nif =
             vb::UCase(vb::Trim(p_colDatos.ItemCollection(kDeclarante)->ItemText(QStringLiteral("NIF"))));
         vb::CollectionPtr operacion;
+        // An operation that is not stored still comes with its key and texts.
         const bool leida = booBAS_MEM(p_colDatos, operacion, nif, p_strCodPais, p_strNifCom, p_strClave);
+        clsGestorValidar349& validador = GestorValidar();
+        QString pais;
+        validador.booRecuperarDescPais(Lista(QStringLiteral("PAISES")), pais,
+                                       operacion->ItemText(QStringLiteral("COD_PAIS")), p_strIdioma);
+        operacion->SetItem(QStringLiteral("PAIS"), vb::UCase(pais));
+        QString descripcion;
+        QString clave = operacion->ItemText(QStringLiteral("CLAVE"));
+        bool correcta = false;
+        validador.booRecuperarCodClaveOperacion(Lista(QStringLiteral("CLAVES")), descripcion, correcta, p_strIdioma,
+                                                clave, true);
+        operacion->SetItem(QStringLiteral("NOM_CLAVE"), vb::UCase(descripcion));
         p_colDatos.Add(vb::ToVariant(operacion), kObjeto);
         return leida;
     });
@@ -180,6 +224,20 @@ bool clsOperacion::booObtenerRelacionOperaciones(vb::Collection& p_colDatos, con
         }
         p_colDatos.Add(vb::ToVariant(lista), QStringLiteral("OPERACIONES"));
         return correcto;
+    });
+}
+
+bool clsOperacion::booEliminarOperacion(const QString& p_strNif, int32_t p_lngEjercicio, const QString& p_strPeriodo,
+                                        int32_t p_lngSecuencia, const QString& p_strCodPais, const QString& p_strNifCom,
+                                        const QString& p_strClave, const QString& p_strIdioma)
+{
+    return vb::Trap(vb::Componente(), QStringLiteral("Eliminar operación"), false, [&]() -> bool {
+        // Each step only after the one before succeeded: nothing is deleted that was not loaded.
+        vb::Collection datos;
+        return clsDeclarante().booObtenerDeclarante(datos, p_strNif) &&
+               clsDeclaracion().booObtenerDeclaracion(datos, p_lngEjercicio, p_strPeriodo, p_lngSecuencia,
+                                                      p_strIdioma) &&
+               booObtenerOperacion(datos, p_strCodPais, p_strNifCom, p_strClave, p_strIdioma) && booELIMINAR(datos);
     });
 }
 

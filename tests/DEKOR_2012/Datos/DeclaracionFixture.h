@@ -7,6 +7,7 @@
 #include "DKLIB_GERR/clsGestorErrores.h"
 #include "DKLIB_GMEN/clsGestorMensajes.h"
 #include "DKLIB_GSQL/clsGestorConexSQL.h"
+#include "Datos/clsGestorValidar349.h"
 #include "Inicio/VarGlobal.h"
 #include "dao/Dao.h"
 #include "support/Databases.h"
@@ -58,6 +59,14 @@ protected:
         ASSERT_TRUE(l.booAgregarLista(QStringLiteral("PERIODOS_NOMENSUAL"), QStringLiteral("VALOR"), false,
                                       QStringLiteral("TXT_CAS"), QStringLiteral("TXT_EUS"), QStringLiteral("ORDEN"),
                                       QStringLiteral("LISTA_PERIODOS_NOMENSUAL"), *g.colListas, true));
+        // The member states and keys, and the validator, that the operations of a loaded declaration read.
+        ASSERT_TRUE(l.booAgregarLista(QStringLiteral("PAISES"), QStringLiteral("CODIGO"), false,
+                                      QStringLiteral("TXT_CAS"), QStringLiteral("TXT_EUS"), QStringLiteral("CODIGO"),
+                                      QStringLiteral("LISTA_PAISES"), *g.colListas, false));
+        ASSERT_TRUE(l.booAgregarLista(QStringLiteral("CLAVES"), QStringLiteral("CODIGO"), false,
+                                      QStringLiteral("TXT_CAS"), QStringLiteral("TXT_EUS"), QStringLiteral("CODIGO"),
+                                      QStringLiteral("LISTA_CLAVES"), *g.colListas, false));
+        g.objGestorValidar = std::make_shared<DEKOR_2012_Datos::clsGestorValidar349>();
         const QString usuario = testing_support::FreshUserDatabase(dir, QStringLiteral("ZEZUVI12.MDB"));
         g.objBDEscritura = std::make_shared<DKLIB_GBD::clsInterfazAlmacDAO36>();
         ASSERT_TRUE(g.objBDEscritura->booConectar(usuario, false, false, 2013));

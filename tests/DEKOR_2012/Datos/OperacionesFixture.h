@@ -6,6 +6,7 @@
 #include "DKLIB_GERR/clsGestorErrores.h"
 #include "DKLIB_GMEN/clsGestorMensajes.h"
 #include "DKLIB_GSQL/clsGestorConexSQL.h"
+#include "Datos/clsGestorValidar349.h"
 #include "Inicio/VarGlobal.h"
 #include "dao/Dao.h"
 #include "support/Databases.h"
@@ -53,6 +54,7 @@ protected:
             ASSERT_TRUE(g.objBDLectura->booAgregarLista(
                 QString::fromLatin1(nombre), QStringLiteral("CODIGO"), false, QStringLiteral("TXT_CAS"),
                 QStringLiteral("TXT_EUS"), QStringLiteral("CODIGO"), QString::fromLatin1(tabla), *g.colListas));
+        g.objGestorValidar = std::make_shared<DEKOR_2012_Datos::clsGestorValidar349>();
         usuario = testing_support::FreshUserDatabase(dir, QStringLiteral("ZEZUVI12.MDB"));
         g.objBDEscritura = std::make_shared<DKLIB_GBD::clsInterfazAlmacDAO36>();
         ASSERT_TRUE(g.objBDEscritura->booConectar(usuario, false, false, 2013));
