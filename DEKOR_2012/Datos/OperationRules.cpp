@@ -30,7 +30,7 @@ int32_t lngErrorNif(const QString& p_strCodPais)
     return 0;
 }
 
-bool booSoloDigitos(const QString& p_strTexto)
+bool booSoloDigitosNif(const QString& p_strTexto)
 {
     for (const QChar c : p_strTexto)
         if (c < u'0' || c > u'9')
@@ -39,7 +39,7 @@ bool booSoloDigitos(const QString& p_strTexto)
 }
 
 // Whether the list has an entry whose "CODIGO" is exactly the code.
-bool booEnLista(const vb::Collection& p_colLista, const QString& p_strCodigo)
+bool booEnListaCodigos(const vb::Collection& p_colLista, const QString& p_strCodigo)
 {
     try {
         // The position runs as a 16-bit whole number.
@@ -57,7 +57,7 @@ bool booEnLista(const vb::Collection& p_colLista, const QString& p_strCodigo)
 }
 
 // The periods of the second half-year: "3T", "4T", "07" to "12" and the whole year "0A".
-bool booSegundoSemestre(const QString& p_strCodPeriodo)
+bool booSegundoSemestreOperacion(const QString& p_strCodPeriodo)
 {
     static const QStringList kPeriodos = {u"3T"_qs, u"4T"_qs, u"07"_qs, u"08"_qs, u"09"_qs,
                                           u"10"_qs, u"11"_qs, u"12"_qs, u"0A"_qs};
@@ -111,7 +111,7 @@ bool clsGestorValidar349::booValidarOperacion(const vb::Collection& p_colDatos, 
     paso([&]() -> bool {
         // Keys H and M apply from the second half-year of 2011 on.
         if ((clave == QLatin1String("H") || clave == QLatin1String("M")) && p_lngEjercicio == 2011 &&
-            !booSegundoSemestre(p_strCodPeriodo)) {
+            !booSegundoSemestreOperacion(p_strCodPeriodo)) {
             AgregarError(p_objListaErrores, 97, objeto, QStringLiteral("CLAVE"), clave);
             return false;
         }
@@ -122,12 +122,12 @@ bool clsGestorValidar349::booValidarOperacion(const vb::Collection& p_colDatos, 
 
 bool clsGestorValidar349::booValidarCodPais(const vb::Collection& p_colPaises, const QString& p_strCodPais)
 {
-    return booEnLista(p_colPaises, p_strCodPais);
+    return booEnListaCodigos(p_colPaises, p_strCodPais);
 }
 
 bool clsGestorValidar349::booValidarClaveOp(const vb::Collection& p_colClaves, const QString& p_strClave)
 {
-    return booEnLista(p_colClaves, p_strClave);
+    return booEnListaCodigos(p_colClaves, p_strClave);
 }
 
 bool clsGestorValidar349::booValidarNifComunitario(const QString& p_strNifCom, QString& p_strCodPais,
@@ -148,7 +148,7 @@ bool clsGestorValidar349::booValidarNifComunitario(const QString& p_strNifCom, Q
         }
         // The states' own checks, each of which stands in for the member state's check.
         if (p_strCodPais == QLatin1String("DK")) {
-            if (p_strNifCom.size() != 8 || !booSoloDigitos(p_strNifCom)) {
+            if (p_strNifCom.size() != 8 || !booSoloDigitosNif(p_strNifCom)) {
                 AgregarError(p_objListaErrores, 25, p_strObjeto, p_strCampoNif, p_strNifCom);
                 correcto = false;
             }
@@ -203,7 +203,7 @@ bool clsGestorValidar349::booValidarEjercPeriodoCodPais(const QString& p_strCodP
             // Member from 1 July 2013.
             if (p_lngEjercicio < 2013)
                 error(pais);
-            else if (p_lngEjercicio == 2013 && !booSegundoSemestre(p_strCodPeriodo))
+            else if (p_lngEjercicio == 2013 && !booSegundoSemestreOperacion(p_strCodPeriodo))
                 error(p_strCodPeriodo);
         }
     });
