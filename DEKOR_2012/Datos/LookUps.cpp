@@ -38,7 +38,7 @@ void RecuperarCodigoTexto(const vb::Collection& p_colLista, QString& p_strTexto,
     for (const QVariant& item : p_colLista) {
         const vb::CollectionPtr entrada = vb::ToCollection(item);
         if (!entrada)
-            vb::Raise(13, QStringLiteral("No coinciden los tipos"), QString());
+            vb::Raise(13);
         if (vb::UCase(entrada->ItemText(campoBuscado)) == buscado) {
             p_booCorrecta = true;
             respuesta = entrada->ItemText(campoRespuesta);
@@ -55,7 +55,7 @@ void RecorrerLista(const vb::Collection& p_colLista, F porEntrada)
     for (const QVariant& item : p_colLista) {
         const vb::CollectionPtr entrada = vb::ToCollection(item);
         if (!entrada)
-            vb::Raise(13, QStringLiteral("No coinciden los tipos"), QString());
+            vb::Raise(13);
         if (porEntrada(*entrada))
             return;
     }

@@ -56,14 +56,6 @@ bool booEnListaCodigos(const vb::Collection& p_colLista, const QString& p_strCod
     return false;
 }
 
-// The periods of the second half-year: "3T", "4T", "07" to "12" and the whole year "0A".
-bool booSegundoSemestreOperacion(const QString& p_strCodPeriodo)
-{
-    static const QStringList kPeriodos = {u"3T"_qs, u"4T"_qs, u"07"_qs, u"08"_qs, u"09"_qs,
-                                          u"10"_qs, u"11"_qs, u"12"_qs, u"0A"_qs};
-    return kPeriodos.contains(p_strCodPeriodo);
-}
-
 } // namespace
 
 bool clsGestorValidar349::booValidarOperacion(const vb::Collection& p_colDatos, const QString& p_strCodPeriodo,
@@ -111,7 +103,7 @@ bool clsGestorValidar349::booValidarOperacion(const vb::Collection& p_colDatos, 
     paso([&]() -> bool {
         // Keys H and M apply from the second half-year of 2011 on.
         if ((clave == QLatin1String("H") || clave == QLatin1String("M")) && p_lngEjercicio == 2011 &&
-            !booSegundoSemestreOperacion(p_strCodPeriodo)) {
+            !booSegundoSemestre(p_strCodPeriodo)) {
             AgregarError(p_objListaErrores, 97, objeto, QStringLiteral("CLAVE"), clave);
             return false;
         }
@@ -203,7 +195,7 @@ bool clsGestorValidar349::booValidarEjercPeriodoCodPais(const QString& p_strCodP
             // Member from 1 July 2013.
             if (p_lngEjercicio < 2013)
                 error(pais);
-            else if (p_lngEjercicio == 2013 && !booSegundoSemestreOperacion(p_strCodPeriodo))
+            else if (p_lngEjercicio == 2013 && !booSegundoSemestre(p_strCodPeriodo))
                 error(p_strCodPeriodo);
         }
     });

@@ -7,6 +7,7 @@
 #include "DKLIB_GSQL/clsGestorConexSQL.h"
 #include "Datos/Verbos.h"
 #include "Datos/clsDeclarante.h"
+#include "Datos/clsGestorValidar349.h"
 #include "Datos/clsOperacion.h"
 #include "Inicio/DEKOR_MAIN.h"
 #include "Inicio/VarGlobal.h"
@@ -87,19 +88,14 @@ vb::Currency Importe(const QVariant& p_varValor)
     return vb::CCur(p_varValor);
 }
 
-// The text of the period code in the language, from code list PERIODOS; "" for a code not listed.
-QString strTextoPeriodo(const QString& p_strCodPeriodo, const QString& p_strIdioma)
+// Code list PERIODOS of the program's code lists.
+const vb::Collection& ListaPeriodos()
 {
     const vb::CollectionPtr& listas = VarGlobal::Instance().colListas;
-    if (!listas || !listas->Contains(QStringLiteral("PERIODOS")))
-        return QString();
-    for (const QVariant& v : *listas->ItemCollection(QStringLiteral("PERIODOS"))) {
-        const vb::CollectionPtr entrada = vb::ToCollection(v);
-        if (entrada && entrada->ItemText(QStringLiteral("CODIGO")) == p_strCodPeriodo)
-            return entrada->ItemText(p_strIdioma == QLatin1String("E") ? QStringLiteral("DES_EUS")
-                                                                       : QStringLiteral("DES_CAS"));
-    }
-    return QString();
+    const vb::CollectionPtr lista = listas ? listas->ItemCollection(QStringLiteral("PERIODOS")) : nullptr;
+    if (!lista)
+        vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+    return *lista;
 }
 
 } // namespace
@@ -242,7 +238,11 @@ bool clsDeclaracion::booObtenerDeclaracion(vb::Collection& p_colDatos, int32_t p
         if (!booBAS_MEM(declaracion, p_colDatos.ItemCollection(kObjetoDeclarante), p_lngEjercicio, p_strCodPeriodo,
                         p_lngSecuencia, p_strIdioma))
             return false;
-        declaracion->SetItem(QStringLiteral("PERIODO"), vb::UCase(strTextoPeriodo(p_strCodPeriodo, p_strIdioma)));
+        // The period's text; empty for a code that is not in the list.
+        QString texto, codigo = p_strCodPeriodo;
+        bool encontrado = false;
+        GestorValidar().booRecuperarCodPeriodo(ListaPeriodos(), texto, encontrado, p_strIdioma, codigo, true);
+        declaracion->SetItem(QStringLiteral("PERIODO"), vb::UCase(texto));
         p_colDatos.Add(vb::ToVariant(declaracion), kObjetoDeclaracion);
         return true;
     });
@@ -267,6 +267,22 @@ bool clsDeclaracion::booEliminarDeclaracionOperRect(const QString& p_strNif, int
         return declarante.booObtenerDeclarante(datos, p_strNif) &&
                booObtenerDeclaracion(datos, p_lngEjercicio, p_strPeriodo, p_lngSecuencia, p_strIdioma) &&
                booELIMINAR(datos);
+    });
+}
+
+bool clsDeclaracion::booVALIDAR(vb::Collection& p_colDatos, const QString& p_strIdioma, QString* p_strProp,
+                                bool p_booMostrarMensaje)
+{
+    (void)p_booMostrarMensaje;
+    return vb::Trap(vb::Componente(), QStringLiteral("(Declaración) VALIDAR"), false, [&]() -> bool {
+        const vb::CollectionPtr declaracion = p_colDatos.ItemCollection(kObjetoDeclaracion);
+        if (!declaracion)
+            vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+        return booValidarRegistro(
+            [&](DKLIB_GERR::clsListaErrores& lista) {
+                return GestorValidar().booValidarDeclaracion(*declaracion, lista);
+            },
+            p_strIdioma, nullptr, p_strProp);
     });
 }
 

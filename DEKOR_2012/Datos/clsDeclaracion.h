@@ -42,6 +42,10 @@ public:
     // Loads the declarant and the declaration of the key, then deletes it; False when it is not stored.
     bool booEliminarDeclaracionOperRect(const QString& p_strNif, int32_t p_lngEjercicio, const QString& p_strPeriodo,
                                         int32_t p_lngSecuencia, const QString& p_strIdioma);
+    // Runs the declaration rule on the collection's "DECLARACION"; on failure shows its first error,
+    // whose property comes back in p_strProp when given. p_booMostrarMensaje is not consulted.
+    bool booVALIDAR(vb::Collection& p_colDatos, const QString& p_strIdioma, QString* p_strProp = nullptr,
+                    bool p_booMostrarMensaje = true);
     // Sets the instance's SECUENCIA to the highest stored one plus 1.
     void CalcularSecuencia(vb::Collection& p_colDatos);
     // The stored total of the declaration's operations with key E or S.

@@ -24,7 +24,7 @@ T& GlobalValidador(const std::shared_ptr<T>& objeto)
 vb::Currency curTope(int32_t p_lngDigitos)
 {
     if (p_lngDigitos < 1 || p_lngDigitos > 16)
-        vb::Raise(6, QStringLiteral("Desbordamiento"), QString());
+        vb::Raise(6);
     int64_t centesimas = 1;
     for (int32_t i = 0; i < p_lngDigitos; ++i)
         centesimas *= 10;
@@ -142,8 +142,12 @@ int32_t clsGestorValidar349::lngPropiedad(const QString& p_strObjeto, const QStr
 vb::Currency clsGestorValidar349::curPropiedad(const QString& p_strObjeto, const QString& p_strPropiedad,
                                                const vb::Collection& p_colDatos) const
 {
-    (void)p_strObjeto;
-    // Read as the amount the instance holds, whatever numeric kind the property keeps it in.
+    if (GestorObjetos().strTipoMemoria(p_strObjeto, p_strPropiedad) == QLatin1String("CUR")) {
+        QVariant valor = QVariant::fromValue(vb::Currency());
+        GestorObjetos().RecuperarValor(p_strObjeto, p_strPropiedad, valor, p_colDatos);
+        return valor.value<vb::Currency>();
+    }
+    // An amount kept as another numeric kind is converted as CCur does.
     return vb::CCur(p_colDatos.Item(p_strPropiedad));
 }
 
@@ -164,7 +168,7 @@ QString clsGestorValidar349::strCampoDescripcion(const QString& p_strIdioma)
         return QStringLiteral("DES_CAS");
     if (p_strIdioma == QLatin1String("E"))
         return QStringLiteral("DES_EUS");
-    vb::Raise(5, QStringLiteral("Argumento o llamada a procedimiento no válida"), QString());
+    vb::Raise(5);
 }
 
 vb::CollectionPtr clsGestorValidar349::colEntrada(const vb::Collection& p_colLista, int p_lngPosicion)

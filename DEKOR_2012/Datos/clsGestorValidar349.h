@@ -158,6 +158,39 @@ private:
     // own access specifiers.
 
     // Declaration rules
+public:
+    // The exercise (2011 to 2013) and the period code (one of list PERIODOS); with the monthly mark
+    // "X" exactly, only the monthly periods "02", "05", "08" and "11". On False p_intMensaje holds the
+    // number of the first check that failed and p_strPropiedad (when given) its property; on True both
+    // stay as they were. Shows nothing.
+    bool booValidarEjercicioPeriodo(int32_t p_lngEjercicio, const QString& p_strCodPeriodo,
+                                    const QString& p_strMarcaMensual, int16_t& p_intMensaje,
+                                    QString* p_strPropiedad = nullptr);
+    // The same for a selection to present; the type is not consulted.
+    bool booValidarEjercPeriodoTipoImpresion(int32_t p_lngEjercicio, const QString& p_strCodPeriodo,
+                                             const QString& p_strMarcaMensual, const QString& p_strTipo,
+                                             int16_t& p_intMensaje);
+    // An imported "DECLARACION" instance: error 93 for a change-of-period mark other than "X" or none,
+    // and the error of the exercise and period rule.
+    bool booValidarEjercicioPeriodoImportacion(const vb::Collection& p_colDeclaracion,
+                                               DKLIB_GERR::clsListaErrores& p_objListaErrores,
+                                               const QString& p_strIdioma);
+    // A "DECLARACION" instance: obligatory fields, amount limits, and only exercise 2012 with "0A" or
+    // "4T" and 2013 with "0A" or "1T" to "4T" (error 4 for another exercise, 3 for another period).
+    bool booValidarDeclaracion(const vb::Collection& p_colDatos, DKLIB_GERR::clsListaErrores& p_objListaErrores);
+    // True when the list holds an entry keyed "K_" + the code. Shows nothing.
+    bool booValidarPeriodo(const vb::Collection& p_colPeriodos, const QString& p_strCod);
+    // True when an entry's "CODIGO" is the code exactly. Shows nothing.
+    bool booValidarCodPeriodo(const vb::Collection& p_colPeriodos, const QString& p_strCodPeriodo);
+    // True for the periods that end after June: "0A", "3T", "4T", "07" to "12", written exactly so.
+    bool booSegundoSemestre(const QString& p_strCodPeriodo);
+
+protected:
+    // The last month of the period code (any capitals) from list PERIODOS_MESFIN, 0 when it is not
+    // there; p_booEncontrado says whether it is. Unless p_booSoloCodigo, p_strDescripcion receives the
+    // code's text in the language (empty when the code is not written as list PERIODOS holds it).
+    int32_t lngMesFin(QString& p_strDescripcion, bool& p_booEncontrado, const QString& p_strIdioma,
+                      const QString& p_strCodPeriodo, bool p_booSoloCodigo);
 
     // Operation rules
 public:

@@ -30,19 +30,19 @@ namespace {
 
 const QString kSeccionInstalacion = QStringLiteral("Instalacion");
 const QString kClaveBDEscritura = QStringLiteral("BD_ESCRITURA");
-const QString kTitulo = QStringLiteral("TZK");
+const QString kTituloInstalacion = QStringLiteral("TZK");
 // The network file of the work folder, which every running copy keeps open.
 const QString kFicheroRed = QStringLiteral("ROVUZU12.MDB");
 const QString kCarpetaSeguridad = QStringLiteral("_bak");
 constexpr int kMaximoCopiasSeguridad = 32767;
 
-const vb::Componente& Componente()
+const vb::Componente& ComponenteInstalacion()
 {
     static const vb::Componente c = vb::Componente::De(QStringLiteral("DEKOR_2012"));
     return c;
 }
 
-void Aviso(const QString& texto, const QString& titulo = kTitulo)
+void AvisoInstalacion(const QString& texto, const QString& titulo = kTituloInstalacion)
 {
     vb::MsgBox(texto, vb::vbInformation, titulo);
 }
@@ -64,9 +64,9 @@ bool PonerEnLugar(const QString& temporal, const QString& destino, const QString
                             error);
     if (!error)
         return true;
-    Aviso(QStringLiteral("Origen: ") + temporal + QStringLiteral("\r\nDestino: ") + destino +
-              QStringLiteral("\r\nError: ") + QString::fromStdString(error.message()),
-          titulo);
+    AvisoInstalacion(QStringLiteral("Origen: ") + temporal + QStringLiteral("\r\nDestino: ") + destino +
+                         QStringLiteral("\r\nError: ") + QString::fromStdString(error.message()),
+                     titulo);
     return false;
 }
 
@@ -75,8 +75,9 @@ QString CrearTemporal(const QString& carpeta, const QString& titulo)
 {
     const QString temporal = DKLIB_GCS::clsFicTemporal().strCrear(carpeta);
     if (temporal.isEmpty())
-        Aviso(QStringLiteral("No se puede crear un archivo temporal en la carpeta '") + carpeta + QStringLiteral("'."),
-              titulo);
+        AvisoInstalacion(QStringLiteral("No se puede crear un archivo temporal en la carpeta '") + carpeta +
+                             QStringLiteral("'."),
+                         titulo);
     return temporal;
 }
 
@@ -127,7 +128,7 @@ QString ClsConfInstalacion::strIdioma() const
 
 void ClsConfInstalacion::AgregarArchivosRed(const QString& p_strArchivo, const QString& p_strkey)
 {
-    vb::Trap(Componente(), QStringLiteral("Agregar Archivo Red"), [&] {
+    vb::Trap(ComponenteInstalacion(), QStringLiteral("Agregar Archivo Red"), [&] {
         if (p_strArchivo.isEmpty())
             return;
         if (!vb::Trim(p_strkey).isEmpty())
@@ -139,7 +140,7 @@ void ClsConfInstalacion::AgregarArchivosRed(const QString& p_strArchivo, const Q
 
 bool ClsConfInstalacion::booAgregarTabla(const QString& p_strTabla, bool p_booTraspasarDatos)
 {
-    return vb::Trap(Componente(), QStringLiteral("booAgregarTabla"), false, [&] {
+    return vb::Trap(ComponenteInstalacion(), QStringLiteral("booAgregarTabla"), false, [&] {
         if (!clsConverBD)
             SinConversor();
         return clsConverBD->booAgregarTabla(vb::UCase(vb::Trim(p_strTabla)), p_booTraspasarDatos);
@@ -148,7 +149,7 @@ bool ClsConfInstalacion::booAgregarTabla(const QString& p_strTabla, bool p_booTr
 
 bool ClsConfInstalacion::booCompletarInstalacion()
 {
-    bool correcto = vb::Trap(Componente(), QStringLiteral("Completar Instalacion"), false, [&] {
+    bool correcto = vb::Trap(ComponenteInstalacion(), QStringLiteral("Completar Instalacion"), false, [&] {
         if (!booCrearBDEscritura())
             return false;
         return !booPrimeraVez() || booPreguntarInstalacion();
@@ -181,7 +182,7 @@ bool ClsConfInstalacion::booPreguntarInstalacion()
                 carpeta = ruta.strRuta;
                 break;
             }
-            Aviso(QStringLiteral("La ruta indicada: ") + ruta.strRuta + QStringLiteral(" no es válida."));
+            AvisoInstalacion(QStringLiteral("La ruta indicada: ") + ruta.strRuta + QStringLiteral(" no es válida."));
         }
         if (carpeta.isEmpty())
             continue;
@@ -210,7 +211,7 @@ bool ClsConfInstalacion::booInstalarArchivosRed(const QString& p_strRuta)
 {
     forms::Screen::SetMousePointer(forms::vbHourglass);
     QStringList copiados;
-    const bool correcto = vb::Trap(Componente(), QStringLiteral("Instalar Archivos de Red"), false, [&] {
+    const bool correcto = vb::Trap(ComponenteInstalacion(), QStringLiteral("Instalar Archivos de Red"), false, [&] {
         for (int i = 1; i <= colArchivosRed.Count(); ++i) {
             const QString origen = colArchivosRed.ItemText(i);
             const QString destino = VUV_FIC::strComponerRuta(p_strRuta, VUV_FIC::strExtraerNombreFichero(origen));
@@ -239,9 +240,9 @@ bool ClsConfInstalacion::booCopiarArchivoRed(const QString& p_strOrigen, const Q
     QFile origen(win::NativePath(p_strOrigen));
     if (origen.copy(win::NativePath(p_strDestino)))
         return true;
-    Aviso(origen.errorString() + QStringLiteral("\r\nOrigen: ") + p_strOrigen + QStringLiteral("\r\nDestino: ") +
-              p_strDestino,
-          QStringLiteral("Copiar Archivo de Red"));
+    AvisoInstalacion(origen.errorString() + QStringLiteral("\r\nOrigen: ") + p_strOrigen +
+                         QStringLiteral("\r\nDestino: ") + p_strDestino,
+                     QStringLiteral("Copiar Archivo de Red"));
     return false;
 }
 
@@ -271,9 +272,9 @@ bool ClsConfInstalacion::booCrearBDEscritura()
 bool ClsConfInstalacion::booActualizarVersion()
 {
     bool fallo = false;
-    const bool atrapado = vb::Trap(Componente(), QStringLiteral("booActualizarVersion"), [&] {
+    const bool atrapado = vb::Trap(ComponenteInstalacion(), QStringLiteral("booActualizarVersion"), [&] {
         if (vb::Trim(strBDVacia).isEmpty()) {
-            Aviso(QStringLiteral("Falta el Nombre de la BD Vacia"));
+            AvisoInstalacion(QStringLiteral("Falta el Nombre de la BD Vacia"));
             fallo = true;
         }
         QString plantilla;
@@ -283,7 +284,7 @@ bool ClsConfInstalacion::booActualizarVersion()
             bd = VUV_FIC::strComponerRuta(strCarpetaTrabajo(),
                                           VUV_FIC::strExtraerNombreFichero(colArchivosRed.ItemText(kClaveBDEscritura)));
         } else {
-            Aviso(QStringLiteral("Falta el Nombre de la BD Escritura "));
+            AvisoInstalacion(QStringLiteral("Falta el Nombre de la BD Escritura "));
             fallo = true;
         }
         if (fallo)
@@ -346,7 +347,7 @@ bool ClsConfInstalacion::booCopiaSeguridad(const QString& p_strBDEscritura)
     const QFileInfo bd(win::NativePath(p_strBDEscritura));
     const QString carpeta = bd.absolutePath() + QLatin1Char('/') + kCarpetaSeguridad;
     if (!QDir().mkpath(carpeta)) {
-        Aviso(QStringLiteral("No se ha podido crear la carpeta ") + carpeta, titulo);
+        AvisoInstalacion(QStringLiteral("No se ha podido crear la carpeta ") + carpeta, titulo);
         return false;
     }
     const QString base = carpeta + QLatin1Char('/') + bd.completeBaseName();
@@ -358,12 +359,13 @@ bool ClsConfInstalacion::booCopiaSeguridad(const QString& p_strBDEscritura)
         QFile origen(bd.absoluteFilePath());
         if (origen.copy(copia))
             return true;
-        Aviso(origen.errorString() + QStringLiteral("\r\nOrigen: ") + p_strBDEscritura +
-                  QStringLiteral("\r\nDestino: ") + copia,
-              titulo);
+        AvisoInstalacion(origen.errorString() + QStringLiteral("\r\nOrigen: ") + p_strBDEscritura +
+                             QStringLiteral("\r\nDestino: ") + copia,
+                         titulo);
         return false;
     }
-    Aviso(QStringLiteral("No queda ningún nombre libre para la copia de seguridad en la carpeta ") + carpeta, titulo);
+    AvisoInstalacion(QStringLiteral("No queda ningún nombre libre para la copia de seguridad en la carpeta ") + carpeta,
+                     titulo);
     return false;
 }
 
@@ -371,12 +373,12 @@ bool ClsConfInstalacion::booComprobarVersion(bool& p_booActualizar, const QStrin
 {
     p_booActualizar = false;
     bool fallo = false;
-    const bool atrapado = vb::Trap(Componente(), QStringLiteral("booComprobarVersion"), [&] {
+    const bool atrapado = vb::Trap(ComponenteInstalacion(), QStringLiteral("booComprobarVersion"), [&] {
         if (!booAsignarValoresBD(strBDVacia))
             fallo = true;
         if (lngVersionBD == 0) {
-            Aviso(QStringLiteral("La versión de base de datos de escritura no es valida : ") +
-                  QString::number(lngVersionBD));
+            AvisoInstalacion(QStringLiteral("La versión de base de datos de escritura no es valida : ") +
+                             QString::number(lngVersionBD));
             fallo = true;
         }
         if (fallo)
@@ -387,7 +389,7 @@ bool ClsConfInstalacion::booComprobarVersion(bool& p_booActualizar, const QStrin
         if (versionUsuario > lngVersionBD) {
             vb::MsgBox(QStringLiteral("Está trabajando con una versión de programa inferior, debe instalarse la "
                                       "versión superior"),
-                       vb::vbOKOnly, kTitulo);
+                       vb::vbOKOnly, kTituloInstalacion);
             fallo = true;
         } else if (versionUsuario < lngVersionBD) {
             p_booActualizar = true;
@@ -401,7 +403,7 @@ bool ClsConfInstalacion::booAsignarValoresBD(const QString& p_strBD)
     lngVersionBD = 0;
     strBDVacia = p_strBD;
     bool fallo = false;
-    const bool atrapado = vb::Trap(Componente(), QStringLiteral("booAsignarValoresBD"), [&] {
+    const bool atrapado = vb::Trap(ComponenteInstalacion(), QStringLiteral("booAsignarValoresBD"), [&] {
         dao::DBEngine motor;
         dao::DatabasePtr bd = motor.OpenDatabase(VUV_FIC::strComponerRuta(m_strPrograma, p_strBD), false, true);
         const vb::CollectionPtr filas =

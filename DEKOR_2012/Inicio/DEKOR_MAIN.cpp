@@ -1,16 +1,31 @@
 #include "Inicio/DEKOR_MAIN.h"
 
+#include "Comun/B_Utilidades_Comun.h"
 #include "Comun/VUV_BAS.h"
+#include "Comun/VUV_FIC.h"
+#include "Comun/VUV_FINI.h"
+#include "DKLIB_GCS/ClsConversionBD.h"
 #include "DKLIB_GERR/clsGestorErrores.h"
 #include "DKLIB_GERR/clsRegError.h"
+#include "DKLIB_GIMP/clsGestorMarImpQJ.h"
+#include "DKLIB_GPAN/clsGestorPantallas.h"
 #include "DKLIB_VAL7/clsValNIF.h"
+#include "Inicio/StartupServices.h"
+#include "Inicio/UserDatabaseTables.h"
+#include "Inicio/VUV_ConfigRegional.h"
 #include "Inicio/VarGlobal.h"
+#include "Inicio/clsGestorRed.h"
+#include "Inicio/clsProcesadorTareas.h"
+#include "forms/Application.h"
 #include "forms/Control.h"
 #include "forms/QtMessageService.h"
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
 #include "vb/MessageService.h"
 #include "vb/RuntimeError.h"
+#include "win/Folders.h"
+#include "win/Processes.h"
+#include "win/System.h"
 
 #include <QMainWindow>
 #include <QMdiArea>
@@ -98,15 +113,308 @@ bool booCargarListas()
     return true;
 }
 
-void Main()
+namespace {
+
+const QString kTitulo = QStringLiteral("Ostelmark");
+const QString kTituloAplicacion = QStringLiteral("Resumen recapitulativo de operaciones intracomunitarias");
+const QString kModelo = QStringLiteral("Modelo 349");
+constexpr int32_t kEjercicioDesde = 2011;
+constexpr int32_t kEjercicio = 2013;
+const QString kFicheroINI = QStringLiteral("DEKOR_2012.INI");
+const QString kBDLectura = QStringLiteral("REZIRE12.DOZ");
+const QString kBDEscritura = QStringLiteral("ZEZUVI12.MDB");
+const QString kBDRed = QStringLiteral("ROVUZU12.MDB");
+const QString kBDVacia = QStringLiteral("ZEZUVI12VB.MDB");
+const QString kKTR = QStringLiteral("KTR");
+const QString kFicheroKTR = QStringLiteral("DEKOR_2012.KTR");
+const QString kCarpetaUsuarios = QStringLiteral("_Usuarios");
+
+QString Ruta(const QString& carpeta, const QString& fichero)
 {
-    forms::InstalarServicioMensajes();
+    return VUV_FIC::strComponerRuta(carpeta, fichero);
+}
+
+// The stand-in main window: an empty MDI frame.
+void MostrarVentanaProvisional()
+{
     mdi = new QMainWindow;
     mdi->setObjectName(QStringLiteral("Mdi"));
-    mdi->setWindowTitle(QStringLiteral("Modelo 349"));
+    mdi->setWindowTitle(kModelo);
     mdi->setCentralWidget(new QMdiArea(mdi));
     mdi->resize(1024, 720);
     mdi->show();
+}
+
+// Starts KTR of the program folder with the INI path as its one argument and waits for it to end.
+// A failed start is shown as the process launcher shows it.
+bool booLanzarKTR(const QString& carpetaPrograma, const QString& ficheroINI)
+{
+    QString error;
+    const qint64 pid = win::StartProgram(Ruta(carpetaPrograma, kKTR), {ficheroINI}, &error);
+    if (pid == 0) {
+        vb::MsgBox(error, vb::vbInformation, QStringLiteral("booLanzarProceso"));
+        return false;
+    }
+    if (!win::WaitForProcess(pid) && win::IsProcessRunning(pid))
+        return false;
+    return true;
+}
+
+} // namespace
+
+void Main()
+{
+    using namespace DEKOR_2012_Inicio;
+    VarGlobal::Globals& g = VarGlobal::Instance();
+    StartupServices& servicios = Servicios();
+
+    // 1. The fixed texts and the program folder.
+    const QString strRangoEjercicios =
+        QString::number(kEjercicioDesde) + QStringLiteral(" - ") + QString::number(kEjercicio);
+    g.strRutaAplicacion = servicios.CarpetaPrograma ? servicios.CarpetaPrograma() : win::ProgramFolder();
+    const QString carpeta = g.strRutaAplicacion;
+    const QString ficheroINI = Ruta(carpeta, kFicheroINI);
+
+    // 2. The language, as read.
+    const QString strIdioma = B_Utilidades_Comun::strLeerINI(carpeta, kFicheroINI, QStringLiteral("Opciones"),
+                                                             QStringLiteral("Idioma"), QStringLiteral("C"));
+    // 3. Returns only when the decimal separator is accepted.
+    VUV_ConfigRegional::booComprobarConfiguracionRegional();
+
+    bool booFallo = false;
+    bool booPrimeraVez = false;
+    bool booPrimerPuesto = false;
+    bool booNuevaActualizacion = false;
+    QString strMensajeActualizacion;
+    std::shared_ptr<IPantallaInicio> splash;
+    auto Paso = [&](const char* mensaje) {
+        if (splash)
+            splash->MostrarMensaje(QString::fromUtf8(mensaje));
+    };
+
+    try {
+        // 4. The tables of the user database, registered with the converter; the result does not count.
+        g.objConversionBD = std::make_shared<DKLIB_GCS::ClsConversionBD>();
+        RegisterUserDatabaseTables(*g.objConversionBD);
+
+        // 5. The installation.
+        {
+            std::unique_ptr<IConfInstalacion> instalacion =
+                servicios.CrearConfInstalacion ? servicios.CrearConfInstalacion() : CrearInstalacionLocal(carpeta);
+            instalacion->strBDVacia = kBDVacia;
+            instalacion->clsConverBD = g.objConversionBD;
+            instalacion->AgregarArchivosRed(Ruta(carpeta, kBDEscritura), QStringLiteral("BD_ESCRITURA"));
+            instalacion->AgregarArchivosRed(Ruta(carpeta, kBDRed), QString());
+            instalacion->StrFicheroINI = ficheroINI;
+            if (!instalacion->booCompletarInstalacion())
+                booFallo = true;
+            booPrimeraVez = instalacion->booPrimeraVez();
+            booPrimerPuesto = instalacion->booPrimerPuesto();
+            g.strCarpetaTrabajo = instalacion->strCarpetaTrabajo();
+        }
+
+        // 6. The automatic backup, unless switched off with exactly "N".
+        if (!booFallo) {
+            B_Utilidades_Comun::strEscribirINI(ficheroINI, QStringLiteral("KTR"), QStringLiteral("ArchivoKTR"),
+                                               Ruta(g.strCarpetaTrabajo, kFicheroKTR));
+            B_Utilidades_Comun::strEscribirINI(ficheroINI, QStringLiteral("KTR_AGREGAR"), QStringLiteral("Archivo"),
+                                               Ruta(g.strCarpetaTrabajo, kBDEscritura));
+            const QString activa = VUV_FINI::strLeerValorINI(ficheroINI, QStringLiteral("KTR"),
+                                                             QStringLiteral("Activa"), QStringLiteral("S"));
+            if (activa != QLatin1String("N") && !booLanzarKTR(carpeta, ficheroINI))
+                booFallo = true;
+        }
+
+        // 7. The screen manager, and from it the splash screen.
+        auto gestorPantallas = std::make_shared<DKLIB_GPAN::clsGestorPantallas>();
+        g.objGestorPantallas = gestorPantallas;
+        if (!booFallo && servicios.ObtenerPantallaInicio) {
+            splash = servicios.ObtenerPantallaInicio(*gestorPantallas);
+            if (splash) {
+                splash->strAplicacion(kTituloAplicacion + QStringLiteral("\r\n\r\n") + kModelo +
+                                      QStringLiteral("\r\n"));
+                splash->strEjercicio(strRangoEjercicios);
+                splash->Show();
+            }
+        }
+
+        // 8. The pending tasks.
+        if (!booFallo) {
+            Paso("Procesando Tareas ...");
+            clsProcesadorTareas(carpeta).QJ_ProcesarTareasPendientes();
+        }
+
+        // 9. The update check; its answer goes to the main window.
+        if (!booFallo) {
+            Paso("Buscando Actualizaciones ...");
+            if (servicios.ComprobarActualizaciones) {
+                ComprobacionActualizaciones datos;
+                datos.booPruebas = DEKOR_REVISION >= 1;
+                datos.strIdioma = strIdioma;
+                datos.strFicheroINI = ficheroINI;
+                datos.lngMajor = DEKOR_VERSION_MAJOR;
+                datos.lngMinor = DEKOR_VERSION_MINOR;
+                datos.lngRevision = DEKOR_REVISION;
+                datos.strCarpetaTrabajo = g.strCarpetaTrabajo;
+                servicios.ComprobarActualizaciones(datos, booNuevaActualizacion, strMensajeActualizacion);
+            }
+        }
+
+        // 10. Network mode: a user slot, then the network file shared.
+        if (!booFallo) {
+            Paso("Abriendo el Interfaz de Red ...");
+            g.objGestorRed = std::make_shared<clsGestorRed>(carpeta);
+            QString usuarios = Ruta(g.strCarpetaTrabajo, kCarpetaUsuarios);
+            if (!g.objGestorRed->booInicializar(usuarios)) {
+                booFallo = true;
+            } else {
+                g.objGestorRed->strBD_RED = Ruta(g.strCarpetaTrabajo, kBDRed);
+                if (!g.objGestorRed->booConectarAccesoCompartido()) {
+                    vb::MsgBox(QStringLiteral("El programa está bloqueado por otro usuario."), vb::vbInformation,
+                               kTitulo);
+                    booFallo = true;
+                }
+            }
+        }
+
+        // 11 and 12. The reference database read-only, the user database of the work folder.
+        if (!booFallo) {
+            Paso("Abriendo base de datos de lectura ...");
+            g.objBDLectura = std::make_shared<DKLIB_GBD::clsInterfazAlmacDAO36>();
+            booFallo = !g.objBDLectura->booConectar(Ruta(carpeta, kBDLectura), false, true, kEjercicio);
+        }
+        if (!booFallo) {
+            Paso("Abriendo base de datos de escritura ...");
+            g.objBDEscritura = std::make_shared<DKLIB_GBD::clsInterfazAlmacDAO36>();
+            booFallo =
+                !g.objBDEscritura->booConectar(Ruta(g.strCarpetaTrabajo, kBDEscritura), false, false, kEjercicio);
+        }
+
+        // 13. The import-marks table in the user database; the result does not count.
+        if (!booFallo)
+            DKLIB_GIMP::clsGestorMarImpQJ().booComprobarBD(g.objBDEscritura->Dtb);
+
+        // 14 to 19. The managers.
+        if (!booFallo) {
+            Paso("Cargando el gestor de mensajes ...");
+            g.objGestorMensajes = std::make_shared<DKLIB_GMEN::clsGestorMensajes>();
+            booFallo = !g.objGestorMensajes->booInicializar(Ruta(carpeta, kBDLectura), QStringLiteral("CON"),
+                                                            QStringLiteral("CON"), kEjercicio);
+        }
+        if (!booFallo) {
+            Paso("Cargando el gestor de pantallas ...");
+            booFallo = !gestorPantallas->booCargarGestorPantallas(*g.objBDLectura, kEjercicio);
+        }
+        if (!booFallo) {
+            Paso("Cargando el gestor de objetos ...");
+            g.objGestorObjetos =
+                std::make_shared<DKDOC_GOBJ::clsgestorObjetos>(DKDOC_GOBJ::clsgestorObjetos::ComponenteDKLIB());
+            booFallo = !g.objGestorObjetos->booCargarGestorObjetos(g.objBDLectura->Dtb, QStringLiteral("OBJETOS"));
+        }
+        if (!booFallo) {
+            Paso("Cargando el gestor de errores");
+            g.objGestorErrores = std::make_shared<DKLIB_GERR::clsGestorErrores>();
+            g.objGestorErrores->strTablaErrores = QStringLiteral("LISTA_ERRORES");
+            g.objGestorErrores->strTablaMaestroObjetos = QStringLiteral("MAESTRO_OBJETOS");
+            g.objGestorErrores->strTablaObjetos = QStringLiteral("OBJETOS");
+            g.objGestorErrores->strBDL = Ruta(carpeta, kBDLectura);
+            booFallo = !g.objGestorErrores->booInicializar(kEjercicio);
+        }
+        if (!booFallo) {
+            Paso("Cargando el gestor de validaciones ...");
+            if (servicios.CrearGestorValidar)
+                g.objGestorValidar = servicios.CrearGestorValidar();
+        }
+        if (!booFallo) {
+            Paso("Cargando el gestor de conexiones SQL ...");
+            g.objGestorConexSQL = std::make_shared<DKLIB_GSQL::clsGestorConexSQL>();
+            booFallo = !g.objGestorConexSQL->booCargarConexiones(*g.objBDLectura);
+        }
+
+        // 20. The code lists.
+        if (!booFallo) {
+            g.colListas = vb::Collection::New();
+            booFallo = !booCargarListas();
+        }
+
+        // 21. Every mapped table and column must exist in the user database.
+        if (!booFallo) {
+            vb::Collection diseno;
+            g.objGestorConexSQL->DiseñoBaseDatos(diseno);
+            booFallo = !g.objBDEscritura->booValidarDiseñoBaseDatos(diseno);
+        }
+
+        // 22. The record formats.
+        if (!booFallo) {
+            Paso("Cargando el gestor de ficheros ...");
+            if (servicios.CargarFormatos)
+                booFallo = !servicios.CargarFormatos(g.objBDLectura->Dtb, QStringLiteral("MI_FORMATO_ENTRADA"));
+        }
+
+        // 23. The previous exercise's data, on the first run of the first workstation.
+        if (!booFallo && booPrimeraVez && booPrimerPuesto)
+            RecuperarDatosEjercicioAnterior(strIdioma);
+    } catch (const std::exception& e) {
+        vb::MsgBox(vb::ErrDescription(e), vb::vbInformation, QStringLiteral("Main"));
+        booFallo = true;
+    }
+
+    // 24. The splash goes.
+    if (splash) {
+        vb::IgnoreErrors([&] { splash->Descargar(); });
+        splash.reset();
+    }
+
+    // 25. The end.
+    if (booFallo) {
+        vb::MsgBox(QStringLiteral("No se pudo iniciar correctamente la carga de la aplicación '") + kTituloAplicacion +
+                       QStringLiteral("-") + strRangoEjercicios + QStringLiteral("'."),
+                   vb::vbCritical, kTitulo);
+        LiberarObjetosGlobales();
+        return;
+    }
+    B_Utilidades_Comun::EscribirINI(carpeta, kFicheroINI, QStringLiteral("Instalacion"), QStringLiteral("PrimeraVez"),
+                                    QStringLiteral("N"));
+    DatosVentanaPrincipal datos{booNuevaActualizacion, strMensajeActualizacion, strIdioma};
+    if (servicios.MostrarVentanaPrincipal)
+        servicios.MostrarVentanaPrincipal(datos);
+    else
+        MostrarVentanaProvisional();
+}
+
+void RecuperarDatosEjercicioAnterior(const QString& p_strIdioma)
+{
+    using namespace DEKOR_2012_Inicio;
+    StartupServices& servicios = Servicios();
+    const vb::ErrorHandler manejador(QStringLiteral("Recuperar Datos Ejercicio Anterior"));
+    BusquedaBdAnterior busqueda;
+    busqueda.strBaseDatosEscritura = QStringLiteral("DORURO11.MDB");
+    busqueda.StrFicheroINI = QStringLiteral("DEKOR_2011.INI");
+    busqueda.strRutaInstalacionDefecto = QStringLiteral("C:\\TZK\\MOD_349\\2011");
+    busqueda.strTituloAplicacion = kModelo;
+    busqueda.colCodigos << QStringLiteral("DKLIBPREV");
+
+    QString ruta;
+    bool encontrada = false;
+    vb::Trap(vb::Componente(), manejador,
+             [&] { encontrada = servicios.ObtenerBdEjAnterior && servicios.ObtenerBdEjAnterior(busqueda, ruta); });
+    if (!encontrada || !servicios.CrearF_RD349)
+        return;
+    std::unique_ptr<IRecuperarDatos> formulario;
+    vb::Trap(vb::Componente(), manejador, [&] {
+        formulario = servicios.CrearF_RD349();
+        formulario->strIdioma = p_strIdioma;
+        formulario->strBaseDatosAnterior = ruta;
+        formulario->strBaseDestino = Ruta(VarGlobal::Instance().strCarpetaTrabajo, kBDEscritura);
+        formulario->Show();
+    });
+    // The form works while start-up waits for it.
+    vb::Trap(vb::Componente(), manejador, [&] {
+        while (formulario && formulario->booActivo()) {
+            win::Sleep(100);
+            forms::DoEvents();
+        }
+    });
 }
 
 void LiberarObjetosGlobales()
@@ -134,6 +442,10 @@ QMainWindow* Mdi()
 void End()
 {
     delete mdi;
+    // Nothing of the program may outlive main: the database layer's own statics go before
+    // function-local statics created earlier, such as the globals object.
+    LiberarObjetosGlobales();
+    VarGlobal::Instance().objGestorRed.reset();
 }
 
 QString strTextoMensaje(const QString& p_strGrupo, int32_t p_lngNumero, const QString& p_strIdioma)

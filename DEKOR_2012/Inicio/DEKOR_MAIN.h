@@ -19,8 +19,17 @@ class Form;
 
 namespace DEKOR_MAIN {
 
-// Installs the windowed message service and shows the main window; the caller runs the event loop.
+// The program's start: checks the regional settings, completes the installation, runs the automatic
+// backup, enters network mode, opens the two databases, creates and loads the global managers and the
+// code lists, checks the user database's design and shows the main window; the caller then runs the
+// event loop. A failed start tells the user, releases the globals and shows no window. Boxes go
+// through the message service in place (the caller installs the windowed one).
 void Main();
+
+// Offers, on the first run of the first workstation, the previous exercise's data: when its user
+// database is found, the form that carries it over is shown in the language and waited for. A
+// failure is shown titled "Recuperar Datos Ejercicio Anterior" and the offer goes on.
+void RecuperarDatosEjercicioAnterior(const QString& p_strIdioma);
 
 // Loads the twelve code lists from the reference database (objBDLectura) into colListas, each under
 // its name, in their order: SIGLAS, PROVINCIAS, MESES, PAISES, ERRORES, PERIODOS, PERIODOS_ORDEN,
@@ -28,10 +37,11 @@ void Main();
 // the load (the storage interface shows why) and gives False; so does a missing global.
 bool booCargarListas();
 
-// The main window once Main has run, else null.
+// The stand-in main window once Main has shown it, else null.
 QMainWindow* Mdi();
 
-// Closes and releases the main window; before the application object goes.
+// The program's end, before the application object goes: closes the stand-in main window, releases
+// the globals still held and last the network manager, which gives up the user slot.
 void End();
 
 // Releases the global objects, in this order: the screen manager, the object manager, the SQL

@@ -9,7 +9,7 @@ namespace {
 
 using namespace forms::kind;
 
-constexpr forms::ControlDef kControles[] = {
+constexpr forms::ControlDef kControlesRed[] = {
     {"Label1",
      -1,
      Label,
@@ -39,7 +39,7 @@ constexpr forms::ControlDef kControles[] = {
 
 } // namespace
 
-const forms::ControlTable F_RED::Controles = kControles;
+const forms::ControlTable F_RED::Controles = kControlesRed;
 
 F_RED::F_RED() : Form(QStringLiteral("F_RED"))
 {

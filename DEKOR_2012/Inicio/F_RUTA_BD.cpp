@@ -13,7 +13,7 @@ namespace {
 
 using namespace forms::kind;
 
-constexpr forms::ControlDef kControles[] = {
+constexpr forms::ControlDef kControlesRutaBD[] = {
     {"Label1",
      -1,
      Label,
@@ -47,16 +47,16 @@ constexpr forms::ControlDef kControles[] = {
      {{"Caption", "&Cancelar"}, {"Cancel", true}, {"TabIndex", 3}}},
 };
 
-const QString kTitulo = QStringLiteral("Buscar Base de Datos");
+const QString kTituloBuscarBD = QStringLiteral("Buscar Base de Datos");
 
-bool EsSeparador(QChar c)
+bool EsSeparadorRuta(QChar c)
 {
     return c == QLatin1Char('/') || c == QLatin1Char('\\');
 }
 
 } // namespace
 
-const forms::ControlTable F_RUTA_BD::Controles = kControles;
+const forms::ControlTable F_RUTA_BD::Controles = kControlesRutaBD;
 
 F_RUTA_BD::F_RUTA_BD() : Form(QStringLiteral("F_RUTA_BD"))
 {
@@ -83,10 +83,10 @@ void F_RUTA_BD::cmd_Click(int Index)
     booAceptado = false;
     switch (Index) {
     case 0:
-        vb::Trap(vb::Componente(), kTitulo, [&] { Examinar(); });
+        vb::Trap(vb::Componente(), kTituloBuscarBD, [&] { Examinar(); });
         break;
     case 1:
-        vb::Trap(vb::Componente(), kTitulo, [&] { Aceptar(); });
+        vb::Trap(vb::Componente(), kTituloBuscarBD, [&] { Aceptar(); });
         break;
     default:
         Unload();
@@ -111,10 +111,10 @@ void F_RUTA_BD::Aceptar()
         return;
     }
     // One final separator goes; the root alone keeps its own.
-    if (ruta.size() > 1 && EsSeparador(ruta.back()))
+    if (ruta.size() > 1 && EsSeparadorRuta(ruta.back()))
         ruta.chop(1);
     if (!VUV_FIC::booCrearRuta(ruta) || !VUV_FIC::booExisteDirectorio(ruta)) {
-        vb::MsgBox(QStringLiteral("No se ha podido crear la carpeta ") + ruta, vb::vbInformation, kTitulo);
+        vb::MsgBox(QStringLiteral("No se ha podido crear la carpeta ") + ruta, vb::vbInformation, kTituloBuscarBD);
         return;
     }
     booAceptado = true;

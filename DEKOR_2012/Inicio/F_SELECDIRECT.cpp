@@ -18,7 +18,7 @@ namespace {
 
 using namespace forms::kind;
 
-constexpr forms::ControlDef kControles[] = {
+constexpr forms::ControlDef kControlesSelecDirect[] = {
     {"Fra", -1, Frame, {}, {120, 60, 4755, 4395}, {{"Caption", ""}, {"BackColor", 0xE0E0E0}}},
     {"Lbl",
      0,
@@ -80,7 +80,7 @@ QString Unir(const QString& carpeta, const QString& nombre)
 
 } // namespace
 
-const forms::ControlTable F_SELECDIRECT::Controles = kControles;
+const forms::ControlTable F_SELECDIRECT::Controles = kControlesSelecDirect;
 
 F_SELECDIRECT::F_SELECDIRECT() : Form(QStringLiteral("F_SELECDIRECT"))
 {

@@ -24,6 +24,9 @@ class clsProcesadorFicheros;
 namespace DEKOR_2012_Datos {
 class clsGestorValidar349;
 }
+namespace DEKOR_2012_Inicio {
+class clsGestorRed;
+}
 
 namespace VarGlobal {
 
@@ -33,8 +36,7 @@ extern const int16_t kAppRevision;
 struct Globals {
     std::shared_ptr<DKLIB_GCS::ClsConversionBD> objConversionBD;
     std::shared_ptr<DKLIB_GPAN::IGestorPantallas> objGestorPantallas;
-    // The network manager of the main program, typed when its class exists.
-    vb::ObjectPtr objGestorRed;
+    std::shared_ptr<DEKOR_2012_Inicio::clsGestorRed> objGestorRed;
     std::shared_ptr<DKLIB_GBD::clsInterfazAlmacDAO36> objBDLectura;   // REZIRE12.DOZ, read-only
     std::shared_ptr<DKLIB_GBD::clsInterfazAlmacDAO36> objBDEscritura; // ZEZUVI12.MDB of the work folder
     std::shared_ptr<DKLIB_GMEN::clsGestorMensajes> objGestorMensajes;

@@ -10,4 +10,10 @@ inline vb::Componente ComponenteGPAN()
     return vb::Componente::De(QStringLiteral("DKLIB_GPAN"));
 }
 
+// The attached-documents build of the manager: the same library under its own name.
+inline vb::Componente ComponenteDKDOC_GPAN()
+{
+    return vb::Componente::De(QStringLiteral("DKDOC_GPAN"));
+}
+
 } // namespace DKLIB_GPAN

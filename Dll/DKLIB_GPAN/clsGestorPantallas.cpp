@@ -3,6 +3,8 @@
 #include "Comun/clsGestorVariables.h"
 #include "DKLIB_GBD/IInterfazAlmacenamiento.h"
 #include "DKLIB_GPAN/F_INICIO.h"
+#include "DKLIB_GPAN/F_LISTA.h"
+#include "DKLIB_GPAN/F_LISTA_EXTENDIDA.h"
 #include "DKLIB_GPAN/clsDefinicionPantalla.h"
 #include "DKLIB_GPAN/clsFormato.h"
 #include "DKLIB_GPAN/clsInterfazPantalla.h"
@@ -206,13 +208,38 @@ bool clsGestorPantallas::booAgregarElemento(vb::Collection& p_Coleccion, const v
     }
 }
 
-bool clsGestorPantallas::booDesplegarListaDescripciones(vb::Collection&, const QString&, QString& p_strCodigo,
-                                                        QString& p_strDescripcion, const QString&, int32_t, int32_t,
-                                                        bool, const QString&, const QString&, bool)
+bool clsGestorPantallas::booDesplegarListaDescripciones(
+    vb::Collection& p_Lista, const QString& p_strIdioma, QString& p_strCodigo, QString& p_strDescripcion,
+    const QString& p_strTitulo, int32_t p_lngAncho, int32_t p_lngAlto, bool p_booOrdenable,
+    const QString& p_strCaptionOption1, const QString& p_strCaptionOption2, bool p_booMostrarListaExtendida)
 {
-    p_strCodigo.clear();
-    p_strDescripcion.clear();
-    return false;
+    bool aceptado = false;
+    vb::Trap(m_componente, QStringLiteral("Desplegar Lista Descripciones"), [&] {
+        std::unique_ptr<PickListWindow> lista;
+        if (p_booMostrarListaExtendida)
+            lista = std::make_unique<F_LISTA_EXTENDIDA>(m_componente);
+        else
+            lista = std::make_unique<F_LISTA>(m_componente);
+        lista->strIdioma = p_strIdioma;
+        lista->strTitulo = p_strTitulo.isEmpty() ? QStringLiteral("Ostelmark") : p_strTitulo;
+        lista->lngAlto = p_lngAlto;
+        lista->lngAncho = p_lngAncho;
+        lista->strDescripcionOption1 = p_strCaptionOption1;
+        lista->strDescripcionOption2 = p_strCaptionOption2;
+        lista->booOrdenable = p_booOrdenable;
+        lista->Lista = p_Lista;
+        lista->Show(forms::vbModal);
+        if (lista->booAceptar) {
+            p_strDescripcion = lista->strDescripcion;
+            p_strCodigo = lista->strCodigo;
+            aceptado = true;
+        }
+    });
+    if (!aceptado) {
+        p_strCodigo.clear();
+        p_strDescripcion.clear();
+    }
+    return aceptado;
 }
 
 bool clsGestorPantallas::booObtenerReferenciaControl(forms::Form& p_Form, const QString& p_strInterfaz,

@@ -54,6 +54,10 @@ public:
     // A new start-up splash window in p_Form; a failure leaves p_Form as it was, silently.
     void ObtenerPantallaInicio(std::unique_ptr<forms::Form>& p_Form) const;
 
+    // The modal pick list of the entries (the wide one with the description panel when asked); an
+    // empty title shows "Ostelmark", a width or height of 0 keeps the designed one. True with the
+    // accepted code and description; False with both empty when the user cancelled or a failure
+    // (box "Desplegar Lista Descripciones") stopped it.
     bool booDesplegarListaDescripciones(vb::Collection& p_Lista, const QString& p_strIdioma, QString& p_strCodigo,
                                         QString& p_strDescripcion, const QString& p_strTitulo, int32_t p_lngAncho,
                                         int32_t p_lngAlto, bool p_booOrdenable, const QString& p_strCaptionOption1,

@@ -1112,8 +1112,42 @@ void contadoresDelRegistro(dao::Database& db, const Registro& registro, QStringL
     }
 }
 
-const ReglaModelo kReglasModelo[] = {provinciasSinHuecos, erroresDeLasReglas, camposDeLasReglas, conexionesDeUnaTabla,
-                                     contadoresDelRegistro};
+// The error catalogue knows an object by its row in MAESTRO_OBJETOS: every object the rules register
+// an error on has one.
+void objetosDeLasReglas(dao::Database& db, const Registro&, QStringList& faltas)
+{
+    QSet<QString> objetos;
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT [OBJETO] FROM [MAESTRO_OBJETOS]"), dao::dbOpenSnapshot,
+                               dao::dbForwardOnly);
+    for (; !rs->Eof(); rs->MoveNext())
+        objetos.insert(Normal(rs->Value(0)));
+    QSet<QString> vistos;
+    for (const auto& par : kCamposReglas) {
+        const QString objeto = QString::fromUtf8(par[0]);
+        if (!objetos.contains(objeto) && !vistos.contains(objeto))
+            faltas << QStringLiteral("MAESTRO_OBJETOS no tiene %1, que nombra una regla").arg(objeto);
+        vistos.insert(objeto);
+    }
+}
+
+// The amount rule's limit of n digits, (10^n - 1) hundredths, stays within the currency range only
+// for 1 to 16 digits.
+void importesEnRango(dao::Database& db, const Registro&, QStringList& faltas)
+{
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT [OBJETO], [CAMPO], [NUM] FROM [OBJETOS] WHERE [TIPO_DATO] = "
+                                              "'IMPORTE' ORDER BY [OBJETO], [ORDEN], [CAMPO]"),
+                               dao::dbOpenSnapshot, dao::dbForwardOnly);
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const int digitos = rs->Value(2).toInt();
+        if (digitos < 1 || digitos > 16)
+            faltas << QStringLiteral("OBJETOS %1.%2 es un importe de %3 cifras; ha de tener de 1 a 16")
+                          .arg(Normal(rs->Value(0)), Normal(rs->Value(1)))
+                          .arg(digitos);
+    }
+}
+
+const ReglaModelo kReglasModelo[] = {provinciasSinHuecos,   erroresDeLasReglas, camposDeLasReglas, conexionesDeUnaTabla,
+                                     contadoresDelRegistro, objetosDeLasReglas, importesEnRango};
 
 TEST(BaseReferencia, CumpleLasReglasDelModeloDeDeclaracion)
 {
@@ -1149,6 +1183,9 @@ TEST(Reglas, SenalanLasFaltasDelModeloDeDeclaracion)
              "DELETE FROM [INTERFACES_BAS] WHERE [CONEXION] = 'OPERADOR_RECTIFICACION_R'",
              "UPDATE [OBJETOS] SET [CONTADOR] = 99 WHERE [OBJETO] = 'OPERACION' AND [CAMPO] = 'MARCA'",
              "UPDATE [OBJETOS] SET [CONTADOR] = 24 WHERE [OBJETO] = 'DECLARACION' AND [CAMPO] = 'EJERCICIO'",
+             "DELETE FROM [MAESTRO_OBJETOS] WHERE [OBJETO] = 'REPRESENTANTE'",
+             "UPDATE [OBJETOS] SET [NUM] = 17 WHERE [OBJETO] = 'OPERACION' AND [CAMPO] = 'BASE_IMP'",
+             "UPDATE [OBJETOS] SET [NUM] = 0 WHERE [OBJETO] = 'DECLARACION' AND [CAMPO] = 'TOT_BASE_RECT'",
          })
         db->Execute(s);
     QStringList faltas;
@@ -1166,6 +1203,9 @@ TEST(Reglas, SenalanLasFaltasDelModeloDeDeclaracion)
                           "El registro de contadores numera 120, fuera de 1 a 99",
                           "OBJETOS OPERACION.MARCA: el contador 99 no está en el registro",
                           "OBJETOS DECLARACION.EJERCICIO: el contador es 24 y ha de ser 25",
+                          "MAESTRO_OBJETOS no tiene REPRESENTANTE, que nombra una regla",
+                          "OBJETOS DECLARACION.TOT_BASE_RECT es un importe de 0 cifras; ha de tener de 1 a 16",
+                          "OBJETOS OPERACION.BASE_IMP es un importe de 17 cifras; ha de tener de 1 a 16",
                       }))
         << qPrintable(faltas.join(QLatin1Char('\n')));
 }

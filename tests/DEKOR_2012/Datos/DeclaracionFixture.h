@@ -1,6 +1,6 @@
 #pragma once
 // The globals of the declaration tests as start-up creates them, on the shipped reference database
-// and a fresh copy of the user database template, with the period code lists loaded; rows are
+// and a fresh copy of the user database template, with the code lists and the validator; rows are
 // written and read by SQL.
 #include "DKDOC_GOBJ/clsgestorObjetos.h"
 #include "DKLIB_GBD/clsInterfazAlmacDAO36.h"
@@ -8,6 +8,7 @@
 #include "DKLIB_GMEN/clsGestorMensajes.h"
 #include "DKLIB_GSQL/clsGestorConexSQL.h"
 #include "Datos/clsGestorValidar349.h"
+#include "Inicio/DEKOR_MAIN.h"
 #include "Inicio/VarGlobal.h"
 #include "dao/Dao.h"
 #include "support/Databases.h"
@@ -47,25 +48,9 @@ protected:
         ASSERT_TRUE(g.objGestorErrores->booInicializar(2013));
         g.objGestorConexSQL = std::make_shared<DKLIB_GSQL::clsGestorConexSQL>();
         ASSERT_TRUE(g.objGestorConexSQL->booCargarConexiones(*g.objBDLectura));
-        // The period lists as start-up loads them from LISTA_PERIODOS and LISTA_PERIODOS_NOMENSUAL.
+        // The code lists and the validator as start-up makes them.
         g.colListas = vb::Collection::New();
-        auto& l = *g.objBDLectura;
-        ASSERT_TRUE(l.booAgregarLista(QStringLiteral("PERIODOS"), QStringLiteral("VALOR"), false,
-                                      QStringLiteral("TXT_CAS"), QStringLiteral("TXT_EUS"), QStringLiteral("ORDEN"),
-                                      QStringLiteral("LISTA_PERIODOS"), *g.colListas, true));
-        ASSERT_TRUE(l.booAgregarLista(QStringLiteral("PERIODOS_MESFIN"), QStringLiteral("VALOR"), false,
-                                      QStringLiteral("MESINI"), QStringLiteral("MESFIN"), QStringLiteral("VALOR"),
-                                      QStringLiteral("LISTA_PERIODOS"), *g.colListas, false));
-        ASSERT_TRUE(l.booAgregarLista(QStringLiteral("PERIODOS_NOMENSUAL"), QStringLiteral("VALOR"), false,
-                                      QStringLiteral("TXT_CAS"), QStringLiteral("TXT_EUS"), QStringLiteral("ORDEN"),
-                                      QStringLiteral("LISTA_PERIODOS_NOMENSUAL"), *g.colListas, true));
-        // The member states and keys, and the validator, that the operations of a loaded declaration read.
-        ASSERT_TRUE(l.booAgregarLista(QStringLiteral("PAISES"), QStringLiteral("CODIGO"), false,
-                                      QStringLiteral("TXT_CAS"), QStringLiteral("TXT_EUS"), QStringLiteral("CODIGO"),
-                                      QStringLiteral("LISTA_PAISES"), *g.colListas, false));
-        ASSERT_TRUE(l.booAgregarLista(QStringLiteral("CLAVES"), QStringLiteral("CODIGO"), false,
-                                      QStringLiteral("TXT_CAS"), QStringLiteral("TXT_EUS"), QStringLiteral("CODIGO"),
-                                      QStringLiteral("LISTA_CLAVES"), *g.colListas, false));
+        ASSERT_TRUE(DEKOR_MAIN::booCargarListas());
         g.objGestorValidar = std::make_shared<DEKOR_2012_Datos::clsGestorValidar349>();
         const QString usuario = testing_support::FreshUserDatabase(dir, QStringLiteral("ZEZUVI12.MDB"));
         g.objBDEscritura = std::make_shared<DKLIB_GBD::clsInterfazAlmacDAO36>();

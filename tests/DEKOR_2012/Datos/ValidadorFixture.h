@@ -1,6 +1,6 @@
 #pragma once
 // The validator on the shipped reference database, with the globals start-up creates: object
-// manager, error catalogue, message manager, the code lists loaded as start-up loads them and a
+// manager, error catalogue, message manager, the code lists loaded by start-up's own procedure and a
 // fresh user database. Identifiers are judged by python-stdnum where it is installed.
 #include "DKDOC_GOBJ/clsgestorObjetos.h"
 #include "DKLIB_GBD/clsInterfazAlmacDAO36.h"
@@ -10,6 +10,7 @@
 #include "DKLIB_GMEN/clsGestorMensajes.h"
 #include "DKLIB_GSQL/clsGestorConexSQL.h"
 #include "Datos/clsGestorValidar349.h"
+#include "Inicio/DEKOR_MAIN.h"
 #include "Inicio/VarGlobal.h"
 #include "support/Databases.h"
 #include "support/MessageRecorder.h"
@@ -43,31 +44,6 @@ inline QString Referencia()
     return QDir(testing_support::ProgramDir()).filePath(QStringLiteral("REZIRE12.DOZ"));
 }
 
-// The lists as start-up loads them from the reference database.
-inline void CargarListas(DKLIB_GBD::clsInterfazAlmacDAO36& p_BD, vb::Collection& p_colListas)
-{
-    struct Lista {
-        const char *nombre, *codigo;
-        bool numerico;
-        const char *cas, *eus, *orden, *tabla;
-        bool porOrden;
-    };
-    const Lista listas[] = {
-        {"SIGLAS", "CODIGO", false, "TXT_CAS", "TXT_EUS", "CODIGO", "LISTA_SIGLAS", false},
-        {"PROVINCIAS", "CODIGO", true, "TXT_CAS", "TXT_EUS", "CODIGO", "LISTA_PROVINCIAS", false},
-        {"PAISES", "CODIGO", false, "TXT_CAS", "TXT_EUS", "CODIGO", "LISTA_PAISES", false},
-        {"ERRORES", "CODIGO", false, "TXT_CAS", "TXT_EUS", "CODIGO", "LISTA_ERRORES", false},
-        {"PERIODOS", "VALOR", false, "TXT_CAS", "TXT_EUS", "ORDEN", "LISTA_PERIODOS", true},
-        {"CLAVES", "CODIGO", false, "TXT_CAS", "TXT_EUS", "CODIGO", "LISTA_CLAVES", false},
-        {"MUNICIPIOS", "CODIGO_MUNICIPIO", true, "TXT_CAS", "TXT_EUS", "CONTADOR", "LISTA_MUNICIPIOS", true},
-        {"TIPO_DEC", "TIPO", false, "DESC_C", "DESC_E", "TIPO", "LISTA_TIPO_DEC", false},
-    };
-    for (const Lista& l : listas)
-        ASSERT_TRUE(p_BD.booAgregarLista(l.nombre, l.codigo, l.numerico, l.cas, l.eus, l.orden, l.tabla, p_colListas,
-                                         l.porOrden))
-            << l.nombre;
-}
-
 class Validador : public ::testing::Test {
 protected:
     void SetUp() override
@@ -90,7 +66,7 @@ protected:
         g.objGestorConexSQL = std::make_shared<DKLIB_GSQL::clsGestorConexSQL>();
         ASSERT_TRUE(g.objGestorConexSQL->booCargarConexiones(*g.objBDLectura));
         g.colListas = vb::Collection::New();
-        CargarListas(*g.objBDLectura, *g.colListas);
+        ASSERT_TRUE(DEKOR_MAIN::booCargarListas());
         g.objBDEscritura = std::make_shared<DKLIB_GBD::clsInterfazAlmacDAO36>();
         ASSERT_TRUE(g.objBDEscritura->booConectar(
             testing_support::FreshUserDatabase(dir, QStringLiteral("ZEZUVI12.MDB")), false, false, 2013));

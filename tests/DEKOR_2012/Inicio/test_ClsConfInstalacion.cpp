@@ -335,6 +335,24 @@ TEST_F(ConfInstalacion, AnOlderUserDatabaseIsRebuiltWithItsDataAndKeptInBak)
     EXPECT_EQ(ReadRows(userDb, "SELECT MAX(NUMERO) FROM T_VERSION"), QStringList{"3"});
 }
 
+TEST_F(ConfInstalacion, AFailedTransferLeavesTheWorkFolderAsItWas)
+{
+    // The new template holds a table nobody registered: the converter refuses it.
+    NotFirstRun();
+    MakeUserDb();
+    FillUserDb(userDb);
+    RaiseTemplate();
+    ExecuteIn(templ, {QStringLiteral("CREATE TABLE [NUEVA] ([ID] LONG)")});
+    const QByteArray before = Bytes(userDb);
+    const QStringList files = Files(program);
+    MessageRecorder rec;
+    rec.Expect(QStringLiteral("No se encuentra la tabla 'NUEVA'."), vb::vbOK);
+    EXPECT_FALSE(Make()->booCompletarInstalacion());
+    EXPECT_EQ(Bytes(userDb), before);
+    EXPECT_EQ(Files(program), files);
+    EXPECT_FALSE(QFileInfo::exists(program + QStringLiteral("/_bak")));
+}
+
 TEST_F(ConfInstalacion, TheUpgradeHappensInTheNetworkWorkFolder)
 {
     const QString folder = root.file(QStringLiteral("Red"));

@@ -158,10 +158,12 @@ TEST_F(GestorPantallas, OperacionesSobreElControlVinculado)
     F_PRUEBA_GPAN f;
     const QString p = QStringLiteral("F_PRUEBA_GPAN"), o = QStringLiteral("PERSONA");
 
+    const QVariant colorTexto = f.txt->Get(QStringLiteral("BackColor"));
     gestor.DesHabilitar(o, QStringLiteral("nombre"), f, p);
     EXPECT_FALSE(f.txt->Get(QStringLiteral("Enabled")).toBool());
     EXPECT_FALSE(f.txt->Get(QStringLiteral("TabStop")).toBool());
     gestor.Habilitar(o, QStringLiteral("NOMBRE"), f, p);
+    EXPECT_EQ(f.txt->Get(QStringLiteral("BackColor")), colorTexto) << "a standard text box keeps its colour";
     EXPECT_TRUE(f.txt->Get(QStringLiteral("Enabled")).toBool());
     EXPECT_TRUE(f.txt->Get(QStringLiteral("TabStop")).toBool());
 

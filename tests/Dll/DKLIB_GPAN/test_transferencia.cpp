@@ -11,6 +11,7 @@
 #include "support/MessageRecorder.h"
 #include "vb/Currency.h"
 
+#include <QDate>
 #include <gtest/gtest.h>
 
 namespace {
@@ -70,19 +71,24 @@ protected:
                    << Propiedad("PERSONA", 3, "IMPORTE", "CUR", 8, 2) << Propiedad("PERSONA", 4, "ACTIVO", "BOO", 1, 0)
                    << Propiedad("PERSONA", 5, "TIPO", "LNG", 5, 0) << Propiedad("EMPRESA", 1, "NIF", "STR", 9, 0)
                    << filas;
-        const QString ruta = testing_support::CreateScratchDatabase(dir, QStringLiteral("REF.MDB"), sentencias);
-        DKLIB_GBD::clsInterfazAlmacDAO36 almacen;
-        ASSERT_TRUE(almacen.booConectar(ruta, false, true, 2013));
-        ASSERT_TRUE(gestor.booCargarGestorPantallas(almacen, 2013));
-        almacen.CerrarBD();
+        ruta = testing_support::CreateScratchDatabase(dir, QStringLiteral("REF.MDB"), sentencias);
+        CargarGestor(gestor);
         db = motor.OpenDatabase(ruta, false, true);
         ASSERT_TRUE(objetos.booCargarGestorObjetos(db, QStringLiteral("OBJETOS")));
     }
 
-    std::shared_ptr<clsInterfazPantalla> Interfaz(const char* pantalla) const
+    void CargarGestor(clsGestorPantallas& g) const
+    {
+        DKLIB_GBD::clsInterfazAlmacDAO36 almacen;
+        ASSERT_TRUE(almacen.booConectar(ruta, false, true, 2013));
+        ASSERT_TRUE(g.booCargarGestorPantallas(almacen, 2013));
+        almacen.CerrarBD();
+    }
+
+    std::shared_ptr<clsInterfazPantalla> Interfaz(const char* pantalla, const clsGestorPantallas* g = nullptr) const
     {
         return std::dynamic_pointer_cast<clsInterfazPantalla>(
-            gestor.Interfaces.Item(QString::fromUtf8(pantalla)).value<vb::ObjectPtr>());
+            (g ? g : &gestor)->Interfaces.Item(QString::fromUtf8(pantalla)).value<vb::ObjectPtr>());
     }
 
     // A value collection with a new instance of each object named.
@@ -119,6 +125,7 @@ protected:
     }
 
     testing_support::ScratchDir dir;
+    QString ruta;
     clsGestorPantallas gestor;
     dao::DBEngine motor;
     dao::DatabasePtr db;
@@ -282,4 +289,26 @@ TEST_F(Transferencia, UnaPantallaSinVinculosSiempreVaBien)
     EXPECT_TRUE(vacia.booPAN_INI(f, objetos, QStringLiteral("C")));
     EXPECT_TRUE(vacia.booMEM_PAN(f, valores, objetos, QStringLiteral("C")));
     EXPECT_TRUE(vacia.booPAN_MEM(f, valores, objetos, QStringLiteral("C")));
+}
+
+TEST_F(Transferencia, LasCajasSinTituloPropioLlevanElDeLaBiblioteca)
+{
+    testing_support::MessageRecorder boxes;
+    Cargar(Pantalla());
+    vb::Collection valores = Valores({"PERSONA"});
+    // A value of a kind no conversion knows: the conversion's box, the transfer still succeeds.
+    valores.ItemCollection(QStringLiteral("PERSONA"))->SetItem(QStringLiteral("NOMBRE"), QDate(2013, 1, 2));
+    const struct {
+        vb::Componente componente;
+        const char* titulo;
+    } casos[] = {{DKLIB_GPAN::ComponenteGPAN(), "DKLIB_GPAN"}, {DKLIB_GPAN::ComponenteDKDOC_GPAN(), "DKDOC_GPAN"}};
+    for (const auto& c : casos) {
+        clsGestorPantallas g(c.componente);
+        CargarGestor(g);
+        F_PRUEBA_GPAN f;
+        boxes.Expect("Variable de tipo no tratable", vb::vbOK, QString::fromUtf8(c.titulo));
+        EXPECT_TRUE(Interfaz("F_PRUEBA_GPAN", &g)->booMEM_PAN(f, valores, objetos, QStringLiteral("C")));
+        EXPECT_EQ(f.txt->Text(), "");
+        boxes.VerifyAllShown();
+    }
 }

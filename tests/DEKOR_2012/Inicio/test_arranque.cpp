@@ -1,0 +1,343 @@
+// Start-up of the main program over a temporary copy of the built program folder, with a stand-in
+// KTR that records how it was run, the recording message service and a recording main window.
+#include "DKLIB_GBD/clsInterfazAlmacDAO36.h"
+#include "Inicio/DEKOR_MAIN.h"
+#include "Inicio/StartupServices.h"
+#include "Inicio/VarGlobal.h"
+#include "Inicio/clsGestorRed.h"
+#include "support/Databases.h"
+#include "support/MessageRecorder.h"
+#include "support/TestEnv.h"
+#include "vb/RuntimeError.h"
+#include "win/ProfileIni.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <gtest/gtest.h>
+#include <optional>
+
+using DEKOR_2012_Inicio::Servicios;
+using testing_support::MessageRecorder;
+using testing_support::ScratchDir;
+
+namespace {
+
+const QString kFallo = QStringLiteral("No se pudo iniciar correctamente la carga de la aplicación 'Resumen "
+                                      "recapitulativo de operaciones intracomunitarias-2011 - 2013'.");
+
+// A splash screen that notes what it is told.
+class SplashGrabado : public DEKOR_2012_Inicio::IPantallaInicio {
+public:
+    explicit SplashGrabado(QStringList& notas) : m_notas(notas) {}
+    void strAplicacion(const QString& t) override { m_notas << QStringLiteral("strAplicacion=") + t; }
+    void strEjercicio(const QString& t) override { m_notas << QStringLiteral("strEjercicio=") + t; }
+    void Show() override { m_notas << QStringLiteral("Show"); }
+    void MostrarMensaje(const QString& m) override { m_notas << m; }
+    void Descargar() override { m_notas << QStringLiteral("Descargar"); }
+
+private:
+    QStringList& m_notas;
+};
+
+class Arranque : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        VarGlobal::Instance() = VarGlobal::Globals{};
+        DEKOR_2012_Inicio::RestablecerServicios();
+        const QDir origen(testing_support::ProgramDir());
+        for (const char* f : {"REZIRE12.DOZ", "ZEZUVI12VB.MDB", "ROVUZU12.MDB"})
+            ASSERT_TRUE(QFile::copy(origen.filePath(QString::fromUtf8(f)), Fichero(f))) << f;
+        ASSERT_TRUE(QFile::copy(QStringLiteral(INICIO_KTR_STUB), Fichero("KTR")));
+        QFile::setPermissions(Fichero("KTR"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+        Servicios().CarpetaPrograma = [this] { return carpeta.path(); };
+        Servicios().MostrarVentanaPrincipal = [this](const DEKOR_2012_Inicio::DatosVentanaPrincipal& d) {
+            ventana = d;
+        };
+        Servicios().ObtenerPantallaInicio = [this](DKLIB_GPAN::IGestorPantallas&) {
+            return std::make_shared<SplashGrabado>(splash);
+        };
+    }
+    void TearDown() override
+    {
+        VarGlobal::Instance() = VarGlobal::Globals{};
+        DEKOR_2012_Inicio::RestablecerServicios();
+    }
+
+    QString Fichero(const char* nombre) const { return carpeta.file(QString::fromUtf8(nombre)); }
+    QString Ini(const char* seccion, const char* clave) const
+    {
+        return win::ReadProfileString(Fichero("DEKOR_2012.INI"), QString::fromUtf8(seccion), QString::fromUtf8(clave),
+                                      QStringLiteral("<falta>"), 4096);
+    }
+    void EscribirIni(const char* seccion, const char* clave, const QString& valor)
+    {
+        ASSERT_TRUE(win::WriteProfileString(Fichero("DEKOR_2012.INI"), QString::fromUtf8(seccion),
+                                            QString::fromUtf8(clave), valor));
+    }
+    // The runs of the stand-in KTR, one line each.
+    QStringList EjecucionesKtr() const
+    {
+        QFile log(Fichero("KTR.log"));
+        if (!log.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    // The failure path: the failure box last, every global but the network manager gone.
+    void EsperarFallo(MessageRecorder& rec)
+    {
+        ASSERT_GE(rec.Count(), 1);
+        EXPECT_EQ(rec.Last().text, kFallo);
+        EXPECT_EQ(rec.Last().title, QStringLiteral("Ostelmark"));
+        EXPECT_EQ(rec.Last().style & 0x70, vb::vbCritical);
+        EXPECT_FALSE(ventana.has_value());
+        const VarGlobal::Globals& g = VarGlobal::Instance();
+        EXPECT_FALSE(g.objConversionBD || g.objGestorPantallas || g.objBDLectura || g.objBDEscritura ||
+                     g.objGestorMensajes || g.objGestorObjetos || g.objGestorErrores || g.objGestorValidar ||
+                     g.objGestorConexSQL || g.colListas || g.objProcesadorFicheros);
+    }
+
+    ScratchDir carpeta;
+    std::optional<DEKOR_2012_Inicio::DatosVentanaPrincipal> ventana;
+    QStringList splash;
+};
+
+TEST_F(Arranque, ShippedDatabasesReachTheMainWindow)
+{
+    MessageRecorder rec;
+    DEKOR_MAIN::Main();
+    EXPECT_EQ(rec.Count(), 0);
+    ASSERT_TRUE(ventana.has_value());
+    EXPECT_FALSE(ventana->booNuevaActualizacion);
+    EXPECT_EQ(ventana->strMensajeActualizacion, QString());
+    EXPECT_EQ(ventana->strIdioma, QStringLiteral("C"));
+    EXPECT_EQ(Ini("Instalacion", "PrimeraVez"), QStringLiteral("N"));
+
+    // KTR ran once, with the INI path alone, after both keys were written.
+    const QString ini = Fichero("DEKOR_2012.INI");
+    EXPECT_EQ(EjecucionesKtr(), QStringList{ini + QLatin1Char('|') + Fichero("DEKOR_2012.KTR") + QLatin1Char('|') +
+                                            Fichero("ZEZUVI12.MDB")});
+
+    // The user slot is held, the globals are loaded.
+    const VarGlobal::Globals& g = VarGlobal::Instance();
+    EXPECT_TRUE(QFileInfo::exists(Fichero("_Usuarios/Usuario_0001.TXT")));
+    ASSERT_TRUE(g.objGestorRed);
+    EXPECT_EQ(g.objGestorRed->UserName(), QStringLiteral("Usuario_0001.TXT"));
+    EXPECT_EQ(g.strRutaAplicacion, carpeta.path());
+    EXPECT_EQ(g.strCarpetaTrabajo, carpeta.path());
+    EXPECT_TRUE(g.objConversionBD && g.objGestorPantallas && g.objBDLectura && g.objBDEscritura &&
+                g.objGestorMensajes && g.objGestorObjetos && g.objGestorErrores && g.objGestorConexSQL);
+    ASSERT_TRUE(g.colListas);
+    EXPECT_EQ(g.colListas->Count(), 12);
+    EXPECT_EQ(g.objBDEscritura->Dtb->Name(), Fichero("ZEZUVI12.MDB"));
+
+    // The splash from the first step's text to its unload.
+    EXPECT_EQ(splash, (QStringList{QStringLiteral("strAplicacion=Resumen recapitulativo de operaciones "
+                                                  "intracomunitarias\r\n\r\nModelo 349\r\n"),
+                                   "strEjercicio=2011 - 2013", "Show", "Procesando Tareas ...",
+                                   "Buscando Actualizaciones ...", "Abriendo el Interfaz de Red ...",
+                                   "Abriendo base de datos de lectura ...", "Abriendo base de datos de escritura ...",
+                                   "Cargando el gestor de mensajes ...", "Cargando el gestor de pantallas ...",
+                                   "Cargando el gestor de objetos ...", "Cargando el gestor de errores",
+                                   "Cargando el gestor de validaciones ...", "Cargando el gestor de conexiones SQL ...",
+                                   "Cargando el gestor de ficheros ...", "Descargar"}));
+}
+
+TEST_F(Arranque, WithNoMainWindowRegisteredTheStandInMdiWindowShows)
+{
+    Servicios().MostrarVentanaPrincipal = nullptr;
+    ASSERT_EQ(DEKOR_MAIN::Mdi(), nullptr);
+    MessageRecorder rec;
+    DEKOR_MAIN::Main();
+    QMainWindow* mdi = DEKOR_MAIN::Mdi();
+    ASSERT_NE(mdi, nullptr);
+    EXPECT_TRUE(mdi->isVisible());
+    EXPECT_EQ(mdi->windowTitle(), QStringLiteral("Modelo 349"));
+    EXPECT_NE(qobject_cast<QMdiArea*>(mdi->centralWidget()), nullptr);
+    // The end closes the window and gives up the user slot.
+    DEKOR_MAIN::End();
+    EXPECT_EQ(DEKOR_MAIN::Mdi(), nullptr);
+    EXPECT_FALSE(VarGlobal::Instance().objGestorRed);
+    EXPECT_FALSE(VarGlobal::Instance().objBDEscritura);
+    EXPECT_FALSE(QFileInfo::exists(Fichero("_Usuarios/Usuario_0001.TXT")));
+}
+
+TEST_F(Arranque, OnlyActivaExactlyNSkipsKtr)
+{
+    const struct {
+        const char* activa; // nullptr: no key
+        bool corre;
+    } casos[] = {{nullptr, true}, {"S", true}, {"N", false}, {"n", true}, {"", true}, {" N ", false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.activa ? c.activa : "<missing>");
+        QFile::remove(Fichero("KTR.log"));
+        QFile::remove(Fichero("DEKOR_2012.INI"));
+        if (c.activa)
+            EscribirIni("KTR", "Activa", QString::fromUtf8(c.activa));
+        ventana.reset();
+        MessageRecorder rec;
+        DEKOR_MAIN::Main();
+        EXPECT_TRUE(ventana.has_value());
+        EXPECT_EQ(EjecucionesKtr().size(), c.corre ? 1 : 0);
+        VarGlobal::Instance() = VarGlobal::Globals{};
+    }
+}
+
+TEST_F(Arranque, MissingKtrFailsBeforeAnySplash)
+{
+    ASSERT_TRUE(QFile::remove(Fichero("KTR")));
+    EscribirIni("Instalacion", "PrimeraVez", QStringLiteral("S"));
+    MessageRecorder rec;
+    rec.Expect(QString(), vb::vbOK, QStringLiteral("booLanzarProceso"));
+    rec.Expect(kFallo);
+    DEKOR_MAIN::Main();
+    EsperarFallo(rec);
+    EXPECT_EQ(rec.Count(), 2);
+    EXPECT_TRUE(splash.isEmpty());
+    EXPECT_FALSE(VarGlobal::Instance().objGestorRed);
+    EXPECT_EQ(Ini("Instalacion", "PrimeraVez"), QStringLiteral("S"));
+}
+
+TEST_F(Arranque, AMappedColumnMissingFromTheUserDatabaseFailsTheStart)
+{
+    ASSERT_TRUE(QFile::copy(Fichero("ZEZUVI12VB.MDB"), Fichero("ZEZUVI12.MDB")));
+    testing_support::ExecuteIn(Fichero("ZEZUVI12.MDB"), {QStringLiteral("ALTER TABLE PERSONAS DROP COLUMN CARGO")});
+    MessageRecorder rec;
+    rec.AllowAny();
+    DEKOR_MAIN::Main();
+    EsperarFallo(rec);
+    // The network manager stays, holding its slot, until the program ends.
+    ASSERT_TRUE(VarGlobal::Instance().objGestorRed);
+    EXPECT_TRUE(QFileInfo::exists(Fichero("_Usuarios/Usuario_0001.TXT")));
+    EXPECT_EQ(Ini("Instalacion", "PrimeraVez"), QStringLiteral("<falta>"));
+    EXPECT_EQ(splash.last(), QStringLiteral("Descargar"));
+}
+
+TEST_F(Arranque, ADuplicateCountryCodeFailsTheStart)
+{
+    testing_support::ExecuteIn(
+        Fichero("REZIRE12.DOZ"),
+        {QStringLiteral("CREATE TABLE PAISES_COPIA AS SELECT * FROM LISTA_PAISES"),
+         QStringLiteral("DROP TABLE LISTA_PAISES"), QStringLiteral("ALTER TABLE PAISES_COPIA RENAME TO LISTA_PAISES"),
+         QStringLiteral("INSERT INTO LISTA_PAISES (CODIGO, TXT_CAS, TXT_EUS) VALUES ('AT', 'OTRA', 'BESTE')")});
+    EscribirIni("Instalacion", "PrimeraVez", QStringLiteral("S"));
+    MessageRecorder rec;
+    rec.Expect(QString(), vb::vbOK, QStringLiteral("Crear Lista"));
+    rec.Expect(kFallo);
+    DEKOR_MAIN::Main();
+    EsperarFallo(rec);
+    EXPECT_EQ(Ini("Instalacion", "PrimeraVez"), QStringLiteral("S"));
+}
+
+TEST_F(Arranque, NetworkFileHeldExclusivelyByAnotherProcess)
+{
+    QProcess otro;
+    otro.start(QStringLiteral(GBD_RETENER_BD), {Fichero("ROVUZU12.MDB"), QStringLiteral("exclusiva")});
+    ASSERT_TRUE(otro.waitForReadyRead(30000));
+    ASSERT_EQ(otro.readLine().trimmed(), QByteArray("ABIERTA"));
+
+    MessageRecorder rec;
+    rec.Expect(QStringLiteral("El programa está bloqueado por otro usuario."), vb::vbOK, QStringLiteral("Ostelmark"));
+    rec.Expect(kFallo);
+    DEKOR_MAIN::Main();
+    EsperarFallo(rec);
+    EXPECT_EQ(rec.Count(), 2);
+    EXPECT_EQ(rec.Boxes().first().style & 0x70, vb::vbInformation);
+
+    otro.closeWriteChannel();
+    EXPECT_TRUE(otro.waitForFinished(30000));
+}
+
+TEST_F(Arranque, AnUnexpectedErrorIsShownTitledMainThenTheStartFails)
+{
+    Servicios().CargarFormatos = [](dao::DatabasePtr&, const QString&) -> bool {
+        vb::Raise(13, QStringLiteral("No coinciden los tipos"), QString());
+        return true;
+    };
+    MessageRecorder rec;
+    rec.Expect(QStringLiteral("No coinciden los tipos"), vb::vbOK, QStringLiteral("Main"));
+    rec.Expect(kFallo);
+    DEKOR_MAIN::Main();
+    EsperarFallo(rec);
+    EXPECT_EQ(rec.Boxes().first().style & 0x70, vb::vbInformation);
+}
+
+TEST_F(Arranque, ThePreviousExerciseIsOfferedOnTheFirstRunOfTheFirstWorkstationOnly)
+{
+    struct Formulario : DEKOR_2012_Inicio::IRecuperarDatos {
+        explicit Formulario(QStringList& n) : notas(n) {}
+        void Show() override
+        {
+            notas << strIdioma + QLatin1Char('|') + strBaseDatosAnterior + QLatin1Char('|') + strBaseDestino;
+        }
+        bool booActivo() const override { return --vueltas > 0; }
+        QStringList& notas;
+        mutable int vueltas = 3;
+    };
+    QStringList notas;
+    QStringList busquedas;
+    Servicios().ObtenerBdEjAnterior = [&](const DEKOR_2012_Inicio::BusquedaBdAnterior& b, QString& ruta) {
+        busquedas << b.strBaseDatosEscritura + QLatin1Char('|') + b.StrFicheroINI + QLatin1Char('|') +
+                         b.strTituloAplicacion + QLatin1Char('|') + b.colCodigos.join(QLatin1Char(','));
+        ruta = QStringLiteral("/anterior/DORURO11.MDB");
+        return true;
+    };
+    Servicios().CrearF_RD349 = [&] { return std::make_unique<Formulario>(notas); };
+    EscribirIni("Opciones", "Idioma", QStringLiteral("E"));
+
+    MessageRecorder rec;
+    DEKOR_MAIN::Main();
+    ASSERT_TRUE(ventana.has_value());
+    EXPECT_EQ(busquedas, QStringList{"DORURO11.MDB|DEKOR_2011.INI|Modelo 349|DKLIBPREV"});
+    EXPECT_EQ(notas, QStringList{"E|/anterior/DORURO11.MDB|" + Fichero("ZEZUVI12.MDB")});
+
+    // The next start is not a first run.
+    VarGlobal::Instance() = VarGlobal::Globals{};
+    busquedas.clear();
+    DEKOR_MAIN::Main();
+    EXPECT_TRUE(busquedas.isEmpty());
+}
+
+TEST_F(Arranque, ARefusedSeparatorEndsTheProgramWithNothingWritten)
+{
+    for (const char* locale : {"ps_AF", "fa_IR"}) {
+        SCOPED_TRACE(locale);
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LC_ALL"), QString::fromUtf8(locale));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(INICIO_ARRANQUE_PROCESO), {carpeta.path()});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        const QString salida = QString::fromUtf8(p.readAllStandardOutput());
+        EXPECT_NE(p.exitCode(), 0);
+        EXPECT_EQ(salida,
+                  QStringLiteral("Ostelmark|%1|Revise la Configuración Regional de su equipo en el Panel de "
+                                 "Control.\\n\\n  Configuración incorrecta del símbolo separador de decimales.\\n  "
+                                 "Separador   utilizado: '٫'\\n  Separadores admitidos: ',' ó '.'\n")
+                      .arg(vb::vbCritical));
+        EXPECT_FALSE(QFileInfo::exists(Fichero("DEKOR_2012.INI")));
+        EXPECT_FALSE(QFileInfo::exists(Fichero("_Usuarios")));
+        EXPECT_FALSE(QFileInfo::exists(Fichero("DEKOR_2012.KTR")));
+        EXPECT_FALSE(QFileInfo::exists(Fichero("KTR.log")));
+        EXPECT_FALSE(QFileInfo::exists(Fichero("ZEZUVI12.MDB")));
+    }
+    // With a comma the same process reaches the main window.
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("es_ES"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(INICIO_ARRANQUE_PROCESO), {carpeta.path()});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()), QStringLiteral("VENTANA\n"));
+}
+
+} // namespace

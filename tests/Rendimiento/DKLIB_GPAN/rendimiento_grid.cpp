@@ -1,0 +1,90 @@
+// Loading a list grid: the grid controller's CargarGrid of n and of 2n rows (10,000 and 20,000 unless
+// --filas says otherwise) on a shown grid, from the list query through the row copies to the grid's
+// rows. Prints the ratio of the two times; no step may grow with the square of the rows, so the
+// second is meant to stay within 2.5 times the first.
+#include "DKLIB_GPAN/clsControladorGrid.h"
+#include "support/GridControllerFixture.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+int g_filas = 10000;
+// The set-ups with n and 2n rows, made once.
+std::unique_ptr<testing_support::GridControllerFixture> g_listas[2];
+
+void BM_CargarGrid(benchmark::State& state)
+{
+    testing_support::GridControllerFixture& f = *g_listas[state.range(0)];
+    DKLIB_GPAN::clsControladorGrid c;
+    c.AddColumna(1, 0, 0);
+    c.AddControlDependiente(QStringLiteral("Cmd"), 1);
+    c.Inicializar(f.pantallas, f.conexiones, f.usuario, f.objetos, f.form, QStringLiteral("LISTA_CLIENTES"),
+                  QStringLiteral("CLIENTE"), QStringLiteral("C"), *f.grid);
+    vb::Collection orden;
+    orden.Add(QStringLiteral("CODIGO"));
+    for (auto _ : state) {
+        c.CargarGrid(orden);
+        benchmark::DoNotOptimize(c.lngFilas());
+    }
+    state.counters["filas"] = c.lngFilas();
+}
+
+BENCHMARK(BM_CargarGrid)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Keeps the time per iteration of each run besides showing it.
+class Registro : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> tiempos;
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs)
+            if (r.run_type != Run::RT_Aggregate && r.iterations > 0)
+                tiempos[r.benchmark_name()] = r.real_accumulated_time / double(r.iterations);
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--filas=", 8) == 0) {
+            g_filas = std::atoi(argv[i] + 8);
+            for (int j = i; j + 1 < argc; ++j)
+                argv[j] = argv[j + 1];
+            --argc;
+            --i;
+        }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    for (int k = 0; k < 2; ++k) {
+        g_listas[k] = std::make_unique<testing_support::GridControllerFixture>();
+        if (!g_listas[k]->Ready()) {
+            std::fprintf(stderr, "the list could not be set up\n");
+            return 1;
+        }
+        g_listas[k]->AddNumberedRows(g_filas * (k + 1));
+        g_listas[k]->form.Show();
+    }
+    Registro registro;
+    benchmark::RunSpecifiedBenchmarks(&registro);
+    const double n = registro.tiempos["BM_CargarGrid/0"];
+    if (n > 0)
+        std::printf("\n%d y %d filas: %.2f veces (objetivo: 2,5 como mucho)\n", g_filas, 2 * g_filas,
+                    registro.tiempos["BM_CargarGrid/1"] / n);
+    for (auto& l : g_listas)
+        l.reset();
+    benchmark::Shutdown();
+    return 0;
+}
