@@ -30,7 +30,7 @@ int32_t lngErrorNif(const QString& p_strCodPais)
     return 0;
 }
 
-bool booSoloDigitos(const QString& p_strTexto)
+bool booSoloDigitosNif(const QString& p_strTexto)
 {
     for (const QChar c : p_strTexto)
         if (c < u'0' || c > u'9')
@@ -39,7 +39,7 @@ bool booSoloDigitos(const QString& p_strTexto)
 }
 
 // Whether the list has an entry whose "CODIGO" is exactly the code.
-bool booEnLista(const vb::Collection& p_colLista, const QString& p_strCodigo)
+bool booEnListaCodigos(const vb::Collection& p_colLista, const QString& p_strCodigo)
 {
     try {
         // The position runs as a 16-bit whole number.
@@ -114,12 +114,12 @@ bool clsGestorValidar349::booValidarOperacion(const vb::Collection& p_colDatos, 
 
 bool clsGestorValidar349::booValidarCodPais(const vb::Collection& p_colPaises, const QString& p_strCodPais)
 {
-    return booEnLista(p_colPaises, p_strCodPais);
+    return booEnListaCodigos(p_colPaises, p_strCodPais);
 }
 
 bool clsGestorValidar349::booValidarClaveOp(const vb::Collection& p_colClaves, const QString& p_strClave)
 {
-    return booEnLista(p_colClaves, p_strClave);
+    return booEnListaCodigos(p_colClaves, p_strClave);
 }
 
 bool clsGestorValidar349::booValidarNifComunitario(const QString& p_strNifCom, QString& p_strCodPais,
@@ -140,7 +140,7 @@ bool clsGestorValidar349::booValidarNifComunitario(const QString& p_strNifCom, Q
         }
         // The states' own checks, each of which stands in for the member state's check.
         if (p_strCodPais == QLatin1String("DK")) {
-            if (p_strNifCom.size() != 8 || !booSoloDigitos(p_strNifCom)) {
+            if (p_strNifCom.size() != 8 || !booSoloDigitosNif(p_strNifCom)) {
                 AgregarError(p_objListaErrores, 25, p_strObjeto, p_strCampoNif, p_strNifCom);
                 correcto = false;
             }

@@ -8,6 +8,7 @@
 #include "Datos/Verbos.h"
 #include "Datos/clsDeclarante.h"
 #include "Datos/clsGestorValidar349.h"
+#include "Datos/clsOperacion.h"
 #include "Inicio/DEKOR_MAIN.h"
 #include "Inicio/VarGlobal.h"
 #include "vb/Conversions.h"
@@ -322,8 +323,18 @@ bool clsDeclaracion::booObtenerTotales(const vb::Collection& p_colDatos, Totales
     p_Totales = Totales();
     return vb::Trap(vb::Componente(), QStringLiteral("Obtener totales e importes de la declaración"), false,
                     [&]() -> bool {
-                        (void)p_colDatos;
-                        (void)p_strIdioma;
+                        vb::Collection datos;
+                        datos.Add(p_colDatos.Item(QStringLiteral("DECLARACION")), QStringLiteral("DECLARACION"));
+                        datos.Add(p_colDatos.Item(QStringLiteral("DECLARANTE")), QStringLiteral("DECLARANTE"));
+                        if (!clsOperacion().booObtenerRelacionOperaciones(datos, p_strIdioma))
+                            return false;
+                        // Every operation counts, whatever its key or mark, its base with its sign.
+                        const vb::CollectionPtr operaciones = datos.ItemCollection(QStringLiteral("OPERACIONES"));
+                        for (int i = 1; i <= operaciones->Count(); ++i) {
+                            ++p_Totales.lngNumOper;
+                            p_Totales.curTotBaseOper +=
+                                vb::CCur(operaciones->ItemCollection(i)->Item(QStringLiteral("BASE_IMP")));
+                        }
                         return true;
                     });
 }

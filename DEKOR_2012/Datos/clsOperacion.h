@@ -28,6 +28,11 @@ public:
     bool booExisteOperacion(const vb::Collection& p_colDatos);
     // Deletes the stored operation of p_colDatos, then its counterparty unless still named.
     bool booELIMINAR(vb::Collection& p_colDatos);
+    // Runs the operation rule on the "OPERACION" of p_colDatos for its declaration's period and
+    // exercise; a fault shows the first error, whose property comes back in p_strProp when given.
+    // p_booMostrarMensaje is not consulted: the first error is always shown.
+    bool booVALIDAR(vb::Collection& p_colDatos, const QString& p_strIdioma, QString* p_strProp = nullptr,
+                    bool p_booMostrarMensaje = true);
     // Adds under "OPERACION" the operation of the declaration of p_colDatos with that key, its
     // member state's and key's texts in capitals in the language; False when it is not stored (it is
     // added all the same, holding its key).

@@ -6,6 +6,8 @@
 #include "DKLIB_GERR/clsGestorErrores.h"
 #include "DKLIB_GMEN/clsGestorMensajes.h"
 #include "DKLIB_GSQL/clsGestorConexSQL.h"
+#include "Datos/clsGestorValidar349.h"
+#include "Inicio/DEKOR_MAIN.h"
 #include "Inicio/VarGlobal.h"
 #include "dao/Dao.h"
 #include "support/Databases.h"
@@ -47,12 +49,10 @@ protected:
         ASSERT_TRUE(g.objGestorErrores->booInicializar(2013));
         g.objGestorConexSQL = std::make_shared<DKLIB_GSQL::clsGestorConexSQL>();
         ASSERT_TRUE(g.objGestorConexSQL->booCargarConexiones(*g.objBDLectura));
+        // The code lists and the validator as start-up makes them.
         g.colListas = vb::Collection::New();
-        for (const auto& [nombre, tabla] : {std::pair{"PAISES", "LISTA_PAISES"}, std::pair{"CLAVES", "LISTA_CLAVES"},
-                                            std::pair{"ERRORES", "LISTA_ERRORES"}})
-            ASSERT_TRUE(g.objBDLectura->booAgregarLista(
-                QString::fromLatin1(nombre), QStringLiteral("CODIGO"), false, QStringLiteral("TXT_CAS"),
-                QStringLiteral("TXT_EUS"), QStringLiteral("CODIGO"), QString::fromLatin1(tabla), *g.colListas));
+        ASSERT_TRUE(DEKOR_MAIN::booCargarListas());
+        g.objGestorValidar = std::make_shared<DEKOR_2012_Datos::clsGestorValidar349>();
         usuario = testing_support::FreshUserDatabase(dir, QStringLiteral("ZEZUVI12.MDB"));
         g.objBDEscritura = std::make_shared<DKLIB_GBD::clsInterfazAlmacDAO36>();
         ASSERT_TRUE(g.objBDEscritura->booConectar(usuario, false, false, 2013));

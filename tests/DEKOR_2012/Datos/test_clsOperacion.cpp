@@ -1,11 +1,13 @@
 // The operation record on a fresh user database: saves, modifications that move an operation to a
 // new key as one unit, loads, lists and deletes, with the counterparties kept in step.
+#include "Datos/clsDeclaracion.h"
 #include "Datos/clsOperacion.h"
 #include "OperacionesFixture.h"
 #include "support/MessageRecorder.h"
 
 #include <sqlite3.h>
 
+using DEKOR_2012_Datos::clsDeclaracion;
 using DEKOR_2012_Datos::clsOperacion;
 using testing_support::MessageRecorder;
 
@@ -222,16 +224,131 @@ TEST_F(RegistroOperacion, TheListHoldsTheDeclarationsOperationsInTheOrderOfTheVi
     rec.VerifyAllShown();
 }
 
-TEST_F(RegistroOperacion, AnUnstoredOperationIsStillAddedWithItsKey)
+TEST_F(RegistroOperacion, AnOperationComesWithItsStatesAndKeysTextsInCapitals)
+{
+    Operacion("FR", "12345678901", "E", "SOCIETE", "10");
+    // A text of the list in small letters still comes in capitals.
+    g.colListas->ItemCollection(u"PAISES"_qs)->ItemCollection(u"K_FR"_qs)->SetItem(u"DES_CAS"_qs, u"Francia"_qs);
+    MessageRecorder rec;
+    const struct {
+        const char *idioma, *pais, *clave;
+    } casos[] = {
+        {"C", "FRANCIA", "ENTREGAS INTRACOMUNITARIAS DE BIENES"},
+        {"E", "FRANTZIA", "ONDASUNEN ERKIDEGOBARRUKO EMATEAK"},
+    };
+    for (const auto& c : casos) {
+        vb::Collection datos = Datos();
+        EXPECT_TRUE(clsOperacion().booObtenerOperacion(datos, u"FR"_qs, u"12345678901"_qs, u"E"_qs,
+                                                       QString::fromLatin1(c.idioma)));
+        const vb::CollectionPtr op = datos.ItemCollection(QStringLiteral("OPERACION"));
+        EXPECT_EQ(op->ItemText(QStringLiteral("PAIS")), QString::fromUtf8(c.pais));
+        EXPECT_EQ(op->ItemText(QStringLiteral("NOM_CLAVE")), QString::fromUtf8(c.clave));
+        EXPECT_EQ(op->ItemText(QStringLiteral("NOM")), QStringLiteral("SOCIETE"));
+    }
+    EXPECT_EQ(rec.Count(), 0);
+}
+
+TEST_F(RegistroOperacion, AnUnstoredOperationIsStillAddedWithItsKeyAndTexts)
 {
     MessageRecorder rec;
     vb::Collection datos = Datos();
-    EXPECT_FALSE(clsOperacion().booObtenerOperacion(datos, u"fr"_qs, u"12345678901"_qs, u"e"_qs, u"C"_qs));
+    EXPECT_FALSE(clsOperacion().booObtenerOperacion(datos, u" fr"_qs, u"12345678901"_qs, u"e"_qs, u"C"_qs));
     ASSERT_TRUE(datos.Contains(QStringLiteral("OPERACION")));
     const vb::CollectionPtr op = datos.ItemCollection(QStringLiteral("OPERACION"));
     EXPECT_EQ(op->ItemText(QStringLiteral("COD_PAIS")), QStringLiteral("FR"));
     EXPECT_EQ(op->ItemText(QStringLiteral("NIF_COM")), QStringLiteral("12345678901"));
     EXPECT_EQ(op->ItemText(QStringLiteral("CLAVE")), QStringLiteral("E"));
+    EXPECT_EQ(op->ItemText(QStringLiteral("PAIS")), QStringLiteral("FRANCIA"));
+    EXPECT_EQ(op->ItemText(QStringLiteral("NOM_CLAVE")), QStringLiteral("ENTREGAS INTRACOMUNITARIAS DE BIENES"));
+    // A code in no list gives empty texts.
+    vb::Collection otros = Datos();
+    EXPECT_FALSE(clsOperacion().booObtenerOperacion(otros, u"GR"_qs, u"1"_qs, u"Z"_qs, u"C"_qs));
+    EXPECT_EQ(otros.ItemCollection(QStringLiteral("OPERACION"))->ItemText(QStringLiteral("PAIS")), QString());
+    EXPECT_EQ(otros.ItemCollection(QStringLiteral("OPERACION"))->ItemText(QStringLiteral("NOM_CLAVE")), QString());
+    // Added once: a second addition is a failure reported in its box.
+    rec.Expect(QString(), vb::vbOK, QStringLiteral("(Modelo349) Recuperar operación"));
+    EXPECT_FALSE(clsOperacion().booObtenerOperacion(datos, u"FR"_qs, u"12345678901"_qs, u"E"_qs, u"C"_qs));
+    rec.VerifyAllShown();
+}
+
+TEST_F(RegistroOperacion, DeletingByTheFullKeyNeedsTheDeclarantTheDeclarationAndTheOperation)
+{
+    MessageRecorder rec;
+    ASSERT_TRUE(Alta(Op("FR", "12345678901", "E", "SOCIETE", "10")));
+    const QStringList antes = Operaciones();
+    const struct {
+        const char* nif;
+        int ejercicio;
+        const char* periodo;
+        int secuencia;
+        const char* clave;
+    } fallidos[] = {
+        {"X1234567L", 2013, "1T", 1, "E"}, // a declarant that is not stored
+        {"B48000002", 2013, "2T", 1, "E"}, // a declaration that is not stored
+        {"B48000002", 2013, "1T", 2, "E"},
+        {"B48000002", 2013, "1T", 1, "S"}, // an operation that is not stored
+    };
+    for (const auto& f : fallidos) {
+        EXPECT_FALSE(clsOperacion().booEliminarOperacion(QString::fromLatin1(f.nif), f.ejercicio,
+                                                         QString::fromLatin1(f.periodo), f.secuencia, u"FR"_qs,
+                                                         u"12345678901"_qs, QString::fromLatin1(f.clave), u"C"_qs))
+            << f.nif << " " << f.periodo << " " << f.secuencia << " " << f.clave;
+        EXPECT_EQ(Operaciones(), antes);
+    }
+    EXPECT_TRUE(
+        clsOperacion().booEliminarOperacion(kNif, 2013, u"1T"_qs, 1, u"FR"_qs, u"12345678901"_qs, u"E"_qs, u"C"_qs));
+    EXPECT_EQ(Operaciones(), QStringList());
+    EXPECT_EQ(Operadores(), QStringList());
+    EXPECT_EQ(rec.Count(), 0);
+}
+
+// ---- Validation and the declaration's totals --------------------------------------------------------
+
+TEST_F(RegistroOperacion, ValidatingShowsTheFirstErrorEvenWhenNotAskedTo)
+{
+    MessageRecorder rec;
+    vb::Collection correcta = Datos(Op("DE", "136695976", "E", "GMBH", "10"));
+    QString propiedad = QStringLiteral("SIN TOCAR");
+    EXPECT_TRUE(clsOperacion().booVALIDAR(correcta, u"C"_qs, &propiedad, true));
+    EXPECT_EQ(propiedad, QStringLiteral("SIN TOCAR"));
+    EXPECT_EQ(rec.Count(), 0);
+
+    // A key H in the first quarter of 2011, and no name: the name's field comes first.
+    vb::Collection datos = Datos(Op("DE", "136695976", "H", "", "10"), 2011, "1T");
+    rec.Expect(QStringLiteral("Falta un dato obligatorio."));
+    EXPECT_FALSE(clsOperacion().booVALIDAR(datos, u"C"_qs, &propiedad, false));
+    rec.VerifyAllShown();
+    EXPECT_EQ(propiedad, QStringLiteral("NOM"));
+    // Without a field to receive the property.
+    rec.Expect(QStringLiteral("Falta un dato obligatorio."));
+    EXPECT_FALSE(clsOperacion().booVALIDAR(datos, u"C"_qs));
+    rec.VerifyAllShown();
+}
+
+TEST_F(RegistroOperacion, ALoadedDeclarationCountsAndSumsItsOperations)
+{
+    Operacion("FR", "12345678901", "E", "SOCIETE", "100.50");
+    Operacion("DE", "123456789", "A", "GMBH", "-20.25");
+    Operacion("IT", "12345678901", "S", "SPA", "1000", 2012, "4T");
+    MessageRecorder rec;
+    vb::Collection datos;
+    datos.Add(vb::ToVariant(Instancia("DECLARANTE", {{"NIF", kNif}})), QStringLiteral("DECLARANTE"));
+    ASSERT_TRUE(clsDeclaracion().booObtenerDeclaracion(datos, 2013, u"1T"_qs, 1, u"C"_qs));
+    const vb::CollectionPtr declaracion = datos.ItemCollection(QStringLiteral("DECLARACION"));
+    EXPECT_EQ(declaracion->Item(QStringLiteral("NUM_OPER")).toInt(), 2);
+    EXPECT_EQ(declaracion->Item(QStringLiteral("TOT_BASE_OPER")).value<vb::Currency>(), Importe("80.25"));
+    // The declaration's own collection receives no list.
+    EXPECT_FALSE(datos.Contains(QStringLiteral("OPERACIONES")));
+
+    vb::Collection vacia;
+    vacia.Add(vb::ToVariant(Instancia("DECLARANTE", {{"NIF", kNif}})), QStringLiteral("DECLARANTE"));
+    Ejecutar(u"DELETE FROM [OPERACIONES] WHERE [EJER_DECL] = 2012"_qs);
+    ASSERT_TRUE(clsDeclaracion().booObtenerDeclaracion(vacia, 2012, u"4T"_qs, 1, u"C"_qs));
+    EXPECT_EQ(vacia.ItemCollection(QStringLiteral("DECLARACION"))->Item(QStringLiteral("NUM_OPER")).toInt(), 0);
+    EXPECT_EQ(vacia.ItemCollection(QStringLiteral("DECLARACION"))
+                  ->Item(QStringLiteral("TOT_BASE_OPER"))
+                  .value<vb::Currency>(),
+              vb::Currency());
     EXPECT_EQ(rec.Count(), 0);
 }
 

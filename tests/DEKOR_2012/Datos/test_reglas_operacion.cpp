@@ -55,7 +55,6 @@ protected:
     void SetUp() override
     {
         OperacionesFixture::SetUp();
-        g.objGestorValidar = std::make_shared<clsGestorValidar349>();
         lista = g.objGestorErrores->objCrearListaErrores();
     }
     // The records of the list, each "code|object|field|value" and "|complement" when it has one.
