@@ -215,6 +215,20 @@ public:
                                        const QString& p_strCampoPais, DKLIB_GERR::clsListaErrores& p_objListaErrores);
 
     // Rectification rules
+public:
+    // The rectified exercise and period of a "RECTIFICACION" instance against the "DECLARACION"
+    // instance that carries it: at most one error, that of the last check that holds (76 a monthly
+    // period under a non-monthly declaration, 52 a period not before the declaration's, 75 one more
+    // than four exercises back, 96 no exercise).
+    bool booValidarEjerPerRectificacion(const vb::Collection& p_colRectificacion,
+                                        const vb::Collection& p_colDeclaracion,
+                                        DKLIB_GERR::clsListaErrores& p_objListaErrores);
+    // A "RECTIFICACION" instance: member states (36), obligatory fields, the VAT numbers for their
+    // states, membership of the states, amounts, the rectified period (40, 77) and exercise (60, 4),
+    // keys (37) and the keys each period admits (78, 98), and that it corrects something (39, 59).
+    // Every check runs; True when none added an error.
+    bool booValidarRectificacion(const vb::Collection& p_colDatos, DKLIB_GERR::clsListaErrores& p_objListaErrores,
+                                 const QString& p_strIdioma);
 };
 
 } // namespace DEKOR_2012_Datos
