@@ -40,6 +40,16 @@ void FormatoEfectivo(const clsGestorPantallas& p_Gestor, const QString& p_strFor
     p_Fto.lngNumeroMaximoDigitos = numerico ? numero : 0;
 }
 
+// The instance of the object among the values in memory; an item that is no instance is an error
+// of the binding, not a crash.
+vb::CollectionPtr Instancia(const vb::Collection& p_Valores, const QString& p_strObjeto)
+{
+    vb::CollectionPtr instancia = p_Valores.ItemCollection(p_strObjeto);
+    if (!instancia)
+        vb::Raise(vb::errObjectRequired);
+    return instancia;
+}
+
 } // namespace
 
 bool clsInterfazPantalla::booPAN_INI(forms::Form& p_Form, const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos,
@@ -143,7 +153,7 @@ bool clsInterfazPantalla::Transferir(Modo p_Modo, forms::Form* p_Form, const vb:
             case Modo::MEM_PAN:
             case Modo::MEM_GRID:
             case Modo::MEM_LIST: {
-                const QVariant valor = p_Valores.ItemCollection(objeto)->Item(propiedad);
+                const QVariant valor = Instancia(p_Valores, objeto)->Item(propiedad);
                 texto = FCC::strMEM_PAN(valor, fto.lngLongitud, fto.lngDecimales, fto.booMostrarCero,
                                         fto.strFormatoGenerico == QLatin1String("CODIGO"), fto.booSeparadoresMiles,
                                         fto.strFormatoGenerico, fto.booCerosIZQ, fto.booCerosDER, componente);
@@ -152,7 +162,7 @@ bool clsInterfazPantalla::Transferir(Modo p_Modo, forms::Form* p_Form, const vb:
                 break;
             }
             case Modo::PAN_MEM: {
-                const vb::CollectionPtr instancia = p_Valores.ItemCollection(objeto);
+                const vb::CollectionPtr instancia = Instancia(p_Valores, objeto);
                 QString leido;
                 B_Controles::RecuperarValorControl(*ctl, tipoControl, leido);
                 FuncionesBasicas::booConvertirHOST(leido, FuncionesBasicas::OpcionesHOST::Pantallas);

@@ -208,6 +208,26 @@ TEST_F(Transferencia, UnObjetoQueFaltaFallaSuVinculoYLosDemasSeGuardan)
     EXPECT_EQ(g.celdas[2]->Text(), "7");
 }
 
+TEST_F(Transferencia, UnValorQueNoEsInstanciaFallaSuVinculoSinRomper)
+{
+    testing_support::MessageRecorder boxes;
+    Cargar({Vinculo("F_A", "EMPRESA", "NIF", "txtCelda", 1, "TEXTBOX"),
+            Vinculo("F_A", "PERSONA", "NOMBRE", "txtNombre", -1, "TEXTBOX")});
+    vb::Collection valores = Valores({"PERSONA"});
+    valores.Add(QStringLiteral("no es una instancia"), QStringLiteral("EMPRESA"));
+    Poner(valores, "PERSONA", "NOMBRE", QStringLiteral("Ana"));
+
+    boxes.Expect("", vb::vbOK, QStringLiteral("Transferencia"));
+    F_PRUEBA_GPAN f;
+    EXPECT_FALSE(Interfaz("F_A")->booMEM_PAN(f, valores, objetos, QStringLiteral("C")));
+    EXPECT_EQ(f.txt->Text(), "Ana");
+
+    boxes.Expect("", vb::vbOK, QStringLiteral("Transferencia"));
+    f.celdas[1]->SetText(QStringLiteral("B12345678"));
+    EXPECT_FALSE(Interfaz("F_A")->booPAN_MEM(f, valores, objetos, QStringLiteral("C")));
+    EXPECT_EQ(boxes.Count(), 2);
+}
+
 TEST_F(Transferencia, UnControlQueFaltaFallaSuVinculoYLosDemasSeTransfieren)
 {
     testing_support::MessageRecorder boxes;
