@@ -12,8 +12,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QTextCursor>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -175,6 +175,20 @@ TEST_F(Avisos, TheLanguageOfInicializarChoosesTheNoticeAndTheTitle)
     auto ninguno = Aviso(3);
     ninguno->Load();
     EXPECT_TRUE(ninguno->CtlAs<forms::RichTextBox>(QStringLiteral("rtb")).Text().isEmpty());
+}
+
+TEST_F(Avisos, AMissingNoticeFileOrINIFileStillShowsTheWindow)
+{
+    VarGlobal::Instance().strRutaAplicacion = dir.path(); // no _HTML folder here
+    ini = dir.file(QStringLiteral("no/existe/AVISOS.INI"));
+    auto f = Aviso(kTrimestral);
+    EXPECT_TRUE(Mostrar(*f, [](frmMsgInformativo& v) {
+        EXPECT_TRUE(v.CtlAs<forms::RichTextBox>(QStringLiteral("rtb")).Text().isEmpty());
+        EXPECT_EQ(v.Caption(), QStringLiteral("Modelo 349"));
+        Marcar(v);
+    }));
+    // The answer could not be kept: the notice shows again.
+    EXPECT_TRUE(Mostrar(*Aviso(kTrimestral)));
 }
 
 TEST_F(Avisos, PrintingSendsTheNoticeOrTheSelectionToThePrinter)
