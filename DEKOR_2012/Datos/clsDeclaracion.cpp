@@ -5,6 +5,7 @@
 #include "DKLIB_GBD/clsInterfazAlmacDAO36.h"
 #include "DKLIB_GIMP/clsGestorMarImpQJ.h"
 #include "DKLIB_GSQL/clsGestorConexSQL.h"
+#include "Datos/RectificationTotals.h"
 #include "Datos/Verbos.h"
 #include "Datos/clsDeclarante.h"
 #include "Datos/clsGestorValidar349.h"
@@ -335,7 +336,8 @@ bool clsDeclaracion::booObtenerTotales(const vb::Collection& p_colDatos, Totales
                             p_Totales.curTotBaseOper +=
                                 vb::CCur(operaciones->ItemCollection(i)->Item(QStringLiteral("BASE_IMP")));
                         }
-                        return true;
+                        return booTotalesRectificaciones(p_colDatos, p_Totales.lngRectDec, p_Totales.curTotBaseRect,
+                                                         p_Totales.lngNumRect, p_strIdioma);
                     });
 }
 

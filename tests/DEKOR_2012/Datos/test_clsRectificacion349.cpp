@@ -1,9 +1,11 @@
 // The rectification record on a fresh user database: saves and modifications as one unit with both
 // counterparties, loads, the list of a declaration's rectifications, deletes, validation and the
 // rectification's type.
+#include "Datos/clsDeclaracion.h"
 #include "Datos/clsRectificacion349.h"
 #include "RectificacionesFixture.h"
 #include "support/MessageRecorder.h"
+#include "vb/Conversions.h"
 
 #include <sqlite3.h>
 
@@ -250,6 +252,56 @@ TEST_F(RegistroRectificacion, TheTypeIsOneOnlyWhenTheBaseAloneChanges)
         EXPECT_EQ(datos.ItemCollection(QStringLiteral("RECTIFICACION"))->Item(QStringLiteral("T_RECTIFICACION")),
                   QVariant(qint32(c.tipo)));
     }
+}
+
+} // namespace
+
+namespace {
+
+class TotalesRectificacion : public RegistroRectificacion {
+protected:
+    // Loads the declaration 2013 "1T" as its editor does; its instance comes back.
+    vb::CollectionPtr Cargar(bool esperado = true)
+    {
+        vb::CollectionPtr declaracion;
+        EXPECT_EQ(DEKOR_2012_Datos::clsDeclaracion().booBAS_MEM(declaracion, Instancia("DECLARANTE", {{"NIF", kNif}}),
+                                                                2013, u"1T"_qs, 1, u"C"_qs),
+                  esperado);
+        return declaracion;
+    }
+};
+
+TEST_F(TotalesRectificacion, TheDeclarationCountsItsRectificationsAndTheRecordsTheyGive)
+{
+    Guardada(2012, "4T", "40303265045", "150.25");
+    Guardada(2012, "3T", "40303265045", "-20.50", "44732829320");
+    // A rectification of another declaration does not count.
+    Ejecutar(QStringLiteral("INSERT INTO [RECTIFICACIONES] ([NIF_DECL], [EJER_DECL], [PERIODO_DECL], [SECUENCIA], "
+                            "[COD_PAIS_D], [NIF_COM_D], [CLAVE_D], [EJERCICIO], [PERIODO], [BASE_RECT]) VALUES (?, "
+                            "2012, '4T', 1, 'FR', '40303265045', 'E', 2011, '4T', 1000)"),
+             {kNif});
+    const vb::CollectionPtr declaracion = Cargar();
+    ASSERT_TRUE(declaracion);
+    EXPECT_EQ(vb::CLng(declaracion->Item(QStringLiteral("RECT_DEC"))), 2);
+    EXPECT_EQ(vb::CLng(declaracion->Item(QStringLiteral("NUM_RECT"))), 3);
+    EXPECT_EQ(declaracion->Item(QStringLiteral("TOT_BASE_RECT")).value<vb::Currency>(), Importe("129.75"));
+}
+
+TEST_F(TotalesRectificacion, WhenTheRectificationsCannotBeReadTheTotalsStayFresh)
+{
+    Guardada(2012, "4T", "40303265045", "150");
+    ASSERT_EQ(sqlite3_exec(g.objBDEscritura->Dtb->Handle(), "DROP VIEW [CONSULTA_RECTIFICACIONES]", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    MessageRecorder mensajes;
+    mensajes.AllowAny();
+    const vb::CollectionPtr declaracion = Cargar();
+    ASSERT_TRUE(declaracion);
+    EXPECT_EQ(vb::CLng(declaracion->Item(QStringLiteral("RECT_DEC"))), 0);
+    EXPECT_EQ(vb::CLng(declaracion->Item(QStringLiteral("NUM_RECT"))), 0);
+    EXPECT_EQ(declaracion->Item(QStringLiteral("TOT_BASE_RECT")).value<vb::Currency>(), vb::Currency());
+    // The failed list is reported once; the declaration itself is loaded.
+    EXPECT_EQ(mensajes.Count(), 1);
 }
 
 } // namespace
