@@ -20,9 +20,9 @@ using namespace Verbos;
 
 namespace {
 
-const QString kObjeto = QStringLiteral("RECTIFICACION");
+const QString kObjetoRectificacion = QStringLiteral("RECTIFICACION");
 const QString kDeclaracion = QStringLiteral("DECLARACION");
-const QString kDeclarante = QStringLiteral("DECLARANTE");
+const QString kDeclaranteRectificacion = QStringLiteral("DECLARANTE");
 // The counterparty kinds of the declared and of the rectified side, recorded in this order.
 const QString kOperadorDeclarado = QStringLiteral("RD");
 const QString kOperadorRectificado = QStringLiteral("RR");
@@ -32,9 +32,9 @@ const QString kOperadorRectificado = QStringLiteral("RR");
 vb::Collection Registro(const vb::Collection& p_colDatos, const QVariant& p_Rectificacion)
 {
     vb::Collection registro;
-    registro.Add(p_Rectificacion, kObjeto);
+    registro.Add(p_Rectificacion, kObjetoRectificacion);
     registro.Add(p_colDatos.Item(kDeclaracion), kDeclaracion);
-    registro.Add(p_colDatos.Item(kDeclarante), kDeclarante);
+    registro.Add(p_colDatos.Item(kDeclaranteRectificacion), kDeclaranteRectificacion);
     return registro;
 }
 
@@ -42,7 +42,7 @@ vb::Collection Registro(const vb::Collection& p_colDatos, const QVariant& p_Rect
 QVariantList ClaveDeclaracion(const vb::Collection& p_colDatos)
 {
     const vb::CollectionPtr declaracion = p_colDatos.ItemCollection(kDeclaracion);
-    return {p_colDatos.ItemCollection(kDeclarante)->ItemText(QStringLiteral("NIF")),
+    return {p_colDatos.ItemCollection(kDeclaranteRectificacion)->ItemText(QStringLiteral("NIF")),
             vb::CLng(declaracion->Item(QStringLiteral("EJERCICIO"))),
             declaracion->ItemText(QStringLiteral("COD_PERIODO")),
             vb::CLng(declaracion->Item(QStringLiteral("SECUENCIA")))};
@@ -53,8 +53,8 @@ QString strSentencia(bool p_booInsertar, const vb::Collection& p_Registro)
 {
     vb::Collection sentencias;
     const bool generada = p_booInsertar
-                              ? GestorConexSQL().booGenerarINSERT(kObjeto, p_Registro, GestorObjetos(), sentencias)
-                              : GestorConexSQL().booGenerarDELETE(kObjeto, p_Registro, GestorObjetos(), sentencias);
+                              ? GestorConexSQL().booGenerarINSERT(kObjetoRectificacion, p_Registro, GestorObjetos(), sentencias)
+                              : GestorConexSQL().booGenerarDELETE(kObjetoRectificacion, p_Registro, GestorObjetos(), sentencias);
     return generada && sentencias.Count() == 1 ? sentencias.ItemText(1) : QString();
 }
 
@@ -84,7 +84,7 @@ const vb::Collection& Lista(const QString& p_strNombre)
 bool clsRectificacion349::booNUEVA(vb::CollectionPtr& p_colRectificacion)
 {
     return vb::Trap(vb::Componente(), QStringLiteral("(Rectificación) NUEVA"), false,
-                    [&]() -> bool { return booInstanciaNueva(kObjeto, p_colRectificacion); });
+                    [&]() -> bool { return booInstanciaNueva(kObjetoRectificacion, p_colRectificacion); });
 }
 
 bool clsRectificacion349::booBAS_MEM(vb::Collection& p_colDatos, vb::CollectionPtr& p_colRectificacion,
@@ -111,7 +111,7 @@ bool clsRectificacion349::booBAS_MEM(vb::Collection& p_colDatos, vb::CollectionP
         p_colRectificacion->SetItem(QStringLiteral("CLAVE_D"), clave);
         p_colRectificacion->SetItem(QStringLiteral("NIF_COM_D"), nifCom);
         p_colRectificacion->SetItem(QStringLiteral("COD_PAIS_D"), pais);
-        return DEKOR_MAIN::booBAS_MEM_Objeto(kObjeto, registro, GestorConexSQL(), GestorObjetos());
+        return DEKOR_MAIN::booBAS_MEM_Objeto(kObjetoRectificacion, registro, GestorConexSQL(), GestorObjetos());
     });
 }
 
@@ -152,7 +152,7 @@ bool clsRectificacion349::booMEM_BAS(vb::Collection& p_colDatosAntiguos, vb::Col
 bool clsRectificacion349::booELIMINAR(vb::Collection& p_colDatos)
 {
     return vb::Trap(vb::Componente(), QStringLiteral("(Rectificación) ELIMINAR"), false, [&]() -> bool {
-        vb::Collection registro = Registro(p_colDatos, p_colDatos.Item(kObjeto));
+        vb::Collection registro = Registro(p_colDatos, p_colDatos.Item(kObjetoRectificacion));
         const QString borrado = strSentencia(false, registro);
         if (borrado.isEmpty() || !BDEscritura().booEjecutarSQL(borrado, true, false))
             return false;
@@ -206,8 +206,8 @@ bool clsRectificacion349::booObtenerRelacionRectificaciones(vb::Collection& p_co
             // A rectification that cannot be loaded is still listed, holding its key and texts.
             booObtenerRectificacion(p_colDatos, fila[0].toString(), fila[1].toString(), fila[2].toString(),
                                     vb::CLng(fila[3]), fila[4].toString(), p_strIdioma);
-            lista->Add(p_colDatos.Item(kObjeto));
-            p_colDatos.Remove(kObjeto);
+            lista->Add(p_colDatos.Item(kObjetoRectificacion));
+            p_colDatos.Remove(kObjetoRectificacion);
         }
         p_colDatos.Add(vb::ToVariant(lista), QStringLiteral("RECTIFICACIONES"));
         return true;
@@ -224,7 +224,7 @@ bool clsRectificacion349::booObtenerRectificacion(vb::Collection& p_colDatos, co
         const int32_t ejercicio = vb::CLng(declaracion->Item(QStringLiteral("EJERCICIO")));
         const QString periodo = vb::UCase(vb::Trim(declaracion->ItemText(QStringLiteral("COD_PERIODO"))));
         const QString nif =
-            vb::UCase(vb::Trim(p_colDatos.ItemCollection(kDeclarante)->ItemText(QStringLiteral("NIF"))));
+            vb::UCase(vb::Trim(p_colDatos.ItemCollection(kDeclaranteRectificacion)->ItemText(QStringLiteral("NIF"))));
         vb::CollectionPtr rectificacion;
         const bool leida = booBAS_MEM(p_colDatos, rectificacion, nif, ejercicio, periodo, p_strCodPais, p_strNifCom,
                                       p_strClave, p_lngEjercicio, p_strPeriodo);
@@ -252,7 +252,7 @@ bool clsRectificacion349::booObtenerRectificacion(vb::Collection& p_colDatos, co
                                                     p_strIdioma, codigo, true);
             rectificacion->SetItem(QString::fromLatin1(nombre), encontrado ? vb::UCase(descripcion) : QString());
         }
-        p_colDatos.Add(vb::ToVariant(rectificacion), kObjeto);
+        p_colDatos.Add(vb::ToVariant(rectificacion), kObjetoRectificacion);
         return leida;
     });
 }
@@ -262,7 +262,7 @@ bool clsRectificacion349::booVALIDAR(vb::Collection& p_colDatos, const QString& 
 {
     Q_UNUSED(p_booMostrarMensaje); // the first error is always shown
     return vb::Trap(vb::Componente(), QStringLiteral("(Rectificación) VALIDAR"), false, [&]() -> bool {
-        const vb::CollectionPtr rectificacion = p_colDatos.ItemCollection(kObjeto);
+        const vb::CollectionPtr rectificacion = p_colDatos.ItemCollection(kObjetoRectificacion);
         const vb::CollectionPtr declaracion = p_colDatos.ItemCollection(kDeclaracion);
         if (!rectificacion || !declaracion)
             vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
@@ -280,7 +280,7 @@ bool clsRectificacion349::booVALIDAR(vb::Collection& p_colDatos, const QString& 
 bool clsRectificacion349::booExisteRectificacion(const vb::Collection& p_colDatos)
 {
     return vb::Trap(vb::Componente(), QStringLiteral("Existe Rectificación"), false, [&]() -> bool {
-        const vb::CollectionPtr rectificacion = p_colDatos.ItemCollection(kObjeto);
+        const vb::CollectionPtr rectificacion = p_colDatos.ItemCollection(kObjetoRectificacion);
         QVariantList valores = ClaveDeclaracion(p_colDatos);
         valores << rectificacion->ItemText(QStringLiteral("COD_PAIS_D"))
                 << rectificacion->ItemText(QStringLiteral("NIF_COM_D"))
@@ -298,7 +298,7 @@ bool clsRectificacion349::booExisteRectificacion(const vb::Collection& p_colDato
 void clsRectificacion349::CalcularTipoRectificacion(vb::Collection& p_colRectificacion)
 {
     vb::Trap(vb::Componente(), QStringLiteral("Calcular"), false, [&]() -> bool {
-        const vb::CollectionPtr rectificacion = p_colRectificacion.ItemCollection(kObjeto);
+        const vb::CollectionPtr rectificacion = p_colRectificacion.ItemCollection(kObjetoRectificacion);
         if (!rectificacion)
             vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
         const auto igual = [&](const char* p_Declarado, const char* p_Rectificado) {

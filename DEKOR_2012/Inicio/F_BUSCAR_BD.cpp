@@ -11,7 +11,7 @@ namespace {
 
 using namespace forms::kind;
 
-constexpr forms::ControlDef kControles[] = {
+constexpr forms::ControlDef kControlesBuscarBd[] = {
     {"Fra", -1, Frame, {}, {120, 60, 6960, 1620}, {{"Caption", ""}, {"TabIndex", 0}}},
     {"Lbl", 0, Label, {"Fra"}, {120, 240, 6720, 615}, {{"Caption", ""}, {"WordWrap", true}}},
     {"txt", 0, TextBox, {"Fra"}, {120, 960, 5280, 315}, {{"TabIndex", 1}}},
@@ -50,7 +50,7 @@ QString NombreComparable(const QString& p_strRuta)
 
 } // namespace
 
-const forms::ControlTable F_BUSCAR_BD::Controles = kControles;
+const forms::ControlTable F_BUSCAR_BD::Controles = kControlesBuscarBd;
 
 F_BUSCAR_BD::F_BUSCAR_BD() : Form(QStringLiteral("F_BUSCAR_BD"))
 {

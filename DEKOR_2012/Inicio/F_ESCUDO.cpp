@@ -12,7 +12,7 @@ namespace {
 
 using namespace forms::kind;
 
-constexpr forms::ControlDef kControles[] = {
+constexpr forms::ControlDef kControlesEscudo[] = {
     {"Picture2", -1, PictureBox, {}, {3840, 120, 1320, 1320}, {{"TabStop", false}}},
     {"lblTitulo",
      0,
@@ -44,7 +44,7 @@ constexpr forms::ControlDef kControles[] = {
 
 } // namespace
 
-const forms::ControlTable F_ESCUDO::Controles = kControles;
+const forms::ControlTable F_ESCUDO::Controles = kControlesEscudo;
 
 F_ESCUDO::F_ESCUDO()
     : Form(QStringLiteral("F_ESCUDO")), strTituloEus(QStringLiteral("Ereduaren Deskripzioa - XXX")),

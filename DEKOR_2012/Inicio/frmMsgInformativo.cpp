@@ -34,7 +34,7 @@ constexpr forms::ControlDef kControles[] = {
      {{"Caption", "&Aceptar"}, {"Default", true}, {"TabIndex", 3}}},
 };
 
-const QString kSeccion = QStringLiteral("Ventanas Informativas");
+const QString kSeccionAvisos = QStringLiteral("Ventanas Informativas");
 
 QPixmap ImagenImprimir()
 {
@@ -96,7 +96,7 @@ void frmMsgInformativo::Mostrar()
 {
     vb::IgnoreErrors([&] {
         if (m_booMostrarChek &&
-            VUV_FINI::strLeerValorINI(strFichINI, kSeccion, m_strClave, QString()) == QLatin1String("N"))
+            VUV_FINI::strLeerValorINI(strFichINI, kSeccionAvisos, m_strClave, QString()) == QLatin1String("N"))
             return;
         Show(forms::vbModal);
     });
@@ -140,7 +140,7 @@ void frmMsgInformativo::cmd_Click()
     vb::IgnoreErrors([&] {
         const auto& chk = CtlAs<forms::CheckBox>(QStringLiteral("chk"));
         if (chk.Visible() && chk.Value() == forms::vbChecked)
-            VUV_FINI::GrabarValorINI(strFichINI, kSeccion, m_strClave, QStringLiteral("N"));
+            VUV_FINI::GrabarValorINI(strFichINI, kSeccionAvisos, m_strClave, QStringLiteral("N"));
     });
     vb::IgnoreErrors([&] { Unload(); });
 }
