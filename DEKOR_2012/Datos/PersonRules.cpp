@@ -93,27 +93,8 @@ bool clsGestorValidar349::booValidarRepresentante(const vb::Collection& p_colRep
         if (!IdentificadorPersona(nif, 0).nif.booVal_Correcto())
             error(7, "NIF", nif);
 
-        const QString sig = strPropiedad(kValRepresentante, QStringLiteral("SIG"), r);
-        if (!booBlanco(sig) && !booValidarSiglas(colLista(QStringLiteral("SIGLAS")), sig))
-            error(56, "SIG", vb::Trim(sig));
-
-        // The province found, if any, is the one the postal code is checked with.
-        int32_t codigoProvincia = 0;
-        const QString pro = strPropiedad(kValRepresentante, QStringLiteral("PRO"), r);
-        if (!booBlanco(pro)) {
-            bool encontrada = false;
-            if (!booValidarProvincia(colLista(QStringLiteral("PROVINCIAS")), pro, encontrada, p_strIdioma,
-                                     codigoProvincia) ||
-                !encontrada)
-                error(57, "PRO", vb::Trim(pro));
-        }
-        const QString cpo = strPropiedad(kValRepresentante, QStringLiteral("CPO"), r);
-        if (!booBlanco(cpo)) {
-            bool encontrado = false;
-            if (!booValidarCodigoPostal(colLista(QStringLiteral("PROVINCIAS")), cpo, encontrado, codigoProvincia) ||
-                !encontrado)
-                error(61, "CPO", vb::Trim(cpo));
-        }
+        if (!booValidarDomicilio(r, kValRepresentante, 56, 57, 0, p_objListaErrores, p_strIdioma))
+            correcto = false;
     });
     return completo && correcto;
 }
@@ -213,28 +194,45 @@ bool clsGestorValidar349::booValidarDatosPresentador(const vb::Collection& p_col
         if (booBlanco(tipoCon) && booBlanco(telContacto))
             error(49, "TEL_CONTACTO", vb::Trim(telContacto));
 
-        const QString sig = strPropiedad(kValPresentador, QStringLiteral("SIG"), p);
-        if (!booBlanco(sig) && !booValidarSiglas(colLista(QStringLiteral("SIGLAS")), sig))
-            error(53, "SIG", vb::Trim(sig));
-        // A working copy of the province code: the checks overwrite it, never the record.
-        int32_t codigoProvincia = lngPropiedad(kValPresentador, QStringLiteral("COD_PRO"), p);
-        const QString pro = strPropiedad(kValPresentador, QStringLiteral("PRO"), p);
-        if (!booBlanco(pro)) {
-            bool encontrada = false;
-            if (!booValidarProvincia(colLista(QStringLiteral("PROVINCIAS")), pro, encontrada, p_strIdioma,
-                                     codigoProvincia) ||
-                !encontrada)
-                error(54, "PRO", vb::Trim(pro));
-        }
-        const QString cpo = strPropiedad(kValPresentador, QStringLiteral("CPO"), p);
-        if (!booBlanco(cpo)) {
-            bool encontrado = false;
-            if (!booValidarCodigoPostal(colLista(QStringLiteral("PROVINCIAS")), cpo, encontrado, codigoProvincia) ||
-                !encontrado)
-                error(61, "CPO", vb::Trim(cpo));
-        }
+        // The record's province code is where the postal code check starts from.
+        if (!booValidarDomicilio(p, kValPresentador, 53, 54,
+                                 lngPropiedad(kValPresentador, QStringLiteral("COD_PRO"), p), p_objListaErrores,
+                                 p_strIdioma))
+            correcto = false;
     });
     return completo && correcto;
+}
+
+bool clsGestorValidar349::booValidarDomicilio(const vb::Collection& p_colPersona, const QString& p_strObjeto,
+                                              int32_t p_lngErrorSig, int32_t p_lngErrorPro, int32_t p_lngCodProvincia,
+                                              DKLIB_GERR::clsListaErrores& p_objListaErrores,
+                                              const QString& p_strIdioma)
+{
+    bool correcto = true;
+    auto error = [&](int32_t codigo, const char* campo, const QString& valor) {
+        AgregarError(p_objListaErrores, codigo, p_strObjeto, QString::fromUtf8(campo), valor);
+        correcto = false;
+    };
+    const QString sig = strPropiedad(p_strObjeto, QStringLiteral("SIG"), p_colPersona);
+    if (!booBlanco(sig) && !booValidarSiglas(colLista(QStringLiteral("SIGLAS")), sig))
+        error(p_lngErrorSig, "SIG", vb::Trim(sig));
+    // The province found, if any, is the one the postal code is checked with; the record keeps its own.
+    const QString pro = strPropiedad(p_strObjeto, QStringLiteral("PRO"), p_colPersona);
+    if (!booBlanco(pro)) {
+        bool encontrada = false;
+        if (!booValidarProvincia(colLista(QStringLiteral("PROVINCIAS")), pro, encontrada, p_strIdioma,
+                                 p_lngCodProvincia) ||
+            !encontrada)
+            error(p_lngErrorPro, "PRO", vb::Trim(pro));
+    }
+    const QString cpo = strPropiedad(p_strObjeto, QStringLiteral("CPO"), p_colPersona);
+    if (!booBlanco(cpo)) {
+        bool encontrado = false;
+        if (!booValidarCodigoPostal(colLista(QStringLiteral("PROVINCIAS")), cpo, encontrado, p_lngCodProvincia) ||
+            !encontrado)
+            error(61, "CPO", vb::Trim(cpo));
+    }
+    return correcto;
 }
 
 bool clsGestorValidar349::booValidarDatosRepresentante(const vb::Collection& p_colRepresentante,

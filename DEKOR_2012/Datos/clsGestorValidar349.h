@@ -151,6 +151,12 @@ private:
     bool booValidarDatosRepresentante(const vb::Collection& p_colRepresentante,
                                       DKLIB_GERR::clsListaErrores& p_objListaErrores, const QString& p_strIdioma,
                                       bool& p_booCorrecto);
+    // The address of a person instance of that object: street type (error p_lngErrorSig), province
+    // (p_lngErrorPro) and postal code (61) against the province found, else p_lngCodProvincia. True
+    // when it added no error.
+    bool booValidarDomicilio(const vb::Collection& p_colPersona, const QString& p_strObjeto, int32_t p_lngErrorSig,
+                             int32_t p_lngErrorPro, int32_t p_lngCodProvincia,
+                             DKLIB_GERR::clsListaErrores& p_objListaErrores, const QString& p_strIdioma);
 
     VarGlobal::Globals& m_Globales;
 

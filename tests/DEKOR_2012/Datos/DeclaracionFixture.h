@@ -12,6 +12,7 @@
 #include "Inicio/VarGlobal.h"
 #include "dao/Dao.h"
 #include "support/Databases.h"
+#include "support/StartupGlobalsFixture.h"
 #include "support/TestEnv.h"
 #include "vb/Collection.h"
 #include "vb/Currency.h"
@@ -26,49 +27,9 @@ inline vb::Currency Importe(const QString& texto)
     return c;
 }
 
-class DeclaracionFixture : public ::testing::Test {
+class DeclaracionFixture : public testing_support::StartupGlobalsFixture {
 protected:
-    void SetUp() override
-    {
-        g = VarGlobal::Globals{};
-        const QString referencia = QDir(testing_support::ProgramDir()).filePath(QStringLiteral("REZIRE12.DOZ"));
-        g.objBDLectura = std::make_shared<DKLIB_GBD::clsInterfazAlmacDAO36>();
-        ASSERT_TRUE(g.objBDLectura->booConectar(referencia, false, true, 2013));
-        g.objGestorMensajes = std::make_shared<DKLIB_GMEN::clsGestorMensajes>();
-        ASSERT_TRUE(
-            g.objGestorMensajes->booInicializar(referencia, QStringLiteral("CON"), QStringLiteral("CON"), 2013));
-        g.objGestorObjetos =
-            std::make_shared<DKDOC_GOBJ::clsgestorObjetos>(DKDOC_GOBJ::clsgestorObjetos::ComponenteDKLIB());
-        ASSERT_TRUE(g.objGestorObjetos->booCargarGestorObjetos(g.objBDLectura->Dtb, QStringLiteral("OBJETOS")));
-        g.objGestorErrores = std::make_shared<DKLIB_GERR::clsGestorErrores>();
-        g.objGestorErrores->strTablaErrores = QStringLiteral("LISTA_ERRORES");
-        g.objGestorErrores->strTablaMaestroObjetos = QStringLiteral("MAESTRO_OBJETOS");
-        g.objGestorErrores->strTablaObjetos = QStringLiteral("OBJETOS");
-        g.objGestorErrores->strBDL = referencia;
-        ASSERT_TRUE(g.objGestorErrores->booInicializar(2013));
-        g.objGestorConexSQL = std::make_shared<DKLIB_GSQL::clsGestorConexSQL>();
-        ASSERT_TRUE(g.objGestorConexSQL->booCargarConexiones(*g.objBDLectura));
-        // The code lists and the validator as start-up makes them.
-        g.colListas = vb::Collection::New();
-        ASSERT_TRUE(DEKOR_MAIN::booCargarListas());
-        g.objGestorValidar = std::make_shared<DEKOR_2012_Datos::clsGestorValidar349>();
-        const QString usuario = testing_support::FreshUserDatabase(dir, QStringLiteral("ZEZUVI12.MDB"));
-        g.objBDEscritura = std::make_shared<DKLIB_GBD::clsInterfazAlmacDAO36>();
-        ASSERT_TRUE(g.objBDEscritura->booConectar(usuario, false, false, 2013));
-    }
-    void TearDown() override
-    {
-        if (g.objBDEscritura)
-            g.objBDEscritura->CerrarBD();
-        if (g.objBDLectura)
-            g.objBDLectura->CerrarBD();
-        g = VarGlobal::Globals{};
-    }
-
-    void Ejecutar(const QString& sql, const QVariantList& valores = {})
-    {
-        g.objBDEscritura->Dtb->Execute(sql, valores);
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(CreateGlobals(kAll)); }
     // The query's rows, each as its values joined by "|", the rows joined by ",".
     QString Filas(const QString& sql, const QVariantList& valores = {})
     {
@@ -132,7 +93,4 @@ protected:
                   QStringLiteral("DECLARACION"));
         return datos;
     }
-
-    VarGlobal::Globals& g = VarGlobal::Instance();
-    testing_support::ScratchDir dir;
 };

@@ -11,6 +11,7 @@
 #include "Inicio/VarGlobal.h"
 #include "dao/Dao.h"
 #include "support/Databases.h"
+#include "support/StartupGlobalsFixture.h"
 #include "support/TestEnv.h"
 #include "vb/Collection.h"
 #include "vb/Currency.h"
@@ -25,57 +26,14 @@ inline void PrintTo(const QString& s, std::ostream* os)
     *os << '"' << s.toStdString() << '"';
 }
 
-class OperacionesFixture : public ::testing::Test {
+class OperacionesFixture : public testing_support::StartupGlobalsFixture {
 protected:
     static inline const QString kNif = QStringLiteral("B48000002");
 
     void SetUp() override
     {
-        g = VarGlobal::Globals{};
-        referencia = QDir(testing_support::ProgramDir()).filePath(QStringLiteral("REZIRE12.DOZ"));
-        g.objBDLectura = std::make_shared<DKLIB_GBD::clsInterfazAlmacDAO36>();
-        ASSERT_TRUE(g.objBDLectura->booConectar(referencia, false, true, 2013));
-        g.objGestorMensajes = std::make_shared<DKLIB_GMEN::clsGestorMensajes>();
-        ASSERT_TRUE(
-            g.objGestorMensajes->booInicializar(referencia, QStringLiteral("CON"), QStringLiteral("CON"), 2013));
-        g.objGestorObjetos =
-            std::make_shared<DKDOC_GOBJ::clsgestorObjetos>(DKDOC_GOBJ::clsgestorObjetos::ComponenteDKLIB());
-        ASSERT_TRUE(g.objGestorObjetos->booCargarGestorObjetos(g.objBDLectura->Dtb, QStringLiteral("OBJETOS")));
-        g.objGestorErrores = std::make_shared<DKLIB_GERR::clsGestorErrores>();
-        g.objGestorErrores->strTablaErrores = QStringLiteral("LISTA_ERRORES");
-        g.objGestorErrores->strTablaMaestroObjetos = QStringLiteral("MAESTRO_OBJETOS");
-        g.objGestorErrores->strTablaObjetos = QStringLiteral("OBJETOS");
-        g.objGestorErrores->strBDL = referencia;
-        ASSERT_TRUE(g.objGestorErrores->booInicializar(2013));
-        g.objGestorConexSQL = std::make_shared<DKLIB_GSQL::clsGestorConexSQL>();
-        ASSERT_TRUE(g.objGestorConexSQL->booCargarConexiones(*g.objBDLectura));
-        // The code lists and the validator as start-up makes them.
-        g.colListas = vb::Collection::New();
-        ASSERT_TRUE(DEKOR_MAIN::booCargarListas());
-        g.objGestorValidar = std::make_shared<DEKOR_2012_Datos::clsGestorValidar349>();
-        usuario = testing_support::FreshUserDatabase(dir, QStringLiteral("ZEZUVI12.MDB"));
-        g.objBDEscritura = std::make_shared<DKLIB_GBD::clsInterfazAlmacDAO36>();
-        ASSERT_TRUE(g.objBDEscritura->booConectar(usuario, false, false, 2013));
-        Ejecutar(QStringLiteral("INSERT INTO [PERSONAS] ([NIF], [NOMBRE]) VALUES (?, 'CONSERVAS ONDARROA SL')"),
-                 {kNif});
-        Ejecutar(QStringLiteral("INSERT INTO [DECLARANTES] ([NIF]) VALUES (?)"), {kNif});
-        for (const auto& [ejercicio, periodo] : {std::pair{2013, "1T"}, std::pair{2012, "4T"}})
-            Ejecutar(QStringLiteral("INSERT INTO [DECLARACIONES] ([NIF], [EJERCICIO], [PERIODO], [SECUENCIA]) VALUES "
-                                    "(?, ?, ?, 1)"),
-                     {kNif, ejercicio, QString::fromLatin1(periodo)});
-    }
-    void TearDown() override
-    {
-        if (g.objBDEscritura)
-            g.objBDEscritura->CerrarBD();
-        if (g.objBDLectura)
-            g.objBDLectura->CerrarBD();
-        g = VarGlobal::Globals{};
-    }
-
-    void Ejecutar(const QString& sql, const QVariantList& valores = {})
-    {
-        g.objBDEscritura->Dtb->Execute(sql, valores);
+        ASSERT_NO_FATAL_FAILURE(CreateGlobals(kAll));
+        DeclaranteConDeclaraciones(kNif, QStringLiteral("CONSERVAS ONDARROA SL"), {{2013, "1T"}, {2012, "4T"}});
     }
     // The rows of the query, each as its values joined by "|".
     QStringList Filas(const QString& sql)
@@ -152,9 +110,4 @@ protected:
                                        {"NOM", QString::fromUtf8(nombre)},
                                        {"BASE_IMP", QVariant::fromValue(Importe(base))}});
     }
-
-    VarGlobal::Globals& g = VarGlobal::Instance();
-    testing_support::ScratchDir dir;
-    QString referencia;
-    QString usuario;
 };

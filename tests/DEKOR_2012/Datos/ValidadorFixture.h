@@ -14,6 +14,7 @@
 #include "Inicio/VarGlobal.h"
 #include "support/Databases.h"
 #include "support/MessageRecorder.h"
+#include "support/StartupGlobalsFixture.h"
 #include "support/TestEnv.h"
 #include "vb/Collection.h"
 
@@ -41,45 +42,17 @@ public:
 
 inline QString Referencia()
 {
-    return QDir(testing_support::ProgramDir()).filePath(QStringLiteral("REZIRE12.DOZ"));
+    return testing_support::ReferenceDatabase();
 }
 
-class Validador : public ::testing::Test {
+class Validador : public testing_support::StartupGlobalsFixture {
 protected:
     void SetUp() override
     {
-        g = VarGlobal::Globals{};
-        g.objBDLectura = std::make_shared<DKLIB_GBD::clsInterfazAlmacDAO36>();
-        ASSERT_TRUE(g.objBDLectura->booConectar(Referencia(), false, true, 2013));
-        g.objGestorMensajes = std::make_shared<DKLIB_GMEN::clsGestorMensajes>();
-        ASSERT_TRUE(
-            g.objGestorMensajes->booInicializar(Referencia(), QStringLiteral("CON"), QStringLiteral("CON"), 2013));
-        CargarObjetos(g.objBDLectura->Dtb);
-        g.objGestorErrores = DKLIB_GERR::clsGestorErrores::New();
-        g.objGestorErrores->strTablaErrores = QStringLiteral("LISTA_ERRORES");
-        g.objGestorErrores->strTablaMaestroObjetos = QStringLiteral("MAESTRO_OBJETOS");
-        g.objGestorErrores->strTablaObjetos = QStringLiteral("OBJETOS");
-        g.objGestorErrores->strBDL = Referencia();
-        ASSERT_TRUE(g.objGestorErrores->booInicializar(2013));
         validador = std::make_shared<ValidadorAbierto>(g);
-        g.objGestorValidar = validador;
-        g.objGestorConexSQL = std::make_shared<DKLIB_GSQL::clsGestorConexSQL>();
-        ASSERT_TRUE(g.objGestorConexSQL->booCargarConexiones(*g.objBDLectura));
-        g.colListas = vb::Collection::New();
-        ASSERT_TRUE(DEKOR_MAIN::booCargarListas());
-        g.objBDEscritura = std::make_shared<DKLIB_GBD::clsInterfazAlmacDAO36>();
-        ASSERT_TRUE(g.objBDEscritura->booConectar(
-            testing_support::FreshUserDatabase(dir, QStringLiteral("ZEZUVI12.MDB")), false, false, 2013));
+        ASSERT_NO_FATAL_FAILURE(CreateGlobals(kAll, validador));
         lista = g.objGestorErrores->objCrearListaErrores();
         ASSERT_TRUE(lista);
-    }
-    void TearDown() override
-    {
-        if (g.objBDEscritura)
-            g.objBDEscritura->CerrarBD();
-        if (g.objBDLectura)
-            g.objBDLectura->CerrarBD();
-        g = VarGlobal::Globals{};
     }
 
     // A new object manager on the definitions of that database.
@@ -129,8 +102,6 @@ protected:
         return *g.colListas->ItemCollection(QString::fromUtf8(nombre));
     }
 
-    VarGlobal::Globals& g = VarGlobal::Instance();
-    testing_support::ScratchDir dir;
     std::shared_ptr<ValidadorAbierto> validador;
     std::shared_ptr<DKLIB_GERR::clsListaErrores> lista;
 };

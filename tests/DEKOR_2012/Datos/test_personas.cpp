@@ -11,6 +11,7 @@
 #include "dao/Dao.h"
 #include "support/Databases.h"
 #include "support/MessageRecorder.h"
+#include "support/StartupGlobalsFixture.h"
 #include "support/TestEnv.h"
 #include "vb/Collection.h"
 
@@ -28,39 +29,9 @@ namespace {
 const QString kErrorGrabacion = QStringLiteral("Error de grabación en Base de Datos ");
 
 // The globals as start-up creates them, on a fresh copy of the user database template.
-class Personas : public ::testing::Test {
+class Personas : public testing_support::StartupGlobalsFixture {
 protected:
-    void SetUp() override
-    {
-        g = VarGlobal::Globals{};
-        const QString referencia = QDir(testing_support::ProgramDir()).filePath(QStringLiteral("REZIRE12.DOZ"));
-        g.objBDLectura = std::make_shared<DKLIB_GBD::clsInterfazAlmacDAO36>();
-        ASSERT_TRUE(g.objBDLectura->booConectar(referencia, false, true, 2013));
-        g.objGestorMensajes = std::make_shared<DKLIB_GMEN::clsGestorMensajes>();
-        ASSERT_TRUE(
-            g.objGestorMensajes->booInicializar(referencia, QStringLiteral("CON"), QStringLiteral("CON"), 2013));
-        g.objGestorObjetos =
-            std::make_shared<DKDOC_GOBJ::clsgestorObjetos>(DKDOC_GOBJ::clsgestorObjetos::ComponenteDKLIB());
-        ASSERT_TRUE(g.objGestorObjetos->booCargarGestorObjetos(g.objBDLectura->Dtb, QStringLiteral("OBJETOS")));
-        g.objGestorConexSQL = std::make_shared<DKLIB_GSQL::clsGestorConexSQL>();
-        ASSERT_TRUE(g.objGestorConexSQL->booCargarConexiones(*g.objBDLectura));
-        const QString usuario = testing_support::FreshUserDatabase(dir, QStringLiteral("ZEZUVI12.MDB"));
-        g.objBDEscritura = std::make_shared<DKLIB_GBD::clsInterfazAlmacDAO36>();
-        ASSERT_TRUE(g.objBDEscritura->booConectar(usuario, false, false, 2013));
-    }
-    void TearDown() override
-    {
-        if (g.objBDEscritura)
-            g.objBDEscritura->CerrarBD();
-        if (g.objBDLectura)
-            g.objBDLectura->CerrarBD();
-        g = VarGlobal::Globals{};
-    }
-
-    void Ejecutar(const QString& sql, const QVariantList& valores = {})
-    {
-        g.objBDEscritura->Dtb->Execute(sql, valores);
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(CreateGlobals(kMessages)); }
     // Runs SQLite's own text (triggers, renames) on the user database.
     void EjecutarSQLite(const char* sql)
     {
@@ -114,9 +85,6 @@ protected:
             i->SetItem(QString::fromUtf8(propiedad), QString::fromUtf8(valor));
         return i;
     }
-
-    VarGlobal::Globals& g = VarGlobal::Instance();
-    testing_support::ScratchDir dir;
 };
 
 // ---- Declarant saves -------------------------------------------------------------------------

@@ -4,9 +4,9 @@
 #include "Datos/clsGestorValidar349.h"
 #include "OperacionesFixture.h"
 #include "support/MessageRecorder.h"
+#include "support/PythonVerdicts.h"
 
 #include <QDate>
-#include <QProcess>
 
 using DEKOR_2012_Datos::clsGestorValidar349;
 using testing_support::MessageRecorder;
@@ -23,32 +23,6 @@ for linea in sys.stdin.read().splitlines():
     ok = gbvat.is_valid(numero) if pais == 'GB' else vat.is_valid(pais + numero)
     print('1' if ok else '0')
 )PY";
-
-QString PythonConStdnum()
-{
-    for (const QString& p : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
-        QProcess proc;
-        proc.start(p, {QStringLiteral("-c"), QStringLiteral("import stdnum.eu.vat")});
-        if (proc.waitForFinished(30000) && proc.exitStatus() == QProcess::NormalExit && proc.exitCode() == 0)
-            return p;
-    }
-    return {};
-}
-
-QList<bool> Stdnum(const QString& python, const QStringList& lineas)
-{
-    QProcess proc;
-    proc.start(python, {QStringLiteral("-c"), QString::fromUtf8(kStdnum)});
-    proc.write(lineas.join(u'\n').toUtf8());
-    proc.closeWriteChannel();
-    EXPECT_TRUE(proc.waitForFinished(60000));
-    EXPECT_EQ(proc.exitCode(), 0) << proc.readAllStandardError().toStdString();
-    QList<bool> r;
-    for (const QString& l : QString::fromUtf8(proc.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
-        r << (l.trimmed() == QStringLiteral("1"));
-    EXPECT_EQ(r.size(), lineas.size());
-    return r;
-}
 
 class ReglasOperacion : public OperacionesFixture {
 protected:
@@ -124,14 +98,14 @@ const Estado kEstados[] = {
 
 TEST_F(ReglasOperacion, EveryStatesNumbersFollowItsPublishedForm)
 {
-    const QString python = PythonConStdnum();
+    const QString python = testing_support::PythonWithModule(QStringLiteral("stdnum.eu.vat"));
     if (python.isEmpty())
         GTEST_SKIP() << "python3 with stdnum is not installed";
     QStringList lineas;
     for (const Estado& e : kEstados)
         lineas << QStringLiteral("%1|%2").arg(QLatin1String(e.pais), QLatin1String(e.valido))
                << QStringLiteral("%1|%2").arg(QLatin1String(e.pais), QLatin1String(e.longitud));
-    const QList<bool> publicado = Stdnum(python, lineas);
+    const QList<bool> publicado = testing_support::PythonVerdicts(python, kStdnum, lineas);
     ASSERT_EQ(publicado.size(), 2 * int(std::size(kEstados)));
     MessageRecorder rec;
     int i = 0;

@@ -8,6 +8,7 @@
 #include "dao/Dao.h"
 #include "support/Databases.h"
 #include "support/MessageRecorder.h"
+#include "support/StartupGlobalsFixture.h"
 #include "support/TestEnv.h"
 #include "vb/Collection.h"
 
@@ -21,42 +22,12 @@ namespace {
 
 const QString kNif = QStringLiteral("B48000002");
 
-class Operadores : public ::testing::Test {
+class Operadores : public testing_support::StartupGlobalsFixture {
 protected:
     void SetUp() override
     {
-        g = VarGlobal::Globals{};
-        const QString referencia = QDir(testing_support::ProgramDir()).filePath(QStringLiteral("REZIRE12.DOZ"));
-        g.objBDLectura = std::make_shared<DKLIB_GBD::clsInterfazAlmacDAO36>();
-        ASSERT_TRUE(g.objBDLectura->booConectar(referencia, false, true, 2013));
-        g.objGestorObjetos =
-            std::make_shared<DKDOC_GOBJ::clsgestorObjetos>(DKDOC_GOBJ::clsgestorObjetos::ComponenteDKLIB());
-        ASSERT_TRUE(g.objGestorObjetos->booCargarGestorObjetos(g.objBDLectura->Dtb, QStringLiteral("OBJETOS")));
-        g.objGestorConexSQL = std::make_shared<DKLIB_GSQL::clsGestorConexSQL>();
-        ASSERT_TRUE(g.objGestorConexSQL->booCargarConexiones(*g.objBDLectura));
-        const QString usuario = testing_support::FreshUserDatabase(dir, QStringLiteral("ZEZUVI12.MDB"));
-        g.objBDEscritura = std::make_shared<DKLIB_GBD::clsInterfazAlmacDAO36>();
-        ASSERT_TRUE(g.objBDEscritura->booConectar(usuario, false, false, 2013));
-        Ejecutar(QStringLiteral("INSERT INTO [PERSONAS] ([NIF], [NOMBRE]) VALUES (?, 'CONSERVAS ONDARROA SL')"),
-                 {kNif});
-        Ejecutar(QStringLiteral("INSERT INTO [DECLARANTES] ([NIF]) VALUES (?)"), {kNif});
-        for (const auto& [ejercicio, periodo] : {std::pair{2013, "1T"}, std::pair{2012, "4T"}})
-            Ejecutar(QStringLiteral("INSERT INTO [DECLARACIONES] ([NIF], [EJERCICIO], [PERIODO], [SECUENCIA]) VALUES "
-                                    "(?, ?, ?, 1)"),
-                     {kNif, ejercicio, QString::fromLatin1(periodo)});
-    }
-    void TearDown() override
-    {
-        if (g.objBDEscritura)
-            g.objBDEscritura->CerrarBD();
-        if (g.objBDLectura)
-            g.objBDLectura->CerrarBD();
-        g = VarGlobal::Globals{};
-    }
-
-    void Ejecutar(const QString& sql, const QVariantList& valores = {})
-    {
-        g.objBDEscritura->Dtb->Execute(sql, valores);
+        ASSERT_NO_FATAL_FAILURE(CreateGlobals(0));
+        DeclaranteConDeclaraciones(kNif, QStringLiteral("CONSERVAS ONDARROA SL"), {{2013, "1T"}, {2012, "4T"}});
     }
     // The entries of OPERADORES as "country|number|name", in key order.
     QStringList Entradas()
@@ -112,8 +83,6 @@ protected:
                                    {"NOM", nombre}});
     }
 
-    VarGlobal::Globals& g = VarGlobal::Instance();
-    testing_support::ScratchDir dir;
     QString O = QStringLiteral("O");
 };
 

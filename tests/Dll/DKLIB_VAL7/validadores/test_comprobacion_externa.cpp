@@ -4,8 +4,8 @@
 #include "DKLIB_VAL7/clsValBanco.h"
 #include "DKLIB_VAL7/clsValCodISIN.h"
 #include "DKLIB_VAL7/clsValNIF.h"
+#include "support/PythonVerdicts.h"
 
-#include <QProcess>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -33,38 +33,11 @@ for linea in sys.stdin.read().splitlines():
     print('1' if ok else '0')
 )PY";
 
-QString pythonConStdnum()
-{
-    for (const QString& p : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
-        QProcess proc;
-        proc.start(p, {QStringLiteral("-c"), QStringLiteral("import stdnum")});
-        if (proc.waitForFinished(30000) && proc.exitStatus() == QProcess::NormalExit && proc.exitCode() == 0)
-            return p;
-    }
-    return {};
-}
-
-// Asks stdnum about each "kind|value" line; one verdict per line.
-QList<bool> stdnum(const QString& python, const QStringList& lineas)
-{
-    QProcess proc;
-    proc.start(python, {QStringLiteral("-c"), QString::fromUtf8(kScript)});
-    proc.write(lineas.join(u'\n').toUtf8());
-    proc.closeWriteChannel();
-    EXPECT_TRUE(proc.waitForFinished(60000));
-    EXPECT_EQ(proc.exitCode(), 0) << proc.readAllStandardError().toStdString();
-    QList<bool> r;
-    for (const QString& l : QString::fromUtf8(proc.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
-        r << (l.trimmed() == QStringLiteral("1"));
-    EXPECT_EQ(r.size(), lineas.size());
-    return r;
-}
-
 class Stdnum : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        python = pythonConStdnum();
+        python = testing_support::PythonWithModule(QStringLiteral("stdnum"));
         if (python.isEmpty())
             GTEST_SKIP() << "python3 with stdnum is not installed";
     }
@@ -90,7 +63,7 @@ TEST_F(Stdnum, TaxIdentifiers)
                 numeros << QString(p) + c + n;
                 lineas << QStringLiteral("nif|") + numeros.last();
             }
-    const QList<bool> publicado = stdnum(python, lineas);
+    const QList<bool> publicado = testing_support::PythonVerdicts(python, kScript, lineas);
     ASSERT_EQ(publicado.size(), numeros.size());
     int validos = 0;
     for (int i = 0; i < numeros.size(); ++i) {
@@ -131,7 +104,7 @@ TEST_F(Stdnum, BankAccounts)
         for (int dc = 0; dc < 100; ++dc)
             lineas
                 << QStringLiteral("ccc|%1%2%3%4").arg(c.entidad, c.sucursal).arg(dc, 2, 10, QChar(u'0')).arg(c.cuenta);
-    const QList<bool> publicado = stdnum(python, lineas);
+    const QList<bool> publicado = testing_support::PythonVerdicts(python, kScript, lineas);
     ASSERT_EQ(publicado.size(), lineas.size());
     int i = 0, validos = 0;
     for (const auto& c : cuentas) {
@@ -161,7 +134,7 @@ TEST_F(Stdnum, IsinCodes)
             codigos << b.left(11) + QString::number(d);
             lineas << QStringLiteral("isin|") + codigos.last();
         }
-    const QList<bool> publicado = stdnum(python, lineas);
+    const QList<bool> publicado = testing_support::PythonVerdicts(python, kScript, lineas);
     ASSERT_EQ(publicado.size(), codigos.size());
     int validos = 0;
     for (int i = 0; i < codigos.size(); ++i) {
@@ -188,7 +161,7 @@ TEST_F(Stdnum, VatNumbersOfMemberStates)
     QStringList lineas;
     for (const QString& n : numeros)
         lineas << QStringLiteral("vat|") + QString(n).remove(u'|');
-    const QList<bool> publicado = stdnum(python, lineas);
+    const QList<bool> publicado = testing_support::PythonVerdicts(python, kScript, lineas);
     ASSERT_EQ(publicado.size(), numeros.size());
     for (int i = 0; i < numeros.size(); ++i) {
         SCOPED_TRACE(numeros[i].toStdString());
