@@ -90,7 +90,10 @@ bool FileLock::acquire(const QString& path, bool wait, bool create)
     if (path.isEmpty())
         return false;
     const QByteArray name = QFile::encodeName(NativePath(path));
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    // Each retry means another holder replaced the file meanwhile, so progress is being made; a
+    // busy writer on a loaded machine can do that many times in a row before a waiter wakes up,
+    // and giving up early would refuse a write that only had to wait.
+    for (int attempt = 0; attempt < 100000; ++attempt) {
         const int fd = openForLock(name, create);
         if (fd < 0)
             return false;
