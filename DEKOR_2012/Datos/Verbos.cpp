@@ -141,4 +141,25 @@ void Transaccion::Deshacer()
     }
 }
 
+bool booGuardarFila(const QString& p_strInsercion, bool p_booAlta, const std::function<bool()>& p_EliminarAntigua,
+                    int32_t p_lngMensajeDuplicado, const QString& p_strIdioma)
+{
+    if (p_strInsercion.isEmpty())
+        return false;
+    DKLIB_GBD::clsInterfazAlmacDAO36& bd = BDEscritura();
+    Transaccion transaccion;
+    if (!p_booAlta && !p_EliminarAntigua())
+        return false;
+    if (!bd.booEjecutarSQL(p_strInsercion, true, false)) {
+        const bool duplicado = bd.booClaveDuplicada();
+        transaccion.Deshacer();
+        if (duplicado)
+            vb::MsgBox(DEKOR_MAIN::strTextoMensaje(QStringLiteral("CLS"), p_lngMensajeDuplicado, p_strIdioma),
+                       vb::vbInformation, DEKOR_MAIN::strTextoMensaje(QStringLiteral("VAL"), 12, p_strIdioma));
+        return false;
+    }
+    transaccion.Confirmar();
+    return true;
+}
+
 } // namespace DEKOR_2012_Datos::Verbos

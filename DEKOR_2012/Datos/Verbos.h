@@ -74,4 +74,11 @@ private:
     QString m_strNombre;
 };
 
+// The save of a row keyed by its own values: on a modification (not p_booAlta) the old row is deleted
+// by p_EliminarAntigua and the new one inserted, as one unit, so that a refused insert leaves the
+// old row stored. A duplicate key rolls back, then shows message CLS p_lngMensajeDuplicado titled
+// with message VAL 12. True when the new row is stored.
+bool booGuardarFila(const QString& p_strInsercion, bool p_booAlta, const std::function<bool()>& p_EliminarAntigua,
+                    int32_t p_lngMensajeDuplicado, const QString& p_strIdioma);
+
 } // namespace DEKOR_2012_Datos::Verbos

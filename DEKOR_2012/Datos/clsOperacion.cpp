@@ -95,25 +95,11 @@ bool clsOperacion::booMEM_BAS(vb::Collection& p_colDatosAntiguos, vb::Collection
                               const QString& p_strIdioma)
 {
     bool correcto = vb::Trap(vb::Componente(), QStringLiteral("(Operación) MEM->BAS"), false, [&]() -> bool {
-        const QString insercion = strSentenciaOperacion(true, p_colDatos);
-        if (insercion.isEmpty())
-            return false;
-        DKLIB_GBD::clsInterfazAlmacDAO36& bd = BDEscritura();
-        // A modification moves the row to its new key: the old row goes and the new one comes as
-        // one unit, so that a refused insert leaves the old operation (and its counterparty) stored.
-        Transaccion transaccion;
-        if (!p_booAlta && !booELIMINAR(p_colDatosAntiguos))
-            return false;
-        if (!bd.booEjecutarSQL(insercion, true, false)) {
-            const bool duplicado = bd.booClaveDuplicada();
-            transaccion.Deshacer();
-            if (duplicado)
-                vb::MsgBox(DEKOR_MAIN::strTextoMensaje(QStringLiteral("CLS"), 12, p_strIdioma), vb::vbInformation,
-                           DEKOR_MAIN::strTextoMensaje(QStringLiteral("VAL"), 12, p_strIdioma));
-            return false;
-        }
-        transaccion.Confirmar();
-        return true;
+        // A modification moves the row to its new key as one unit: a refused insert leaves the old
+        // operation (and its counterparty) stored.
+        return booGuardarFila(
+            strSentenciaOperacion(true, p_colDatos), p_booAlta, [&] { return booELIMINAR(p_colDatosAntiguos); }, 12,
+            p_strIdioma);
     });
     // The counterparty is recorded also when the operation was refused.
     correcto &= vb::Trap(vb::Componente(), QStringLiteral("(Operación) MEM->BAS"), false, [&]() -> bool {

@@ -52,9 +52,10 @@ QVariantList ClaveDeclaracion(const vb::Collection& p_colDatos)
 QString strSentencia(bool p_booInsertar, const vb::Collection& p_Registro)
 {
     vb::Collection sentencias;
-    const bool generada = p_booInsertar
-                              ? GestorConexSQL().booGenerarINSERT(kObjetoRectificacion, p_Registro, GestorObjetos(), sentencias)
-                              : GestorConexSQL().booGenerarDELETE(kObjetoRectificacion, p_Registro, GestorObjetos(), sentencias);
+    const bool generada =
+        p_booInsertar
+            ? GestorConexSQL().booGenerarINSERT(kObjetoRectificacion, p_Registro, GestorObjetos(), sentencias)
+            : GestorConexSQL().booGenerarDELETE(kObjetoRectificacion, p_Registro, GestorObjetos(), sentencias);
     return generada && sentencias.Count() == 1 ? sentencias.ItemText(1) : QString();
 }
 
@@ -119,26 +120,11 @@ bool clsRectificacion349::booMEM_BAS(vb::Collection& p_colDatosAntiguos, vb::Col
                                      const QString& p_strIdioma)
 {
     bool correcto = vb::Trap(vb::Componente(), QStringLiteral("(Rectificación) MEM->BAS"), false, [&]() -> bool {
-        const QString insercion = strSentencia(true, p_colDatos);
-        if (insercion.isEmpty())
-            return false;
-        DKLIB_GBD::clsInterfazAlmacDAO36& bd = BDEscritura();
-        // A modification moves the row to its new key: the old row goes and the new one comes as
-        // one unit, so that a refused insert leaves the old rectification (and its counterparties)
-        // stored.
-        Transaccion transaccion;
-        if (!p_booAlta && !booELIMINAR(p_colDatosAntiguos))
-            return false;
-        if (!bd.booEjecutarSQL(insercion, true, false)) {
-            const bool duplicado = bd.booClaveDuplicada();
-            transaccion.Deshacer();
-            if (duplicado)
-                vb::MsgBox(DEKOR_MAIN::strTextoMensaje(QStringLiteral("CLS"), 13, p_strIdioma), vb::vbInformation,
-                           DEKOR_MAIN::strTextoMensaje(QStringLiteral("VAL"), 12, p_strIdioma));
-            return false;
-        }
-        transaccion.Confirmar();
-        return true;
+        // A modification moves the row to its new key as one unit: a refused insert leaves the old
+        // rectification (and its counterparties) stored.
+        return booGuardarFila(
+            strSentencia(true, p_colDatos), p_booAlta, [&] { return booELIMINAR(p_colDatosAntiguos); }, 13,
+            p_strIdioma);
     });
     // The counterparties are recorded also when the rectification was refused.
     correcto &= vb::Trap(vb::Componente(), QStringLiteral("(Rectificación) MEM->BAS"), false, [&]() -> bool {
