@@ -2,6 +2,7 @@
 
 #include "Comun/Formularios/DialogFrame.h"
 #include "forms/Application.h"
+#include "forms/ControlKinds.h"
 #include "forms/Controls.h"
 #include "forms/ProgressBar.h"
 #include "vb/Conversions.h"
@@ -15,25 +16,31 @@ namespace {
 
 const QString kSinMensaje = QStringLiteral("@@##~%");
 
+using namespace forms::kind;
+
+constexpr forms::ControlDef kControlesAvance[] = {
+    {"lblTitulo",
+     -1,
+     Label,
+     {},
+     {90, 150, 4485, 255},
+     {{"FontName", "MS Sans Serif"}, {"FontSize", 8.25}, {"FontBold", true}, {"Alignment", 0}}},
+    {"lblMensaje", -1, Label, {}, {180, 600, 3015, 375}, {{"WordWrap", true}}},
+    {"cmdCancelar", -1, CommandButton, {}, {3360, 570, 1125, 435}, {{"Cancel", true}}},
+    {"Pgb", -1, ProgressBar, {}, {0, 1170, 4740, 375}},
+    {"Timer", -1, Timer, {}, {}, {{"Enabled", false}}},
+};
+
 } // namespace
+
+const forms::ControlTable F_AVANCE::Controles = kControlesAvance;
 
 F_AVANCE::F_AVANCE() : Form(QStringLiteral("F_AVANCE"))
 {
     SetCaption(QStringLiteral("Ostelmark"));
     SetClientSize(4740, 1545);
-    // Controls as designed (twips).
-    auto* titulo = Add<forms::Label>(QStringLiteral("lblTitulo"));
-    titulo->Move(90, 150, 4485, 255);
-    titulo->SetFont(forms::MakeFont(QStringLiteral("MS Sans Serif"), 8.25, true));
-    titulo->SetAlignment(forms::vbLeftJustify);
-    auto* mensaje = Add<forms::Label>(QStringLiteral("lblMensaje"));
-    mensaje->Move(180, 600, 3015, 375);
-    mensaje->SetWordWrap(true);
-    auto* cancelar = Add<forms::CommandButton>(QStringLiteral("cmdCancelar"));
-    cancelar->Move(3360, 570, 1125, 435);
-    cancelar->SetCancel(true);
-    Add<forms::ProgressBar>(QStringLiteral("Pgb"))->Move(0, 1170, 4740, 375);
-    Add<forms::Timer>(QStringLiteral("Timer"))->SetEnabled(false);
+    Build(Controles);
+    auto* cancelar = &cmdCancelar();
     SetDialogFrame(*this, false);
 
     connect(cancelar, &forms::Control::Click, this, [this] { booCancelarPulsado = true; });

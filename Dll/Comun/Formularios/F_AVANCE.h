@@ -6,6 +6,7 @@
 // button only sets booCancelarPulsado, which the caller reads between steps.
 // Calling order: write settings and texts, Show() it (modeless), Avanzar or Incrementar as the work
 // goes on, Descargar at the end. Until it is loaded its members only store values.
+#include "forms/ControlTable.h"
 #include "forms/Form.h"
 
 #include <QString>
@@ -24,6 +25,9 @@ class F_AVANCE : public forms::Form {
     Q_OBJECT
 public:
     F_AVANCE();
+
+    // The window's design.
+    static const forms::ControlTable Controles;
 
     // Settings, read at load (booHabilitarCancelar, booVisibleCancelar, the bar's range, the timer)
     // or at each step.

@@ -2,6 +2,7 @@
 
 #include "Comun/Formularios/DialogFrame.h"
 #include "forms/Application.h"
+#include "forms/ControlKinds.h"
 #include "forms/Controls.h"
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
@@ -18,29 +19,29 @@ const QString kSinMensaje = QStringLiteral("@@##~%");
 constexpr qint64 kGrisClaro = 0xE0E0E0;
 constexpr qint64 kAzul = 0xFF0000; // &H00BBGGRR
 
+using namespace forms::kind;
+
+constexpr forms::ControlDef kControlesProgreso[] = {
+    {"Frame1", -1, Frame, {}, {0, 0, 5265, 1245}, {{"BackColor", int(kGrisClaro)}}},
+    {"lblProceso", -1, Label, {"Frame1"}, {240, 180, 4875, 345}, {{"Alignment", 2}}},
+    {"fraEtiqueta", -1, Frame, {"Frame1"}, {150, 660, 4995, 540}, {{"BackColor", int(kGrisClaro)}}},
+    {"lblProgreso", -1, Label, {"fraEtiqueta"}, {15, 165, 15, 315}, {{"BackColor", int(kAzul)}}},
+    {"lblProcesoGeneral", -1, Label, {}, {180, 1380, 3315, 405}},
+    {"cmdCancelar", -1, CommandButton, {}, {3660, 1380, 1485, 435}},
+};
+
 } // namespace
+
+const forms::ControlTable frmProgreso::Controles = kControlesProgreso;
 
 frmProgreso::frmProgreso() : Form(QStringLiteral("frmProgreso"))
 {
     SetClientSize(5235, 1860);
-    // Controls as designed (twips).
-    auto* panel = Add<forms::Frame>(QStringLiteral("Frame1"));
-    panel->Move(0, 0, 5265, 1245);
-    panel->SetBackColor(kGrisClaro);
-    if (auto* box = qobject_cast<QGroupBox*>(panel->Widget()))
+    Build(Controles);
+    // The outer panel is drawn flat, without a frame line.
+    if (auto* box = qobject_cast<QGroupBox*>(CtlAs<forms::Frame>(QStringLiteral("Frame1")).Widget()))
         box->setFlat(true);
-    auto* proceso = Add<forms::Label>(QStringLiteral("lblProceso"), -1, panel);
-    proceso->Move(240, 180, 4875, 345);
-    proceso->SetAlignment(forms::vbCenter);
-    auto* marco = Add<forms::Frame>(QStringLiteral("fraEtiqueta"), -1, panel);
-    marco->Move(150, 660, 4995, 540);
-    marco->SetBackColor(kGrisClaro);
-    auto* barra = Add<forms::Label>(QStringLiteral("lblProgreso"), -1, marco);
-    barra->Move(15, 165, 15, 315);
-    barra->SetBackColor(kAzul);
-    Add<forms::Label>(QStringLiteral("lblProcesoGeneral"))->Move(180, 1380, 3315, 405);
-    auto* cancelar = Add<forms::CommandButton>(QStringLiteral("cmdCancelar"));
-    cancelar->Move(3660, 1380, 1485, 435);
+    auto* cancelar = &cmdCancelar();
     SetDialogFrame(*this, true);
 
     connect(cancelar, &forms::Control::Click, this, [this] { booCancelarPulsado = true; });

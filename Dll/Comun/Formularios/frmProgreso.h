@@ -6,6 +6,7 @@
 // Calling order: write settings and texts, Show() it (modeless), write lngTotal for each process,
 // Avanzar or Incrementar per unit, Descargar at the end. Until it is loaded its members only store
 // values (writing lngTotal empties the bar at once).
+#include "forms/ControlTable.h"
 #include "forms/Form.h"
 
 #include <QString>
@@ -23,6 +24,9 @@ class frmProgreso : public forms::Form {
     Q_OBJECT
 public:
     frmProgreso();
+
+    // The window's design.
+    static const forms::ControlTable Controles;
 
     bool booHabilitarCancelar = false;
     // The step of Avanzar; 0 until the caller writes it.

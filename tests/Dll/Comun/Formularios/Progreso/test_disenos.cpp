@@ -5,6 +5,7 @@
 #include "Comun/Formularios/frmProgreso.h"
 #include "forms/Controls.h"
 #include "forms/ProgressBar.h"
+#include "support/FormTable.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,7 @@ QStringList Esperados(std::initializer_list<Diseno> tabla)
 TEST(Disenos, F_AVANCE)
 {
     Comun_Formularios::F_AVANCE f;
+    EXPECT_TRUE(testing_support::MatchesTable(f, Comun_Formularios::F_AVANCE::Controles));
     EXPECT_EQ(Construidos(f), Esperados({{"lblTitulo", "", 90, 150, 4485, 255},
                                          {"lblMensaje", "", 180, 600, 3015, 375},
                                          {"cmdCancelar", "", 3360, 570, 1125, 435},
@@ -66,6 +68,7 @@ TEST(Disenos, F_AVANCE)
 TEST(Disenos, frmProgreso)
 {
     Comun_Formularios::frmProgreso f;
+    EXPECT_TRUE(testing_support::MatchesTable(f, Comun_Formularios::frmProgreso::Controles));
     EXPECT_EQ(Construidos(f), Esperados({{"Frame1", "", 0, 0, 5265, 1245},
                                          {"lblProceso", "Frame1", 240, 180, 4875, 345},
                                          {"fraEtiqueta", "Frame1", 150, 660, 4995, 540},
