@@ -1,6 +1,7 @@
 #include "Comun/Formularios/F_MOSTRAR.h"
 
 #include "forms/Application.h"
+#include "forms/ControlKinds.h"
 #include "forms/Controls.h"
 #include "forms/Printer.h"
 #include "vb/CodePage.h"
@@ -39,37 +40,39 @@ QString Texto(const QByteArray& bytes)
     return utf8.hasError() ? vb::CodePage::FromWindows1252(bytes) : texto;
 }
 
+using namespace forms::kind;
+
+// All inside the frame; tab order: the text, the list, the print button, the printer list.
+constexpr forms::ControlDef kControlesMostrar[] = {
+    {"Fra", -1, Frame, {}, {0, 0, 6045, 4695}, {{"BackColor", 0xE0E0E0}}},
+    {"cboImpresoras", -1, ComboBox, {"Fra"}, {120, 210, 5145, 315}, {{"Style", 2}, {"TabIndex", 3}}},
+    {"cmd", -1, CommandButton, {"Fra"}, {5370, 180, 405, 375}, {{"TabIndex", 2}}},
+    {"txtMensajes",
+     -1,
+     MultiLineTextBox,
+     {"Fra"},
+     {90, 630, 5685, 3855},
+     {{"Locked", true}, {"FontName", "Courier New"}, {"FontSize", 8.25}, {"Visible", false}, {"TabIndex", 0}}},
+    {"lstMensajes",
+     -1,
+     ListBox,
+     {"Fra"},
+     {90, 630, 5685, 3840},
+     {{"FontName", "Courier New"}, {"FontSize", 8.25}, {"Visible", false}, {"TabIndex", 1}}},
+};
+
 } // namespace
+
+const forms::ControlTable F_MOSTRAR::Controles = kControlesMostrar;
 
 F_MOSTRAR::F_MOSTRAR(bool punteroNormalAlCargar)
     : Form(QStringLiteral("F_MOSTRAR")), colMensajes(vb::Collection::New()),
       m_punteroNormalAlCargar(punteroNormalAlCargar)
 {
     SetClientSize(6045, 4710);
-    // Controls as designed (twips), all inside the frame.
-    const QFont courier = forms::MakeFont(QStringLiteral("Courier New"), 8.25);
-    auto* marco = Add<forms::Frame>(QStringLiteral("Fra"));
-    marco->Move(0, 0, 6045, 4695);
-    marco->SetBackColor(0xE0E0E0);
-    auto* impresoras = Add<forms::ComboBox>(QStringLiteral("cboImpresoras"), -1, marco);
-    impresoras->SetStyle(forms::ComboBox::vbComboDropdownList);
-    impresoras->Move(120, 210, 5145, 315);
-    auto* boton = Add<forms::CommandButton>(QStringLiteral("cmd"), -1, marco);
-    boton->Move(5370, 180, 405, 375);
+    Build(Controles);
+    auto* boton = &cmd();
     boton->SetPicture(Impresora());
-    auto* texto = Add<forms::MultiLineTextBox>(QStringLiteral("txtMensajes"), -1, marco);
-    texto->Move(90, 630, 5685, 3855);
-    texto->SetLocked(true);
-    texto->SetFont(courier);
-    texto->SetVisible(false);
-    auto* lista = Add<forms::ListBox>(QStringLiteral("lstMensajes"), -1, marco);
-    lista->Move(90, 630, 5685, 3840);
-    lista->SetFont(courier);
-    lista->SetVisible(false);
-    // Tab order: the text, the list, the print button, the printer list.
-    QWidget::setTabOrder(texto->Widget(), lista->Widget());
-    QWidget::setTabOrder(lista->Widget(), boton->Widget());
-    QWidget::setTabOrder(boton->Widget(), impresoras->Widget());
 
     connect(boton, &forms::Control::Click, this, [this] { cmd_Click(); });
 }

@@ -3,6 +3,7 @@
 // multi-line text (text style, the default) or as a list (list style), and prints them on a printer
 // chosen in the window. Title, file, lines and style are read once, at load; later changes reach
 // only the printout. The user closes it with the close box of its title bar.
+#include "forms/ControlTable.h"
 #include "forms/Form.h"
 #include "vb/Collection.h"
 
@@ -24,6 +25,9 @@ public:
     // With `punteroNormalAlCargar` the window gives the default mouse pointer back at the end of its
     // load (for callers that set the hourglass before showing it).
     explicit F_MOSTRAR(bool punteroNormalAlCargar = false);
+
+    // The window's design.
+    static const forms::ControlTable Controles;
 
     // Caption of the window.
     QString strTitulo;

@@ -86,6 +86,7 @@ TEST(Disenos, frmProgreso)
 TEST(Disenos, F_MOSTRAR)
 {
     Comun_Formularios::F_MOSTRAR f;
+    EXPECT_TRUE(testing_support::MatchesTable(f, Comun_Formularios::F_MOSTRAR::Controles));
     EXPECT_EQ(Construidos(f), Esperados({{"Fra", "", 0, 0, 6045, 4695},
                                          {"cboImpresoras", "Fra", 120, 210, 5145, 315},
                                          {"cmd", "Fra", 5370, 180, 405, 375},
