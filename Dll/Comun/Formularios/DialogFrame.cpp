@@ -1,6 +1,9 @@
 #include "Comun/Formularios/DialogFrame.h"
 
+#include "forms/Application.h"
 #include "forms/Form.h"
+#include "vb/Conversions.h"
+#include "vb/ErrorTrap.h"
 
 #include <QMainWindow>
 
@@ -16,6 +19,17 @@ void SetDialogFrame(forms::Form& form, bool closeBox)
         flags |= Qt::WindowCloseButtonHint;
     w->setWindowFlags(flags);
     w->setFixedSize(w->size());
+}
+
+void PlaceAboveScreenCentre(forms::Form& form)
+{
+    vb::IgnoreErrors([&] {
+        if (form.Window())
+            form.Window()->winId();
+        const double left = (forms::Screen::Width() - form.Width()) / 2.0;
+        const double top = (forms::Screen::Height() - form.Height()) / 2.0 - form.Height();
+        form.Move(vb::CLng(left), vb::CLng(top));
+    });
 }
 
 } // namespace Comun_Formularios

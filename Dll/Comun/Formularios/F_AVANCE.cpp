@@ -160,15 +160,7 @@ void F_AVANCE::Form_Load()
     if (Window())
         Window()->update();
     forms::DoEvents();
-    // Centred across, one window height above the centre, by the outer size (the native window is
-    // made first so that its frame counts).
-    vb::IgnoreErrors([&] {
-        if (Window())
-            Window()->winId();
-        const double left = (forms::Screen::Width() - Width()) / 2.0;
-        const double top = (forms::Screen::Height() - Height()) / 2.0 - Height();
-        Move(vb::CLng(left), vb::CLng(top));
-    });
+    PlaceAboveScreenCentre(*this);
 }
 
 void F_AVANCE::Form_Unload(int& Cancel)
