@@ -164,7 +164,7 @@ bool FolderHandle::IsEntryName(const QByteArray& name)
     return !name.isEmpty() && name != "." && name != ".." && !name.contains('/') && !name.contains('\0');
 }
 
-bool ReplaceFileDurably(const QString& source, const QString& target, QString* error)
+bool ReplaceFileDurably(const QString& source, const QString& target, QString* error, bool overwrite)
 {
     auto fail = [&](const QString& text) {
         if (error)
@@ -185,8 +185,17 @@ bool ReplaceFileDurably(const QString& source, const QString& target, QString* e
     if (!synced)
         return fail(errnoText(syncError));
 
-    if (::rename(from.constData(), to.constData()) != 0)
-        return fail(errnoText(errno));
+    if (overwrite) {
+        if (::rename(from.constData(), to.constData()) != 0)
+            return fail(errnoText(errno));
+    } else if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0) {
+        // A file system without the exclusive rename: a new name that fails when taken, then the old goes.
+        if (errno != EINVAL && errno != ENOSYS)
+            return fail(errnoText(errno));
+        if (::link(from.constData(), to.constData()) != 0)
+            return fail(errnoText(errno));
+        ::unlink(from.constData());
+    }
 
     // The rename itself lasts once the folder is synced; the file is in place already, so a folder
     // that cannot be synced is not a failure.

@@ -54,8 +54,10 @@ private:
 
 // Puts `source`, a file of the same file system, in place of `target` by one rename, so that a
 // power cut leaves either file whole: the source's data reach the disk before the rename, and the
-// folder's new entry after it. False with the reason in `error` when the source could not be synced
-// or renamed; the target is then as it was.
-bool ReplaceFileDurably(const QString& source, const QString& target, QString* error = nullptr);
+// folder's new entry after it. With `overwrite` false an existing target is never replaced: that is
+// a failure. False with the reason in `error` when the source could not be synced or renamed; the
+// target is then as it was.
+bool ReplaceFileDurably(const QString& source, const QString& target, QString* error = nullptr,
+                        bool overwrite = true);
 
 } // namespace win

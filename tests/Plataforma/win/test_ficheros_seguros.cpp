@@ -115,6 +115,16 @@ TEST(ReplaceFileDurably, PutsTheFileInPlaceOrLeavesTheTargetAsItWas)
     EXPECT_TRUE(error.isEmpty());
     EXPECT_EQ(Read(destino), QByteArray("new"));
     EXPECT_FALSE(QFileInfo::exists(nuevo));
+
+    // Without overwriting: a new name only.
+    Write(nuevo, "newer");
+    EXPECT_FALSE(win::ReplaceFileDurably(nuevo, destino, &error, false));
+    EXPECT_EQ(Read(destino), QByteArray("new"));
+    EXPECT_EQ(Read(nuevo), QByteArray("newer"));
+    const QString libre = dir.file(QStringLiteral("libre"));
+    ASSERT_TRUE(win::ReplaceFileDurably(nuevo, libre, &error, false)) << error.toStdString();
+    EXPECT_EQ(Read(libre), QByteArray("newer"));
+    EXPECT_FALSE(QFileInfo::exists(nuevo));
 }
 
 TEST(ReplaceFileDurably, SyncsTheFileBeforeTheRenameAndTheFolderAfter)
