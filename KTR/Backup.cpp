@@ -14,6 +14,7 @@
 #include <ctime>
 #include <memory>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <vector>
 #include <zip.h>
 
@@ -219,6 +220,12 @@ bool AddCopy(const QString& archive, const QString& database, const std::functio
         error = QStringLiteral("cannot lock the archive %1 through %2").arg(target, LockFileName(target));
         return false;
     }
+    // Whoever may write the archive's folder (another workstation's user) may take the lock too.
+    struct stat folder {};
+    if (::stat(QFile::encodeName(QFileInfo(target).absolutePath()).constData(), &folder) == 0)
+        ::fchmod(lock.Descriptor(), S_IRUSR | S_IWUSR | (folder.st_mode & (S_IWGRP | S_IWOTH)) |
+                                        ((folder.st_mode & S_IWGRP) ? S_IRGRP : 0) |
+                                        ((folder.st_mode & S_IWOTH) ? S_IROTH : 0));
     RemoveStaleTemporaries(target);
 
     QTemporaryDir work;

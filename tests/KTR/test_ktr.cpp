@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -329,6 +330,25 @@ TEST_F(Ktr, TemporaryFilesOfKilledRunsGoAtTheNextRun)
     left.sort();
     EXPECT_EQ(left, (QStringList{QStringLiteral("DEKOR_2012.KTR.Fresh1"), QStringLiteral("OTRO.KTR.Aa1234")}));
     EXPECT_EQ(EntryNames(archive).size(), 3);
+}
+
+// The lock file left beside the archive may be written by whoever may write the folder: another
+// workstation's user must be able to take it.
+TEST_F(Ktr, TheLockFileIsForWhoeverMayWriteTheFolder)
+{
+    const QString lockFile = dir.file(QStringLiteral("DEKOR_2012.KTR.LCK"));
+    for (const auto& [folderMode, lockMode] :
+         {std::pair<mode_t, mode_t>{0700, 0600}, {0770, 0660}, {0777, 0666}, {0755, 0600}}) {
+        SCOPED_TRACE(folderMode);
+        QFile::remove(lockFile);
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), folderMode), 0);
+        const KtrRun run = RunKtr({ini});
+        ASSERT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(lockFile).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, lockMode);
+    }
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
 }
 
 // The new archive is on disk before it replaces the old one, and its folder entry after.
