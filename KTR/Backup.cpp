@@ -138,8 +138,8 @@ void RemoveStaleTemporaries(const QString& archive)
     }
 }
 
-// A copy of the archive under a new temporary name beside it, with the archive's permissions; ""
-// when the archive does not exist (the name is then free for a new archive).
+// A copy of the archive under a new temporary name beside it, with the archive's permissions. When
+// the archive does not exist only the name is picked, free for the new archive.
 bool CopyToTemporary(const QString& archive, QString& temporary, QString& error)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {

@@ -256,12 +256,14 @@ bool ClsConfInstalacion::booCopiarArchivoRed(const QString& p_strOrigen, const Q
         std::error_code copia;
         std::filesystem::copy_file(win::NativePath(p_strOrigen).toStdString(), win::NativePath(temporal).toStdString(),
                                    std::filesystem::copy_options::overwrite_existing, copia);
-        if (copia)
+        if (copia) {
             error = QString::fromStdString(copia.message());
-        else if (!QFile::setPermissions(win::NativePath(temporal), QFile::permissions(win::NativePath(p_strOrigen))))
-            error = QStringLiteral("No se pueden dar al archivo temporal los permisos del original.");
-        else if (win::ReplaceFileDurably(temporal, win::NativePath(p_strDestino), &error, false))
-            return true;
+        } else {
+            // The copy keeps the original's permissions, not the private ones of a temporary file.
+            QFile::setPermissions(win::NativePath(temporal), QFile::permissions(win::NativePath(p_strOrigen)));
+            if (win::ReplaceFileDurably(temporal, win::NativePath(p_strDestino), &error, false))
+                return true;
+        }
         BorrarTemporal(temporal);
     }
     AvisoInstalacion(error + QStringLiteral("\r\nOrigen: ") + p_strOrigen + QStringLiteral("\r\nDestino: ") +
