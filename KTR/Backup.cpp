@@ -1,14 +1,20 @@
 #include "Backup.h"
 
+#include "win/FileLock.h"
+#include "win/SafeFiles.h"
+
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <algorithm>
+#include <ctime>
 #include <memory>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <vector>
 #include <zip.h>
 
@@ -97,6 +103,95 @@ std::vector<std::pair<QString, zip_uint64_t>> DatedEntries(zip_t* archive, const
     return entries;
 }
 
+// The temporary files of the archive's writing: ours, "<archive>.XXXXXX", and the one the zip
+// library writes beside it before renaming it onto ours, "<archive>.XXXXXX.XXXXXX".
+QRegularExpression TemporaryPattern(const QString& archiveName)
+{
+    return QRegularExpression(QStringLiteral("^%1\\.[A-Za-z0-9]{6}(\\.[A-Za-z0-9]{6})?$")
+                                  .arg(QRegularExpression::escape(archiveName)));
+}
+
+QString RandomSuffix()
+{
+    static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString suffix;
+    for (int i = 0; i < 6; ++i)
+        suffix += QLatin1Char(kChars[QRandomGenerator::global()->bounded(int(sizeof kChars - 1))]);
+    return suffix;
+}
+
+// Removes this archive's temporary files that no run is writing any more (see AddCopy).
+void RemoveStaleTemporaries(const QString& archive)
+{
+    const QFileInfo info(archive);
+    win::FolderHandle folder;
+    QList<QByteArray> names;
+    if (!folder.Open(info.absolutePath()) || !folder.Entries(names))
+        return;
+    const QRegularExpression pattern = TemporaryPattern(info.fileName());
+    const std::time_t limit = std::time(nullptr) - kStaleTemporarySeconds;
+    for (const QByteArray& name : names) {
+        const win::FolderHandle::Kind kind = folder.KindOf(name);
+        if ((kind == win::FolderHandle::Kind::File || kind == win::FolderHandle::Kind::Link) &&
+            pattern.match(QFile::decodeName(name)).hasMatch() && folder.ModifiedAt(name) < limit)
+            folder.RemoveFile(name);
+    }
+}
+
+// A copy of the archive under a new temporary name beside it, with the archive's permissions. When
+// the archive does not exist only the name is picked, free for the new archive.
+bool CopyToTemporary(const QString& archive, QString& temporary, QString& error)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = archive + QLatin1Char('.') + RandomSuffix();
+        const QFileInfo taken(temporary);
+        if (!taken.exists() && !taken.isSymLink())
+            break;
+    }
+    QFile source(archive);
+    if (!source.exists())
+        return true;
+    if (!source.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("cannot read the archive %1: %2").arg(archive, source.errorString());
+        return false;
+    }
+    QFile copy(temporary);
+    // Created anew, never through something already there.
+    if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        error = QStringLiteral("cannot create %1: %2").arg(temporary, copy.errorString());
+        return false;
+    }
+    copy.setPermissions(source.permissions());
+    while (!source.atEnd()) {
+        const QByteArray block = source.read(1 << 20);
+        if (source.error() != QFileDevice::NoError || copy.write(block) != block.size()) {
+            error = QStringLiteral("cannot copy the archive %1: %2")
+                        .arg(archive, source.error() != QFileDevice::NoError ? source.errorString() : copy.errorString());
+            return false;
+        }
+    }
+    if (!copy.flush()) {
+        error = QStringLiteral("cannot copy the archive %1: %2").arg(archive, copy.errorString());
+        return false;
+    }
+    return true;
+}
+
+// The temporary file goes, whatever happened, unless it was put in place.
+struct TemporaryRemover {
+    QString path;
+    ~TemporaryRemover()
+    {
+        if (!path.isEmpty())
+            QFile::remove(path);
+    }
+};
+
+bool HasEntry(zip_t* archive, const QString& entry)
+{
+    return zip_name_locate(archive, entry.toUtf8().constData(), ZIP_FL_ENC_GUESS) >= 0;
+}
+
 } // namespace
 
 QString EntryName(const QString& database, const QDateTime& when)
@@ -108,22 +203,44 @@ QString EntryName(const QString& database, const QDateTime& when)
     return stem + QLatin1Char('_') + when.toString(QStringLiteral("yyyyMMdd_HHmmss")) + suffix;
 }
 
-bool AddCopy(const QString& archive, const QString& database, const QDateTime& when, QString& error)
+QString LockFileName(const QString& archive)
+{
+    return QDir::fromNativeSeparators(archive) + QStringLiteral(".LCK");
+}
+
+bool AddCopy(const QString& archive, const QString& database, const std::function<QDateTime()>& now, QString& error)
 {
     const QString source = QDir::fromNativeSeparators(database);
     const QString target = QDir::fromNativeSeparators(archive);
+
+    // From reading the archive to its replacement no other run may write it: each would write its
+    // own new archive from the same old one, and the last rename would lose the other's copy.
+    win::FileLock lock;
+    if (!lock.Lock(LockFileName(target))) {
+        error = QStringLiteral("cannot lock the archive %1 through %2").arg(target, LockFileName(target));
+        return false;
+    }
+    // Whoever may write the archive's folder (another workstation's user) may take the lock too.
+    struct stat folder {};
+    if (::stat(QFile::encodeName(QFileInfo(target).absolutePath()).constData(), &folder) == 0)
+        ::fchmod(lock.Descriptor(), S_IRUSR | S_IWUSR | (folder.st_mode & (S_IWGRP | S_IWOTH)) |
+                                        ((folder.st_mode & S_IWGRP) ? S_IRGRP : 0) |
+                                        ((folder.st_mode & S_IWOTH) ? S_IROTH : 0));
+    RemoveStaleTemporaries(target);
 
     QTemporaryDir work;
     if (!work.isValid()) {
         error = QStringLiteral("cannot create a temporary folder: %1").arg(work.errorString());
         return false;
     }
-    const QString copy = work.filePath(QStringLiteral("copy"));
-    if (!CopyDatabase(source, copy, error))
+
+    TemporaryRemover temporary;
+    if (!CopyToTemporary(target, temporary.path, error))
         return false;
 
     int zipError = 0;
-    std::unique_ptr<zip_t, ZipDiscarder> zip(zip_open(QFile::encodeName(target).constData(), ZIP_CREATE, &zipError));
+    std::unique_ptr<zip_t, ZipDiscarder> zip(
+        zip_open(QFile::encodeName(temporary.path).constData(), ZIP_CREATE, &zipError));
     if (!zip) {
         zip_error_t detail;
         zip_error_init_with_code(&detail, zipError);
@@ -133,7 +250,20 @@ bool AddCopy(const QString& archive, const QString& database, const QDateTime& w
         return false;
     }
 
-    const QString entry = EntryName(source, when);
+    // Another run may have added a copy in this same second: this one takes the next second.
+    QDateTime when = now();
+    QString entry = EntryName(source, when);
+    for (int attempt = 0; attempt < 3 && HasEntry(zip.get(), entry); ++attempt) {
+        const qint64 untilNextSecond = 1000 - when.time().msec();
+        QThread::msleep(static_cast<unsigned long>(untilNextSecond > 0 ? untilNextSecond : 1));
+        when = now();
+        entry = EntryName(source, when);
+    }
+
+    const QString copy = work.filePath(QStringLiteral("copy"));
+    if (!CopyDatabase(source, copy, error))
+        return false;
+
     zip_source_t* data = zip_source_file(zip.get(), QFile::encodeName(copy).constData(), 0, -1);
     if (!data) {
         error = QStringLiteral("cannot read the copy: %1").arg(ZipError(zip.get()));
@@ -145,12 +275,15 @@ bool AddCopy(const QString& archive, const QString& database, const QDateTime& w
         return false;
     }
 
-    // The dated names sort as their dates: the first kCopiesKept, newest first, stay.
+    // The new copy always stays, whatever the dates of the others (a clock once set forward); of
+    // the others the newest stay, their dated names sorting as their dates.
     const QString file = QFileInfo(source).fileName();
     const qsizetype dot = file.lastIndexOf(QLatin1Char('.'));
     auto dated = DatedEntries(zip.get(), dot < 0 ? file : file.left(dot), dot < 0 ? QString() : file.mid(dot));
+    dated.erase(std::remove_if(dated.begin(), dated.end(), [&](const auto& e) { return e.first == entry; }),
+                dated.end());
     std::sort(dated.begin(), dated.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (size_t i = kCopiesKept; i < dated.size(); ++i) {
+    for (size_t i = kCopiesKept - 1; i < dated.size(); ++i) {
         if (zip_delete(zip.get(), dated[i].second) < 0) {
             error = QStringLiteral("cannot remove %1 from the archive %2: %3")
                         .arg(dated[i].first, target, ZipError(zip.get()));
@@ -164,6 +297,22 @@ bool AddCopy(const QString& archive, const QString& database, const QDateTime& w
         zip_discard(open);
         return false;
     }
+
+    // What is put in place holds the new copy.
+    std::unique_ptr<zip_t, ZipDiscarder> written(
+        zip_open(QFile::encodeName(temporary.path).constData(), ZIP_RDONLY, &zipError));
+    if (!written || !HasEntry(written.get(), entry)) {
+        error = QStringLiteral("the archive %1 written does not hold the copy %2").arg(target, entry);
+        return false;
+    }
+    written.reset();
+
+    QString reason;
+    if (!win::ReplaceFileDurably(temporary.path, target, &reason)) {
+        error = QStringLiteral("cannot put the archive %1 in place: %2").arg(target, reason);
+        return false;
+    }
+    temporary.path.clear();
     return true;
 }
 

@@ -44,7 +44,7 @@ int main(int argc, char* argv[])
         return Fail(QStringLiteral("%1 gives no key Archivo in section KTR_AGREGAR").arg(ini));
 
     QString error;
-    if (!KTR::AddCopy(archive, database, QDateTime::currentDateTime(), error))
+    if (!KTR::AddCopy(archive, database, [] { return QDateTime::currentDateTime(); }, error))
         return Fail(error);
     return 0;
 }

@@ -17,6 +17,7 @@
 #include "vb/MessageService.h"
 #include "vb/RuntimeError.h"
 #include "win/Folders.h"
+#include "win/SafeFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,22 +53,29 @@ void AvisoInstalacion(const QString& texto, const QString& titulo = kTituloInsta
     vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
 }
 
-// Puts `temporal`, a file of the destination's folder, in place of `destino` by one rename; the new
-// file keeps the permissions of the one it replaces, so that a shared database stays shared.
+// Puts `temporal`, a file of the destination's folder, in place of `destino` by one rename, on disk
+// before it takes the name; the new file keeps the permissions of the one it replaces, so that a
+// shared database stays shared.
 bool PonerEnLugar(const QString& temporal, const QString& destino, const QString& titulo)
 {
     const QFileInfo infoDestino(win::NativePath(destino));
     if (infoDestino.exists())
         QFile::setPermissions(win::NativePath(temporal), QFile::permissions(infoDestino.absoluteFilePath()));
-    std::error_code error;
-    std::filesystem::rename(win::NativePath(temporal).toStdString(), infoDestino.absoluteFilePath().toStdString(),
-                            error);
-    if (!error)
+    QString error;
+    if (win::ReplaceFileDurably(temporal, infoDestino.absoluteFilePath(), &error))
         return true;
     AvisoInstalacion(QStringLiteral("Origen: ") + temporal + QStringLiteral("\r\nDestino: ") + destino +
-                         QStringLiteral("\r\nError: ") + QString::fromStdString(error.message()),
+                         QStringLiteral("\r\nError: ") + error,
                      titulo);
     return false;
+}
+
+// Removes a temporary file of the class's making with the journal a failed transaction may have
+// left beside it.
+void BorrarTemporal(const QString& temporal)
+{
+    VUV_FIC::booBorrarFichero(temporal);
+    VUV_FIC::booBorrarFichero(temporal + QStringLiteral("-journal"));
 }
 
 // A new empty temporary file of the folder, or "" after a box.
@@ -237,11 +245,29 @@ bool ClsConfInstalacion::booInstalarArchivosRed(const QString& p_strRuta)
 
 bool ClsConfInstalacion::booCopiarArchivoRed(const QString& p_strOrigen, const QString& p_strDestino)
 {
-    QFile origen(win::NativePath(p_strOrigen));
-    if (origen.copy(win::NativePath(p_strDestino)))
-        return true;
-    AvisoInstalacion(origen.errorString() + QStringLiteral("\r\nOrigen: ") + p_strOrigen +
-                         QStringLiteral("\r\nDestino: ") + p_strDestino,
+    // Copied whole under a temporary name of the network folder, then given its name on disk, never
+    // over a file another workstation put there meanwhile.
+    QString error;
+    const QString carpeta = CarpetaDe(p_strDestino);
+    const QString temporal = QFileInfo(carpeta).isDir() ? DKLIB_GCS::clsFicTemporal().strCrear(carpeta) : QString();
+    if (temporal.isEmpty()) {
+        error = QStringLiteral("No se puede crear un archivo temporal en la carpeta '") + carpeta + QStringLiteral("'.");
+    } else {
+        std::error_code copia;
+        std::filesystem::copy_file(win::NativePath(p_strOrigen).toStdString(), win::NativePath(temporal).toStdString(),
+                                   std::filesystem::copy_options::overwrite_existing, copia);
+        if (copia) {
+            error = QString::fromStdString(copia.message());
+        } else {
+            // The copy keeps the original's permissions, not the private ones of a temporary file.
+            QFile::setPermissions(win::NativePath(temporal), QFile::permissions(win::NativePath(p_strOrigen)));
+            if (win::ReplaceFileDurably(temporal, win::NativePath(p_strDestino), &error, false))
+                return true;
+        }
+        BorrarTemporal(temporal);
+    }
+    AvisoInstalacion(error + QStringLiteral("\r\nOrigen: ") + p_strOrigen + QStringLiteral("\r\nDestino: ") +
+                         p_strDestino,
                      QStringLiteral("Copiar Archivo de Red"));
     return false;
 }
@@ -265,7 +291,7 @@ bool ClsConfInstalacion::booCrearBDEscritura()
                                                              QFileDevice::WriteOwner | QFileDevice::ReadOwner);
         correcto = PonerEnLugar(temporal, bd, titulo);
     }
-    VUV_FIC::booBorrarFichero(temporal);
+    BorrarTemporal(temporal);
     return correcto;
 }
 
@@ -289,6 +315,7 @@ bool ClsConfInstalacion::booActualizarVersion()
         }
         if (fallo)
             return;
+        BorrarTemporalesAbandonados();
         bool actualizar = false;
         if (!booComprobarVersion(actualizar, bd)) {
             fallo = true;
@@ -324,6 +351,26 @@ bool ClsConfInstalacion::booActualizarVersion()
     return atrapado && !fallo;
 }
 
+void ClsConfInstalacion::BorrarTemporalesAbandonados()
+{
+    const QString carpeta = strCarpetaTrabajo();
+    if (!clsGestorRed(m_strPrograma).booGestionRed()) {
+        DKLIB_GCS::clsFicTemporal().intBorrarAbandonados(carpeta);
+        return;
+    }
+    // Only while no other copy runs on the work folder: an upgrade running elsewhere keeps its own.
+    // A network file that cannot be held now just leaves them for a later start.
+    dao::DBEngine motor;
+    dao::DatabasePtr red;
+    try {
+        red = motor.OpenDatabase(VUV_FIC::strComponerRuta(carpeta, kFicheroRed), true, false);
+    } catch (const vb::RuntimeError&) {
+        return;
+    }
+    DKLIB_GCS::clsFicTemporal().intBorrarAbandonados(carpeta);
+    red->Close();
+}
+
 bool ClsConfInstalacion::booReconstruirBD(const QString& p_strPlantilla, const QString& p_strBDEscritura)
 {
     if (!clsConverBD)
@@ -337,7 +384,7 @@ bool ClsConfInstalacion::booReconstruirBD(const QString& p_strPlantilla, const Q
                           clsConverBD->booTranspasarDatos(p_strBDEscritura, temporal) &&
                           booCopiaSeguridad(p_strBDEscritura) && PonerEnLugar(temporal, p_strBDEscritura, titulo);
     // Gone after the rename; what a failure left behind.
-    VUV_FIC::booBorrarFichero(temporal);
+    BorrarTemporal(temporal);
     return correcto;
 }
 

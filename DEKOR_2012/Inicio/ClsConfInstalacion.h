@@ -10,7 +10,9 @@
 // The upgrade never writes over the live file: the new database is built in a temporary file of the
 // work folder and put in place by one rename, after a copy of the old one has gone into the folder
 // "_bak" of the work folder. With network management on, it holds the network file exclusively for
-// the whole upgrade, so that no other copy of the program runs on the database meanwhile.
+// the whole upgrade, so that no other copy of the program runs on the database meanwhile. Each start
+// first removes the temporary files that a run cut short left in the work folder (with network
+// management on, only when it can hold the network file alone for that moment).
 #include "vb/Collection.h"
 
 #include <QString>
@@ -74,6 +76,9 @@ private:
     bool booCrearBDEscritura();
     // Rebuilds the user database from the template; called once an upgrade is known to be due.
     bool booReconstruirBD(const QString& p_strPlantilla, const QString& p_strBDEscritura);
+    // Removes the temporary files an upgrade or a network copy cut short left in the work folder;
+    // with network management on, only while this copy holds the network file alone.
+    void BorrarTemporalesAbandonados();
     // Copies the user database into "_bak" of its folder under the first free numbered name.
     bool booCopiaSeguridad(const QString& p_strBDEscritura);
 

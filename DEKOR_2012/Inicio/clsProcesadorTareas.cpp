@@ -8,13 +8,15 @@
 #include "vb/MessageService.h"
 #include "vb/RuntimeError.h"
 #include "win/Folders.h"
+#include "win/SafeFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
+
+#include <algorithm>
 
 namespace DEKOR_2012_Inicio {
 
@@ -24,23 +26,104 @@ const QString kFicheroTareas = QStringLiteral("PROG_TASKS.TXT");
 constexpr int errPermisoDenegado = 70;
 constexpr int errEntradaSalida = 57;
 
-// UTF-8, or Windows-1252 when the bytes are not valid UTF-8.
-QString Decodificar(const QByteArray& bytes)
+// A line of the tasks file: its bytes without the spaces around them, as read, and the other reading
+// of the same bytes when they are valid UTF-8 and read otherwise as Windows-1252 ("" when none).
+struct LineaTarea {
+    QByteArray bytes;
+    QString texto;
+    QString otraLectura;
+};
+
+QByteArray SinEspacios(const QByteArray& bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString texto = utf8(bytes);
-    if (utf8.hasError())
-        return vb::CodePage::FromWindows1252(bytes);
-    return texto;
+    qsizetype inicio = 0;
+    qsizetype fin = bytes.size();
+    while (inicio < fin && bytes.at(inicio) == ' ')
+        ++inicio;
+    while (fin > inicio && bytes.at(fin - 1) == ' ')
+        --fin;
+    return bytes.mid(inicio, fin - inicio);
 }
 
-// The folder as a task's path is compared with it: absolute, clean, "\" read as "/"; "" otherwise.
+// Each line on its own: UTF-8 where it is valid UTF-8, else Windows-1252. CR LF, LF and a lone CR
+// all end a line; blank lines are passed over.
+QList<LineaTarea> LeerLineas(const QByteArray& contenido)
+{
+    QList<LineaTarea> lineas;
+    qsizetype inicio = 0;
+    while (inicio <= contenido.size()) {
+        qsizetype fin = inicio;
+        while (fin < contenido.size() && contenido.at(fin) != '\r' && contenido.at(fin) != '\n')
+            ++fin;
+        const QByteArray bytes = SinEspacios(contenido.mid(inicio, fin - inicio));
+        if (!bytes.isEmpty()) {
+            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            const QString comoUtf8 = utf8(bytes);
+            const QString como1252 = vb::CodePage::FromWindows1252(bytes);
+            if (utf8.hasError())
+                lineas.append({bytes, como1252, QString()});
+            else
+                lineas.append({bytes, comoUtf8, como1252 == comoUtf8 ? QString() : como1252});
+        }
+        if (fin + 1 < contenido.size() && contenido.at(fin) == '\r' && contenido.at(fin + 1) == '\n')
+            ++fin;
+        inicio = fin + 1;
+    }
+    return lineas;
+}
+
+// The path a task line names (its second field), "" when none.
+QString RutaDeTarea(const QString& linea)
+{
+    const QStringList campos = (vb::Trim(linea) + QLatin1Char('|')).split(QLatin1Char('|'));
+    return campos.size() >= 2 ? win::NativePath(vb::Trim(campos.at(1))) : QString();
+}
+
+bool ExisteEntrada(const QString& ruta)
+{
+    if (ruta.isEmpty() || !QDir::isAbsolutePath(ruta))
+        return false;
+    const QFileInfo fi(ruta);
+    return fi.exists() || fi.isSymLink();
+}
+
+// True for the root, a folder of the first level (/usr, /etc, /home, /tmp ...), a folder of the
+// system's own second level (/usr/lib, /var/tmp ...) and the user's home or a folder above it: a
+// task acting below one of these could reach the system's or the user's files.
+bool CarpetaDelSistema(const QString& limpia)
+{
+    const QStringList partes = limpia.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (partes.size() <= 1)
+        return true;
+    static const QStringList sistema{QStringLiteral("usr"),  QStringLiteral("var"),   QStringLiteral("etc"),
+                                     QStringLiteral("lib"),  QStringLiteral("lib32"), QStringLiteral("lib64"),
+                                     QStringLiteral("boot"), QStringLiteral("sys"),   QStringLiteral("proc"),
+                                     QStringLiteral("dev"),  QStringLiteral("run"),   QStringLiteral("bin"),
+                                     QStringLiteral("sbin")};
+    if (partes.size() == 2 && sistema.contains(partes.first()))
+        return true;
+    for (const QString& inicio : {QDir::cleanPath(QDir::homePath()), QFileInfo(QDir::homePath()).canonicalFilePath()}) {
+        if (inicio.isEmpty())
+            continue;
+        const QString conBarra = limpia.endsWith(QLatin1Char('/')) ? limpia : limpia + QLatin1Char('/');
+        if (inicio == limpia || inicio.startsWith(conBarra))
+            return true;
+    }
+    return false;
+}
+
+// The folder as a task's path is compared with it: absolute, clean, "\" read as "/"; "" otherwise,
+// and "" for a folder of the system (as written or as it really lies).
 QString CarpetaRaiz(const QString& carpeta)
 {
     const QString c = win::NativePath(vb::Trim(carpeta));
     if (c.isEmpty() || !QDir::isAbsolutePath(c))
         return QString();
-    return QDir::cleanPath(c);
+    const QString limpia = QDir::cleanPath(c);
+    const QString real = QFileInfo(limpia).canonicalFilePath();
+    if (CarpetaDelSistema(limpia) || (!real.isEmpty() && CarpetaDelSistema(real)))
+        return QString();
+    return limpia;
 }
 
 // True when the clean path lies strictly below the root and no entry below the root on the way to
@@ -88,19 +171,18 @@ void clsProcesadorTareas::QJ_ProcesarTareasPendientes()
                                    QStringLiteral("QJ_ProcesarTareasPendientes"));
         entrada.close();
 
-        // CR LF, LF and a lone CR all end a line.
-        static const QRegularExpression finDeLinea(QStringLiteral("\r\n|\r|\n"));
-        QStringList tareas;
-        for (const QString& linea : Decodificar(bytes).split(finDeLinea)) {
-            const QString t = vb::Trim(linea);
-            if (!t.isEmpty())
-                tareas << t;
+        QList<LineaTarea> fallidas;
+        for (const LineaTarea& linea : LeerLineas(bytes)) {
+            // Read the other way the bytes name a file that exists, as read they do not: the
+            // reading is in doubt and nothing is done.
+            if (!linea.otraLectura.isEmpty() && !ExisteEntrada(RutaDeTarea(linea.texto)) &&
+                ExisteEntrada(RutaDeTarea(linea.otraLectura))) {
+                fallidas << linea;
+                continue;
+            }
+            if (!booProcesarTarea(linea.texto))
+                fallidas << linea;
         }
-
-        QStringList fallidas;
-        for (const QString& tarea : tareas)
-            if (!booProcesarTarea(tarea))
-                fallidas << tarea;
 
         if (fallidas.isEmpty()) {
             VUV_FIC::booBorrarFichero(fichero);
@@ -111,8 +193,9 @@ void clsProcesadorTareas::QJ_ProcesarTareasPendientes()
         if (!salida.open(QIODevice::WriteOnly))
             throw vb::RuntimeError(errPermisoDenegado, salida.errorString(),
                                    QStringLiteral("QJ_ProcesarTareasPendientes"));
-        for (const QString& tarea : fallidas)
-            salida.write((tarea + QStringLiteral("\r\n")).toUtf8());
+        // Each line as it was read, so that its reading is the same next time.
+        for (const LineaTarea& linea : fallidas)
+            salida.write(linea.bytes + "\r\n");
         if (!salida.commit())
             throw vb::RuntimeError(errEntradaSalida, salida.errorString(),
                                    QStringLiteral("QJ_ProcesarTareasPendientes"));
@@ -161,7 +244,7 @@ bool clsProcesadorTareas::booProcesarTarea(const QString& p_strLinea)
         if (comando == QLatin1String("DELETE_FILE"))
             return booRutaPermitida(argumento) && booBorrarFicheroTarea(argumento);
         if (comando == QLatin1String("DELETE_EMPTY_FOLDER"))
-            return booRutaPermitida(argumento) && booBorrarCarpetaVacia(argumento);
+            return booRutaPermitida(argumento) && booBorrarCarpetaVaciaTarea(argumento);
         if (comando == QLatin1String("DELETE_SIMPLE_FOLDER"))
             return booRutaPermitida(argumento) && booBorrarCarpetaSimple(argumento);
         if (comando == QLatin1String("DELETE_WZSE_FOLDERS"))
@@ -186,49 +269,108 @@ bool clsProcesadorTareas::booBorrarCarpetaVacia(const QString& p_strCarpeta)
     return !VUV_FIC::booExisteDirectorio(p_strCarpeta);
 }
 
-bool clsProcesadorTareas::booBorrarFicheroTarea(const QString& p_strFichero)
+bool clsProcesadorTareas::booAbrirPadre(const QString& p_strRuta, win::FolderHandle& p_Padre, QByteArray& p_Nombre,
+                                        bool& p_booFalta) const
 {
-    QuitarAtributos(p_strFichero);
-    VUV_FIC::booBorrarFichero(p_strFichero);
-    // A symbolic link is gone only when the link itself is, whatever its target.
-    return !QFileInfo(win::NativePath(p_strFichero)).isSymLink() && !VUV_FIC::booExisteFichero(p_strFichero);
+    p_booFalta = false;
+    const QString raiz = strRaizPermitida(p_strRuta);
+    if (raiz.isEmpty() || !p_Padre.Open(raiz))
+        return false;
+    const QString limpia = QDir::cleanPath(win::NativePath(vb::Trim(p_strRuta)));
+    const QString prefijo = raiz.endsWith(QLatin1Char('/')) ? raiz : raiz + QLatin1Char('/');
+    const QStringList partes = limpia.mid(prefijo.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (partes.isEmpty())
+        return false;
+    for (qsizetype i = 0; i + 1 < partes.size(); ++i) {
+        const QByteArray nombre = QFile::encodeName(partes.at(i));
+        win::FolderHandle hijo;
+        if (!p_Padre.OpenChild(nombre, hijo)) {
+            // Nothing lies below a missing entry or a file; a link or a folder that cannot be opened fails.
+            const win::FolderHandle::Kind tipo = p_Padre.KindOf(nombre);
+            p_booFalta = tipo != win::FolderHandle::Kind::Link && tipo != win::FolderHandle::Kind::Folder;
+            return false;
+        }
+        p_Padre = std::move(hijo);
+    }
+    p_Nombre = QFile::encodeName(partes.last());
+    return win::FolderHandle::IsEntryName(p_Nombre);
 }
 
-void clsProcesadorTareas::QuitarAtributos(const QString& p_strFichero)
+bool clsProcesadorTareas::booBorrarFicheroTarea(const QString& p_strFichero)
 {
-    VUV_FIC::booQuitarAtributos(p_strFichero); // never follows a link; a failure shows in the deletion
+    using Kind = win::FolderHandle::Kind;
+    win::FolderHandle padre;
+    QByteArray nombre;
+    bool falta = false;
+    if (!booAbrirPadre(p_strFichero, padre, nombre, falta))
+        return falta; // a file whose folder is missing is gone already
+    switch (padre.KindOf(nombre)) {
+    case Kind::Missing:
+        return true;
+    case Kind::Folder:
+        return false;
+    case Kind::File:
+        padre.ClearReadOnly(nombre); // a failure shows in the deletion
+        break;
+    case Kind::Link: // the link itself, whatever its target
+    case Kind::Other:
+        break;
+    }
+    padre.RemoveFile(nombre);
+    return padre.KindOf(nombre) == Kind::Missing;
+}
+
+bool clsProcesadorTareas::booBorrarCarpetaVaciaTarea(const QString& p_strCarpeta)
+{
+    using Kind = win::FolderHandle::Kind;
+    win::FolderHandle padre;
+    QByteArray nombre;
+    bool falta = false;
+    if (!booAbrirPadre(p_strCarpeta, padre, nombre, falta))
+        return falta;
+    if (padre.KindOf(nombre) == Kind::Folder)
+        padre.RemoveFolder(nombre);
+    return padre.KindOf(nombre) != Kind::Folder;
 }
 
 bool clsProcesadorTareas::booBorrarCarpetaSimple(const QString& p_strCarpeta)
 {
-    if (!VUV_FIC::booExisteDirectorio(p_strCarpeta))
-        return !QFileInfo(win::NativePath(p_strCarpeta)).isSymLink();
+    using Kind = win::FolderHandle::Kind;
+    win::FolderHandle padre;
+    QByteArray nombre;
+    bool falta = false;
+    if (!booAbrirPadre(p_strCarpeta, padre, nombre, falta))
+        return falta;
+    const Kind tipo = padre.KindOf(nombre);
+    if (tipo != Kind::Folder)
+        return tipo != Kind::Link;
 
-    // A symbolic link inside counts as a file, whatever it points to: it is removed itself.
-    const QDir dir(win::NativePath(p_strCarpeta));
-    QStringList ficheros;
-    vb::Collection carpetas;
-    int32_t sinMaximo = 0;
-    if (!VUV_FIC::booObtenerListaCarpetas(p_strCarpeta, carpetas, sinMaximo))
+    win::FolderHandle carpeta;
+    QList<QByteArray> entradas;
+    if (!padre.OpenChild(nombre, carpeta) || !carpeta.Entries(entradas))
         return false;
-    for (const QVariant& nombre : carpetas)
-        if (!QFileInfo(dir.filePath(nombre.toString())).isSymLink())
+    // Hidden entries are not listed, as the file listing does not list them: the folder then stays.
+    QList<QByteArray> ficheros;
+    for (const QByteArray& entrada : entradas) {
+        if (entrada.startsWith('.'))
+            continue;
+        const Kind k = carpeta.KindOf(entrada);
+        if (k == Kind::Folder)
             return false; // a real sub-folder: the folder is left whole
-    vb::Collection lista;
-    if (!VUV_FIC::booObtenerListaArchivos(p_strCarpeta, QStringLiteral("*.*"), lista, false, 0, true))
-        return false;
-    for (const QVariant& nombre : lista)
-        ficheros << nombre.toString();
-    const QFileInfoList entradas =
-        dir.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QFileInfo& fi : entradas)
-        if (fi.isSymLink() && !fi.fileName().startsWith(QLatin1Char('.')) && !ficheros.contains(fi.fileName()))
-            ficheros << fi.fileName();
-
-    for (const QString& nombre : ficheros)
-        if (!booBorrarFicheroTarea(VUV_FIC::strComponerRuta(p_strCarpeta, nombre)))
+        if (k == Kind::File || k == Kind::Link)
+            ficheros << entrada; // a symbolic link counts as a file and is removed itself
+    }
+    std::sort(ficheros.begin(), ficheros.end());
+    for (const QByteArray& fichero : ficheros) {
+        if (carpeta.KindOf(fichero) == Kind::File)
+            carpeta.ClearReadOnly(fichero);
+        carpeta.RemoveFile(fichero);
+        if (carpeta.KindOf(fichero) != Kind::Missing)
             return false;
-    return booBorrarCarpetaVacia(p_strCarpeta);
+    }
+    carpeta.Close();
+    padre.RemoveFolder(nombre);
+    return padre.KindOf(nombre) != Kind::Folder;
 }
 
 void clsProcesadorTareas::ProcesarCarpetasWZSE()
@@ -260,17 +402,19 @@ void clsProcesadorTareas::ProcesarCarpetasWZSE()
     }
 }
 
-bool clsProcesadorTareas::booRutaPermitida(const QString& p_strRuta) const
+QString clsProcesadorTareas::strRaizPermitida(const QString& p_strRuta) const
 {
     const QString ruta = win::NativePath(vb::Trim(p_strRuta));
     if (ruta.isEmpty() || !QDir::isAbsolutePath(ruta))
-        return false;
+        return QString();
     for (const QString& parte : ruta.split(QLatin1Char('/')))
         if (parte == QLatin1String(".."))
-            return false;
+            return QString();
     const QString limpia = QDir::cleanPath(ruta);
-    return DebajoSinEnlaces(limpia, CarpetaRaiz(m_strCarpetaPrograma)) ||
-           DebajoSinEnlaces(limpia, CarpetaRaiz(VarGlobal::Instance().strCarpetaTrabajo));
+    for (const QString& raiz : {CarpetaRaiz(m_strCarpetaPrograma), CarpetaRaiz(VarGlobal::Instance().strCarpetaTrabajo)})
+        if (DebajoSinEnlaces(limpia, raiz))
+            return raiz;
+    return QString();
 }
 
 } // namespace DEKOR_2012_Inicio

@@ -5,12 +5,23 @@
 //
 // Anyone who can write the program folder can write that file, so a task's path is acted on only
 // when it is absolute, has no ".." component, is reached through no symbolic link below the folder
-// that holds it, and lies below the program folder or the work folder (VarGlobal). Any other path
-// makes the task fail without touching anything; its line stays in the file.
+// that holds it, and lies below the program folder or the work folder (VarGlobal); a folder that is
+// the root, a folder of the system or the user's home (or one above it) holds no task's path. Any
+// other path makes the task fail without touching anything; its line stays in the file. Entries are
+// removed through the open folder that holds them, by their names as stored: a name holding "\" is a
+// name, never a path.
+//
+// Each line is read as UTF-8 when it is valid UTF-8, else as Windows-1252. A line whose path does
+// not exist as read, but does as the other reading of the same bytes, keeps its line untouched.
 #include "vb/Collection.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+namespace win {
+class FolderHandle;
+}
 
 namespace DEKOR_2012_Inicio {
 
@@ -35,12 +46,18 @@ private:
     static QString strCampo(const QStringList& campos, int n);
     bool booBorrarCarpetaVacia(const QString& p_strCarpeta);
     bool booBorrarFicheroTarea(const QString& p_strFichero);
-    void QuitarAtributos(const QString& p_strFichero);
+    bool booBorrarCarpetaVaciaTarea(const QString& p_strCarpeta);
     bool booBorrarCarpetaSimple(const QString& p_strCarpeta);
     void ProcesarCarpetasWZSE();
 
-    // True when the task may act on the path (see the class comment).
-    bool booRutaPermitida(const QString& p_strRuta) const;
+    // The folder of the program or work folder the task may act in for the path, "" when none
+    // (see the class comment).
+    QString strRaizPermitida(const QString& p_strRuta) const;
+    bool booRutaPermitida(const QString& p_strRuta) const { return !strRaizPermitida(p_strRuta).isEmpty(); }
+    // Opens the folder that holds the path's last entry, from its permitted folder down without
+    // following a link, and gives that entry's name. `p_booFalta`: a folder on the way is missing.
+    bool booAbrirPadre(const QString& p_strRuta, win::FolderHandle& p_Padre, QByteArray& p_Nombre,
+                       bool& p_booFalta) const;
 
     QString m_strCarpetaPrograma;
 };

@@ -10,11 +10,10 @@
 #include "vb/MessageService.h"
 #include "vb/RuntimeError.h"
 #include "win/Folders.h"
+#include "win/SafeFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <filesystem>
-#include <system_error>
 
 namespace DKLIB_GCS {
 
@@ -160,13 +159,12 @@ bool ClsConversionBD::booPonerEnLugar(const QString& temporal, const QString& de
     // The new file keeps the permissions of the one it replaces.
     if (infoDestino.exists())
         QFile::setPermissions(win::NativePath(temporal), QFile::permissions(infoDestino.absoluteFilePath()));
-    std::error_code error;
-    std::filesystem::rename(win::NativePath(temporal).toStdString(), infoDestino.absoluteFilePath().toStdString(),
-                            error);
-    if (!error)
+    // On disk before it takes the destination's name.
+    QString error;
+    if (win::ReplaceFileDurably(temporal, infoDestino.absoluteFilePath(), &error))
         return true;
     Componente().MsgBox(QStringLiteral("Origen: ") + temporal + QStringLiteral("\r\nDestino: ") + destino +
-                            QStringLiteral("\r\nError: ") + QString::fromStdString(error.message()),
+                            QStringLiteral("\r\nError: ") + error,
                         vb::vbInformation, QStringLiteral("Transpasar Datos"));
     return false;
 }
@@ -254,7 +252,9 @@ bool ClsConversionBD::booTablaRegistrada(const QString& strTabla) const
 
 void ClsConversionBD::BorrarTemporal(const QString& strRuta)
 {
+    // With the journal a failed transaction may have left beside it.
     VUV_FIC::booBorrarFichero(strRuta);
+    VUV_FIC::booBorrarFichero(strRuta + QStringLiteral("-journal"));
 }
 
 } // namespace DKLIB_GCS

@@ -1,4 +1,5 @@
 // The automatic-backup program, run as a separate process with the path of an INI file.
+#include "Plataforma/win/CorteRenombrar.h"
 #include "support/Databases.h"
 #include "support/TestEnv.h"
 #include "win/ProfileIni.h"
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -25,9 +27,10 @@ struct KtrRun {
     QString standardError;
 };
 
-KtrRun RunKtr(const QStringList& arguments)
+KtrRun RunKtr(const QStringList& arguments, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
 {
     QProcess p;
+    p.setProcessEnvironment(env);
     p.start(QStringLiteral(KTR_PROGRAM), arguments);
     EXPECT_TRUE(p.waitForFinished(60000));
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
@@ -103,6 +106,16 @@ protected:
         ini = dir.file(QStringLiteral("DEKOR_2012.INI"));
         ASSERT_TRUE(win::WriteProfileString(ini, QStringLiteral("KTR"), QStringLiteral("ArchivoKTR"), archive));
         ASSERT_TRUE(win::WriteProfileString(ini, QStringLiteral("KTR_AGREGAR"), QStringLiteral("Archivo"), database));
+    }
+
+    // The files of the archive's folder other than the database, the archive, its lock file and the INI file.
+    QStringList Leftovers() const
+    {
+        QStringList names = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const QString& known : {QStringLiteral("ZEZUVI12.MDB"), QStringLiteral("DEKOR_2012.KTR"),
+                                     QStringLiteral("DEKOR_2012.KTR.LCK"), QStringLiteral("DEKOR_2012.INI")})
+            names.removeAll(known);
+        return names;
     }
 
     ScratchDir dir;
@@ -223,6 +236,132 @@ TEST_F(Ktr, AnArchiveItCannotWriteFailsAndStaysAsItWas)
     EXPECT_NE(run.exitCode, 0);
     EXPECT_FALSE(run.standardError.trimmed().isEmpty());
     EXPECT_EQ(ReadFile(archive), QByteArray("not an archive at all"));
+    EXPECT_TRUE(Leftovers().isEmpty()) << Leftovers().join(QLatin1Char(' ')).toStdString();
+}
+
+// Two workstations starting together on one work folder: the second waits for the first, and
+// each adds its own copy.
+TEST_F(Ktr, TwoRunsAtOnceKeepBothCopies)
+{
+    const QRegularExpression dated(QStringLiteral("^ZEZUVI12_\\d{8}_\\d{6}\\.MDB$"));
+    for (int round = 1; round <= 10; ++round) {
+        SCOPED_TRACE(round);
+        const QStringList before = EntryNames(archive).filter(dated);
+        QProcess a, b;
+        a.start(QStringLiteral(KTR_PROGRAM), {ini});
+        b.start(QStringLiteral(KTR_PROGRAM), {ini});
+        ASSERT_TRUE(a.waitForFinished(60000));
+        ASSERT_TRUE(b.waitForFinished(60000));
+        EXPECT_EQ(a.exitCode(), 0) << a.readAllStandardError().toStdString();
+        EXPECT_EQ(b.exitCode(), 0) << b.readAllStandardError().toStdString();
+        const QStringList after = EntryNames(archive).filter(dated);
+        QStringList added = after;
+        for (const QString& old : before)
+            added.removeAll(old);
+        EXPECT_EQ(added.size(), 2) << after.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(after.size(), std::min(2 * round, 10));
+    }
+    EXPECT_TRUE(Leftovers().isEmpty()) << Leftovers().join(QLatin1Char(' ')).toStdString();
+}
+
+// A clock once set forward left copies dated later than today's: today's copy still stays, with the
+// nine newest of them.
+TEST_F(Ktr, TheNewCopyStaysWhateverTheDatesOfTheOthers)
+{
+    QStringList future;
+    for (int month = 1; month <= 10; ++month)
+        future << QStringLiteral("ZEZUVI12_2099%1%2_120000.MDB").arg(month, 2, 10, QLatin1Char('0')).arg(1, 2, 10, QLatin1Char('0'));
+    WriteArchive(archive, future);
+    const KtrRun run = RunKtr({ini});
+    ASSERT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+    const QStringList names = EntryNames(archive);
+    ASSERT_EQ(names.size(), 10) << names.join(QLatin1Char(' ')).toStdString();
+    EXPECT_FALSE(names.contains(future.first())); // the oldest of them goes
+    for (int i = 1; i < future.size(); ++i)
+        EXPECT_TRUE(names.contains(future[i])) << future[i].toStdString();
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+    EXPECT_TRUE(names.first().startsWith(QStringLiteral("ZEZUVI12_") + today) ||
+                names.first().startsWith(QStringLiteral("ZEZUVI12_") +
+                                         QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyyMMdd"))))
+        << names.first().toStdString();
+}
+
+// Runs killed at each of their renames leave their temporary files; the next run removes those
+// that are old enough to be nobody's, and leaves the archive whole throughout.
+TEST_F(Ktr, TemporaryFilesOfKilledRunsGoAtTheNextRun)
+{
+    WriteArchive(archive, {QStringLiteral("ZEZUVI12_20130101_093012.MDB"), QStringLiteral("LEEME.TXT")});
+    const QStringList original = EntryNames(archive);
+    const QString log = dir.file(QStringLiteral("renames.log"));
+    int kills = 0;
+    for (int cut = 1; cut <= 2; ++cut) {
+        for (int i = 0; i < 3; ++i) {
+            QProcess p;
+            p.setProcessEnvironment(corte_renombrar::Entorno(QStringLiteral(DEKOR_CORTE_RENOMBRAR), log, cut));
+            p.start(QStringLiteral(KTR_PROGRAM), {ini});
+            ASSERT_TRUE(p.waitForFinished(60000));
+            if (p.exitStatus() == QProcess::CrashExit)
+                ++kills;
+            EXPECT_EQ(EntryNames(archive), original);
+        }
+    }
+    EXPECT_EQ(kills, 6);
+    QFile::remove(log);
+    QStringList left = Leftovers();
+    ASSERT_FALSE(left.isEmpty());
+    // Left long ago; a fresh one may be another run's, and another archive's is not this run's.
+    const QDateTime longAgo = QDateTime::currentDateTime().addSecs(-3600);
+    for (const QString& name : left) {
+        QFile f(dir.file(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(longAgo, QFileDevice::FileModificationTime));
+    }
+    QFile fresh(dir.file(QStringLiteral("DEKOR_2012.KTR.Fresh1")));
+    ASSERT_TRUE(fresh.open(QIODevice::WriteOnly));
+    fresh.close();
+    QFile other(dir.file(QStringLiteral("OTRO.KTR.Aa1234")));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(other.setFileTime(longAgo, QFileDevice::FileModificationTime));
+    other.close();
+
+    const KtrRun run = RunKtr({ini});
+    ASSERT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+    left = Leftovers();
+    left.sort();
+    EXPECT_EQ(left, (QStringList{QStringLiteral("DEKOR_2012.KTR.Fresh1"), QStringLiteral("OTRO.KTR.Aa1234")}));
+    EXPECT_EQ(EntryNames(archive).size(), 3);
+}
+
+// The lock file left beside the archive may be written by whoever may write the folder: another
+// workstation's user must be able to take it.
+TEST_F(Ktr, TheLockFileIsForWhoeverMayWriteTheFolder)
+{
+    const QString lockFile = dir.file(QStringLiteral("DEKOR_2012.KTR.LCK"));
+    for (const auto& [folderMode, lockMode] :
+         {std::pair<mode_t, mode_t>{0700, 0600}, {0770, 0660}, {0777, 0666}, {0755, 0600}}) {
+        SCOPED_TRACE(folderMode);
+        QFile::remove(lockFile);
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), folderMode), 0);
+        const KtrRun run = RunKtr({ini});
+        ASSERT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(lockFile).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, lockMode);
+    }
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
+}
+
+// The new archive is on disk before it replaces the old one, and its folder entry after.
+TEST_F(Ktr, TheArchiveIsSyncedAroundItsRename)
+{
+    WriteArchive(archive, {QStringLiteral("LEEME.TXT")});
+    const QString log = dir.file(QStringLiteral("renames.log"));
+    QProcess p;
+    p.setProcessEnvironment(corte_renombrar::Entorno(QStringLiteral(DEKOR_CORTE_RENOMBRAR), log));
+    p.start(QStringLiteral(KTR_PROGRAM), {ini});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_TRUE(corte_renombrar::PuestoDuradero(log, archive, dir.path()));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "Inicio/F_RUTA_BD.h"
 #include "Inicio/UserDatabaseTables.h"
 #include "InstallationDialogDriver.h"
+#include "Plataforma/win/CorteRenombrar.h"
 #include "forms/Controls.h"
 #include "support/Databases.h"
 #include "support/MessageRecorder.h"
@@ -461,6 +462,116 @@ TEST_F(ConfInstalacion, WithNetworkManagementOffTheUpgradeTakesNoHold)
     EXPECT_TRUE(Make()->booCompletarInstalacion());
     EXPECT_EQ(ReadRows(userDb, "SELECT MAX(NUMERO) FROM T_VERSION"), QStringList{"2"});
     EXPECT_EQ(rec.Count(), 0);
+}
+
+// Temporary files an upgrade cut short left in the work folder go at the next start, unless another
+// copy of the program runs on the work folder (it may be upgrading); then they wait for a start
+// that holds the network file alone. With network management off they always go.
+TEST_F(ConfInstalacion, StaleTemporariesGoWhenNoOtherCopyRuns)
+{
+    NotFirstRun();
+    MakeUserDb();
+    const QStringList stale{QStringLiteral("TZK1.TMP"), QStringLiteral("TZK1.TMP-journal"), QStringLiteral("TZKBEEF.TMP"),
+                            QStringLiteral("TZK0A.TMP-wal"), QStringLiteral("TZK0A.TMP-shm")};
+    const QStringList others{QStringLiteral("TZKX.TMP"), QStringLiteral("TZK12345.TMP"), QStringLiteral("tzk1.tmp"),
+                             QStringLiteral("TZK1.TMP.BAK"), QStringLiteral("ATZK1.TMP")};
+    auto plant = [&] {
+        for (const QString& name : stale + others) {
+            QFile f(program + QLatin1Char('/') + name);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("x");
+        }
+    };
+    plant();
+    ASSERT_TRUE(QDir().mkpath(program + QStringLiteral("/TZK2.TMP"))); // a folder is nobody's temporary
+    {
+        SecondCopy other(networkFile);
+        MessageRecorder rec;
+        EXPECT_TRUE(Make()->booCompletarInstalacion());
+        EXPECT_EQ(rec.Count(), 0);
+        EXPECT_EQ(Files(program, QStringLiteral("*TZK*")).size(), stale.size() + others.size());
+    }
+    {
+        MessageRecorder rec;
+        EXPECT_TRUE(Make()->booCompletarInstalacion());
+        EXPECT_EQ(rec.Count(), 0);
+        for (const QString& name : stale)
+            EXPECT_FALSE(QFileInfo::exists(program + QLatin1Char('/') + name)) << name.toStdString();
+        for (const QString& name : others)
+            EXPECT_TRUE(QFileInfo::exists(program + QLatin1Char('/') + name)) << name.toStdString();
+        EXPECT_TRUE(QFileInfo(program + QStringLiteral("/TZK2.TMP")).isDir());
+    }
+    ASSERT_TRUE(win::WriteProfileString(program + QStringLiteral("/RED.INI"), "Configuracion Red", "Habilitado", "NO"));
+    plant();
+    SecondCopy other(networkFile);
+    MessageRecorder rec;
+    EXPECT_TRUE(Make()->booCompletarInstalacion());
+    for (const QString& name : stale)
+        EXPECT_FALSE(QFileInfo::exists(program + QLatin1Char('/') + name)) << name.toStdString();
+}
+
+// The installation killed at each of its renames in turn: every start after a kill still finds the
+// user database whole, the start that is not killed completes the upgrade, and nothing of the
+// killed ones is left in the work folder.
+TEST_F(ConfInstalacion, AnUpgradeKilledAtEachRenameIsCompletedLaterAndLeavesNothing)
+{
+    NotFirstRun();
+    MakeUserDb();
+    FillUserDb(userDb);
+    RaiseTemplate();
+    const QStringList operadores = ReadRows(userDb, "SELECT NIF_DECL, COD_PAIS, NIF, NOMBRE FROM OPERADORES");
+    const QString log = root.file(QStringLiteral("renames.log"));
+    int kills = 0;
+    int leftAfterKills = 0;
+    for (int cut = 1; cut <= 20; ++cut) {
+        SCOPED_TRACE(cut);
+        QProcess p;
+        p.setProcessEnvironment(corte_renombrar::Entorno(QStringLiteral(DEKOR_CORTE_RENOMBRAR), log, cut));
+        p.start(QStringLiteral(INICIO_CONF_INSTALACION), {program});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        const QStringList version = ReadRows(userDb, "SELECT MAX(NUMERO) FROM T_VERSION");
+        ASSERT_TRUE(version == QStringList{"1"} || version == QStringList{"2"}) << version.join(' ').toStdString();
+        EXPECT_EQ(ReadRows(userDb, "SELECT NIF_DECL, COD_PAIS, NIF, NOMBRE FROM OPERADORES"), operadores);
+        if (p.exitStatus() == QProcess::NormalExit) {
+            EXPECT_EQ(p.readAllStandardOutput(), QByteArray("OK\n"));
+            break;
+        }
+        ++kills;
+        leftAfterKills += Files(program, QStringLiteral("TZK*")).size();
+    }
+    EXPECT_GE(kills, 2);
+    EXPECT_GE(leftAfterKills, 1);
+    EXPECT_EQ(ReadRows(userDb, "SELECT MAX(NUMERO) FROM T_VERSION"), QStringList{"2"});
+    EXPECT_EQ(ReadRows(userDb, "SELECT EXTRA FROM OPERADORES"), (QStringList{"7", "7"}));
+    EXPECT_EQ(Files(program, QStringLiteral("TZK*")), QStringList());
+    EXPECT_EQ(Files(program, QStringLiteral("*journal*")), QStringList());
+    // Every rename that put a database in place did so synced.
+    EXPECT_TRUE(corte_renombrar::PuestoDuradero(log, userDb, program));
+}
+
+// A first run on a network folder copies the shared files there and upgrades the user database in
+// it: each file is synced before it takes its name, the folder after.
+TEST_F(ConfInstalacion, TheNetworkCopiesAndTheUpgradeAreSyncedAroundTheirRenames)
+{
+    MakeUserDb();
+    RaiseTemplate();
+    const QString folder = root.file(QStringLiteral("Red"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString log = root.file(QStringLiteral("renames.log"));
+    QProcess p;
+    p.setProcessEnvironment(corte_renombrar::Entorno(QStringLiteral(DEKOR_CORTE_RENOMBRAR), log));
+    p.start(QStringLiteral(INICIO_CONF_INSTALACION), {program, folder});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_EQ(p.readAllStandardOutput(), QByteArray("OK\n"));
+    EXPECT_EQ(Ini(QStringLiteral("TipoInstalacion")), QStringLiteral("RED"));
+    EXPECT_EQ(Files(folder), (QStringList{QStringLiteral("ROVUZU12.MDB"), QStringLiteral("ZEZUVI12.MDB")}));
+    EXPECT_EQ(ReadRows(folder + QStringLiteral("/ZEZUVI12.MDB"), "SELECT MAX(NUMERO) FROM T_VERSION"),
+              QStringList{"2"});
+    EXPECT_EQ(Bytes(folder + QStringLiteral("/ROVUZU12.MDB")), Bytes(networkFile));
+    EXPECT_TRUE(corte_renombrar::PuestoDuradero(log, folder + QStringLiteral("/ROVUZU12.MDB"), folder));
+    EXPECT_TRUE(corte_renombrar::PuestoDuradero(log, folder + QStringLiteral("/ZEZUVI12.MDB"), folder));
+    // The copies keep the permissions of the files copied.
+    EXPECT_EQ(QFile::permissions(folder + QStringLiteral("/ROVUZU12.MDB")), QFile::permissions(networkFile));
 }
 
 TEST_F(ConfInstalacion, KeysAndTablesThroughTheClass)

@@ -230,6 +230,100 @@ TEST_F(TareasPendientes, LinksInsideASimpleFolderAreRemovedThemselves)
     EXPECT_TRUE(Exists(QStringLiteral("outside/dir/x.txt")));
 }
 
+// A name that read as a path would go through a link inside the folder: the program, the work
+// folder and a folder of the work folder alike.
+TEST_F(TareasPendientes, ABackslashInANameNeverReachesThroughALink)
+{
+    Make(QStringLiteral("outside/victim.txt"));
+    Make(QStringLiteral("outside/ro.txt"));
+    ASSERT_TRUE(win::SetReadOnly(outside + QStringLiteral("/ro.txt"), true));
+    for (const char* d : {"prog/d", "work/d", "work/sub/d"}) {
+        const QString carpeta = root.file(QString::fromUtf8(d));
+        ASSERT_TRUE(QDir().mkpath(carpeta));
+        ASSERT_TRUE(QFile::link(outside, carpeta + QStringLiteral("/l")));
+        WriteFile(carpeta + QStringLiteral("/l\\victim.txt"), "");
+        WriteFile(carpeta + QStringLiteral("/l\\ro.txt"), "");
+        Make(QString::fromUtf8(d) + QStringLiteral("/own.txt"));
+    }
+    WriteFile(TaskFile(), Expand("DELETE_SIMPLE_FOLDER|{P}/d\r\nDELETE_SIMPLE_FOLDER|{W}/d\r\n"
+                                 "DELETE_SIMPLE_FOLDER|{W}/sub/d\r\n"));
+    MessageRecorder rec;
+    Run();
+    EXPECT_FALSE(QFileInfo::exists(TaskFile()));
+    for (const char* d : {"prog/d", "work/d", "work/sub/d"})
+        EXPECT_FALSE(Exists(QString::fromUtf8(d))) << d;
+    EXPECT_EQ(ReadFile(outside + QStringLiteral("/victim.txt")).value_or("<deleted>"), QByteArray("x"));
+    EXPECT_TRUE(Exists(QStringLiteral("outside/ro.txt")));
+    EXPECT_TRUE(win::IsReadOnly(outside + QStringLiteral("/ro.txt")));
+}
+
+// Each line read on its own; a line that names a missing file as read, but an existing one read the
+// other way, stays as it was.
+TEST_F(TareasPendientes, EachLineIsReadInItsOwnEncoding)
+{
+    Make(QStringLiteral("prog/café.txt"));
+    Make(QStringLiteral("prog/niño.txt"));
+    Make(QStringLiteral("prog/niÃ±a.txt")); // what the UTF-8 bytes of "niña" read as Windows-1252
+    Make(QStringLiteral("prog/cañas/x.txt"));
+    const QByteArray dudosa = Expand("DELETE_FILE|{P}/ni\xc3\xb1" "a.txt");
+    const QByteArray fallida = Expand("DELETE_EMPTY_FOLDER|{P}/ca\xf1" "as");
+    WriteFile(TaskFile(), Expand("DELETE_FILE|{P}/caf\xe9.txt\r\nDELETE_FILE|{P}/ni\xc3\xb1o.txt\r\n") + dudosa +
+                              "\r\n" + fallida + "\r\n");
+    MessageRecorder rec;
+    Run();
+    EXPECT_FALSE(Exists(QStringLiteral("prog/café.txt")));
+    EXPECT_FALSE(Exists(QStringLiteral("prog/niño.txt")));
+    EXPECT_TRUE(Exists(QStringLiteral("prog/niÃ±a.txt")));
+    EXPECT_TRUE(Exists(QStringLiteral("prog/cañas/x.txt")));
+    // The lines kept are the bytes that were read.
+    EXPECT_EQ(ReadFile(TaskFile()).value_or("<deleted>"), dudosa + "\r\n" + fallida + "\r\n");
+}
+
+// The root, the system's folders and the user's home (or a folder above it) are no place for a task,
+// as the work folder or as the program folder.
+TEST_F(TareasPendientes, TheRootOrASystemFolderHoldsNoTask)
+{
+    Make(QStringLiteral("outside/x.txt"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/"), root.file(QStringLiteral("toroot"))));
+    const QString savedHome = qEnvironmentVariable("HOME");
+    qputenv("HOME", root.file(QStringLiteral("home/user")).toUtf8());
+    const QByteArray linea = Expand("DELETE_FILE|{O}/x.txt\r\n");
+    for (const QString& trabajo :
+         {QStringLiteral("/"), QStringLiteral("/usr"), QStringLiteral("/etc"), QStringLiteral("/home"),
+          QStringLiteral("/tmp"), QStringLiteral("/var/tmp"), QStringLiteral("/usr/./"), QStringLiteral("\\"),
+          root.file(QStringLiteral("toroot")), root.file(QStringLiteral("home")), root.file(QStringLiteral("home/user")),
+          root.path()}) {
+        SCOPED_TRACE(trabajo.toStdString());
+        VarGlobal::Instance().strCarpetaTrabajo = trabajo;
+        WriteFile(TaskFile(), linea);
+        MessageRecorder rec;
+        Run();
+        EXPECT_EQ(ReadFile(TaskFile()).value_or("<deleted>"), linea);
+        EXPECT_TRUE(Exists(QStringLiteral("outside/x.txt")));
+    }
+    // The home as the program folder: its own file stays too.
+    VarGlobal::Instance().strCarpetaTrabajo = work;
+    ASSERT_TRUE(QDir().mkpath(root.file(QStringLiteral("home/user"))));
+    Make(QStringLiteral("home/user/a.txt"));
+    const QString tareas = root.file(QStringLiteral("home/user/PROG_TASKS.TXT"));
+    const QByteArray propia = "DELETE_FILE|" + root.file(QStringLiteral("home/user/a.txt")).toUtf8() + "\r\n";
+    WriteFile(tareas, propia);
+    {
+        MessageRecorder rec;
+        clsProcesadorTareas(root.file(QStringLiteral("home/user"))).QJ_ProcesarTareasPendientes();
+    }
+    EXPECT_EQ(ReadFile(tareas).value_or("<deleted>"), propia);
+    EXPECT_TRUE(Exists(QStringLiteral("home/user/a.txt")));
+    qputenv("HOME", savedHome.toUtf8());
+    // An ordinary work folder still works.
+    VarGlobal::Instance().strCarpetaTrabajo = outside;
+    WriteFile(TaskFile(), linea);
+    MessageRecorder rec;
+    Run();
+    EXPECT_FALSE(QFileInfo::exists(TaskFile()));
+    EXPECT_FALSE(Exists(QStringLiteral("outside/x.txt")));
+}
+
 TEST_F(TareasPendientes, WzseFoldersAreOfferedAndRemovedOnYesOnly)
 {
     const QString savedTmp = qEnvironmentVariable("TMPDIR");

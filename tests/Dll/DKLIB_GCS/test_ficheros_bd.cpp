@@ -6,6 +6,8 @@
 #include "support/MessageRecorder.h"
 #include "support/TestEnv.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -39,6 +41,34 @@ TEST(clsFicTemporal, AFolderThatCannotHoldFilesGivesEmptyTextWithoutABox)
     ScratchDir dir;
     EXPECT_EQ(DKLIB_GCS::clsFicTemporal().strCrear(dir.file(QStringLiteral("no_existe"))), QString());
     EXPECT_EQ(rec.Count(), 0);
+}
+
+// The names the class gives, with their journals, go; a link goes itself, never what it points to.
+TEST(clsFicTemporal, LeftOverTemporariesOfAFolderGoAndNothingElse)
+{
+    ScratchDir dir;
+    ScratchDir fuera;
+    auto crear = [](const QString& ruta) {
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    };
+    DKLIB_GCS::clsFicTemporal fic;
+    const QString propio = fic.strCrear(dir.path());
+    ASSERT_FALSE(propio.isEmpty());
+    crear(propio + QStringLiteral("-journal"));
+    crear(fuera.file(QStringLiteral("TZK9.TMP")));
+    ASSERT_TRUE(QFile::link(fuera.file(QStringLiteral("TZK9.TMP")), dir.file(QStringLiteral("TZK9.TMP"))));
+    for (const char* otro : {"TZKG.TMP", "TZK.TMP", "TZK1.TMP-other", "XTZK1.TMP", "TZK1.TM"})
+        crear(dir.file(QString::fromUtf8(otro)));
+    ASSERT_TRUE(QDir().mkpath(dir.file(QStringLiteral("TZK3.TMP"))));
+
+    EXPECT_EQ(fic.intBorrarAbandonados(dir.path()), 3);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{"TZK.TMP", "TZK1.TM", "TZK1.TMP-other", "TZK3.TMP", "TZKG.TMP", "XTZK1.TMP"}));
+    EXPECT_TRUE(QFileInfo::exists(fuera.file(QStringLiteral("TZK9.TMP"))));
+    EXPECT_EQ(fic.intBorrarAbandonados(dir.file(QStringLiteral("no_existe"))), 0);
+    EXPECT_EQ(fic.intBorrarAbandonados(QString()), 0);
 }
 
 TEST(booExisteObjetoBD, FindsTablesAndStoredQueriesEachUnderItsOwnKind)

@@ -7,9 +7,12 @@
 //   ayudante intentar <file>              tries to lock the file and prints SI or NO
 //   ayudante ini <file> <prefix> <n>      writes the keys <prefix>1 to <prefix>n into section S of
 //                                         the INI file and prints how many writes answered True
+//   ayudante sustituir <source> <target>  puts the source in place of the target durably and prints
+//                                         OK or the reason
 #include "win/FileLock.h"
 #include "win/Folders.h"
 #include "win/ProfileIni.h"
+#include "win/SafeFiles.h"
 
 #include <QFile>
 #include <QString>
@@ -71,6 +74,12 @@ int main(int argc, char** argv)
         for (int i = 1; i <= n; ++i)
             written += win::WriteProfileString(file, "S", prefix + QString::number(i), QString::number(i)) ? 1 : 0;
         std::printf("%d\n", written);
+        return 0;
+    }
+    if (std::strcmp(what, "sustituir") == 0 && argc == 4) {
+        QString error;
+        const bool ok = win::ReplaceFileDurably(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), &error);
+        std::printf("%s\n", ok ? "OK" : error.toLocal8Bit().constData());
         return 0;
     }
     return 2;
