@@ -27,7 +27,8 @@ class PaymentMethodChange {
 public:
     virtual ~PaymentMethodChange() = default;
     // True when something changed and the list is to be reloaded.
-    virtual bool booModificarFormaPago(clsGesPresentacion& p_objGesPresentacion, vb::CollectionPtr& p_colDeclaracion) = 0;
+    virtual bool booModificarFormaPago(clsGesPresentacion& p_objGesPresentacion,
+                                       vb::CollectionPtr& p_colDeclaracion) = 0;
 };
 
 // Calls booModificarFormaPago on an object that offers it; an object without it raises run-time

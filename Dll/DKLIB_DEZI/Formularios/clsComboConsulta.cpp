@@ -55,7 +55,8 @@ bool clsComboConsulta::booCargar(const vb::Collection& p_Valores)
 
     paso([&] { strNombre = Normal(valor("NOMBRE")); });
     paso([&] {
-        strDescripcion = Gestor(objGesPresentacion).strIdioma == QLatin1String("C") ? valor("DES_CAS") : valor("DES_EUS");
+        strDescripcion =
+            Gestor(objGesPresentacion).strIdioma == QLatin1String("C") ? valor("DES_CAS") : valor("DES_EUS");
     });
     paso([&] { objCampoCodigo = columna("CAMPO_CODIGO"); });
     paso([&] { objCampoDescripcion = columna("CAMPO_DESCRIPCION"); });
@@ -70,8 +71,8 @@ void clsComboConsulta::CargarValores()
         clsGesPresentacion& gestor = Gestor(objGesPresentacion);
         const QString codigo = Campo(objCampoCodigo).strCampoTabla();
         const QString sql = QStringLiteral("SELECT DISTINCT ") + codigo + QLatin1Char(',') +
-                            Campo(objCampoDescripcion).strCampoTabla() + QStringLiteral(" FROM ") +
-                            gestor.strConsulta + QStringLiteral(" ORDER BY ") + codigo;
+                            Campo(objCampoDescripcion).strCampoTabla() + QStringLiteral(" FROM ") + gestor.strConsulta +
+                            QStringLiteral(" ORDER BY ") + codigo;
         colValores->Clear();
         if (gestor.dtbW)
             VUV_BAS::booConsultaDAO(gestor.dtbW, *colValores, sql);

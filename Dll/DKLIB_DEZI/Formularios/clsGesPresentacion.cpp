@@ -157,8 +157,8 @@ bool clsGesPresentacion::booCargarCampos(const dao::DatabasePtr& p_Dtb)
 {
     return vb::Trap(Componente(), "Cargar Campos", false, [&]() -> bool {
         vb::Collection filas;
-        if (!VUV_BAS::booConsultaDAO(p_Dtb, filas,
-                                     QStringLiteral("SELECT * FROM ") + strNombre + QStringLiteral("_CAMPOS ORDER BY ORDEN")))
+        if (!VUV_BAS::booConsultaDAO(
+                p_Dtb, filas, QStringLiteral("SELECT * FROM ") + strNombre + QStringLiteral("_CAMPOS ORDER BY ORDEN")))
             return false;
         bool correcto = true;
         for (const QVariant& item : filas) {
@@ -169,7 +169,8 @@ bool clsGesPresentacion::booCargarCampos(const dao::DatabasePtr& p_Dtb)
                 correcto = false;
                 continue;
             }
-            if (!vb::Trap(Componente(), "Cargar Campos", [&] { colCampos->Add(vb::ToVariant(vb::ObjectPtr(campo)), campo->strNombre); }))
+            if (!vb::Trap(Componente(), "Cargar Campos",
+                          [&] { colCampos->Add(vb::ToVariant(vb::ObjectPtr(campo)), campo->strNombre); }))
                 correcto = false;
         }
         return correcto;
@@ -180,8 +181,8 @@ bool clsGesPresentacion::booCargarCombos(const dao::DatabasePtr& p_Dtb)
 {
     return vb::Trap(Componente(), "Cargar Combos", false, [&]() -> bool {
         vb::Collection filas;
-        if (!VUV_BAS::booConsultaDAO(p_Dtb, filas,
-                                     QStringLiteral("SELECT * FROM ") + strNombre + QStringLiteral("_COMBOS ORDER BY ORDEN")))
+        if (!VUV_BAS::booConsultaDAO(
+                p_Dtb, filas, QStringLiteral("SELECT * FROM ") + strNombre + QStringLiteral("_COMBOS ORDER BY ORDEN")))
             return false;
         bool correcto = true;
         for (const QVariant& item : filas) {
@@ -192,7 +193,8 @@ bool clsGesPresentacion::booCargarCombos(const dao::DatabasePtr& p_Dtb)
                 correcto = false;
                 continue;
             }
-            if (!vb::Trap(Componente(), "Cargar Combos", [&] { colCombos->Add(vb::ToVariant(vb::ObjectPtr(combo)), combo->strNombre); }))
+            if (!vb::Trap(Componente(), "Cargar Combos",
+                          [&] { colCombos->Add(vb::ToVariant(vb::ObjectPtr(combo)), combo->strNombre); }))
                 correcto = false;
         }
         return correcto;
@@ -241,7 +243,8 @@ QString clsGesPresentacion::strClausulaWhere() const
             if (valor != QLatin1String("NULL"))
                 condiciones << campo->strCampoTabla() + QLatin1Char('=') + valor;
         }
-        return condiciones.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condiciones.join(QStringLiteral(" AND "));
+        return condiciones.isEmpty() ? QString()
+                                     : QStringLiteral(" WHERE ") + condiciones.join(QStringLiteral(" AND "));
     });
 }
 
@@ -310,11 +313,13 @@ void clsGesPresentacion::CargarConfiguracionPersonal()
         auto leer = [&](const QString& s, const QString& clave, const QString& defecto) {
             return VUV_FINI::strLeerValorINI(strFicConfiguracion, s, clave, defecto);
         };
-        const int32_t orden = vb::CLng(vb::Val(leer(seccion, QStringLiteral("Numero Campos Ordenacion"), QStringLiteral("0"))));
+        const int32_t orden =
+            vb::CLng(vb::Val(leer(seccion, QStringLiteral("Numero Campos Ordenacion"), QStringLiteral("0"))));
         if (orden > 0) {
             colOrden->Clear();
             for (int32_t i = 1; i <= orden; ++i) {
-                const QString nombre = leer(seccion, QStringLiteral("Campo Ordenacion ") + QString::number(i), QString());
+                const QString nombre =
+                    leer(seccion, QStringLiteral("Campo Ordenacion ") + QString::number(i), QString());
                 const QVariant& item = colCampos->Item(nombre);
                 colOrden->Add(item, clsCampoConsulta::De(item)->strNombre);
             }
@@ -437,10 +442,11 @@ QString clsGesPresentacion::strNucleoNombre(int16_t p_intEjercicio, QString p_st
         else if (p == QLatin1String("A"))
             numero = 0;
         if (maximo > 0 && (numero < 1 || numero > maximo)) {
-            Componente().MsgBox(QStringLiteral("Número de periodo erróneo '%1' para una periodicidad '%2'.(Se asume 0).")
-                                    .arg(numero)
-                                    .arg(p),
-                                vb::vbOKOnly);
+            Componente().MsgBox(
+                QStringLiteral("Número de periodo erróneo '%1' para una periodicidad '%2'.(Se asume 0).")
+                    .arg(numero)
+                    .arg(p),
+                vb::vbOKOnly);
             numero = 0;
         }
     }
@@ -448,7 +454,8 @@ QString clsGesPresentacion::strNucleoNombre(int16_t p_intEjercicio, QString p_st
            QStringLiteral("%1").arg(numero, 2, 10, QLatin1Char('0')) + clase;
 }
 
-QString clsGesPresentacion::strNombreLibre(const QString& p_strRuta, const QString& p_strInicio, const QString& p_strFin)
+QString clsGesPresentacion::strNombreLibre(const QString& p_strRuta, const QString& p_strInicio,
+                                           const QString& p_strFin)
 {
     for (int contador = 1; contador < 5000; ++contador) {
         const QString ruta = VUV_FIC::strComponerRuta(

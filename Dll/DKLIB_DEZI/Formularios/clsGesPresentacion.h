@@ -100,9 +100,8 @@ public:
                                      int32_t p_lngNumDeclaraciones, QString p_strNif, QString p_strModelo,
                                      QString p_strRuta);
     QString strNombreFicheroPDF(int16_t p_intEjercicio, QString p_strPeriodicidad, int16_t p_intNumeroPeriodo,
-                                int32_t p_lngNumDeclaraciones, QString p_strNif, QString p_strModelo,
-                                QString p_strRuta, bool p_booImpColectiva = false,
-                                const QString& p_strPrefijo = QString());
+                                int32_t p_lngNumDeclaraciones, QString p_strNif, QString p_strModelo, QString p_strRuta,
+                                bool p_booImpColectiva = false, const QString& p_strPrefijo = QString());
 
     // The list's printed lines over colCampos.
     QString strLineaDeclaracion(const vb::Collection& p_colFila) const;
