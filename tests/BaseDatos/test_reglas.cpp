@@ -1254,7 +1254,8 @@ void camposSinRepetir(dao::Database& ref, dao::Database&, QStringList& faltas)
     QSet<QString> eus;
     for (const ColumnaLista& c : ColumnasLista(ref)) {
         if (cas.contains(c.cas))
-            faltas << QStringLiteral("PRESENTACION_CAMPOS %1: %2 ya está en la lista en castellano").arg(c.campo, c.cas);
+            faltas
+                << QStringLiteral("PRESENTACION_CAMPOS %1: %2 ya está en la lista en castellano").arg(c.campo, c.cas);
         if (eus.contains(c.eus))
             faltas << QStringLiteral("PRESENTACION_CAMPOS %1: %2 ya está en la lista en euskera").arg(c.campo, c.eus);
         cas.insert(c.cas);
@@ -1266,8 +1267,8 @@ void camposSinRepetir(dao::Database& ref, dao::Database&, QStringList& faltas)
 void camposDeLaPresentacion(dao::Database& ref, dao::Database&, QStringList& faltas)
 {
     const QList<ColumnaLista> columnas = ColumnasLista(ref);
-    for (const char* nombre : {"NIF", "EJERCICIO", "PER_COD", "SECUENCIA", "CAMBIO_PERIODO", "NUM_OPER", "NUM_RECT",
-                               "DES_CAS", "DES_EUS"}) {
+    for (const char* nombre :
+         {"NIF", "EJERCICIO", "PER_COD", "SECUENCIA", "CAMBIO_PERIODO", "NUM_OPER", "NUM_RECT", "DES_CAS", "DES_EUS"}) {
         const QString campo = QString::fromLatin1(nombre);
         if (std::none_of(columnas.begin(), columnas.end(),
                          [&](const ColumnaLista& c) { return c.cas == campo && c.eus == campo; }))
@@ -1286,7 +1287,8 @@ void combosConSusCampos(dao::Database& ref, dao::Database&, QStringList& faltas)
     };
     PorFila(ref, "PRESENTACION_COMBOS", QStringLiteral("SELECT * FROM [PRESENTACION_COMBOS] ORDER BY [ORDEN]"),
             [&](const dao::Recordset& rs) {
-                const QString nombre = QStringLiteral("PRESENTACION_COMBOS %1").arg(Normal(rs.Value(QStringLiteral("NOMBRE"))));
+                const QString nombre =
+                    QStringLiteral("PRESENTACION_COMBOS %1").arg(Normal(rs.Value(QStringLiteral("NOMBRE"))));
                 const QString codigo = Normal(rs.Value(QStringLiteral("CAMPO_CODIGO")));
                 const QString descripcion = Normal(rs.Value(QStringLiteral("CAMPO_DESCRIPCION")));
                 const std::optional<ColumnaLista> c = buscar(codigo);

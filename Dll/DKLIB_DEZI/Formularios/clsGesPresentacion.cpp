@@ -1,6 +1,9 @@
 #include "DKLIB_DEZI/Formularios/clsGesPresentacion.h"
 
+#include "DKLIB_DEZI/Formularios/F_TELVIRA.h"
+
 #include "Comun/Formularios/F_AVANCE.h"
+#include "Comun/Formularios/F_MOSTRAR.h"
 #include "Comun/Formularios/clsArbolErrores.h"
 #include "Comun/Formularios/clsGesMSG.h"
 #include "Comun/Formularios/frmProgreso.h"
@@ -15,7 +18,10 @@
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
 #include "win/Folders.h"
+#include "win/Processes.h"
 #include "win/ProfileIni.h"
+
+#include <QFileInfo>
 
 namespace DKLIB_DEZI_Formularios {
 
@@ -60,7 +66,8 @@ void Escribir(const QString& fichero, const QString& seccion, const QString& cla
 clsGesPresentacion::clsGesPresentacion()
     : strFicConfiguracion(VUV_FIC::strComponerRuta(win::ProgramFolder(), QStringLiteral("DKLIB_DEZI.INI"))),
       colCampos(vb::Collection::New()), colCombos(vb::Collection::New()), colDeclaraciones(vb::Collection::New()),
-      colOrden(vb::Collection::New()), frmAvance(std::make_unique<Comun_Formularios::F_AVANCE>()),
+      colOrden(vb::Collection::New()), frmImpresora(std::make_unique<F_IMPRESORA>()),
+      frmAvance(std::make_unique<Comun_Formularios::F_AVANCE>()),
       frmProgreso(std::make_unique<Comun_Formularios::frmProgreso>()),
       objGestorMensajes(std::make_unique<Comun_Formularios::clsGesMSG>(Componente())),
       objArbolErrores(std::make_unique<Comun_Formularios::clsArbolErrores>(Componente()))
@@ -87,6 +94,7 @@ void clsGesPresentacion::Cerrar()
     colOrden.reset();
     objPresentacion.reset();
     objGrabDatosBanco.reset();
+    frmImpresora.reset();
     frmAvance.reset();
     frmSeleccion = nullptr;
     frmProgreso.reset();
@@ -403,6 +411,89 @@ CampoConsultaPtr clsGesPresentacion::Campo(const QString& p_strNombre) const
 ComboConsultaPtr clsGesPresentacion::Combo(int p_intIndice) const
 {
     return vb::ToObjectAs<clsComboConsulta>(colCombos->Item(p_intIndice));
+}
+
+// ---- The manager's side of a presentation -----------------------------------------------------------
+
+void clsGesPresentacion::MostrarFormularioAvance()
+{
+    vb::IgnoreErrors([&] { frmAvance->strTitulo(objGestorMensajes->strMensaje(QStringLiteral("M_TRANSMISION"))); });
+    vb::IgnoreErrors([&] { frmAvance->strCancelar(objGestorMensajes->strMensaje(QStringLiteral("M_CANCELAR"))); });
+    vb::IgnoreErrors([&] { frmAvance->Show(); });
+}
+
+void clsGesPresentacion::MostrarFormularioProgreso()
+{
+    vb::IgnoreErrors([&] { frmProgreso->strTitulo(objGestorMensajes->strMensaje(QStringLiteral("M_TRANSMISION"))); });
+    vb::IgnoreErrors([&] { frmProgreso->strCancelar(objGestorMensajes->strMensaje(QStringLiteral("M_CANCELAR"))); });
+    vb::IgnoreErrors([&] { frmProgreso->Show(); });
+}
+
+void clsGesPresentacion::MostrarFormularioImpresion()
+{
+    vb::IgnoreErrors([&] { frmImpresora->Show(forms::vbModal); });
+}
+
+bool clsGesPresentacion::booLlamarModuloImpresion(const QString& p_strComando)
+{
+    try {
+        const QString linea = vb::Trim(p_strComando);
+        if (linea.isEmpty())
+            return true;
+        QStringList argumentos = win::SplitCommandLine(linea);
+        QString programa = argumentos.takeFirst();
+        // The programs of this system carry no ".exe".
+        if (programa.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive) &&
+            !QFileInfo(win::NativePath(programa)).isFile() && QFileInfo(win::NativePath(programa.chopped(4))).isFile())
+            programa.chop(4);
+        const win::ProgramOutcome fin = win::RunProgramAndWait(programa, argumentos);
+        if (!fin.started) {
+            Componente().MsgBox(fin.error, vb::vbInformation, QStringLiteral("booLanzarProceso"));
+            return false;
+        }
+        return fin.Succeeded();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void clsGesPresentacion::booMostrarFichero(const QString& p_strFichero)
+{
+    const vb::ErrorHandler titulo("Mostrar Fichero");
+    std::unique_ptr<Comun_Formularios::F_MOSTRAR> visor;
+    vb::Trap(Componente(), titulo, [&] { visor = std::make_unique<Comun_Formularios::F_MOSTRAR>(); });
+    if (!visor)
+        return;
+    vb::Trap(Componente(), titulo, [&] {
+        visor->strFichero = p_strFichero;
+        visor->EstiloTexto();
+    });
+    vb::Trap(Componente(), titulo, [&] { visor->Show(forms::vbModal); });
+    vb::Trap(Componente(), titulo, [&] { visor.reset(); });
+}
+
+void clsGesPresentacion::booActivarFormularioSeleccion()
+{
+    vb::IgnoreErrors([&] {
+        if (frmSeleccion)
+            frmSeleccion->Show();
+    });
+}
+
+void clsGesPresentacion::ActivarFormularioSeleccion()
+{
+    booActivarFormularioSeleccion();
+}
+
+bool clsGesPresentacion::booMostrarConexionTelvira()
+{
+    try {
+        F_TELVIRA oferta;
+        return oferta.booConectarTelvira(strIdioma, m_strMensajePregunta, m_strMensajeCheck, m_strMensajeAviso,
+                                         strFicConfiguracion);
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 // ---- Names of the Internet filing file and of the PDF printout ----------------------------------------

@@ -5,6 +5,7 @@
 // remembers the sort order and the filter values; the application's presentation object does the
 // presentation and calls the manager's members back.
 #include "DKLIB_DEZI/ColumnOwner.h"
+#include "DKLIB_DEZI/Formularios/F_IMPRESORA.h"
 #include "DKLIB_DEZI/Formularios/PresentationApplication.h"
 #include "DKLIB_DEZI/Formularios/clsComboConsulta.h"
 #include "DKLIB_DEZI/clsCampoConsulta.h"
@@ -70,6 +71,8 @@ public:
     vb::CollectionPtr colDeclaraciones;
     // The sort order: columns of colCampos, most significant first, under their strNombre.
     vb::CollectionPtr colOrden;
+    // The print options window, reused by every presentation of the manager.
+    std::unique_ptr<F_IMPRESORA> frmImpresora;
     std::unique_ptr<Comun_Formularios::F_AVANCE> frmAvance;
     // The selection screen, once the screen has been created.
     QPointer<forms::Form> frmSeleccion;
@@ -102,6 +105,24 @@ public:
     QString strNombreFicheroPDF(int16_t p_intEjercicio, QString p_strPeriodicidad, int16_t p_intNumeroPeriodo,
                                 int32_t p_lngNumDeclaraciones, QString p_strNif, QString p_strModelo, QString p_strRuta,
                                 bool p_booImpColectiva = false, const QString& p_strPrefijo = QString());
+
+    // ---- The manager's side of a presentation ----
+    // Title ("M_TRANSMISION") and cancel caption ("M_CANCELAR") of the progress window, shown modeless.
+    void MostrarFormularioAvance();
+    void MostrarFormularioProgreso();
+    // Shows the print options modally.
+    void MostrarFormularioImpresion();
+    // Runs the command line (the program, quoted when it holds blanks, and its arguments) and waits
+    // for it to end. True only when it ended by itself with exit code 0, and for an empty command; a
+    // program that cannot be started is reported ("booLanzarProceso") and gives False.
+    bool booLlamarModuloImpresion(const QString& p_strComando);
+    // Shows the text file in a viewer window, modally.
+    void booMostrarFichero(const QString& p_strFichero);
+    // Brings the selection screen back to the front; nothing without one.
+    void booActivarFormularioSeleccion();
+    void ActivarFormularioSeleccion();
+    // Offers to open the online filing channel's page; True when the user accepted.
+    bool booMostrarConexionTelvira();
 
     // The list's printed lines over colCampos.
     QString strLineaDeclaracion(const vb::Collection& p_colFila) const;
