@@ -1,5 +1,7 @@
 #include "DKLIB_VAL7/clsValFecha.h"
 
+#include "vb/Clock.h"
+
 namespace DKLIB_VAL7 {
 
 namespace {
@@ -25,7 +27,7 @@ void clsValFecha::FijarReloj(std::function<QDate()> r)
 
 QDate clsValFecha::FechaActual()
 {
-    return reloj() ? reloj()() : QDate::currentDate();
+    return reloj() ? reloj()() : vb::Now().date();
 }
 
 void clsValFecha::Iniciar_Propiedades()

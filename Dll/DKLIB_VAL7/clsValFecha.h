@@ -29,7 +29,7 @@ public:
     explicit clsValFecha(ReglaSiglo regla = ReglaSiglo::HastaAnoSiguiente);
 
     // The clock the century of a short year is taken from; tests set it. An empty function (the
-    // default) reads the computer's clock.
+    // default) reads the program's clock, vb::Now.
     static void FijarReloj(std::function<QDate()> reloj);
     static QDate FechaActual();
 

@@ -147,6 +147,37 @@ bool WaitForProcess(qint64 pid)
     return true;
 }
 
+ProgramOutcome RunProgramAndWait(const QString& program, const QStringList& arguments)
+{
+    ProgramOutcome outcome;
+    if (program.trimmed().isEmpty()) {
+        outcome.error = QStringLiteral("No se ha indicado el programa");
+        return outcome;
+    }
+    QProcess process;
+    process.setProgram(NativePath(program));
+    process.setArguments(arguments);
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.setInputChannelMode(QProcess::ForwardedInputChannel);
+    process.start();
+    if (!process.waitForStarted(-1)) {
+        outcome.error = process.errorString();
+        return outcome;
+    }
+    outcome.started = true;
+    if (canRunEventLoop()) {
+        QEventLoop loop;
+        QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+        if (process.state() != QProcess::NotRunning)
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    if (process.state() != QProcess::NotRunning)
+        process.waitForFinished(-1);
+    outcome.crashed = process.exitStatus() == QProcess::CrashExit;
+    outcome.exitCode = outcome.crashed ? -1 : process.exitCode();
+    return outcome;
+}
+
 qint64 MainWindowOfProcess(qint64 pid)
 {
     return IsProcessRunning(pid) ? pid : 0;

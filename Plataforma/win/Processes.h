@@ -22,6 +22,20 @@ qint64 StartProgram(const QString& program, const QStringList& arguments, QStrin
 // process cannot be waited for (it has already ended, or does not exist).
 bool WaitForProcess(qint64 pid);
 
+// How a program started by RunProgramAndWait ended.
+struct ProgramOutcome {
+    bool started = false; // false: it could not be started (`error` says why)
+    bool crashed = false; // ended by a signal, not by its own exit
+    int exitCode = -1;    // its exit code when it exited by itself
+    QString error;
+    // Started, and ended by its own exit with code 0.
+    bool Succeeded() const { return started && !crashed && exitCode == 0; }
+};
+
+// Starts the program with the arguments and waits, without a time limit, until it has ended, as
+// WaitForProcess does (windows painted, their input held back); then tells how it ended.
+ProgramOutcome RunProgramAndWait(const QString& program, const QStringList& arguments);
+
 // True while the process of that identifier exists and has not ended.
 bool IsProcessRunning(qint64 pid);
 

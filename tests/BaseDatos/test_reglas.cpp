@@ -1210,4 +1210,171 @@ TEST(Reglas, SenalanLasFaltasDelModeloDeDeclaracion)
         << qPrintable(faltas.join(QLatin1Char('\n')));
 }
 
+// ---- the presentation manager's configuration (REZIRE12.DOZ) against its list query (ZEZUVI12VB.MDB) ----
+
+// One list column as the manager reads it: the field of LST06 in each language after its defaults.
+struct ColumnaLista {
+    QString campo;
+    QString cas;
+    QString eus;
+};
+
+QList<ColumnaLista> ColumnasLista(dao::Database& db)
+{
+    QList<ColumnaLista> columnas;
+    PorFila(db, "PRESENTACION_CAMPOS", QStringLiteral("SELECT * FROM [PRESENTACION_CAMPOS] ORDER BY [ORDEN]"),
+            [&](const dao::Recordset& rs) {
+                ColumnaLista c;
+                c.campo = Normal(rs.Value(QStringLiteral("CAMPO")));
+                c.cas = Normal(rs.Value(QStringLiteral("CAMPO_TABLA_CAS")));
+                if (c.cas.isEmpty())
+                    c.cas = c.campo;
+                c.eus = Normal(rs.Value(QStringLiteral("CAMPO_TABLA_EUS")));
+                if (c.eus.isEmpty())
+                    c.eus = c.cas;
+                columnas << c;
+            });
+    return columnas;
+}
+
+using ReglaPresentacion = void (*)(dao::Database& ref, dao::Database& plantilla, QStringList& faltas);
+
+void camposEnLaConsulta(dao::Database& ref, dao::Database& plantilla, QStringList& faltas)
+{
+    auto rs = plantilla.OpenRecordset(QStringLiteral("SELECT * FROM [LST06]"), dao::dbOpenSnapshot, dao::dbForwardOnly);
+    for (const ColumnaLista& c : ColumnasLista(ref))
+        for (const QString& campo : {c.cas, c.eus})
+            if (rs->FieldIndex(campo) < 0)
+                faltas << QStringLiteral("PRESENTACION_CAMPOS %1: LST06 no tiene el campo %2").arg(c.campo, campo);
+}
+
+void camposSinRepetir(dao::Database& ref, dao::Database&, QStringList& faltas)
+{
+    QSet<QString> cas;
+    QSet<QString> eus;
+    for (const ColumnaLista& c : ColumnasLista(ref)) {
+        if (cas.contains(c.cas))
+            faltas
+                << QStringLiteral("PRESENTACION_CAMPOS %1: %2 ya está en la lista en castellano").arg(c.campo, c.cas);
+        if (eus.contains(c.eus))
+            faltas << QStringLiteral("PRESENTACION_CAMPOS %1: %2 ya está en la lista en euskera").arg(c.campo, c.eus);
+        cas.insert(c.cas);
+        eus.insert(c.eus);
+    }
+}
+
+// The fields that the application's presentation reads from a row, whatever the language.
+void camposDeLaPresentacion(dao::Database& ref, dao::Database&, QStringList& faltas)
+{
+    const QList<ColumnaLista> columnas = ColumnasLista(ref);
+    for (const char* nombre :
+         {"NIF", "EJERCICIO", "PER_COD", "SECUENCIA", "CAMBIO_PERIODO", "NUM_OPER", "NUM_RECT", "DES_CAS", "DES_EUS"}) {
+        const QString campo = QString::fromLatin1(nombre);
+        if (std::none_of(columnas.begin(), columnas.end(),
+                         [&](const ColumnaLista& c) { return c.cas == campo && c.eus == campo; }))
+            faltas << QStringLiteral("PRESENTACION_CAMPOS no lista %1 con ese nombre en los dos idiomas").arg(campo);
+    }
+}
+
+void combosConSusCampos(dao::Database& ref, dao::Database&, QStringList& faltas)
+{
+    const QList<ColumnaLista> columnas = ColumnasLista(ref);
+    auto buscar = [&](const QString& campo) -> std::optional<ColumnaLista> {
+        for (const ColumnaLista& c : columnas)
+            if (c.campo == campo)
+                return c;
+        return std::nullopt;
+    };
+    PorFila(ref, "PRESENTACION_COMBOS", QStringLiteral("SELECT * FROM [PRESENTACION_COMBOS] ORDER BY [ORDEN]"),
+            [&](const dao::Recordset& rs) {
+                const QString nombre =
+                    QStringLiteral("PRESENTACION_COMBOS %1").arg(Normal(rs.Value(QStringLiteral("NOMBRE"))));
+                const QString codigo = Normal(rs.Value(QStringLiteral("CAMPO_CODIGO")));
+                const QString descripcion = Normal(rs.Value(QStringLiteral("CAMPO_DESCRIPCION")));
+                const std::optional<ColumnaLista> c = buscar(codigo);
+                const std::optional<ColumnaLista> d = buscar(descripcion);
+                if (!c)
+                    faltas << QStringLiteral("%1: CAMPO_CODIGO %2 no es una columna").arg(nombre, codigo);
+                if (!d)
+                    faltas << QStringLiteral("%1: CAMPO_DESCRIPCION %2 no es una columna").arg(nombre, descripcion);
+                if (c && d && (c->cas == d->cas || c->eus == d->eus))
+                    faltas << QStringLiteral("%1: código y descripción leen el mismo campo").arg(nombre);
+            });
+}
+
+void marcasSiNo(dao::Database& ref, dao::Database&, QStringList& faltas)
+{
+    auto comprobar = [&](const char* tabla, const char* clave, std::initializer_list<const char*> marcas) {
+        PorFila(ref, tabla, QStringLiteral("SELECT * FROM [%1] ORDER BY [ORDEN]").arg(QString::fromLatin1(tabla)),
+                [&](const dao::Recordset& rs) {
+                    for (const char* marca : marcas) {
+                        const QString v = Texto(rs.Value(QString::fromLatin1(marca)));
+                        if (v != QLatin1String("S") && v != QLatin1String("N"))
+                            faltas << QStringLiteral("%1 %2: %3 '%4' no es S ni N")
+                                          .arg(QString::fromLatin1(tabla), Normal(rs.Value(QString::fromLatin1(clave))),
+                                               QString::fromLatin1(marca), v);
+                    }
+                });
+    };
+    comprobar("PRESENTACION_CAMPOS", "CAMPO", {"VISIBLE", "ORDENABLE"});
+    comprobar("PRESENTACION_COMBOS", "NOMBRE", {"OPCION_TODOS"});
+}
+
+const ReglaPresentacion kReglasPresentacion[] = {camposEnLaConsulta, camposSinRepetir, camposDeLaPresentacion,
+                                                 combosConSusCampos, marcasSiNo};
+
+QStringList FaltasPresentacion(const QString& referencia, const QString& plantilla)
+{
+    dao::DBEngine engine;
+    auto ref = engine.OpenDatabase(referencia, false, true);
+    auto usuario = engine.OpenDatabase(plantilla, false, true);
+    QStringList faltas;
+    for (ReglaPresentacion r : kReglasPresentacion)
+        r(*ref, *usuario, faltas);
+    return faltas;
+}
+
+TEST(BaseReferencia, ConfiguraLaPresentacionSobreLaConsultaDeLaPlantilla)
+{
+    const QDir programa(testing_support::ProgramDir());
+    const QStringList faltas =
+        FaltasPresentacion(programa.filePath("REZIRE12.DOZ"), programa.filePath("ZEZUVI12VB.MDB"));
+    EXPECT_TRUE(faltas.isEmpty()) << qPrintable(faltas.join(QLatin1Char('\n')));
+}
+
+// The same rules with one seeded defect of each kind.
+TEST(Reglas, SenalanLasFaltasDeLaPresentacion)
+{
+    testing_support::ScratchDir dir;
+    const QDir programa(testing_support::ProgramDir());
+    const QString ref = dir.file("REZIRE12.DOZ");
+    ASSERT_TRUE(QFile::copy(programa.filePath("REZIRE12.DOZ"), ref));
+    QFile::setPermissions(ref, QFile::permissions(ref) | QFileDevice::WriteOwner);
+    {
+        dao::DBEngine engine;
+        auto db = engine.OpenDatabase(ref, false, false);
+        for (const char* s : {
+                 "UPDATE [PRESENTACION_CAMPOS] SET [CAMPO_TABLA_EUS] = 'PERIODO_EUSK' WHERE [CAMPO] = 'PERIODO'",
+                 "UPDATE [PRESENTACION_CAMPOS] SET [CAMPO_TABLA_CAS] = 'NIF' WHERE [CAMPO] = 'NOMBRE'",
+                 "UPDATE [PRESENTACION_CAMPOS] SET [CAMPO_TABLA_EUS] = 'TXT_EUS' WHERE [CAMPO] = 'DES_EUS'",
+                 "UPDATE [PRESENTACION_COMBOS] SET [CAMPO_DESCRIPCION] = 'EJERCICIO' WHERE [NOMBRE] = 'EJERCICIO'",
+                 "UPDATE [PRESENTACION_COMBOS] SET [CAMPO_CODIGO] = 'PERIODOS' WHERE [NOMBRE] = 'PERIODO'",
+                 "UPDATE [PRESENTACION_CAMPOS] SET [VISIBLE] = 's' WHERE [CAMPO] = 'NIF'",
+                 "UPDATE [PRESENTACION_COMBOS] SET [OPCION_TODOS] = Null WHERE [NOMBRE] = 'PERIODO'",
+             })
+            db->Execute(s);
+    }
+    EXPECT_EQ(FaltasPresentacion(ref, programa.filePath("ZEZUVI12VB.MDB")),
+              (QStringList{
+                  "PRESENTACION_CAMPOS PERIODO: LST06 no tiene el campo PERIODO_EUSK",
+                  "PRESENTACION_CAMPOS NOMBRE: NIF ya está en la lista en castellano",
+                  "PRESENTACION_CAMPOS DES_EUS: TXT_EUS ya está en la lista en euskera",
+                  "PRESENTACION_CAMPOS no lista DES_EUS con ese nombre en los dos idiomas",
+                  "PRESENTACION_COMBOS EJERCICIO: código y descripción leen el mismo campo",
+                  "PRESENTACION_COMBOS PERIODO: CAMPO_CODIGO PERIODOS no es una columna",
+                  "PRESENTACION_CAMPOS NIF: VISIBLE 's' no es S ni N",
+                  "PRESENTACION_COMBOS PERIODO: OPCION_TODOS '' no es S ni N",
+              }));
+}
+
 } // namespace

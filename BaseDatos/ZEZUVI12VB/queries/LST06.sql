@@ -1,5 +1,17 @@
-SELECT [D].[NIF], [D].[EJERCICIO], [P].[NOMBRE], [D].[PERIODO] AS [PER_COD], [PE].[DES_CAS], [PE].[DES_EUS],
-    [T].[TXT_CAS], [T].[TXT_EUS], [D].[SECUENCIA]
+SELECT [D].[NIF], [D].[EJERCICIO], CStr([D].[EJERCICIO]) AS [DES_EJERCICIO], [P].[NOMBRE], [D].[PERIODO] AS [PER_COD],
+    [PE].[DES_CAS], [PE].[DES_EUS], [PE].[DES_CAS] AS [PERIODO_CAS], [PE].[DES_EUS] AS [PERIODO_EUS],
+    [T].[TXT_CAS], [T].[TXT_EUS], [D].[SECUENCIA], [D].[CAMBIO_PERIODO],
+    (SELECT Count(*) FROM [OPERACIONES] AS [O]
+        WHERE [O].[NIF_DECL] = [D].[NIF] AND [O].[EJER_DECL] = [D].[EJERCICIO]
+            AND [O].[PERIODO_DECL] = [D].[PERIODO] AND [O].[SECUENCIA] = [D].[SECUENCIA]) AS [NUM_OPER],
+    (SELECT Count(*) FROM [RECTIFICACIONES] AS [R]
+        WHERE [R].[NIF_DECL] = [D].[NIF] AND [R].[EJER_DECL] = [D].[EJERCICIO]
+            AND [R].[PERIODO_DECL] = [D].[PERIODO] AND [R].[SECUENCIA] = [D].[SECUENCIA])
+    + (SELECT Count(*) FROM [RECTIFICACIONES] AS [R2]
+        WHERE [R2].[NIF_DECL] = [D].[NIF] AND [R2].[EJER_DECL] = [D].[EJERCICIO]
+            AND [R2].[PERIODO_DECL] = [D].[PERIODO] AND [R2].[SECUENCIA] = [D].[SECUENCIA]
+            AND (Nz([R2].[NIF_COM_D], '') <> Nz([R2].[NIF_COM_R], '') OR Nz([R2].[CLAVE_D], '') <> Nz([R2].[CLAVE_R], '')
+                OR Nz([R2].[COD_PAIS_D], '') <> Nz([R2].[COD_PAIS_R], '') OR Nz([R2].[NOMBRE_D], '') <> Nz([R2].[NOMBRE_R], ''))) AS [NUM_RECT]
 FROM (([DECLARACIONES] AS [D] INNER JOIN [PERSONAS] AS [P] ON [D].[NIF] = [P].[NIF])
     LEFT JOIN [PERIODOS] AS [PE] ON [D].[PERIODO] = [PE].[CODIGO])
     LEFT JOIN [TIPOS_DECLARACION] AS [T] ON [T].[TIPO] = IIf(UCase(Trim([D].[SUSTITUTIVA])) = 'S', 'S', 'N')
