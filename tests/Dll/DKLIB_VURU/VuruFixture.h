@@ -100,3 +100,72 @@ inline QStringList Textos(const vb::Collection& c)
 }
 
 } // namespace vuru_pruebas
+
+#include "DKLIB_VURU/ClsFormato.h"
+#include "DKLIB_VURU/clsTabla.h"
+
+namespace vuru_pruebas {
+
+// The table-opening row: name, rows (TIPO_DATO) and the field rows that follow (LONGITUD).
+inline vb::CollectionPtr FilaTabla(const QString& nombre, const QString& filas, const QString& campos)
+{
+    Definicion d;
+    d.nombre = nombre;
+    d.tipo = filas;
+    d.longitud = campos;
+    d.contador = QStringLiteral("TAB");
+    return Fila(d);
+}
+
+// Builds a format the way the loader does: a "TAB" row opens a table that takes the following rows
+// while it still expects fields. Positions are worked out at the end.
+class Constructor {
+public:
+    explicit Constructor(const QString& nombre) : formato(std::make_shared<DKLIB_VURU::ClsFormato>())
+    {
+        formato->setStrNombre(nombre);
+    }
+    Constructor& campo(const Definicion& d)
+    {
+        if (m_esperados > 0)
+            formato->AgregarCampoTabla(m_tabla, *Fila(d), formato->strNombre(), QStringLiteral("T"), m_esperados);
+        else
+            formato->booAgregarCampo(*Fila(d), formato->strNombre(), QStringLiteral("T"));
+        return *this;
+    }
+    Constructor& campo(const QString& nombre, const QString& tipo, int longitud)
+    {
+        return campo(Def(nombre, tipo, longitud));
+    }
+    Constructor& tabla(const QString& nombre, const QString& filas, const QString& campos)
+    {
+        auto t = std::make_shared<DKLIB_VURU::clsTabla>();
+        t->AsignarPropiedades(*FilaTabla(nombre, filas, campos));
+        formato->AgregarTabla(t);
+        m_tabla = t->strNombre();
+        m_esperados = t->intCamposEsperados;
+        return *this;
+    }
+    std::shared_ptr<DKLIB_VURU::ClsFormato> listo()
+    {
+        formato->booAgregar_LngIni_Campos();
+        return formato;
+    }
+    std::shared_ptr<DKLIB_VURU::ClsFormato> formato;
+
+private:
+    QString m_tabla;
+    int32_t m_esperados = 0;
+};
+
+inline std::shared_ptr<DKLIB_VURU::ClsCampo> CampoDe(const DKLIB_VURU::ClsFormato& f, const QString& nombre)
+{
+    return vb::ToObjectAs<DKLIB_VURU::ClsCampo>(f.colCampos().Item(nombre));
+}
+
+inline std::shared_ptr<DKLIB_VURU::clsTabla> TablaDe(const DKLIB_VURU::ClsFormato& f, const QString& nombre)
+{
+    return vb::ToObjectAs<DKLIB_VURU::clsTabla>(f.colCampos().Item(nombre));
+}
+
+} // namespace vuru_pruebas
