@@ -2,6 +2,7 @@
 
 #include "DKLIB_VURU/ModFunction.h"
 
+#include "DKLIB_VURU/Titulo.h"
 #include "vb/Conversions.h"
 #include "vb/Currency.h"
 #include "vb/ErrorTrap.h"
@@ -13,32 +14,38 @@ namespace DKLIB_VURU {
 namespace {
 
 struct TipoDato {
-    const char16_t* codigo;
-    const char16_t* formateo;
-    const char16_t* prefijo;
-    const char16_t* sufijo;
+    QString codigo;
+    QString formateo;
+    QString prefijo;
+    QString sufijo;
 };
 
 // The data types: code, formatting kind, prefix and suffix.
-constexpr TipoDato kTipos[] = {
-    {u"TXT", u"FTO_TXT", u"", u""},       {u"NUM", u"FTO_NUM", u"", u""},        {u"NUM+-", u"FTO_NUM+-", u"", u""},
-    {u"NUMN", u"FTO_NUMN", u"", u""},     {u"NE+", u"FTO_NUM", u"*@+", u"#"},    {u"NE+-", u"FTO_NUM+-", u"*@", u"#"},
-    {u"NNE+", u"FTO_NUM", u"*&+", u"#"},  {u"NNE+-", u"FTO_NUM+-", u"*&", u"#"}, {u"INE+", u"FTO_NUM", u"*\\+", u"#"},
-    {u"DEC3", u"FTO_DEC3+", u"", u""},    {u"DEC3+-", u"FTO_DEC3", u"", u""},    {u"CENT", u"FTO_CENT", u"", u""},
-    {u"CENT+-", u"FTO_CENT+-", u"", u""}, {u"CENT3", u"FTO_CENT3", u"", u""},    {u"CENT3+-", u"FTO_CENT3+-", u"", u""},
-};
+const QList<TipoDato>& tipos()
+{
+    static const QList<TipoDato> t = {
+        {"TXT", "FTO_TXT", "", ""},       {"NUM", "FTO_NUM", "", ""},        {"NUM+-", "FTO_NUM+-", "", ""},
+        {"NUMN", "FTO_NUMN", "", ""},     {"NE+", "FTO_NUM", "*@+", "#"},    {"NE+-", "FTO_NUM+-", "*@", "#"},
+        {"NNE+", "FTO_NUM", "*&+", "#"},  {"NNE+-", "FTO_NUM+-", "*&", "#"}, {"INE+", "FTO_NUM", "*\\+", "#"},
+        {"DEC3", "FTO_DEC3+", "", ""},    {"DEC3+-", "FTO_DEC3", "", ""},    {"CENT", "FTO_CENT", "", ""},
+        {"CENT+-", "FTO_CENT+-", "", ""}, {"CENT3", "FTO_CENT3", "", ""},    {"CENT3+-", "FTO_CENT3+-", "", ""},
+    };
+    return t;
+}
 
 // The order in which the list of types is offered.
 constexpr const char16_t* kListaTipos[] = {u"TXT",    u"NUM",  u"NUM+-",   u"DEC3+-", u"DEC3",
                                            u"INE+",   u"NE+",  u"NNE+",    u"NE+-",   u"NNE+-",
                                            u"CENT+-", u"CENT", u"CENT3+-", u"CENT3",  u"NUMN"};
 
-const TipoDato* buscarTipo(const QString& codigo)
+// The position of a code in the table of types; -1 for a code that is not there.
+int buscarTipo(const QString& codigo)
 {
-    for (const TipoDato& t : kTipos)
-        if (codigo == QString::fromUtf16(t.codigo))
-            return &t;
-    return nullptr;
+    const QList<TipoDato>& t = tipos();
+    for (int i = 0; i < t.size(); ++i)
+        if (t[i].codigo == codigo)
+            return i;
+    return -1;
 }
 
 inline QString tr(const QString& s)
@@ -165,7 +172,10 @@ QString strQuitarCerosDerecha(const QString& p_strTexto)
 
 // ---- ClsCampo ------------------------------------------------------------------------------------
 
-ClsCampo::ClsCampo(const vb::Componente& p_Componente) : m_componente(p_Componente) {}
+ClsCampo::ClsCampo(const vb::Componente& p_Componente)
+    : m_componente(p_Componente), m_manejadorValorDefecto(QStringLiteral("Valor Defecto ''"))
+{
+}
 
 QString ClsCampo::strValorColumna(const vb::Collection& p_colFila, const QString& p_strColumna,
                                   const QString& p_strFormato, const QString& p_strTabla) const
@@ -184,12 +194,15 @@ QString ClsCampo::strValorColumna(const vb::Collection& p_colFila, const QString
 bool ClsCampo::booAsignarPropiedades(const vb::Collection& p_colFila, const QString& p_strFormato,
                                      const QString& p_strTabla)
 {
-    return vb::Trap(m_componente, "Asignar Propiedades", [&] {
+    return vb::Trap(m_componente, Titulo<u"Asignar Propiedades">(), [&] {
         auto col = [&](const char* nombre) {
             return strValorColumna(p_colFila, QString::fromLatin1(nombre), p_strFormato, p_strTabla);
         };
         m_strNombreCampo = tr(col("NOMBRE"));
+        m_manejadorValorDefecto =
+            vb::ErrorHandler(QStringLiteral("Valor Defecto '") + m_strNombreCampo + QStringLiteral("'"));
         m_strTipoCampo = tr(col("TIPO_DATO"));
+        m_intTipo = buscarTipo(m_strTipoCampo);
         m_strCampoCiego = tr(col("VAL_DEF"));
         m_strCampoDescripcion = col("DESCRIPCION");
         m_strObjeto = tr(col("OBJETO"));
@@ -197,6 +210,7 @@ bool ClsCampo::booAsignarPropiedades(const vb::Collection& p_colFila, const QStr
         m_strTipoVisor = tr(col("TIPO_VISOR"));
         m_lngContador = 0;
         m_lngContador = numeroColumna<int32_t>(col("CONTADOR"));
+        m_strClaveContador = QStringLiteral("K_") + QString::number(m_lngContador);
         m_intLongCampo = 0;
         m_intLongCampo = numeroColumna<int16_t>(col("LONGITUD"));
         m_booDefineTipo = false;
@@ -215,20 +229,18 @@ void ClsCampo::ObtenerListaTipos(vb::Collection& p_colTipos) const
 
 QString ClsCampo::strPrefijoTipo() const
 {
-    const TipoDato* t = buscarTipo(m_strTipoCampo);
-    return t ? QString::fromUtf16(t->prefijo) : QString();
+    return m_intTipo >= 0 ? tipos()[m_intTipo].prefijo : QString();
 }
 
 QString ClsCampo::strSufijoTipo() const
 {
-    const TipoDato* t = buscarTipo(m_strTipoCampo);
-    return t ? QString::fromUtf16(t->sufijo) : QString();
+    return m_intTipo >= 0 ? tipos()[m_intTipo].sufijo : QString();
 }
 
 QString ClsCampo::strTipoFormateo() const
 {
-    if (const TipoDato* t = buscarTipo(m_strTipoCampo))
-        return QString::fromUtf16(t->formateo);
+    if (m_intTipo >= 0)
+        return tipos()[m_intTipo].formateo;
     m_componente.MsgBox(QStringLiteral("Tipo de campo desconocido '") + m_strTipoCampo + QStringLiteral("'"),
                         vb::vbOKOnly);
     return QStringLiteral("FTO_TXT");
@@ -236,7 +248,10 @@ QString ClsCampo::strTipoFormateo() const
 
 int32_t ClsCampo::lngLongRealCampo() const
 {
-    return int32_t(m_intLongCampo) + int32_t(strPrefijoTipo().size()) + int32_t(strSufijoTipo().size());
+    if (m_intTipo < 0)
+        return m_intLongCampo;
+    const TipoDato& t = tipos()[m_intTipo];
+    return int32_t(m_intLongCampo) + int32_t(t.prefijo.size()) + int32_t(t.sufijo.size());
 }
 
 // ---- Positions -----------------------------------------------------------------------------------
@@ -244,7 +259,7 @@ int32_t ClsCampo::lngLongRealCampo() const
 bool ClsCampo::booAgregar_LngIni_Campos(bool p_booEnTabla, int32_t& p_lngPosicion, int32_t p_lngLongitudFila)
 {
     bool correcto = true;
-    const bool sinFallo = vb::Trap(m_componente, "lngPosicionInicial", [&] {
+    const bool sinFallo = vb::Trap(m_componente, Titulo<u"lngPosicionInicial">(), [&] {
         m_booEnTabla = p_booEnTabla;
         m_lngPosicionBase = p_lngPosicion;
         if (!p_booEnTabla) {
@@ -264,7 +279,7 @@ bool ClsCampo::booAgregar_LngIni_Campos(bool p_booEnTabla, int32_t& p_lngPosicio
 
 int32_t ClsCampo::lngPosicionInicial(int32_t p_lngFila) const
 {
-    return vb::Trap(m_componente, "lngPosicionInicial", 0, [&]() -> int32_t {
+    return vb::Trap(m_componente, Titulo<u"lngPosicionInicial">(), 0, [&]() -> int32_t {
         if (!m_booEnTabla)
             return m_lngPosicionBase;
         if (p_lngFila <= 0) {
@@ -278,7 +293,7 @@ int32_t ClsCampo::lngPosicionInicial(int32_t p_lngFila) const
 
 int32_t ClsCampo::lngPosicionFinal(int32_t p_lngFila) const
 {
-    return vb::Trap(m_componente, "lngPosicionFinal", 0, [&]() -> int32_t {
+    return vb::Trap(m_componente, Titulo<u"lngPosicionFinal">(), 0, [&]() -> int32_t {
         if (m_booEnTabla && p_lngFila <= 0) {
             m_componente.MsgBox(QStringLiteral("Debe especificar el número de la fila del campo que desea recuperar."),
                                 vb::vbInformation, QStringLiteral("Posición Inicial"));
@@ -304,7 +319,7 @@ bool ClsCampo::BooAsignarValor(QString& p_strRegistro, const QString& p_strValor
                                QString& p_strError) const
 {
     p_strError.clear();
-    return vb::Trap(m_componente, "Asignar Valor", [&] {
+    return vb::Trap(m_componente, Titulo<u"Asignar Valor">(), [&] {
         const QString izquierda = vb::Left(p_strRegistro, lngPosicionInicial(p_lngFila) - 1);
         const QString derecha = vb::Mid(p_strRegistro, lngPosicionFinal(p_lngFila));
         const QString texto = strFormatearValorFichero(p_strValor, p_booMensajes, p_strError);
@@ -315,9 +330,14 @@ bool ClsCampo::BooAsignarValor(QString& p_strRegistro, const QString& p_strValor
 QString ClsCampo::strFormatearValorFichero(const QString& p_strValor, bool p_booMensajes, QString& p_strError) const
 {
     p_strError.clear();
-    return vb::Trap(m_componente, "Formatear Valor", QString(), [&]() -> QString {
+    return vb::Trap(m_componente, Titulo<u"Formatear Valor">(), QString(), [&]() -> QString {
         QString v = p_strValor;
-        v.remove(QChar(9)).remove(QChar(10)).remove(QChar(13));
+        for (QChar c : p_strValor) {
+            if (c == QChar(9) || c == QChar(10) || c == QChar(13)) {
+                v.remove(QChar(9)).remove(QChar(10)).remove(QChar(13));
+                break;
+            }
+        }
         const QString tipo = strTipoFormateo();
         const QString n = m_strNombreCampo;
         QString texto;
@@ -361,6 +381,8 @@ QString ClsCampo::strFormatearValorFichero(const QString& p_strValor, bool p_boo
             if (p_booMensajes)
                 m_componente.MsgBox(p_strError, vb::vbInformation, QStringLiteral("Formatear Valor Fichero"));
         }
+        if (m_intTipo < 0 || (tipos()[m_intTipo].prefijo.isEmpty() && tipos()[m_intTipo].sufijo.isEmpty()))
+            return texto;
         return strPrefijoTipo() + texto + strSufijoTipo();
     });
 }
@@ -368,7 +390,7 @@ QString ClsCampo::strFormatearValorFichero(const QString& p_strValor, bool p_boo
 bool ClsCampo::booFormatearValorTexto(const QString& p_strValor, QString& p_strTexto) const
 {
     p_strTexto = vb::Space(m_intLongCampo);
-    return vb::Trap(m_componente, "Formatear Valor Texto", false, [&] {
+    return vb::Trap(m_componente, Titulo<u"Formatear Valor Texto">(), false, [&] {
         const QString v = vb::Trim(p_strValor);
         if (v.size() >= m_intLongCampo)
             p_strTexto = vb::Left(v, m_intLongCampo);
@@ -382,7 +404,7 @@ bool ClsCampo::booFormatearValorNumerico(const QString& p_strValor, bool p_booCo
 {
     const int L = m_intLongCampo;
     p_strTexto = p_booConSigno ? QStringLiteral("+") + vb::String(L - 1, u'0') : vb::String(L, u'0');
-    return vb::Trap(m_componente, "Formatear Valor Numerico", false, [&] {
+    return vb::Trap(m_componente, Titulo<u"Formatear Valor Numerico">(), false, [&] {
         QString v = vb::Trim(p_strValor);
         QString signo;
         if (p_booConSigno) {
@@ -410,7 +432,7 @@ bool ClsCampo::booFormatearValorN(const QString& p_strValor, QString& p_strTexto
 {
     const int L = m_intLongCampo;
     p_strTexto = QStringLiteral("+") + vb::String(L - 1, u'0');
-    return vb::Trap(m_componente, "Formatear Valor N", false, [&] {
+    return vb::Trap(m_componente, Titulo<u"Formatear Valor N">(), false, [&] {
         QString v = vb::Trim(p_strValor);
         if (v.isEmpty())
             v = QStringLiteral("+0");
@@ -435,7 +457,7 @@ bool ClsCampo::booFormatearValorDecimal(const QString& p_strValor, int p_intDeci
     const int32_t enteros = lngLongRealCampo() - p_intDecimales - (p_booConSigno ? 1 : 0) - (p_booConPunto ? 1 : 0);
     p_strTexto = (p_booConSigno ? QStringLiteral("+") : QString()) + vb::String(enteros, u'0') +
                  (p_booConPunto ? QStringLiteral(".") : QString()) + vb::String(p_intDecimales, u'0');
-    return vb::Trap(m_componente, "Formatear Valor Decimal", false, [&] {
+    return vb::Trap(m_componente, Titulo<u"Formatear Valor Decimal">(), false, [&] {
         QString signo, ent, dec;
         if (!booDescomponerNumero(p_strValor, QStringLiteral("."), signo, ent, dec))
             return false;
@@ -462,7 +484,7 @@ bool ClsCampo::booDescomponerNumero(const QString& p_strTexto, const QString& p_
     p_strSigno.clear();
     p_strEnteros.clear();
     p_strDecimales.clear();
-    return vb::Trap(m_componente, "Descomponer Numero", false, [&] {
+    return vb::Trap(m_componente, Titulo<u"Descomponer Numero">(), false, [&] {
         bool enDecimales = false;
         bool correcto = true;
         for (qsizetype i = 0; i < p_strTexto.size() && correcto; ++i) {
@@ -490,29 +512,27 @@ bool ClsCampo::booDescomponerNumero(const QString& p_strTexto, const QString& p_
 
 QString ClsCampo::strValorDefectoCampo() const
 {
-    return vb::Trap(m_componente, QStringLiteral("Valor Defecto '") + m_strNombreCampo + QStringLiteral("'"), QString(),
-                    [&]() -> QString {
-                        const QString ciego = tr(m_strCampoCiego);
-                        if (!ciego.isEmpty() && ciego != QStringLiteral("FILLER"))
-                            return m_strCampoCiego;
-                        const QString tipo = strTipoFormateo();
-                        if (tipo == QStringLiteral("FTO_NUM"))
-                            return QStringLiteral("0");
-                        if (tipo == QStringLiteral("FTO_NUM+-") || tipo == QStringLiteral("FTO_NUMN"))
-                            return QStringLiteral("+0");
-                        if (tipo == QStringLiteral("FTO_DEC3"))
-                            return QStringLiteral("+0.000");
-                        if (tipo == QStringLiteral("FTO_DEC3+"))
-                            return QStringLiteral("0.000");
-                        return QString();
-                    });
+    return vb::Trap(m_componente, m_manejadorValorDefecto, QString(), [&]() -> QString {
+        if (!m_strCampoCiego.isEmpty() && m_strCampoCiego != QStringLiteral("FILLER"))
+            return m_strCampoCiego;
+        const QString tipo = strTipoFormateo();
+        if (tipo == QStringLiteral("FTO_NUM"))
+            return QStringLiteral("0");
+        if (tipo == QStringLiteral("FTO_NUM+-") || tipo == QStringLiteral("FTO_NUMN"))
+            return QStringLiteral("+0");
+        if (tipo == QStringLiteral("FTO_DEC3"))
+            return QStringLiteral("+0.000");
+        if (tipo == QStringLiteral("FTO_DEC3+"))
+            return QStringLiteral("0.000");
+        return QString();
+    });
 }
 
 // ---- Viewer attributes ---------------------------------------------------------------------------
 
 void ClsCampo::ObtenerAtributosTipoVisor(vb::Collection& p_colAtributos) const
 {
-    const QString titulo = QStringLiteral("Obtener Atributos Tipo Visor");
+    const vb::ErrorHandler& titulo = Titulo<u"Obtener Atributos Tipo Visor">();
     vb::Trap(m_componente, titulo, [&] {
         QString resto = tr(m_strTipoVisor);
         for (qsizetype p = resto.indexOf(u','); p >= 0; p = resto.indexOf(u',')) {
@@ -524,7 +544,7 @@ void ClsCampo::ObtenerAtributosTipoVisor(vb::Collection& p_colAtributos) const
                     m_componente.MsgBox(e.Description() + QStringLiteral("\r\n") + m_strNombreCampo +
                                             QStringLiteral("(") + m_strTipoVisor + QStringLiteral("|") + atributo +
                                             QStringLiteral(")"),
-                                        vb::vbInformation, titulo);
+                                        vb::vbInformation, titulo.Title);
                 }
             }
             resto = vb::Trim(resto.mid(p + 1));
@@ -534,7 +554,7 @@ void ClsCampo::ObtenerAtributosTipoVisor(vb::Collection& p_colAtributos) const
 
 bool ClsCampo::booImportable() const
 {
-    return vb::Trap(m_componente, "booImportable", false, [&] {
+    return vb::Trap(m_componente, Titulo<u"booImportable">(), false, [&] {
         vb::Collection atributos;
         ObtenerAtributosTipoVisor(atributos);
         return !atributos.Contains(QStringLiteral("FILLER")) && !atributos.Contains(QStringLiteral("OCULTO")) &&
@@ -560,7 +580,7 @@ QString ClsCampo::strValorFichero_PorObjetoyPropiedad(const vb::Collection& p_co
 {
     QString valor = strValorDefectoCampo();
     if (!m_strObjeto.isEmpty() || !m_strPropiedad.isEmpty()) {
-        bool falta = !vb::Trap(m_componente, "Valor Fichero", [&] {
+        bool falta = !vb::Trap(m_componente, Titulo<u"Valor Fichero">(), [&] {
             const vb::CollectionPtr objeto = p_colMAO.ItemCollection(m_strObjeto);
             if (!objeto)
                 vb::Raise(vb::errObjectRequired);
@@ -585,11 +605,9 @@ QString ClsCampo::strValorFichero_PorContador(const vb::Collection& p_colMAC) co
     vb::IgnoreErrors([&] {
         if (m_lngContador == 0)
             return;
-        const QString numero = QString::number(m_lngContador);
-        const QString clave = QStringLiteral("K_") + numero;
         bool falta = false;
-        if (p_colMAC.Contains(clave))
-            valor = strTextoValor(p_colMAC.Item(clave));
+        if (const int i = p_colMAC.IndexOf(m_strClaveContador))
+            valor = strTextoValor(p_colMAC.Item(i));
         else
             falta = true;
         if (!booObligatorioConValor(valor)) {
@@ -597,7 +615,7 @@ QString ClsCampo::strValorFichero_PorContador(const vb::Collection& p_colMAC) co
             falta = true;
         }
         if (falta)
-            m_componente.MsgBox(QStringLiteral("No se encuentra el contador '") + numero +
+            m_componente.MsgBox(QStringLiteral("No se encuentra el contador '") + QString::number(m_lngContador) +
                                     QStringLiteral("' en el objeto '") + m_strObjeto + QStringLiteral("'."),
                                 vb::vbInformation, QStringLiteral("Valor Fichero"));
     });
@@ -630,7 +648,7 @@ QString ClsCampo::strValorFichero_PorNombre(const vb::Collection& p_colFila) con
     QString valor = strValorDefectoCampo();
     bool falta = false;
     if (p_colFila.Count() > 0)
-        falta = !vb::Trap(m_componente, "Valor Fichero",
+        falta = !vb::Trap(m_componente, Titulo<u"Valor Fichero">(),
                           [&] { valor = strTextoValor(p_colFila.Item(vb::Trim(m_strNombreCampo))); });
     if (!booObligatorioConValor(valor)) {
         MensajeObligatorio(QStringLiteral("Carga Maestro"));
@@ -649,7 +667,7 @@ QString ClsCampo::strValorFichero_PorNombre(const vb::Collection& p_colFila) con
 bool ClsCampo::booCargar_Maestro(const QString& p_strRegistro, int32_t p_lngFila, vb::Collection& p_colMaestro,
                                  const QString& p_strTipoMaestro) const
 {
-    return vb::Trap(m_componente, "Carga Maestro", [&] {
+    return vb::Trap(m_componente, Titulo<u"Carga Maestro">(), [&] {
         const QString valor = strExtraerValor(p_strRegistro, p_lngFila);
         const bool conLugar = !m_strObjeto.isEmpty() && !m_strPropiedad.isEmpty();
         if (p_strTipoMaestro == QStringLiteral("MAO")) {
@@ -671,14 +689,14 @@ bool ClsCampo::booCargar_Maestro(const QString& p_strRegistro, int32_t p_lngFila
             p_colMaestro.Add(vb::ToVariant(par));
         } else if (p_strTipoMaestro == QStringLiteral("MAC")) {
             if (m_lngContador != 0)
-                p_colMaestro.Add(valor, QStringLiteral("K_") + QString::number(m_lngContador));
+                p_colMaestro.Add(valor, m_strClaveContador);
         }
     });
 }
 
 bool ClsCampo::booLlenarColeccion(const QString& p_strRegistro, int32_t p_lngFila, vb::Collection& p_colValores) const
 {
-    return vb::Trap(m_componente, "Llenar_COL", false, [&] {
+    return vb::Trap(m_componente, Titulo<u"Llenar_COL">(), false, [&] {
         const QString valor = strExtraerValor(p_strRegistro, p_lngFila);
         if (!booObligatorioConValor(valor)) {
             MensajeObligatorio(QStringLiteral("Carga Maestro"));
@@ -692,7 +710,7 @@ bool ClsCampo::booLlenarColeccion(const QString& p_strRegistro, int32_t p_lngFil
 bool ClsCampo::booFTO_CamposValoresCOL(const QString& p_strRegistro, int32_t p_lngFila,
                                        vb::Collection& p_colCamposValores) const
 {
-    return vb::Trap(m_componente, "FTO CamposValoresCOL", false, [&] {
+    return vb::Trap(m_componente, Titulo<u"FTO CamposValoresCOL">(), false, [&] {
         const QString valor = strExtraerValor(p_strRegistro, p_lngFila);
         const QString nombre = m_strNombreCampo + (p_lngFila != 0 ? QString::number(p_lngFila) : QString());
         if (!booObligatorioConValor(valor)) {
@@ -711,7 +729,7 @@ bool ClsCampo::booFTO_CamposValoresCOL(const QString& p_strRegistro, int32_t p_l
 
 void ClsCampo::PropiedadesGrid(vb::Collection& p_colLineas) const
 {
-    vb::Trap(m_componente, "Propiedades Grid", [&] {
+    vb::Trap(m_componente, Titulo<u"Propiedades Grid">(), [&] {
         const QStringList columnas = {
             m_lngContador == 0 ? QStringLiteral("-") : QString::number(m_lngContador),
             m_strNombreCampo,
@@ -731,7 +749,7 @@ void ClsCampo::PropiedadesGrid(vb::Collection& p_colLineas) const
 
 QString ClsCampo::strResumenPropiedades() const
 {
-    return vb::Trap(m_componente, "Resumen Propiedades", QString(), [&]() -> QString {
+    return vb::Trap(m_componente, Titulo<u"Resumen Propiedades">(), QString(), [&]() -> QString {
         using ModFunction::strColumnaTexto;
         const QString contador = QString::number(m_lngContador);
         return strColumnaTexto(3, contador, true, m_componente) +
@@ -749,7 +767,7 @@ QString ClsCampo::strResumenPropiedades() const
 bool ClsCampo::booLstbox_Maestro(vb::Collection& p_colMAO, vb::Collection& p_colLineas,
                                  QString& p_strObjetoActual) const
 {
-    return vb::Trap(m_componente, "Carga de Listbox", [&] {
+    return vb::Trap(m_componente, Titulo<u"Carga de Listbox">(), [&] {
         if (m_strObjeto.isEmpty() || m_strPropiedad.isEmpty())
             return;
         if (m_strObjeto != p_strObjetoActual) {
@@ -794,7 +812,7 @@ QString ClsCampo::ObtenerDatosCampo(int32_t p_lngNumero, int32_t p_lngFila, vb::
 
 void ClsCampo::ObtenerInforme(int32_t p_lngFila, vb::Collection& p_colLineas, int32_t p_lngNumero) const
 {
-    vb::Trap(m_componente, "Obtener Informe", [&] {
+    vb::Trap(m_componente, Titulo<u"Obtener Informe">(), [&] {
         using ModFunction::strColumnaNumero;
         using ModFunction::strColumnaTexto;
         const int32_t inicio = lngPosicionInicial(p_lngFila);
@@ -824,7 +842,7 @@ bool ClsCampo::booVerificarRegistro(const QString& p_strRegistro, int32_t p_lngF
                                     IInformeErrores* p_Informe, bool p_booComprobarNumerico)
 {
     bool correcto = true;
-    const bool sinFallo = vb::Trap(m_componente, "Verificar Registro_Campo", [&] {
+    const bool sinFallo = vb::Trap(m_componente, Titulo<u"Verificar Registro_Campo">(), [&] {
         const QString b = QStringLiteral(" ");
         const QString bruto = strExtraerValor(p_strRegistro, p_lngFila);
         const QString lugar = b + m_strNombreCampo + b + QString::number(lngPosicionInicial(p_lngFila));

@@ -9,6 +9,7 @@
 #include "DKLIB_VURU/IInformeErrores.h"
 
 #include "vb/Collection.h"
+#include "vb/ErrorTrap.h"
 
 #include <QString>
 #include <cstdint>
@@ -119,8 +120,11 @@ private:
                      const QString& p_strDescripcion);
 
     vb::Componente m_componente;
+    vb::ErrorHandler m_manejadorValorDefecto; // its title names the field
     QString m_strNombreCampo;
     QString m_strTipoCampo = QStringLiteral(" ");
+    int m_intTipo = -1; // position of the type in the table of types; -1 when unknown
+    QString m_strClaveContador = QStringLiteral("K_0");
     int16_t m_intLongCampo = 0;
     QString m_strTipoVisor;
     QString m_strCampoCiego;

@@ -1,5 +1,6 @@
 #include "DKLIB_VURU/ClsFormato.h"
 
+#include "DKLIB_VURU/Titulo.h"
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
 
@@ -66,7 +67,7 @@ int32_t ClsFormato::lnglongitud() const
 bool ClsFormato::booAgregarCampo(const vb::Collection& p_Datos, const QString& p_strFormato,
                                  const QString& p_strTablaBD, const QString& p_strAntesDe)
 {
-    return vb::Trap(m_componente, "Agregar Campo", false, [&] {
+    return vb::Trap(m_componente, Titulo<u"Agregar Campo">(), false, [&] {
         auto c = std::make_shared<ClsCampo>(m_componente);
         if (!c->booAsignarPropiedades(p_Datos, p_strFormato, p_strTablaBD))
             return false;
@@ -78,7 +79,7 @@ bool ClsFormato::booAgregarCampo(const vb::Collection& p_Datos, const QString& p
 
 void ClsFormato::AgregarTabla(const std::shared_ptr<clsTabla>& p_Tabla)
 {
-    vb::Trap(m_componente, "Agregar Tabla", [&] {
+    vb::Trap(m_componente, Titulo<u"Agregar Tabla">(), [&] {
         if (!p_Tabla)
             vb::Raise(vb::errObjectRequired);
         if (p_Tabla->strNombre().isEmpty())
@@ -91,7 +92,7 @@ void ClsFormato::AgregarCampoTabla(const QString& p_strTabla, const vb::Collecti
                                    const QString& p_strFormato, const QString& p_strTablaBD,
                                    int32_t& p_intCamposEsperados)
 {
-    vb::Trap(m_componente, "Agregar Tabla_Campo ", [&] {
+    vb::Trap(m_componente, Titulo<u"Agregar Tabla_Campo ">(), [&] {
         auto tabla = comoTabla(vb::ToObjectAs<FormatItem>(m_colCampos.Item(p_strTabla)));
         tabla->AgregarCampo(p_Datos, p_strFormato, p_strTablaBD, false);
         p_intCamposEsperados = tabla->intCamposEsperados;
@@ -100,7 +101,7 @@ void ClsFormato::AgregarCampoTabla(const QString& p_strTabla, const vb::Collecti
 
 void ClsFormato::AgregarCampoVacio(const QString& p_strAntesDe)
 {
-    vb::Trap(m_componente, vb::ErrorHandler(QStringLiteral("Agregar Vacío")), [&] {
+    vb::Trap(m_componente, Titulo<u"Agregar Vacío">(), [&] {
         try {
             m_colCampos.Add(vb::ToVariant(vb::ObjectPtr(std::make_shared<ClsCampo>(m_componente))), kVacio,
                             QVariant(p_strAntesDe));
@@ -126,7 +127,7 @@ bool ClsFormato::booBorrarCampo(const QString& p_strNombre)
 
 bool ClsFormato::booAgregar_LngIni_Campos()
 {
-    return vb::Trap(m_componente, "Longitud Inicial Campo", false, [&] {
+    return vb::Trap(m_componente, Titulo<u"Longitud Inicial Campo">(), false, [&] {
         int32_t posicion = 1;
         for (int i = 1; i <= m_colCampos.Count(); ++i) {
             const auto it = item(i);
@@ -143,7 +144,7 @@ bool ClsFormato::booAgregar_LngIni_Campos()
 
 bool ClsFormato::booIdentificarRegistro(const QString& p_strRegistro) const
 {
-    return vb::Trap(m_componente, "Identificar Registro", false, [&] {
+    return vb::Trap(m_componente, Titulo<u"Identificar Registro">(), false, [&] {
         for (int i = 1; i <= m_colCampos.Count(); ++i) {
             const auto it = item(i);
             if (!esCampo(it))
@@ -162,7 +163,7 @@ bool ClsFormato::booVerificarRegistro(const QString& p_strRegistro, vb::Collecti
                                       IInformeErrores* p_Informe, bool p_booValidarNum) const
 {
     bool correcto = true;
-    const bool sinFallo = vb::Trap(m_componente, "Verificar Registro", [&] {
+    const bool sinFallo = vb::Trap(m_componente, Titulo<u"Verificar Registro">(), [&] {
         for (int i = 1; i <= m_colCampos.Count(); ++i) {
             const auto it = item(i);
             const bool bien = esCampo(it) ? comoCampo(it)->booVerificarRegistro(p_strRegistro, 0, p_Errores, p_Informe,
@@ -201,7 +202,7 @@ std::shared_ptr<ClsCampo> ClsFormato::BuscarCampo(const QString& p_strCampo, con
 QString ClsFormato::strExtraerCampo(const QString& p_strRegistro, const QString& p_strCampo, const QString& p_strTabla,
                                     int32_t p_intFila) const
 {
-    return vb::Trap(m_componente, "Extraer Campo", QString(), [&]() -> QString {
+    return vb::Trap(m_componente, Titulo<u"Extraer Campo">(), QString(), [&]() -> QString {
         if (p_strCampo.isEmpty()) {
             m_componente.MsgBox(QStringLiteral("Nombre de Campo vacío"), vb::vbInformation,
                                 QStringLiteral("Extraer Campo"));
@@ -224,7 +225,7 @@ bool ClsFormato::BooAsignarValor(QString& p_strRegistro, const QString& p_strVal
                                  QString& p_strError) const
 {
     p_strError.clear();
-    return vb::Trap(m_componente, "Asignar Valor", false, [&] {
+    return vb::Trap(m_componente, Titulo<u"Asignar Valor">(), false, [&] {
         if (p_strCampo.isEmpty()) {
             m_componente.MsgBox(QStringLiteral("Nombre de Campo vacío"), vb::vbInformation,
                                 QStringLiteral("Asignar Valor"));
@@ -241,7 +242,7 @@ bool ClsFormato::BooAsignarValor(QString& p_strRegistro, const QString& p_strVal
 bool ClsFormato::booObtenerValorCampoTabla(const QString& p_strRegistro, vb::Collection& p_Datos) const
 {
     bool correcto = true;
-    const bool sinFallo = vb::Trap(m_componente, "Llenar_Campo_Tabla ", [&] {
+    const bool sinFallo = vb::Trap(m_componente, Titulo<u"Llenar_Campo_Tabla ">(), [&] {
         p_Datos.Clear();
         for (int i = 1; i <= m_colCampos.Count(); ++i) {
             const auto it = item(i);
@@ -257,7 +258,7 @@ bool ClsFormato::booObtenerValorCampoTabla(const QString& p_strRegistro, vb::Col
 bool ClsFormato::booFTO_CamposValoresCOL(const QString& p_strRegistro, vb::Collection& p_Datos) const
 {
     bool correcto = true;
-    const bool sinFallo = vb::Trap(m_componente, "FTO_Campos ValoresCOL ", [&] {
+    const bool sinFallo = vb::Trap(m_componente, Titulo<u"FTO_Campos ValoresCOL ">(), [&] {
         for (int i = 1; i <= m_colCampos.Count(); ++i) {
             const auto it = item(i);
             const bool bien = esCampo(it) ? comoCampo(it)->booFTO_CamposValoresCOL(p_strRegistro, 0, p_Datos)
@@ -272,7 +273,7 @@ bool ClsFormato::booFTO_CamposValoresCOL(const QString& p_strRegistro, vb::Colle
 bool ClsFormato::booCargar_Maestro(const QString& p_strRegistro, vb::Collection& p_Maestro,
                                    const QString& p_strMaestro) const
 {
-    return vb::Trap(m_componente, "Cargar Maestro", false, [&] {
+    return vb::Trap(m_componente, Titulo<u"Cargar Maestro">(), false, [&] {
         for (int i = 1; i <= m_colCampos.Count(); ++i) {
             const auto it = item(i);
             bool bien = true;
@@ -289,7 +290,7 @@ bool ClsFormato::booCargar_Maestro(const QString& p_strRegistro, vb::Collection&
 
 QString ClsFormato::strConstruirRegistro(const vb::Collection& p_Datos, const QString& p_strMa) const
 {
-    return vb::Trap(m_componente, "Construir Registro", QString(), [&]() -> QString {
+    return vb::Trap(m_componente, Titulo<u"Construir Registro">(), QString(), [&]() -> QString {
         QString registro;
         for (int i = 1; i <= m_colCampos.Count(); ++i) {
             const auto it = item(i);
@@ -313,7 +314,7 @@ QString ClsFormato::strConstruirRegistro(const vb::Collection& p_Datos, const QS
 
 bool ClsFormato::booTieneTabla() const
 {
-    return vb::Trap(m_componente, "booTieneTabla", false, [&] {
+    return vb::Trap(m_componente, Titulo<u"booTieneTabla">(), false, [&] {
         for (int i = 1; i <= m_colCampos.Count(); ++i)
             if (!esCampo(item(i)))
                 return true;
@@ -352,7 +353,7 @@ void ClsFormato::ObtenerResumen(vb::Collection& p_Lineas) const
 bool ClsFormato::booGridCampos(vb::Collection& p_Grid) const
 {
     bool correcto = true;
-    const bool sinFallo = vb::Trap(m_componente, "Grid Campos", [&] {
+    const bool sinFallo = vb::Trap(m_componente, Titulo<u"Grid Campos">(), [&] {
         for (int i = 1; i <= m_colCampos.Count(); ++i) {
             const auto it = item(i);
             if (esCampo(it)) {
@@ -370,7 +371,7 @@ bool ClsFormato::booGridCampos(vb::Collection& p_Grid) const
 bool ClsFormato::booLstbox_Maestro_For(vb::Collection& p_Datos, vb::Collection& p_Lineas) const
 {
     bool correcto = true;
-    const bool sinFallo = vb::Trap(m_componente, "Listbox Maestro", [&] {
+    const bool sinFallo = vb::Trap(m_componente, Titulo<u"Listbox Maestro">(), [&] {
         p_Lineas.Clear();
         LineasMarco(p_Lineas);
         QString objeto;
@@ -387,7 +388,7 @@ bool ClsFormato::booLstbox_Maestro_For(vb::Collection& p_Datos, vb::Collection& 
 
 void ClsFormato::ObtenerInforme(vb::Collection& p_Lineas) const
 {
-    vb::Trap(m_componente, "Obtener Informe", [&] {
+    vb::Trap(m_componente, Titulo<u"Obtener Informe">(), [&] {
         LineasMarco(p_Lineas);
         int32_t numero = 0;
         for (int i = 1; i <= m_colCampos.Count(); ++i) {
@@ -409,7 +410,7 @@ void ClsFormato::ObtenerInforme(vb::Collection& p_Lineas) const
 
 void ClsFormato::ObtenerDatosFormato(vb::Collection& p_Filas) const
 {
-    vb::Trap(m_componente, "Obtener Informe", [&] {
+    vb::Trap(m_componente, Titulo<u"Obtener Informe">(), [&] {
         int32_t numero = 0;
         for (int i = 1; i <= m_colCampos.Count(); ++i) {
             const auto it = item(i);
@@ -430,7 +431,7 @@ void ClsFormato::ObtenerDatosFormato(vb::Collection& p_Filas) const
 
 bool ClsFormato::booExiste_Si_No_Tabla(vb::Collection& p_Formatos) const
 {
-    return vb::Trap(m_componente, "Formato-Tabla", false, [&] {
+    return vb::Trap(m_componente, Titulo<u"Formato-Tabla">(), false, [&] {
         if (m_colCampos.Count() == 0)
             return false;
         auto entrada = vb::Collection::New();
@@ -443,7 +444,7 @@ bool ClsFormato::booExiste_Si_No_Tabla(vb::Collection& p_Formatos) const
 
 int32_t ClsFormato::lngLongitudCampo(const QString& p_strTabla, const QString& p_strCampo) const
 {
-    return vb::Trap(m_componente, "Longitud Campo", 0, [&]() -> int32_t {
+    return vb::Trap(m_componente, Titulo<u"Longitud Campo">(), 0, [&]() -> int32_t {
         if (p_strTabla.isEmpty())
             return comoCampo(vb::ToObjectAs<FormatItem>(m_colCampos.Item(p_strCampo)))->intLongCampo();
         return comoTabla(vb::ToObjectAs<FormatItem>(m_colCampos.Item(p_strTabla)))->lngLongitudCampo(p_strCampo);
@@ -452,14 +453,14 @@ int32_t ClsFormato::lngLongitudCampo(const QString& p_strTabla, const QString& p
 
 int32_t ClsFormato::lngContadorCampo(const QString& p_strCampo) const
 {
-    return vb::Trap(m_componente, "Contador Campo", 0, [&]() -> int32_t {
+    return vb::Trap(m_componente, Titulo<u"Contador Campo">(), 0, [&]() -> int32_t {
         return comoCampo(vb::ToObjectAs<FormatItem>(m_colCampos.Item(p_strCampo)))->lngContador();
     });
 }
 
 int32_t ClsFormato::lngNumFilasTabla(const QString& p_strTabla) const
 {
-    return vb::Trap(m_componente, "Número filas Tabla", 0, [&]() -> int32_t {
+    return vb::Trap(m_componente, Titulo<u"Número filas Tabla">(), 0, [&]() -> int32_t {
         if (p_strTabla.isEmpty()) {
             m_componente.MsgBox(QStringLiteral("Nombre de Tabla vácio"), vb::vbInformation,
                                 QStringLiteral("Número de Filas Tabla"));

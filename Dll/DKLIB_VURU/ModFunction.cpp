@@ -5,11 +5,20 @@
 
 namespace DKLIB_VURU::ModFunction {
 
+namespace {
+// A plain box with the component's own title.
+const vb::ErrorHandler& manejadorSimple()
+{
+    static const vb::ErrorHandler manejador(QString(), vb::vbOKOnly);
+    return manejador;
+}
+} // namespace
+
 QString strColumnaTexto(int16_t p_intLongitud, const QString& p_strTexto, bool p_booTruncar,
                         const vb::Componente& p_Componente)
 {
     QString resultado;
-    vb::Trap(p_Componente, vb::ErrorHandler(QString(), vb::vbOKOnly), [&] {
+    vb::Trap(p_Componente, manejadorSimple(), [&] {
         const int n = int(p_strTexto.size());
         if (n == p_intLongitud)
             resultado = p_strTexto;
@@ -36,7 +45,7 @@ QString strColumnaNumero(int32_t p_lngValor, const QVariant& p_varLongitud)
 
 bool booSecuenciaRegistros(const QString& p_strTipoRegistro, QString& p_strEstado, const vb::Componente& p_Componente)
 {
-    return vb::Trap(p_Componente, vb::ErrorHandler(QString(), vb::vbOKOnly), false, [&] {
+    return vb::Trap(p_Componente, manejadorSimple(), false, [&] {
         const QString ini = QStringLiteral("INI"), fir = QStringLiteral("FIR");
         if (p_strEstado == QStringLiteral(" ")) {
             if (p_strTipoRegistro != ini)

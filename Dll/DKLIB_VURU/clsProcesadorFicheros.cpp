@@ -4,6 +4,7 @@
 #include "DKLIB_VURU/clsTabla.h"
 
 #include "Comun/VUV_BAS.h"
+#include "DKLIB_VURU/Titulo.h"
 #include "vb/CodePage.h"
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
@@ -43,7 +44,7 @@ ClsFormatoPtr clsProcesadorFicheros::formatoEn(int p_intPosicion) const
 
 ClsFormatoPtr clsProcesadorFicheros::objBuscarFormato(const QString& p_strRegistro) const
 {
-    return vb::Trap(m_componente, "objFormato", ClsFormatoPtr(), [&]() -> ClsFormatoPtr {
+    return vb::Trap(m_componente, Titulo<u"objFormato">(), ClsFormatoPtr(), [&]() -> ClsFormatoPtr {
         for (int i = 1; i <= m_colFormatos.Count(); ++i) {
             auto f = vb::ToObjectAs<ClsFormato>(m_colFormatos.Item(i));
             if (f && f->booIdentificarRegistro(p_strRegistro))
@@ -66,7 +67,7 @@ QString clsProcesadorFicheros::strNombreFormato(int32_t p_intPosicion) const
 bool clsProcesadorFicheros::booFormatos_Cargar(const dao::DatabasePtr& p_Dtb, const QString& p_strTabla)
 {
     bool correcto = true;
-    const bool sinFallo = vb::Trap(m_componente, "Carga Formatos", [&] {
+    const bool sinFallo = vb::Trap(m_componente, Titulo<u"Carga Formatos">(), [&] {
         m_colFormatos = vb::Collection();
         const QString sql =
             QStringLiteral("SELECT DISTINCT [TIPO_REG] FROM [") + p_strTabla + QStringLiteral("] ORDER BY [TIPO_REG]");
@@ -189,7 +190,7 @@ bool clsProcesadorFicheros::booModificarFormato(const QString& p_strAntiguo, con
 
 void clsProcesadorFicheros::ColeccionFormato(vb::Collection& p_colNombres) const
 {
-    vb::Trap(m_componente, "Formatos", [&] {
+    vb::Trap(m_componente, Titulo<u"Formatos">(), [&] {
         p_colNombres.Clear();
         for (int i = 1; i <= m_colFormatos.Count(); ++i)
             p_colNombres.Add(strNombreFormato(i));
@@ -199,7 +200,7 @@ void clsProcesadorFicheros::ColeccionFormato(vb::Collection& p_colNombres) const
 void clsProcesadorFicheros::InsertarCampoVacio(const QString& p_strFormato, const QString& p_strCampo)
 {
     ClsFormatoPtr f;
-    if (!vb::Trap(m_componente, "Insertar Campo Vacio", [&] { f = formato(p_strFormato); })) {
+    if (!vb::Trap(m_componente, Titulo<u"Insertar Campo Vacio">(), [&] { f = formato(p_strFormato); })) {
         m_componente.MsgBox(QStringLiteral("No se encuentra el formato '") + p_strFormato + QStringLiteral("'"),
                             vb::vbOKOnly);
         return;
@@ -212,19 +213,19 @@ void clsProcesadorFicheros::InsertarCampoVacio(const QString& p_strFormato, cons
 int32_t clsProcesadorFicheros::lngLongitudCampo(const QString& p_strFormato, const QString& p_strTabla,
                                                 const QString& p_strCampo) const
 {
-    return vb::Trap(m_componente, "Longitud Campo", 0,
+    return vb::Trap(m_componente, Titulo<u"Longitud Campo">(), 0,
                     [&]() -> int32_t { return formato(p_strFormato)->lngLongitudCampo(p_strTabla, p_strCampo); });
 }
 
 int32_t clsProcesadorFicheros::lngContadorCampo(const QString& p_strFormato, const QString& p_strCampo) const
 {
-    return vb::Trap(m_componente, "Contador Campo", 0,
+    return vb::Trap(m_componente, Titulo<u"Contador Campo">(), 0,
                     [&]() -> int32_t { return formato(p_strFormato)->lngContadorCampo(p_strCampo); });
 }
 
 int32_t clsProcesadorFicheros::lngNumFilasTabla(const QString& p_strFormato, const QString& p_strTabla) const
 {
-    return vb::Trap(m_componente, "Número Filas Tabla ", 0, [&]() -> int32_t {
+    return vb::Trap(m_componente, Titulo<u"Número Filas Tabla ">(), 0, [&]() -> int32_t {
         if (p_strFormato.isEmpty()) {
             m_componente.MsgBox(QStringLiteral("Nombre de Formato vácio"), vb::vbInformation,
                                 QStringLiteral("Número Filas Tabla"));
@@ -240,7 +241,7 @@ QString clsProcesadorFicheros::strCUR_FIC(vb::Currency p_curImporte, int16_t p_i
                                           const QString& p_strSeparador, bool p_booSigno) const
 {
     Q_UNUSED(p_booSigno); // a negative amount always takes its "-"
-    return vb::Trap(m_componente, "strCUR_FIC", QString(), [&]() -> QString {
+    return vb::Trap(m_componente, Titulo<u"strCUR_FIC">(), QString(), [&]() -> QString {
         if (p_intDecimales < 0)
             vb::Raise(vb::errInvalidCall);
         const bool negativo = p_curImporte < vb::Currency();
@@ -278,7 +279,7 @@ bool clsProcesadorFicheros::booDescomponerRegistroDatos(const QString& p_strRegi
 
 bool clsProcesadorFicheros::booFTO_COL(const QString& p_strRegistro, vb::Collection& p_colDatos) const
 {
-    return vb::Trap(m_componente, "FTO_COL", false,
+    return vb::Trap(m_componente, Titulo<u"FTO_COL">(), false,
                     [&] { return booDescomponerRegistroDatos(p_strRegistro, p_colDatos); });
 }
 
@@ -291,7 +292,7 @@ bool clsProcesadorFicheros::booFTO_CamposValoresCOL(const QString& p_strRegistro
 bool clsProcesadorFicheros::booFTO_CamposValoresCOL(const QString& p_strRegistro, vb::Collection& p_colDatos,
                                                     QString& p_strFormato) const
 {
-    return vb::Trap(m_componente, "FTO_Campos ValoresCOL", false, [&] {
+    return vb::Trap(m_componente, Titulo<u"FTO_Campos ValoresCOL">(), false, [&] {
         const ClsFormatoPtr f = p_strFormato.isEmpty() ? objBuscarFormato(p_strRegistro) : formato(p_strFormato);
         return f && f->booFTO_CamposValoresCOL(p_strRegistro, p_colDatos);
     });
@@ -300,7 +301,7 @@ bool clsProcesadorFicheros::booFTO_CamposValoresCOL(const QString& p_strRegistro
 bool clsProcesadorFicheros::booFTO_MAO(const QString& p_strRegistro, vb::Collection& p_colMaestro,
                                        QString& p_strFormato) const
 {
-    return vb::Trap(m_componente, "FTO_MAO", false, [&] {
+    return vb::Trap(m_componente, Titulo<u"FTO_MAO">(), false, [&] {
         p_colMaestro.Clear();
         ClsFormatoPtr f;
         if (!vb::Trim(p_strFormato).isEmpty()) {
@@ -317,7 +318,7 @@ bool clsProcesadorFicheros::booFTO_MAO(const QString& p_strRegistro, vb::Collect
 bool clsProcesadorFicheros::booFTO_MAC(const QString& p_strRegistro, vb::Collection& p_colMaestro,
                                        QString& p_strFormato) const
 {
-    return vb::Trap(m_componente, "FTO_MAC", false, [&] {
+    return vb::Trap(m_componente, Titulo<u"FTO_MAC">(), false, [&] {
         p_colMaestro.Clear();
         ClsFormatoPtr f;
         if (!p_strFormato.isEmpty()) {
@@ -333,7 +334,7 @@ bool clsProcesadorFicheros::booFTO_MAC(const QString& p_strRegistro, vb::Collect
 
 bool clsProcesadorFicheros::booFTO_MAP(const QString& p_strRegistro, vb::Collection& p_colMaestro) const
 {
-    return vb::Trap(m_componente, "FTO_MAO", false, [&] {
+    return vb::Trap(m_componente, Titulo<u"FTO_MAO">(), false, [&] {
         p_colMaestro.Clear();
         const ClsFormatoPtr f = objBuscarFormato(p_strRegistro);
         return f && f->booCargar_Maestro(p_strRegistro, p_colMaestro, QStringLiteral("MAP"));
@@ -362,7 +363,7 @@ bool clsProcesadorFicheros::booVerificarRegistro_Extendida(const QString& p_strR
 bool clsProcesadorFicheros::booFTO_Validar(const QString& p_strRegistro, vb::Collection& p_colErrores,
                                            bool p_booValidarNum) const
 {
-    return vb::Trap(m_componente, "FTO_Validar", false, [&] {
+    return vb::Trap(m_componente, Titulo<u"FTO_Validar">(), false, [&] {
         QString formatoNombre;
         return booFTO_Validar_Extendida(p_strRegistro, p_colErrores, formatoNombre, p_booValidarNum);
     });
@@ -371,7 +372,7 @@ bool clsProcesadorFicheros::booFTO_Validar(const QString& p_strRegistro, vb::Col
 bool clsProcesadorFicheros::booFTO_Validar_Extendida(const QString& p_strRegistro, vb::Collection& p_colErrores,
                                                      QString& p_strFormato, bool p_booValidarNum) const
 {
-    return vb::Trap(m_componente, "FTO_Validar", false, [&] {
+    return vb::Trap(m_componente, Titulo<u"FTO_Validar">(), false, [&] {
         p_strFormato.clear();
         const ClsFormatoPtr f = objBuscarFormato(p_strRegistro);
         if (!f) {
@@ -389,7 +390,7 @@ QString clsProcesadorFicheros::strFTO_ExtraerCampo(const QString& p_strRegistro,
                                                    const QString& p_strTabla, int32_t p_intFila,
                                                    const QString& p_strFormato) const
 {
-    return vb::Trap(m_componente, "FTO_ExtraerCampo", QString(), [&]() -> QString {
+    return vb::Trap(m_componente, Titulo<u"FTO_ExtraerCampo">(), QString(), [&]() -> QString {
         const ClsFormatoPtr f = p_strFormato.isEmpty() ? objBuscarFormato(p_strRegistro) : formato(p_strFormato);
         return f ? f->strExtraerCampo(p_strRegistro, p_strCampo, p_strTabla, p_intFila) : QString();
     });
@@ -408,7 +409,7 @@ vb::Currency clsProcesadorFicheros::curLeerImporte(const QString& p_strTexto) co
 int32_t clsProcesadorFicheros::lngFTO_ExtraerCampo(const QString& p_strRegistro, const QString& p_strCampo,
                                                    const QString& p_strTabla, int32_t p_intFila) const
 {
-    return vb::Trap(m_componente, "FTO_ExtraerCampo", 0, [&]() -> int32_t {
+    return vb::Trap(m_componente, Titulo<u"FTO_ExtraerCampo">(), 0, [&]() -> int32_t {
         const QString texto = vb::Trim(strFTO_ExtraerCampo(p_strRegistro, p_strCampo, p_strTabla, p_intFila));
         return vb::CLng(curLeerImporte(texto).ToDouble());
     });
@@ -417,7 +418,7 @@ int32_t clsProcesadorFicheros::lngFTO_ExtraerCampo(const QString& p_strRegistro,
 bool clsProcesadorFicheros::booFTO_ExtraerCampo(const QString& p_strRegistro, const QString& p_strCampo,
                                                 const QString& p_strTabla, int32_t p_intFila) const
 {
-    return vb::Trap(m_componente, "FTO_ExtraerCampo", false, [&] {
+    return vb::Trap(m_componente, Titulo<u"FTO_ExtraerCampo">(), false, [&] {
         const QString texto =
             vb::UCase(vb::Trim(strFTO_ExtraerCampo(p_strRegistro, p_strCampo, p_strTabla, p_intFila)));
         return texto == QStringLiteral("X") || texto == QStringLiteral("S");
@@ -428,7 +429,7 @@ vb::Currency clsProcesadorFicheros::curFTO_ExtraerCampo(const QString& p_strRegi
                                                         const QString& p_strTabla, int32_t p_intFila,
                                                         vb::Currency p_curCentesimas) const
 {
-    return vb::Trap(m_componente, "FTO_ExtraerCampo", vb::Currency(), [&]() -> vb::Currency {
+    return vb::Trap(m_componente, Titulo<u"FTO_ExtraerCampo">(), vb::Currency(), [&]() -> vb::Currency {
         const QString texto = vb::Trim(strFTO_ExtraerCampo(p_strRegistro, p_strCampo, p_strTabla, p_intFila));
         const vb::Currency valor = curLeerImporte(texto);
         if (p_curCentesimas != vb::Currency() && valor != vb::Currency())
@@ -452,7 +453,7 @@ bool clsProcesadorFicheros::booFTO_AsignarValor(QString& p_strRegistro, const QS
                                                 QString& p_strMensaje) const
 {
     p_strMensaje.clear();
-    return vb::Trap(m_componente, "FTO_AsignarValor", false, [&] {
+    return vb::Trap(m_componente, Titulo<u"FTO_AsignarValor">(), false, [&] {
         const ClsFormatoPtr f = p_strFormato.isEmpty() ? objBuscarFormato(p_strRegistro) : formato(p_strFormato);
         return f && f->BooAsignarValor(p_strRegistro, p_strValor, p_strCampo, p_strTabla, p_intFila, p_booMensaje,
                                        p_strMensaje);
@@ -463,7 +464,7 @@ bool clsProcesadorFicheros::booFTO_AsignarValor(QString& p_strRegistro, const QS
 
 void clsProcesadorFicheros::TratarFicheroDatos(const QString& p_strFichero, vb::Collection& p_colListado) const
 {
-    vb::Trap(m_componente, "Tratamiento Datos", [&] {
+    vb::Trap(m_componente, Titulo<u"Tratamiento Datos">(), [&] {
         p_colListado.Clear();
         QFile fichero(p_strFichero);
         if (!fichero.open(QIODevice::ReadOnly))
@@ -498,7 +499,7 @@ void clsProcesadorFicheros::TratarFicheroDatos(const QString& p_strFichero, vb::
 bool clsProcesadorFicheros::booFormat_Con_Sin_Tabla(vb::Collection& p_colFormatos) const
 {
     bool correcto = true;
-    const bool sinFallo = vb::Trap(m_componente, "Formatos", [&] {
+    const bool sinFallo = vb::Trap(m_componente, Titulo<u"Formatos">(), [&] {
         p_colFormatos.Clear();
         for (int i = 1; i <= m_colFormatos.Count(); ++i)
             if (!formatoEn(i)->booExiste_Si_No_Tabla(p_colFormatos))
@@ -509,7 +510,7 @@ bool clsProcesadorFicheros::booFormat_Con_Sin_Tabla(vb::Collection& p_colFormato
 
 bool clsProcesadorFicheros::booGridCampos_Formato(const QString& p_strFormato, vb::Collection& p_colLista) const
 {
-    return vb::Trap(m_componente, "Grid Campos", false,
+    return vb::Trap(m_componente, Titulo<u"Grid Campos">(), false,
                     [&] { return formato(p_strFormato)->booGridCampos(p_colLista); });
 }
 
@@ -523,7 +524,7 @@ void clsProcesadorFicheros::ResumenFormatos(vb::Collection& p_colLista) const
 bool clsProcesadorFicheros::booLstbox_Maestro_For(const QString& p_strFormato, vb::Collection& p_colMaestro,
                                                   vb::Collection& p_colLista) const
 {
-    return vb::Trap(m_componente, "Listbox_MAO", false,
+    return vb::Trap(m_componente, Titulo<u"Listbox_MAO">(), false,
                     [&] { return formato(p_strFormato)->booLstbox_Maestro_For(p_colMaestro, p_colLista); });
 }
 

@@ -1,5 +1,6 @@
 #include "DKLIB_VURU/clsTabla.h"
 
+#include "DKLIB_VURU/Titulo.h"
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
 
@@ -59,12 +60,13 @@ int32_t clsTabla::lngLongRealTabla() const
 
 int32_t clsTabla::lngLongitudCampo(const QString& p_strCampo) const
 {
-    return vb::Trap(m_componente, "Longitud Campo", 0, [&]() -> int32_t { return Item(p_strCampo)->intLongCampo(); });
+    return vb::Trap(m_componente, Titulo<u"Longitud Campo">(), 0,
+                    [&]() -> int32_t { return Item(p_strCampo)->intLongCampo(); });
 }
 
 QString clsTabla::strExtraerCampo(const QString& p_strRegistro, const QString& p_strCampo) const
 {
-    return vb::Trap(m_componente, "Extraer Campo", QString(), [&]() -> QString {
+    return vb::Trap(m_componente, Titulo<u"Extraer Campo">(), QString(), [&]() -> QString {
         QString texto;
         for (int32_t r = 1; r <= m_lngFilas; ++r)
             texto = Item(p_strCampo)->strExtraerValor(p_strRegistro, r);
@@ -74,7 +76,7 @@ QString clsTabla::strExtraerCampo(const QString& p_strRegistro, const QString& p
 
 void clsTabla::AsignarPropiedades(const vb::Collection& p_Datos)
 {
-    const vb::ErrorHandler titulo("Asignar Propiedades");
+    const vb::ErrorHandler& titulo = Titulo<u"Asignar Propiedades">();
     m_lngFilas = 0;
     vb::Trap(m_componente, titulo, [&] {
         const QString filas = p_Datos.Item(QStringLiteral("TIPO_DATO")).toString();
@@ -96,7 +98,7 @@ void clsTabla::AgregarCampo(const vb::Collection& p_Datos, const QString& p_strF
                             vb::vbInformation, QStringLiteral("Gestor Ficheros"));
         return;
     }
-    vb::Trap(m_componente, "Agregar Campo", [&] {
+    vb::Trap(m_componente, Titulo<u"Agregar Campo">(), [&] {
         auto c = std::make_shared<ClsCampo>(m_componente);
         if (c->booAsignarPropiedades(p_Datos, p_strFormato, p_strTablaBD))
             m_colCampos.Add(vb::ToVariant(vb::ObjectPtr(c)), c->strNombreCampo());
@@ -107,7 +109,7 @@ void clsTabla::AgregarCampo(const vb::Collection& p_Datos, const QString& p_strF
 bool clsTabla::booAgregar_LngIni_Campos(int32_t& p_lngInicial)
 {
     bool correcto = true;
-    const bool sinFallo = vb::Trap(m_componente, "Longitud Inicial Campo", [&] {
+    const bool sinFallo = vb::Trap(m_componente, Titulo<u"Longitud Inicial Campo">(), [&] {
         const int32_t fila = lngLongitudFila();
         for (int i = 1; i <= m_colCampos.Count(); ++i) {
             if (!campo(i)->booAgregar_LngIni_Campos(true, p_lngInicial, fila)) {
@@ -136,7 +138,7 @@ void clsTabla::porCampo(F&& f) const
 bool clsTabla::booObtenerValorCampo(const QString& p_strRegistro, vb::Collection& p_Datos) const
 {
     bool correcto = true;
-    const bool sinFallo = vb::Trap(m_componente, "Valor Campo", [&] {
+    const bool sinFallo = vb::Trap(m_componente, Titulo<u"Valor Campo">(), [&] {
         for (int32_t r = 1; r <= m_lngFilas; ++r) {
             auto fila = vb::Collection::New();
             for (int i = 1; i <= m_colCampos.Count(); ++i)
@@ -152,7 +154,7 @@ bool clsTabla::booObtenerValorCampo(const QString& p_strRegistro, vb::Collection
 bool clsTabla::booFTO_CamposValoresCOL(const QString& p_strRegistro, vb::Collection& p_Datos) const
 {
     bool correcto = true;
-    const bool sinFallo = vb::Trap(m_componente, "FTO CampoValoresCOL", [&] {
+    const bool sinFallo = vb::Trap(m_componente, Titulo<u"FTO CampoValoresCOL">(), [&] {
         porCampo([&](int32_t r, const ClsCampo& c) {
             if (!c.booFTO_CamposValoresCOL(p_strRegistro, r, p_Datos))
                 correcto = false;
@@ -165,7 +167,7 @@ bool clsTabla::booCargar_Maestro(const QString& p_strRegistro, vb::Collection& p
                                  const QString& p_strMaestro) const
 {
     bool correcto = true;
-    const bool sinFallo = vb::Trap(m_componente, "Carga Maestro", [&] {
+    const bool sinFallo = vb::Trap(m_componente, Titulo<u"Carga Maestro">(), [&] {
         for (int32_t r = 1; r <= m_lngFilas; ++r) {
             auto fila = vb::Collection::New();
             for (int i = 1; i <= m_colCampos.Count(); ++i) {
@@ -184,7 +186,7 @@ bool clsTabla::booCargar_Maestro(const QString& p_strRegistro, vb::Collection& p
 bool clsTabla::booLstbox_Maestro(vb::Collection& p_Datos, vb::Collection& p_colLst, QString& p_strObjeto) const
 {
     bool correcto = true;
-    const bool sinFallo = vb::Trap(m_componente, "Listbox_Maestro", [&] {
+    const bool sinFallo = vb::Trap(m_componente, Titulo<u"Listbox_Maestro">(), [&] {
         for (int32_t r = 1; r <= m_lngFilas; ++r) {
             for (int i = 1; i <= m_colCampos.Count(); ++i) {
                 if (!campo(i)->booLstbox_Maestro(p_Datos, p_colLst, p_strObjeto)) {
@@ -201,7 +203,7 @@ QString clsTabla::strValorFichero(const vb::Collection& p_Datos, const QString& 
 {
     Q_UNUSED(p_strMa);
     vb::CollectionPtr filas;
-    const bool encontrada = vb::Trap(m_componente, "Fichero Datos", [&] {
+    const bool encontrada = vb::Trap(m_componente, Titulo<u"Fichero Datos">(), [&] {
         filas = p_Datos.ItemCollection(vb::Trim(m_strNombre));
         if (!filas)
             vb::Raise(vb::errObjectRequired);
@@ -212,7 +214,7 @@ QString clsTabla::strValorFichero(const vb::Collection& p_Datos, const QString& 
                             vb::vbInformation, QStringLiteral("Valor Fichero"));
         return QString();
     }
-    return vb::Trap(m_componente, "Fichero Datos", QString(), [&]() -> QString {
+    return vb::Trap(m_componente, Titulo<u"Fichero Datos">(), QString(), [&]() -> QString {
         QString texto;
         const vb::Collection vacia;
         for (int32_t r = 1; r <= m_lngFilas; ++r) {
@@ -234,7 +236,7 @@ bool clsTabla::booVerificarRegistro(const QString& p_strRegistro, int32_t p_intF
 {
     Q_UNUSED(p_intFila);
     bool correcto = true;
-    const bool sinFallo = vb::Trap(m_componente, "Verificar Registro", [&] {
+    const bool sinFallo = vb::Trap(m_componente, Titulo<u"Verificar Registro">(), [&] {
         porCampo([&](int32_t r, ClsCampo& c) {
             if (!c.booVerificarRegistro(p_strRegistro, r, p_Errores, p_objInforme, p_booValidarNum))
                 correcto = false;
@@ -245,7 +247,7 @@ bool clsTabla::booVerificarRegistro(const QString& p_strRegistro, int32_t p_intF
 
 void clsTabla::ObtenerInforme(vb::Collection& p_Datos, int32_t& p_intNumCampo) const
 {
-    vb::Trap(m_componente, "Obtener Informe", [&] {
+    vb::Trap(m_componente, Titulo<u"Obtener Informe">(), [&] {
         porCampo([&](int32_t r, const ClsCampo& c) {
             siguiente(p_intNumCampo);
             c.ObtenerInforme(r, p_Datos, p_intNumCampo);
@@ -255,7 +257,7 @@ void clsTabla::ObtenerInforme(vb::Collection& p_Datos, int32_t& p_intNumCampo) c
 
 void clsTabla::ObtenerDatosTabla(vb::Collection& p_Datos, int32_t& p_intNumCampo, const QString& p_strRegistro) const
 {
-    vb::Trap(m_componente, "Obtener Informe", [&] {
+    vb::Trap(m_componente, Titulo<u"Obtener Informe">(), [&] {
         porCampo([&](int32_t r, const ClsCampo& c) {
             siguiente(p_intNumCampo);
             auto datos = vb::Collection::New();
