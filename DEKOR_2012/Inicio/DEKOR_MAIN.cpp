@@ -10,6 +10,7 @@
 #include "DKLIB_GIMP/clsGestorMarImpQJ.h"
 #include "DKLIB_GPAN/clsGestorPantallas.h"
 #include "DKLIB_VAL7/clsValNIF.h"
+#include "DKLIB_VURU/clsProcesadorFicheros.h"
 #include "Inicio/ClsConfInstalacion.h"
 #include "Inicio/Mdi.h"
 #include "Inicio/StartupServices.h"
@@ -341,8 +342,13 @@ void Main()
         // 22. The record formats.
         if (!booFallo) {
             Paso("Cargando el gestor de ficheros");
-            if (servicios.CargarFormatos)
+            if (servicios.CargarFormatos) {
                 booFallo = !servicios.CargarFormatos(g.objBDLectura->Dtb, QStringLiteral("MI_FORMATO_ENTRADA"));
+            } else {
+                g.objProcesadorFicheros = std::make_shared<DKLIB_VURU::clsProcesadorFicheros>();
+                booFallo = !g.objProcesadorFicheros->booFormatos_Cargar(g.objBDLectura->Dtb,
+                                                                        QStringLiteral("MI_FORMATO_ENTRADA"));
+            }
         }
 
         // 23. The previous exercise's data, on the first run of the first workstation.

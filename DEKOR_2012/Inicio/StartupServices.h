@@ -76,7 +76,7 @@ struct StartupServices {
     // Stand-in: none.
     std::function<std::shared_ptr<DEKOR_2012_Datos::clsGestorValidar349>()> CrearGestorValidar;
     // Creates the record-format processor (objProcesadorFicheros) and loads the formats of the table.
-    // Stand-in: True, nothing loaded.
+    // Unset: Main creates the processor and loads the table from the reference database.
     std::function<bool(dao::DatabasePtr& p_Dtb, const QString& p_strTabla)> CargarFormatos;
     // Looks for the previous exercise's user database; True with its path when found (it may ask the
     // user). Stand-in: not found.

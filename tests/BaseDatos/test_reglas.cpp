@@ -1375,6 +1375,179 @@ TEST(Reglas, SenalanLasFaltasDeLaPresentacion)
                   "PRESENTACION_CAMPOS NIF: VISIBLE 's' no es S ni N",
                   "PRESENTACION_COMBOS PERIODO: OPCION_TODOS '' no es S ni N",
               }));
+// ---- rules of the record formats (MI_FORMATO_ENTRADA, MI_FORMATO_PDF, MI_FORMATO_LOG) -----------------
+// One row of a format-definition table.
+struct FilaFormato {
+    QString tipoReg, nombre, tipoDato, contador, objeto, propiedad, valDef;
+    int longitud = 0;
+    bool define = false;
+    bool tabla() const { return contador.trimmed().toUpper() == QLatin1String("TAB"); }
+};
+
+// The rows of a table by format and ORDEN; none when the database has no such table.
+QList<FilaFormato> FilasFormatos(dao::Database& db, const QString& tabla)
+{
+    QList<FilaFormato> filas;
+    if (!db.FindTableDef(tabla))
+        return filas;
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM [%1] ORDER BY [TIPO_REG], [ORDEN]").arg(tabla),
+                               dao::dbOpenSnapshot, dao::dbForwardOnly);
+    for (; !rs->Eof(); rs->MoveNext()) {
+        FilaFormato f;
+        f.tipoReg = Texto(rs->Value(QStringLiteral("TIPO_REG")));
+        f.nombre = Normal(rs->Value(QStringLiteral("NOMBRE")));
+        f.tipoDato = Normal(rs->Value(QStringLiteral("TIPO_DATO")));
+        f.contador = Texto(rs->Value(QStringLiteral("CONTADOR")));
+        f.objeto = Normal(rs->Value(QStringLiteral("OBJETO")));
+        f.propiedad = Normal(rs->Value(QStringLiteral("PROPIEDAD")));
+        f.valDef = Texto(rs->Value(QStringLiteral("VAL_DEF"))).trimmed();
+        f.longitud = rs->Value(QStringLiteral("LONGITUD")).toInt();
+        f.define = Normal(rs->Value(QStringLiteral("DEFINE_REG"))) == QLatin1String("S");
+        filas << f;
+    }
+    return filas;
+}
+
+// The data types of record fields and the marks that each adds to its length.
+const QHash<QString, int> kMarcasDeTipo = {{"TXT", 0},    {"NUM", 0},  {"NUM+-", 0},  {"NUMN", 0},  {"NE+", 4},
+                                           {"NE+-", 3},   {"NNE+", 4}, {"NNE+-", 3},  {"INE+", 4},  {"DEC3", 0},
+                                           {"DEC3+-", 0}, {"CENT", 0}, {"CENT+-", 0}, {"CENT3", 0}, {"CENT3+-", 0}};
+
+std::optional<int> Entero(const QString& texto)
+{
+    bool ok = false;
+    const int n = texto.trimmed().toInt(&ok);
+    return ok ? std::optional<int>(n) : std::nullopt;
+}
+
+// Record lengths of the formats of the form's data file, by the fields' real lengths.
+const QHash<QString, int> kLongitudesEntrada = {{"0", 500}, {"1", 500}, {"2", 500}, {"9", 500}, {"6", 300}, {"8", 400}};
+
+void formatosDeRegistro(dao::Database& db, const Registro& registro, QStringList& faltas)
+{
+    for (const char* t : {"MI_FORMATO_ENTRADA", "MI_FORMATO_PDF", "MI_FORMATO_LOG"}) {
+        const QString tabla = QString::fromUtf8(t);
+        const QList<FilaFormato> filas = FilasFormatos(db, tabla);
+        for (qsizetype i = 0; i < filas.size();) {
+            const QString formato = filas[i].tipoReg;
+            qsizetype fin = i;
+            while (fin < filas.size() && filas[fin].tipoReg == formato)
+                ++fin;
+            const QString nombre = QStringLiteral("%1 %2").arg(tabla, formato);
+            if (formato != formato.trimmed())
+                faltas << QStringLiteral("%1 '%2': TIPO_REG con blancos alrededor").arg(tabla, formato);
+            QSet<QString> nombres, contadores, lugares;
+            bool definido = false;
+            int64_t longitud = 0;
+            for (qsizetype k = i; k < fin; ++k) {
+                const FilaFormato& f = filas[k];
+                const QString campo = nombre + QLatin1Char('.') + f.nombre;
+                if (nombres.contains(f.nombre))
+                    faltas << QStringLiteral("%1: el campo %2 se repite").arg(nombre, f.nombre);
+                nombres.insert(f.nombre);
+                if (f.tabla()) {
+                    const int filasTabla = Entero(f.tipoDato).value_or(0);
+                    qsizetype siguientes = 0;
+                    int64_t fila = 0;
+                    for (qsizetype j = k + 1; j < fin && siguientes < f.longitud && !filas[j].tabla();
+                         ++j, ++siguientes)
+                        fila += filas[j].longitud + kMarcasDeTipo.value(filas[j].tipoDato);
+                    if (siguientes < f.longitud)
+                        faltas << QStringLiteral("%1: la tabla espera %2 campos y le siguen %3")
+                                      .arg(campo)
+                                      .arg(f.longitud)
+                                      .arg(siguientes);
+                    longitud += fila * filasTabla;
+                    k += siguientes;
+                    continue;
+                }
+                if (!kMarcasDeTipo.contains(f.tipoDato))
+                    faltas << QStringLiteral("%1: TIPO_DATO '%2' no es un tipo de campo").arg(campo, f.tipoDato);
+                longitud += f.longitud + kMarcasDeTipo.value(f.tipoDato);
+                const std::optional<int> contador = Entero(f.contador);
+                if (!contador) {
+                    faltas << QStringLiteral("%1: CONTADOR '%2' no es un número ni TAB").arg(campo, f.contador);
+                } else if (*contador != 0) {
+                    if (contadores.contains(f.contador.trimmed()))
+                        faltas << QStringLiteral("%1: el contador %2 se repite").arg(nombre).arg(*contador);
+                    contadores.insert(f.contador.trimmed());
+                    if (tabla == QLatin1String("MI_FORMATO_ENTRADA") && !registro.contains(*contador))
+                        faltas << QStringLiteral("%1: el contador %2 no está en el registro").arg(campo).arg(*contador);
+                }
+                if (!f.objeto.isEmpty() && !f.propiedad.isEmpty()) {
+                    const QString lugar = f.objeto + QLatin1Char('.') + f.propiedad;
+                    if (lugares.contains(lugar))
+                        faltas << QStringLiteral("%1: %2 se repite").arg(nombre, lugar);
+                    lugares.insert(lugar);
+                }
+                definido = definido || (f.define && !f.valDef.isEmpty());
+            }
+            if (!definido && tabla != QLatin1String("MI_FORMATO_LOG"))
+                faltas << QStringLiteral("%1: ningún campo lo define con un VAL_DEF").arg(nombre);
+            if (tabla == QLatin1String("MI_FORMATO_ENTRADA") && kLongitudesEntrada.contains(formato) &&
+                longitud != kLongitudesEntrada.value(formato))
+                faltas << QStringLiteral("%1: el registro mide %2 y ha de medir %3")
+                              .arg(nombre)
+                              .arg(longitud)
+                              .arg(kLongitudesEntrada.value(formato));
+            i = fin;
+        }
+    }
+}
+
+TEST(BaseReferencia, CumpleLasReglasDeLosFormatos)
+{
+    const Registro registro = LeerRegistro(RutaRegistro());
+    ASSERT_FALSE(registro.isEmpty()) << qPrintable(RutaRegistro());
+    dao::DBEngine engine;
+    auto db = engine.OpenDatabase(QDir(testing_support::ProgramDir()).filePath("REZIRE12.DOZ"), false, true);
+    QStringList faltas;
+    formatosDeRegistro(*db, registro, faltas);
+    EXPECT_TRUE(faltas.isEmpty()) << qPrintable(faltas.join(QLatin1Char('\n')));
+}
+
+// The same rules on a copy of the reference database with one seeded defect of each kind.
+TEST(Reglas, SenalanLasFaltasDeLosFormatos)
+{
+    testing_support::ScratchDir dir;
+    const QString copia = dir.file("REZIRE12.DOZ");
+    ASSERT_TRUE(QFile::copy(QDir(testing_support::ProgramDir()).filePath("REZIRE12.DOZ"), copia));
+    QFile::setPermissions(copia, QFile::permissions(copia) | QFileDevice::WriteOwner);
+    dao::DBEngine engine;
+    auto db = engine.OpenDatabase(copia, false, false);
+    const QString entrada =
+        QStringLiteral("UPDATE [MI_FORMATO_ENTRADA] SET %1 WHERE [TIPO_REG] = '%2' AND [NOMBRE] = '%3'");
+    for (const QString& s : {
+             entrada.arg("[TIPO_DATO] = 'FECHA'", "1", "SOPORTE"),
+             entrada.arg("[CONTADOR] = '99'", "1", "SELLO_ELECTRONICO"),
+             entrada.arg("[CONTADOR] = '2X'", "2", "CLAVE_OP"),
+             entrada.arg("[LONGITUD] = 14", "2", "BASE_IMP"),
+             entrada.arg("[NOMBRE] = 'MODELO'", "9", "FILLER_3"),
+             entrada.arg("[CONTADOR] = '43'", "9", "PERIODO_RECT"),
+             entrada.arg("[PROPIEDAD] = 'EJERCICIO'", "9", "EJERCICIO_RECT"),
+             QStringLiteral("UPDATE [MI_FORMATO_ENTRADA] SET [VAL_DEF] = ' ' WHERE [TIPO_REG] = '9'"),
+             QStringLiteral("INSERT INTO [MI_FORMATO_LOG] ([TIPO_REG], [ORDEN], [NOMBRE], [LONGITUD], [TIPO_DATO], "
+                            "[CONTADOR]) VALUES (' X ', 1, 'A', 1, 'TXT', '0')"),
+             QStringLiteral("INSERT INTO [MI_FORMATO_PDF] ([TIPO_REG], [ORDEN], [NOMBRE], [LONGITUD], [TIPO_DATO], "
+                            "[CONTADOR], [DEFINE_REG], [VAL_DEF]) VALUES ('P', 1, 'TIPO', 1, 'TXT', '0', 'S', 'P'), "
+                            "('P', 2, 'T', 3, '2', 'TAB', 'N', ''), ('P', 3, 'A', 1, 'TXT', '0', 'N', '')"),
+         })
+        db->Execute(s);
+    QStringList faltas;
+    formatosDeRegistro(*db, LeerRegistro(RutaRegistro()), faltas);
+    EXPECT_EQ(faltas, (QStringList{
+                          "MI_FORMATO_ENTRADA 1.SOPORTE: TIPO_DATO 'FECHA' no es un tipo de campo",
+                          "MI_FORMATO_ENTRADA 1.SELLO_ELECTRONICO: el contador 99 no está en el registro",
+                          "MI_FORMATO_ENTRADA 2.CLAVE_OP: CONTADOR '2X' no es un número ni TAB",
+                          "MI_FORMATO_ENTRADA 2: el registro mide 501 y ha de medir 500",
+                          "MI_FORMATO_ENTRADA 9: el campo MODELO se repite",
+                          "MI_FORMATO_ENTRADA 9: OPERADOR.EJERCICIO se repite",
+                          "MI_FORMATO_ENTRADA 9: el contador 43 se repite",
+                          "MI_FORMATO_ENTRADA 9: ningún campo lo define con un VAL_DEF",
+                          "MI_FORMATO_PDF P.T: la tabla espera 3 campos y le siguen 1",
+                          "MI_FORMATO_LOG ' X ': TIPO_REG con blancos alrededor",
+                      }))
+        << qPrintable(faltas.join(QLatin1Char('\n')));
 }
 
 } // namespace

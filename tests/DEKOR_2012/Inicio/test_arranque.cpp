@@ -2,6 +2,7 @@
 // KTR that records how it was run, the recording message service and a recording main window.
 #include "DKLIB_GBD/clsInterfazAlmacDAO36.h"
 #include "DKLIB_GPAN/F_INICIO.h"
+#include "DKLIB_VURU/clsProcesadorFicheros.h"
 #include "Inicio/DEKOR_MAIN.h"
 #include "Inicio/F_RED.h"
 #include "Inicio/Mdi.h"
@@ -155,6 +156,12 @@ TEST_F(Arranque, ShippedDatabasesReachTheMainWindow)
     ASSERT_TRUE(g.colListas);
     EXPECT_EQ(g.colListas->Count(), 12);
     EXPECT_EQ(g.objBDEscritura->Dtb->Name(), Fichero("ZEZUVI12.MDB"));
+    // The record formats of the reference database, loaded by the processor Main made.
+    ASSERT_TRUE(g.objProcesadorFicheros);
+    EXPECT_EQ(g.objProcesadorFicheros->colFormatos().Count(),
+              testing_support::ReadRows(g.objBDLectura->Dtb->Name(),
+                                        QStringLiteral("SELECT DISTINCT [TIPO_REG] FROM [MI_FORMATO_ENTRADA]"))
+                  .size());
 
     // The splash from the first step's text to its unload; it adds " ..." to each step's text itself.
     EXPECT_EQ(
@@ -273,6 +280,19 @@ TEST_F(Arranque, ADuplicateCountryCodeFailsTheStart)
     DEKOR_MAIN::Main();
     EsperarFallo(rec);
     EXPECT_EQ(Ini("Instalacion", "PrimeraVez"), QStringLiteral("S"));
+}
+
+TEST_F(Arranque, AFormatTableThatDoesNotLoadFailsTheStart)
+{
+    testing_support::ExecuteIn(Fichero("REZIRE12.DOZ"), {QStringLiteral("DROP TABLE MI_FORMATO_ENTRADA")});
+    EscribirIni("Instalacion", "PrimeraVez", QStringLiteral("N"));
+    MessageRecorder rec;
+    rec.Expect(QString(), vb::vbOK, QStringLiteral("Consulta Base Datos"));
+    rec.Expect(QStringLiteral("Error al recuperar los formatos de la tabla 'MI_FORMATO_ENTRADA'."), vb::vbOK,
+               QStringLiteral("DKLIB_VURU"));
+    rec.Expect(kFallo);
+    DEKOR_MAIN::Main();
+    EsperarFallo(rec);
 }
 
 TEST_F(Arranque, NetworkFileHeldExclusivelyByAnotherProcess)

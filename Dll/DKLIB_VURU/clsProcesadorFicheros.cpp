@@ -1,0 +1,531 @@
+#include "DKLIB_VURU/clsProcesadorFicheros.h"
+
+#include "DKLIB_VURU/ModFunction.h"
+#include "DKLIB_VURU/clsTabla.h"
+
+#include "Comun/VUV_BAS.h"
+#include "DKLIB_VURU/Titulo.h"
+#include "vb/CodePage.h"
+#include "vb/Conversions.h"
+#include "vb/ErrorTrap.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+namespace DKLIB_VURU {
+
+namespace {
+const QString kNoPertenece = QStringLiteral("El registro no pertenece a ninguno de los formatos posibles.");
+
+QString sqlTexto(const QString& p_strTexto)
+{
+    QString t = p_strTexto;
+    return t.replace(u'\'', QStringLiteral("''"));
+}
+} // namespace
+
+clsProcesadorFicheros::clsProcesadorFicheros(const vb::Componente& p_Componente) : m_componente(p_Componente) {}
+
+ClsFormatoPtr clsProcesadorFicheros::formato(const QString& p_strNombre) const
+{
+    auto f = vb::ToObjectAs<ClsFormato>(m_colFormatos.Item(p_strNombre));
+    if (!f)
+        vb::Raise(vb::errObjectRequired);
+    return f;
+}
+
+ClsFormatoPtr clsProcesadorFicheros::formatoEn(int p_intPosicion) const
+{
+    auto f = vb::ToObjectAs<ClsFormato>(m_colFormatos.Item(p_intPosicion));
+    if (!f)
+        vb::Raise(vb::errObjectRequired);
+    return f;
+}
+
+ClsFormatoPtr clsProcesadorFicheros::objBuscarFormato(const QString& p_strRegistro) const
+{
+    return vb::Trap(m_componente, Titulo<u"objFormato">(), ClsFormatoPtr(), [&]() -> ClsFormatoPtr {
+        for (int i = 1; i <= m_colFormatos.Count(); ++i) {
+            auto f = vb::ToObjectAs<ClsFormato>(m_colFormatos.Item(i));
+            if (f && f->booIdentificarRegistro(p_strRegistro))
+                return f;
+        }
+        return nullptr;
+    });
+}
+
+QString clsProcesadorFicheros::strNombreFormato(int32_t p_intPosicion) const
+{
+    if (p_intPosicion < 1 || p_intPosicion > m_colFormatos.Count())
+        return QString();
+    auto f = vb::ToObjectAs<ClsFormato>(m_colFormatos.Item(p_intPosicion));
+    return f ? f->strNombre() : QString();
+}
+
+// ---- Loading ----------------------------------------------------------------------------------------
+
+bool clsProcesadorFicheros::booFormatos_Cargar(const dao::DatabasePtr& p_Dtb, const QString& p_strTabla)
+{
+    bool correcto = true;
+    const bool sinFallo = vb::Trap(m_componente, Titulo<u"Carga Formatos">(), [&] {
+        m_colFormatos = vb::Collection();
+        const QString sql =
+            QStringLiteral("SELECT DISTINCT [TIPO_REG] FROM [") + p_strTabla + QStringLiteral("] ORDER BY [TIPO_REG]");
+        const vb::CollectionPtr nombres = VUV_BAS::colConsultaDAO(p_Dtb, sql);
+        if (!nombres) {
+            m_componente.MsgBox(QStringLiteral("Error al recuperar los formatos de la tabla '") + p_strTabla +
+                                    QStringLiteral("'.\r\n") + sql,
+                                vb::vbInformation);
+            correcto = false;
+            return;
+        }
+        for (int i = 1; i <= nombres->Count(); ++i) {
+            const QString nombre = nombres->ItemCollection(i)->ItemText(QStringLiteral("TIPO_REG"));
+            if (!booAgregarFormato(nombre))
+                continue;
+            if (!booCargarFormato(p_Dtb, p_strTabla, nombre))
+                correcto = false;
+        }
+        if (!correcto)
+            return;
+        for (int i = 1; i <= m_colFormatos.Count(); ++i) {
+            if (!formatoEn(i)->booAgregar_LngIni_Campos()) {
+                correcto = false;
+                return;
+            }
+        }
+    });
+    return sinFallo && correcto;
+}
+
+bool clsProcesadorFicheros::booCargarFormato(const dao::DatabasePtr& p_Dtb, const QString& p_strTabla,
+                                             const QString& p_strNombre)
+{
+    const QString sql = QStringLiteral("SELECT * FROM [") + p_strTabla + QStringLiteral("]  WHERE [TIPO_REG]='") +
+                        sqlTexto(p_strNombre) + QStringLiteral("' ORDER BY [ORDEN]");
+    const vb::CollectionPtr filas = VUV_BAS::colConsultaDAO(p_Dtb, sql);
+    if (!filas) {
+        m_componente.MsgBox(QStringLiteral("Error al recuperar los campos del formato '") + p_strNombre +
+                                QStringLiteral("'.\r\n") + sql,
+                            vb::vbInformation);
+        return false;
+    }
+    // The format being filled is the one just added, the last of the collection.
+    const ClsFormatoPtr f = vb::ToObjectAs<ClsFormato>(m_colFormatos.Item(m_colFormatos.Count()));
+    QString tablaAbierta;
+    for (int i = 1; i <= filas->Count(); ++i) {
+        const vb::CollectionPtr fila = filas->ItemCollection(i);
+        if (vb::Trim(vb::UCase(fila->ItemText(QStringLiteral("CONTADOR")))) == QStringLiteral("TAB")) {
+            auto tabla = std::make_shared<clsTabla>(m_componente);
+            tabla->AsignarPropiedades(*fila);
+            f->AgregarTabla(tabla);
+            tablaAbierta = tabla->strNombre();
+        } else if (tablaAbierta.isEmpty()) {
+            f->booAgregarCampo(*fila, p_strNombre, p_strTabla);
+        } else {
+            int32_t esperados = 0;
+            f->AgregarCampoTabla(tablaAbierta, *fila, p_strNombre, p_strTabla, esperados);
+            if (esperados == 0)
+                tablaAbierta.clear();
+        }
+    }
+    if (!tablaAbierta.isEmpty()) {
+        m_componente.MsgBox(QStringLiteral("No se cargó correctamente la tabla '") + tablaAbierta +
+                                QStringLiteral("' del formato '") + p_strNombre + QStringLiteral("'."),
+                            vb::vbInformation);
+        return false;
+    }
+    return true;
+}
+
+bool clsProcesadorFicheros::booAgregarFormato(const QString& p_strNombre)
+{
+    // A name of blanks alone is no name either: it would make a format without key.
+    if (vb::Trim(p_strNombre).isEmpty())
+        return false;
+    try {
+        auto f = std::make_shared<ClsFormato>(m_componente);
+        f->setStrNombre(p_strNombre);
+        m_colFormatos.Add(vb::ToVariant(vb::ObjectPtr(f)), f->strNombre());
+        return true;
+    } catch (const std::exception& e) {
+        const QString texto = vb::ErrNumber(e) == vb::errDuplicateKey
+                                  ? QStringLiteral("Ya hay un formato con el mismo código")
+                                  : QStringLiteral("Error ") + QString::number(vb::ErrNumber(e));
+        m_componente.MsgBox(texto, vb::vbInformation, QStringLiteral("Error del Formato"));
+        return false;
+    }
+}
+
+bool clsProcesadorFicheros::booBorrarFormato(const QString& p_strNombre)
+{
+    if (!m_colFormatos.Contains(p_strNombre)) {
+        m_componente.MsgBox(QStringLiteral("No existe ") + p_strNombre +
+                                QStringLiteral("' en la Colección de Formatos"),
+                            vb::vbInformation, QStringLiteral("Error del Formato"));
+        return false;
+    }
+    m_colFormatos.Remove(p_strNombre);
+    return true;
+}
+
+bool clsProcesadorFicheros::booModificarFormato(const QString& p_strAntiguo, const QString& p_strNuevo)
+{
+    bool repetido = false;
+    const vb::ErrorHandler manejador(
+        QStringLiteral("Modificar Formato"), vb::vbInformation, false,
+        [&](const std::exception& e) { repetido = vb::ErrNumber(e) == vb::errDuplicateKey; });
+    const bool correcto = vb::Trap(m_componente, manejador, [&] {
+        const ClsFormatoPtr f = formato(p_strAntiguo);
+        // Under the new name just before the old entry, so that the format keeps its place.
+        m_colFormatos.Add(vb::ToVariant(vb::ObjectPtr(f)), vb::Trim(vb::UCase(p_strNuevo)), QVariant(p_strAntiguo));
+        m_colFormatos.Remove(p_strAntiguo);
+        f->setStrNombre(p_strNuevo);
+    });
+    if (repetido)
+        m_componente.MsgBox(QStringLiteral("El Formato ") + p_strNuevo + QStringLiteral(" definido existe"),
+                            vb::vbInformation, QStringLiteral("Error del Formato"));
+    return correcto;
+}
+
+void clsProcesadorFicheros::ColeccionFormato(vb::Collection& p_colNombres) const
+{
+    vb::Trap(m_componente, Titulo<u"Formatos">(), [&] {
+        p_colNombres.Clear();
+        for (int i = 1; i <= m_colFormatos.Count(); ++i)
+            p_colNombres.Add(strNombreFormato(i));
+    });
+}
+
+void clsProcesadorFicheros::InsertarCampoVacio(const QString& p_strFormato, const QString& p_strCampo)
+{
+    ClsFormatoPtr f;
+    if (!vb::Trap(m_componente, Titulo<u"Insertar Campo Vacio">(), [&] { f = formato(p_strFormato); })) {
+        m_componente.MsgBox(QStringLiteral("No se encuentra el formato '") + p_strFormato + QStringLiteral("'"),
+                            vb::vbOKOnly);
+        return;
+    }
+    f->AgregarCampoVacio(p_strCampo);
+}
+
+// ---- Per-format lookups -----------------------------------------------------------------------------
+
+int32_t clsProcesadorFicheros::lngLongitudCampo(const QString& p_strFormato, const QString& p_strTabla,
+                                                const QString& p_strCampo) const
+{
+    return vb::Trap(m_componente, Titulo<u"Longitud Campo">(), 0,
+                    [&]() -> int32_t { return formato(p_strFormato)->lngLongitudCampo(p_strTabla, p_strCampo); });
+}
+
+int32_t clsProcesadorFicheros::lngContadorCampo(const QString& p_strFormato, const QString& p_strCampo) const
+{
+    return vb::Trap(m_componente, Titulo<u"Contador Campo">(), 0,
+                    [&]() -> int32_t { return formato(p_strFormato)->lngContadorCampo(p_strCampo); });
+}
+
+int32_t clsProcesadorFicheros::lngNumFilasTabla(const QString& p_strFormato, const QString& p_strTabla) const
+{
+    return vb::Trap(m_componente, Titulo<u"Número Filas Tabla ">(), 0, [&]() -> int32_t {
+        if (p_strFormato.isEmpty()) {
+            m_componente.MsgBox(QStringLiteral("Nombre de Formato vácio"), vb::vbInformation,
+                                QStringLiteral("Número Filas Tabla"));
+            return 0;
+        }
+        return formato(p_strFormato)->lngNumFilasTabla(p_strTabla);
+    });
+}
+
+// ---- Values as file texts ---------------------------------------------------------------------------
+
+QString clsProcesadorFicheros::strCUR_FIC(vb::Currency p_curImporte, int16_t p_intDecimales,
+                                          const QString& p_strSeparador, bool p_booSigno) const
+{
+    Q_UNUSED(p_booSigno); // a negative amount always takes its "-"
+    return vb::Trap(m_componente, Titulo<u"strCUR_FIC">(), QString(), [&]() -> QString {
+        if (p_intDecimales < 0)
+            vb::Raise(vb::errInvalidCall);
+        const bool negativo = p_curImporte < vb::Currency();
+        const vb::Currency valor = negativo ? -p_curImporte : p_curImporte;
+        QString texto = vb::FormatNumber(valor, QStringLiteral("#0.") + QString(p_intDecimales, u'0'));
+        if (!p_strSeparador.isEmpty())
+            texto[texto.size() - p_intDecimales - 1] = p_strSeparador[0];
+        return negativo ? QStringLiteral("-") + texto : texto;
+    });
+}
+
+QString clsProcesadorFicheros::strLNG_FIC(int32_t p_lngValor)
+{
+    return QString::number(p_lngValor);
+}
+
+QString clsProcesadorFicheros::strBOO_FIC_SN(bool p_booValor)
+{
+    return p_booValor ? QStringLiteral("S") : QStringLiteral("N");
+}
+
+QString clsProcesadorFicheros::strBOO_FIC_X(bool p_booValor)
+{
+    return p_booValor ? QStringLiteral("X") : QStringLiteral(" ");
+}
+
+// ---- Decoding ---------------------------------------------------------------------------------------
+
+bool clsProcesadorFicheros::booDescomponerRegistroDatos(const QString& p_strRegistro, vb::Collection& p_colDatos) const
+{
+    p_colDatos.Clear();
+    const ClsFormatoPtr f = objBuscarFormato(p_strRegistro);
+    return f && f->booObtenerValorCampoTabla(p_strRegistro, p_colDatos);
+}
+
+bool clsProcesadorFicheros::booFTO_COL(const QString& p_strRegistro, vb::Collection& p_colDatos) const
+{
+    return vb::Trap(m_componente, Titulo<u"FTO_COL">(), false,
+                    [&] { return booDescomponerRegistroDatos(p_strRegistro, p_colDatos); });
+}
+
+bool clsProcesadorFicheros::booFTO_CamposValoresCOL(const QString& p_strRegistro, vb::Collection& p_colDatos) const
+{
+    QString formatoNombre;
+    return booFTO_CamposValoresCOL(p_strRegistro, p_colDatos, formatoNombre);
+}
+
+bool clsProcesadorFicheros::booFTO_CamposValoresCOL(const QString& p_strRegistro, vb::Collection& p_colDatos,
+                                                    QString& p_strFormato) const
+{
+    return vb::Trap(m_componente, Titulo<u"FTO_Campos ValoresCOL">(), false, [&] {
+        const ClsFormatoPtr f = p_strFormato.isEmpty() ? objBuscarFormato(p_strRegistro) : formato(p_strFormato);
+        return f && f->booFTO_CamposValoresCOL(p_strRegistro, p_colDatos);
+    });
+}
+
+bool clsProcesadorFicheros::booFTO_MAO(const QString& p_strRegistro, vb::Collection& p_colMaestro,
+                                       QString& p_strFormato) const
+{
+    return vb::Trap(m_componente, Titulo<u"FTO_MAO">(), false, [&] {
+        p_colMaestro.Clear();
+        ClsFormatoPtr f;
+        if (!vb::Trim(p_strFormato).isEmpty()) {
+            f = formato(p_strFormato); // the name exactly as passed
+        } else {
+            f = objBuscarFormato(p_strRegistro);
+            if (f)
+                p_strFormato = f->strNombre();
+        }
+        return f && f->booCargar_Maestro(p_strRegistro, p_colMaestro, QStringLiteral("MAO"));
+    });
+}
+
+bool clsProcesadorFicheros::booFTO_MAC(const QString& p_strRegistro, vb::Collection& p_colMaestro,
+                                       QString& p_strFormato) const
+{
+    return vb::Trap(m_componente, Titulo<u"FTO_MAC">(), false, [&] {
+        p_colMaestro.Clear();
+        ClsFormatoPtr f;
+        if (!p_strFormato.isEmpty()) {
+            f = formato(p_strFormato);
+        } else {
+            f = objBuscarFormato(p_strRegistro);
+            if (f)
+                p_strFormato = f->strNombre();
+        }
+        return f && f->booCargar_Maestro(p_strRegistro, p_colMaestro, QStringLiteral("MAC"));
+    });
+}
+
+bool clsProcesadorFicheros::booFTO_MAP(const QString& p_strRegistro, vb::Collection& p_colMaestro) const
+{
+    return vb::Trap(m_componente, Titulo<u"FTO_MAO">(), false, [&] {
+        p_colMaestro.Clear();
+        const ClsFormatoPtr f = objBuscarFormato(p_strRegistro);
+        return f && f->booCargar_Maestro(p_strRegistro, p_colMaestro, QStringLiteral("MAP"));
+    });
+}
+
+// ---- Verifying --------------------------------------------------------------------------------------
+
+bool clsProcesadorFicheros::booVerificarRegistro(const QString& p_strRegistro, vb::Collection& p_colErrores,
+                                                 bool p_booValidarNum) const
+{
+    return booFTO_Validar(p_strRegistro, p_colErrores, p_booValidarNum);
+}
+
+bool clsProcesadorFicheros::booVerificarRegistro_Extendida(const QString& p_strRegistro, vb::Collection& p_colErrores,
+                                                           QString& p_strFormato) const
+{
+    const QString titulo = QStringLiteral("booVerificarRegistro_Extendida: '") + p_strFormato + QStringLiteral("'");
+    return vb::Trap(m_componente, titulo, false, [&] {
+        if (p_strFormato.isEmpty())
+            return booFTO_Validar_Extendida(p_strRegistro, p_colErrores, p_strFormato, true);
+        return formato(p_strFormato)->booVerificarRegistro(p_strRegistro, p_colErrores, nullptr, true);
+    });
+}
+
+bool clsProcesadorFicheros::booFTO_Validar(const QString& p_strRegistro, vb::Collection& p_colErrores,
+                                           bool p_booValidarNum) const
+{
+    return vb::Trap(m_componente, Titulo<u"FTO_Validar">(), false, [&] {
+        QString formatoNombre;
+        return booFTO_Validar_Extendida(p_strRegistro, p_colErrores, formatoNombre, p_booValidarNum);
+    });
+}
+
+bool clsProcesadorFicheros::booFTO_Validar_Extendida(const QString& p_strRegistro, vb::Collection& p_colErrores,
+                                                     QString& p_strFormato, bool p_booValidarNum) const
+{
+    return vb::Trap(m_componente, Titulo<u"FTO_Validar">(), false, [&] {
+        p_strFormato.clear();
+        const ClsFormatoPtr f = objBuscarFormato(p_strRegistro);
+        if (!f) {
+            p_colErrores.Add(kNoPertenece);
+            return false;
+        }
+        p_strFormato = f->strNombre();
+        return f->booVerificarRegistro(p_strRegistro, p_colErrores, nullptr, p_booValidarNum);
+    });
+}
+
+// ---- One field --------------------------------------------------------------------------------------
+
+QString clsProcesadorFicheros::strFTO_ExtraerCampo(const QString& p_strRegistro, const QString& p_strCampo,
+                                                   const QString& p_strTabla, int32_t p_intFila,
+                                                   const QString& p_strFormato) const
+{
+    return vb::Trap(m_componente, Titulo<u"FTO_ExtraerCampo">(), QString(), [&]() -> QString {
+        const ClsFormatoPtr f = p_strFormato.isEmpty() ? objBuscarFormato(p_strRegistro) : formato(p_strFormato);
+        return f ? f->strExtraerCampo(p_strRegistro, p_strCampo, p_strTabla, p_intFila) : QString();
+    });
+}
+
+vb::Currency clsProcesadorFicheros::curLeerImporte(const QString& p_strTexto) const
+{
+    static const QRegularExpression numero(QStringLiteral("^[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)$"));
+    const QString texto = p_strTexto.isEmpty() ? QStringLiteral("0") : p_strTexto;
+    vb::Currency valor;
+    if (!numero.match(texto).hasMatch() || !vb::Currency::FromText(texto, valor))
+        vb::Raise(vb::errTypeMismatch);
+    return valor;
+}
+
+int32_t clsProcesadorFicheros::lngFTO_ExtraerCampo(const QString& p_strRegistro, const QString& p_strCampo,
+                                                   const QString& p_strTabla, int32_t p_intFila) const
+{
+    return vb::Trap(m_componente, Titulo<u"FTO_ExtraerCampo">(), 0, [&]() -> int32_t {
+        const QString texto = vb::Trim(strFTO_ExtraerCampo(p_strRegistro, p_strCampo, p_strTabla, p_intFila));
+        return vb::CLng(curLeerImporte(texto).ToDouble());
+    });
+}
+
+bool clsProcesadorFicheros::booFTO_ExtraerCampo(const QString& p_strRegistro, const QString& p_strCampo,
+                                                const QString& p_strTabla, int32_t p_intFila) const
+{
+    return vb::Trap(m_componente, Titulo<u"FTO_ExtraerCampo">(), false, [&] {
+        const QString texto =
+            vb::UCase(vb::Trim(strFTO_ExtraerCampo(p_strRegistro, p_strCampo, p_strTabla, p_intFila)));
+        return texto == QStringLiteral("X") || texto == QStringLiteral("S");
+    });
+}
+
+vb::Currency clsProcesadorFicheros::curFTO_ExtraerCampo(const QString& p_strRegistro, const QString& p_strCampo,
+                                                        const QString& p_strTabla, int32_t p_intFila,
+                                                        vb::Currency p_curCentesimas) const
+{
+    return vb::Trap(m_componente, Titulo<u"FTO_ExtraerCampo">(), vb::Currency(), [&]() -> vb::Currency {
+        const QString texto = vb::Trim(strFTO_ExtraerCampo(p_strRegistro, p_strCampo, p_strTabla, p_intFila));
+        const vb::Currency valor = curLeerImporte(texto);
+        if (p_curCentesimas != vb::Currency() && valor != vb::Currency())
+            return valor / 100;
+        return valor;
+    });
+}
+
+bool clsProcesadorFicheros::booFTO_AsignarValor(QString& p_strRegistro, const QString& p_strValor,
+                                                const QString& p_strCampo, const QString& p_strTabla, int32_t p_intFila,
+                                                const QString& p_strFormato, bool p_booMensaje) const
+{
+    QString mensaje;
+    return booFTO_AsignarValor(p_strRegistro, p_strValor, p_strCampo, p_strTabla, p_intFila, p_strFormato, p_booMensaje,
+                               mensaje);
+}
+
+bool clsProcesadorFicheros::booFTO_AsignarValor(QString& p_strRegistro, const QString& p_strValor,
+                                                const QString& p_strCampo, const QString& p_strTabla, int32_t p_intFila,
+                                                const QString& p_strFormato, bool p_booMensaje,
+                                                QString& p_strMensaje) const
+{
+    p_strMensaje.clear();
+    return vb::Trap(m_componente, Titulo<u"FTO_AsignarValor">(), false, [&] {
+        const ClsFormatoPtr f = p_strFormato.isEmpty() ? objBuscarFormato(p_strRegistro) : formato(p_strFormato);
+        return f && f->BooAsignarValor(p_strRegistro, p_strValor, p_strCampo, p_strTabla, p_intFila, p_booMensaje,
+                                       p_strMensaje);
+    });
+}
+
+// ---- Listings ---------------------------------------------------------------------------------------
+
+void clsProcesadorFicheros::TratarFicheroDatos(const QString& p_strFichero, vb::Collection& p_colListado) const
+{
+    vb::Trap(m_componente, Titulo<u"Tratamiento Datos">(), [&] {
+        p_colListado.Clear();
+        QFile fichero(p_strFichero);
+        if (!fichero.open(QIODevice::ReadOnly))
+            vb::Raise(vb::errFileNotFound);
+        const QString texto = vb::CodePage::FromWindows1252(fichero.readAll());
+        fichero.close();
+        QString estado = QStringLiteral(" ");
+        bool listando = true;
+        for (QString linea : texto.split(u'\n')) {
+            if (linea.endsWith(u'\r'))
+                linea.chop(1);
+            if (!listando || vb::Trim(linea).isEmpty())
+                continue;
+            auto valores = vb::Collection::New();
+            if (!booDescomponerRegistroDatos(linea, *valores)) {
+                listando = false;
+                continue;
+            }
+            if (valores->Count() == 0)
+                continue;
+            const QString tipo = valores->ItemText(1);
+            if (!ModFunction::booSecuenciaRegistros(tipo, estado, m_componente))
+                continue;
+            p_colListado.Add(QString(100, u'-'));
+            p_colListado.Add(QStringLiteral("    Formato: ") + tipo);
+            p_colListado.Add(QString(100, u'-'));
+            p_colListado.Add(vb::ToVariant(valores));
+        }
+    });
+}
+
+bool clsProcesadorFicheros::booFormat_Con_Sin_Tabla(vb::Collection& p_colFormatos) const
+{
+    bool correcto = true;
+    const bool sinFallo = vb::Trap(m_componente, Titulo<u"Formatos">(), [&] {
+        p_colFormatos.Clear();
+        for (int i = 1; i <= m_colFormatos.Count(); ++i)
+            if (!formatoEn(i)->booExiste_Si_No_Tabla(p_colFormatos))
+                correcto = false;
+    });
+    return sinFallo && correcto;
+}
+
+bool clsProcesadorFicheros::booGridCampos_Formato(const QString& p_strFormato, vb::Collection& p_colLista) const
+{
+    return vb::Trap(m_componente, Titulo<u"Grid Campos">(), false,
+                    [&] { return formato(p_strFormato)->booGridCampos(p_colLista); });
+}
+
+void clsProcesadorFicheros::ResumenFormatos(vb::Collection& p_colLista) const
+{
+    p_colLista.Clear();
+    for (int i = 1; i <= m_colFormatos.Count(); ++i)
+        booGridCampos_Formato(strNombreFormato(i), p_colLista);
+}
+
+bool clsProcesadorFicheros::booLstbox_Maestro_For(const QString& p_strFormato, vb::Collection& p_colMaestro,
+                                                  vb::Collection& p_colLista) const
+{
+    return vb::Trap(m_componente, Titulo<u"Listbox_MAO">(), false,
+                    [&] { return formato(p_strFormato)->booLstbox_Maestro_For(p_colMaestro, p_colLista); });
+}
+
+} // namespace DKLIB_VURU
