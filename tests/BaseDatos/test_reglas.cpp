@@ -1375,6 +1375,8 @@ TEST(Reglas, SenalanLasFaltasDeLaPresentacion)
                   "PRESENTACION_CAMPOS NIF: VISIBLE 's' no es S ni N",
                   "PRESENTACION_COMBOS PERIODO: OPCION_TODOS '' no es S ni N",
               }));
+}
+
 // ---- rules of the record formats (MI_FORMATO_ENTRADA, MI_FORMATO_PDF, MI_FORMATO_LOG) -----------------
 // One row of a format-definition table.
 struct FilaFormato {
