@@ -10,7 +10,7 @@ namespace {
 constexpr int kErrObjectNotSet = 91;
 const QString kObjetoNoEstablecido =
     QStringLiteral("Variable de tipo Object o la variable de bloque With no está establecida");
-}
+} // namespace
 
 QVariant clsControlLista::Propiedad(const QString& p_varClave) const
 {

@@ -156,8 +156,8 @@ ctrlLista::ctrlLista(const forms::ControlInit& init) : forms::UserControl(init)
     const struct {
         const char* boton;
         QStyle::StandardPixmap dibujo;
-    } dibujos[] = {{"cmdPrimero", QStyle::SP_MediaSkipBackward}, {"cmdAnterior", QStyle::SP_MediaSeekBackward},
-                   {"cmdSiguiente", QStyle::SP_MediaSeekForward}, {"cmdUltimo", QStyle::SP_MediaSkipForward},
+    } dibujos[] = {{"cmdPrimero", QStyle::SP_MediaSkipBackward},     {"cmdAnterior", QStyle::SP_MediaSeekBackward},
+                   {"cmdSiguiente", QStyle::SP_MediaSeekForward},    {"cmdUltimo", QStyle::SP_MediaSkipForward},
                    {"cmdBuscar", QStyle::SP_FileDialogContentsView}, {"cmdOrden", QStyle::SP_FileDialogDetailedView},
                    {"cmdImprimirLista", QStyle::SP_DialogSaveButton}};
     for (const auto& d : dibujos)
@@ -192,9 +192,64 @@ ctrlLista::ctrlLista(const forms::ControlInit& init) : forms::UserControl(init)
     m_colPosicionesBotones->Add(QString::number(m_cmdOrden->Left()), kOrdenar);
     m_colPosicionesBotones->Add(QString::number(m_cmdImprimirLista->Left()), kImprimir);
 
+    // The properties a host's table or code reaches by name. BackColor colours the two frames only,
+    // ForeColor the list's text.
+    DefineProperty(
+        QStringLiteral("BackColor"), [this] { return QVariant(m_BackColor); },
+        [this](const QVariant& v) {
+            m_BackColor = forms::FromPropertyValue<qint64>(v);
+            m_franumreg->SetBackColor(m_BackColor);
+            m_fraBotonera->SetBackColor(m_BackColor);
+        });
+    DefineProperty(
+        QStringLiteral("ForeColor"), [this] { return QVariant(m_ForeColor); },
+        [this](const QVariant& v) {
+            m_ForeColor = forms::FromPropertyValue<qint64>(v);
+            m_lsvLista->SetForeColor(m_ForeColor);
+        });
+    DefineProperty(
+        QStringLiteral("WidthLista"), [this] { return QVariant(m_WidthLista); },
+        [this](const QVariant& v) { SetWidthLista(forms::ToInt(v)); });
+    DefineProperty(
+        QStringLiteral("HeightLista"), [this] { return QVariant(m_HeightLista); },
+        [this](const QVariant& v) { SetHeightLista(forms::ToInt(v)); });
+    DefineProperty(
+        QStringLiteral("FilasPagina"), [this] { return QVariant(m_FilasPagina); },
+        [this](const QVariant& v) { m_FilasPagina = forms::ToInt(v); });
+    DefineProperty(
+        QStringLiteral("Idioma"), [this] { return QVariant(m_Idioma); },
+        [this](const QVariant& v) { SetIdioma(forms::ToText(v)); });
+    DefineProperty(
+        QStringLiteral("strSQLSelect"), [this] { return QVariant(m_strSQLSelect); },
+        [this](const QVariant& v) { m_strSQLSelect = forms::ToText(v); });
+    DefineProperty(
+        QStringLiteral("strSQLWhere"), [this] { return QVariant(m_strSQLWhere); },
+        [this](const QVariant& v) { m_strSQLWhere = forms::ToText(v); });
+    DefineProperty(
+        QStringLiteral("FicheroINI"), [this] { return QVariant(m_FicheroINI); },
+        [this](const QVariant& v) { m_FicheroINI = forms::ToText(v); });
+    DefineProperty(
+        QStringLiteral("VisibleBuscar"), [this] { return QVariant(m_VisibleBuscar); },
+        [this](const QVariant& v) { SetVisibleBuscar(forms::ToBool(v)); });
+    DefineProperty(
+        QStringLiteral("VisibleOrdenar"), [this] { return QVariant(m_VisibleOrdenar); },
+        [this](const QVariant& v) { SetVisibleOrdenar(forms::ToBool(v)); });
+    DefineProperty(
+        QStringLiteral("VisibleImprimir"), [this] { return QVariant(m_VisibleImprimir); },
+        [this](const QVariant& v) { SetVisibleImprimir(forms::ToBool(v)); });
+    DefineProperty(
+        QStringLiteral("VisibleNReg"), [this] { return QVariant(m_VisibleNReg); },
+        [this](const QVariant& v) { SetVisibleNReg(forms::ToBool(v)); });
+    DefineProperty(
+        QStringLiteral("strNumRegistros"), [this] { return QVariant(strNumRegistros()); },
+        [this](const QVariant& v) { SetstrNumRegistros(forms::ToText(v)); });
+    DefineProperty(QStringLiteral("lngNumRegistros"), [this] { return QVariant(lngNumRegistros()); });
+
     // The stored design's values of a new instance; the list height they leave is the one the page
     // size is worked out from.
-    m_lsvLista->SetForeColor(forms::vbWindowText);
+    m_lsvLista->SetForeColor(m_ForeColor);
+    m_franumreg->SetBackColor(m_BackColor);
+    m_fraBotonera->SetBackColor(m_BackColor);
     SetWidthLista(7000);
     SetHeightLista(1700);
     SetVisibleBuscar(true);
@@ -281,8 +336,8 @@ bool ctrlLista::eventFilter(QObject* watched, QEvent* event)
         case QEvent::MouseButtonRelease: {
             auto* m = static_cast<QMouseEvent*>(event);
             const Qt::MouseButtons b = event->type() == QEvent::MouseButtonRelease ? m->button() : m->buttons();
-            const int boton = ((b & Qt::LeftButton) ? 1 : 0) | ((b & Qt::RightButton) ? 2 : 0) |
-                              ((b & Qt::MiddleButton) ? 4 : 0);
+            const int boton =
+                ((b & Qt::LeftButton) ? 1 : 0) | ((b & Qt::RightButton) ? 2 : 0) | ((b & Qt::MiddleButton) ? 4 : 0);
             const float x = float(m->position().x() * 15), y = float(m->position().y() * 15);
             if (event->type() == QEvent::MouseButtonPress)
                 emit MouseDown(boton, mayus(m->modifiers()), x, y);
@@ -295,6 +350,7 @@ bool ctrlLista::eventFilter(QObject* watched, QEvent* event)
         default:
             break;
         }
+        return false;
     }
     return forms::UserControl::eventFilter(watched, event);
 }
@@ -799,9 +855,9 @@ vb::CollectionPtr ctrlLista::colDatos(int32_t p_lngRegistro)
             else if (categoria == kCatImporte)
                 valor = vb::FormatNumber(vb::CCur(v), QStringLiteral("##,##0.00"));
             else if (categoria == kCatPorcentaje)
-                valor = vb::FormatNumber(vb::CDbl(v), QStringLiteral("##,##0.") +
-                                                          QString(std::max(0, int(vb::Val(c->strTipoDato().right(1)))),
-                                                                  QLatin1Char('0')));
+                valor = vb::FormatNumber(
+                    vb::CDbl(v), QStringLiteral("##,##0.") +
+                                     QString(std::max(0, int(vb::Val(c->strTipoDato().right(1)))), QLatin1Char('0')));
             fila->Add(valor, m_rstLista->Fields()[i].Name);
         }
         fila->Add(p_lngRegistro, kClave);

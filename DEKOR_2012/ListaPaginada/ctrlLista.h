@@ -56,7 +56,8 @@ public:
     void SetstrNumRegistros(const QString& p_strNumRegistros);
 
     // ---- Frame and configuration ----
-    void ConfigurarLista(const QString& p_strNombre, const QString& p_strDefGListasTabla = QStringLiteral("DefGListas"));
+    void ConfigurarLista(const QString& p_strNombre,
+                         const QString& p_strDefGListasTabla = QStringLiteral("DefGListas"));
     const vb::CollectionPtr& Definicion() const { return m_Definicion; }
     void SetDefinicion(const vb::CollectionPtr& p_Definicion) { m_Definicion = p_Definicion; }
     const dao::DatabasePtr& BDRead() const { return m_BDRead; }
@@ -194,6 +195,8 @@ private:
     forms::CommandButton* m_cmdOrden = nullptr;
     forms::CommandButton* m_cmdImprimirLista = nullptr;
 
+    qint64 m_BackColor = forms::vbButtonFace;
+    qint64 m_ForeColor = forms::vbWindowText;
     QString m_Idioma = QStringLiteral("CAS");
     QString m_strCodigoIdioma = QStringLiteral("CAS");
     int m_intDesplazamientoIdioma = 0;

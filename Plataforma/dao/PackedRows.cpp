@@ -68,8 +68,8 @@ void PackedRows::Append(sqlite3_stmt* st, int columns)
         }
         case SQLITE_TEXT:
         case SQLITE_BLOB: {
-            const void* data = type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(st, i))
-                                                   : sqlite3_column_blob(st, i);
+            const void* data =
+                type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(st, i)) : sqlite3_column_blob(st, i);
             const int n = sqlite3_column_bytes(st, i);
             putVarint(m_row, uint64_t(n));
             if (n > 0)

@@ -34,7 +34,7 @@ private:
     static constexpr int kBlockBits = 20;
     static constexpr size_t kBlockSize = size_t(1) << kBlockBits;
     std::vector<std::unique_ptr<char[]>> m_blocks;
-    size_t m_used = kBlockSize; // bytes taken in the last block; full before the first row
+    size_t m_used = kBlockSize;     // bytes taken in the last block; full before the first row
     std::vector<uint64_t> m_starts; // block << kBlockBits | offset in the block
     QByteArray m_row;               // the row being packed
 };

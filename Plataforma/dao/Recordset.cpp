@@ -138,8 +138,9 @@ QVariant valueOf(const V& s, int kind)
                 if (d.isValid())
                     return QVariant(d);
             } else {
-                const QDateTime dt = QDateTime::fromString(QString(t).left(19).replace(QLatin1Char('T'), QLatin1Char(' ')),
-                                                           QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+                const QDateTime dt =
+                    QDateTime::fromString(QString(t).left(19).replace(QLatin1Char('T'), QLatin1Char(' ')),
+                                          QStringLiteral("yyyy-MM-dd hh:mm:ss"));
                 if (dt.isValid())
                     return QVariant(dt);
             }

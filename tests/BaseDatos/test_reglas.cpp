@@ -517,8 +517,8 @@ void formatosCoherentes(dao::Database& db, const QString&, QStringList& faltas)
 // The data type codes the list control knows; an empty code is a text.
 bool TipoDeListaConocido(const QString& t)
 {
-    static const QSet<QString> kTipos = {"STR", "TXT", "TX", "NE", "NUM", "LNG", "CUR", "ND",
-                                         "NB",  "IMP", "IM", "FE", "BO"};
+    static const QSet<QString> kTipos = {"STR", "TXT", "TX",  "NE", "NUM", "LNG", "CUR",
+                                         "ND",  "NB",  "IMP", "IM", "FE",  "BO"};
     return t.isEmpty() || kTipos.contains(t) || (t.size() == 3 && t.startsWith(QLatin1String("PR")) && t[2].isDigit());
 }
 
@@ -554,35 +554,36 @@ void listasDefinidas(dao::Database& db, const QString& fichero, QStringList& fal
     else
         faltas << QStringLiteral("No se encuentra la plantilla ZEZUVI12VB.MDB de %1").arg(fichero);
     QSet<QString> origenes, posiciones;
-    PorFila(db, "DefGListas", QStringLiteral("SELECT * FROM [DefGListas] ORDER BY [dgNombre], [dgPosicion]"),
-            [&](const dao::Recordset& rs) {
-                const QString lista = Texto(rs.Value(QStringLiteral("dgNombre")));
-                const QString posicion = Texto(rs.Value(QStringLiteral("dgPosicion")));
-                const QString origen = Texto(rs.Value(QStringLiteral("dgOrigenDato"))).trimmed();
-                const QString tabla = Texto(rs.Value(QStringLiteral("dgTabla"))).trimmed();
-                const QString nombre = QStringLiteral("DefGListas %1 %2").arg(lista, posicion);
-                if (posiciones.contains(lista.toUpper() + QLatin1Char('|') + posicion))
-                    faltas << QStringLiteral("%1: la posición se repite").arg(nombre);
-                posiciones.insert(lista.toUpper() + QLatin1Char('|') + posicion);
-                if (origen.isEmpty())
-                    faltas << QStringLiteral("%1: no tiene origen").arg(nombre);
-                else if (origenes.contains(lista.toUpper() + QLatin1Char('|') + origen.toUpper()))
-                    faltas << QStringLiteral("%1: el origen %2 se repite en la lista").arg(nombre, origen);
-                origenes.insert(lista.toUpper() + QLatin1Char('|') + origen.toUpper());
-                if (plantilla) {
-                    const std::optional<QSet<QString>> columnas = ColumnasDePlantilla(*plantilla, tabla);
-                    if (!columnas)
-                        faltas << QStringLiteral("%1: %2 no es una tabla ni una vista de la plantilla").arg(nombre, tabla);
-                    else if (!origen.isEmpty() && !columnas->contains(origen.toUpper()))
-                        faltas << QStringLiteral("%1: %2 no tiene la columna %3").arg(nombre, tabla, origen);
-                }
-                const QString tipo = Texto(rs.Value(QStringLiteral("dgTipoDato")));
-                if (!TipoDeListaConocido(tipo))
-                    faltas << QStringLiteral("%1: dgTipoDato '%2' no es un tipo de la lista").arg(nombre, tipo);
-                const QString clave = Texto(rs.Value(QStringLiteral("dgClave")));
-                if (!clave.isEmpty() && clave != QLatin1String("X"))
-                    faltas << QStringLiteral("%1: dgClave '%2' no es X ni vacío").arg(nombre, clave);
-            });
+    PorFila(
+        db, "DefGListas", QStringLiteral("SELECT * FROM [DefGListas] ORDER BY [dgNombre], [dgPosicion]"),
+        [&](const dao::Recordset& rs) {
+            const QString lista = Texto(rs.Value(QStringLiteral("dgNombre")));
+            const QString posicion = Texto(rs.Value(QStringLiteral("dgPosicion")));
+            const QString origen = Texto(rs.Value(QStringLiteral("dgOrigenDato"))).trimmed();
+            const QString tabla = Texto(rs.Value(QStringLiteral("dgTabla"))).trimmed();
+            const QString nombre = QStringLiteral("DefGListas %1 %2").arg(lista, posicion);
+            if (posiciones.contains(lista.toUpper() + QLatin1Char('|') + posicion))
+                faltas << QStringLiteral("%1: la posición se repite").arg(nombre);
+            posiciones.insert(lista.toUpper() + QLatin1Char('|') + posicion);
+            if (origen.isEmpty())
+                faltas << QStringLiteral("%1: no tiene origen").arg(nombre);
+            else if (origenes.contains(lista.toUpper() + QLatin1Char('|') + origen.toUpper()))
+                faltas << QStringLiteral("%1: el origen %2 se repite en la lista").arg(nombre, origen);
+            origenes.insert(lista.toUpper() + QLatin1Char('|') + origen.toUpper());
+            if (plantilla) {
+                const std::optional<QSet<QString>> columnas = ColumnasDePlantilla(*plantilla, tabla);
+                if (!columnas)
+                    faltas << QStringLiteral("%1: %2 no es una tabla ni una vista de la plantilla").arg(nombre, tabla);
+                else if (!origen.isEmpty() && !columnas->contains(origen.toUpper()))
+                    faltas << QStringLiteral("%1: %2 no tiene la columna %3").arg(nombre, tabla, origen);
+            }
+            const QString tipo = Texto(rs.Value(QStringLiteral("dgTipoDato")));
+            if (!TipoDeListaConocido(tipo))
+                faltas << QStringLiteral("%1: dgTipoDato '%2' no es un tipo de la lista").arg(nombre, tipo);
+            const QString clave = Texto(rs.Value(QStringLiteral("dgClave")));
+            if (!clave.isEmpty() && clave != QLatin1String("X"))
+                faltas << QStringLiteral("%1: dgClave '%2' no es X ni vacío").arg(nombre, clave);
+        });
 }
 
 const std::vector<ReglaBase> kReglasBase = {

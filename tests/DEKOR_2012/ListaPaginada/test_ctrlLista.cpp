@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QTest>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -56,10 +57,10 @@ protected:
         rutaUsuario = testing_support::FreshUserDatabase(dir);
         usuario = engine.OpenDatabase(rutaUsuario);
         referencia = engine.OpenDatabase(QDir(testing_support::ProgramDir()).filePath("REZIRE12.DOZ"), false, true);
-        for (const char* s : {"INSERT INTO [PERSONAS] ([NIF]) VALUES ('O''X')",
-                              "INSERT INTO [DECLARANTES] ([NIF]) VALUES ('O''X')",
-                              "INSERT INTO [DECLARACIONES] ([NIF], [EJERCICIO], [PERIODO], [SECUENCIA]) "
-                              "VALUES ('O''X', 2013, '0A', 1)"})
+        for (const char* s :
+             {"INSERT INTO [PERSONAS] ([NIF]) VALUES ('O''X')", "INSERT INTO [DECLARANTES] ([NIF]) VALUES ('O''X')",
+              "INSERT INTO [DECLARACIONES] ([NIF], [EJERCICIO], [PERIODO], [SECUENCIA]) "
+              "VALUES ('O''X', 2013, '0A', 1)"})
             usuario->Execute(s);
         anfitrion = std::make_unique<F_ANFITRION>();
         anfitrion->Show();
@@ -111,10 +112,7 @@ protected:
         return filas;
     }
 
-    QString Pagina() const
-    {
-        return lista->Superficie().CtlAs<forms::TextBox>(QStringLiteral("txtPag")).Text();
-    }
+    QString Pagina() const { return lista->Superficie().CtlAs<forms::TextBox>(QStringLiteral("txtPag")).Text(); }
     bool BarraVisible() const { return lista->Superficie().Ctl(QStringLiteral("fraBotonera")).Get("Visible").toBool(); }
     void Pulsar(const char* boton)
     {
@@ -197,11 +195,11 @@ TEST_F(ListaPaginada, TypeTestsCompareTheWholeCodeWithCase)
         bool texto, numerico, importe, porcentaje;
     };
     const Caso casos[] = {
-        {"PR2", false, false, false, true}, {"PRX", false, false, false, true},  {"PR", false, false, false, false},
+        {"PR2", false, false, false, true},   {"PRX", false, false, false, true},  {"PR", false, false, false, false},
         {"PR10", false, false, false, false}, {"pr2", false, false, false, false}, {"IM", false, true, true, false},
-        {"IMP", false, true, true, false},  {"TX", true, false, false, false},   {"STR", true, false, false, false},
-        {"tx", false, false, false, false}, {"Str", false, false, false, false}, {"", false, false, false, false},
-        {"NE", false, true, false, false},  {"LNG", false, true, false, false},
+        {"IMP", false, true, true, false},    {"TX", true, false, false, false},   {"STR", true, false, false, false},
+        {"tx", false, false, false, false},   {"Str", false, false, false, false}, {"", false, false, false, false},
+        {"NE", false, true, false, false},    {"LNG", false, true, false, false},
     };
     QStringList sql{"CREATE TABLE [DefGListas] ([dgNombre] TEXT(30), [dgPosicion] LONG, [dgOrigenDato] TEXT(50), "
                     "[dgTipoDato] TEXT(4), [dgClave] TEXT(1), PRIMARY KEY ([dgNombre], [dgPosicion]))"};
@@ -264,10 +262,10 @@ TEST_F(ListaPaginada, ConfiguresTheColumnsOfTheListInItsLanguage)
         for (forms::ColumnHeader* h : lista->lsvLista().Columns().All())
             cabeceras << h->Text();
         const QStringList esperadas =
-            eus ? QStringList{"Estatu kidea", "IFZ komunitarioa", "Izena edo sozietatearen izena", "Gakoa",
-                              "Zerga-oinarria", "CLAVE"}
-                : QStringList{"Estado miembro", "NIF comunitario", "Nombre o razón social", "Clave", "Base imponible",
-                              "CLAVE"};
+            eus ? QStringList{"Estatu kidea", "IFZ komunitarioa", "Izena edo sozietatearen izena",
+                              "Gakoa",        "Zerga-oinarria",   "CLAVE"}
+                : QStringList{"Estado miembro", "NIF comunitario", "Nombre o razón social",
+                              "Clave",          "Base imponible",  "CLAVE"};
         EXPECT_EQ(cabeceras, esperadas);
         // The hidden key column holds the record number at width 0.
         EXPECT_EQ(lista->lsvLista().Columns().Item(6)->Width(), 0);
@@ -277,7 +275,8 @@ TEST_F(ListaPaginada, ConfiguresTheColumnsOfTheListInItsLanguage)
         vb::Collection visibles;
         EXPECT_TRUE(lista->booObtenerCamposVisibles(visibles));
         EXPECT_EQ(visibles.Count(), 5);
-        EXPECT_EQ(lista->strNumRegistros(), eus ? QStringLiteral("Erregistro kop.:") : QStringLiteral("Núm. Registros:"));
+        EXPECT_EQ(lista->strNumRegistros(),
+                  eus ? QStringLiteral("Erregistro kop.:") : QStringLiteral("Núm. Registros:"));
     }
 }
 
@@ -355,6 +354,54 @@ TEST_F(ListaPaginada, LayoutFollowsTheWidthAndTheShownButtons)
     EXPECT_FALSE(lista->booCabeceraOculta());
     EXPECT_EQ(s.Ctl("lsvLista").Get("Top").toInt(), topLista);
     EXPECT_EQ(lista->Height(), alto + 100);
+}
+
+TEST_F(ListaPaginada, PropertiesByNameAndThePageSizeFromTheInitialHeight)
+{
+    // BackColor colours the two frames, not the list nor the control.
+    const qint64 fondo = lista->Superficie().Ctl("lsvLista").Get("BackColor").toLongLong();
+    lista->Set("BackColor", 0x00FF00);
+    EXPECT_EQ(lista->Superficie().Ctl("franumreg").Get("BackColor").toLongLong(), 0x00FF00);
+    EXPECT_EQ(lista->Superficie().Ctl("fraBotonera").Get("BackColor").toLongLong(), 0x00FF00);
+    EXPECT_EQ(lista->Superficie().Ctl("lsvLista").Get("BackColor").toLongLong(), fondo);
+    lista->Set("ForeColor", 0xFF);
+    EXPECT_EQ(lista->lsvLista().ForeColor(), 0xFF);
+    lista->Set("idioma", "E");
+    EXPECT_EQ(lista->strCodigoIdioma(), QStringLiteral("EUS"));
+    lista->Set("Idioma", "C");
+
+    // Without FilasPagina: rows of 225 twips in the height the stored properties left (1700), less the
+    // scroll bar when the columns are wider than the list.
+    EXPECT_EQ(lista->lngAltoListaInicial(), 1700);
+    Preparar();
+    lista->SetFilasPagina(0);
+    ASSERT_LT(lista->WidthLista(), lista->lngAnchoColumnas());
+    EXPECT_EQ(lista->lngFilasPagina(), (1700 - 250) / 225);
+    lista->Move(lista->Left(), lista->Top(), lista->lngAnchoColumnas() + 100, lista->Height());
+    EXPECT_EQ(lista->lngFilasPagina(), 1700 / 225);
+}
+
+TEST_F(ListaPaginada, ListEventsReachTheHost)
+{
+    Operaciones(1, 3);
+    Preparar();
+    lista->CargarDatos(true, true);
+    int clics = 0, dobles = 0, teclas = 0, soltadas = 0, raton = 0;
+    QObject::connect(lista, &forms::Control::Click, [&] { ++clics; });
+    QObject::connect(lista, &forms::Control::DblClick, [&] { ++dobles; });
+    QObject::connect(lista, &forms::Control::KeyDown, [&](int&, int) { ++teclas; });
+    QObject::connect(lista, &ctrlLista::KeyUp, [&](int&, int) { ++soltadas; });
+    QObject::connect(lista, &ctrlLista::MouseDown, [&](int boton, int, float, float) { raton += boton; });
+    QWidget* vista = lista->lsvLista().Tree()->viewport();
+    const QPoint punto = lista->lsvLista().Tree()->visualItemRect(lista->lsvLista().Tree()->topLevelItem(1)).center();
+    QTest::mouseClick(vista, Qt::LeftButton, {}, punto);
+    QTest::mouseDClick(vista, Qt::LeftButton, {}, punto);
+    QTest::keyClick(lista->lsvLista().Tree(), Qt::Key_Down);
+    EXPECT_GE(clics, 1);
+    EXPECT_EQ(dobles, 1);
+    EXPECT_EQ(teclas, 1);
+    EXPECT_EQ(soltadas, 1);
+    EXPECT_GE(raton, 1);
 }
 
 // ---- data load and paging ---------------------------------------------------------------------------
@@ -532,8 +579,8 @@ TEST_F(ListaPaginada, SelectionShowsTheRecordsPageAndKnowsItsNeighbours)
     vb::CollectionPtr clave = vb::Collection::New();
     const struct {
         const char *campo, *valor;
-    } valores[] = {{"NIF_COMEXT", "FR 000000040"}, {"CLAVE", "E"}, {"NIF_DECL", "O'X"},
-                   {"PERIODO_DECL", "0A"},        {"EJER_DECL", "2013"}, {"SECUENCIA", "1"}};
+    } valores[] = {{"NIF_COMEXT", "FR 000000040"}, {"CLAVE", "E"},        {"NIF_DECL", "O'X"},
+                   {"PERIODO_DECL", "0A"},         {"EJER_DECL", "2013"}, {"SECUENCIA", "1"}};
     for (const auto& v : valores)
         lista->ModificarCampoElementoSel(*clave, QString::fromUtf8(v.campo), QString::fromUtf8(v.valor));
     lista->Posicionar(clave);
@@ -547,6 +594,16 @@ TEST_F(ListaPaginada, SelectionShowsTheRecordsPageAndKnowsItsNeighbours)
     lista->ModificarCampoElementoSel(*clave, QStringLiteral("EJER_DECL"), QStringLiteral("2014"));
     lista->Posicionar(clave);
     EXPECT_EQ(lista->lngRegistroSeleccionado(), 40);
+    // Values without a key column are reported and change nothing.
+    vb::CollectionPtr incompleta = vb::Collection::New();
+    lista->ModificarCampoElementoSel(*incompleta, QStringLiteral("NIF_DECL"), QStringLiteral("O'X"));
+    mensajes.Expect(QStringLiteral("en ctrlLista.Posicionar."), vb::vbOK, QStringLiteral("Error"));
+    lista->Posicionar(incompleta);
+    EXPECT_EQ(lista->lngRegistroSeleccionado(), 40);
+    // Without values it selects again the row the selection holds.
+    lista->SeleccionarFilaLista(1);
+    lista->Posicionar();
+    EXPECT_EQ(lista->lngPaginaActual(), 3);
     // A click on a row of the page selects it.
     lista->SeleccionarFilaLista(20);
     emit lista->lsvLista().ItemClick(lista->lsvLista().Items().Item(2));
