@@ -1,14 +1,10 @@
 #include "DKLIB_VAL7/clsValFecha.h"
 
+#include "vb/Clock.h"
+
 namespace DKLIB_VAL7 {
 
 namespace {
-std::function<QDate()>& reloj()
-{
-    static std::function<QDate()> r;
-    return r;
-}
-
 // Months of 31 days, January first.
 const QString kMeses31 = QStringLiteral("SNSNSNSSNSNS");
 } // namespace
@@ -20,12 +16,15 @@ clsValFecha::clsValFecha(ReglaSiglo regla) : m_regla(regla)
 
 void clsValFecha::FijarReloj(std::function<QDate()> r)
 {
-    reloj() = std::move(r);
+    if (r)
+        vb::SetNow([r = std::move(r)] { return QDateTime(r(), QTime(0, 0)); });
+    else
+        vb::SetNow({});
 }
 
 QDate clsValFecha::FechaActual()
 {
-    return reloj() ? reloj()() : QDate::currentDate();
+    return vb::Now().date();
 }
 
 void clsValFecha::Iniciar_Propiedades()

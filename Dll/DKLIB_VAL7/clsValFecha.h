@@ -28,8 +28,8 @@ public:
 
     explicit clsValFecha(ReglaSiglo regla = ReglaSiglo::HastaAnoSiguiente);
 
-    // The clock the century of a short year is taken from; tests set it. An empty function (the
-    // default) reads the computer's clock.
+    // The date the century of a short year is taken from: the program's clock (vb::Now). Tests may
+    // fix it here to a date; an empty function gives the computer's clock back.
     static void FijarReloj(std::function<QDate()> reloj);
     static QDate FechaActual();
 
