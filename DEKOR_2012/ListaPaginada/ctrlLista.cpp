@@ -1,18 +1,25 @@
 #include "ListaPaginada/ctrlLista.h"
 
+#include "Comun/Formularios/VUV_IMP.h"
 #include "Comun/Formularios/clsListView.h"
 #include "ListaPaginada/StringTable.h"
+#include "ListaPaginada/basLista.h"
 #include "forms/Application.h"
 #include "forms/ControlKinds.h"
 #include "forms/Form.h"
 #include "forms/ImageList.h"
 #include "forms/ListView.h"
+#include "forms/Printer.h"
+#include "vb/Clock.h"
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
 #include "vb/MessageService.h"
+#include "vb/Rounding.h"
 #include "vb/RuntimeError.h"
+#include "win/ProfileIni.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -170,6 +177,7 @@ ctrlLista::ctrlLista(const forms::ControlInit& init) : forms::UserControl(init)
     connect(&s.Ctl(QStringLiteral("cmdAnterior")), &forms::Control::Click, this, [this] { cmdAnterior_Click(); });
     connect(&s.Ctl(QStringLiteral("cmdSiguiente")), &forms::Control::Click, this, [this] { cmdSiguiente_Click(); });
     connect(&s.Ctl(QStringLiteral("cmdUltimo")), &forms::Control::Click, this, [this] { cmdUltimo_Click(); });
+    connect(m_cmdImprimirLista, &forms::Control::Click, this, [this] { cmdImprimirLista_Click(); });
     connect(m_txtPag, &forms::Control::KeyPress, this, [this](int& KeyAscii) { txtPag_KeyPress(KeyAscii); });
     connect(m_lsvLista, &forms::ListView::ItemClick, this, [this](forms::ListItem* item) { lsvLista_ItemClick(item); });
     connect(m_lsvLista, &forms::Control::Click, this, &forms::Control::Click);
@@ -1148,6 +1156,200 @@ void ctrlLista::HabilitarControlesDependientes(bool p_booHabilitar)
             if (c)
                 c->Set(QStringLiteral("Enabled"), p_booHabilitar);
         });
+}
+
+// ---- Printout ---------------------------------------------------------------------------------------
+
+// The text of a cell as printed: amounts with two decimals, percentages with the decimals their type
+// names; a text that is no number stays as it is.
+QString ctrlLista::strFormatoImpresion(const QVariant& p_varValor, int p_intColumna) const
+{
+    const QString texto = vb::IsNull(p_varValor) ? QString() : vb::CStr(p_varValor);
+    const clsControlListaPtr c = Columna(m_Definicion, p_intColumna);
+    if (!c || texto.trimmed().isEmpty() || !vb::IsNumeric(p_varValor))
+        return texto;
+    switch (booTipo(c->strOrigenDato())) {
+    case kCatImporte:
+        return vb::FormatNumber(vb::CCur(p_varValor), QStringLiteral("##,##0.00"));
+    case kCatPorcentaje:
+        return vb::FormatNumber(vb::CDbl(p_varValor),
+                                QStringLiteral("##,##0.") +
+                                    QString(std::max(0, int(vb::Val(c->strTipoDato().right(1)))), QLatin1Char('0')));
+    default:
+        return texto;
+    }
+}
+
+void ctrlLista::cmdImprimirLista_Click()
+{
+    emit BeforePrint();
+    if (!m_rstLista)
+        return;
+    QCoreApplication::processEvents();
+    if (vb::MsgBox(ListText(119 + m_intDesplazamientoIdioma), vb::vbYesNo, m_strTituloImpresion) != vb::vbYes)
+        return;
+    vb::CollectionPtr filas;
+    Paso("cmdImprimirLista_Click", [&] { filas = colRecuperarRegistros(m_rstLista, -1); });
+    // Print jobs are listed under the report's title.
+    const QString titulo = forms::App::Title();
+    if (!m_strTituloImpresion.trimmed().isEmpty())
+        forms::App::SetTitle(m_strTituloImpresion);
+    else if (!m_strSubTituloImpresion.trimmed().isEmpty())
+        forms::App::SetTitle(m_strSubTituloImpresion);
+    ImprimirListado(filas ? filas : vb::Collection::New(), m_TipoImpresion == 0);
+    forms::App::SetTitle(titulo);
+}
+
+void ctrlLista::ImprimirListado(const vb::CollectionPtr& p_colFilas, bool p_booApaisado)
+{
+    using basLista::strAjustar;
+    auto paso = [](auto&& f) {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            vb::MsgBox(vb::ErrDescription(e), vb::vbOKOnly | vb::vbInformation, QStringLiteral("Imprimir ListView"));
+        }
+    };
+    const int32_t tamaño = m_intTamañoFuenteImpresion;
+    forms::Screen::SetMousePointer(forms::vbHourglass);
+    paso([&] {
+        forms::CurrentPrinter().SetOrientation(p_booApaisado ? forms::vbPRORLandscape : forms::vbPRORPortrait);
+    });
+    const int columnas = m_Definicion ? m_Definicion->Count() : 0;
+    QList<int> anchos;
+    QList<vb::Currency> totales;
+    QList<QStringList> lineas; // the heading, then each row as printed: its mark, then its cells
+    QStringList cabecera;
+    for (int k = 1; k <= columnas; ++k) {
+        const clsControlListaPtr c = Columna(m_Definicion, k);
+        anchos << c->intMaxLong();
+        totales << vb::Currency();
+        cabecera << c->strEtiqueta();
+    }
+    lineas << cabecera;
+    QString marca;
+    for (const QVariant& v : *p_colFilas) {
+        paso([&] {
+            const vb::CollectionPtr fila = vb::ToCollection(v);
+            emit BeforeShow(*fila, marca);
+            QStringList linea{marca};
+            for (int k = 1; k <= columnas; ++k) {
+                const QVariant valor = k <= fila->Count() ? fila->Item(k) : QVariant(QString());
+                // The column is as wide as its widest value as printed.
+                const QString texto = strFormatoImpresion(valor, k);
+                anchos[k - 1] = std::max(anchos[k - 1], int(texto.trimmed().size()));
+                if (m_colTotalesImpresion && !texto.trimmed().isEmpty()) {
+                    const QString origen = Columna(m_Definicion, k)->strOrigenDato().trimmed().toUpper();
+                    for (const QVariant& t : *m_colTotalesImpresion)
+                        if (vb::CStr(t).trimmed().toUpper() == origen)
+                            totales[k - 1] = totales[k - 1] + vb::RoundHalfAwayFromZero(vb::CCur(valor), 2);
+                }
+                linea << texto;
+            }
+            lineas << linea;
+        });
+    }
+    QString separador;
+    for (int j = 0; j < lineas.size(); ++j) {
+        paso([&] {
+            const QStringList& linea = lineas[j];
+            const bool esCabecera = j == 0;
+            QString cuerpo = esCabecera ? QString() : strAjustar(linea[0], 0, 1);
+            for (int k = 1; k <= columnas; ++k) {
+                const clsControlListaPtr c = Columna(m_Definicion, k);
+                if (c->lngAncho() <= 0)
+                    continue;
+                const QString celda = esCabecera ? linea[k - 1] : linea[k];
+                cuerpo += QLatin1Char(' ') + strAjustar(celda, lngAlinearColumna(c->strAlineacion()), anchos[k - 1]);
+            }
+            if (esCabecera) {
+                separador = QString(cuerpo.size() + 10, QLatin1Char('-'));
+                VUV_IMP::ImprimirCadena(true, separador, tamaño);
+                if (!m_strTituloImpresion.isEmpty()) {
+                    ImprimirTitulo(int(separador.size()));
+                    VUV_IMP::ImprimirCadena(true, QString(), tamaño);
+                    VUV_IMP::ImprimirCadena(true, separador, tamaño);
+                }
+                VUV_IMP::ImprimirCadena(true, QStringLiteral("     ") + cuerpo, tamaño);
+                VUV_IMP::ImprimirCadena(true, separador, tamaño);
+                VUV_IMP::ImprimirCadena(true, QString(), tamaño);
+            } else {
+                VUV_IMP::ImprimirCadena(false, strAjustar(QString::number(j), 1, 4) + QLatin1Char('.') + cuerpo,
+                                        tamaño);
+            }
+        });
+    }
+    if (lineas.size() > 1 && m_colTotalesImpresion && m_colTotalesImpresion->Count() > 0) {
+        paso([&] {
+            QString cuerpo;
+            for (int k = 1; k <= columnas; ++k) {
+                if (Columna(m_Definicion, k)->lngAncho() <= 0)
+                    continue;
+                const vb::Currency total = totales[k - 1];
+                const QString texto =
+                    total == vb::Currency() ? QString() : vb::FormatNumber(total, QStringLiteral("##,##0.00"));
+                cuerpo += QLatin1Char(' ') + strAjustar(texto, lngAlinearColumna(QStringLiteral("D")), anchos[k - 1]);
+            }
+            VUV_IMP::ImprimirCadena(true, QString(), tamaño);
+            VUV_IMP::ImprimirCadena(true, separador, tamaño);
+            VUV_IMP::ImprimirCadena(true, QStringLiteral("     ") + cuerpo, tamaño);
+            VUV_IMP::ImprimirCadena(true, separador, tamaño);
+        });
+    }
+    paso([&] { forms::CurrentPrinter().EndDoc(); });
+    forms::Screen::SetMousePointer(forms::vbDefault);
+}
+
+void ctrlLista::ImprimirTitulo(int p_intLargo)
+{
+    using basLista::strAjustar;
+    Paso("ImprimirTitulo", [&] {
+        const int32_t tamaño = m_intTamañoFuenteImpresion;
+        const QDateTime ahora = vb::Now();
+        const QString fecha = vb::CStr(QVariant(ahora.date()));
+        const QString hora = vb::FormatTime(ahora.time());
+        int n = int(fecha.size());
+        if (m_strTituloModelo.size() > n)
+            n = int(m_strTituloModelo.trimmed().size());
+        // "Fecha : 30/06/2013": labels of six characters, values right-aligned under one another.
+        auto etiqueta = [&](int numero, const QString& valor) {
+            const QString texto = ListText(numero + m_intDesplazamientoIdioma);
+            return texto.leftJustified(6, QLatin1Char(' ')) + QStringLiteral(": ") +
+                   valor.rightJustified(n, QLatin1Char(' '));
+        };
+        VUV_IMP::ImprimirCadena(true, strAjustar(etiqueta(120, fecha), 1, p_intLargo), tamaño);
+        const QString t = m_strTituloImpresion.trimmed().toUpper();
+        const QString h = strAjustar(etiqueta(121, hora), 1, p_intLargo);
+        const QString linea = t.size() + 10 <= p_intLargo ? QString(10, QLatin1Char(' ')) + t + h.mid(t.size() + 10)
+                                                          : t + h.mid(t.size());
+        VUV_IMP::ImprimirCadena(true, linea, tamaño);
+        VUV_IMP::ImprimirCadena(true, strAjustar(etiqueta(122, m_strTituloModelo), 1, p_intLargo), tamaño);
+        const QString sub = m_strSubTituloImpresion.trimmed().toUpper();
+        if (!sub.isEmpty()) {
+            QString s = strAjustar(sub, 0, p_intLargo);
+            if (sub.size() + 10 <= p_intLargo)
+                s = QString(10, QLatin1Char(' ')) + s;
+            VUV_IMP::ImprimirCadena(true, s, tamaño);
+        }
+    });
+}
+
+// ---- INI files --------------------------------------------------------------------------------------
+
+QString ctrlLista::INI_strLeerString(const QString& p_fichero, const QString& p_seccion, const QString& p_entrada,
+                                     const QString& p_defecto) const
+{
+    QString valor;
+    Callado([&] { valor = win::ReadProfileString(p_fichero, p_seccion, p_entrada, p_defecto, 255); });
+    return valor;
+}
+
+int16_t ctrlLista::INI_intEscribirString(const QString& p_fichero, const QString& p_seccion, const QString& p_entrada,
+                                         const QString& p_valor) const
+{
+    int16_t resultado = 0;
+    Callado([&] { resultado = win::WriteProfileString(p_fichero, p_seccion, p_entrada, p_valor) ? 1 : 0; });
+    return resultado;
 }
 
 } // namespace DEKOR_2012_ListaPaginada

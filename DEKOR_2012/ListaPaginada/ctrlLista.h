@@ -125,6 +125,30 @@ public:
                                    const QString& p_strValor) const;
     void AddControlDependiente(const QString& p_strNombre, int p_intIndex);
 
+    // ---- Printout ----
+    // The report's title (no title block when empty), subtitle and model text, font size in points,
+    // orientation (0 landscape, any other value portrait) and the origins of the columns with a total.
+    const QString& strTituloImpresion() const { return m_strTituloImpresion; }
+    void SetstrTituloImpresion(const QString& p_str) { m_strTituloImpresion = p_str; }
+    const QString& strSubTituloImpresion() const { return m_strSubTituloImpresion; }
+    void SetstrSubTituloImpresion(const QString& p_str) { m_strSubTituloImpresion = p_str; }
+    const QString& strTituloModelo() const { return m_strTituloModelo; }
+    void SetstrTituloModelo(const QString& p_str) { m_strTituloModelo = p_str; }
+    int16_t intTamañoFuenteImpresion() const { return m_intTamañoFuenteImpresion; }
+    void SetintTamañoFuenteImpresion(int16_t p_int) { m_intTamañoFuenteImpresion = p_int; }
+    int32_t TipoImpresion() const { return m_TipoImpresion; }
+    void SetTipoImpresion(int32_t p_enuTipoImpresion) { m_TipoImpresion = p_enuTipoImpresion; }
+    const vb::CollectionPtr& colTotalesImpresion() const { return m_colTotalesImpresion; }
+    void SetcolTotalesImpresion(const vb::CollectionPtr& p_col) { m_colTotalesImpresion = p_col; }
+
+    // ---- INI files ----
+    // The value of a key, cut to 254 characters, or the default; errors pass unnoticed.
+    QString INI_strLeerString(const QString& p_fichero, const QString& p_seccion, const QString& p_entrada,
+                              const QString& p_defecto) const;
+    // Writes a key; non-zero when it was written.
+    int16_t INI_intEscribirString(const QString& p_fichero, const QString& p_seccion, const QString& p_entrada,
+                                  const QString& p_valor) const;
+
     // ---- State, for the host and checks ----
     int32_t lngPaginaActual() const { return m_lngPaginaActual; }
     int32_t lngNumPaginas() const { return m_lngNumPaginas; }
@@ -135,6 +159,8 @@ public:
 
 signals:
     void ItemSelChange();
+    // When the print button is pressed, before anything is printed: the host sets the print settings.
+    void BeforePrint();
     // For every row before it is shown: the host may change its values, set the mark or empty it.
     void BeforeShow(vb::Collection& row, QString& mark);
     void KeyUp(int& KeyCode, int Shift);
@@ -172,6 +198,12 @@ private:
     void cmdSiguiente_Click();
     void cmdUltimo_Click();
     void txtPag_KeyPress(int& KeyAscii);
+
+    // Printout.
+    void cmdImprimirLista_Click();
+    void ImprimirListado(const vb::CollectionPtr& p_colFilas, bool p_booApaisado);
+    void ImprimirTitulo(int p_intLargo);
+    QString strFormatoImpresion(const QVariant& p_varValor, int p_intColumna) const;
 
     // Selection.
     void RellenarElemento(int32_t p_lngRegistro);
@@ -232,6 +264,13 @@ private:
     int32_t m_lngRegistroSeleccionado = 0;
     bool m_booBotoneraOculta = false;
     bool m_booRehabilitar = false;
+
+    QString m_strTituloImpresion;
+    QString m_strSubTituloImpresion;
+    QString m_strTituloModelo;
+    int16_t m_intTamañoFuenteImpresion = 0;
+    int32_t m_TipoImpresion = 0;
+    vb::CollectionPtr m_colTotalesImpresion;
 
     vb::CollectionPtr m_colClaves;
     vb::CollectionPtr m_colElementoSeleccionado;
