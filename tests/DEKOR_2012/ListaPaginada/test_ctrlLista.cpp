@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -300,6 +301,38 @@ TEST_F(ListaPaginada, ListEventsReachTheHost)
     EXPECT_EQ(teclas, 1);
     EXPECT_EQ(soltadas, 1);
     EXPECT_GE(raton, 1);
+}
+
+// The INI helpers: a value read back cut to 254 characters, the default for a missing key, and the file
+// as an outside reader (Python's configparser) sees it.
+TEST_F(ListaPaginada, IniHelpersReadAndWriteProfileStrings)
+{
+    const QString ini = dir.file(QStringLiteral("DEKOR_2012.INI"));
+    const QString largo(300, QLatin1Char('x'));
+    EXPECT_NE(lista->INI_intEscribirString(ini, QStringLiteral("CONF_LST02_ITEM"), QStringLiteral("CAMPO_1"),
+                                           QStringLiteral("NOMBRE")),
+              0);
+    EXPECT_NE(lista->INI_intEscribirString(ini, QStringLiteral("CONF_LST02_ITEM"), QStringLiteral("LARGO"), largo), 0);
+    EXPECT_EQ(lista->INI_strLeerString(ini, QStringLiteral("conf_lst02_item"), QStringLiteral("campo_1"), "0"),
+              QStringLiteral("NOMBRE"));
+    EXPECT_EQ(lista->INI_strLeerString(ini, QStringLiteral("CONF_LST02_ITEM"), QStringLiteral("LARGO"), "0"),
+              largo.left(254));
+    EXPECT_EQ(lista->INI_strLeerString(ini, QStringLiteral("CONF_LST02_ITEM"), QStringLiteral("FALTA"), "0"),
+              QStringLiteral("0"));
+    EXPECT_EQ(lista->INI_strLeerString(dir.file("NO_HAY.INI"), QStringLiteral("S"), QStringLiteral("K"), "def"),
+              QStringLiteral("def"));
+    // A file that cannot be written: 0.
+    EXPECT_EQ(lista->INI_intEscribirString(dir.file("no/hay/carpeta.ini"), "S", "K", "V"), 0);
+
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import configparser,sys\nc=configparser.ConfigParser()\nc.read(sys.argv[1])\n"
+                                 "print(c['CONF_LST02_ITEM']['CAMPO_1'])"),
+                  ini});
+    ASSERT_TRUE(python.waitForFinished(30000));
+    EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()).trimmed(), QStringLiteral("NOMBRE"))
+        << python.readAllStandardError().toStdString();
 }
 
 // ---- data load and paging ---------------------------------------------------------------------------
