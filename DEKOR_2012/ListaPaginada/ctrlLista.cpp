@@ -729,10 +729,11 @@ void ctrlLista::CargarDatos(bool p_booActualizarConsulta, bool p_booActualizarCo
     }
     // A query that cannot run is reported, and the list shows its empty state.
     const bool abierta = Paso("CargarDatos", [&] {
-        if (!m_Orden)
+        const vb::CollectionPtr orden = Orden();
+        if (!orden)
             AbrirConsulta(strConsultaBase());
         else
-            Ordenar(m_Orden, true);
+            Ordenar(orden, true);
     });
     if (!abierta)
         m_rstLista.reset();
@@ -1350,6 +1351,108 @@ int16_t ctrlLista::INI_intEscribirString(const QString& p_fichero, const QString
     int16_t resultado = 0;
     Callado([&] { resultado = win::WriteProfileString(p_fichero, p_seccion, p_entrada, p_valor) ? 1 : 0; });
     return resultado;
+}
+
+// ---- Sort order -------------------------------------------------------------------------------------
+
+// False, after its box, when no INI file was given.
+bool ctrlLista::booFicheroINI()
+{
+    if (!m_FicheroINI.trimmed().isEmpty())
+        return true;
+    vb::MsgBox(QStringLiteral("Debe indicar primero el Fichero INI del programa."), vb::vbExclamation,
+               QStringLiteral("CtrlLista"));
+    return false;
+}
+
+vb::CollectionPtr ctrlLista::Orden()
+{
+    if (!booFicheroINI())
+        return nullptr;
+    vb::CollectionPtr orden = m_colOrdenActual;
+    Callado([&] {
+        const QString numero = INI_strLeerString(m_FicheroINI, QStringLiteral("CONF_") + m_strNombreLista,
+                                                 QStringLiteral("NUMEROCAMPOS"), QStringLiteral("0"));
+        if (numero != QLatin1String("0"))
+            orden = ObtenerColeccionINI(vb::CInt(vb::Val(numero)));
+    });
+    return orden;
+}
+
+// The stored order. Its texts reach the query's "order by": a field that is no column of the list is
+// left out and a direction other than ASC or DESC reads as ASC.
+vb::CollectionPtr ctrlLista::ObtenerColeccionINI(int16_t p_intNumero)
+{
+    vb::CollectionPtr orden = vb::Collection::New();
+    const QString seccion = QStringLiteral("CONF_") + m_strNombreLista;
+    for (int i = 1; i <= p_intNumero; ++i)
+        Paso("ObtenerColeccionINI", [&] {
+            const QString campo =
+                INI_strLeerString(m_FicheroINI, seccion, QStringLiteral("CAMPO_%1").arg(i), QStringLiteral("0"))
+                    .trimmed();
+            if (campo.isEmpty())
+                return;
+            bool columna = false;
+            if (m_Definicion)
+                for (const QVariant& v : *m_Definicion) {
+                    const clsControlListaPtr c = vb::ToObjectAs<clsControlLista>(v);
+                    columna = columna || (c && c->strOrigenDato().compare(campo, Qt::CaseInsensitive) == 0);
+                }
+            if (!columna)
+                return;
+            QString tipo =
+                INI_strLeerString(m_FicheroINI, seccion, QStringLiteral("ORDEN_%1").arg(i), QStringLiteral("0"))
+                    .trimmed()
+                    .toUpper();
+            if (tipo != QLatin1String("DESC"))
+                tipo = QStringLiteral("ASC");
+            vb::CollectionPtr entrada = vb::Collection::New();
+            entrada->Add(campo, QStringLiteral("CAMPO"));
+            entrada->Add(tipo, QStringLiteral("TIPO_ORDEN"));
+            orden->Add(vb::ToVariant(entrada));
+        });
+    return orden;
+}
+
+void ctrlLista::SetOrden(const vb::CollectionPtr& p_colOrden)
+{
+    m_colOrdenActual = p_colOrden;
+    if (!booFicheroINI())
+        return;
+    // The order is stored once the user has chosen one with the sort button.
+    if (!m_booOrdenUsuario)
+        return;
+    const QString seccion = QStringLiteral("CONF_") + m_strNombreLista;
+    Callado([&] {
+        const int n = p_colOrden ? p_colOrden->Count() : 0;
+        INI_intEscribirString(m_FicheroINI, seccion, QStringLiteral("NUMEROCAMPOS"), QString::number(n));
+        for (int i = 1; i <= n; ++i) {
+            const vb::CollectionPtr entrada = p_colOrden->ItemCollection(i);
+            INI_intEscribirString(m_FicheroINI, seccion, QStringLiteral("CAMPO_%1").arg(i), vb::CStr(entrada->Item(1)));
+            INI_intEscribirString(m_FicheroINI, seccion, QStringLiteral("ORDEN_%1").arg(i), vb::CStr(entrada->Item(2)));
+        }
+    });
+}
+
+bool ctrlLista::booEstablecerOrden(const QString& p_strCampo, const vb::CollectionPtr& p_colOrden,
+                                   const QString& p_strTipoOrden)
+{
+    if (!booFicheroINI())
+        return false;
+    bool establecido = false;
+    Paso("booEstablecerOrden", [&] {
+        if (!INI_strLeerString(m_FicheroINI, QStringLiteral("CONFIGURACIONLISTAS"), m_strNombreLista, QString())
+                 .trimmed()
+                 .isEmpty())
+            return;
+        const vb::CollectionPtr orden = p_colOrden ? p_colOrden : vb::Collection::New();
+        clsControlLista entrada;
+        if (!entrada.booEstablecerOrden(p_strCampo, orden, p_strTipoOrden))
+            return;
+        SetOrden(orden);
+        establecido = true;
+    });
+    return establecido;
 }
 
 } // namespace DEKOR_2012_ListaPaginada

@@ -86,9 +86,16 @@ public:
     void SetVisibleImprimir(bool p_Visible);
     bool VisibleNReg() const { return m_VisibleNReg; }
     void SetVisibleNReg(bool p_Visible);
-    // The sort order: nothing, or entries of a field ("CAMPO") and a direction ("TIPO_ORDEN").
-    const vb::CollectionPtr& Orden() const { return m_Orden; }
-    void SetOrden(const vb::CollectionPtr& p_Orden) { m_Orden = p_Orden; }
+    // The sort order: nothing, or entries of a field ("CAMPO") and a direction ("TIPO_ORDEN"). Read, it
+    // is the order stored for the list in FicheroINI (section "CONF_" and the list's name) when there is
+    // one, as a new collection at every read, else the order last assigned. A stored entry whose field
+    // is no column of the list is left out, and a direction other than ASC or DESC reads as ASC.
+    vb::CollectionPtr Orden();
+    void SetOrden(const vb::CollectionPtr& p_colOrden);
+    // Appends one entry to the host's default order (to p_colOrden when given, else to a new order) and
+    // assigns it, unless the list is named in the section "CONFIGURACIONLISTAS" of FicheroINI.
+    bool booEstablecerOrden(const QString& p_strCampo, const vb::CollectionPtr& p_colOrden = nullptr,
+                            const QString& p_strTipoOrden = QStringLiteral("ASC"));
     const QString& FicheroINI() const { return m_FicheroINI; }
     void SetFicheroINI(const QString& p_strFichIni) { m_FicheroINI = p_strFichIni; }
     // Saves the list's layout, releases the selection, the host form and the recordset.
@@ -205,6 +212,10 @@ private:
     void ImprimirTitulo(int p_intLargo);
     QString strFormatoImpresion(const QVariant& p_varValor, int p_intColumna) const;
 
+    // Sort order.
+    bool booFicheroINI();
+    vb::CollectionPtr ObtenerColeccionINI(int16_t p_intNumero);
+
     // Selection.
     void RellenarElemento(int32_t p_lngRegistro);
     void InicializarColecciones();
@@ -246,7 +257,8 @@ private:
     bool m_VisibleImprimir = true;
     bool m_VisibleNReg = true;
     bool m_booTerminado = false;
-    vb::CollectionPtr m_Orden;
+    vb::CollectionPtr m_colOrdenActual;
+    bool m_booOrdenUsuario = false;
     QString m_FicheroINI;
 
     QString m_strNombreLista;

@@ -62,6 +62,7 @@ protected:
         anfitrion = std::make_unique<F_ANFITRION>();
         anfitrion->Show();
         lista = &anfitrion->Lista();
+        lista->SetFicheroINI(ini);
     }
 
     // Operations 1 to n (or from..to): names in order, so that record k is operation k.
@@ -89,11 +90,10 @@ protected:
         lista->ConfigurarLista(QStringLiteral("LST02_ITEM"));
         lista->SetstrSQLWhere(
             QStringLiteral("NIF_DECL = 'O''X' AND EJER_DECL = 2013 AND PERIODO_DECL = '0A' AND SECUENCIA = 1"));
-        auto orden = vb::Collection::New();
-        clsControlLista c;
-        for (const char* campo : {"COD_PAIS", "NOMBRE", "CLAVE"})
-            c.booEstablecerOrden(QString::fromUtf8(campo), orden);
-        lista->SetOrden(orden);
+        // The default order, as the operations list sets it: member state, name, key.
+        lista->booEstablecerOrden(QStringLiteral("COD_PAIS"));
+        lista->booEstablecerOrden(QStringLiteral("NOMBRE"), lista->Orden());
+        lista->booEstablecerOrden(QStringLiteral("CLAVE"), lista->Orden());
     }
 
     // The texts of the rows shown: each row's cells joined by "|", blanks trimmed.
@@ -124,6 +124,7 @@ protected:
     dao::DatabasePtr usuario, referencia;
     std::unique_ptr<F_ANFITRION> anfitrion;
     ctrlLista* lista = nullptr;
+    QString ini = dir.file(QStringLiteral("DEKOR_2012.INI"));
 };
 
 } // namespace lista_pruebas

@@ -151,6 +151,7 @@ TEST_F(ListaPaginada, ConfiguresTheColumnsOfTheListInItsLanguage)
         anfitrion = std::make_unique<F_ANFITRION>();
         anfitrion->Show();
         lista = &anfitrion->Lista();
+        lista->SetFicheroINI(ini);
         Preparar(QString::fromUtf8(idioma));
         const bool eus = QString::fromUtf8(idioma) == QLatin1String("eus");
         const vb::CollectionPtr def = lista->Definicion();
@@ -307,7 +308,6 @@ TEST_F(ListaPaginada, ListEventsReachTheHost)
 // as an outside reader (Python's configparser) sees it.
 TEST_F(ListaPaginada, IniHelpersReadAndWriteProfileStrings)
 {
-    const QString ini = dir.file(QStringLiteral("DEKOR_2012.INI"));
     const QString largo(300, QLatin1Char('x'));
     EXPECT_NE(lista->INI_intEscribirString(ini, QStringLiteral("CONF_LST02_ITEM"), QStringLiteral("CAMPO_1"),
                                            QStringLiteral("NOMBRE")),
@@ -483,6 +483,90 @@ TEST_F(ListaPaginada, TheFromListNamesEachTableOnce)
     EXPECT_EQ(lista->strSQLSelect(),
               QStringLiteral("Select OPERACIONES.COD_PAIS,operaciones.NOMBRE,DECLARANTES.NIF,PAISES.TXT_CAS "
                              "from OPERACIONES,DECLARANTES,PAISES"));
+}
+
+// ---- sort order -------------------------------------------------------------------------------------
+
+TEST_F(ListaPaginada, TheHostsDefaultOrderUntilTheIniFileHoldsOne)
+{
+    Operaciones(1, 3);
+    Preparar();
+    vb::CollectionPtr orden = lista->Orden();
+    ASSERT_TRUE(orden);
+    EXPECT_EQ(orden, lista->Orden()); // the order in memory itself
+    ASSERT_EQ(orden->Count(), 3);
+    EXPECT_EQ(orden->ItemCollection(2)->ItemText(1), QStringLiteral("NOMBRE"));
+    EXPECT_EQ(orden->ItemCollection(3)->ItemText(2), QStringLiteral("ASC"));
+    lista->CargarDatos(true, true);
+    EXPECT_EQ(lista->colElementosPagina()->ItemCollection(1)->ItemText("NIF_COM"), Nif(1));
+
+    // A stored order: its texts are from a file, so a field that is no column of the list is left out
+    // and a direction other than ASC or DESC reads as ASC; a blank field drops its entry.
+    const QString seccion = QStringLiteral("CONF_LST02_ITEM");
+    const struct {
+        const char *clave, *valor;
+    } claves[] = {{"NUMEROCAMPOS", "5"},
+                  {"CAMPO_1", "NOMBRE; DROP TABLE OPERACIONES"},
+                  {"ORDEN_1", "DESC"},
+                  {"CAMPO_2", "nombre"},
+                  {"ORDEN_2", "desc"},
+                  {"CAMPO_3", "CLAVE"},
+                  {"ORDEN_3", ""},
+                  {"CAMPO_4", "COD_PAIS"},
+                  {"ORDEN_4", "DESC, (SELECT 1)"},
+                  {"CAMPO_5", ""},
+                  {"ORDEN_5", "DESC"}};
+    for (const auto& c : claves)
+        ASSERT_NE(lista->INI_intEscribirString(ini, seccion, QString::fromUtf8(c.clave), QString::fromUtf8(c.valor)),
+                  0);
+    orden = lista->Orden();
+    ASSERT_TRUE(orden);
+    QStringList leido;
+    for (const QVariant& v : *orden)
+        leido << vb::ToCollection(v)->ItemText("CAMPO") + QLatin1Char(' ') +
+                     vb::ToCollection(v)->ItemText("TIPO_ORDEN");
+    EXPECT_EQ(leido, (QStringList{"nombre DESC", "CLAVE ASC", "COD_PAIS ASC"}));
+    // A new collection at every read.
+    const vb::CollectionPtr otra = lista->Orden();
+    EXPECT_NE(otra, orden);
+    EXPECT_EQ(otra->Count(), orden->Count());
+    // The host's calls extend a copy of the stored order, which is not used.
+    EXPECT_TRUE(lista->booEstablecerOrden(QStringLiteral("NIF_COM"), lista->Orden()));
+    EXPECT_EQ(lista->Orden()->Count(), 3);
+    lista->CargarDatos(true, true);
+    EXPECT_EQ(lista->colElementosPagina()->ItemCollection(1)->ItemText("NIF_COM"), Nif(3));
+    EXPECT_EQ(lista->lngNumRegistros(), 3);
+
+    // "0" stored: the order in memory again.
+    lista->INI_intEscribirString(ini, seccion, QStringLiteral("NUMEROCAMPOS"), QStringLiteral("0"));
+    EXPECT_EQ(lista->Orden()->Count(), 4);
+}
+
+TEST_F(ListaPaginada, AListNamedInConfiguracionListasGetsNoDefaultOrder)
+{
+    lista->INI_intEscribirString(ini, QStringLiteral("CONFIGURACIONLISTAS"), QStringLiteral("LST02_ITEM"),
+                                 QStringLiteral("1"));
+    Operaciones(1, 2);
+    Preparar();
+    EXPECT_FALSE(lista->Orden());
+    EXPECT_FALSE(lista->booEstablecerOrden(QStringLiteral("NOMBRE")));
+    lista->CargarDatos(true, true);
+    EXPECT_EQ(lista->lngNumRegistros(), 2);
+}
+
+TEST_F(ListaPaginada, WithoutAnIniFileTheOrderAsksForIt)
+{
+    lista->SetFicheroINI(QStringLiteral("  "));
+    mensajes.Expect(QStringLiteral("Debe indicar primero el Fichero INI del programa."), vb::vbOK,
+                    QStringLiteral("CtrlLista"));
+    EXPECT_FALSE(lista->booEstablecerOrden(QStringLiteral("NOMBRE")));
+    EXPECT_EQ(mensajes.Last().style & vb::vbExclamation, vb::vbExclamation);
+    mensajes.Expect(QStringLiteral("Debe indicar primero el Fichero INI")).Expect(QStringLiteral("Debe indicar"));
+    lista->SetOrden(vb::Collection::New()); // kept in memory all the same
+    EXPECT_FALSE(lista->Orden());
+    lista->SetFicheroINI(ini);
+    ASSERT_TRUE(lista->Orden());
+    EXPECT_EQ(lista->Orden()->Count(), 0);
 }
 
 // ---- selection, keys and dependent controls ---------------------------------------------------------

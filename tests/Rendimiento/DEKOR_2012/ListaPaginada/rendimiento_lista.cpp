@@ -6,7 +6,6 @@
 //   loop and under 200 MB.
 // - paso de página: one page flip (a typed page in the middle, the next page, the last page), at
 //   10,000 and at N rows. Goal: under 20 ms at N and at most 1.5 times the flip at 10,000.
-#include "ListaPaginada/clsControlLista.h"
 #include "ListaPaginada/ctrlLista.h"
 #include "dao/Dao.h"
 #include "forms/Form.h"
@@ -26,7 +25,6 @@
 
 namespace {
 
-using DEKOR_2012_ListaPaginada::clsControlLista;
 using DEKOR_2012_ListaPaginada::ctrlLista;
 
 int g_filas = 1000000;
@@ -86,7 +84,7 @@ dao::DBEngine* g_engine = nullptr;
 dao::DatabasePtr g_referencia;
 Lista g_listas[2];
 
-void preparar(Lista& l, const QString& ruta, int filas)
+void preparar(Lista& l, const QString& ruta, int filas, const QString& ini)
 {
     l.filas = filas;
     l.usuario = g_engine->OpenDatabase(ruta);
@@ -96,17 +94,16 @@ void preparar(Lista& l, const QString& ruta, int filas)
     l.control->Move(120, 120, 7500, 4500);
     l.anfitrion->Show();
     l.control->SetobjFormulario(l.anfitrion.get());
+    l.control->SetFicheroINI(ini);
     l.control->SetIdioma(QStringLiteral("CAS"));
     l.control->SetBDRead(g_referencia);
     l.control->SetBDWrite(l.usuario);
     l.control->SetFilasPagina(18);
     l.control->ConfigurarLista(QStringLiteral("LST02_ITEM"));
     l.control->SetstrSQLWhere(kDonde);
-    auto orden = vb::Collection::New();
-    clsControlLista c;
-    for (const char* campo : {"COD_PAIS", "NOMBRE", "CLAVE"})
-        c.booEstablecerOrden(QString::fromLatin1(campo), orden);
-    l.control->SetOrden(orden);
+    l.control->booEstablecerOrden(QStringLiteral("COD_PAIS"));
+    l.control->booEstablecerOrden(QStringLiteral("NOMBRE"), l.control->Orden());
+    l.control->booEstablecerOrden(QStringLiteral("CLAVE"), l.control->Orden());
 }
 
 // The kilobytes of a line of /proc/self/status ("VmRSS", "VmHWM").
@@ -217,8 +214,9 @@ int main(int argc, char** argv)
     g_referencia = engine.OpenDatabase(QDir(QStringLiteral(DEKOR_PROGDIR_BUILD)).filePath("REZIRE12.DOZ"), false, true);
     std::printf("Creando las bases de %d y %d operaciones...\n", kPequeña, g_filas);
     const QString pequeña = crearBase(dir, kPequeña), grande = crearBase(dir, g_filas);
-    preparar(g_listas[0], pequeña, kPequeña);
-    preparar(g_listas[1], grande, g_filas);
+    const QString ini = QDir(dir.path()).filePath(QStringLiteral("DEKOR_2012.INI"));
+    preparar(g_listas[0], pequeña, kPequeña, ini);
+    preparar(g_listas[1], grande, g_filas, ini);
 
     // The memory of the first load at N rows, at its peak.
     g_listas[0].control->CargarDatos(true, true);
