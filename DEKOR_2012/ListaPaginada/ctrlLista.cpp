@@ -4,6 +4,7 @@
 #include "Comun/Formularios/clsListView.h"
 #include "ListaPaginada/StringTable.h"
 #include "ListaPaginada/basLista.h"
+#include "ListaPaginada/frmListaBuscar.h"
 #include "forms/Application.h"
 #include "forms/ControlKinds.h"
 #include "forms/Form.h"
@@ -21,6 +22,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -177,6 +179,7 @@ ctrlLista::ctrlLista(const forms::ControlInit& init) : forms::UserControl(init)
     connect(&s.Ctl(QStringLiteral("cmdAnterior")), &forms::Control::Click, this, [this] { cmdAnterior_Click(); });
     connect(&s.Ctl(QStringLiteral("cmdSiguiente")), &forms::Control::Click, this, [this] { cmdSiguiente_Click(); });
     connect(&s.Ctl(QStringLiteral("cmdUltimo")), &forms::Control::Click, this, [this] { cmdUltimo_Click(); });
+    connect(m_cmdBuscar, &forms::Control::Click, this, [this] { cmdBuscar_Click(); });
     connect(m_cmdImprimirLista, &forms::Control::Click, this, [this] { cmdImprimirLista_Click(); });
     connect(m_txtPag, &forms::Control::KeyPress, this, [this](int& KeyAscii) { txtPag_KeyPress(KeyAscii); });
     connect(m_lsvLista, &forms::ListView::ItemClick, this, [this](forms::ListItem* item) { lsvLista_ItemClick(item); });
@@ -307,6 +310,10 @@ void ctrlLista::Terminar()
     Callado([&] {
         if (m_clsLista && !m_FicheroINI.isEmpty())
             m_clsLista->GuardarConfiguracion(m_FicheroINI);
+    });
+    Callado([&] {
+        if (m_frmBuscar)
+            m_frmBuscar->SetEstado(frmListaBuscar::kCerrado);
     });
     m_booTerminado = true;
     m_colClaves.reset();
@@ -1453,6 +1460,123 @@ bool ctrlLista::booEstablecerOrden(const QString& p_strCampo, const vb::Collecti
         establecido = true;
     });
     return establecido;
+}
+
+// ---- Search -----------------------------------------------------------------------------------------
+
+frmListaBuscar* ctrlLista::Buscador() const
+{
+    return m_frmBuscar.data();
+}
+
+QString ctrlLista::intBuscarCadena(QString& texto, QString& valor, int modo) const
+{
+    texto = texto.trimmed().toUpper();
+    valor = valor.trimmed().toUpper();
+    switch (modo) {
+    case 0:
+        return QString::number(valor.indexOf(texto, 0, Qt::CaseInsensitive) + 1);
+    case 1:
+        return valor == texto ? QStringLiteral("1") : QStringLiteral("0");
+    case 2:
+        return valor.startsWith(texto, Qt::CaseInsensitive) ? QStringLiteral("1") : QStringLiteral("0");
+    default:
+        return QString();
+    }
+}
+
+// Waits, with the windows working, until the dialog's state is no longer p_intEstado (or the dialog is
+// gone).
+void ctrlLista::EsperaActiva(frmListaBuscar& p_frm, int p_intEstado)
+{
+    QPointer<frmListaBuscar> frm(&p_frm);
+    if (frm->Estado() != p_intEstado)
+        return;
+    QEventLoop bucle;
+    auto fin = [&] {
+        if (!frm || frm->Estado() != p_intEstado)
+            bucle.quit();
+    };
+    connect(frm, &frmListaBuscar::EstadoCambiado, &bucle, fin);
+    connect(frm, &QObject::destroyed, &bucle, &QEventLoop::quit);
+    bucle.exec();
+}
+
+void ctrlLista::Buscar(QString& p_strTexto, const QString& p_strOrigen, int p_intModo, bool p_booSiguiente)
+{
+    Paso("Buscar", [&] {
+        if (!booHayRegistros())
+            return;
+        if (p_booSiguiente) {
+            if (m_lngRegistroSeleccionado < 1)
+                return;
+            m_rstLista->SetAbsolutePosition(m_lngRegistroSeleccionado - 1);
+            m_rstLista->MoveNext();
+        } else {
+            m_rstLista->MoveFirst();
+        }
+        const int campo = m_rstLista->FieldIndex(p_strOrigen);
+        if (campo < 0)
+            return;
+        for (; !m_rstLista->Eof(); m_rstLista->MoveNext()) {
+            const QVariant v = m_rstLista->Value(campo);
+            QString valor = vb::IsNull(v) ? QString() : vb::CStr(v);
+            if (vb::Val(intBuscarCadena(p_strTexto, valor, p_intModo)) > 0) {
+                m_lngRegistroSeleccionado = m_rstLista->AbsolutePosition() + 1;
+                CargarElementos();
+                SeleccionarFilaLista(m_lngRegistroSeleccionado);
+                return;
+            }
+        }
+    });
+}
+
+void ctrlLista::cmdBuscar_Click()
+{
+    if (m_frmBuscar)
+        return;
+    auto frm = std::make_unique<frmListaBuscar>();
+    m_frmBuscar = frm.get();
+    Callado([&] {
+        frm->SetstrTextoBusqueda(m_strTextoBusqueda);
+        frm->SetintIndexCampo(m_intIndexCampo);
+        frm->SetintIndexCoincidir(m_intIndexCoincidir);
+        frm->SetcolCampos(m_Definicion);
+        frm->SetintIdioma(m_intDesplazamientoIdioma);
+        frm->Show();
+    });
+    for (;;) {
+        Callado([&] { EsperaActiva(*frm, frmListaBuscar::kEsperando); });
+        const int estado = frm->Estado();
+        m_strTextoBusqueda = frm->strTextoBusqueda();
+        m_intIndexCampo = frm->intIndexCampo();
+        m_intIndexCoincidir = frm->intIndexCoincidir();
+        if (estado == frmListaBuscar::kCerrado || m_booTerminado)
+            break;
+        if (estado == frmListaBuscar::kBuscarPrimero || estado == frmListaBuscar::kBuscarSiguiente) {
+            const clsControlListaPtr c = Columna(m_Definicion, m_intIndexCampo + 1);
+            if (c)
+                Buscar(m_strTextoBusqueda, c->strOrigenDato(), m_intIndexCoincidir,
+                       estado == frmListaBuscar::kBuscarSiguiente);
+            // The text as searched (trimmed, in capitals) is what the dialog shows next time.
+            frm->SetstrTextoBusqueda(m_strTextoBusqueda);
+        }
+        frm->SetEstado(frmListaBuscar::kEsperando);
+        Callado([&] { frm->Window()->activateWindow(); });
+    }
+    Callado([&] {
+        if (frm->IsLoaded())
+            frm->Unload();
+    });
+    m_frmBuscar = nullptr;
+    frm.reset();
+    if (m_booTerminado || !booHayRegistros())
+        return;
+    // The hit becomes the selection, as a click on its row.
+    Callado([&] {
+        if (forms::ListItem* item = m_lsvLista->SelectedItem())
+            lsvLista_ItemClick(item);
+    });
 }
 
 } // namespace DEKOR_2012_ListaPaginada

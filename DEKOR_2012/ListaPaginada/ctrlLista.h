@@ -33,6 +33,8 @@ class TextBox;
 
 namespace DEKOR_2012_ListaPaginada {
 
+class frmListaBuscar;
+
 class ctrlLista : public forms::UserControl {
     Q_OBJECT
 public:
@@ -148,6 +150,14 @@ public:
     const vb::CollectionPtr& colTotalesImpresion() const { return m_colTotalesImpresion; }
     void SetcolTotalesImpresion(const vb::CollectionPtr& p_col) { m_colTotalesImpresion = p_col; }
 
+    // ---- Search ----
+    // The text test of the search: both texts trimmed and in capitals (the caller's variables receive
+    // them); mode 0 the position of the text in the value ("0" when absent), 1 "1" when equal, 2 "1"
+    // when the value begins with it; any other mode "".
+    QString intBuscarCadena(QString& texto, QString& valor, int modo) const;
+    // The open search dialog, while one is open.
+    frmListaBuscar* Buscador() const;
+
     // ---- INI files ----
     // The value of a key, cut to 254 characters, or the default; errors pass unnoticed.
     QString INI_strLeerString(const QString& p_fichero, const QString& p_seccion, const QString& p_entrada,
@@ -211,6 +221,11 @@ private:
     void ImprimirListado(const vb::CollectionPtr& p_colFilas, bool p_booApaisado);
     void ImprimirTitulo(int p_intLargo);
     QString strFormatoImpresion(const QVariant& p_varValor, int p_intColumna) const;
+
+    // Search.
+    void cmdBuscar_Click();
+    void EsperaActiva(frmListaBuscar& p_frm, int p_intEstado);
+    void Buscar(QString& p_strTexto, const QString& p_strOrigen, int p_intModo, bool p_booSiguiente);
 
     // Sort order.
     bool booFicheroINI();
@@ -283,6 +298,11 @@ private:
     int16_t m_intTamañoFuenteImpresion = 0;
     int32_t m_TipoImpresion = 0;
     vb::CollectionPtr m_colTotalesImpresion;
+
+    QString m_strTextoBusqueda;
+    int m_intIndexCampo = 0;
+    int m_intIndexCoincidir = 0;
+    QPointer<frmListaBuscar> m_frmBuscar;
 
     vb::CollectionPtr m_colClaves;
     vb::CollectionPtr m_colElementoSeleccionado;

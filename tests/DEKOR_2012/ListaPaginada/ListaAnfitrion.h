@@ -9,6 +9,7 @@
 #include "forms/Form.h"
 #include "forms/ListView.h"
 #include "support/Databases.h"
+#include "support/FormTable.h"
 #include "support/MessageRecorder.h"
 #include "support/TestEnv.h"
 #include "vb/Conversions.h"
