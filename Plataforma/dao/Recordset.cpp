@@ -2,6 +2,7 @@
 
 #include "dao/Connection.h"
 #include "dao/JetFunctions.h"
+#include "dao/PackedRows.h"
 #include "vb/Conversions.h"
 #include "vb/Currency.h"
 
@@ -46,11 +47,6 @@ int kindOf(int type)
     }
 }
 
-QString text(sqlite3_stmt* s, int i)
-{
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, i)), sqlite3_column_bytes(s, i));
-}
-
 QVariant integer(sqlite3_int64 v)
 {
     if (v >= INT32_MIN && v <= INT32_MAX)
@@ -58,63 +54,107 @@ QVariant integer(sqlite3_int64 v)
     return QVariant(qlonglong(v));
 }
 
-QVariant dynamicValue(sqlite3_stmt* s, int i, int type)
+// A value of the current row of a statement.
+struct StatementValue {
+    sqlite3_stmt* s;
+    int i;
+    int type() const { return sqlite3_column_type(s, i); }
+    sqlite3_int64 integer() const { return sqlite3_column_int64(s, i); }
+    double real() const { return sqlite3_column_double(s, i); }
+    QString text() const
+    {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, i)), sqlite3_column_bytes(s, i));
+    }
+    QByteArray blob() const
+    {
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(s, i)), sqlite3_column_bytes(s, i));
+    }
+};
+
+// A value of a packed row (dynasets).
+struct StoredValue {
+    detail::PackedValue v;
+    int type() const { return v.type; }
+    sqlite3_int64 integer() const { return v.integer; }
+    double real() const { return v.type == SQLITE_INTEGER ? double(v.integer) : v.real; }
+    QString text() const
+    {
+        if (v.type == SQLITE_INTEGER)
+            return QString::number(v.integer);
+        if (v.type == SQLITE_FLOAT) {
+            char buf[40];
+            sqlite3_snprintf(sizeof buf, buf, "%!.15g", v.real); // as the engine writes a real as text
+            return QString::fromLatin1(buf);
+        }
+        return QString::fromUtf8(v.bytes, v.size);
+    }
+    QByteArray blob() const { return QByteArray(v.bytes, v.size); }
+};
+
+template <class V>
+QVariant dynamicValue(const V& s, int type)
 {
     switch (type) {
     case SQLITE_INTEGER:
-        return integer(sqlite3_column_int64(s, i));
+        return integer(s.integer());
     case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(s, i));
+        return QVariant(s.real());
     case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(s, i)), sqlite3_column_bytes(s, i)));
+        return QVariant(s.blob());
     default:
-        return QVariant(text(s, i));
+        return QVariant(s.text());
     }
 }
 
-QVariant valueOf(sqlite3_stmt* s, int i, int kind)
+template <class V>
+QVariant valueOf(const V& s, int kind)
 {
-    const int type = sqlite3_column_type(s, i);
+    const int type = s.type();
     if (type == SQLITE_NULL)
         return vb::Null();
     switch (kind) {
     case kText:
-        return QVariant(text(s, i));
+        return QVariant(s.text());
     case kCurrency:
         // Whole ten-thousandths; a computed average or product comes as a double of them.
         if (type == SQLITE_INTEGER)
-            return QVariant::fromValue(vb::Currency::FromRaw(sqlite3_column_int64(s, i)));
+            return QVariant::fromValue(vb::Currency::FromRaw(s.integer()));
         if (type == SQLITE_FLOAT)
-            return QVariant::fromValue(
-                vb::Currency::FromDouble(sqlite3_column_double(s, i) / double(vb::Currency::kScale)));
-        return dynamicValue(s, i, type);
+            return QVariant::fromValue(vb::Currency::FromDouble(s.real() / double(vb::Currency::kScale)));
+        return dynamicValue(s, type);
     case kDouble:
         if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
-            return QVariant(sqlite3_column_double(s, i));
-        return dynamicValue(s, i, type);
+            return QVariant(s.real());
+        return dynamicValue(s, type);
     case kBoolean:
         if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
-            return QVariant(sqlite3_column_double(s, i) != 0);
-        return dynamicValue(s, i, type);
+            return QVariant(s.real() != 0);
+        return dynamicValue(s, type);
     case kDate:
         if (type == SQLITE_TEXT) {
-            const QString t = text(s, i);
+            const QString t = s.text();
             if (t.size() == 10) {
                 const QDate d = QDate::fromString(t, QStringLiteral("yyyy-MM-dd"));
                 if (d.isValid())
                     return QVariant(d);
             } else {
-                const QDateTime dt = QDateTime::fromString(t.left(19).replace(QLatin1Char('T'), QLatin1Char(' ')),
-                                                           QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+                const QDateTime dt =
+                    QDateTime::fromString(QString(t).left(19).replace(QLatin1Char('T'), QLatin1Char(' ')),
+                                          QStringLiteral("yyyy-MM-dd hh:mm:ss"));
                 if (dt.isValid())
                     return QVariant(dt);
             }
             return QVariant(t);
         }
-        return dynamicValue(s, i, type);
+        return dynamicValue(s, type);
     default:
-        return dynamicValue(s, i, type);
+        return dynamicValue(s, type);
     }
+}
+
+QVariant valueOf(sqlite3_stmt* s, int i, int kind)
+{
+    return valueOf(StatementValue{s, i}, kind);
 }
 
 bool numeric(const QVariant& v, double& d)
@@ -212,6 +252,13 @@ Recordset::Recordset(std::shared_ptr<detail::Connection> con, std::unique_ptr<de
             }
         }
         if (!m_forward) {
+            if (m_type == dbOpenDynaset) {
+                m_packed = std::make_unique<detail::PackedRows>();
+                while (!m_atEnd) {
+                    m_packed->Append(s, n);
+                    stepForward();
+                }
+            }
             while (!m_atEnd) {
                 for (int i = 0; i < n; ++i)
                     m_rows.push_back(valueOf(s, i, m_kinds[i]));
@@ -239,6 +286,7 @@ void Recordset::Close()
     if (m_st)
         m_st->Release();
     m_rows.clear();
+    m_packed.reset();
     if (m_con) {
         auto& v = m_con->openRecordsets;
         v.erase(std::remove(v.begin(), v.end(), this), v.end());
@@ -380,11 +428,10 @@ bool Recordset::FindFirst(const QStringList& fields, const QVariantList& values)
             RaiseJet(errItemNotFound, f, kRecordsetSource);
         idx.push_back(i);
     }
-    const int n = FieldCount();
     for (int r = 0; r < m_count; ++r) {
         bool all = true;
         for (size_t k = 0; k < idx.size() && all; ++k)
-            all = k < size_t(values.size()) && sameValue(m_rows[size_t(r) * n + idx[k]], values[int(k)]);
+            all = k < size_t(values.size()) && sameValue(storedValue(r, idx[k]), values[int(k)]);
         if (all) {
             m_pos = r;
             m_noMatch = false;
@@ -417,7 +464,14 @@ QVariant Recordset::Value(int index) const
     }
     if (m_pos < 0 || m_pos >= m_count)
         RaiseJet(errNoCurrentRecord, {}, kRecordsetSource);
-    return m_rows[size_t(m_pos) * FieldCount() + index];
+    return storedValue(m_pos, index);
+}
+
+QVariant Recordset::storedValue(int row, int index) const
+{
+    if (m_packed)
+        return valueOf(StoredValue{m_packed->Value(row, index)}, m_kinds[size_t(index)]);
+    return m_rows[size_t(row) * FieldCount() + index];
 }
 
 QVariant Recordset::Value(const QString& name) const

@@ -1,6 +1,8 @@
 #pragma once
 // A record set: the rows of a query, read-only. Forward-only record sets read the rows as they move;
 // scrollable ones hold every row from the start, so that RecordCount is exact and every move works.
+// A dynaset (dbOpenDynaset) keeps its rows packed as the engine gave them and makes a field's value
+// only when it is read, so that a list of a million rows opens quickly and in little memory.
 #include "dao/Constants.h"
 #include "dao/TableDef.h"
 
@@ -15,6 +17,7 @@ namespace dao {
 namespace detail {
 struct Connection;
 struct Statement;
+class PackedRows;
 } // namespace detail
 
 class Recordset;
@@ -70,6 +73,7 @@ private:
     void check() const;
     void stepForward();
     QVariant columnValue(int index) const;
+    QVariant storedValue(int row, int index) const;
 
     std::shared_ptr<detail::Connection> m_con;
     std::unique_ptr<detail::Statement> m_st;
@@ -86,6 +90,7 @@ private:
     bool m_atEnd = false;
     int m_count = 0;
     std::vector<QVariant> m_rows;
+    std::unique_ptr<detail::PackedRows> m_packed; // a dynaset's rows instead of m_rows
 };
 
 // Creates a record set over a prepared statement (used by Database and QueryDef).

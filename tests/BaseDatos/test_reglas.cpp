@@ -512,11 +512,85 @@ void formatosCoherentes(dao::Database& db, const QString&, QStringList& faltas)
             });
 }
 
+// ---- list definitions of the paged list control (DefGListas) -----------------------------------------
+
+// The data type codes the list control knows; an empty code is a text.
+bool TipoDeListaConocido(const QString& t)
+{
+    static const QSet<QString> kTipos = {"STR", "TXT", "TX",  "NE", "NUM", "LNG", "CUR",
+                                         "ND",  "NB",  "IMP", "IM", "FE",  "BO"};
+    return t.isEmpty() || kTipos.contains(t) || (t.size() == 3 && t.startsWith(QLatin1String("PR")) && t[2].isDigit());
+}
+
+// The columns of a table or view of the user-database template, upper-cased; none when there is none.
+std::optional<QSet<QString>> ColumnasDePlantilla(dao::Database& plantilla, const QString& nombre)
+{
+    QSet<QString> columnas;
+    if (const std::optional<dao::TableDef> t = plantilla.FindTableDef(nombre)) {
+        for (const dao::Field& f : t->Fields)
+            columnas.insert(f.Name.toUpper());
+        return columnas;
+    }
+    if (dao::QueryDefPtr q = plantilla.FindQueryDef(nombre)) {
+        for (const dao::Field& f : q->Fields())
+            columnas.insert(f.Name.toUpper());
+        return columnas;
+    }
+    return std::nullopt;
+}
+
+// Every column of a list has an origin, unique in its list, and a position of its own; its table is a
+// table or view of the user database with that origin as a column; its type is one the control knows
+// and its key mark "X" or nothing.
+void listasDefinidas(dao::Database& db, const QString& fichero, QStringList& faltas)
+{
+    if (!db.FindTableDef(QStringLiteral("DefGListas")))
+        return;
+    const QString ruta = PlantillaUsuario(fichero);
+    std::shared_ptr<dao::Database> plantilla;
+    dao::DBEngine engine;
+    if (!ruta.isEmpty())
+        plantilla = engine.OpenDatabase(ruta, false, true);
+    else
+        faltas << QStringLiteral("No se encuentra la plantilla ZEZUVI12VB.MDB de %1").arg(fichero);
+    QSet<QString> origenes, posiciones;
+    PorFila(
+        db, "DefGListas", QStringLiteral("SELECT * FROM [DefGListas] ORDER BY [dgNombre], [dgPosicion]"),
+        [&](const dao::Recordset& rs) {
+            const QString lista = Texto(rs.Value(QStringLiteral("dgNombre")));
+            const QString posicion = Texto(rs.Value(QStringLiteral("dgPosicion")));
+            const QString origen = Texto(rs.Value(QStringLiteral("dgOrigenDato"))).trimmed();
+            const QString tabla = Texto(rs.Value(QStringLiteral("dgTabla"))).trimmed();
+            const QString nombre = QStringLiteral("DefGListas %1 %2").arg(lista, posicion);
+            if (posiciones.contains(lista.toUpper() + QLatin1Char('|') + posicion))
+                faltas << QStringLiteral("%1: la posición se repite").arg(nombre);
+            posiciones.insert(lista.toUpper() + QLatin1Char('|') + posicion);
+            if (origen.isEmpty())
+                faltas << QStringLiteral("%1: no tiene origen").arg(nombre);
+            else if (origenes.contains(lista.toUpper() + QLatin1Char('|') + origen.toUpper()))
+                faltas << QStringLiteral("%1: el origen %2 se repite en la lista").arg(nombre, origen);
+            origenes.insert(lista.toUpper() + QLatin1Char('|') + origen.toUpper());
+            if (plantilla) {
+                const std::optional<QSet<QString>> columnas = ColumnasDePlantilla(*plantilla, tabla);
+                if (!columnas)
+                    faltas << QStringLiteral("%1: %2 no es una tabla ni una vista de la plantilla").arg(nombre, tabla);
+                else if (!origen.isEmpty() && !columnas->contains(origen.toUpper()))
+                    faltas << QStringLiteral("%1: %2 no tiene la columna %3").arg(nombre, tabla, origen);
+            }
+            const QString tipo = Texto(rs.Value(QStringLiteral("dgTipoDato")));
+            if (!TipoDeListaConocido(tipo))
+                faltas << QStringLiteral("%1: dgTipoDato '%2' no es un tipo de la lista").arg(nombre, tipo);
+            const QString clave = Texto(rs.Value(QStringLiteral("dgClave")));
+            if (!clave.isEmpty() && clave != QLatin1String("X"))
+                faltas << QStringLiteral("%1: dgClave '%2' no es X ni vacío").arg(nombre, clave);
+        });
+}
+
 const std::vector<ReglaBase> kReglasBase = {
     severidadesExactas,        erroresCompletos,        gruposPrecargadosSinNulos, definicionesConNumeros,
     partidasYContadoresUnicos, tiposDeDatoConocidos,    conexionesConPropiedades,  tiposBasConocidos,
     tablasConClaveYDatos,      conexionesEnLaPlantilla, formatosDefinidos,         tiposDeControlExactos,
-    unaGrafiaPorPantalla,      vinculosDeObjetos,       formatosCoherentes};
+    unaGrafiaPorPantalla,      vinculosDeObjetos,       formatosCoherentes,        listasDefinidas};
 
 class BasesEnviadas : public ::testing::TestWithParam<const char*> {
 protected:
@@ -771,6 +845,53 @@ TEST(Reglas, SenalanLasFaltasDeLasPantallas)
     faltas.sort();
     esperadas.sort();
     EXPECT_EQ(faltas.join(QLatin1Char('\n')).toStdString(), esperadas.join(QLatin1Char('\n')).toStdString());
+}
+
+TEST(Reglas, SenalanLasFaltasDeLasListas)
+{
+    testing_support::ScratchDir dir;
+    dao::DBEngine engine;
+    {
+        auto plantilla = engine.CreateDatabase(dir.file("ZEZUVI12VB.MDB"));
+        plantilla->Execute("CREATE TABLE [OPS] ([NIF] TEXT(9) PRIMARY KEY, [NOMBRE] TEXT(40))");
+        plantilla->CreateQueryDef("VISTA", "SELECT [NIF], [NOMBRE] AS [NOM] FROM [OPS]");
+        plantilla->Close();
+    }
+    auto db = engine.CreateDatabase(dir.file("MAL.MDB"));
+    // Without a key, so that a repeated position can be written.
+    db->Execute("CREATE TABLE [DefGListas] ([dgNombre] TEXT(30), [dgPosicion] LONG, [dgOrigenDato] TEXT(50), "
+                "[dgTipoDato] TEXT(3), [dgTabla] TEXT(50), [dgClave] TEXT(1))");
+    for (const char* s : {
+             // Rows that keep every rule: a table and a view, in other letter case.
+             "INSERT INTO [DefGListas] VALUES ('L', 1, 'NIF', 'TX', 'ops', 'X')",
+             "INSERT INTO [DefGListas] VALUES ('L', 2, 'nom', 'PR2', 'VISTA', NULL)",
+             "INSERT INTO [DefGListas] VALUES ('M', 1, 'NIF', NULL, 'OPS', '')",
+             // One fault each.
+             "INSERT INTO [DefGListas] VALUES ('L', 2, 'NOMBRE', 'IMP', 'OPS', NULL)",
+             "INSERT INTO [DefGListas] VALUES ('L', 3, ' ', 'TX', 'OPS', NULL)",
+             "INSERT INTO [DefGListas] VALUES ('L', 4, 'Nif', 'TX', 'OPS', NULL)",
+             "INSERT INTO [DefGListas] VALUES ('L', 5, 'APELLIDO', 'TX', 'VISTA', NULL)",
+             "INSERT INTO [DefGListas] VALUES ('L', 6, 'A', 'TX', 'FALTA', NULL)",
+             "INSERT INTO [DefGListas] VALUES ('N', 1, 'NIF', 'PR', 'OPS', 'x')",
+             "INSERT INTO [DefGListas] VALUES ('N', 2, 'NOMBRE', 'tx', 'OPS', 'S')",
+         })
+        db->Execute(s);
+    QStringList faltas;
+    listasDefinidas(*db, dir.file("MAL.MDB"), faltas);
+    EXPECT_EQ(faltas.join(QLatin1Char('\n')).toStdString(),
+              QStringList({
+                              "DefGListas L 2: la posición se repite",
+                              "DefGListas L 3: no tiene origen",
+                              "DefGListas L 4: el origen Nif se repite en la lista",
+                              "DefGListas L 5: VISTA no tiene la columna APELLIDO",
+                              "DefGListas L 6: FALTA no es una tabla ni una vista de la plantilla",
+                              "DefGListas N 1: dgTipoDato 'PR' no es un tipo de la lista",
+                              "DefGListas N 1: dgClave 'x' no es X ni vacío",
+                              "DefGListas N 2: dgTipoDato 'tx' no es un tipo de la lista",
+                              "DefGListas N 2: dgClave 'S' no es X ni vacío",
+                          })
+                  .join(QLatin1Char('\n'))
+                  .toStdString());
 }
 
 TEST(BasesConPantallas, TienenLasTablasDePantallasConIndiceNumerico)

@@ -253,6 +253,7 @@ TEST(ClsConversionBD, TheTemplateAgainstTheStartUpListCountsOnlyItsUserTables)
     testing_support::ExecuteIn(destino,
                                {QStringLiteral("DROP TABLE [OPERADORES]"), QStringLiteral("DROP TABLE [ABECEDARIO]")});
     const QString origen = FreshUserDatabase(dir, QStringLiteral("ORIGEN.MDB"));
+    // A destination newer than the template.
     testing_support::ExecuteIn(destino, {QStringLiteral("INSERT INTO [T_VERSION] VALUES (3)")});
     const QByteArray antes = Bytes(destino);
     ClsConversionBD c;

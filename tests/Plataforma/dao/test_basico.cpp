@@ -100,6 +100,39 @@ TEST_F(Basico, ScrollableRecordsetMovesAndCounts)
     EXPECT_EQ(rs->AbsolutePosition(), 3);
 }
 
+// A dynaset keeps its rows packed and makes the values when read: every type, Null, negative and
+// large numbers, a real in a text column and a row larger than a storage block read as a snapshot's.
+TEST_F(Basico, DynasetReadsTheValuesASnapshotReads)
+{
+    db->Execute("CREATE TABLE [TIPOS] ([ID] LONG PRIMARY KEY, [T] TEXT(255), [M] MEMO, [L] LONG, [C] CURRENCY, "
+                "[D] DOUBLE, [F] DATETIME, [B] YESNO, [X] LONGBINARY)");
+    const QString grande(600000, QChar(0x00F1)); // two bytes each: 1.2 MB in one row
+    db->Execute("INSERT INTO [TIPOS] VALUES (1, 'Ñandú', ?, -5, 1234.5, -0.25, '2013-06-30', -1, ?)",
+                {grande, QByteArray("\x00\x01z", 3)});
+    db->Execute("INSERT INTO [TIPOS] VALUES (2, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL)");
+    db->Execute("INSERT INTO [TIPOS] VALUES (3, 2.5, '', 9000000000, -0.0001, 1e300, '2013-06-30 10:11:12', 0, NULL)");
+    const QString sql = "SELECT * FROM [TIPOS] ORDER BY [ID]";
+    auto foto = db->OpenRecordset(sql, dbOpenSnapshot);
+    auto dinamico = db->OpenRecordset(sql, dbOpenDynaset);
+    ASSERT_EQ(dinamico->RecordCount(), 3);
+    for (int r = 0; r < 3; ++r) {
+        foto->SetAbsolutePosition(r);
+        dinamico->SetAbsolutePosition(r);
+        for (int i = 0; i < foto->FieldCount(); ++i) {
+            const QVariant a = foto->Value(i), b = dinamico->Value(i);
+            EXPECT_EQ(a.userType(), b.userType()) << r << " " << i;
+            EXPECT_EQ(a, b) << r << " " << i << " " << qPrintable(b.toString().left(20));
+        }
+    }
+    EXPECT_EQ(dinamico->Value("L").toLongLong(), 9000000000LL);
+    dinamico->MoveFirst();
+    EXPECT_EQ(dinamico->Value("M").toString(), grande);
+    EXPECT_TRUE(dinamico->FindFirst("T", "ÑANDÚ"));
+    EXPECT_EQ(dinamico->AbsolutePosition(), 0);
+    EXPECT_TRUE(dinamico->FindFirst(QStringList{"L", "T"}, {9000000000LL, "2.5"}));
+    EXPECT_EQ(dinamico->AbsolutePosition(), 2);
+}
+
 } // namespace
 
 // Savepoints nest inside a transaction and inside each other: an inner rollback undoes only its own
