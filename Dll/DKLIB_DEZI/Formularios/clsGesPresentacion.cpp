@@ -1,5 +1,6 @@
 #include "DKLIB_DEZI/Formularios/clsGesPresentacion.h"
 
+#include "DKLIB_DEZI/Formularios/F_SELECCION.h"
 #include "DKLIB_DEZI/Formularios/F_TELVIRA.h"
 
 #include "Comun/Formularios/F_AVANCE.h"
@@ -21,6 +22,7 @@
 #include "win/Processes.h"
 #include "win/ProfileIni.h"
 
+#include <QEventLoop>
 #include <QFileInfo>
 
 namespace DKLIB_DEZI_Formularios {
@@ -100,6 +102,7 @@ void clsGesPresentacion::Cerrar()
     frmProgreso.reset();
     objGestorMensajes.reset();
     objArbolErrores.reset();
+    m_frmPantallaSeleccion.reset();
     if (dtbW) {
         vb::IgnoreErrors([&] { dtbW->Close(); });
         dtbW.reset();
@@ -361,6 +364,34 @@ void clsGesPresentacion::GuardarConfiguracionPersonal()
             Escribir(strFicConfiguracion, seccion, QStringLiteral("Campo Ordenacion ") + QString::number(++i),
                      clsCampoConsulta::De(item)->strNombre);
     });
+}
+
+bool clsGesPresentacion::booMostrarPantallaSeleccion()
+{
+    return vb::Trap(Componente(), "Mostrar Pantalla Seleccion", false, [&]() -> bool {
+        frmSeleccion = nullptr;
+        m_frmPantallaSeleccion.reset();
+        m_frmPantallaSeleccion = std::make_unique<F_SELECCION>();
+        F_SELECCION& pantalla = *m_frmPantallaSeleccion;
+        pantalla.objGesPresentacion = this;
+        frmSeleccion = &pantalla;
+        pantalla.Show();
+        // The screen's unloading ends the wait; the screen's events run inside it.
+        if (pantalla.booActivo) {
+            QEventLoop espera;
+            QObject::connect(&pantalla, &forms::Form::Unloaded, &espera, [&] {
+                if (!pantalla.booActivo)
+                    espera.quit();
+            });
+            espera.exec();
+        }
+        m_frmPantallaSeleccion.reset();
+        return true;
+    });
+}
+
+void clsGesPresentacion::ImprimirLista()
+{
 }
 
 QString clsGesPresentacion::strListaOrdenacion() const

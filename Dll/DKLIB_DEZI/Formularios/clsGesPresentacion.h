@@ -31,6 +31,8 @@ class frmProgreso;
 
 namespace DKLIB_DEZI_Formularios {
 
+class F_SELECCION;
+
 class clsGesPresentacion : public DKLIB_DEZI::ColumnOwner {
 public:
     clsGesPresentacion();
@@ -92,6 +94,9 @@ public:
     void GuardarConfiguracionPersonal();
     // Reads the list query into colDeclaraciones, the filter values bound to the statement.
     bool booCargarDeclaraciones();
+    // Shows a new selection screen modeless and returns once it has closed; everything the user does
+    // there, the presentations included, runs inside this call.
+    bool booMostrarPantallaSeleccion();
     // The descriptions of the sort columns joined by ", ".
     QString strListaOrdenacion() const;
     // True when every row holds the same value of the field (upper-cased and trimmed); fewer than
@@ -124,6 +129,10 @@ public:
     // Offers to open the online filing channel's page; True when the user accepted.
     bool booMostrarConexionTelvira();
 
+    // Prints nothing: the manager keeps no record set of declarations to print (the selection
+    // screen prints its list itself).
+    void ImprimirLista();
+
     // The list's printed lines over colCampos.
     QString strLineaDeclaracion(const vb::Collection& p_colFila) const;
     QString strLineaTitulos() const;
@@ -150,6 +159,8 @@ private:
     QString strNucleoNombre(int16_t p_intEjercicio, QString p_strPeriodicidad, int16_t p_intNumeroPeriodo,
                             int32_t p_lngNumDeclaraciones);
 
+    // The selection screen, from its creation by booMostrarPantallaSeleccion until it closes.
+    std::unique_ptr<F_SELECCION> m_frmPantallaSeleccion;
     QString m_strMensajePregunta;
     QString m_strMensajeCheck;
     QString m_strMensajeAviso;
