@@ -48,8 +48,7 @@ F_AVISOFORMAPAGO::F_AVISOFORMAPAGO() : Form(QStringLiteral("F_AVISOFORMAPAGO"))
     vb::IgnoreErrors([&] {
         if (auto* marco = qobject_cast<QGroupBox*>(Frame1().Widget()))
             marco->setFlat(true);
-        Image1().SetPicture(
-            QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
+        Image1().SetPicture(QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
     });
 }
 
@@ -105,9 +104,9 @@ void F_AVISOFORMAPAGO::MEM_PAN()
     vb::Trap(Comp(), "MEM_PAN", [&] {
         if (booDomiciliacion) {
             Lbl(1).SetCaption(texto("Domiciliación", "Banku Helbideraketa"));
-            Lbl(2).SetCaption(QStringList{vb::Trim(strEntidad), vb::Trim(strSucursal), vb::Trim(strDC),
-                                          vb::Trim(strCuenta)}
-                                  .join(QLatin1Char('-')));
+            Lbl(2).SetCaption(
+                QStringList{vb::Trim(strEntidad), vb::Trim(strSucursal), vb::Trim(strDC), vb::Trim(strCuenta)}.join(
+                    QLatin1Char('-')));
             Lbl(3).SetVisible(false);
             Lbl(2).SetVisible(true);
         } else {

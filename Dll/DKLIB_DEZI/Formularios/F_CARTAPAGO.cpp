@@ -59,8 +59,7 @@ F_CARTAPAGO::F_CARTAPAGO() : Form(QStringLiteral("F_CARTAPAGO"))
         Client()->setAutoFillBackground(true);
         if (auto* marco = qobject_cast<QGroupBox*>(Fra(1).Widget()))
             marco->setFlat(true);
-        Image1().SetPicture(
-            QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
+        Image1().SetPicture(QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
     });
 }
 

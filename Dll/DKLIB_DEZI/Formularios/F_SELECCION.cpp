@@ -30,18 +30,8 @@ constexpr forms::ControlDef kControlesSeleccion[] = {
     {"Fra", -1, Frame, {}, {0, 0, 11205, 7155}, {{"Caption", ""}}},
     {"lblCombo", 0, Label, {"Fra"}, {210, 240, 1605, 225}},
     {"cboSeleccion", 0, ComboBox, {"Fra"}, {180, 480, 1515, 315}, {{"Style", 2}, {"TabIndex", 0}}},
-    {"cmdSelAll",
-     -1,
-     CommandButton,
-     {"Fra"},
-     {8880, 270, 1035, 555},
-     {{"Tag", "M_SEL_TODAS"}, {"TabIndex", 1}}},
-    {"cmdImprimirLista",
-     -1,
-     CommandButton,
-     {"Fra"},
-     {9930, 270, 1005, 555},
-     {{"Tag", "M_LISTA"}, {"TabIndex", 2}}},
+    {"cmdSelAll", -1, CommandButton, {"Fra"}, {8880, 270, 1035, 555}, {{"Tag", "M_SEL_TODAS"}, {"TabIndex", 1}}},
+    {"cmdImprimirLista", -1, CommandButton, {"Fra"}, {9930, 270, 1005, 555}, {{"Tag", "M_LISTA"}, {"TabIndex", 2}}},
     {"lstPresentacion", -1, ListView, {"Fra"}, {150, 900, 10815, 5235}, {{"TabIndex", 3}}},
     {"Lbl", 4, Label, {"Fra"}, {150, 6150, 10800, 270}, {{"Tag", "M_TECLAS"}}},
     {"cmd", 0, CommandButton, {"Fra"}, {150, 6480, 1695, 465}, {{"Tag", "M_ORDENAR"}, {"TabIndex", 4}}},
@@ -361,7 +351,7 @@ void F_SELECCION::CambiarFormaPago(bool& booError)
         if (m_colSeleccion->Count() > 1) {
             Comp().MsgBox(g.objGestorMensajes->strMensaje(QStringLiteral("M_FP_SELUNA")), vb::vbInformation,
                           g.strIdioma == QLatin1String("C") ? QStringLiteral("Cambiar Forma de Pago")
-                                                           : QStringLiteral("Aldatu Ordainera"));
+                                                            : QStringLiteral("Aldatu Ordainera"));
             return false;
         }
         if (m_colSeleccion->Count() == 0)

@@ -393,9 +393,7 @@ bool clsGesPresentacion::booMostrarPantallaSeleccion()
     });
 }
 
-void clsGesPresentacion::ImprimirLista()
-{
-}
+void clsGesPresentacion::ImprimirLista() {}
 
 QString clsGesPresentacion::strListaOrdenacion() const
 {
@@ -518,8 +516,8 @@ void clsGesPresentacion::MostrarFormularioCambiarFP()
     vb::IgnoreErrors([&] { frmCambiarFP->Show(forms::vbModal); });
 }
 
-void clsGesPresentacion::MostrarMensajeDomiciliacionCartaPago(int16_t p_intDomi, int16_t p_intCP,
-                                                              bool& p_booCancelado, forms::Form& p_Formulario)
+void clsGesPresentacion::MostrarMensajeDomiciliacionCartaPago(int16_t p_intDomi, int16_t p_intCP, bool& p_booCancelado,
+                                                              forms::Form& p_Formulario)
 {
     vb::IgnoreErrors([&] { p_Formulario.Hide(); });
     p_booCancelado = false;

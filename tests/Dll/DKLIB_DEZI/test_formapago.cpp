@@ -398,8 +398,8 @@ TEST_F(AvisoFormaPago, ADirectDebitShowsTheAccountAndAcceptingStoresTheTenValues
     EXPECT_TRUE(f.booAceptar);
     EXPECT_EQ(grabador->llamadas,
               (QStringList{"strNif=11111111H", "strCuenta=0200051332 ", "strDC=45", "strEntidad=2100",
-                           "strSucursal= 0418", "strIdioma=C", "lngEjercicio=2013", "strPeriodo=1T",
-                           "lngContador=7", "strModelo=349", "booMEM_BAS"}));
+                           "strSucursal= 0418", "strIdioma=C", "lngEjercicio=2013", "strPeriodo=1T", "lngContador=7",
+                           "strModelo=349", "booMEM_BAS"}));
     EXPECT_EQ(rec.Count(), 0);
 }
 

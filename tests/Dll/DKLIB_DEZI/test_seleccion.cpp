@@ -152,12 +152,12 @@ protected:
     QString ConfiguracionPequena(const QList<QStringList>& combos = {}) const
     {
         const QString ruta = Configuracion({{"NIF", "STR", "9", "I", "S", "2"},
-                              {"NOMBRE", "STR", "12", "I", "N", "1"},
-                              {"EJERCICIO", "NUM", "4", "D", "S", "3"},
-                              {"PER_COD", "STR", "2", "I", "S", "0"},
-                              {"DES_EJERCICIO", "STR", "4", "I", "N", "0"},
-                              {"PERIODO", "STR", "20", "I", "N", "0", "", "PERIODO_CAS"}},
-                             combos);
+                                            {"NOMBRE", "STR", "12", "I", "N", "1"},
+                                            {"EJERCICIO", "NUM", "4", "D", "S", "3"},
+                                            {"PER_COD", "STR", "2", "I", "S", "0"},
+                                            {"DES_EJERCICIO", "STR", "4", "I", "N", "0"},
+                                            {"PERIODO", "STR", "20", "I", "N", "0", "", "PERIODO_CAS"}},
+                                           combos);
         QStringList sql;
         for (const char* codigo : {"M_SEL_TODAS", "M_SELECCIONAR_TODAS", "M_LISTA", "M_IMPRIMIR_LISTA", "M_TECLAS",
                                    "M_ORDENAR", "M_FORMA_PAGO", "M_IMPRIMIR", "M_INTERNET", "M_SALIR", "M_FORM_ORDEN",
@@ -255,8 +255,8 @@ TEST_F(Seleccion, AHiddenColumnTakesNoPlaceAndLaterValuesStayUnderTheirTitles)
     EXPECT_EQ(lv.Columns().Item(2)->Text(), "EJERCICIO");
     EXPECT_EQ(lv.Columns().Item(3)->Text(), "PER_COD");
     EXPECT_EQ(lv.Columns().Item(2)->Alignment(), forms::lvwColumnRight);
-    EXPECT_EQ(Lista(), (QStringList{"11111111H|2012|4T", "11111111H|2013|1T", "22222222J|2013|1T",
-                                     "33333333P|2013|02"}));
+    EXPECT_EQ(Lista(),
+              (QStringList{"11111111H|2012|4T", "11111111H|2013|1T", "22222222J|2013|1T", "33333333P|2013|02"}));
 }
 
 TEST_F(Seleccion, TheOfferedButtonsFollowTheManagersSwitches)
@@ -495,7 +495,8 @@ TEST_F(Seleccion, TheSortDialogReordersTheListThroughTheManager)
     EXPECT_TRUE(visto);
     EXPECT_EQ(g->strListaOrdenacion(), "Desc NIF");
     EXPECT_EQ(s.Lbl(0).Caption(), "Desc NIF");
-    EXPECT_EQ(g->strSQL_SELECT(), "SELECT NIF,NOMBRE,EJERCICIO,PER_COD,DES_EJERCICIO,PERIODO_CAS FROM LST06 ORDER BY NIF");
+    EXPECT_EQ(g->strSQL_SELECT(),
+              "SELECT NIF,NOMBRE,EJERCICIO,PER_COD,DES_EJERCICIO,PERIODO_CAS FROM LST06 ORDER BY NIF");
 }
 
 class Orden : public Seleccion {
@@ -599,8 +600,8 @@ TEST_F(Seleccion, TheScreensListPrintoutReadsBackAsItsLines)
     F_SELECCION& s = Abrir();
     auto leer = [&](const QString& pdf) {
         QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-fixed"),
-                                              QStringLiteral("4.8"), pdf, QStringLiteral("-")});
+        p.start(QStringLiteral("pdftotext"),
+                {QStringLiteral("-layout"), QStringLiteral("-fixed"), QStringLiteral("4.8"), pdf, QStringLiteral("-")});
         EXPECT_TRUE(p.waitForFinished(30000));
         QStringList lineas;
         for (const QString& l : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
@@ -670,8 +671,8 @@ TEST_F(Seleccion, TheManagerWaitsForItsScreenAndAPrintRunsThePrintModuleOnce)
         });
         gestor->MostrarFormularioImpresion();
         ASSERT_TRUE(gestor->frmImpresora->booAceptarPulsado);
-        modulo = gestor->booLlamarModuloImpresion(QLatin1Char('"') + programa + QStringLiteral("\" \"") +
-                                                  parametros + QLatin1Char('"'));
+        modulo = gestor->booLlamarModuloImpresion(QLatin1Char('"') + programa + QStringLiteral("\" \"") + parametros +
+                                                  QLatin1Char('"'));
         gestor->frmSeleccion->Hide();
         gestor->booActivarFormularioSeleccion();
         delante = gestor->frmSeleccion->IsVisible();
@@ -693,8 +694,7 @@ TEST_F(Seleccion, TheManagerWaitsForItsScreenAndAPrintRunsThePrintModuleOnce)
     EXPECT_TRUE(delante);
     QFile args(parametros + ".args");
     ASSERT_TRUE(args.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(args.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
-              QStringList{parametros});
+    EXPECT_EQ(QString::fromUtf8(args.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts), QStringList{parametros});
     // The screen is gone once the call returns; its layout was written to the manager's file.
     EXPECT_FALSE(g->frmSeleccion);
     EXPECT_NE(win::ReadProfileString(ini, QStringLiteral("Configuracion"), QStringLiteral("Sorted"), "?"), "?");
