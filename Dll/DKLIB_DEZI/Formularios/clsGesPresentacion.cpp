@@ -1,5 +1,6 @@
 #include "DKLIB_DEZI/Formularios/clsGesPresentacion.h"
 
+#include "DKLIB_DEZI/Formularios/F_SELECCION.h"
 #include "DKLIB_DEZI/Formularios/F_TELVIRA.h"
 
 #include "Comun/Formularios/F_AVANCE.h"
@@ -21,6 +22,7 @@
 #include "win/Processes.h"
 #include "win/ProfileIni.h"
 
+#include <QEventLoop>
 #include <QFileInfo>
 
 namespace DKLIB_DEZI_Formularios {
@@ -68,6 +70,7 @@ clsGesPresentacion::clsGesPresentacion()
       colCampos(vb::Collection::New()), colCombos(vb::Collection::New()), colDeclaraciones(vb::Collection::New()),
       colOrden(vb::Collection::New()), frmImpresora(std::make_unique<F_IMPRESORA>()),
       frmAvance(std::make_unique<Comun_Formularios::F_AVANCE>()),
+      frmAvisoCartaPago(std::make_unique<F_AVISOFORMAPAGO>()), frmCambiarFP(std::make_unique<F_CAMBIARFP>()),
       frmProgreso(std::make_unique<Comun_Formularios::frmProgreso>()),
       objGestorMensajes(std::make_unique<Comun_Formularios::clsGesMSG>(Componente())),
       objArbolErrores(std::make_unique<Comun_Formularios::clsArbolErrores>(Componente()))
@@ -96,10 +99,13 @@ void clsGesPresentacion::Cerrar()
     objGrabDatosBanco.reset();
     frmImpresora.reset();
     frmAvance.reset();
+    frmAvisoCartaPago.reset();
+    frmCambiarFP.reset();
     frmSeleccion = nullptr;
     frmProgreso.reset();
     objGestorMensajes.reset();
     objArbolErrores.reset();
+    m_frmPantallaSeleccion.reset();
     if (dtbW) {
         vb::IgnoreErrors([&] { dtbW->Close(); });
         dtbW.reset();
@@ -363,6 +369,32 @@ void clsGesPresentacion::GuardarConfiguracionPersonal()
     });
 }
 
+bool clsGesPresentacion::booMostrarPantallaSeleccion()
+{
+    return vb::Trap(Componente(), "Mostrar Pantalla Seleccion", false, [&]() -> bool {
+        frmSeleccion = nullptr;
+        m_frmPantallaSeleccion.reset();
+        m_frmPantallaSeleccion = std::make_unique<F_SELECCION>();
+        F_SELECCION& pantalla = *m_frmPantallaSeleccion;
+        pantalla.objGesPresentacion = this;
+        frmSeleccion = &pantalla;
+        pantalla.Show();
+        // The screen's unloading ends the wait; the screen's events run inside it.
+        if (pantalla.booActivo) {
+            QEventLoop espera;
+            QObject::connect(&pantalla, &forms::Form::Unloaded, &espera, [&] {
+                if (!pantalla.booActivo)
+                    espera.quit();
+            });
+            espera.exec();
+        }
+        m_frmPantallaSeleccion.reset();
+        return true;
+    });
+}
+
+void clsGesPresentacion::ImprimirLista() {}
+
 QString clsGesPresentacion::strListaOrdenacion() const
 {
     QStringList descripciones;
@@ -470,6 +502,50 @@ void clsGesPresentacion::booMostrarFichero(const QString& p_strFichero)
     });
     vb::Trap(Componente(), titulo, [&] { visor->Show(forms::vbModal); });
     vb::Trap(Componente(), titulo, [&] { visor.reset(); });
+}
+
+void clsGesPresentacion::MostrarFormularioAvisoCartaPago(forms::Form& p_Formulario)
+{
+    vb::IgnoreErrors([&] { p_Formulario.Hide(); });
+    vb::IgnoreErrors([&] { frmAvisoCartaPago->Show(forms::vbModal); });
+    vb::IgnoreErrors([&] { p_Formulario.Show(); });
+}
+
+void clsGesPresentacion::MostrarFormularioCambiarFP()
+{
+    vb::IgnoreErrors([&] { frmCambiarFP->Show(forms::vbModal); });
+}
+
+void clsGesPresentacion::MostrarMensajeDomiciliacionCartaPago(int16_t p_intDomi, int16_t p_intCP, bool& p_booCancelado,
+                                                              forms::Form& p_Formulario)
+{
+    vb::IgnoreErrors([&] { p_Formulario.Hide(); });
+    p_booCancelado = false;
+    QString titulo;
+    QString texto;
+    vb::IgnoreErrors([&] { titulo = objGestorMensajes->strMensaje(QStringLiteral("M_MENTITULO")); });
+    if (p_intDomi > 0)
+        vb::IgnoreErrors([&] {
+            texto = objGestorMensajes->strMensaje(QStringLiteral("M_MENSAJE1")) + QString::number(p_intDomi) +
+                    QStringLiteral("\r\n");
+        });
+    if (p_intCP > 0)
+        vb::IgnoreErrors(
+            [&] { texto += objGestorMensajes->strMensaje(QStringLiteral("M_MENSAJE2")) + QString::number(p_intCP); });
+    if (p_intDomi != 0 || p_intCP != 0)
+        vb::IgnoreErrors([&] {
+            if (Componente().MsgBox(texto, vb::vbInformation | vb::vbOKCancel, titulo) == vb::vbCancel)
+                p_booCancelado = true;
+        });
+    vb::IgnoreErrors([&] { p_Formulario.Show(); });
+}
+
+void clsGesPresentacion::MostrarMensajeSinOpcionCambioFP(const QString& p_strMensaje)
+{
+    vb::IgnoreErrors([&] {
+        Componente().MsgBox(vb::Trim(objGestorMensajes->strMensaje(p_strMensaje)), vb::vbInformation,
+                            objGestorMensajes->strMensaje(QStringLiteral("M_MENTITULO2")));
+    });
 }
 
 void clsGesPresentacion::booActivarFormularioSeleccion()

@@ -4,7 +4,10 @@
 // filter combos); a stored query of the work database lists the candidates; a personal INI file
 // remembers the sort order and the filter values; the application's presentation object does the
 // presentation and calls the manager's members back.
+#include "DKLIB_DEZI/BankDataRecorder.h"
 #include "DKLIB_DEZI/ColumnOwner.h"
+#include "DKLIB_DEZI/Formularios/F_AVISOFORMAPAGO.h"
+#include "DKLIB_DEZI/Formularios/F_CAMBIARFP.h"
 #include "DKLIB_DEZI/Formularios/F_IMPRESORA.h"
 #include "DKLIB_DEZI/Formularios/PresentationApplication.h"
 #include "DKLIB_DEZI/Formularios/clsComboConsulta.h"
@@ -30,6 +33,8 @@ class frmProgreso;
 } // namespace Comun_Formularios
 
 namespace DKLIB_DEZI_Formularios {
+
+class F_SELECCION;
 
 class clsGesPresentacion : public DKLIB_DEZI::ColumnOwner {
 public:
@@ -59,8 +64,8 @@ public:
     std::shared_ptr<PresentationApplication> objPresentacion;
     bool booHabilitarFormaPago = false;
     bool booHabilitarInternet = true;
-    // The application's bank-data recorder.
-    vb::ObjectPtr objGrabDatosBanco;
+    // The application's bank-data recorder, used by the payment-method notice.
+    std::shared_ptr<DKLIB_DEZI::BankDataRecorder> objGrabDatosBanco;
     // The model, handed to the error tree.
     QString strModelo;
     // The list columns (clsCampoConsulta) under their strNombre, in the configuration's order.
@@ -74,6 +79,10 @@ public:
     // The print options window, reused by every presentation of the manager.
     std::unique_ptr<F_IMPRESORA> frmImpresora;
     std::unique_ptr<Comun_Formularios::F_AVANCE> frmAvance;
+    // The payment-method notice and the change-of-payment-method window; the application sets their
+    // variables (objGesPresentacion included) and has them shown through the members below.
+    std::unique_ptr<F_AVISOFORMAPAGO> frmAvisoCartaPago;
+    std::unique_ptr<F_CAMBIARFP> frmCambiarFP;
     // The selection screen, once the screen has been created.
     QPointer<forms::Form> frmSeleccion;
     std::unique_ptr<Comun_Formularios::frmProgreso> frmProgreso;
@@ -92,6 +101,9 @@ public:
     void GuardarConfiguracionPersonal();
     // Reads the list query into colDeclaraciones, the filter values bound to the statement.
     bool booCargarDeclaraciones();
+    // Shows a new selection screen modeless and returns once it has closed; everything the user does
+    // there, the presentations included, runs inside this call.
+    bool booMostrarPantallaSeleccion();
     // The descriptions of the sort columns joined by ", ".
     QString strListaOrdenacion() const;
     // True when every row holds the same value of the field (upper-cased and trimmed); fewer than
@@ -118,11 +130,27 @@ public:
     bool booLlamarModuloImpresion(const QString& p_strComando);
     // Shows the text file in a viewer window, modally.
     void booMostrarFichero(const QString& p_strFichero);
+    // ---- Payment method ----
+    // Hides the caller's window while the payment-method notice is shown modally.
+    void MostrarFormularioAvisoCartaPago(forms::Form& p_Formulario);
+    void MostrarFormularioCambiarFP();
+    // Tells how many declarations are paid by direct debit and how many by payment letter (nothing
+    // when both are 0), with OK and Cancel; Cancel sets p_booCancelado. The caller's window is hidden
+    // meanwhile.
+    void MostrarMensajeDomiciliacionCartaPago(int16_t p_intDomi, int16_t p_intCP, bool& p_booCancelado,
+                                              forms::Form& p_Formulario);
+    // Shows the message of the code, titled "M_MENTITULO2".
+    void MostrarMensajeSinOpcionCambioFP(const QString& p_strMensaje);
+
     // Brings the selection screen back to the front; nothing without one.
     void booActivarFormularioSeleccion();
     void ActivarFormularioSeleccion();
     // Offers to open the online filing channel's page; True when the user accepted.
     bool booMostrarConexionTelvira();
+
+    // Prints nothing: the manager keeps no record set of declarations to print (the selection
+    // screen prints its list itself).
+    void ImprimirLista();
 
     // The list's printed lines over colCampos.
     QString strLineaDeclaracion(const vb::Collection& p_colFila) const;
@@ -150,6 +178,8 @@ private:
     QString strNucleoNombre(int16_t p_intEjercicio, QString p_strPeriodicidad, int16_t p_intNumeroPeriodo,
                             int32_t p_lngNumDeclaraciones);
 
+    // The selection screen, from its creation by booMostrarPantallaSeleccion until it closes.
+    std::unique_ptr<F_SELECCION> m_frmPantallaSeleccion;
     QString m_strMensajePregunta;
     QString m_strMensajeCheck;
     QString m_strMensajeAviso;
