@@ -130,6 +130,15 @@ ctlTextBox::ctlTextBox(const forms::ControlInit& init) : forms::UserControl(init
     soloEscritura("booMayusculas", [this](const QVariant& v) { SetbooMayusculas(forms::ToBool(v)); });
 }
 
+ctlTextBox::~ctlTextBox()
+{
+    // The line outlives the control while its window is being taken down: it must no longer ask it.
+    if (m_txt) {
+        m_txt->removeEventFilter(this);
+        m_txt->setValidator(nullptr);
+    }
+}
+
 bool ctlTextBox::booTabStop() const
 {
     return m_txt->focusPolicy() & Qt::TabFocus;

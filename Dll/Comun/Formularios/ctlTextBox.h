@@ -7,10 +7,11 @@
 // character, so that it can bring nothing that typing could not.
 #include "forms/Controls.h"
 
+#include <QPointer>
 #include <QString>
 #include <cstdint>
 
-class QLineEdit;
+#include <QLineEdit>
 
 namespace Comun_Formularios {
 
@@ -18,6 +19,7 @@ class ctlTextBox : public forms::UserControl {
     Q_OBJECT
 public:
     explicit ctlTextBox(const forms::ControlInit& init);
+    ~ctlTextBox() override;
 
     // Public variables.
     QString strValorGotFocus;
@@ -58,7 +60,7 @@ public:
     // The key filter: the key code a typed character becomes (0: refused). p_intSeleccion is the
     // length of the selected text.
     int FiltrarTecla(int p_intKeyAscii, int p_intLongitud, int p_intSeleccion) const;
-    QLineEdit* Edit() const { return m_txt; }
+    QLineEdit* Edit() const { return m_txt.data(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -71,7 +73,7 @@ private:
     // What an edit not made by a filtered key inserted, kept only as far as the key filter lets it.
     void FiltrarEdicion(QString& p_strTexto, int& p_intCursor);
 
-    QLineEdit* m_txt;
+    QPointer<QLineEdit> m_txt;
     QString m_strCodigo;
     bool m_booMayusculas = false;
     bool m_booSigno = false;
