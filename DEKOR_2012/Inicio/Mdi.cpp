@@ -171,7 +171,7 @@ void Mdi::Form_Activate()
         const QString mostrar = VUV_FINI::strLeerValorINI(ini, QStringLiteral("Instalacion"), QStringLiteral("Mostrar"),
                                                           QStringLiteral("S"));
         if (mostrar.trimmed().toUpper() == QLatin1String("S"))
-            IPantallaInformacion::Actual().Mostrar(m_strIdioma);
+            IPantallaInformacion::Actual().Mostrar(m_strIdioma, true);
     });
 
     vb::IgnoreErrors([&] {
