@@ -148,6 +148,16 @@ TEST_F(Recuperacion, AMissingDatabaseAsksAndNoEndsTheSearch)
     QString ruta = QStringLiteral("x");
     EXPECT_FALSE(Busqueda().booObtenerBdEjAnterior(ruta));
     EXPECT_EQ(ruta, QString());
+    cajas.VerifyAllShown();
+
+    // A registered file that is not the previous program's database counts as not found.
+    QDir().mkpath(otra.file(QStringLiteral("vacia")));
+    QFile f(otra.file(QStringLiteral("vacia/DORURO11.MDB")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("texto\n");
+    f.close();
+    cajas.Expect(QStringLiteral("No se ha encontrado la instalación"), vb::vbNo, QStringLiteral("Ostelmark"));
+    EXPECT_FALSE(Busqueda().booObtenerBdEjAnterior(ruta));
 }
 
 TEST_F(Recuperacion, TheChooserRefusesAFileThatIsNotThePreviousDatabase)
@@ -245,6 +255,45 @@ TEST_F(Recuperacion, APreviousDatabaseHeldByAnotherProcessEndsTheProgramAfterCan
     EXPECT_EQ(Huella(userDatabase), antes);
     otro.closeWriteChannel();
     EXPECT_TRUE(otro.waitForFinished(30000));
+}
+
+// Answers the in-use question with Retry once the other process has let the database go.
+class ReintentarTrasLiberar : public vb::MessageService {
+public:
+    explicit ReintentarTrasLiberar(QProcess& p_Otro) : m_Otro(p_Otro) {}
+    int MsgBox(const QString&, int, const QString& title) override
+    {
+        titulos << title;
+        m_Otro.closeWriteChannel();
+        m_Otro.waitForFinished(30000);
+        return vb::vbRetry;
+    }
+    bool InputBox(const QString&, const QString&, const QString&, QString&) override { return false; }
+    bool OpenFile(const vb::FileChoice&, QString&) override { return false; }
+    bool SaveFile(const vb::FileChoice&, QString&) override { return false; }
+    bool ChooseFolder(const QString&, const QString&, QString&) override { return false; }
+    bool ChoosePrinter(vb::PrinterChoice&) override { return false; }
+    QStringList titulos;
+
+private:
+    QProcess& m_Otro;
+};
+
+TEST_F(Recuperacion, RetryAfterTheOtherProcessLetTheDatabaseGoCopies)
+{
+    const QString anterior = Anterior(otra.file(QStringLiteral("ant")));
+    g.objBDEscritura->CerrarBD();
+    QProcess otro;
+    otro.start(QStringLiteral(GBD_RETENER_BD), {anterior, QStringLiteral("exclusiva")});
+    ASSERT_TRUE(otro.waitForReadyRead(30000));
+    ASSERT_EQ(otro.readLine().trimmed(), QByteArray("ABIERTA"));
+    auto* servicio = new ReintentarTrasLiberar(otro);
+    auto previo = vb::SetMessageService(std::unique_ptr<vb::MessageService>(servicio));
+    Recuperar(anterior, userDatabase, 1);
+    const QStringList titulos = servicio->titulos;
+    vb::SetMessageService(std::move(previo));
+    EXPECT_EQ(titulos, QStringList{QStringLiteral("Base de Datos")});
+    EXPECT_EQ(Cuenta(userDatabase, "PERSONAS"), 2);
 }
 
 TEST_F(Recuperacion, StartUpFindsShowsAndWaitsForTheRealTakeOver)
