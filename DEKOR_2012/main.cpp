@@ -1,5 +1,6 @@
 // Entry point of the main program.
 #include "Datos/clsGestorValidar349.h"
+#include "EntradaDatos/F_RD349.h"
 #include "Inicio/DEKOR_MAIN.h"
 #include "Inicio/StartupServices.h"
 #include "forms/QtMessageService.h"
@@ -18,6 +19,7 @@ int main(int argc, char* argv[])
     DEKOR_2012_Inicio::Servicios().CrearGestorValidar = [] {
         return std::make_shared<DEKOR_2012_Datos::clsGestorValidar349>();
     };
+    DEKOR_2012_EntradaDatos::InstalarServiciosArranque();
     DEKOR_MAIN::Main();
     // A failed start leaves no window: the program ends.
     const QWidgetList ventanas = QApplication::topLevelWidgets();

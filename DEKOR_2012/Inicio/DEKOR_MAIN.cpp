@@ -19,6 +19,7 @@
 #include "Inicio/VarGlobal.h"
 #include "Inicio/clsGestorRed.h"
 #include "Inicio/clsProcesadorTareas.h"
+#include "dao/DBEngine.h"
 #include "forms/Application.h"
 #include "forms/Control.h"
 #include "forms/Form.h"
@@ -531,8 +532,20 @@ bool booExistePersona(const QString& p_strNIF)
 
 bool booEsBdAnterior(QString& p_strRutaBD)
 {
-    (void)p_strRutaBD;
-    return true;
+    // The previous program's user database: it opens read-only and holds the seven tables whose rows
+    // the take-over appends. Anything else (another file, a database of another program) is not.
+    try {
+        dao::DBEngine motor;
+        dao::DatabasePtr bd = motor.OpenDatabase(p_strRutaBD.trimmed(), false, true);
+        bool completa = true;
+        for (const char* tabla : {"PERSONAS", "PRESENTADORES", "DECLARANTES", "OPERADORES", "DECLARACIONES",
+                                  "OPERACIONES", "RECTIFICACIONES"})
+            completa = completa && bd->FindTableDef(QString::fromLatin1(tabla)).has_value();
+        bd->Close();
+        return completa;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 int32_t lngNumRegistros2Rectificaciones(vb::Collection& p_colRectificaciones)

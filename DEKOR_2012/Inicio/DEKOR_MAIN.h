@@ -68,7 +68,8 @@ bool booBAS_MEM_Objeto(const QString& p_strConexion, vb::Collection& p_Registro,
 // True when table PERSONAS of the user database holds the tax identifier (compared whole).
 bool booExistePersona(const QString& p_strNIF);
 
-// Whether a database may serve as the previous exercise's: every one is accepted.
+// Whether the file is the previous program's user database: it opens read-only as a database that
+// holds the seven tables of the take-over.
 bool booEsBdAnterior(QString& p_strRutaBD);
 
 // The number of records a list of rectifications gives: one each, and one more for each whose

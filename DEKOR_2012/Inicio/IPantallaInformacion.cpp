@@ -8,7 +8,7 @@ namespace {
 
 class SinPantalla : public IPantallaInformacion {
 public:
-    void Mostrar(const QString&) override {}
+    void Mostrar(const QString&, bool) override {}
 };
 
 std::shared_ptr<IPantallaInformacion>& Instalada()

@@ -1,6 +1,6 @@
 #pragma once
 // The information screen of the data-entry subsystem as the main window opens it on its first
-// activation. Until that subsystem installs its own, the program's one opens nothing.
+// activation and its menu command. Until that subsystem installs its own, the program's one opens nothing.
 #include <QString>
 #include <memory>
 
@@ -10,8 +10,9 @@ class IPantallaInformacion {
 public:
     virtual ~IPantallaInformacion() = default;
 
-    // Creates the screen, gives it the language, shows it modal and releases it.
-    virtual void Mostrar(const QString& p_strIdioma) = 0;
+    // Creates the screen, gives it the language, shows it modal and releases it; its tick box "do not
+    // show again" only with p_booMostrarCheck (the main window's first activation, not the menu).
+    virtual void Mostrar(const QString& p_strIdioma, bool p_booMostrarCheck) = 0;
 
     // The program's one.
     static IPantallaInformacion& Actual();

@@ -11,6 +11,7 @@
 #include "Inicio/IComandoActualizacion.h"
 #include "Inicio/IListasDeclaracion.h"
 #include "Inicio/IPantallaInformacion.h"
+#include "Inicio/ScreenManager.h"
 #include "Inicio/VarGlobal.h"
 #include "Inicio/clsGestorRed.h"
 #include "forms/Application.h"
@@ -125,11 +126,8 @@ forms::Menu& Mdi::Menu(const QString& p_strNombre, int p_intIndice) const
 
 void Mdi::PonerTitulos()
 {
-    auto* gestor = dynamic_cast<DKLIB_GPAN::clsGestorPantallas*>(VarGlobal::Instance().objGestorPantallas.get());
-    if (!gestor)
-        vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
     auto definicion = std::dynamic_pointer_cast<DKLIB_GPAN::clsDefinicionPantalla>(
-        vb::ToObject(gestor->Definiciones.Item(QStringLiteral("MDI"))));
+        vb::ToObject(VarGlobal::GestorPantallas().Definiciones.Item(QStringLiteral("MDI"))));
     if (!definicion)
         vb::Raise(vb::errTypeMismatch);
     definicion->booInicializarPantalla(*this, m_strIdioma, false);
@@ -173,7 +171,7 @@ void Mdi::Form_Activate()
         const QString mostrar = VUV_FINI::strLeerValorINI(ini, QStringLiteral("Instalacion"), QStringLiteral("Mostrar"),
                                                           QStringLiteral("S"));
         if (mostrar.trimmed().toUpper() == QLatin1String("S"))
-            IPantallaInformacion::Actual().Mostrar(m_strIdioma);
+            IPantallaInformacion::Actual().Mostrar(m_strIdioma, true);
     });
 
     vb::IgnoreErrors([&] {

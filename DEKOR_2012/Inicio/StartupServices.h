@@ -84,6 +84,9 @@ struct StartupServices {
     // Creates the form that carries the previous exercise's data over. Stand-in: never asked for,
     // as the stand-in finder finds nothing.
     std::function<std::unique_ptr<IRecuperarDatos>()> CrearF_RD349;
+    // The whole program's end after a failed take-over of the previous exercise's data. Default
+    // (empty): the globals released as DEKOR_MAIN::End does, then the process exits.
+    std::function<void()> FinPrograma;
     // Creates the main window, gives it the data and shows it (not modal). Default: Mdi.
     std::function<void(const DatosVentanaPrincipal&)> MostrarVentanaPrincipal;
 };

@@ -3,6 +3,7 @@
 #include "forms/Application.h"
 #include "forms/Form.h"
 #include "forms/FormErrors.h"
+#include "vb/ErrorTrap.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -11,6 +12,11 @@
 #include <QWidget>
 
 namespace forms {
+
+namespace {
+// An error escaping the form's key preview is shown as one escaping any event handler.
+const vb::ErrorHandler kPreviewHandler(QString(), vb::vbCritical);
+} // namespace
 
 QColor ColorFromVB(qint64 vbColor)
 {
@@ -419,7 +425,11 @@ bool WidgetControl::eventFilter(QObject* watched, QEvent* event)
             (text[0].unicode() >= 32 || text[0] == QLatin1Char('\r') || text[0] == QLatin1Char('\b'))) {
             int ascii = text[0] == QLatin1Char('\r') ? 13 : text[0].unicode();
             int original = ascii;
-            emit KeyPress(ascii);
+            Form& form = Parent();
+            if (form.KeyPreview() && form.IsLoaded())
+                vb::Trap(vb::Componente::De(form.Name()), kPreviewHandler, [&] { form.Form_KeyPress(ascii); });
+            if (ascii != 0)
+                emit KeyPress(ascii);
             if (ascii == 0)
                 return true;
             if (ascii != original) {

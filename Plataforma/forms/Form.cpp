@@ -121,6 +121,7 @@ Form::Form(const QString& name) : m_name(name)
     DefineProperty(QStringLiteral("WindowState"), &Form::WindowState, &Form::SetWindowState);
     DefineProperty(QStringLiteral("MousePointer"), &Form::MousePointer, &Form::SetMousePointer);
     DefineProperty(QStringLiteral("Tag"), &Form::Tag, &Form::SetTag);
+    DefineProperty(QStringLiteral("KeyPreview"), &Form::KeyPreview, &Form::SetKeyPreview);
     DefineMethod(QStringLiteral("Show"), [this](const QVariantList& a) -> QVariant {
         Show(a.isEmpty() ? vbModeless : ToInt(a[0]));
         return {};
@@ -756,6 +757,16 @@ void Form::Show(int modal, Form* owner)
     m_modalLoop = nullptr;
     if (m_window)
         m_window->setWindowModality(Qt::NonModal);
+}
+
+void Form::WaitUntilUnloaded()
+{
+    if (!m_loaded)
+        return;
+    QEventLoop loop;
+    connect(this, &Form::Unloaded, &loop, &QEventLoop::quit);
+    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 void Form::Hide()

@@ -189,6 +189,9 @@ public:
     void SetMDIChild(bool mdiChild) { m_mdiChild = mdiChild; }
     // The form deletes itself once unloaded (modeless forms nobody else keeps).
     void SetDeleteOnUnload(bool on) { m_deleteOnUnload = on; }
+    // Key preview: Form_KeyPress sees the characters typed into the form's controls before they do.
+    bool KeyPreview() const { return m_keyPreview; }
+    void SetKeyPreview(bool on) { m_keyPreview = on; }
 
     // ---- Life ----
     // Loads the form (runs Form_Load once per load) without showing it.
@@ -201,6 +204,10 @@ public:
     bool IsLoaded() const { return m_loaded; }
     bool IsVisible() const;
     bool IsModal() const { return m_modalLoop != nullptr; }
+    // The caller's wait for a form shown without the modal flag: runs the window loop until the form
+    // has been unloaded (or destroyed); returns at once when it is not loaded. The caller releases
+    // the form afterwards, never one of the form's own handlers.
+    void WaitUntilUnloaded();
     // The loaded forms, in load order.
     static QList<Form*> Forms();
 
@@ -220,6 +227,8 @@ protected:
         (void)UnloadMode;
     }
     virtual void Form_Unload(int& Cancel) { (void)Cancel; }
+    // With KeyPreview on: a character typed into a control; 0 drops it, another code replaces it.
+    virtual void Form_KeyPress(int& KeyAscii) { (void)KeyAscii; }
 
     QString ErrorSource() const override { return m_name; }
 
@@ -289,6 +298,7 @@ private:
     bool m_unloading = false;
     bool m_mdiChild = false;
     bool m_deleteOnUnload = false;
+    bool m_keyPreview = false;
     bool m_positioned = false;
     int m_startUp = vbStartUpWindowsDefault;
     int m_pointer = 0;

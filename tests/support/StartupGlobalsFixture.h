@@ -7,6 +7,7 @@
 #include "DKLIB_GBD/clsInterfazAlmacDAO36.h"
 #include "DKLIB_GERR/clsGestorErrores.h"
 #include "DKLIB_GMEN/clsGestorMensajes.h"
+#include "DKLIB_GPAN/clsGestorPantallas.h"
 #include "DKLIB_GSQL/clsGestorConexSQL.h"
 #include "Datos/clsGestorValidar349.h"
 #include "Inicio/DEKOR_MAIN.h"
@@ -30,8 +31,9 @@ inline QString ReferenceDatabase()
 
 class StartupGlobalsFixture : public ::testing::Test {
 protected:
-    // The parts created besides the two databases, the object manager and the SQL connections.
-    enum Parts : unsigned { kMessages = 1, kErrors = 2, kListsAndValidator = 4, kAll = 7 };
+    // The parts created besides the two databases, the object manager and the SQL connections; the
+    // screen manager (screens of the reference database) only when asked.
+    enum Parts : unsigned { kMessages = 1, kErrors = 2, kListsAndValidator = 4, kAll = 7, kScreens = 8 };
 
     // Creates the globals in start-up's order, for exercise 2013; the validator is the one given or a
     // new one. Call it under ASSERT_NO_FATAL_FAILURE.
@@ -64,6 +66,11 @@ protected:
             ASSERT_TRUE(DEKOR_MAIN::booCargarListas());
             g.objGestorValidar =
                 p_Validator ? std::move(p_Validator) : std::make_shared<DEKOR_2012_Datos::clsGestorValidar349>();
+        }
+        if (p_Parts & kScreens) {
+            auto pantallas = std::make_shared<DKLIB_GPAN::clsGestorPantallas>();
+            ASSERT_TRUE(pantallas->booCargarGestorPantallas(*g.objBDLectura, 2013));
+            g.objGestorPantallas = pantallas;
         }
         userDatabase = FreshUserDatabase(dir, QStringLiteral("ZEZUVI12.MDB"));
         g.objBDEscritura = std::make_shared<DKLIB_GBD::clsInterfazAlmacDAO36>();

@@ -5,8 +5,8 @@
 #include "Inicio/F_RED.h"
 #include "Inicio/F_RUTA_BD.h"
 #include "Inicio/UserDatabaseTables.h"
-#include "InstallationDialogDriver.h"
 #include "Plataforma/win/CorteRenombrar.h"
+#include "support/DialogDriver.h"
 #include "forms/Controls.h"
 #include "support/Databases.h"
 #include "support/MessageRecorder.h"
@@ -22,7 +22,7 @@
 using DEKOR_2012_Inicio::ClsConfInstalacion;
 using DEKOR_2012_Inicio::F_RED;
 using DEKOR_2012_Inicio::F_RUTA_BD;
-using installation_tests::DialogDriver;
+using testing_support::DialogDriver;
 using testing_support::ExecuteIn;
 using testing_support::MessageRecorder;
 using testing_support::ReadRows;

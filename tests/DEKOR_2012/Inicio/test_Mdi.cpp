@@ -38,8 +38,13 @@ public:
 
 class PantallaInformacion : public DEKOR_2012_Inicio::IPantallaInformacion {
 public:
-    void Mostrar(const QString& p_strIdioma) override { idiomas << p_strIdioma; }
+    void Mostrar(const QString& p_strIdioma, bool p_booMostrarCheck) override
+    {
+        idiomas << p_strIdioma;
+        casillas << p_booMostrarCheck;
+    }
     QStringList idiomas;
+    QList<bool> casillas;
 };
 
 class ComandoActualizacion : public DEKOR_2012_Inicio::IComandoActualizacion {
@@ -256,6 +261,7 @@ TEST_F(VentanaPrincipal, FirstActivationShowsTheCoverAndTheInformationScreenOnce
                      "errores."}));
     // No "Mostrar" key: the information screen is shown, in the window's language.
     EXPECT_EQ(informacion->idiomas, QStringList({"E"}));
+    EXPECT_EQ(informacion->casillas, QList<bool>({true}));
     EXPECT_EQ(actualizacion->veces, 0);
 
     const Portada segunda = Activar(mdi);

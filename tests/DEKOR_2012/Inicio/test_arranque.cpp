@@ -9,7 +9,7 @@
 #include "Inicio/StartupServices.h"
 #include "Inicio/VarGlobal.h"
 #include "Inicio/clsGestorRed.h"
-#include "InstallationDialogDriver.h"
+#include "support/DialogDriver.h"
 #include "forms/Controls.h"
 #include "forms/Form.h"
 #include "support/Databases.h"
@@ -56,7 +56,7 @@ private:
 };
 
 // Answers the first run's question: a local installation.
-void InstalacionLocal(installation_tests::DialogDriver& d)
+void InstalacionLocal(testing_support::DialogDriver& d)
 {
     d.Then<DEKOR_2012_Inicio::F_RED>(QStringLiteral("F_RED"),
                                      [](DEKOR_2012_Inicio::F_RED& f) { f.cmd().PerformClick(); });
@@ -129,7 +129,7 @@ protected:
 TEST_F(Arranque, ShippedDatabasesReachTheMainWindow)
 {
     MessageRecorder rec;
-    installation_tests::DialogDriver dialogos;
+    testing_support::DialogDriver dialogos;
     InstalacionLocal(dialogos);
     DEKOR_MAIN::Main();
     EXPECT_EQ(rec.Count(), 0);
@@ -234,7 +234,7 @@ TEST_F(Arranque, MissingKtrFailsBeforeAnySplash)
 {
     ASSERT_TRUE(QFile::remove(Fichero("KTR")));
     EscribirIni("Instalacion", "PrimeraVez", QStringLiteral("S"));
-    installation_tests::DialogDriver dialogos;
+    testing_support::DialogDriver dialogos;
     InstalacionLocal(dialogos);
     MessageRecorder rec;
     rec.Expect(QString(), vb::vbOK, QStringLiteral("booLanzarProceso"));
@@ -253,7 +253,7 @@ TEST_F(Arranque, AMappedColumnMissingFromTheUserDatabaseFailsTheStart)
     testing_support::ExecuteIn(Fichero("ZEZUVI12.MDB"), {QStringLiteral("ALTER TABLE PERSONAS DROP COLUMN CARGO")});
     MessageRecorder rec;
     rec.AllowAny();
-    installation_tests::DialogDriver dialogos;
+    testing_support::DialogDriver dialogos;
     InstalacionLocal(dialogos);
     DEKOR_MAIN::Main();
     EsperarFallo(rec);
@@ -272,7 +272,7 @@ TEST_F(Arranque, ADuplicateCountryCodeFailsTheStart)
          QStringLiteral("DROP TABLE LISTA_PAISES"), QStringLiteral("ALTER TABLE PAISES_COPIA RENAME TO LISTA_PAISES"),
          QStringLiteral("INSERT INTO LISTA_PAISES (CODIGO, TXT_CAS, TXT_EUS) VALUES ('AT', 'OTRA', 'BESTE')")});
     EscribirIni("Instalacion", "PrimeraVez", QStringLiteral("S"));
-    installation_tests::DialogDriver dialogos;
+    testing_support::DialogDriver dialogos;
     InstalacionLocal(dialogos);
     MessageRecorder rec;
     rec.Expect(QString(), vb::vbOK, QStringLiteral("Crear Lista"));
@@ -355,7 +355,7 @@ TEST_F(Arranque, ThePreviousExerciseIsOfferedOnTheFirstRunOfTheFirstWorkstationO
 
     MessageRecorder rec;
     {
-        installation_tests::DialogDriver dialogos;
+        testing_support::DialogDriver dialogos;
         InstalacionLocal(dialogos);
         DEKOR_MAIN::Main();
     }

@@ -3,7 +3,7 @@
 #include "Inicio/F_RED.h"
 #include "Inicio/F_RUTA_BD.h"
 #include "Inicio/F_SELECDIRECT.h"
-#include "InstallationDialogDriver.h"
+#include "support/DialogDriver.h"
 #include "forms/Application.h"
 #include "forms/Controls.h"
 #include "support/FormTable.h"
@@ -20,7 +20,7 @@
 using DEKOR_2012_Inicio::F_RED;
 using DEKOR_2012_Inicio::F_RUTA_BD;
 using DEKOR_2012_Inicio::F_SELECDIRECT;
-using installation_tests::DialogDriver;
+using testing_support::DialogDriver;
 using testing_support::MessageRecorder;
 using testing_support::ScratchDir;
 

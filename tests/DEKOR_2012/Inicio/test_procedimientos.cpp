@@ -677,8 +677,9 @@ TEST_F(Globales, booExistePersonaWithoutTheUserDatabaseIsFalseAfterItsBox)
     MessageRecorder rec;
     rec.Expect("", vb::vbOK, QStringLiteral("Existe Persona"));
     EXPECT_FALSE(DEKOR_MAIN::booExistePersona(QStringLiteral("12345678Z")));
+    // A path that does not open as the previous program's database is not it.
     QString ruta = QStringLiteral("/no/existe.mdb");
-    EXPECT_TRUE(DEKOR_MAIN::booEsBdAnterior(ruta));
+    EXPECT_FALSE(DEKOR_MAIN::booEsBdAnterior(ruta));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // Plays the user in front of the modal dialogs that a call shows: each dialog, as it appears, must be
 // the next of the script and gets its step (type into it, press a button). A dialog that the script
 // does not expect fails the test and is closed; steps left over fail it when the driver goes.
+// The screen manager's pick lists are answered with ThenPick.
 #include "forms/Form.h"
 
 #include <QList>
@@ -19,7 +20,7 @@ inline void PrintTo(const QString& s, std::ostream* os)
     *os << '"' << s.toStdString() << '"';
 }
 
-namespace installation_tests {
+namespace testing_support {
 
 class DialogDriver {
 public:
@@ -46,6 +47,28 @@ public:
     {
         m_steps << Step{form, [action](forms::Form& f) { action(dynamic_cast<F&>(f)); }};
         return *this;
+    }
+    // The next dialog must be the pick list `form` (a pick-list window of the screen manager, given as
+    // PickList): it picks the entry of that code, or is cancelled when the code is empty. A code that
+    // the list lacks fails the test and cancels the list.
+    template <class PickList>
+    DialogDriver& ThenPick(const QString& code, const QString& form = QStringLiteral("F_LISTA"))
+    {
+        return Then<PickList>(form, std::function<void(PickList&)>([code](PickList& lista) {
+                                  if (code.isEmpty()) {
+                                      lista.Cancelar();
+                                      return;
+                                  }
+                                  auto& grid = lista.grdLista();
+                                  for (int r = grid.FixedRows(); r < grid.Rows(); ++r)
+                                      if (grid.TextMatrix(r, 0) == code) {
+                                          grid.SetRow(r);
+                                          lista.Aceptar();
+                                          return;
+                                      }
+                                  ADD_FAILURE() << "the pick list has no entry " << code.toStdString();
+                                  lista.Cancelar();
+                              }));
     }
     // The names of the dialogs shown, in order.
     const QStringList& Shown() const { return m_shown; }
@@ -96,4 +119,4 @@ private:
     QStringList m_shown;
 };
 
-} // namespace installation_tests
+} // namespace testing_support

@@ -1,0 +1,95 @@
+// The information screen: its table, captions by language, the tick box shown or hidden, and the key
+// "Mostrar" written to the program's INI file at every click (read back by Python's configparser).
+#include "EntradaDatosFixture.h"
+
+#include "EntradaDatos/F_INFOR.h"
+#include "Comun/VUV_FINI.h"
+#include "Inicio/Mdi.h"
+#include "support/FormTable.h"
+#include "support/PythonVerdicts.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+
+namespace entrada_tests {
+namespace {
+
+using DEKOR_2012_EntradaDatos::F_INFOR;
+
+TEST(F_INFOR_Tabla, TheFormIsBuiltFromItsTable)
+{
+    F_INFOR f;
+    EXPECT_TRUE(testing_support::MatchesTable(f, F_INFOR::Controles));
+    EXPECT_FALSE(f.MDIChild());
+}
+
+class F_INFOR_Test : public EntradaDatosFixture {
+protected:
+    void SetUp() override
+    {
+        EntradaDatosFixture::SetUp();
+        g.strRutaAplicacion = dir.path();
+    }
+    QString Ini() const { return QDir(dir.path()).filePath(DEKOR_2012_Inicio::Mdi::kFicheroINI); }
+    // Whether configparser reads each value as the key Instalacion/Mostrar of the program's INI file.
+    QList<bool> MostrarEs(const QStringList& valores)
+    {
+        const QString python = testing_support::PythonWithModule(QStringLiteral("configparser"));
+        if (python.isEmpty())
+            return {};
+        QStringList lineas;
+        for (const QString& v : valores)
+            lineas << Ini() + QLatin1Char('|') + v;
+        return testing_support::PythonVerdicts(python, R"(
+import sys, configparser
+for linea in sys.stdin.read().splitlines():
+    ruta, esperado = linea.rsplit('|', 1)
+    c = configparser.ConfigParser()
+    c.read(ruta, encoding='utf-8')
+    print('1' if c.get('Instalacion', 'Mostrar', fallback=None) == esperado else '0')
+)",
+                                               lineas);
+    }
+};
+
+TEST_F(F_INFOR_Test, EveryClickOfTheTickBoxWritesTheKey)
+{
+    F_INFOR f;
+    f.Show();
+    auto* casilla = static_cast<QCheckBox*>(f.chk(0).Widget());
+    ASSERT_TRUE(casilla->isVisible());
+    QTest::mouseClick(casilla, Qt::LeftButton, {}, casilla->rect().center());
+    EXPECT_EQ(MostrarEs({QStringLiteral("N")}), QList<bool>({true}));
+    QTest::mouseClick(casilla, Qt::LeftButton, {}, casilla->rect().center());
+    EXPECT_EQ(MostrarEs({QStringLiteral("S")}), QList<bool>({true}));
+    // The main window's first activation then reads it from the same file.
+    EXPECT_EQ(VUV_FINI::strLeerValorINI(Ini(), QStringLiteral("Instalacion"), QStringLiteral("Mostrar"), QString()),
+              QStringLiteral("S"));
+    f.Unload();
+}
+
+TEST_F(F_INFOR_Test, CaptionsByLanguageAndTheTickBoxOnlyWhenAsked)
+{
+    F_INFOR f;
+    f.strIdioma = QStringLiteral("E");
+    f.Show();
+    EXPECT_EQ(f.Caption(), QStringLiteral("Aitorpen baliozkoak"));
+    EXPECT_EQ(f.chk(0).Caption(), QStringLiteral("Pantaila hau ez erakutsi berriro"));
+    EXPECT_TRUE(f.chk(0).Visible());
+    f.Unload();
+
+    // From the menu: shown modally without the tick box; Accept closes it and writes nothing.
+    testing_support::DialogDriver dialogos;
+    dialogos.Then<F_INFOR>(QStringLiteral("F_INFOR"), [](F_INFOR& pantalla) {
+        EXPECT_FALSE(pantalla.chk(0).Visible());
+        EXPECT_EQ(pantalla.Caption(), QStringLiteral("Declaraciones válidas"));
+        pantalla.CtlAs<forms::CommandButton>(QStringLiteral("cmd"), 0).PerformClick();
+    });
+    DEKOR_2012_EntradaDatos::PantallaInformacion().Mostrar(QStringLiteral("C"), false);
+    EXPECT_EQ(dialogos.Shown(), QStringList{QStringLiteral("F_INFOR")});
+    EXPECT_FALSE(QFile::exists(Ini()));
+}
+
+} // namespace
+} // namespace entrada_tests

@@ -1,0 +1,303 @@
+// The masked text box: its key filter (typed, pasted and shortcut keys), the number cut when the focus
+// leaves, its members by name, the focus colours and Change.
+#include "Comun/Formularios/ctlTextBox.h"
+
+#include "forms/Forms.h"
+#include "support/ErrorNumber.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Comun_Formularios::ctlTextBox;
+
+// A window with two masked boxes, shown and active, so that the focus can move between them.
+class CajaTexto : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        caja = f.Add<ctlTextBox>(QStringLiteral("txt"), 0);
+        otra = f.Add<ctlTextBox>(QStringLiteral("txt"), 1);
+        caja->Move(0, 0, 3000, 300);
+        otra->Move(0, 400, 3000, 300);
+        caja->SetlngMaxLength(20);
+        otra->SetlngMaxLength(20);
+        f.Show();
+        f.Window()->activateWindow();
+        QApplication::processEvents();
+    }
+    void TearDown() override { f.Unload(); }
+
+    void Enfocar(ctlTextBox* c)
+    {
+        c->Edit()->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+    }
+    // Types the text into the focused box, one key per character as the keyboard sends it, and
+    // returns what the box shows.
+    QString Teclear(const QString& texto)
+    {
+        Enfocar(caja);
+        Pulsar(texto);
+        return caja->Edit()->text();
+    }
+    void Pulsar(const QString& texto)
+    {
+        for (QChar c : texto) {
+            const int tecla = c.unicode() < 128 && c.isLetterOrNumber() ? int(c.toUpper().unicode()) : int(Qt::Key_unknown);
+            QKeyEvent pulsada(QEvent::KeyPress, tecla, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(caja->Edit(), &pulsada);
+            QKeyEvent soltada(QEvent::KeyRelease, tecla, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(caja->Edit(), &soltada);
+        }
+    }
+    void Pegar(const QString& texto)
+    {
+        QApplication::clipboard()->setText(texto);
+        Enfocar(caja);
+        QTest::keyClick(caja->Edit(), Qt::Key_V, Qt::ControlModifier);
+    }
+
+    forms::Form f{QStringLiteral("F_PRUEBA")};
+    ctlTextBox* caja = nullptr;
+    ctlTextBox* otra = nullptr;
+};
+
+struct CasoTecleo {
+    const char* formato;
+    bool mayusculas;
+    bool signo;
+    const char* tecleado;
+    const char* resultado;
+};
+
+TEST_F(CajaTexto, KeyFilterByKind)
+{
+    const CasoTecleo casos[] = {
+        {"TEXTO", true, false, "añ b", "AÑ B"},
+        {"TEXTO", false, false, "añ b", "añ b"},
+        {"TEXTO", false, false, "xá<>[]'\"|*#y", "xy"},
+        {"TEXTO", true, false, "çü", ""},
+        {"NUMERO", false, false, "1a2-3,4.5", "123,4.5"},
+        {"NUMERO", false, true, "-1-2", "-1-2"},
+        {"IMPORTE", false, false, "-7#8", "78"},
+        {"CODIGO", false, false, "12,a.3", "123"},
+        {"FECHA", false, false, "12/05 x", "12/05 x"},
+        {"HORA", false, false, "10:30<", "10:30"},
+    };
+    for (const CasoTecleo& c : casos) {
+        caja->SetText(QString());
+        caja->SetstrFormato(QString::fromUtf8(c.formato));
+        caja->SetbooMayusculas(c.mayusculas);
+        caja->SetbooSigno(c.signo);
+        EXPECT_EQ(Teclear(QString::fromUtf8(c.tecleado)), QString::fromUtf8(c.resultado))
+            << c.formato << " " << c.tecleado;
+    }
+}
+
+TEST_F(CajaTexto, TextKindWithCharacterClasses)
+{
+    caja->booCualquierCaracter = false;
+    caja->booAlfabeticos = true;
+    EXPECT_EQ(caja->strCaracteresAceptados().size(), 54);
+    EXPECT_EQ(Teclear(QStringLiteral("ab1 ñ-")), QStringLiteral("abñ"));
+    caja->SetText(QString());
+    caja->booDigitos = true;
+    caja->booEspacios = true;
+    caja->strOtrosCaracteres = QStringLiteral("-");
+    caja->strProhibidos = QStringLiteral("b");
+    EXPECT_EQ(Teclear(QStringLiteral("ab1 ñ-.")), QStringLiteral("a1 ñ-"));
+    // All classes off: every character but the forbidden ones.
+    caja->SetText(QString());
+    caja->booAlfabeticos = caja->booDigitos = caja->booEspacios = false;
+    caja->strOtrosCaracteres.clear();
+    caja->strProhibidos.clear();
+    EXPECT_EQ(caja->strCaracteresAceptados(), QString());
+    EXPECT_EQ(Teclear(QStringLiteral("a.1<")), QStringLiteral("a.1"));
+}
+
+TEST_F(CajaTexto, CharactersBeyondLatin1AreRefusedEvenAsKeys)
+{
+    Enfocar(caja);
+    for (const QString& t : {QStringLiteral("€"), QStringLiteral("ő"), QString::fromUtf8("\xF0\x9F\x98\x80")}) {
+        QKeyEvent pulsada(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, t);
+        QApplication::sendEvent(caja->Edit(), &pulsada);
+    }
+    EXPECT_EQ(caja->Edit()->text(), QString());
+}
+
+TEST_F(CajaTexto, MaximumLengthSelectionAndBackspace)
+{
+    caja->SetstrFormato(QStringLiteral("NUMERO"));
+    caja->SetlngMaxLength(5);
+    EXPECT_EQ(Teclear(QStringLiteral("123456")), QStringLiteral("12345"));
+    caja->Edit()->setSelection(2, 1);
+    Pulsar(QStringLiteral("9"));
+    EXPECT_EQ(caja->Edit()->text(), QStringLiteral("12945"));
+    caja->Edit()->end(false);
+    QTest::keyClick(caja->Edit(), Qt::Key_Backspace);
+    EXPECT_EQ(caja->Edit()->text(), QStringLiteral("1294"));
+    // A maximum of 0 refuses every character while nothing is selected.
+    caja->SetText(QString());
+    caja->SetlngMaxLength(0);
+    EXPECT_EQ(Teclear(QStringLiteral("1")), QString());
+}
+
+TEST_F(CajaTexto, EnterAndDeleteKeys)
+{
+    Teclear(QStringLiteral("abc"));
+    QTest::keyClick(caja->Edit(), Qt::Key_Return);
+    EXPECT_EQ(caja->Edit()->text(), QStringLiteral("abc"));
+    caja->Edit()->home(false);
+    QTest::keyClick(caja->Edit(), Qt::Key_Delete);
+    EXPECT_EQ(caja->Edit()->text(), QStringLiteral("bc"));
+}
+
+TEST_F(CajaTexto, PastedTextGoesThroughTheFilter)
+{
+    caja->SetbooMayusculas(false);
+    Pegar(QStringLiteral("a'b<c"));
+    EXPECT_EQ(caja->Edit()->text(), QStringLiteral("abc"));
+
+    caja->SetText(QString());
+    caja->SetbooMayusculas(true);
+    caja->SetlngMaxLength(4);
+    Pegar(QStringLiteral("xñyzw#v"));
+    EXPECT_EQ(caja->Edit()->text(), QStringLiteral("XÑYZ"));
+
+    // Over a selection the pasted text takes the selected place, within the maximum length.
+    caja->Edit()->setSelection(1, 2);
+    QApplication::clipboard()->setText(QStringLiteral("pqrs"));
+    QTest::keyClick(caja->Edit(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(caja->Edit()->text(), QStringLiteral("XPQZ"));
+
+    // A drop or any other edit of the user is filtered the same way.
+    caja->SetText(QString());
+    caja->Edit()->insert(QStringLiteral("1|2\"3"));
+    EXPECT_EQ(caja->Edit()->text(), QStringLiteral("123"));
+}
+
+TEST_F(CajaTexto, ShortcutKeysPassOnlyWhenEveryCharacterIsAccepted)
+{
+    caja->SetstrFormato(QStringLiteral("NUMERO"));
+    Pegar(QStringLiteral("12"));
+    EXPECT_EQ(caja->Edit()->text(), QString());
+    // In a full box the paste shortcut is refused too.
+    caja->SetstrFormato(QStringLiteral("TEXTO"));
+    caja->SetlngMaxLength(2);
+    caja->SetText(QStringLiteral("ab"));
+    Enfocar(caja);
+    caja->Edit()->end(false);
+    QApplication::clipboard()->setText(QStringLiteral("c"));
+    QTest::keyClick(caja->Edit(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(caja->Edit()->text(), QStringLiteral("ab"));
+}
+
+struct CasoSalida {
+    const char* formato;
+    int digitos;
+    int decimales;
+    const char* escrito;
+    const char* resultado;
+};
+
+TEST_F(CajaTexto, NumberCutWhenTheFocusLeaves)
+{
+    const CasoSalida casos[] = {
+        {"NUMERO", 8, 2, "1234567,891", "234567,89"},
+        {"NUMERO", 8, 2, ",123", "0,12"},
+        {"NUMERO", 8, 2, "-7,129", "-7,12"},
+        {"NUMERO", 8, 2, "1.234.567", "234567"},
+        {"NUMERO", 8, 2, "1.234,5", "1.234,5"},
+        {"NUMERO", 8, 2, "12.5", "12.5"},
+        {"IMPORTE", 10, 0, "12,5", "12"},
+        {"IMPORTE", 0, 0, "123456789,123", "123456789,123"},
+        {"FECHA", 8, 2, "1234567,891", "1234567,891"},
+        {"HORA", 4, 0, "12,30", "12,30"},
+        {"TEXTO", 2, 0, "12345", "12345"},
+    };
+    for (const CasoSalida& c : casos) {
+        caja->SetstrFormato(QString::fromUtf8(c.formato));
+        caja->lngNumeroMaximoDigitos = c.digitos;
+        caja->lngDecimales = c.decimales;
+        caja->SetText(QString::fromUtf8(c.escrito));
+        Enfocar(caja);
+        Enfocar(otra);
+        EXPECT_EQ(caja->Text(), QString::fromUtf8(c.resultado)) << c.formato << " " << c.escrito;
+    }
+}
+
+TEST_F(CajaTexto, FocusColoursSelectionAndValueOnEntry)
+{
+    Enfocar(otra);
+    caja->SetText(QStringLiteral("hola"));
+    Enfocar(caja);
+    EXPECT_EQ(caja->lngBackColor(), 0xFF0000);
+    EXPECT_EQ(caja->strValorGotFocus, QStringLiteral("hola"));
+    EXPECT_EQ(caja->Edit()->selectedText(), QStringLiteral("hola"));
+    Enfocar(otra);
+    EXPECT_EQ(caja->lngBackColor(), 0xFFFFFF);
+    EXPECT_FALSE(caja->Edit()->hasSelectedText());
+    // Enfocar runs the focus handling itself.
+    caja->SetText(QStringLiteral("adiós"));
+    caja->Enfocar();
+    EXPECT_EQ(caja->strValorGotFocus, QStringLiteral("adiós"));
+    EXPECT_EQ(caja->Edit()->selectedText(), QStringLiteral("adiós"));
+}
+
+TEST_F(CajaTexto, ChangeIsRaisedForTypedAndSetText)
+{
+    int cambios = 0;
+    QObject::connect(caja, &forms::Control::Change, [&] { ++cambios; });
+    caja->SetText(QStringLiteral("a"));
+    EXPECT_EQ(cambios, 1);
+    Teclear(QStringLiteral("bc"));
+    EXPECT_EQ(cambios, 3);
+    caja->Set(QStringLiteral("Text"), QStringLiteral("  x  "));
+    EXPECT_EQ(cambios, 4);
+    EXPECT_EQ(caja->Get(QStringLiteral("Text")).toString(), QStringLiteral("x"));
+}
+
+TEST_F(CajaTexto, MembersByName)
+{
+    // Everything the screen manager sets on a bound box.
+    const struct {
+        const char* nombre;
+        QVariant valor;
+    } miembros[] = {{"lngMaxLength", 9},          {"strFormato", "importe "},    {"booSigno", true},
+                    {"booMayusculas", true},      {"lngDecimales", 2},           {"lngNumeroMaximoDigitos", 8},
+                    {"strToolTipText", "ayuda"},  {"intAlineacion", 1},          {"booCualquierCaracter", false},
+                    {"booAlfabeticos", true},     {"booDigitos", true},          {"booEspacios", true},
+                    {"strOtrosCaracteres", "-"},  {"strProhibidos", "X"},        {"lngBackColor", 0xFFFF},
+                    {"Enabled", true},            {"booTabStop", true},          {"strCodigo", " ab12 "},
+                    {"Text", " uno "},            {"strValorGotFocus", "v"}};
+    for (const auto& m : miembros)
+        EXPECT_EQ(testing_support::errorOf([&] { caja->Set(QString::fromUtf8(m.nombre), m.valor); }), 0) << m.nombre;
+    EXPECT_EQ(caja->strFormato(), QStringLiteral("IMPORTE"));
+    EXPECT_EQ(caja->Get(QStringLiteral("strCodigo")).toString(), QStringLiteral("AB12"));
+    EXPECT_EQ(caja->Get(QStringLiteral("lngCodigo")).toInt(), 0);
+    caja->SetstrCodigo(QStringLiteral("12ab"));
+    EXPECT_EQ(caja->Get(QStringLiteral("lngCodigo")).toInt(), 12);
+    EXPECT_EQ(caja->lngDecimales, 2);
+    EXPECT_EQ(caja->Edit()->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_EQ(caja->Edit()->toolTip(), QStringLiteral("ayuda"));
+    EXPECT_EQ(caja->strCaracteresAceptados(), QStringLiteral("0123456789,.-"));
+    for (const char* soloEscritura :
+         {"lngMaxLength", "strToolTipText", "intAlineacion", "booSigno", "strFormato", "booMayusculas"})
+        EXPECT_EQ(testing_support::errorOf([&] { caja->Get(QString::fromUtf8(soloEscritura)); }), 394)
+            << soloEscritura;
+    EXPECT_EQ(testing_support::errorOf([&] { caja->Set(QStringLiteral("lngCodigo"), 1); }), 383);
+    caja->SetstrFormato(QStringLiteral("MONEDA"));
+    EXPECT_EQ(caja->strFormato(), QStringLiteral("TEXTO"));
+    // Disabling also whitens the box.
+    caja->Set(QStringLiteral("Enabled"), false);
+    EXPECT_FALSE(caja->Edit()->isEnabled());
+    EXPECT_EQ(caja->lngBackColor(), 0xFFFFFF);
+}
+
+} // namespace
