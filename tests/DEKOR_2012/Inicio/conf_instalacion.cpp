@@ -8,7 +8,7 @@
 #include "Inicio/F_RED.h"
 #include "Inicio/F_RUTA_BD.h"
 #include "Inicio/UserDatabaseTables.h"
-#include "InstallationDialogDriver.h"
+#include "support/DialogDriver.h"
 #include "forms/Controls.h"
 #include "vb/MessageService.h"
 
@@ -44,10 +44,10 @@ int main(int argc, char* argv[])
         return 2;
     const QString programa = QString::fromLocal8Bit(argv[1]);
     vb::SetMessageService(std::make_unique<ImprimirCajas>());
-    std::unique_ptr<installation_tests::DialogDriver> dialogos;
+    std::unique_ptr<testing_support::DialogDriver> dialogos;
     if (argc == 3) {
         const QString red = QString::fromLocal8Bit(argv[2]);
-        dialogos = std::make_unique<installation_tests::DialogDriver>();
+        dialogos = std::make_unique<testing_support::DialogDriver>();
         dialogos->Then<DEKOR_2012_Inicio::F_RED>(QStringLiteral("F_RED"), [](DEKOR_2012_Inicio::F_RED& f) {
             f.optRed(1).SetValue(true);
             f.cmd().PerformClick();
