@@ -171,14 +171,12 @@ TEST_F(Personas, ADeclarantWithoutARepresentativeSavesWithoutABox)
         datos.Add(vb::ToVariant(Instancia("DECLARANTE", {{"NIF", "X1234567L"}, {"NOM", "SIN REPRESENTANTE"}})),
                   QStringLiteral("DECLARANTE"));
         datos.Add(vb::ToVariant(Instancia("REPRESENTANTE", {{"NIF", nifRepr}})), QStringLiteral("REPRESENTANTE"));
-        EXPECT_TRUE(
-            clsDeclarante().booGuardarDeclaranteRepresentante(datos, true, false, false, QStringLiteral("C")));
+        EXPECT_TRUE(clsDeclarante().booGuardarDeclaranteRepresentante(datos, true, false, false, QStringLiteral("C")));
         EXPECT_EQ(Columna(QStringLiteral("SELECT [NIF] || '|' || [NOMBRE] FROM [PERSONAS]")),
                   QStringLiteral("X1234567L|SIN REPRESENTANTE"));
         EXPECT_EQ(Columna(QStringLiteral("SELECT [NIF] FROM [DECLARANTES]")), QStringLiteral("X1234567L"));
         // Saved again as a change, the same.
-        EXPECT_TRUE(
-            clsDeclarante().booGuardarDeclaranteRepresentante(datos, false, true, false, QStringLiteral("C")));
+        EXPECT_TRUE(clsDeclarante().booGuardarDeclaranteRepresentante(datos, false, true, false, QStringLiteral("C")));
         EXPECT_EQ(Columna(QStringLiteral("SELECT [NIF] FROM [PERSONAS]")), QStringLiteral("X1234567L"));
         EXPECT_EQ(rec.Count(), 0);
     }

@@ -233,9 +233,9 @@ TEST_F(ConfInstalacion, ANetworkFolderOfThreeHundredCharactersSurvivesARestart)
         TypeFolder(dialogs, folder);
         auto conf = Make();
         EXPECT_TRUE(conf->booCompletarInstalacion());
-        EXPECT_EQ(win::ReadProfileString(ini, QStringLiteral("Instalacion"), QStringLiteral("CarpetaRed"), QString(),
-                                         4096),
-                  folder);
+        EXPECT_EQ(
+            win::ReadProfileString(ini, QStringLiteral("Instalacion"), QStringLiteral("CarpetaRed"), QString(), 4096),
+            folder);
         EXPECT_EQ(rec.Count(), 0);
     }
     NotFirstRun();

@@ -336,7 +336,8 @@ TEST(TreeView, ALongNodeScrollsSidewaysInsteadOfBeingCut)
     forms::Form form(QStringLiteral("F_ARBOL"));
     auto* tv = form.Add<forms::TreeView>(QStringLiteral("Arbol"));
     tv->Move(0, 0, 3000, 1500);
-    const QString largo = QStringLiteral("NIF: el valor no corresponde al declarante ") + QString(120, QLatin1Char('9'));
+    const QString largo =
+        QStringLiteral("NIF: el valor no corresponde al declarante ") + QString(120, QLatin1Char('9'));
     forms::Nodes& nodes = tv->GetNodes();
     nodes.Add({}, forms::tvwLast, QStringLiteral("G1"), QStringLiteral("Declarante"));
     forms::Node* hijo = nodes.Add(QStringLiteral("G1"), forms::tvwChild, QString(), largo);

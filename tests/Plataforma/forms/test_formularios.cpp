@@ -6,13 +6,13 @@
 
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QMenu>
-#include <QPlainTextEdit>
-#include <QTextCursor>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 #include <gtest/gtest.h>
 

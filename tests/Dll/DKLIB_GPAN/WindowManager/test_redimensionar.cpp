@@ -6,6 +6,7 @@
 #include "Comun/Formularios/F_MOSTRAR.h"
 #include "DKLIB_GPAN/F_LISTA.h"
 #include "DKLIB_GPAN/F_LISTA_EXTENDIDA.h"
+#include "Inicio/frmMsgInformativo.h"
 #include "forms/Control.h"
 #include "forms/Form.h"
 #include "support/MessageRecorder.h"
@@ -58,8 +59,8 @@ void Enmarcada(forms::Form& f)
 {
     QMainWindow* w = f.Window();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w->windowHandle() && !w->windowHandle()->frameMargins().isNull(); },
-                                10000))
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return w->windowHandle() && !w->windowHandle()->frameMargins().isNull(); }, 10000))
         << "no frame from the window manager";
     QTest::qWait(100);
 }
@@ -148,10 +149,11 @@ std::unique_ptr<forms::Form> Visor()
 
 INSTANTIATE_TEST_SUITE_P(
     Ventanas, Redimensionar,
-    ::testing::Values(Ventana{"F_LISTA", [] { return std::make_unique<DKLIB_GPAN::F_LISTA>(); }, "grdLista"},
-                      Ventana{"F_LISTA_EXTENDIDA", [] { return std::make_unique<DKLIB_GPAN::F_LISTA_EXTENDIDA>(); },
-                              "grdLista"},
-                      Ventana{"F_ARBOL_ERRORES", Arbol, "Arbol"}, Ventana{"F_MOSTRAR", Visor, "txtMensajes"}),
+    ::testing::Values(
+        Ventana{"F_LISTA", [] { return std::make_unique<DKLIB_GPAN::F_LISTA>(); }, "grdLista"},
+        Ventana{"F_LISTA_EXTENDIDA", [] { return std::make_unique<DKLIB_GPAN::F_LISTA_EXTENDIDA>(); }, "grdLista"},
+        Ventana{"F_ARBOL_ERRORES", Arbol, "Arbol"}, Ventana{"F_MOSTRAR", Visor, "txtMensajes"},
+        Ventana{"frmMsgInformativo", [] { return std::make_unique<DEKOR_2012_Inicio::frmMsgInformativo>(); }, "rtb"}),
     [](const ::testing::TestParamInfo<Ventana>& p) { return std::string(p.param.nombre); });
 
 // The forms layer itself: a window's Width and Height read the same before it is shown and after
