@@ -41,7 +41,7 @@ bool clsPresentador::booGuardarPresentadorRepresentante(vb::Collection& p_colDat
             p_colDatos.ItemCollection(QStringLiteral("REPRESENTANTE"))->ItemText(QStringLiteral("NIF"));
         if (!guardado)
             return false;
-        if (nifRepr.isEmpty())
+        if (vb::Trim(nifRepr).isEmpty())
             return true;
         clsRepresentante representante;
         return representante.booMEM_BAS(p_colDatos, QStringLiteral("DEC_DATOS_REPRESENTANTE_P"), !p_booExistePersonaR,

@@ -62,9 +62,12 @@ bool clsRepresentante::booMEM_BAS(vb::Collection& p_colDatos, const QString& p_s
     (void)p_booAlta;
     try {
         const QString nif = p_colDatos.ItemCollection(kObjetoRepresentante)->ItemText(QStringLiteral("NIF"));
+        // No representative: its update would match no row, so there is nothing to run.
+        if (vb::Trim(nif).isEmpty())
+            return true;
         vb::Collection sentencias;
         bool correcto;
-        if (!vb::Trim(nif).isEmpty() && !DEKOR_MAIN::booExistePersona(nif))
+        if (!DEKOR_MAIN::booExistePersona(nif))
             correcto = GestorConexSQL().booGenerarINSERT(p_strConexion, p_colDatos, GestorObjetos(), sentencias);
         else
             correcto = GestorConexSQL().booGenerarUPDATE(p_strConexion, p_colDatos, GestorObjetos(), sentencias);

@@ -15,7 +15,8 @@ public:
     // "DEC_DATOS_REPRESENTANTE"; its postal code is put in form unless the load failed.
     bool booBAS_MEM(vb::CollectionPtr& p_colRepresentante, const QString& p_strNif);
     // Inserts the person row of the "REPRESENTANTE" of p_colDatos when PERSONAS lacks its identifier,
-    // else updates it (p_booAlta is not consulted). A duplicate shows message CLS 3.
+    // else updates it (p_booAlta is not consulted). A duplicate shows message CLS 3. A blank
+    // identifier (no representative) runs nothing and succeeds.
     bool booMEM_BAS(vb::Collection& p_colDatos, const QString& p_strConexion, bool p_booAlta,
                     const QString& p_strIdioma);
     // Deletes through "DEC_DATOS_REPRESENTANTE", which must give two statements; else nothing runs.

@@ -85,12 +85,15 @@ bool clsOperador::booMEM_BAS(vb::Collection& p_colDatos, const QString& p_strTip
             .AsignarValor(Texto(tipo->registro), Texto(tipo->claveCombinada),
                           vb::UCase(operador.pais + QLatin1Char(' ') + operador.nif), *registro);
 
+        // An entry is the declarant's country and number; a stored one takes the name last saved.
+        const bool existe = booOperadorUtilizado(nifDecl, operador.nif, operador.pais, true);
         vb::Collection sentencias;
-        if (!Global(g.objGestorConexSQL)
-                 .booGenerarINSERT(Texto(tipo->conexion), p_colDatos, Global(g.objGestorObjetos), sentencias))
+        DKLIB_GSQL::clsGestorConexSQL& conexiones = Global(g.objGestorConexSQL);
+        if (!(existe ? conexiones.booGenerarUPDATE(Texto(tipo->conexion), p_colDatos, Global(g.objGestorObjetos),
+                                                   sentencias)
+                     : conexiones.booGenerarINSERT(Texto(tipo->conexion), p_colDatos, Global(g.objGestorObjetos),
+                                                   sentencias)))
             return false;
-        if (booOperadorUtilizado(nifDecl, operador.nif, operador.pais, operador.nombre, true))
-            return true;
         if (sentencias.Count() < 1)
             return false;
         return Global(g.objBDEscritura).booEjecutarSQL(sentencias.ItemText(1), true, true);
@@ -114,7 +117,7 @@ bool clsOperador::booELIMINAR(vb::Collection& p_colDatos, QString& p_strTipo)
         if (!registro)
             vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
         const Operador operador = LeerOperador(*tipo, *registro);
-        if (booOperadorUtilizado(nifDecl, operador.nif, operador.pais, operador.nombre, false))
+        if (booOperadorUtilizado(nifDecl, operador.nif, operador.pais, false))
             return true;
 
         vb::Collection sentencias;
@@ -127,20 +130,18 @@ bool clsOperador::booELIMINAR(vb::Collection& p_colDatos, QString& p_strTipo)
 }
 
 bool clsOperador::booOperadorUtilizado(const QString& p_strNifDecl, const QString& p_strNif,
-                                       const QString& p_strCodPais, const QString& p_strNombre, bool p_booAlta)
+                                       const QString& p_strCodPais, bool p_booAlta)
 {
-    // The values are bound: a name or number holding a quote changes nothing of the statement.
+    // The values are bound: a name or number holding a quote changes nothing of the statement. The
+    // name is no part of the look-up: whatever name a record gives, it names the same counterparty.
     static const char* const kAlta =
-        "SELECT [NIF] FROM [OPERADORES] WHERE [NIF_DECL] = ? AND [NIF] = ? AND [COD_PAIS] = ? AND [NOMBRE] = ?";
+        "SELECT [NIF] FROM [OPERADORES] WHERE [NIF_DECL] = ? AND [NIF] = ? AND [COD_PAIS] = ?";
     static const char* const kUsos[] = {
-        "SELECT [NIF_COM] FROM [OPERACIONES] WHERE [NIF_DECL] = ? AND [NIF_COM] = ? AND [COD_PAIS] = ? AND "
-        "[NOMBRE] = ?",
-        "SELECT [NIF_COM_D] FROM [RECTIFICACIONES] WHERE [NIF_DECL] = ? AND [NIF_COM_D] = ? AND [COD_PAIS_D] = ? AND "
-        "[NOMBRE_D] = ?",
-        "SELECT [NIF_COM_R] FROM [RECTIFICACIONES] WHERE [NIF_DECL] = ? AND [NIF_COM_R] = ? AND [COD_PAIS_R] = ? AND "
-        "[NOMBRE_R] = ?",
+        "SELECT [NIF_COM] FROM [OPERACIONES] WHERE [NIF_DECL] = ? AND [NIF_COM] = ? AND [COD_PAIS] = ?",
+        "SELECT [NIF_COM_D] FROM [RECTIFICACIONES] WHERE [NIF_DECL] = ? AND [NIF_COM_D] = ? AND [COD_PAIS_D] = ?",
+        "SELECT [NIF_COM_R] FROM [RECTIFICACIONES] WHERE [NIF_DECL] = ? AND [NIF_COM_R] = ? AND [COD_PAIS_R] = ?",
     };
-    const QVariantList valores{p_strNifDecl, p_strNif, p_strCodPais, p_strNombre};
+    const QVariantList valores{p_strNifDecl, p_strNif, p_strCodPais};
     // A query that cannot run is reported and counts as no hit.
     const auto hayFilas = [&](const char* sql) {
         return vb::Trap(vb::Componente(), QStringLiteral("booOperadorUtilizado"), false, [&]() -> bool {

@@ -8,16 +8,19 @@
 #include "win/Folders.h"
 #include "win/ProfileIni.h"
 
+#include <limits>
+
 namespace VUV_FINI {
 
 namespace {
-constexpr int kBufferLectura = 256;
-}
+// Values are read whole, whatever their length (a folder's path may be thousands of characters).
+constexpr int kSinLimite = std::numeric_limits<int>::max();
+} // namespace
 
 QString strLeerValorINI(const QString& ficheroIni, const QString& seccion, const QString& clave,
                         const QString& porDefecto)
 {
-    return vb::Trim(win::ReadProfileString(ficheroIni, seccion, clave, porDefecto, kBufferLectura));
+    return vb::Trim(win::ReadProfileString(ficheroIni, seccion, clave, porDefecto, kSinLimite));
 }
 
 void GrabarValorINI(const QString& ficheroIni, const QString& seccion, const QString& clave, const QString& valor)

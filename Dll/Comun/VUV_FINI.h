@@ -4,7 +4,7 @@
 
 namespace VUV_FINI {
 
-// The value of the key, read as into a buffer of 256 characters (so at most 255) and trimmed;
+// The value of the key, whole whatever its length, and trimmed;
 // the default, trimmed, when the file, the section or the key is missing; "" for a key present
 // with an empty value.
 QString strLeerValorINI(const QString& ficheroIni, const QString& seccion, const QString& clave,

@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <QValidator>
 
@@ -249,17 +251,28 @@ void TextBox::SetSelText(const QString& text)
 
 // ---- MultiLineTextBox -------------------------------------------------------------------------
 
+namespace {
+// The length of a text of the box as Text gives it: each line break is CR LF.
+qsizetype vbLength(const QString& qtText)
+{
+    return qtText.size() + qtText.count(QLatin1Char('\n'));
+}
+} // namespace
+
 MultiLineTextBox::MultiLineTextBox(const ControlInit& init) : WidgetControl(init, new QPlainTextEdit(init.container))
 {
     m_edit = static_cast<QPlainTextEdit*>(Widget());
     WatchEvents(m_edit->viewport());
+    SetScrollBars(vbSBNone);
+    connect(m_edit->document(), &QTextDocument::contentsChange, this, [this](int position, int, int added) {
+        m_insertAt = position;
+        m_inserted = added;
+    });
     connect(m_edit, &QPlainTextEdit::textChanged, this, [this] {
-        if (m_maxLength > 0 && m_edit->toPlainText().size() > m_maxLength) {
-            QString t = m_edit->toPlainText().left(m_maxLength);
-            QSignalBlocker b(m_edit);
-            m_edit->setPlainText(t);
-            m_edit->moveCursor(QTextCursor::End);
-        }
+        if (m_limiting)
+            return;
+        LimitEdit();
+        m_lengthBefore = vbLength(m_edit->toPlainText());
         emit Change();
     });
     DeclareEnabled();
@@ -269,6 +282,7 @@ MultiLineTextBox::MultiLineTextBox(const ControlInit& init) : WidgetControl(init
     DefineProperty(QStringLiteral("Text"), &MultiLineTextBox::Text, &MultiLineTextBox::SetText);
     DefineProperty(QStringLiteral("MaxLength"), &MultiLineTextBox::MaxLength, &MultiLineTextBox::SetMaxLength);
     DefineProperty(QStringLiteral("Locked"), &MultiLineTextBox::Locked, &MultiLineTextBox::SetLocked);
+    DefineProperty(QStringLiteral("ScrollBars"), &MultiLineTextBox::ScrollBars, &MultiLineTextBox::SetScrollBars);
 }
 
 QString MultiLineTextBox::Text() const
@@ -278,10 +292,9 @@ QString MultiLineTextBox::Text() const
 
 void MultiLineTextBox::SetText(const QString& text)
 {
-    QString t = toQtLines(text);
-    if (m_maxLength > 0)
-        t = t.left(m_maxLength);
-    m_edit->setPlainText(t);
+    m_settingText = true;
+    m_edit->setPlainText(toQtLines(text));
+    m_settingText = false;
 }
 
 void MultiLineTextBox::SetMaxLength(int length)
@@ -291,6 +304,31 @@ void MultiLineTextBox::SetMaxLength(int length)
     m_maxLength = length;
 }
 
+void MultiLineTextBox::LimitEdit()
+{
+    if (m_settingText || m_maxLength <= 0 || m_inserted <= 0)
+        return;
+    const QString text = m_edit->toPlainText();
+    const qsizetype allowed = std::max<qsizetype>(m_maxLength, m_lengthBefore);
+    qsizetype excess = vbLength(text) - allowed;
+    if (excess <= 0)
+        return;
+    // Positions of the document count a line break as one, as the plain text does.
+    const int end = std::min<int>(m_insertAt + m_inserted, int(text.size()));
+    int from = end;
+    while (excess > 0 && from > m_insertAt) {
+        --from;
+        excess -= text[from] == QLatin1Char('\n') ? 2 : 1;
+    }
+    QTextCursor cursor(m_edit->document());
+    cursor.setPosition(from);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    m_limiting = true;
+    cursor.removeSelectedText();
+    m_limiting = false;
+    m_edit->setTextCursor(cursor);
+}
+
 bool MultiLineTextBox::Locked() const
 {
     return m_edit->isReadOnly();
@@ -298,6 +336,18 @@ bool MultiLineTextBox::Locked() const
 void MultiLineTextBox::SetLocked(bool locked)
 {
     m_edit->setReadOnly(locked);
+}
+
+void MultiLineTextBox::SetScrollBars(int scrollBars)
+{
+    if (scrollBars < vbSBNone || scrollBars > vbBoth)
+        RaiseError(errInvalidPropertyValue);
+    m_scrollBars = scrollBars;
+    const bool horizontal = scrollBars & vbHorizontal;
+    const bool vertical = scrollBars & vbVertical;
+    m_edit->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    m_edit->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    m_edit->setLineWrapMode(horizontal ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
 }
 
 // ---- ButtonControl ----------------------------------------------------------------------------
@@ -979,8 +1029,10 @@ QMenu* Menu::SubMenu()
 void Menu::SetCaption(const QString& caption)
 {
     m_caption = caption;
-    m_action->setSeparator(caption == QLatin1String("-"));
-    m_action->setText(caption);
+    // A separator is its line alone: a style would draw its text beside the line.
+    const bool separator = caption == QLatin1String("-");
+    m_action->setSeparator(separator);
+    m_action->setText(separator ? QString() : caption);
     if (m_menu)
         m_menu->setTitle(caption);
 }

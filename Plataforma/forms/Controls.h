@@ -25,6 +25,8 @@ namespace forms {
 
 // Alignment of labels and text boxes.
 enum AlignmentConstants : int { vbLeftJustify = 0, vbRightJustify = 1, vbCenter = 2 };
+// Scroll bars of a multi-line text box.
+enum ScrollBarConstants : int { vbSBNone = 0, vbHorizontal = 1, vbVertical = 2, vbBoth = 3 };
 // Check box values.
 enum CheckBoxConstants : int { vbUnchecked = 0, vbChecked = 1, vbGrayed = 2 };
 
@@ -86,7 +88,7 @@ private:
     QString m_password;
 };
 
-// A text box of several lines with scroll bars (MultiLine).
+// A text box of several lines (MultiLine).
 class MultiLineTextBox : public WidgetControl {
     Q_OBJECT
 public:
@@ -94,15 +96,32 @@ public:
     // Lines are separated by CR LF, as on the original platform.
     QString Text() const;
     void SetText(const QString& text);
+    // The most characters (a line break counts two) the user may type or paste; 0: no limit. A text
+    // set by code is never cut.
     int MaxLength() const { return m_maxLength; }
     void SetMaxLength(int length);
     bool Locked() const;
     void SetLocked(bool locked);
+    // The scroll bars shown (ScrollBarConstants); without a horizontal one long lines wrap at the
+    // box's edge, with it every line stays whole and the box scrolls sideways.
+    int ScrollBars() const { return m_scrollBars; }
+    void SetScrollBars(int scrollBars);
     QPlainTextEdit* Edit() const { return m_edit; }
 
 private:
+    // Cuts what the user's last edit inserted beyond MaxLength (or beyond the text's length before
+    // the edit, when code set it longer), from the end of what was inserted.
+    void LimitEdit();
+
     QPlainTextEdit* m_edit;
     int m_maxLength = 0;
+    int m_scrollBars = vbSBNone;
+    // The text's length before the edit under way, and where the last change inserted what.
+    qsizetype m_lengthBefore = 0;
+    int m_insertAt = 0;
+    int m_inserted = 0;
+    bool m_settingText = false;
+    bool m_limiting = false;
 };
 
 // What command buttons, check boxes and option buttons share: the caption the button shows, and the

@@ -504,12 +504,16 @@ QWidget* Form::outer() const
 }
 
 namespace {
+// The window's place and size in pixels. A top-level window's place is that of its frame (where
+// move() puts it), its size that of the window without the window manager's frame: the frame is
+// known only once the window is mapped, and a size that counted it would change meaning when the
+// window is first shown (a layout designed before would move by the frame on the first resize).
 QRect outerPixels(QWidget* w)
 {
     if (!w)
         return {};
     if (w->isWindow())
-        return w->frameGeometry();
+        return QRect(w->frameGeometry().topLeft(), w->size());
     return w->geometry();
 }
 } // namespace
@@ -557,15 +561,11 @@ void Form::Move(int left, int top, int width, int height)
         height = Height();
     if (width < 0 || height < 0)
         RaiseError(errInvalidPropertyValue);
-    QRect outerPx = outerPixels(w);
-    QRect innerPx = w->geometry();
-    int dw = w->isWindow() ? outerPx.width() - innerPx.width() : 0;
-    int dh = w->isWindow() ? outerPx.height() - innerPx.height() : 0;
     m_twips = QRect(left, top, width, height);
     m_hasTwips = true;
     m_positioned = true;
     w->move(ToPixels(left), ToPixels(top));
-    w->resize(std::max(0, ToPixels(width) - dw), std::max(0, ToPixels(height) - dh));
+    w->resize(std::max(0, ToPixels(width)), std::max(0, ToPixels(height)));
 }
 
 void Form::SetLeft(int twips)

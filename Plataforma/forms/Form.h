@@ -26,7 +26,8 @@
 // QueryUnload and Unload (either may cancel), hides the window and ends a modal Show; the controls
 // keep their values until the form object is destroyed, so the caller can read them back.
 // Geometry is in twips: Left, Top, Width and Height are the outer window, ScaleWidth and ScaleHeight
-// the client area.
+// the client area. Width and Height of a top-level window leave out the window manager's frame, so
+// that they mean the same before the window is shown and after.
 #include "forms/Control.h"
 #include "forms/ControlTable.h"
 #include "forms/FormErrors.h"

@@ -5,6 +5,9 @@
 #include "forms/ImageList.h"
 #include "forms/KeyedCollections.h"
 
+#include <QEvent>
+#include <QHeaderView>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace forms {
@@ -225,6 +228,20 @@ TreeView::TreeView(const ControlInit& init) : WidgetControl(init, new QTreeWidge
     m_tree = static_cast<QTreeWidget*>(Widget());
     m_tree->setHeaderHidden(true);
     m_tree->setColumnCount(1);
+    // The one column is as wide as its longest shown node: a long text is scrolled to sideways,
+    // never cut with an ellipsis. It is fitted after the changes of one pass of the event loop, and
+    // a hidden tree when it shows, so that loading many nodes measures them once.
+    m_tree->header()->setStretchLastSection(false);
+    m_tree->header()->setResizeContentsPrecision(-1);
+    m_tree->setTextElideMode(Qt::ElideNone);
+    m_tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    QAbstractItemModel* model = m_tree->model();
+    connect(model, &QAbstractItemModel::rowsInserted, this, [this] { fitWidthLater(); });
+    connect(model, &QAbstractItemModel::rowsRemoved, this, [this] { fitWidthLater(); });
+    connect(model, &QAbstractItemModel::dataChanged, this, [this] { fitWidthLater(); });
+    connect(model, &QAbstractItemModel::modelReset, this, [this] { fitWidthLater(); });
+    connect(m_tree, &QTreeWidget::itemExpanded, this, [this] { fitWidthLater(); });
+    connect(m_tree, &QTreeWidget::itemCollapsed, this, [this] { fitWidthLater(); });
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tree->setIconSize(QSize(16, 16));
     WatchEvents(m_tree->viewport());
@@ -244,8 +261,37 @@ TreeView::TreeView(const ControlInit& init) : WidgetControl(init, new QTreeWidge
 
 TreeView::~TreeView()
 {
-    if (m_tree)
+    if (m_tree) {
+        m_tree->model()->disconnect(this);
         m_tree->clear();
+    }
+}
+
+void TreeView::fitWidthLater()
+{
+    m_widthToFit = true;
+    if (m_fitQueued || !m_tree->isVisible())
+        return;
+    m_fitQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_fitQueued = false;
+        fitWidth();
+    });
+}
+
+void TreeView::fitWidth()
+{
+    if (!m_widthToFit || !m_tree->isVisible())
+        return;
+    m_widthToFit = false;
+    m_tree->resizeColumnToContents(0);
+}
+
+bool TreeView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_tree && event->type() == QEvent::Show)
+        fitWidth();
+    return WidgetControl::eventFilter(watched, event);
 }
 
 Node* TreeView::nodeOf(QTreeWidgetItem* item) const

@@ -112,11 +112,17 @@ private:
     friend class Nodes;
     Node* nodeOf(QTreeWidgetItem* item) const;
     QIcon iconFor(const QVariant& image) const;
+    // Fits the column to the nodes shown once the event loop runs (a hidden tree when it shows).
+    void fitWidthLater();
+    void fitWidth();
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     QTreeWidget* m_tree;
     Nodes m_nodes;
     ImageList* m_images = nullptr;
     int m_lineStyle = tvwTreeLines;
+    bool m_widthToFit = false;
+    bool m_fitQueued = false;
 };
 
 } // namespace forms

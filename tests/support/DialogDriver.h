@@ -89,7 +89,7 @@ private:
             QPointer<forms::Form> form(f);
             if (m_steps.isEmpty() || m_steps.first().form != f->Name()) {
                 ADD_FAILURE() << "unexpected dialog " << f->Name().toStdString();
-                QTimer::singleShot(0, [form] {
+                QTimer::singleShot(0, &m_timer, [form] {
                     if (form)
                         form->Unload();
                 });
@@ -98,7 +98,7 @@ private:
             const Action action = m_steps.takeFirst().action;
             // Run outside this timer's call: the step may open a further modal dialog, and the timer
             // is not called again while its call is running.
-            QTimer::singleShot(0, [form, action] {
+            QTimer::singleShot(0, &m_timer, [form, action] {
                 if (form)
                     action(*form);
             });

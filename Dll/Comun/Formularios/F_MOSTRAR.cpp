@@ -52,7 +52,12 @@ constexpr forms::ControlDef kControlesMostrar[] = {
      MultiLineTextBox,
      {"Fra"},
      {90, 630, 5685, 3855},
-     {{"Locked", true}, {"FontName", "Courier New"}, {"FontSize", 8.25}, {"Visible", false}, {"TabIndex", 0}}},
+     {{"Locked", true},
+      {"ScrollBars", 3},
+      {"FontName", "Courier New"},
+      {"FontSize", 8.25},
+      {"Visible", false},
+      {"TabIndex", 0}}},
     {"lstMensajes",
      -1,
      ListBox,
@@ -155,8 +160,6 @@ void F_MOSTRAR::Form_Load()
     // Every failing step shows its description and the load goes on.
     const auto paso = [](auto&& f) { vb::Trap(vb::Componente(), QStringLiteral("Form Load"), f); };
     paso([&] {
-        if (Window())
-            Window()->winId(); // the native window first, so that the outer size counts its frame
         m_lngAncho = Width();
         m_lngAlto = Height();
         m_lngAnchoLista = lstMensajes().Width();

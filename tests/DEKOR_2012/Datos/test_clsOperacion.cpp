@@ -5,6 +5,7 @@
 #include "OperacionesFixture.h"
 #include "support/MessageRecorder.h"
 
+#include <QProcess>
 #include <sqlite3.h>
 
 using DEKOR_2012_Datos::clsDeclaracion;
@@ -366,6 +367,70 @@ TEST_F(RegistroOperacion, DeletingAnOperationRemovesItsRowAndItsCounterpartyOnce
     EXPECT_EQ(Operaciones(), QStringList());
     EXPECT_EQ(Operadores(), QStringList());
     EXPECT_EQ(rec.Count(), 0);
+}
+
+// The counterparties as the sqlite3 command line reads them from the user database's file.
+QStringList OperadoresSegunSqlite3(const QString& fichero)
+{
+    QProcess sqlite3;
+    sqlite3.start(QStringLiteral("sqlite3"),
+                  {QStringLiteral("-readonly"), fichero,
+                   QStringLiteral("SELECT NIF_DECL || '|' || COD_PAIS || '|' || NIF || '|' || NOMBRE FROM OPERADORES "
+                                  "ORDER BY 1")});
+    EXPECT_TRUE(sqlite3.waitForFinished(30000)) << "sqlite3 did not run";
+    EXPECT_EQ(sqlite3.exitCode(), 0) << sqlite3.readAllStandardError().toStdString();
+    return QString::fromUtf8(sqlite3.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+// A counterparty is its declarant, country and number; a second operation naming it under another
+// name renames it, and it stays until no operation or rectification of the declarant names it.
+TEST_F(RegistroOperacion, ACounterpartyNamedTwiceTakesTheLastNameAndStaysWhileNamed)
+{
+    MessageRecorder rec;
+    ASSERT_TRUE(Alta(Op("FR", "12345678901", "E", "ACME", "10")));
+    EXPECT_EQ(OperadoresSegunSqlite3(userDatabase), QStringList{u"B48000002|FR|12345678901|ACME"_qs});
+    EXPECT_TRUE(Alta(Op("FR", "12345678901", "S", "ACME SARL", "20")));
+    EXPECT_EQ(rec.Count(), 0);
+    EXPECT_EQ(OperadoresSegunSqlite3(userDatabase), QStringList{u"B48000002|FR|12345678901|ACME SARL"_qs});
+
+    vb::Collection primera = Datos(Op("FR", "12345678901", "E", "ACME", "0"));
+    EXPECT_TRUE(clsOperacion().booELIMINAR(primera));
+    EXPECT_EQ(OperadoresSegunSqlite3(userDatabase), QStringList{u"B48000002|FR|12345678901|ACME SARL"_qs});
+    vb::Collection segunda = Datos(Op("FR", "12345678901", "S", "ACME SARL", "0"));
+    EXPECT_TRUE(clsOperacion().booELIMINAR(segunda));
+    EXPECT_EQ(OperadoresSegunSqlite3(userDatabase), QStringList());
+    EXPECT_EQ(rec.Count(), 0);
+}
+
+// A rectification naming the country and number on either side, under any name, keeps the entry.
+TEST_F(RegistroOperacion, ARectificationUnderAnotherNameKeepsTheCounterparty)
+{
+    const struct {
+        const char* lado;
+        const char* insercion;
+    } casos[] = {
+        {"declared side",
+         "INSERT INTO [RECTIFICACIONES] ([NIF_DECL], [EJER_DECL], [PERIODO_DECL], [SECUENCIA], [COD_PAIS_D], "
+         "[NIF_COM_D], [CLAVE_D], [EJERCICIO], [PERIODO], [NOMBRE_D]) VALUES ('B48000002', 2012, '4T', 1, 'FR', "
+         "'12345678901', 'E', 2011, '4T', 'ACME SOCIETE')"},
+        {"rectified side",
+         "INSERT INTO [RECTIFICACIONES] ([NIF_DECL], [EJER_DECL], [PERIODO_DECL], [SECUENCIA], [COD_PAIS_D], "
+         "[NIF_COM_D], [CLAVE_D], [EJERCICIO], [PERIODO], [NOMBRE_D], [COD_PAIS_R], [NIF_COM_R], [CLAVE_R], "
+         "[NOMBRE_R]) VALUES ('B48000002', 2012, '4T', 1, 'DE', '123456789', 'E', 2011, '4T', 'X', 'FR', "
+         "'12345678901', 'E', 'ACME SOCIETE')"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.lado);
+        MessageRecorder rec;
+        ASSERT_TRUE(Alta(Op("FR", "12345678901", "E", "ACME", "10")));
+        Ejecutar(QString::fromUtf8(c.insercion));
+        vb::Collection operacion = Datos(Op("FR", "12345678901", "E", "ACME", "0"));
+        EXPECT_TRUE(clsOperacion().booELIMINAR(operacion));
+        EXPECT_EQ(OperadoresSegunSqlite3(userDatabase), QStringList{u"B48000002|FR|12345678901|ACME"_qs});
+        Ejecutar(QStringLiteral("DELETE FROM [RECTIFICACIONES]"));
+        Ejecutar(QStringLiteral("DELETE FROM [OPERADORES]"));
+        EXPECT_EQ(rec.Count(), 0);
+    }
 }
 
 } // namespace

@@ -158,6 +158,30 @@ TEST_F(Personas, AFailedRoleRowUpdateLeavesThePersonRowAsItWas)
     EXPECT_EQ(Columna(QStringLiteral("SELECT [NOMBRE] FROM [PERSONAS]")), QStringLiteral("DECLARANTE"));
 }
 
+// Without a representative (an empty or blank identifier) the declarant's save stores its own rows,
+// runs nothing for the representative and succeeds without a box.
+TEST_F(Personas, ADeclarantWithoutARepresentativeSavesWithoutABox)
+{
+    for (const char* nifRepr : {"", "   "}) {
+        SCOPED_TRACE(std::string("representative '") + nifRepr + "'");
+        Ejecutar(QStringLiteral("DELETE FROM [DECLARANTES]"));
+        Ejecutar(QStringLiteral("DELETE FROM [PERSONAS]"));
+        MessageRecorder rec;
+        vb::Collection datos;
+        datos.Add(vb::ToVariant(Instancia("DECLARANTE", {{"NIF", "X1234567L"}, {"NOM", "SIN REPRESENTANTE"}})),
+                  QStringLiteral("DECLARANTE"));
+        datos.Add(vb::ToVariant(Instancia("REPRESENTANTE", {{"NIF", nifRepr}})), QStringLiteral("REPRESENTANTE"));
+        EXPECT_TRUE(clsDeclarante().booGuardarDeclaranteRepresentante(datos, true, false, false, QStringLiteral("C")));
+        EXPECT_EQ(Columna(QStringLiteral("SELECT [NIF] || '|' || [NOMBRE] FROM [PERSONAS]")),
+                  QStringLiteral("X1234567L|SIN REPRESENTANTE"));
+        EXPECT_EQ(Columna(QStringLiteral("SELECT [NIF] FROM [DECLARANTES]")), QStringLiteral("X1234567L"));
+        // Saved again as a change, the same.
+        EXPECT_TRUE(clsDeclarante().booGuardarDeclaranteRepresentante(datos, false, true, false, QStringLiteral("C")));
+        EXPECT_EQ(Columna(QStringLiteral("SELECT [NIF] FROM [PERSONAS]")), QStringLiteral("X1234567L"));
+        EXPECT_EQ(rec.Count(), 0);
+    }
+}
+
 // A save nests in a transaction of its caller: rolling that back undoes the save.
 TEST_F(Personas, ASaveInsideTheCallersTransactionGoesWithItsRollback)
 {
@@ -304,6 +328,18 @@ TEST_F(Personas, APresenterWritesItsRepresentativeOnlyWhenItHasOne)
         presentador.booGuardarPresentadorRepresentante(datos, QString(), false, true, false, QStringLiteral("C")));
     EXPECT_EQ(Columna(QStringLiteral("SELECT [NIF] FROM [PERSONAS] ORDER BY [NIF]")),
               QStringLiteral("B12345674,Q0000001Q"));
+
+    // A blank identifier is no representative either: nothing runs for it.
+    datos.ItemCollection(QStringLiteral("REPRESENTANTE"))->SetItem(QStringLiteral("NIF"), QStringLiteral("   "));
+    datos.ItemCollection(QStringLiteral("PRESENTADOR"))->SetItem(QStringLiteral("NIF_REPR"), QString());
+    EXPECT_TRUE(
+        presentador.booGuardarPresentadorRepresentante(datos, QString(), false, true, true, QStringLiteral("C")));
+    EXPECT_EQ(Columna(QStringLiteral("SELECT [NIF] FROM [PERSONAS] ORDER BY [NIF]")),
+              QStringLiteral("B12345674,Q0000001Q"));
+    datos.ItemCollection(QStringLiteral("PRESENTADOR"))
+        ->SetItem(QStringLiteral("NIF_REPR"), QStringLiteral("Q0000001Q"));
+    EXPECT_TRUE(
+        presentador.booGuardarPresentadorRepresentante(datos, QString(), false, true, true, QStringLiteral("C")));
 
     vb::Collection cargado;
     EXPECT_TRUE(presentador.booObtenerPresentadorRepresentante(cargado));

@@ -220,6 +220,37 @@ TEST_F(ConfInstalacion, FirstRunOnANetworkFolderCopiesTheSharedFilesUnlessThere)
     }
 }
 
+// A network folder longer than the old 255-character limit is written whole and read back whole by
+// the next start, which finds its database there.
+TEST_F(ConfInstalacion, ANetworkFolderOfThreeHundredCharactersSurvivesARestart)
+{
+    QString folder = root.file(QStringLiteral("Red"));
+    while (folder.size() < 300)
+        folder += QStringLiteral("/") + QString(std::min<qsizetype>(100, 300 - folder.size() - 1), QLatin1Char('d'));
+    ASSERT_EQ(folder.size(), 300);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    {
+        MessageRecorder rec;
+        DialogDriver dialogs;
+        ChooseNetwork(dialogs);
+        TypeFolder(dialogs, folder);
+        auto conf = Make();
+        EXPECT_TRUE(conf->booCompletarInstalacion());
+        EXPECT_EQ(
+            win::ReadProfileString(ini, QStringLiteral("Instalacion"), QStringLiteral("CarpetaRed"), QString(), 4096),
+            folder);
+        EXPECT_EQ(rec.Count(), 0);
+    }
+    NotFirstRun();
+    MessageRecorder rec;
+    DialogDriver dialogs;
+    auto again = Make();
+    EXPECT_EQ(again->strCarpetaTrabajo(), folder);
+    EXPECT_TRUE(again->booCompletarInstalacion());
+    EXPECT_TRUE(dialogs.Shown().isEmpty());
+    EXPECT_EQ(rec.Count(), 0);
+}
+
 TEST_F(ConfInstalacion, AFolderHoldingOneOfTheFilesIsRefusedAndAskedAgain)
 {
     const QString half = root.file(QStringLiteral("mitad"));

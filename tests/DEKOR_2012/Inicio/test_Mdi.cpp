@@ -111,7 +111,10 @@ protected:
     Portada Activar(MdiPrueba& mdi)
     {
         Portada portada;
-        QTimer::singleShot(0, [&portada] {
+        // The timer goes with this call: when no cover screen opens it must not fire later, in
+        // another test, onto this call's locals.
+        QObject llamada;
+        QTimer::singleShot(0, &llamada, [&portada] {
             for (forms::Form* f : forms::Form::Forms())
                 if (f->Name() == QLatin1String("F_ESCUDO") && f->IsModal()) {
                     portada.mostrada = true;

@@ -158,7 +158,7 @@ TEST_F(RutaBD, ExaminarPutsThePickedFolderInTheTextBoxUnlessCancelled)
         s.cmd(1).PerformClick();
         EXPECT_EQ(f.txt(0).Text(), QStringLiteral("antes"));
         // A second browse that selects a folder.
-        QTimer::singleShot(0, [&f] { f.cmd(0).PerformClick(); });
+        QTimer::singleShot(0, &f, [&f] { f.cmd(0).PerformClick(); });
     });
     dialogs.Then<F_SELECDIRECT>(QStringLiteral("F_SELECDIRECT"), [picked](F_SELECDIRECT& s) {
         s.SetDirPath(picked);

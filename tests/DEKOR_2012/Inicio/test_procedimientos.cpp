@@ -288,7 +288,7 @@ TEST_F(Globales, TheScreenManagerWithoutScreensChoosesNothing)
     bool mostrarCodigo = true;
     // The empty pick list offers nothing to accept: the user cancels it.
     bool listaVacia = false;
-    QTimer::singleShot(0, [&listaVacia] {
+    QTimer::singleShot(0, &form, [&listaVacia] {
         for (forms::Form* f : forms::Form::Forms())
             if (auto* lista = dynamic_cast<DKLIB_GPAN::PickListWindow*>(f); lista && lista->IsModal()) {
                 listaVacia = !lista->cmdAceptar().Enabled();

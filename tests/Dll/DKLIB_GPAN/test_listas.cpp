@@ -47,10 +47,11 @@ vb::Collection Lista()
 class Listas : public ::testing::Test {
 protected:
     // Runs `accion` on the pick list once it is shown and active; the action must close it (a window
-    // it leaves open fails the test and is cancelled).
-    static void AlAbrir(std::function<void(PickListWindow&)> accion)
+    // it leaves open fails the test and is cancelled). A list that never opens leaves no timer behind
+    // the test.
+    void AlAbrir(std::function<void(PickListWindow&)> accion)
     {
-        QTimer::singleShot(0, [accion] {
+        QTimer::singleShot(0, &contexto, [accion] {
             for (forms::Form* f : forms::Form::Forms())
                 if (auto* l = dynamic_cast<PickListWindow*>(f); l && l->IsModal()) {
                     EXPECT_TRUE(QTest::qWaitForWindowActive(l->Window()));
@@ -75,6 +76,7 @@ protected:
 
     static void Tecla(PickListWindow& l, Qt::Key tecla) { QTest::keyClick(l.grdLista().View(), tecla); }
 
+    QObject contexto;
     DKLIB_GPAN::clsGestorPantallas gestor;
     QString codigo = QStringLiteral("previo");
     QString descripcion = QStringLiteral("previa");

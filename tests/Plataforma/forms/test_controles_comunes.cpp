@@ -2,7 +2,9 @@
 #include "forms/Forms.h"
 #include "support/ErrorNumber.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -326,6 +328,28 @@ TEST(TreeView, ChildrenComeUnderTheirParentInOrderOfAddition)
     nodes.Remove(QStringLiteral("G11"));
     EXPECT_EQ(nodes.Count(), 4);
     EXPECT_EQ(g1->Children(), 2);
+}
+
+// A node's long text is shown whole: the column is as wide as the text and the tree scrolls sideways.
+TEST(TreeView, ALongNodeScrollsSidewaysInsteadOfBeingCut)
+{
+    forms::Form form(QStringLiteral("F_ARBOL"));
+    auto* tv = form.Add<forms::TreeView>(QStringLiteral("Arbol"));
+    tv->Move(0, 0, 3000, 1500);
+    const QString largo =
+        QStringLiteral("NIF: el valor no corresponde al declarante ") + QString(120, QLatin1Char('9'));
+    forms::Nodes& nodes = tv->GetNodes();
+    nodes.Add({}, forms::tvwLast, QStringLiteral("G1"), QStringLiteral("Declarante"));
+    forms::Node* hijo = nodes.Add(QStringLiteral("G1"), forms::tvwChild, QString(), largo);
+    nodes.Item(QStringLiteral("G1"))->SetExpanded(true);
+    form.Show();
+    QTreeWidget* arbol = tv->Tree();
+    QCoreApplication::processEvents();
+    const int anchoTexto = arbol->fontMetrics().horizontalAdvance(largo);
+    EXPECT_GE(arbol->visualItemRect(hijo->Item()).width(), anchoTexto);
+    EXPECT_GT(arbol->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(arbol->textElideMode(), Qt::ElideNone);
+    form.Unload();
 }
 
 TEST(ProgressBar, ValueWithinMinAndMax)

@@ -8,8 +8,11 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -141,6 +144,103 @@ TEST(Formularios, MaxLengthLimitsTypingAndPastingNotTheCode)
     t->SetText(QString());
     QTest::keyClicks(t->Edit(), QStringLiteral("1.234.567,89"));
     EXPECT_EQ(t->Text(), QStringLiteral("1.234.567,89"));
+}
+
+// A multi-line box: MaxLength limits what the user types or pastes (a line break counts two, as in
+// Text), never what code sets.
+TEST(Formularios, MultiLineMaxLengthLimitsTypingAndPastingNotTheCode)
+{
+    forms::Form f(QStringLiteral("F_MULTI"));
+    auto* t = f.Add<forms::MultiLineTextBox>(QStringLiteral("txtNotas"));
+    t->SetMaxLength(5);
+    const QString largo = QStringLiteral("primera linea\r\nsegunda linea");
+    t->Set(QStringLiteral("Text"), largo);
+    EXPECT_EQ(t->Text(), largo);
+    t->Edit()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(t->Edit(), QStringLiteral("xy"));
+    EXPECT_EQ(t->Text(), largo);
+    QTest::keyClick(t->Edit(), Qt::Key_Backspace);
+    EXPECT_EQ(t->Text(), largo.chopped(1));
+
+    t->SetText(QString());
+    QTest::keyClicks(t->Edit(), QStringLiteral("1234567"));
+    EXPECT_EQ(t->Text(), QStringLiteral("12345"));
+
+    // Pasting keeps what fits, at the cursor; a line break takes two of the characters allowed.
+    t->SetText(QStringLiteral("ab"));
+    QTextCursor c = t->Edit()->textCursor();
+    c.setPosition(1);
+    t->Edit()->setTextCursor(c);
+    t->Edit()->insertPlainText(QStringLiteral("X\nYZ"));
+    EXPECT_EQ(t->Text(), QStringLiteral("aX\r\nb"));
+    EXPECT_EQ(t->Edit()->textCursor().position(), 3);
+
+    t->SetMaxLength(0);
+    t->SetText(QString());
+    QTest::keyClicks(t->Edit(), QStringLiteral("sin limite alguno"));
+    EXPECT_EQ(t->Text(), QStringLiteral("sin limite alguno"));
+}
+
+// ScrollBars: 0 none, 1 horizontal, 2 vertical, 3 both; with a horizontal bar lines do not wrap.
+TEST(Formularios, MultiLineScrollBarsAndWrapping)
+{
+    forms::Form f(QStringLiteral("F_MULTI"));
+    auto* t = f.Add<forms::MultiLineTextBox>(QStringLiteral("txtNotas"));
+    EXPECT_EQ(t->Get(QStringLiteral("ScrollBars")).toInt(), 0);
+    const struct {
+        int barras;
+        Qt::ScrollBarPolicy horizontal;
+        Qt::ScrollBarPolicy vertical;
+        QPlainTextEdit::LineWrapMode ajuste;
+    } casos[] = {
+        {0, Qt::ScrollBarAlwaysOff, Qt::ScrollBarAlwaysOff, QPlainTextEdit::WidgetWidth},
+        {1, Qt::ScrollBarAlwaysOn, Qt::ScrollBarAlwaysOff, QPlainTextEdit::NoWrap},
+        {2, Qt::ScrollBarAlwaysOff, Qt::ScrollBarAlwaysOn, QPlainTextEdit::WidgetWidth},
+        {3, Qt::ScrollBarAlwaysOn, Qt::ScrollBarAlwaysOn, QPlainTextEdit::NoWrap},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.barras);
+        t->Set(QStringLiteral("ScrollBars"), c.barras);
+        EXPECT_EQ(t->ScrollBars(), c.barras);
+        EXPECT_EQ(t->Edit()->horizontalScrollBarPolicy(), c.horizontal);
+        EXPECT_EQ(t->Edit()->verticalScrollBarPolicy(), c.vertical);
+        EXPECT_EQ(t->Edit()->lineWrapMode(), c.ajuste);
+    }
+    for (int malo : {-1, 4})
+        EXPECT_EQ(errorOf([&] { t->Set(QStringLiteral("ScrollBars"), malo); }), forms::errInvalidPropertyValue);
+    EXPECT_EQ(t->ScrollBars(), 3);
+}
+
+// A separator item of a menu is its line alone: no text beside it, as tall as a plain separator.
+TEST(Formularios, MenuSeparatorIsALineWithoutText)
+{
+    forms::Form f(QStringLiteral("F_MENU"));
+    auto* archivo = f.Add<forms::Menu>(QStringLiteral("mnuArchivo"));
+    archivo->SetCaption(QStringLiteral("&Archivo"));
+    forms::Menu* items[3];
+    const char* titulos[] = {"&Abrir", "-", "&Salir"};
+    for (int i = 0; i < 3; ++i) {
+        items[i] = f.Add<forms::Menu>(QStringLiteral("mnuItem"), i, archivo);
+        items[i]->SetCaption(QString::fromUtf8(titulos[i]));
+    }
+    EXPECT_EQ(items[1]->Caption(), QStringLiteral("-"));
+    EXPECT_TRUE(items[1]->Action()->isSeparator());
+    EXPECT_TRUE(items[1]->Action()->text().isEmpty());
+
+    QMenu* menu = archivo->SubMenu();
+    QMenu referencia;
+    referencia.addAction(QStringLiteral("&Abrir"));
+    referencia.addSeparator();
+    referencia.addAction(QStringLiteral("&Salir"));
+    menu->ensurePolished();
+    referencia.ensurePolished();
+    EXPECT_EQ(menu->actionGeometry(items[1]->Action()).height(),
+              referencia.actionGeometry(referencia.actions().at(1)).height());
+
+    // A caption that is no longer "-" makes an ordinary item again.
+    items[1]->SetCaption(QStringLiteral("&Guardar"));
+    EXPECT_FALSE(items[1]->Action()->isSeparator());
+    EXPECT_EQ(items[1]->Action()->text(), QStringLiteral("&Guardar"));
 }
 
 TEST(Formularios, UnknownPropertyIsError438AndCreatesNothing)

@@ -29,7 +29,7 @@ TEST(ServicioMensajesQt, FiltersInTheQtForm)
 
 namespace {
 // Answers the next message box by the text of one of its buttons (empty: Escape), and keeps what it showed.
-struct Respuesta {
+struct Respuesta : QObject {
     QString button;
     QString title, text;
     QStringList buttons;
@@ -37,7 +37,8 @@ struct Respuesta {
 };
 void Answer(Respuesta& r)
 {
-    QTimer::singleShot(0, [&r] {
+    // The answer is the timer's context: a box that never opens leaves no timer behind it.
+    QTimer::singleShot(0, &r, [&r] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box) {
             ADD_FAILURE() << "no message box";

@@ -162,16 +162,22 @@ TEST(VUV_FIC, WindowsFolderMustFitTheBufferWithItsTerminatingNul)
     }
 }
 
-TEST(VUV_FINI, ReadTrimsAndCutsAt255)
+// Values of any length come back whole: a network folder of 300 characters, a path as long as Linux
+// allows.
+TEST(VUV_FINI, ReadsValuesOfAnyLengthTrimmed)
 {
     ScratchDir dir;
     const QString ini = dir.file(QStringLiteral("Prueba.INI"));
-    VUV_FINI::GrabarValorINI(ini, QStringLiteral("Sección"), QStringLiteral("Largo"), QString(300, QLatin1Char('x')));
+    const QString carpeta300 = QStringLiteral("/srv/red/") + QString(291, QLatin1Char('x'));
+    const QString ruta4096 = QStringLiteral("/") + QString(4095, QLatin1Char('y'));
+    VUV_FINI::GrabarValorINI(ini, QStringLiteral("Sección"), QStringLiteral("Largo"), carpeta300);
+    VUV_FINI::GrabarValorINI(ini, QStringLiteral("Sección"), QStringLiteral("Ruta"), ruta4096 + QStringLiteral("  "));
     VUV_FINI::GrabarValorINI(ini, QStringLiteral("Sección"), QStringLiteral("Vacio"), QString());
     VUV_FINI::GrabarValorINI(ini, QStringLiteral("Sección"), QStringLiteral("Nombre"), QStringLiteral("Peña"));
 
     EXPECT_EQ(VUV_FINI::strLeerValorINI(ini, QStringLiteral("Sección"), QStringLiteral("Largo"), QString()),
-              QString(255, QLatin1Char('x')));
+              carpeta300);
+    EXPECT_EQ(VUV_FINI::strLeerValorINI(ini, QStringLiteral("Sección"), QStringLiteral("Ruta"), QString()), ruta4096);
     EXPECT_EQ(VUV_FINI::strLeerValorINI(ini, QStringLiteral("SECCIÓN"), QStringLiteral("nombre"), QString()),
               QStringLiteral("Peña"));
     EXPECT_EQ(VUV_FINI::strLeerValorINI(ini, QStringLiteral("Sección"), QStringLiteral("Vacio"), QStringLiteral("def")),

@@ -36,17 +36,18 @@ protected:
 };
 
 // Runs `mirar` on the error tree window once it is shown, then closes it with its exit button. The
-// check repeats, since the removal of empty groups lets events run before the window opens.
-void AlMostrarse(const std::function<void(F_ARBOL_ERRORES&)>& mirar)
+// check repeats, since the removal of empty groups lets events run before the window opens. The
+// caller keeps the watch for as long as `mirar`'s captures live: a window that never opens leaves
+// no watch behind.
+[[nodiscard]] std::unique_ptr<QTimer> AlMostrarse(const std::function<void(F_ARBOL_ERRORES&)>& mirar)
 {
-    auto* reloj = new QTimer;
+    auto reloj = std::make_unique<QTimer>();
     reloj->setInterval(5);
-    QObject::connect(reloj, &QTimer::timeout, [reloj, mirar] {
+    QObject::connect(reloj.get(), &QTimer::timeout, [r = reloj.get(), mirar] {
         for (forms::Form* f : forms::Form::Forms()) {
             auto* ventana = dynamic_cast<F_ARBOL_ERRORES*>(f);
             if (ventana && ventana->IsLoaded() && ventana->Window()->isVisible()) {
-                reloj->stop();
-                reloj->deleteLater();
+                r->stop();
                 mirar(*ventana);
                 ventana->cmdSalir().PerformClick();
                 return;
@@ -54,6 +55,7 @@ void AlMostrarse(const std::function<void(F_ARBOL_ERRORES&)>& mirar)
         }
     });
     reloj->start();
+    return reloj;
 }
 
 } // namespace
@@ -196,7 +198,8 @@ TEST_F(Arbol, AnEmptyGroupWithoutItsParentIsRemovedAfterABoxAndNoFurtherPassIsMa
 TEST_F(Arbol, AnEmptyTreeOpensNoWindowAndATreeOfEmptyGroupsOpensItEmpty)
 {
     bool abierta = false;
-    QTimer::singleShot(0, [&] {
+    QObject contexto; // the timer does not outlive the test's locals
+    QTimer::singleShot(0, &contexto, [&] {
         for (forms::Form* f : forms::Form::Forms())
             if (dynamic_cast<F_ARBOL_ERRORES*>(f) && f->IsLoaded())
                 abierta = true;
@@ -210,7 +213,7 @@ TEST_F(Arbol, AnEmptyTreeOpensNoWindowAndATreeOfEmptyGroupsOpensItEmpty)
     arbol.strModelo(QStringLiteral("349"));
     int nodos = -1;
     QString titulo;
-    AlMostrarse([&](F_ARBOL_ERRORES& v) {
+    const auto vigilancia = AlMostrarse([&](F_ARBOL_ERRORES& v) {
         nodos = v.Arbol().GetNodes().Count();
         titulo = v.Caption();
     });
@@ -227,7 +230,7 @@ TEST_F(Arbol, TheWindowShowsTheGroupsThatHoldErrors)
     arbol.booAgregarError(QStringLiteral("D"), QStringLiteral("incorrecto"), QStringLiteral("NIF"),
                           QStringLiteral("1"));
     QStringList textos;
-    AlMostrarse([&](F_ARBOL_ERRORES& v) {
+    const auto vigilancia = AlMostrarse([&](F_ARBOL_ERRORES& v) {
         for (const forms::Node* n : v.Arbol().GetNodes().All())
             textos << n->Text();
     });

@@ -7,9 +7,15 @@
 #include "support/MessageRecorder.h"
 #include "support/TestEnv.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QMainWindow>
+#include <QPlainTextEdit>
 #include <QProcess>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -99,7 +105,7 @@ TEST_F(Visor, TextStyleEndsEveryLineWithCrLfShownModally)
     f.strFichero = Fichero("dos\nultima sin salto");
     QString texto, titulo;
     bool lista = true;
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, &f, [&] {
         texto = f.txtMensajes().Text();
         titulo = f.Caption();
         lista = f.lstMensajes().Visible();
@@ -110,6 +116,27 @@ TEST_F(Visor, TextStyleEndsEveryLineWithCrLfShownModally)
     EXPECT_EQ(titulo, QStringLiteral("Errores de la presentación"));
     EXPECT_FALSE(lista);
     EXPECT_FALSE(f.IsLoaded());
+}
+
+// The text style keeps a file's columns: a long line stays one line and the box scrolls sideways.
+TEST_F(Visor, ALongLineStaysOneLineWithAHorizontalScrollBar)
+{
+    F_MOSTRAR f;
+    const QString larga = QStringLiteral("ERROR ") + QString(290, QLatin1Char('x')) + QStringLiteral(" FINAL");
+    ASSERT_EQ(larga.size(), 302);
+    f.strFichero = Fichero(larga.toLatin1() + "\r\ncorta\r\n");
+    f.Show();
+    QCoreApplication::processEvents();
+    forms::MultiLineTextBox& caja = f.txtMensajes();
+    EXPECT_EQ(caja.ScrollBars(), forms::vbBoth);
+    EXPECT_EQ(caja.Text(), larga + QStringLiteral("\r\ncorta\r\n"));
+    QPlainTextEdit* edit = caja.Edit();
+    const QTextBlock primera = edit->document()->firstBlock();
+    ASSERT_TRUE(primera.layout());
+    EXPECT_EQ(primera.layout()->lineCount(), 1);
+    EXPECT_TRUE(edit->horizontalScrollBar()->isVisible());
+    EXPECT_GT(edit->horizontalScrollBar()->maximum(), 0);
+    f.Unload();
 }
 
 TEST_F(Visor, ListStyleHasOneEntryPerLineAndLaterChangesReachOnlyThePrintout)

@@ -1,0 +1,28 @@
+#pragma once
+// A private X server (Xvfb, on the first free display) with a small window manager (openbox) on it,
+// for the tests that need real window frames. Both end with this object, or with the test process
+// if it dies first.
+#include <QProcess>
+#include <QString>
+
+namespace testing_support {
+
+class XServer {
+public:
+    XServer() = default;
+    ~XServer();
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
+    // Starts the server and the window manager; false with the reason in `error`.
+    bool Start(QString& error);
+    // The display's name, ":N".
+    QString Display() const { return m_display; }
+
+private:
+    QProcess m_server;
+    QProcess m_windowManager;
+    QString m_display;
+};
+
+} // namespace testing_support
