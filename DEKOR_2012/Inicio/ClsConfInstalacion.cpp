@@ -5,7 +5,7 @@
 #include "Comun/VUV_FIC.h"
 #include "Comun/VUV_FINI.h"
 #include "DKLIB_GCS/ClsConversionBD.h"
-#include "DKLIB_GCS/clsFicTemporal.h"
+#include "Comun/clsFicTemporal.h"
 #include "Inicio/F_RED.h"
 #include "Inicio/F_RUTA_BD.h"
 #include "Inicio/clsGestorRed.h"
@@ -73,7 +73,7 @@ bool PonerEnLugar(const QString& temporal, const QString& destino, const QString
 // A new empty temporary file of the folder, or "" after a box.
 QString CrearTemporal(const QString& carpeta, const QString& titulo)
 {
-    const QString temporal = DKLIB_GCS::clsFicTemporal().strCrear(carpeta);
+    const QString temporal = Comun::clsFicTemporal().strCrear(carpeta);
     if (temporal.isEmpty())
         AvisoInstalacion(QStringLiteral("No se puede crear un archivo temporal en la carpeta '") + carpeta +
                              QStringLiteral("'."),

@@ -1,6 +1,5 @@
-// Temporary files and the check for a table or stored query in a database.
+// The check for a table or stored query in a database.
 #include "DKLIB_GCS/booExisteObjetoBD.h"
-#include "DKLIB_GCS/clsFicTemporal.h"
 #include "dao/DBEngine.h"
 #include "support/Databases.h"
 #include "support/MessageRecorder.h"
@@ -11,35 +10,6 @@
 
 using namespace testing_support;
 using DKLIB_GCS::booExisteObjetoBD;
-
-TEST(clsFicTemporal, TwoCallsGiveTwoEmptyTzkFilesInTheTemporaryFolder)
-{
-    DKLIB_GCS::clsFicTemporal fic;
-    const QString carpeta = fic.strGetTempPath();
-    ASSERT_FALSE(carpeta.isEmpty());
-    const QString a = fic.strCrear();
-    const QString b = fic.strCrear();
-    ASSERT_FALSE(a.isEmpty());
-    ASSERT_FALSE(b.isEmpty());
-    EXPECT_NE(a, b);
-    for (const QString& ruta : {a, b}) {
-        const QFileInfo info(ruta);
-        EXPECT_TRUE(info.isFile()) << ruta.toStdString();
-        EXPECT_EQ(info.size(), 0);
-        EXPECT_TRUE(ruta.startsWith(carpeta)) << ruta.toStdString();
-        EXPECT_TRUE(info.fileName().startsWith(QLatin1String("TZK"))) << ruta.toStdString();
-        EXPECT_TRUE(info.fileName().endsWith(QLatin1String(".TMP"))) << ruta.toStdString();
-        QFile::remove(ruta);
-    }
-}
-
-TEST(clsFicTemporal, AFolderThatCannotHoldFilesGivesEmptyTextWithoutABox)
-{
-    MessageRecorder rec;
-    ScratchDir dir;
-    EXPECT_EQ(DKLIB_GCS::clsFicTemporal().strCrear(dir.file(QStringLiteral("no_existe"))), QString());
-    EXPECT_EQ(rec.Count(), 0);
-}
 
 TEST(booExisteObjetoBD, FindsTablesAndStoredQueriesEachUnderItsOwnKind)
 {

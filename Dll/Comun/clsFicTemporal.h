@@ -2,7 +2,7 @@
 // Uniquely named empty temporary files. Whoever asks for one owns it and deletes it when done.
 #include <QString>
 
-namespace DKLIB_GCS {
+namespace Comun {
 
 class clsFicTemporal {
 public:
@@ -15,4 +15,4 @@ public:
     QString strCrear(const QString& carpeta) const;
 };
 
-} // namespace DKLIB_GCS
+} // namespace Comun

@@ -1,8 +1,8 @@
-#include "DKLIB_GCS/clsFicTemporal.h"
+#include "Comun/clsFicTemporal.h"
 
 #include "win/Folders.h"
 
-namespace DKLIB_GCS {
+namespace Comun {
 
 QString clsFicTemporal::strGetTempPath() const
 {
@@ -21,4 +21,4 @@ QString clsFicTemporal::strCrear(const QString& carpeta) const
     return win::TempFileName(carpeta, QStringLiteral("TZK"), 0);
 }
 
-} // namespace DKLIB_GCS
+} // namespace Comun
