@@ -1,6 +1,7 @@
 // clsCompresorZip: archives judged by unzip (-t, -l, -P), with and without password, the queue,
 // unpacking with names and paths, archives whose names would land outside the folder, and an
 // archive packed with a password committed beside the tests.
+#include "DKLIB_VAZO/F_COMPRESOR.h"
 #include "DKLIB_VAZO/clsCompresorZip.h"
 #include "support/MessageRecorder.h"
 #include "support/TestEnv.h"
@@ -234,6 +235,18 @@ TEST_F(CompresorZip, ElArchivoDeReferenciaConContrasenaSeDesempaqueta)
         Ejecutar(QStringLiteral("unzip"), {QStringLiteral("-P"), QStringLiteral("TZK"), QStringLiteral("-t"), archivo})
             .codigo,
         0);
+}
+
+TEST(F_COMPRESOR, LaListaDeFicherosVaEntreComillasSeparadaPorUnBlanco)
+{
+    DKLIB_VAZO::F_COMPRESOR f;
+    EXPECT_EQ(f.strListaFiles(), QString());
+    f.AddFile(QStringLiteral("  /tmp/a b.txt "));
+    f.AddFile(QStringLiteral("   "));
+    f.AddFile(QStringLiteral("/tmp/C.TXT"));
+    EXPECT_EQ(f.strListaFiles(), QStringLiteral("\"/tmp/a b.txt\" \"/tmp/C.TXT\""));
+    f.Descargar();
+    EXPECT_EQ(f.strListaFiles(), QString());
 }
 
 } // namespace
