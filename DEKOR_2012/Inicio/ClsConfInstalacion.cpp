@@ -5,7 +5,7 @@
 #include "Comun/VUV_FIC.h"
 #include "Comun/VUV_FINI.h"
 #include "DKLIB_GCS/ClsConversionBD.h"
-#include "DKLIB_GCS/clsFicTemporal.h"
+#include "Comun/clsFicTemporal.h"
 #include "Inicio/F_RED.h"
 #include "Inicio/F_RUTA_BD.h"
 #include "Inicio/clsGestorRed.h"
@@ -81,7 +81,7 @@ void BorrarTemporal(const QString& temporal)
 // A new empty temporary file of the folder, or "" after a box.
 QString CrearTemporal(const QString& carpeta, const QString& titulo)
 {
-    const QString temporal = DKLIB_GCS::clsFicTemporal().strCrear(carpeta);
+    const QString temporal = Comun::clsFicTemporal().strCrear(carpeta);
     if (temporal.isEmpty())
         AvisoInstalacion(QStringLiteral("No se puede crear un archivo temporal en la carpeta '") + carpeta +
                              QStringLiteral("'."),
@@ -249,7 +249,7 @@ bool ClsConfInstalacion::booCopiarArchivoRed(const QString& p_strOrigen, const Q
     // over a file another workstation put there meanwhile.
     QString error;
     const QString carpeta = CarpetaDe(p_strDestino);
-    const QString temporal = QFileInfo(carpeta).isDir() ? DKLIB_GCS::clsFicTemporal().strCrear(carpeta) : QString();
+    const QString temporal = QFileInfo(carpeta).isDir() ? Comun::clsFicTemporal().strCrear(carpeta) : QString();
     if (temporal.isEmpty()) {
         error = QStringLiteral("No se puede crear un archivo temporal en la carpeta '") + carpeta + QStringLiteral("'.");
     } else {
@@ -355,7 +355,7 @@ void ClsConfInstalacion::BorrarTemporalesAbandonados()
 {
     const QString carpeta = strCarpetaTrabajo();
     if (!clsGestorRed(m_strPrograma).booGestionRed()) {
-        DKLIB_GCS::clsFicTemporal().intBorrarAbandonados(carpeta);
+        Comun::clsFicTemporal().intBorrarAbandonados(carpeta);
         return;
     }
     // Only while no other copy runs on the work folder: an upgrade running elsewhere keeps its own.
@@ -367,7 +367,7 @@ void ClsConfInstalacion::BorrarTemporalesAbandonados()
     } catch (const vb::RuntimeError&) {
         return;
     }
-    DKLIB_GCS::clsFicTemporal().intBorrarAbandonados(carpeta);
+    Comun::clsFicTemporal().intBorrarAbandonados(carpeta);
     red->Close();
 }
 

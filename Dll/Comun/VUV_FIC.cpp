@@ -2,6 +2,7 @@
 
 #include "Comun/VUV_COL.h"
 #include "Comun/VUV_STR.h"
+#include "vb/CodePage.h"
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
 #include "vb/MessageService.h"
@@ -354,6 +355,56 @@ bool booCompararFicheros(const QString& fichero1, const QString& fichero2, QStri
         pendiente -= cantidad;
     }
     return true;
+}
+
+QString strNombreSinExtension(const QString& ruta)
+{
+    const QString nombre = strExtraerNombreFichero(vb::Trim(ruta));
+    const int p = VUV_STR::strBurcarCaracterDesdeElFinal(nombre, QStringLiteral("."));
+    if (p == 0)
+        return nombre;
+    return p > 1 ? vb::Trim(nombre.left(p - 1)) : QString();
+}
+
+QString strFicheroTzkINI()
+{
+    return strComponerRuta(strDirectorioWindows(), QStringLiteral("TZK.INI"));
+}
+
+bool booExtraerCadenaFichero(const QString& origen, const QString& resto, int32_t longitud, QString& extraido)
+{
+    booBorrarFichero(resto);
+    extraido.clear();
+    return vb::Trap(vb::Componente(), vb::ErrorHandler(QStringLiteral("booExtraerCadenaFichero")), false, [&] {
+        const QString desde = win::NativePath(vb::Trim(origen));
+        const QString hacia = win::NativePath(vb::Trim(resto));
+        if (longitud < 0)
+            vb::Raise(vb::errInvalidCall);
+        QFile fuente(desde);
+        if (!fuente.open(QIODevice::ReadOnly))
+            vb::Raise(QFileInfo::exists(desde) ? vb::errPathFileAccess : vb::errFileNotFound);
+        QFile destino(hacia);
+        if (!destino.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            vb::Raise(vb::errPathFileAccess);
+        // Blocks of `longitud` bytes: the first one whole is the extracted text; the rest of the
+        // file goes on in blocks of the same size.
+        const qint64 bloque = longitud == 0 ? qint64(1) << 16 : longitud;
+        bool primero = true;
+        for (;;) {
+            const QByteArray trozo = fuente.read(bloque);
+            if (trozo.isEmpty())
+                break;
+            if (primero && longitud > 0 && trozo.size() == longitud)
+                extraido = vb::CodePage::FromWindows1252(trozo);
+            else if (destino.write(trozo) != trozo.size())
+                vb::Raise(vb::errPathFileAccess);
+            primero = false;
+        }
+        destino.close();
+        if (destino.error() != QFileDevice::NoError || fuente.error() != QFileDevice::NoError)
+            vb::Raise(vb::errPathFileAccess);
+        return true;
+    });
 }
 
 } // namespace VUV_FIC

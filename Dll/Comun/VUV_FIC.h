@@ -106,4 +106,17 @@ void VaciarCarpeta(const QString& carpeta);
 // is missing ("No se encuentra " + path). A read failure is shown titled "Comparar Ficheros".
 bool booCompararFicheros(const QString& fichero1, const QString& fichero2, QString& resultado, QString& detalle);
 
+// ---- Names and blocks of files ------------------------------------------------------------------
+
+// The file name of the trimmed path without its extension: the whole name without a "."; the
+// text before its last "." (trimmed); "" for a name whose only "." begins it (".cin").
+QString strNombreSinExtension(const QString& ruta);
+// The path of "TZK.INI" in the Windows folder. Errors are passed over.
+QString strFicheroTzkINI();
+// Cuts the first `longitud` bytes off the source: with a file of at least that many bytes they go
+// to `extraido` (one character a byte, Windows-1252) and the rest to `resto`; a shorter file goes
+// whole to `resto` and `extraido` stays empty; 0 copies the whole file. `resto` is deleted first.
+// False after a box titled "booExtraerCadenaFichero" on a failure (a missing source among them).
+bool booExtraerCadenaFichero(const QString& origen, const QString& resto, int32_t longitud, QString& extraido);
+
 } // namespace VUV_FIC

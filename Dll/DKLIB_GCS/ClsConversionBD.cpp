@@ -1,7 +1,7 @@
 #include "DKLIB_GCS/ClsConversionBD.h"
 
 #include "Comun/VUV_FIC.h"
-#include "DKLIB_GCS/clsFicTemporal.h"
+#include "Comun/clsFicTemporal.h"
 #include "dao/Constants.h"
 #include "dao/DBEngine.h"
 #include "dao/JetErrors.h"
@@ -118,7 +118,7 @@ bool ClsConversionBD::booTranspasarDatos(const QString& p_strBD_Origen, const QS
                 booError = true;
             QString temporal;
             if (!booError) {
-                temporal = clsFicTemporal().strCrear(QFileInfo(win::NativePath(destino)).absolutePath());
+                temporal = Comun::clsFicTemporal().strCrear(QFileInfo(win::NativePath(destino)).absolutePath());
                 if (temporal.isEmpty() || !VUV_FIC::booCopiarFichero(destino, temporal))
                     booError = true;
             }
@@ -141,7 +141,7 @@ bool ClsConversionBD::booTranspasarDatos(const QString& p_strBD_Origen, const QS
 bool ClsConversionBD::booSustituirFichero(const QString& origen, const QString& destino)
 {
     const QString carpeta = QFileInfo(win::NativePath(destino)).absolutePath();
-    const QString temporal = clsFicTemporal().strCrear(carpeta);
+    const QString temporal = Comun::clsFicTemporal().strCrear(carpeta);
     if (temporal.isEmpty()) {
         Componente().MsgBox(QStringLiteral("No se puede crear un archivo temporal en la carpeta '") + carpeta +
                                 QStringLiteral("'."),

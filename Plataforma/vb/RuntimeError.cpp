@@ -23,6 +23,10 @@ QString RuntimeError::StandardDescription(int number)
         return QStringLiteral("No coinciden los tipos");
     case errFileNotFound:
         return QStringLiteral("No se ha encontrado el archivo");
+    case errPathFileAccess:
+        return QStringLiteral("Error de acceso a la ruta o el archivo");
+    case errPathNotFound:
+        return QStringLiteral("No se ha encontrado la ruta de acceso");
     case errObjectRequired:
         return QStringLiteral("Se requiere un objeto");
     case errNoSuchProperty:

@@ -15,6 +15,8 @@ enum ErrorNumber : int {
     errDivisionByZero = 11,
     errTypeMismatch = 13,
     errFileNotFound = 53,
+    errPathFileAccess = 75, // path/file access error
+    errPathNotFound = 76,
     errObjectRequired = 424,
     errNoSuchProperty = 438, // object does not support this property or method
     errDuplicateKey = 457,   // key already associated with an element of the collection

@@ -2,7 +2,7 @@
 // Uniquely named empty temporary files. Whoever asks for one owns it and deletes it when done.
 #include <QString>
 
-namespace DKLIB_GCS {
+namespace Comun {
 
 class clsFicTemporal {
 public:
@@ -22,4 +22,4 @@ public:
     static bool booEsNombreTemporal(const QString& nombre);
 };
 
-} // namespace DKLIB_GCS
+} // namespace Comun

@@ -1,4 +1,4 @@
-#include "DKLIB_GCS/clsFicTemporal.h"
+#include "Comun/clsFicTemporal.h"
 
 #include "win/Folders.h"
 #include "win/SafeFiles.h"
@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
-namespace DKLIB_GCS {
+namespace Comun {
 
 QString clsFicTemporal::strGetTempPath() const
 {
@@ -47,4 +47,4 @@ int clsFicTemporal::intBorrarAbandonados(const QString& carpeta) const
     return borrados;
 }
 
-} // namespace DKLIB_GCS
+} // namespace Comun

@@ -1,0 +1,155 @@
+#include "pdf417/Symbols.h"
+
+#include <QFile>
+
+#include <zint.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace pdf417 {
+
+namespace {
+
+constexpr int kMaxCodewords = 928;
+constexpr int kMaxColumns = 30;
+
+struct Deleter {
+    void operator()(zint_symbol* s) const { ZBarcode_Delete(s); }
+};
+using Symbol = std::unique_ptr<zint_symbol, Deleter>;
+
+// A symbol of the geometry, ready to encode: Macro when count is 2 or more.
+Symbol Make(const Geometry& g, int index, int count, const QByteArray& fileId)
+{
+    Symbol s(ZBarcode_Create());
+    if (!s)
+        return s;
+    s->symbology = BARCODE_PDF417;
+    s->input_mode = DATA_MODE;
+    s->option_1 = g.EccLevel;
+    s->option_2 = g.Columns;
+    s->option_3 = g.Rows;
+    s->scale = 1.5f; // 3 pixels a module
+    s->whitespace_width = 2;
+    s->whitespace_height = 2;
+    if (count >= 2) {
+        s->structapp.index = index;
+        s->structapp.count = count;
+        std::strncpy(s->structapp.id, fileId.constData(), sizeof s->structapp.id - 1);
+    }
+    return s;
+}
+
+bool Fits(const QByteArray& data, qsizetype from, qsizetype length, const Geometry& g, int index, int count,
+          const QByteArray& fileId)
+{
+    Symbol s = Make(g, index, count, fileId);
+    return s && ZBarcode_Encode(s.get(), reinterpret_cast<const unsigned char*>(data.constData() + from), int(length)) <
+                    ZINT_ERROR;
+}
+
+// The cuts for a given count: each symbol takes the most bytes the encoder accepts.
+bool Cut(const QByteArray& data, const Geometry& g, const QByteArray& fileId, int count, int maxSymbols,
+         QList<qsizetype>& sizes)
+{
+    sizes.clear();
+    qsizetype from = 0;
+    while (from < data.size()) {
+        if (sizes.size() > maxSymbols)
+            return true;
+        const int index = int(sizes.size()) + 1;
+        // A first guess of the count below the index gives way to the index: the next pass has
+        // the count the cuts found.
+        const int total = std::max(count, index);
+        qsizetype low = 0, high = data.size() - from;
+        if (!Fits(data, from, 1, g, index, total, fileId))
+            return false;
+        // The largest length that fits (low fits, high + 1 does not).
+        low = 1;
+        if (Fits(data, from, high, g, index, total, fileId)) {
+            low = high;
+        } else {
+            while (high - low > 1) {
+                const qsizetype mid = low + (high - low) / 2;
+                if (Fits(data, from, mid, g, index, total, fileId))
+                    low = mid;
+                else
+                    high = mid;
+            }
+        }
+        sizes << low;
+        from += low;
+    }
+    return true;
+}
+
+} // namespace
+
+bool GeometryFor(int rows, Geometry& geometry)
+{
+    if (rows < 3 || rows > 90)
+        return false;
+    geometry.Rows = rows;
+    geometry.Columns = std::min(kMaxColumns, kMaxCodewords / rows);
+    const int total = rows * geometry.Columns;
+    int level = 0;
+    while ((2 << level) * 10 < total)
+        ++level;
+    geometry.EccLevel = level;
+    return true;
+}
+
+QByteArray FileId(const QByteArray& data)
+{
+    uint32_t h = 2166136261u; // FNV-1a
+    for (char c : data)
+        h = (h ^ uint8_t(c)) * 16777619u;
+    const uint32_t a = h % 900, b = (h / 900) % 900;
+    return QByteArray::number(a).rightJustified(3, '0') + QByteArray::number(b).rightJustified(3, '0');
+}
+
+bool Split(const QByteArray& data, const Geometry& geometry, const QByteArray& fileId, int maxSymbols,
+           QList<qsizetype>& sizes)
+{
+    sizes.clear();
+    if (data.isEmpty() || Fits(data, 0, data.size(), geometry, 1, 1, fileId)) {
+        sizes << data.size();
+        return true;
+    }
+    // The series' count is part of every symbol: cut again until the count agrees with the cuts.
+    int count = 2;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        if (!Cut(data, geometry, fileId, count, maxSymbols, sizes))
+            return false;
+        if (sizes.size() > maxSymbols || int(sizes.size()) == count)
+            return true;
+        count = std::max(2, int(sizes.size()));
+    }
+    return int(sizes.size()) == count;
+}
+
+bool WriteBitmap(const QByteArray& bytes, const Geometry& geometry, int index, int count, const QByteArray& fileId,
+                 const QString& path)
+{
+    Symbol s = Make(geometry, index, count, fileId);
+    if (!s)
+        return false;
+    // The encoder picks the format by the name's extension: it writes beside the path, and the
+    // bitmap then takes the path's place.
+    const QString bmp = path + QStringLiteral(".bmp");
+    const QByteArray nombre = QFile::encodeName(bmp);
+    if (nombre.size() >= qsizetype(sizeof s->outfile))
+        return false;
+    std::strcpy(s->outfile, nombre.constData());
+    if (ZBarcode_Encode_and_Print(s.get(), reinterpret_cast<const unsigned char*>(bytes.constData()), int(bytes.size()),
+                                  0) >= ZINT_ERROR) {
+        QFile::remove(bmp);
+        return false;
+    }
+    QFile::remove(path);
+    return QFile::rename(bmp, path);
+}
+
+} // namespace pdf417

@@ -1,0 +1,37 @@
+#pragma once
+// PDF417 symbols of a byte string: every symbol with the same geometry (rows, data columns, error
+// correction level), byte input; one plain symbol when the data fits in one, else a Macro PDF417
+// series (segment index 1..n, count n, one file ID). Bitmaps: 1-bit BMP, module 3 pixels, rows 3
+// modules high, a quiet zone of 2 modules.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace pdf417 {
+
+struct Geometry {
+    int Rows = 0;
+    int Columns = 0;
+    int EccLevel = 0;
+};
+
+// The geometry of a rows value 3 to 90: the most data columns (at most 30) that keep rows × columns
+// within 928 codewords, and the smallest error correction level whose codewords are at least 10 %
+// of them. False for any other value.
+bool GeometryFor(int rows, Geometry& geometry);
+
+// A file ID of two triplets (each 0 to 899) derived from the data.
+QByteArray FileId(const QByteArray& data);
+
+// The number of bytes of each symbol, in order, cutting the data into the fewest symbols found by
+// trying the encoder (so the same data always gives the same cuts). Stops once more than
+// `maxSymbols` are needed (the list then holds maxSymbols + 1 entries). False when the encoder
+// refuses even a single byte.
+bool Split(const QByteArray& data, const Geometry& geometry, const QByteArray& fileId, int maxSymbols,
+           QList<qsizetype>& sizes);
+
+// Writes symbol `index` of `count` (count 1: a plain symbol) holding the bytes as a bitmap file.
+bool WriteBitmap(const QByteArray& bytes, const Geometry& geometry, int index, int count, const QByteArray& fileId,
+                 const QString& path);
+
+} // namespace pdf417

@@ -1,0 +1,34 @@
+#pragma once
+// Zip archives: a new archive of files, the stored names of an archive's entries, and its entries
+// unpacked into a folder. Paths take "\" as "/". Every operation answers false when it did not
+// complete; nothing is shown.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace zip {
+
+// A file to pack: where it is read from and the name it is stored under.
+struct Entry {
+    QString Path;
+    QString Name;
+};
+
+// Writes a new archive at `archive` (a file already there is deleted first) holding the entries,
+// deflated, in the order given; with a password every entry gets the traditional PKWARE
+// encryption. No entries: no archive, false.
+bool Pack(const QString& archive, const QList<Entry>& entries, const QString& password);
+
+// The stored names of the archive's entries in archive order.
+bool List(const QString& archive, QStringList& names);
+
+// Unpacks every entry to the folder joined with its stored name (its folders created). Encrypted
+// entries (traditional or AES) are read with the password; it is ignored for the others. An
+// archive with an unsafe name (see IsSafeName) is refused before anything is written.
+bool Extract(const QString& archive, const QString& folder, const QString& password);
+
+// False for a stored name that could land outside the folder it is unpacked into: empty, holding a
+// ".." part, starting with "/" or "\", or with a drive letter.
+bool IsSafeName(const QString& name);
+
+} // namespace zip

@@ -1,0 +1,105 @@
+#include "LibzipCalls.h"
+
+#include <QFile>
+
+#include <zip.h>
+
+#include <memory>
+
+namespace libzip_calls {
+
+namespace {
+
+struct Closer {
+    void operator()(zip_t* za) const { zip_discard(za); }
+};
+using Archive = std::unique_ptr<zip_t, Closer>;
+
+Archive Open(const QString& archive, int flags)
+{
+    int error = 0;
+    return Archive(zip_open(QFile::encodeName(archive).constData(), flags, &error));
+}
+
+} // namespace
+
+bool Write(const QString& archive, const QList<std::pair<QString, QString>>& files, const QByteArray& password)
+{
+    Archive za = Open(archive, ZIP_CREATE | ZIP_TRUNCATE);
+    if (!za)
+        return false;
+    for (const auto& [path, name] : files) {
+        zip_source_t* source = zip_source_file(za.get(), QFile::encodeName(path).constData(), 0, -1);
+        if (!source)
+            return false;
+        const zip_int64_t index = zip_file_add(za.get(), name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
+            zip_source_free(source);
+            return false;
+        }
+        if (zip_set_file_compression(za.get(), zip_uint64_t(index), ZIP_CM_DEFLATE, 0) != 0)
+            return false;
+        if (!password.isEmpty() &&
+            zip_file_set_encryption(za.get(), zip_uint64_t(index), ZIP_EM_TRAD_PKWARE, password.constData()) != 0)
+            return false;
+    }
+    // zip_close reads the sources and writes the archive; on failure nothing is left behind.
+    zip_t* raw = za.release();
+    if (zip_close(raw) != 0) {
+        zip_discard(raw);
+        return false;
+    }
+    return true;
+}
+
+bool Names(const QString& archive, QStringList& names)
+{
+    names.clear();
+    Archive za = Open(archive, ZIP_RDONLY | ZIP_CHECKCONS);
+    if (!za)
+        return false;
+    const zip_int64_t n = zip_get_num_entries(za.get(), 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        const char* name = zip_get_name(za.get(), zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+        if (!name)
+            return false;
+        names << QString::fromUtf8(name);
+    }
+    return n >= 0;
+}
+
+bool ReadAll(const QString& archive, const QByteArray& password, const QStringList& targets)
+{
+    Archive za = Open(archive, ZIP_RDONLY | ZIP_CHECKCONS);
+    if (!za)
+        return false;
+    if (zip_get_num_entries(za.get(), 0) != targets.size())
+        return false;
+    if (!password.isEmpty() && zip_set_default_password(za.get(), password.constData()) != 0)
+        return false;
+    for (qsizetype i = 0; i < targets.size(); ++i) {
+        if (targets[i].isEmpty())
+            continue;
+        zip_file_t* zf = zip_fopen_index(za.get(), zip_uint64_t(i), 0);
+        if (!zf)
+            return false;
+        QFile out(targets[i]);
+        bool ok = out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        char buffer[1 << 16];
+        zip_int64_t n = 0;
+        while (ok && (n = zip_fread(zf, buffer, sizeof buffer)) > 0)
+            ok = out.write(buffer, n) == n;
+        // A read error (a wrong password shows as a bad checksum) ends in a negative count.
+        const bool read = ok && n == 0;
+        if (zip_fclose(zf) != 0 || !read) {
+            out.remove(); // no half-written file
+            return false;
+        }
+        out.close();
+        if (out.error() != QFileDevice::NoError)
+            return false;
+    }
+    return true;
+}
+
+} // namespace libzip_calls

@@ -1,0 +1,124 @@
+// The zip layer: which stored names are safe, and archives with unsafe ones (made by python3's
+// zipfile, which writes names as given) refused before anything is written.
+#include "support/TestEnv.h"
+#include "zip/Archive.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+bool ArchivoAes(const char* archivo, const char* nombre, const char* datos, const char* contrasena);
+
+namespace {
+
+using testing_support::ScratchDir;
+
+// An archive of the given (name, text) entries, written by python3's zipfile.
+void ArchivoPython(const QString& ruta, const QList<std::pair<QString, QString>>& entradas)
+{
+    QString script = QStringLiteral("import zipfile, sys\nz = zipfile.ZipFile(sys.argv[1], 'w')\n");
+    for (const auto& [nombre, texto] : entradas)
+        script +=
+            QStringLiteral("z.writestr(%1, %2)\n")
+                .arg(QStringLiteral("bytes.fromhex('%1').decode()").arg(QString::fromLatin1(nombre.toUtf8().toHex())),
+                     QStringLiteral("bytes.fromhex('%1')").arg(QString::fromLatin1(texto.toUtf8().toHex())));
+    script += QStringLiteral("z.close()\n");
+    QProcess p;
+    p.start(QStringLiteral("python3"), {QStringLiteral("-c"), script, ruta});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+}
+
+int Ficheros(const QString& carpeta)
+{
+    int n = 0;
+    for (QDirIterator it(carpeta, QDir::Files | QDir::System, QDirIterator::Subdirectories); it.hasNext(); it.next())
+        ++n;
+    return n;
+}
+
+TEST(Zip, NombresSeguros)
+{
+    struct Caso {
+        const char* nombre;
+        bool seguro;
+    };
+    const Caso casos[] = {
+        {"A.TXT", true},  {"sub/a.txt", true},  {"sub/", true},    {"a..b.txt", true},      {"", false},
+        {"../x", false},  {"a/../../x", false}, {"..\\x", false},  {"/elsewhere/x", false}, {"\\x", false},
+        {"C:\\x", false}, {"c:x", false},       {"sub/..", false},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(zip::IsSafeName(QString::fromUtf8(c.nombre)), c.seguro) << c.nombre;
+}
+
+TEST(Zip, LosArchivosConNombresInsegurosNoEscribenNada)
+{
+    ScratchDir dir;
+    QDir(dir.path()).mkdir(QStringLiteral("destino"));
+    const QString destino = dir.file(QStringLiteral("destino"));
+    const QString nombres[] = {QStringLiteral("../x"), QStringLiteral("/elsewhere/x"), QStringLiteral("C:\\x"),
+                               QStringLiteral("sub/../../x")};
+    for (const QString& malo : nombres) {
+        SCOPED_TRACE(malo.toStdString());
+        const QString archivo = dir.file(QStringLiteral("malo.zip"));
+        ArchivoPython(archivo, {{QStringLiteral("bueno.txt"), QStringLiteral("bien")}, {malo, QStringLiteral("mal")}});
+        QStringList lista;
+        ASSERT_TRUE(zip::List(archivo, lista));
+        EXPECT_EQ(lista, QStringList({QStringLiteral("bueno.txt"), malo}));
+        EXPECT_FALSE(zip::Extract(archivo, destino, QString()));
+        EXPECT_EQ(Ficheros(dir.path()), 1); // the archive alone
+        QFile::remove(archivo);
+    }
+}
+
+TEST(Zip, UnEnlaceDentroDeLaCarpetaNoSacaNadaFuera)
+{
+    ScratchDir dir;
+    QDir(dir.path()).mkdir(QStringLiteral("destino"));
+    QDir(dir.path()).mkdir(QStringLiteral("fuera"));
+    ASSERT_TRUE(QFile::link(dir.file(QStringLiteral("fuera")), dir.file(QStringLiteral("destino/enlace"))));
+    const QString archivo = dir.file(QStringLiteral("enlace.zip"));
+    ArchivoPython(archivo, {{QStringLiteral("enlace/x"), QStringLiteral("mal")}});
+    EXPECT_FALSE(zip::Extract(archivo, dir.file(QStringLiteral("destino")), QString()));
+    EXPECT_EQ(Ficheros(dir.file(QStringLiteral("fuera"))), 0);
+}
+
+TEST(Zip, CarpetasGuardadasYUnArchivoQueNoEsZip)
+{
+    ScratchDir dir;
+    const QString archivo = dir.file(QStringLiteral("carpetas.zip"));
+    ArchivoPython(archivo, {{QStringLiteral("sub/"), QString()}, {QStringLiteral("sub/a.txt"), QStringLiteral("uno")}});
+    QDir(dir.path()).mkdir(QStringLiteral("d"));
+    ASSERT_TRUE(zip::Extract(archivo, dir.file(QStringLiteral("d")), QString()));
+    QFile f(dir.file(QStringLiteral("d/sub/a.txt")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("uno"));
+
+    QFile texto(dir.file(QStringLiteral("texto.zip")));
+    ASSERT_TRUE(texto.open(QIODevice::WriteOnly));
+    texto.write("no es un zip");
+    texto.close();
+    QStringList lista;
+    EXPECT_FALSE(zip::List(texto.fileName(), lista));
+    EXPECT_FALSE(zip::Extract(texto.fileName(), dir.file(QStringLiteral("d")), QString()));
+    EXPECT_FALSE(zip::Extract(archivo, dir.file(QStringLiteral("no_existe")), QString()));
+}
+
+TEST(Zip, LasEntradasAesSeLeenConSuContrasena)
+{
+    ScratchDir dir;
+    const QString archivo = dir.file(QStringLiteral("aes.zip"));
+    ASSERT_TRUE(ArchivoAes(QFile::encodeName(archivo).constData(), "AES.TXT", "contenido cifrado", "TZK"));
+    QDir(dir.path()).mkdir(QStringLiteral("d"));
+    EXPECT_FALSE(zip::Extract(archivo, dir.file(QStringLiteral("d")), QString()));
+    EXPECT_FALSE(zip::Extract(archivo, dir.file(QStringLiteral("d")), QStringLiteral("otra")));
+    ASSERT_TRUE(zip::Extract(archivo, dir.file(QStringLiteral("d")), QStringLiteral("TZK")));
+    QFile f(dir.file(QStringLiteral("d/AES.TXT")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("contenido cifrado"));
+}
+
+} // namespace
