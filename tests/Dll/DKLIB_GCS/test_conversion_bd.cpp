@@ -124,7 +124,7 @@ TEST(ClsConversionBD, TheVersionIsTheLargestNumberOrZeroAfterABox)
         EXPECT_EQ(c.lngVersionBD(caso.bd), 0) << caso.bd.toStdString();
         rec.VerifyAllShown();
     }
-    EXPECT_EQ(c.lngVersionBD(FreshUserDatabase(dir)), 1);
+    EXPECT_EQ(c.lngVersionBD(FreshUserDatabase(dir)), 2);
 }
 
 TEST(ClsConversionBD, EqualVersionsReplaceTheDestinationWithTheOrigin)
@@ -253,7 +253,7 @@ TEST(ClsConversionBD, TheTemplateAgainstTheStartUpListCountsOnlyItsUserTables)
     testing_support::ExecuteIn(destino,
                                {QStringLiteral("DROP TABLE [OPERADORES]"), QStringLiteral("DROP TABLE [ABECEDARIO]")});
     const QString origen = FreshUserDatabase(dir, QStringLiteral("ORIGEN.MDB"));
-    testing_support::ExecuteIn(destino, {QStringLiteral("INSERT INTO [T_VERSION] VALUES (2)")});
+    testing_support::ExecuteIn(destino, {QStringLiteral("INSERT INTO [T_VERSION] VALUES (3)")});
     const QByteArray antes = Bytes(destino);
     ClsConversionBD c;
     const char* tablas[] = {"PERSONAS",         "PRESENTADORES",   "DECLARANTES",        "DECLARACIONES",
