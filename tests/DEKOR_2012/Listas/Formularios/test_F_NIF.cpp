@@ -247,5 +247,22 @@ TEST_F(F_NIF_Test, OnlyADeclarantsNifMayChange)
     EXPECT_EQ(Filas(kViejo), QStringLiteral("1,2,2,1,2"));
 }
 
+TEST_F(F_NIF_Test, AUserDatabaseThatCannotBeOpenedFailsTheClickAndKeepsTheDialog)
+{
+    auto frente = Frente();
+    frente->frmNif->strBaseDatos = QFileInfo(userDatabase).absolutePath() + QStringLiteral("/FALTA.MDB");
+    Modificar(*frente, [&](F_NIF& f) {
+        cajas.Expect(QString(), vb::vbOK, QStringLiteral("Cmd Click"));
+        Escribir(f, QStringLiteral("Y0000000Z"));
+        Pulsar(f, 0);
+        cajas.VerifyAllShown();
+        EXPECT_TRUE(f.IsLoaded());
+        EXPECT_EQ(QApplication::focusWidget(), Caja(f));
+        Pulsar(f, 1);
+    });
+    EXPECT_FALSE(frente->frmNif->booModificado);
+    EXPECT_EQ(Filas(kViejo), QStringLiteral("1,2,2,1,2"));
+}
+
 } // namespace
 } // namespace nif_tests
