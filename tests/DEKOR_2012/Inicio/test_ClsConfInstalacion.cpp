@@ -97,6 +97,8 @@ protected:
         userDb = program + QStringLiteral("/ZEZUVI12.MDB");
         networkFile = program + QStringLiteral("/ROVUZU12.MDB");
         ASSERT_TRUE(QFile::copy(testing_support::FreshUserDatabase(root), templ));
+        // The cases count the template's design versions from 1, whatever the shipped one is.
+        ExecuteIn(templ, {QStringLiteral("DELETE FROM [T_VERSION]"), QStringLiteral("INSERT INTO [T_VERSION] VALUES (1)")});
         ASSERT_TRUE(QFile::copy(testing_support::ProgramDir() + QStringLiteral("/ROVUZU12.MDB"), networkFile));
         QFile::setPermissions(networkFile, QFile::permissions(networkFile) | QFileDevice::WriteOwner);
     }
