@@ -293,6 +293,7 @@ QString ClsFormato::strConstruirRegistro(const vb::Collection& p_Datos, const QS
 {
     return vb::Trap(m_componente, Titulo<u"Construir Registro">(), QString(), [&]() -> QString {
         QString registro;
+        registro.reserve(qMax(0, lnglongitud()));
         for (int i = 1; i <= m_colCampos.Count(); ++i) {
             const auto it = item(i);
             if (!esCampo(it)) {

@@ -801,11 +801,14 @@ bool clsProcesadorFicheros::booCOL_FTX(const QString& p_strFichero, const vb::Co
         return false;
     bool correcto = true;
     const QByteArray salto("\r\n");
+    // The lines go out in blocks of one buffer, kept from block to block.
+    constexpr qsizetype kBloque = 1 << 16;
     QByteArray bloque;
+    bloque.reserve(kBloque + 1024);
     const auto volcar = [&] {
         if (fichero.write(bloque) != bloque.size())
             errorAcceso();
-        bloque.clear();
+        bloque.resize(0);
     };
     const int64_t lineas = p_Datos.Count();
     for (int64_t i = 1; i <= lineas; ++i) {
@@ -813,7 +816,7 @@ bool clsProcesadorFicheros::booCOL_FTX(const QString& p_strFichero, const vb::Co
                 bloque += vb::CodePage::ToWindows1252(strTextoValor(p_Datos.Item(int(i))));
                 if (i < lineas || !p_booSinSaltoL)
                     bloque += salto;
-                if (bloque.size() >= (1 << 20))
+                if (bloque.size() >= kBloque)
                     volcar();
             }))
             correcto = false;
