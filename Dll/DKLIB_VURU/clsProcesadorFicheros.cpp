@@ -790,13 +790,13 @@ bool clsProcesadorFicheros::booCOL_FTX(const QString& p_strFichero, const vb::Co
                                        bool p_booSinSaltoL) const
 {
     const vb::ErrorHandler& titulo = Titulo<u"COL_FXT">();
-    const auto errorAcceso = [&] {
+    const auto fallaAcceso = [&] {
         vb::Raise(75, QStringLiteral("Error de acceso a la ruta o el archivo: ") + p_strFichero, QString());
     };
     QFile fichero(p_strFichero);
     if (!vb::Trap(m_componente, titulo, [&] {
             if (p_strFichero.isEmpty() || !fichero.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                errorAcceso();
+                fallaAcceso();
         }))
         return false;
     bool correcto = true;
@@ -807,7 +807,7 @@ bool clsProcesadorFicheros::booCOL_FTX(const QString& p_strFichero, const vb::Co
     bloque.reserve(kBloque + 1024);
     const auto volcar = [&] {
         if (fichero.write(bloque) != bloque.size())
-            errorAcceso();
+            fallaAcceso();
         bloque.resize(0);
     };
     const int64_t lineas = p_Datos.Count();
@@ -824,7 +824,7 @@ bool clsProcesadorFicheros::booCOL_FTX(const QString& p_strFichero, const vb::Co
     if (!vb::Trap(m_componente, titulo, [&] {
             volcar();
             if (!fichero.flush())
-                errorAcceso();
+                fallaAcceso();
             fichero.close();
         }))
         correcto = false;
