@@ -1,4 +1,5 @@
 // Entry point of the main program.
+#include "DKLIB_VURU/Formularios/CourierLinePrinter.h"
 #include "Datos/clsGestorValidar349.h"
 #include "EntradaDatos/F_RD349.h"
 #include "Inicio/DEKOR_MAIN.h"
@@ -15,6 +16,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("DEKOR_2012"));
     QApplication::setApplicationVersion(QStringLiteral(DEKOR_VERSION));
     forms::InstalarServicioMensajes();
+    // The record-format engine prints its listings on the program's printer.
+    DKLIB_VURU_Formularios::InstallCourierLinePrinter();
     // What start-up creates from the libraries above its own.
     DEKOR_2012_Inicio::Servicios().CrearGestorValidar = [] {
         return std::make_shared<DEKOR_2012_Datos::clsGestorValidar349>();

@@ -576,7 +576,7 @@ void ClsCampo::MensajeObligatorio(const QString& p_strTitulo) const
                         vb::vbInformation, p_strTitulo);
 }
 
-QString ClsCampo::strValorFichero_PorObjetoyPropiedad(const vb::Collection& p_colMAO) const
+QString ClsCampo::strValorFichero_PorObjetoyPropiedad(const vb::Collection& p_colMAO, bool* p_booRechazado) const
 {
     QString valor = strValorDefectoCampo();
     if (!m_strObjeto.isEmpty() || !m_strPropiedad.isEmpty()) {
@@ -595,11 +595,10 @@ QString ClsCampo::strValorFichero_PorObjetoyPropiedad(const vb::Collection& p_co
                                     QStringLiteral("' en el objeto '") + m_strObjeto + QStringLiteral("'."),
                                 vb::vbInformation, QStringLiteral("Valor Fichero"));
     }
-    QString error;
-    return strFormatearValorFichero(valor, true, error);
+    return strTextoFichero(valor, p_booRechazado);
 }
 
-QString ClsCampo::strValorFichero_PorContador(const vb::Collection& p_colMAC) const
+QString ClsCampo::strValorFichero_PorContador(const vb::Collection& p_colMAC, bool* p_booRechazado) const
 {
     QString valor = strValorDefectoCampo();
     vb::IgnoreErrors([&] {
@@ -619,31 +618,36 @@ QString ClsCampo::strValorFichero_PorContador(const vb::Collection& p_colMAC) co
                                     QStringLiteral("' en el objeto '") + m_strObjeto + QStringLiteral("'."),
                                 vb::vbInformation, QStringLiteral("Valor Fichero"));
     });
-    QString error;
-    return strFormatearValorFichero(valor, true, error);
+    return strTextoFichero(valor, p_booRechazado);
 }
 
-QString ClsCampo::strValorFichero_Col(const vb::Collection& p_colValores, int32_t p_intPosicion) const
+QString ClsCampo::strValorFichero_Col(const vb::Collection& p_colValores, int32_t p_intPosicion,
+                                      bool* p_booRechazado) const
 {
     QString valor = strValorDefectoCampo();
     vb::IgnoreErrors([&] { valor = strTextoValor(p_colValores.Item(p_intPosicion)); });
     if (!booObligatorioConValor(valor))
         MensajeObligatorio(QStringLiteral("Carga Maestro"));
-    QString error;
-    return strFormatearValorFichero(valor, true, error);
+    return strTextoFichero(valor, p_booRechazado);
 }
 
-QString ClsCampo::strValorFichero_ValDefect() const
+QString ClsCampo::strValorFichero_ValDefect(bool* p_booRechazado) const
 {
     QString texto;
-    vb::IgnoreErrors([&] {
-        QString error;
-        texto = strFormatearValorFichero(strValorDefectoCampo(), true, error);
-    });
+    vb::IgnoreErrors([&] { texto = strTextoFichero(strValorDefectoCampo(), p_booRechazado); });
     return texto;
 }
 
-QString ClsCampo::strValorFichero_PorNombre(const vb::Collection& p_colFila) const
+QString ClsCampo::strTextoFichero(const QString& p_strValor, bool* p_booRechazado) const
+{
+    QString error;
+    const QString texto = strFormatearValorFichero(p_strValor, true, error);
+    if (p_booRechazado && !error.isEmpty())
+        *p_booRechazado = true;
+    return texto;
+}
+
+QString ClsCampo::strValorFichero_PorNombre(const vb::Collection& p_colFila, bool* p_booRechazado) const
 {
     QString valor = strValorDefectoCampo();
     bool falta = false;
@@ -658,8 +662,7 @@ QString ClsCampo::strValorFichero_PorNombre(const vb::Collection& p_colFila) con
         m_componente.MsgBox(QStringLiteral("No se encuentra el Campo '") + m_strNombreCampo +
                                 QStringLiteral("' en el objeto '") + m_strObjeto + QStringLiteral("'."),
                             vb::vbInformation, QStringLiteral("Valor Fichero"));
-    QString error;
-    return strFormatearValorFichero(valor, true, error);
+    return strTextoFichero(valor, p_booRechazado);
 }
 
 // ---- Containers filled from a record -------------------------------------------------------------

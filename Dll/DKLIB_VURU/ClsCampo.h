@@ -75,11 +75,14 @@ public:
     bool booImportable() const;
 
     // ---- Values for a record being built ---------------------------------------------------------
-    QString strValorFichero_PorObjetoyPropiedad(const vb::Collection& p_colMAO) const;
-    QString strValorFichero_PorContador(const vb::Collection& p_colMAC) const;
-    QString strValorFichero_Col(const vb::Collection& p_colValores, int32_t p_intPosicion) const;
-    QString strValorFichero_ValDefect() const;
-    QString strValorFichero_PorNombre(const vb::Collection& p_colFila) const;
+    // The field's text from the container; a value the field refuses gives the type's fallback text
+    // after its box, and sets *p_booRechazado when given (the record being built is then no record).
+    QString strValorFichero_PorObjetoyPropiedad(const vb::Collection& p_colMAO, bool* p_booRechazado = nullptr) const;
+    QString strValorFichero_PorContador(const vb::Collection& p_colMAC, bool* p_booRechazado = nullptr) const;
+    QString strValorFichero_Col(const vb::Collection& p_colValores, int32_t p_intPosicion,
+                                bool* p_booRechazado = nullptr) const;
+    QString strValorFichero_ValDefect(bool* p_booRechazado = nullptr) const;
+    QString strValorFichero_PorNombre(const vb::Collection& p_colFila, bool* p_booRechazado = nullptr) const;
 
     // ---- Containers filled from a record ---------------------------------------------------------
     bool booCargar_Maestro(const QString& p_strRegistro, int32_t p_lngFila, vb::Collection& p_colMaestro,
@@ -104,6 +107,7 @@ public:
     const vb::Componente& Componente() const { return m_componente; }
 
 private:
+    QString strTextoFichero(const QString& p_strValor, bool* p_booRechazado) const;
     QString strValorColumna(const vb::Collection& p_colFila, const QString& p_strColumna, const QString& p_strFormato,
                             const QString& p_strTabla) const;
     bool booFormatearValorTexto(const QString& p_strValor, QString& p_strTexto) const;

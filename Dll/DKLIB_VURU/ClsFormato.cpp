@@ -288,25 +288,27 @@ bool ClsFormato::booCargar_Maestro(const QString& p_strRegistro, vb::Collection&
     });
 }
 
-QString ClsFormato::strConstruirRegistro(const vb::Collection& p_Datos, const QString& p_strMa) const
+QString ClsFormato::strConstruirRegistro(const vb::Collection& p_Datos, const QString& p_strMa,
+                                         bool* p_booRechazado) const
 {
     return vb::Trap(m_componente, Titulo<u"Construir Registro">(), QString(), [&]() -> QString {
         QString registro;
+        registro.reserve(qMax(0, lnglongitud()));
         for (int i = 1; i <= m_colCampos.Count(); ++i) {
             const auto it = item(i);
             if (!esCampo(it)) {
-                registro += comoTabla(it)->strValorFichero(p_Datos, p_strMa);
+                registro += comoTabla(it)->strValorFichero(p_Datos, p_strMa, p_booRechazado);
                 continue;
             }
             const auto c = comoCampo(it);
             if (p_strMa == QStringLiteral("MAC"))
-                registro += c->strValorFichero_PorContador(p_Datos);
+                registro += c->strValorFichero_PorContador(p_Datos, p_booRechazado);
             else if (p_strMa == QStringLiteral("COL"))
-                registro += c->strValorFichero_Col(p_Datos, i);
+                registro += c->strValorFichero_Col(p_Datos, i, p_booRechazado);
             else if (p_strMa == QStringLiteral("VAC"))
-                registro += c->strValorFichero_ValDefect();
+                registro += c->strValorFichero_ValDefect(p_booRechazado);
             else if (p_strMa == QStringLiteral("MAO"))
-                registro += c->strValorFichero_PorObjetoyPropiedad(p_Datos);
+                registro += c->strValorFichero_PorObjetoyPropiedad(p_Datos, p_booRechazado);
         }
         return registro;
     });

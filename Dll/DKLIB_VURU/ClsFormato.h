@@ -50,7 +50,10 @@ public:
     bool booObtenerValorCampoTabla(const QString& p_strRegistro, vb::Collection& p_Datos) const;
     bool booFTO_CamposValoresCOL(const QString& p_strRegistro, vb::Collection& p_Datos) const;
     bool booCargar_Maestro(const QString& p_strRegistro, vb::Collection& p_Maestro, const QString& p_strMaestro) const;
-    QString strConstruirRegistro(const vb::Collection& p_Datos, const QString& p_strMa) const;
+    // The record built from the container of that kind ("MAC", "MAO", "COL", "VAC"); a value a field
+    // refuses sets *p_booRechazado when given.
+    QString strConstruirRegistro(const vb::Collection& p_Datos, const QString& p_strMa,
+                                 bool* p_booRechazado = nullptr) const;
     bool booTieneTabla() const;
     // Kept for its callers; it does nothing.
     void EliminarErroresTipo(const QVariant& p_var1, const QVariant& p_var2);

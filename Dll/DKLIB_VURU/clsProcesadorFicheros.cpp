@@ -1,6 +1,8 @@
 #include "DKLIB_VURU/clsProcesadorFicheros.h"
 
+#include "DKLIB_VURU/LinePrinter.h"
 #include "DKLIB_VURU/ModFunction.h"
+#include "DKLIB_VURU/clsInformeErrores.h"
 #include "DKLIB_VURU/clsTabla.h"
 
 #include "Comun/VUV_BAS.h"
@@ -8,6 +10,7 @@
 #include "vb/CodePage.h"
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
+#include "vb/Rounding.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -341,6 +344,74 @@ bool clsProcesadorFicheros::booFTO_MAP(const QString& p_strRegistro, vb::Collect
     });
 }
 
+// ---- Building records from value containers ---------------------------------------------------------
+
+QString clsProcesadorFicheros::strConstruir(const QString& p_strTipo, const vb::Collection& p_Datos,
+                                            const QString& p_strTipoMa, const vb::ErrorHandler& p_Titulo,
+                                            bool p_booConDatos) const
+{
+    const QString nombre = vb::Trim(vb::UCase(p_strTipo));
+    if (p_booConDatos && p_Datos.Count() == 0) {
+        m_componente.MsgBox(QStringLiteral("Intenta generar un registro del tipo '") + nombre +
+                                QStringLiteral("' sin datos."),
+                            vb::vbInformation, QStringLiteral("Generar Registro"));
+        return QString();
+    }
+    ClsFormatoPtr f;
+    if (!vb::Trap(m_componente, p_Titulo, [&] { f = formato(nombre); })) {
+        m_componente.MsgBox(QStringLiteral("No se encuentra el formato '") + nombre + QStringLiteral("'."),
+                            vb::vbInformation, QStringLiteral("Generar registro"));
+        return QString();
+    }
+    QString registro;
+    bool rechazado = false;
+    if (!vb::Trap(m_componente, p_Titulo, [&] { registro = f->strConstruirRegistro(p_Datos, p_strTipoMa, &rechazado); }))
+        return QString();
+    // A refused value was shown in its own box; a record carrying its fallback would be wrong data.
+    if (rechazado)
+        return QString();
+    const int32_t longitud = f->lnglongitud();
+    if (registro.size() != longitud) {
+        m_componente.MsgBox(QStringLiteral("El registro del tipo '") + nombre + QStringLiteral("' tiene ") +
+                                QString::number(registro.size()) + QStringLiteral(" caracteres y su formato ") +
+                                QString::number(longitud) + QStringLiteral("."),
+                            vb::vbInformation, QStringLiteral("Generar Registro"));
+        return QString();
+    }
+    return registro;
+}
+
+QString clsProcesadorFicheros::strGenerarRegistro(const QString& p_strRegistro, const vb::Collection& p_Datos) const
+{
+    return strMAC_FTO(p_strRegistro, p_Datos);
+}
+
+QString clsProcesadorFicheros::strGenerarRegistroValDefecto(const QString& p_strTipo) const
+{
+    return strMAVAC_FTO(p_strTipo);
+}
+
+QString clsProcesadorFicheros::strMAVAC_FTO(const QString& p_strTipo) const
+{
+    const vb::Collection vacio;
+    return strConstruir(p_strTipo, vacio, QStringLiteral("VAC"), Titulo<u"MAC_FTO">(), false);
+}
+
+QString clsProcesadorFicheros::strMAO_FTO(const QString& p_strTipo, const vb::Collection& p_Datos) const
+{
+    return strConstruir(p_strTipo, p_Datos, QStringLiteral("MAO"), Titulo<u"MAC_FTO">(), true);
+}
+
+QString clsProcesadorFicheros::strMAC_FTO(const QString& p_strTipo, const vb::Collection& p_Datos) const
+{
+    return strConstruir(p_strTipo, p_Datos, QStringLiteral("MAC"), Titulo<u"MAC_FTO">(), true);
+}
+
+QString clsProcesadorFicheros::strCOL_FTO(const QString& p_strTipo, const vb::Collection& p_Datos) const
+{
+    return strConstruir(p_strTipo, p_Datos, QStringLiteral("COL"), Titulo<u"strCOL_FTO">(), true);
+}
+
 // ---- Verifying --------------------------------------------------------------------------------------
 
 bool clsProcesadorFicheros::booVerificarRegistro(const QString& p_strRegistro, vb::Collection& p_colErrores,
@@ -384,7 +455,69 @@ bool clsProcesadorFicheros::booFTO_Validar_Extendida(const QString& p_strRegistr
     });
 }
 
+QString clsProcesadorFicheros::strFormato(const QString& p_strReg) const
+{
+    try {
+        const ClsFormatoPtr f = objBuscarFormato(p_strReg);
+        return f ? f->strNombre() : QString();
+    } catch (const std::exception&) {
+        return QString();
+    }
+}
+
+QString clsProcesadorFicheros::strCorregirErroresFormato(const QString& p_strRegistro, const QString& p_strFormato,
+                                                         vb::Collection& p_colModificaciones) const
+{
+    const vb::ErrorHandler& titulo = Titulo<u"strCorregirErroresFormato">();
+    ClsFormatoPtr f;
+    if (!vb::Trap(m_componente, titulo, [&] { f = formato(p_strFormato); }))
+        return QString();
+    return vb::Trap(m_componente, titulo, QString(), [&]() -> QString {
+        clsInformeErrores informe(m_componente);
+        informe.Inicializar(f->strNombre(), p_strRegistro);
+        vb::Collection errores;
+        f->booVerificarRegistro(p_strRegistro, errores, &informe, true);
+        if (informe.lngCorregidos() == 0)
+            return p_strRegistro;
+        informe.InformeModificaciones(p_colModificaciones);
+        return informe.strRegistroCorregido;
+    });
+}
+
+bool clsProcesadorFicheros::booFTO_VerificarRegistro(const QString& p_strRegistro, vb::Collection& p_Errores,
+                                                     const QString& p_strFormato) const
+{
+    const vb::ErrorHandler& titulo = Titulo<u"FTO_VerificarRegistro">();
+    bool correcto = false;
+    const bool sinFallo = vb::Trap(m_componente, titulo, [&] {
+        ClsFormatoPtr f;
+        if (vb::Trap(m_componente, titulo, [&] { f = formato(p_strFormato); }))
+            correcto = f->booVerificarRegistro(p_strRegistro, p_Errores, nullptr, true);
+        if (!correcto)
+            p_Errores.Add(kNoPertenece);
+    });
+    return sinFallo && correcto;
+}
+
 // ---- One field --------------------------------------------------------------------------------------
+
+vb::Currency clsProcesadorFicheros::curFTO_ExtraerCampoDecimal(const QString& p_strRegistro,
+                                                               const QString& p_strNombre, const QString& p_strTabla,
+                                                               int32_t p_intNumFila) const
+{
+    return vb::Trap(m_componente, Titulo<u"FTO_ExtraerCampo">(), vb::Currency(), [&]() -> vb::Currency {
+        QString texto = vb::Trim(strFTO_ExtraerCampo(p_strRegistro, p_strNombre, p_strTabla, p_intNumFila));
+        if (texto.isEmpty())
+            texto = QStringLiteral("+0.000");
+        curLeerImporte(texto); // a text that is no number raises here
+        // Four decimals decide the rounding to three: a half is 0.0005 whatever follows it.
+        const qsizetype punto = texto.indexOf(u'.');
+        if (punto >= 0 && texto.size() - punto - 1 > 4)
+            texto.truncate(punto + 5);
+        return vb::RoundHalfAwayFromZero(curLeerImporte(texto), 3);
+    });
+}
+
 
 QString clsProcesadorFicheros::strFTO_ExtraerCampo(const QString& p_strRegistro, const QString& p_strCampo,
                                                    const QString& p_strTabla, int32_t p_intFila,
@@ -526,6 +659,187 @@ bool clsProcesadorFicheros::booLstbox_Maestro_For(const QString& p_strFormato, v
 {
     return vb::Trap(m_componente, Titulo<u"Listbox_MAO">(), false,
                     [&] { return formato(p_strFormato)->booLstbox_Maestro_For(p_colMaestro, p_colLista); });
+}
+
+// ---- Separated records ------------------------------------------------------------------------------
+
+bool clsProcesadorFicheros::booDescomponerRegistro(const QString& p_strRegistro, vb::Collection& p_Datos,
+                                                   const QString& p_strSeparador, int16_t p_intCampos) const
+{
+    try {
+        return booFSP_COL(p_strRegistro, p_Datos, p_strSeparador, p_intCampos);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool clsProcesadorFicheros::booFSP_COL(const QString& p_strRegistro, vb::Collection& p_Datos,
+                                       const QString& p_strSeparador, int16_t p_intCampos) const
+{
+    return vb::Trap(m_componente, Titulo<u"FSP_COL">(), false, [&] {
+        p_Datos.Clear();
+        QString valor;
+        // Counted in 64 bits: a record may be longer than 32,767 characters.
+        const int64_t caracteres = p_strRegistro.size();
+        for (int64_t i = 0; i < caracteres; ++i) {
+            const QChar c = p_strRegistro[qsizetype(i)];
+            // A dropped character compares as an empty text.
+            const bool descartado = c == QChar(9) || c == QChar(10) || c == QChar(13);
+            const QString caracter = descartado ? QString() : QString(c);
+            if (caracter == p_strSeparador) {
+                p_Datos.Add(vb::Trim(valor));
+                valor.clear();
+            } else {
+                valor += caracter;
+            }
+        }
+        if (!valor.isEmpty())
+            p_Datos.Add(vb::Trim(valor));
+        while (p_intCampos > 0 && p_Datos.Count() < p_intCampos)
+            p_Datos.Add(QString());
+        return true;
+    });
+}
+
+// ---- Format listings, printouts and files -------------------------------------------------------------
+
+bool clsProcesadorFicheros::booObtenerInforme(const QString& p_strFormato, vb::Collection& p_Lineas) const
+{
+    return vb::Trap(m_componente, Titulo<u"Obtener informe">(), false, [&] {
+        const QString nombre = vb::Trim(vb::UCase(p_strFormato));
+        p_Lineas.Clear();
+        for (int i = 1; i <= m_colFormatos.Count(); ++i) {
+            const ClsFormatoPtr f = formatoEn(i);
+            if (nombre.isEmpty() || vb::Trim(vb::UCase(f->strNombre())) == nombre)
+                f->ObtenerInforme(p_Lineas);
+        }
+        return true;
+    });
+}
+
+bool clsProcesadorFicheros::booFormato_A_Impresora(const QString& p_strFormato) const
+{
+    if (p_strFormato.isEmpty()) {
+        // One printout a format; a failed one does not stop the others.
+        bool correcto = true;
+        QStringList nombres;
+        if (!vb::Trap(m_componente, Titulo<u"Impresión de Formatos">(), [&] {
+                for (int i = 1; i <= m_colFormatos.Count(); ++i)
+                    nombres << formatoEn(i)->strNombre();
+            }))
+            return false;
+        for (const QString& nombre : nombres)
+            if (!nombre.isEmpty() && !booFormato_A_Impresora(nombre))
+                correcto = false;
+        return correcto;
+    }
+    return vb::Trap(m_componente, Titulo<u"Impresión de Formatos">(), false, [&] {
+        vb::Collection lineas;
+        if (!booObtenerInforme(p_strFormato, lineas))
+            return false;
+        return booGenerarImpreso(lineas, true);
+    });
+}
+
+bool clsProcesadorFicheros::booFormato_A_Fichero(const QString& p_strFormato, const QString& p_strFichero) const
+{
+    return vb::Trap(m_componente, Titulo<u"Fichero de Formatos">(), false, [&] {
+        vb::Collection lineas;
+        if (!booObtenerInforme(p_strFormato, lineas))
+            return false;
+        return booGenerarFichero(p_strFichero, lineas);
+    });
+}
+
+bool clsProcesadorFicheros::booGenerarImpreso(const vb::Collection& p_Datos, bool p_booFinalizarImpreso) const
+{
+    try {
+        return booCOL_IMP(p_Datos, p_booFinalizarImpreso);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool clsProcesadorFicheros::booCOL_IMP(const vb::Collection& p_Datos, bool p_booFinalizarImpreso) const
+{
+    const vb::ErrorHandler& titulo = Titulo<u"COL_IMP">();
+    LinePrinter* impresora = nullptr;
+    if (!vb::Trap(m_componente, titulo, [&] { impresora = &CurrentLinePrinter(); }))
+        return false;
+    bool correcto = true;
+    const int64_t lineas = p_Datos.Count();
+    for (int64_t i = 1; i <= lineas; ++i) {
+        if (!vb::Trap(m_componente, titulo, [&] { impresora->PrintLine(strTextoValor(p_Datos.Item(int(i))), 8); }))
+            correcto = false;
+    }
+    if (p_booFinalizarImpreso && !vb::Trap(m_componente, titulo, [&] { impresora->EndDocument(); }))
+        correcto = false;
+    return correcto;
+}
+
+bool clsProcesadorFicheros::booGenerarFichero(const QString& p_strFichero, const vb::Collection& p_Datos) const
+{
+    try {
+        return booCOL_FTX(p_strFichero, p_Datos, false);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool clsProcesadorFicheros::booCOL_FTX(const QString& p_strFichero, const vb::Collection& p_Datos,
+                                       bool p_booSinSaltoL) const
+{
+    const vb::ErrorHandler& titulo = Titulo<u"COL_FXT">();
+    const auto fallaAcceso = [&] {
+        vb::Raise(75, QStringLiteral("Error de acceso a la ruta o el archivo: ") + p_strFichero, QString());
+    };
+    QFile fichero(p_strFichero);
+    if (!vb::Trap(m_componente, titulo, [&] {
+            if (p_strFichero.isEmpty() || !fichero.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                fallaAcceso();
+        }))
+        return false;
+    bool correcto = true;
+    const QByteArray salto("\r\n");
+    // The lines go out in blocks of one buffer, kept from block to block.
+    constexpr qsizetype kBloque = 1 << 16;
+    QByteArray bloque;
+    bloque.reserve(kBloque + 1024);
+    const auto volcar = [&] {
+        if (fichero.write(bloque) != bloque.size())
+            fallaAcceso();
+        bloque.resize(0);
+    };
+    const int64_t lineas = p_Datos.Count();
+    for (int64_t i = 1; i <= lineas; ++i) {
+        if (!vb::Trap(m_componente, titulo, [&] {
+                bloque += vb::CodePage::ToWindows1252(strTextoValor(p_Datos.Item(int(i))));
+                if (i < lineas || !p_booSinSaltoL)
+                    bloque += salto;
+                if (bloque.size() >= kBloque)
+                    volcar();
+            }))
+            correcto = false;
+    }
+    if (!vb::Trap(m_componente, titulo, [&] {
+            volcar();
+            if (!fichero.flush())
+                fallaAcceso();
+            fichero.close();
+        }))
+        correcto = false;
+    return correcto;
+}
+
+void clsProcesadorFicheros::ListaTiposDeCampo(vb::Collection& p_Col) const
+{
+    vb::IgnoreErrors([&] { ClsCampo(m_componente).ObtenerListaTipos(p_Col); });
+}
+
+void clsProcesadorFicheros::ObtenerDatosFormato(const QString& p_strFormato, vb::Collection& p_Datos) const
+{
+    vb::Trap(m_componente, Titulo<u"Obtener Datos Formato">(),
+             [&] { formato(p_strFormato)->ObtenerDatosFormato(p_Datos); });
 }
 
 } // namespace DKLIB_VURU

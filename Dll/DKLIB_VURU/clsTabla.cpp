@@ -199,7 +199,7 @@ bool clsTabla::booLstbox_Maestro(vb::Collection& p_Datos, vb::Collection& p_colL
     return sinFallo && correcto;
 }
 
-QString clsTabla::strValorFichero(const vb::Collection& p_Datos, const QString& p_strMa) const
+QString clsTabla::strValorFichero(const vb::Collection& p_Datos, const QString& p_strMa, bool* p_booRechazado) const
 {
     Q_UNUSED(p_strMa);
     vb::CollectionPtr filas;
@@ -225,7 +225,7 @@ QString clsTabla::strValorFichero(const vb::Collection& p_Datos, const QString& 
                     vb::Raise(vb::errObjectRequired);
             }
             for (int i = 1; i <= m_colCampos.Count(); ++i)
-                texto += campo(i)->strValorFichero_PorNombre(fila ? *fila : vacia);
+                texto += campo(i)->strValorFichero_PorNombre(fila ? *fila : vacia, p_booRechazado);
         }
         return texto;
     });

@@ -55,8 +55,10 @@ public:
     bool booCargar_Maestro(const QString& p_strRegistro, vb::Collection& p_Maestro, const QString& p_strMaestro) const;
     bool booLstbox_Maestro(vb::Collection& p_Datos, vb::Collection& p_colLst, QString& p_strObjeto) const;
     // The table's part of a record: the container's item under the table's name holds the rows, each
-    // keyed by field names; a missing row gives the fields' defaults.
-    QString strValorFichero(const vb::Collection& p_Datos, const QString& p_strMa) const;
+    // keyed by field names; a missing row gives the fields' defaults. A value a field refuses sets
+    // *p_booRechazado when given.
+    QString strValorFichero(const vb::Collection& p_Datos, const QString& p_strMa,
+                            bool* p_booRechazado = nullptr) const;
     bool booVerificarRegistro(const QString& p_strRegistro, int32_t p_intFila, vb::Collection& p_Errores,
                               IInformeErrores* p_objInforme = nullptr, bool p_booValidarNum = true) const;
     void ObtenerInforme(vb::Collection& p_Datos, int32_t& p_intNumCampo) const;

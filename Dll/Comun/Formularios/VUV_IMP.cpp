@@ -20,6 +20,12 @@ void paso(F&& f)
 
 void ImprimirCadena(bool p_booNegrita, const QString& p_strCadena, int32_t p_lngTama)
 {
+    SetLineFont(p_booNegrita, p_lngTama);
+    paso([&] { forms::CurrentPrinter().Print(p_strCadena); });
+}
+
+void SetLineFont(bool p_booNegrita, int32_t p_lngTama)
+{
     paso([] { forms::CurrentPrinter().SetScaleMode(forms::vbTwips); });
     paso([] { forms::CurrentPrinter().SetFontTransparent(true); });
     paso([] { forms::CurrentPrinter().SetFontName(QStringLiteral("Courier new")); });
@@ -36,7 +42,6 @@ void ImprimirCadena(bool p_booNegrita, const QString& p_strCadena, int32_t p_lng
         paso([] { forms::CurrentPrinter().SetFontName(QStringLiteral("Courier")); });
         paso([&] { forms::CurrentPrinter().SetFontBold(p_booNegrita); });
     }
-    paso([&] { forms::CurrentPrinter().Print(p_strCadena); });
 }
 
 } // namespace VUV_IMP

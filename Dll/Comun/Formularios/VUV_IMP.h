@@ -10,4 +10,9 @@ namespace VUV_IMP {
 // flag says; the text as it stands, then the next line. Every failing step is passed over silently.
 void ImprimirCadena(bool p_booNegrita, const QString& p_strCadena, int32_t p_lngTama);
 
+// The font steps of ImprimirCadena alone, for printers of lines that report a failing line
+// themselves: twips, transparent "Courier new" (or "Courier"), size and bold; each failing step is
+// passed over silently.
+void SetLineFont(bool p_booNegrita, int32_t p_lngTama);
+
 } // namespace VUV_IMP

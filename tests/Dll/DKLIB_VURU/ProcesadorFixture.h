@@ -42,6 +42,7 @@ struct FilaFormato {
     QString objeto;
     QString propiedad;
     QString obligatorio = QStringLiteral("N");
+    QString descripcion;
 };
 
 inline QString Literal(const QString& s)
@@ -54,13 +55,14 @@ inline QString Insercion(const QString& tabla, const FilaFormato& f)
 {
     return QStringLiteral("INSERT INTO [%1] ([TIPO_REG], [ORDEN], [NOMBRE], [LONGITUD], [TIPO_DATO], [CONTADOR], "
                           "[DEFINE_REG], [VAL_DEF], [OBJETO], [PROPIEDAD], [OBLIGATORIO], [TIPO_VISOR], "
-                          "[DESCRIPCION]) VALUES (%2, %3, %4, %5, %6, %7, %8, %9, %10, %11, %12, '', '')")
+                          "[DESCRIPCION]) VALUES (%2, %3, %4, %5, %6, %7, %8, %9, %10, %11, %12, '', %13)")
         .arg(tabla, Literal(f.tipoReg))
         .arg(f.orden)
         .arg(Literal(f.nombre))
         .arg(f.longitud)
         .arg(Literal(f.tipoDato), Literal(f.contador), Literal(f.define), Literal(f.valDef), Literal(f.objeto),
-             Literal(f.propiedad), Literal(f.obligatorio));
+             Literal(f.propiedad), Literal(f.obligatorio))
+        .arg(Literal(f.descripcion));
 }
 
 // A defining field: TIPO_REG's own value at the start of the record.
