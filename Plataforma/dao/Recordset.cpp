@@ -74,6 +74,12 @@ QVariant dynamicValue(sqlite3_stmt* s, int i, int type)
 
 QVariant valueOf(sqlite3_stmt* s, int i, int kind)
 {
+    if (kind == kText) {
+        // The commonest case in one call: only a Null gives no text.
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+        if (t)
+            return QVariant(QString::fromUtf8(t, sqlite3_column_bytes(s, i)));
+    }
     const int type = sqlite3_column_type(s, i);
     if (type == SQLITE_NULL)
         return vb::Null();
@@ -397,7 +403,14 @@ bool Recordset::FindFirst(const QStringList& fields, const QVariantList& values)
 
 int Recordset::FieldIndex(const QString& name) const
 {
-    return m_index.value(name.toCaseFolded(), -1);
+    // A procedure reads the same names row after row: each spelling is folded once.
+    const auto seen = m_spellings.constFind(name);
+    if (seen != m_spellings.cend())
+        return *seen;
+    const int i = m_index.value(name.toCaseFolded(), -1);
+    if (m_spellings.size() < 4 * m_fields.size() + 16)
+        m_spellings.insert(name, i);
+    return i;
 }
 
 QVariant Recordset::columnValue(int index) const
