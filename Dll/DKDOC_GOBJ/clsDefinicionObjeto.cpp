@@ -259,6 +259,7 @@ bool clsDefinicionObjeto::booCrearObjeto(vb::Collection& p_Objeto) const
             while (p_Objeto.Count() > 0)
                 p_Objeto.Remove(1);
             const int16_t total = vb::CInt(double(Propiedades ? Propiedades->Count() : 0));
+            p_Objeto.Reserve(total);
             for (int16_t i = 1; i <= total; ++i) {
                 if (!vb::Trap(m_componente, titulo, [&] {
                         const vb::CollectionPtr fila = Propiedades->ItemCollection(i);

@@ -169,6 +169,7 @@ bool clsSGBD::booRecuperarDatos_Extendida(const dao::DatabasePtr& p_Dtb, vb::Col
                     p_Campos.Add(f.Name);
             }
             vb::CollectionPtr fila = vb::Collection::New();
+            fila->Reserve(p_Campos.Count());
             if (!booObtenerValores_Extendida(*rst, p_Campos, *fila, p_booIndexar)) {
                 correcto = false;
                 break;
@@ -215,6 +216,7 @@ bool clsSGBD::booObtenerDatosQuery(const dao::DatabasePtr& p_Dtb, const QString&
         rst = consulta->OpenRecordset(dao::dbOpenSnapshot, dao::dbReadOnly + dao::dbForwardOnly);
         while (!rst->Eof()) {
             vb::CollectionPtr fila = vb::Collection::New();
+            fila->Reserve(rst->FieldCount());
             for (int i = 0; i < rst->FieldCount(); ++i)
                 fila->Add(strTextoValor(rst->Value(i)), rst->Fields()[i].Name);
             p_colResultado.Add(vb::ToVariant(fila));

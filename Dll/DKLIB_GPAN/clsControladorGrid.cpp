@@ -15,6 +15,7 @@
 #include "vb/Currency.h"
 #include "vb/ErrorTrap.h"
 
+#include <QElapsedTimer>
 #include <QMetaType>
 #include <algorithm>
 #include <exception>
@@ -55,6 +56,23 @@ private:
     const vb::Componente& m_componente;
     vb::ErrorHandler m_titulo;
     bool m_informado = false;
+};
+
+// Lets the user's events through during a loop over rows: every few hundredths of a second rather
+// than at every row, as each pass asks the system for events.
+class EventosDeBucle {
+public:
+    void operator()()
+    {
+        if (m_reloj.isValid() && m_reloj.elapsed() < kIntervaloMs)
+            return;
+        forms::DoEvents();
+        m_reloj.start();
+    }
+
+private:
+    static constexpr qint64 kIntervaloMs = 40;
+    QElapsedTimer m_reloj;
 };
 
 QVariant Entrada(std::initializer_list<std::pair<QString, QVariant>> items)
@@ -353,6 +371,7 @@ bool clsControladorGrid::booCargarLista(vb::Collection& p_Datos, const vb::Colle
 
     // Each row leaves the retrieved rows as soon as it is an instance: the rows are not held twice.
     PasosDeBucle pasoFila(m_componente, kCargaLista);
+    EventosDeBucle eventos;
     while (filas.Count() > 0) {
         correcto &= pasoFila([&] {
             const vb::CollectionPtr fila = filas.ItemCollection(1);
@@ -366,7 +385,7 @@ bool clsControladorGrid::booCargarLista(vb::Collection& p_Datos, const vb::Colle
             p_Datos.Add(vb::ToVariant(nueva));
         });
         filas.Remove(1);
-        forms::DoEvents();
+        eventos();
     }
     return correcto;
 }
@@ -385,7 +404,14 @@ void clsControladorGrid::CargarFlexGrid(forms::FlexGrid& p_Grid, const vb::Colle
     const clsInterfazPantalla* interfaz = nullptr;
     paso([&] { interfaz = &InterfazItem(); });
 
+    // The grid is neither laid out nor painted row by row: the rows' texts are made first and go
+    // into the grid together, which paints once when the load is over.
+    const bool redibujar = p_Grid.Redraw();
+    p_Grid.SetRedraw(false);
     PasosDeBucle pasoFila(m_componente, kCargarGrid);
+    EventosDeBucle eventos;
+    QStringList filas;
+    filas.reserve(p_Datos.Count());
     for (int i = 1; i <= p_Datos.Count(); ++i) {
         QString fila;
         if (interfaz)
@@ -394,9 +420,11 @@ void clsControladorGrid::CargarFlexGrid(forms::FlexGrid& p_Grid, const vb::Colle
                 valores.Add(p_Datos.Item(i), m_strItem);
                 fila = interfaz->strMEM_GRID(valores, GestorObjetos(), p_strIdioma);
             });
-        pasoFila([&] { p_Grid.AddItem(fila, i + p_Grid.FixedRows() - 1); });
-        forms::DoEvents();
+        filas.append(fila);
+        eventos();
     }
+    pasoFila([&] { p_Grid.AddItems(filas, p_Grid.FixedRows()); });
+    filas.clear();
 
     std::shared_ptr<DKDOC_GOBJ::clsDefinicionObjeto> definicion;
     paso([&] {
@@ -419,6 +447,7 @@ void clsControladorGrid::CargarFlexGrid(forms::FlexGrid& p_Grid, const vb::Colle
                 p_Grid.SetTextMatrix(p_Grid.FixedRows(), c, QString());
         });
     SeleccionarFilaGrid(p_Grid, 1);
+    p_Grid.SetRedraw(redibujar);
 }
 
 void clsControladorGrid::SeleccionarFilaGrid(forms::FlexGrid& p_Grid, int32_t p_lngNum)

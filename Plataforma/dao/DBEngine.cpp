@@ -69,7 +69,10 @@ DatabasePtr DBEngine::OpenDatabase(const QString& name, bool exclusive, bool rea
 
     const bool writable = ::access(QFile::encodeName(path).constData(), W_OK) == 0;
     const QByteArray p = path.toUtf8();
-    int rc = sqlite3_open_v2(p.constData(), &con->db, writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, nullptr);
+    // A connection is used by one thread only: SQLite need not lock it at every call (each value read
+    // from a row is a call).
+    int rc = sqlite3_open_v2(p.constData(), &con->db,
+                             (writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         vb::RuntimeError err = SqliteError(con->db, rc, StatementKind::Other, kEngineSource);
         con->Close();

@@ -69,6 +69,14 @@ struct StatementValue {
     {
         return QByteArray(static_cast<const char*>(sqlite3_column_blob(s, i)), sqlite3_column_bytes(s, i));
     }
+    bool textUnlessNull(QString& out) const
+    {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+        if (!t)
+            return false;
+        out = QString::fromUtf8(t, sqlite3_column_bytes(s, i));
+        return true;
+    }
 };
 
 // A value of a packed row (dynasets).
@@ -89,6 +97,13 @@ struct StoredValue {
         return QString::fromUtf8(v.bytes, v.size);
     }
     QByteArray blob() const { return QByteArray(v.bytes, v.size); }
+    bool textUnlessNull(QString& out) const
+    {
+        if (v.type == SQLITE_NULL)
+            return false;
+        out = text();
+        return true;
+    }
 };
 
 template <class V>
@@ -109,6 +124,12 @@ QVariant dynamicValue(const V& s, int type)
 template <class V>
 QVariant valueOf(const V& s, int kind)
 {
+    if (kind == kText) {
+        // The commonest case in one call: only a Null gives no text.
+        QString t;
+        if (s.textUnlessNull(t))
+            return QVariant(t);
+    }
     const int type = s.type();
     if (type == SQLITE_NULL)
         return vb::Null();
@@ -444,7 +465,14 @@ bool Recordset::FindFirst(const QStringList& fields, const QVariantList& values)
 
 int Recordset::FieldIndex(const QString& name) const
 {
-    return m_index.value(name.toCaseFolded(), -1);
+    // A procedure reads the same names row after row: each spelling is folded once.
+    const auto seen = m_spellings.constFind(name);
+    if (seen != m_spellings.cend())
+        return *seen;
+    const int i = m_index.value(name.toCaseFolded(), -1);
+    if (m_spellings.size() < 4 * m_fields.size() + 16)
+        m_spellings.insert(name, i);
+    return i;
 }
 
 QVariant Recordset::columnValue(int index) const

@@ -83,7 +83,8 @@ private:
     bool m_noMatch = false;
     QList<Field> m_fields;
     std::vector<int> m_kinds;
-    QHash<QString, int> m_index;
+    QHash<QString, int> m_index;                // case-folded name -> index
+    mutable QHash<QString, int> m_spellings;    // name as asked for -> index (-1 for none)
     // Forward-only: position of the current record and whether the end was reached.
     // Scrollable: m_rows holds every value row after row; m_pos runs from -1 (BOF) to count (EOF).
     int m_pos = -1;

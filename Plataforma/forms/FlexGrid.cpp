@@ -66,7 +66,7 @@ public:
         beginResetModel();
         endResetModel();
     }
-    void beginInsert(int viewRow) { beginInsertRows({}, viewRow, viewRow); }
+    void beginInsert(int viewRow, int count = 1) { beginInsertRows({}, viewRow, viewRow + count - 1); }
     void endInsert() { endInsertRows(); }
     void beginRemove(int viewRow) { beginRemoveRows({}, viewRow, viewRow); }
     void endRemove() { endRemoveRows(); }
@@ -301,31 +301,50 @@ void FlexGrid::SetTextMatrix(int row, int col, const QString& text)
     m_model->cellChanged(row, col);
 }
 
+QStringList FlexGrid::rowFrom(const QString& item) const
+{
+    const QStringList cells = item.split(QLatin1Char('\t'));
+    QStringList row(m_cols);
+    for (int c = 0; c < m_cols && c < int(cells.size()); ++c)
+        row[c] = cells[c];
+    return row;
+}
+
 void FlexGrid::AddItem(const QString& item, int index)
+{
+    AddItems(QStringList{item}, index);
+}
+
+void FlexGrid::AddItems(const QStringList& items, int index)
 {
     int rows = int(m_cells.size());
     if (index < 0)
         index = rows;
     if (index > rows)
         RaiseError(errInvalidPropertyIndex);
-    QStringList cells = item.split(QLatin1Char('\t'));
-    QStringList row(m_cols);
-    for (int c = 0; c < m_cols && c < int(cells.size()); ++c)
-        row[c] = cells[c];
+    const int n = int(items.size());
+    if (n == 0)
+        return;
+    QList<QStringList> added;
+    added.reserve(n);
+    for (const QString& item : items)
+        added.append(rowFrom(item));
     if (index >= m_fixedRows) {
-        m_model->beginInsert(index - m_fixedRows);
-        m_cells.insert(index, row);
+        m_model->beginInsert(index - m_fixedRows, n);
+        m_cells.insert(index, n, QStringList());
+        std::move(added.begin(), added.end(), m_cells.begin() + index);
         m_model->endInsert();
     } else {
-        m_cells.insert(index, row);
+        m_cells.insert(index, n, QStringList());
+        std::move(added.begin(), added.end(), m_cells.begin() + index);
         m_model->reset();
         applyAllColumns();
     }
     // The current cell and selection stay on the same rows.
     if (m_row >= index && m_row >= m_fixedRows)
-        ++m_row;
+        m_row += n;
     if (m_rowSel >= index && m_rowSel >= m_fixedRows)
-        ++m_rowSel;
+        m_rowSel += n;
     showSelection();
 }
 

@@ -70,6 +70,9 @@ public:
 
     // Adds a row at `index` (-1: at the end) from cells separated by tabs; extra cells are ignored.
     void AddItem(const QString& item, int index = -1);
+    // Adds the rows together at `index` (-1: at the end), as AddItem would one after the other; the
+    // view learns of them once, so that a long list fills without laying out the grid at each row.
+    void AddItems(const QStringList& items, int index = -1);
     // Removes a row; the last non-fixed row cannot go (30015).
     void RemoveItem(int index);
     // Empties every cell.
@@ -124,6 +127,7 @@ private:
     void showSelection();
     void syncFromView();
     void relayout();
+    QStringList rowFrom(const QString& item) const;
 
     QTableView* m_view;
     FlexGridModel* m_model;

@@ -1,11 +1,15 @@
 #pragma once
 // What the keyed collections of the common controls share (column headers, sub-items, tree nodes):
 // elements kept in order of addition, reached from 1 or by a key compared without case.
+// KeyedList keeps an index of the keys beside the elements, so that a look-up by key does not
+// walk the list (a tree of thousands of keyed nodes would otherwise take quadratic time to fill).
 #include "forms/FormErrors.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <memory>
+#include <type_traits>
 
 namespace forms {
 
@@ -15,7 +19,68 @@ inline QString KeyOf(const QString& key)
     return key.toCaseFolded();
 }
 
+// Elements in order of addition with an index of their keys (case-folded). An element's key must
+// not change while it is in the list; an empty key is not indexed.
+template <class T>
+class KeyedList {
+public:
+    using Ptr = std::shared_ptr<T>;
+    using const_iterator = typename QList<Ptr>::const_iterator;
+
+    qsizetype size() const { return m_list.size(); }
+    bool isEmpty() const { return m_list.isEmpty(); }
+    const Ptr& operator[](qsizetype i) const { return m_list[i]; }
+    const_iterator begin() const { return m_list.cbegin(); }
+    const_iterator end() const { return m_list.cend(); }
+
+    // The caller has checked that the key (if any) is not taken.
+    void append(const Ptr& e)
+    {
+        m_list.append(e);
+        if (!e->Key().isEmpty())
+            m_keys.insert(KeyOf(e->Key()), e.get());
+    }
+    template <class Pred>
+    qsizetype removeIf(Pred pred)
+    {
+        const qsizetype n = m_list.removeIf([&](const Ptr& e) {
+            if (!pred(e))
+                return false;
+            if (!e->Key().isEmpty())
+                m_keys.remove(KeyOf(e->Key()));
+            return true;
+        });
+        return n;
+    }
+    void clear()
+    {
+        m_list.clear();
+        m_keys.clear();
+    }
+    // The element with the key, nullptr when none; an empty key finds nothing.
+    T* find(const QString& key) const { return key.isEmpty() ? nullptr : m_keys.value(KeyOf(key), nullptr); }
+    // 0-based position of an element, -1 when it is not here.
+    qsizetype indexOf(const T* e) const
+    {
+        for (qsizetype i = 0; i < m_list.size(); ++i)
+            if (m_list[i].get() == e)
+                return i;
+        return -1;
+    }
+
+private:
+    QList<Ptr> m_list;
+    QHash<QString, T*> m_keys;
+};
+
 // The element at a 1-based position; error 35600 outside.
+template <class T>
+T* ElementAt(const KeyedList<T>& list, int index)
+{
+    if (index < 1 || index > int(list.size()))
+        RaiseError(errIndexOutOfBounds);
+    return list[index - 1].get();
+}
 template <class T>
 T* ElementAt(const QList<std::shared_ptr<T>>& list, int index)
 {
@@ -26,37 +91,46 @@ T* ElementAt(const QList<std::shared_ptr<T>>& list, int index)
 
 // The element with the key, nullptr when none; an empty key finds nothing.
 template <class T>
+T* FindByKey(const KeyedList<T>& list, const QString& key)
+{
+    return list.find(key);
+}
+// The same on a plain list, by walking it: for short lists only.
+template <class T>
 T* FindByKey(const QList<std::shared_ptr<T>>& list, const QString& key)
 {
     if (key.isEmpty())
         return nullptr;
+    const QString k = KeyOf(key);
     for (const auto& e : list)
-        if (KeyOf(e->Key()) == KeyOf(key))
+        if (KeyOf(e->Key()) == k)
             return e.get();
     return nullptr;
 }
 
 // The element with the key; error 35601 when none.
-template <class T>
-T* ElementByKey(const QList<std::shared_ptr<T>>& list, const QString& key)
+template <class List>
+auto ElementByKey(const List& list, const QString& key)
 {
-    if (T* e = FindByKey(list, key))
+    if (auto* e = FindByKey(list, key))
         return e;
     RaiseError(errElementNotFound);
 }
 
 // Error 35602 when the key (not empty) is taken.
-template <class T>
-void CheckKeyUnique(const QList<std::shared_ptr<T>>& list, const QString& key)
+template <class List>
+void CheckKeyUnique(const List& list, const QString& key)
 {
     if (FindByKey(list, key))
         RaiseError(errKeyNotUnique);
 }
 
-template <class T>
-QList<T*> Elements(const QList<std::shared_ptr<T>>& list)
+template <class List>
+auto Elements(const List& list)
 {
+    using T = typename std::remove_reference_t<decltype(*list.begin())>::element_type;
     QList<T*> out;
+    out.reserve(list.size());
     for (const auto& e : list)
         out.append(e.get());
     return out;

@@ -5,6 +5,7 @@
 // headers were added, a row's in the list's current order. Keys are unique and compared without case.
 // Widths are in twips.
 #include "forms/Control.h"
+#include "forms/KeyedCollections.h"
 
 #include <QList>
 #include <QString>
@@ -75,7 +76,7 @@ private:
     friend class ListView;
     explicit ColumnHeaders(ListView* view) : m_view(view) {}
     ListView* m_view;
-    QList<std::shared_ptr<ColumnHeader>> m_headers;
+    KeyedList<ColumnHeader> m_headers;
 };
 
 // A cell of a row after its first (SubItems(1) is the second column).
@@ -139,7 +140,7 @@ private:
     ListViewRow* m_row;
     QString m_key;
     QString m_tag;
-    QList<std::shared_ptr<ListSubItem>> m_subItems;
+    KeyedList<ListSubItem> m_subItems;
 };
 
 class ListItems {

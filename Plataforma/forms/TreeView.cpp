@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QTimer>
+#include <QSet>
 #include <QTreeWidget>
 
 namespace forms {
@@ -206,8 +207,10 @@ void Nodes::Remove(const QVariant& indexOrKey)
     for (int i = 0; i < int(gone.size()); ++i)
         for (int c = 0; c < gone[i]->childCount(); ++c)
             gone.append(gone[i]->child(c));
-    m_nodes.removeIf([&](const std::shared_ptr<Node>& x) { return gone.contains(x->m_item); });
-    delete gone.first();
+    const QSet<QTreeWidgetItem*> goneSet(gone.cbegin(), gone.cend());
+    QTreeWidgetItem* top = gone.first();
+    m_nodes.removeIf([&](const std::shared_ptr<Node>& x) { return goneSet.contains(x->m_item); });
+    delete top;
 }
 
 void Nodes::Clear()

@@ -3,6 +3,7 @@
 // given key, each with key, text and picture; expanded state; a node's parent and children. Nodes(i)
 // counts from 1 in the order the nodes were added. Keys are unique and compared without case.
 #include "forms/Control.h"
+#include "forms/KeyedCollections.h"
 
 #include <QList>
 #include <QString>
@@ -83,7 +84,7 @@ private:
     friend class Node;
     explicit Nodes(TreeView* tree) : m_tree(tree) {}
     TreeView* m_tree;
-    QList<std::shared_ptr<Node>> m_nodes; // order of addition
+    KeyedList<Node> m_nodes; // order of addition
 };
 
 class TreeView : public WidgetControl {

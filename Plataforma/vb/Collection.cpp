@@ -1,10 +1,18 @@
 #include "vb/Collection.h"
 
+#include <utility>
+
 namespace vb {
 
 namespace {
 constexpr int kIndexThreshold = 16;
+constexpr int kFirstCapacity = 4;
 const QString kCollectionSource = QStringLiteral("Collection");
+
+char32_t asciiFolded(char16_t u)
+{
+    return u >= u'A' && u <= u'Z' ? char32_t(u + 32) : char32_t(u);
+}
 } // namespace
 
 Collection::Collection(const Collection& other) : m_items(other.m_items), m_keyed(other.m_keyed) {}
@@ -20,12 +28,37 @@ Collection& Collection::operator=(const Collection& other)
     return *this;
 }
 
+// Folds as QString::compare with Qt::CaseInsensitive does, unit by unit: a high surrogate as it is,
+// the low surrogate after it as the folded code point of the pair, any other unit folded.
+size_t Collection::KeyHash(const QString& key)
+{
+    size_t h = 14695981039346656037ULL;
+    const QChar* p = key.constData();
+    const qsizetype n = key.size();
+    char16_t last = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = p[i].unicode();
+        char32_t c = u;
+        if (u < 0x80) {
+            c = asciiFolded(u);
+        } else if (QChar::isLowSurrogate(u) && QChar::isHighSurrogate(last)) {
+            c = QChar::toCaseFolded(QChar::surrogateToUcs4(last, u));
+        } else if (!QChar::isHighSurrogate(u)) {
+            c = QChar::toCaseFolded(c);
+        }
+        last = u;
+        h = (h ^ c) * 1099511628211ULL;
+    }
+    return h;
+}
+
 void Collection::rebuildIndex() const
 {
     m_index.clear();
+    m_index.reserve(m_keyed);
     for (int i = 0; i < m_items.size(); ++i)
         if (!m_items[i].key.isEmpty())
-            m_index.insert(NormalizeKey(m_items[i].key), i);
+            m_index.insert(KeyHash(m_items[i].key), i);
     m_indexValid = true;
 }
 
@@ -34,16 +67,35 @@ int Collection::find(const QString& key) const
     if (key.isEmpty() || m_keyed == 0)
         return -1;
     if (m_items.size() <= kIndexThreshold) {
+        // Keys equal without case have the same length and the same last unit once folded (unless
+        // it is part of a surrogate pair): a cheap test before the comparison.
+        const qsizetype n = key.size();
+        const char16_t last = key.at(n - 1).unicode();
+        const bool quick = !QChar::isSurrogate(last);
+        const char32_t lastFolded = !quick ? 0 : last < 0x80 ? asciiFolded(last) : QChar::toCaseFolded(char32_t(last));
         for (int i = 0; i < m_items.size(); ++i) {
             const QString& k = m_items[i].key;
-            if (!k.isEmpty() && k.compare(key, Qt::CaseInsensitive) == 0)
+            if (k.size() != n)
+                continue;
+            if (quick) {
+                const char16_t u = k.at(n - 1).unicode();
+                if (u != last && (u < 0x80 ? asciiFolded(u) : QChar::toCaseFolded(char32_t(u))) != lastFolded)
+                    continue;
+            }
+            if (k == key || k.compare(key, Qt::CaseInsensitive) == 0)
                 return i;
         }
         return -1;
     }
     if (!m_indexValid)
         rebuildIndex();
-    return m_index.value(NormalizeKey(key), -1);
+    const size_t h = KeyHash(key);
+    for (auto it = m_index.constFind(h); it != m_index.cend() && it.key() == h; ++it) {
+        const QString& k = m_items[it.value()].key;
+        if (k.size() == key.size() && (k == key || k.compare(key, Qt::CaseInsensitive) == 0))
+            return it.value();
+    }
+    return -1;
 }
 
 int Collection::resolvePosition(const QVariant& where) const
@@ -61,15 +113,21 @@ int Collection::resolvePosition(const QVariant& where) const
     return n - 1;
 }
 
-void Collection::insertAt(int pos, const QVariant& item, const QString& key)
+void Collection::insertAt(int pos, QVariant item, const QString& key)
 {
-    m_items.insert(pos, Entry{key, item});
+    // Room for a few items at once rather than growing item by item.
+    if (m_items.capacity() == 0)
+        m_items.reserve(kFirstCapacity);
+    if (pos == m_items.size())
+        m_items.emplaceBack(Entry{key, std::move(item)});
+    else
+        m_items.insert(pos, Entry{key, std::move(item)});
     if (!key.isEmpty())
         ++m_keyed;
     if (m_indexValid) {
         if (pos == m_items.size() - 1) {
             if (!key.isEmpty())
-                m_index.insert(NormalizeKey(key), pos);
+                m_index.insert(KeyHash(key), pos);
         } else {
             m_indexValid = false;
         }
@@ -88,6 +146,13 @@ void Collection::Add(const QVariant& item, const QString& key, const QVariant& b
     else if (after.isValid())
         pos = resolvePosition(after) + 1;
     insertAt(pos, item, key);
+}
+
+void Collection::Add(QVariant&& item, const QString& key)
+{
+    if (!key.isEmpty() && find(key) >= 0)
+        Raise(errDuplicateKey, kCollectionSource);
+    insertAt(int(m_items.size()), std::move(item), key);
 }
 
 const QVariant& Collection::Item(int index) const

@@ -36,12 +36,20 @@ public:
     static CollectionPtr New() { return std::make_shared<Collection>(); }
 
     int Count() const { return int(m_items.size()); }
+    // Makes room for n items, so that filling a collection of known size (a row of fields) allocates once.
+    void Reserve(int n)
+    {
+        if (n > m_items.capacity())
+            m_items.reserve(n);
+    }
     bool IsEmpty() const { return m_items.isEmpty(); }
 
     // Adds at the end, or before / after an existing item given by position (int) or key (QString).
     // At most one of before / after may be given.
     void Add(const QVariant& item, const QString& key = QString(), const QVariant& before = QVariant(),
              const QVariant& after = QVariant());
+    // The same at the end, taking the item over rather than copying it.
+    void Add(QVariant&& item, const QString& key = QString());
 
     // Item by 1-based position (error 9 when out of range) or by key (error 5 when missing).
     const QVariant& Item(int index) const;
@@ -94,16 +102,19 @@ public:
 
     // The form under which keys are compared.
     static QString NormalizeKey(const QString& key) { return key.toCaseFolded(); }
+    // A hash of a key that two keys equal without regard to case share (as QString::compare with
+    // Qt::CaseInsensitive sees them), computed without making a folded copy.
+    static size_t KeyHash(const QString& key);
 
 private:
     int find(const QString& key) const;               // 0-based, -1 when missing
     int resolvePosition(const QVariant& where) const; // 0-based position of before/after, raises
-    void insertAt(int pos, const QVariant& item, const QString& key);
+    void insertAt(int pos, QVariant item, const QString& key);
     void rebuildIndex() const;
 
     QList<Entry> m_items;
-    // Key index, built only for larger collections; small ones are scanned.
-    mutable QHash<QString, int> m_index;
+    // Key index (KeyHash to position), built only for larger collections; small ones are scanned.
+    mutable QMultiHash<size_t, int> m_index;
     mutable bool m_indexValid = false;
     int m_keyed = 0;
 };
@@ -121,5 +132,8 @@ std::shared_ptr<T> ToObjectAs(const QVariant& v)
 
 } // namespace vb
 
+// A shared pointer moves as its bytes: a QVariant keeps it inline rather than in a block of its own.
+Q_DECLARE_TYPEINFO(vb::CollectionPtr, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(vb::ObjectPtr, Q_RELOCATABLE_TYPE);
 Q_DECLARE_METATYPE(vb::CollectionPtr)
 Q_DECLARE_METATYPE(vb::ObjectPtr)

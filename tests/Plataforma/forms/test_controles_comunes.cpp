@@ -84,6 +84,33 @@ TEST(FlexGrid, AddItemAtAnIndexPushesTheRowsDown)
     EXPECT_EQ(g.Get(QStringLiteral("Rows")).toInt(), 5);
 }
 
+TEST(FlexGrid, AddItemsPutsRowsInAtOnceAsAddItemWouldOneByOne)
+{
+    Grid uno, todos;
+    const QStringList filas{QStringLiteral("A\tAna\t10"), QStringLiteral("B\tBeatriz"), QString(),
+                            QStringLiteral("D\tDora\t5\textra")};
+    for (int i = 0; i < filas.size(); ++i)
+        uno.g->AddItem(filas[i], 1 + i);
+    todos.g->SetRow(1); // the placeholder row: current and selected
+    todos.g->AddItems(filas, 1);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(Column(*todos.g, c), Column(*uno.g, c)) << c;
+    EXPECT_EQ(Column(*todos.g, 0), (QStringList{"A", "B", "", "D", ""}));
+    EXPECT_EQ(todos.g->View()->model()->rowCount(), 5);
+    EXPECT_EQ(todos.g->View()->model()->index(3, 2).data().toString(), QStringLiteral("5"));
+    // The current cell stays on the row it was on, pushed down by the rows added above it.
+    EXPECT_EQ(todos.g->Row(), 5);
+    EXPECT_EQ(todos.g->RowSel(), 5);
+    // At the end, and none at all.
+    todos.g->AddItems({QStringLiteral("E"), QStringLiteral("F")});
+    EXPECT_EQ(todos.g->Rows(), 8);
+    EXPECT_EQ(todos.g->TextMatrix(7, 0), QStringLiteral("F"));
+    todos.g->AddItems({});
+    EXPECT_EQ(todos.g->Rows(), 8);
+    EXPECT_EQ(errorOf([&] { todos.g->AddItems({QStringLiteral("x")}, 9); }), forms::errInvalidPropertyIndex);
+    EXPECT_EQ(todos.g->Rows(), 8);
+}
+
 TEST(FlexGrid, RowsAndCellsOutsideTheGridAreErrors)
 {
     Grid t;
@@ -350,6 +377,33 @@ TEST(TreeView, ALongNodeScrollsSidewaysInsteadOfBeingCut)
     EXPECT_GT(arbol->horizontalScrollBar()->maximum(), 0);
     EXPECT_EQ(arbol->textElideMode(), Qt::ElideNone);
     form.Unload();
+}
+
+TEST(TreeView, KeysOfRemovedOrClearedNodesAreFreeAgain)
+{
+    forms::Form form(QStringLiteral("F_ARBOL"));
+    auto* tv = form.Add<forms::TreeView>(QStringLiteral("Arbol"));
+    forms::Nodes& nodes = tv->GetNodes();
+    nodes.Add({}, forms::tvwLast, QStringLiteral("Año"), QStringLiteral("A"));
+    nodes.Add(QStringLiteral("AÑO"), forms::tvwChild, QStringLiteral("Hijo"), QStringLiteral("H"));
+    nodes.Add(QStringLiteral("hijo"), forms::tvwChild, QStringLiteral("Nieto"), QStringLiteral("N"));
+    nodes.Add({}, forms::tvwLast, QStringLiteral("Otro"), QStringLiteral("O"));
+    EXPECT_TRUE(nodes.Exists(QStringLiteral("año")));
+    EXPECT_EQ(nodes.Item(QStringLiteral("NIETO"))->Text(), QStringLiteral("N"));
+    // Removing a node frees its key and the keys of the nodes under it, and only those.
+    nodes.Remove(QStringLiteral("HIJO"));
+    EXPECT_FALSE(nodes.Exists(QStringLiteral("Hijo")));
+    EXPECT_FALSE(nodes.Exists(QStringLiteral("Nieto")));
+    EXPECT_EQ(errorOf([&] { nodes.Item(QStringLiteral("nieto")); }), forms::errElementNotFound);
+    EXPECT_TRUE(nodes.Exists(QStringLiteral("Otro")));
+    EXPECT_EQ(nodes.Item(QStringLiteral("otro"))->Index(), 2);
+    nodes.Add(QStringLiteral("Año"), forms::tvwChild, QStringLiteral("nieto"), QStringLiteral("N2"));
+    EXPECT_EQ(nodes.Item(QStringLiteral("Nieto"))->Parent()->Key(), QStringLiteral("Año"));
+    nodes.Clear();
+    EXPECT_FALSE(nodes.Exists(QStringLiteral("Año")));
+    nodes.Add({}, forms::tvwLast, QStringLiteral("AÑO"), QStringLiteral("A2"));
+    EXPECT_EQ(nodes.Count(), 1);
+    EXPECT_EQ(nodes.Item(QStringLiteral("año"))->Text(), QStringLiteral("A2"));
 }
 
 TEST(ProgressBar, ValueWithinMinAndMax)

@@ -31,6 +31,40 @@ TEST(Collection, KeysIgnoreCaseIncludingEnye)
     EXPECT_EQ(texts(c), QStringList{"a"});
 }
 
+// Keys equal without case find each other, and only those, whether the collection is scanned (a few
+// items) or indexed (many): letters outside ASCII and beyond the 16-bit range included.
+TEST(Collection, KeyMatchingIsTheSameInSmallAndLargeCollections)
+{
+    struct Caso {
+        const char16_t* guardada;
+        const char16_t* buscada;
+        bool igual;
+    };
+    const Caso casos[] = {
+        {u"CODIGO", u"codigo", true},         {u"Código", u"CÓDIGO", true},
+        {u"año", u"AÑO", true},               {u"Σίσυφος", u"ΣΊΣΥΦΟΣ", true},
+        {u"\U00010400x", u"\U00010428X", true}, // Deseret, a surrogate pair each
+        {u"C1", u"C2", false},                {u"C1", u"C10", false},
+        {u"ano", u"año", false},              {u"K ", u"K", false},
+        {u"ab", u"ba", false},                {u"\U00010400", u"\U00010401", false},
+    };
+    for (int relleno : {0, 40})
+        for (const Caso& k : casos) {
+            const QString guardada = QString::fromUtf16(k.guardada), buscada = QString::fromUtf16(k.buscada);
+            Collection c;
+            for (int i = 0; i < relleno; ++i)
+                c.Add(i, QStringLiteral("R%1").arg(i));
+            c.Add(QStringLiteral("v"), guardada);
+            EXPECT_EQ(c.Contains(buscada), k.igual) << relleno << " " << guardada.toStdString();
+            EXPECT_EQ(c.IndexOf(buscada), k.igual ? relleno + 1 : 0) << relleno;
+            EXPECT_EQ(errorOf([&] { c.Add(QStringLiteral("w"), buscada); }), k.igual ? 457 : 0) << relleno;
+            EXPECT_EQ(c.Count(), relleno + (k.igual ? 1 : 2));
+            if (!k.igual) {
+                EXPECT_EQ(c.Item(buscada).toString(), QStringLiteral("w"));
+            }
+        }
+}
+
 TEST(Collection, KeysAreNeverTrimmedAndPositionIsNotKey)
 {
     Collection c;

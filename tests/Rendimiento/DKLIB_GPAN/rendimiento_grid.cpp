@@ -1,7 +1,9 @@
 // Loading a list grid: the grid controller's CargarGrid of n and of 2n rows (10,000 and 20,000 unless
 // --filas says otherwise) on a shown grid, from the list query through the row copies to the grid's
-// rows. Prints the ratio of the two times; no step may grow with the square of the rows, so the
-// second is meant to stay within 2.5 times the first.
+// rows, against reading the same n rows of the list query through the database layer into row
+// collections. Prints the ratios: the grid's load of n rows is meant to stay within 3 times that read
+// (the grid is neither laid out nor painted row by row), and no step may grow with the square of the
+// rows, so the load of 2n rows is meant to stay within 2.2 times the load of n.
 #include "DKLIB_GPAN/clsControladorGrid.h"
 #include "support/GridControllerFixture.h"
 
@@ -38,6 +40,37 @@ void BM_CargarGrid(benchmark::State& state)
 }
 
 BENCHMARK(BM_CargarGrid)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The list query of n rows through the database layer into row collections, as the controller's
+// load first reads them.
+void BM_LeerFilas(benchmark::State& state)
+{
+    testing_support::GridControllerFixture& f = *g_listas[0];
+    vb::CollectionPtr instancia = vb::Collection::New();
+    f.objetos.booCrearObjeto(QStringLiteral("CLIENTE"), *instancia);
+    vb::Collection valores;
+    valores.Add(vb::ToVariant(instancia), QStringLiteral("CLIENTE"));
+    vb::Collection orden;
+    orden.Add(QStringLiteral("CODIGO"));
+    const vb::Collection condiciones;
+    QString sql;
+    if (!f.conexiones.booGenerarCONSULTA(QStringLiteral("LISTA_CLIENTES"), valores, orden, condiciones, f.objetos,
+                                         sql)) {
+        state.SkipWithError("the list query could not be made");
+        return;
+    }
+    int filas = 0;
+    for (auto _ : state) {
+        vb::Collection datos;
+        if (!f.usuario.booRecuperarDatosSQL(sql, datos))
+            state.SkipWithError("the list query failed");
+        filas = datos.Count();
+        benchmark::DoNotOptimize(datos);
+    }
+    state.counters["filas"] = filas;
+}
+
+BENCHMARK(BM_LeerFilas)->Unit(benchmark::kMillisecond);
 
 // Keeps the time per iteration of each run besides showing it.
 class Registro : public benchmark::ConsoleReporter {
@@ -80,8 +113,13 @@ int main(int argc, char** argv)
     Registro registro;
     benchmark::RunSpecifiedBenchmarks(&registro);
     const double n = registro.tiempos["BM_CargarGrid/0"];
+    const double lectura = registro.tiempos["BM_LeerFilas"];
+    std::printf("\n");
+    if (n > 0 && lectura > 0)
+        std::printf("grid de %d filas / lectura en colecciones: %.2f veces (objetivo: 3 como mucho)\n", g_filas,
+                    n / lectura);
     if (n > 0)
-        std::printf("\n%d y %d filas: %.2f veces (objetivo: 2,5 como mucho)\n", g_filas, 2 * g_filas,
+        std::printf("%d y %d filas: %.2f veces (objetivo: 2,2 como mucho)\n", g_filas, 2 * g_filas,
                     registro.tiempos["BM_CargarGrid/1"] / n);
     for (auto& l : g_listas)
         l.reset();

@@ -1,7 +1,8 @@
 // Reading 100,000 rows of 10 text columns: through the database layer into the row collections the
-// program's procedures build (a collection of texts keyed by the upper-cased field name per row, the
-// rows in a collection without keys), against a bare sqlite3_step loop that extracts the same texts.
-// Prints the ratio of the two times; the layer is meant to stay within 3 times the bare loop.
+// program's procedures build (a collection of texts keyed by the upper-cased field name per row, made
+// with room for its fields, the rows in a collection without keys), against a bare sqlite3_step loop
+// that extracts the same texts. Prints the ratio of the two times; the layer with its collections is
+// meant to stay within 1.5 times the bare loop.
 #include "dao/Dao.h"
 #include "vb/Collection.h"
 
@@ -111,6 +112,7 @@ void BM_CapaDaoColecciones(benchmark::State& state)
             claves << f.Name.trimmed().toUpper();
         for (; !rs->Eof(); rs->MoveNext()) {
             vb::CollectionPtr fila = vb::Collection::New();
+            fila->Reserve(n);
             for (int i = 0; i < n; ++i) {
                 const QVariant v = rs->Value(i);
                 fila->Add(v.isNull() ? QString() : v.toString(), claves[i]);
@@ -174,7 +176,7 @@ int main(int argc, char** argv)
     if (bare > 0) {
         std::printf("\n%d filas de %d columnas\n", g_filas, kColumnas);
         std::printf("capa / bucle sqlite3_step:               %.2f\n", registro.tiempos["BM_CapaDao"] / bare);
-        std::printf("capa con colecciones / bucle sqlite3_step: %.2f (objetivo: 3 como mucho)\n",
+        std::printf("capa con colecciones / bucle sqlite3_step: %.2f (objetivo: 1,5 como mucho)\n",
                     registro.tiempos["BM_CapaDaoColecciones"] / bare);
     }
     benchmark::Shutdown();
