@@ -1,5 +1,6 @@
 // clsCompresorPkware: golden streams made again byte for byte, StormLib as the judge of what it
 // writes, and the failures that answer False without a box.
+#include "support/Files.h"
 #include "DKLIB_VAZO/clsCompresorPkware.h"
 #include "support/MessageRecorder.h"
 #include "support/PkwareSamples.h"
@@ -13,23 +14,11 @@
 namespace {
 
 using DKLIB_VAZO::clsCompresorPkware;
+using testing_support::ReadBytes;
+using testing_support::WriteBytes;
 using testing_support::Fixture;
 using testing_support::MessageRecorder;
 using testing_support::ScratchDir;
-
-QByteArray Leer(const QString& ruta)
-{
-    QFile f(ruta);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << ruta.toStdString();
-    return f.readAll();
-}
-
-void Escribir(const QString& ruta, const QByteArray& datos)
-{
-    QFile f(ruta);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(datos), datos.size());
-}
 
 const char* const kGolden[] = {"texto.txt", "registros.txt", "binario.bin", "vacio.txt"};
 
@@ -43,13 +32,13 @@ TEST(CompresorPkware, LosFicherosDeReferenciaSeRehacenIgualesYStormLibLosRestaur
     MessageRecorder cajas;
     ScratchDir dir;
     clsCompresorPkware compresor;
-    ASSERT_GE(Leer(Golden(QStringLiteral("texto.txt"))).size(), 1024);
+    ASSERT_GE(ReadBytes(Golden(QStringLiteral("texto.txt"))).size(), 1024);
     for (const char* nombre : kGolden) {
         SCOPED_TRACE(nombre);
-        const QByteArray original = Leer(Golden(QString::fromLatin1(nombre)));
-        const QByteArray referencia = Leer(Golden(QString::fromLatin1(nombre) + QStringLiteral(".dcl")));
+        const QByteArray original = ReadBytes(Golden(QString::fromLatin1(nombre)));
+        const QByteArray referencia = ReadBytes(Golden(QString::fromLatin1(nombre) + QStringLiteral(".dcl")));
         ASSERT_TRUE(compresor.bPKWCompress(Golden(QString::fromLatin1(nombre)), dir.file(QStringLiteral("hecho.dcl"))));
-        EXPECT_EQ(Leer(dir.file(QStringLiteral("hecho.dcl"))).toHex(), referencia.toHex());
+        EXPECT_EQ(ReadBytes(dir.file(QStringLiteral("hecho.dcl"))).toHex(), referencia.toHex());
         ASSERT_TRUE(referencia.startsWith("\x01\x06"));
         if (!original.isEmpty()) { // StormLib refuses a stream of the end code alone
             const auto juez = testing_support::StormExplode(referencia, original.size());
@@ -58,7 +47,7 @@ TEST(CompresorPkware, LosFicherosDeReferenciaSeRehacenIgualesYStormLibLosRestaur
         }
         ASSERT_TRUE(compresor.bPKWExtract(Golden(QString::fromLatin1(nombre) + QStringLiteral(".dcl")),
                                           dir.file(QStringLiteral("vuelta"))));
-        EXPECT_TRUE(Leer(dir.file(QStringLiteral("vuelta"))) == original);
+        EXPECT_TRUE(ReadBytes(dir.file(QStringLiteral("vuelta"))) == original);
     }
 }
 
@@ -67,12 +56,12 @@ TEST(CompresorPkware, UnFicheroGrandeVaYVuelveConBarrasInvertidas)
     MessageRecorder cajas;
     ScratchDir dir;
     const QByteArray datos = testing_support::Records(900) + testing_support::RandomBytes(70000, 5);
-    Escribir(dir.file(QStringLiteral("datos.txt")), datos);
+    WriteBytes(dir.file(QStringLiteral("datos.txt")), datos);
     const QString carpeta = QDir::toNativeSeparators(dir.path()).replace(QLatin1Char('/'), QLatin1Char('\\'));
     clsCompresorPkware compresor;
     ASSERT_TRUE(
         compresor.bPKWCompress(carpeta + QStringLiteral("\\datos.txt"), carpeta + QStringLiteral("\\datos.dcl")));
-    const QByteArray flujo = Leer(dir.file(QStringLiteral("datos.dcl")));
+    const QByteArray flujo = ReadBytes(dir.file(QStringLiteral("datos.dcl")));
     EXPECT_TRUE(flujo.startsWith("\x01\x06"));
     EXPECT_LT(flujo.size(), datos.size() / 2);
     const auto juez = testing_support::StormExplode(flujo, datos.size());
@@ -80,14 +69,14 @@ TEST(CompresorPkware, UnFicheroGrandeVaYVuelveConBarrasInvertidas)
     EXPECT_TRUE(*juez == datos);
     ASSERT_TRUE(
         compresor.bPKWExtract(carpeta + QStringLiteral("\\datos.dcl"), carpeta + QStringLiteral("\\vuelta.txt")));
-    EXPECT_TRUE(Leer(dir.file(QStringLiteral("vuelta.txt"))) == datos);
+    EXPECT_TRUE(ReadBytes(dir.file(QStringLiteral("vuelta.txt"))) == datos);
 }
 
 TEST(CompresorPkware, UnOrigenQueNoExisteDejaElDestinoCreadoYVacio)
 {
     MessageRecorder cajas;
     ScratchDir dir;
-    Escribir(dir.file(QStringLiteral("destino.dcl")), "contenido anterior");
+    WriteBytes(dir.file(QStringLiteral("destino.dcl")), "contenido anterior");
     clsCompresorPkware compresor;
     EXPECT_FALSE(
         compresor.bPKWCompress(dir.file(QStringLiteral("no_existe.txt")), dir.file(QStringLiteral("destino.dcl"))));
@@ -117,13 +106,13 @@ TEST(CompresorPkware, ExtraerLoQueNoEsUnFlujoCompletoDaFalsoSinCajaYNoTocaElDest
 {
     MessageRecorder cajas;
     ScratchDir dir;
-    const QByteArray flujo = Leer(Golden(QStringLiteral("texto.txt.dcl")));
+    const QByteArray flujo = ReadBytes(Golden(QStringLiteral("texto.txt.dcl")));
     struct Caso {
         const char* nombre;
         QByteArray contenido;
     };
     const Caso casos[] = {
-        {"texto", Leer(Golden(QStringLiteral("texto.txt")))},
+        {"texto", ReadBytes(Golden(QStringLiteral("texto.txt")))},
         {"vacio", QByteArray()},
         {"cortado", flujo.left(flujo.size() / 2)},
         {"sin_el_ultimo_byte", flujo.left(flujo.size() - 1)},
@@ -131,11 +120,11 @@ TEST(CompresorPkware, ExtraerLoQueNoEsUnFlujoCompletoDaFalsoSinCajaYNoTocaElDest
     clsCompresorPkware compresor;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        Escribir(dir.file(QStringLiteral("malo.dcl")), c.contenido);
-        Escribir(dir.file(QStringLiteral("destino.txt")), "contenido anterior");
+        WriteBytes(dir.file(QStringLiteral("malo.dcl")), c.contenido);
+        WriteBytes(dir.file(QStringLiteral("destino.txt")), "contenido anterior");
         EXPECT_FALSE(
             compresor.bPKWExtract(dir.file(QStringLiteral("malo.dcl")), dir.file(QStringLiteral("destino.txt"))));
-        EXPECT_EQ(Leer(dir.file(QStringLiteral("destino.txt"))), QByteArray("contenido anterior"));
+        EXPECT_EQ(ReadBytes(dir.file(QStringLiteral("destino.txt"))), QByteArray("contenido anterior"));
     }
     EXPECT_FALSE(
         compresor.bPKWExtract(dir.file(QStringLiteral("no_existe.dcl")), dir.file(QStringLiteral("otro.txt"))));

@@ -1,6 +1,7 @@
 // clsCompresorZip: archives judged by unzip (-t, -l, -P), with and without password, the queue,
 // unpacking with names and paths, archives whose names would land outside the folder, and an
 // archive packed with a password committed beside the tests.
+#include "support/Files.h"
 #include "DKLIB_VAZO/F_COMPRESOR.h"
 #include "DKLIB_VAZO/clsCompresorZip.h"
 #include "support/MessageRecorder.h"
@@ -15,6 +16,8 @@
 namespace {
 
 using DKLIB_VAZO::clsCompresorZip;
+using testing_support::ReadBytes;
+using testing_support::WriteBytes;
 using testing_support::MessageRecorder;
 using testing_support::ScratchDir;
 
@@ -41,20 +44,6 @@ QStringList NombresUnzip(const QString& archivo)
     return s.texto.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-QByteArray Leer(const QString& ruta)
-{
-    QFile f(ruta);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << ruta.toStdString();
-    return f.readAll();
-}
-
-void Escribir(const QString& ruta, const QByteArray& datos)
-{
-    QFile f(ruta);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(datos), datos.size());
-}
-
 QStringList Lista(const vb::CollectionPtr& c)
 {
     QStringList l;
@@ -67,10 +56,10 @@ class CompresorZip : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Escribir(m_dir.file(QStringLiteral("declaracion.txt")),
+        WriteBytes(m_dir.file(QStringLiteral("declaracion.txt")),
                  QByteArray("Registro de presentación\r\n").repeated(200));
-        Escribir(m_dir.file(QStringLiteral("Leeme.txt")), "Léame");
-        Escribir(m_dir.file(QStringLiteral("alfa.bin")), QByteArray(3000, '\x7f'));
+        WriteBytes(m_dir.file(QStringLiteral("Leeme.txt")), "Léame");
+        WriteBytes(m_dir.file(QStringLiteral("alfa.bin")), QByteArray(3000, '\x7f'));
     }
     QString F(const char* nombre) const { return m_dir.file(QString::fromUtf8(nombre)); }
 
@@ -102,7 +91,7 @@ TEST_F(CompresorZip, EmpaquetaEnElOrdenDeLaColaConNombresBaseEnMayusculas)
 
 TEST_F(CompresorZip, UnArchivoExistenteSeSustituye)
 {
-    Escribir(F("salida.zip"), "contenido anterior que no es un zip");
+    WriteBytes(F("salida.zip"), "contenido anterior que no es un zip");
     clsCompresorZip zip;
     zip.AddFile(F("alfa.bin"));
     ASSERT_TRUE(zip.booComprimir(F("salida.zip")));
@@ -142,8 +131,8 @@ TEST_F(CompresorZip, ConContrasenaUnzipSoloLaComprueba)
     EXPECT_EQ(lector.strArchivo(1), QString());
     lector.strPassword = QStringLiteral("TZK");
     ASSERT_TRUE(lector.booDescomprimir(F("cifrado.zip"), F("destino")));
-    EXPECT_EQ(Leer(lector.strArchivo(1)), Leer(F("declaracion.txt")));
-    EXPECT_EQ(Leer(lector.strArchivo(2)), Leer(F("Leeme.txt")));
+    EXPECT_EQ(ReadBytes(lector.strArchivo(1)), ReadBytes(F("declaracion.txt")));
+    EXPECT_EQ(ReadBytes(lector.strArchivo(2)), ReadBytes(F("Leeme.txt")));
     EXPECT_EQ(m_cajas.Count(), 0);
 }
 
@@ -161,8 +150,8 @@ TEST_F(CompresorZip, DesempaquetaConNombresYRutas)
     EXPECT_EQ(Lista(lector.colFiles), QStringList({QStringLiteral("DECLARACION.TXT"), QStringLiteral("ALFA.BIN")}));
     EXPECT_EQ(lector.strArchivo(1), F("destino") + QStringLiteral("/DECLARACION.TXT"));
     EXPECT_EQ(lector.strArchivo(2), F("destino") + QStringLiteral("/ALFA.BIN"));
-    EXPECT_EQ(Leer(lector.strArchivo(1)), Leer(F("declaracion.txt")));
-    EXPECT_EQ(Leer(lector.strArchivo(2)), Leer(F("alfa.bin")));
+    EXPECT_EQ(ReadBytes(lector.strArchivo(1)), ReadBytes(F("declaracion.txt")));
+    EXPECT_EQ(ReadBytes(lector.strArchivo(2)), ReadBytes(F("alfa.bin")));
     for (int n : {0, -1, 3})
         EXPECT_EQ(lector.strArchivo(n), QString()) << n;
 
@@ -181,7 +170,7 @@ TEST_F(CompresorZip, DesempaquetaConNombresYRutas)
 TEST_F(CompresorZip, UnArchivoVacioSeDesempaquetaSinNombres)
 {
     // The end record of an archive without entries.
-    Escribir(F("vacio.zip"), QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'));
+    WriteBytes(F("vacio.zip"), QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'));
     // unzip reads it and warns (1) that it is empty.
     const Salida l = Ejecutar(QStringLiteral("unzip"), {QStringLiteral("-l"), F("vacio.zip")});
     EXPECT_EQ(l.codigo, 1);
@@ -229,8 +218,8 @@ TEST_F(CompresorZip, ElArchivoDeReferenciaConContrasenaSeDesempaqueta)
     lector.strPassword = QStringLiteral("TZK");
     ASSERT_TRUE(lector.booDescomprimir(archivo, F("destino")));
     EXPECT_EQ(Lista(lector.colFiles), QStringList({QStringLiteral("FICHERO.TXT"), QStringLiteral("DATOS.BIN")}));
-    EXPECT_EQ(Leer(lector.strArchivo(1)), QByteArray("Fichero de prueba del compresor zip.\r\n").repeated(20));
-    EXPECT_EQ(Leer(lector.strArchivo(2)), QByteArray(1000, '\x01') + QByteArray(24, '\xfe'));
+    EXPECT_EQ(ReadBytes(lector.strArchivo(1)), QByteArray("Fichero de prueba del compresor zip.\r\n").repeated(20));
+    EXPECT_EQ(ReadBytes(lector.strArchivo(2)), QByteArray(1000, '\x01') + QByteArray(24, '\xfe'));
     EXPECT_EQ(
         Ejecutar(QStringLiteral("unzip"), {QStringLiteral("-P"), QStringLiteral("TZK"), QStringLiteral("-t"), archivo})
             .codigo,

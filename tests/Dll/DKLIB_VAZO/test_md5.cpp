@@ -1,5 +1,6 @@
 // clsMD5: RFC 1321 values from python3's hashlib wherever the class's own padding agrees with it,
 // the lengths where it does not, file digests with key, trailer, progress and cancellation.
+#include "support/Files.h"
 #include "DKLIB_VAZO/IControlProceso.h"
 #include "DKLIB_VAZO/clsMD5.h"
 #include "support/MessageRecorder.h"
@@ -13,6 +14,8 @@
 namespace {
 
 using DKLIB_VAZO::clsMD5;
+using testing_support::ReadBytes;
+using testing_support::WriteBytes;
 using testing_support::MessageRecorder;
 using testing_support::ScratchDir;
 
@@ -49,13 +52,6 @@ QString Patron(int n)
     for (int i = 0; i < n; ++i)
         s += QLatin1Char(char(32 + (i * 7 + i / 95) % 95));
     return s;
-}
-
-void Escribir(const QString& ruta, const QByteArray& datos)
-{
-    QFile f(ruta);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(datos), datos.size());
 }
 
 TEST(MD5, LosTextosDanElValorDeRfc1321SalvoEnLasLongitudesPeculiares)
@@ -120,7 +116,7 @@ TEST(MD5, LosFicherosConYSinClave)
     MessageRecorder cajas;
     ScratchDir dir;
     clsMD5 md5;
-    Escribir(dir.file(QStringLiteral("a64")), QByteArray(64, 'a'));
+    WriteBytes(dir.file(QStringLiteral("a64")), QByteArray(64, 'a'));
     EXPECT_EQ(md5.DigestFileToHexStr(dir.file(QStringLiteral("a64")), 0),
               QStringLiteral("E03F5782CD04D3C197C9945FCD973CE3"));
     EXPECT_TRUE(md5.booProcesoOK());
@@ -136,7 +132,7 @@ TEST(MD5, LosFicherosConYSinClave)
     const QStringList rfc = Hashlib(textos);
     ASSERT_EQ(rfc.size(), textos.size());
     for (int i = 0; i < int(std::size(longitudes)); ++i) {
-        Escribir(dir.file(QStringLiteral("f")), Patron(longitudes[i]).toLatin1());
+        WriteBytes(dir.file(QStringLiteral("f")), Patron(longitudes[i]).toLatin1());
         EXPECT_EQ(md5.DigestFileToHexStr(dir.file(QStringLiteral("f")), 0, clave), rfc[i]) << longitudes[i];
         // Without the key the file alone, where that is no peculiar length.
         if (!Peculiar(longitudes[i]) && longitudes[i] % 64 != 0) {
@@ -152,7 +148,7 @@ TEST(MD5, UnFicheroDeSoloMarcaDigiereLaClaveYDevuelveLaMarca)
     ScratchDir dir;
     const QByteArray contenido = "Z0123456789ABCDEF0123456789ABCDEF\r\n";
     ASSERT_EQ(contenido.size(), 35);
-    Escribir(dir.file(QStringLiteral("m")), contenido);
+    WriteBytes(dir.file(QStringLiteral("m")), contenido);
     clsMD5 md5;
     EXPECT_EQ(md5.DigestFileToHexStr(dir.file(QStringLiteral("m")), 35),
               QStringLiteral("D41D8CD98F00B204E9800998ECF8427E"));
@@ -168,7 +164,7 @@ TEST(MD5, LosFallosDejanSuNumero)
 {
     MessageRecorder cajas;
     ScratchDir dir;
-    Escribir(dir.file(QStringLiteral("f")), QByteArray(100, 'x'));
+    WriteBytes(dir.file(QStringLiteral("f")), QByteArray(100, 'x'));
     QFile grande(dir.file(QStringLiteral("grande")));
     ASSERT_TRUE(grande.open(QIODevice::WriteOnly));
     ASSERT_TRUE(grande.resize(268435456)); // sparse: one byte more than the digest counts
@@ -226,7 +222,7 @@ class SinControl : public vb::Object {};
 TEST(MD5, ElProgresoLlegaAlControladorYSePuedeCancelar)
 {
     ScratchDir dir;
-    Escribir(dir.file(QStringLiteral("f")), Patron(130).toLatin1());
+    WriteBytes(dir.file(QStringLiteral("f")), Patron(130).toLatin1());
     clsMD5 md5;
     const QString esperado = md5.DigestFileToHexStr(dir.file(QStringLiteral("f")), 0);
     ASSERT_FALSE(esperado.isEmpty());

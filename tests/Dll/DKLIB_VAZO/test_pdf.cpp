@@ -1,6 +1,7 @@
 // clsPDF: bitmaps read back by ZXingReader at 300 and 200 dpi, their bytes exploded (our codec and
 // StormLib) to the control record and the file; golden bitmaps made again byte for byte; limits,
 // lifecycle, settings, control records and their check.
+#include "support/Files.h"
 #include "DKLIB_VAZO/clsPDF.h"
 #include "pkware/Pkware.h"
 #include "support/MessageRecorder.h"
@@ -21,22 +22,10 @@
 namespace {
 
 using DKLIB_VAZO::clsPDF;
+using testing_support::ReadBytes;
+using testing_support::WriteBytes;
 using testing_support::MessageRecorder;
 using testing_support::ScratchDir;
-
-QByteArray Leer(const QString& ruta)
-{
-    QFile f(ruta);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << ruta.toStdString();
-    return f.readAll();
-}
-
-void Escribir(const QString& ruta, const QByteArray& datos)
-{
-    QFile f(ruta);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(datos), datos.size());
-}
 
 QString Muestra(const QString& nombre)
 {
@@ -89,7 +78,7 @@ QString A200ppp(const QString& imagen, const QString& destino)
 
 QSize TamanoBmp(const QString& ruta)
 {
-    const QByteArray b = Leer(ruta);
+    const QByteArray b = ReadBytes(ruta);
     auto le32 = [&](int at) {
         return int(uchar(b[at]) | uchar(b[at + 1]) << 8 | uchar(b[at + 2]) << 16 | uchar(b[at + 3]) << 24);
     };
@@ -121,7 +110,7 @@ protected:
             l << it.next();
         return l;
     }
-    void Ini(const QByteArray& pdf) { Escribir(m_dir.file(QStringLiteral("windows/TZK.INI")), "[PDF]\r\n" + pdf); }
+    void Ini(const QByteArray& pdf) { WriteBytes(m_dir.file(QStringLiteral("windows/TZK.INI")), "[PDF]\r\n" + pdf); }
     QString Log() const { return m_dir.file(QStringLiteral("windows/Tzk.log")); }
 
     // Checks every bitmap with the decoder at 300 and 200 dpi and answers their bytes joined.
@@ -164,7 +153,7 @@ protected:
     // The joined bytes explode, with our codec and StormLib, to the control record and the file.
     void Restaurar(const QByteArray& flujo, const QString& fichero)
     {
-        const QByteArray datos = Leer(fichero);
+        const QByteArray datos = ReadBytes(fichero);
         QBuffer in;
         in.setData(flujo);
         in.open(QIODevice::ReadOnly);
@@ -203,8 +192,8 @@ TEST_F(PDF, VariosSimbolosSeLeenYRestauranElFichero)
     Restaurar(Comprobar(pdf, true), Muestra(QStringLiteral("varios_simbolos.txt")));
     // Made again byte for byte.
     for (int i = 1; i <= n; ++i)
-        EXPECT_TRUE(Leer(pdf.strNF_Bloque(int16_t(i))) ==
-                    Leer(Muestra(QStringLiteral("varios_simbolos.%1.bmp").arg(i))))
+        EXPECT_TRUE(ReadBytes(pdf.strNF_Bloque(int16_t(i))) ==
+                    ReadBytes(Muestra(QStringLiteral("varios_simbolos.%1.bmp").arg(i))))
             << i;
     EXPECT_FALSE(QFile::exists(Muestra(QStringLiteral("varios_simbolos.%1.bmp").arg(n + 1))));
     // Only the bitmaps are left.
@@ -225,7 +214,7 @@ TEST_F(PDF, UnSimboloEsUnPdf417Sencillo)
     ASSERT_TRUE(pdf.booGenerar());
     ASSERT_EQ(pdf.intNum_Bloques(), 1);
     Restaurar(Comprobar(pdf, false), Muestra(QStringLiteral("un_simbolo.txt")));
-    EXPECT_TRUE(Leer(pdf.strNF_Bloque(1)) == Leer(Muestra(QStringLiteral("un_simbolo.1.bmp"))));
+    EXPECT_TRUE(ReadBytes(pdf.strNF_Bloque(1)) == ReadBytes(Muestra(QStringLiteral("un_simbolo.1.bmp"))));
     const QString bmp = pdf.strNF_Bloque(1);
     pdf.Borrar(); // booBorrarBMPsCreados True at creation
     EXPECT_FALSE(QFile::exists(bmp));
@@ -289,7 +278,7 @@ TEST_F(PDF, AjustesDeTzkIni)
     clsPDF pdf;
     pdf.strNF_Origen(Muestra(QStringLiteral("un_simbolo.txt")));
     ASSERT_TRUE(pdf.booGenerar());
-    const QString log = vb::CodePage::FromWindows1252(Leer(Log()));
+    const QString log = vb::CodePage::FromWindows1252(ReadBytes(Log()));
     EXPECT_TRUE(log.contains(QStringLiteral("Proceso de codificación iniciado a las "))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("  Tipo de RC: A0")));
     EXPECT_TRUE(log.contains(QStringLiteral("    Diferencia:                    100 bytes.")));
@@ -309,9 +298,9 @@ TEST_F(PDF, AjustesDeTzkIni)
     QFile::remove(Log());
     ASSERT_TRUE(pdf.booGenerar());
     EXPECT_FALSE(QFile::exists(Log()));
-    EXPECT_TRUE(Leer(m_dir.file(QStringLiteral("windows/TZKPDF_CON_RC.TXT"))).startsWith("TZKCORVELA1"));
-    EXPECT_EQ(Leer(m_dir.file(QStringLiteral("windows/TZKPDF_SIN_RC.TXT"))),
-              Leer(Muestra(QStringLiteral("un_simbolo.txt"))));
+    EXPECT_TRUE(ReadBytes(m_dir.file(QStringLiteral("windows/TZKPDF_CON_RC.TXT"))).startsWith("TZKCORVELA1"));
+    EXPECT_EQ(ReadBytes(m_dir.file(QStringLiteral("windows/TZKPDF_SIN_RC.TXT"))),
+              ReadBytes(Muestra(QStringLiteral("un_simbolo.txt"))));
 }
 
 TEST_F(PDF, UnFormatoRechazadoDejaSuErrorTrasUnaGeneracionCorrecta)
@@ -362,7 +351,7 @@ TEST_F(PDF, RegistrosDeControl)
     clsPDF pdf;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        Escribir(fichero, c.contenido);
+        WriteBytes(fichero, c.contenido);
         const QString r = pdf.strRegistroControl(QString::fromLatin1(c.tipo), fichero);
         EXPECT_EQ(r, c.registro);
         EXPECT_EQ(r.size(), 100);
@@ -380,13 +369,13 @@ TEST_F(PDF, RegistrosDeControl)
 TEST_F(PDF, ExtraerElRegistroDeControl)
 {
     const QString original = m_dir.file(QStringLiteral("original.txt"));
-    Escribir(original, "Declarante ejemplo 2012, base 12345.\r\nOtra linea con datos 678.\r\n");
+    WriteBytes(original, "Declarante ejemplo 2012, base 12345.\r\nOtra linea con datos 678.\r\n");
     clsPDF pdf;
     auto conRC = [&](const QString& tipo, const QByteArray& datos) {
-        Escribir(original, datos);
+        WriteBytes(original, datos);
         return vb::CodePage::ToWindows1252(pdf.strRegistroControl(tipo, original)) + datos;
     };
-    const QByteArray datos = Leer(original);
+    const QByteArray datos = ReadBytes(original);
     QByteArray consonanteADigito = datos;
     consonanteADigito[2] = '7'; // the "c" of "Declarante" becomes a digit
     QByteArray mismaClase = datos;
@@ -417,14 +406,14 @@ TEST_F(PDF, ExtraerElRegistroDeControl)
     const QString entrada = m_dir.file(QStringLiteral("con_rc.txt"));
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        Escribir(entrada, c.contenido);
+        WriteBytes(entrada, c.contenido);
         QString sinRC, codigo = QStringLiteral("x");
         EXPECT_EQ(pdf.booExtraerRC(entrada, sinRC, codigo), c.resultado);
         EXPECT_EQ(codigo, QString::fromLatin1(c.codigo));
         ASSERT_FALSE(sinRC.isEmpty());
         EXPECT_TRUE(QFileInfo(sinRC).fileName().startsWith(QLatin1String("LPD")));
         if (c.resultado) {
-            EXPECT_TRUE(Leer(sinRC) == c.sinRC);
+            EXPECT_TRUE(ReadBytes(sinRC) == c.sinRC);
         }
         QFile::remove(sinRC);
     }

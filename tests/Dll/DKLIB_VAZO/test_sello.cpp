@@ -1,5 +1,6 @@
 // clsTzkMD5: sealing and checking files, the key and its setting, the temporary copy, failures, and
 // a sealed file committed beside the tests.
+#include "support/Files.h"
 #include "DKLIB_VAZO/clsMD5.h"
 #include "DKLIB_VAZO/clsTzkMD5.h"
 #include "support/MessageRecorder.h"
@@ -14,24 +15,12 @@
 namespace {
 
 using DKLIB_VAZO::clsTzkMD5;
+using testing_support::ReadBytes;
+using testing_support::WriteBytes;
 using testing_support::MessageRecorder;
 using testing_support::ScratchDir;
 
 const QString kNoCoincide = QStringLiteral("La clave del fichero no coincide con su contenido.");
-
-QByteArray Leer(const QString& ruta)
-{
-    QFile f(ruta);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << ruta.toStdString();
-    return f.readAll();
-}
-
-void Escribir(const QString& ruta, const QByteArray& datos)
-{
-    QFile f(ruta);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(datos), datos.size());
-}
 
 // The Windows folder and the temporary folder inside a scratch folder.
 class Sello : public ::testing::Test {
@@ -44,7 +33,7 @@ protected:
         QDir(m_dir.path()).mkdir(QStringLiteral("tmp"));
         qputenv("DEKOR_WINDIR", m_dir.file(QStringLiteral("windows")).toLocal8Bit());
         qputenv("TMPDIR", m_dir.file(QStringLiteral("tmp")).toLocal8Bit());
-        Escribir(Fichero(), "Cuerpo del fichero de presentación\r\nsegunda línea sin final");
+        WriteBytes(Fichero(), "Cuerpo del fichero de presentación\r\nsegunda línea sin final");
     }
     void TearDown() override
     {
@@ -69,14 +58,14 @@ protected:
 
 TEST_F(Sello, SellarYComprobarConLaMismaClave)
 {
-    const QByteArray original = Leer(Fichero());
+    const QByteArray original = ReadBytes(Fichero());
     clsTzkMD5 sello;
     ASSERT_TRUE(sello.booCodificarFichero(Fichero()));
     EXPECT_EQ(sello.intError(), 0);
-    EXPECT_EQ(Leer(Fichero()), original); // a temporary copy was sealed
+    EXPECT_EQ(ReadBytes(Fichero()), original); // a temporary copy was sealed
     const QString copia = sello.strFicheroCodificado();
     ASSERT_NE(copia, Fichero());
-    const QByteArray sellado = Leer(copia);
+    const QByteArray sellado = ReadBytes(copia);
     EXPECT_EQ(sellado, original + "Z" + sello.strMD5().toLatin1() + "\r\n");
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9A-F]{32}$")).match(sello.strMD5()).hasMatch());
 
@@ -95,7 +84,7 @@ TEST_F(Sello, OtraClaveOUnCambioNoCoincidenYLaZNoCuenta)
 {
     clsTzkMD5 sello;
     ASSERT_TRUE(sello.booCodificarFichero(Fichero()));
-    const QByteArray sellado = Leer(sello.strFicheroCodificado());
+    const QByteArray sellado = ReadBytes(sello.strFicheroCodificado());
     const QString ruta = m_dir.file(QStringLiteral("prueba.txt"));
 
     struct Caso {
@@ -125,7 +114,7 @@ TEST_F(Sello, OtraClaveOUnCambioNoCoincidenYLaZNoCuenta)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        Escribir(ruta, c.contenido);
+        WriteBytes(ruta, c.contenido);
         clsTzkMD5 comprueba;
         if (!c.clave.isEmpty())
             comprueba.strClave(c.clave);
@@ -174,7 +163,7 @@ TEST_F(Sello, LaClavePorDefectoEsUnAjusteDeTzkIni)
     EXPECT_EQ(compilada.strMD5(), explicita.strMD5());
     EXPECT_EQ(QString::fromLatin1(DEKOR_CLAVE_SELLO).size(), 22);
 
-    Escribir(m_dir.file(QStringLiteral("windows/TZK.INI")), "[TZK]\r\nClaveSello=Clave de esta oficina\r\n");
+    WriteBytes(m_dir.file(QStringLiteral("windows/TZK.INI")), "[TZK]\r\nClaveSello=Clave de esta oficina\r\n");
     clsTzkMD5 ajuste;
     ASSERT_TRUE(ajuste.booCodificarFichero(Fichero()));
     clsTzkMD5 igual;
@@ -189,12 +178,12 @@ TEST_F(Sello, LaClavePorDefectoEsUnAjusteDeTzkIni)
 
 TEST_F(Sello, SinTemporalSeSellaElFicheroMismo)
 {
-    const QByteArray original = Leer(Fichero());
+    const QByteArray original = ReadBytes(Fichero());
     clsTzkMD5 sello;
     sello.booUtilizarTemporal = false;
     ASSERT_TRUE(sello.booCodificarFichero(Fichero()));
     EXPECT_EQ(sello.strFicheroCodificado(), Fichero());
-    EXPECT_EQ(Leer(Fichero()), original + "Z" + sello.strMD5().toLatin1() + "\r\n");
+    EXPECT_EQ(ReadBytes(Fichero()), original + "Z" + sello.strMD5().toLatin1() + "\r\n");
     sello.DestruirFicheroTemporal();
     EXPECT_TRUE(QFile::exists(Fichero()));
     EXPECT_EQ(CuantosTemporales(), 0);
@@ -213,7 +202,7 @@ TEST_F(Sello, UnFicheroQueNoSeAbreDaFalsoSinCopia)
     EXPECT_FALSE(sello.booDeCodificarFichero(m_dir.file(QStringLiteral("no_existe.txt"))));
     EXPECT_EQ(sello.intError(), 53);
     // Shorter than a seal line: no seal to check.
-    Escribir(m_dir.file(QStringLiteral("corto.txt")), "Z0123");
+    WriteBytes(m_dir.file(QStringLiteral("corto.txt")), "Z0123");
     EXPECT_FALSE(sello.booDeCodificarFichero(m_dir.file(QStringLiteral("corto.txt"))));
     EXPECT_GT(sello.intError(), 0);
     m_cajas.Expect(QStringLiteral("No se ha encontrado el archivo"), vb::vbOK, QStringLiteral("MD5"));
@@ -226,7 +215,7 @@ TEST_F(Sello, ElFicheroSelladoDeReferenciaSeComprueba)
 {
     const QString ruta =
         testing_support::Fixture(QStringLiteral("Dll/DKLIB_VAZO/fixtures/sello/sellado_sin_clave.txt"));
-    const QByteArray contenido = Leer(ruta);
+    const QByteArray contenido = ReadBytes(ruta);
     ASSERT_EQ((contenido.size() - 35) % 64, 0);
     ASSERT_GT(contenido.size(), 35);
     clsTzkMD5 comprueba;

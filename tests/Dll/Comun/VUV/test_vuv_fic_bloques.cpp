@@ -1,4 +1,5 @@
 // Names without extension, the path of TZK.INI, and a block cut off the front of a file.
+#include "support/Files.h"
 #include "Comun/VUV_FIC.h"
 #include "support/MessageRecorder.h"
 #include "support/TestEnv.h"
@@ -8,22 +9,10 @@
 
 namespace {
 
+using testing_support::ReadBytes;
+using testing_support::WriteBytes;
 using testing_support::MessageRecorder;
 using testing_support::ScratchDir;
-
-QByteArray Leer(const QString& ruta)
-{
-    QFile f(ruta);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << ruta.toStdString();
-    return f.readAll();
-}
-
-void Escribir(const QString& ruta, const QByteArray& datos)
-{
-    QFile f(ruta);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(datos), datos.size());
-}
 
 TEST(VUV_FIC_Bloques, NombreSinExtension)
 {
@@ -59,8 +48,8 @@ TEST(VUV_FIC_Bloques, ExtraerCadenaFichero)
     const Caso casos[] = {{250, 100, 100}, {60, 100, 0}, {100, 100, 100}, {250, 0, 0}, {0, 100, 0}, {99, 100, 0}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::to_string(c.tamano) + " " + std::to_string(c.n));
-        Escribir(dir.file(QStringLiteral("origen")), datos.left(c.tamano));
-        Escribir(dir.file(QStringLiteral("resto")), "contenido anterior");
+        WriteBytes(dir.file(QStringLiteral("origen")), datos.left(c.tamano));
+        WriteBytes(dir.file(QStringLiteral("resto")), "contenido anterior");
         QString extraido = QStringLiteral("x");
         ASSERT_TRUE(VUV_FIC::booExtraerCadenaFichero(dir.file(QStringLiteral("origen")),
                                                      dir.file(QStringLiteral("resto")), c.n, extraido));
@@ -68,7 +57,7 @@ TEST(VUV_FIC_Bloques, ExtraerCadenaFichero)
         if (c.extraidos > 0) {
             EXPECT_EQ(extraido.left(5), QStringLiteral("ABCñE"));
         }
-        EXPECT_EQ(Leer(dir.file(QStringLiteral("resto"))), datos.left(c.tamano).mid(c.extraidos));
+        EXPECT_EQ(ReadBytes(dir.file(QStringLiteral("resto"))), datos.left(c.tamano).mid(c.extraidos));
     }
     // A missing source: False after the box, the rest file deleted and not made again.
     cajas.Expect(QStringLiteral("No se ha encontrado el archivo"), vb::vbOK, QStringLiteral("booExtraerCadenaFichero"));
