@@ -109,7 +109,7 @@ protected:
     // The template's design one step ahead: the next version and a new column with a default.
     void RaiseTemplate()
     {
-        ExecuteIn(templ, {QStringLiteral("INSERT INTO [T_VERSION] VALUES (3)"),
+        ExecuteIn(templ, {QStringLiteral("INSERT INTO [T_VERSION] VALUES (2)"),
                           QStringLiteral("ALTER TABLE [OPERADORES] ADD COLUMN [EXTRA] LONG DEFAULT 7")});
     }
     QString Ini(const QString& key) const
@@ -148,7 +148,7 @@ TEST_F(ConfInstalacion, NotAFirstRunWithEqualVersionsChangesNothing)
     EXPECT_FALSE(conf->booPrimeraVez());
     EXPECT_TRUE(conf->booPrimerPuesto());
     EXPECT_EQ(conf->strCarpetaTrabajo(), program);
-    EXPECT_EQ(conf->lngVersionBD, 2);
+    EXPECT_EQ(conf->lngVersionBD, 1);
     EXPECT_FALSE(QFileInfo::exists(program + QStringLiteral("/_bak")));
     EXPECT_EQ(rec.Count(), 0);
 }
@@ -352,21 +352,21 @@ TEST_F(ConfInstalacion, AnOlderUserDatabaseIsRebuiltWithItsDataAndKeptInBak)
             EXPECT_EQ(ReadRows(userDb, QStringLiteral("SELECT * FROM [%1]").arg(it.key())), it.value());
     }
     EXPECT_EQ(ReadRows(userDb, "SELECT EXTRA FROM OPERADORES"), (QStringList{"7", "7"}));
-    EXPECT_EQ(ReadRows(userDb, "SELECT MAX(NUMERO) FROM T_VERSION"), QStringList{"3"});
+    EXPECT_EQ(ReadRows(userDb, "SELECT MAX(NUMERO) FROM T_VERSION"), QStringList{"2"});
     EXPECT_EQ(Files(program + QStringLiteral("/_bak")), QStringList{QStringLiteral("ZEZUVI121.BAK")});
     EXPECT_EQ(Bytes(program + QStringLiteral("/_bak/ZEZUVI121.BAK")), old);
     EXPECT_EQ(Files(program, QStringLiteral("TZK*")), QStringList());
     EXPECT_EQ(Files(program + QStringLiteral("/_bak"), QStringLiteral("TZK*")), QStringList());
 
     // A later upgrade keeps the earlier copy and takes the next free name.
-    ExecuteIn(templ, {QStringLiteral("INSERT INTO [T_VERSION] VALUES (4)")});
+    ExecuteIn(templ, {QStringLiteral("INSERT INTO [T_VERSION] VALUES (3)")});
     const QByteArray second = Bytes(userDb);
     EXPECT_TRUE(Make()->booCompletarInstalacion());
     EXPECT_EQ(Files(program + QStringLiteral("/_bak")),
               (QStringList{QStringLiteral("ZEZUVI121.BAK"), QStringLiteral("ZEZUVI122.BAK")}));
     EXPECT_EQ(Bytes(program + QStringLiteral("/_bak/ZEZUVI122.BAK")), second);
     EXPECT_EQ(Bytes(program + QStringLiteral("/_bak/ZEZUVI121.BAK")), old);
-    EXPECT_EQ(ReadRows(userDb, "SELECT MAX(NUMERO) FROM T_VERSION"), QStringList{"4"});
+    EXPECT_EQ(ReadRows(userDb, "SELECT MAX(NUMERO) FROM T_VERSION"), QStringList{"3"});
 }
 
 TEST_F(ConfInstalacion, AFailedTransferLeavesTheWorkFolderAsItWas)
@@ -421,9 +421,9 @@ TEST_F(ConfInstalacion, VersionsThatCannotBeCompared)
     };
     const QList<Case> cases = {
         {"user database newer than the template",
-         [this](ClsConfInstalacion&) { ExecuteIn(userDb, {QStringLiteral("INSERT INTO [T_VERSION] VALUES (3)")}); },
+         [this](ClsConfInstalacion&) { ExecuteIn(userDb, {QStringLiteral("INSERT INTO [T_VERSION] VALUES (2)")}); },
          {{"Está trabajando con una versión de programa inferior, debe instalarse la versión superior", "TZK"}},
-         2},
+         1},
         {"template that cannot be opened",
          [](ClsConfInstalacion& c) { c.strBDVacia = QStringLiteral("FALTA.MDB"); },
          {{"", "booAsignarValoresBD"}, {"La versión de base de datos de escritura no es valida : 0", "TZK"}},
@@ -493,7 +493,7 @@ TEST_F(ConfInstalacion, WithNetworkManagementOffTheUpgradeTakesNoHold)
     SecondCopy other(networkFile);
     MessageRecorder rec;
     EXPECT_TRUE(Make()->booCompletarInstalacion());
-    EXPECT_EQ(ReadRows(userDb, "SELECT MAX(NUMERO) FROM T_VERSION"), QStringList{"3"});
+    EXPECT_EQ(ReadRows(userDb, "SELECT MAX(NUMERO) FROM T_VERSION"), QStringList{"2"});
     EXPECT_EQ(rec.Count(), 0);
 }
 
