@@ -5,6 +5,7 @@
 #include "ListaPaginada/StringTable.h"
 #include "ListaPaginada/basLista.h"
 #include "ListaPaginada/frmListaBuscar.h"
+#include "ListaPaginada/frmListaOrdenar.h"
 #include "forms/Application.h"
 #include "forms/ControlKinds.h"
 #include "forms/Form.h"
@@ -180,6 +181,7 @@ ctrlLista::ctrlLista(const forms::ControlInit& init) : forms::UserControl(init)
     connect(&s.Ctl(QStringLiteral("cmdSiguiente")), &forms::Control::Click, this, [this] { cmdSiguiente_Click(); });
     connect(&s.Ctl(QStringLiteral("cmdUltimo")), &forms::Control::Click, this, [this] { cmdUltimo_Click(); });
     connect(m_cmdBuscar, &forms::Control::Click, this, [this] { cmdBuscar_Click(); });
+    connect(m_cmdOrden, &forms::Control::Click, this, [this] { cmdOrden_Click(); });
     connect(m_cmdImprimirLista, &forms::Control::Click, this, [this] { cmdImprimirLista_Click(); });
     connect(m_txtPag, &forms::Control::KeyPress, this, [this](int& KeyAscii) { txtPag_KeyPress(KeyAscii); });
     connect(m_lsvLista, &forms::ListView::ItemClick, this, [this](forms::ListItem* item) { lsvLista_ItemClick(item); });
@@ -1460,6 +1462,51 @@ bool ctrlLista::booEstablecerOrden(const QString& p_strCampo, const vb::Collecti
         establecido = true;
     });
     return establecido;
+}
+
+frmListaOrdenar* ctrlLista::Ordenador() const
+{
+    return m_frmOrdenar.data();
+}
+
+// The sort button: the user chooses the order in the dialog; from now on every order assigned is stored
+// in the INI file. On Accept the list is reloaded in the new order with the same record selected.
+void ctrlLista::cmdOrden_Click()
+{
+    if (m_frmOrdenar)
+        return;
+    auto frm = std::make_unique<frmListaOrdenar>();
+    m_frmOrdenar = frm.get();
+    m_colCamposOrdenables = vb::Collection::New();
+    m_booOrdenUsuario = true;
+    Callado([&] {
+        frm->SetintIdioma(m_intDesplazamientoIdioma);
+        frm->SetcolDefinicion(m_Definicion);
+        frm->SetCamposOrdenables(m_colCamposOrdenables);
+    });
+    Callado([&] {
+        const vb::CollectionPtr orden = Orden();
+        if (orden && orden->Count() > 0) {
+            frm->SetOrden(orden);
+            frm->SetbooOrdenEstablecido(true);
+        }
+    });
+    Callado([&] { booObtenerCamposVisibles(*m_colCamposOrdenables); });
+    Callado([&] {
+        frm->Show(forms::vbModal);
+        forms::DoEvents();
+    });
+    if (frm->booAceptar() && !m_booTerminado)
+        Callado([&] {
+            SetOrden(frm->Orden());
+            const vb::CollectionPtr guardado =
+                m_colElementoSeleccionado ? std::make_shared<vb::Collection>(*m_colElementoSeleccionado) : nullptr;
+            CargarDatos(true, false);
+            m_colElementoSeleccionado = guardado;
+            Posicionar(guardado);
+        });
+    m_frmOrdenar = nullptr;
+    frm.reset();
 }
 
 // ---- Search -----------------------------------------------------------------------------------------

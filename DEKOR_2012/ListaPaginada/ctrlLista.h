@@ -34,6 +34,7 @@ class TextBox;
 namespace DEKOR_2012_ListaPaginada {
 
 class frmListaBuscar;
+class frmListaOrdenar;
 
 class ctrlLista : public forms::UserControl {
     Q_OBJECT
@@ -157,6 +158,8 @@ public:
     QString intBuscarCadena(QString& texto, QString& valor, int modo) const;
     // The open search dialog, while one is open.
     frmListaBuscar* Buscador() const;
+    // The open sort-order dialog, while one is open.
+    frmListaOrdenar* Ordenador() const;
 
     // ---- INI files ----
     // The value of a key, cut to 254 characters, or the default; errors pass unnoticed.
@@ -230,6 +233,7 @@ private:
     // Sort order.
     bool booFicheroINI();
     vb::CollectionPtr ObtenerColeccionINI(int16_t p_intNumero);
+    void cmdOrden_Click();
 
     // Selection.
     void RellenarElemento(int32_t p_lngRegistro);
@@ -274,6 +278,7 @@ private:
     bool m_booTerminado = false;
     vb::CollectionPtr m_colOrdenActual;
     bool m_booOrdenUsuario = false;
+    vb::CollectionPtr m_colCamposOrdenables;
     QString m_FicheroINI;
 
     QString m_strNombreLista;
@@ -303,6 +308,7 @@ private:
     int m_intIndexCampo = 0;
     int m_intIndexCoincidir = 0;
     QPointer<frmListaBuscar> m_frmBuscar;
+    QPointer<frmListaOrdenar> m_frmOrdenar;
 
     vb::CollectionPtr m_colClaves;
     vb::CollectionPtr m_colElementoSeleccionado;

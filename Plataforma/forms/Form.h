@@ -56,6 +56,7 @@ class ColumnHeader;
 class FormWindow;
 class ListItem;
 class MDIForm;
+class Menu;
 class Node;
 
 // Show styles.
@@ -154,6 +155,9 @@ public:
     // The client area where the controls are placed.
     QWidget* Client() const;
     QMenuBar* MenuBar() const;
+    // Shows the items under a menu item as a popup at the mouse position and returns once an item has
+    // been chosen (its Click has run) or the menu has been closed.
+    void PopupMenu(Menu& menu);
 
     QString Caption() const;
     void SetCaption(const QString& caption);

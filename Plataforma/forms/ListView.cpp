@@ -282,6 +282,13 @@ void ListItem::EnsureVisible()
     m_view->m_tree->scrollToItem(m_row);
 }
 
+void ListItem::SetSmallIcon(const QVariant& icon)
+{
+    const QIcon picture = m_view->iconFor(icon, m_view->m_smallIcons);
+    m_row->setIcon(0, picture);
+    m_smallIcon = picture.isNull() ? QVariant() : icon;
+}
+
 // ---- ListItems --------------------------------------------------------------------------------
 
 int ListItems::Count() const
@@ -335,6 +342,8 @@ ListItem* ListItems::Add(int index, const QString& key, const QString& text, con
     else
         tree->insertTopLevelItem(index - 1, row);
     ListItem* item = row->item.get();
+    if (!small.isNull())
+        item->m_smallIcon = smallIcon;
     if (!key.isEmpty())
         m_view->m_keys.insert(KeyOf(key), item);
     for (int c = 1; c < m_view->m_columns.Count(); ++c)
@@ -420,6 +429,8 @@ ListView::ListView(const ControlInit& init)
     DefineProperty(QStringLiteral("HideColumnHeaders"), &ListView::HideColumnHeaders, &ListView::SetHideColumnHeaders);
     DefineProperty(QStringLiteral("View"), &ListView::View, &ListView::SetView);
     DefineProperty(QStringLiteral("LabelEdit"), &ListView::LabelEdit, &ListView::SetLabelEdit);
+    DefineProperty(QStringLiteral("OLEDragMode"), &ListView::OLEDragMode, &ListView::SetOLEDragMode);
+    DefineProperty(QStringLiteral("OLEDropMode"), &ListView::OLEDropMode, &ListView::SetOLEDropMode);
 }
 
 ListView::~ListView()

@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <memory>
 
+class QMimeData;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -128,6 +129,9 @@ public:
     ListSubItem* AddSubItem(const QString& text, const QString& key = QString());
     void EnsureVisible();
     ListView* View() const { return m_view; }
+    // The picture of the view's small-icon image list shown with the row (as given; empty: none).
+    QVariant SmallIcon() const { return m_smallIcon; }
+    void SetSmallIcon(const QVariant& icon);
 
 private:
     friend class ListItems;
@@ -140,6 +144,7 @@ private:
     ListViewRow* m_row;
     QString m_key;
     QString m_tag;
+    QVariant m_smallIcon;
     KeyedList<ListSubItem> m_subItems;
 };
 
@@ -217,12 +222,23 @@ public:
     // The row at a point of the control (twips), nullptr when none.
     ListItem* HitTest(int xTwips, int yTwips) const;
 
+    // Dragging and dropping. OLEDragMode 1 (automatic): a row dragged with the left button leaves the
+    // view as its text. OLEDropMode 1 (manual): text dropped on the view raises OLEDragDrop with the
+    // drop point in twips of the control; Effect (1 copy, 2 move) may be changed by the handler.
+    int OLEDragMode() const { return m_oleDragMode; }
+    void SetOLEDragMode(int mode);
+    int OLEDropMode() const { return m_oleDropMode; }
+    void SetOLEDropMode(int mode);
+    // The data a drag of the row carries: its text.
+    static QMimeData* DragData(const ListItem& item);
+
     QTreeWidget* Tree() const { return m_tree; }
 
 signals:
     void ColumnClick(forms::ColumnHeader* header);
     void ItemClick(forms::ListItem* item);
     void ItemCheck(forms::ListItem* item);
+    void OLEDragDrop(const QString& Data, int& Effect, int Button, int Shift, float X, float Y);
 
 private:
     friend class ColumnHeader;
@@ -258,6 +274,10 @@ private:
     ImageList* m_icons = nullptr;
     ImageList* m_smallIcons = nullptr;
     ImageList* m_headerIcons = nullptr;
+    int m_oleDragMode = 0;
+    int m_oleDropMode = 0;
+    class DragDrop;
+    DragDrop* m_dragDrop = nullptr;
 };
 
 } // namespace forms
