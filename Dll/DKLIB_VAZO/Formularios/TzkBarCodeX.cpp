@@ -1,382 +1,151 @@
 #include "DKLIB_VAZO/Formularios/TzkBarCodeX.h"
 
-#include "vb/RuntimeError.h"
-
-#include <QDir>
-#include <QFileInfo>
-#include <QFontMetrics>
-#include <QPainter>
-
-#include <cmath>
+#include <QLabel>
+#include <QLocale>
+#include <QPixmap>
 
 namespace DKLIB_VAZO_Formularios {
 
 namespace {
 
-// Bar/space widths of the Code 128 values 0 to 102, in modules.
-const char* const kPatrones128 =
-    "212222ü222122ü222221ü121223ü121322ü131222ü122213ü122312ü132212ü221213ü"
-    "221312ü231212ü112232ü122132ü122231ü113222ü123122ü123221ü223211ü221132ü"
-    "221231ü213212ü223112ü312131ü311222ü321122ü321221ü312212ü322112ü322211ü"
-    "212123ü212321ü232121ü111323ü131123ü131321ü112313ü132113ü132311ü211313ü"
-    "231113ü231311ü112133ü112331ü132131ü113123ü113321ü133121ü313121ü211331ü"
-    "231131ü213113ü213311ü213131ü311123ü311321ü331121ü312113ü312311ü332111ü"
-    "314111ü221411ü431111ü111224ü111422ü121124ü121421ü141122ü141221ü112214ü"
-    "112412ü122114ü122411ü142112ü142211ü241211ü221114ü413111ü241112ü134111ü"
-    "111242ü121142ü121241ü114212ü124112ü124211ü411212ü421112ü421211ü212141ü"
-    "214121ü412121ü111143ü111341ü131141ü114113ü114311ü411113ü411311ü113141ü"
-    "114131ü311141ü411131";
-constexpr int kStartA = 103;
-constexpr int kStartB = 104;
-constexpr int kStartC = 105;
-constexpr int kCodigoB = 100;
-constexpr int kCodigoC = 99;
-constexpr int kFNC1 = 102;
-const QString kStart128[] = {QStringLiteral("211412"), QStringLiteral("211214"), QStringLiteral("211232")};
-const QString kStop128 = QStringLiteral("2331112");
-const QString kColores128 = QStringLiteral("bwbwbw");
-const QString kColoresStop128 = QStringLiteral("bwbwbwb");
-
-QString Marcador(int valor)
+// The add-on switches are texts in the program's locale.
+QString TextoBooleano(bool b)
 {
-    return QLatin1Char('_') + QString::number(valor);
-}
-
-bool EsDigito(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
-bool EsDigito(const QString& s)
-{
-    return s.size() == 1 && EsDigito(s[0]);
-}
-
-int Redondear(double x)
-{
-    return int(std::nearbyint(x));
+    return b ? QStringLiteral("Verdadero") : QStringLiteral("Falso");
 }
 
 } // namespace
 
-TzkBarCodeX::TzkBarCodeX()
+TzkBarCodeX::TzkBarCodeX(const forms::ControlInit& init) : UserControl(init)
 {
-    barFont = QFont(QStringLiteral("Liberation Sans"));
-    barFont.setPointSizeF(8.25);
-    setSize(320, 120);
+    m_vista = new QLabel(Widget());
+    m_vista->move(0, 0);
+    SuperficieCodigoBarras& s = m_superficie;
 
-    m_128Patrones = QString::fromUtf8(kPatrones128).split(QChar(0xFC));
-    for (int c = 32; c <= 95; ++c)
-        m_128A << QString(QChar(c));
-    for (int c = 0; c <= 31; ++c)
-        m_128A << QString(QChar(c));
-    for (int c = 32; c <= 126; ++c)
-        m_128B << (c == '|' ? Marcador(92) : QString(QChar(c)));
-    m_128B << Marcador(95);
-    for (int v = 0; v <= 99; ++v)
-        m_128C << QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
-    for (int v = 96; v <= 102; ++v) {
-        m_128A << Marcador(v);
-        m_128B << Marcador(v);
-        if (v >= 100)
-            m_128C << Marcador(v);
+    const auto texto = [this](const QString& nombre, QString SuperficieCodigoBarras::*campo) {
+        DefineProperty(
+            nombre, [this, campo] { return m_superficie.*campo; },
+            [this, campo](const QVariant& v) { m_superficie.*campo = forms::ToText(v); });
+    };
+    const auto entero = [this](const QString& nombre, auto SuperficieCodigoBarras::*campo) {
+        DefineProperty(
+            nombre, [this, campo] { return int(m_superficie.*campo); },
+            [this, campo](const QVariant& v) {
+                using T = std::remove_reference_t<decltype(m_superficie.*campo)>;
+                m_superficie.*campo = T(forms::ToInt(v));
+            });
+    };
+    const auto booleano = [this](const QString& nombre, bool SuperficieCodigoBarras::*campo) {
+        DefineProperty(
+            nombre, [this, campo] { return m_superficie.*campo; },
+            [this, campo](const QVariant& v) { m_superficie.*campo = forms::ToBool(v); });
+    };
+    // Colours read back as they were set (a system colour stays a system colour).
+    const auto color = [this](const QString& nombre, QColor SuperficieCodigoBarras::*campo) {
+        m_coloresVB[nombre] = forms::ColorToVB(m_superficie.*campo);
+        DefineProperty(
+            nombre, [this, nombre] { return m_coloresVB.value(nombre); },
+            [this, nombre, campo](const QVariant& v) {
+                m_coloresVB[nombre] = v.toLongLong();
+                m_superficie.*campo = forms::ColorFromVB(v.toLongLong());
+            });
+    };
+    texto(QStringLiteral("barcode"), &SuperficieCodigoBarras::barcode);
+    entero(QStringLiteral("barType"), &SuperficieCodigoBarras::barType);
+    booleano(QStringLiteral("barcheckCharacter"), &SuperficieCodigoBarras::barcheckCharacter);
+    entero(QStringLiteral("barHeight"), &SuperficieCodigoBarras::barHeight);
+    entero(QStringLiteral("bartopMargin"), &SuperficieCodigoBarras::bartopMargin);
+    entero(QStringLiteral("barleftMargin"), &SuperficieCodigoBarras::barleftMargin);
+    entero(QStringLiteral("Xsize"), &SuperficieCodigoBarras::Xsize);
+    entero(QStringLiteral("Nsize"), &SuperficieCodigoBarras::Nsize);
+    entero(QStringLiteral("Isize"), &SuperficieCodigoBarras::Isize);
+    DefineProperty(
+        QStringLiteral("Hsize"), [&s] { return s.Hsize; }, [&s](const QVariant& v) { s.Hsize = forms::ToDouble(v); });
+    entero(QStringLiteral("Lsize"), &SuperficieCodigoBarras::Lsize);
+    entero(QStringLiteral("barextraHeight"), &SuperficieCodigoBarras::barextraHeight);
+    booleano(QStringLiteral("barguardBars"), &SuperficieCodigoBarras::barguardBars);
+    booleano(QStringLiteral("bardrawText"), &SuperficieCodigoBarras::bardrawText);
+    booleano(QStringLiteral("bartextOnTop"), &SuperficieCodigoBarras::bartextOnTop);
+    color(QStringLiteral("barFontColor"), &SuperficieCodigoBarras::barFontColor);
+    color(QStringLiteral("barForeColor"), &SuperficieCodigoBarras::barForeColor);
+    color(QStringLiteral("barBackColor"), &SuperficieCodigoBarras::barBackColor);
+    DefineProperty(
+        QStringLiteral("barFont"), [this] { return m_fuente; },
+        [this, &s](const QVariant& v) {
+            // The old default face of the windows is drawn with its metric twin.
+            const QString nombre = forms::ToText(v);
+            m_fuente = nombre;
+            s.barFont.setFamily(nombre == QLatin1String("MS Sans Serif") ? QStringLiteral("Liberation Sans") : nombre);
+        });
+    entero(QStringLiteral("barCode128Set"), &SuperficieCodigoBarras::barCode128Set);
+    texto(QStringLiteral("barCODABARStartChar"), &SuperficieCodigoBarras::barCODABARStartChar);
+    texto(QStringLiteral("barCODABARStopChar"), &SuperficieCodigoBarras::barCODABARStopChar);
+    DefineProperty(
+        QStringLiteral("barUPCESytem"), [&s] { return s.barUPCESytem.toInt(); },
+        [&s](const QVariant& v) { s.barUPCESytem = forms::ToText(v); });
+    for (auto [nombre, campo] : {std::pair{"barUPCEANSupplement2", &SuperficieCodigoBarras::barUPCEANSupplement2},
+                                 std::pair{"barUPCEANSupplement5", &SuperficieCodigoBarras::barUPCEANSupplement5}}) {
+        DefineProperty(
+            QString::fromLatin1(nombre), [&s, campo] { return TextoBooleano(s.*campo); },
+            [&s, campo](const QVariant& v) { s.*campo = forms::ToBool(v); });
     }
+    texto(QStringLiteral("barsupplement"), &SuperficieCodigoBarras::barsupplement);
+    entero(QStringLiteral("barsupSeparation"), &SuperficieCodigoBarras::barsupSeparation);
+    entero(QStringLiteral("barsupHeight"), &SuperficieCodigoBarras::barsupHeight);
+    entero(QStringLiteral("barsuplementTopMargin"), &SuperficieCodigoBarras::barsuplementTopMargin);
+    entero(QStringLiteral("barpostnetHeightTallBar"), &SuperficieCodigoBarras::barpostnetHeightTallBar);
+    entero(QStringLiteral("barpostnetHeightShortBar"), &SuperficieCodigoBarras::barpostnetHeightShortBar);
+    entero(QStringLiteral("barsymbolEnd"), &SuperficieCodigoBarras::barsymbolEnd);
+    booleano(QStringLiteral("standAlone"), &SuperficieCodigoBarras::standAlone);
+
+    DefineMethod(QStringLiteral("paintBarcode"), [this](const QVariantList&) -> QVariant {
+        paintBarcode();
+        return {};
+    });
+    DefineMethod(QStringLiteral("saveToBMP"), [this](const QVariantList& a) -> QVariant {
+        return int(saveToBMP(a.value(0).toString()));
+    });
+    DefineMethod(QStringLiteral("setSize"), [this](const QVariantList& a) -> QVariant {
+        setSize(int16_t(forms::ToInt(a.value(0))), int16_t(forms::ToInt(a.value(1))));
+        return {};
+    });
 }
 
-void TzkBarCodeX::setSize(int16_t ancho, int16_t alto)
+void TzkBarCodeX::AjustarSuperficie()
 {
-    QImage nueva(qMax<int>(ancho, 1), qMax<int>(alto, 1), QImage::Format_RGB32);
-    // 96 dots per inch, as the screen the sizes were chosen for.
-    nueva.setDotsPerMeterX(3780);
-    nueva.setDotsPerMeterY(3780);
-    nueva.fill(barBackColor);
-    m_imagen = nueva;
+    const QSize tam = Widget()->size();
+    if (tam != m_superficie.Imagen().size())
+        m_superficie.setSize(int16_t(tam.width()), int16_t(tam.height()));
 }
 
-void TzkBarCodeX::calculateSizes()
+void TzkBarCodeX::Mostrar()
 {
-    const int n = int(barcode.size());
-    const int c = barcheckCharacter ? 1 : 0;
-    const int X = Xsize, N = Nsize, I = Isize;
-    m_modulo = X;
-    m_ancho = X * N;
-    int l = 0;
-    switch (barType) {
-    case 0:
-        l = (3 * N + 6) * (n + c + 2) * X + (n + c + 1) * I * X;
-        break;
-    case 2: {
-        int np = n;
-        if ((n % 2 == 0 && c == 1) || (n % 2 == 1 && c == 0))
-            ++np;
-        np += c;
-        l = Redondear(np / 2.0 * (2 * N + 3) * X + 7 * X);
-        break;
-    }
-    case 3:
-        l = (2 * N + 3) * ((n > 10 || c == 1 ? n + 1 : n) + 3) * X;
-        break;
-    case 4:
-        l = (3 * N + 4) * (n + c + 2) * X;
-        break;
-    case 5:
-        l = (4 * N + 4) * (n + c) * X + (N + 1) * X + (N + 2) * X;
-        break;
-    case 6:
-        l = (7 * (n + c) + 11) * X;
-        break;
-    case 10:
-    case 11:
-        l = (7 * n + 11) * X;
-        break;
-    case 7:
-    case 8:
-        l = (2 * N + 3) * (n + c) * X + 7 * X;
-        break;
-    case 12:
-        l = 51 * X;
-        break;
-    case 13:
-        l = barCode128Set == 2 ? (11 * (n + c) + 35) * X : Redondear((5.5 * (n + c) + 35) * X);
-        break;
-    case 15:
-        l = 10 * X;
-        break;
-    case 16:
-        l = (11 * (n + c) + 35) * X;
-        break;
-    default:
-        break;
-    }
-    Lsize = int16_t(l);
-    m_altoBarras = barHeight != 0 ? barHeight : Redondear(Lsize * Hsize);
+    m_vista->resize(m_superficie.Imagen().size());
+    m_vista->setPixmap(QPixmap::fromImage(m_superficie.Imagen()));
 }
 
 void TzkBarCodeX::paintBarcode()
 {
-    m_imagen.fill(barBackColor);
-    m_textoImprimir.clear();
-    calculateSizes();
-    m_x = barleftMargin;
-    m_y = bartopMargin;
-    barsymbolEnd = 0;
-    switch (barType) {
-    case 13:
-        paintCode128();
-        break;
-    case 16:
-        paintEAN128();
-        break;
-    default:
-        break;
+    AjustarSuperficie();
+    try {
+        m_superficie.paintBarcode();
+    } catch (...) {
+        Mostrar();
+        throw;
     }
-    if (barsymbolEnd == 0)
-        barsymbolEnd = int16_t(m_x);
-    if (m_textoImprimir.isEmpty())
-        m_textoImprimir = barcode;
-    if (bardrawText)
-        PintarTexto();
-}
-
-void TzkBarCodeX::PintarTexto()
-{
-    QPainter p(&m_imagen);
-    p.setFont(barFont);
-    p.setPen(barFontColor);
-    const QFontMetrics fm(barFont, &m_imagen);
-    const int textH = fm.height();
-    int charW = fm.horizontalAdvance(QLatin1Char('X'));
-    if (charW <= 0)
-        charW = textH;
-    // The x at which the text starts when centred between a and b, one "X" a character.
-    const auto centro = [&](int a, int b, const QString& s) {
-        const int desplazamiento = Redondear(((b - a) - double(s.size()) * charW) / 2);
-        return a + qMax(desplazamiento, 0);
-    };
-    const auto imprimir = [&](int x, int y, const QString& s) { p.drawText(x, y + fm.ascent(), s); };
-    const int y0 = m_altoBarras + bartopMargin + 4;
-    imprimir(centro(barleftMargin, barsymbolEnd, m_textoImprimir), bartextOnTop ? 4 : y0, m_textoImprimir);
+    Mostrar();
 }
 
 int16_t TzkBarCodeX::saveToBMP(const QString& nombre)
 {
-    try {
-        paintBarcode();
-        const QString fichero = nombre + QStringLiteral(".bmp");
-        if (!m_imagen.save(fichero, "BMP"))
-            vb::Raise(QFileInfo(fichero).absoluteDir().exists() ? vb::errPathFileAccess : vb::errPathNotFound);
-        m_imagen.fill(barBackColor);
-        return 0;
-    } catch (const vb::RuntimeError& e) {
-        return int16_t(e.Number());
-    }
+    AjustarSuperficie();
+    return m_superficie.saveToBMP(nombre);
 }
 
-void TzkBarCodeX::addBar(int ancho, bool negro, int y)
+void TzkBarCodeX::setSize(int16_t ancho, int16_t alto)
 {
-    const int alto = m_altoBarras + m_altoExtra;
-    if (ancho > 0 && alto > 0) {
-        QPainter p(&m_imagen);
-        p.fillRect(m_x, y, ancho, alto, negro ? barForeColor : barBackColor);
-    }
-    m_x += ancho;
-}
-
-void TzkBarCodeX::paintChar(const QString& colores, const QString& anchos)
-{
-    paintChar2(colores, anchos, m_y);
-}
-
-void TzkBarCodeX::paintChar2(const QString& colores, const QString& anchos, int y)
-{
-    for (qsizetype i = 0; i < colores.size(); ++i) {
-        const QChar w = i < anchos.size() ? anchos[i] : QChar();
-        int ancho = 0;
-        if (w == QLatin1Char('n'))
-            ancho = m_modulo;
-        else if (w == QLatin1Char('w'))
-            ancho = m_ancho;
-        else if (w >= QLatin1Char('1') && w <= QLatin1Char('4'))
-            ancho = (w.unicode() - '0') * m_modulo;
-        else
-            continue;
-        addBar(ancho, colores[i] == QLatin1Char('b'), y);
-    }
-}
-
-int TzkBarCodeX::findInArray(const QStringList& tabla, int cuenta, const QString& s)
-{
-    for (int i = 0; i < cuenta && i < tabla.size(); ++i)
-        if (tabla[i] == s)
-            return i;
-    return -1;
-}
-
-void TzkBarCodeX::Simbolo128(int valor, int& suma, int& peso)
-{
-    paintChar(kColores128, m_128Patrones.value(valor));
-    suma += valor * peso;
-    ++peso;
-}
-
-void TzkBarCodeX::paintCode128()
-{
-    const int juego = barCode128Set == 1 ? 1 : barCode128Set == 2 ? 2 : 0;
-    const QStringList& tabla = juego == 1 ? m_128B : juego == 2 ? m_128C : m_128A;
-    paintChar(kColores128, kStart128[juego]);
-    int suma = kStartA + juego;
-    int peso = 1;
-    const int n = int(barcode.size());
-    if (juego == 2) {
-        for (int i = 0; i < n;) {
-            if (i + 1 < n) {
-                const int v = findInArray(tabla, 103, barcode.mid(i, 2));
-                if (v >= 0)
-                    Simbolo128(v, suma, peso);
-                i += 2;
-            } else {
-                // A last digit alone goes in code set B.
-                Simbolo128(kCodigoB, suma, peso);
-                Simbolo128((EsDigito(barcode[i]) ? barcode[i].unicode() - '0' : 0) + 16, suma, peso);
-                ++i;
-            }
-        }
-    } else {
-        for (QChar c : barcode) {
-            const int v = findInArray(tabla, 103, QString(c));
-            if (v >= 0)
-                Simbolo128(v, suma, peso);
-        }
-    }
-    if (barcheckCharacter)
-        paintChar(kColores128, m_128Patrones.value(suma % 103));
-    paintChar(kColoresStop128, kStop128);
-}
-
-void TzkBarCodeX::paintEAN128()
-{
-    paintChar(kColores128, kStart128[2]);
-    int suma = kStartC;
-    int peso = 1;
-    barCode128Set = 2;
-    bool enC = true;
-    const QString& d = barcode;
-    const int n = int(d.size());
-    for (int i = 0; i < n;) {
-        const QString ch = convertCode128ControlChar(d[i]);
-        if (i == 0 && peso == 1)
-            Simbolo128(kFNC1, suma, peso);
-        if (enC) {
-            if (i < n - 1 && EsDigito(ch) && EsDigito(d[i + 1])) {
-                Simbolo128(findInArray(m_128C, 103, ch + d[i + 1]), suma, peso);
-                i += 2;
-                continue;
-            }
-            const int v = EsDigito(ch) ? -1 : findInArray(m_128C, 103, ch);
-            if (v >= 0) {
-                Simbolo128(v, suma, peso);
-            } else {
-                Simbolo128(kCodigoB, suma, peso);
-                const int b = findInArray(m_128B, 103, ch);
-                Simbolo128(b >= 0 ? b : 3, suma, peso);
-                enC = false;
-            }
-            ++i;
-        } else if (booCambiarModoC(d, i)) {
-            Simbolo128(kCodigoC, suma, peso);
-            enC = true;
-        } else {
-            const int b = findInArray(m_128B, 103, ch);
-            Simbolo128(b >= 0 ? b : 3, suma, peso);
-            ++i;
-        }
-    }
-    if (barcheckCharacter)
-        paintChar(kColores128, m_128Patrones.value(suma % 103));
-    paintChar(kColoresStop128, kStop128);
-}
-
-bool TzkBarCodeX::booCambiarModoC(const QString& s, int posicion)
-{
-    int cuenta = 0;
-    for (qsizetype i = posicion; i >= 0 && i < s.size() && EsDigito(s[i]); ++i)
-        ++cuenta;
-    return cuenta % 2 == 0 && cuenta > 3;
-}
-
-QString TzkBarCodeX::convertCode128ControlChar(QChar c)
-{
-    // The characters by their Windows-1252 codes (the same as Latin-1 here).
-    switch (c.unicode()) {
-    case 202:
-        return Marcador(102);
-    case 201:
-        return Marcador(101);
-    case 200:
-        return Marcador(100);
-    case 197:
-        return Marcador(97);
-    case 196:
-        return Marcador(96);
-    default:
-        return QString(c);
-    }
-}
-
-int TzkBarCodeX::getNextLowerCase(const QString& s, int desde)
-{
-    for (qsizetype i = qMax(desde, 0); i < s.size(); ++i)
-        if (s[i] >= QLatin1Char('a') && s[i] <= QLatin1Char('z'))
-            return int(i);
-    return 9999;
-}
-
-int TzkBarCodeX::getNextControlChar(const QString& s, int desde)
-{
-    for (qsizetype i = qMax(desde, 0); i < s.size(); ++i)
-        if (s[i].unicode() < 32)
-            return int(i);
-    return 9999;
+    SetHeight(alto);
+    SetWidth(ancho);
 }
 
 } // namespace DKLIB_VAZO_Formularios

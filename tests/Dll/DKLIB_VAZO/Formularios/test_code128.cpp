@@ -1,6 +1,6 @@
 // Code 128 and EAN-128: the symbol values read back from the pixel columns over the worked cases,
 // and ZXingReader's reading of the same symbols.
-#include "DKLIB_VAZO/Formularios/TzkBarCodeX.h"
+#include "DKLIB_VAZO/Formularios/SuperficieCodigoBarras.h"
 #include "Lectura.h"
 #include "support/TestEnv.h"
 
@@ -8,7 +8,7 @@
 
 namespace {
 
-using DKLIB_VAZO_Formularios::TzkBarCodeX;
+using DKLIB_VAZO_Formularios::SuperficieCodigoBarras;
 
 struct Caso128 {
     int tipo;  // 13 Code 128, 16 EAN-128
@@ -19,7 +19,7 @@ struct Caso128 {
 };
 
 // The control as the payment-document window sets it, wide enough for the longest case.
-void Preparar(TzkBarCodeX& c, const Caso128& k)
+void Preparar(SuperficieCodigoBarras& c, const Caso128& k)
 {
     c.setSize(900, 60);
     c.barType = k.tipo;
@@ -36,7 +36,7 @@ class Code128 : public ::testing::TestWithParam<Caso128> {};
 TEST_P(Code128, PaintsTheValuesAndDecodes)
 {
     const Caso128& k = GetParam();
-    TzkBarCodeX c;
+    SuperficieCodigoBarras c;
     Preparar(c, k);
     c.paintBarcode();
     QList<int> modulos;
@@ -90,19 +90,19 @@ TEST(Code128Ayudas, ModeSwitchMarkersAndSearches)
     } casos[] = {{"1234", 0, true}, {"123", 0, false}, {"12345", 0, false}, {"A12345", 2, true},
                  {"A123456", 1, true}, {"AB", 0, false}, {"12", 0, false}, {"123456", 0, true}};
     for (const auto& k : casos)
-        EXPECT_EQ(TzkBarCodeX::booCambiarModoC(QString::fromLatin1(k.s), k.p), k.cambia) << k.s << ' ' << k.p;
+        EXPECT_EQ(SuperficieCodigoBarras::booCambiarModoC(QString::fromLatin1(k.s), k.p), k.cambia) << k.s << ' ' << k.p;
 
-    EXPECT_EQ(TzkBarCodeX::convertCode128ControlChar(QChar(202)), QStringLiteral("_102"));
-    EXPECT_EQ(TzkBarCodeX::convertCode128ControlChar(QChar(201)), QStringLiteral("_101"));
-    EXPECT_EQ(TzkBarCodeX::convertCode128ControlChar(QChar(200)), QStringLiteral("_100"));
-    EXPECT_EQ(TzkBarCodeX::convertCode128ControlChar(QChar(197)), QStringLiteral("_97"));
-    EXPECT_EQ(TzkBarCodeX::convertCode128ControlChar(QChar(196)), QStringLiteral("_96"));
-    EXPECT_EQ(TzkBarCodeX::convertCode128ControlChar(QLatin1Char('A')), QStringLiteral("A"));
+    EXPECT_EQ(SuperficieCodigoBarras::convertCode128ControlChar(QChar(202)), QStringLiteral("_102"));
+    EXPECT_EQ(SuperficieCodigoBarras::convertCode128ControlChar(QChar(201)), QStringLiteral("_101"));
+    EXPECT_EQ(SuperficieCodigoBarras::convertCode128ControlChar(QChar(200)), QStringLiteral("_100"));
+    EXPECT_EQ(SuperficieCodigoBarras::convertCode128ControlChar(QChar(197)), QStringLiteral("_97"));
+    EXPECT_EQ(SuperficieCodigoBarras::convertCode128ControlChar(QChar(196)), QStringLiteral("_96"));
+    EXPECT_EQ(SuperficieCodigoBarras::convertCode128ControlChar(QLatin1Char('A')), QStringLiteral("A"));
 
-    EXPECT_EQ(TzkBarCodeX::getNextLowerCase(QStringLiteral("AbC"), 0), 1);
-    EXPECT_EQ(TzkBarCodeX::getNextLowerCase(QStringLiteral("AbC"), 2), 9999);
-    EXPECT_EQ(TzkBarCodeX::getNextControlChar(QStringLiteral("A\tB"), 0), 1);
-    EXPECT_EQ(TzkBarCodeX::getNextControlChar(QStringLiteral("AB"), 0), 9999);
+    EXPECT_EQ(SuperficieCodigoBarras::getNextLowerCase(QStringLiteral("AbC"), 0), 1);
+    EXPECT_EQ(SuperficieCodigoBarras::getNextLowerCase(QStringLiteral("AbC"), 2), 9999);
+    EXPECT_EQ(SuperficieCodigoBarras::getNextControlChar(QStringLiteral("A\tB"), 0), 1);
+    EXPECT_EQ(SuperficieCodigoBarras::getNextControlChar(QStringLiteral("AB"), 0), 9999);
 }
 
 } // namespace
