@@ -14,6 +14,31 @@ namespace DKLIB_VAZO_Formularios {
 namespace {
 
 // Bar/space widths of the Code 128 values 0 to 102, in modules.
+// Pair tables: key, pattern, key, pattern ...
+const char* const kTabla39 =
+    "0ünnnwwnwnnü1üwnnwnnnnwü2ünnwwnnnnwü3üwnwwnnnnnü4ünnnwwnnnwü5üwnnwwnnnnü6ünnwwwnnnnü7ünnnwnnwnw"
+    "ü8üwnnwnnwnnü9ünnwwnnwnnüAüwnnnnwnnwüBünnwnnwnnwüCüwnwnnwnnnüDünnnnwwnnwüEüwnnnwwnnnüFünnwnwwnnn"
+    "üGünnnnnwwnwüHüwnnnnwwnnüIünnwnnwwnnüJünnnnwwwnnüKüwnnnnnnwwüLünnwnnnnwwüMüwnwnnnnwnüNünnnnwnnww"
+    "üOüwnnnwnnwnüPünnwnwnnwnüQünnnnnnwwwüRüwnnnnnwwnüSünnwnnnwwnüTünnnnwnwwnüUüwwnnnnnnwüVünwwnnnnnw"
+    "üWüwwwnnnnnnüXünwnnwnnnwüYüwwnnwnnnnüZünwwnwnnnnü-ünwnnnnwnwü.üwwnnnnwnnü ünwwnnnwnnü$ünwnwnwnnn"
+    "ü/ünwnwnnnwnü+ünwnnnwnwnü%ünnnwnwnwnü*ünwnnwnwnn";
+const char* const kTabla25 =
+    "0ünnwwnü1üwnnnwü2ünwnnwü3üwwnnnü4ünnwnwü5üwnwnnü6ünwwnnü7ünnnwwü8üwnnwnü9ünwnwn";
+const char* const kTabla11 =
+    "0ünnnnwü1üwnnnwü2ünwnnwü3üwwnnnü4ünnwnwü5üwnwnnü6ünwwnnü7ünnnwwü8üwnnwnü9üwnnnnü-ünnwnn";
+const char* const kTablaCodabar =
+    "0ünnnnnwwü1ünnnnwwnü2ünnnwnnwü3üwwnnnnnü4ünnwnnwnü5üwnnnnwnü6ünwnnnnwü7ünwnnwnnü8ünwwnnnnü9üwnnwnnn"
+    "ü-ünnnwwnnü$ünnwwnnnü:üwnnnwnwü/üwnwnnnwü.üwnwnwnnü+ünnwnwnwüAünnwwnwnüBünwnwnnwüCünnnwnwwüDünnnwwwn";
+const char* const kTablaUPCA = "0ü3211ü1ü2221ü2ü2122ü3ü1411ü4ü1132ü5ü1231ü6ü1114ü7ü1312ü8ü1213ü9ü3112";
+const char* const kTablaUPCB = "0ü1123ü1ü1222ü2ü2212ü3ü1141ü4ü2311ü5ü1321ü6ü4111ü7ü2131ü8ü3121ü9ü2113";
+// By the first digit of an EAN-13, the parities of its third to seventh digits.
+const char* const kParidadEAN13 = "AAAAAüABABBüABBABüABBBAüBAABBüBBAABüBBBAAüBABABüBABBAüBBABA";
+
+QStringList Tabla(const char* literal)
+{
+    return QString::fromUtf8(literal).split(QChar(0xFC));
+}
+
 const char* const kPatrones128 =
     "212222ü222122ü222221ü121223ü121322ü131222ü122213ü122312ü132212ü221213ü"
     "221312ü231212ü112232ü122132ü122231ü113222ü123122ü123221ü223211ü221132ü"
@@ -65,7 +90,21 @@ SuperficieCodigoBarras::SuperficieCodigoBarras()
     barFont.setPointSizeF(8.25);
     setSize(320, 120);
 
-    m_128Patrones = QString::fromUtf8(kPatrones128).split(QChar(0xFC));
+    m_39 = Tabla(kTabla39);
+    m_25 = Tabla(kTabla25);
+    m_11 = Tabla(kTabla11);
+    m_Codabar = Tabla(kTablaCodabar);
+    m_UPCA = Tabla(kTablaUPCA);
+    m_UPCB = Tabla(kTablaUPCB);
+    m_ParidadEAN13 = Tabla(kParidadEAN13);
+    // MSI: four bits of the digit, a one as a wide bar and a narrow space, a zero the other way round.
+    for (int d = 0; d <= 9; ++d) {
+        QString patron;
+        for (int bit = 3; bit >= 0; --bit)
+            patron += (d >> bit) & 1 ? QStringLiteral("wn") : QStringLiteral("nw");
+        m_MSI << QString::number(d) << patron;
+    }
+    m_128Patrones = Tabla(kPatrones128);
     for (int c = 32; c <= 95; ++c)
         m_128A << QString(QChar(c));
     for (int c = 0; c <= 31; ++c)
@@ -161,6 +200,30 @@ void SuperficieCodigoBarras::paintBarcode()
     m_y = bartopMargin;
     barsymbolEnd = 0;
     switch (barType) {
+    case 0:
+        paintBAR39();
+        break;
+    case 2:
+        paintInterleaved25();
+        break;
+    case 3:
+        paintCODE11();
+        break;
+    case 4:
+        paintCODABAR();
+        break;
+    case 5:
+        paintMSI();
+        break;
+    case 6:
+        paintUPCA();
+        break;
+    case 10:
+        paintEAN13();
+        break;
+    case 11:
+        paintEAN8();
+        break;
     case 13:
         paintCode128();
         break;
@@ -195,7 +258,27 @@ void SuperficieCodigoBarras::PintarTexto()
     };
     const auto imprimir = [&](int x, int y, const QString& s) { p.drawText(x, y + fm.ascent(), s); };
     const int y0 = m_altoBarras + bartopMargin + 4;
-    imprimir(centro(barleftMargin, barsymbolEnd, m_textoImprimir), bartextOnTop ? 4 : y0, m_textoImprimir);
+    const QString& t = m_textoImprimir;
+    // Characters first to last (1-based) centred between a and b.
+    const auto parte = [&](int a, int b, int primero, int ultimo) {
+        const QString s = t.mid(primero - 1, ultimo - primero + 1);
+        imprimir(centro(a, b, s), y0, s);
+    };
+    if (barType == 10 && barguardBars && t.size() >= 13) {
+        imprimir(barleftMargin - charW - 2, y0, t.left(1));
+        parte(barleftGuardBar, barcenterGuardLeft, 2, 7);
+        parte(barcenterGuardRight, barrightGuardBar, 8, 13);
+    } else if (barType == 6 && barguardBars && t.size() >= 12) {
+        imprimir(barleftMargin - charW, y0, t.left(1));
+        parte(barleftGuardBar, barcenterGuardLeft, 2, 6);
+        parte(barcenterGuardRight, barrightGuardBar, 7, 11);
+        imprimir(barsymbolEnd + 3, y0, t.mid(11, 2));
+    } else if (barType == 11 && barguardBars && t.size() >= 8) {
+        parte(barleftGuardBar, barcenterGuardLeft, 1, 4);
+        parte(barcenterGuardRight, barrightGuardBar, 5, 8);
+    } else {
+        imprimir(centro(barleftMargin, barsymbolEnd, t), bartextOnTop ? 4 : y0, t);
+    }
 }
 
 int16_t SuperficieCodigoBarras::saveToBMP(const QString& nombre)
@@ -242,6 +325,271 @@ void SuperficieCodigoBarras::paintChar2(const QString& colores, const QString& a
             continue;
         addBar(ancho, colores[i] == QLatin1Char('b'), y);
     }
+}
+
+void SuperficieCodigoBarras::paintGuardChar(const QString& colores, const QString& anchos, int)
+{
+    m_altoExtra = barextraHeight;
+    paintChar2(colores, anchos, m_y);
+    m_altoExtra = 0;
+}
+
+int SuperficieCodigoBarras::findChar(const QStringList& tabla, int cuenta, const QString& clave)
+{
+    for (int i = 0; i < cuenta && 2 * i < tabla.size(); ++i)
+        if (tabla[2 * i] == clave)
+            return i;
+    return -1;
+}
+
+bool SuperficieCodigoBarras::isDigit(const QString& s)
+{
+    if (s.isEmpty())
+        return false;
+    for (QChar c : s)
+        if (!EsDigito(c))
+            return false;
+    return true;
+}
+
+QString SuperficieCodigoBarras::UPCEANCheck(const QString& digitos)
+{
+    int suma = 0;
+    int peso = 3;
+    for (qsizetype i = digitos.size() - 1; i >= 0; --i) {
+        suma += (digitos[i].unicode() - '0') * peso;
+        peso = 4 - peso;
+    }
+    return QString::number(suma % 10 == 0 ? 0 : 10 - suma % 10);
+}
+
+QString SuperficieCodigoBarras::Patron(const QStringList& tabla, int cuenta, const QString& clave) const
+{
+    const int i = findChar(tabla, cuenta, clave);
+    if (i < 0)
+        vb::Raise(vb::errSubscript);
+    return tabla[2 * i + 1];
+}
+
+int SuperficieCodigoBarras::Digito(QChar c)
+{
+    if (!EsDigito(c))
+        vb::Raise(vb::errSubscript);
+    return c.unicode() - '0';
+}
+
+void SuperficieCodigoBarras::paintBAR39()
+{
+    const int hueco = qMax(Isize * Xsize, 1);
+    const QString colores = QStringLiteral("bwbwbwbwb");
+    const auto caracter = [&](int i) {
+        paintChar(colores, m_39[2 * i + 1]);
+        addBar(hueco, false, m_y);
+    };
+    caracter(43); // "*"
+    int suma = 0;
+    for (QChar c : barcode) {
+        const int i = findChar(m_39, 44, QString(c));
+        if (i < 0)
+            continue;
+        caracter(i);
+        suma += i;
+    }
+    m_textoImprimir = barcode;
+    if (barcheckCharacter) {
+        caracter(suma % 43);
+        m_textoImprimir += m_39[2 * (suma % 43)];
+    }
+    paintChar(colores, m_39[2 * 43 + 1]);
+}
+
+void SuperficieCodigoBarras::paintInterleaved25()
+{
+    QString d = barcode;
+    if ((d.size() % 2 == 0) == barcheckCharacter)
+        d.prepend(QLatin1Char('0'));
+    if (barcheckCharacter) {
+        int suma = 0;
+        int peso = 3;
+        for (qsizetype i = d.size() - 1; i >= 0; --i) {
+            suma += Digito(d[i]) * peso;
+            peso = 4 - peso;
+        }
+        d += QString::number(suma % 10 == 0 ? 0 : 10 - suma % 10);
+    }
+    m_textoImprimir = d;
+    paintChar(QStringLiteral("bwbw"), QStringLiteral("nnnn"));
+    for (qsizetype i = 0; i + 1 < d.size(); i += 2) {
+        const QString barras = Patron(m_25, 10, QString(d[i]));
+        const QString espacios = Patron(m_25, 10, QString(d[i + 1]));
+        for (int k = 0; k < 5; ++k)
+            paintChar(QStringLiteral("bw"), QString(barras[k]) + espacios[k]);
+    }
+    paintChar(QStringLiteral("bwb"), QStringLiteral("wnn"));
+}
+
+void SuperficieCodigoBarras::paintCODE11()
+{
+    const QString colores = QStringLiteral("bwbwbw");
+    paintChar(colores, QStringLiteral("nnwwnn"));
+    QList<int> valores;
+    for (QChar c : barcode) {
+        const int i = findChar(m_11, 11, QString(c));
+        if (i < 0)
+            continue;
+        paintChar(colores, m_11[2 * i + 1] + QLatin1Char('n'));
+        valores << i;
+    }
+    m_textoImprimir = barcode;
+    // A check over the values from the right with weights 1 to `maximo`, repeating.
+    const auto control = [&](int maximo) {
+        int suma = 0;
+        for (qsizetype k = valores.size() - 1, peso = 1; k >= 0; --k, peso = peso % maximo + 1)
+            suma += valores[k] * int(peso);
+        const int v = suma % 11;
+        paintChar(colores, m_11[2 * v + 1] + QLatin1Char('n'));
+        m_textoImprimir += m_11[2 * v];
+        valores << v;
+    };
+    if (barcheckCharacter) {
+        control(10);
+        if (barcode.size() > 10)
+            control(9);
+    }
+    paintChar(QStringLiteral("bwbwb"), QStringLiteral("nnwwn"));
+}
+
+void SuperficieCodigoBarras::paintCODABAR()
+{
+    const int inicio = findChar(m_Codabar, 20, barCODABARStartChar);
+    const int fin = findChar(m_Codabar, 20, barCODABARStopChar);
+    if (inicio < 0 || fin < 0)
+        vb::Raise(vb::errSubscript);
+    const QString colores = QStringLiteral("bwbwbwbw");
+    paintChar(colores, m_Codabar[2 * inicio + 1] + QLatin1Char('n'));
+    int suma = inicio + fin;
+    m_textoImprimir = barcode;
+    for (QChar c : barcode) {
+        const int i = findChar(m_Codabar, 20, QString(c));
+        if (i < 0)
+            continue;
+        paintChar(colores, m_Codabar[2 * i + 1] + QLatin1Char('n'));
+        suma += i;
+    }
+    if (barcheckCharacter) {
+        const int v = suma % 16 == 0 ? 0 : 16 - suma % 16;
+        paintChar(colores, m_Codabar[2 * v + 1] + QLatin1Char('n'));
+        m_textoImprimir += m_Codabar[2 * v];
+    }
+    paintChar(QStringLiteral("bwbwbwb"), m_Codabar[2 * fin + 1]);
+}
+
+void SuperficieCodigoBarras::paintMSI()
+{
+    paintChar(QStringLiteral("bw"), QStringLiteral("wn"));
+    QString digitos;
+    for (QChar c : barcode) {
+        const int i = findChar(m_MSI, 10, QString(c));
+        if (i < 0)
+            continue;
+        paintChar(QStringLiteral("bwbwbwbw"), m_MSI[2 * i + 1]);
+        digitos += c;
+    }
+    m_textoImprimir = barcode;
+    if (barcheckCharacter) {
+        // The digits in odd places from the right make a number that is doubled; its digits and the
+        // other digits are summed.
+        QString impares;
+        int suma = 0;
+        for (qsizetype k = digitos.size() - 1, lugar = 1; k >= 0; --k, ++lugar) {
+            if (lugar % 2 == 1)
+                impares.prepend(digitos[k]);
+            else
+                suma += digitos[k].unicode() - '0';
+        }
+        QString doble;
+        // Doubling digit by digit keeps a long number exact.
+        int acarreo = 0;
+        for (qsizetype k = impares.size() - 1; k >= 0; --k) {
+            const int x = (impares[k].unicode() - '0') * 2 + acarreo;
+            doble.prepend(QChar('0' + x % 10));
+            acarreo = x / 10;
+        }
+        if (acarreo)
+            doble.prepend(QChar('0' + acarreo));
+        for (QChar c : doble)
+            suma += c.unicode() - '0';
+        const int v = suma % 10 == 0 ? 0 : 10 - suma % 10;
+        paintChar(QStringLiteral("bwbwbwbw"), m_MSI[2 * v + 1]);
+        m_textoImprimir += QString::number(v);
+    }
+    paintChar(QStringLiteral("bwb"), QStringLiteral("nwn"));
+}
+
+void SuperficieCodigoBarras::paintUPCA()
+{
+    if (barcode.size() == 11 && barcheckCharacter)
+        barcode += UPCEANCheck(barcode);
+    paintGuardChar(QStringLiteral("bwb"), QStringLiteral("nnn"), m_y);
+    barleftGuardBar = int16_t(m_x);
+    for (qsizetype k = 0; k < barcode.size(); ++k) {
+        const QString patron = Patron(m_UPCA, 10, QString(barcode[k]));
+        paintChar(k < 6 ? QStringLiteral("wbwb") : QStringLiteral("bwbw"), patron);
+        if (k == 5) {
+            barcenterGuardLeft = int16_t(m_x);
+            paintGuardChar(QStringLiteral("wbwbw"), QStringLiteral("nnnnn"), m_y);
+            barcenterGuardRight = int16_t(m_x);
+        }
+    }
+    barrightGuardBar = int16_t(m_x);
+    paintGuardChar(QStringLiteral("bwb"), QStringLiteral("nnn"), m_y);
+    barsymbolEnd = int16_t(m_x);
+}
+
+void SuperficieCodigoBarras::paintEAN13()
+{
+    if (barcode.size() == 12 && barcheckCharacter)
+        barcode += UPCEANCheck(barcode);
+    if (barcode.size() <= 12)
+        return;
+    paintGuardChar(QStringLiteral("bwb"), QStringLiteral("nnn"), m_y);
+    barleftGuardBar = int16_t(m_x);
+    const int primero = EsDigito(barcode[0]) ? barcode[0].unicode() - '0' : 0;
+    const QString paridad = m_ParidadEAN13[primero];
+    paintChar(QStringLiteral("wbwb"), Patron(m_UPCA, 10, QString(barcode[1])));
+    for (int k = 3; k <= 7; ++k) {
+        const bool par = paridad[k - 3] == QLatin1Char('B');
+        paintChar(QStringLiteral("wbwb"), Patron(par ? m_UPCB : m_UPCA, 10, QString(barcode[k - 1])));
+    }
+    barcenterGuardLeft = int16_t(m_x);
+    paintGuardChar(QStringLiteral("wbwbw"), QStringLiteral("nnnnn"), m_y);
+    barcenterGuardRight = int16_t(m_x);
+    for (int k = 8; k <= 13; ++k)
+        paintChar(QStringLiteral("bwbw"), Patron(m_UPCA, 10, QString(barcode[k - 1])));
+    barrightGuardBar = int16_t(m_x);
+    paintGuardChar(QStringLiteral("bwb"), QStringLiteral("nnn"), m_y);
+    barsymbolEnd = int16_t(m_x);
+}
+
+void SuperficieCodigoBarras::paintEAN8()
+{
+    if (barcode.size() == 7 && barcheckCharacter)
+        barcode += UPCEANCheck(barcode);
+    if (barcode.size() <= 7)
+        return;
+    paintGuardChar(QStringLiteral("bwb"), QStringLiteral("nnn"), m_y);
+    barleftGuardBar = int16_t(m_x);
+    for (qsizetype k = 0; k < barcode.size(); ++k) {
+        paintChar(k < 4 ? QStringLiteral("wbwb") : QStringLiteral("bwbw"), Patron(m_UPCA, 10, QString(barcode[k])));
+        if (k == 3) {
+            barcenterGuardLeft = int16_t(m_x);
+            paintGuardChar(QStringLiteral("wbwbw"), QStringLiteral("nnnnn"), m_y);
+            barcenterGuardRight = int16_t(m_x);
+        }
+    }
+    barrightGuardBar = int16_t(m_x);
+    paintGuardChar(QStringLiteral("bwb"), QStringLiteral("nnn"), m_y);
+    barsymbolEnd = int16_t(m_x);
 }
 
 int SuperficieCodigoBarras::findInArray(const QStringList& tabla, int cuenta, const QString& s)

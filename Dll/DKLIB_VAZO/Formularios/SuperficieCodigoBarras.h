@@ -59,6 +59,8 @@ public:
     const QImage& Imagen() const { return m_imagen; }
     // The bar height in pixels used by the last painting.
     int AltoBarras() const { return m_altoBarras; }
+    // The text printed by the last painting.
+    const QString& TextoImpreso() const { return m_textoImprimir; }
 
     // Paints the symbol now; an error of a painter reaches the caller as a vb::RuntimeError, with
     // the elements drawn before it left on the image.
@@ -72,6 +74,29 @@ public:
     void paintChar(const QString& colores, const QString& anchos);
     void paintChar2(const QString& colores, const QString& anchos, int y);
     static int findInArray(const QStringList& tabla, int cuenta, const QString& s);
+
+    // Positions recorded by the UPC/EAN painters for the text layout.
+    int16_t barleftGuardBar = 0;
+    int16_t barcenterGuardLeft = 0;
+    int16_t barcenterGuardRight = 0;
+    int16_t barrightGuardBar = 0;
+
+    void paintGuardChar(const QString& colores, const QString& anchos, int y);
+    // Index of the pair whose key is `clave` among the first `cuenta` pairs of a key/pattern table; -1.
+    static int findChar(const QStringList& tabla, int cuenta, const QString& clave);
+    static bool isDigit(const QString& s);
+    // The UPC/EAN modulo-10 check digit of a digit string.
+    static QString UPCEANCheck(const QString& digitos);
+
+    // The painters of the other symbologies.
+    void paintBAR39();
+    void paintInterleaved25();
+    void paintCODE11();
+    void paintCODABAR();
+    void paintMSI();
+    void paintUPCA();
+    void paintEAN13();
+    void paintEAN8();
 
     // Code 128 and EAN-128.
     void paintCode128();
@@ -100,6 +125,18 @@ private:
     int m_altoExtra = 0;
     QString m_textoImprimir;
 
+    QString Patron(const QStringList& tabla, int cuenta, const QString& clave) const;
+    // The numeric value of a character of a UPC/EAN or 2 of 5 symbol; error 9 for a non-digit.
+    static int Digito(QChar c);
+
+    QStringList m_39;
+    QStringList m_25;
+    QStringList m_MSI;
+    QStringList m_11;
+    QStringList m_Codabar;
+    QStringList m_UPCA;
+    QStringList m_UPCB;
+    QStringList m_ParidadEAN13;
     QStringList m_128Patrones;
     QStringList m_128A;
     QStringList m_128B;

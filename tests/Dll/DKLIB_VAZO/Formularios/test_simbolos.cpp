@@ -1,0 +1,167 @@
+// The symbologies other than Code 128: ZXingReader's reading, the element widths of the Part's
+// examples, the sizes, the text alone and the bitmap file.
+#include "DKLIB_VAZO/Formularios/SuperficieCodigoBarras.h"
+#include "Lectura.h"
+#include "support/TestEnv.h"
+#include "vb/RuntimeError.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+using DKLIB_VAZO_Formularios::SuperficieCodigoBarras;
+
+struct CasoLeido {
+    int tipo;
+    const char* datos;
+    const char* formato;
+    const char* leido;   // ZXingReader's text
+    const char* impreso; // the text under the bars
+};
+
+class Leido : public ::testing::TestWithParam<CasoLeido> {};
+
+TEST_P(Leido, DecodesToItsData)
+{
+    const CasoLeido& k = GetParam();
+    SuperficieCodigoBarras c;
+    c.setSize(700, 90);
+    c.barType = k.tipo;
+    c.Xsize = 2;
+    c.Nsize = 3;
+    c.barHeight = 50;
+    c.barcode = QString::fromLatin1(k.datos);
+    c.paintBarcode();
+    EXPECT_EQ(c.TextoImpreso(), QString::fromLatin1(k.impreso));
+    testing_support::ScratchDir dir;
+    const lectura::Descodificado d = lectura::Descodificar(c.Imagen(), dir.path());
+    EXPECT_EQ(d.formato, QString::fromLatin1(k.formato));
+    EXPECT_EQ(d.texto, QString::fromLatin1(k.leido));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Simbologias, Leido,
+    ::testing::Values(CasoLeido{0, "ABC-123", "Code39", "ABC-123W", "ABC-123W"},
+                      CasoLeido{2, "1234", "ITF", "012348", "012348"},
+                      CasoLeido{4, "123456", "Codabar", "123456-", "123456-"},
+                      CasoLeido{6, "03600029145", "UPC-A", "036000291452", "036000291452"},
+                      CasoLeido{10, "400638133393", "EAN-13", "4006381333931", "4006381333931"},
+                      CasoLeido{11, "9638507", "EAN-8", "96385074", "96385074"}));
+
+// The widths in modules of the symbol's elements (Xsize 1, Nsize 2).
+QList<int> Modulos(SuperficieCodigoBarras& c, int tipo, const QString& datos)
+{
+    c.barType = tipo;
+    c.barcode = datos;
+    c.paintBarcode();
+    return lectura::Anchos(c.Imagen(), c.bartopMargin + 1);
+}
+
+TEST(Simbolos, CheckCharactersByTheirElements)
+{
+    SuperficieCodigoBarras c;
+    c.setSize(600, 120);
+    // Code 11: C alone up to ten characters, C and K beyond.
+    EXPECT_EQ(Modulos(c, 3, QStringLiteral("0123456789")).size(), 6 + 10 * 6 + 6 + 5);
+    EXPECT_EQ(c.TextoImpreso(), QStringLiteral("01234567890"));
+    EXPECT_EQ(Modulos(c, 3, QStringLiteral("01234567890")).size(), 6 + 11 * 6 + 2 * 6 + 5);
+    EXPECT_EQ(c.TextoImpreso(), QStringLiteral("0123456789019"));
+    // MSI of 1234: check digit 4, drawn as its bits 0100 before the stop.
+    const QList<int> msi = Modulos(c, 5, QStringLiteral("1234"));
+    ASSERT_EQ(msi.size(), 2 + 5 * 8 + 3);
+    EXPECT_EQ(msi.mid(34, 8), (QList<int>{1, 2, 2, 1, 1, 2, 1, 2}));
+    EXPECT_EQ(c.TextoImpreso(), QStringLiteral("12344"));
+    // Interleaved 2 of 5 puts a zero in front of an even count and appends the check digit.
+    EXPECT_EQ(Modulos(c, 2, QStringLiteral("1234")).size(), 4 + 3 * 10 + 3);
+    EXPECT_EQ(c.TextoImpreso(), QStringLiteral("012348"));
+    EXPECT_EQ(Modulos(c, 2, QStringLiteral("123")).size(), 4 + 2 * 10 + 3);
+    EXPECT_EQ(c.TextoImpreso(), QStringLiteral("1236"));
+    // Code 39 of lower-case letters: start, the check character "0" and stop.
+    EXPECT_EQ(Modulos(c, 0, QStringLiteral("abc")).size(), 3 * 9 + 2);
+    EXPECT_EQ(c.TextoImpreso(), QStringLiteral("abc0"));
+}
+
+TEST(Simbolos, CheckDigitsOfTheUpcEanFamily)
+{
+    SuperficieCodigoBarras c;
+    c.setSize(600, 120);
+    c.barType = 10;
+    c.barcode = QStringLiteral("400638133393");
+    c.paintBarcode();
+    EXPECT_EQ(c.barcode, QStringLiteral("4006381333931"));
+    const QList<int> primera = lectura::Anchos(c.Imagen(), c.bartopMargin + 1);
+    EXPECT_EQ(primera.size(), 3 + 6 * 4 + 5 + 6 * 4 + 3);
+    // Painted again, the same symbol (its bars are longer: the size counts thirteen digits now).
+    c.paintBarcode();
+    EXPECT_EQ(c.barcode, QStringLiteral("4006381333931"));
+    EXPECT_EQ(lectura::Anchos(c.Imagen(), c.bartopMargin + 1), primera);
+    // Without the check digit, twelve digits draw no bars.
+    c.barcode = QStringLiteral("400638133393");
+    c.barcheckCharacter = false;
+    c.paintBarcode();
+    EXPECT_TRUE(lectura::Anchos(c.Imagen(), c.bartopMargin + 1).isEmpty());
+    EXPECT_EQ(SuperficieCodigoBarras::UPCEANCheck(QStringLiteral("03600029145")), QStringLiteral("2"));
+    // A letter inside a UPC/EAN symbol is an index error.
+    c.barcheckCharacter = true;
+    c.barcode = QStringLiteral("40063813339A");
+    try {
+        c.paintBarcode();
+        ADD_FAILURE() << "no error";
+    } catch (const vb::RuntimeError& e) {
+        EXPECT_EQ(e.Number(), 9);
+    }
+}
+
+TEST(Simbolos, Code39SizesWithTheInitialSettings)
+{
+    SuperficieCodigoBarras c;
+    c.setSize(400, 140);
+    c.barcode = QStringLiteral("ABCDEFGHIJ");
+    c.paintBarcode();
+    EXPECT_EQ(c.Lsize, 168);
+    EXPECT_EQ(c.AltoBarras(), 76);
+    // The first bar covers rows 10 to 85.
+    int alto = 0;
+    for (int y = 0; y < c.Height(); ++y)
+        alto += qGray(c.Imagen().pixel(c.barleftMargin, y)) < 128 ? 1 : 0;
+    EXPECT_EQ(alto, 76);
+    EXPECT_LT(qGray(c.Imagen().pixel(c.barleftMargin, 10)), 128);
+    EXPECT_EQ(lectura::Anchos(c.Imagen(), 20).size(), 13 * 10 - 1);
+}
+
+TEST(Simbolos, AnUnknownTypeDrawsOnlyTheTextAtTheLeftMargin)
+{
+    SuperficieCodigoBarras c;
+    c.setSize(300, 80);
+    c.barType = 99;
+    c.barHeight = 20;
+    c.barcode = QStringLiteral("HOLA");
+    c.paintBarcode();
+    int izquierda = c.Width(), arriba = c.Height();
+    for (int y = 0; y < c.Height(); ++y)
+        for (int x = 0; x < c.Width(); ++x)
+            if (qGray(c.Imagen().pixel(x, y)) < 128) {
+                izquierda = qMin(izquierda, x);
+                arriba = qMin(arriba, y);
+            }
+    EXPECT_GE(izquierda, 10);
+    EXPECT_LE(izquierda, 12);
+    EXPECT_GE(arriba, 10 + 20 + 4); // below where the bars would be
+}
+
+TEST(Simbolos, TheBitmapFileTakesTheExtension)
+{
+    testing_support::ScratchDir dir;
+    SuperficieCodigoBarras c;
+    c.barType = 16;
+    c.barcode = QStringLiteral("12345");
+    EXPECT_EQ(c.saveToBMP(dir.file(QStringLiteral("x"))), 0);
+    EXPECT_TRUE(QFileInfo::exists(dir.file(QStringLiteral("x.bmp"))));
+    EXPECT_EQ(QImage(dir.file(QStringLiteral("x.bmp"))).size(), c.Imagen().size());
+    EXPECT_EQ(c.saveToBMP(dir.file(QStringLiteral("falta/x"))), 76);
+    EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("falta"))));
+}
+
+} // namespace
