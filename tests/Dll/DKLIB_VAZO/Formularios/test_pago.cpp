@@ -101,6 +101,18 @@ TEST_F(Pago, TheThreeRecordsAndTheirBitmapsReadBack)
         EXPECT_EQ(d.texto, registro);
         EXPECT_EQ(d.identificador, QStringLiteral("]C1"));
     }
+    // The bitmaps are made again byte for byte ($DEKOR_GOLDEN_OUT writes them anew).
+    const QByteArray salida = qgetenv("DEKOR_GOLDEN_OUT");
+    for (const QString& bmp : {r.bmp01, r.bmp02, r.bmp03}) {
+        const QString nombre = QFileInfo(bmp).fileName();
+        if (!salida.isEmpty())
+            QFile::copy(bmp, QDir(QString::fromLocal8Bit(salida)).filePath(nombre));
+        QFile dorado(testing_support::Fixture(QStringLiteral("Dll/DKLIB_VAZO/Formularios/fixtures/") + nombre));
+        QFile hecho(bmp);
+        ASSERT_TRUE(dorado.open(QIODevice::ReadOnly)) << nombre.toStdString();
+        ASSERT_TRUE(hecho.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(dorado.readAll() == hecho.readAll()) << nombre.toStdString();
+    }
     // The test file's receipt number makes a second call give the same one.
     EXPECT_EQ(Generar(c, QStringLiteral("349"), QStringLiteral("12345678Z"), true, QStringLiteral("GARCIA LOPEZ JUAN"),
                       "1234.56")
