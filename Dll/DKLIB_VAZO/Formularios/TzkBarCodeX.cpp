@@ -14,7 +14,49 @@ QString TextoBooleano(bool b)
     return b ? QStringLiteral("Verdadero") : QStringLiteral("Falso");
 }
 
+// The stored properties in their order.
+const char* const kGuardadas[] = {
+    "barCode",          "barHeight",           "barleftMargin",        "bartopMargin",
+    "barbackColor",     "barForeColor",        "barFontColor",         "barFont",
+    "barguardBars",     "barCODABARStopChar",  "barCODABARStartChar",  "barcheckCharacter",
+    "barsupHeight",     "barCode128Set",       "bardrawText",          "barsuplementTopMargin",
+    "barextraHeight",   "Xsize",               "Hsize",                "Isize",
+    "Nsize",            "barsupSeparation",    "bartextOnTop",         "barType",
+    "barUPCEANSupplement2", "barUPCEANSupplement5", "barUPCESytem", "barpostnetHeightShortBar",
+    "barpostnetHeightTallBar"};
+
 } // namespace
+
+void TzkBarCodeX::ReadProperties(const QVariantMap& almacen)
+{
+    // The first four have defaults of their own; the others keep their current value.
+    const QMap<QString, QVariant> defectos = {{QStringLiteral("barCode"), QStringLiteral("012345678912")},
+                                              {QStringLiteral("barHeight"), 0},
+                                              {QStringLiteral("barleftMargin"), 10},
+                                              {QStringLiteral("bartopMargin"), 10}};
+    for (const char* n : kGuardadas) {
+        const QString nombre = QString::fromLatin1(n);
+        QVariant valor = defectos.value(nombre);
+        for (auto it = almacen.begin(); it != almacen.end(); ++it)
+            if (it.key().compare(nombre, Qt::CaseInsensitive) == 0)
+                valor = it.value();
+        if (!valor.isValid())
+            continue;
+        try {
+            Set(nombre, valor);
+        } catch (const std::exception&) {
+            // Passed over: the property keeps its value.
+        }
+    }
+}
+
+QVariantMap TzkBarCodeX::WriteProperties() const
+{
+    QVariantMap almacen;
+    for (const char* n : kGuardadas)
+        almacen.insert(QString::fromLatin1(n), Get(QString::fromLatin1(n)));
+    return almacen;
+}
 
 TzkBarCodeX::TzkBarCodeX(const forms::ControlInit& init) : UserControl(init)
 {
@@ -89,6 +131,11 @@ TzkBarCodeX::TzkBarCodeX(const forms::ControlInit& init) : UserControl(init)
             QString::fromLatin1(nombre), [&s, campo] { return TextoBooleano(s.*campo); },
             [&s, campo](const QVariant& v) { s.*campo = forms::ToBool(v); });
     }
+    for (auto [nombre, campo] : {std::pair{"barleftGuardBar", &SuperficieCodigoBarras::barleftGuardBar},
+                                 std::pair{"barcenterGuardLeft", &SuperficieCodigoBarras::barcenterGuardLeft},
+                                 std::pair{"barcenterGuardRight", &SuperficieCodigoBarras::barcenterGuardRight},
+                                 std::pair{"barrightGuardBar", &SuperficieCodigoBarras::barrightGuardBar}})
+        entero(QString::fromLatin1(nombre), campo);
     texto(QStringLiteral("barsupplement"), &SuperficieCodigoBarras::barsupplement);
     entero(QStringLiteral("barsupSeparation"), &SuperficieCodigoBarras::barsupSeparation);
     entero(QStringLiteral("barsupHeight"), &SuperficieCodigoBarras::barsupHeight);

@@ -7,6 +7,7 @@
 #include "forms/Controls.h"
 
 #include <QMap>
+#include <QVariantMap>
 
 class QLabel;
 
@@ -24,6 +25,11 @@ public:
     int16_t saveToBMP(const QString& nombre);
     // The control's height, then its width, in twips.
     void setSize(int16_t ancho, int16_t alto);
+
+    // The stored properties, by their stored names (compared without regard to case). A value that
+    // cannot be converted is passed over and keeps the property as it was.
+    void ReadProperties(const QVariantMap& almacen);
+    QVariantMap WriteProperties() const;
 
 private:
     void AjustarSuperficie();

@@ -236,3 +236,36 @@ TEST_F(Pago, TheWindowMatchesItsTableAndDrawsARecord)
 }
 
 } // namespace
+
+namespace {
+
+TEST(TzkBarCodeX, StoredPropertiesReadBackEqual)
+{
+    F_BARCODE origen;
+    DKLIB_VAZO_Formularios::TzkBarCodeX& a = origen.tzkBarCode();
+    a.Set(QStringLiteral("barcode"), QStringLiteral("ABC"));
+    a.Set(QStringLiteral("Hsize"), 0.3);
+    a.Set(QStringLiteral("barUPCEANSupplement5"), QStringLiteral("Verdadero"));
+    a.Set(QStringLiteral("barBackColor"), 0xC0C0C0);
+    const QVariantMap guardado = a.WriteProperties();
+    EXPECT_EQ(guardado.size(), 29);
+    EXPECT_EQ(guardado.value(QStringLiteral("barUPCEANSupplement2")).toString(), QStringLiteral("Falso"));
+
+    F_BARCODE destino;
+    DKLIB_VAZO_Formularios::TzkBarCodeX& b = destino.tzkBarCode();
+    b.Set(QStringLiteral("Hsize"), 0.9);
+    b.ReadProperties(guardado);
+    EXPECT_EQ(b.WriteProperties(), guardado);
+    EXPECT_EQ(b.Get(QStringLiteral("barUPCEANSupplement5")).toString(), QStringLiteral("Verdadero"));
+
+    // A value that is no Boolean in the program's locale is passed over; a missing code takes its default.
+    F_BARCODE otro;
+    DKLIB_VAZO_Formularios::TzkBarCodeX& c = otro.tzkBarCode();
+    c.ReadProperties({{QStringLiteral("BARUPCEANSUPPLEMENT2"), QStringLiteral("quizá")},
+                      {QStringLiteral("xsize"), 3}});
+    EXPECT_EQ(c.Get(QStringLiteral("barUPCEANSupplement2")).toString(), QStringLiteral("Falso"));
+    EXPECT_EQ(c.Get(QStringLiteral("Xsize")).toInt(), 3);
+    EXPECT_EQ(c.Get(QStringLiteral("barcode")).toString(), QStringLiteral("012345678912"));
+}
+
+} // namespace
