@@ -34,6 +34,19 @@ const char* const kTablaUPCB = "0ü1123ü1ü1222ü2ü2212ü3ü1141ü4ü2311ü5ü
 // By the first digit of an EAN-13, the parities of its third to seventh digits.
 const char* const kParidadEAN13 = "AAAAAüABABBüABBABüABBBAüBAABBüBBAABüBBBAAüBABABüBABBAüBBABA";
 
+const char* const kParidadUPCE0 =
+    "EEEOOOüEEOEOOüEEOOEOüEEOOOEüEOEEOOüEOOEEOüEOOOEEüEOEOEOüEOEOOEüEOOEOE";
+const char* const kParidadUPCE1 =
+    "OOOEEEüOOEOEEüOOEEOEüOOEEEOüOEOOEEüOEEOOEüOEEEOOüOEOEOEüOEOEEOüOEEOEO";
+const char* const kTabla93 =
+    "0ü131112ü1ü111213ü2ü111312ü3ü111411ü4ü121113ü5ü121212ü6ü121311ü7ü111114ü8ü131211ü9ü141111"
+    "üAü211113üBü211212üCü211311üDü221112üEü221211üFü231111üGü112113üHü112212üIü112311üJü122112"
+    "üKü132111üLü111123üMü111222üNü111321üOü121122üPü131121üQü212112üRü212211üSü211122üTü211221"
+    "üUü221121üVü222111üWü112122üXü112221üYü122121üZü123111ü-ü121131ü.ü311112ü ü311211ü$ü321111"
+    "ü/ü112131ü+ü113121ü%ü211131ü_1ü121221ü_2ü312111ü_3ü311121ü_4ü122211";
+const char* const kTablaPostnet =
+    "0ü11000ü1ü00011ü2ü00101ü3ü00110ü4ü01001ü5ü01010ü6ü01100ü7ü10001ü8ü10010ü9ü10100";
+
 QStringList Tabla(const char* literal)
 {
     return QString::fromUtf8(literal).split(QChar(0xFC));
@@ -77,6 +90,18 @@ bool EsDigito(const QString& s)
     return s.size() == 1 && EsDigito(s[0]);
 }
 
+// Code 39 characters of a character in full ASCII: one for digits, capitals, "-", "." and the
+// blank, two for the rest up to 127, none above.
+int Claves39(QChar c)
+{
+    if (c.unicode() > 127)
+        return 0;
+    if (EsDigito(c) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || c == QLatin1Char('-') ||
+        c == QLatin1Char('.') || c == QLatin1Char(' '))
+        return 1;
+    return 2;
+}
+
 int Redondear(double x)
 {
     return int(std::nearbyint(x));
@@ -97,6 +122,10 @@ SuperficieCodigoBarras::SuperficieCodigoBarras()
     m_UPCA = Tabla(kTablaUPCA);
     m_UPCB = Tabla(kTablaUPCB);
     m_ParidadEAN13 = Tabla(kParidadEAN13);
+    m_ParidadUPCE0 = Tabla(kParidadUPCE0);
+    m_ParidadUPCE1 = Tabla(kParidadUPCE1);
+    m_93 = Tabla(kTabla93);
+    m_Postnet = Tabla(kTablaPostnet);
     // MSI: four bits of the digit, a one as a wide bar and a narrow space, a zero the other way round.
     for (int d = 0; d <= 9; ++d) {
         QString patron;
@@ -144,6 +173,21 @@ void SuperficieCodigoBarras::calculateSizes()
     case 0:
         l = (3 * N + 6) * (n + c + 2) * X + (n + c + 1) * I * X;
         break;
+    case 1: {
+        int np = c;
+        for (QChar ch : barcode)
+            np += Claves39(ch);
+        l = (3 * N + 6) * (np + 2) * X + (np + 1) * I * X;
+        break;
+    }
+    case 9:
+    case 14: {
+        int np = c;
+        for (QChar ch : barcode)
+            np += Claves39(ch);
+        l = 9 * X * (np + 2) + (np + 1) * I * X;
+        break;
+    }
     case 2: {
         int np = n;
         if ((n % 2 == 0 && c == 1) || (n % 2 == 1 && c == 0))
@@ -224,6 +268,21 @@ void SuperficieCodigoBarras::paintBarcode()
     case 11:
         paintEAN8();
         break;
+    case 7:
+        paintIND25();
+        break;
+    case 8:
+        paintMAT25();
+        break;
+    case 9:
+        paintBAR93();
+        break;
+    case 12:
+        paintUPCE();
+        break;
+    case 15:
+        paintPOSTNET();
+        break;
     case 13:
         paintCode128();
         break;
@@ -273,6 +332,11 @@ void SuperficieCodigoBarras::PintarTexto()
         parte(barleftGuardBar, barcenterGuardLeft, 2, 6);
         parte(barcenterGuardRight, barrightGuardBar, 7, 11);
         imprimir(barsymbolEnd + 3, y0, t.mid(11, 2));
+    } else if (barType == 15) {
+        imprimir(centro(barleftMargin, barsymbolEnd, t), barpostnetHeightTallBar + textH + bartopMargin + 1, t);
+    } else if (barType == 12 && barguardBars) {
+        imprimir(barleftMargin - charW - 2, y0, barcode.left(1));
+        imprimir(centro(barleftGuardBar, barrightGuardBar, t), y0, t);
     } else if (barType == 11 && barguardBars && t.size() >= 8) {
         parte(barleftGuardBar, barcenterGuardLeft, 1, 4);
         parte(barcenterGuardRight, barrightGuardBar, 5, 8);
@@ -590,6 +654,132 @@ void SuperficieCodigoBarras::paintEAN8()
     barrightGuardBar = int16_t(m_x);
     paintGuardChar(QStringLiteral("bwb"), QStringLiteral("nnn"), m_y);
     barsymbolEnd = int16_t(m_x);
+}
+
+void SuperficieCodigoBarras::paintUPCE()
+{
+    if (barcode.size() == 11 && barcheckCharacter)
+        barcode += UPCEANCheck(barcode);
+    if (barcode.size() < 12)
+        return;
+    // Characters 1 to 12: N M1 M2 M3 M4 M5 P1 P2 P3 P4 P5 C.
+    const auto k = [&](int i) { return QString(barcode[i - 1]); };
+    const QString m345 = barcode.mid(3, 3);
+    QString seis;
+    if (m345 == QLatin1String("000") || m345 == QLatin1String("100") || m345 == QLatin1String("200"))
+        seis = k(2) + k(3) + k(9) + k(10) + k(11) + k(4);
+    else if (barcode.mid(4, 2) == QLatin1String("00") && barcode[3] >= QLatin1Char('3') && barcode[3] <= QLatin1Char('9'))
+        seis = k(2) + k(3) + k(4) + k(10) + k(11) + QStringLiteral("3");
+    else if (barcode[5] == QLatin1Char('0') && barcode[4] >= QLatin1Char('1') && barcode[4] <= QLatin1Char('9'))
+        seis = k(2) + k(3) + k(4) + k(5) + k(11) + QStringLiteral("4");
+    else
+        seis = k(2) + k(3) + k(4) + k(5) + k(6) + k(11);
+    const QString paridad = (barUPCESytem.trimmed() == QLatin1String("1") ? m_ParidadUPCE1 : m_ParidadUPCE0)
+                                .value(Digito(barcode[11]));
+    paintGuardChar(QStringLiteral("bwb"), QStringLiteral("nnn"), m_y);
+    barleftGuardBar = int16_t(m_x);
+    for (int i = 0; i < 6; ++i) {
+        const bool par = paridad[i] == QLatin1Char('E');
+        paintChar(QStringLiteral("wbwb"), Patron(par ? m_UPCB : m_UPCA, 10, QString(seis[i])));
+    }
+    barrightGuardBar = int16_t(m_x);
+    paintGuardChar(QStringLiteral("wbwbwb"), QStringLiteral("nnnnnn"), m_y);
+    barsymbolEnd = int16_t(m_x);
+    m_textoImprimir = seis;
+}
+
+void SuperficieCodigoBarras::paintIND25()
+{
+    paintChar(QStringLiteral("bwbwbw"), QStringLiteral("wwwwnw"));
+    const auto digito = [&](int i) {
+        for (QChar w : m_25[2 * i + 1])
+            paintChar(QStringLiteral("bw"), QString(w) + QLatin1Char('w'));
+    };
+    QList<int> valores;
+    for (QChar c : barcode) {
+        const int i = findChar(m_25, 10, QString(c));
+        if (i < 0)
+            continue;
+        digito(i);
+        valores << i;
+    }
+    if (barcheckCharacter) {
+        int suma = 0;
+        for (qsizetype k = valores.size() - 1, peso = 3; k >= 0; --k, peso = 4 - peso)
+            suma += valores[k] * int(peso);
+        digito(suma % 10 == 0 ? 0 : 10 - suma % 10);
+    }
+    m_textoImprimir = barcode;
+    paintChar(QStringLiteral("bwbwb"), QStringLiteral("wwnww"));
+}
+
+void SuperficieCodigoBarras::paintMAT25()
+{
+    paintChar(QStringLiteral("bwbwbw"), QStringLiteral("wnnnnn"));
+    for (QChar c : barcode) {
+        const int i = findChar(m_25, 10, QString(c));
+        if (i >= 0)
+            paintChar(QStringLiteral("bwbwbw"), m_25[2 * i + 1] + QLatin1Char('n'));
+    }
+    m_textoImprimir = barcode;
+    paintChar(QStringLiteral("bwbwbw"), QStringLiteral("wnnnnn"));
+}
+
+void SuperficieCodigoBarras::paintBAR93()
+{
+    const QString colores = QStringLiteral("bwbwbw");
+    paintChar(colores, QStringLiteral("111141"));
+    QList<int> valores;
+    for (QChar c : barcode) {
+        const int i = findChar(m_93, 47, QString(c));
+        if (i < 0)
+            continue;
+        paintChar(colores, m_93[2 * i + 1]);
+        valores << i;
+    }
+    m_textoImprimir = barcode;
+    // A check over the values from the right with weights 1 to `maximo`, repeating.
+    const auto control = [&](int maximo) {
+        int suma = 0;
+        for (qsizetype k = valores.size() - 1, peso = 1; k >= 0; --k, peso = peso % maximo + 1)
+            suma += valores[k] * int(peso);
+        const int v = suma % 47;
+        paintChar(colores, m_93[2 * v + 1]);
+        m_textoImprimir += m_93[2 * v].left(1);
+        valores << v;
+    };
+    if (barcheckCharacter) {
+        control(20);
+        control(15);
+    }
+    paintChar(QStringLiteral("bwbwbwb"), QStringLiteral("1111411"));
+}
+
+void SuperficieCodigoBarras::paintPOSTNET()
+{
+    const int alto = barpostnetHeightTallBar;
+    const int bajo = barpostnetHeightShortBar;
+    QPainter p(&m_imagen);
+    const auto marca = [&](bool alta) {
+        const int h = alta ? alto : bajo;
+        p.fillRect(m_x, m_y + alto - h, m_modulo, h, barForeColor);
+        m_x += m_modulo + m_ancho;
+    };
+    marca(true);
+    int suma = 0;
+    for (QChar c : barcode) {
+        const int d = Digito(c);
+        for (QChar m : m_Postnet[2 * d + 1])
+            marca(m == QLatin1Char('1'));
+        suma += d;
+    }
+    if (barcheckCharacter) {
+        const int v = suma % 10 == 0 ? 0 : 10 - suma % 10;
+        for (QChar m : m_Postnet[2 * v + 1])
+            marca(m == QLatin1Char('1'));
+    }
+    marca(true);
+    m_textoImprimir = barcode;
 }
 
 int SuperficieCodigoBarras::findInArray(const QStringList& tabla, int cuenta, const QString& s)

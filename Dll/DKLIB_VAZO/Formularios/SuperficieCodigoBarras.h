@@ -97,6 +97,11 @@ public:
     void paintUPCA();
     void paintEAN13();
     void paintEAN8();
+    void paintUPCE();
+    void paintIND25();
+    void paintMAT25();
+    void paintBAR93();
+    void paintPOSTNET();
 
     // Code 128 and EAN-128.
     void paintCode128();
@@ -137,6 +142,10 @@ private:
     QStringList m_UPCA;
     QStringList m_UPCB;
     QStringList m_ParidadEAN13;
+    QStringList m_ParidadUPCE0;
+    QStringList m_ParidadUPCE1;
+    QStringList m_93;
+    QStringList m_Postnet;
     QStringList m_128Patrones;
     QStringList m_128A;
     QStringList m_128B;

@@ -48,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoLeido{4, "123456", "Codabar", "123456-", "123456-"},
                       CasoLeido{6, "03600029145", "UPC-A", "036000291452", "036000291452"},
                       CasoLeido{10, "400638133393", "EAN-13", "4006381333931", "4006381333931"},
-                      CasoLeido{11, "9638507", "EAN-8", "96385074", "96385074"}));
+                      CasoLeido{11, "9638507", "EAN-8", "96385074", "96385074"},
+                      CasoLeido{9, "CODE-93", "Code93", "CODE-93", "CODE-938X"}));
 
 // The widths in modules of the symbol's elements (Xsize 1, Nsize 2).
 QList<int> Modulos(SuperficieCodigoBarras& c, int tipo, const QString& datos)
@@ -81,6 +82,38 @@ TEST(Simbolos, CheckCharactersByTheirElements)
     // Code 39 of lower-case letters: start, the check character "0" and stop.
     EXPECT_EQ(Modulos(c, 0, QStringLiteral("abc")).size(), 3 * 9 + 2);
     EXPECT_EQ(c.TextoImpreso(), QStringLiteral("abc0"));
+}
+
+TEST(Simbolos, SymbologiesJudgedByTheirElements)
+{
+    SuperficieCodigoBarras c;
+    c.setSize(600, 120);
+    // Industrial 2 of 5: every element a bar and a wide space; the check digit drawn, not printed.
+    const QList<int> ind = Modulos(c, 7, QStringLiteral("12"));
+    EXPECT_EQ(ind.size(), 6 + 3 * 10 + 5);
+    EXPECT_EQ(ind.mid(6, 10), (QList<int>{2, 2, 1, 2, 1, 2, 1, 2, 2, 2})); // 1: wnnnw
+    EXPECT_EQ(c.TextoImpreso(), QStringLiteral("12"));
+    // Matrix 2 of 5: no check digit.
+    const QList<int> mat = Modulos(c, 8, QStringLiteral("12"));
+    EXPECT_EQ(mat.size(), 6 + 2 * 6 + 5);
+    EXPECT_EQ(mat.mid(6, 6), (QList<int>{2, 1, 1, 1, 2, 1})); // 1: wnnnw and a narrow space
+    // UPC-E of 04210000526: the check digit 4 is appended and the six digits are 425261.
+    const QList<int> upce = Modulos(c, 12, QStringLiteral("04210000526"));
+    EXPECT_EQ(c.barcode, QStringLiteral("042100005264"));
+    EXPECT_EQ(upce.size(), 3 + 6 * 4 + 6);
+    EXPECT_EQ(c.TextoImpreso(), QStringLiteral("425261"));
+    // Number system 1, check digit 4: OEOOEE; the first digit 4 from set A, the second 2 from set B.
+    EXPECT_EQ(upce.mid(3, 8), (QList<int>{1, 1, 3, 2, 2, 2, 1, 2}));
+    // POSTNET of 12345 with its check digit 5: a frame bar at each end and five marks a digit,
+    // two of them tall.
+    c.barType = 15;
+    c.barcode = QStringLiteral("12345");
+    c.paintBarcode();
+    const int abajo = c.bartopMargin + c.barpostnetHeightTallBar - 1;
+    EXPECT_EQ(lectura::Anchos(c.Imagen(), abajo).size(), 2 * 32 - 1);
+    QList<int> altas = lectura::Anchos(c.Imagen(), c.bartopMargin);
+    EXPECT_EQ((altas.size() + 1) / 2, 2 + 2 * 6);
+    EXPECT_EQ(c.TextoImpreso(), QStringLiteral("12345"));
 }
 
 TEST(Simbolos, CheckDigitsOfTheUpcEanFamily)
