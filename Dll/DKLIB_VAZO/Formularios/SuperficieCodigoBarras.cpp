@@ -47,6 +47,59 @@ const char* const kTabla93 =
 const char* const kTablaPostnet =
     "0ü11000ü1ü00011ü2ü00101ü3ü00110ü4ü01001ü5ü01010ü6ü01100ü7ü10001ü8ü10010ü9ü10100";
 
+// Full ASCII: the Code 39 keys of each character code 0 to 127.
+QStringList TablaAscii39()
+{
+    QStringList t;
+    for (int c = 0; c < 128; ++c) {
+        const QChar ch(c);
+        QString k;
+        if (c == 0)
+            k = QStringLiteral("%U");
+        else if (c <= 26)
+            k = QLatin1Char('$') + QChar('A' + c - 1);
+        else if (c <= 31)
+            k = QLatin1Char('%') + QChar('A' + c - 27);
+        else if (c == ' ' || c == '-' || c == '.' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'))
+            k = QString(ch);
+        else if (c >= 33 && c <= 44)
+            k = QLatin1Char('/') + QChar('A' + c - 33);
+        else if (c == '/')
+            k = QStringLiteral("/O");
+        else if (c == ':')
+            k = QStringLiteral("/Z");
+        else if (c >= 59 && c <= 63)
+            k = QLatin1Char('%') + QChar('F' + c - 59);
+        else if (c == '@')
+            k = QStringLiteral("%V");
+        else if (c >= 91 && c <= 95)
+            k = QLatin1Char('%') + QChar('K' + c - 91);
+        else if (c == '`')
+            k = QStringLiteral("%W");
+        else if (c >= 'a' && c <= 'z')
+            k = QLatin1Char('+') + QChar('A' + c - 'a');
+        else
+            k = QLatin1Char('%') + QChar('P' + c - 123); // { | } ~ DEL
+        t << k;
+    }
+    return t;
+}
+
+// The same keys for Code 93, its shift characters written as their keys.
+QStringList TablaAscii93(const QStringList& ascii39)
+{
+    QStringList t;
+    for (const QString& k : ascii39) {
+        if (k.size() < 2) {
+            t << k;
+            continue;
+        }
+        const char* shift = k[0] == QLatin1Char('$') ? "_1" : k[0] == QLatin1Char('%') ? "_2" : k[0] == QLatin1Char('/') ? "_3" : "_4";
+        t << QLatin1String(shift) + k[1];
+    }
+    return t;
+}
+
 QStringList Tabla(const char* literal)
 {
     return QString::fromUtf8(literal).split(QChar(0xFC));
@@ -126,6 +179,8 @@ SuperficieCodigoBarras::SuperficieCodigoBarras()
     m_ParidadUPCE1 = Tabla(kParidadUPCE1);
     m_93 = Tabla(kTabla93);
     m_Postnet = Tabla(kTablaPostnet);
+    m_39Ascii = TablaAscii39();
+    m_93Ascii = TablaAscii93(m_39Ascii);
     // MSI: four bits of the digit, a one as a wide bar and a narrow space, a zero the other way round.
     for (int d = 0; d <= 9; ++d) {
         QString patron;
@@ -246,6 +301,12 @@ void SuperficieCodigoBarras::paintBarcode()
     switch (barType) {
     case 0:
         paintBAR39();
+        break;
+    case 1:
+        paintBAR39Ext();
+        break;
+    case 14:
+        paintBAR93Ext();
         break;
     case 2:
         paintInterleaved25();
@@ -442,7 +503,7 @@ int SuperficieCodigoBarras::Digito(QChar c)
     return c.unicode() - '0';
 }
 
-void SuperficieCodigoBarras::paintBAR39()
+void SuperficieCodigoBarras::Pintar39(const QStringList& claves, const QString& texto)
 {
     const int hueco = qMax(Isize * Xsize, 1);
     const QString colores = QStringLiteral("bwbwbwbwb");
@@ -452,19 +513,52 @@ void SuperficieCodigoBarras::paintBAR39()
     };
     caracter(43); // "*"
     int suma = 0;
-    for (QChar c : barcode) {
-        const int i = findChar(m_39, 44, QString(c));
+    for (const QString& k : claves) {
+        const int i = findChar(m_39, 44, k);
         if (i < 0)
             continue;
         caracter(i);
         suma += i;
     }
-    m_textoImprimir = barcode;
+    m_textoImprimir = texto;
     if (barcheckCharacter) {
         caracter(suma % 43);
         m_textoImprimir += m_39[2 * (suma % 43)];
     }
     paintChar(colores, m_39[2 * 43 + 1]);
+}
+
+void SuperficieCodigoBarras::paintBAR39()
+{
+    QStringList claves;
+    for (QChar c : barcode)
+        claves << QString(c);
+    Pintar39(claves, barcode);
+}
+
+void SuperficieCodigoBarras::paintBAR39Ext()
+{
+    QStringList claves;
+    for (QChar c : barcode)
+        if (c.unicode() < 128)
+            for (QChar k : m_39Ascii[c.unicode()])
+                claves << QString(k);
+    Pintar39(claves, barcode);
+}
+
+void SuperficieCodigoBarras::paintBAR93Ext()
+{
+    QStringList claves;
+    for (QChar c : barcode) {
+        if (c.unicode() >= 128)
+            continue;
+        const QString& k = m_93Ascii[c.unicode()];
+        if (k.startsWith(QLatin1Char('_')))
+            claves << k.left(2) << k.mid(2);
+        else
+            claves << k;
+    }
+    Pintar93(claves, barcode);
 }
 
 void SuperficieCodigoBarras::paintInterleaved25()
@@ -727,17 +821,25 @@ void SuperficieCodigoBarras::paintMAT25()
 
 void SuperficieCodigoBarras::paintBAR93()
 {
+    QStringList claves;
+    for (QChar c : barcode)
+        claves << QString(c);
+    Pintar93(claves, barcode);
+}
+
+void SuperficieCodigoBarras::Pintar93(const QStringList& claves, const QString& texto)
+{
     const QString colores = QStringLiteral("bwbwbw");
     paintChar(colores, QStringLiteral("111141"));
     QList<int> valores;
-    for (QChar c : barcode) {
-        const int i = findChar(m_93, 47, QString(c));
+    for (const QString& k : claves) {
+        const int i = findChar(m_93, 47, k);
         if (i < 0)
             continue;
         paintChar(colores, m_93[2 * i + 1]);
         valores << i;
     }
-    m_textoImprimir = barcode;
+    m_textoImprimir = texto;
     // A check over the values from the right with weights 1 to `maximo`, repeating.
     const auto control = [&](int maximo) {
         int suma = 0;

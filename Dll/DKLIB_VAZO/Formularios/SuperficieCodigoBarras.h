@@ -98,6 +98,8 @@ public:
     void paintEAN13();
     void paintEAN8();
     void paintUPCE();
+    void paintBAR39Ext();
+    void paintBAR93Ext();
     void paintIND25();
     void paintMAT25();
     void paintBAR93();
@@ -118,6 +120,9 @@ public:
 private:
     void calculateSizes();
     void PintarTexto();
+    // Code 39 / Code 93 of a list of keys with its check characters.
+    void Pintar39(const QStringList& claves, const QString& texto);
+    void Pintar93(const QStringList& claves, const QString& texto);
     // Paints one Code 128 value and adds it to the check sum with the current weight.
     void Simbolo128(int valor, int& suma, int& peso);
 
@@ -145,6 +150,8 @@ private:
     QStringList m_ParidadUPCE0;
     QStringList m_ParidadUPCE1;
     QStringList m_93;
+    QStringList m_39Ascii; // by character code, its Code 39 keys
+    QStringList m_93Ascii; // by character code, its Code 93 keys (a shift as "_1" to "_4")
     QStringList m_Postnet;
     QStringList m_128Patrones;
     QStringList m_128A;

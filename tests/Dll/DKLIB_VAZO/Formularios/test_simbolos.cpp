@@ -49,7 +49,10 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoLeido{6, "03600029145", "UPC-A", "036000291452", "036000291452"},
                       CasoLeido{10, "400638133393", "EAN-13", "4006381333931", "4006381333931"},
                       CasoLeido{11, "9638507", "EAN-8", "96385074", "96385074"},
-                      CasoLeido{9, "CODE-93", "Code93", "CODE-93", "CODE-938X"}));
+                      CasoLeido{9, "CODE-93", "Code93", "CODE-93", "CODE-938X"},
+                      // Read without the full-ASCII pass: its Code 39 characters.
+                      CasoLeido{1, "Ab$1", "Code39", "A+B/D1U", "Ab$1U"},
+                      CasoLeido{14, "Ab$1", "Code93", "Ab$1", "Ab$1Q."}));
 
 // The widths in modules of the symbol's elements (Xsize 1, Nsize 2).
 QList<int> Modulos(SuperficieCodigoBarras& c, int tipo, const QString& datos)
