@@ -44,6 +44,8 @@ const char* const kTabla93 =
     "üKü132111üLü111123üMü111222üNü111321üOü121122üPü131121üQü212112üRü212211üSü211122üTü211221"
     "üUü221121üVü222111üWü112122üXü112221üYü122121üZü123111ü-ü121131ü.ü311112ü ü311211ü$ü321111"
     "ü/ü112131ü+ü113121ü%ü211131ü_1ü121221ü_2ü312111ü_3ü311121ü_4ü122211";
+// By the add-on's check value, the parities of its five digits.
+const char* const kParidadSup5 = "EEOOOüEOEOOüEOOEOüEOOOEüOEEOOüOOEEOüOOOEEüOEOEOüOEOOEüOOEOE";
 const char* const kTablaPostnet =
     "0ü11000ü1ü00011ü2ü00101ü3ü00110ü4ü01001ü5ü01010ü6ü01100ü7ü10001ü8ü10010ü9ü10100";
 
@@ -294,6 +296,7 @@ void SuperficieCodigoBarras::paintBarcode()
 {
     m_imagen.fill(barBackColor);
     m_textoImprimir.clear();
+    m_textoSuplemento.clear();
     calculateSizes();
     m_x = barleftMargin;
     m_y = bartopMargin;
@@ -379,6 +382,10 @@ void SuperficieCodigoBarras::PintarTexto()
     const auto imprimir = [&](int x, int y, const QString& s) { p.drawText(x, y + fm.ascent(), s); };
     const int y0 = m_altoBarras + bartopMargin + 4;
     const QString& t = m_textoImprimir;
+    if ((barUPCEANSupplement2 || barUPCEANSupplement5) &&
+        (barType == 6 || barType == 10 || barType == 11 || barType == 12))
+        imprimir(centro(barsupplementStart, barsupplementEnd, m_textoSuplemento),
+                 bartopMargin + barsuplementTopMargin - 2, m_textoSuplemento);
     // Characters first to last (1-based) centred between a and b.
     const auto parte = [&](int a, int b, int primero, int ultimo) {
         const QString s = t.mid(primero - 1, ultimo - primero + 1);
@@ -702,6 +709,7 @@ void SuperficieCodigoBarras::paintUPCA()
     barrightGuardBar = int16_t(m_x);
     paintGuardChar(QStringLiteral("bwb"), QStringLiteral("nnn"), m_y);
     barsymbolEnd = int16_t(m_x);
+    Suplementos(1, 1, 3, 6);
 }
 
 void SuperficieCodigoBarras::paintEAN13()
@@ -727,6 +735,7 @@ void SuperficieCodigoBarras::paintEAN13()
     barrightGuardBar = int16_t(m_x);
     paintGuardChar(QStringLiteral("bwb"), QStringLiteral("nnn"), m_y);
     barsymbolEnd = int16_t(m_x);
+    Suplementos(2, 2, 2, 5);
 }
 
 void SuperficieCodigoBarras::paintEAN8()
@@ -748,6 +757,54 @@ void SuperficieCodigoBarras::paintEAN8()
     barrightGuardBar = int16_t(m_x);
     paintGuardChar(QStringLiteral("bwb"), QStringLiteral("nnn"), m_y);
     barsymbolEnd = int16_t(m_x);
+    Suplementos(2, 2, 2, 5);
+}
+
+void SuperficieCodigoBarras::paintSup2(QString digitos)
+{
+    Suplemento(std::move(digitos), 2);
+}
+
+void SuperficieCodigoBarras::paintSup5(QString digitos)
+{
+    Suplemento(std::move(digitos), 5);
+}
+
+void SuperficieCodigoBarras::Suplemento(QString s, int cuenta)
+{
+    if (!barsupplement.isEmpty())
+        s = barsupplement;
+    barsuplementTopMargin = int16_t((1 - barsupHeight) * m_altoBarras);
+    if (m_textoSuplemento.isEmpty())
+        m_textoSuplemento = s;
+    if (s.size() != cuenta)
+        return;
+    m_x += barsupSeparation;
+    barsupplementStart = int16_t(m_x);
+    QString paridad;
+    if (cuenta == 2) {
+        static const char* const kParidad2[] = {"OO", "OE", "EO", "EE"};
+        paridad = QLatin1String(kParidad2[(Digito(s[0]) * 10 + Digito(s[1])) % 4]);
+    } else {
+        const int v = 3 * (Digito(s[0]) + Digito(s[2]) + Digito(s[4])) + 9 * (Digito(s[1]) + Digito(s[3]));
+        paridad = Tabla(kParidadSup5)[v % 10];
+    }
+    paintGuardChar(QStringLiteral("bwb"), QStringLiteral("112"), m_y);
+    for (int i = 0; i < cuenta; ++i) {
+        if (i > 0)
+            paintGuardChar(QStringLiteral("wb"), QStringLiteral("11"), m_y);
+        const bool par = paridad[i] == QLatin1Char('E');
+        paintGuardChar(QStringLiteral("wbwb"), Patron(par ? m_UPCB : m_UPCA, 10, QString(s[i])), m_y);
+    }
+    barsupplementEnd = int16_t(m_x);
+}
+
+void SuperficieCodigoBarras::Suplementos(int desde2, int desde5, int cuenta2, int cuenta5)
+{
+    if (barUPCEANSupplement2)
+        paintSup2(barcode.mid(desde2, cuenta2));
+    else if (barUPCEANSupplement5)
+        paintSup5(barcode.mid(desde5, cuenta5));
 }
 
 void SuperficieCodigoBarras::paintUPCE()
@@ -780,6 +837,7 @@ void SuperficieCodigoBarras::paintUPCE()
     paintGuardChar(QStringLiteral("wbwbwb"), QStringLiteral("nnnnnn"), m_y);
     barsymbolEnd = int16_t(m_x);
     m_textoImprimir = seis;
+    Suplementos(0, 0, 2, 5);
 }
 
 void SuperficieCodigoBarras::paintIND25()

@@ -80,6 +80,8 @@ public:
     int16_t barcenterGuardLeft = 0;
     int16_t barcenterGuardRight = 0;
     int16_t barrightGuardBar = 0;
+    int16_t barsupplementStart = 0;
+    int16_t barsupplementEnd = 0;
 
     void paintGuardChar(const QString& colores, const QString& anchos, int y);
     // Index of the pair whose key is `clave` among the first `cuenta` pairs of a key/pattern table; -1.
@@ -98,6 +100,10 @@ public:
     void paintEAN13();
     void paintEAN8();
     void paintUPCE();
+    // The 2- and 5-digit add-ons after a UPC/EAN symbol (barsupplement, when set, takes the place
+    // of the digits given).
+    void paintSup2(QString digitos);
+    void paintSup5(QString digitos);
     void paintBAR39Ext();
     void paintBAR93Ext();
     void paintIND25();
@@ -121,6 +127,9 @@ private:
     void calculateSizes();
     void PintarTexto();
     // Code 39 / Code 93 of a list of keys with its check characters.
+    void Suplemento(QString digitos, int cuenta);
+    // The add-on the switches ask for, of the digits from `desde` (0-based) of barcode.
+    void Suplementos(int desde2, int desde5, int cuenta2, int cuenta5);
     void Pintar39(const QStringList& claves, const QString& texto);
     void Pintar93(const QStringList& claves, const QString& texto);
     // Paints one Code 128 value and adds it to the check sum with the current weight.
@@ -134,6 +143,7 @@ private:
     int m_altoBarras = 0;
     int m_altoExtra = 0;
     QString m_textoImprimir;
+    QString m_textoSuplemento;
 
     QString Patron(const QStringList& tabla, int cuenta, const QString& clave) const;
     // The numeric value of a character of a UPC/EAN or 2 of 5 symbol; error 9 for a non-digit.

@@ -134,7 +134,9 @@ TzkBarCodeX::TzkBarCodeX(const forms::ControlInit& init) : UserControl(init)
     for (auto [nombre, campo] : {std::pair{"barleftGuardBar", &SuperficieCodigoBarras::barleftGuardBar},
                                  std::pair{"barcenterGuardLeft", &SuperficieCodigoBarras::barcenterGuardLeft},
                                  std::pair{"barcenterGuardRight", &SuperficieCodigoBarras::barcenterGuardRight},
-                                 std::pair{"barrightGuardBar", &SuperficieCodigoBarras::barrightGuardBar}})
+                                 std::pair{"barrightGuardBar", &SuperficieCodigoBarras::barrightGuardBar},
+                                 std::pair{"barsupplementStart", &SuperficieCodigoBarras::barsupplementStart},
+                                 std::pair{"barsupplementEnd", &SuperficieCodigoBarras::barsupplementEnd}})
         entero(QString::fromLatin1(nombre), campo);
     texto(QStringLiteral("barsupplement"), &SuperficieCodigoBarras::barsupplement);
     entero(QStringLiteral("barsupSeparation"), &SuperficieCodigoBarras::barsupSeparation);

@@ -119,6 +119,43 @@ TEST(Simbolos, SymbologiesJudgedByTheirElements)
     EXPECT_EQ(c.TextoImpreso(), QStringLiteral("12345"));
 }
 
+TEST(Simbolos, TwoAndFiveDigitAddOns)
+{
+    SuperficieCodigoBarras c;
+    c.setSize(600, 120);
+    c.barType = 10;
+    c.barHeight = 40;
+    c.barsupplement = QStringLiteral("12");
+    c.barUPCEANSupplement2 = true;
+    c.barcode = QStringLiteral("4006381333931");
+    c.paintBarcode();
+    // A row below the add-on's text, which is printed over its bars.
+    const int fila = c.bartopMargin + 30;
+    const QList<int> anchos = lectura::Anchos(c.Imagen(), fila);
+    // The symbol, the separation, then start, 1, separator, 2; 12 mod 4 = 0: both from set A.
+    ASSERT_EQ(anchos.size(), 59 + 1 + 13);
+    EXPECT_EQ(anchos[59], c.barsupSeparation);
+    EXPECT_EQ(anchos.mid(60), (QList<int>{1, 1, 2, 2, 2, 2, 1, 1, 1, 2, 1, 2, 2}));
+    EXPECT_EQ(c.barsupplementStart, c.barsymbolEnd + c.barsupSeparation);
+    EXPECT_EQ(c.barsupplementEnd, c.barsupplementStart + 20);
+    // Add-on bars are guard bars: longer by barextraHeight.
+    EXPECT_LT(qGray(c.Imagen().pixel(c.barsupplementStart, c.bartopMargin + 40 + 5)), 128);
+    // Five digits: 3 x (5 + 4 + 6) + 9 x (3 + 3) = 99, parities of 9: OOEOE.
+    c.barUPCEANSupplement2 = false;
+    c.barUPCEANSupplement5 = true;
+    c.barsupplement = QStringLiteral("53436");
+    c.paintBarcode();
+    const QList<int> cinco = lectura::Anchos(c.Imagen(), fila).mid(60);
+    ASSERT_EQ(cinco.size(), 3 + 5 * 4 + 4 * 2);
+    EXPECT_EQ(cinco.mid(3, 4), (QList<int>{1, 2, 3, 1}));   // 5 odd
+    EXPECT_EQ(cinco.mid(9, 4), (QList<int>{1, 4, 1, 1}));  // 3 odd
+    EXPECT_EQ(cinco.mid(15, 4), (QList<int>{2, 3, 1, 1})); // 4 even
+    // Another length draws no add-on.
+    c.barsupplement = QStringLiteral("123");
+    c.paintBarcode();
+    EXPECT_EQ(lectura::Anchos(c.Imagen(), fila).size(), 59);
+}
+
 TEST(Simbolos, CheckDigitsOfTheUpcEanFamily)
 {
     SuperficieCodigoBarras c;
