@@ -1322,6 +1322,7 @@ TEST(Reglas, SenalanLasFaltasDelModeloDeDeclaracion)
                           "INTERFACES_BAS no tiene la conexión OPERADOR_RECTIFICACION_R",
                           "El registro de contadores no tiene el contador 44",
                           "El registro de contadores numera 120, fuera de 1 a 99",
+                          "OBJETOS DATOS_ADICIONALES_R2.NIF_DECL: el contador 44 no está en el registro",
                           "OBJETOS OPERACION.MARCA: el contador 99 no está en el registro",
                           "OBJETOS DECLARACION.EJERCICIO: el contador es 24 y ha de ser 25",
                           "MAESTRO_OBJETOS no tiene REPRESENTANTE, que nombra una regla",
