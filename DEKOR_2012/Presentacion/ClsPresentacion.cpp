@@ -4,9 +4,14 @@
 #include "Comun/VUV_FINI.h"
 #include "DKLIB_VURU/clsProcesadorFicheros.h"
 #include "Inicio/VarGlobal.h"
+#include "vb/Clock.h"
+#include "vb/CodePage.h"
+#include "vb/Conversions.h"
 #include "vb/Currency.h"
 #include "vb/ErrorTrap.h"
 #include "vb/RuntimeError.h"
+
+#include <QFile>
 
 namespace DEKOR_2012_Presentacion {
 
@@ -434,6 +439,123 @@ void ClsPresentacion::WriteParameterFile(const QString& p_strFicheroParametros, 
     escribir(QStringLiteral("FicheroPDF"), opcion("FICPDF"));
     escribir(QStringLiteral("AbrirPDF"), opcion("ABRIRPDF"));
     VUV_FINI::GrabarMarcaOrigenPrograma(p_strFicheroParametros);
+}
+
+// ---- The outcome of a job ---------------------------------------------------------------------------
+
+namespace {
+
+// The errors file's non-blank lines, read through the formats of MI_FORMATO_LOG: calls p_Linea with
+// each until it answers true. Raises when the file cannot be read; false when the formats do not load.
+template <class Linea>
+bool booRecorrerErrores(const QString& p_strFicErrores, Linea&& p_Linea)
+{
+    DKLIB_VURU::clsProcesadorFicheros objProcesador;
+    if (!objProcesador.booFormatos_Cargar(VarGlobal::Instance().objBDLectura->Dtb, QStringLiteral("MI_FORMATO_LOG")))
+        return false;
+    QFile f(p_strFicErrores);
+    if (!f.open(QIODevice::ReadOnly))
+        throw vb::RuntimeError(53, QStringLiteral("No se ha encontrado el archivo"));
+    const QStringList lineas = vb::CodePage::FromWindows1252(f.readAll()).split(QLatin1Char('\n'));
+    for (QString linea : lineas) {
+        if (linea.endsWith(QLatin1Char('\r')))
+            linea.chop(1);
+        if (linea.trimmed().isEmpty())
+            continue;
+        if (p_Linea(objProcesador, linea))
+            break;
+    }
+    return true;
+}
+
+} // namespace
+
+bool ClsPresentacion::booHayErrorGrave(const QString& p_strFicErrores)
+{
+    bool booGrave = false;
+    vb::Trap(vb::Componente(), vb::ErrorHandler(QStringLiteral(" Hay Error Grave")), [&] {
+        booRecorrerErrores(p_strFicErrores, [&](const DKLIB_VURU::clsProcesadorFicheros& p, const QString& linea) {
+            booGrave = p.strFTO_ExtraerCampo(linea, QStringLiteral("TIPO_ERROR"), QString(), 0).trimmed() ==
+                       QLatin1String("GRV");
+            return booGrave;
+        });
+    });
+    return booGrave;
+}
+
+bool ClsPresentacion::JobCompleted(const QString& p_strFicErrores)
+{
+    bool booCompleto = false;
+    try {
+        booRecorrerErrores(p_strFicErrores, [&](const DKLIB_VURU::clsProcesadorFicheros& p, const QString& linea) {
+            booCompleto = p.strFTO_ExtraerCampo(linea, QStringLiteral("CODIGO"), QString(), 0).trimmed() ==
+                          QLatin1String("098");
+            return booCompleto;
+        });
+    } catch (const std::exception&) {
+        return false; // an unreadable file was already reported by booHayErrorGrave
+    }
+    return booCompleto;
+}
+
+bool ClsPresentacion::booActualizarTabla(const vb::Collection& p_colDeclaracion, const QString& p_strTipo,
+                                         bool p_booPantallaSeleccion)
+{
+    return vb::Trap(vb::Componente(), vb::ErrorHandler(QStringLiteral("Actualizar Tabla")), [&] {
+        QString strNif, strPeriodo;
+        int32_t lngEjercicio = 0, lngSecuencia = 0;
+        if (p_booPantallaSeleccion) {
+            strNif = p_colDeclaracion.ItemText(QStringLiteral("NIF"));
+            lngEjercicio = int32_t(vb::Val(p_colDeclaracion.ItemText(QStringLiteral("EJERCICIO"))));
+            strPeriodo = p_colDeclaracion.ItemText(QStringLiteral("PER_COD"));
+            lngSecuencia = vb::CLng(p_colDeclaracion.Item(QStringLiteral("SECUENCIA")));
+        } else {
+            const vb::Collection& declaracion = Instancia(p_colDeclaracion, QStringLiteral("DECLARACION"));
+            lngEjercicio = Entero(QStringLiteral("DECLARACION"), QStringLiteral("EJERCICIO"), declaracion);
+            strPeriodo = Texto(QStringLiteral("DECLARACION"), QStringLiteral("COD_PERIODO"), declaracion);
+            lngSecuencia = Entero(QStringLiteral("DECLARACION"), QStringLiteral("SECUENCIA"), declaracion);
+            strNif = Texto(QStringLiteral("DECLARANTE"), QStringLiteral("NIF"),
+                           Instancia(p_colDeclaracion, QStringLiteral("DECLARANTE")));
+        }
+        const QDateTime ahora = vb::Now();
+        VarGlobal::Instance().objBDEscritura->booEjecutarSQL(
+            QStringLiteral("UPDATE [DECLARACIONES] SET [FECHA] = ?, [HORA] = ?, [DESTINO] = ? WHERE [NIF] = ? AND "
+                           "[EJERCICIO] = ? AND [PERIODO] = ? AND [SECUENCIA] = ?"),
+            {QDateTime(ahora.date(), QTime(0, 0)), ahora.time().toString(QStringLiteral("hh:mm:ss")), p_strTipo,
+             strNif, lngEjercicio, strPeriodo, lngSecuencia},
+            false, false);
+    });
+}
+
+bool ClsPresentacion::booActualizarMarcaError(const QString& p_strObjeto, const vb::Collection& p_colRegistro,
+                                              const QString& p_strMarca, const QString& p_strNifDeclarante,
+                                              int32_t p_lngEjercicio, const QString& p_strPeriodo,
+                                              int32_t p_lngSecuencia)
+{
+    return vb::Trap(vb::Componente(), vb::ErrorHandler(QStringLiteral("Actualizar Marca Error")), [&] {
+        QString sql;
+        QVariantList valores{p_strMarca};
+        if (p_strObjeto == QLatin1String("OPERACION")) {
+            sql = QStringLiteral("UPDATE [OPERACIONES] SET [MARCA] = ? WHERE [NIF_COM] = ? AND [COD_PAIS] = ? AND "
+                                 "[CLAVE] = ?");
+            valores << p_colRegistro.ItemText(QStringLiteral("NIF_COM"))
+                    << p_colRegistro.ItemText(QStringLiteral("COD_PAIS"))
+                    << p_colRegistro.ItemText(QStringLiteral("CLAVE"));
+        } else if (p_strObjeto == QLatin1String("RECTIFICACION")) {
+            sql = QStringLiteral("UPDATE [RECTIFICACIONES] SET [MARCA] = ? WHERE [NIF_COM_D] = ? AND [COD_PAIS_D] = ? "
+                                 "AND [CLAVE_D] = ? AND [EJERCICIO] = ? AND [PERIODO] = ?");
+            valores << p_colRegistro.ItemText(QStringLiteral("NIF_COM_D"))
+                    << p_colRegistro.ItemText(QStringLiteral("COD_PAIS_D"))
+                    << p_colRegistro.ItemText(QStringLiteral("CLAVE_D"))
+                    << int32_t(vb::Val(p_colRegistro.ItemText(QStringLiteral("EJERCICIO_D"))))
+                    << p_colRegistro.ItemText(QStringLiteral("COD_PERIODO_D"));
+        } else {
+            return;
+        }
+        sql += QStringLiteral(" AND [SECUENCIA] = ? AND [EJER_DECL] = ? AND [PERIODO_DECL] = ? AND [NIF_DECL] = ?");
+        valores << p_lngSecuencia << p_lngEjercicio << p_strPeriodo << p_strNifDeclarante;
+        VarGlobal::Instance().objBDEscritura->booEjecutarSQL(sql, valores, false, false);
+    });
 }
 
 } // namespace DEKOR_2012_Presentacion

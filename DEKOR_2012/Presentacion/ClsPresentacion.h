@@ -49,6 +49,21 @@ private:
     void WriteParameterFile(const QString& p_strFicheroParametros, const vb::Collection& p_colOpciones,
                             const QString& p_strTipo, const QString& p_strFicheroDatos,
                             const QString& p_strFicheroErrores);
+
+    // ---- The outcome of a job -----------------------------------------------------------------------
+    // True when a record of the job's errors file is grave ("GRV"); the lines after it are not read.
+    bool booHayErrorGrave(const QString& p_strFicErrores);
+    // True only when the errors file holds the print module's closing entry "098" (outputs made): a
+    // job that crashed, failed ("099") or was cancelled ("111"), or an unreadable file, never counts.
+    bool JobCompleted(const QString& p_strFicErrores);
+    // Stamps a presented declaration with the date, time and destination of the presentation; the
+    // keys come from a row of the selection screen or from the declaration form's instances.
+    bool booActualizarTabla(const vb::Collection& p_colDeclaracion, const QString& p_strTipo,
+                            bool p_booPantallaSeleccion);
+    // Writes the error mark of one operation or rectification of the declaration.
+    bool booActualizarMarcaError(const QString& p_strObjeto, const vb::Collection& p_colRegistro,
+                                 const QString& p_strMarca, const QString& p_strNifDeclarante, int32_t p_lngEjercicio,
+                                 const QString& p_strPeriodo, int32_t p_lngSecuencia);
 };
 
 } // namespace DEKOR_2012_Presentacion

@@ -22,6 +22,12 @@ public:
 
     template <class... A>
     void WriteParameterFile(A&&... a) { m.WriteParameterFile(std::forward<A>(a)...); }
+    bool booHayErrorGrave(const QString& f) { return m.booHayErrorGrave(f); }
+    bool JobCompleted(const QString& f) { return m.JobCompleted(f); }
+    template <class... A>
+    bool booActualizarTabla(A&&... a) { return m.booActualizarTabla(std::forward<A>(a)...); }
+    template <class... A>
+    bool booActualizarMarcaError(A&&... a) { return m.booActualizarMarcaError(std::forward<A>(a)...); }
 
 private:
     ClsPresentacion& m;
