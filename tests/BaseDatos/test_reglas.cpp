@@ -1322,6 +1322,7 @@ TEST(Reglas, SenalanLasFaltasDelModeloDeDeclaracion)
                           "INTERFACES_BAS no tiene la conexión OPERADOR_RECTIFICACION_R",
                           "El registro de contadores no tiene el contador 44",
                           "El registro de contadores numera 120, fuera de 1 a 99",
+                          "OBJETOS DATOS_ADICIONALES_R2.NIF_DECL: el contador 44 no está en el registro",
                           "OBJETOS OPERACION.MARCA: el contador 99 no está en el registro",
                           "OBJETOS DECLARACION.EJERCICIO: el contador es 24 y ha de ser 25",
                           "MAESTRO_OBJETOS no tiene REPRESENTANTE, que nombra una regla",
@@ -1674,3 +1675,153 @@ TEST(Reglas, SenalanLasFaltasDeLosFormatos)
 }
 
 } // namespace
+
+// ---- the print job's data file: the objects gathered into each record and the fields that read them ----
+
+// The objects whose values a record gathers, in the program's order.
+struct ObjetosDeRegistro {
+    const char* formato;
+    const char* objetos[4]; // the rest null
+};
+const ObjetosDeRegistro kObjetosDeRegistro[] = {
+    {"0", {"PRESENTADOR", "DATOS_ADICIONALES_R0"}},
+    {"6", {"PRESENTADOR", "DATOS_ADICIONALES_R0", "DATOS_ADICIONALES_R6"}},
+    {"1", {"DECLARANTE", "DECLARACION", "DATOS_ADICIONALES_R1"}},
+    {"8", {"DECLARANTE", "REPRESENTANTE", "DECLARACION", "DATOS_ADICIONALES_R8"}},
+    {"2", {"OPERACION", "DATOS_ADICIONALES_R2"}},
+    {"9", {"RECTIFICACION", "DATOS_ADICIONALES_R2"}},
+};
+
+struct PropiedadFichero {
+    QString nombre; // OBJETO.CAMPO
+    int contador;
+    QString tag;
+    QString tipo;
+};
+
+void ficheroDeDatos(dao::Database& db, QStringList& faltas)
+{
+    QHash<QString, QList<PropiedadFichero>> objetos;
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT [OBJETO], [CAMPO], [CONTADOR], [TAG], [TIPO] FROM [OBJETOS] "
+                                              "ORDER BY [OBJETO], [ORDEN], [CAMPO]"),
+                               dao::dbOpenSnapshot, dao::dbForwardOnly);
+    for (; !rs->Eof(); rs->MoveNext())
+        objetos[Normal(rs->Value(0))].append({Normal(rs->Value(0)) + QLatin1Char('.') + Normal(rs->Value(1)),
+                                              rs->Value(2).toInt(), Texto(rs->Value(3)).trimmed(),
+                                              Normal(rs->Value(4))});
+    QHash<QString, QSet<int>> leidos; // counters read by the fields of each format
+    QHash<QString, QStringList> campos;
+    rs = db.OpenRecordset(QStringLiteral("SELECT [TIPO_REG], [NOMBRE], [CONTADOR], [TIPO_DATO] FROM "
+                                         "[MI_FORMATO_ENTRADA] ORDER BY [TIPO_REG], [ORDEN]"),
+                          dao::dbOpenSnapshot, dao::dbForwardOnly);
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const QString formato = Texto(rs->Value(0)).trimmed();
+        const int contador = Texto(rs->Value(2)).trimmed().toInt();
+        if (contador != 0)
+            leidos[formato].insert(contador);
+        if (Normal(rs->Value(3)) == QLatin1String("CENT"))
+            faltas << QStringLiteral("MI_FORMATO_ENTRADA %1.%2: un importe sale en cifras (NUM), no CENT")
+                          .arg(formato, Normal(rs->Value(1)));
+    }
+    for (const ObjetosDeRegistro& r : kObjetosDeRegistro) {
+        const QString formato = QString::fromUtf8(r.formato);
+        QHash<int, QString> dueño;
+        for (const char* o : r.objetos)
+            if (o)
+            for (const PropiedadFichero& p : objetos.value(QString::fromUtf8(o))) {
+                if (p.contador == 0)
+                    continue;
+                if (dueño.contains(p.contador))
+                    faltas << QStringLiteral("Registro %1: %2 y %3 comparten el contador %4")
+                                  .arg(formato, dueño.value(p.contador), p.nombre)
+                                  .arg(p.contador);
+                else
+                    dueño.insert(p.contador, p.nombre);
+            }
+        QList<int> sinValor;
+        for (int c : leidos.value(formato))
+            if (!dueño.contains(c))
+                sinValor << c;
+        std::sort(sinValor.begin(), sinValor.end());
+        for (int c : sinValor)
+            faltas << QStringLiteral("Registro %1: ningún objeto da el contador %2").arg(formato).arg(c);
+    }
+    for (const auto& lista : objetos)
+        for (const PropiedadFichero& p : lista) {
+            if (p.tag == QLatin1String("CENT") && p.tipo != QLatin1String("CUR"))
+                faltas << QStringLiteral("OBJETOS %1: CENT en un %2").arg(p.nombre, p.tipo);
+            const int nn = p.tag.mid(3).toInt();
+            if (p.tag.startsWith(QLatin1String("RD_")) && nn != p.contador)
+                faltas << QStringLiteral("OBJETOS %1: %2 y su contador es %3").arg(p.nombre, p.tag).arg(p.contador);
+            if (p.tag.startsWith(QLatin1String("RR_"))) {
+                if (!leidos.value(QStringLiteral("9")).contains(nn))
+                    faltas << QStringLiteral("OBJETOS %1: %2 no es un campo del registro 9").arg(p.nombre, p.tag);
+                if (leidos.value(QStringLiteral("9")).contains(p.contador))
+                    faltas << QStringLiteral("OBJETOS %1: su contador %2 lo lee el registro 9")
+                                  .arg(p.nombre)
+                                  .arg(p.contador);
+            }
+            if (p.nombre == QLatin1String("OPERACION.MARCA")) {
+                if (p.contador != 49)
+                    faltas << QStringLiteral("OBJETOS OPERACION.MARCA: el contador es %1 y ha de ser 49")
+                                  .arg(p.contador);
+                for (auto it = leidos.cbegin(); it != leidos.cend(); ++it)
+                    if (it.value().contains(49))
+                        faltas << QStringLiteral("MI_FORMATO_ENTRADA %1 lee el contador 49 de la marca").arg(it.key());
+            }
+        }
+}
+
+TEST(BaseReferencia, CumpleLasReglasDelFicheroDeDatos)
+{
+    dao::DBEngine engine;
+    auto db = engine.OpenDatabase(QDir(testing_support::ProgramDir()).filePath("REZIRE12.DOZ"), false, true);
+    QStringList faltas;
+    ficheroDeDatos(*db, faltas);
+    EXPECT_TRUE(faltas.isEmpty()) << qPrintable(faltas.join(QLatin1Char('\n')));
+}
+
+// The same rules on a copy of the reference database with one seeded defect of each kind.
+TEST(Reglas, SenalanLasFaltasDelFicheroDeDatos)
+{
+    testing_support::ScratchDir dir;
+    const QString copia = dir.file("REZIRE12.DOZ");
+    ASSERT_TRUE(QFile::copy(QDir(testing_support::ProgramDir()).filePath("REZIRE12.DOZ"), copia));
+    QFile::setPermissions(copia, QFile::permissions(copia) | QFileDevice::WriteOwner);
+    dao::DBEngine engine;
+    auto db = engine.OpenDatabase(copia, false, false);
+    const QString objeto = QStringLiteral("UPDATE [OBJETOS] SET %1 WHERE [OBJETO] = '%2' AND [CAMPO] = '%3'");
+    for (const QString& s : {
+             objeto.arg("[CONTADOR] = 28", "DATOS_ADICIONALES_R8", "NIF_DECLARANTE"),
+             objeto.arg("[CONTADOR] = 0", "DATOS_ADICIONALES_R0", "TOT_RELACIONES"),
+             objeto.arg("[TAG] = 'CENT'", "DECLARACION", "NUM_OPER"),
+             objeto.arg("[TAG] = 'RD_46'", "RECTIFICACION", "NOM_D"),
+             objeto.arg("[TAG] = 'RR_12'", "RECTIFICACION", "CLAVE_R"),
+             objeto.arg("[CONTADOR] = 52", "RECTIFICACION", "NOM_R"),
+             objeto.arg("[CONTADOR] = 0", "OPERACION", "MARCA"),
+             QStringLiteral("UPDATE [MI_FORMATO_ENTRADA] SET [CONTADOR] = '49' WHERE [TIPO_REG] = '2' AND [NOMBRE] = "
+                            "'BASE_IMP'"),
+             QStringLiteral("UPDATE [MI_FORMATO_ENTRADA] SET [TIPO_DATO] = 'CENT' WHERE [TIPO_REG] = '9' AND "
+                            "[NOMBRE] = 'BASE_IMP_RECT'"),
+         })
+        db->Execute(s);
+    QStringList faltas;
+    ficheroDeDatos(*db, faltas);
+    faltas.sort();
+    QStringList esperadas{
+        "MI_FORMATO_ENTRADA 9.BASE_IMP_RECT: un importe sale en cifras (NUM), no CENT",
+        "Registro 8: DECLARANTE.NIF y DATOS_ADICIONALES_R8.NIF_DECLARANTE comparten el contador 28",
+        "Registro 0: ningún objeto da el contador 8",
+        "Registro 8: ningún objeto da el contador 76",
+        "OBJETOS DECLARACION.NUM_OPER: CENT en un LNG",
+        "OBJETOS RECTIFICACION.NOM_D: RD_46 y su contador es 47",
+        "OBJETOS RECTIFICACION.CLAVE_R: RR_12 no es un campo del registro 9",
+        "OBJETOS RECTIFICACION.NOM_R: su contador 52 lo lee el registro 9",
+        "Registro 9: RECTIFICACION.NOM_R y RECTIFICACION.BASE_IMP_R comparten el contador 52",
+        "OBJETOS OPERACION.MARCA: el contador es 0 y ha de ser 49",
+        "MI_FORMATO_ENTRADA 2 lee el contador 49 de la marca",
+        "Registro 2: ningún objeto da el contador 49",
+    };
+    esperadas.sort();
+    EXPECT_EQ(faltas, esperadas) << qPrintable(faltas.join(QLatin1Char('\n')));
+}

@@ -70,9 +70,9 @@ TEST_F(FormatosPrograma, CarganSinAvisosConSusLongitudes)
     EXPECT_TRUE(cargaLog);
     vb::Collection nombres;
     entrada.ColeccionFormato(nombres);
-    EXPECT_EQ(Textos(nombres), (QStringList{"1", "2", "9"}));
-    for (const char* f : {"1", "2", "9"})
-        EXPECT_EQ(Formato(QString::fromUtf8(f))->lnglongitud(), 500) << f;
+    EXPECT_EQ(Textos(nombres), (QStringList{"0", "1", "2", "6", "8", "9"}));
+    for (const auto& [f, longitud] : {std::pair{"0", 500}, {"6", 300}, {"1", 500}, {"2", 500}, {"9", 500}, {"8", 400}})
+        EXPECT_EQ(Formato(QString::fromUtf8(f))->lnglongitud(), longitud) << f;
     auto error = vb::ToObjectAs<ClsFormato>(log.colFormatos().Item(QStringLiteral("ERROR")));
     ASSERT_TRUE(error);
     EXPECT_EQ(log.colFormatos().Count(), 1);
@@ -93,7 +93,7 @@ TEST_F(FormatosPrograma, LineasDeOperacionByteAByte)
                                               {46, "12345678901"},
                                               {47, kNombre},
                                               {48, "E"},
-                                              {49, base}});
+                                              {85, base}});
         const QString esperada = "2349201212345678Z" + QString(58, u' ') + "FR" + Izq("12345678901", 15) +
                                  Izq(kNombre, 40) + "E" + Der(base, 13) + QString(354, u' ');
         ASSERT_EQ(linea.size(), 500);
@@ -109,7 +109,7 @@ TEST_F(FormatosPrograma, LineasDeOperacionByteAByte)
         ASSERT_TRUE(entrada.booFTO_MAC(linea, mac, formato));
         EXPECT_EQ(formato, QStringLiteral("2"));
         EXPECT_EQ(mac.ItemText("K_47"), Izq(kNombre, 40));
-        EXPECT_EQ(mac.ItemText("K_49"), Der(base, 13));
+        EXPECT_EQ(mac.ItemText("K_85"), Der(base, 13));
         EXPECT_EQ(entrada.curFTO_ExtraerCampo(linea, "BASE_IMP", "", 0, vb::Currency()),
                   vb::Currency::FromUnits(base.toLongLong()));
         vb::Collection errores;

@@ -85,7 +85,7 @@ void prepararValores()
                      {46, QStringLiteral("%1").arg(100000000 + i)},
                      {47, QStringLiteral("OPERADORA IBAÑEZ Y PEÑA %1").arg(i)},
                      {48, i % 3 ? "E" : "A"},
-                     {49, QString::number(centimos)}}));
+                     {85, QString::number(centimos)}}));
     }
     g_registros.emplace_back(QStringLiteral("1"),
                              Valores({{21, "1"},
