@@ -2,6 +2,7 @@
 
 #include "Comun/Formularios/VUV_IMP.h"
 #include "Comun/Formularios/clsListView.h"
+#include "ListaPaginada/PasoCallado.h"
 #include "ListaPaginada/StringTable.h"
 #include "ListaPaginada/basLista.h"
 #include "ListaPaginada/frmListaBuscar.h"
@@ -89,16 +90,6 @@ bool Paso(const char* procedimiento, F&& paso)
     } catch (const std::exception& e) {
         CajaError(e, QString::fromUtf8(procedimiento));
         return false;
-    }
-}
-
-// Runs a step whose failure is passed over without a message.
-template <class F>
-void Callado(F&& paso)
-{
-    try {
-        paso();
-    } catch (const std::exception&) {
     }
 }
 

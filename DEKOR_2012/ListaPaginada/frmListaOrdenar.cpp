@@ -1,5 +1,6 @@
 #include "ListaPaginada/frmListaOrdenar.h"
 
+#include "ListaPaginada/PasoCallado.h"
 #include "ListaPaginada/StringTable.h"
 #include "ListaPaginada/clsControlLista.h"
 #include "forms/Application.h"
@@ -84,16 +85,6 @@ bool Paso(const char* titulo, F&& paso)
     } catch (const std::exception& e) {
         Caja(e, titulo);
         return false;
-    }
-}
-
-// A step whose error is passed over.
-template <class F>
-void Callado(F&& paso)
-{
-    try {
-        paso();
-    } catch (const std::exception&) {
     }
 }
 
