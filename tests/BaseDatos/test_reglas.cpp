@@ -314,6 +314,17 @@ void tablasConClaveYDatos(dao::Database& db, const QString&, QStringList& faltas
     }
 }
 
+// A writable copy of the shipped reference database in `dir`, for the seeded-defect tests; empty
+// when it cannot be made.
+QString CopiaReferencia(const testing_support::ScratchDir& dir)
+{
+    const QString copia = dir.file("REZIRE12.DOZ");
+    if (!QFile::copy(QDir(testing_support::ProgramDir()).filePath("REZIRE12.DOZ"), copia))
+        return QString();
+    QFile::setPermissions(copia, QFile::permissions(copia) | QFileDevice::WriteOwner);
+    return copia;
+}
+
 QString PlantillaUsuario(const QString& fichero)
 {
     const QString nombre = QStringLiteral("ZEZUVI12VB.MDB");
@@ -1286,9 +1297,8 @@ TEST(BaseReferencia, CumpleLasReglasDelModeloDeDeclaracion)
 TEST(Reglas, SenalanLasFaltasDelModeloDeDeclaracion)
 {
     testing_support::ScratchDir dir;
-    const QString copia = dir.file("REZIRE12.DOZ");
-    ASSERT_TRUE(QFile::copy(QDir(testing_support::ProgramDir()).filePath("REZIRE12.DOZ"), copia));
-    QFile::setPermissions(copia, QFile::permissions(copia) | QFileDevice::WriteOwner);
+    const QString copia = CopiaReferencia(dir);
+    ASSERT_FALSE(copia.isEmpty());
     Registro registro = LeerRegistro(RutaRegistro());
     registro.remove(44);
     registro.insert(120, QStringLiteral("Fuera de rango"));
@@ -1469,9 +1479,8 @@ TEST(Reglas, SenalanLasFaltasDeLaPresentacion)
 {
     testing_support::ScratchDir dir;
     const QDir programa(testing_support::ProgramDir());
-    const QString ref = dir.file("REZIRE12.DOZ");
-    ASSERT_TRUE(QFile::copy(programa.filePath("REZIRE12.DOZ"), ref));
-    QFile::setPermissions(ref, QFile::permissions(ref) | QFileDevice::WriteOwner);
+    const QString ref = CopiaReferencia(dir);
+    ASSERT_FALSE(ref.isEmpty());
     {
         dao::DBEngine engine;
         auto db = engine.OpenDatabase(ref, false, false);
@@ -1634,9 +1643,8 @@ TEST(BaseReferencia, CumpleLasReglasDeLosFormatos)
 TEST(Reglas, SenalanLasFaltasDeLosFormatos)
 {
     testing_support::ScratchDir dir;
-    const QString copia = dir.file("REZIRE12.DOZ");
-    ASSERT_TRUE(QFile::copy(QDir(testing_support::ProgramDir()).filePath("REZIRE12.DOZ"), copia));
-    QFile::setPermissions(copia, QFile::permissions(copia) | QFileDevice::WriteOwner);
+    const QString copia = CopiaReferencia(dir);
+    ASSERT_FALSE(copia.isEmpty());
     dao::DBEngine engine;
     auto db = engine.OpenDatabase(copia, false, false);
     const QString entrada =
@@ -1785,9 +1793,8 @@ TEST(BaseReferencia, CumpleLasReglasDelFicheroDeDatos)
 TEST(Reglas, SenalanLasFaltasDelFicheroDeDatos)
 {
     testing_support::ScratchDir dir;
-    const QString copia = dir.file("REZIRE12.DOZ");
-    ASSERT_TRUE(QFile::copy(QDir(testing_support::ProgramDir()).filePath("REZIRE12.DOZ"), copia));
-    QFile::setPermissions(copia, QFile::permissions(copia) | QFileDevice::WriteOwner);
+    const QString copia = CopiaReferencia(dir);
+    ASSERT_FALSE(copia.isEmpty());
     dao::DBEngine engine;
     auto db = engine.OpenDatabase(copia, false, false);
     const QString objeto = QStringLiteral("UPDATE [OBJETOS] SET %1 WHERE [OBJETO] = '%2' AND [CAMPO] = '%3'");
