@@ -2,8 +2,10 @@
 // Plays the user in front of the modal dialogs that a call shows: each dialog, as it appears, must be
 // the next of the script and gets its step (type into it, press a button). A dialog that the script
 // does not expect fails the test and is closed; steps left over fail it when the driver goes.
-// The screen manager's pick lists are answered with ThenPick.
+// The screen manager's pick lists are answered with ThenPick; a window shown without the modal flag
+// that a caller waits for (a record editor) with ThenShown.
 #include "forms/Form.h"
+#include "support/QStringPrinter.h"
 
 #include <QList>
 #include <QPointer>
@@ -14,11 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace testing_support {
 
@@ -45,7 +42,15 @@ public:
     template <class F>
     DialogDriver& Then(const QString& form, std::function<void(F&)> action)
     {
-        m_steps << Step{form, [action](forms::Form& f) { action(dynamic_cast<F&>(f)); }};
+        m_steps << Step{form, [action](forms::Form& f) { action(dynamic_cast<F&>(f)); }, false};
+        return *this;
+    }
+    // The next window must be `form`, shown with or without the modal flag; `action` runs on it once
+    // it is visible.
+    template <class F>
+    DialogDriver& ThenShown(const QString& form, std::function<void(F&)> action)
+    {
+        m_steps << Step{form, [action](forms::Form& f) { action(dynamic_cast<F&>(f)); }, true};
         return *this;
     }
     // The next dialog must be the pick list `form` (a pick-list window of the screen manager, given as
@@ -77,12 +82,14 @@ private:
     struct Step {
         QString form;
         Action action;
+        bool modeless = false;
     };
 
     void Poll()
     {
         for (forms::Form* f : forms::Form::Forms()) {
-            if (!f->IsModal() || !f->IsVisible() || Seen(f))
+            const bool esperada = !m_steps.isEmpty() && m_steps.first().modeless && m_steps.first().form == f->Name();
+            if ((!f->IsModal() && !esperada) || !f->IsVisible() || Seen(f))
                 continue;
             m_seen << QPointer<forms::Form>(f);
             m_shown << f->Name();
