@@ -3,7 +3,7 @@
 // record locks of Edit, Delete and Declarations, the wait for the declarant's editor, the change of
 // NIF, the way in from the main window and the attached-documents menu.
 #include "Comun/Formularios/ctlTextBox.h"
-#include "DEKOR_2012/Inicio/NetworkFixture.h"
+#include "DEKOR_2012/Listas/Formularios/ListasFixture.h"
 #include "EntradaDatos/F_DECLARANTE.h"
 #include "Inicio/IDocumentosAdjuntos.h"
 #include "Inicio/IListasDeclaracion.h"
@@ -37,7 +37,7 @@ namespace {
 
 using DEKOR_2012_Listas_Formularios::F_DECLARANTE_LISTA;
 using DEKOR_2012_Listas_Formularios::F_NIF;
-using network_tests::NetworkPlace;
+using listas_tests::MdiFalsa;
 using network_tests::RunningCopy;
 
 const QString kAna = QStringLiteral("11111111H");
@@ -45,7 +45,6 @@ const QString kBeatriz = QStringLiteral("22222222J");
 const QString kDiego = QStringLiteral("33333333P");
 const QString kEva = QStringLiteral("44444444A");
 const QString kRepresentante = QStringLiteral("55555555K");
-const QString kPresentador = QStringLiteral("87654321X");
 const QString kTitulo = QStringLiteral("Lista de declarantes");
 
 TEST(F_DECLARANTE_LISTA_Tabla, TheWindowIsBuiltFromItsTable)
@@ -133,52 +132,19 @@ public:
     QStringList llamadas;
 };
 
-// The main window as the lists reach it: the first loaded form.
-class MdiFalsa : public forms::Form, public DEKOR_2012_Inicio::IListasMdi {
-public:
-    MdiFalsa() : Form(QStringLiteral("MdiFalsa")) {}
-    void ListaDeclarantes(const vb::CollectionPtr&, const vb::CollectionPtr&, bool, bool) override {}
-    void ListaDeclaraciones(const vb::CollectionPtr& p_colDatos, const vb::CollectionPtr& p_colAcotacion,
-                            bool p_booSeleccionar) override
-    {
-        ++llamadas;
-        datos = p_colDatos;
-        acotacion = p_colAcotacion;
-        seleccionar = p_booSeleccionar;
-    }
-    int llamadas = 0;
-    vb::CollectionPtr datos, acotacion;
-    bool seleccionar = true;
-};
-
-class ListaDeclarantes : public testing_support::StartupGlobalsFixture {
+class ListaDeclarantes : public listas_tests::ListasFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(CreateGlobals(kAll | kScreens));
-        g.strCarpetaTrabajo = QFileInfo(userDatabase).absolutePath();
-        g.strRutaAplicacion = place.program;
-        auto red = std::make_shared<DEKOR_2012_Inicio::clsGestorRed>(place.program);
-        red->strBD_RED = place.network;
-        QString usuarios = place.users;
-        ASSERT_TRUE(red->booInicializar(usuarios));
-        ASSERT_TRUE(red->booConectarAccesoCompartido());
-        g.objGestorRed = red;
+        ASSERT_NO_FATAL_FAILURE(ListasFixture::SetUp());
         for (const auto& [nif, nombre] : {std::pair{kAna, "Ana"}, std::pair{kBeatriz, "beatriz"},
                                           std::pair{kDiego, "Diego"}, std::pair{kEva, "Eva"}})
             DeclaranteConDeclaraciones(nif, QString::fromUtf8(nombre), {{2012, "1T"}, {2013, "0A"}});
-        Ejecutar(QStringLiteral("INSERT INTO [PERSONAS] ([NIF], [NOMBRE]) VALUES (?, 'ASESORIA BIDASOA SL')"),
-                 {kPresentador});
-        Ejecutar(QStringLiteral("INSERT INTO [PRESENTADORES] ([TIPO], [NIF]) VALUES ('PRESENTADOR', ?)"),
-                 {kPresentador});
     }
     void TearDown() override
     {
         lista.reset();
-        for (forms::Form* f : forms::Form::Forms())
-            f->Unload();
-        QApplication::processEvents();
-        StartupGlobalsFixture::TearDown();
+        ListasFixture::TearDown();
     }
 
     // Creates the list, lets `preparar` set its variables, shows and activates it.
@@ -235,25 +201,7 @@ protected:
         lista->cmd(boton).PerformClick();
         QApplication::processEvents();
     }
-    QString Mensaje(const char* grupo, int numero) const
-    {
-        return DEKOR_MAIN::strTextoMensaje(QString::fromLatin1(grupo), numero, QStringLiteral("C"));
-    }
-    int Contar(const QString& sql, const QVariantList& valores = {})
-    {
-        auto rs = g.objBDEscritura->Dtb->OpenRecordset(sql, valores);
-        return rs->Eof() ? 0 : rs->Value(0).toInt();
-    }
-    QStringList Bloqueos() const
-    {
-        QStringList filas;
-        for (const QString& f : place.Rows())
-            filas << f.section(QLatin1Char('|'), 0, 1);
-        return filas;
-    }
 
-    NetworkPlace place;
-    testing_support::MessageRecorder cajas;
     std::unique_ptr<F_DECLARANTE_LISTA> lista;
 };
 
@@ -394,7 +342,7 @@ TEST_F(ListaDeclarantes, ADeclarantDeletedMeanwhileIsReportedAndTheListReloaded)
         cajas.Clear();
     }
     EXPECT_TRUE(lista->IsLoaded());
-    EXPECT_EQ(mdi.llamadas, 0);
+    EXPECT_EQ(mdi.declaraciones, 0);
     EXPECT_TRUE(Bloqueos().isEmpty());
 }
 
@@ -429,7 +377,7 @@ TEST_F(ListaDeclarantes, DeclarationsLocksTheDeclarantHandsItOverWithTheFilterAn
     const vb::CollectionPtr acotacion = lista->colAcotacion;
     Pulsar(3);
     EXPECT_FALSE(lista->IsLoaded());
-    ASSERT_EQ(mdi.llamadas, 1);
+    ASSERT_EQ(mdi.declaraciones, 1);
     EXPECT_EQ(mdi.acotacion, acotacion);
     EXPECT_FALSE(mdi.seleccionar);
     ASSERT_TRUE(mdi.datos);
