@@ -31,8 +31,9 @@ public:
     // Adds the rows of the statement, run on the database, as the list of that name.
     virtual bool booAgregarListaSQL(const QString& p_strSQL, const QString& p_strBD, const QString& p_strNombre) = 0;
     // Adds an import format of the format table of the database, with its description.
-    virtual bool booAgregarFormato(const QString& p_strNombre, const QString& p_strBDL, const QString& p_strTablaFormato,
-                                   const QString& p_strDescripcion, bool p_booEditable, QString& p_strAvisoFormato) = 0;
+    virtual bool booAgregarFormato(const QString& p_strNombre, const QString& p_strBDL,
+                                   const QString& p_strTablaFormato, const QString& p_strDescripcion,
+                                   bool p_booEditable, QString& p_strAvisoFormato) = 0;
     // Shows the import wizard and returns when the user closes it.
     virtual void MostrarVentana() = 0;
 };

@@ -13,7 +13,10 @@ public:
     // The installed object, nullptr while none is.
     static std::shared_ptr<T> Actual() { return Slot(); }
     // Installs another (nullptr: none) and returns the one it replaces.
-    static std::shared_ptr<T> Instalar(std::shared_ptr<T> p_Objeto) { return std::exchange(Slot(), std::move(p_Objeto)); }
+    static std::shared_ptr<T> Instalar(std::shared_ptr<T> p_Objeto)
+    {
+        return std::exchange(Slot(), std::move(p_Objeto));
+    }
 
 protected:
     InstalledService() = default;

@@ -4,10 +4,10 @@
 #include "Comun/Formularios/B_Utilidades_Comun_Formularios.h"
 #include "Comun/VUV_FIC.h"
 #include "Comun/VUV_FINI.h"
+#include "DKLIB_GIMP/clsGestorMarImpQJ.h"
 #include "DKLIB_GPAN/clsDefinicionPantalla.h"
 #include "DKLIB_GPAN/clsGestorPantallas.h"
 #include "Inicio/DEKOR_MAIN.h"
-#include "DKLIB_GIMP/clsGestorMarImpQJ.h"
 #include "Inicio/F_ATTCON.h"
 #include "Inicio/F_ESCUDO.h"
 #include "Inicio/IComandoActualizacion.h"
@@ -105,8 +105,8 @@ const QString kSqlPresentador = QStringLiteral("SELECT NIF FROM PRESENTADORES WH
 constexpr struct {
     const char* menu;
     int pagina;
-} kPaginasAyuda[] = {{"mnuNTV", 1}, {"mnuNTV_IVA", 2}, {"mnuNF", 3},        {"mnuInstModelo", 4},
-                     {"mnuPregFrec", 6}, {"mnuAyInd", 1}, {"mnuNormativaL", 2}, {"mnuOrden", 3}};
+} kPaginasAyuda[] = {{"mnuNTV", 1},      {"mnuNTV_IVA", 2}, {"mnuNF", 3},         {"mnuInstModelo", 4},
+                     {"mnuPregFrec", 6}, {"mnuAyInd", 1},   {"mnuNormativaL", 2}, {"mnuOrden", 3}};
 
 const vb::Componente& Programa()
 {
@@ -525,7 +525,8 @@ void Mdi::mnuImportar_Click(int /*Index*/)
                                           ? QStringLiteral("TXT_CAS AS NOMBRE_LISTA_IMP, SECUENCIA FROM LST06")
                                           : QStringLiteral("TXT_EUS AS NOMBRE_LISTA_IMP, SECUENCIA FROM LST06");
                 gestor->booAgregarListaSQL(
-                    QStringLiteral("SELECT NIF as K_28, EJERCICIO as K_25, NOMBRE, PER_COD as K_26, DES_CAS, DES_EUS, ") +
+                    QStringLiteral(
+                        "SELECT NIF as K_28, EJERCICIO as K_25, NOMBRE, PER_COD as K_26, DES_CAS, DES_EUS, ") +
                         texto,
                     Ruta(g.strCarpetaTrabajo, kBDEscritura), QStringLiteral("LST_DECLARANTES"));
             });
@@ -682,9 +683,10 @@ void Mdi::mnuParams_Click(int /*Index*/)
     const Version version = VersionPrograma();
     bool habilitarKTR = true;
     vb::IgnoreErrors([&] {
-        parametros->Gestionar(m_strIdioma, Ruta(g.strRutaAplicacion, kFicheroINI), Ruta(g.strCarpetaTrabajo, kBDEscritura),
-                              Ruta(g.strRutaAplicacion, kBDRed), Ruta(g.strRutaAplicacion, kPrograma), version.lngMajor,
-                              version.lngMinor, version.lngRevision, habilitarKTR);
+        parametros->Gestionar(m_strIdioma, Ruta(g.strRutaAplicacion, kFicheroINI),
+                              Ruta(g.strCarpetaTrabajo, kBDEscritura), Ruta(g.strRutaAplicacion, kBDRed),
+                              Ruta(g.strRutaAplicacion, kPrograma), version.lngMajor, version.lngMinor,
+                              version.lngRevision, habilitarKTR);
     });
 }
 
@@ -728,8 +730,8 @@ int Mdi::intPaginaAyuda(const QString& p_strMenu)
 void Mdi::AbrirPaginaAyuda(int p_intPagina, const QString& p_strTitulo)
 {
     const auto cuerpo = [&] {
-        const QString direccion =
-            Global(VarGlobal::Instance().objGestorMensajes).strMensaje(QStringLiteral("AYUDA_WEB"), p_intPagina, m_strIdioma);
+        const QString direccion = Global(VarGlobal::Instance().objGestorMensajes)
+                                      .strMensaje(QStringLiteral("AYUDA_WEB"), p_intPagina, m_strIdioma);
         win::ShellOpen(direccion, QStringLiteral("Abrir con programa asociado"));
         win::Sleep(100);
     };
