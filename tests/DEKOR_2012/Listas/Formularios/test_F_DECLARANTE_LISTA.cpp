@@ -5,6 +5,9 @@
 #include "Comun/Formularios/ctlTextBox.h"
 #include "DEKOR_2012/Listas/Formularios/ListasFixture.h"
 #include "EntradaDatos/F_DECLARANTE.h"
+#include "EntradaDatos/F_RD349.h"
+#include "Inicio/IEntradaDatos.h"
+#include "Inicio/IPantallaInformacion.h"
 #include "Inicio/IDocumentosAdjuntos.h"
 #include "Inicio/IListasDeclaracion.h"
 #include "Inicio/IListasMdi.h"
@@ -163,6 +166,14 @@ protected:
         QApplication::processEvents();
     }
     DEKOR_2012_ListaPaginada::ctrlLista& Lista() const { return lista->grdDeclarantes(); }
+    // The declarants list that the main window opened, while it is loaded.
+    static F_DECLARANTE_LISTA* Abierta()
+    {
+        for (forms::Form* f : forms::Form::Forms())
+            if (auto* l = dynamic_cast<F_DECLARANTE_LISTA*>(f); l && l->IsLoaded())
+                return l;
+        return nullptr;
+    }
     // The rows shown, as "NIF|name".
     QStringList Filas() const
     {
@@ -494,10 +505,7 @@ TEST_F(ListaDeclarantes, TheMainWindowOpensTheListPositionedOnTheDeclarant)
         auto declarante = vb::Collection::New();
         declarante->Add(QStringLiteral(" ") + kEva + QStringLiteral(" "), QStringLiteral("NIF"));
         mdi.ListaDeclarantes(declarante, nullptr);
-        F_DECLARANTE_LISTA* abierta = nullptr;
-        for (forms::Form* f : forms::Form::Forms())
-            if (auto* l = dynamic_cast<F_DECLARANTE_LISTA*>(f))
-                abierta = l;
+        F_DECLARANTE_LISTA* abierta = Abierta();
         ASSERT_TRUE(abierta);
         abierta->Window()->activateWindow();
         QApplication::processEvents();
@@ -506,8 +514,34 @@ TEST_F(ListaDeclarantes, TheMainWindowOpensTheListPositionedOnTheDeclarant)
         EXPECT_EQ(abierta->grdDeclarantes().colElementoSeleccionado()->ItemText(QStringLiteral("C010_NIF")), kEva);
         abierta->cmd(4).PerformClick();
         QApplication::processEvents();
+        EXPECT_FALSE(Abierta());
     }
     DEKOR_2012_Inicio::IListasDeclaracion::Instalar(anterior);
+}
+
+TEST_F(ListaDeclarantes, TheMainWindowsDeclarantsMenuOpensTheList)
+{
+    auto listas = DEKOR_2012_Inicio::IListasDeclaracion::Instalar(
+        std::make_shared<DEKOR_2012_Listas_Formularios::ListasDeclaracion>());
+    auto entrada = DEKOR_2012_Inicio::IEntradaDatos::Instalar(nullptr);
+    auto pantalla = DEKOR_2012_Inicio::IPantallaInformacion::Instalar(nullptr);
+    DEKOR_2012_EntradaDatos::InstalarServiciosArranque();
+    {
+        DEKOR_2012_Inicio::Mdi mdi;
+        mdi.Load();
+        mdi.Menu(QStringLiteral("MnuDec"), 1).Action()->trigger();
+        QApplication::processEvents();
+        F_DECLARANTE_LISTA* abierta = Abierta();
+        ASSERT_TRUE(abierta);
+        EXPECT_FALSE(abierta->booNUEVO);
+        EXPECT_EQ(abierta->grdDeclarantes().lngNumRegistros(), 4);
+        abierta->cmd(4).PerformClick();
+        QApplication::processEvents();
+    }
+    DEKOR_2012_Inicio::IPantallaInformacion::Instalar(pantalla);
+    DEKOR_2012_Inicio::IEntradaDatos::Instalar(entrada);
+    DEKOR_2012_Inicio::IListasDeclaracion::Instalar(listas);
+    EXPECT_EQ(cajas.Count(), 0);
 }
 
 class AdjuntosDeclarantes : public ListaDeclarantes {
