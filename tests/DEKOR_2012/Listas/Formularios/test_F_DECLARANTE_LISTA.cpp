@@ -6,11 +6,11 @@
 #include "DEKOR_2012/Listas/Formularios/ListasFixture.h"
 #include "EntradaDatos/F_DECLARANTE.h"
 #include "EntradaDatos/F_RD349.h"
-#include "Inicio/IEntradaDatos.h"
-#include "Inicio/IPantallaInformacion.h"
 #include "Inicio/IDocumentosAdjuntos.h"
+#include "Inicio/IEntradaDatos.h"
 #include "Inicio/IListasDeclaracion.h"
 #include "Inicio/IListasMdi.h"
+#include "Inicio/IPantallaInformacion.h"
 #include "Inicio/Mdi.h"
 #include "Inicio/clsGestorRed.h"
 #include "ListaPaginada/ctrlLista.h"
@@ -458,6 +458,35 @@ TEST_F(ListaDeclarantes, WhileTheEditorIsOpenTheListIsLockedAndItStaysAfterACanc
     EXPECT_EQ(Lista().lngNumRegistros(), 4);
     EXPECT_TRUE(lista->Ctl(QStringLiteral("Fra"), 0).Get(QStringLiteral("Enabled")).toBool());
     EXPECT_EQ(cajas.Count(), 0);
+}
+
+TEST_F(ListaDeclarantes, EditAcceptedReloadsOnTheDeclarantAndKeepsTheChosenLetters)
+{
+    Abrir();
+    Elegir(0, QStringLiteral("C"));
+    Seleccionar(kDiego);
+    cajas.AllowAny(vb::vbNo);
+    testing_support::DialogDriver usuario;
+    usuario.ThenShown<DEKOR_2012_EntradaDatos::F_DECLARANTE>(
+        QStringLiteral("F_DECLARANTE"), [&](DEKOR_2012_EntradaDatos::F_DECLARANTE& editor) {
+            editor.txt(1).SetText(QStringLiteral("DIEZ ARANA JUAN"));
+            editor.Opt(1).SetValue(true);
+            editor.txt(27).SetText(QStringLiteral("944000000"));
+            editor.CtlAs<forms::CommandButton>(QStringLiteral("cmd"), 0).PerformClick();
+            QApplication::processEvents();
+            if (editor.IsLoaded()) {
+                ADD_FAILURE() << "the editor did not accept: "
+                              << (cajas.Count() ? cajas.Last().text.toStdString() : std::string());
+                editor.Unload();
+            }
+        });
+    Pulsar(1);
+    EXPECT_EQ(cajas.Count(), 0);
+    EXPECT_EQ(Filas(), QStringList({kDiego + "|DIEZ ARANA JUAN", kEva + "|Eva"}));
+    EXPECT_EQ(Seleccionado(), kDiego);
+    EXPECT_EQ(lista->cbo(0).Text(), QStringLiteral("C"));
+    EXPECT_EQ(lista->cbo(1).Text(), QStringLiteral("(Todos)"));
+    EXPECT_TRUE(Bloqueos().isEmpty());
 }
 
 TEST_F(ListaDeclarantes, ChangeNifReloadsOnTheNewNifAndKeepsTheCombos)
