@@ -659,8 +659,9 @@ bool ClsPresentacion::booValidarSeleccion(vb::Collection& p_colDatos, QString& p
             });
             Paso(titulo, booError, [&] {
                 const vb::CollectionPtr fila = Fila(p_colDatos, i);
-                if (vb::Val(fila->ItemText(QStringLiteral("NUM_OPER"))) == 0 &&
-                    vb::Val(fila->ItemText(QStringLiteral("NUM_RECT"))) == 0)
+                const double operaciones = vb::Val(fila->ItemText(QStringLiteral("NUM_OPER")));
+                const double rectificaciones = vb::Val(fila->ItemText(QStringLiteral("NUM_RECT")));
+                if (operaciones == 0 && rectificaciones == 0)
                     agregar("CLS", 29);
             });
         }
