@@ -71,16 +71,19 @@ protected:
                   QStringLiteral("DECLARACION"));
         return datos;
     }
-    // A company declarant with its person row.
+    // A declarant with its person row, its own contact.
     void Declarante(const QString& nif, const QString& nombre)
     {
         Ejecutar(QStringLiteral("INSERT INTO [PERSONAS] ([NIF], [NOMBRE]) VALUES (?, ?)"), {nif, nombre});
-        Ejecutar(QStringLiteral("INSERT INTO [DECLARANTES] ([NIF]) VALUES (?)"), {nif});
+        Ejecutar(QStringLiteral("INSERT INTO [DECLARANTES] ([NIF], [TIPO_CON]) VALUES (?, 'D')"), {nif});
     }
+    // The presenter, its own contact.
     void Presentador(const QString& nif, const QString& nombre)
     {
         Ejecutar(QStringLiteral("INSERT INTO [PERSONAS] ([NIF], [NOMBRE]) VALUES (?, ?)"), {nif, nombre});
-        Ejecutar(QStringLiteral("INSERT INTO [PRESENTADORES] ([TIPO], [NIF]) VALUES ('PRESENTADOR', ?)"), {nif});
+        Ejecutar(QStringLiteral("INSERT INTO [PRESENTADORES] ([TIPO], [NIF], [TIPO_CON]) VALUES ('PRESENTADOR', ?, "
+                                "'P')"),
+                 {nif});
     }
     void Declaracion(const QString& nif, int ejercicio, const QString& periodo, int secuencia = 1)
     {
