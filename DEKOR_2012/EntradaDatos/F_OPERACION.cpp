@@ -41,7 +41,6 @@ constexpr forms::ControlDef kControles[] = {
     {"cmd", 0, CommandButton, {"Fra", 1}, {5460, 3360, 1500, 405}, {{"Caption", "&Aceptar"}, {"TabIndex", 7}}},
     {"cmd", 1, CommandButton, {"Fra", 1}, {7080, 3360, 1500, 405},
      {{"Caption", "&Cancelar"}, {"Cancel", true}, {"TabIndex", 8}}},
-    {"MnuVacio", -1, Menu, {}, {}, {{"Caption", ""}, {"Visible", false}}},
 };
 
 const QString kDeclarante = QStringLiteral("DECLARANTE");

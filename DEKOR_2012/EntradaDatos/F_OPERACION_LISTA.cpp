@@ -46,7 +46,6 @@ constexpr forms::ControlDef kControles[] = {
      {{"Caption", "&Rectificaciones"}, {"TabIndex", 4}}},
     {"cmd", 4, CommandButton, {"Fra", 0}, {7560, 5880, 1680, 405},
      {{"Caption", "&Salir"}, {"Cancel", true}, {"TabIndex", 5}}},
-    {"Mnu", -1, Menu, {}, {}, {{"Caption", ""}, {"Visible", false}}},
 };
 
 const QString kDeclarante = QStringLiteral("DECLARANTE");
@@ -341,12 +340,24 @@ void F_OPERACION_LISTA::EditarOperacion(bool p_booNueva)
         editor.colDatos = trabajo;
         // While the handler waits the list is neither usable nor closable: a second edit would nest
         // another wait, and closing would leave this handler running on a released form.
-        m_booEsperando = true;
-        SetEnabled(false);
-        editor.Show();
-        editor.WaitUntilUnloaded();
-        SetEnabled(true);
-        m_booEsperando = false;
+        struct Espera {
+            F_OPERACION_LISTA& lista;
+            explicit Espera(F_OPERACION_LISTA& l) : lista(l)
+            {
+                lista.m_booEsperando = true;
+                lista.SetEnabled(false);
+            }
+            ~Espera()
+            {
+                lista.SetEnabled(true);
+                lista.m_booEsperando = false;
+            }
+        };
+        {
+            const Espera espera(*this);
+            editor.Show();
+            editor.WaitUntilUnloaded();
+        }
         if (editor.colDatosGrabados) {
             vb::CollectionPtr grabada = RegistroExistente(*editor.colDatosGrabados, kOperacion);
             codPais = grabada->ItemText(QStringLiteral("COD_PAIS"));

@@ -32,7 +32,6 @@ constexpr forms::ControlDef kControles[] = {
     {"cmd", 0, CommandButton, {"Fra", 0}, {4080, 3840, 1440, 405}, {{"Caption", "&Aceptar"}, {"TabIndex", 3}}},
     {"cmd", 1, CommandButton, {"Fra", 0}, {5640, 3840, 1440, 405},
      {{"Caption", "&Cancelar"}, {"Cancel", true}, {"TabIndex", 4}}},
-    {"Mnu", -1, Menu, {}, {}, {{"Caption", ""}, {"Visible", false}}},
 };
 
 const vb::Componente& Componente()
