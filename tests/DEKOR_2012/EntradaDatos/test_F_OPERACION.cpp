@@ -55,6 +55,10 @@ TEST_F(F_OPERACION_Test, LoadSetsCaptionsBindingsAndTheStoredOperation)
     EXPECT_EQ(Etiqueta(f, "Lbl", 3), QStringLiteral("Zerga-oinarria"));
     EXPECT_EQ(f.txt(0).strFormato(), QStringLiteral("TEXTO"));
     EXPECT_EQ(f.txt(3).strFormato(), QStringLiteral("IMPORTE"));
+    // Two letters of a member state, one of a key.
+    EXPECT_EQ(f.txt(0).lngMaxLength(), 2);
+    EXPECT_EQ(f.txt(4).lngMaxLength(), 1);
+    EXPECT_EQ(f.txt(1).lngMaxLength(), 15);
     EXPECT_EQ(f.txt(0).Text(), QStringLiteral("FR"));
     EXPECT_EQ(f.txt(1).Text(), QStringLiteral("12345678901"));
     EXPECT_EQ(f.txt(2).Text(), QStringLiteral("SOCIETE OC"));
