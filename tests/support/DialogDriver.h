@@ -2,8 +2,9 @@
 // Plays the user in front of the modal dialogs that a call shows: each dialog, as it appears, must be
 // the next of the script and gets its step (type into it, press a button). A dialog that the script
 // does not expect fails the test and is closed; steps left over fail it when the driver goes.
-// The screen manager's pick lists are answered with ThenPick; a window shown without the modal flag
-// that a caller waits for (a record editor) with ThenShown.
+// The screen manager's pick lists are answered with ThenPick. A window shown without the modal flag
+// that the code waits for (an editor opened from a list) is a step of ThenWindow; such windows are
+// looked at only when the next step names them.
 #include "forms/Form.h"
 #include "support/QStringPrinter.h"
 
@@ -45,10 +46,9 @@ public:
         m_steps << Step{form, [action](forms::Form& f) { action(dynamic_cast<F&>(f)); }, false};
         return *this;
     }
-    // The next window must be `form`, shown with or without the modal flag; `action` runs on it once
-    // it is visible.
+    // The next step is the window `form` shown without the modal flag; `action` runs on it.
     template <class F>
-    DialogDriver& ThenShown(const QString& form, std::function<void(F&)> action)
+    DialogDriver& ThenWindow(const QString& form, std::function<void(F&)> action)
     {
         m_steps << Step{form, [action](forms::Form& f) { action(dynamic_cast<F&>(f)); }, true};
         return *this;
@@ -82,14 +82,16 @@ private:
     struct Step {
         QString form;
         Action action;
-        bool modeless = false;
+        bool modeless;
     };
 
     void Poll()
     {
         for (forms::Form* f : forms::Form::Forms()) {
-            const bool esperada = !m_steps.isEmpty() && m_steps.first().modeless && m_steps.first().form == f->Name();
-            if ((!f->IsModal() && !esperada) || !f->IsVisible() || Seen(f))
+            if (!f->IsVisible() || Seen(f))
+                continue;
+            if (!f->IsModal() &&
+                (m_steps.isEmpty() || !m_steps.first().modeless || m_steps.first().form != f->Name()))
                 continue;
             m_seen << QPointer<forms::Form>(f);
             m_shown << f->Name();

@@ -418,7 +418,7 @@ TEST_F(ListaDeclarantes, NewOpensTheEditorBeforeTheListIsShown)
 {
     bool visible = true;
     testing_support::DialogDriver usuario;
-    usuario.ThenShown<DEKOR_2012_EntradaDatos::F_DECLARANTE>(
+    usuario.ThenWindow<DEKOR_2012_EntradaDatos::F_DECLARANTE>(
         QStringLiteral("F_DECLARANTE"), [&](DEKOR_2012_EntradaDatos::F_DECLARANTE& editor) {
             visible = lista->IsVisible();
             EXPECT_TRUE(editor.colDatos->ItemCollection(QStringLiteral("DECLARANTE")));
@@ -439,7 +439,7 @@ TEST_F(ListaDeclarantes, WhileTheEditorIsOpenTheListIsLockedAndItStaysAfterACanc
     bool cerrada = true, habilitada = true;
     QStringList bloqueos;
     testing_support::DialogDriver usuario;
-    usuario.ThenShown<DEKOR_2012_EntradaDatos::F_DECLARANTE>(
+    usuario.ThenWindow<DEKOR_2012_EntradaDatos::F_DECLARANTE>(
         QStringLiteral("F_DECLARANTE"), [&](DEKOR_2012_EntradaDatos::F_DECLARANTE& editor) {
             EXPECT_EQ(editor.txt(0).Text(), kDiego);
             bloqueos = Bloqueos();
@@ -467,7 +467,7 @@ TEST_F(ListaDeclarantes, EditAcceptedReloadsOnTheDeclarantAndKeepsTheChosenLette
     Seleccionar(kDiego);
     cajas.AllowAny(vb::vbNo);
     testing_support::DialogDriver usuario;
-    usuario.ThenShown<DEKOR_2012_EntradaDatos::F_DECLARANTE>(
+    usuario.ThenWindow<DEKOR_2012_EntradaDatos::F_DECLARANTE>(
         QStringLiteral("F_DECLARANTE"), [&](DEKOR_2012_EntradaDatos::F_DECLARANTE& editor) {
             editor.txt(1).SetText(QStringLiteral("DIEZ ARANA JUAN"));
             editor.Opt(1).SetValue(true);
