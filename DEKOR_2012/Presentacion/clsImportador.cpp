@@ -190,6 +190,8 @@ void clsImportador::AntesDeImportar(forms::Form* p_frm)
     Q_UNUSED(p_frm);
     vb::Trap(vb::Componente(), vb::ErrorHandler(QStringLiteral("AntesDeImportar")), [&] {
         booVisualizarCancelar = false;
+        // The validation pass leaves its last rectification pending; the import assembles its own.
+        colRectificacionPendiente = vb::Collection::New();
         AbrirTransaccion();
     });
 }

@@ -36,7 +36,8 @@ public:
     // Loads the formats of MI_FORMATO_ENTRADA from the reference database; a table that cannot be
     // loaded is passed over in silence.
     void CargarFormato(const QString& p_strFicheroFormato) override;
-    // Begins the transaction of the first declaration.
+    // Drops the rectification the validation left pending and begins the transaction of the first
+    // declaration.
     void AntesDeImportar(forms::Form* p_frm) override;
     bool booVALIDAR(vb::Collection& p_colDatosMac, const QString& p_strObjeto,
                     DKLIB_GIMP::IGestorImportacion& p_objGestorImportacion, const QString& p_strClave,
