@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <sqlite3.h>
 
 using namespace importacion;
 
@@ -29,6 +30,10 @@ protected:
     {
         Ejecutar("INSERT INTO [DECLARACIONES] ([NIF], [EJERCICIO], [PERIODO], [SECUENCIA]) VALUES (?, 2013, '1T', ?)",
                  {kNif, secuencia});
+        Operacion(secuencia, claveOperacion);
+    }
+    void Operacion(int secuencia, const char* claveOperacion)
+    {
         Ejecutar("INSERT INTO [OPERACIONES] ([NIF_DECL], [EJER_DECL], [PERIODO_DECL], [SECUENCIA], [COD_PAIS], "
                  "[NIF_COM], [CLAVE], [NOMBRE], [BASE_IMP]) VALUES (?, 2013, '1T', ?, 'DE', ?, ?, 'VIEJA', 1)",
                  {kNif, secuencia, NifDE(90000000 + secuencia), QString::fromLatin1(claveOperacion)});
@@ -46,6 +51,7 @@ TEST_F(Almacenar, UnDeclaranteNuevoConSuDeclaracionYOperaciones)
 {
     const auto lineas = Validar({Decl(), Op("136695976", "E", 12345), Op(NifDE(20000001), "A", 5)});
     EXPECT_TRUE(Importar(lineas).isEmpty());
+    EXPECT_NE(sqlite3_get_autocommit(g.objBDEscritura->Dtb->Handle()), 0); // committed after the last line
     EXPECT_EQ(Filas("SELECT [NIF], [TIPO_CON], [NOM_CONTACTO], [TEL_CONTACTO] FROM [DECLARANTES]"),
               QStringList{kNif + "||ANE GOMEZ|944000000"});
     EXPECT_EQ(Filas("SELECT [NIF], [NOMBRE] FROM [PERSONAS]"), QStringList{kNif + "|PEÑA O'NEILL SL"});
@@ -271,6 +277,29 @@ TEST_F(Almacenar, ElFicheroDeUnScriptSeGuardaTalCual)
     QStringList guardadasR = Rectificaciones();
     guardadasR.sort();
     EXPECT_EQ(guardadasR, rects);
+}
+
+} // namespace
+
+namespace {
+
+// An import killed between two operations of a replacing declaration: the operations it was
+// replacing are all there and none of its own, nor its declaration's mark.
+TEST_F(Almacenar, UnaImportacionInterrumpidaDejaLoQueIbaAReemplazar)
+{
+    DeclaranteConDeclaraciones(kNif, "PEÑA O'NEILL SL", {});
+    Declaracion(1, "E");
+    Operacion(1, "A");
+    const QStringList antes = Operaciones();
+    ASSERT_EQ(antes.size(), 2);
+    QProcess proc;
+    proc.start(QStringLiteral(PRESENTACION_IMPORTACION_INTERRUMPIDA),
+               {testing_support::ReferenceDatabase(), userDatabase, kNif, QStringLiteral("2")});
+    ASSERT_TRUE(proc.waitForFinished(120000));
+    EXPECT_EQ(proc.exitStatus(), QProcess::CrashExit) << proc.readAllStandardError().toStdString();
+    EXPECT_EQ(proc.readAllStandardOutput().trimmed(), "2"); // stored before it died
+    EXPECT_EQ(Operaciones(), antes);
+    EXPECT_TRUE(Filas("SELECT [IDENTIFICADOR] FROM [MARCAS_IMPORTACION]").isEmpty());
 }
 
 } // namespace
