@@ -91,6 +91,15 @@ TEST_F(Almacenar, ConSecuenciasGuardadasLasOperacionesVanALaUltima)
     }
 }
 
+// The wizard retains a faulty line: the mark its validation gave travels with its values.
+TEST_F(Almacenar, UnaOperacionErroneaSeGuardaConSuMarca)
+{
+    const auto lineas = Validar({Decl(), Op("13669597", "E", 100)});
+    EXPECT_FALSE(lineas[1].correcta);
+    EXPECT_TRUE(Importar(lineas).isEmpty());
+    EXPECT_EQ(Operaciones(), QStringList{"1|DE|13669597|E|MÜLLER GMBH|1|@"});
+}
+
 TEST_F(Almacenar, UnaOperacionGuardadaNoSeGuardaOtraVez)
 {
     const auto lineas = Validar({Decl(), Op("136695976", "E", 100, "D'ALEMBERT"), Op("136695976", "E", 200),
