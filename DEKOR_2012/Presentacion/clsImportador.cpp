@@ -660,7 +660,9 @@ void clsImportador::ImportarOperacion(vb::Collection& p_colDatosMac, vb::Collect
     registro.Add(vb::ToVariant(operacion), kOperacion);
     DEKOR_2012_Datos::clsOperacion objOperacion;
     if (!objOperacion.booExisteOperacion(registro)) {
-        objOperacion.booMEM_BAS(registro, registro, false, strIdioma);
+        // Stored as a new row: the replacing form would first delete the row just found absent and
+        // look through every operation of the declarant for its counterparty, leaving the same rows.
+        objOperacion.booMEM_BAS(registro, registro, true, strIdioma);
     } else {
         const auto t = [&](const char* p) { return Texto(kOperacion, QString::fromLatin1(p), *operacion); };
         p_colErrores.Add(Mensaje(24, strIdioma) + QStringLiteral(" ") + t("COD_PAIS") + t("NIF_COM") +
@@ -750,7 +752,7 @@ bool clsImportador::booImportarRectificacion(vb::Collection& p_colDatosMac, bool
 
         DEKOR_2012_Datos::clsRectificacion349 objRectificacion;
         if (!objRectificacion.booExisteRectificacion(registro))
-            objRectificacion.booMEM_BAS(registro, registro, false, strIdioma);
+            objRectificacion.booMEM_BAS(registro, registro, true, strIdioma); // as for an operation
         else
             p_colErrores.Add(Mensaje(26, strIdioma) + QStringLiteral(" ") +
                              Texto(kRectificacion, QStringLiteral("NOM_D"), *colRectificacionPendiente));

@@ -59,6 +59,8 @@ TEST_F(Almacenar, UnDeclaranteNuevoConSuDeclaracionYOperaciones)
     EXPECT_EQ(Operaciones(), (QStringList{"1|DE|136695976|E|MÜLLER GMBH|123.45|", "1|DE|" + NifDE(20000001) +
                                                                                      "|A|MÜLLER GMBH|0.05|"}));
     EXPECT_EQ(Filas("SELECT [IDENTIFICADOR] FROM [MARCAS_IMPORTACION]"), QStringList{kNif + "20131T"});
+    EXPECT_EQ(Filas("SELECT [COD_PAIS], [NIF], [NOMBRE] FROM [OPERADORES] ORDER BY [NIF]"),
+              (QStringList{"DE|136695976|MÜLLER GMBH", "DE|" + NifDE(20000001) + "|MÜLLER GMBH"}));
 }
 
 TEST_F(Almacenar, UnDeclaranteGuardadoSeConservaYSeMarcaLaDeclaracion)
@@ -106,6 +108,9 @@ TEST_F(Almacenar, UnaOperacionGuardadaNoSeGuardaOtraVez)
                                  Op("136695976", "A", 300)});
     EXPECT_EQ(Importar(lineas), QStringList{Cls(24) + " DE136695976 MÜLLER GMBH E"});
     EXPECT_EQ(Operaciones(), (QStringList{"1|DE|136695976|A|MÜLLER GMBH|3|", "1|DE|136695976|E|D'ALEMBERT|1|"}));
+    // The counterparty is kept once, under the name last stored.
+    EXPECT_EQ(Filas("SELECT [NIF_DECL], [COD_PAIS], [NIF], [NOMBRE] FROM [OPERADORES]"),
+              QStringList{kNif + "|DE|136695976|MÜLLER GMBH"});
 }
 
 TEST_F(Almacenar, RectificacionesDeUnaYDeDosLineas)
