@@ -192,6 +192,7 @@ void clsImportador::AntesDeImportar(forms::Form* p_frm)
         booVisualizarCancelar = false;
         // The validation pass leaves its last rectification pending; the import assembles its own.
         colRectificacionPendiente = vb::Collection::New();
+        m_colPadreMac.reset();
         AbrirTransaccion();
     });
 }
@@ -584,6 +585,7 @@ bool clsImportador::booIMPORTAR(vb::Collection& p_colDatosMac, const QString& p_
 void clsImportador::ImportarDeclarante(vb::Collection& p_colDatosMac, bool p_booReemplazar,
                                        vb::Collection& p_colErrores)
 {
+    m_colPadreMac.reset();
     const vb::CollectionPtr declarante = colInstancia(kDeclarante, p_colDatosMac, kDeclarante);
     booDarFormatoDeclarante(*declarante);
     const vb::CollectionPtr declaracion = colInstancia(kDeclaracion, p_colDatosMac, kDeclarante);
@@ -640,9 +642,8 @@ void clsImportador::RecordarDeclaracion(const QString& p_strNif, int32_t p_lngEj
 
 void clsImportador::ImportarOperacion(vb::Collection& p_colDatosMac, vb::Collection& p_colErrores)
 {
-    const vb::CollectionPtr declarante = colInstancia(kDeclarante, p_colDatosMac, kDeclarante);
-    const vb::CollectionPtr declaracion = colInstancia(kDeclaracion, p_colDatosMac, kDeclarante);
-    Asignar(kDeclaracion, QStringLiteral("SECUENCIA"), qint32(lngSecuenciaDeclaracion), *declaracion);
+    vb::CollectionPtr declarante, declaracion;
+    InstanciasPadre(p_colDatosMac, declarante, declaracion);
     RecordarDeclaracion(Texto(kDeclarante, QStringLiteral("NIF"), *declarante),
                         Entero(kDeclaracion, QStringLiteral("EJERCICIO"), *declaracion),
                         Texto(kDeclaracion, QStringLiteral("COD_PERIODO"), *declaracion));
@@ -730,9 +731,8 @@ bool clsImportador::booImportarRectificacion(vb::Collection& p_colDatosMac, bool
     const QString titulo = QStringLiteral("Importación de datos de rectificación");
     bool booError = false;
     Paso(titulo, booError, [&] {
-        const vb::CollectionPtr declarante = colInstancia(kDeclarante, p_colDatosMac, kDeclarante);
-        const vb::CollectionPtr declaracion = colInstancia(kDeclaracion, p_colDatosMac, kDeclarante);
-        Asignar(kDeclaracion, QStringLiteral("SECUENCIA"), qint32(lngSecuenciaDeclaracion), *declaracion);
+        vb::CollectionPtr declarante, declaracion;
+        InstanciasPadre(p_colDatosMac, declarante, declaracion);
         vb::Collection registro;
         registro.Add(vb::ToVariant(declarante), kDeclarante);
         registro.Add(vb::ToVariant(declaracion), kDeclaracion);
@@ -866,6 +866,22 @@ bool clsImportador::booObtenerObjetoDesdeMAC(const vb::Collection& p_colMAC, vb:
         });
     }
     return !booError;
+}
+
+void clsImportador::InstanciasPadre(const vb::Collection& p_colDatosMac, vb::CollectionPtr& p_Declarante,
+                                    vb::CollectionPtr& p_Declaracion)
+{
+    const vb::CollectionPtr padre = p_colDatosMac.ItemCollection(kDeclarante);
+    if (!padre || padre != m_colPadreMac || m_lngSecuenciaPadre != lngSecuenciaDeclaracion) {
+        m_colPadreMac.reset();
+        m_Declarante = colInstancia(kDeclarante, p_colDatosMac, kDeclarante);
+        m_Declaracion = colInstancia(kDeclaracion, p_colDatosMac, kDeclarante);
+        Asignar(kDeclaracion, QStringLiteral("SECUENCIA"), qint32(lngSecuenciaDeclaracion), *m_Declaracion);
+        m_colPadreMac = padre;
+        m_lngSecuenciaPadre = lngSecuenciaDeclaracion;
+    }
+    p_Declarante = m_Declarante;
+    p_Declaracion = m_Declaracion;
 }
 
 vb::CollectionPtr clsImportador::colInstancia(const QString& p_strObjeto, const vb::Collection& p_colDatosMac,

@@ -106,6 +106,10 @@ private:
     // Fills the properties of an instance that the record's values feed.
     bool booObtenerObjetoDesdeMAC(const vb::Collection& p_colMAC, vb::Collection& p_colObjeto,
                                   const QString& p_strObjeto);
+    // The declarant's and the declaration's instances (SECUENCIA set) of a line's parent values: the
+    // same for every line of a declaration, so kept until other values or another sequence come.
+    void InstanciasPadre(const vb::Collection& p_colDatosMac, vb::CollectionPtr& p_Declarante,
+                         vb::CollectionPtr& p_Declaracion);
     // A new instance of the object, filled from the record's values under p_strEntidad.
     vb::CollectionPtr colInstancia(const QString& p_strObjeto, const vb::Collection& p_colDatosMac,
                                    const QString& p_strEntidad);
@@ -133,6 +137,9 @@ private:
     int32_t lngEjercicioDeclaracion = 0;
     QString strPeriodoDeclaracion;
     int32_t lngSecuenciaDeclaracion = 0;
+
+    vb::CollectionPtr m_colPadreMac, m_Declarante, m_Declaracion;
+    int32_t m_lngSecuenciaPadre = 0;
 
     dao::DatabasePtr m_DtbTransaccion;
     QString m_strSavepoint;

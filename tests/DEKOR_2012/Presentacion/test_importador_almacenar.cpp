@@ -50,7 +50,9 @@ protected:
 TEST_F(Almacenar, UnDeclaranteNuevoConSuDeclaracionYOperaciones)
 {
     const auto lineas = Validar({Decl(), Op("136695976", "E", 12345), Op(NifDE(20000001), "A", 5)});
+    imp->booVisualizarCancelar = true;
     EXPECT_TRUE(Importar(lineas).isEmpty());
+    EXPECT_FALSE(imp->booVisualizarCancelar); // AntesDeImportar
     EXPECT_NE(sqlite3_get_autocommit(g.objBDEscritura->Dtb->Handle()), 0); // committed after the last line
     EXPECT_EQ(Filas("SELECT [NIF], [TIPO_CON], [NOM_CONTACTO], [TEL_CONTACTO] FROM [DECLARANTES]"),
               QStringList{kNif + "||ANE GOMEZ|944000000"});
@@ -61,6 +63,20 @@ TEST_F(Almacenar, UnDeclaranteNuevoConSuDeclaracionYOperaciones)
     EXPECT_EQ(Filas("SELECT [IDENTIFICADOR] FROM [MARCAS_IMPORTACION]"), QStringList{kNif + "20131T"});
     EXPECT_EQ(Filas("SELECT [COD_PAIS], [NIF], [NOMBRE] FROM [OPERADORES] ORDER BY [NIF]"),
               (QStringList{"DE|136695976|MÜLLER GMBH", "DE|" + NifDE(20000001) + "|MÜLLER GMBH"}));
+}
+
+TEST_F(Almacenar, DosDeclaracionesDeUnFichero)
+{
+    const QString otro = QStringLiteral("A58818501");
+    const auto lineas = Validar({Decl(), Op("136695976", "E", 100), LineaDeclarante(otro, "OTRA SA", 2013, "2T", "ANE"),
+                                 LineaOperacion(otro, "DE", NifDE(20000001), "OTRO", "A", 200),
+                                 LineaRectificacion(otro, "DE", NifDE(30000002), "RECT", "E", 2012, "4T", 5, 10)});
+    EXPECT_TRUE(Importar(lineas).isEmpty());
+    EXPECT_EQ(Filas("SELECT [NIF_DECL], [PERIODO_DECL], [NIF_COM] FROM [OPERACIONES] ORDER BY [NIF_DECL]"),
+              (QStringList{otro + "|2T|" + NifDE(20000001), kNif + "|1T|136695976"}));
+    EXPECT_EQ(Filas("SELECT [NIF_DECL], [PERIODO_DECL] FROM [RECTIFICACIONES]"), QStringList{otro + "|2T"});
+    EXPECT_EQ(Filas("SELECT [IDENTIFICADOR] FROM [MARCAS_IMPORTACION] ORDER BY [IDENTIFICADOR]"),
+              (QStringList{otro + "20132T", kNif + "20131T"}));
 }
 
 TEST_F(Almacenar, UnDeclaranteGuardadoSeConservaYSeMarcaLaDeclaracion)
