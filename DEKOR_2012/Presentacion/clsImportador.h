@@ -67,7 +67,8 @@ private:
     bool booValidarDeclarante(vb::Collection& p_colDatosMac, DKLIB_GIMP::IGestorImportacion& p_objGestorImportacion,
                               const QString& p_strClave, const QString& p_strClavePadre, bool& p_booRechazar,
                               bool& p_booExiste, vb::Collection& p_colModificaciones);
-    // False when the line is rejected before any check: p_booTerminado then says the procedure ends.
+    // p_booTerminado comes back True when the line was rejected before its checks (the line then
+    // counts as correct whatever the result).
     bool booValidarOperacion(vb::Collection& p_colDatosMac, DKLIB_GIMP::IGestorImportacion& p_objGestorImportacion,
                              const QString& p_strClave, const QString& p_strClavePadre, bool& p_booRechazar,
                              vb::Collection& p_colModificaciones, bool& p_booTerminado);

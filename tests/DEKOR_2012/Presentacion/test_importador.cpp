@@ -187,6 +187,16 @@ TEST_F(Importador, UnDeclaranteGuardadoExisteAunqueNoSeaValido)
     EXPECT_FALSE(nuevo[0].existe);
 }
 
+TEST_F(Importador, LosGruposDeUnDeclaranteNoImportable)
+{
+    imp->AgregarNoImportable("NO SE IMPORTA", "OPERACION", "K_1", "", gestor);
+    EXPECT_EQ(gestor.arbol.colErrores->Count(), 0);
+    imp->AgregarNoImportable("NO SE IMPORTA", "DECLARANTE", "K_1", "", gestor);
+    EXPECT_EQ(Grupo("K_1"), "|NO SE IMPORTA|INFORMATIVO");
+    EXPECT_EQ(Grupo("K_1_OPER"), "K_1|" + Cls(20) + " |GRUPO");
+    EXPECT_EQ(Grupo("K_1_RECT"), "K_1|" + Cls(22) + " |GRUPO");
+}
+
 // ---- Operation lines ----------------------------------------------------------------------------------
 
 TEST_F(Importador, LineasDeOperacionRechazadas)
