@@ -324,7 +324,7 @@ TEST_F(Importador, UnaRectificacionDeOtroDeclaranteSeRechazaSinTocarLaPendiente)
     EXPECT_EQ(Pendiente("NOM_D"), "ABRE");
 }
 
-// Mend: a completing line with nothing pending is rejected, without the object manager's boxes.
+// A completing line with nothing pending is rejected, without the object manager's boxes.
 TEST_F(Importador, UnaLineaQueCompletaSinPendienteSeRechaza)
 {
     const auto lineas = Validar({LineaDeclarante(kNif, "PEÑA SL"),
@@ -335,7 +335,7 @@ TEST_F(Importador, UnaLineaQueCompletaSinPendienteSeRechaza)
     EXPECT_EQ(mensajes.Count(), 0);
 }
 
-// Mend: an entity the importer does not know is no correct line.
+// An entity the importer does not know is no correct line.
 TEST_F(Importador, UnObjetoNoReconocidoNoEsCorrecto)
 {
     mensajes.Expect("Objeto no reconocido");

@@ -186,7 +186,7 @@ TEST_F(Almacenar, UnaSegundaLineaQueNoEncajaSeAvisaYSeUne)
               QStringList{"1|DE|" + nifA + "|E|2012|4T|UNA|0.1|DE|" + nifB + "|A|OTRA|0.07|2"});
 }
 
-// Mend: a completing line with nothing pending is refused by the import too, and nothing is stored.
+// A completing line with nothing pending is refused by the import too, and nothing is stored.
 TEST_F(Almacenar, UnaLineaQueCompletaSinPendienteNoSeGuarda)
 {
     auto lineas = Validar({Decl(), LineaRectificacion(kNif, "DE", NifDE(20000001), "SUELTA", "E", 2012, "4T", 5, 0)});
@@ -196,7 +196,7 @@ TEST_F(Almacenar, UnaLineaQueCompletaSinPendienteNoSeGuarda)
     EXPECT_EQ(mensajes.Count(), 0);
 }
 
-// Mend: lines associated with a stored declaration read the declared side of their rectifications,
+// Lines associated with a stored declaration read the declared side of their rectifications,
 // and the rectification the validation left pending is not stored a second time.
 TEST_F(Almacenar, SinLineaDeDeclaranteLaRectificacionGuardaSuLadoDeclarado)
 {
@@ -223,7 +223,7 @@ TEST_F(Almacenar, ElContactoDelDeclarante)
         EXPECT_TRUE(Acceso().booDarFormatoDeclarante(d));
         return d.ItemText("TIPO_CON") + u'|' + d.ItemText("TEL") + u'|' + d.ItemText("TEL_CONTACTO");
     };
-    // Mend: without a presenter, an empty contact is nobody (its telephone stays).
+    // Without a presenter, an empty contact is nobody (its telephone stays).
     EXPECT_EQ(contacto("PEÑA SL", ""), "||944111111");
     EXPECT_EQ(contacto("PEÑA SL", "PEÑA SL"), "D|944111111|944111111");
     EXPECT_EQ(contacto("PEÑA SL", "ANE"), "||944111111");
