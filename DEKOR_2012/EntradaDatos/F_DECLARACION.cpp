@@ -9,8 +9,8 @@
 #include "Datos/clsGestorValidar349.h"
 #include "EntradaDatos/F_PERIODO.h"
 #include "EntradaDatos/IListaRectificaciones.h"
-#include "EntradaDatos/IPresentacion.h"
 #include "Inicio/DEKOR_MAIN.h"
+#include "Inicio/IPresentacion.h"
 #include "Inicio/ScreenManager.h"
 #include "Inicio/VarGlobal.h"
 #include "forms/ControlKinds.h"
@@ -174,7 +174,7 @@ void F_DECLARACION::Form_Load()
         Lbl(4).Move(Lbl(6).Left(), Lbl(6).Top());
         Lbl(5).Move(Lbl(8).Left(), Lbl(8).Top());
         // Nothing can present until the presentation is installed.
-        const bool presentacion = bool(IPresentacion::Actual());
+        const bool presentacion = bool(DEKOR_2012_Inicio::IPresentacion::Actual());
         cmd(3).SetEnabled(presentacion);
         cmd(4).SetEnabled(presentacion);
     });
@@ -354,15 +354,15 @@ void F_DECLARACION::MostrarPeriodo()
 void F_DECLARACION::Presentar(const QString& p_strTipo)
 {
     vb::Trap(Componente(), QStringLiteral("Presentar"), [&] {
-        const IPresentacion::Fabrica& fabrica = IPresentacion::Actual();
-        if (!fabrica)
+        const std::shared_ptr<DEKOR_2012_Inicio::IPresentacion> subsistema = DEKOR_2012_Inicio::IPresentacion::Actual();
+        if (!subsistema)
             return;
         const QString nif = Global(colDatos->ItemCollection(kDeclarante)).ItemText(QStringLiteral("NIF"));
         const Clave clave = ClaveDe(Global(colDatos->ItemCollection(kDeclaracion)));
-        std::unique_ptr<IPresentacion> presentacion = fabrica();
+        const std::shared_ptr<DEKOR_2012_Inicio::IClsPresentacion> presentacion = subsistema->CrearClsPresentacion();
         if (!presentacion)
             return;
-        presentacion->strIdioma = strIdioma;
+        presentacion->strIdioma(strIdioma);
         vb::Collection errores, mensajes;
         if (presentacion->booValidarSeleccion(*colDatos, p_strTipo, errores, true)) {
             // The presentation goes on whatever the save gave.
@@ -373,7 +373,7 @@ void F_DECLARACION::Presentar(const QString& p_strTipo)
                 presentacion->booRealizarPresentacion(*colDatos, p_strTipo, refrescar);
             });
             // The offer of the online filing channel keeps the focus.
-            if (!presentacion->booTelviraMostrado)
+            if (!presentacion->booTelviraMostrado())
                 Call(QStringLiteral("SetFocus"));
         } else if (errores.Count() > 0) {
             for (const QVariant& texto : errores) {

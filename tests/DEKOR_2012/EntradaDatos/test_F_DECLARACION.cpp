@@ -8,7 +8,7 @@
 #include "EntradaDatos/F_DECLARACION.h"
 #include "EntradaDatos/F_PERIODO.h"
 #include "EntradaDatos/IListaRectificaciones.h"
-#include "EntradaDatos/IPresentacion.h"
+#include "Inicio/IPresentacion.h"
 #include "support/FormTable.h"
 
 #include <QWidget>
@@ -20,7 +20,6 @@ namespace {
 using DEKOR_2012_EntradaDatos::F_DECLARACION;
 using DEKOR_2012_EntradaDatos::F_PERIODO;
 using DEKOR_2012_EntradaDatos::IListaRectificaciones;
-using DEKOR_2012_EntradaDatos::IPresentacion;
 using testing_support::DialogDriver;
 
 // The rectifications list played by the test: each call is recorded and runs the test's step, which
@@ -47,24 +46,27 @@ public:
 
 // The presentation played by the test: the texts its validation gives, what it was asked to do, and
 // the step that runs while it presents.
+class ClsPresentacionDePrueba;
+
 struct PresentacionGrabada {
     QStringList errores;
     QStringList tipos;
     QStringList realizadas;
     QString idioma;
-    std::function<void(IPresentacion&)> paso;
+    int creadas = 0;
+    std::function<void(ClsPresentacionDePrueba&)> paso;
 };
 
-class PresentacionDePrueba : public IPresentacion {
+class ClsPresentacionDePrueba : public DEKOR_2012_Inicio::IClsPresentacion {
 public:
-    explicit PresentacionDePrueba(PresentacionGrabada& g) : m_g(g) {}
+    explicit ClsPresentacionDePrueba(PresentacionGrabada& g) : m_g(g) {}
+    void strIdioma(const QString& p_strIdioma) override { m_g.idioma = p_strIdioma; }
     bool booValidarSeleccion(vb::Collection& p_colDatos, const QString& p_strTipo, vb::Collection& p_colErrores,
                              bool p_booPantalla) override
     {
         EXPECT_TRUE(p_booPantalla);
         EXPECT_TRUE(p_colDatos.Contains(QStringLiteral("DECLARACION")));
         m_g.tipos << p_strTipo;
-        m_g.idioma = strIdioma;
         for (const QString& e : m_g.errores)
             p_colErrores.Add(e);
         return m_g.errores.isEmpty();
@@ -76,6 +78,27 @@ public:
         if (m_g.paso)
             m_g.paso(*this);
         return true;
+    }
+    bool booTelviraMostrado() const override { return telvira; }
+    bool telvira = false;
+
+private:
+    PresentacionGrabada& m_g;
+};
+
+// The presentation subsystem as installed: a new presentation object each time; no manager.
+class PresentacionDePrueba : public DEKOR_2012_Inicio::IPresentacion {
+public:
+    explicit PresentacionDePrueba(PresentacionGrabada& g) : m_g(g) {}
+    std::shared_ptr<DEKOR_2012_Inicio::IClsPresentacion> CrearClsPresentacion() override
+    {
+        ++m_g.creadas;
+        return std::make_shared<ClsPresentacionDePrueba>(m_g);
+    }
+    std::unique_ptr<DEKOR_2012_Inicio::IGesPresentacion> CrearGesPresentacion() override
+    {
+        ADD_FAILURE() << "the declaration form needs no presentation manager";
+        return nullptr;
     }
 
 private:
@@ -95,12 +118,12 @@ protected:
     {
         f.reset();
         IListaRectificaciones::Instalar(nullptr);
-        IPresentacion::Instalar(nullptr);
+        DEKOR_2012_Inicio::IPresentacion::Instalar(nullptr);
         PeriodoFixture::TearDown();
     }
     void InstalarPresentacion()
     {
-        IPresentacion::Instalar([this] { return std::make_unique<PresentacionDePrueba>(presentacion); });
+        DEKOR_2012_Inicio::IPresentacion::Instalar(std::make_shared<PresentacionDePrueba>(presentacion));
     }
     // Loads the declaration as the declarations list does, and opens the form on it.
     void Abrir(int ejercicio, const QString& periodo, int secuencia,
@@ -368,14 +391,14 @@ TEST_F(F_DECLARACION_Test, AValidPresentationSavesTheRecordAndTakesTheFocusBackU
     QWidget oferta;
     bool deshabilitado = false, seCerro = true;
     for (bool mostrada : {false, true}) {
-        presentacion.paso = [&](IPresentacion& p) {
+        presentacion.paso = [&](ClsPresentacionDePrueba& p) {
             deshabilitado = !BotonesHabilitados({0}) && !BotonesHabilitados({4}) && !BotonesHabilitados({5});
             seCerro = f->Unload();
             // The presentation's own windows take the focus; the online filing offer keeps it.
             oferta.show();
             oferta.activateWindow();
             QApplication::processEvents();
-            p.booTelviraMostrado = mostrada;
+            p.telvira = mostrada;
         };
         Pulsar(*f, 4);
         QApplication::processEvents();
@@ -385,6 +408,8 @@ TEST_F(F_DECLARACION_Test, AValidPresentationSavesTheRecordAndTakesTheFocusBackU
         EXPECT_EQ(QApplication::activeWindow(), mostrada ? &oferta : f->Window()) << mostrada;
     }
     EXPECT_EQ(presentacion.realizadas, (QStringList{"I", "I"}));
+    // One presentation object per presentation.
+    EXPECT_EQ(presentacion.creadas, 2);
     EXPECT_EQ(Columna(QStringLiteral("CAMBIO_PERIODO"), 2013, QStringLiteral("1T"), 1).toString(), QStringLiteral("X"));
     EXPECT_EQ(cajas.Count(), 0);
 }
