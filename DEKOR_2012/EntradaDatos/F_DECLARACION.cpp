@@ -7,6 +7,7 @@
 #include "DKLIB_GPAN/clsGestorPantallas.h"
 #include "DKLIB_GPAN/clsInterfazPantalla.h"
 #include "Datos/clsGestorValidar349.h"
+#include "EntradaDatos/F_OPERACION_LISTA.h"
 #include "EntradaDatos/F_PERIODO.h"
 #include "EntradaDatos/IListaRectificaciones.h"
 #include "Inicio/DEKOR_MAIN.h"
@@ -269,7 +270,9 @@ void F_DECLARACION::cmd_Click(int Index)
             if (!m_Declaracion.booObtenerDeclaracion(*datos, clave.lngEjercicio, clave.strPeriodo, clave.lngSecuencia,
                                                      strIdioma))
                 error = true;
-            if (!error && Index == 2)
+            if (!error && Index == 1)
+                ListaOperaciones(datos->ItemCollection(kDeclaracion), declarante, pasar);
+            else if (!error)
                 ListaRectificaciones(datos->ItemCollection(kDeclaracion), declarante, pasar);
             datos.reset();
             SetMousePointer(0);
@@ -305,6 +308,25 @@ void F_DECLARACION::cmd_Click(int Index)
         error = true;
     if (!error && pasar && (Index == 1 || Index == 2))
         cmd_Click(Index == 1 ? 2 : 1);
+}
+
+void F_DECLARACION::ListaOperaciones(vb::CollectionPtr p_colDeclaracion, vb::CollectionPtr p_colDeclarante,
+                                     bool& p_booRectif)
+{
+    SetMousePointer(11);
+    vb::Trap(Componente(), QStringLiteral("Lista Operaciones"), [&] {
+        Esperar([&] {
+            F_OPERACION_LISTA lista;
+            lista.colDatos->Add(vb::ToVariant(p_colDeclaracion), kDeclaracion);
+            lista.colDatos->Add(vb::ToVariant(p_colDeclarante), kDeclarante);
+            lista.strIdioma = strIdioma;
+            lista.Show();
+            // Until it has unloaded (booFinPantalla).
+            lista.WaitUntilUnloaded();
+            p_booRectif = lista.booRectificaciones;
+        });
+    });
+    SetMousePointer(0);
 }
 
 void F_DECLARACION::ListaRectificaciones(vb::CollectionPtr p_colDeclaracion, vb::CollectionPtr p_colDeclarante,

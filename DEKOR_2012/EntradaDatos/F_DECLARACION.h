@@ -29,6 +29,9 @@ public:
     vb::CollectionPtr colDatos = vb::Collection::New();
     bool booActivo = false;
 
+    // The operations list of the declaration record of the declarant record; p_booRectif comes back True
+    // when the user asked to pass on to the rectifications list.
+    void ListaOperaciones(vb::CollectionPtr p_colDeclaracion, vb::CollectionPtr p_colDeclarante, bool& p_booRectif);
     // The rectifications list of the declaration record of the declarant record; p_booOper comes back
     // True when the user asked to pass on to the operations list.
     void ListaRectificaciones(vb::CollectionPtr p_colDeclaracion, vb::CollectionPtr p_colDeclarante, bool& p_booOper);

@@ -6,6 +6,7 @@
 #include "Datos/clsDeclaracion.h"
 #include "Datos/clsDeclarante.h"
 #include "EntradaDatos/F_DECLARACION.h"
+#include "EntradaDatos/F_OPERACION_LISTA.h"
 #include "EntradaDatos/F_PERIODO.h"
 #include "EntradaDatos/IListaRectificaciones.h"
 #include "Inicio/IPresentacion.h"
@@ -18,6 +19,7 @@ namespace entrada_tests {
 namespace {
 
 using DEKOR_2012_EntradaDatos::F_DECLARACION;
+using DEKOR_2012_EntradaDatos::F_OPERACION_LISTA;
 using DEKOR_2012_EntradaDatos::F_PERIODO;
 using DEKOR_2012_EntradaDatos::IListaRectificaciones;
 using testing_support::DialogDriver;
@@ -341,6 +343,56 @@ TEST_F(F_DECLARACION_Test, TheRectificationsListGetsTheStoredDeclarationAndTheFo
     EXPECT_EQ(Dato(8), QStringLiteral("75,00"));
     EXPECT_FALSE(f->Lbl(5).Visible());
     EXPECT_TRUE(f->Lbl(8).Visible());
+    EXPECT_EQ(cajas.Count(), 0);
+}
+
+TEST_F(F_DECLARACION_Test, TheListsPassFromOneToTheOtherEachTimeOnTheReloadedDeclaration)
+{
+    Declaracion(2013, QStringLiteral("1T"), 1);
+    Operacion(2013, QStringLiteral("1T"), 1, QStringLiteral("FR"), QStringLiteral("FR12345678901"), 100);
+    Abrir(2013, QStringLiteral("1T"), 1);
+    EXPECT_EQ(Dato(5), QStringLiteral("1"));
+    bool deshabilitado = false, seCerro = true;
+    QString operacionesAlPasar;
+    // The rectifications list asks to go back to the operations.
+    lista->paso = [&] {
+        operacionesAlPasar = Dato(5);
+        return true;
+    };
+    auto pulsarLista = [](F_OPERACION_LISTA& l, int i) {
+        l.CtlAs<forms::CommandButton>(QStringLiteral("cmd"), i).PerformClick();
+    };
+    {
+        DialogDriver dialogos;
+        dialogos
+            .ThenWindow<F_OPERACION_LISTA>(QStringLiteral("F_OPERACION_LISTA"),
+                                           [&](F_OPERACION_LISTA& l) {
+                                               // The declaration form waits, disabled, and does not close.
+                                               deshabilitado = !f->cmd(5).Enabled() && !f->cmd(2).Enabled();
+                                               seCerro = f->Unload();
+                                               EXPECT_EQ(l.strIdioma, QStringLiteral("C"));
+                                               EXPECT_EQ(l.colDatos->ItemCollection(QStringLiteral("DECLARANTE"))
+                                                             ->ItemText(QStringLiteral("NIF")),
+                                                         kNif);
+                                               // An operation stored meanwhile; then on to the rectifications.
+                                               Operacion(2013, QStringLiteral("1T"), 1, QStringLiteral("DE"),
+                                                         QStringLiteral("DE123456789"), 50);
+                                               pulsarLista(l, 3);
+                                           })
+            .ThenWindow<F_OPERACION_LISTA>(QStringLiteral("F_OPERACION_LISTA"),
+                                           [&](F_OPERACION_LISTA& l) { pulsarLista(l, 4); });
+        Pulsar(*f, 1);
+        EXPECT_EQ(dialogos.Shown(), QStringList(2, QStringLiteral("F_OPERACION_LISTA")));
+    }
+    EXPECT_TRUE(deshabilitado);
+    EXPECT_FALSE(seCerro);
+    // The rectifications list came after the declaration had been reloaded and shown again.
+    ASSERT_EQ(lista->llamadas.size(), 1);
+    EXPECT_EQ(operacionesAlPasar, QStringLiteral("2"));
+    EXPECT_EQ(Dato(5), QStringLiteral("2"));
+    EXPECT_EQ(Dato(6), QStringLiteral("150,00"));
+    EXPECT_TRUE(BotonesHabilitados({0, 1, 2, 5}));
+    EXPECT_TRUE(f->IsLoaded());
     EXPECT_EQ(cajas.Count(), 0);
 }
 
