@@ -11,6 +11,8 @@
 #include "Datos/clsGestorValidar349.h"
 #include "Datos/clsOperacion.h"
 #include "Datos/clsRectificacion349.h"
+#include "EntradaDatos/F_DECLARACION.h"
+#include "EntradaDatos/F_PERIODO.h"
 #include "Inicio/DEKOR_MAIN.h"
 #include "Inicio/IListasMdi.h"
 #include "Inicio/Mdi.h"
@@ -113,6 +115,7 @@ F_DECLARACION_LISTA::F_DECLARACION_LISTA() : Form(QStringLiteral("F_DECLARACION_
     Build(Controles);
     On("cmd_Click", &F_DECLARACION_LISTA::cmd_Click);
     On("cbo_Click", &F_DECLARACION_LISTA::cbo_Click);
+    On("grdDeclaraciones_DblClick", &F_DECLARACION_LISTA::grdDeclaraciones_DblClick);
     connect(&grdDeclaraciones(), &ctrlLista::BeforePrint, this, [this] { grdDeclaraciones_BeforePrint(); });
     connect(&grdDeclaraciones(), &ctrlLista::BeforeShow, this,
             [this](vb::Collection& fila, QString& marca) { grdDeclaraciones_BeforeShow(fila, marca); });
@@ -208,6 +211,14 @@ void F_DECLARACION_LISTA::Form_Resize()
     });
 }
 
+void F_DECLARACION_LISTA::Form_QueryUnload(int& Cancel, int /*UnloadMode*/)
+{
+    // The declaration form's wait runs inside one of this window's handlers: the window stays until
+    // it returns.
+    if (m_booEsperando)
+        Cancel = 1;
+}
+
 void F_DECLARACION_LISTA::Form_Unload(int& /*Cancel*/)
 {
     vb::IgnoreErrors([&] { grdDeclaraciones().Terminar(); });
@@ -287,6 +298,8 @@ void F_DECLARACION_LISTA::grdDeclaraciones_BeforePrint()
 
 void F_DECLARACION_LISTA::cmd_Click(int Index)
 {
+    if (m_booEsperando)
+        return;
     const vb::ErrorHandler error(QStringLiteral("Lista de declaraciones"));
     if (Index == 5) {
         // Once the declarants list has opened again it owns the declarant's lock; otherwise the close
@@ -300,7 +313,7 @@ void F_DECLARACION_LISTA::cmd_Click(int Index)
     }
     QString nif;
     int32_t ejercicio = 0, secuencia = 0;
-    QString periodo;
+    QString codigoPeriodo;
     vb::CollectionPtr seleccion;
     bool seguir = true;
     vb::Trap(Componente(), error, [&] {
@@ -316,12 +329,37 @@ void F_DECLARACION_LISTA::cmd_Click(int Index)
         }
         nif = seleccion->ItemText(QStringLiteral("NIF"));
         ejercicio = Entero(seleccion->Item(QStringLiteral("EJERCICIO")));
-        periodo = seleccion->ItemText(QStringLiteral("COD_PERIODO"));
+        codigoPeriodo = seleccion->ItemText(QStringLiteral("COD_PERIODO"));
         secuencia = Entero(seleccion->Item(QStringLiteral("SECUENCIA")));
     });
     if (!seguir)
         return;
     switch (Index) {
+    case 0:
+        vb::Trap(Componente(), error, [&] {
+            auto dialogo = std::make_unique<DEKOR_2012_EntradaDatos::F_PERIODO>();
+            dialogo->strNif = nif;
+            dialogo->lngEjercicio = 0;
+            dialogo->strPeriodo = QString();
+            dialogo->lngSecuencia = 0;
+            dialogo->strIdioma = strIdioma;
+            dialogo->booAlta = true;
+            dialogo->Show(forms::vbModal);
+            // Accepted: the key of the declaration just stored.
+            if (dialogo->booModificado) {
+                nif = dialogo->strNif;
+                ejercicio = dialogo->lngEjercicio;
+                codigoPeriodo = dialogo->strPeriodo;
+                secuencia = dialogo->lngSecuencia;
+            }
+        });
+        RecargarLista(ejercicio, codigoPeriodo, secuencia);
+        if (ejercicio >= 1 && !codigoPeriodo.trimmed().isEmpty() && secuencia >= 1)
+            cmd_Click(1);
+        break;
+    case 1:
+        MostrarDeclaracion(seleccion);
+        break;
     case 2:
         vb::Trap(Componente(), error, [&] {
             if (vb::MsgBox(strMensaje(QStringLiteral("PAN"), 1), vb::vbYesNo | vb::vbQuestion,
@@ -330,7 +368,7 @@ void F_DECLARACION_LISTA::cmd_Click(int Index)
             forms::Screen::SetMousePointer(forms::vbHourglass);
             {
                 DEKOR_2012_Datos::clsDeclaracion declaracion;
-                declaracion.booEliminarDeclaracionOperRect(nif, ejercicio, periodo, secuencia, strIdioma);
+                declaracion.booEliminarDeclaracionOperRect(nif, ejercicio, codigoPeriodo, secuencia, strIdioma);
             }
             forms::Screen::SetMousePointer(forms::vbDefault);
             ctrlLista& lista = grdDeclaraciones();
@@ -344,6 +382,51 @@ void F_DECLARACION_LISTA::cmd_Click(int Index)
     default:
         break;
     }
+}
+
+void F_DECLARACION_LISTA::grdDeclaraciones_DblClick()
+{
+    vb::IgnoreErrors([&] { cmd_Click(1); });
+}
+
+void F_DECLARACION_LISTA::Esperar(bool p_booEsperando)
+{
+    m_booEsperando = p_booEsperando;
+    Ctl(QStringLiteral("Fra"), 0).Set(QStringLiteral("Enabled"), !p_booEsperando);
+}
+
+void F_DECLARACION_LISTA::MostrarDeclaracion(const vb::CollectionPtr& p_colElemento)
+{
+    const vb::ErrorHandler error(QStringLiteral("Mostrar Declaración"));
+    vb::Trap(Componente(), error, [&] {
+        int32_t ejercicio = Entero(p_colElemento->Item(QStringLiteral("EJERCICIO")));
+        QString periodo = p_colElemento->ItemText(QStringLiteral("COD_PERIODO"));
+        int32_t secuencia = Entero(p_colElemento->Item(QStringLiteral("SECUENCIA")));
+        vb::CollectionPtr declaracion = vb::Collection::New();
+        {
+            DEKOR_2012_Datos::clsDeclaracion declaraciones;
+            if (!declaraciones.booBAS_MEM(declaracion, colDatos->ItemCollection(kDeclarante), ejercicio, periodo,
+                                          secuencia, strIdioma))
+                return;
+        }
+        auto formulario = std::make_unique<DEKOR_2012_EntradaDatos::F_DECLARACION>();
+        formulario->colDatos->Add(colDatos->Item(kDeclarante), kDeclarante);
+        formulario->colDatos->Add(vb::ToVariant(declaracion), kDeclaracion);
+        formulario->strIdioma = strIdioma;
+        Esperar(true);
+        vb::Trap(Componente(), error, [&] {
+            formulario->Show();
+            formulario->WaitUntilUnloaded();
+        });
+        Esperar(false);
+        // The declaration as the form left it: its key may have changed there.
+        colDatos = formulario->colDatos;
+        const vb::CollectionPtr actual = colDatos->ItemCollection(kDeclaracion);
+        ejercicio = vb::CLng(Propiedad(kDeclaracion, QStringLiteral("EJERCICIO"), actual, QVariant(qint32(0))));
+        periodo = vb::CStr(Propiedad(kDeclaracion, QStringLiteral("COD_PERIODO"), actual, QString()));
+        secuencia = vb::CLng(Propiedad(kDeclaracion, QStringLiteral("SECUENCIA"), actual, QVariant(qint32(0))));
+        RecargarLista(ejercicio, periodo, secuencia);
+    });
 }
 
 void F_DECLARACION_LISTA::CopiarDeclaracion(const vb::CollectionPtr& p_colElemento)

@@ -1,10 +1,11 @@
 #pragma once
 // The declarations list of one declarant: its declarations in a paged list, narrowed by exercise,
-// period and declaration type, from which the user deletes a declaration, duplicates it under the
-// next free sequence number with its operations and rectifications, and goes back to the declarants
-// list. The main window creates it, sets the public variables and shows it (not modal); the declarant
-// stays locked while it is open: Exit hands the lock back through the declarants list, any other
-// close releases it.
+// period and declaration type, from which the user creates a declaration (the period form, then the
+// declaration form), opens one in the declaration form, deletes one, duplicates one under the next
+// free sequence number with its operations and rectifications, and goes back to the declarants list.
+// While the declaration form is open the window waits for it, disabled and refusing to close. The main window creates
+// it, sets the public variables and shows it (not modal); the declarant stays locked while it is open: Exit hands the
+// lock back through the declarants list, any other close releases it.
 #include "forms/Form.h"
 #include "vb/Collection.h"
 
@@ -49,6 +50,7 @@ protected:
     void Form_Load() override;
     void Form_Activate() override;
     void Form_Resize() override;
+    void Form_QueryUnload(int& Cancel, int UnloadMode) override;
     void Form_Unload(int& Cancel) override;
 
 private:
@@ -56,13 +58,18 @@ private:
     void cbo_Click(int Index);
     void grdDeclaraciones_BeforeShow(vb::Collection& p_colElemento, QString& p_strMarca);
     void grdDeclaraciones_BeforePrint();
+    void grdDeclaraciones_DblClick();
 
     void RecargarLista(int32_t p_lngEjercicio, QString p_strCodPeriodo, int32_t p_lngSecuencia);
     void CargarValoresCombos();
     void CargarCombo(int Index, const QString& p_strSQL);
     QString strComponerSQLFiltro();
     void AgregarCondicion(const vb::CollectionPtr& p_colCondicion, const QString& p_strCampo);
+    // Open: the declaration in the declaration form, shown and waited for.
+    void MostrarDeclaracion(const vb::CollectionPtr& p_colElemento);
     void CopiarDeclaracion(const vb::CollectionPtr& p_colElemento);
+    // While the declaration form is open: the window's content disabled and closing refused.
+    void Esperar(bool p_booEsperando);
     void Posicionar(const QString& p_strNif, int32_t p_lngEjercicio, const QString& p_strCodPeriodo,
                     int32_t p_lngSecuencia);
     QString strTitulo() const;
@@ -74,6 +81,7 @@ private:
     bool booCondicionTipo = false;
     // Set by Exit, which hands the declarant's lock back through the declarants list.
     bool m_booSalir = false;
+    bool m_booEsperando = false;
     vb::CollectionPtr colCondiciones = vb::Collection::New();
 };
 

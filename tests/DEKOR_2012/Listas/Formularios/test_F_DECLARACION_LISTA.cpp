@@ -4,6 +4,8 @@
 #include "DEKOR_2012/Listas/Formularios/ListasFixture.h"
 #include "Datos/clsDeclaracion.h"
 #include "Datos/clsDeclarante.h"
+#include "EntradaDatos/F_DECLARACION.h"
+#include "EntradaDatos/F_PERIODO.h"
 #include "Inicio/IListasDeclaracion.h"
 #include "Inicio/Mdi.h"
 #include "ListaPaginada/ctrlLista.h"
@@ -13,6 +15,7 @@
 #include "Listas/ListFilters.h"
 #include "forms/Controls.h"
 #include "forms/ListView.h"
+#include "support/DialogDriver.h"
 #include "support/FormTable.h"
 #include "vb/Conversions.h"
 
@@ -21,6 +24,8 @@
 namespace declaraciones_tests {
 namespace {
 
+using DEKOR_2012_EntradaDatos::F_DECLARACION;
+using DEKOR_2012_EntradaDatos::F_PERIODO;
 using DEKOR_2012_Listas_Formularios::F_DECLARACION_LISTA;
 using DEKOR_2012_Listas_Formularios::F_DECLARANTE_LISTA;
 using listas_tests::MdiFalsa;
@@ -347,6 +352,87 @@ TEST_F(ListaDeclaraciones, ACopyThatCannotBeStoredWholeLeavesNothingAndTheCurren
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM [OPERADORES]")), operadores);
     EXPECT_EQ(lista->colDatos->ItemCollection(QStringLiteral("DECLARACION")), actual);
     EXPECT_EQ(Filas().size(), 4);
+}
+
+TEST_F(ListaDeclaraciones, NewAcceptedPositionsOnTheNewDeclarationAndOpensItWhileTheListWaits)
+{
+    Abrir();
+    QString seleccionada, clave;
+    bool cerrada = true, habilitada = true;
+    testing_support::DialogDriver usuario;
+    usuario.Then<F_PERIODO>(QStringLiteral("F_PERIODO"), [](F_PERIODO& p) {
+        EXPECT_TRUE(p.booAlta);
+        EXPECT_EQ(p.strNif, kDiego);
+        EXPECT_EQ(p.lngEjercicio, 0);
+        p.CboEjercicio().SetText(QStringLiteral("2012"));
+        p.CboPeriodo().SetText(QStringLiteral("SEGUNDO TRIMESTRE"));
+        p.CtlAs<forms::CommandButton>(QStringLiteral("cmd"), 0).PerformClick();
+    });
+    usuario.ThenWindow<F_DECLARACION>(QStringLiteral("F_DECLARACION"), [&](F_DECLARACION& d) {
+        seleccionada = Seleccionada();
+        const vb::CollectionPtr declaracion = d.colDatos->ItemCollection(QStringLiteral("DECLARACION"));
+        clave = QStringLiteral("%1|%2|%3")
+                    .arg(vb::CLng(declaracion->Item(QStringLiteral("EJERCICIO"))))
+                    .arg(declaracion->ItemText(QStringLiteral("COD_PERIODO")))
+                    .arg(vb::CLng(declaracion->Item(QStringLiteral("SECUENCIA"))));
+        cerrada = lista->Unload();
+        habilitada = lista->Ctl(QStringLiteral("Fra"), 0).Get(QStringLiteral("Enabled")).toBool();
+        lista->cmd(2).PerformClick();
+        d.Unload();
+    });
+    Pulsar(0);
+    EXPECT_EQ(usuario.Shown(), QStringList({"F_PERIODO", "F_DECLARACION"}));
+    EXPECT_EQ(seleccionada, QStringLiteral("2012|2T|1"));
+    EXPECT_EQ(clave, QStringLiteral("2012|2T|1"));
+    // While the declaration form was open the list could not be closed nor used.
+    EXPECT_FALSE(cerrada);
+    EXPECT_FALSE(habilitada);
+    EXPECT_TRUE(lista->IsLoaded());
+    EXPECT_EQ(cajas.Count(), 0);
+    // Afterwards: reloaded on the declaration the form left, the current one.
+    EXPECT_EQ(Seleccionada(), QStringLiteral("2012|2T|1"));
+    EXPECT_EQ(SecuenciaActual(), 1);
+    EXPECT_EQ(lista->colDatos->ItemCollection(QStringLiteral("DECLARACION"))->ItemText(QStringLiteral("COD_PERIODO")),
+              QStringLiteral("2T"));
+    EXPECT_EQ(Filas().size(), 5);
+    EXPECT_TRUE(lista->Ctl(QStringLiteral("Fra"), 0).Get(QStringLiteral("Enabled")).toBool());
+}
+
+TEST_F(ListaDeclaraciones, NewCancelledReloadsTheListAndOpensNothing)
+{
+    Abrir();
+    Ejecutar(QStringLiteral("INSERT INTO [DECLARACIONES] ([NIF], [EJERCICIO], [PERIODO], [SECUENCIA]) VALUES (?, 2011, "
+                            "'2T', 1)"),
+             {kDiego});
+    testing_support::DialogDriver usuario;
+    usuario.Then<F_PERIODO>(QStringLiteral("F_PERIODO"), [](F_PERIODO& p) {
+        p.CtlAs<forms::CommandButton>(QStringLiteral("cmd"), 1).PerformClick();
+    });
+    Pulsar(0);
+    EXPECT_EQ(usuario.Shown(), QStringList({"F_PERIODO"}));
+    EXPECT_EQ(Lista().lngNumRegistros(), 5);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM [DECLARACIONES] WHERE [NIF] = ?"), {kDiego}), 5);
+}
+
+TEST_F(ListaDeclaraciones, ADoubleClickOpensTheSelectedDeclaration)
+{
+    Abrir();
+    Seleccionar(2012, QStringLiteral("1T"), 5);
+    QString clave;
+    testing_support::DialogDriver usuario;
+    usuario.ThenWindow<F_DECLARACION>(QStringLiteral("F_DECLARACION"), [&](F_DECLARACION& d) {
+        const vb::CollectionPtr declaracion = d.colDatos->ItemCollection(QStringLiteral("DECLARACION"));
+        clave = declaracion->ItemText(QStringLiteral("COD_PERIODO")) + QLatin1Char('|') +
+                declaracion->ItemText(QStringLiteral("SECUENCIA"));
+        EXPECT_EQ(d.colDatos->ItemCollection(QStringLiteral("DECLARANTE")),
+                  lista->colDatos->ItemCollection(QStringLiteral("DECLARANTE")));
+        d.Unload();
+    });
+    emit Lista().DblClick();
+    QApplication::processEvents();
+    EXPECT_EQ(clave, QStringLiteral("1T|5"));
+    EXPECT_EQ(Seleccionada(), QStringLiteral("2012|1T|5"));
+    EXPECT_EQ(SecuenciaActual(), 5);
 }
 
 TEST_F(ListaDeclaraciones, ExitHandsTheDeclarantAndTheFilterBackToTheMainWindow)
