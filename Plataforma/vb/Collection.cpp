@@ -185,6 +185,24 @@ void Collection::SetItem(const QString& key, const QVariant& value)
     m_items[i].value = value;
 }
 
+bool Collection::MoveToEnd(const QString& key, QVariant&& value)
+{
+    const int i = find(key);
+    if (i < 0)
+        return false;
+    const int last = int(m_items.size()) - 1;
+    if (i == last) {
+        // Same place; the key's spelling may change but not its folded form, so the index holds.
+        m_items[i].key = key;
+        m_items[i].value = std::move(value);
+        return true;
+    }
+    m_items.removeAt(i);
+    m_items.emplaceBack(Entry{key, std::move(value)});
+    m_indexValid = false;
+    return true;
+}
+
 void Collection::Remove(int index)
 {
     if (index < 1 || index > m_items.size())
