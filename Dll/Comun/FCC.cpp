@@ -94,9 +94,12 @@ std::optional<vb::Currency> ImporteSimple(const QString& texto)
         ++i;
     int64_t entero = 0;
     const qsizetype inicio = i;
-    for (; i < n && EsDigito(p[i]); ++i)
+    for (; i < n && EsDigito(p[i]); ++i) {
+        if (i - inicio == 14)
+            return std::nullopt;
         entero = entero * 10 + (p[i].unicode() - u'0');
-    if (i == inicio || i - inicio > 14)
+    }
+    if (i == inicio)
         return std::nullopt;
     int64_t decimal = 0;
     if (i < n) {
@@ -126,11 +129,11 @@ std::optional<int32_t> EnteroSimple(const QString& texto)
     const qsizetype inicio = i;
     int32_t valor = 0;
     for (; i < n; ++i) {
-        if (!EsDigito(p[i]))
+        if (!EsDigito(p[i]) || i - inicio == 9)
             return std::nullopt;
         valor = valor * 10 + (p[i].unicode() - u'0');
     }
-    if (i == inicio || i - inicio > 9)
+    if (i == inicio)
         return std::nullopt;
     return inicio == 1 ? -valor : valor;
 }

@@ -6,6 +6,7 @@
 #include "DKLIB_GPAN/B_Controles.h"
 #include "DKLIB_GPAN/clsFormato.h"
 #include "DKLIB_GPAN/clsGestorPantallas.h"
+#include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
 #include "vb/RuntimeError.h"
 
@@ -114,9 +115,13 @@ bool clsInterfazPantalla::booPrepararMEM_GRID(const DKDOC_GOBJ::clsgestorObjetos
             const vb::CollectionPtr vinculo = elemento.value<vb::CollectionPtr>();
             if (!vinculo)
                 return false;
-            // The binding's texts as Transferir reads them: one it lacks shows a box there.
+            // The binding's texts as Transferir reads them: one it lacks, or a control index that
+            // does not fit in 32 bits, shows a box there.
             for (int k = 4; k <= 8; ++k)
                 vinculo->ItemText(k);
+            if (const QString indice = FCC::strStringBAS_MEM(vinculo->ItemText(5), 20, QStringLiteral("TXT"));
+                !indice.isEmpty())
+                vb::CLng(vb::Val(indice));
             VinculoGrid v{vinculo->ItemText(2), vinculo->ItemText(3), clsFormato(GestorPantallas->Componente())};
             const auto atributos = p_GestorObjetos.AtributosSinCaja(v.strObjeto, v.strPropiedad);
             if (!atributos)

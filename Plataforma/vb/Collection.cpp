@@ -119,7 +119,7 @@ void Collection::insertAt(int pos, QVariant item, const QString& key)
     if (m_items.capacity() == 0)
         m_items.reserve(kFirstCapacity);
     if (pos == m_items.size())
-        m_items.emplaceBack(Entry{key, std::move(item)});
+        m_items.emplaceBack(key, std::move(item)); // made in place
     else
         m_items.insert(pos, Entry{key, std::move(item)});
     if (!key.isEmpty())
