@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cstdlib>
 
@@ -62,23 +63,6 @@ QString UnirGrupos(int32_t primero, int32_t segundo, int32_t tercero, QChar sep,
 {
     auto ceros = [](int32_t n, int ancho) { return QStringLiteral("%1").arg(n, ancho, 10, QLatin1Char('0')); };
     return ceros(primero, 2) + sep + ceros(segundo, 2) + sep + ceros(tercero, anchoUltimo);
-}
-
-// The digits of a whole number with the thousands separator between groups of three ("1.234.567").
-QString ConSeparadoresMiles(const QString& digitos, const QString& separador)
-{
-    const qsizetype n = digitos.size();
-    if (n <= 3)
-        return digitos;
-    QString t;
-    t.reserve(n + (n - 1) / 3 * separador.size());
-    const qsizetype primero = n % 3 == 0 ? 3 : n % 3;
-    t.append(QStringView(digitos).left(primero));
-    for (qsizetype i = primero; i < n; i += 3) {
-        t.append(separador);
-        t.append(QStringView(digitos).mid(i, 3));
-    }
-    return t;
 }
 
 // A stored amount in its usual form: an optional "-", at most 14 digits, and "." with digits
@@ -304,25 +288,32 @@ QString strCurrencyMEM_PAN(vb::Currency p_curImporte, bool p_booMiles, int p_int
             return;
         }
         // The sign, the whole part (grouped when asked) and the decimals kept, from the rounded
-        // amount's ten-thousandths.
+        // amount's ten-thousandths, written once.
         const int64_t raw = curRedondear(p_curImporte, decimales).Raw();
         const uint64_t magnitud = raw < 0 ? uint64_t(0) - uint64_t(raw) : uint64_t(raw);
-        QString entero = QString::number(magnitud / 10000);
-        if (p_booMiles)
-            entero = ConSeparadoresMiles(entero, strSeparadorMiles());
+        const QString miles = p_booMiles ? strSeparadorMiles() : QString();
+        const QString coma = decimales > 0 ? strSeparadorDecimal() : QString();
+        char16_t digitos[20];
+        int n = 0;
+        for (uint64_t entero = magnitud / 10000; n == 0 || entero > 0; entero /= 10)
+            digitos[n++] = char16_t(u'0' + entero % 10);
+        QVarLengthArray<char16_t, 64> t;
         if (raw < 0)
-            resultado = QLatin1Char('-') + entero;
-        else
-            resultado = entero;
-        if (decimales > 0) {
-            // The four decimals with their zeros, as many kept as asked for.
-            char16_t decimal[4];
-            uint resto = uint(magnitud % 10000);
-            for (int k = 3; k >= 0; --k, resto /= 10)
-                decimal[k] = char16_t(u'0' + resto % 10);
-            resultado += strSeparadorDecimal();
-            resultado += QStringView(decimal, decimales);
+            t.append(u'-');
+        for (int k = n - 1; k >= 0; --k) {
+            t.append(digitos[k]);
+            if (k > 0 && k % 3 == 0)
+                t.append(reinterpret_cast<const char16_t*>(miles.constData()), miles.size());
         }
+        if (decimales > 0) {
+            t.append(reinterpret_cast<const char16_t*>(coma.constData()), coma.size());
+            uint resto = uint(magnitud % 10000);
+            char16_t cuatro[4];
+            for (int k = 3; k >= 0; --k, resto /= 10)
+                cuatro[k] = char16_t(u'0' + resto % 10);
+            t.append(cuatro, decimales);
+        }
+        resultado = QString(reinterpret_cast<const QChar*>(t.constData()), t.size());
     });
     return resultado;
 }

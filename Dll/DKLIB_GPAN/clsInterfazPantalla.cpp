@@ -145,10 +145,18 @@ QStringList clsInterfazPantalla::CeldasMEM_GRID(const std::vector<VinculoGrid>& 
     const vb::Componente& componente = GestorPantallas ? GestorPantallas->Componente() : ComponenteGPAN();
     QStringList celdas;
     celdas.reserve(qsizetype(p_Vinculos.size()));
+    // The instance of the last object found serves the bindings after it of the same object.
+    const QString* objeto = nullptr;
+    vb::CollectionPtr instancia;
     for (const VinculoGrid& v : p_Vinculos) {
         QString texto;
         if (!vb::Trap(componente, QStringLiteral("Transferencia"), [&] {
-                texto = TextoPantalla(Instancia(p_Valores, v.strObjeto)->Item(v.strPropiedad), v.Formato, componente);
+                if (!objeto || *objeto != v.strObjeto) {
+                    objeto = nullptr;
+                    instancia = Instancia(p_Valores, v.strObjeto);
+                    objeto = &v.strObjeto;
+                }
+                texto = TextoPantalla(instancia->Item(v.strPropiedad), v.Formato, componente);
             }))
             texto.clear();
         celdas.append(texto);

@@ -1,5 +1,6 @@
 #include "vb/Collection.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace vb {
@@ -197,8 +198,11 @@ bool Collection::MoveToEnd(const QString& key, QVariant&& value)
         m_items[i].value = std::move(value);
         return true;
     }
-    m_items.removeAt(i);
-    m_items.emplaceBack(Entry{key, std::move(value)});
+    // The items after it move up one place, in place, and it takes the last.
+    Entry* items = m_items.data();
+    std::rotate(items + i, items + i + 1, items + last + 1);
+    items[last].key = key;
+    items[last].value = std::move(value);
     m_indexValid = false;
     return true;
 }
