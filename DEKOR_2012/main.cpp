@@ -24,7 +24,7 @@ int main(int argc, char* argv[])
         return std::make_shared<DEKOR_2012_Datos::clsGestorValidar349>();
     };
     DEKOR_2012_EntradaDatos::InstalarServiciosArranque();
-    // The main window's presentation command.
+    // The presentation of the main window's command and of the declaration form's buttons.
     DEKOR_2012_Presentacion::InstalarPresentacion();
     DEKOR_MAIN::Main();
     // A failed start leaves no window: the program ends.

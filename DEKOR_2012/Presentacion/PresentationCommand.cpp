@@ -5,6 +5,20 @@
 
 namespace DEKOR_2012_Presentacion {
 
+bool AplicacionPresentacion::booValidarSeleccion(vb::Collection& p_colDatos, const QString& p_strTipo,
+                                                 vb::Collection& p_colErrores, bool p_booPantalla)
+{
+    QString strTipo = p_strTipo;
+    return objPresentacion->booValidarSeleccion(p_colDatos, strTipo, p_colErrores, p_booPantalla);
+}
+
+bool AplicacionPresentacion::booRealizarPresentacion(vb::Collection& p_colDatos, const QString& p_strTipo,
+                                                     bool& p_booRefrescar)
+{
+    QString strTipo = p_strTipo;
+    return objPresentacion->booRealizarPresentacion(p_colDatos, strTipo, p_booRefrescar, nullptr);
+}
+
 GestorPresentacion::GestorPresentacion() : m_objGestor(NewPresentationManager()) {}
 
 GestorPresentacion::~GestorPresentacion() = default;

@@ -1,6 +1,7 @@
 #pragma once
-// The presentation behind the main window's presentation command: the presentation manager with
-// its selection screen, and ClsPresentacion as the manager's application object.
+// The presentation behind the main window's presentation command and the declaration form's
+// presentation buttons: the presentation manager with its selection screen, and ClsPresentacion as
+// the manager's application object and the declaration form's presentation object.
 #include "Inicio/IPresentacion.h"
 #include "Presentacion/ClsPresentacion.h"
 
@@ -12,10 +13,16 @@ class clsGesPresentacion;
 
 namespace DEKOR_2012_Presentacion {
 
-// The program's presentation object as the main window holds it.
+// The program's presentation object as the main window hands it to the manager and as the
+// declaration form presents its declaration through it (with a manager of the run's own).
 class AplicacionPresentacion : public DEKOR_2012_Inicio::IClsPresentacion {
 public:
     void strIdioma(const QString& p_strIdioma) override { objPresentacion->strIdioma = p_strIdioma; }
+    bool booValidarSeleccion(vb::Collection& p_colDatos, const QString& p_strTipo, vb::Collection& p_colErrores,
+                             bool p_booPantalla) override;
+    bool booRealizarPresentacion(vb::Collection& p_colDatos, const QString& p_strTipo, bool& p_booRefrescar) override;
+    bool booTelviraMostrado() const override { return objPresentacion->booTelviraMostrado; }
+
     const std::shared_ptr<ClsPresentacion> objPresentacion = std::make_shared<ClsPresentacion>();
 };
 
@@ -52,7 +59,7 @@ public:
     std::unique_ptr<DEKOR_2012_Inicio::IGesPresentacion> CrearGesPresentacion() override;
 };
 
-// Installs the presentation for the main window's command.
+// Installs the presentation for the main window's command and the declaration form's buttons.
 void InstalarPresentacion();
 
 } // namespace DEKOR_2012_Presentacion

@@ -72,6 +72,9 @@ TEST_F(ComandoPresentacion, TheManagerComesFromTheInstalledMaker)
     class Otra : public DEKOR_2012_Inicio::IClsPresentacion {
     public:
         void strIdioma(const QString&) override {}
+        bool booValidarSeleccion(vb::Collection&, const QString&, vb::Collection&, bool) override { return false; }
+        bool booRealizarPresentacion(vb::Collection&, const QString&, bool&) override { return false; }
+        bool booTelviraMostrado() const override { return false; }
     };
     gestor->objPresentacion(std::make_shared<Otra>());
     EXPECT_EQ(hecho->objPresentacion, nullptr);

@@ -5,6 +5,7 @@
 #include "DKLIB_DEZI/Formularios/F_IMPRESORA.h"
 #include "DKLIB_DEZI/Formularios/F_TELVIRA.h"
 #include "DKLIB_VURU/clsProcesadorFicheros.h"
+#include "Presentacion/PresentationCommand.h"
 #include "SeleccionFixture.h"
 #include "forms/Controls.h"
 #include "forms/Printer.h"
@@ -377,4 +378,27 @@ TEST_F(Realizar, MovingAFileDeletesItsOriginEvenWhenTheCopyFails)
     EXPECT_EQ(Leer(Copia("TZKDAT.TXT")), QByteArray("segundo"));
     EXPECT_FALSE(QFile::exists(origen));
     EXPECT_EQ(cajas.Count(), 0);
+}
+
+TEST_F(Realizar, TheInstalledPresentationPresentsTheDeclarationFormsDeclaration)
+{
+    DEKOR_2012_Presentacion::InstalarPresentacion();
+    const auto aplicacion = DEKOR_2012_Inicio::IPresentacion::Actual()->CrearClsPresentacion();
+    aplicacion->strIdioma(QStringLiteral("C"));
+    vb::Collection formulario = Datos(kNif1, 2013, QStringLiteral("1T"));
+    g.objGestorObjetos->AsignarValor(QStringLiteral("DECLARACION"), QStringLiteral("NUM_OPER"), qint32(1),
+                                     *formulario.ItemCollection(QStringLiteral("DECLARACION")));
+    vb::Collection errores;
+    EXPECT_TRUE(aplicacion->booValidarSeleccion(formulario, QStringLiteral("P"), errores, true));
+    EXPECT_EQ(errores.Count(), 0);
+    ASSERT_NO_FATAL_FAILURE(Guion("0", {Registro("098", "MEN")}));
+    Vigilar(Imprimir);
+    bool refrescar = false;
+    EXPECT_TRUE(aplicacion->booRealizarPresentacion(formulario, QStringLiteral("P"), refrescar));
+    EXPECT_TRUE(refrescar);
+    EXPECT_FALSE(aplicacion->booTelviraMostrado());
+    EXPECT_EQ(Sello(kNif1), QStringLiteral("07/03/2013 P"));
+    EXPECT_EQ(Leer(guion + ".args").count('\n'), 1);
+    EXPECT_EQ(cajas.Count(), 0);
+    DEKOR_2012_Inicio::IPresentacion::Instalar(nullptr);
 }
