@@ -4,7 +4,10 @@
 #include "Comun/Formularios/F_MOSTRAR.h"
 #include "DKLIB_DEZI/Formularios/F_IMPRESORA.h"
 #include "DKLIB_DEZI/Formularios/F_TELVIRA.h"
+#include "DKLIB_GPAN/clsGestorPantallas.h"
 #include "DKLIB_VURU/clsProcesadorFicheros.h"
+#include "Datos/clsDeclarante.h"
+#include "EntradaDatos/F_DECLARACION.h"
 #include "Presentacion/PresentationCommand.h"
 #include "SeleccionFixture.h"
 #include "forms/Controls.h"
@@ -14,6 +17,7 @@
 #include "win/Folders.h"
 #include "win/ProfileIni.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
@@ -399,6 +403,38 @@ TEST_F(Realizar, TheInstalledPresentationPresentsTheDeclarationFormsDeclaration)
     EXPECT_FALSE(aplicacion->booTelviraMostrado());
     EXPECT_EQ(Sello(kNif1), QStringLiteral("07/03/2013 P"));
     EXPECT_EQ(Leer(guion + ".args").count('\n'), 1);
+    EXPECT_EQ(cajas.Count(), 0);
+    DEKOR_2012_Inicio::IPresentacion::Instalar(nullptr);
+}
+
+TEST_F(Realizar, TheDeclarationFormsPrintButtonPresentsItsDeclaration)
+{
+    auto pantallas = std::make_shared<DKLIB_GPAN::clsGestorPantallas>();
+    ASSERT_TRUE(pantallas->booCargarGestorPantallas(*g.objBDLectura, 2013));
+    g.objGestorPantallas = pantallas;
+    DEKOR_2012_Presentacion::InstalarPresentacion();
+    ASSERT_NO_FATAL_FAILURE(Guion("0", {Registro("098", "MEN")}));
+    {
+        DEKOR_2012_EntradaDatos::F_DECLARACION d;
+        d.strIdioma = QStringLiteral("C");
+        ASSERT_TRUE(DEKOR_2012_Datos::clsDeclarante().booObtenerDeclarante(*d.colDatos, kNif1));
+        vb::CollectionPtr declaracion;
+        ASSERT_TRUE(DEKOR_2012_Datos::clsDeclaracion().booBAS_MEM(
+            declaracion, d.colDatos->ItemCollection(QStringLiteral("DECLARANTE")), 2013, QStringLiteral("1T"), 1,
+            d.strIdioma));
+        d.colDatos->Add(vb::ToVariant(declaracion), QStringLiteral("DECLARACION"));
+        d.Show();
+        QApplication::processEvents();
+        EXPECT_TRUE(d.cmd(3).Enabled());
+        EXPECT_TRUE(d.cmd(4).Enabled());
+        Vigilar(Imprimir);
+        d.cmd(3).PerformClick();
+        QApplication::processEvents();
+        EXPECT_EQ(opcionesMostradas, 1);
+        d.Unload();
+    }
+    EXPECT_EQ(Sello(kNif1), QStringLiteral("07/03/2013 P"));
+    EXPECT_EQ(Sello(kNif2), QString());
     EXPECT_EQ(cajas.Count(), 0);
     DEKOR_2012_Inicio::IPresentacion::Instalar(nullptr);
 }
