@@ -5,6 +5,7 @@
 #include "Inicio/DEKOR_MAIN.h"
 #include "Inicio/StartupServices.h"
 #include "Listas/Formularios/ListasDeclaracion.h"
+#include "Presentacion/PresentationCommand.h"
 #include "forms/QtMessageService.h"
 
 #include <QApplication>
@@ -26,6 +27,8 @@ int main(int argc, char* argv[])
     DEKOR_2012_EntradaDatos::InstalarServiciosArranque();
     DEKOR_2012_Inicio::IListasDeclaracion::Instalar(
         std::make_shared<DEKOR_2012_Listas_Formularios::ListasDeclaracion>());
+    // The presentation of the main window's command and of the declaration form's buttons.
+    DEKOR_2012_Presentacion::InstalarPresentacion();
     DEKOR_MAIN::Main();
     // A failed start leaves no window: the program ends.
     const QWidgetList ventanas = QApplication::topLevelWidgets();

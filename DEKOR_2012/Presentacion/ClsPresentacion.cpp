@@ -9,6 +9,9 @@
 #include "DKLIB_DEZI/Formularios/clsGesPresentacion.h"
 #include "DKLIB_GERR/clsGestorErrores.h"
 #include "DKLIB_GERR/clsRegError.h"
+#include "DKLIB_GIMP/clsGestorMarImpQJ.h"
+#include "DKLIB_VAL7/clsFicheroTemporal.h"
+#include "Comun/VUV_FIC.h"
 #include "DKLIB_VURU/clsProcesadorFicheros.h"
 #include "Datos/clsDeclaracion.h"
 #include "Datos/clsDeclarante.h"
@@ -28,9 +31,12 @@
 #include "vb/Currency.h"
 #include "vb/ErrorTrap.h"
 #include "vb/RuntimeError.h"
+#include "win/Folders.h"
 
 #include <QFile>
 #include <QSet>
+
+#include <algorithm>
 
 namespace DEKOR_2012_Presentacion {
 
@@ -102,6 +108,18 @@ QString Clave(int32_t p_lngContador)
 
 const QString kRectificacion = QStringLiteral("RECTIFICACION");
 const QString kR2 = QStringLiteral("DATOS_ADICIONALES_R2");
+
+// The month of a "dd/mm/yyyy" date by its name in the language: the entry of the list "MESES" at the
+// month's position.
+QString NombreMes(const QString& p_strFecha, const QString& p_strIdioma)
+{
+    const int mes = p_strFecha.mid(3, 2).toInt();
+    const vb::CollectionPtr meses = VarGlobal::Instance().colListas->ItemCollection(QStringLiteral("MESES"));
+    const vb::CollectionPtr entrada = meses->ItemCollection(mes);
+    if (!entrada)
+        throw vb::RuntimeError(13, QStringLiteral("No coinciden los tipos"));
+    return entrada->ItemText(p_strIdioma == QLatin1String("C") ? QStringLiteral("DES_CAS") : QStringLiteral("DES_EUS"));
+}
 
 } // namespace
 
@@ -278,14 +296,7 @@ bool ClsPresentacion::booCrearRegistroDeclaracion(vb::Collection& p_colDeclaraci
                 const QString fecha = p_strFecha.trimmed();
                 Asignar(r8, QStringLiteral("FIRMA_LOCALIDAD"), p_strLocalidad, objR8);
                 Asignar(r8, QStringLiteral("FIRMA_FECHA_DIA"), fecha.mid(0, 2), objR8);
-                const int mes = fecha.mid(3, 2).toInt();
-                const vb::CollectionPtr meses = VarGlobal::Instance().colListas->ItemCollection(QStringLiteral("MESES"));
-                const vb::CollectionPtr entrada = meses->ItemCollection(mes);
-                if (!entrada)
-                    throw vb::RuntimeError(13, QStringLiteral("No coinciden los tipos"));
-                const QString nombre = entrada->ItemText(p_strIdioma == QLatin1String("C") ? QStringLiteral("DES_CAS")
-                                                                                          : QStringLiteral("DES_EUS"));
-                Asignar(r8, QStringLiteral("FIRMA_FECHA_MES"), nombre, objR8);
+                Asignar(r8, QStringLiteral("FIRMA_FECHA_MES"), NombreMes(fecha, p_strIdioma), objR8);
                 Asignar(r8, QStringLiteral("FIRMA_FECHA_ANO"), fecha.mid(6, 4), objR8);
                 Asignar(r8, QStringLiteral("REFERENCIA"), p_strReferencia, objR8);
             });
@@ -502,19 +513,34 @@ bool ClsPresentacion::booHayErrorGrave(const QString& p_strFicErrores)
     return booGrave;
 }
 
-bool ClsPresentacion::JobCompleted(const QString& p_strFicErrores)
+namespace {
+
+// True when a record of the errors file carries that code; false also for an unreadable file (which
+// booHayErrorGrave has already reported).
+bool booCodigoEnErrores(const QString& p_strFicErrores, const QString& p_strCodigo)
 {
-    bool booCompleto = false;
+    bool booEncontrado = false;
     try {
         booRecorrerErrores(p_strFicErrores, [&](const DKLIB_VURU::clsProcesadorFicheros& p, const QString& linea) {
-            booCompleto = p.strFTO_ExtraerCampo(linea, QStringLiteral("CODIGO"), QString(), 0).trimmed() ==
-                          QLatin1String("098");
-            return booCompleto;
+            booEncontrado = p.strFTO_ExtraerCampo(linea, QStringLiteral("CODIGO"), QString(), 0).trimmed() == p_strCodigo;
+            return booEncontrado;
         });
     } catch (const std::exception&) {
-        return false; // an unreadable file was already reported by booHayErrorGrave
+        return false;
     }
-    return booCompleto;
+    return booEncontrado;
+}
+
+} // namespace
+
+bool ClsPresentacion::JobCompleted(const QString& p_strFicErrores)
+{
+    return booCodigoEnErrores(p_strFicErrores, QStringLiteral("098"));
+}
+
+bool ClsPresentacion::JobCancelled(const QString& p_strFicErrores)
+{
+    return booCodigoEnErrores(p_strFicErrores, QStringLiteral("111"));
 }
 
 bool ClsPresentacion::booActualizarTabla(const vb::Collection& p_colDeclaracion, const QString& p_strTipo,
@@ -1238,6 +1264,361 @@ bool ClsPresentacion::booObtenerDatosRectificaciones(DKLIB_DEZI_Formularios::cls
         });
     }
     return !booFallo;
+}
+
+// ---- The presentation run ---------------------------------------------------------------------------
+
+namespace {
+
+const QString kTituloPresentacion = QStringLiteral("Realizar Presentación");
+
+// The program folder: the one start-up recorded, else the executable's.
+QString CarpetaPrograma()
+{
+    const QString carpeta = VarGlobal::Instance().strRutaAplicacion;
+    return carpeta.isEmpty() ? win::ProgramFolder() : carpeta;
+}
+
+DKLIB_DEZI_Formularios::clsGesPresentacion& Manager(DKLIB_DEZI_Formularios::clsGesPresentacion* p_objPresentacion)
+{
+    if (!p_objPresentacion)
+        vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+    return *p_objPresentacion;
+}
+
+DKLIB_DEZI_Formularios::F_IMPRESORA& Opciones(DKLIB_DEZI_Formularios::clsGesPresentacion* p_objPresentacion)
+{
+    auto& impresora = Manager(p_objPresentacion).frmImpresora;
+    if (!impresora)
+        vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+    return *impresora;
+}
+
+// A command-line argument in quotation marks, so that blanks in a path stay inside it.
+QString Entrecomillado(const QString& p_strTexto)
+{
+    return QLatin1Char('"') + p_strTexto + QLatin1Char('"');
+}
+
+} // namespace
+
+bool ClsPresentacion::booRealizarPresentacion(vb::Collection& p_colDatosSeleccionados, QString& p_strTipo,
+                                              bool& p_booRefresh,
+                                              DKLIB_DEZI_Formularios::clsGesPresentacion* p_objPresentacion)
+{
+    const QString& titulo = kTituloPresentacion;
+    bool booError = false;
+    const auto paso = [&](auto&& p_Cuerpo) { Paso(titulo, booError, p_Cuerpo); };
+    // Steps that run only while nothing has failed.
+    const auto pasoSiBien = [&](auto&& p_Cuerpo) {
+        if (!booError)
+            Paso(titulo, booError, p_Cuerpo);
+    };
+
+    forms::DoEvents();
+    booTelviraMostrado = false;
+    p_booRefresh = false;
+    // Nothing to present: no job is started and no file made.
+    if (p_colDatosSeleccionados.Count() == 0)
+        return false;
+    vb::Collection colPresentacion;
+
+    // The presentation manager: the selection screen's, or one of the run's own.
+    std::unique_ptr<DKLIB_DEZI_Formularios::clsGesPresentacion> objPropio;
+    DKLIB_DEZI_Formularios::clsGesPresentacion* objGestor = p_objPresentacion;
+    const bool booPantallaSeleccion = p_objPresentacion != nullptr;
+    const QString strCarpeta = CarpetaPrograma();
+    if (!booPantallaSeleccion) {
+        paso([&] {
+            objPropio = NewPresentationManager();
+            objGestor = objPropio.get();
+            objGestor->strIdioma = strIdioma;
+            objGestor->strBD = VUV_FIC::strComponerRuta(VarGlobal::Instance().strCarpetaTrabajo,
+                                                        QStringLiteral("ZEZUVI12.MDB"));
+            objGestor->strCaption = QString();
+            objGestor->strConsulta = QStringLiteral("LST06");
+            objGestor->strFicConfiguracion = VUV_FIC::strComponerRuta(strCarpeta, QStringLiteral("DEKOR_2012.INI"));
+            objGestor->booExclusivo = false;
+            objGestor->booCargarConfiguracion(VUV_FIC::strComponerRuta(strCarpeta, QStringLiteral("REZIRE12.DOZ")));
+        });
+    }
+
+    // The job's four files, in the temporary folder.
+    QString strFicDatos, strFicParametros, strFicErrores, strFicMarcas;
+    paso([&] {
+        DKLIB_VAL7::clsFicheroTemporal objTemporal;
+        for (QString* fichero : {&strFicDatos, &strFicParametros, &strFicErrores, &strFicMarcas}) {
+            *fichero = objTemporal.strCrear(QString(), QStringLiteral("TZK"), 0);
+            if (fichero->isEmpty())
+                vb::Raise(75, QStringLiteral("Error de acceso a la ruta o el archivo"), QString());
+        }
+    });
+
+    // The keys the proposed file names are made of.
+    int32_t lngEjercicio = 0, lngNumDeclaraciones = 0;
+    QString strPeriodo, strNif;
+    paso([&] {
+        if (booPantallaSeleccion) {
+            const vb::CollectionPtr primera = Fila(p_colDatosSeleccionados, 1);
+            lngEjercicio = NumeroFila(*primera, QStringLiteral("EJERCICIO"));
+            strPeriodo = primera->ItemText(QStringLiteral("PER_COD"));
+            if (p_colDatosSeleccionados.Count() == 1)
+                strNif = primera->ItemText(QStringLiteral("NIF"));
+            lngNumDeclaraciones = p_colDatosSeleccionados.Count();
+        } else {
+            const vb::Collection& declaracion = Instancia(p_colDatosSeleccionados, kDeclaracion);
+            lngEjercicio = Entero(kDeclaracion, QStringLiteral("EJERCICIO"), declaracion);
+            strPeriodo = Texto(kDeclaracion, QStringLiteral("COD_PERIODO"), declaracion);
+            strNif = Texto(kDeclarante, QStringLiteral("NIF"), Instancia(p_colDatosSeleccionados, kDeclarante));
+            lngNumDeclaraciones = 1;
+        }
+    });
+
+    // The print options.
+    QString strLocalidad, strFecha, strImpresora, strPrevisualizar, strFicInternet, strFicPDF;
+    QString strCopiasInteresado = QStringLiteral("0"), strCopiasAdministracion = QStringLiteral("0");
+    bool booAbrirPDF = false;
+    paso([&] {
+        auto& frm = Opciones(objGestor);
+        frm.booHabilPrevisualizacion = false;
+        frm.strIdioma = strIdioma;
+        frm.booHabilDeudaAplaza = false;
+        frm.booImpresion = p_strTipo == QLatin1String("P");
+    });
+    paso([&] {
+        forms::Screen::SetMousePointer(forms::vbDefault);
+        bool booColectiva = false;
+        QString nif = strNif;
+        Opciones(objGestor).strValorParametro(
+            QStringLiteral("FIN"), strNombreFichero(QStringLiteral("INTERNET"), lngEjercicio, strPeriodo,
+                                                    lngNumDeclaraciones, QStringLiteral("349"), nif, booColectiva));
+        strFicPDF = strNombreFichero(QStringLiteral("PDF"), lngEjercicio, strPeriodo, lngNumDeclaraciones,
+                                     QStringLiteral("349"), nif, booColectiva);
+        Opciones(objGestor).strFicPDF = strFicPDF;
+    });
+    bool booAceptado = false;
+    paso([&] {
+        Manager(objGestor).MostrarFormularioImpresion();
+        forms::Screen::SetMousePointer(forms::vbHourglass);
+        booAceptado = Opciones(objGestor).booAceptarPulsado;
+    });
+    if (booAceptado) {
+        paso([&] {
+            const auto& frm = Opciones(objGestor);
+            strPrevisualizar = frm.strValorParametro(QStringLiteral("PREV"));
+            booAbrirPDF = frm.strValorParametro(QStringLiteral("ABRIRPDF")) == QLatin1String("S");
+            strFicPDF = frm.strValorParametro(QStringLiteral("FICPDF"));
+            if (frm.booImpresion) {
+                strLocalidad = frm.strValorParametro(QStringLiteral("LOC"));
+                strFecha = frm.strValorParametro(QStringLiteral("FEC"));
+                strImpresora = frm.strValorParametro(QStringLiteral("IMP"));
+                strCopiasInteresado = QString::number(vb::CInt(frm.strValorParametro(QStringLiteral("INT"))));
+                strCopiasAdministracion = QString::number(vb::CInt(frm.strValorParametro(QStringLiteral("ADM"))));
+            } else {
+                strFicInternet = frm.strValorParametro(QStringLiteral("FIN"));
+                strImpresora = frm.strValorParametro(QStringLiteral("IMP"));
+            }
+        });
+    } else {
+        booError = true;
+    }
+
+    // The error tree, emptied for this presentation.
+    paso([&] {
+        auto& arbol = Manager(objGestor).objArbolErrores;
+        if (!arbol)
+            vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+        arbol->Inicializar();
+        arbol->strModelo(QStringLiteral("349"));
+        forms::Screen::SetMousePointer(forms::vbHourglass);
+    });
+
+    // The declarations loaded and validated into the tree.
+    int32_t lngTotalRelaciones = 0, lngTotalDeclarantes = 0;
+    pasoSiBien([&] {
+        bool booPantalla = booPantallaSeleccion;
+        if (!booObtenerDatosPresentacion(colPresentacion, p_colDatosSeleccionados, Manager(objGestor), booPantalla,
+                                         lngTotalRelaciones, lngTotalDeclarantes))
+            booError = true;
+    });
+
+    // The records "0" and "6" of the job, the signature on "6" when printing.
+    pasoSiBien([&] {
+        for (const QString& nombre : {QStringLiteral("DATOS_ADICIONALES_R0"), QStringLiteral("DATOS_ADICIONALES_R6")}) {
+            const vb::CollectionPtr instancia = vb::Collection::New();
+            Gestor().booCrearObjeto(nombre, *instancia);
+            colPresentacion.Add(vb::ToVariant(instancia), nombre);
+        }
+        if (p_strTipo == QLatin1String("P")) {
+            const QString r6 = QStringLiteral("DATOS_ADICIONALES_R6");
+            vb::Collection& objR6 = Instancia(colPresentacion, r6);
+            const QString fecha = strFecha.trimmed();
+            Gestor().AsignarValor(r6, QStringLiteral("FIRMA_LOCALIDAD"), strLocalidad, objR6);
+            Gestor().AsignarValor(r6, QStringLiteral("FIRMA_FECHA_DIA"), fecha.mid(0, 2), objR6);
+            Gestor().AsignarValor(r6, QStringLiteral("FIRMA_FECHA_MES"), NombreMes(fecha, strIdioma), objR6);
+            Gestor().AsignarValor(r6, QStringLiteral("FIRMA_FECHA_ANO"), fecha.mid(6, 4), objR6);
+        }
+    });
+
+    // The data file.
+    pasoSiBien([&] {
+        const std::shared_ptr<DKLIB_GERR::clsListaErrores> objListaErrores = NuevaListaErrores();
+        if (!booCrearFichero(colPresentacion, strLocalidad, strFecha, strFicDatos, strIdioma, p_strTipo,
+                             *objListaErrores, lngTotalDeclarantes, lngTotalRelaciones))
+            booError = true;
+    });
+
+    // The parameter file.
+    pasoSiBien([&] {
+        vb::Collection colOpciones;
+        colOpciones.Add(strCopiasInteresado, QStringLiteral("INT"));
+        colOpciones.Add(strCopiasAdministracion, QStringLiteral("ADM"));
+        colOpciones.Add(strImpresora, QStringLiteral("IMP"));
+        colOpciones.Add(strFicInternet, QStringLiteral("FIN"));
+        colOpciones.Add(strPrevisualizar, QStringLiteral("PREV"));
+        colOpciones.Add(strFicPDF, QStringLiteral("FICPDF"));
+        colOpciones.Add(booAbrirPDF ? QStringLiteral("S") : QStringLiteral("N"), QStringLiteral("ABRIRPDF"));
+        WriteParameterFile(strFicParametros, colOpciones, p_strTipo, strFicDatos, strFicErrores);
+    });
+
+    // The import marks, then the print module, waited for.
+    bool booModuloLlamado = false;
+    bool booModuloTerminado = false;
+    pasoSiBien([&] {
+        DKLIB_GIMP::clsGestorMarImpQJ objMarcas;
+        objMarcas.booGenerarFicheroMarcas(VarGlobal::Instance().objBDEscritura->Dtb, strFicMarcas, strFicParametros);
+    });
+    pasoSiBien([&] {
+        // Both paths quoted: a blank in the program or the temporary folder must not split them.
+        const QString strComando =
+            Entrecomillado(VUV_FIC::strComponerRuta(strCarpeta, QStringLiteral("MODIMP/DKPRN.exe"))) +
+            QLatin1Char(' ') + Entrecomillado(strFicParametros);
+        booModuloLlamado = true;
+        booModuloTerminado = Manager(objGestor).booLlamarModuloImpresion(strComando);
+        if (!booModuloTerminado)
+            booError = true;
+    });
+    forms::Screen::SetMousePointer(forms::vbDefault);
+
+    // The outcome. Only a job the print module closed as complete ("098") and without a grave error
+    // stamps the declarations; a grave error shows the errors file; a job cancelled in the print
+    // module ("111") ends quietly; anything else (a crash, an exit code, no closing entry) is told.
+    if (booModuloLlamado) {
+        bool booGrave = false;
+        paso([&] { booGrave = booHayErrorGrave(strFicErrores); });
+        if (booGrave) {
+            paso([&] { Manager(objGestor).booMostrarFichero(strFicErrores); });
+            booError = true;
+        } else if (booModuloTerminado && JobCompleted(strFicErrores)) {
+            paso([&] {
+                p_booRefresh = true;
+                if (booPantallaSeleccion) {
+                    for (int i = 1; i <= p_colDatosSeleccionados.Count(); ++i)
+                        booActualizarTabla(*Fila(p_colDatosSeleccionados, i), p_strTipo, true);
+                } else {
+                    booActualizarTabla(p_colDatosSeleccionados, p_strTipo, false);
+                    if (p_strTipo == QLatin1String("I")) {
+                        forms::DoEvents();
+                        booTelviraMostrado = Manager(objGestor).booMostrarConexionTelvira();
+                        forms::DoEvents();
+                    }
+                }
+            });
+        } else {
+            booError = true;
+            if (!JobCancelled(strFicErrores))
+                vb::IgnoreErrors([&] {
+                    vb::Componente().MsgBox(DEKOR_MAIN::strTextoMensaje(QStringLiteral("VAL"), 18, strIdioma),
+                                            vb::vbInformation, titulo);
+                });
+        }
+    }
+
+    // The job's files kept in the program folder, replacing the previous job's.
+    const std::pair<const QString*, const char*> copias[] = {
+        {&strFicDatos, "TZKDAT.TXT"},
+        {&strFicErrores, "TZKERR.TXT"},
+        {&strFicParametros, "TZKPAR.TXT"},
+        {&strFicMarcas, "TZKMAR.TXT"},
+    };
+    for (const auto& [origen, destino] : copias)
+        if (!origen->isEmpty())
+            MoverFichero(*origen, VUV_FIC::strComponerRuta(strCarpeta, QString::fromLatin1(destino)));
+
+    // The manager: the selection screen shown again, or the run's own closed.
+    if (booPantallaSeleccion) {
+        paso([&] { Manager(objGestor).booActivarFormularioSeleccion(); });
+    } else if (objPropio) {
+        paso([&] { objPropio->Cerrar(); });
+        objPropio.reset();
+    }
+
+    forms::Screen::SetMousePointer(forms::vbDefault);
+    return !booError;
+}
+
+QString ClsPresentacion::strNombreFichero(const QString& p_strTipoFichero, int32_t p_lngEjercicio,
+                                          const QString& p_strPeriodo, int32_t p_lngNumDeclaraciones,
+                                          const QString& p_strModelo, QString& p_strNif, bool& p_booImpColectiva)
+{
+    QString strNombre;
+    vb::Trap(vb::Componente(), vb::ErrorHandler(QStringLiteral("Nombre de Fichero (Internet/PDF)")), [&] {
+        // The period code: all digits (or none) is a month; else a periodicity letter after at most two
+        // digits.
+        const auto digito = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+        QString strPeriodicidad;
+        int32_t intNumero = 0;
+        if (std::all_of(p_strPeriodo.begin(), p_strPeriodo.end(), digito)) {
+            strPeriodicidad = QStringLiteral("M");
+            intNumero = int32_t(vb::Val(p_strPeriodo));
+        } else {
+            strPeriodicidad = p_strPeriodo.right(1);
+            const QString numero = p_strPeriodo.chopped(1);
+            if (numero.size() > 2 || !std::all_of(numero.begin(), numero.end(), digito))
+                return;
+            intNumero = numero.isEmpty() ? 0 : numero.toInt();
+        }
+        if (p_lngEjercicio < 0 || p_strModelo.trimmed().isEmpty())
+            return;
+        p_strNif = p_strNif.trimmed();
+        if (p_lngEjercicio > 32767 || intNumero > 32767)
+            vb::Raise(6, QStringLiteral("Desbordamiento"), QString());
+        const auto objGestor = NewPresentationManager();
+        const QString strCarpeta = CarpetaPrograma();
+        if (p_strTipoFichero == QLatin1String("INTERNET"))
+            strNombre = objGestor->strNombreFicheroInternet(
+                int16_t(p_lngEjercicio), strPeriodicidad, int16_t(intNumero), p_lngNumDeclaraciones, p_strNif,
+                p_strModelo, VUV_FIC::strComponerRuta(strCarpeta, QStringLiteral("Telvira")));
+        else if (p_strTipoFichero == QLatin1String("PDF"))
+            strNombre = objGestor->strNombreFicheroPDF(
+                int16_t(p_lngEjercicio), strPeriodicidad, int16_t(intNumero), p_lngNumDeclaraciones, p_strNif,
+                p_strModelo, VUV_FIC::strComponerRuta(strCarpeta, QStringLiteral("Zovovovovizo")), p_booImpColectiva,
+                QString());
+    });
+    return strNombre;
+}
+
+void ClsPresentacion::MoverFichero(const QString& p_strOrigen, const QString& p_strDestino)
+{
+    try {
+        QFile origen(p_strOrigen);
+        if (origen.open(QIODevice::ReadOnly)) {
+            const QByteArray contenido = origen.readAll();
+            origen.close();
+            // Over the previous copy, unless that one is read-only; the copy keeps the job's data:
+            // readable by its owner only.
+            if (!win::IsReadOnly(p_strDestino) && win::RecreateFile(p_strDestino)) {
+                QFile destino(p_strDestino);
+                if (destino.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                    destino.write(contenido);
+                destino.close();
+                QFile::setPermissions(p_strDestino, QFile::ReadOwner | QFile::WriteOwner);
+            }
+        }
+    } catch (const std::exception&) {
+    }
+    // The temporary file goes even when its copy failed.
+    VUV_FIC::booBorrarFichero(p_strOrigen);
 }
 
 } // namespace DEKOR_2012_Presentacion

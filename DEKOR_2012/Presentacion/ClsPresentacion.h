@@ -2,6 +2,7 @@
 // The presentation of the selected declarations to the print module. Holds only the language and
 // whether the notice of the print module was shown; everything else comes as arguments or from the
 // program's globals.
+#include "DKLIB_DEZI/Formularios/PresentationApplication.h"
 #include "DKLIB_GERR/clsListaErrores.h"
 #include "vb/Collection.h"
 
@@ -20,7 +21,7 @@ class clsGestorMarcas;
 
 namespace DEKOR_2012_Presentacion {
 
-class ClsPresentacion {
+class ClsPresentacion : public DKLIB_DEZI_Formularios::PresentationApplication {
 public:
     QString strIdioma = QStringLiteral("C");
     bool booTelviraMostrado = false;
@@ -30,10 +31,31 @@ public:
     // p_booPantalla, the declaration form's instances "DECLARANTE" and "DECLARACION". Appends to
     // p_colErrores one message text per failed check; True when none failed. Changes nothing stored.
     bool booValidarSeleccion(vb::Collection& p_colDatos, QString& p_strTipo, vb::Collection& p_colErrores,
-                             bool p_booPantalla = false);
+                             bool p_booPantalla = false) override;
+
+    // Presents the selection as p_strTipo ("P" printed forms, "I" the Internet filing file): asks for
+    // the print options, loads and validates the declarations, writes the job's files, runs the print
+    // module and stamps the declarations when its job ended complete. The selection is the selection
+    // screen's rows with that screen's manager, or the declaration form's instances without a manager
+    // (the run then makes, configures and closes one of its own). p_booRefresh comes back True when
+    // declarations were stamped. The job's four files end up as TZKDAT/ERR/PAR/MAR.TXT of the program
+    // folder whatever happened. True when the whole run went through.
+    bool booRealizarPresentacion(vb::Collection& p_colDatosSeleccionados, QString& p_strTipo, bool& p_booRefresh,
+                                 DKLIB_DEZI_Formularios::clsGesPresentacion* p_objPresentacion) override;
 
 private:
     friend class ClsPresentacionAcceso;
+
+    // ---- The run's files ----------------------------------------------------------------------------
+    // The name proposed for the Internet filing file ("INTERNET") or the PDF file ("PDF") of the
+    // exercise, period code and count of declarations; "" when the period code, the exercise or the
+    // model is not valid. p_strNif comes back trimmed.
+    QString strNombreFichero(const QString& p_strTipoFichero, int32_t p_lngEjercicio, const QString& p_strPeriodo,
+                             int32_t p_lngNumDeclaraciones, const QString& p_strModelo, QString& p_strNif,
+                             bool& p_booImpColectiva);
+    // Copies the file over the destination (owner-only) and deletes the origin even when the copy
+    // failed; reports nothing.
+    static void MoverFichero(const QString& p_strOrigen, const QString& p_strDestino);
 
     // ---- The selection's checks ---------------------------------------------------------------------
     // False on the first two rows of one declarant, exercise and period; p_strDuplicada then reads
@@ -122,6 +144,9 @@ private:
     // True only when the errors file holds the print module's closing entry "098" (outputs made): a
     // job that crashed, failed ("099") or was cancelled ("111"), or an unreadable file, never counts.
     bool JobCompleted(const QString& p_strFicErrores);
+    // True when the errors file holds the closing entry "111": the user cancelled the job in the print
+    // module.
+    bool JobCancelled(const QString& p_strFicErrores);
     // Stamps a presented declaration with the date, time and destination of the presentation; the
     // keys come from a row of the selection screen or from the declaration form's instances.
     bool booActualizarTabla(const vb::Collection& p_colDeclaracion, const QString& p_strTipo,

@@ -41,6 +41,10 @@ public:
     void WriteParameterFile(A&&... a) { m.WriteParameterFile(std::forward<A>(a)...); }
     bool booHayErrorGrave(const QString& f) { return m.booHayErrorGrave(f); }
     bool JobCompleted(const QString& f) { return m.JobCompleted(f); }
+    bool JobCancelled(const QString& f) { return m.JobCancelled(f); }
+    template <class... A>
+    QString strNombreFichero(A&&... a) { return m.strNombreFichero(std::forward<A>(a)...); }
+    static void MoverFichero(const QString& o, const QString& d) { ClsPresentacion::MoverFichero(o, d); }
     template <class... A>
     bool booActualizarTabla(A&&... a) { return m.booActualizarTabla(std::forward<A>(a)...); }
     template <class... A>

@@ -65,19 +65,22 @@ TEST_F(Resultado, ErrorGraveYTrabajoCompleto)
         QStringList lineas;
         bool grave;
         bool completo;
+        bool cancelado = false;
     };
     const Caso casos[] = {
         {{}, false, false},
         {{Error("010", "AVI"), "", "     ", Error("020", "MEN"), Error("098", "MEN")}, false, true},
         {{Error("010", "AVI"), Error("030", "GRV"), "no es un registro", Error("098", "MEN")}, true, true},
         {{Error("010", "AVI"), Error("099", "MEN")}, false, false},
-        {{Error("111", "MEN")}, false, false},
+        {{Error("111", "MEN")}, false, false, true},
         {{Error("010", "AVI", "098 en el texto")}, false, false},
+        {{Error("010", "AVI", "111 en el texto")}, false, false},
     };
     for (const Caso& c : casos) {
         const QString f = Errores(c.lineas);
         EXPECT_EQ(acceso.booHayErrorGrave(f), c.grave) << qPrintable(c.lineas.join('|'));
         EXPECT_EQ(acceso.JobCompleted(f), c.completo) << qPrintable(c.lineas.join('|'));
+        EXPECT_EQ(acceso.JobCancelled(f), c.cancelado) << qPrintable(c.lineas.join('|'));
     }
     EXPECT_EQ(cajas.Count(), 0);
 }
@@ -88,6 +91,7 @@ TEST_F(Resultado, FicheroDeErroresIlegible)
     EXPECT_FALSE(acceso.booHayErrorGrave(dir.file("NO_EXISTE.TMP")));
     cajas.VerifyAllShown();
     EXPECT_FALSE(acceso.JobCompleted(dir.file("NO_EXISTE.TMP")));
+    EXPECT_FALSE(acceso.JobCancelled(dir.file("NO_EXISTE.TMP")));
 }
 
 TEST_F(Resultado, SellaSoloSuDeclaracion)

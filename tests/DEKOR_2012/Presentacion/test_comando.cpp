@@ -1,0 +1,82 @@
+// The presentation behind the main window's command: the manager set through the command's
+// interface, with ClsPresentacion as its application object.
+#include "DKLIB_DEZI/Formularios/clsGesPresentacion.h"
+#include "Presentacion/PresentationCommand.h"
+#include "Presentacion/PresentationManagerFactory.h"
+
+#include <gtest/gtest.h>
+
+using namespace DEKOR_2012_Presentacion;
+
+namespace {
+
+class ComandoPresentacion : public ::testing::Test {
+protected:
+    void TearDown() override { DEKOR_2012_Inicio::IPresentacion::Instalar(nullptr); }
+};
+
+} // namespace
+
+TEST_F(ComandoPresentacion, InstallingEnablesTheCommandWithTheRealPresentation)
+{
+    EXPECT_EQ(DEKOR_2012_Inicio::IPresentacion::Actual(), nullptr);
+    InstalarPresentacion();
+    const auto servicio = DEKOR_2012_Inicio::IPresentacion::Actual();
+    ASSERT_NE(servicio, nullptr);
+
+    const auto aplicacion = servicio->CrearClsPresentacion();
+    aplicacion->strIdioma(QStringLiteral("E"));
+    auto gestor = servicio->CrearGesPresentacion();
+    gestor->strIdioma(QStringLiteral("E"));
+    gestor->strModelo(QStringLiteral("349"));
+    gestor->strBD(QStringLiteral("/trabajo/ZEZUVI12.MDB"));
+    gestor->strCaption(QStringLiteral("Presentación"));
+    gestor->booHabilitarInternet(true);
+    gestor->booHabilitarFormaPago(false);
+    gestor->strConsulta(QStringLiteral("LST06"));
+    gestor->strFicConfiguracion(QStringLiteral("/programa/DEKOR_2012.INI"));
+    gestor->booExclusivo(false);
+    gestor->objPresentacion(aplicacion);
+
+    auto* real = dynamic_cast<GestorPresentacion*>(gestor.get());
+    ASSERT_NE(real, nullptr);
+    const DKLIB_DEZI_Formularios::clsGesPresentacion& m = real->Gestor();
+    EXPECT_EQ(m.strIdioma, QStringLiteral("E"));
+    EXPECT_EQ(m.strModelo, QStringLiteral("349"));
+    EXPECT_EQ(m.strBD, QStringLiteral("/trabajo/ZEZUVI12.MDB"));
+    EXPECT_EQ(m.strCaption, QStringLiteral("Presentación"));
+    EXPECT_TRUE(m.booHabilitarInternet);
+    EXPECT_FALSE(m.booHabilitarFormaPago);
+    EXPECT_EQ(m.strConsulta, QStringLiteral("LST06"));
+    EXPECT_EQ(m.strFicConfiguracion, QStringLiteral("/programa/DEKOR_2012.INI"));
+    EXPECT_FALSE(m.booExclusivo);
+    // The manager's application is the program's ClsPresentacion, in the main window's language.
+    const auto* clase = dynamic_cast<const ClsPresentacion*>(m.objPresentacion.get());
+    ASSERT_NE(clase, nullptr);
+    EXPECT_EQ(clase->strIdioma, QStringLiteral("E"));
+    EXPECT_EQ(m.objPresentacion, std::static_pointer_cast<AplicacionPresentacion>(aplicacion)->objPresentacion);
+}
+
+TEST_F(ComandoPresentacion, TheManagerComesFromTheInstalledMaker)
+{
+    DKLIB_DEZI_Formularios::clsGesPresentacion* hecho = nullptr;
+    const auto previo = SetPresentationManagerMaker([&] {
+        auto g = std::make_unique<DKLIB_DEZI_Formularios::clsGesPresentacion>();
+        hecho = g.get();
+        return g;
+    });
+    Presentacion servicio;
+    auto gestor = servicio.CrearGesPresentacion();
+    EXPECT_EQ(&dynamic_cast<GestorPresentacion&>(*gestor).Gestor(), hecho);
+    // An application object from elsewhere leaves the manager without one.
+    class Otra : public DEKOR_2012_Inicio::IClsPresentacion {
+    public:
+        void strIdioma(const QString&) override {}
+        bool booValidarSeleccion(vb::Collection&, const QString&, vb::Collection&, bool) override { return false; }
+        bool booRealizarPresentacion(vb::Collection&, const QString&, bool&) override { return false; }
+        bool booTelviraMostrado() const override { return false; }
+    };
+    gestor->objPresentacion(std::make_shared<Otra>());
+    EXPECT_EQ(hecho->objPresentacion, nullptr);
+    SetPresentationManagerMaker(previo);
+}
