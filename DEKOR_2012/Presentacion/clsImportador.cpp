@@ -854,14 +854,25 @@ bool clsImportador::booObtenerObjetoDesdeMAC(const vb::Collection& p_colMAC, vb:
             if (!VUV_COL::booExisteClave(clave, p_colMAC))
                 return;
             const QString texto = p_colMAC.ItemText(clave);
+            // Each value is of the property's memory type, so the manager would accept it: it is
+            // stored as the manager stores it (removed and added again under its name) without asking
+            // the definition again. A property the instance lacks goes to the manager for its box.
+            const auto asignar = [&](const QVariant& valor) {
+                if (!p_colObjeto.Contains(p.strNombre)) {
+                    Gestor().AsignarValor(p_strObjeto, p.strNombre, valor, p_colObjeto);
+                    return;
+                }
+                p_colObjeto.Remove(p.strNombre);
+                p_colObjeto.Add(valor, p.strNombre);
+            };
             if (p.strTipoMemoria == QLatin1String("CUR")) {
                 const vb::Currency importe = p.strTag == QLatin1String("CENT") ? VUV_FOR::curFic_VAL(texto, "E")
                                                                               : VUV_FOR::curFic_VAL(texto, QString());
-                Gestor().AsignarValor(p_strObjeto, p.strNombre, QVariant::fromValue(importe), p_colObjeto);
+                asignar(QVariant::fromValue(importe));
             } else if (p.strTipoMemoria == QLatin1String("STR")) {
-                Gestor().AsignarValor(p_strObjeto, p.strNombre, texto.trimmed(), p_colObjeto);
+                asignar(texto.trimmed());
             } else if (p.strTipoMemoria == QLatin1String("LNG")) {
-                Gestor().AsignarValor(p_strObjeto, p.strNombre, qint32(VUV_FOR::lngBAS_VAL(texto)), p_colObjeto);
+                asignar(qint32(VUV_FOR::lngBAS_VAL(texto)));
             }
         });
     }

@@ -40,9 +40,9 @@ QString NombreSQL(const QString& p_strNombre)
     return QLatin1Char('[') + Normalizado(p_strNombre) + QLatin1Char(']');
 }
 
-QString clsConexionCampo::strNombreSQL() const
+const QString& clsConexionCampo::strNombreSQL() const
 {
-    return NombreSQL(m_strNombre);
+    return m_strNombreSQL;
 }
 
 QString clsConexionCampo::strValorBAS(const vb::Collection& p_Valores,
@@ -87,6 +87,7 @@ bool clsConexionCampo::booCargarPropiedades(const QString& p_strConexion, const 
 {
     return vb::Trap(m_componente, QStringLiteral("Cargar Propiedades"), false, [&] {
         m_strNombre = Normalizado(p_col.ItemText(1));
+        m_strNombreSQL = NombreSQL(m_strNombre);
         m_booClave = Normalizado(p_col.ItemText(2)) == QLatin1String("S");
         m_strObjeto = Normalizado(p_col.ItemText(3));
         m_strPropiedad = Normalizado(p_col.ItemText(4));

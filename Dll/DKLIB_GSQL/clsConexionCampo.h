@@ -33,7 +33,7 @@ public:
                         bool& p_booFalta) const;
 
     // "[NAME]": the name trimmed and upper-cased between brackets.
-    QString strNombreSQL() const;
+    const QString& strNombreSQL() const;
     const QString& strNombre() const { return m_strNombre; }
 
     // Takes CAMPO, CLAVE, OBJETO, PROPIEDAD and TIPO_BAS from the row, each trimmed and upper-cased.
@@ -43,6 +43,7 @@ public:
 private:
     vb::Componente m_componente;
     QString m_strNombre;
+    QString m_strNombreSQL = QStringLiteral("[]"); // the name as statements write it, made as it loads
     bool m_booClave = false;
     QString m_strObjeto;
     QString m_strPropiedad;

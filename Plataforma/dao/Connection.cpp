@@ -183,7 +183,10 @@ void DatabaseFileLock::Drop()
 void Statement::Release()
 {
     if (stmt) {
-        sqlite3_finalize(stmt);
+        if (reutilizable && attached.isEmpty() && con && con->db && con->db == db)
+            con->KeepStatement(texto, stmt);
+        else
+            sqlite3_finalize(stmt);
         stmt = nullptr;
     }
     const QStringList used = attached;
@@ -264,16 +267,41 @@ QString Connection::Attach(const QString& file, const QString& source)
     return alias;
 }
 
+void Connection::ClearCaches()
+{
+    traducciones.Clear();
+    for (sqlite3_stmt* s : sentencias.Clear())
+        sqlite3_finalize(s);
+}
+
+void Connection::KeepStatement(const QString& texto, sqlite3_stmt* stmt)
+{
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    std::vector<sqlite3_stmt*> fuera;
+    sentencias.Put(texto, stmt, fuera);
+    for (sqlite3_stmt* s : fuera)
+        sqlite3_finalize(s);
+}
+
 const QSet<QString>& Connection::CurrencyColumns()
 {
-    sqlite3_stmt* s = nullptr;
     int version = -1;
-    if (sqlite3_prepare_v2(db, "PRAGMA main.schema_version", -1, &s, nullptr) == SQLITE_OK &&
-        sqlite3_step(s) == SQLITE_ROW)
-        version = sqlite3_column_int(s, 0);
-    sqlite3_finalize(s);
+    if (!versionEsquema && sqlite3_prepare_v2(db, "PRAGMA main.schema_version", -1, &versionEsquema, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(versionEsquema);
+        versionEsquema = nullptr;
+    }
+    if (versionEsquema) {
+        if (sqlite3_step(versionEsquema) == SQLITE_ROW)
+            version = sqlite3_column_int(versionEsquema, 0);
+        sqlite3_reset(versionEsquema);
+    }
     if (version == currencySchema && version >= 0)
         return currencyColumns;
+    // Translations and statements made under another schema may read it wrongly (the currency
+    // columns, the columns of an INSERT ... SELECT).
+    ClearCaches();
+    sqlite3_stmt* s = nullptr;
     currencyColumns.clear();
     currencySchema = version;
     const char* sql = "SELECT p.name, p.type, m.name, p.cid FROM main.sqlite_master AS m, "
@@ -366,6 +394,12 @@ void Connection::Close()
     for (Recordset* r : open)
         r->Close();
     openRecordsets.clear();
+    ClearCaches();
+    if (versionEsquema) {
+        sqlite3_finalize(versionEsquema);
+        versionEsquema = nullptr;
+    }
+    currencySchema = -1;
     if (db) {
         sqlite3_close_v2(db);
         db = nullptr;
@@ -383,14 +417,23 @@ std::unique_ptr<Statement> Prepare(Connection& con, const QString& sql, const QV
     st->con = &con;
     st->db = con.db;
     Statement* held = st.get();
-    const TranslatedQuery t = TranslateSql(
-        sql,
-        [&con, held, &source](const QString& path) {
-            const QString alias = con.Attach(path, source);
-            held->attached << alias;
-            return alias;
-        },
-        con.CurrencyColumns());
+    const QSet<QString>& currency = con.CurrencyColumns();
+    std::shared_ptr<const Traduccion> traduccion;
+    if (const auto* guardada = con.traducciones.Find(sql))
+        traduccion = *guardada;
+    std::shared_ptr<Traduccion> nueva;
+    if (!traduccion) {
+        nueva = std::make_shared<Traduccion>();
+        nueva->consulta = TranslateSql(
+            sql,
+            [&con, held, &source](const QString& path) {
+                const QString alias = con.Attach(path, source);
+                held->attached << alias;
+                return alias;
+            },
+            currency);
+    }
+    const TranslatedQuery& t = traduccion ? traduccion->consulta : nueva->consulta;
     st->clase = t.clase;
     st->amountColumns = t.columnasMoneda;
 
@@ -400,7 +443,9 @@ std::unique_ptr<Statement> Prepare(Connection& con, const QString& sql, const QV
         throw err;
     };
     QString text;
-    if (t.insertarPorNombre) {
+    if (traduccion) {
+        text = traduccion->texto;
+    } else if (t.insertarPorNombre) {
         sqlite3_stmt* s = nullptr;
         int rc = prepare(con.db, t.ParteSelect(), &s, nullptr);
         if (rc != SQLITE_OK)
@@ -421,15 +466,24 @@ std::unique_ptr<Statement> Prepare(Connection& con, const QString& sql, const QV
     } else {
         text = t.Final();
     }
-    QString tail;
-    int rc = prepare(con.db, text, &st->stmt, &tail);
-    if (rc != SQLITE_OK)
-        fail(rc);
-    if (!st->stmt)
-        RaiseJet(errInvalidStatement, {}, source);
-    for (QChar c : tail)
-        if (!c.isSpace() && c != QLatin1Char(';'))
-            RaiseJet(errCharactersAfterEnd, {}, source);
+    if (!con.sentencias.Take(text, st->stmt)) {
+        QString tail;
+        int rc = prepare(con.db, text, &st->stmt, &tail);
+        if (rc != SQLITE_OK)
+            fail(rc);
+        if (!st->stmt)
+            RaiseJet(errInvalidStatement, {}, source);
+        for (QChar c : tail)
+            if (!c.isSpace() && c != QLatin1Char(';'))
+                RaiseJet(errCharactersAfterEnd, {}, source);
+    }
+    st->texto = text;
+    // A text that names no other file translates the same way until the schema changes.
+    if (nueva && t.externas.isEmpty() && st->attached.isEmpty()) {
+        nueva->texto = text;
+        std::vector<std::shared_ptr<const Traduccion>> fuera;
+        con.traducciones.Put(sql, nueva, fuera);
+    }
     if (!enlazar)
         return st;
     // A value given for an amount is bound as the amount it reads as (CCur), in ten-thousandths.
@@ -461,6 +515,7 @@ std::unique_ptr<Statement> Prepare(Connection& con, const QString& sql, const QV
             RaiseJet(errTooFewParameters, name, source);
         }
     }
+    st->reutilizable = true;
     return st;
 }
 

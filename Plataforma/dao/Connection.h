@@ -4,10 +4,13 @@
 #include "dao/JetErrors.h"
 #include "dao/SqlTranslator.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QVariantList>
+#include <list>
 #include <memory>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -49,9 +52,74 @@ struct Statement {
     StatementKind clase = StatementKind::Other;
     QStringList attached;     // schema names of the files it uses
     QList<int> amountColumns; // result columns that are amounts without naming a column
+    // The SQLite text it was prepared from, and whether it was prepared and bound without fault: such
+    // a statement goes back to its connection's cache when released, for the next use of that text.
+    QString texto;
+    bool reutilizable = false;
     ~Statement() { Release(); }
-    // Finalizes the statement and gives up its files.
+    // Gives the statement back to the connection's cache (reset, bindings cleared) or finalizes it,
+    // and gives up its files.
     void Release();
+};
+
+// A bounded map that forgets the entry least recently put or taken when full. `Take` removes the
+// entry it gives, so that one holder at a time uses it; `Put` gives back what it displaces or evicts.
+template <class V>
+class CacheUso {
+public:
+    explicit CacheUso(size_t capacidad) : m_capacidad(capacidad) {}
+    bool Take(const QString& clave, V& valor)
+    {
+        auto it = m_indice.find(clave);
+        if (it == m_indice.end())
+            return false;
+        valor = std::move(it.value()->second);
+        m_orden.erase(it.value());
+        m_indice.erase(it);
+        return true;
+    }
+    const V* Find(const QString& clave)
+    {
+        auto it = m_indice.find(clave);
+        if (it == m_indice.end())
+            return nullptr;
+        m_orden.splice(m_orden.end(), m_orden, it.value());
+        return &it.value()->second;
+    }
+    // Stores `valor` under `clave`; the values that leave the cache go to `fuera`.
+    void Put(const QString& clave, V valor, std::vector<V>& fuera)
+    {
+        V anterior;
+        if (Take(clave, anterior))
+            fuera.push_back(std::move(anterior));
+        m_orden.emplace_back(clave, std::move(valor));
+        m_indice.insert(clave, std::prev(m_orden.end()));
+        while (m_orden.size() > m_capacidad) {
+            m_indice.remove(m_orden.front().first);
+            fuera.push_back(std::move(m_orden.front().second));
+            m_orden.pop_front();
+        }
+    }
+    std::vector<V> Clear()
+    {
+        std::vector<V> todos;
+        for (auto& e : m_orden)
+            todos.push_back(std::move(e.second));
+        m_orden.clear();
+        m_indice.clear();
+        return todos;
+    }
+
+private:
+    size_t m_capacidad;
+    std::list<std::pair<QString, V>> m_orden;
+    QHash<QString, typename std::list<std::pair<QString, V>>::iterator> m_indice;
+};
+
+// A statement text as translated, ready to prepare: the translation and the SQLite text.
+struct Traduccion {
+    TranslatedQuery consulta;
+    QString texto;
 };
 
 // A file attached for statements that name it (IN 'file'): one schema name per file while any
@@ -76,6 +144,11 @@ struct Connection {
     // Upper-case names of the currency columns of the database's tables, for the schema version read.
     QSet<QString> currencyColumns;
     int currencySchema = -1;
+    // Translations of the texts last used (those naming no other file) and statements prepared for
+    // them, idle; both are dropped when the schema changes and when the connection closes.
+    CacheUso<std::shared_ptr<const Traduccion>> traducciones{256};
+    CacheUso<sqlite3_stmt*> sentencias{64};
+    sqlite3_stmt* versionEsquema = nullptr; // PRAGMA main.schema_version, kept prepared
 
     ~Connection() { Close(); }
     // Raises 3420 when the connection is closed.
@@ -88,8 +161,13 @@ struct Connection {
     // Detaches the files no statement uses. One that cannot be detached yet (a transaction read it)
     // stays attached, and locked, until a later call succeeds.
     void DetachUnused();
-    // The names of the currency columns, read again when the schema changed.
+    // The names of the currency columns, read again when the schema changed (which also empties the
+    // caches of translations and statements).
     const QSet<QString>& CurrencyColumns();
+    // Finalizes the idle statements and forgets the translations.
+    void ClearCaches();
+    // Keeps an idle statement for its text (reset, without bindings), or finalizes it.
+    void KeepStatement(const QString& texto, sqlite3_stmt* stmt);
 };
 
 // Translates, attaches the files it names, prepares and binds one statement. `posicionales` fill the

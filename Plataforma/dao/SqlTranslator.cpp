@@ -32,11 +32,28 @@ bool identPart(QChar c)
     return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
 }
 
+// `value` between the quote character `q`, each `q` inside doubled.
+QString quoted(const QString& value, QChar q)
+{
+    QString r;
+    r.reserve(value.size() + 2);
+    r += q;
+    if (value.contains(q)) {
+        for (QChar c : value) {
+            if (c == q)
+                r += q;
+            r += c;
+        }
+    } else {
+        r += value;
+    }
+    r += q;
+    return r;
+}
+
 QString quoteString(const QString& value)
 {
-    QString v = value;
-    v.replace(QLatin1Char('\''), QLatin1String("''"));
-    return QLatin1Char('\'') + v + QLatin1Char('\'');
+    return quoted(value, QLatin1Char('\''));
 }
 
 enum class DateLiteral { NotADate, Invalid, Valid };
@@ -95,7 +112,8 @@ std::vector<Tok> tokenize(const QString& s)
             int j = i;
             while (j < n && s[j].isSpace())
                 ++j;
-            push(K::Space, s.mid(i, j - i), s.mid(i, j - i));
+            const QString t = s.mid(i, j - i);
+            push(K::Space, t, t);
             i = j;
         } else if (c == QLatin1Char('-')) {
             // The engine has no "--" comment: two minus signs are written apart, as SQLite would read
@@ -116,18 +134,21 @@ std::vector<Tok> tokenize(const QString& s)
             push(K::Name, name, SqliteName(name));
             i = qMin(n, j + 1);
         } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            // Runs up to the next quote are taken whole; a doubled quote stands for one.
             QString value;
             int j = i + 1;
             while (j < n) {
-                if (s[j] == c) {
-                    if (j + 1 < n && s[j + 1] == c) {
-                        value += c;
-                        j += 2;
-                        continue;
-                    }
-                    break;
+                int q = int(s.indexOf(c, j));
+                if (q < 0)
+                    q = n;
+                value += QStringView(s).mid(j, q - j);
+                j = q;
+                if (j < n && j + 1 < n && s[j + 1] == c) {
+                    value += c;
+                    j += 2;
+                    continue;
                 }
-                value += s[j++];
+                break;
             }
             push(K::String, value, quoteString(value));
             i = qMin(n, j + 1);
@@ -159,13 +180,15 @@ std::vector<Tok> tokenize(const QString& s)
                         ++j;
                 }
             }
-            push(K::Number, s.mid(i, j - i), s.mid(i, j - i));
+            const QString t = s.mid(i, j - i);
+            push(K::Number, t, t);
             i = j;
         } else if (identStart(c)) {
             int j = i;
             while (j < n && identPart(s[j]))
                 ++j;
-            push(K::Ident, s.mid(i, j - i), s.mid(i, j - i));
+            const QString t = s.mid(i, j - i);
+            push(K::Ident, t, t);
             i = j;
         } else if (c == QLatin1Char('?')) {
             push(K::Param, QStringLiteral("?"), QStringLiteral("?"));
@@ -174,7 +197,8 @@ std::vector<Tok> tokenize(const QString& s)
             int j = i + 1;
             while (j < n && identPart(s[j]))
                 ++j;
-            push(K::Param, s.mid(i, j - i), s.mid(i, j - i));
+            const QString t = s.mid(i, j - i);
+            push(K::Param, t, t);
             i = j;
         } else if (c == QLatin1Char('(')) {
             push(K::LParen, QStringLiteral("("), QStringLiteral("("));
@@ -193,8 +217,8 @@ std::vector<Tok> tokenize(const QString& s)
             QString op(c);
             if (i + 1 < n)
                 for (const char* t : two)
-                    if (s.mid(i, 2) == QLatin1String(t))
-                        op = s.mid(i, 2);
+                    if (c == QLatin1Char(t[0]) && s[i + 1] == QLatin1Char(t[1]))
+                        op = QString::fromLatin1(t, 2);
             push(K::Op, op, op);
             i += int(op.size());
         }
@@ -868,7 +892,10 @@ private:
     static bool quotedNumber(const QString& s, QString& number)
     {
         static const QRegularExpression re(QStringLiteral("^'\\s*([+-]?\\d+(\\.\\d+)?)\\s*'$"));
-        auto m = re.match(s.trimmed());
+        const QString t = s.trimmed();
+        if (t.size() < 3 || t.front() != QLatin1Char('\'') || t.back() != QLatin1Char('\''))
+            return false;
+        auto m = re.match(t);
         if (!m.hasMatch())
             return false;
         number = m.captured(1);
@@ -979,9 +1006,7 @@ private:
 
 QString SqliteName(const QString& name)
 {
-    QString n = name;
-    n.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + n + QLatin1Char('"');
+    return quoted(name, QLatin1Char('"'));
 }
 
 QString TranslatedQuery::Final(int columnas, const QStringList& columnasInsert) const

@@ -1,5 +1,6 @@
 // Statements, record sets, errors and the engine's text semantics.
 #include "TestDatabase.h"
+#include "vb/Currency.h"
 
 using namespace dao;
 using dao_test::errorOf;
@@ -164,4 +165,48 @@ TEST_F(Basico, SavepointsNestAndRollBackOnlyTheirOwnChanges)
     const QString fin = db->BeginSavepoint();
     db->RollbackSavepoint(fin);
     EXPECT_ANY_THROW(db->ReleaseSavepoint(fin));
+}
+
+// A text run again reuses its translation and its prepared statement: each run reads its own values,
+// also after a run of it failed and while another use of it is still reading; a schema change
+// translates it again (a number against a column that has become an amount is scaled), and closing
+// the database with statements kept is clean.
+TEST_F(Basico, RepeatedTextsRunWithTheirOwnValuesAndTheCurrentSchema)
+{
+    const QString insertar = QStringLiteral("INSERT INTO [OBJETOS] ([OBJETO], [CAMPO], [ORDEN]) VALUES (?, ?, ?)");
+    const QString leer = QStringLiteral("SELECT [CAMPO] FROM [OBJETOS] WHERE [ORDEN] >= ? ORDER BY [ORDEN]");
+    for (int i = 1; i <= 3; ++i)
+        db->Execute(insertar, {"A", QString("C%1").arg(i), i});
+    EXPECT_EQ(errorOf([&] { db->Execute(insertar, {"a", "c2", 9}); }), 3022);
+    EXPECT_EQ(errorOf([&] { db->Execute(insertar, {"B", "C4"}); }), 3061);
+    db->Execute(insertar, {"B", "C4", 4});
+    EXPECT_EQ(column("SELECT [CAMPO] FROM [OBJETOS] ORDER BY [ORDEN]"), (QStringList{"C1", "C2", "C3", "C4"}));
+
+    auto abierto = db->OpenRecordset(leer, QVariantList{2}, dbOpenForwardOnly);
+    auto otro = db->OpenRecordset(leer, QVariantList{4}, dbOpenForwardOnly);
+    ASSERT_FALSE(otro->Eof());
+    EXPECT_EQ(otro->Value(0).toString(), "C4");
+    otro->Close();
+    EXPECT_EQ(db->OpenRecordset(leer, QVariantList{3}, dbOpenForwardOnly)->Value(0).toString(), "C3");
+    QStringList leidas;
+    for (; !abierto->Eof(); abierto->MoveNext())
+        leidas << abierto->Value(0).toString();
+    EXPECT_EQ(leidas, (QStringList{"C2", "C3", "C4"}));
+
+    const QString fijar = QStringLiteral("UPDATE [IMPORTES] SET [V] = 2.5");
+    db->Execute("CREATE TABLE [IMPORTES] ([V] DOUBLE)");
+    db->Execute("INSERT INTO [IMPORTES] VALUES (0)");
+    db->Execute(fijar);
+    EXPECT_EQ(db->OpenRecordset("SELECT [V] FROM [IMPORTES]")->Value(0).toDouble(), 2.5);
+    db->Execute("DROP TABLE [IMPORTES]");
+    db->Execute("CREATE TABLE [IMPORTES] ([V] CURRENCY)");
+    db->Execute("INSERT INTO [IMPORTES] VALUES (0)");
+    db->Execute(fijar);
+    EXPECT_EQ(db->OpenRecordset("SELECT [V] FROM [IMPORTES]")->Value(0).value<vb::Currency>(),
+              vb::Currency::FromRaw(25000));
+
+    db->Close();
+    db = engine.OpenDatabase(path(), false, false);
+    EXPECT_EQ(column(QStringLiteral("SELECT [CAMPO] FROM [OBJETOS] WHERE [ORDEN] >= 4 ORDER BY [ORDEN]")),
+              QStringList{"C4"});
 }
