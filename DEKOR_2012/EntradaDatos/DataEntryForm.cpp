@@ -208,7 +208,7 @@ void DataEntryForm::Aceptar()
 
 void DataEntryForm::Cancelar()
 {
-    if (!booHayCambios()) {
+    if (!booPreguntarAlCancelar()) {
         Unload();
         return;
     }

@@ -54,8 +54,8 @@ protected:
     virtual void PonerAceptar(bool) {}
     // The index of a key field whose change must be checked again.
     virtual void CambioClave(int) {}
-    // Whether Cancel must ask before closing: by default, a change not yet shown again.
-    virtual bool booHayCambios() const { return booModificado; }
+    // Whether Cancel asks to save: by default, a change since the screen was last filled.
+    virtual bool booPreguntarAlCancelar() const { return booModificado; }
 
     // After leaving a changed field: the screen read and shown again, so that what the records
     // compute appears at once; the form counts as unchanged afterwards.

@@ -36,7 +36,7 @@ protected:
     bool booValidar(vb::Collection& p_colDatos, QString& p_strObjeto, QString& p_strPropiedad) override;
     bool booGuardar(vb::Collection& p_colDatos) override;
     void CambioClave(int Index) override;
-    bool booHayCambios() const override { return booDatosCambiados; }
+    bool booPreguntarAlCancelar() const override { return booDatosCambiados; }
 
 private:
     void txt_GotFocus(int Index);
