@@ -5,6 +5,7 @@
 #include "DKLIB_GPAN/clsDefinicionPantalla.h"
 #include "DKLIB_GPAN/clsGestorPantallas.h"
 #include "EntradaDatos/F_INFOR.h"
+#include "EntradaDatos/MainWindowDataEntry.h"
 #include "EntradaDatos/clsObtenerBdAnterior.h"
 #include "Inicio/DEKOR_MAIN.h"
 #include "Inicio/IPantallaInformacion.h"
@@ -15,7 +16,6 @@
 #include "vb/RuntimeError.h"
 
 #include <QApplication>
-#include <cstdlib>
 
 namespace DEKOR_2012_EntradaDatos {
 
@@ -64,18 +64,6 @@ constexpr forms::ControlDef kControles[] = {
 const char* const kTablas[] = {"PERSONAS",      "PRESENTADORES", "DECLARANTES",    "OPERADORES",
                                "DECLARACIONES", "OPERACIONES",   "RECTIFICACIONES"};
 
-// The end of the whole program, as the start-up's services give it.
-void FinPrograma()
-{
-    auto& servicios = DEKOR_2012_Inicio::Servicios();
-    if (servicios.FinPrograma) {
-        servicios.FinPrograma();
-        return;
-    }
-    DEKOR_MAIN::End();
-    std::exit(0);
-}
-
 } // namespace
 
 const forms::ControlTable F_RD349::Controles = kControles;
@@ -116,7 +104,7 @@ void F_RD349::cmd_Click(int Index)
     if (!booRecuperarEjercicioAnterior()) {
         vb::MsgBox(DEKOR_MAIN::strTextoMensaje(QStringLiteral("PAN"), 22, strIdioma), vb::vbInformation,
                    CtlAs<forms::Label>(QStringLiteral("LblDat"), 0).Caption());
-        FinPrograma();
+        DEKOR_2012_Inicio::FinPrograma();
         return;
     }
     SetEnabled(true);
@@ -199,6 +187,7 @@ void InstalarServiciosArranque()
         return std::make_unique<RecuperarDatos>();
     };
     DEKOR_2012_Inicio::IPantallaInformacion::Instalar(std::make_shared<PantallaInformacion>());
+    DEKOR_2012_Inicio::IEntradaDatos::Instalar(std::make_shared<MainWindowDataEntry>());
 }
 
 } // namespace DEKOR_2012_EntradaDatos

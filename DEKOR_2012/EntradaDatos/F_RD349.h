@@ -47,7 +47,8 @@ private:
 };
 
 // Installs the data-entry subsystem's pieces that the start-up and the main window call: the search
-// of the previous database, the take-over dialog and the information screen.
+// of the previous database, the take-over dialog, the information screen, the new declarant record
+// and the presenter's editor.
 void InstalarServiciosArranque();
 
 } // namespace DEKOR_2012_EntradaDatos

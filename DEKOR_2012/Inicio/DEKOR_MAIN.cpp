@@ -32,6 +32,7 @@
 #include "win/Processes.h"
 #include "win/System.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 namespace DEKOR_MAIN {
@@ -384,6 +385,11 @@ void Main()
     // The window deletes itself once unloaded; End closes it when the program ends first.
     auto* ventana = new DEKOR_2012_Inicio::Mdi;
     ventana->SetDeleteOnUnload(true);
+    // Once it has unloaded (from its menu, its frame or code) the program ends, after the unload has
+    // run to its end.
+    QObject::connect(
+        ventana, &forms::Form::Unloaded, QCoreApplication::instance(), [] { DEKOR_2012_Inicio::FinPrograma(); },
+        Qt::QueuedConnection);
     ventana->booNuevaActualizacion(datos.booNuevaActualizacion);
     ventana->strMensajeActualizacion(datos.strMensajeActualizacion);
     ventana->strIdioma(datos.strIdioma);

@@ -4,13 +4,22 @@
 #include "Comun/Formularios/B_Utilidades_Comun_Formularios.h"
 #include "Comun/VUV_FIC.h"
 #include "Comun/VUV_FINI.h"
+#include "DKLIB_GIMP/clsGestorMarImpQJ.h"
 #include "DKLIB_GPAN/clsDefinicionPantalla.h"
 #include "DKLIB_GPAN/clsGestorPantallas.h"
 #include "Inicio/DEKOR_MAIN.h"
+#include "Inicio/F_ATTCON.h"
 #include "Inicio/F_ESCUDO.h"
 #include "Inicio/IComandoActualizacion.h"
+#include "Inicio/ICopiaSeguridad.h"
+#include "Inicio/IDocumentosAdjuntos.h"
+#include "Inicio/IEntradaDatos.h"
+#include "Inicio/IImportacion.h"
 #include "Inicio/IListasDeclaracion.h"
 #include "Inicio/IPantallaInformacion.h"
+#include "Inicio/IParametrosAplicacion.h"
+#include "Inicio/IPresentacion.h"
+#include "Inicio/IVisor.h"
 #include "Inicio/ScreenManager.h"
 #include "Inicio/VarGlobal.h"
 #include "Inicio/clsGestorRed.h"
@@ -19,6 +28,13 @@
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
 #include "vb/RuntimeError.h"
+#include "win/Processes.h"
+#include "win/System.h"
+
+#include <QCoreApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QStringList>
 
 namespace DEKOR_2012_Inicio {
 
@@ -73,6 +89,25 @@ constexpr forms::ControlDef kControles[] = {
 const QString kSeccionOpciones = QStringLiteral("OPCIONES");
 const QString kClaveIdioma = QStringLiteral("Idioma");
 
+// The databases and files the commands hand over.
+const QString kBDLectura = QStringLiteral("REZIRE12.DOZ");
+const QString kBDEscritura = QStringLiteral("ZEZUVI12.MDB");
+const QString kBDRed = QStringLiteral("ROVUZU12.MDB");
+const QString kPrograma = QStringLiteral("DEKOR_2012");
+const QString kModelo = QStringLiteral("349");
+// The exercise of the backups, and the tag every backup file of this form and exercise carries.
+constexpr int16_t kEjercicio = 2013;
+const QString kClaveCopia = QStringLiteral("LMV_702_") + QString::number(kEjercicio);
+
+const QString kSqlPresentador = QStringLiteral("SELECT NIF FROM PRESENTADORES WHERE TIPO = 'PRESENTADOR'");
+
+// The help items and the number of the message of group "AYUDA_WEB" holding the address each opens.
+constexpr struct {
+    const char* menu;
+    int pagina;
+} kPaginasAyuda[] = {{"mnuNTV", 1},      {"mnuNTV_IVA", 2}, {"mnuNF", 3},         {"mnuInstModelo", 4},
+                     {"mnuPregFrec", 6}, {"mnuAyInd", 1},   {"mnuNormativaL", 2}, {"mnuOrden", 3}};
+
 const vb::Componente& Programa()
 {
     static const vb::Componente componente;
@@ -87,6 +122,45 @@ const vb::Collection& Coleccion(const vb::CollectionPtr& p_col)
     return *p_col;
 }
 
+QString Ruta(const QString& p_strCarpeta, const QString& p_strFichero)
+{
+    return VUV_FIC::strComponerRuta(p_strCarpeta, p_strFichero);
+}
+
+// A global object that must be there: error 91 while start-up has not created it.
+template <class T>
+T& Global(const std::shared_ptr<T>& p_objeto)
+{
+    if (!p_objeto)
+        vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+    return *p_objeto;
+}
+
+clsGestorRed& Red()
+{
+    return Global(VarGlobal::Instance().objGestorRed);
+}
+
+DKLIB_GBD::clsInterfazAlmacDAO36& BDEscritura()
+{
+    return Global(VarGlobal::Instance().objBDEscritura);
+}
+
+// The program's version: major, minor and revision (a test build has a revision above 0).
+struct Version {
+    int32_t lngMajor = 0;
+    int32_t lngMinor = 0;
+    int32_t lngRevision = 0;
+    bool booPruebas() const { return lngRevision > 0; }
+};
+
+Version VersionPrograma()
+{
+    const QStringList partes = QCoreApplication::applicationVersion().split(QLatin1Char('.'));
+    const auto parte = [&](int i) { return i < partes.size() ? partes.at(i).toInt() : 0; };
+    return Version{parte(0), parte(1), parte(2)};
+}
+
 } // namespace
 
 const forms::ControlTable Mdi::Controles = kControles;
@@ -99,7 +173,32 @@ Mdi::Mdi() : MDIForm(QStringLiteral("Mdi"))
     Build(Controles);
     On("mnuIdCas_Click", &Mdi::mnuIdCas_Click);
     On("mnuIdEus_Click", &Mdi::mnuIdEus_Click);
+    On("MnuDec_Click", &Mdi::MnuDec_Click);
+    On("mnuPresentador_Click", &Mdi::mnuPresentador_Click);
+    On("mnuPeriodos_Click", &Mdi::mnuPeriodos_Click);
+    On("mnuImpresos_Click", &Mdi::mnuImpresos_Click);
+    On("mnuImportar_Click", &Mdi::mnuImportar_Click);
+    On("mnuHacerCop_Click", &Mdi::mnuHacerCop_Click);
+    On("mnuRecuperarCop_Click", &Mdi::mnuRecuperarCop_Click);
+    On("mnuVisor_Click", &Mdi::mnuVisor_Click);
+    On("mnuParams_Click", &Mdi::mnuParams_Click);
     On("MnuAyActu_Click", &Mdi::MnuAyActu_Click);
+    On("mnuNTV_Click", &Mdi::mnuNTV_Click);
+    On("mnuNTV_IVA_Click", &Mdi::mnuNTV_IVA_Click);
+    On("mnuNF_Click", &Mdi::mnuNF_Click);
+    On("mnuInstModelo_Click", &Mdi::mnuInstModelo_Click);
+    On("mnuPregFrec_Click", &Mdi::mnuPregFrec_Click);
+    On("mnuAyInd_Click", &Mdi::mnuAyInd_Click);
+    On("mnuNormativaL_Click", &Mdi::mnuNormativaL_Click);
+    On("mnuOrden_Click", &Mdi::mnuOrden_Click);
+    On("mnuAyCons_Click", &Mdi::mnuAyCons_Click);
+    On("mnuContestacion_Click", &Mdi::mnuContestacion_Click);
+    On("mnuEscrito_Click", &Mdi::mnuEscrito_Click);
+    // The items follow what is installed whenever a menu opens.
+    for (const char* menu : {"MnuDeclarante", "mnuUtil", "mnuOtrasOpciones", "mnuAyuda"})
+        if (QMenu* submenu = Menu(QString::fromUtf8(menu)).SubMenu())
+            connect(submenu, &QMenu::aboutToShow, this, &Mdi::HabilitarComandos);
+    HabilitarComandos();
     // What start-up sets by name before showing the window.
     DefineProperty(
         QStringLiteral("strIdioma"), [this] { return QVariant(m_strIdioma); },
@@ -142,11 +241,13 @@ void Mdi::Form_Load()
              [&] { Menu(QStringLiteral("mnuIdCas")).SetChecked(m_strIdioma == QLatin1String("C")); });
     vb::Trap(Programa(), error,
              [&] { Menu(QStringLiteral("mnuIdEus")).SetChecked(!Menu(QStringLiteral("mnuIdCas")).Checked()); });
+    HabilitarComandos();
     m_booActivado = false;
 }
 
 void Mdi::Form_Activate()
 {
+    HabilitarComandos();
     if (m_booActivado)
         return;
     m_booActivado = true;
@@ -224,10 +325,506 @@ void Mdi::CambiarIdioma(const QString& p_strIdioma, forms::Menu& p_Pulsado, form
     });
 }
 
+// ---- Enabled items ------------------------------------------------------------------------------
+
+void Mdi::HabilitarComandos()
+{
+    const bool entradaDatos = IEntradaDatos::Actual() != nullptr;
+    const bool copias = ICopiaSeguridad::Actual() != nullptr;
+    const bool documentos = IDocumentosAdjuntos::Actual() != nullptr;
+    const std::pair<const char*, bool> items[] = {
+        {"mnuPresentador", entradaDatos},
+        {"mnuImpresos", IPresentacion::Actual() != nullptr},
+        {"mnuImportar", IImportacion::Actual() != nullptr},
+        {"mnuHacerCop", copias},
+        {"mnuRecuperarCop", copias},
+        {"mnuVisor", IVisor::Actual() != nullptr},
+        {"mnuParams", IParametrosAplicacion::Actual() != nullptr},
+        {"MnuAyActu", IComandoActualizacion::Actual() != nullptr},
+        {"mnuContestacion", documentos},
+        {"mnuEscrito", documentos},
+    };
+    vb::IgnoreErrors([&] {
+        Menu(QStringLiteral("MnuDec"), 0).SetEnabled(entradaDatos);
+        Menu(QStringLiteral("MnuDec"), 1).SetEnabled(entradaDatos);
+        for (const auto& [menu, instalado] : items)
+            Menu(QString::fromUtf8(menu)).SetEnabled(instalado);
+    });
+}
+
+void Mdi::Deshabilitar()
+{
+    SetEnabled(false);
+}
+
+void Mdi::Rehabilitar(bool p_booMaximizar)
+{
+    SetEnabled(true);
+    if (Window())
+        Window()->activateWindow();
+    if (p_booMaximizar)
+        SetWindowState(forms::vbMaximized);
+}
+
+void Mdi::MostrarMensaje(const QString& p_strGrupo, int p_intNumero, const QString& p_strDetalle)
+{
+    QString texto = DEKOR_MAIN::strTextoMensaje(p_strGrupo, p_intNumero, m_strIdioma);
+    if (!p_strDetalle.isNull())
+        texto += QLatin1Char(' ') + p_strDetalle;
+    vb::MsgBox(texto, vb::vbInformation, Caption());
+}
+
+// ---- Data entry, presentation and import --------------------------------------------------------
+
+QString Mdi::strNifPresentador(const QString& p_strTitulo)
+{
+    return vb::Trap(Programa(), p_strTitulo, QString(), [&]() -> QString {
+        vb::Collection filas;
+        if (!BDEscritura().booRecuperarDatosSQL(kSqlPresentador, filas, false) || filas.Count() == 0)
+            return QString();
+        return vb::CStr(filas.ItemCollection(1)->Item(1));
+    });
+}
+
+bool Mdi::booExistePresentador()
+{
+    const bool existe = vb::Trap(Programa(), QStringLiteral("Existe Presentador"), false, [&]() -> bool {
+        vb::Collection filas;
+        return BDEscritura().booRecuperarDatosSQL(kSqlPresentador, filas, false) && filas.Count() > 0;
+    });
+    vb::IgnoreErrors([] { forms::Screen::SetMousePointer(forms::vbDefault); });
+    return existe;
+}
+
+void Mdi::MnuDec_Click(int Index)
+{
+    if (Index == 3) {
+        Unload();
+        return;
+    }
+    if (Index != 0 && Index != 1)
+        return;
+    const auto entrada = IEntradaDatos::Actual();
+    if (!entrada)
+        return;
+    vb::CollectionPtr declarante;
+    vb::IgnoreErrors([&] { declarante = entrada->NuevoDeclarante(); });
+    if (booExistePresentador())
+        ListaDeclarantes(declarante, nullptr, Index == 0, false);
+    else
+        vb::IgnoreErrors([&] { MostrarMensaje(QStringLiteral("PAN"), 21); });
+}
+
+void Mdi::mnuPresentador_Click(int /*Index*/)
+{
+    const auto entrada = IEntradaDatos::Actual();
+    if (!entrada)
+        return;
+    const QString titulo = QStringLiteral("mnuPresentador_Click");
+    const QString nif = strNifPresentador(titulo);
+    vb::Trap(Programa(), titulo, [&] { entrada->MostrarPresentador(m_strIdioma, nif); });
+}
+
+void Mdi::mnuPeriodos_Click(int /*Index*/)
+{
+    vb::IgnoreErrors([&] { IPantallaInformacion::Actual().Mostrar(m_strIdioma, false); });
+}
+
+void Mdi::mnuImpresos_Click(int /*Index*/)
+{
+    const auto presentacion = IPresentacion::Actual();
+    if (!presentacion)
+        return;
+    const VarGlobal::Globals& g = VarGlobal::Instance();
+    const vb::ErrorHandler error(QStringLiteral("Menu Impresión/Internet"));
+    const auto paso = [&](auto&& cuerpo) { return vb::Trap(Programa(), error, cuerpo); };
+
+    bool booExclusivo = false;
+    bool booPresentar = false;
+    paso([&] {
+        booExclusivo = Red().booConectarAccesoExclusivo();
+        if (!booExclusivo) {
+            MostrarMensaje(QStringLiteral("PAN"), 34);
+            return;
+        }
+        if (!booExistePresentador()) {
+            MostrarMensaje(QStringLiteral("VAL"), 6);
+            mnuPresentador_Click(0);
+            return;
+        }
+        booPresentar = true;
+    });
+    if (booPresentar) {
+        std::shared_ptr<IClsPresentacion> aplicacion;
+        std::unique_ptr<IGesPresentacion> gestor;
+        paso([&] { aplicacion = presentacion->CrearClsPresentacion(); });
+        paso([&] { aplicacion->strIdioma(m_strIdioma); });
+        paso([&] { gestor = presentacion->CrearGesPresentacion(); });
+        if (gestor) {
+            paso([&] { gestor->strIdioma(m_strIdioma); });
+            paso([&] { gestor->strModelo(kModelo); });
+            paso([&] { gestor->strBD(Ruta(g.strCarpetaTrabajo, kBDEscritura)); });
+            paso([&] { gestor->strCaption(DEKOR_MAIN::strTextoMensaje(QStringLiteral("PAN"), 37, m_strIdioma)); });
+            paso([&] { gestor->booHabilitarInternet(true); });
+            paso([&] { gestor->booHabilitarFormaPago(false); });
+            paso([&] { gestor->strConsulta(QStringLiteral("LST06")); });
+            paso([&] { gestor->strFicConfiguracion(Ruta(g.strRutaAplicacion, kFicheroINI)); });
+            paso([&] { gestor->booExclusivo(false); });
+            paso([&] { gestor->objPresentacion(aplicacion); });
+            bool cargada = false;
+            paso([&] { cargada = gestor->booCargarConfiguracion(Ruta(g.strRutaAplicacion, kBDLectura)); });
+            if (cargada) {
+                paso([&] { Deshabilitar(); });
+                paso([&] { gestor->booMostrarPantallaSeleccion(); });
+                paso([&] { Rehabilitar(false); });
+            }
+            paso([&] { gestor->Cerrar(); });
+        }
+        gestor.reset();
+        aplicacion.reset();
+    }
+    if (booExclusivo)
+        paso([&] { Red().booConectarAccesoCompartido(); });
+}
+
+void Mdi::mnuImportar_Click(int /*Index*/)
+{
+    const auto importacion = IImportacion::Actual();
+    if (!importacion)
+        return;
+    const VarGlobal::Globals& g = VarGlobal::Instance();
+    const vb::ErrorHandler error(QStringLiteral("Importar click"));
+    const auto paso = [&](auto&& cuerpo) { return vb::Trap(Programa(), error, cuerpo); };
+
+    if (!booExistePresentador()) {
+        paso([&] { MostrarMensaje(QStringLiteral("PAN"), 21); });
+        return;
+    }
+    bool booExclusivo = false;
+    paso([&] { booExclusivo = Red().booConectarAccesoExclusivo(); });
+    if (!booExclusivo) {
+        paso([&] { MostrarMensaje(QStringLiteral("PAN"), 16); });
+        return;
+    }
+    std::shared_ptr<IClsImportador> importador;
+    std::unique_ptr<IGesImportacion> gestor;
+    paso([&] { importador = importacion->CrearClsImportador(); });
+    paso([&] { gestor = importacion->CrearGesImportacion(); });
+    paso([&] { importador->strIdioma(m_strIdioma); });
+    if (gestor) {
+        paso([&] { gestor->objAppImportacion(importador); });
+        paso([&] { gestor->StrFicheroINI(Ruta(g.strRutaAplicacion, kFicheroINI)); });
+        paso([&] { gestor->strIdioma(m_strIdioma); });
+        paso([&] { gestor->strModelo(kModelo); });
+        bool inicializado = false;
+        const QString referencia = Ruta(g.strRutaAplicacion, kBDLectura);
+        paso([&] { inicializado = gestor->booInicializar(referencia); });
+        if (inicializado) {
+            paso([&] {
+                const QString texto = m_strIdioma == QLatin1String("C")
+                                          ? QStringLiteral("TXT_CAS AS NOMBRE_LISTA_IMP, SECUENCIA FROM LST06")
+                                          : QStringLiteral("TXT_EUS AS NOMBRE_LISTA_IMP, SECUENCIA FROM LST06");
+                gestor->booAgregarListaSQL(
+                    QStringLiteral(
+                        "SELECT NIF as K_28, EJERCICIO as K_25, NOMBRE, PER_COD as K_26, DES_CAS, DES_EUS, ") +
+                        texto,
+                    Ruta(g.strCarpetaTrabajo, kBDEscritura), QStringLiteral("LST_DECLARANTES"));
+            });
+            paso([&] {
+                QString aviso;
+                gestor->booAgregarFormato(QStringLiteral("QUILLEN"), referencia, QStringLiteral("MI_FORMATO_ENTRADA"),
+                                          DEKOR_MAIN::strTextoMensaje(QStringLiteral("PAN"), 29, m_strIdioma), false,
+                                          aviso);
+            });
+            m_booBloquearCierre = true;
+            paso([&] { Deshabilitar(); });
+            paso([&] { gestor->MostrarVentana(); });
+            paso([&] { Rehabilitar(true); });
+            m_booBloquearCierre = false;
+        }
+    }
+    gestor.reset();
+    importador.reset();
+    paso([&] { Red().booConectarAccesoCompartido(); });
+}
+
+// ---- Backup, restore, viewer, parameters and updates ---------------------------------------------
+
+void Mdi::mnuHacerCop_Click(int /*Index*/)
+{
+    const auto copias = ICopiaSeguridad::Actual();
+    if (!copias)
+        return;
+    const VarGlobal::Globals& g = VarGlobal::Instance();
+    const vb::ErrorHandler error(QStringLiteral("Hacer copia seguridad"));
+    const auto paso = [&](auto&& cuerpo) { return vb::Trap(Programa(), error, cuerpo); };
+
+    bool booExclusivo = false;
+    paso([&] { booExclusivo = Red().booConectarAccesoExclusivo(); });
+    if (!booExclusivo) {
+        paso([&] { MostrarMensaje(QStringLiteral("PAN"), 16); });
+        return;
+    }
+    paso([&] { BDEscritura().CerrarBD(); });
+    {
+        std::unique_ptr<IGestorCopiaSeguridad> gestor;
+        paso([&] { gestor = copias->CrearGestorCopiaSeguridad(); });
+        if (gestor) {
+            paso([&] { gestor->strIdioma(m_strIdioma); });
+            paso([&] { gestor->strClave(kClaveCopia); });
+            paso([&] { gestor->strModelo(kModelo); });
+            paso([&] { gestor->intEjercicio(kEjercicio); });
+            paso([&] { gestor->strCarpetaTrabajo(g.strCarpetaTrabajo); });
+            paso([&] { gestor->strCarpetaSeleccionArchivos(g.strCarpetaTrabajo); });
+            paso([&] {
+                QString subRuta;
+                QString archivo = kBDEscritura;
+                if (!gestor->booAgregarFichero(subRuta, archivo))
+                    return;
+                QString fichero;
+                bool cancelado = false;
+                if (!gestor->booSalvar(fichero, cancelado))
+                    MostrarMensaje(QStringLiteral("PAN"), 12);
+                else if (!cancelado)
+                    MostrarMensaje(QStringLiteral("PAN"), 13, fichero);
+            });
+        }
+    }
+    // The user database is open again and shared access is back whatever happened meanwhile.
+    paso([&] { BDEscritura().booConectar(Ruta(g.strCarpetaTrabajo, kBDEscritura), false, false, kEjercicio); });
+    paso([&] { Red().booConectarAccesoCompartido(); });
+}
+
+void Mdi::mnuRecuperarCop_Click(int /*Index*/)
+{
+    const auto copias = ICopiaSeguridad::Actual();
+    if (!copias)
+        return;
+    const VarGlobal::Globals& g = VarGlobal::Instance();
+    bool booFallo = false;
+    const vb::ErrorHandler error(QStringLiteral("Recuperar Copia Seguridad"), vb::vbInformation, false,
+                                 [&](const std::exception&) { booFallo = true; });
+    const auto paso = [&](auto&& cuerpo) { return vb::Trap(Programa(), error, cuerpo); };
+
+    bool booExclusivo = false;
+    paso([&] { booExclusivo = Red().booConectarAccesoExclusivo(); });
+    if (!booExclusivo) {
+        paso([&] { MostrarMensaje(QStringLiteral("PAN"), 16); });
+        return;
+    }
+    paso([&] { BDEscritura().CerrarBD(); });
+    {
+        std::unique_ptr<IGestorCopiaSeguridad> gestor;
+        paso([&] { gestor = copias->CrearGestorCopiaSeguridad(); });
+        if (gestor) {
+            paso([&] { gestor->strIdioma(m_strIdioma); });
+            paso([&] { gestor->strClave(kClaveCopia); });
+            paso([&] { gestor->strCarpetaSeleccionArchivos(g.strCarpetaTrabajo); });
+            paso([&] { gestor->strCarpetaTrabajo(g.strCarpetaTrabajo); });
+            paso([&] { gestor->strBDLectura(Ruta(g.strRutaAplicacion, kBDLectura)); });
+            paso([&] { gestor->strFIni(Ruta(g.strRutaAplicacion, kFicheroINI)); });
+            paso([&] { gestor->colConsultas().Add(QStringLiteral("RESUMEN_DECLARANTES")); });
+            paso([&] { gestor->colConsultas().Add(QStringLiteral("RESUMEN_PRESENTADOR")); });
+            paso([&] { gestor->objConversorBD(g.objConversionBD); });
+            paso([&] { Deshabilitar(); });
+            paso([&] {
+                bool cancelado = false;
+                if (!gestor->booRestaurar(cancelado, true)) {
+                    MostrarMensaje(QStringLiteral("PAN"), 14);
+                    booFallo = true;
+                } else if (!cancelado && !booFallo) {
+                    MostrarMensaje(QStringLiteral("PAN"), 15);
+                }
+            });
+            paso([&] { Rehabilitar(false); });
+        }
+    }
+    paso([&] { BDEscritura().booConectar(Ruta(g.strCarpetaTrabajo, kBDEscritura), false, false, kEjercicio); });
+    paso([&] { Red().booConectarAccesoCompartido(); });
+    // A restored database holds the import marks' table.
+    if (!booFallo)
+        paso([&] { DKLIB_GIMP::clsGestorMarImpQJ().booComprobarBD(BDEscritura().Dtb); });
+}
+
+void Mdi::mnuVisor_Click(int /*Index*/)
+{
+    const auto visores = IVisor::Actual();
+    if (!visores)
+        return;
+    const VarGlobal::Globals& g = VarGlobal::Instance();
+    std::unique_ptr<IClsVisor> visor;
+    vb::IgnoreErrors([&] { visor = visores->CrearVisor(); });
+    if (!visor)
+        return;
+    vb::IgnoreErrors([&] { visor->strFicheroConfiguracion(Ruta(g.strRutaAplicacion, QStringLiteral("Visor.ini"))); });
+    vb::IgnoreErrors([&] { visor->strIdioma(m_strIdioma); });
+    vb::IgnoreErrors([&] { visor->strFormatoDesconocido(QStringLiteral("9")); });
+    vb::IgnoreErrors([&] { visor->strBDL(Ruta(g.strRutaAplicacion, kBDLectura)); });
+    vb::IgnoreErrors([&] { visor->strTablaFormatoEntrada(QStringLiteral("MI_FORMATO_ENTRADA")); });
+    vb::IgnoreErrors([&] { visor->strMascaraFicDisquete(QStringLiteral("*.*")); });
+    vb::IgnoreErrors([&] { visor->strMascaraFicInternet(QStringLiteral("*.349")); });
+    bool inicializado = false;
+    vb::IgnoreErrors([&] { inicializado = visor->booInicializar(); });
+    if (!inicializado)
+        return;
+    m_booBloquearCierre = true;
+    vb::IgnoreErrors([&] { Deshabilitar(); });
+    vb::IgnoreErrors([&] { visor->Mostrar(); });
+    vb::IgnoreErrors([&] { Rehabilitar(true); });
+    m_booBloquearCierre = false;
+}
+
+void Mdi::mnuParams_Click(int /*Index*/)
+{
+    const auto parametros = IParametrosAplicacion::Actual();
+    if (!parametros)
+        return;
+    const VarGlobal::Globals& g = VarGlobal::Instance();
+    const Version version = VersionPrograma();
+    bool habilitarKTR = true;
+    vb::IgnoreErrors([&] {
+        parametros->Gestionar(m_strIdioma, Ruta(g.strRutaAplicacion, kFicheroINI),
+                              Ruta(g.strCarpetaTrabajo, kBDEscritura), Ruta(g.strRutaAplicacion, kBDRed),
+                              Ruta(g.strRutaAplicacion, kPrograma), version.lngMajor, version.lngMinor,
+                              version.lngRevision, habilitarKTR);
+    });
+}
+
 void Mdi::MnuAyActu_Click(int /*Index*/)
 {
-    IComandoActualizacion::Actual().BuscarActualizacion();
+    const auto actualizacion = IComandoActualizacion::Actual();
+    if (!actualizacion)
+        return;
+    const VarGlobal::Globals& g = VarGlobal::Instance();
+    const vb::ErrorHandler error(QStringLiteral("Menu Actualización"));
+    bool booTerminar = false;
+    bool booCopia = false;
+    vb::Trap(Programa(), error, [&] {
+        const Version version = VersionPrograma();
+        ComprobacionActualizaciones datos;
+        datos.booPruebas = version.booPruebas();
+        datos.strIdioma = m_strIdioma;
+        datos.strFicheroINI = Ruta(g.strRutaAplicacion, kFicheroINI);
+        datos.lngMajor = version.lngMajor;
+        datos.lngMinor = version.lngMinor;
+        datos.lngRevision = version.lngRevision;
+        datos.strCarpetaTrabajo = g.strCarpetaTrabajo;
+        actualizacion->GestionarActualizaciones(datos, booTerminar, booCopia);
+    });
+    if (booCopia)
+        mnuHacerCop_Click(0);
+    if (booTerminar)
+        MnuDec_Click(3);
 }
+
+// ---- Help pages, help desk and attached documents ------------------------------------------------
+
+int Mdi::intPaginaAyuda(const QString& p_strMenu)
+{
+    for (const auto& p : kPaginasAyuda)
+        if (p_strMenu == QLatin1String(p.menu))
+            return p.pagina;
+    return 0;
+}
+
+void Mdi::AbrirPaginaAyuda(int p_intPagina, const QString& p_strTitulo)
+{
+    const auto cuerpo = [&] {
+        const QString direccion = Global(VarGlobal::Instance().objGestorMensajes)
+                                      .strMensaje(QStringLiteral("AYUDA_WEB"), p_intPagina, m_strIdioma);
+        win::ShellOpen(direccion, QStringLiteral("Abrir con programa asociado"));
+        win::Sleep(100);
+    };
+    if (p_strTitulo.isEmpty())
+        vb::IgnoreErrors(cuerpo);
+    else
+        vb::Trap(Programa(), p_strTitulo, cuerpo);
+}
+
+void Mdi::mnuNTV_Click(int /*Index*/)
+{
+    AbrirPaginaAyuda(intPaginaAyuda(QStringLiteral("mnuNTV")), QString());
+}
+
+void Mdi::mnuNTV_IVA_Click(int /*Index*/)
+{
+    AbrirPaginaAyuda(intPaginaAyuda(QStringLiteral("mnuNTV_IVA")), QString());
+}
+
+void Mdi::mnuNF_Click(int /*Index*/)
+{
+    AbrirPaginaAyuda(intPaginaAyuda(QStringLiteral("mnuNF")), QString());
+}
+
+void Mdi::mnuInstModelo_Click(int /*Index*/)
+{
+    AbrirPaginaAyuda(intPaginaAyuda(QStringLiteral("mnuInstModelo")), QString());
+}
+
+void Mdi::mnuPregFrec_Click(int /*Index*/)
+{
+    AbrirPaginaAyuda(intPaginaAyuda(QStringLiteral("mnuPregFrec")), QStringLiteral("mnuPregFrec_Click"));
+}
+
+void Mdi::mnuAyInd_Click(int /*Index*/)
+{
+    AbrirPaginaAyuda(intPaginaAyuda(QStringLiteral("mnuAyInd")), QString());
+}
+
+void Mdi::mnuNormativaL_Click(int /*Index*/)
+{
+    AbrirPaginaAyuda(intPaginaAyuda(QStringLiteral("mnuNormativaL")), QString());
+}
+
+void Mdi::mnuOrden_Click(int /*Index*/)
+{
+    AbrirPaginaAyuda(intPaginaAyuda(QStringLiteral("mnuOrden")), QString());
+}
+
+void Mdi::mnuAyCons_Click(int /*Index*/)
+{
+    vb::Trap(Programa(), QStringLiteral("menu ayuda"), [&] {
+        F_ATTCON consultas;
+        consultas.strIdioma = m_strIdioma;
+        consultas.Show(forms::vbModal, this);
+    });
+}
+
+void Mdi::AbrirDocumentoAdjunto(int p_intTipo, const QString& p_strTitulo)
+{
+    const auto documentos = IDocumentosAdjuntos::Actual();
+    if (!documentos)
+        return;
+    const VarGlobal::Globals& g = VarGlobal::Instance();
+    const auto tipo = static_cast<TipoDocumentoAdjunto>(p_intTipo);
+    const auto paso = [&](auto&& cuerpo) { return vb::Trap(Programa(), p_strTitulo, cuerpo); };
+    std::unique_ptr<IDocumentoAdjunto> documento;
+    paso([&] { documento = documentos->Crear(tipo); });
+    if (!documento)
+        return;
+    paso([&] { documento->setStrBDZuvozazaZazaz(Ruta(g.strRutaAplicacion, kBDLectura)); });
+    paso([&] { documento->setStrBDEscrituraQJ(Ruta(g.strCarpetaTrabajo, kBDEscritura)); });
+    paso([&] {
+        QString idioma = m_strIdioma;
+        const bool pruebas = VersionPrograma().booPruebas();
+        if (tipo == TipoDocumentoAdjunto::Requerimiento)
+            documento->MostrarRequerimiento(idioma, kModelo, pruebas);
+        else
+            documento->MostrarRectificacion(idioma, kModelo, pruebas);
+    });
+}
+
+void Mdi::mnuContestacion_Click(int /*Index*/)
+{
+    AbrirDocumentoAdjunto(static_cast<int>(TipoDocumentoAdjunto::Requerimiento), QStringLiteral("mnuContestacion"));
+}
+
+void Mdi::mnuEscrito_Click(int /*Index*/)
+{
+    AbrirDocumentoAdjunto(static_cast<int>(TipoDocumentoAdjunto::Rectificacion), QStringLiteral("mnuEscrito"));
+}
+
+// ---- Lists ----------------------------------------------------------------------------------------
 
 void Mdi::ListaDeclarantes(const vb::CollectionPtr& p_colDatos, const vb::CollectionPtr& p_colAcotacion,
                            bool p_booNuevo, bool p_booSeleccionar)

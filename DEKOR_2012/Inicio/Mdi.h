@@ -5,6 +5,13 @@
 // screen and the update offer; the language menu switches the language; closing it, refused while a
 // child window or a library window is open, releases the global objects. The list screens reach
 // ListaDeclarantes and ListaDeclaraciones through IListasMdi on the first form.
+//
+// The menu commands hand the work to the subsystems above this one and to the libraries of later
+// ones, each reached through the interface installed for it (IEntradaDatos, IListasDeclaracion,
+// IPresentacion, IImportacion, ICopiaSeguridad, IVisor, IParametrosAplicacion, IComandoActualizacion,
+// IDocumentosAdjuntos, IPantallaInformacion). An item whose interface is not installed is disabled.
+// Presentation, import, backup and restore hold the network file exclusively while they run and take
+// shared access back whatever their outcome.
 #include "Inicio/IListasMdi.h"
 #include "forms/Form.h"
 
@@ -44,6 +51,13 @@ public:
 
     forms::Menu& Menu(const QString& p_strNombre, int p_intIndice = 0) const;
 
+    // Enables each command whose interface is installed and disables the others; run at load, at
+    // every activation and whenever a menu opens.
+    void HabilitarComandos();
+
+    // The number of the message of group "AYUDA_WEB" that a help item opens (0: not a help item).
+    static int intPaginaAyuda(const QString& p_strMenu);
+
 protected:
     void Form_Load() override;
     void Form_Activate() override;
@@ -53,7 +67,45 @@ protected:
 private:
     void mnuIdCas_Click(int Index);
     void mnuIdEus_Click(int Index);
+    // Data entry, presentation and import.
+    void MnuDec_Click(int Index);
+    void mnuPresentador_Click(int Index);
+    void mnuPeriodos_Click(int Index);
+    void mnuImpresos_Click(int Index);
+    void mnuImportar_Click(int Index);
+    // Backup, restore, viewer, parameters and updates.
+    void mnuHacerCop_Click(int Index);
+    void mnuRecuperarCop_Click(int Index);
+    void mnuVisor_Click(int Index);
+    void mnuParams_Click(int Index);
     void MnuAyActu_Click(int Index);
+    // Help pages, help desk and attached documents.
+    void mnuNTV_Click(int Index);
+    void mnuNTV_IVA_Click(int Index);
+    void mnuNF_Click(int Index);
+    void mnuInstModelo_Click(int Index);
+    void mnuPregFrec_Click(int Index);
+    void mnuAyInd_Click(int Index);
+    void mnuNormativaL_Click(int Index);
+    void mnuOrden_Click(int Index);
+    void mnuAyCons_Click(int Index);
+    void mnuContestacion_Click(int Index);
+    void mnuEscrito_Click(int Index);
+
+    // True when a presenter is recorded in the user database.
+    bool booExistePresentador();
+    // The NIF of the recorded presenter, "" when there is none or the query fails.
+    QString strNifPresentador(const QString& p_strTitulo);
+    // Shows the message of the group and number in the language, titled with the caption.
+    void MostrarMensaje(const QString& p_strGrupo, int p_intNumero, const QString& p_strDetalle = QString());
+    // Opens the help page of that number; a failure is shown titled p_strTitulo, or passed over
+    // silently when it is empty.
+    void AbrirPaginaAyuda(int p_intPagina, const QString& p_strTitulo);
+    // The requirement response or the rectification writ.
+    void AbrirDocumentoAdjunto(int p_intTipo, const QString& p_strTitulo);
+    // The main window disabled while a library's window is open, and back.
+    void Deshabilitar();
+    void Rehabilitar(bool p_booMaximizar);
     // The language menu's switch to `p_strIdioma`, whose item was clicked.
     void CambiarIdioma(const QString& p_strIdioma, forms::Menu& p_Pulsado, forms::Menu& p_Otro);
     // Captions of screen "MDI" in the language, then the version in the caption.

@@ -84,8 +84,9 @@ struct StartupServices {
     // Creates the form that carries the previous exercise's data over. Stand-in: never asked for,
     // as the stand-in finder finds nothing.
     std::function<std::unique_ptr<IRecuperarDatos>()> CrearF_RD349;
-    // The whole program's end after a failed take-over of the previous exercise's data. Default
-    // (empty): the globals released as DEKOR_MAIN::End does, then the process exits.
+    // The whole program's end: after a failed take-over of the previous exercise's data, and once
+    // the main window has unloaded. Default (empty): the globals released as DEKOR_MAIN::End does,
+    // then the program's event loop ends with code 0 (the process exits with 0 when none runs yet).
     std::function<void()> FinPrograma;
     // Creates the main window, gives it the data and shows it (not modal). Default: Mdi.
     std::function<void(const DatosVentanaPrincipal&)> MostrarVentanaPrincipal;
@@ -95,5 +96,7 @@ struct StartupServices {
 StartupServices& Servicios();
 // Puts back every stand-in.
 void RestablecerServicios();
+// Ends the whole program through the service FinPrograma, or as its default does.
+void FinPrograma();
 
 } // namespace DEKOR_2012_Inicio

@@ -4,7 +4,13 @@
 
 #include "Datos/clsPresentador.h"
 #include "EntradaDatos/F_PRESENTADOR.h"
+#include "EntradaDatos/F_RD349.h"
+#include "EntradaDatos/MainWindowDataEntry.h"
+#include "Inicio/IPantallaInformacion.h"
+#include "Inicio/StartupServices.h"
 #include "support/FormTable.h"
+
+#include <QTimer>
 
 namespace entrada_tests {
 namespace {
@@ -115,6 +121,70 @@ TEST_F(F_PRESENTADOR_Test, ChoosingAnotherPersonEmptiesTheContact)
     EXPECT_EQ(f.txt(26).Text(), QString());
     EXPECT_EQ(f.txt(27).Text(), QString());
     f.Unload();
+}
+
+// What the main window's presenter command opens: the editor, modal, with the language and, only
+// when a presenter is stored, its NIF and its records as loaded.
+class EditorPresentadorVentanaPrincipal : public EntradaDatosFixture {
+protected:
+    struct Visto {
+        bool modal = false;
+        QString idioma;
+        QString nif;
+        QString nifRegistro;
+    };
+    Visto Abrir(const QString& p_strNif)
+    {
+        Visto visto;
+        QObject llamada;
+        QTimer::singleShot(0, &llamada, [&] {
+            for (forms::Form* form : forms::Form::Forms())
+                if (auto* editor = dynamic_cast<F_PRESENTADOR*>(form)) {
+                    visto.modal = editor->IsModal();
+                    visto.idioma = editor->strIdioma;
+                    visto.nif = editor->strNif;
+                    if (editor->colDatos->Contains(QStringLiteral("PRESENTADOR")))
+                        visto.nifRegistro = editor->colDatos->ItemCollection(QStringLiteral("PRESENTADOR"))
+                                                ->ItemText(QStringLiteral("NIF"));
+                    editor->Unload();
+                }
+        });
+        DEKOR_2012_EntradaDatos::MainWindowDataEntry().MostrarPresentador(QStringLiteral("E"), p_strNif);
+        return visto;
+    }
+};
+
+TEST_F(EditorPresentadorVentanaPrincipal, TheEditorGetsTheStoredPresenterOnlyWithItsNif)
+{
+    const Visto vacio = Abrir(QString());
+    EXPECT_TRUE(vacio.modal);
+    EXPECT_EQ(vacio.idioma, QStringLiteral("E"));
+    EXPECT_EQ(vacio.nif, QString());
+
+    Persona(QStringLiteral("12345678Z"), QStringLiteral("GOMEZ NORTE JUAN"));
+    Ejecutar(QStringLiteral("INSERT INTO [PRESENTADORES] ([TIPO], [NIF], [TIPO_CON]) VALUES ('PRESENTADOR', "
+                            "'12345678Z', 'P')"));
+    const Visto guardado = Abrir(QStringLiteral("12345678Z"));
+    EXPECT_TRUE(guardado.modal);
+    EXPECT_EQ(guardado.nif, QStringLiteral("12345678Z"));
+    EXPECT_EQ(guardado.nifRegistro, QStringLiteral("12345678Z"));
+    EXPECT_EQ(cajas.Count(), 0);
+}
+
+TEST_F(EditorPresentadorVentanaPrincipal, TheDeclarantMenuGetsANewEmptyDeclarantAndTheProgramInstallsBoth)
+{
+    const vb::CollectionPtr declarante = DEKOR_2012_EntradaDatos::MainWindowDataEntry().NuevoDeclarante();
+    ASSERT_TRUE(declarante);
+    EXPECT_TRUE(declarante->Contains(QStringLiteral("NIF")));
+    EXPECT_EQ(declarante->ItemText(QStringLiteral("NIF")), QString());
+
+    DEKOR_2012_Inicio::IEntradaDatos::Instalar(nullptr);
+    DEKOR_2012_EntradaDatos::InstalarServiciosArranque();
+    EXPECT_TRUE(std::dynamic_pointer_cast<DEKOR_2012_EntradaDatos::MainWindowDataEntry>(
+        DEKOR_2012_Inicio::IEntradaDatos::Actual()));
+    DEKOR_2012_Inicio::IEntradaDatos::Instalar(nullptr);
+    DEKOR_2012_Inicio::IPantallaInformacion::Instalar(nullptr);
+    DEKOR_2012_Inicio::RestablecerServicios();
 }
 
 } // namespace

@@ -49,7 +49,10 @@ public:
 
 class ComandoActualizacion : public DEKOR_2012_Inicio::IComandoActualizacion {
 public:
-    void BuscarActualizacion() override { ++veces; }
+    void GestionarActualizaciones(const DEKOR_2012_Inicio::ComprobacionActualizaciones&, bool&, bool&) override
+    {
+        ++veces;
+    }
     int veces = 0;
 };
 

@@ -18,6 +18,7 @@
 #include "vb/RuntimeError.h"
 #include "win/ProfileIni.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -192,8 +193,14 @@ TEST_F(Arranque, WithNoWindowRegisteredTheMainWindowShowsWithTheStartsData)
     EXPECT_TRUE(mdi->IsVisible());
     EXPECT_FALSE(mdi->IsModal());
     EXPECT_EQ(mdi->strIdioma(), QStringLiteral("E"));
-    // Closing it releases every global but the network manager, which still holds the user slot.
+    // Closing it releases every global but the network manager, which still holds the user slot,
+    // and ends the program once the unload has run to its end.
+    int fines = 0;
+    Servicios().FinPrograma = [&] { ++fines; };
     EXPECT_TRUE(mdi->Unload());
+    EXPECT_EQ(fines, 0);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(fines, 1);
     const VarGlobal::Globals& g = VarGlobal::Instance();
     EXPECT_FALSE(g.objConversionBD || g.objGestorPantallas || g.objBDLectura || g.objBDEscritura ||
                  g.objGestorMensajes || g.objGestorObjetos || g.objGestorErrores || g.objGestorValidar ||
@@ -405,6 +412,24 @@ TEST_F(Arranque, ARefusedSeparatorEndsTheProgramWithNothingWritten)
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 0);
     EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()), QStringLiteral("VENTANA\n"));
+}
+
+TEST_F(Arranque, SalirEndsTheWholeProgramAndGivesUpTheUserSlot)
+{
+    EscribirIni("Instalacion", "PrimeraVez", QStringLiteral("N"));
+    EscribirIni("Instalacion", "Mostrar", QStringLiteral("N"));
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(INICIO_ARRANQUE_PROCESO), {carpeta.path(), QStringLiteral("salir")});
+    ASSERT_TRUE(p.waitForFinished(90000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()), QStringLiteral("SALIR\n"));
+    // The slot was taken, and given up at the end.
+    EXPECT_TRUE(QFileInfo::exists(Fichero("_Usuarios")));
+    EXPECT_FALSE(QFileInfo::exists(Fichero("_Usuarios/Usuario_0001.TXT")));
 }
 
 } // namespace
