@@ -1,9 +1,27 @@
 #include "Presentacion/ClsPresentacion.h"
 
 #include "Comun/B_Utilidades_Comun.h"
+#include "Comun/Formularios/clsArbolErrores.h"
+#include "Comun/Formularios/clsGesMSG.h"
+#include "Comun/Formularios/frmProgreso.h"
 #include "Comun/VUV_FINI.h"
+#include "Comun/VUV_FOR.h"
+#include "DKLIB_DEZI/Formularios/clsGesPresentacion.h"
+#include "DKLIB_GERR/clsGestorErrores.h"
+#include "DKLIB_GERR/clsRegError.h"
 #include "DKLIB_VURU/clsProcesadorFicheros.h"
+#include "Datos/clsDeclaracion.h"
+#include "Datos/clsDeclarante.h"
+#include "Datos/clsGestorValidar349.h"
+#include "Datos/clsOperacion.h"
+#include "Datos/clsPresentador.h"
+#include "Datos/clsRectificacion349.h"
+#include "Inicio/DEKOR_MAIN.h"
 #include "Inicio/VarGlobal.h"
+#include "Listas/clsGestorMarcas.h"
+#include "Presentacion/PresentationManagerFactory.h"
+#include "dao/Database.h"
+#include "forms/Application.h"
 #include "vb/Clock.h"
 #include "vb/CodePage.h"
 #include "vb/Conversions.h"
@@ -12,6 +30,7 @@
 #include "vb/RuntimeError.h"
 
 #include <QFile>
+#include <QSet>
 
 namespace DEKOR_2012_Presentacion {
 
@@ -556,6 +575,669 @@ bool ClsPresentacion::booActualizarMarcaError(const QString& p_strObjeto, const 
         valores << p_lngSecuencia << p_lngEjercicio << p_strPeriodo << p_strNifDeclarante;
         VarGlobal::Instance().objBDEscritura->booEjecutarSQL(sql, valores, false, false);
     });
+}
+
+// ---- The selection's checks ------------------------------------------------------------------------
+
+namespace {
+
+const QString kDeclaracion = QStringLiteral("DECLARACION");
+const QString kDeclarante = QStringLiteral("DECLARANTE");
+
+DEKOR_2012_Datos::clsGestorValidar349& Validador()
+{
+    const auto& v = VarGlobal::Instance().objGestorValidar;
+    if (!v)
+        vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+    return *v;
+}
+
+std::shared_ptr<DKLIB_GERR::clsListaErrores> NuevaListaErrores()
+{
+    const auto& e = VarGlobal::Instance().objGestorErrores;
+    if (!e)
+        vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+    return e->objCrearListaErrores();
+}
+
+vb::CollectionPtr Fila(const vb::Collection& p_colDatos, int p_intFila)
+{
+    const vb::CollectionPtr fila = p_colDatos.ItemCollection(p_intFila);
+    if (!fila)
+        vb::Raise(vb::errObjectRequired);
+    return fila;
+}
+
+// A whole number of a row of the selection screen, as Val reads its text.
+int32_t NumeroFila(const vb::Collection& p_colFila, const QString& p_strColumna)
+{
+    return int32_t(vb::Val(p_colFila.ItemText(p_strColumna)));
+}
+
+} // namespace
+
+bool ClsPresentacion::booValidarSeleccion(vb::Collection& p_colDatos, QString& p_strTipo, vb::Collection& p_colErrores,
+                                          bool p_booPantalla)
+{
+    const QString titulo = QStringLiteral("Validar Seleccion");
+    bool booError = false;
+    const auto agregar = [&](const char* p_strGrupo, int32_t p_lngNumero, const QString& p_strResto = QString()) {
+        p_colErrores.Add(DEKOR_MAIN::strTextoMensaje(QString::fromLatin1(p_strGrupo), p_lngNumero, strIdioma) +
+                         p_strResto);
+        booError = true;
+    };
+    const bool booInternet = p_strTipo == QLatin1String("I");
+    const auto reglaEjercicioPeriodo = [&](int32_t p_lngEjercicio, const QString& p_strPeriodo,
+                                           const QString& p_strCambio) {
+        int16_t intMensaje = 0;
+        if (!Validador().booValidarEjercPeriodoTipoImpresion(p_lngEjercicio, p_strPeriodo, p_strCambio, p_strTipo,
+                                                             intMensaje))
+            agregar("CLS", intMensaje);
+    };
+
+    if (!p_booPantalla) {
+        if (booInternet || p_strTipo == QLatin1String("P")) {
+            Paso(titulo, booError, [&] {
+                const auto objGestor = NewPresentationManager();
+                if (!objGestor->booComprobarCampoComun(QStringLiteral("EJERCICIO"), p_colDatos))
+                    agregar("VAL", 9);
+                if (!objGestor->booComprobarCampoComun(QStringLiteral("PER_COD"), p_colDatos))
+                    agregar("VAL", 9);
+            });
+            Paso(titulo, booError, [&] {
+                QString strDuplicada;
+                if (!booComprobarDuplicados(p_colDatos, strDuplicada))
+                    agregar("VAL", 13, QStringLiteral("\r\n(") + strDuplicada + QLatin1Char(')'));
+            });
+        }
+        for (int i = 1; i <= p_colDatos.Count(); ++i) {
+            Paso(titulo, booError, [&] {
+                const vb::CollectionPtr fila = Fila(p_colDatos, i);
+                reglaEjercicioPeriodo(NumeroFila(*fila, QStringLiteral("EJERCICIO")),
+                                      fila->ItemText(QStringLiteral("PER_COD")),
+                                      fila->ItemText(QStringLiteral("CAMBIO_PERIODO")));
+            });
+            Paso(titulo, booError, [&] {
+                const vb::CollectionPtr fila = Fila(p_colDatos, i);
+                const double operaciones = vb::Val(fila->ItemText(QStringLiteral("NUM_OPER")));
+                const double rectificaciones = vb::Val(fila->ItemText(QStringLiteral("NUM_RECT")));
+                if (operaciones == 0 && rectificaciones == 0)
+                    agregar("CLS", 29);
+            });
+        }
+        if (p_colDatos.Count() == 0)
+            agregar("VAL", 10);
+        if (!booError && booInternet) {
+            const int intFilas = p_colDatos.Count();
+            if (intFilas > 100)
+                agregar("VAL", 11);
+            Paso(titulo, booError, [&] {
+                // Several declarations carry the presenter's record besides their own.
+                const int64_t registros = int64_t(lngNumTotalReg(p_colDatos, false)) + (intFilas > 1 ? 1 : 0);
+                if (registros > 50000)
+                    agregar("VAL", intFilas > 1 ? 16 : 17);
+            });
+        }
+    } else {
+        int32_t lngEjercicio = 0, lngOper = 0, lngRect = 0;
+        QString strPeriodo, strCambio;
+        Paso(titulo, booError, [&] {
+            const vb::Collection& declaracion = Instancia(p_colDatos, kDeclaracion);
+            lngEjercicio = Entero(kDeclaracion, QStringLiteral("EJERCICIO"), declaracion);
+            strPeriodo = Texto(kDeclaracion, QStringLiteral("COD_PERIODO"), declaracion);
+            strCambio = Texto(kDeclaracion, QStringLiteral("CAMBIO_PERIODO"), declaracion);
+            lngOper = Entero(kDeclaracion, QStringLiteral("NUM_OPER"), declaracion);
+            lngRect = Entero(kDeclaracion, QStringLiteral("NUM_RECT"), declaracion);
+        });
+        Paso(titulo, booError, [&] { reglaEjercicioPeriodo(lngEjercicio, strPeriodo, strCambio); });
+        if (lngOper == 0 && lngRect == 0)
+            agregar("CLS", 29);
+        if (!booError && booInternet)
+            Paso(titulo, booError, [&] {
+                if (lngNumTotalReg(p_colDatos, true) > 50000)
+                    agregar("VAL", 17);
+            });
+    }
+    return !booError;
+}
+
+bool ClsPresentacion::booComprobarDuplicados(vb::Collection& p_colDatos, QString& p_strDuplicada)
+{
+    vb::Collection colClaves;
+    QString strClave, strDescripcion;
+    try {
+        for (int i = 1; i <= p_colDatos.Count(); ++i) {
+            strClave.clear();
+            strDescripcion.clear();
+            const vb::CollectionPtr fila = Fila(p_colDatos, i);
+            const auto valor = [&](const QString& p_strColumna) {
+                return vb::UCase(vb::Trim(fila->ItemText(p_strColumna)));
+            };
+            strClave = valor(QStringLiteral("NIF")) + QLatin1Char(' ') + valor(QStringLiteral("EJERCICIO")) +
+                       QLatin1Char(' ') + valor(QStringLiteral("PER_COD"));
+            strDescripcion =
+                valor(strIdioma == QLatin1String("E") ? QStringLiteral("DES_EUS") : QStringLiteral("DES_CAS"));
+            colClaves.Add(strClave, strClave);
+        }
+        return true;
+    } catch (const std::exception&) {
+        // The repeated row (or the one that could not be read): its key without the period code.
+        p_strDuplicada = strClave.left(std::max<qsizetype>(0, strClave.size() - 2)) + strDescripcion;
+        return false;
+    }
+}
+
+int32_t ClsPresentacion::lngNumTotalReg(vb::Collection& p_colDatos, bool p_booPantalla)
+{
+    return vb::Trap(vb::Componente(), vb::ErrorHandler(QStringLiteral("lngNumTotalReg")), int32_t(0), [&]() -> int32_t {
+        struct Claves {
+            QString strNif;
+            int32_t lngSecuencia;
+            QString strPeriodo;
+            int32_t lngEjercicio;
+        };
+        QList<Claves> declaraciones;
+        if (p_booPantalla) {
+            const vb::Collection& declarante = Instancia(p_colDatos, kDeclarante);
+            const vb::Collection& declaracion = Instancia(p_colDatos, kDeclaracion);
+            declaraciones.append({vb::Trim(Texto(kDeclarante, QStringLiteral("NIF"), declarante)),
+                                  Entero(kDeclaracion, QStringLiteral("SECUENCIA"), declaracion),
+                                  vb::Trim(Texto(kDeclaracion, QStringLiteral("COD_PERIODO"), declaracion)),
+                                  Entero(kDeclaracion, QStringLiteral("EJERCICIO"), declaracion)});
+        } else {
+            for (int i = 1; i <= p_colDatos.Count(); ++i) {
+                const vb::CollectionPtr fila = Fila(p_colDatos, i);
+                declaraciones.append({fila->ItemText(QStringLiteral("NIF")), NumeroFila(*fila, QStringLiteral("SECUENCIA")),
+                                      fila->ItemText(QStringLiteral("PER_COD")),
+                                      NumeroFila(*fila, QStringLiteral("EJERCICIO"))});
+            }
+        }
+        // One bound query per declaration, each declaration once (as a row of the view matches once
+        // however often it is selected); the texts compare without case, as the view's columns do.
+        const dao::DatabasePtr dtb = VarGlobal::Instance().objBDEscritura->Dtb;
+        const QString sql = QStringLiteral("SELECT [NUM_TOTAL_REG] FROM [CS_LISTA_OPER_RECT] WHERE [NIF] = ? AND "
+                                           "[SECUENCIA] = ? AND [EJERCICIO] = ? AND [PERIODO] = ?");
+        QSet<QString> vistas;
+        int64_t total = 0;
+        for (const Claves& d : declaraciones) {
+            if (strSqlConsultaNumTotalReg(d.strNif, d.lngSecuencia, d.strPeriodo, d.lngEjercicio).isEmpty())
+                continue;
+            const QString clave = QStringList{vb::UCase(d.strNif), QString::number(d.lngSecuencia),
+                                              vb::UCase(d.strPeriodo), QString::number(d.lngEjercicio)}
+                                      .join(QLatin1Char('\t'));
+            if (vistas.contains(clave))
+                continue;
+            vistas.insert(clave);
+            auto rs = dtb->OpenRecordset(sql, {d.strNif, d.lngSecuencia, d.lngEjercicio, d.strPeriodo},
+                                         dao::dbOpenSnapshot, dao::dbForwardOnly);
+            for (; !rs->Eof(); rs->MoveNext())
+                total += VUV_FOR::lngBAS_VAL(rs->Value(0).toString());
+        }
+        if (total > INT32_MAX)
+            vb::Raise(vb::errOverflow);
+        return int32_t(total);
+    });
+}
+
+QString ClsPresentacion::strSqlConsultaNumTotalReg(const QString& p_strNif, int32_t p_lngSecuencia,
+                                                   const QString& p_strPeriodo, int32_t p_lngEjercicio)
+{
+    return vb::Trap(vb::Componente(), vb::ErrorHandler(QStringLiteral("strSqlConsultaNumTotalReg")), QString(),
+                    [&]() -> QString {
+                        if (vb::Trim(p_strNif).isEmpty() || p_lngSecuencia == 0 || vb::Trim(p_strPeriodo).isEmpty() ||
+                            p_lngEjercicio == 0)
+                            return QString();
+                        const auto texto = [](QString p_strValor) {
+                            return QLatin1Char('\'') + p_strValor.replace(QLatin1Char('\''), QStringLiteral("''")) +
+                                   QLatin1Char('\'');
+                        };
+                        return QStringLiteral("([NIF] = ") + texto(p_strNif) + QStringLiteral(" AND [SECUENCIA] = ") +
+                               QString::number(p_lngSecuencia) + QStringLiteral(" AND [EJERCICIO] = ") +
+                               QString::number(p_lngEjercicio) + QStringLiteral(" AND [PERIODO] = ") +
+                               texto(p_strPeriodo) + QLatin1Char(')');
+                    });
+}
+
+// ---- Loading and checking the selected declarations -------------------------------------------------
+
+namespace {
+
+// A group procedure's handler shows the failure and resumes: the failure alone does not fail it.
+template <class Step>
+void Seguir(const QString& p_strTitulo, Step&& p_Paso)
+{
+    vb::Trap(vb::Componente(), vb::ErrorHandler(p_strTitulo), std::forward<Step>(p_Paso));
+}
+
+Comun_Formularios::clsArbolErrores& Arbol(DKLIB_DEZI_Formularios::clsGesPresentacion& p_objPresentacion)
+{
+    if (!p_objPresentacion.objArbolErrores)
+        vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+    return *p_objPresentacion.objArbolErrores;
+}
+
+QString Grupo(int32_t p_intNumero)
+{
+    return QStringLiteral("K_") + QString::number(p_intNumero);
+}
+
+// The error codes of the list, in its order.
+QList<qint32> Codigos(const DKLIB_GERR::clsListaErrores& p_objLista)
+{
+    QList<qint32> codigos;
+    for (const QVariant& v : *p_objLista.colErrores)
+        if (const auto error = vb::ToObjectAs<DKLIB_GERR::clsRegError>(v))
+            codigos << error->lngCodigo;
+    return codigos;
+}
+
+// Moves the list's errors into the group as rows of texts; False when the list could not be turned
+// into rows. A failed validation is a validation error whatever the list held.
+bool booAgregarErroresGrupo(Comun_Formularios::clsArbolErrores& p_objArbol, const QString& p_strClave,
+                            DKLIB_GERR::clsListaErrores& p_objLista, const QString& p_strIdioma,
+                            bool& p_booHayErrores)
+{
+    bool booCorrecto = true;
+    vb::Collection colFilas;
+    if (DEKOR_MAIN::booObtenerColeccion(p_objLista, p_strIdioma, colFilas)) {
+        QList<QStringList> errores;
+        for (const QVariant& fila : colFilas) {
+            QStringList textos;
+            if (const vb::CollectionPtr c = vb::ToCollection(fila))
+                for (const QVariant& t : *c)
+                    textos << t.toString();
+            errores << textos;
+        }
+        p_objArbol.AgregarColeccionErrores(p_strClave, errores);
+    } else {
+        booCorrecto = false;
+    }
+    p_booHayErrores = true;
+    return booCorrecto;
+}
+
+void Avanzar(Comun_Formularios::frmProgreso& p_frmProgreso, const QString& p_strMensaje)
+{
+    p_frmProgreso.Avanzar(p_strMensaje);
+    forms::DoEvents();
+}
+
+} // namespace
+
+bool ClsPresentacion::booObtenerDatosPresentacion(vb::Collection& p_colPresentacion,
+                                                  const vb::Collection& p_colSeleccion,
+                                                  DKLIB_DEZI_Formularios::clsGesPresentacion& p_objPresentacion,
+                                                  bool& p_booPantallaSeleccion, int32_t& p_lngTotalRelaciones,
+                                                  int32_t& p_lngTotalDeclarantes)
+{
+    const QString titulo = QStringLiteral("Obtener datos presentación");
+    bool booError = false;
+    bool booHayErrores = false;
+    int32_t lngTotalRelaciones = 0, lngTotalDeclarantes = 0;
+    int32_t intContadorGrupos = 1, intGrupoPresentador = 0, intGrupoDeclarante = 0, intGrupoRelacion = 0;
+    QString strNif, strPeriodo;
+    int32_t lngEjercicio = 0, lngSecuencia = 0;
+    p_lngTotalRelaciones = 0;
+    p_lngTotalDeclarantes = 0;
+
+    Comun_Formularios::frmProgreso* frmProgreso = p_objPresentacion.frmProgreso.get();
+    const auto progreso = [&]() -> Comun_Formularios::frmProgreso& {
+        if (!frmProgreso)
+            vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+        return *frmProgreso;
+    };
+    Paso(titulo, booError, [&] { p_objPresentacion.MostrarFormularioProgreso(); });
+    auto objMarcas = std::make_unique<DEKOR_2012_Listas::clsGestorMarcas>();
+    for (qint32 codigo = 22; codigo <= 35; ++codigo)
+        objMarcas->AgregarMarca(codigo, QStringLiteral("*"));
+    for (qint32 codigo = 62; codigo <= 73; ++codigo)
+        objMarcas->AgregarMarca(codigo, QStringLiteral("*"));
+
+    // Loads, validates and adds one declaration; every step only while nothing has failed.
+    const auto comprobar = [&]() -> vb::CollectionPtr {
+        auto colDeclaracion = vb::Collection::New();
+        const auto paso = [&](auto&& p_Cuerpo) {
+            if (!booError)
+                Paso(titulo, booError, p_Cuerpo);
+        };
+        paso([&] {
+            if (!booObtenerDatosDeclarante(p_objPresentacion, *colDeclaracion, intContadorGrupos, intGrupoDeclarante,
+                                           intGrupoPresentador, booHayErrores, strNif, progreso()))
+                booError = true;
+        });
+        paso([&] {
+            if (!booObtenerDecOperRect(*colDeclaracion, lngEjercicio, strPeriodo, lngSecuencia))
+                booError = true;
+        });
+        paso([&] {
+            const int intOperaciones = Instancia(*colDeclaracion, QStringLiteral("OPERACIONES")).Count();
+            const int intRectificaciones = Instancia(*colDeclaracion, QStringLiteral("RECTIFICACIONES")).Count();
+            if (intOperaciones == 0 && intRectificaciones == 0) {
+                // The declarant's group is the counter's current number.
+                Arbol(p_objPresentacion)
+                    .booAgregarError(Grupo(intContadorGrupos), DEKOR_MAIN::strTextoMensaje("CLS", 29, strIdioma),
+                                     QString(), QString());
+                booHayErrores = true;
+                return;
+            }
+            progreso().lngIncremento = 1;
+            progreso().lngTotal(intOperaciones + intRectificaciones);
+            progreso().strProceso(QString());
+            if (intOperaciones > 0 &&
+                !booObtenerDatosOperaciones(p_objPresentacion, intContadorGrupos, intGrupoDeclarante, intGrupoRelacion,
+                                            *colDeclaracion, progreso(), *objMarcas, strNif, strPeriodo, lngEjercicio,
+                                            lngSecuencia, booHayErrores))
+                booError = true;
+            if (intRectificaciones > 0 &&
+                !booObtenerDatosRectificaciones(p_objPresentacion, intContadorGrupos, intGrupoDeclarante,
+                                                intGrupoRelacion, *colDeclaracion, progreso(), *objMarcas, strNif,
+                                                strPeriodo, lngEjercicio, lngSecuencia, booHayErrores))
+                booError = true;
+        });
+        if (!booError) {
+            if (!booRecuperarDatosAdicionalesR1(*colDeclaracion))
+                booError = true;
+            if (!booRecuperarDatosAdicionalesR8(*colDeclaracion))
+                booError = true;
+        }
+        paso([&] {
+            p_colPresentacion.ItemCollection(QStringLiteral("DECLARACIONES"))->Add(vb::ToVariant(colDeclaracion));
+        });
+        return colDeclaracion;
+    };
+    const auto nuevasDeclaraciones = [&] {
+        Paso(titulo, booError, [&] {
+            p_colPresentacion.Add(vb::ToVariant(vb::Collection::New()), QStringLiteral("DECLARACIONES"));
+        });
+    };
+
+    if (!p_booPantallaSeleccion) {
+        nuevasDeclaraciones();
+        Paso(titulo, booError, [&] {
+            strNif = Texto(kDeclarante, QStringLiteral("NIF"), Instancia(p_colSeleccion, kDeclarante));
+            const vb::Collection& declaracion = Instancia(p_colSeleccion, kDeclaracion);
+            lngEjercicio = Entero(kDeclaracion, QStringLiteral("EJERCICIO"), declaracion);
+            strPeriodo = Texto(kDeclaracion, QStringLiteral("COD_PERIODO"), declaracion);
+            lngSecuencia = Entero(kDeclaracion, QStringLiteral("SECUENCIA"), declaracion);
+        });
+        comprobar();
+    } else {
+        const int intFilas = p_colSeleccion.Count();
+        if (intFilas > 1)
+            Paso(titulo, booError, [&] {
+                if (!booObtenerDatosPresentador(p_objPresentacion, p_colPresentacion, intGrupoPresentador,
+                                                intContadorGrupos, booHayErrores))
+                    booError = true;
+            });
+        if (!booError) {
+            nuevasDeclaraciones();
+            for (int i = 1; i <= intFilas; ++i) {
+                Paso(titulo, booError, [&] {
+                    const vb::CollectionPtr fila = Fila(p_colSeleccion, i);
+                    strNif = fila->ItemText(QStringLiteral("NIF"));
+                    lngEjercicio = NumeroFila(*fila, QStringLiteral("EJERCICIO"));
+                    strPeriodo = fila->ItemText(QStringLiteral("PER_COD"));
+                    lngSecuencia = NumeroFila(*fila, QStringLiteral("SECUENCIA"));
+                });
+                const vb::CollectionPtr colDeclaracion = comprobar();
+                if (!booError)
+                    Paso(titulo, booError, [&] {
+                        QVariant numOper = qint32(0);
+                        vb::IgnoreErrors([&] {
+                            Gestor().RecuperarValor(kDeclaracion, QStringLiteral("NUM_OPER"), numOper,
+                                                    Instancia(*colDeclaracion, kDeclaracion));
+                        });
+                        lngTotalRelaciones += numOper.toInt() + DEKOR_MAIN::lngNumRegistros2Rectificaciones(Instancia(
+                                                                    *colDeclaracion, QStringLiteral("RECTIFICACIONES")));
+                    });
+            }
+            lngTotalDeclarantes = intFilas;
+        }
+    }
+
+    objMarcas.reset();
+    vb::IgnoreErrors([&] { progreso().Descargar(); });
+    if (!booError && booHayErrores) {
+        Paso(titulo, booError, [&] {
+            if (!p_objPresentacion.objGestorMensajes)
+                vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+            Arbol(p_objPresentacion).MostrarVentana(*p_objPresentacion.objGestorMensajes, true);
+        });
+        booError = true;
+    }
+    p_lngTotalRelaciones = lngTotalRelaciones;
+    p_lngTotalDeclarantes = lngTotalDeclarantes;
+    return !booError;
+}
+
+bool ClsPresentacion::booObtenerDecOperRect(vb::Collection& p_colDatos, int32_t& p_lngEjercicio, QString& p_strPeriodo,
+                                            int32_t& p_lngSecuencia)
+{
+    const vb::ErrorHandler titulo(QStringLiteral("booObtenerDecOperRect"));
+    // A data class that raises instead of answering counts as one that failed: nothing is loaded on
+    // top of a missing part.
+    bool booCorrecto = vb::Trap(vb::Componente(), titulo, false, [&] {
+        DEKOR_2012_Datos::clsDeclaracion objDeclaracion;
+        return objDeclaracion.booObtenerDeclaracion(p_colDatos, p_lngEjercicio, p_strPeriodo, p_lngSecuencia,
+                                                    strIdioma);
+    });
+    if (booCorrecto)
+        booCorrecto = vb::Trap(vb::Componente(), titulo, false, [&] {
+            DEKOR_2012_Datos::clsOperacion objOperacion;
+            return objOperacion.booObtenerRelacionOperaciones(p_colDatos, strIdioma);
+        });
+    if (booCorrecto)
+        booCorrecto = vb::Trap(vb::Componente(), titulo, false, [&] {
+            DEKOR_2012_Datos::clsRectificacion349 objRectificacion;
+            return objRectificacion.booObtenerRelacionRectificaciones(p_colDatos, strIdioma);
+        });
+    return booCorrecto;
+}
+
+bool ClsPresentacion::booObtenerDatosPresentador(DKLIB_DEZI_Formularios::clsGesPresentacion& p_objPresentacion,
+                                                 vb::Collection& p_colPresentacion, int32_t& p_intGrupoPresentador,
+                                                 int32_t& p_intContadorGrupos, bool& p_booHayErrores)
+{
+    const QString titulo = QStringLiteral("Obtener datos presentador");
+    bool booFallo = false;
+    auto colPresentador = vb::Collection::New();
+    Seguir(titulo, [&] {
+        DEKOR_2012_Datos::clsPresentador objPresentador;
+        if (!objPresentador.booObtenerPresentadorRepresentante(*colPresentador))
+            booFallo = true;
+    });
+    if (booFallo)
+        return false;
+    p_intGrupoPresentador = p_intContadorGrupos;
+    Seguir(titulo, [&] {
+        const QString nombre =
+            Texto(QStringLiteral("PRESENTADOR"), QStringLiteral("NOM"), Instancia(*colPresentador, "PRESENTADOR"));
+        Arbol(p_objPresentacion)
+            .AgregarGrupo(DEKOR_MAIN::strTextoMensaje("CLS", 28, strIdioma) + QLatin1Char(' ') + nombre,
+                          Grupo(p_intContadorGrupos), QString(), true, QStringLiteral("INFORMATIVO"));
+    });
+    Seguir(titulo, [&] {
+        const auto lista = NuevaListaErrores();
+        if (!Validador().booValidarPresentador(*colPresentador, *lista, strIdioma) &&
+            !booAgregarErroresGrupo(Arbol(p_objPresentacion), Grupo(p_intGrupoPresentador), *lista, strIdioma,
+                                    p_booHayErrores))
+            booFallo = true;
+    });
+    if (!booFallo)
+        Seguir(titulo, [&] { p_colPresentacion.Add(vb::ToVariant(colPresentador), QStringLiteral("DATOS_PRESENTADOR")); });
+    return !booFallo;
+}
+
+bool ClsPresentacion::booObtenerDatosDeclarante(DKLIB_DEZI_Formularios::clsGesPresentacion& p_objPresentacion,
+                                                vb::Collection& p_colDeclaracion, int32_t& p_intContadorGrupos,
+                                                int32_t& p_intGrupoDeclarante, int32_t& p_intGrupoPresentador,
+                                                bool& p_booHayErrores, QString& p_strNif,
+                                                Comun_Formularios::frmProgreso& p_frmProgreso)
+{
+    const QString titulo = QStringLiteral("Obtener datos declarante");
+    bool booFallo = false;
+    Seguir(titulo, [&] {
+        DEKOR_2012_Datos::clsDeclarante objDeclarante;
+        if (!objDeclarante.booObtenerDeclaranteRepresentante(p_colDeclaracion, p_strNif))
+            booFallo = true;
+    });
+    // Without its declarant there is nothing to open a group for or to validate.
+    if (booFallo)
+        return false;
+    ++p_intContadorGrupos;
+    p_intGrupoDeclarante = p_intContadorGrupos;
+    const QString padre = p_intGrupoPresentador != 0 ? Grupo(p_intGrupoPresentador) : QString();
+    QString nombre;
+    Seguir(titulo, [&] { nombre = Texto(kDeclarante, QStringLiteral("NOM"), Instancia(p_colDeclaracion, kDeclarante)); });
+    Seguir(titulo, [&] {
+        Arbol(p_objPresentacion)
+            .AgregarGrupo(DEKOR_MAIN::strTextoMensaje("CLS", 19, strIdioma) + QLatin1Char(' ') + nombre,
+                          Grupo(p_intGrupoDeclarante), padre, true, QStringLiteral("INFORMATIVO"));
+    });
+    Seguir(titulo, [&] {
+        const auto lista = NuevaListaErrores();
+        if (!Validador().booValidarDeclarante(p_colDeclaracion, *lista, strIdioma,
+                                              VarGlobal::Instance().intAppRevision) &&
+            !booAgregarErroresGrupo(Arbol(p_objPresentacion), Grupo(p_intGrupoDeclarante), *lista, strIdioma,
+                                    p_booHayErrores))
+            booFallo = true;
+    });
+    if (!booFallo)
+        Seguir(titulo, [&] {
+            p_frmProgreso.strProceso(QString());
+            p_frmProgreso.lngTotal(0);
+            p_frmProgreso.lngIncremento = 0;
+            Avanzar(p_frmProgreso, nombre);
+        });
+    return !booFallo;
+}
+
+namespace {
+
+// The instance at a position of a list of operations or rectifications.
+vb::Collection& Registro(const vb::Collection& p_colLista, int p_intPosicion)
+{
+    const vb::CollectionPtr c = p_colLista.ItemCollection(p_intPosicion);
+    if (!c)
+        vb::Raise(vb::errObjectRequired);
+    return *c;
+}
+
+} // namespace
+
+bool ClsPresentacion::booObtenerDatosOperaciones(DKLIB_DEZI_Formularios::clsGesPresentacion& p_objPresentacion,
+                                                 int32_t& p_intContadorGrupos, int32_t& p_intGrupoDeclarante,
+                                                 int32_t& p_intGrupoRelacion, vb::Collection& p_colDeclaracion,
+                                                 Comun_Formularios::frmProgreso& p_frmProgreso,
+                                                 DEKOR_2012_Listas::clsGestorMarcas& p_objMarcas, QString& p_strNif,
+                                                 QString& p_strPeriodo, int32_t& p_lngEjercicio,
+                                                 int32_t& p_lngSecuencia, bool& p_booHayErrores)
+{
+    const QString titulo = QStringLiteral("Obtener datos operaciones");
+    const QString objeto = QStringLiteral("OPERACION");
+    bool booFallo = false;
+    ++p_intContadorGrupos;
+    Seguir(titulo, [&] {
+        Arbol(p_objPresentacion)
+            .AgregarGrupo(DEKOR_MAIN::strTextoMensaje("CLS", 20, strIdioma), Grupo(p_intContadorGrupos),
+                          Grupo(p_intGrupoDeclarante), true, QStringLiteral("GRUPO"));
+    });
+    p_intGrupoRelacion = p_intContadorGrupos;
+    vb::CollectionPtr operaciones;
+    Seguir(titulo, [&] { operaciones = p_colDeclaracion.ItemCollection(QStringLiteral("OPERACIONES")); });
+    const int intOperaciones = operaciones ? operaciones->Count() : 0;
+    for (int i = 1; i <= intOperaciones; ++i) {
+        // A valid operation uses up its number too.
+        ++p_intContadorGrupos;
+        const int32_t intGrupo = p_intContadorGrupos;
+        QString nombre;
+        Seguir(titulo, [&] {
+            nombre = Texto(objeto, QStringLiteral("NOM"), Registro(*operaciones, i));
+            Avanzar(p_frmProgreso, nombre);
+        });
+        Seguir(titulo, [&] {
+            vb::Collection& operacion = Registro(*operaciones, i);
+            const auto lista = NuevaListaErrores();
+            if (Validador().booValidarOperacion(operacion, p_strPeriodo, p_lngEjercicio, *lista, strIdioma))
+                return;
+            if (lista->colErrores->Count() > 0 &&
+                !booActualizarMarcaError(objeto, operacion, p_objMarcas.strMarcaRegistro(Codigos(*lista)), p_strNif,
+                                         p_lngEjercicio, p_strPeriodo, p_lngSecuencia))
+                booFallo = true;
+            Comun_Formularios::clsArbolErrores& arbol = Arbol(p_objPresentacion);
+            arbol.AgregarGrupo(DEKOR_MAIN::strTextoMensaje("CLS", 21, strIdioma) + QLatin1Char(' ') + nombre,
+                               Grupo(intGrupo), Grupo(p_intGrupoRelacion), true, QStringLiteral("INFORMATIVO"));
+            if (!booAgregarErroresGrupo(arbol, Grupo(intGrupo), *lista, strIdioma, p_booHayErrores))
+                booFallo = true;
+        });
+    }
+    return !booFallo;
+}
+
+bool ClsPresentacion::booObtenerDatosRectificaciones(DKLIB_DEZI_Formularios::clsGesPresentacion& p_objPresentacion,
+                                                     int32_t& p_intContadorGrupos, int32_t& p_intGrupoDeclarante,
+                                                     int32_t& p_intGrupoRelacion, vb::Collection& p_colDeclaracion,
+                                                     Comun_Formularios::frmProgreso& p_frmProgreso,
+                                                     DEKOR_2012_Listas::clsGestorMarcas& p_objMarcas,
+                                                     QString& p_strNif, QString& p_strPeriodo, int32_t& p_lngEjercicio,
+                                                     int32_t& p_lngSecuencia, bool& p_booHayErrores)
+{
+    const QString titulo = QStringLiteral("Obtener datos rectificaciones");
+    bool booFallo = false;
+    ++p_intContadorGrupos;
+    Seguir(titulo, [&] {
+        Arbol(p_objPresentacion)
+            .AgregarGrupo(DEKOR_MAIN::strTextoMensaje("CLS", 22, strIdioma), Grupo(p_intContadorGrupos),
+                          Grupo(p_intGrupoDeclarante), true, QStringLiteral("GRUPO"));
+    });
+    p_intGrupoRelacion = p_intContadorGrupos;
+    vb::CollectionPtr rectificaciones;
+    Seguir(titulo, [&] { rectificaciones = p_colDeclaracion.ItemCollection(QStringLiteral("RECTIFICACIONES")); });
+    const int intRectificaciones = rectificaciones ? rectificaciones->Count() : 0;
+    for (int i = 1; i <= intRectificaciones; ++i) {
+        ++p_intContadorGrupos;
+        const int32_t intGrupo = p_intContadorGrupos;
+        bool booConGrupo = false;
+        QString nombre;
+        Seguir(titulo, [&] {
+            nombre = Texto(kRectificacion, QStringLiteral("NOM_D"), Registro(*rectificaciones, i));
+            Avanzar(p_frmProgreso, nombre);
+        });
+        // Each failed validation marks the row (the second mark stays) and puts its errors into the
+        // rectification's one group, opened by the first of them.
+        const auto fallida = [&](vb::Collection& p_objRectificacion, DKLIB_GERR::clsListaErrores& p_objLista) {
+            if (p_objLista.colErrores->Count() > 0 &&
+                !booActualizarMarcaError(kRectificacion, p_objRectificacion,
+                                         p_objMarcas.strMarcaRegistro(Codigos(p_objLista)), p_strNif, p_lngEjercicio,
+                                         p_strPeriodo, p_lngSecuencia))
+                booFallo = true;
+            Comun_Formularios::clsArbolErrores& arbol = Arbol(p_objPresentacion);
+            if (!booConGrupo) {
+                arbol.AgregarGrupo(DEKOR_MAIN::strTextoMensaje("CLS", 23, strIdioma) + QLatin1Char(' ') + nombre,
+                                   Grupo(intGrupo), Grupo(p_intGrupoRelacion), true, QStringLiteral("INFORMATIVO"));
+                booConGrupo = true;
+            }
+            if (!booAgregarErroresGrupo(arbol, Grupo(intGrupo), p_objLista, strIdioma, p_booHayErrores))
+                booFallo = true;
+        };
+        Seguir(titulo, [&] {
+            vb::Collection& rectificacion = Registro(*rectificaciones, i);
+            const auto lista = NuevaListaErrores();
+            if (!Validador().booValidarEjerPerRectificacion(rectificacion, Instancia(p_colDeclaracion, kDeclaracion),
+                                                            *lista))
+                fallida(rectificacion, *lista);
+        });
+        Seguir(titulo, [&] {
+            vb::Collection& rectificacion = Registro(*rectificaciones, i);
+            const auto lista = NuevaListaErrores();
+            if (!Validador().booValidarRectificacion(rectificacion, *lista, strIdioma))
+                fallida(rectificacion, *lista);
+        });
+        Seguir(titulo, [&] {
+            Avanzar(p_frmProgreso, Texto(kRectificacion, QStringLiteral("NOM_R"), Registro(*rectificaciones, i)));
+        });
+    }
+    return !booFallo;
 }
 
 } // namespace DEKOR_2012_Presentacion

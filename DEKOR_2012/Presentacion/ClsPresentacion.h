@@ -8,6 +8,16 @@
 #include <QString>
 #include <cstdint>
 
+namespace DKLIB_DEZI_Formularios {
+class clsGesPresentacion;
+}
+namespace Comun_Formularios {
+class frmProgreso;
+}
+namespace DEKOR_2012_Listas {
+class clsGestorMarcas;
+}
+
 namespace DEKOR_2012_Presentacion {
 
 class ClsPresentacion {
@@ -15,8 +25,64 @@ public:
     QString strIdioma = QStringLiteral("C");
     bool booTelviraMostrado = false;
 
+    // Whether the selection may be presented as p_strTipo ("P" printed forms, "I" the Internet filing
+    // file). The selection is the selection screen's rows (keyed by the columns of LST06) or, with
+    // p_booPantalla, the declaration form's instances "DECLARANTE" and "DECLARACION". Appends to
+    // p_colErrores one message text per failed check; True when none failed. Changes nothing stored.
+    bool booValidarSeleccion(vb::Collection& p_colDatos, QString& p_strTipo, vb::Collection& p_colErrores,
+                             bool p_booPantalla = false);
+
 private:
     friend class ClsPresentacionAcceso;
+
+    // ---- The selection's checks ---------------------------------------------------------------------
+    // False on the first two rows of one declarant, exercise and period; p_strDuplicada then reads
+    // "NIF EXERCISE DESCRIPTION" of the second of them.
+    bool booComprobarDuplicados(vb::Collection& p_colDatos, QString& p_strDuplicada);
+    // The number of data-file records of the selected declarations (view CS_LISTA_OPER_RECT); a
+    // declaration selected twice counts once. 0 when none matches or on failure.
+    int32_t lngNumTotalReg(vb::Collection& p_colDatos, bool p_booPantalla);
+    // The condition selecting one declaration's row of CS_LISTA_OPER_RECT, its texts quoted; empty
+    // for a declaration without NIF, sequence, period or exercise, which then counts no records.
+    QString strSqlConsultaNumTotalReg(const QString& p_strNif, int32_t p_lngSecuencia, const QString& p_strPeriodo,
+                                      int32_t p_lngEjercicio);
+
+    // ---- Loading and checking the selected declarations ---------------------------------------------
+    // Loads every selected declaration into "DECLARACIONES" of p_colPresentacion (with
+    // "DATOS_PRESENTADOR" first for several rows of the selection screen), validates them into the
+    // manager's error tree and marks the faulty rows. True when nothing failed and no validation error
+    // was found; validation errors open the tree window once at the end.
+    bool booObtenerDatosPresentacion(vb::Collection& p_colPresentacion, const vb::Collection& p_colSeleccion,
+                                     DKLIB_DEZI_Formularios::clsGesPresentacion& p_objPresentacion,
+                                     bool& p_booPantallaSeleccion, int32_t& p_lngTotalRelaciones,
+                                     int32_t& p_lngTotalDeclarantes);
+    // Adds "DECLARACION", "OPERACIONES" and "RECTIFICACIONES" to a declaration's collection that holds
+    // its declarant; each only when the one before loaded.
+    bool booObtenerDecOperRect(vb::Collection& p_colDatos, int32_t& p_lngEjercicio, QString& p_strPeriodo,
+                               int32_t& p_lngSecuencia);
+    // The error groups. Group numbers come from one counter per presentation (32-bit, so that a large
+    // filing cannot run out of them); every failed validation sets p_booHayErrores.
+    bool booObtenerDatosPresentador(DKLIB_DEZI_Formularios::clsGesPresentacion& p_objPresentacion,
+                                    vb::Collection& p_colPresentacion, int32_t& p_intGrupoPresentador,
+                                    int32_t& p_intContadorGrupos, bool& p_booHayErrores);
+    bool booObtenerDatosDeclarante(DKLIB_DEZI_Formularios::clsGesPresentacion& p_objPresentacion,
+                                   vb::Collection& p_colDeclaracion, int32_t& p_intContadorGrupos,
+                                   int32_t& p_intGrupoDeclarante, int32_t& p_intGrupoPresentador,
+                                   bool& p_booHayErrores, QString& p_strNif, Comun_Formularios::frmProgreso& p_frmProgreso);
+    bool booObtenerDatosOperaciones(DKLIB_DEZI_Formularios::clsGesPresentacion& p_objPresentacion,
+                                    int32_t& p_intContadorGrupos, int32_t& p_intGrupoDeclarante,
+                                    int32_t& p_intGrupoRelacion, vb::Collection& p_colDeclaracion,
+                                    Comun_Formularios::frmProgreso& p_frmProgreso,
+                                    DEKOR_2012_Listas::clsGestorMarcas& p_objMarcas, QString& p_strNif,
+                                    QString& p_strPeriodo, int32_t& p_lngEjercicio, int32_t& p_lngSecuencia,
+                                    bool& p_booHayErrores);
+    bool booObtenerDatosRectificaciones(DKLIB_DEZI_Formularios::clsGesPresentacion& p_objPresentacion,
+                                        int32_t& p_intContadorGrupos, int32_t& p_intGrupoDeclarante,
+                                        int32_t& p_intGrupoRelacion, vb::Collection& p_colDeclaracion,
+                                        Comun_Formularios::frmProgreso& p_frmProgreso,
+                                        DEKOR_2012_Listas::clsGestorMarcas& p_objMarcas, QString& p_strNif,
+                                        QString& p_strPeriodo, int32_t& p_lngEjercicio, int32_t& p_lngSecuencia,
+                                        bool& p_booHayErrores);
 
     // ---- The data file ------------------------------------------------------------------------------
     // Writes the records "0" and "6" (a presentation collection of four items only), then "1", "8", "2"

@@ -7,6 +7,23 @@ namespace DEKOR_2012_Presentacion {
 class ClsPresentacionAcceso {
 public:
     explicit ClsPresentacionAcceso(ClsPresentacion& p) : m(p) {}
+    bool booComprobarDuplicados(vb::Collection& c, QString& d) { return m.booComprobarDuplicados(c, d); }
+    int32_t lngNumTotalReg(vb::Collection& c, bool p) { return m.lngNumTotalReg(c, p); }
+    template <class... A>
+    QString strSqlConsultaNumTotalReg(A&&... a) { return m.strSqlConsultaNumTotalReg(std::forward<A>(a)...); }
+    template <class... A>
+    bool booObtenerDatosPresentacion(A&&... a) { return m.booObtenerDatosPresentacion(std::forward<A>(a)...); }
+    template <class... A>
+    bool booObtenerDecOperRect(A&&... a) { return m.booObtenerDecOperRect(std::forward<A>(a)...); }
+    template <class... A>
+    bool booObtenerDatosPresentador(A&&... a) { return m.booObtenerDatosPresentador(std::forward<A>(a)...); }
+    template <class... A>
+    bool booObtenerDatosDeclarante(A&&... a) { return m.booObtenerDatosDeclarante(std::forward<A>(a)...); }
+    template <class... A>
+    bool booObtenerDatosOperaciones(A&&... a) { return m.booObtenerDatosOperaciones(std::forward<A>(a)...); }
+    template <class... A>
+    bool booObtenerDatosRectificaciones(A&&... a) { return m.booObtenerDatosRectificaciones(std::forward<A>(a)...); }
+
     template <class... A>
     bool booCrearFichero(A&&... a) { return m.booCrearFichero(std::forward<A>(a)...); }
     bool booRecuperarDatosAdicionalesR1(vb::Collection& c) { return m.booRecuperarDatosAdicionalesR1(c); }

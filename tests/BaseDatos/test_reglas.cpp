@@ -338,6 +338,23 @@ QString PlantillaUsuario(const QString& fichero)
     return {};
 }
 
+// The columns of a table or stored query of the template, in capitals; nothing when it has neither.
+std::optional<QSet<QString>> ColumnasDePlantilla(dao::Database& plantilla, const QString& nombre)
+{
+    QSet<QString> columnas;
+    if (const std::optional<dao::TableDef> t = plantilla.FindTableDef(nombre)) {
+        for (const dao::Field& f : t->Fields)
+            columnas.insert(f.Name.toUpper());
+        return columnas;
+    }
+    if (dao::QueryDefPtr q = plantilla.FindQueryDef(nombre)) {
+        for (const dao::Field& f : q->Fields())
+            columnas.insert(f.Name.toUpper());
+        return columnas;
+    }
+    return std::nullopt;
+}
+
 void conexionesEnLaPlantilla(dao::Database& db, const QString& fichero, QStringList& faltas)
 {
     const QList<Mapeo> mapeos = Mapeos(db);
@@ -351,10 +368,11 @@ void conexionesEnLaPlantilla(dao::Database& db, const QString& fichero, QStringL
     dao::DBEngine engine;
     auto plantilla = engine.OpenDatabase(ruta, false, true);
     for (const Mapeo& m : mapeos) {
-        const std::optional<dao::TableDef> t = plantilla->FindTableDef(m.tabla);
-        if (!t)
+        // A connection may read a stored query of the template, as the list grids do.
+        const std::optional<QSet<QString>> columnas = ColumnasDePlantilla(*plantilla, m.tabla);
+        if (!columnas)
             faltas << QStringLiteral("%1: la tabla %2 no está en la plantilla").arg(m.Nombre(), m.tabla);
-        else if (t->FieldIndex(m.campo) < 0)
+        else if (!columnas->contains(m.campo))
             faltas << QStringLiteral("%1: la columna no está en la tabla %2 de la plantilla").arg(m.Nombre(), m.tabla);
     }
 }
@@ -534,22 +552,6 @@ bool TipoDeListaConocido(const QString& t)
 }
 
 // The columns of a table or view of the user-database template, upper-cased; none when there is none.
-std::optional<QSet<QString>> ColumnasDePlantilla(dao::Database& plantilla, const QString& nombre)
-{
-    QSet<QString> columnas;
-    if (const std::optional<dao::TableDef> t = plantilla.FindTableDef(nombre)) {
-        for (const dao::Field& f : t->Fields)
-            columnas.insert(f.Name.toUpper());
-        return columnas;
-    }
-    if (dao::QueryDefPtr q = plantilla.FindQueryDef(nombre)) {
-        for (const dao::Field& f : q->Fields())
-            columnas.insert(f.Name.toUpper());
-        return columnas;
-    }
-    return std::nullopt;
-}
-
 // Every column of a list has an origin, unique in its list, and a position of its own; its table is a
 // table or view of the user database with that origin as a column; its type is one the control knows
 // and its key mark "X" or nothing.
@@ -733,6 +735,7 @@ TEST(Reglas, SenalanLasFaltasDeLasConexiones)
     {
         auto plantilla = engine.CreateDatabase(dir.file("ZEZUVI12VB.MDB"));
         plantilla->Execute("CREATE TABLE [PERSONAS] ([NIF] TEXT(9) PRIMARY KEY, [NOMBRE] TEXT(40), [ACTIVO] TEXT(1))");
+        plantilla->CreateQueryDef("NOMBRES", "SELECT [NIF], [NOMBRE] FROM [PERSONAS]");
         plantilla->Close();
     }
     auto db = engine.CreateDatabase(dir.file("MAL.MDB"));
@@ -752,6 +755,10 @@ TEST(Reglas, SenalanLasFaltasDeLasConexiones)
              "INSERT INTO [INTERFACES_BAS] VALUES ('MAL', 'PERSONAS', 'APELLIDO', 'N', 'PERSONA', 'APELLIDO', 'TXT')",
              "INSERT INTO [INTERFACES_BAS] VALUES ('MAL', 'PERSONAS', 'NOMBRE', 'N', 'PERSONAS', 'NOMBRE', 'DAT')",
              "INSERT INTO [INTERFACES_BAS] VALUES ('MAL', 'SOCIOS', 'NIF', 'S', 'PERSONA', 'NIF', 'TXT')",
+             // A stored query of the template stands for a table; a column it lacks is a fault.
+             "INSERT INTO [INTERFACES_BAS] VALUES ('VISTA', 'NOMBRES', 'NIF', 'S', 'PERSONA', 'NIF', 'TXT')",
+             "INSERT INTO [INTERFACES_BAS] VALUES ('VISTA', 'NOMBRES', 'NOMBRE', 'N', 'PERSONA', 'NOMBRE', 'TXT')",
+             "INSERT INTO [INTERFACES_BAS] VALUES ('VISTA', 'NOMBRES', 'ACTIVO', 'N', 'PERSONA', 'ACTIVO', 'TXT')",
          })
         db->Execute(s);
     QStringList faltas;
@@ -768,6 +775,7 @@ TEST(Reglas, SenalanLasFaltasDeLasConexiones)
                   "INTERFACES_BAS MAL SOCIOS no tiene más columnas que las claves",
                   "INTERFACES_BAS MAL PERSONAS.APELLIDO: la columna no está en la tabla PERSONAS de la plantilla",
                   "INTERFACES_BAS MAL SOCIOS.NIF: la tabla SOCIOS no está en la plantilla",
+                  "INTERFACES_BAS VISTA NOMBRES.ACTIVO: la columna no está en la tabla NOMBRES de la plantilla",
               }));
     // Without the template nothing mapped can be checked.
     QFile::remove(dir.file("ZEZUVI12VB.MDB"));

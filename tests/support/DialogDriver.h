@@ -2,7 +2,9 @@
 // Plays the user in front of the modal dialogs that a call shows: each dialog, as it appears, must be
 // the next of the script and gets its step (type into it, press a button). A dialog that the script
 // does not expect fails the test and is closed; steps left over fail it when the driver goes.
-// The screen manager's pick lists are answered with ThenPick.
+// The screen manager's pick lists are answered with ThenPick. A window shown without the modal flag
+// that the code waits for (an editor opened from a list) is a step of ThenWindow; such windows are
+// looked at only when the next step names them.
 #include "forms/Form.h"
 
 #include <QList>
@@ -45,7 +47,14 @@ public:
     template <class F>
     DialogDriver& Then(const QString& form, std::function<void(F&)> action)
     {
-        m_steps << Step{form, [action](forms::Form& f) { action(dynamic_cast<F&>(f)); }};
+        m_steps << Step{form, [action](forms::Form& f) { action(dynamic_cast<F&>(f)); }, false};
+        return *this;
+    }
+    // The next step is the window `form` shown without the modal flag; `action` runs on it.
+    template <class F>
+    DialogDriver& ThenWindow(const QString& form, std::function<void(F&)> action)
+    {
+        m_steps << Step{form, [action](forms::Form& f) { action(dynamic_cast<F&>(f)); }, true};
         return *this;
     }
     // The next dialog must be the pick list `form` (a pick-list window of the screen manager, given as
@@ -77,12 +86,16 @@ private:
     struct Step {
         QString form;
         Action action;
+        bool modeless;
     };
 
     void Poll()
     {
         for (forms::Form* f : forms::Form::Forms()) {
-            if (!f->IsModal() || !f->IsVisible() || Seen(f))
+            if (!f->IsVisible() || Seen(f))
+                continue;
+            if (!f->IsModal() &&
+                (m_steps.isEmpty() || !m_steps.first().modeless || m_steps.first().form != f->Name()))
                 continue;
             m_seen << QPointer<forms::Form>(f);
             m_shown << f->Name();

@@ -403,7 +403,7 @@ void F_SELECCION::Presentar(int Index, bool& booError)
     if (!booError)
         paso([&] {
             vb::Collection errores;
-            if (!g->objPresentacion->booValidarSeleccion(*filas, accion, errores, true)) {
+            if (!g->objPresentacion->booValidarSeleccion(*filas, accion, errores, false)) {
                 Comp().MsgBox(errores.Count() > 0 ? errores.ItemText(1) : QString(), vb::vbInformation, Caption());
                 booError = true;
             }

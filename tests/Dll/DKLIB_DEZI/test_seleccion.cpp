@@ -36,14 +36,17 @@ public:
     bool resultado = true;
     bool refrescar = false;
     bool lanzar = false;
+    // The screen flag of the last check: rows of the selection screen are not a form's records.
+    bool pantalla = true;
     // Runs inside booRealizarPresentacion, with the manager it was handed.
     std::function<void(clsGesPresentacion*)> durante;
     QList<vb::CollectionPtr> filas;
     clsGesPresentacion* gestor = nullptr;
 
     bool booValidarSeleccion(vb::Collection& p_colDeclaraciones, QString& p_strAccion, vb::Collection& p_colErrores,
-                             bool) override
+                             bool p_booPantalla) override
     {
+        pantalla = p_booPantalla;
         llamadas << QStringLiteral("validar %1 %2").arg(p_strAccion).arg(p_colDeclaraciones.Count());
         for (const QString& e : errores)
             p_colErrores.Add(e);
@@ -326,6 +329,7 @@ TEST_F(Seleccion, PrintHandsTheVeryRowsWithTheControlsLockedAndGivesThemBack)
     };
     s.cmd(1).PerformClick();
     EXPECT_EQ(app->llamadas, (QStringList{"validar P 2", "presentar P 2 N"}));
+    EXPECT_FALSE(app->pantalla);
     ASSERT_EQ(app->filas.size(), 2);
     EXPECT_EQ(app->filas[0], g->colDeclaraciones->ItemCollection(2));
     EXPECT_EQ(app->filas[1], g->colDeclaraciones->ItemCollection(4));

@@ -1,0 +1,60 @@
+#pragma once
+// The operations of one declaration, in the paged list control: new, modify, delete, the switch to
+// the declaration's rectifications, and exit. A child window of the main window: the caller puts the
+// "DECLARACION" and "DECLARANTE" records into colDatos, sets strIdioma, shows the form without the
+// modal flag, waits until booFinPantalla and then reads booRectificaciones. The operations are edited
+// in F_OPERACION, a new one may take its counterparty from F_OPERADOR_LISTA; the list writes nothing
+// itself.
+#include "forms/Form.h"
+#include "vb/Collection.h"
+
+#include <QString>
+
+namespace DEKOR_2012_ListaPaginada {
+class ctrlLista;
+}
+
+namespace DEKOR_2012_EntradaDatos {
+
+class F_OPERACION_LISTA : public forms::Form {
+    Q_OBJECT
+public:
+    static const forms::ControlTable Controles;
+
+    F_OPERACION_LISTA();
+    ~F_OPERACION_LISTA() override;
+
+    QString strIdioma = QStringLiteral("C");
+    vb::CollectionPtr colDatos = vb::Collection::New();
+    bool booFinPantalla = false;
+    bool booRectificaciones = false;
+
+    DEKOR_2012_ListaPaginada::ctrlLista& grdOperaciones() const;
+
+    // Replaces the item of that key by the value at the item's own position.
+    static void SustituirElemento(vb::Collection& p_colElemento, const QVariant& p_varValor, const QString& p_strClave);
+
+protected:
+    void Form_Load() override;
+    void Form_Resize() override;
+    void Form_QueryUnload(int& Cancel, int UnloadMode) override;
+    void Form_Unload(int& Cancel) override;
+
+private:
+    void cmd_Click(int Index);
+    void grdOperaciones_BeforeShow(vb::Collection& p_colFila, QString& p_strMarca);
+    void grdOperaciones_BeforePrint();
+    void grdOperaciones_DblClick();
+    // New (p_booNueva) or modify: the operation form, after the operator pick list for a new one
+    // when the declarant has stored operators; then the list reloaded on the operation.
+    void EditarOperacion(bool p_booNueva);
+    void BorrarOperacion();
+    // Whether the list has a selected row.
+    bool booHaySeleccion() const;
+
+    // True while the click handler waits for the operation form: the form is disabled and does not
+    // close, so that the handler never runs on a released form.
+    bool m_booEsperando = false;
+};
+
+} // namespace DEKOR_2012_EntradaDatos

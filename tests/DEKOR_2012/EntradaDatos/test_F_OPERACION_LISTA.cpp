@@ -1,0 +1,398 @@
+// The operations list and the operator pick list: the list's rows, header and printout texts, and the
+// new, modify, delete, rectifications and exit buttons, with the operator pick list and the operation
+// form driven from the list's click handler.
+#include "OperacionesFixture.h"
+
+#include "EntradaDatos/F_OPERACION.h"
+#include "EntradaDatos/F_OPERACION_LISTA.h"
+#include "EntradaDatos/F_OPERADOR_LISTA.h"
+#include "ListaPaginada/ctrlLista.h"
+#include "forms/ListView.h"
+#include "support/FormTable.h"
+
+#include <QFileInfo>
+
+namespace entrada_tests {
+namespace {
+
+using DEKOR_2012_EntradaDatos::F_OPERACION;
+using DEKOR_2012_EntradaDatos::F_OPERACION_LISTA;
+using DEKOR_2012_EntradaDatos::F_OPERADOR_LISTA;
+using testing_support::DialogDriver;
+
+TEST(F_OPERACION_LISTA_Tabla, TheFormsAreBuiltFromTheirTables)
+{
+    F_OPERACION_LISTA lista;
+    EXPECT_TRUE(testing_support::MatchesTable(lista, F_OPERACION_LISTA::Controles));
+    EXPECT_TRUE(lista.MDIChild());
+    EXPECT_FALSE(lista.KeyPreview());
+    EXPECT_TRUE(lista.CtlAs<forms::CommandButton>(QStringLiteral("cmd"), 4).Cancel());
+    EXPECT_EQ(lista.strIdioma, QStringLiteral("C"));
+    EXPECT_TRUE(lista.colDatos && lista.colDatos->IsEmpty());
+    EXPECT_FALSE(lista.booFinPantalla);
+    EXPECT_FALSE(lista.booRectificaciones);
+
+    F_OPERADOR_LISTA operadores;
+    EXPECT_TRUE(testing_support::MatchesTable(operadores, F_OPERADOR_LISTA::Controles));
+    EXPECT_FALSE(operadores.MDIChild());
+    EXPECT_TRUE(operadores.CtlAs<forms::CommandButton>(QStringLiteral("cmd"), 1).Cancel());
+    EXPECT_TRUE(operadores.colDatos && operadores.colDatos->IsEmpty());
+    EXPECT_FALSE(operadores.colDatosGrabados);
+}
+
+TEST(F_OPERACION_LISTA_Tabla, ReplacingAnItemKeepsItsPositionAndKey)
+{
+    vb::Collection fila;
+    fila.Add(QStringLiteral("a"), QStringLiteral("UNO"));
+    fila.Add(QStringLiteral("b"), QStringLiteral("DOS"));
+    fila.Add(QStringLiteral("c"), QStringLiteral("TRES"));
+    F_OPERACION_LISTA::SustituirElemento(fila, QStringLiteral("x"), QStringLiteral("DOS"));
+    F_OPERACION_LISTA::SustituirElemento(fila, QStringLiteral("y"), QStringLiteral("UNO"));
+    ASSERT_EQ(fila.Count(), 3);
+    EXPECT_EQ(fila.KeyAt(1), QStringLiteral("UNO"));
+    EXPECT_EQ(fila.KeyAt(2), QStringLiteral("DOS"));
+    EXPECT_EQ(fila.KeyAt(3), QStringLiteral("TRES"));
+    EXPECT_EQ(fila.ItemText(1), QStringLiteral("y"));
+    EXPECT_EQ(fila.ItemText(2), QStringLiteral("x"));
+}
+
+class F_OPERACION_LISTA_Test : public OperacionesFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(OperacionesFixture::SetUp());
+        // The program folder, where the list keeps its settings in DEKOR_2012.INI.
+        g.strRutaAplicacion = dir.path();
+    }
+    void TearDown() override
+    {
+        f.reset();
+        OperacionesFixture::TearDown();
+    }
+    void AbrirLista(const QString& idioma = QStringLiteral("C"))
+    {
+        f = std::make_unique<F_OPERACION_LISTA>();
+        f->strIdioma = idioma;
+        f->colDatos = Datos();
+        f->Show();
+        QApplication::processEvents();
+    }
+    DEKOR_2012_ListaPaginada::ctrlLista& Lista() const { return f->grdOperaciones(); }
+    // The rows shown: each row's cells joined by "|", blanks trimmed.
+    QStringList FilasLista() const
+    {
+        QStringList filas;
+        for (forms::ListItem* item : Lista().lsvLista().Items().All()) {
+            QStringList celdas{item->Text().trimmed()};
+            for (int i = 1; i <= item->SubItemCount(); ++i)
+                celdas << item->SubItems(i).trimmed();
+            filas << celdas.join(QLatin1Char('|'));
+        }
+        return filas;
+    }
+    QStringList Iconos() const
+    {
+        QStringList iconos;
+        for (forms::ListItem* item : Lista().lsvLista().Items().All())
+            iconos << item->SmallIcon().toString();
+        return iconos;
+    }
+    QString Seleccionada(const char* campo) const
+    {
+        const vb::CollectionPtr& s = Lista().colElementoSeleccionado();
+        return s ? s->ItemText(QString::fromUtf8(campo)) : QStringLiteral("<ninguna>");
+    }
+    void Seleccionar(int registro)
+    {
+        Lista().SeleccionarFilaLista(registro);
+        emit Lista().lsvLista().ItemClick(Lista().lsvLista().SelectedItem());
+        QApplication::processEvents();
+    }
+    bool Habilitado(int i) const { return f->Ctl(QStringLiteral("cmd"), i).Get(QStringLiteral("Enabled")).toBool(); }
+    // The operation form as a step of the dialog driver: the action runs on it once it is active.
+    static std::function<void(F_OPERACION&)> EnElEditor(std::function<void(F_OPERACION&)> accion)
+    {
+        return [accion](F_OPERACION& editor) {
+            editor.Window()->activateWindow();
+            QApplication::processEvents();
+            accion(editor);
+        };
+    }
+
+    std::unique_ptr<F_OPERACION_LISTA> f;
+};
+
+TEST_F(F_OPERACION_LISTA_Test, TheListShowsTheDeclarationsOperationsWithStateNamesAndMarks)
+{
+    Operacion("FR", "22222222222", "E", "ZETA", 10);
+    Operacion("DE", "111111111", "S", "ALFA", 20, QStringLiteral("*"));
+    Operacion("QQ", "333", "A", "DESCONOCIDO", 30, QStringLiteral("X"));
+    // Another declaration of the declarant is not listed.
+    Ejecutar(QStringLiteral("INSERT INTO [DECLARACIONES] ([NIF], [EJERCICIO], [PERIODO], [SECUENCIA]) "
+                            "VALUES (?, 2013, '2T', 1)"),
+             {kNif});
+    Ejecutar(QStringLiteral("INSERT INTO [OPERACIONES] ([NIF_DECL], [EJER_DECL], [PERIODO_DECL], [SECUENCIA], "
+                            "[COD_PAIS], [NIF_COM], [CLAVE], [NOMBRE], [BASE_IMP]) "
+                            "VALUES (?, 2013, '2T', 1, 'IT', '1', 'E', 'OTRA', 1)"),
+             {kNif});
+    AbrirLista();
+    EXPECT_EQ(f->Caption(), QStringLiteral("Lista de operaciones"));
+    EXPECT_EQ(Etiqueta(*f, "LblDat", 0), QStringLiteral(" CONSERVAS ONDARROA SL"));
+    EXPECT_EQ(Etiqueta(*f, "LblDat", 1), QStringLiteral(" 2013"));
+    EXPECT_EQ(Etiqueta(*f, "LblDat", 2), QStringLiteral(" PRIMER TRIMESTRE"));
+    EXPECT_EQ(Lista().lngNumRegistros(), 3);
+    // The member state's name in place of its code; the mark's column shows nothing.
+    EXPECT_EQ(FilasLista(), (QStringList{"ALEMANIA|111111111|ALFA|S|20,00|1", "FRANCIA|22222222222|ZETA|E|10,00|2",
+                                         "|333|DESCONOCIDO|A|30,00|3"}));
+    // Any mark shows the error icon, never the tax-number icon.
+    EXPECT_EQ(Iconos(), (QStringList{"MARCA_ERR", "", "MARCA_ERR"}));
+    EXPECT_TRUE(Habilitado(1));
+    EXPECT_TRUE(Habilitado(2));
+    EXPECT_EQ(cajas.Count(), 0);
+}
+
+TEST_F(F_OPERACION_LISTA_Test, TheStateNamesFollowTheFormsLanguageAndThePrintoutTakesTheHeader)
+{
+    Operacion("FR", "22222222222", "E", "ZETA", 10);
+    AbrirLista(QStringLiteral("E"));
+    EXPECT_EQ(f->Caption(), QStringLiteral("Eragiketen zerrenda"));
+    EXPECT_EQ(FilasLista(), QStringList{QStringLiteral("FRANTZIA|22222222222|ZETA|E|10,00|1")});
+    EXPECT_EQ(f->CtlAs<forms::CommandButton>(QStringLiteral("cmd"), 0).Caption(), QStringLiteral("&Berria"));
+    emit Lista().BeforePrint();
+    EXPECT_EQ(Lista().TipoImpresion(), 3);
+    EXPECT_EQ(Lista().strTituloImpresion(), QStringLiteral("Eragiketen zerrenda"));
+    EXPECT_EQ(Lista().strSubTituloImpresion(), QStringLiteral(" CONSERVAS ONDARROA SL     2013 PRIMER TRIMESTRE"));
+    EXPECT_EQ(Lista().strTituloModelo(), QStringLiteral("349"));
+    EXPECT_EQ(Lista().intTamañoFuenteImpresion(), 9);
+    ASSERT_TRUE(Lista().colTotalesImpresion());
+    EXPECT_EQ(Lista().colTotalesImpresion()->Count(), 1);
+    EXPECT_EQ(Lista().colTotalesImpresion()->ItemText(1), QStringLiteral("BASE_IMP"));
+}
+
+TEST_F(F_OPERACION_LISTA_Test, ADeclarantWhoseNifHoldsAQuoteListsItsOperations)
+{
+    DeclaranteConDeclaraciones(QStringLiteral("O'X"), QStringLiteral("COMILLA"), {{2013, "1T"}});
+    Ejecutar(QStringLiteral("INSERT INTO [OPERACIONES] ([NIF_DECL], [EJER_DECL], [PERIODO_DECL], [SECUENCIA], "
+                            "[COD_PAIS], [NIF_COM], [CLAVE], [NOMBRE], [BASE_IMP]) "
+                            "VALUES ('O''X', 2013, '1T', 1, 'IT', '1', 'E', 'UNA', 1)"));
+    f = std::make_unique<F_OPERACION_LISTA>();
+    f->colDatos = Datos();
+    DEKOR_2012_EntradaDatos::Registro(*f->colDatos, QStringLiteral("DECLARANTE"))
+        ->SetItem(QStringLiteral("NIF"), QStringLiteral("O'X"));
+    f->Show();
+    QApplication::processEvents();
+    EXPECT_EQ(cajas.Count(), 0);
+    EXPECT_EQ(Lista().lngNumRegistros(), 1);
+    EXPECT_EQ(Seleccionada("NOMBRE"), QStringLiteral("UNA"));
+}
+
+TEST_F(F_OPERACION_LISTA_Test, OnAnEmptyListModifyDeleteAndRectificationsDoNothing)
+{
+    AbrirLista();
+    EXPECT_EQ(Lista().lngNumRegistros(), 0);
+    EXPECT_FALSE(Habilitado(1));
+    EXPECT_FALSE(Habilitado(2));
+    {
+        DialogDriver dialogos;
+        for (int i : {1, 2, 3})
+            f->CtlAs<forms::CommandButton>(QStringLiteral("cmd"), i).PerformClick();
+        emit Lista().DblClick();
+        QApplication::processEvents();
+        EXPECT_TRUE(dialogos.Shown().isEmpty());
+    }
+    EXPECT_EQ(cajas.Count(), 0);
+    EXPECT_TRUE(f->IsLoaded());
+    EXPECT_FALSE(f->booRectificaciones);
+    EXPECT_FALSE(f->booFinPantalla);
+}
+
+TEST_F(F_OPERACION_LISTA_Test, WithoutOperatorsNewOpensTheFormDirectlyAndSelectsTheSavedOperation)
+{
+    Operacion("DE", "111111111", "S", "ALFA", 20);
+    AbrirLista();
+    {
+        DialogDriver dialogos;
+        dialogos.ThenWindow<F_OPERACION>(QStringLiteral("F_OPERACION"), EnElEditor([&](F_OPERACION& editor) {
+            // While the editor is open the list is disabled and refuses to close.
+            EXPECT_FALSE(f->Enabled());
+            EXPECT_FALSE(f->CtlAs<forms::CommandButton>(QStringLiteral("cmd"), 0).Button()->isEnabled());
+            EXPECT_FALSE(f->Unload());
+            EXPECT_TRUE(f->IsLoaded());
+            EXPECT_TRUE(editor.booAlta);
+            EXPECT_EQ(editor.txt(0).Text(), QString());
+            Teclear(editor, 0, QStringLiteral("fr"));
+            Teclear(editor, 1, QStringLiteral("12345678901"));
+            Teclear(editor, 2, QStringLiteral("societe"));
+            Teclear(editor, 4, QStringLiteral("e"));
+            Teclear(editor, 3, QStringLiteral("5"));
+            Tab();
+            Pulsar(editor, "cmd", 0);
+        }));
+        Clic(*f, "cmd", 0);
+        EXPECT_EQ(dialogos.Shown(), QStringList{QStringLiteral("F_OPERACION")});
+    }
+    EXPECT_TRUE(f->Enabled());
+    EXPECT_EQ(Operaciones(), (QStringList{"DE|111111111|S|ALFA|20|", "FR|12345678901|E|SOCIETE|5|"}));
+    EXPECT_EQ(Lista().lngNumRegistros(), 2);
+    EXPECT_EQ(Lista().lngRegistroSeleccionado(), 2);
+    EXPECT_EQ(Seleccionada("NIF_COMEXT"), QStringLiteral("FR 12345678901"));
+    EXPECT_EQ(Seleccionada("CLAVE"), QStringLiteral("E"));
+    EXPECT_EQ(cajas.Count(), 0);
+}
+
+TEST_F(F_OPERACION_LISTA_Test, ThePickListOffersTheDeclarantsOperatorsAndItsChoiceStartsTheOperation)
+{
+    Operador("FR", "12345678901", "SOCIETE OC");
+    Operador("DE", "111111111", "ALFA GMBH");
+    Operador("AT", "U999", "OTRO DECLARANTE", QStringLiteral("A48000001"));
+    AbrirLista();
+    QStringList filas;
+    DialogDriver dialogos;
+    dialogos
+        .Then<F_OPERADOR_LISTA>(QStringLiteral("F_OPERADOR_LISTA"),
+                                [&](F_OPERADOR_LISTA& operadores) {
+                                    auto& grid = operadores.grdOperadores();
+                                    for (int r = grid.FixedRows(); r < grid.Rows(); ++r)
+                                        filas << grid.TextMatrix(r, 2) + QLatin1Char('|') + grid.TextMatrix(r, 3);
+                                    EXPECT_EQ(grid.ColWidth(2), 1400);
+                                    EXPECT_EQ(grid.ColWidth(3), 5400);
+                                    EXPECT_EQ(grid.ColWidth(0), 0);
+                                    EXPECT_TRUE(operadores.CtlAs<forms::OptionButton>(QStringLiteral("optOperador"), 0)
+                                                    .Value());
+                                    operadores.Controlador().SeleccionarFilaGrid(grid, 2);
+                                    Clic(operadores, "cmd", 0);
+                                })
+        .ThenWindow<F_OPERACION>(QStringLiteral("F_OPERACION"), EnElEditor([&](F_OPERACION& editor) {
+                                     EXPECT_EQ(editor.txt(0).Text(), QStringLiteral("FR"));
+                                     EXPECT_EQ(editor.txt(1).Text(), QStringLiteral("12345678901"));
+                                     EXPECT_EQ(editor.txt(2).Text(), QStringLiteral("SOCIETE OC"));
+                                     EXPECT_EQ(Etiqueta(editor, "LblDat", 4), QStringLiteral("FRANCIA"));
+                                     // Closed unchanged: no question, nothing saved.
+                                     Pulsar(editor, "cmd", 1);
+                                 }));
+    Clic(*f, "cmd", 0);
+    EXPECT_EQ(dialogos.Shown(), (QStringList{"F_OPERADOR_LISTA", "F_OPERACION"}));
+    // Only the declarant's operators, by member state, each as its code and number, and its name.
+    EXPECT_EQ(filas, (QStringList{"DE 111111111|ALFA GMBH", "FR 12345678901|SOCIETE OC"}));
+    EXPECT_EQ(cajas.Count(), 0);
+    EXPECT_TRUE(Operaciones().isEmpty());
+    EXPECT_EQ(Lista().lngNumRegistros(), 0);
+}
+
+TEST_F(F_OPERACION_LISTA_Test, AnotherOperatorOrACancelledPickListStartsAnEmptyOperation)
+{
+    Operador("FR", "12345678901", "SOCIETE OC");
+    AbrirLista();
+    for (bool cancelar : {false, true}) {
+        DialogDriver dialogos;
+        dialogos
+            .Then<F_OPERADOR_LISTA>(QStringLiteral("F_OPERADOR_LISTA"),
+                                    [&](F_OPERADOR_LISTA& operadores) {
+                                        if (cancelar) {
+                                            Tecla(Qt::Key_Escape);
+                                            if (operadores.IsLoaded())
+                                                Clic(operadores, "cmd", 1);
+                                            EXPECT_FALSE(operadores.colDatosGrabados);
+                                            return;
+                                        }
+                                        operadores.CtlAs<forms::OptionButton>(QStringLiteral("optOperador"), 1)
+                                            .SetValue(true);
+                                        Clic(operadores, "cmd", 0);
+                                        ASSERT_TRUE(operadores.colDatosGrabados);
+                                        const vb::CollectionPtr operador = DEKOR_2012_EntradaDatos::Registro(
+                                            *operadores.colDatosGrabados, QStringLiteral("OPERADOR"));
+                                        ASSERT_TRUE(operador);
+                                        for (const char* p : {"COD_PAIS", "NIF", "NOMBRE"})
+                                            EXPECT_EQ(operador->ItemText(QString::fromLatin1(p)), QString()) << p;
+                                        EXPECT_TRUE(DEKOR_2012_EntradaDatos::Registro(*operadores.colDatosGrabados,
+                                                                                     QStringLiteral("DECLARACION")));
+                                    })
+            .ThenWindow<F_OPERACION>(QStringLiteral("F_OPERACION"), EnElEditor([&](F_OPERACION& editor) {
+                                         for (int i : {0, 1, 2})
+                                             EXPECT_EQ(editor.txt(i).Text(), QString()) << cancelar << " " << i;
+                                         editor.Unload();
+                                     }));
+        Clic(*f, "cmd", 0);
+        EXPECT_EQ(dialogos.Shown(), (QStringList{"F_OPERADOR_LISTA", "F_OPERACION"})) << cancelar;
+    }
+}
+
+TEST_F(F_OPERACION_LISTA_Test, TheFirstOptionWithoutARowKeepsThePickListOpen)
+{
+    F_OPERADOR_LISTA operadores;
+    operadores.colDatos = Datos();
+    operadores.Show();
+    QApplication::processEvents();
+    EXPECT_EQ(operadores.Controlador().lngFilas(), 0);
+    Clic(operadores, "cmd", 0);
+    EXPECT_TRUE(operadores.IsLoaded());
+    EXPECT_FALSE(operadores.colDatosGrabados);
+    Clic(operadores, "cmd", 1);
+    EXPECT_FALSE(operadores.IsLoaded());
+    EXPECT_FALSE(operadores.colDatosGrabados);
+}
+
+TEST_F(F_OPERACION_LISTA_Test, ADoubleClickModifiesAndANewKeyIsSelectedAfterTheSave)
+{
+    Operacion("DE", "111111111", "S", "ALFA", 20);
+    Operacion("FR", "12345678901", "E", "SOCIETE OC", 10);
+    AbrirLista();
+    Seleccionar(2);
+    DialogDriver dialogos;
+    dialogos.ThenWindow<F_OPERACION>(QStringLiteral("F_OPERACION"), EnElEditor([&](F_OPERACION& editor) {
+                                         EXPECT_FALSE(editor.booAlta);
+                                         EXPECT_EQ(editor.txt(2).Text(), QStringLiteral("SOCIETE OC"));
+                                         Teclear(editor, 4, QStringLiteral("a"));
+                                         Tab();
+                                         Pulsar(editor, "cmd", 0);
+                                     }));
+    emit Lista().DblClick();
+    QApplication::processEvents();
+    EXPECT_EQ(dialogos.Shown(), QStringList{QStringLiteral("F_OPERACION")});
+    EXPECT_EQ(Operaciones(), (QStringList{"DE|111111111|S|ALFA|20|", "FR|12345678901|A|SOCIETE OC|10|"}));
+    EXPECT_EQ(Seleccionada("NIF_COMEXT"), QStringLiteral("FR 12345678901"));
+    EXPECT_EQ(Seleccionada("CLAVE"), QStringLiteral("A"));
+}
+
+TEST_F(F_OPERACION_LISTA_Test, DeleteAsksItsQuestionAndOnYesDeletesAndReloads)
+{
+    Operacion("DE", "111111111", "S", "ALFA", 20);
+    Operacion("FR", "12345678901", "E", "SOCIETE OC", 10);
+    AbrirLista();
+    Seleccionar(1);
+    cajas.Expect(QStringLiteral("¿Desea borrar la operación seleccionada?"), vb::vbNo,
+                 QStringLiteral("Borrar operación"));
+    Clic(*f, "cmd", 2);
+    cajas.VerifyAllShown();
+    EXPECT_EQ(Operaciones().size(), 2);
+    EXPECT_EQ(cajas.Last().style, vb::vbYesNo | vb::vbQuestion);
+
+    cajas.Expect(QStringLiteral("¿Desea borrar la operación seleccionada?"), vb::vbYes);
+    Clic(*f, "cmd", 2);
+    cajas.VerifyAllShown();
+    EXPECT_EQ(Operaciones(), QStringList{QStringLiteral("FR|12345678901|E|SOCIETE OC|10|")});
+    EXPECT_EQ(Lista().lngNumRegistros(), 1);
+    EXPECT_EQ(Seleccionada("NIF_COMEXT"), QStringLiteral("FR 12345678901"));
+}
+
+TEST_F(F_OPERACION_LISTA_Test, RectificationsAndExitCloseTheList)
+{
+    Operacion("DE", "111111111", "S", "ALFA", 20);
+    AbrirLista();
+    Clic(*f, "cmd", 3);
+    EXPECT_FALSE(f->IsLoaded());
+    EXPECT_TRUE(f->booFinPantalla);
+    EXPECT_TRUE(f->booRectificaciones);
+
+    AbrirLista();
+    Clic(*f, "cmd", 4);
+    EXPECT_FALSE(f->IsLoaded());
+    EXPECT_TRUE(f->booFinPantalla);
+    EXPECT_FALSE(f->booRectificaciones);
+    // The list's settings went to the program's INI file.
+    f.reset();
+    EXPECT_TRUE(QFileInfo(dir.file(QStringLiteral("DEKOR_2012.INI"))).isFile());
+}
+
+} // namespace
+} // namespace entrada_tests
