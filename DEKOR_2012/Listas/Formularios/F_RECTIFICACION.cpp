@@ -82,7 +82,6 @@ constexpr forms::ControlDef kControles[] = {
     {"cmd", 0, CommandButton, {"Fra", 4}, {7260, 6360, 1500, 405}, {{"Caption", "&Aceptar_"}, {"TabIndex", 14}}},
     {"cmd", 1, CommandButton, {"Fra", 4}, {8880, 6360, 1500, 405},
      {{"Caption", "&Cancelar"}, {"Cancel", true}, {"TabIndex", 15}}},
-    {"MnuVacio", -1, Menu, {}, {}, {{"Caption", ""}, {"Visible", false}}},
 };
 
 using DEKOR_2012_EntradaDatos::Registro;

@@ -7,6 +7,7 @@
 #include "DKLIB_GPAN/clsGestorPantallas.h"
 #include "Datos/clsGestorValidar349.h"
 #include "Datos/clsRectificacion349.h"
+#include "EntradaDatos/F_OPERADOR_LISTA.h"
 #include "Inicio/DEKOR_MAIN.h"
 #include "Inicio/Mdi.h"
 #include "Inicio/ScreenManager.h"
@@ -306,6 +307,17 @@ void F_RECTIFICACION_LISTA::Editar(bool p_booAlta, Clave& p_Clave)
                                                    p_Clave.lngEjercicio, p_Clave.strPeriodo, strIdioma))
             fallo = true;
     });
+    if (!fallo && p_booAlta)
+        vb::Trap(Componente(), error, [&] {
+            const auto& g = VarGlobal::Instance();
+            bool hayOperadores = false;
+            if (!Global(g.objGestorValidar).booListaOperRect(p_Clave.strNifDecl, strIdioma, hayOperadores)) {
+                fallo = true;
+                return;
+            }
+            if (hayOperadores)
+                ElegirOperador(edicion);
+        });
     if (fallo)
         return;
     vb::Trap(Componente(), error, [&] {
@@ -341,6 +353,34 @@ void F_RECTIFICACION_LISTA::Editar(bool p_booAlta, Clave& p_Clave)
         grdRectificaciones().CargarDatos(true, true);
         Reseleccionar(p_Clave);
     });
+}
+
+void F_RECTIFICACION_LISTA::ElegirOperador(const vb::CollectionPtr& p_colEdicion)
+{
+    const auto& g = VarGlobal::Instance();
+    DEKOR_2012_EntradaDatos::F_OPERADOR_LISTA operadores;
+    operadores.strIdioma = strIdioma;
+    operadores.colDatos = p_colEdicion;
+    operadores.Show(forms::vbModal);
+    // Closed without a choice: the rectification stays empty.
+    if (!operadores.colDatosGrabados)
+        return;
+    const vb::Collection& operador = Instancia(*operadores.colDatosGrabados, QStringLiteral("OPERADOR"));
+    QString codigo = Texto(operador, QStringLiteral("COD_PAIS"));
+    QString pais;
+    bool encontrado = false;
+    Global(g.objGestorValidar)
+        .booRecuperarCodPais(*Global(g.colListas).ItemCollection(QStringLiteral("PAISES")), pais, encontrado,
+                             strIdioma, codigo, true);
+    vb::Collection& rectificacion = Instancia(Global(p_colEdicion), kRectificacion);
+    auto& objetos = Global(g.objGestorObjetos);
+    objetos.AsignarValor(kRectificacion, QStringLiteral("PAIS_D"), vb::UCase(pais), rectificacion);
+    objetos.AsignarValor(kRectificacion, QStringLiteral("COD_PAIS_D"), Texto(operador, QStringLiteral("COD_PAIS")),
+                         rectificacion);
+    objetos.AsignarValor(kRectificacion, QStringLiteral("NIF_COM_D"), Texto(operador, QStringLiteral("NIF")),
+                         rectificacion);
+    objetos.AsignarValor(kRectificacion, QStringLiteral("NOM_D"), Texto(operador, QStringLiteral("NOMBRE")),
+                         rectificacion);
 }
 
 void F_RECTIFICACION_LISTA::Reseleccionar(const Clave& p_Clave)

@@ -70,6 +70,8 @@ private:
     // New (p_booAlta) and Modify: the picker for a new one, the editor, the list reloaded and the
     // rectification selected again.
     void Editar(bool p_booAlta, Clave& p_Clave);
+    // The operator picker: the chosen counterparty becomes the declared one of the new rectification.
+    void ElegirOperador(const vb::CollectionPtr& p_colEdicion);
     void Borrar(const Clave& p_Clave);
     void Reseleccionar(const Clave& p_Clave);
     // The value of the row's key replaced, at its place among the row's values; false on failure.

@@ -10,12 +10,6 @@
 #include "dao/Dao.h"
 #include "vb/Currency.h"
 
-#include <QPointer>
-#include <QTimer>
-#include <functional>
-#include <memory>
-#include <vector>
-
 namespace rectificaciones_tests {
 
 inline const QString kNif = QStringLiteral("B48000002");
@@ -47,40 +41,6 @@ protected:
         if (HasFatalFailure())
             return;
         DeclaranteConDeclaraciones(kNif, kNombre, {{2013, "1T"}, {2012, "4T"}});
-    }
-
-    void TearDown() override
-    {
-        for (const Espera& e : esperas)
-            if (e.temporizador->isActive())
-                ADD_FAILURE() << "window " << e.ventana.toStdString() << " was not shown";
-        esperas.clear();
-        EntradaDatosFixture::TearDown();
-    }
-
-    // Runs the action on the window of that name once it is shown, modal or not (the editor, which
-    // its caller waits for), from the event loop that shows it.
-    template <class F>
-    void AlMostrarse(const QString& ventana, std::function<void(F&)> accion)
-    {
-        auto temporizador = std::make_shared<QTimer>();
-        temporizador->setInterval(5);
-        QTimer* t = temporizador.get();
-        QObject::connect(t, &QTimer::timeout, [t, ventana, accion] {
-            for (forms::Form* f : forms::Form::Forms()) {
-                if (f->Name() != ventana || !f->IsVisible())
-                    continue;
-                t->stop();
-                QPointer<forms::Form> p(f);
-                QTimer::singleShot(0, [p, accion] {
-                    if (p)
-                        accion(dynamic_cast<F&>(*p));
-                });
-                return;
-            }
-        });
-        temporizador->start();
-        esperas.push_back({ventana, temporizador});
     }
 
     void Operador(const char* pais, const char* nif, const char* nombre, const QString& declarante = kNif)
@@ -149,12 +109,6 @@ protected:
         return Consulta(QStringLiteral("SELECT [COD_PAIS], [NIF], [NOMBRE] FROM [OPERADORES] ORDER BY [COD_PAIS], [NIF]"));
     }
 
-private:
-    struct Espera {
-        QString ventana;
-        std::shared_ptr<QTimer> temporizador;
-    };
-    std::vector<Espera> esperas;
 };
 
 } // namespace rectificaciones_tests

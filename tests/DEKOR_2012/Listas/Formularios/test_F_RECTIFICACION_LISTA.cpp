@@ -3,6 +3,7 @@
 // Delete, Operations, the printout's settings, and the window held while the editor is open.
 #include "RectificacionesFixture.h"
 
+#include "EntradaDatos/F_OPERADOR_LISTA.h"
 #include "ListaPaginada/ctrlLista.h"
 #include "Listas/Formularios/F_RECTIFICACION.h"
 #include "Listas/Formularios/F_RECTIFICACION_LISTA.h"
@@ -12,7 +13,9 @@
 namespace rectificaciones_tests {
 namespace {
 
+using DEKOR_2012_EntradaDatos::F_OPERADOR_LISTA;
 using DEKOR_2012_ListaPaginada::ctrlLista;
+using testing_support::DialogDriver;
 using DEKOR_2012_Listas_Formularios::F_RECTIFICACION;
 using DEKOR_2012_Listas_Formularios::F_RECTIFICACION_LISTA;
 
@@ -82,6 +85,15 @@ protected:
     {
         lista.cmd(i).PerformClick();
         QApplication::processEvents();
+    }
+    // An action on the editor, once its window is active.
+    static std::function<void(F_RECTIFICACION&)> EnElEditor(std::function<void(F_RECTIFICACION&)> accion)
+    {
+        return [accion](F_RECTIFICACION& editor) {
+            editor.Window()->activateWindow();
+            QApplication::processEvents();
+            accion(editor);
+        };
     }
     // The editor's action: the declared values typed and accepted.
     static void Nueva(F_RECTIFICACION& e)
@@ -170,16 +182,22 @@ TEST_F(F_RECTIFICACION_LISTA_Test, NewWithoutOperatorsOpensTheEditorAndSelectsTh
     Guardar({});
     AbrirLista();
     bool alta = false;
-    AlMostrarse<F_RECTIFICACION>(QStringLiteral("F_RECTIFICACION"), [&](F_RECTIFICACION& e) {
-        alta = e.booAlta;
-        // The list waits with its controls disabled and refuses to close.
-        EXPECT_TRUE(lista.booEsperandoEditor());
-        EXPECT_FALSE(lista.Ctl(QStringLiteral("Fra"), 0).Get(QStringLiteral("Enabled")).toBool());
-        EXPECT_FALSE(lista.Unload());
-        EXPECT_TRUE(lista.IsLoaded());
-        Nueva(e);
-    });
+    DialogDriver dialogos;
+    dialogos.ThenWindow<F_RECTIFICACION>(QStringLiteral("F_RECTIFICACION"), EnElEditor([&](F_RECTIFICACION& e) {
+                                             alta = e.booAlta;
+                                             // The list waits with its controls disabled and refuses to close;
+                                             // a second New does nothing.
+                                             EXPECT_TRUE(lista.booEsperandoEditor());
+                                             EXPECT_FALSE(lista.Ctl(QStringLiteral("Fra"), 0)
+                                                              .Get(QStringLiteral("Enabled"))
+                                                              .toBool());
+                                             EXPECT_FALSE(lista.Unload());
+                                             EXPECT_TRUE(lista.IsLoaded());
+                                             lista.cmd(0).PerformClick();
+                                             Nueva(e);
+                                         }));
     Boton(0);
+    EXPECT_EQ(dialogos.Shown(), QStringList{QStringLiteral("F_RECTIFICACION")});
     EXPECT_TRUE(alta);
     EXPECT_FALSE(lista.booEsperandoEditor());
     EXPECT_TRUE(lista.Ctl(QStringLiteral("Fra"), 0).Get(QStringLiteral("Enabled")).toBool());
@@ -194,11 +212,12 @@ TEST_F(F_RECTIFICACION_LISTA_Test, NewWithoutOperatorsOpensTheEditorAndSelectsTh
 TEST_F(F_RECTIFICACION_LISTA_Test, ACancelledEditorStillReloadsTheList)
 {
     AbrirLista();
-    AlMostrarse<F_RECTIFICACION>(QStringLiteral("F_RECTIFICACION"), [&](F_RECTIFICACION& e) {
-        // Meanwhile another rectification was stored.
-        Guardar({});
-        Pulsar(e, "cmd", 1);
-    });
+    DialogDriver dialogos;
+    dialogos.ThenWindow<F_RECTIFICACION>(QStringLiteral("F_RECTIFICACION"), EnElEditor([&](F_RECTIFICACION& e) {
+                                             // Meanwhile another rectification was stored.
+                                             Guardar({});
+                                             Pulsar(e, "cmd", 1);
+                                         }));
     Boton(0);
     EXPECT_EQ(Grid().lngNumRegistros(), 1);
     EXPECT_EQ(Rectificaciones().size(), 1);
@@ -211,26 +230,86 @@ TEST_F(F_RECTIFICACION_LISTA_Test, ModifyAndDoubleClickOpenTheSelectedRectificat
              .nifR = "136695976", .nomR = "GESELLSCHAFT"});
     AbrirLista();
     Seleccionar(2);
-    AlMostrarse<F_RECTIFICACION>(QStringLiteral("F_RECTIFICACION"), [&](F_RECTIFICACION& e) {
-        EXPECT_FALSE(e.booAlta);
-        EXPECT_EQ(e.txt(1).Text(), QStringLiteral("40303265045"));
-        Teclear(e, 11, QStringLiteral("333"));
-        Pulsar(e, "cmd", 0);
-    });
-    Boton(1);
+    {
+        DialogDriver dialogos;
+        dialogos.ThenWindow<F_RECTIFICACION>(QStringLiteral("F_RECTIFICACION"), EnElEditor([&](F_RECTIFICACION& e) {
+                                                 EXPECT_FALSE(e.booAlta);
+                                                 EXPECT_EQ(e.txt(1).Text(), QStringLiteral("40303265045"));
+                                                 Teclear(e, 11, QStringLiteral("333"));
+                                                 Pulsar(e, "cmd", 0);
+                                             }));
+        Boton(1);
+    }
     EXPECT_EQ(Seleccionado("NIF_COM_D_EXT"), QStringLiteral("FR 40303265045"));
     EXPECT_TRUE(Rectificaciones().contains(
         QStringLiteral("FR|40303265045|SOCIETE|E|2012|4T|100|FR|40303265045|SOCIETE|E|333|1")));
 
     // A double click acts as Modify; a cancelled edit selects the row again.
     Seleccionar(1);
-    AlMostrarse<F_RECTIFICACION>(QStringLiteral("F_RECTIFICACION"), [&](F_RECTIFICACION& e) {
-        EXPECT_FALSE(e.booAlta);
-        EXPECT_EQ(e.txt(1).Text(), QStringLiteral("136695976"));
-        Pulsar(e, "cmd", 1);
-    });
-    emit Grid().DblClick();
-    QApplication::processEvents();
+    {
+        DialogDriver dialogos;
+        dialogos.ThenWindow<F_RECTIFICACION>(QStringLiteral("F_RECTIFICACION"), EnElEditor([&](F_RECTIFICACION& e) {
+                                                 EXPECT_FALSE(e.booAlta);
+                                                 EXPECT_EQ(e.txt(1).Text(), QStringLiteral("136695976"));
+                                                 Pulsar(e, "cmd", 1);
+                                             }));
+        emit Grid().DblClick();
+        QApplication::processEvents();
+        EXPECT_EQ(dialogos.Shown(), QStringList{QStringLiteral("F_RECTIFICACION")});
+    }
+    EXPECT_EQ(Seleccionado("NIF_COM_D_EXT"), QStringLiteral("DE 136695976"));
+}
+
+TEST_F(F_RECTIFICACION_LISTA_Test, NewWithOperatorsShowsThePickerFirstAndTheChosenOneFillsTheDeclaredSide)
+{
+    Operador("DE", "136695976", "GESELLSCHAFT MBH");
+    Operador("FR", "40303265045", "SOCIETE");
+    AbrirLista();
+    DialogDriver dialogos;
+    dialogos
+        .Then<F_OPERADOR_LISTA>(QStringLiteral("F_OPERADOR_LISTA"),
+                                [&](F_OPERADOR_LISTA& operadores) {
+                                    operadores.Controlador().SeleccionarFilaGrid(operadores.grdOperadores(), 1);
+                                    operadores.CtlAs<forms::CommandButton>(QStringLiteral("cmd"), 0).PerformClick();
+                                })
+        .ThenWindow<F_RECTIFICACION>(QStringLiteral("F_RECTIFICACION"), EnElEditor([&](F_RECTIFICACION& e) {
+                                         EXPECT_TRUE(e.booAlta);
+                                         EXPECT_EQ(e.txt(0).Text(), QStringLiteral("DE"));
+                                         EXPECT_EQ(e.txt(1).Text(), QStringLiteral("136695976"));
+                                         EXPECT_EQ(e.txt(2).Text(), QStringLiteral("GESELLSCHAFT MBH"));
+                                         EXPECT_EQ(e.CtlAs<forms::Label>(QStringLiteral("LblDat"), 4).Caption(),
+                                                   QStringLiteral("ALEMANIA"));
+                                         const vb::CollectionPtr r =
+                                             e.colDatos->ItemCollection(QStringLiteral("RECTIFICACION"));
+                                         EXPECT_EQ(r->ItemText(QStringLiteral("PAIS_D")), QStringLiteral("ALEMANIA"));
+                                         Pulsar(e, "cmd", 1);
+                                     }));
+    Boton(0);
+    EXPECT_EQ(dialogos.Shown(), (QStringList{QStringLiteral("F_OPERADOR_LISTA"), QStringLiteral("F_RECTIFICACION")}));
+    EXPECT_EQ(Rectificaciones(), QStringList());
+    EXPECT_EQ(cajas.Count(), 0);
+}
+
+TEST_F(F_RECTIFICACION_LISTA_Test, APickerClosedWithoutAChoiceStillOpensAnEmptyEditor)
+{
+    Operador("DE", "136695976", "GESELLSCHAFT MBH");
+    // Another declarant's operators do not count.
+    Operador("AT", "U999", "OTRO", QStringLiteral("A48000001"));
+    AbrirLista();
+    DialogDriver dialogos;
+    dialogos
+        .Then<F_OPERADOR_LISTA>(QStringLiteral("F_OPERADOR_LISTA"),
+                                [&](F_OPERADOR_LISTA& operadores) {
+                                    operadores.CtlAs<forms::CommandButton>(QStringLiteral("cmd"), 1).PerformClick();
+                                })
+        .ThenWindow<F_RECTIFICACION>(QStringLiteral("F_RECTIFICACION"), EnElEditor([&](F_RECTIFICACION& e) {
+                                         for (int i : {0, 1, 2})
+                                             EXPECT_EQ(e.txt(i).Text(), QString()) << i;
+                                         Nueva(e);
+                                     }));
+    Boton(0);
+    EXPECT_EQ(dialogos.Shown(), (QStringList{QStringLiteral("F_OPERADOR_LISTA"), QStringLiteral("F_RECTIFICACION")}));
+    EXPECT_EQ(Grid().lngNumRegistros(), 1);
     EXPECT_EQ(Seleccionado("NIF_COM_D_EXT"), QStringLiteral("DE 136695976"));
 }
 
