@@ -1,20 +1,32 @@
 #pragma once
 // The presentation of declarations as the main window's presentation command runs it: the
 // presentation manager (its selection screen, print options and the whole presentation run inside
-// it) and the program's presentation callbacks that the manager calls back. Installed by the
-// presentation subsystem; while none is, the command's menu item is disabled.
+// it) and the program's presentation callbacks that the manager calls back; the declaration form
+// presents its one declaration through the callbacks alone. Installed by the presentation subsystem;
+// while none is, the command's menu item and the declaration form's presentation buttons are disabled.
 #include "Inicio/InstalledService.h"
+#include "vb/Collection.h"
 
 #include <QString>
 #include <memory>
 
 namespace DEKOR_2012_Inicio {
 
-// The program's presentation callbacks (ClsPresentacion).
+// The program's presentation callbacks (ClsPresentacion), one object per presentation.
 class IClsPresentacion {
 public:
     virtual ~IClsPresentacion() = default;
     virtual void strIdioma(const QString& p_strIdioma) = 0;
+    // Checks the data for the presentation type ("P" printed forms and support file, "I" Internet
+    // filing file): one text per problem is added to p_colErrores; true exactly when none was. With
+    // p_booPantalla the data are a form's "DECLARANTE" and "DECLARACION" records of one declaration.
+    virtual bool booValidarSeleccion(vb::Collection& p_colDatos, const QString& p_strTipo,
+                                     vb::Collection& p_colErrores, bool p_booPantalla) = 0;
+    // Runs the whole presentation of the data with a presentation manager of its own.
+    virtual bool booRealizarPresentacion(vb::Collection& p_colDatos, const QString& p_strTipo,
+                                         bool& p_booRefrescar) = 0;
+    // True when the presentation showed the offer of the online filing channel.
+    virtual bool booTelviraMostrado() const = 0;
 };
 
 // The presentation manager (clsGesPresentacion): its properties, set before loading, then its calls.

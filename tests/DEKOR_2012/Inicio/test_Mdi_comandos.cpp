@@ -98,6 +98,9 @@ public:
 class ClsPresentacion : public IClsPresentacion {
 public:
     void strIdioma(const QString& v) override { Anotar(QStringLiteral("ClsPresentacion.strIdioma=") + v); }
+    bool booValidarSeleccion(vb::Collection&, const QString&, vb::Collection&, bool) override { return false; }
+    bool booRealizarPresentacion(vb::Collection&, const QString&, bool&) override { return false; }
+    bool booTelviraMostrado() const override { return false; }
 };
 
 class GesPresentacion : public IGesPresentacion {

@@ -1,0 +1,924 @@
+#include "Presentacion/clsImportador.h"
+
+#include "Comun/Formularios/clsArbolErrores.h"
+#include "Comun/VUV_COL.h"
+#include "Comun/VUV_FOR.h"
+#include "Comun/VUV_STR.h"
+#include "DKLIB_GIMP/clsGestorMarImpQJ.h"
+#include "DKLIB_VURU/clsFPFichero.h"
+#include "DKLIB_VURU/clsFPFormato.h"
+#include "DKLIB_VURU/clsProcesadorFicheros.h"
+#include "Datos/clsDeclaracion.h"
+#include "Datos/clsDeclarante.h"
+#include "Datos/clsGestorValidar349.h"
+#include "Datos/clsOperacion.h"
+#include "Datos/clsRectificacion349.h"
+#include "Inicio/DEKOR_MAIN.h"
+#include "Inicio/VarGlobal.h"
+#include "Listas/clsGestorMarcas.h"
+#include "vb/Currency.h"
+#include "vb/ErrorTrap.h"
+#include "vb/RuntimeError.h"
+
+namespace DEKOR_2012_Presentacion {
+
+namespace {
+
+const QString kDeclarante = QStringLiteral("DECLARANTE");
+const QString kRepresentante = QStringLiteral("REPRESENTANTE");
+const QString kDeclaracion = QStringLiteral("DECLARACION");
+const QString kOperacion = QStringLiteral("OPERACION");
+const QString kRectificacion = QStringLiteral("RECTIFICACION");
+
+VarGlobal::Globals& G()
+{
+    return VarGlobal::Instance();
+}
+
+template <class T>
+T& Global(const std::shared_ptr<T>& p)
+{
+    if (!p)
+        vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+    return *p;
+}
+
+DKDOC_GOBJ::clsgestorObjetos& Gestor()
+{
+    return Global(G().objGestorObjetos);
+}
+
+// A procedure's handler resumes at the next statement: each step that raises shows its box under the
+// procedure's title and marks the procedure failed, and the following steps still run.
+template <class Step>
+void Paso(const QString& p_strTitulo, bool& p_booError, Step&& p_Paso)
+{
+    if (!vb::Trap(vb::Componente(), vb::ErrorHandler(p_strTitulo), std::forward<Step>(p_Paso)))
+        p_booError = true;
+}
+
+QString Texto(const QString& p_strObjeto, const QString& p_strPropiedad, const vb::Collection& p_obj)
+{
+    QVariant v = QString();
+    Gestor().RecuperarValor(p_strObjeto, p_strPropiedad, v, p_obj);
+    return v.toString();
+}
+
+int32_t Entero(const QString& p_strObjeto, const QString& p_strPropiedad, const vb::Collection& p_obj)
+{
+    QVariant v = qint32(0);
+    Gestor().RecuperarValor(p_strObjeto, p_strPropiedad, v, p_obj);
+    return v.toInt();
+}
+
+vb::Currency Importe(const QString& p_strObjeto, const QString& p_strPropiedad, const vb::Collection& p_obj)
+{
+    QVariant v = QVariant::fromValue(vb::Currency());
+    Gestor().RecuperarValor(p_strObjeto, p_strPropiedad, v, p_obj);
+    return v.value<vb::Currency>();
+}
+
+void Asignar(const QString& p_strObjeto, const QString& p_strPropiedad, const QVariant& p_valor, vb::Collection& p_obj)
+{
+    Gestor().AsignarValor(p_strObjeto, p_strPropiedad, p_valor, p_obj);
+}
+
+// Copies one property's value of the line's instance into another property of the pending one.
+void Copiar(const vb::Collection& p_colOrigen, const QString& p_strDesde, vb::Collection& p_colDestino,
+            const QString& p_strHacia)
+{
+    QVariant v;
+    const QString tipo = Gestor().strTipoMemoria(kRectificacion, p_strDesde);
+    if (tipo == QLatin1String("LNG"))
+        v = qint32(0);
+    else if (tipo == QLatin1String("CUR"))
+        v = QVariant::fromValue(vb::Currency());
+    else
+        v = QString();
+    Gestor().RecuperarValor(kRectificacion, p_strDesde, v, p_colOrigen);
+    Gestor().AsignarValor(kRectificacion, p_strHacia, v, p_colDestino);
+}
+
+QString Mensaje(int32_t p_lngNumero, const QString& p_strIdioma)
+{
+    return DEKOR_MAIN::strTextoMensaje(QStringLiteral("CLS"), p_lngNumero, p_strIdioma);
+}
+
+const vb::Collection& Lista(const QString& p_strNombre)
+{
+    const vb::CollectionPtr lista = Global(G().colListas).ItemCollection(p_strNombre);
+    if (!lista)
+        vb::Raise(vb::errTypeMismatch);
+    return *lista;
+}
+
+// Rows of texts (a collection of collections, or of single texts) as the error tree takes them.
+QList<QStringList> Filas(const vb::Collection& p_colFilas)
+{
+    QList<QStringList> filas;
+    for (int i = 1; i <= p_colFilas.Count(); ++i) {
+        QStringList fila;
+        if (const vb::CollectionPtr c = p_colFilas.ItemCollection(i)) {
+            for (int j = 1; j <= c->Count() && j <= 3; ++j)
+                fila << c->ItemText(j);
+        } else {
+            fila << p_colFilas.ItemText(i);
+        }
+        while (fila.size() < 3)
+            fila << QString();
+        filas << fila;
+    }
+    return filas;
+}
+
+void AgregarFilas(DKLIB_GIMP::IGestorImportacion& p_objGestor, const QString& p_strGrupo,
+                  const vb::Collection& p_colFilas)
+{
+    QList<QStringList> filas = Filas(p_colFilas);
+    p_objGestor.objArbolErrores().AgregarColeccionErrores(p_strGrupo, filas);
+}
+
+bool Verdadero(const QString& p_strTexto)
+{
+    const QString t = p_strTexto.trimmed();
+    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        return false;
+    vb::Raise(vb::errTypeMismatch);
+}
+
+QString Clave(const QString& p_strTexto)
+{
+    return p_strTexto.trimmed().toUpper();
+}
+
+} // namespace
+
+clsImportador::clsImportador()
+    : objFormatosEntrada(std::make_unique<DKLIB_VURU::clsProcesadorFicheros>()),
+      colRectificacionPendiente(vb::Collection::New())
+{
+}
+
+clsImportador::~clsImportador()
+{
+    try {
+        ConfirmarTransaccion();
+    } catch (const std::exception&) {
+        // Errors of the release are ignored.
+    }
+}
+
+// ---- Formats and identification ---------------------------------------------------------------------
+
+void clsImportador::CargarFormato(const QString& p_strFicheroFormato)
+{
+    Q_UNUSED(p_strFicheroFormato);
+    vb::Trap(vb::Componente(), vb::ErrorHandler(QStringLiteral("CargarFormato")), [&] {
+        const dao::DatabasePtr& dtb = Global(G().objBDLectura).Dtb;
+        const QString tabla = QStringLiteral("MI_FORMATO_ENTRADA");
+        // The engine would show its own box for a table that is not there.
+        if (!dtb || !dtb->FindTableDef(tabla))
+            return;
+        objFormatosEntrada->booFormatos_Cargar(dtb, tabla);
+    });
+}
+
+void clsImportador::AntesDeImportar(forms::Form* p_frm)
+{
+    Q_UNUSED(p_frm);
+    vb::Trap(vb::Componente(), vb::ErrorHandler(QStringLiteral("AntesDeImportar")), [&] {
+        booVisualizarCancelar = false;
+        // The validation pass leaves its last rectification pending; the import assembles its own.
+        colRectificacionPendiente = vb::Collection::New();
+        m_colPadreMac.reset();
+        AbrirTransaccion();
+    });
+}
+
+bool clsImportador::booIdentificarRegistrosEspeciales(const QString& p_strReg, QString& p_strFormato,
+                                                      const QString& p_booFtoPersonalizado,
+                                                      const QString& p_strFicheroFormato)
+{
+    bool booError = false;
+    Paso(QStringLiteral("Identificar registros especiales"), booError, [&] {
+        if (Verdadero(p_booFtoPersonalizado)) {
+            DKLIB_VURU::clsFPFichero fichero;
+            if (!fichero.booCargar(p_strFicheroFormato)) {
+                booError = true;
+                return;
+            }
+            vb::Collection valores;
+            QString formato = QStringLiteral("9");
+            if (!fichero.booRecuperarValoresRegistro(p_strReg, valores, formato, false, true, nullptr, false)) {
+                booError = true;
+                return;
+            }
+            const auto objFormato = vb::ToObjectAs<DKLIB_VURU::clsFPFormato>(fichero.colFormatos.Item(formato));
+            vb::Collection errores;
+            if (!objFormato || !objFormato->booValidar(valores, errores, false, false)) {
+                booError = true;
+                return;
+            }
+            if (valores.ItemText(QStringLiteral("TIPO_REG")) == QLatin1String("2"))
+                p_strFormato = QStringLiteral("9");
+            else
+                booError = true;
+            return;
+        }
+
+        const DKLIB_VURU::clsProcesadorFicheros& f = *objFormatosEntrada;
+        const QString dos = QStringLiteral("2"), nueve = QStringLiteral("9");
+        if (f.strFormato(p_strReg) != dos) {
+            booError = true;
+            return;
+        }
+        const QString relleno = f.strFTO_ExtraerCampo(p_strReg, QStringLiteral("FILLER_2"), QString(), 0, dos);
+        const QString base = f.strFTO_ExtraerCampo(p_strReg, QStringLiteral("BASE_IMP"), QString(), 0, dos);
+        const QString ejercicio = f.strFTO_ExtraerCampo(p_strReg, QStringLiteral("EJERCICIO_RECT"), QString(), 0, nueve);
+        const QString baseR = f.strFTO_ExtraerCampo(p_strReg, QStringLiteral("BASE_IMP_RECT"), QString(), 0, nueve);
+        const QString baseD = f.strFTO_ExtraerCampo(p_strReg, QStringLiteral("BASE_IMP_DECL"), QString(), 0, nueve);
+        if (relleno.length() != f.lngLongitudCampo(dos, QString(), QStringLiteral("FILLER_2"))) {
+            p_strFormato = QStringLiteral("A");
+            if (relleno.isEmpty() && VUV_STR::booTodoDigitos(base))
+                p_strFormato = dos;
+        } else if (VUV_STR::booTodoDigitos(ejercicio) && VUV_STR::booTodoDigitos(baseD) &&
+                   VUV_STR::booTodoDigitos(baseR)) {
+            p_strFormato = nueve;
+        }
+    });
+    return !booError;
+}
+
+// ---- Validation -------------------------------------------------------------------------------------
+
+bool clsImportador::booVALIDAR(vb::Collection& p_colDatosMac, const QString& p_strObjeto,
+                               DKLIB_GIMP::IGestorImportacion& p_objGestorImportacion, const QString& p_strClave,
+                               const QString& p_strClavePadre, bool& p_booRechazar, bool& p_booExiste,
+                               vb::Collection& p_colModificaciones)
+{
+    if (p_strObjeto == kDeclarante)
+        return booValidarDeclarante(p_colDatosMac, p_objGestorImportacion, p_strClave, p_strClavePadre, p_booRechazar,
+                                    p_booExiste, p_colModificaciones);
+    if (p_strObjeto == kOperacion) {
+        bool booTerminado = false;
+        const bool correcto = booValidarOperacion(p_colDatosMac, p_objGestorImportacion, p_strClave, p_strClavePadre,
+                                                  p_booRechazar, p_colModificaciones, booTerminado);
+        return booTerminado || correcto;
+    }
+    if (p_strObjeto == kRectificacion)
+        return booValidarRectificacion(p_colDatosMac, p_objGestorImportacion, p_strClave, p_strClavePadre,
+                                       p_booRechazar, p_colModificaciones);
+    // An entity the importer does not know is no correct line.
+    vb::MsgBox(QStringLiteral("Objeto no reconocido"), vb::vbOKOnly, QString());
+    return false;
+}
+
+bool clsImportador::booValidarDeclarante(vb::Collection& p_colDatosMac,
+                                         DKLIB_GIMP::IGestorImportacion& p_objGestorImportacion,
+                                         const QString& p_strClave, const QString& p_strClavePadre,
+                                         bool& p_booRechazar, bool& p_booExiste, vb::Collection& p_colModificaciones)
+{
+    const QString titulo = QStringLiteral("Validar Datos Importacion");
+    bool booError = false;
+    vb::Collection colDeclarante;
+    vb::CollectionPtr declarante, declaracion;
+    QString strNom, strNif, strPeriodo;
+    int32_t lngEjercicio = 0;
+
+    Paso(titulo, booError, [&] {
+        declarante = colInstancia(kDeclarante, p_colDatosMac, kDeclarante);
+        booDarFormatoDeclarante(*declarante);
+        colDeclarante.Add(vb::ToVariant(declarante), kDeclarante);
+        colDeclarante.Add(vb::ToVariant(colInstancia(kRepresentante, p_colDatosMac, kDeclarante)), kRepresentante);
+        declaracion = colInstancia(kDeclaracion, p_colDatosMac, kDeclarante);
+    });
+    Paso(titulo, booError, [&] {
+        strNom = Texto(kDeclarante, QStringLiteral("NOM"), Global(declarante));
+        strNif = Texto(kDeclarante, QStringLiteral("NIF"), Global(declarante));
+        strPeriodo = Texto(kDeclaracion, QStringLiteral("COD_PERIODO"), Global(declaracion));
+        lngEjercicio = Entero(kDeclaracion, QStringLiteral("EJERCICIO"), Global(declaracion));
+    });
+    Paso(titulo, booError, [&] {
+        Comun_Formularios::clsArbolErrores& arbol = p_objGestorImportacion.objArbolErrores();
+        arbol.AgregarGrupo(Mensaje(19, strIdioma) + QStringLiteral(" ") + strNom, p_strClave, p_strClavePadre, true,
+                           QStringLiteral("INFORMATIVO"));
+        arbol.AgregarGrupo(Mensaje(20, strIdioma) + QStringLiteral(" "), p_strClave + QStringLiteral("_OPER"),
+                           p_strClave, true, QStringLiteral("GRUPO"));
+        arbol.AgregarGrupo(Mensaje(22, strIdioma) + QStringLiteral(" "), p_strClave + QStringLiteral("_RECT"),
+                           p_strClave, true, QStringLiteral("GRUPO"));
+        AgregarFilas(p_objGestorImportacion, p_strClave, p_colModificaciones);
+    });
+
+    if (strNif.isEmpty() || strPeriodo.isEmpty() || lngEjercicio < 2011) {
+        // A declarant that cannot be imported stops the file.
+        p_booRechazar = true;
+        booRechazarTodo = true;
+    } else {
+        Paso(titulo, booError, [&] {
+            const auto lista = Global(G().objGestorErrores).objCrearListaErrores();
+            DEKOR_2012_Datos::clsGestorValidar349& validador = Global(G().objGestorValidar);
+            if (!validador.booValidarDeclarante(colDeclarante, *lista, strIdioma, 0))
+                booError = true;
+            if (!validador.booValidarEjercicioPeriodoImportacion(Global(declaracion), *lista, strIdioma))
+                booError = true;
+            vb::Collection filas;
+            if (!DEKOR_MAIN::booObtenerColeccion(*lista, strIdioma, filas))
+                booError = true;
+            else
+                AgregarFilas(p_objGestorImportacion, p_strClave, filas);
+        });
+        Paso(titulo, booError, [&] {
+            if (DEKOR_2012_Datos::clsDeclarante().booExisteNifDecte(strNif))
+                p_booExiste = true;
+        });
+    }
+    booDatosDeclarados = true;
+    return !booError;
+}
+
+bool clsImportador::booRechazarPorPadre(const vb::Collection& p_colDatosMac, const QString& p_strObjeto,
+                                        QString& p_strPeriodo, int32_t& p_lngEjercicio)
+{
+    const vb::CollectionPtr padre = p_colDatosMac.ItemCollection(kDeclarante);
+    if (!padre)
+        vb::Raise(vb::errTypeMismatch);
+    if (padre->Count() != 8) {
+        const vb::CollectionPtr linea = p_colDatosMac.ItemCollection(p_strObjeto);
+        if (!linea)
+            vb::Raise(vb::errTypeMismatch);
+        if (Clave(padre->ItemText(QStringLiteral("K_28"))) != Clave(linea->ItemText(QStringLiteral("K_44"))))
+            return true;
+    } else {
+        lngSecuenciaDeclaracion = VUV_FOR::lngBAS_VAL(padre->ItemText(QStringLiteral("SECUENCIA")));
+    }
+    p_strPeriodo = padre->ItemText(QStringLiteral("K_26"));
+    p_lngEjercicio = VUV_FOR::lngBAS_VAL(padre->ItemText(QStringLiteral("K_25")));
+    return false;
+}
+
+QString clsImportador::strMarcaErrores(const DKLIB_GERR::clsListaErrores& p_objListaErrores)
+{
+    DEKOR_2012_Listas::clsGestorMarcas marcas;
+    marcas.AgregarMarca(2, QStringLiteral("*"));
+    QList<qint32> codigos;
+    const vb::Collection& errores = Global(p_objListaErrores.colErrores);
+    for (int i = 1; i <= errores.Count(); ++i)
+        if (const auto r = vb::ToObjectAs<DKLIB_GERR::clsRegError>(errores.Item(i)))
+            codigos << r->lngCodigo;
+    return marcas.strMarcaRegistro(codigos);
+}
+
+bool clsImportador::booValidarOperacion(vb::Collection& p_colDatosMac,
+                                        DKLIB_GIMP::IGestorImportacion& p_objGestorImportacion,
+                                        const QString& p_strClave, const QString& p_strClavePadre,
+                                        bool& p_booRechazar, vb::Collection& p_colModificaciones, bool& p_booTerminado)
+{
+    const QString titulo = QStringLiteral("Validar Datos Importacion");
+    bool booError = false;
+    vb::CollectionPtr operacion;
+    QString strPais, strPeriodo;
+    int32_t lngEjercicio = 0;
+
+    Paso(titulo, booError, [&] {
+        operacion = colInstancia(kOperacion, p_colDatosMac, kOperacion);
+        const QString nifCom = Texto(kOperacion, QStringLiteral("NIF_COM"), *operacion);
+        const QString codPais = Texto(kOperacion, QStringLiteral("COD_PAIS"), *operacion);
+        Global(G().objGestorValidar).booRecuperarDescPais(Lista(QStringLiteral("PAISES")), strPais, codPais, strIdioma);
+        if (strPais.isEmpty() || nifCom.isEmpty()) {
+            p_booRechazar = true;
+            p_booTerminado = true;
+            return;
+        }
+        if (booRechazarPorPadre(p_colDatosMac, kOperacion, strPeriodo, lngEjercicio)) {
+            p_booRechazar = true;
+            p_booTerminado = true;
+        }
+    });
+    if (p_booTerminado)
+        return true;
+
+    const auto grupo = [&] {
+        p_objGestorImportacion.objArbolErrores().AgregarGrupo(
+            Mensaje(21, strIdioma) + QStringLiteral(" ") + Texto(kOperacion, QStringLiteral("NOM"), Global(operacion)),
+            p_strClave, p_strClavePadre + QStringLiteral("_OPER"), true, QStringLiteral("INFORMATIVO"));
+    };
+    Paso(titulo, booError, [&] { Asignar(kOperacion, QStringLiteral("PAIS"), strPais, Global(operacion)); });
+    if (p_colModificaciones.Count() > 0) {
+        Paso(titulo, booError, [&] {
+            grupo();
+            AgregarFilas(p_objGestorImportacion, p_strClave, p_colModificaciones);
+        });
+        booError = true; // a corrected line counts as erroneous
+    }
+    Paso(titulo, booError, [&] {
+        const auto lista = Global(G().objGestorErrores).objCrearListaErrores();
+        if (Global(G().objGestorValidar)
+                .booValidarOperacion(Global(operacion), strPeriodo, lngEjercicio, *lista, strIdioma))
+            return;
+        if (lista->colErrores->Count() > 0)
+            booActualizarMarcaError(kOperacion, *operacion, p_colDatosMac, strMarcaErrores(*lista));
+        vb::Collection filas;
+        if (DEKOR_MAIN::booObtenerColeccion(*lista, strIdioma, filas)) {
+            if (p_colModificaciones.Count() == 0)
+                grupo();
+            AgregarFilas(p_objGestorImportacion, p_strClave, filas);
+        }
+        booError = true;
+    });
+    return !booError;
+}
+
+bool clsImportador::booValidarRectificacion(vb::Collection& p_colDatosMac,
+                                            DKLIB_GIMP::IGestorImportacion& p_objGestorImportacion,
+                                            const QString& p_strClave, const QString& p_strClavePadre,
+                                            bool& p_booRechazar, vb::Collection& p_colModificaciones)
+{
+    const QString titulo = QStringLiteral("Validar Datos Importacion");
+    bool booError = false;
+    Paso(titulo, booError, [&] {
+        const vb::CollectionPtr linea = colInstancia(kRectificacion, p_colDatosMac, kRectificacion);
+        const vb::Currency curBaseD = Importe(kRectificacion, QStringLiteral("BASE_IMP_D"), *linea);
+        QString strPeriodo;
+        int32_t lngEjercicio = 0;
+        if (booRechazarPorPadre(p_colDatosMac, kRectificacion, strPeriodo, lngEjercicio)) {
+            p_booRechazar = true;
+            return;
+        }
+        if (curBaseD != vb::Currency()) {
+            if (colRectificacionPendiente->Count() > 0) {
+                booCompletarDatosRectificacion();
+                if (p_colModificaciones.Count() > 0) {
+                    p_objGestorImportacion.objArbolErrores().AgregarGrupo(
+                        Mensaje(23, strIdioma) + QStringLiteral(" ") +
+                            Texto(kRectificacion, QStringLiteral("NOM_D"), *colRectificacionPendiente),
+                        p_strClave, p_strClavePadre + QStringLiteral("_RECT"), true, QStringLiteral("INFORMATIVO"));
+                    AgregarFilas(p_objGestorImportacion, p_strClave, p_colModificaciones);
+                }
+                booValidarRectificacionPendiente(p_objGestorImportacion, p_strClave, p_strClavePadre,
+                                                 p_colModificaciones);
+            }
+            colRectificacionPendiente = vb::Collection::New();
+            Gestor().booCrearObjeto(kRectificacion, *colRectificacionPendiente);
+            vb::Collection& p = *colRectificacionPendiente;
+            for (const char* d : {"COD_PAIS", "NIF_COM", "NOM", "CLAVE"}) {
+                const QString propiedad = QString::fromLatin1(d);
+                Copiar(*linea, propiedad + QStringLiteral("_D"), p, propiedad + QStringLiteral("_D"));
+                Copiar(*linea, propiedad + QStringLiteral("_D"), p, propiedad + QStringLiteral("_R"));
+            }
+            for (const char* d : {"BASE_IMP_D", "BASE_IMP_R", "EJERCICIO_D", "COD_PERIODO_D"})
+                Copiar(*linea, QString::fromLatin1(d), p, QString::fromLatin1(d));
+        } else if (colRectificacionPendiente->Count() == 0) {
+            // A completing line with nothing to complete cannot be imported.
+            p_booRechazar = true;
+        } else {
+            vb::Collection& p = *colRectificacionPendiente;
+            for (const char* d : {"COD_PAIS", "NIF_COM", "NOM", "CLAVE"}) {
+                const QString propiedad = QString::fromLatin1(d);
+                Copiar(*linea, propiedad + QStringLiteral("_D"), p, propiedad + QStringLiteral("_R"));
+            }
+            Copiar(*linea, QStringLiteral("BASE_IMP_R"), p, QStringLiteral("BASE_IMP_R"));
+        }
+    });
+    return !booError;
+}
+
+bool clsImportador::booCompletarDatosRectificacion()
+{
+    bool booError = false;
+    Paso(QStringLiteral("Completar datos rectificación"), booError, [&] {
+        DEKOR_2012_Datos::clsGestorValidar349& validador = Global(G().objGestorValidar);
+        vb::Collection& p = *colRectificacionPendiente;
+        const vb::Collection& paises = Lista(QStringLiteral("PAISES"));
+        for (const char* lado : {"_D", "_R"}) {
+            QString pais;
+            validador.booRecuperarDescPais(
+                paises, pais, Texto(kRectificacion, QStringLiteral("COD_PAIS") + QLatin1String(lado), p), strIdioma);
+            Asignar(kRectificacion, QStringLiteral("PAIS") + QLatin1String(lado), pais, p);
+        }
+        QString periodo;
+        bool correcta = false;
+        QString codigo = Texto(kRectificacion, QStringLiteral("COD_PERIODO_D"), p);
+        validador.booRecuperarCodPeriodo(Lista(QStringLiteral("PERIODOS")), periodo, correcta, strIdioma, codigo, true);
+        Asignar(kRectificacion, QStringLiteral("PERIODO_D"), periodo, p);
+    });
+    return !booError;
+}
+
+bool clsImportador::booValidarRectificacionPendiente(DKLIB_GIMP::IGestorImportacion& p_objGestorImportacion,
+                                                     const QString& p_strClave, const QString& p_strClavePadre,
+                                                     vb::Collection& p_colModificaciones)
+{
+    return vb::Trap(vb::Componente(), vb::ErrorHandler(QStringLiteral("Validar rectificación")), false, [&] {
+        const auto lista = Global(G().objGestorErrores).objCrearListaErrores();
+        if (Global(G().objGestorValidar).booValidarRectificacion(*colRectificacionPendiente, *lista, strIdioma))
+            return true;
+        vb::Collection filas;
+        if (DEKOR_MAIN::booObtenerColeccion(*lista, strIdioma, filas)) {
+            if (p_colModificaciones.Count() == 0)
+                p_objGestorImportacion.objArbolErrores().AgregarGrupo(
+                    Mensaje(23, strIdioma) + QStringLiteral(" ") +
+                        Texto(kRectificacion, QStringLiteral("NOM_D"), *colRectificacionPendiente),
+                    p_strClave, p_strClavePadre + QStringLiteral("_RECT"), true, QStringLiteral("INFORMATIVO"));
+            AgregarFilas(p_objGestorImportacion, p_strClave, filas);
+        }
+        return false;
+    });
+}
+
+void clsImportador::AgregarNoImportable(const QString& p_strTexto, const QString& p_strEntidad,
+                                        const QString& p_strClave, const QString& p_strClavePadre,
+                                        DKLIB_GIMP::IGestorImportacion& p_objGestorImportacion)
+{
+    if (p_strEntidad != kDeclarante)
+        return;
+    try {
+        Comun_Formularios::clsArbolErrores& arbol = p_objGestorImportacion.objArbolErrores();
+        arbol.AgregarGrupo(p_strTexto, p_strClave, p_strClavePadre, true, QStringLiteral("INFORMATIVO"));
+        arbol.AgregarGrupo(Mensaje(20, strIdioma) + QStringLiteral(" "), p_strClave + QStringLiteral("_OPER"),
+                           p_strClave, true, QStringLiteral("GRUPO"));
+        arbol.AgregarGrupo(Mensaje(22, strIdioma) + QStringLiteral(" "), p_strClave + QStringLiteral("_RECT"),
+                           p_strClave, true, QStringLiteral("GRUPO"));
+    } catch (const std::exception&) {
+        // Run-time errors are passed over.
+    }
+}
+
+// ---- Storing ----------------------------------------------------------------------------------------
+
+bool clsImportador::booIMPORTAR(vb::Collection& p_colDatosMac, const QString& p_strObjeto,
+                                const vb::Collection& p_colDatosSiguiente, const QString& p_strObjetoSiguiente,
+                                bool& x_booSiguienteTratado, bool p_booReemplazar, bool p_booImportable,
+                                vb::Collection& p_colErrores)
+{
+    Q_UNUSED(p_colDatosSiguiente);
+    if (!p_booImportable)
+        return true;
+    const QString titulo = QStringLiteral("Importación de datos");
+    bool booError = false;
+    Paso(titulo, booError, [&] {
+        // Each declaration's rows land as one unit, begun at its declarant line.
+        if (p_strObjeto == kDeclarante)
+            ConfirmarTransaccion();
+        AbrirTransaccion();
+    });
+    if (p_strObjeto == kDeclarante) {
+        Paso(titulo, booError, [&] { ImportarDeclarante(p_colDatosMac, p_booReemplazar, p_colErrores); });
+        x_booSiguienteTratado = false;
+    } else if (p_strObjeto == kOperacion) {
+        Paso(titulo, booError, [&] { ImportarOperacion(p_colDatosMac, p_colErrores); });
+        x_booSiguienteTratado = false;
+    } else if (p_strObjeto == kRectificacion) {
+        Paso(titulo, booError, [&] {
+            ImportarLineaRectificacion(p_colDatosMac, p_strObjetoSiguiente, p_booReemplazar, p_booImportable,
+                                       p_colErrores);
+        });
+    } else {
+        Paso(titulo, booError, [&] { p_colErrores.Add(Mensaje(27, strIdioma)); });
+    }
+    if (p_strObjetoSiguiente.isEmpty())
+        Paso(titulo, booError, [&] { ConfirmarTransaccion(); });
+    return !booError;
+}
+
+void clsImportador::ImportarDeclarante(vb::Collection& p_colDatosMac, bool p_booReemplazar,
+                                       vb::Collection& p_colErrores)
+{
+    m_colPadreMac.reset();
+    const vb::CollectionPtr declarante = colInstancia(kDeclarante, p_colDatosMac, kDeclarante);
+    booDarFormatoDeclarante(*declarante);
+    const vb::CollectionPtr declaracion = colInstancia(kDeclaracion, p_colDatosMac, kDeclarante);
+    const vb::CollectionPtr representante = colInstancia(kRepresentante, p_colDatosMac, kDeclarante);
+    vb::Collection registro;
+    registro.Add(vb::ToVariant(declarante), kDeclarante);
+    registro.Add(vb::ToVariant(representante), kRepresentante);
+    registro.Add(vb::ToVariant(declaracion), kDeclaracion);
+
+    const QString strNif = Texto(kDeclarante, QStringLiteral("NIF"), *declarante);
+    const int32_t lngEjercicio = Entero(kDeclaracion, QStringLiteral("EJERCICIO"), *declaracion);
+    const QString strPeriodo = Texto(kDeclaracion, QStringLiteral("COD_PERIODO"), *declaracion);
+
+    DEKOR_2012_Datos::clsDeclarante objDeclarante;
+    if (!objDeclarante.booExisteNifDecte(strNif)) {
+        objDeclarante.booMEM_BAS(registro, true, strIdioma, DEKOR_MAIN::booExistePersona(strNif));
+    } else {
+        p_colErrores.Add(Mensaje(18, strIdioma) + QStringLiteral(" ") +
+                         Texto(kDeclarante, QStringLiteral("NOM"), *declarante));
+    }
+
+    DKLIB_GIMP::clsGestorMarImpQJ().booMarcar(strNif + QString::number(lngEjercicio) + strPeriodo,
+                                              Global(G().objBDEscritura).Dtb);
+
+    lngSecuenciaDeclaracion = 1;
+    DEKOR_2012_Datos::clsDeclaracion objDeclaracion;
+    if (!objDeclaracion.booExisteDeclaracion(strNif, lngEjercicio, strPeriodo)) {
+        Asignar(kDeclaracion, QStringLiteral("SECUENCIA"), qint32(lngSecuenciaDeclaracion), *declaracion);
+        objDeclaracion.booMEM_BAS(registro, strNif, lngEjercicio, strPeriodo, lngSecuenciaDeclaracion, true,
+                                  strIdioma);
+    } else {
+        lngSecuenciaDeclaracion = objDeclaracion.lngSecuencia(registro);
+    }
+
+    if (p_booReemplazar)
+        Global(G().objBDEscritura)
+            .booEjecutarSQL(QStringLiteral("DELETE FROM [OPERACIONES] WHERE [NIF_DECL] = ? AND [EJER_DECL] = ? AND "
+                                           "[PERIODO_DECL] = ? AND [SECUENCIA] = ?"),
+                            {strNif, lngEjercicio, strPeriodo, lngSecuenciaDeclaracion}, false, false);
+
+    colRectificacionPendiente = vb::Collection::New();
+}
+
+void clsImportador::RecordarDeclaracion(const QString& p_strNif, int32_t p_lngEjercicio, const QString& p_strPeriodo)
+{
+    if (p_strNif == strNifDeclaracion && p_lngEjercicio == lngEjercicioDeclaracion &&
+        p_strPeriodo == strPeriodoDeclaracion)
+        return;
+    strNifDeclaracion = p_strNif;
+    lngEjercicioDeclaracion = p_lngEjercicio;
+    strPeriodoDeclaracion = p_strPeriodo;
+    booRectificacionesBorradas = false;
+}
+
+void clsImportador::ImportarOperacion(vb::Collection& p_colDatosMac, vb::Collection& p_colErrores)
+{
+    vb::CollectionPtr declarante, declaracion;
+    InstanciasPadre(p_colDatosMac, declarante, declaracion);
+    RecordarDeclaracion(Texto(kDeclarante, QStringLiteral("NIF"), *declarante),
+                        Entero(kDeclaracion, QStringLiteral("EJERCICIO"), *declaracion),
+                        Texto(kDeclaracion, QStringLiteral("COD_PERIODO"), *declaracion));
+
+    const vb::CollectionPtr operacion = colInstancia(kOperacion, p_colDatosMac, kOperacion);
+    QString strPais;
+    Global(G().objGestorValidar)
+        .booRecuperarDescPais(Lista(QStringLiteral("PAISES")), strPais,
+                              Texto(kOperacion, QStringLiteral("COD_PAIS"), *operacion), strIdioma);
+    Asignar(kOperacion, QStringLiteral("PAIS"), strPais, *operacion);
+
+    vb::Collection registro;
+    registro.Add(vb::ToVariant(declarante), kDeclarante);
+    registro.Add(vb::ToVariant(declaracion), kDeclaracion);
+    registro.Add(vb::ToVariant(operacion), kOperacion);
+    DEKOR_2012_Datos::clsOperacion objOperacion;
+    if (!objOperacion.booExisteOperacion(registro)) {
+        // Stored as a new row: the replacing form would first delete the row just found absent and
+        // look through every operation of the declarant for its counterparty, leaving the same rows.
+        objOperacion.booMEM_BAS(registro, registro, true, strIdioma);
+    } else {
+        const auto t = [&](const char* p) { return Texto(kOperacion, QString::fromLatin1(p), *operacion); };
+        p_colErrores.Add(Mensaje(24, strIdioma) + QStringLiteral(" ") + t("COD_PAIS") + t("NIF_COM") +
+                         QStringLiteral(" ") + t("NOM") + QStringLiteral(" ") + t("CLAVE"));
+    }
+    colRectificacionPendiente = vb::Collection::New();
+}
+
+void clsImportador::ImportarLineaRectificacion(vb::Collection& p_colDatosMac, const QString& p_strObjetoSiguiente,
+                                               bool p_booReemplazar, bool p_booImportable,
+                                               vb::Collection& p_colErrores)
+{
+    const vb::CollectionPtr linea = colInstancia(kRectificacion, p_colDatosMac, kRectificacion);
+    const vb::Currency curBaseD = Importe(kRectificacion, QStringLiteral("BASE_IMP_D"), *linea);
+    if (curBaseD != vb::Currency()) {
+        if (colRectificacionPendiente->Count() > 0)
+            AlmacenarPendiente(p_colDatosMac, p_booReemplazar, p_booImportable, p_colErrores);
+        colRectificacionPendiente = vb::Collection::New();
+        Gestor().booCrearObjeto(kRectificacion, *colRectificacionPendiente);
+        vb::Collection& p = *colRectificacionPendiente;
+        Asignar(kRectificacion, QStringLiteral("T_RECTIFICACION"), qint32(1), p);
+        for (const char* d : {"COD_PAIS", "NIF_COM", "NOM", "CLAVE"}) {
+            const QString propiedad = QString::fromLatin1(d);
+            Copiar(*linea, propiedad + QStringLiteral("_D"), p, propiedad + QStringLiteral("_D"));
+            Copiar(*linea, propiedad + QStringLiteral("_D"), p, propiedad + QStringLiteral("_R"));
+        }
+        for (const char* d : {"BASE_IMP_D", "BASE_IMP_R", "EJERCICIO_D", "COD_PERIODO_D"})
+            Copiar(*linea, QString::fromLatin1(d), p, QString::fromLatin1(d));
+    } else if (colRectificacionPendiente->Count() == 0) {
+        // A completing line with nothing to complete: refused, nothing stored.
+        p_colErrores.Add(Mensaje(25, strIdioma) + QStringLiteral(" ") +
+                         Texto(kRectificacion, QStringLiteral("NOM_D"), *linea));
+    } else {
+        vb::Collection& p = *colRectificacionPendiente;
+        if (Importe(kRectificacion, QStringLiteral("BASE_IMP_R"), p) != vb::Currency() ||
+            Entero(kRectificacion, QStringLiteral("EJERCICIO_D"), p) !=
+                Entero(kRectificacion, QStringLiteral("EJERCICIO_D"), *linea) ||
+            Texto(kRectificacion, QStringLiteral("COD_PERIODO_D"), p) !=
+                Texto(kRectificacion, QStringLiteral("COD_PERIODO_D"), *linea))
+            p_colErrores.Add(Mensaje(25, strIdioma) + QStringLiteral(" ") +
+                             Texto(kRectificacion, QStringLiteral("NOM_D"), *linea));
+        Asignar(kRectificacion, QStringLiteral("T_RECTIFICACION"), qint32(2), p);
+        for (const char* d : {"COD_PAIS", "NIF_COM", "NOM", "CLAVE"}) {
+            const QString propiedad = QString::fromLatin1(d);
+            Copiar(*linea, propiedad + QStringLiteral("_D"), p, propiedad + QStringLiteral("_R"));
+        }
+        Copiar(*linea, QStringLiteral("BASE_IMP_R"), p, QStringLiteral("BASE_IMP_R"));
+    }
+    if (p_strObjetoSiguiente != kRectificacion && colRectificacionPendiente->Count() > 0)
+        AlmacenarPendiente(p_colDatosMac, p_booReemplazar, p_booImportable, p_colErrores);
+}
+
+void clsImportador::AlmacenarPendiente(vb::Collection& p_colDatosMac, bool p_booReemplazar, bool p_booImportable,
+                                       vb::Collection& p_colErrores)
+{
+    booCompletarDatosRectificacion();
+    booImportarRectificacion(p_colDatosMac, p_booReemplazar, p_booImportable, p_colErrores);
+    colRectificacionPendiente = vb::Collection::New();
+}
+
+bool clsImportador::booImportarRectificacion(vb::Collection& p_colDatosMac, bool p_booReemplazar,
+                                             bool p_booImportable, vb::Collection& p_colErrores)
+{
+    Q_UNUSED(p_booImportable);
+    const QString titulo = QStringLiteral("Importación de datos de rectificación");
+    bool booError = false;
+    Paso(titulo, booError, [&] {
+        vb::CollectionPtr declarante, declaracion;
+        InstanciasPadre(p_colDatosMac, declarante, declaracion);
+        vb::Collection registro;
+        registro.Add(vb::ToVariant(declarante), kDeclarante);
+        registro.Add(vb::ToVariant(declaracion), kDeclaracion);
+        registro.Add(vb::ToVariant(colRectificacionPendiente), kRectificacion);
+
+        const QString strNif = Texto(kDeclarante, QStringLiteral("NIF"), *declarante);
+        const int32_t lngEjercicio = Entero(kDeclaracion, QStringLiteral("EJERCICIO"), *declaracion);
+        const QString strPeriodo = Texto(kDeclaracion, QStringLiteral("COD_PERIODO"), *declaracion);
+        RecordarDeclaracion(strNif, lngEjercicio, strPeriodo);
+        if (!booRectificacionesBorradas && p_booReemplazar) {
+            Global(G().objBDEscritura)
+                .booEjecutarSQL(QStringLiteral("DELETE FROM [RECTIFICACIONES] WHERE [NIF_DECL] = ? AND "
+                                               "[EJER_DECL] = ? AND [PERIODO_DECL] = ? AND [SECUENCIA] = ?"),
+                                {strNif, lngEjercicio, strPeriodo, lngSecuenciaDeclaracion}, false, false);
+            booRectificacionesBorradas = true;
+        }
+
+        DEKOR_2012_Datos::clsRectificacion349 objRectificacion;
+        if (!objRectificacion.booExisteRectificacion(registro))
+            objRectificacion.booMEM_BAS(registro, registro, true, strIdioma); // as for an operation
+        else
+            p_colErrores.Add(Mensaje(26, strIdioma) + QStringLiteral(" ") +
+                             Texto(kRectificacion, QStringLiteral("NOM_D"), *colRectificacionPendiente));
+    });
+    booDatosDeclarados = true;
+    return !booError;
+}
+
+// ---- Shared procedures ------------------------------------------------------------------------------
+
+bool clsImportador::booDarFormatoDeclarante(vb::Collection& p_colDeclarante)
+{
+    bool booError = false;
+    Paso(QStringLiteral("Dar Formato Declarante"), booError, [&] {
+        const QString nomContacto = Texto(kDeclarante, QStringLiteral("NOM_CONTACTO"), p_colDeclarante);
+        QString telContacto = Texto(kDeclarante, QStringLiteral("TEL_CONTACTO"), p_colDeclarante);
+        const QString nom = Texto(kDeclarante, QStringLiteral("NOM"), p_colDeclarante);
+        QString tipo, tel;
+        // Only a contact that is named can be the declarant or the presenter.
+        if (!nomContacto.isEmpty() && nomContacto == nom) {
+            tipo = QStringLiteral("D");
+            tel = telContacto;
+        } else if (!nomContacto.isEmpty()) {
+            vb::Collection filas;
+            Global(G().objBDEscritura)
+                .booRecuperarDatosSQL(QStringLiteral("SELECT NOM_CONTACTO, TEL_CONTACTO FROM PRESENTADORES"), filas);
+            QString nomPresentador, telPresentador;
+            if (filas.Count() > 0) {
+                const vb::CollectionPtr fila = filas.ItemCollection(1);
+                nomPresentador = fila->ItemText(1);
+                telPresentador = fila->ItemText(2);
+            }
+            if (nomContacto == nomPresentador) {
+                tipo = QStringLiteral("P");
+                telContacto = telPresentador;
+            }
+        }
+        Asignar(kDeclarante, QStringLiteral("TIPO_CON"), tipo, p_colDeclarante);
+        Asignar(kDeclarante, QStringLiteral("TEL"), tel, p_colDeclarante);
+        Asignar(kDeclarante, QStringLiteral("TEL_CONTACTO"), telContacto, p_colDeclarante);
+    });
+    return !booError;
+}
+
+bool clsImportador::booActualizarMarcaError(const QString& p_strObjeto, vb::Collection& p_colObjeto,
+                                            vb::Collection& p_colDatosMac, const QString& p_strMarca)
+{
+    if (p_strObjeto != kOperacion && p_strObjeto != kRectificacion)
+        return false;
+    const QString titulo = QStringLiteral("Actualizar Marca Error");
+    bool booError = false;
+    Paso(titulo, booError, [&] { Asignar(p_strObjeto, QStringLiteral("MARCA"), p_strMarca, p_colObjeto); });
+    Paso(titulo, booError, [&] {
+        const vb::CollectionPtr valores = p_colDatosMac.ItemCollection(p_strObjeto);
+        if (!valores)
+            vb::Raise(vb::errTypeMismatch);
+        valores->Add(p_strMarca, QStringLiteral("K_49"));
+    });
+    return true;
+}
+
+const QList<clsImportador::Propiedad>& clsImportador::Propiedades(const QString& p_strObjeto)
+{
+    auto it = m_Propiedades.constFind(p_strObjeto);
+    if (it != m_Propiedades.constEnd())
+        return *it;
+    const DKDOC_GOBJ::clsgestorObjetos& gestor = Gestor();
+    vb::Collection nombres;
+    gestor.ObtenerListaPropiedades(p_strObjeto, nombres);
+    QList<Propiedad> propiedades;
+    for (int i = 1; i <= nombres.Count(); ++i) {
+        Propiedad p;
+        p.strNombre = nombres.ItemText(i);
+        p.strTag = gestor.strTag(p_strObjeto, p.strNombre);
+        p.strClave = QStringLiteral("K_") + QString::number(gestor.lngContador(p_strObjeto, p.strNombre));
+        p.strTipoMemoria = gestor.strTipoMemoria(p_strObjeto, p.strNombre);
+        propiedades << p;
+    }
+    return *m_Propiedades.insert(p_strObjeto, propiedades);
+}
+
+bool clsImportador::booObtenerObjetoDesdeMAC(const vb::Collection& p_colMAC, vb::Collection& p_colObjeto,
+                                             const QString& p_strObjeto)
+{
+    const QString titulo = QStringLiteral("Obtener Objeto desde MAC");
+    bool booError = false;
+    const QList<Propiedad>* propiedades = nullptr;
+    Paso(titulo, booError, [&] { propiedades = &Propiedades(p_strObjeto); });
+    if (!propiedades)
+        return false;
+    for (const Propiedad& p : *propiedades) {
+        Paso(titulo, booError, [&] {
+            const QString prefijo = p.strTag.left(3);
+            QString clave = p.strClave;
+            if (prefijo == QLatin1String("RD_") || prefijo == QLatin1String("RR_")) {
+                const bool leer = (prefijo == QLatin1String("RD_")) == booDatosDeclarados;
+                clave = leer ? QStringLiteral("K_") + p.strTag.right(2) : QStringLiteral("K_XXX");
+            }
+            if (!VUV_COL::booExisteClave(clave, p_colMAC))
+                return;
+            const QString texto = p_colMAC.ItemText(clave);
+            if (p.strTipoMemoria == QLatin1String("CUR")) {
+                const vb::Currency importe = p.strTag == QLatin1String("CENT") ? VUV_FOR::curFic_VAL(texto, "E")
+                                                                              : VUV_FOR::curFic_VAL(texto, QString());
+                Gestor().AsignarValor(p_strObjeto, p.strNombre, QVariant::fromValue(importe), p_colObjeto);
+            } else if (p.strTipoMemoria == QLatin1String("STR")) {
+                Gestor().AsignarValor(p_strObjeto, p.strNombre, texto.trimmed(), p_colObjeto);
+            } else if (p.strTipoMemoria == QLatin1String("LNG")) {
+                Gestor().AsignarValor(p_strObjeto, p.strNombre, qint32(VUV_FOR::lngBAS_VAL(texto)), p_colObjeto);
+            }
+        });
+    }
+    return !booError;
+}
+
+void clsImportador::InstanciasPadre(const vb::Collection& p_colDatosMac, vb::CollectionPtr& p_Declarante,
+                                    vb::CollectionPtr& p_Declaracion)
+{
+    const vb::CollectionPtr padre = p_colDatosMac.ItemCollection(kDeclarante);
+    if (!padre || padre != m_colPadreMac || m_lngSecuenciaPadre != lngSecuenciaDeclaracion) {
+        m_colPadreMac.reset();
+        m_Declarante = colInstancia(kDeclarante, p_colDatosMac, kDeclarante);
+        m_Declaracion = colInstancia(kDeclaracion, p_colDatosMac, kDeclarante);
+        Asignar(kDeclaracion, QStringLiteral("SECUENCIA"), qint32(lngSecuenciaDeclaracion), *m_Declaracion);
+        m_colPadreMac = padre;
+        m_lngSecuenciaPadre = lngSecuenciaDeclaracion;
+    }
+    p_Declarante = m_Declarante;
+    p_Declaracion = m_Declaracion;
+}
+
+vb::CollectionPtr clsImportador::colInstancia(const QString& p_strObjeto, const vb::Collection& p_colDatosMac,
+                                              const QString& p_strEntidad)
+{
+    const vb::CollectionPtr instancia = vb::Collection::New();
+    Gestor().booCrearObjeto(p_strObjeto, *instancia);
+    const vb::CollectionPtr valores = p_colDatosMac.ItemCollection(p_strEntidad);
+    if (!valores)
+        vb::Raise(vb::errTypeMismatch);
+    booObtenerObjetoDesdeMAC(*valores, *instancia, p_strObjeto);
+    return instancia;
+}
+
+// ---- The transaction of one declaration -------------------------------------------------------------
+
+void clsImportador::AbrirTransaccion()
+{
+    if (!m_strSavepoint.isEmpty())
+        return;
+    const dao::DatabasePtr& dtb = Global(G().objBDEscritura).Dtb;
+    if (!dtb)
+        vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+    m_strSavepoint = dtb->BeginSavepoint();
+    m_DtbTransaccion = dtb;
+}
+
+void clsImportador::ConfirmarTransaccion()
+{
+    if (m_strSavepoint.isEmpty())
+        return;
+    const QString nombre = m_strSavepoint;
+    const dao::DatabasePtr dtb = m_DtbTransaccion;
+    m_strSavepoint.clear();
+    m_DtbTransaccion.reset();
+    if (dtb && dtb->IsOpen())
+        dtb->ReleaseSavepoint(nombre);
+}
+
+} // namespace DEKOR_2012_Presentacion

@@ -1,0 +1,106 @@
+// Plays an import that dies half-way: with the program's globals on the reference database and the
+// user database given, it imports a declarant line with replacement and then operation lines, and
+// kills itself after storing the number of operations given, before the declaration is complete.
+// Usage: importacion_interrumpida REFERENCE USERDB NIF OPERATIONS
+#include "DKDOC_GOBJ/clsgestorObjetos.h"
+#include "DKLIB_GBD/clsInterfazAlmacDAO36.h"
+#include "DKLIB_GERR/clsGestorErrores.h"
+#include "DKLIB_GMEN/clsGestorMensajes.h"
+#include "DKLIB_GSQL/clsGestorConexSQL.h"
+#include "Datos/clsGestorValidar349.h"
+#include "Inicio/DEKOR_MAIN.h"
+#include "Inicio/VarGlobal.h"
+#include "Presentacion/clsImportador.h"
+
+#include <QCoreApplication>
+#include <csignal>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+vb::CollectionPtr Valores(std::initializer_list<std::pair<const char*, QString>> valores)
+{
+    auto c = vb::Collection::New();
+    for (const auto& [k, v] : valores)
+        c->Add(v, QString::fromLatin1(k));
+    return c;
+}
+
+int Fallo(const char* que)
+{
+    std::fprintf(stderr, "importacion_interrumpida: %s\n", que);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 5)
+        return Fallo("usage: REFERENCE USERDB NIF OPERATIONS");
+    const QString referencia = args[1], usuario = args[2], nif = args[3];
+    const int operaciones = args[4].toInt();
+
+    VarGlobal::Globals& g = VarGlobal::Instance();
+    g.objBDLectura = std::make_shared<DKLIB_GBD::clsInterfazAlmacDAO36>();
+    if (!g.objBDLectura->booConectar(referencia, false, true, 2013))
+        return Fallo("reference database");
+    g.objGestorMensajes = std::make_shared<DKLIB_GMEN::clsGestorMensajes>();
+    if (!g.objGestorMensajes->booInicializar(referencia, QStringLiteral("CON"), QStringLiteral("CON"), 2013))
+        return Fallo("messages");
+    g.objGestorObjetos =
+        std::make_shared<DKDOC_GOBJ::clsgestorObjetos>(DKDOC_GOBJ::clsgestorObjetos::ComponenteDKLIB());
+    if (!g.objGestorObjetos->booCargarGestorObjetos(g.objBDLectura->Dtb, QStringLiteral("OBJETOS")))
+        return Fallo("objects");
+    g.objGestorConexSQL = std::make_shared<DKLIB_GSQL::clsGestorConexSQL>();
+    if (!g.objGestorConexSQL->booCargarConexiones(*g.objBDLectura))
+        return Fallo("connections");
+    g.colListas = vb::Collection::New();
+    if (!DEKOR_MAIN::booCargarListas())
+        return Fallo("lists");
+    g.objGestorValidar = std::make_shared<DEKOR_2012_Datos::clsGestorValidar349>();
+    g.objBDEscritura = std::make_shared<DKLIB_GBD::clsInterfazAlmacDAO36>();
+    if (!g.objBDEscritura->booConectar(usuario, false, false, 2013))
+        return Fallo("user database");
+
+    auto imp = std::make_unique<DEKOR_2012_Presentacion::clsImportador>();
+    imp->CargarFormato(QStringLiteral("MI_FORMATO_ENTRADA"));
+    imp->AntesDeImportar(nullptr);
+    const auto declarante = Valores({{"K_28", nif},
+                                     {"K_29", QStringLiteral("PEÑA O'NEILL SL")},
+                                     {"K_25", QStringLiteral("2013")},
+                                     {"K_26", QStringLiteral("1T")},
+                                     {"K_31", QStringLiteral("ANE")},
+                                     {"K_30", QStringLiteral("944000000")}});
+    vb::Collection datos, vacia, errores;
+    datos.Add(vb::ToVariant(declarante), QStringLiteral("DECLARANTE"));
+    bool siguiente = false;
+    imp->booIMPORTAR(datos, QStringLiteral("DECLARANTE"), vacia, QStringLiteral("OPERACION"), siguiente, true, true,
+                     errores);
+    for (int i = 1; i <= operaciones + 1; ++i) {
+        if (i > operaciones) {
+            // What this import has stored so far, as its own connection sees it.
+            vb::Collection filas;
+            g.objBDEscritura->booRecuperarDatosSQL(
+                QStringLiteral("SELECT COUNT(*) FROM [OPERACIONES] WHERE [NOMBRE] = 'NUEVA'"), filas);
+            std::printf("%s\n", qPrintable(filas.ItemCollection(1)->ItemText(1)));
+            std::fflush(nullptr);
+            ::kill(::getpid(), SIGKILL); // dies between two operations of the declaration
+        }
+        vb::Collection linea;
+        linea.Add(vb::ToVariant(Valores({{"K_44", nif},
+                                         {"K_45", QStringLiteral("DE")},
+                                         {"K_46", QStringLiteral("1366959%1").arg(i, 2, 10, QLatin1Char('0'))},
+                                         {"K_47", QStringLiteral("NUEVA")},
+                                         {"K_48", QStringLiteral("E")},
+                                         {"K_85", QStringLiteral("100")}})),
+                  QStringLiteral("OPERACION"));
+        linea.Add(vb::ToVariant(declarante), QStringLiteral("DECLARANTE"));
+        imp->booIMPORTAR(linea, QStringLiteral("OPERACION"), vacia, QStringLiteral("OPERACION"), siguiente, true,
+                         true, errores);
+    }
+    return Fallo("still alive");
+}
