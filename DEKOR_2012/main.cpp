@@ -4,6 +4,7 @@
 #include "EntradaDatos/F_RD349.h"
 #include "Inicio/DEKOR_MAIN.h"
 #include "Inicio/StartupServices.h"
+#include "Listas/Formularios/ListaRectificaciones.h"
 #include "forms/QtMessageService.h"
 
 #include <QApplication>
@@ -23,6 +24,8 @@ int main(int argc, char* argv[])
         return std::make_shared<DEKOR_2012_Datos::clsGestorValidar349>();
     };
     DEKOR_2012_EntradaDatos::InstalarServiciosArranque();
+    // The declaration form opens the list screens' rectifications list.
+    DEKOR_2012_Listas_Formularios::InstalarListaRectificaciones();
     DEKOR_MAIN::Main();
     // A failed start leaves no window: the program ends.
     const QWidgetList ventanas = QApplication::topLevelWidgets();

@@ -3,10 +3,13 @@
 // Delete, Operations, the printout's settings, and the window held while the editor is open.
 #include "RectificacionesFixture.h"
 
+#include "EntradaDatos/F_DECLARACION.h"
 #include "EntradaDatos/F_OPERADOR_LISTA.h"
+#include "EntradaDatos/IListaRectificaciones.h"
 #include "ListaPaginada/ctrlLista.h"
 #include "Listas/Formularios/F_RECTIFICACION.h"
 #include "Listas/Formularios/F_RECTIFICACION_LISTA.h"
+#include "Listas/Formularios/ListaRectificaciones.h"
 #include "forms/ListView.h"
 #include "support/FormTable.h"
 
@@ -352,6 +355,51 @@ TEST_F(F_RECTIFICACION_LISTA_Test, ThePrintoutsTitlesFontAndTotals)
     EXPECT_EQ(Grid().colTotalesImpresion()->ItemText(1), QStringLiteral("BASE_DECL"));
     EXPECT_EQ(Grid().colTotalesImpresion()->ItemText(2), QStringLiteral("BASE_RECT"));
     lista.Unload();
+}
+
+} // namespace
+} // namespace rectificaciones_tests
+
+namespace rectificaciones_tests {
+namespace {
+
+class ListaDesdeDeclaracion : public RectificacionesFixture {
+protected:
+    void TearDown() override
+    {
+        DEKOR_2012_EntradaDatos::IListaRectificaciones::Instalar(nullptr);
+        RectificacionesFixture::TearDown();
+    }
+};
+
+TEST_F(ListaDesdeDeclaracion, TheDeclarationFormsRectificationsButtonOpensTheList)
+{
+    DEKOR_2012_Listas_Formularios::InstalarListaRectificaciones();
+    Guardar({});
+    DEKOR_2012_EntradaDatos::F_DECLARACION declaracion;
+    vb::CollectionPtr datos = Declaracion();
+    declaracion.colDatos->Add(datos->Item(QStringLiteral("DECLARANTE")), QStringLiteral("DECLARANTE"));
+    declaracion.colDatos->Add(datos->Item(QStringLiteral("DECLARACION")), QStringLiteral("DECLARACION"));
+    declaracion.Show();
+    QApplication::processEvents();
+    int32_t filas = -1;
+    QString titulo;
+    {
+        DialogDriver dialogos;
+        dialogos.ThenWindow<F_RECTIFICACION_LISTA>(
+            QStringLiteral("F_RECTIFICACION_LISTA"), [&](F_RECTIFICACION_LISTA& lista) {
+                filas = lista.grdRectificaciones().lngNumRegistros();
+                titulo = lista.CtlAs<forms::Label>(QStringLiteral("lblDat"), 2).Caption();
+                lista.cmd(4).PerformClick();
+            });
+        declaracion.cmd(2).PerformClick();
+        QApplication::processEvents();
+        EXPECT_EQ(dialogos.Shown(), QStringList{QStringLiteral("F_RECTIFICACION_LISTA")});
+    }
+    EXPECT_EQ(filas, 1);
+    EXPECT_EQ(titulo, QStringLiteral(" PRIMER TRIMESTRE"));
+    EXPECT_TRUE(declaracion.IsLoaded());
+    declaracion.Unload();
 }
 
 } // namespace
