@@ -5,6 +5,7 @@
 #include "Inicio/DEKOR_MAIN.h"
 #include "Inicio/StartupServices.h"
 #include "Listas/Formularios/ListaRectificaciones.h"
+#include "Listas/Formularios/ListasDeclaracion.h"
 #include "forms/QtMessageService.h"
 
 #include <QApplication>
@@ -24,6 +25,8 @@ int main(int argc, char* argv[])
         return std::make_shared<DEKOR_2012_Datos::clsGestorValidar349>();
     };
     DEKOR_2012_EntradaDatos::InstalarServiciosArranque();
+    DEKOR_2012_Inicio::IListasDeclaracion::Instalar(
+        std::make_shared<DEKOR_2012_Listas_Formularios::ListasDeclaracion>());
     // The declaration form opens the list screens' rectifications list.
     DEKOR_2012_Listas_Formularios::InstalarListaRectificaciones();
     DEKOR_MAIN::Main();

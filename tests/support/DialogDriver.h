@@ -6,6 +6,7 @@
 // that the code waits for (an editor opened from a list) is a step of ThenWindow; such windows are
 // looked at only when the next step names them.
 #include "forms/Form.h"
+#include "support/QStringPrinter.h"
 
 #include <QList>
 #include <QPointer>
@@ -16,11 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace testing_support {
 

@@ -3,6 +3,7 @@
 // copy of the one the build lays out), the rows of its BLOQUEOS table, and running copies of the
 // program played by the helper inicio_network_copy.
 #include "dao/Dao.h"
+#include "support/QStringPrinter.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -12,11 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace network_tests {
 
