@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cstdlib>
 
@@ -64,15 +65,72 @@ QString UnirGrupos(int32_t primero, int32_t segundo, int32_t tercero, QChar sep,
     return ceros(primero, 2) + sep + ceros(segundo, 2) + sep + ceros(tercero, anchoUltimo);
 }
 
-// The amount with exactly four decimals, "." as decimal point and no grouping ("-1234.5000").
-QString TextoCuatroDecimales(vb::Currency importe)
+// A stored amount in its usual form: an optional "-", at most 14 digits, and "." with digits
+// ("-1234.56"); nothing for any other text. The value is the one the general reading (separating
+// sign, whole part and at most four decimals, then forming the amount) gives it.
+std::optional<vb::Currency> ImporteSimple(const QString& texto)
 {
-    int64_t raw = importe.Raw();
-    // The magnitude as unsigned so that the lowest value has one too.
-    uint64_t magnitud = raw < 0 ? uint64_t(0) - uint64_t(raw) : uint64_t(raw);
-    QString t = QString::number(magnitud / 10000) + u'.' +
-                QStringLiteral("%1").arg(uint(magnitud % 10000), 4, 10, QLatin1Char('0'));
-    return raw < 0 ? u'-' + t : t;
+    const QChar* p = texto.constData();
+    const qsizetype n = texto.size();
+    qsizetype i = 0;
+    const bool negativo = n > 0 && p[0] == u'-';
+    if (negativo)
+        ++i;
+    int64_t entero = 0;
+    const qsizetype inicio = i;
+    for (; i < n && EsDigito(p[i]); ++i) {
+        if (i - inicio == 14)
+            return std::nullopt;
+        entero = entero * 10 + (p[i].unicode() - u'0');
+    }
+    if (i == inicio)
+        return std::nullopt;
+    int64_t decimal = 0;
+    if (i < n) {
+        if (p[i] != u'.' || i + 1 == n)
+            return std::nullopt;
+        ++i;
+        int64_t escala = vb::Currency::kScale;
+        for (; i < n; ++i) {
+            if (!EsDigito(p[i]))
+                return std::nullopt;
+            if (escala > 1) {
+                escala /= 10;
+                decimal += (p[i].unicode() - u'0') * escala;
+            }
+        }
+    }
+    const int64_t raw = entero * vb::Currency::kScale + decimal;
+    return vb::Currency::FromRaw(negativo ? -raw : raw);
+}
+
+// A stored whole number in its usual form: an optional "-" and at most 9 digits; nothing otherwise.
+std::optional<int32_t> EnteroSimple(const QString& texto)
+{
+    const QChar* p = texto.constData();
+    const qsizetype n = texto.size();
+    qsizetype i = n > 0 && p[0] == u'-' ? 1 : 0;
+    const qsizetype inicio = i;
+    int32_t valor = 0;
+    for (; i < n; ++i) {
+        if (!EsDigito(p[i]) || i - inicio == 9)
+            return std::nullopt;
+        valor = valor * 10 + (p[i].unicode() - u'0');
+    }
+    if (i == inicio)
+        return std::nullopt;
+    return inicio == 1 ? -valor : valor;
+}
+
+// The text without its blanks at either end is the given word in any case ("fec", " FEC ").
+bool EsPalabra(const QString& texto, QLatin1StringView palabra)
+{
+    QStringView v(texto);
+    while (!v.isEmpty() && v.front() == u' ')
+        v = v.mid(1);
+    while (!v.isEmpty() && v.back() == u' ')
+        v.chop(1);
+    return v.size() == palabra.size() && v.compare(palabra, Qt::CaseInsensitive) == 0;
 }
 
 // The variant type number of a value, as the boxes name it: 0 Empty, 1 Null, 2 16-bit, 3 32-bit,
@@ -229,17 +287,33 @@ QString strCurrencyMEM_PAN(vb::Currency p_curImporte, bool p_booMiles, int p_int
             resultado = QString();
             return;
         }
-        const vb::Currency redondeado = curRedondear(p_curImporte, decimales);
-        QString texto = TextoCuatroDecimales(redondeado);
-        texto[texto.size() - 5] = u',';
-        QString signo, entero, decimal;
-        SepararNumero(texto, QStringLiteral(","), signo, entero, decimal, 4);
-        if (p_booMiles)
-            entero = strPonerSeparadoresMiles(entero);
-        decimal = decimales > 0 ? decimal.left(decimales) : QString();
-        resultado = signo + entero;
-        if (!decimal.isEmpty())
-            resultado += strSeparadorDecimal() + decimal;
+        // The sign, the whole part (grouped when asked) and the decimals kept, from the rounded
+        // amount's ten-thousandths, written once.
+        const int64_t raw = curRedondear(p_curImporte, decimales).Raw();
+        const uint64_t magnitud = raw < 0 ? uint64_t(0) - uint64_t(raw) : uint64_t(raw);
+        const QString miles = p_booMiles ? strSeparadorMiles() : QString();
+        const QString coma = decimales > 0 ? strSeparadorDecimal() : QString();
+        char16_t digitos[20];
+        int n = 0;
+        for (uint64_t entero = magnitud / 10000; n == 0 || entero > 0; entero /= 10)
+            digitos[n++] = char16_t(u'0' + entero % 10);
+        QVarLengthArray<char16_t, 64> t;
+        if (raw < 0)
+            t.append(u'-');
+        for (int k = n - 1; k >= 0; --k) {
+            t.append(digitos[k]);
+            if (k > 0 && k % 3 == 0)
+                t.append(reinterpret_cast<const char16_t*>(miles.constData()), miles.size());
+        }
+        if (decimales > 0) {
+            t.append(reinterpret_cast<const char16_t*>(coma.constData()), coma.size());
+            uint resto = uint(magnitud % 10000);
+            char16_t cuatro[4];
+            for (int k = 3; k >= 0; --k, resto /= 10)
+                cuatro[k] = char16_t(u'0' + resto % 10);
+            t.append(cuatro, decimales);
+        }
+        resultado = QString(reinterpret_cast<const QChar*>(t.constData()), t.size());
     });
     return resultado;
 }
@@ -419,6 +493,12 @@ std::optional<vb::Currency> curBAS_MEM(const QString& p_strTexto, int32_t p_lngD
             return;
         }
         const QString sep = strSeparadorDecimal();
+        // The usual stored form is read at once, as the general reading below reads it.
+        if (sep.size() == 1 && !EsDigito(sep[0]) && sep[0] != u'-' && sep[0] != u'+')
+            if (const std::optional<vb::Currency> simple = ImporteSimple(texto)) {
+                importe = curRedondear(*simple, AcotarDecimales(p_lngDecimales));
+                return;
+            }
         if (sep != QStringLiteral(".")) {
             // The last point is the decimal point; the others are skipped as non-digits.
             const qsizetype p = texto.lastIndexOf(u'.');
@@ -466,7 +546,7 @@ QString strStringBAS_MEM(const QString& p_strTexto, int32_t p_lngLongitud, const
     QString texto;
     vb::Trap(vb::Componente(), QStringLiteral("(string) BAS -> MEM"), [&] {
         texto = vb::Trim(p_strTexto);
-        if (vb::UCase(vb::Trim(p_strTipoBAS)) == QStringLiteral("FEC")) {
+        if (EsPalabra(p_strTipoBAS, QLatin1StringView("FEC"))) {
             texto = strFechaConGuiones(texto);
             return;
         }
@@ -482,6 +562,8 @@ int32_t lngBAS_MEM(const QString& p_strTexto, int32_t p_lngLongitud)
         const QString texto = strStringBAS_MEM(p_strTexto, p_lngLongitud, QStringLiteral("TXT"));
         if (texto.isEmpty())
             return 0;
+        if (const std::optional<int32_t> simple = EnteroSimple(texto))
+            return *simple;
         return vb::CLng(vb::Val(texto));
     });
 }

@@ -38,6 +38,34 @@ QString FechaCon(const QString& fechaValida, const QString& patron)
     return vb::FormatDate(vb::ParseDate(fechaValida, QStringLiteral("DD-MM-YYYY")), patron);
 }
 
+// A DECIMALES text as a number: 0 when empty, else its leading number as 16 bits.
+int16_t DecimalesDe(const QString& texto)
+{
+    const QString limpio = vb::Trim(texto);
+    if (limpio.isEmpty())
+        return 0;
+    return vb::CInt(vb::Val(limpio));
+}
+
+// A VAL_DEF text (trimmed) typed by the memory type; `decimales` gives the property's decimals
+// when an amount needs them.
+template <class Decimales>
+QVariant ValorTipado(const QString& tipo, const QString& texto, Decimales&& decimales)
+{
+    if (tipo == kCUR) {
+        if (texto.isEmpty())
+            return QVariant::fromValue(vb::Currency());
+        return QVariant::fromValue(FCC::curBAS_MEM(texto, decimales()).value_or(vb::Currency()));
+    }
+    if (tipo == kLNG)
+        return QVariant(texto.isEmpty() ? qint32(0) : qint32(vb::CLng(vb::Val(texto))));
+    if (tipo == kBOO)
+        return QVariant(texto == QLatin1String("S"));
+    if (tipo == kSTR)
+        return QVariant(texto);
+    return QVariant(QString());
+}
+
 } // namespace
 
 clsDefinicionObjeto::clsDefinicionObjeto(const vb::Componente& componente) : m_componente(componente) {}
@@ -191,24 +219,12 @@ QVariant clsDefinicionObjeto::varValorDefecto(const QString& p_strPropiedad) con
     QString texto;
     vb::Trap(m_componente, titulo, [&] { texto = vb::Trim(strColumna(p_strPropiedad, QStringLiteral("VAL_DEF"))); });
     const QString tipo = strTipoMemoria(p_strPropiedad);
+    // The empty value of the type first: a text that does not convert leaves it.
     QVariant resultado;
     vb::Trap(m_componente, titulo, [&] {
-        if (tipo == kCUR) {
-            resultado = QVariant::fromValue(vb::Currency());
-            if (!texto.isEmpty())
-                resultado =
-                    QVariant::fromValue(FCC::curBAS_MEM(texto, intDecimales(p_strPropiedad)).value_or(vb::Currency()));
-        } else if (tipo == kLNG) {
-            resultado = QVariant(qint32(0));
-            if (!texto.isEmpty())
-                resultado = QVariant(qint32(vb::CLng(vb::Val(texto))));
-        } else if (tipo == kBOO) {
-            resultado = QVariant(texto == QLatin1String("S"));
-        } else if (tipo == kSTR) {
-            resultado = QVariant(texto);
-        } else {
-            resultado = QVariant(QString());
-        }
+        const auto decimales = [&] { return intDecimales(p_strPropiedad); };
+        resultado = ValorTipado(tipo, QString(), decimales);
+        resultado = ValorTipado(tipo, texto, decimales);
     });
     return resultado;
 }
@@ -241,12 +257,23 @@ int32_t clsDefinicionObjeto::lngPartida(const QString& p_strPropiedad) const
 
 int16_t clsDefinicionObjeto::intDecimales(const QString& p_strPropiedad) const
 {
-    return vb::Trap(m_componente, QStringLiteral("Decimales"), 0, [&]() -> int16_t {
-        const QString texto = vb::Trim(strColumna(p_strPropiedad, QStringLiteral("DECIMALES")));
-        if (texto.isEmpty())
-            return 0;
-        return vb::CInt(vb::Val(texto));
-    });
+    return vb::Trap(m_componente, QStringLiteral("Decimales"), 0,
+                    [&]() -> int16_t { return DecimalesDe(strColumna(p_strPropiedad, QStringLiteral("DECIMALES"))); });
+}
+
+QString clsDefinicionObjeto::strTipoMemoriaSinCaja(const QString& p_strPropiedad) const
+{
+    return Limpio(strColumna(p_strPropiedad, QStringLiteral("TIPO")));
+}
+
+int32_t clsDefinicionObjeto::lngNumeroSinCaja(const QString& p_strPropiedad) const
+{
+    return vb::CLng(QVariant(Limpio(strColumna(p_strPropiedad, QStringLiteral("NUM")))));
+}
+
+int16_t clsDefinicionObjeto::intDecimalesSinCaja(const QString& p_strPropiedad) const
+{
+    return DecimalesDe(strColumna(p_strPropiedad, QStringLiteral("DECIMALES")));
 }
 
 // ---- Instances ---------------------------------------------------------------------------------
@@ -280,6 +307,31 @@ bool clsDefinicionObjeto::booCrearObjeto(vb::Collection& p_Objeto) const
         }))
         correcto = false;
     return correcto;
+}
+
+vb::CollectionPtr clsDefinicionObjeto::PlantillaObjeto() const
+{
+    try {
+        if (!Propiedades || Propiedades->Count() > 32767)
+            return nullptr;
+        vb::CollectionPtr objeto = vb::Collection::New();
+        objeto->Reserve(Propiedades->Count());
+        for (const QVariant& item : *Propiedades) {
+            const vb::CollectionPtr fila = vb::ToCollection(item);
+            if (!fila)
+                return nullptr;
+            // Each attribute read as booCrearObjeto reads it: through the property's name.
+            const QString nombre = fila->ItemText(QStringLiteral("CAMPO"));
+            const QString texto = vb::Trim(strColumna(nombre, QStringLiteral("VAL_DEF")));
+            const QString tipo = strTipoMemoriaSinCaja(nombre);
+            if (tipo != kLNG && tipo != kCUR && tipo != kBOO && tipo != kSTR)
+                return nullptr;
+            objeto->Add(ValorTipado(tipo, texto, [&] { return intDecimalesSinCaja(nombre); }), nombre);
+        }
+        return objeto;
+    } catch (const std::exception&) {
+        return nullptr;
+    }
 }
 
 // ---- Text forms of values ----------------------------------------------------------------------

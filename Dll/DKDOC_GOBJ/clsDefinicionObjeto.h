@@ -65,6 +65,17 @@ public:
     // Empties the instance and adds every property of memory type LNG, CUR, BOO or STR at its
     // typed default, in ORDEN order, keyed by its CAMPO text.
     bool booCrearObjeto(vb::Collection& p_Objeto) const;
+    // The same new instance made without any box, for a caller that makes many instances by copying
+    // it; nothing when making one would show a box (a column that does not read, a memory type other
+    // than the four), so that the caller makes each with booCrearObjeto and its boxes.
+    vb::CollectionPtr PlantillaObjeto() const;
+
+    // ---- Attributes without a box ------------------------------------------------------------------
+    // strTipoMemoria, lngNumero and intDecimales of a property, raising where those show a box, for
+    // a caller that resolves them once for many instances and otherwise asks the members above.
+    QString strTipoMemoriaSinCaja(const QString& p_strPropiedad) const;
+    int32_t lngNumeroSinCaja(const QString& p_strPropiedad) const;
+    int16_t intDecimalesSinCaja(const QString& p_strPropiedad) const;
 
     // ---- Text forms of values ------------------------------------------------------------------
     // Screen (and print) form; the language "E" gives dates as YYYY-MM-DD.

@@ -321,6 +321,30 @@ bool clsgestorObjetos::booCrearObjeto(const QString& p_strObjeto, vb::Collection
     return def->booCrearObjeto(p_Objeto);
 }
 
+vb::CollectionPtr clsgestorObjetos::PlantillaObjeto(const QString& p_strObjeto) const
+{
+    try {
+        return Definicion(p_strObjeto)->PlantillaObjeto();
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+std::optional<clsgestorObjetos::Atributos> clsgestorObjetos::AtributosSinCaja(const QString& p_strObjeto,
+                                                                              const QString& p_strPropiedad) const
+{
+    try {
+        const DefinicionPtr def = Definicion(p_strObjeto);
+        Atributos a;
+        a.strTipoMemoria = def->strTipoMemoriaSinCaja(p_strPropiedad);
+        a.lngNumero = def->lngNumeroSinCaja(p_strPropiedad);
+        a.intDecimales = def->intDecimalesSinCaja(p_strPropiedad);
+        return a;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
 bool clsgestorObjetos::AsignarValor(const QString& p_strObjeto, const QString& p_strPropiedad, const QVariant& p_valor,
                                     vb::Collection& p_Objeto) const
 {

@@ -79,6 +79,19 @@ public:
     // Empties the collection and fills it as a new instance at the typed defaults. False for an
     // object that is not defined (the collection is then left untouched).
     bool booCrearObjeto(const QString& p_strObjeto, vb::Collection& p_Objeto) const;
+    // A new instance made without any box, for a caller that makes many instances of the object by
+    // copying it; nothing when the object is not defined or booCrearObjeto would show a box (the
+    // caller then makes each instance with booCrearObjeto and its boxes).
+    vb::CollectionPtr PlantillaObjeto(const QString& p_strObjeto) const;
+    // The memory type, length (NUM) and decimals of a property read without any box, for a caller
+    // that resolves them once for many instances; nothing when strTipoMemoria, lngNumero or
+    // intDecimales would show a box (the caller then asks those at each instance).
+    struct Atributos {
+        QString strTipoMemoria;
+        int32_t lngNumero = 0;
+        int32_t intDecimales = 0;
+    };
+    std::optional<Atributos> AtributosSinCaja(const QString& p_strObjeto, const QString& p_strPropiedad) const;
     // Stores a copy of the value, moved to the end, when its kind is exactly the property's memory
     // kind (no conversion). A refused value shows why and leaves the property's value as it was.
     // Answers false, also when it stored the value.

@@ -369,19 +369,38 @@ bool clsControladorGrid::booCargarLista(vb::Collection& p_Datos, const vb::Colle
     if (!recuperadas)
         return false;
 
+    // What every row asks of the object and connection managers is resolved once for the load: a
+    // new instance to copy, and the columns' kinds. Where that cannot be done without a box, each row
+    // asks again and shows it.
+    vb::CollectionPtr plantilla;
+    std::unique_ptr<DKLIB_GSQL::IGestorConexSQL::CopiaFilas> copia;
+    try {
+        plantilla = GestorObjetos().PlantillaObjeto(m_strItem);
+        copia = m_GestorConexionesSQL->PrepararBAS_MEM(m_strConexion, GestorObjetos());
+    } catch (const std::exception&) {
+        // Each row then asks as it always did.
+    }
+
     // Each row leaves the retrieved rows as soon as it is an instance: the rows are not held twice.
     PasosDeBucle pasoFila(m_componente, kCargaLista);
     EventosDeBucle eventos;
+    p_Datos.Reserve(filas.Count());
+    // The values in memory of the copy: the row's instance under the item's name.
+    vb::Collection mem;
     while (filas.Count() > 0) {
         correcto &= pasoFila([&] {
             const vb::CollectionPtr fila = filas.ItemCollection(1);
             if (!fila)
                 vb::Raise(vb::errTypeMismatch);
-            vb::CollectionPtr nueva = vb::Collection::New();
-            GestorObjetos().booCrearObjeto(m_strItem, *nueva);
-            vb::Collection mem;
+            vb::CollectionPtr nueva = plantilla ? std::make_shared<vb::Collection>(*plantilla) : vb::Collection::New();
+            if (!plantilla)
+                GestorObjetos().booCrearObjeto(m_strItem, *nueva);
+            mem.Clear();
             mem.Add(vb::ToVariant(nueva), m_strItem);
-            m_GestorConexionesSQL->booBAS_MEM(m_strConexion, *fila, mem, GestorObjetos());
+            if (copia)
+                copia->booBAS_MEM(*fila, mem);
+            else
+                m_GestorConexionesSQL->booBAS_MEM(m_strConexion, *fila, mem, GestorObjetos());
             p_Datos.Add(vb::ToVariant(nueva));
         });
         filas.Remove(1);
@@ -408,22 +427,36 @@ void clsControladorGrid::CargarFlexGrid(forms::FlexGrid& p_Grid, const vb::Colle
     // into the grid together, which paints once when the load is over.
     const bool redibujar = p_Grid.Redraw();
     p_Grid.SetRedraw(false);
+    // The bindings' formats are resolved once for the rows when that shows no box.
+    std::vector<clsInterfazPantalla::VinculoGrid> vinculos;
+    const bool resueltos = interfaz && m_GestorObjetos && interfaz->booPrepararMEM_GRID(*m_GestorObjetos, vinculos);
     PasosDeBucle pasoFila(m_componente, kCargarGrid);
     EventosDeBucle eventos;
-    QStringList filas;
+    QList<QStringList> filas;
     filas.reserve(p_Datos.Count());
+    vb::Collection valores;
     for (int i = 1; i <= p_Datos.Count(); ++i) {
-        QString fila;
+        QStringList celdas(1); // a row without texts: its cells empty
         if (interfaz)
             pasoFila([&] {
-                vb::Collection valores;
+                valores.Clear();
                 valores.Add(p_Datos.Item(i), m_strItem);
-                fila = interfaz->strMEM_GRID(valores, GestorObjetos(), p_strIdioma);
+                if (!resueltos) {
+                    celdas = interfaz->strMEM_GRID(valores, GestorObjetos(), p_strIdioma).split(QLatin1Char('\t'));
+                    return;
+                }
+                celdas = interfaz->CeldasMEM_GRID(vinculos, valores);
+                // A tab inside a text parts its cell, as in the row's text that strMEM_GRID makes.
+                for (const QString& c : std::as_const(celdas))
+                    if (c.contains(QLatin1Char('\t'))) {
+                        celdas = celdas.join(QLatin1Char('\t')).split(QLatin1Char('\t'));
+                        break;
+                    }
             });
-        filas.append(fila);
+        filas.append(std::move(celdas));
         eventos();
     }
-    pasoFila([&] { p_Grid.AddItems(filas, p_Grid.FixedRows()); });
+    pasoFila([&] { p_Grid.AddRows(std::move(filas), p_Grid.FixedRows()); });
     filas.clear();
 
     std::shared_ptr<DKDOC_GOBJ::clsDefinicionObjeto> definicion;

@@ -26,6 +26,28 @@ void Llenar(vb::Collection& c, std::initializer_list<const char*> nombres)
         c.Add(QString::fromUtf8(n));
 }
 
+// Every loaded attribute of a format but lngNumeroMaximoDigitos.
+void CopiarFormatoDe(const clsFormato& f, clsFormato& p_Fto)
+{
+    p_Fto.strFormato = f.strFormato;
+    p_Fto.strFormatoGenerico = f.strFormatoGenerico;
+    p_Fto.booSigno = f.booSigno;
+    p_Fto.booSeparadoresMiles = f.booSeparadoresMiles;
+    p_Fto.lngLongitud = f.lngLongitud;
+    p_Fto.booPuntoComa = f.booPuntoComa;
+    p_Fto.booCerosIZQ = f.booCerosIZQ;
+    p_Fto.booCerosDER = f.booCerosDER;
+    p_Fto.booMostrarCero = f.booMostrarCero;
+    p_Fto.lngDecimales = f.lngDecimales;
+    p_Fto.booMayusculas = f.booMayusculas;
+    p_Fto.booCualquierCaracter = f.booCualquierCaracter;
+    p_Fto.booAlfabeticos = f.booAlfabeticos;
+    p_Fto.booDigitos = f.booDigitos;
+    p_Fto.booEspacios = f.booEspacios;
+    p_Fto.strOtrosCaracteres = f.strOtrosCaracteres;
+    p_Fto.strProhibidos = f.strProhibidos;
+}
+
 template <class T>
 std::shared_ptr<T> Elemento(const vb::Collection& c, const QString& clave)
 {
@@ -360,27 +382,20 @@ bool clsGestorPantallas::booExisteFormato(const QString& p_strFormato) const
 void clsGestorPantallas::CopiarFormato(const QString& p_strFto, clsFormato& p_Fto) const
 {
     try {
-        const auto f = Elemento<clsFormato>(Formatos, p_strFto);
-        p_Fto.strFormato = f->strFormato;
-        p_Fto.strFormatoGenerico = f->strFormatoGenerico;
-        p_Fto.booSigno = f->booSigno;
-        p_Fto.booSeparadoresMiles = f->booSeparadoresMiles;
-        p_Fto.lngLongitud = f->lngLongitud;
-        p_Fto.booPuntoComa = f->booPuntoComa;
-        p_Fto.booCerosIZQ = f->booCerosIZQ;
-        p_Fto.booCerosDER = f->booCerosDER;
-        p_Fto.booMostrarCero = f->booMostrarCero;
-        p_Fto.lngDecimales = f->lngDecimales;
-        p_Fto.booMayusculas = f->booMayusculas;
-        p_Fto.booCualquierCaracter = f->booCualquierCaracter;
-        p_Fto.booAlfabeticos = f->booAlfabeticos;
-        p_Fto.booDigitos = f->booDigitos;
-        p_Fto.booEspacios = f->booEspacios;
-        p_Fto.strOtrosCaracteres = f->strOtrosCaracteres;
-        p_Fto.strProhibidos = f->strProhibidos;
+        CopiarFormatoDe(*Elemento<clsFormato>(Formatos, p_strFto), p_Fto);
     } catch (const vb::RuntimeError& e) {
         // An empty title bar, not the library's default title.
         vb::MsgBox(e.Description(), vb::vbInformation, QString());
+    }
+}
+
+bool clsGestorPantallas::booCopiarFormatoSinCaja(const QString& p_strFto, clsFormato& p_Fto) const
+{
+    try {
+        CopiarFormatoDe(*Elemento<clsFormato>(Formatos, p_strFto), p_Fto);
+        return true;
+    } catch (const vb::RuntimeError&) {
+        return false;
     }
 }
 

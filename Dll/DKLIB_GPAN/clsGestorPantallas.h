@@ -98,6 +98,8 @@ public:
     // Copies a loaded format into p_Fto (all but lngNumeroMaximoDigitos); an unknown name shows a
     // box with an empty title bar and copies nothing.
     void CopiarFormato(const QString& p_strFto, clsFormato& p_Fto) const;
+    // The same without a box: false (and nothing copied) for an unknown name.
+    bool booCopiarFormatoSinCaja(const QString& p_strFto, clsFormato& p_Fto) const;
 
     const vb::Componente& Componente() const { return m_componente; }
 

@@ -6,6 +6,7 @@
 #include "DKLIB_GPAN/B_Controles.h"
 #include "DKLIB_GPAN/clsFormato.h"
 #include "DKLIB_GPAN/clsGestorPantallas.h"
+#include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
 #include "vb/RuntimeError.h"
 
@@ -15,18 +16,18 @@ namespace {
 
 // The format a binding is transferred with: the named one completed from the property's length and
 // decimals, or those alone when the binding names none.
-void FormatoEfectivo(const clsGestorPantallas& p_Gestor, const QString& p_strFormato,
-                     const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos, const QString& p_strObjeto,
-                     const QString& p_strPropiedad, clsFormato& p_Fto)
+// The named format is copied by `copiar`, which answers false when it could not be.
+template <class Copiar>
+bool booFormatoEfectivo(const QString& p_strFormato, int32_t numero, int32_t decimales, clsFormato& p_Fto,
+                        Copiar&& copiar)
 {
-    const int32_t numero = p_GestorObjetos.lngNumero(p_strObjeto, p_strPropiedad);
-    const int32_t decimales = p_GestorObjetos.intDecimales(p_strObjeto, p_strPropiedad);
     if (p_strFormato.isEmpty()) {
         p_Fto.lngLongitud = numero;
         p_Fto.lngDecimales = decimales;
-        return;
+        return true;
     }
-    p_Gestor.CopiarFormato(p_strFormato, p_Fto);
+    if (!copiar())
+        return false;
     if (p_Fto.lngDecimales == 0)
         p_Fto.lngDecimales = decimales;
     if (p_Fto.lngLongitud == 0) {
@@ -38,6 +39,27 @@ void FormatoEfectivo(const clsGestorPantallas& p_Gestor, const QString& p_strFor
     const bool numerico =
         p_Fto.strFormatoGenerico == QLatin1String("NUMERO") || p_Fto.strFormatoGenerico == QLatin1String("IMPORTE");
     p_Fto.lngNumeroMaximoDigitos = numerico ? numero : 0;
+    return true;
+}
+
+void FormatoEfectivo(const clsGestorPantallas& p_Gestor, const QString& p_strFormato,
+                     const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos, const QString& p_strObjeto,
+                     const QString& p_strPropiedad, clsFormato& p_Fto)
+{
+    const int32_t numero = p_GestorObjetos.lngNumero(p_strObjeto, p_strPropiedad);
+    const int32_t decimales = p_GestorObjetos.intDecimales(p_strObjeto, p_strPropiedad);
+    booFormatoEfectivo(p_strFormato, numero, decimales, p_Fto, [&] {
+        p_Gestor.CopiarFormato(p_strFormato, p_Fto);
+        return true;
+    });
+}
+
+// The screen text of a value in the binding's format.
+QString TextoPantalla(const QVariant& valor, const clsFormato& fto, const vb::Componente& componente)
+{
+    return FCC::strMEM_PAN(valor, fto.lngLongitud, fto.lngDecimales, fto.booMostrarCero,
+                           fto.strFormatoGenerico == QLatin1String("CODIGO"), fto.booSeparadoresMiles,
+                           fto.strFormatoGenerico, fto.booCerosIZQ, fto.booCerosDER, componente);
 }
 
 // The instance of the object among the values in memory; an item that is no instance is an error
@@ -80,6 +102,66 @@ QString clsInterfazPantalla::strMEM_GRID(const vb::Collection& p_Valores,
     QString fila;
     Transferir(Modo::MEM_GRID, nullptr, p_Valores, p_GestorObjetos, p_strIdioma, nullptr, fila);
     return fila;
+}
+
+bool clsInterfazPantalla::booPrepararMEM_GRID(const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos,
+                                              std::vector<VinculoGrid>& p_Vinculos) const
+{
+    p_Vinculos.clear();
+    if (!GestorPantallas)
+        return false;
+    try {
+        for (const QVariant& elemento : Controles) {
+            const vb::CollectionPtr vinculo = elemento.value<vb::CollectionPtr>();
+            if (!vinculo)
+                return false;
+            // The binding's texts as Transferir reads them: one it lacks, or a control index that
+            // does not fit in 32 bits, shows a box there.
+            for (int k = 4; k <= 8; ++k)
+                vinculo->ItemText(k);
+            if (const QString indice = FCC::strStringBAS_MEM(vinculo->ItemText(5), 20, QStringLiteral("TXT"));
+                !indice.isEmpty())
+                vb::CLng(vb::Val(indice));
+            VinculoGrid v{vinculo->ItemText(2), vinculo->ItemText(3), clsFormato(GestorPantallas->Componente())};
+            const auto atributos = p_GestorObjetos.AtributosSinCaja(v.strObjeto, v.strPropiedad);
+            if (!atributos)
+                return false;
+            const QString nombreFormato = vinculo->ItemText(7).trimmed();
+            if (!booFormatoEfectivo(nombreFormato, atributos->lngNumero, atributos->intDecimales, v.Formato,
+                                    [&] { return GestorPantallas->booCopiarFormatoSinCaja(nombreFormato, v.Formato); }))
+                return false;
+            p_Vinculos.push_back(std::move(v));
+        }
+        return true;
+    } catch (const std::exception&) {
+        p_Vinculos.clear();
+        return false;
+    }
+}
+
+QStringList clsInterfazPantalla::CeldasMEM_GRID(const std::vector<VinculoGrid>& p_Vinculos,
+                                               const vb::Collection& p_Valores) const
+{
+    const vb::Componente& componente = GestorPantallas ? GestorPantallas->Componente() : ComponenteGPAN();
+    QStringList celdas;
+    celdas.reserve(qsizetype(p_Vinculos.size()));
+    // The instance of the last object found serves the bindings after it of the same object.
+    const QString* objeto = nullptr;
+    vb::CollectionPtr instancia;
+    for (const VinculoGrid& v : p_Vinculos) {
+        QString texto;
+        if (!vb::Trap(componente, QStringLiteral("Transferencia"), [&] {
+                if (!objeto || *objeto != v.strObjeto) {
+                    objeto = nullptr;
+                    instancia = Instancia(p_Valores, v.strObjeto);
+                    objeto = &v.strObjeto;
+                }
+                texto = TextoPantalla(instancia->Item(v.strPropiedad), v.Formato, componente);
+            }))
+            texto.clear();
+        celdas.append(texto);
+    }
+    return celdas;
 }
 
 void clsInterfazPantalla::MEM_LIST(const vb::Collection& p_Valores, const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos,
@@ -153,10 +235,7 @@ bool clsInterfazPantalla::Transferir(Modo p_Modo, forms::Form* p_Form, const vb:
             case Modo::MEM_PAN:
             case Modo::MEM_GRID:
             case Modo::MEM_LIST: {
-                const QVariant valor = Instancia(p_Valores, objeto)->Item(propiedad);
-                texto = FCC::strMEM_PAN(valor, fto.lngLongitud, fto.lngDecimales, fto.booMostrarCero,
-                                        fto.strFormatoGenerico == QLatin1String("CODIGO"), fto.booSeparadoresMiles,
-                                        fto.strFormatoGenerico, fto.booCerosIZQ, fto.booCerosDER, componente);
+                texto = TextoPantalla(Instancia(p_Valores, objeto)->Item(propiedad), fto, componente);
                 if (p_Modo == Modo::MEM_PAN)
                     B_Controles::AsignarValorControl(*ctl, tipoControl, texto);
                 break;

@@ -9,9 +9,12 @@
 // screen texts without a form (MEM_GRID, MEM_LIST). The values in memory are a collection of object
 // instances (collections of typed values keyed by property) keyed by object name. Each returns True
 // when no binding failed; a failing binding shows its box and the others are still transferred.
+#include "DKLIB_GPAN/clsFormato.h"
 #include "vb/Collection.h"
 
 #include <QString>
+#include <QStringList>
+#include <vector>
 
 namespace DKDOC_GOBJ {
 class clsgestorObjetos;
@@ -54,6 +57,18 @@ public:
     // The screen texts of the bindings for one grid row, separated by tabs.
     QString strMEM_GRID(const vb::Collection& p_Valores, const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos,
                         const QString& p_strIdioma) const;
+    // The bindings of strMEM_GRID resolved once for the grid rows of one load: each binding's object,
+    // property and effective format. False when resolving a binding would show a box (each row then
+    // resolves it again through strMEM_GRID and shows it).
+    struct VinculoGrid {
+        QString strObjeto;
+        QString strPropiedad;
+        clsFormato Formato;
+    };
+    bool booPrepararMEM_GRID(const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos,
+                             std::vector<VinculoGrid>& p_Vinculos) const;
+    // The texts of strMEM_GRID through the resolved bindings, one per binding rather than joined.
+    QStringList CeldasMEM_GRID(const std::vector<VinculoGrid>& p_Vinculos, const vb::Collection& p_Valores) const;
     // The same texts appended one by one to the list; nothing when there is no list.
     void MEM_LIST(const vb::Collection& p_Valores, const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos,
                   const QString& p_strIdioma, vb::Collection* p_colValoresListado) const;

@@ -6,6 +6,8 @@
 #include "vb/Collection.h"
 
 #include <QString>
+#include <memory>
+#include <utility>
 
 namespace DKLIB_GSQL {
 
@@ -25,10 +27,46 @@ public:
     virtual bool booBAS_MEM(const QString& p_strConexion, const vb::Collection& p_BAS, vb::Collection& p_MEM,
                             const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos) = 0;
 
+    // The copy of the rows of one load: booBAS_MEM row by row, with the same answers and boxes. A
+    // manager may resolve once what booBAS_MEM looks up at every row; this one copies each row
+    // through booBAS_MEM.
+    class CopiaFilas {
+    public:
+        virtual ~CopiaFilas() = default;
+        virtual bool booBAS_MEM(const vb::Collection& p_BAS, vb::Collection& p_MEM) = 0;
+    };
+    virtual std::unique_ptr<CopiaFilas> PrepararBAS_MEM(const QString& p_strConexion,
+                                                        const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos);
+
     // The column of the connection's first table mapped to the object's property (names compared
     // exactly); "" when none is.
     virtual QString strNombreCampoBas(const QString& p_strConexion, const QString& p_strObjeto,
                                       const QString& p_strPropiedad) const = 0;
 };
+
+// Each row through the manager's booBAS_MEM.
+class CopiaFilasPorFila final : public IGestorConexSQL::CopiaFilas {
+public:
+    CopiaFilasPorFila(IGestorConexSQL& p_Gestor, QString p_strConexion,
+                      const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos)
+        : m_gestor(p_Gestor), m_conexion(std::move(p_strConexion)), m_objetos(p_GestorObjetos)
+    {
+    }
+    bool booBAS_MEM(const vb::Collection& p_BAS, vb::Collection& p_MEM) override
+    {
+        return m_gestor.booBAS_MEM(m_conexion, p_BAS, p_MEM, m_objetos);
+    }
+
+private:
+    IGestorConexSQL& m_gestor;
+    QString m_conexion;
+    const DKDOC_GOBJ::clsgestorObjetos& m_objetos;
+};
+
+inline std::unique_ptr<IGestorConexSQL::CopiaFilas>
+IGestorConexSQL::PrepararBAS_MEM(const QString& p_strConexion, const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos)
+{
+    return std::make_unique<CopiaFilasPorFila>(*this, p_strConexion, p_GestorObjetos);
+}
 
 } // namespace DKLIB_GSQL

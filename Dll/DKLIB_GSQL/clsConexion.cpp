@@ -148,4 +148,9 @@ bool clsConexion::booBAS_MEM(const vb::Collection& p_BAS, vb::Collection& p_MEM,
     });
 }
 
+std::shared_ptr<clsConexionTabla> clsConexion::TablaUnica() const
+{
+    return colTablas.Count() == 1 ? vb::ToObjectAs<clsConexionTabla>(colTablas.Item(1)) : nullptr;
+}
+
 } // namespace DKLIB_GSQL

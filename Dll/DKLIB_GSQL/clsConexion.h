@@ -43,6 +43,8 @@ public:
                             QString& p_strSQL) const;
     bool booBAS_MEM(const vb::Collection& p_BAS, vb::Collection& p_MEM,
                     const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos) const;
+    // The one table of the connection; nothing when it has other than one.
+    std::shared_ptr<clsConexionTabla> TablaUnica() const;
 
 private:
     using TablaPtr = std::shared_ptr<clsConexionTabla>;

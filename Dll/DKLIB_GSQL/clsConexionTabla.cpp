@@ -273,6 +273,44 @@ bool clsConexionTabla::booGenerarCONSULTA(const vb::Collection& p_Valores, const
 bool clsConexionTabla::booBAS_MEM(const vb::Collection& p_BAS, vb::Collection& p_MEM,
                                   const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos) const
 {
+    return booCopiarFila(p_BAS, p_MEM, p_GestorObjetos, nullptr);
+}
+
+bool clsConexionTabla::booBAS_MEM(const vb::Collection& p_BAS, vb::Collection& p_MEM,
+                                  const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos,
+                                  const std::vector<ColumnaBAS_MEM>& p_Columnas) const
+{
+    return booCopiarFila(p_BAS, p_MEM, p_GestorObjetos, &p_Columnas);
+}
+
+bool clsConexionTabla::booResolverBAS_MEM(const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos,
+                                          std::vector<ColumnaBAS_MEM>& p_Columnas) const
+{
+    p_Columnas.clear();
+    try {
+        for (int i = 1; i <= colCampos.Count(); ++i) {
+            const CampoPtr c = Campo(i);
+            const auto atributos = p_GestorObjetos.AtributosSinCaja(c->strObjeto(), c->strPropiedad());
+            if (!atributos)
+                return false;
+            const QString tipo = vb::UCase(vb::Trim(atributos->strTipoMemoria));
+            // Another type shows its box at every row.
+            if (tipo != QLatin1String("CUR") && tipo != QLatin1String("LNG") && tipo != QLatin1String("BOO") &&
+                tipo != QLatin1String("STR"))
+                return false;
+            p_Columnas.push_back({tipo, atributos->lngNumero});
+        }
+        return true;
+    } catch (const std::exception&) {
+        p_Columnas.clear();
+        return false;
+    }
+}
+
+bool clsConexionTabla::booCopiarFila(const vb::Collection& p_BAS, vb::Collection& p_MEM,
+                                     const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos,
+                                     const std::vector<ColumnaBAS_MEM>* p_Columnas) const
+{
     bool correcto = true;
     for (int i = 1; i <= colCampos.Count(); ++i) {
         if (!vb::Trap(m_componente, kBAS_MEM, [&] {
@@ -283,9 +321,13 @@ bool clsConexionTabla::booBAS_MEM(const vb::Collection& p_BAS, vb::Collection& p
                     correcto = false;
                     return;
                 }
+                const ColumnaBAS_MEM* resuelta =
+                    p_Columnas && size_t(i) <= p_Columnas->size() ? &(*p_Columnas)[size_t(i - 1)] : nullptr;
                 const QString tipo =
-                    vb::UCase(vb::Trim(p_GestorObjetos.strTipoMemoria(c->strObjeto(), c->strPropiedad())));
-                const int32_t numero = p_GestorObjetos.lngNumero(c->strObjeto(), c->strPropiedad());
+                    resuelta ? resuelta->strTipoMemoria
+                             : vb::UCase(vb::Trim(p_GestorObjetos.strTipoMemoria(c->strObjeto(), c->strPropiedad())));
+                const int32_t numero =
+                    resuelta ? resuelta->lngNumero : p_GestorObjetos.lngNumero(c->strObjeto(), c->strPropiedad());
                 QVariant valor;
                 // What a non-empty stored text failed to be; it is then not copied, so that a save
                 // that follows cannot write the loss back.
@@ -330,7 +372,10 @@ bool clsConexionTabla::booBAS_MEM(const vb::Collection& p_BAS, vb::Collection& p
                 const vb::CollectionPtr instancia = vb::ToCollection(p_MEM.Item(c->strObjeto()));
                 if (!instancia)
                     vb::Raise(vb::errObjectRequired);
-                p_GestorObjetos.AsignarValor(c->strObjeto(), c->strPropiedad(), valor, *instancia);
+                // A resolved column's value is of the property's memory kind: when the instance has
+                // the property, the manager's assignment comes down to moving the value to the end.
+                if (!resuelta || !instancia->MoveToEnd(c->strPropiedad(), std::move(valor)))
+                    p_GestorObjetos.AsignarValor(c->strObjeto(), c->strPropiedad(), valor, *instancia);
             }))
             correcto = false;
     }

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <memory>
+#include <vector>
 
 namespace DKLIB_GSQL {
 
@@ -40,6 +41,19 @@ public:
     // too large) is not copied: its box, and the copy fails; the property keeps its value.
     bool booBAS_MEM(const vb::Collection& p_BAS, vb::Collection& p_MEM,
                     const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos) const;
+    // What booBAS_MEM asks the object manager about each column at every row, resolved once for the
+    // rows of one load: the property's memory type (one of the four) and length.
+    struct ColumnaBAS_MEM {
+        QString strTipoMemoria;
+        int32_t lngNumero = 0;
+    };
+    // False when asking about a column would show a box (then each row asks again and shows it).
+    bool booResolverBAS_MEM(const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos,
+                            std::vector<ColumnaBAS_MEM>& p_Columnas) const;
+    // booBAS_MEM with the columns resolved by booResolverBAS_MEM.
+    bool booBAS_MEM(const vb::Collection& p_BAS, vb::Collection& p_MEM,
+                    const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos,
+                    const std::vector<ColumnaBAS_MEM>& p_Columnas) const;
     bool booGenerarDELETE(const vb::Collection& p_Datos, const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos,
                           QString& p_strSQL) const;
     // The list query: conditions compare with =, <>, <, >, <=, >= or LIKE and the order runs ASC, DESC
@@ -59,6 +73,9 @@ private:
     static QString strConcatenar(const QString& p_strLista, const QString& p_strItem, const QString& p_strSeparador);
     // True, after a box titled p_strTitulo, when the key column has no value for the statement.
     bool booClaveSinValor(const clsConexionCampo& p_Campo, const QString& p_strTitulo) const;
+    bool booCopiarFila(const vb::Collection& p_BAS, vb::Collection& p_MEM,
+                       const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos,
+                       const std::vector<ColumnaBAS_MEM>* p_Columnas) const;
 
     vb::Componente m_componente;
     QString m_strNombre;

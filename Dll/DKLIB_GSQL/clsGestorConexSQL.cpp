@@ -141,6 +141,53 @@ bool clsGestorConexSQL::booBAS_MEM(const QString& p_strConexion, const vb::Colle
     });
 }
 
+namespace {
+
+// The rows of a load through the connection's one table, its columns resolved.
+class CopiaFilasResuelta final : public IGestorConexSQL::CopiaFilas {
+public:
+    CopiaFilasResuelta(const vb::Componente& p_Componente, std::shared_ptr<clsConexionTabla> p_Tabla,
+                       std::vector<clsConexionTabla::ColumnaBAS_MEM> p_Columnas,
+                       const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos)
+        : m_componente(p_Componente), m_tabla(std::move(p_Tabla)), m_columnas(std::move(p_Columnas)),
+          m_objetos(p_GestorObjetos)
+    {
+    }
+    bool booBAS_MEM(const vb::Collection& p_BAS, vb::Collection& p_MEM) override
+    {
+        return vb::Trap(m_componente, QStringLiteral("BAS->MEM"), false,
+                        [&] { return m_tabla->booBAS_MEM(p_BAS, p_MEM, m_objetos, m_columnas); });
+    }
+
+private:
+    vb::Componente m_componente;
+    std::shared_ptr<clsConexionTabla> m_tabla;
+    std::vector<clsConexionTabla::ColumnaBAS_MEM> m_columnas;
+    const DKDOC_GOBJ::clsgestorObjetos& m_objetos;
+};
+
+} // namespace
+
+std::unique_ptr<IGestorConexSQL::CopiaFilas>
+clsGestorConexSQL::PrepararBAS_MEM(const QString& p_strConexion, const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos)
+{
+    std::shared_ptr<clsConexionTabla> tabla;
+    std::vector<clsConexionTabla::ColumnaBAS_MEM> columnas;
+    try {
+        const QString nombre = vb::UCase(vb::Trim(p_strConexion));
+        if (colConexiones.Contains(nombre))
+            if (const auto conexion = vb::ToObjectAs<clsConexion>(colConexiones.Item(nombre)))
+                tabla = conexion->TablaUnica();
+        if (tabla && !tabla->booResolverBAS_MEM(p_GestorObjetos, columnas))
+            tabla.reset();
+    } catch (const std::exception&) {
+        tabla.reset();
+    }
+    if (!tabla)
+        return IGestorConexSQL::PrepararBAS_MEM(p_strConexion, p_GestorObjetos);
+    return std::make_unique<CopiaFilasResuelta>(m_componente, std::move(tabla), std::move(columnas), p_GestorObjetos);
+}
+
 QString clsGestorConexSQL::strNombreCampoBas(const QString& p_strConexion, const QString& p_strObjeto,
                                              const QString& p_strPropiedad) const
 {

@@ -73,6 +73,11 @@ public:
     // The connection name is trimmed and upper-cased before it is looked up.
     bool booBAS_MEM(const QString& p_strConexion, const vb::Collection& p_BAS, vb::Collection& p_MEM,
                     const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos) override;
+    // The columns of a connection of one table resolved once for the rows of the load; a connection
+    // that is not loaded, has other than one table or a column whose property would show a box
+    // copies each row through booBAS_MEM, which shows its boxes.
+    std::unique_ptr<CopiaFilas> PrepararBAS_MEM(const QString& p_strConexion,
+                                                const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos) override;
 
     QString strNombreCampoBas(const QString& p_strConexion, const QString& p_strObjeto,
                               const QString& p_strPropiedad) const override;

@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <algorithm>
+#include <utility>
 
 namespace forms {
 
@@ -303,10 +304,9 @@ void FlexGrid::SetTextMatrix(int row, int col, const QString& text)
 
 QStringList FlexGrid::rowFrom(const QString& item) const
 {
-    const QStringList cells = item.split(QLatin1Char('\t'));
-    QStringList row(m_cols);
-    for (int c = 0; c < m_cols && c < int(cells.size()); ++c)
-        row[c] = cells[c];
+    // Cells beyond the columns are dropped; missing ones are empty.
+    QStringList row = item.split(QLatin1Char('\t'));
+    row.resize(m_cols);
     return row;
 }
 
@@ -317,18 +317,26 @@ void FlexGrid::AddItem(const QString& item, int index)
 
 void FlexGrid::AddItems(const QStringList& items, int index)
 {
+    QList<QStringList> added;
+    added.reserve(items.size());
+    for (const QString& item : items)
+        added.append(rowFrom(item));
+    AddRows(std::move(added), index);
+}
+
+void FlexGrid::AddRows(QList<QStringList> added, int index)
+{
     int rows = int(m_cells.size());
     if (index < 0)
         index = rows;
     if (index > rows)
         RaiseError(errInvalidPropertyIndex);
-    const int n = int(items.size());
+    const int n = int(added.size());
     if (n == 0)
         return;
-    QList<QStringList> added;
-    added.reserve(n);
-    for (const QString& item : items)
-        added.append(rowFrom(item));
+    for (QStringList& row : added)
+        if (row.size() != m_cols)
+            row.resize(m_cols);
     if (index >= m_fixedRows) {
         m_model->beginInsert(index - m_fixedRows, n);
         m_cells.insert(index, n, QStringList());

@@ -73,6 +73,9 @@ public:
     // Adds the rows together at `index` (-1: at the end), as AddItem would one after the other; the
     // view learns of them once, so that a long list fills without laying out the grid at each row.
     void AddItems(const QStringList& items, int index = -1);
+    // The same with each row's cells given one by one rather than separated by tabs: cells beyond
+    // the columns are dropped, missing ones are empty.
+    void AddRows(QList<QStringList> rows, int index = -1);
     // Removes a row; the last non-fixed row cannot go (30015).
     void RemoveItem(int index);
     // Empties every cell.

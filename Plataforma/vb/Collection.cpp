@@ -1,5 +1,6 @@
 #include "vb/Collection.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace vb {
@@ -119,7 +120,7 @@ void Collection::insertAt(int pos, QVariant item, const QString& key)
     if (m_items.capacity() == 0)
         m_items.reserve(kFirstCapacity);
     if (pos == m_items.size())
-        m_items.emplaceBack(Entry{key, std::move(item)});
+        m_items.emplaceBack(key, std::move(item)); // made in place
     else
         m_items.insert(pos, Entry{key, std::move(item)});
     if (!key.isEmpty())
@@ -183,6 +184,27 @@ void Collection::SetItem(const QString& key, const QVariant& value)
     if (i < 0)
         Raise(errInvalidCall, kCollectionSource);
     m_items[i].value = value;
+}
+
+bool Collection::MoveToEnd(const QString& key, QVariant&& value)
+{
+    const int i = find(key);
+    if (i < 0)
+        return false;
+    const int last = int(m_items.size()) - 1;
+    if (i == last) {
+        // Same place; the key's spelling may change but not its folded form, so the index holds.
+        m_items[i].key = key;
+        m_items[i].value = std::move(value);
+        return true;
+    }
+    // The items after it move up one place, in place, and it takes the last.
+    Entry* items = m_items.data();
+    std::rotate(items + i, items + i + 1, items + last + 1);
+    items[last].key = key;
+    items[last].value = std::move(value);
+    m_indexValid = false;
+    return true;
 }
 
 void Collection::Remove(int index)

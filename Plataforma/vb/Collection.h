@@ -57,6 +57,10 @@ public:
     // Replaces the value of an existing item in place (same position, same key).
     void SetItem(int index, const QVariant& value);
     void SetItem(const QString& key, const QVariant& value);
+    // Gives the item of the key a new value and moves it to the end under the key as given, as
+    // Remove(key) and then Add(value, key) would; false, with nothing changed and the value not taken,
+    // when no item has the key.
+    bool MoveToEnd(const QString& key, QVariant&& value);
 
     void Remove(int index);
     void Remove(const QString& key);
@@ -134,6 +138,8 @@ std::shared_ptr<T> ToObjectAs(const QVariant& v)
 
 // A shared pointer moves as its bytes: a QVariant keeps it inline rather than in a block of its own.
 Q_DECLARE_TYPEINFO(vb::CollectionPtr, Q_RELOCATABLE_TYPE);
+// An item (a text and a QVariant, both relocatable) moves as its bytes when the list grows or closes up.
+Q_DECLARE_TYPEINFO(vb::Collection::Entry, Q_RELOCATABLE_TYPE);
 Q_DECLARE_TYPEINFO(vb::ObjectPtr, Q_RELOCATABLE_TYPE);
 Q_DECLARE_METATYPE(vb::CollectionPtr)
 Q_DECLARE_METATYPE(vb::ObjectPtr)

@@ -1063,22 +1063,39 @@ namespace {
 // one-character capital and stays "ß").
 QString mapEachCharacter(const QString& s, char32_t (*map)(char32_t) noexcept)
 {
+    // The text is copied only from the first character that changes: a text already in the case
+    // asked for comes back as it is, shared.
     QString result;
-    result.reserve(s.size());
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        if (s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
-            const char32_t c = QChar::surrogateToUcs4(s[i], s[i + 1]);
+    QChar* out = nullptr;
+    const QChar* in = s.constData();
+    const qsizetype n = s.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (in[i].isHighSurrogate() && i + 1 < n && in[i + 1].isLowSurrogate()) {
+            const char32_t c = QChar::surrogateToUcs4(in[i], in[i + 1]);
             const char32_t m = map(c);
             const char32_t kept = QChar::requiresSurrogates(m) ? m : c;
-            result += QChar(QChar::highSurrogate(kept));
-            result += QChar(QChar::lowSurrogate(kept));
+            if (kept != c && !out) {
+                result = QString(in, n);
+                out = result.data();
+            }
+            if (out) {
+                out[i] = QChar(QChar::highSurrogate(kept));
+                out[i + 1] = QChar(QChar::lowSurrogate(kept));
+            }
             ++i;
         } else {
-            const char32_t m = map(s[i].unicode());
-            result += QChar::requiresSurrogates(m) ? s[i] : QChar(char16_t(m));
+            const char16_t u = in[i].unicode();
+            const char32_t m = map(u);
+            const char16_t kept = QChar::requiresSurrogates(m) ? u : char16_t(m);
+            if (kept != u && !out) {
+                result = QString(in, n);
+                out = result.data();
+            }
+            if (out)
+                out[i] = QChar(kept);
         }
     }
-    return result;
+    return out ? result : s;
 }
 
 } // namespace

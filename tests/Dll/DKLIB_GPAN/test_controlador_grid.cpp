@@ -1,6 +1,7 @@
 // The grid controller on a list set up as the host forms set one up: the list query of a named
 // connection with conditions and order, the grid's rows and headers, the reselected row, the
 // dependent controls, and the printout read back from a PDF and from a recording printer.
+#include "DKDOC_GOBJ/clsDefinicionObjeto.h"
 #include "DKDOC_GOBJ/clsgestorObjetos.h"
 #include "DKLIB_GPAN/clsControladorGrid.h"
 #include "DKLIB_GPAN/clsInterfazPantalla.h"
@@ -13,6 +14,7 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -279,6 +281,100 @@ TEST_F(ControladorGrid, FallosDeCargaUnAvisoPorPasoNoPorFila)
     sinInterfaz.CargarFlexGrid(*f.grid, *c.Datos, f.objetos, QStringLiteral("CLIENTE"), QStringLiteral("C"));
     EXPECT_EQ(f.grid->Rows(), 5);
     EXPECT_EQ(f.GridRow(2), QStringLiteral("|||"));
+}
+
+// A load against the managers asked row by row as the load asks them when nothing can be resolved
+// for all its rows: a new instance, the row's copy into it, the row's screen texts. The instances
+// (values and their order), the grid's rows and the boxes shown must be the same, whether the
+// definitions let the load resolve them once or make it ask at every row.
+TEST_F(ControladorGrid, LaCargaDaLoMismoQueLosGestoresFilaAFila)
+{
+    struct Caso {
+        const char* nombre;
+        std::function<void(testing_support::GridControllerFixture&)> preparar;
+    };
+    const auto propiedad = [](testing_support::GridControllerFixture& g, const char* nombre) {
+        return vb::ToObjectAs<DKDOC_GOBJ::clsDefinicionObjeto>(g.objetos.Objetos->Item(QStringLiteral("CLIENTE")))
+            ->Propiedades->ItemCollection(QString::fromUtf8(nombre));
+    };
+    const QList<Caso> casos = {
+        {"definiciones completas", [](auto&) {}},
+        {"un texto con tabulador",
+         [](auto& g) { g.AddRows({{5, QStringLiteral("E\tF"), QStringLiteral("PT"), QStringLiteral("7")}}); }},
+        {"una longitud que no es un número",
+         [&](auto& g) { propiedad(g, "IMPORTE")->SetItem(QStringLiteral("NUM"), QStringLiteral("x")); }},
+        {"un tipo de memoria desconocido",
+         [&](auto& g) { propiedad(g, "PAIS")->SetItem(QStringLiteral("TIPO"), QStringLiteral("XYZ")); }},
+        {"un valor por defecto que no cabe",
+         [&](auto& g) { propiedad(g, "CODIGO")->SetItem(QStringLiteral("VAL_DEF"), QStringLiteral("9999999999")); }},
+        {"un formato que no está cargado",
+         [](auto& g) { g.pantallas.Formatos.Remove(QStringLiteral("IMPORTE")); }},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        testing_support::GridControllerFixture g;
+        ASSERT_TRUE(g.Ready());
+        g.AddRows(kClientes);
+        caso.preparar(g);
+        testing_support::MessageRecorder registro;
+        registro.AllowAny();
+
+        // Row by row.
+        vb::CollectionPtr condiciones = vb::Collection::New();
+        g.objetos.booCrearObjeto(QStringLiteral("CLIENTE"), *condiciones);
+        vb::Collection valores;
+        valores.Add(vb::ToVariant(condiciones), QStringLiteral("CLIENTE"));
+        QString sql;
+        ASSERT_TRUE(g.conexiones.booGenerarCONSULTA(QStringLiteral("LISTA_CLIENTES"), valores,
+                                                    Orden({QStringLiteral("CODIGO")}), vb::Collection(), g.objetos,
+                                                    sql));
+        vb::Collection filas;
+        ASSERT_TRUE(g.usuario.booRecuperarDatosSQL(sql, filas));
+        QList<vb::CollectionPtr> instancias;
+        for (const QVariant& fila : filas) {
+            vb::CollectionPtr nueva = vb::Collection::New();
+            g.objetos.booCrearObjeto(QStringLiteral("CLIENTE"), *nueva);
+            vb::Collection mem;
+            mem.Add(vb::ToVariant(nueva), QStringLiteral("CLIENTE"));
+            g.conexiones.booBAS_MEM(QStringLiteral("LISTA_CLIENTES"), *vb::ToCollection(fila), mem, g.objetos);
+            instancias << nueva;
+        }
+        auto interfaz =
+            vb::ToObjectAs<DKLIB_GPAN::clsInterfazPantalla>(g.pantallas.Interfaces.Item(QStringLiteral("CLIENTE")));
+        QStringList textos;
+        for (const vb::CollectionPtr& i : instancias) {
+            vb::Collection v;
+            v.Add(vb::ToVariant(i), QStringLiteral("CLIENTE"));
+            QStringList celdas = interfaz->strMEM_GRID(v, g.objetos, QStringLiteral("C")).split(QLatin1Char('\t'));
+            celdas.resize(g.grid->Cols());
+            textos << celdas.join(QLatin1Char('|'));
+        }
+        const QList<testing_support::RecordedBox> cajas = registro.Boxes();
+        registro.Clear();
+
+        // The load.
+        clsControladorGrid carga;
+        carga.Inicializar(g.pantallas, g.conexiones, g.usuario, g.objetos, g.form, QStringLiteral("LISTA_CLIENTES"),
+                          QStringLiteral("CLIENTE"), QStringLiteral("C"), *g.grid);
+        carga.CargarGrid(Orden({QStringLiteral("CODIGO")}));
+
+        ASSERT_EQ(carga.lngFilas(), instancias.size());
+        for (int r = 0; r < instancias.size(); ++r) {
+            const vb::Collection& esperada = *instancias[r];
+            const vb::Collection& cargada = *carga.Datos->ItemCollection(r + 1);
+            ASSERT_EQ(cargada.Count(), esperada.Count());
+            for (int k = 1; k <= esperada.Count(); ++k) {
+                EXPECT_EQ(cargada.KeyAt(k), esperada.KeyAt(k));
+                EXPECT_EQ(cargada.Item(k), esperada.Item(k));
+            }
+            EXPECT_EQ(g.GridRow(r + 1), textos[r]);
+        }
+        ASSERT_EQ(registro.Count(), cajas.size());
+        for (int b = 0; b < cajas.size(); ++b) {
+            EXPECT_EQ(registro.Boxes()[b].text, cajas[b].text);
+            EXPECT_EQ(registro.Boxes()[b].title, cajas[b].title);
+        }
+    }
 }
 
 TEST_F(ControladorGrid, UnaListaDeMasDe32767FilasSeMuestraEntera)

@@ -111,6 +111,30 @@ TEST(FlexGrid, AddItemsPutsRowsInAtOnceAsAddItemWouldOneByOne)
     EXPECT_EQ(todos.g->Rows(), 8);
 }
 
+// Rows given cell by cell go in as their cells joined by tabs would.
+TEST(FlexGrid, AddRowsTakesTheCellsAsAddItemsTakesThemJoined)
+{
+    Grid textos, celdas;
+    const QList<QStringList> filas{{QStringLiteral("A"), QStringLiteral("Ana"), QStringLiteral("10")},
+                                   {QStringLiteral("B")},
+                                   {},
+                                   {QStringLiteral("D"), QStringLiteral("Dora"), QStringLiteral("5"),
+                                    QStringLiteral("extra")}};
+    QStringList unidas;
+    for (const QStringList& f : filas)
+        unidas << f.join(QLatin1Char('\t'));
+    textos.g->SetRow(1);
+    celdas.g->SetRow(1);
+    textos.g->AddItems(unidas, 1);
+    celdas.g->AddRows(filas, 1);
+    ASSERT_EQ(celdas.g->Rows(), textos.g->Rows());
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(Column(*celdas.g, c), Column(*textos.g, c)) << c;
+    EXPECT_EQ(celdas.g->Row(), textos.g->Row());
+    EXPECT_EQ(celdas.g->View()->model()->index(3, 2).data().toString(), QStringLiteral("5"));
+    EXPECT_EQ(errorOf([&] { celdas.g->AddRows({{QStringLiteral("x")}}, 9); }), forms::errInvalidPropertyIndex);
+}
+
 TEST(FlexGrid, RowsAndCellsOutsideTheGridAreErrors)
 {
     Grid t;

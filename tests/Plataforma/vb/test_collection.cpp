@@ -101,6 +101,39 @@ TEST(Collection, RemoveShiftsAndReAddMovesToEnd)
     EXPECT_EQ(texts(c), (QStringList{"c", "b"}));
 }
 
+// MoveToEnd is Remove and then Add of the key, in a scanned and in an indexed collection: the key's
+// new spelling, the value last, every key still found; a missing key changes nothing.
+TEST(Collection, MoveToEndIsRemoveThenAdd)
+{
+    for (int n : {4, 40}) {
+        SCOPED_TRACE(n);
+        Collection esperada, movida;
+        for (int i = 0; i < n; ++i) {
+            esperada.Add(i, QStringLiteral("K%1").arg(i));
+            movida.Add(i, QStringLiteral("K%1").arg(i));
+        }
+        const QStringList claves{QStringLiteral("k1"), QStringLiteral("K%1").arg(n - 1), QStringLiteral("k1"),
+                                 QStringLiteral("K0")};
+        for (int paso = 0; paso < claves.size(); ++paso) {
+            const QString& clave = claves[paso];
+            SCOPED_TRACE(clave.toStdString());
+            esperada.Remove(clave);
+            esperada.Add(100 + paso, clave);
+            EXPECT_TRUE(movida.MoveToEnd(clave, QVariant(100 + paso)));
+            ASSERT_EQ(movida.Count(), esperada.Count());
+            for (int i = 1; i <= n; ++i) {
+                EXPECT_EQ(movida.KeyAt(i), esperada.KeyAt(i)) << i;
+                EXPECT_EQ(movida.Item(i), esperada.Item(i)) << i;
+                EXPECT_EQ(movida.IndexOf(esperada.KeyAt(i)), i) << i;
+            }
+        }
+        QVariant valor(7);
+        EXPECT_FALSE(movida.MoveToEnd(QStringLiteral("NINGUNA"), std::move(valor)));
+        EXPECT_EQ(valor, QVariant(7));
+        EXPECT_EQ(movida.Count(), n);
+    }
+}
+
 TEST(Collection, InsertBeforeAndAfterKeyOrIndex)
 {
     Collection c;

@@ -143,6 +143,9 @@ TEST(TextFunctions, CaseChangesKeepTheLength)
         {"İstanbul", "İSTANBUL", "İstanbul"}, // nor the dotted capital I a one-character small letter
         {"𐐨𐐀x", "𐐀𐐀X", "𐐨𐐨x"},                // characters outside the basic plane keep their two halves
         {"ñandú", "ÑANDÚ", "ñandú"},
+        {"ABC", "ABC", "abc"}, // nothing to change: the same text
+        {"", "", ""},
+        {"𐐀Ab", "𐐀AB", "𐐨ab"}, // the first change after a pair and a letter that stays
     };
     for (const Case& c : cases) {
         EXPECT_EQ(vb::UCase(q(c.text)), q(c.upper)) << c.text;

@@ -37,6 +37,15 @@ TEST_F(FormasBaseDatos, ImporteDeBaseDatos)
         {"-3", 0, "-3"},
         {"2.5", 0, "3"},
         {"1234,56", 2, "1234.56"}, // a comma still reads as the decimal separator
+        {"-0", 2, "0"},
+        {"+5", 2, "5"},
+        {"5.", 2, "5"},
+        {".5", 2, "0.5"},
+        {"007.50", 2, "7.5"},
+        {"12345678901234.99995", 4, "12345678901234.9999"},
+        {"-12345678901234.5", 0, "-12345678901235"},
+        {"123456789012345.5", 0, "123456789012346"}, // fifteen whole digits
+        {"1 234.5", 2, "1234.5"},                    // a blank inside is passed over
     };
     for (const Caso& c : casos)
         EXPECT_EQ(FCC::curBAS_MEM(Q(c.texto), c.decimales), Cur(c.esperado)) << c.texto;
@@ -180,6 +189,11 @@ TEST_F(FormasBaseDatos, EnteroDeBaseDatos)
     EXPECT_EQ(FCC::lngBAS_MEM(Q(""), 20), 0);
     EXPECT_EQ(FCC::lngBAS_MEM(Q(" -42 "), 20), -42);
     EXPECT_EQ(FCC::lngBAS_MEM(Q("12345"), 3), 123); // cut to the length first
+    EXPECT_EQ(FCC::lngBAS_MEM(Q("007"), 20), 7);
+    EXPECT_EQ(FCC::lngBAS_MEM(Q("-0"), 20), 0);
+    EXPECT_EQ(FCC::lngBAS_MEM(Q("-"), 20), 0);
+    EXPECT_EQ(FCC::lngBAS_MEM(Q("123456789"), 20), 123456789);
+    EXPECT_EQ(FCC::lngBAS_MEM(Q("-2147483648"), 20), -2147483647 - 1);
     rec.Expect(Q("Desbordamiento"), vb::vbOK, Q("(long) BAS -> MEM"));
     EXPECT_EQ(FCC::lngBAS_MEM(Q("99999999999"), 20), 0);
 }
