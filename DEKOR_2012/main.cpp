@@ -4,6 +4,7 @@
 #include "EntradaDatos/F_RD349.h"
 #include "Inicio/DEKOR_MAIN.h"
 #include "Inicio/StartupServices.h"
+#include "Listas/Formularios/ListaRectificaciones.h"
 #include "Listas/Formularios/ListasDeclaracion.h"
 #include "Presentacion/PresentationCommand.h"
 #include "forms/QtMessageService.h"
@@ -29,6 +30,8 @@ int main(int argc, char* argv[])
         std::make_shared<DEKOR_2012_Listas_Formularios::ListasDeclaracion>());
     // The presentation of the main window's command and of the declaration form's buttons.
     DEKOR_2012_Presentacion::InstalarPresentacion();
+    // The declaration form opens the list screens' rectifications list.
+    DEKOR_2012_Listas_Formularios::InstalarListaRectificaciones();
     DEKOR_MAIN::Main();
     // A failed start leaves no window: the program ends.
     const QWidgetList ventanas = QApplication::topLevelWidgets();

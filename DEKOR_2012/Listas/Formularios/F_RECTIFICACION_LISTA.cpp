@@ -1,0 +1,477 @@
+#include "Listas/Formularios/F_RECTIFICACION_LISTA.h"
+
+#include "Comun/VUV_FIC.h"
+#include "DKDOC_GOBJ/clsgestorObjetos.h"
+#include "DKLIB_GBD/clsInterfazAlmacDAO36.h"
+#include "DKLIB_GPAN/clsDefinicionPantalla.h"
+#include "DKLIB_GPAN/clsGestorPantallas.h"
+#include "Datos/clsGestorValidar349.h"
+#include "Datos/clsRectificacion349.h"
+#include "EntradaDatos/F_OPERADOR_LISTA.h"
+#include "Inicio/DEKOR_MAIN.h"
+#include "Inicio/Mdi.h"
+#include "Inicio/ScreenManager.h"
+#include "Inicio/VarGlobal.h"
+#include "ListaPaginada/ctrlLista.h"
+#include "Listas/Formularios/F_RECTIFICACION.h"
+#include "forms/Application.h"
+#include "forms/ControlKinds.h"
+#include "vb/Conversions.h"
+#include "vb/ErrorTrap.h"
+#include "vb/MessageService.h"
+#include "vb/RuntimeError.h"
+#include "win/System.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace DEKOR_2012_Listas_Formularios {
+
+namespace {
+
+using DEKOR_2012_ListaPaginada::ctrlLista;
+using namespace forms::kind;
+
+constexpr forms::ControlKind kLista = forms::KindOf<ctrlLista>("ctrlLista");
+
+constexpr forms::ControlDef kControles[] = {
+    {"Fra", 0, Frame, {}, {120, 60, 10560, 6720}},
+    {"lblTitulo", 0, Label, {"Fra", 0}, {120, 120, 9600, 375},
+     {{"Caption", "Lista de rectificaciones_"}, {"FontSize", 12}, {"FontBold", true}}},
+    {"imgEscudo", -1, Image, {"Fra", 0}, {9960, 60, 480, 480}, {{"Stretch", true}}},
+    {"lblDat", 0, Label, {"Fra", 0}, {120, 600, 6000, 255}, {{"Caption", "NOMBRE DEL DECLARANTE"}, {"FontBold", true}}},
+    {"lblDat", 1, Label, {"Fra", 0}, {6240, 600, 1200, 255}, {{"Caption", "EJERCICIO"}, {"FontBold", true}}},
+    {"lblDat", 2, Label, {"Fra", 0}, {7560, 600, 2880, 255}, {{"Caption", "PERIODO"}, {"FontBold", true}}},
+    {"grdRectificaciones", -1, kLista, {"Fra", 0}, {120, 960, 10320, 5040},
+     {{"FilasPagina", 18}, {"BackColor", 0xE0E0E0}, {"TabIndex", 0}}},
+    {"cmd", 0, CommandButton, {"Fra", 0}, {120, 6180, 1500, 375}, {{"Caption", "&Nueva_"}, {"TabIndex", 1}}},
+    {"cmd", 1, CommandButton, {"Fra", 0}, {1740, 6180, 1500, 375}, {{"Caption", "&Modificar_"}, {"TabIndex", 2}}},
+    {"cmd", 2, CommandButton, {"Fra", 0}, {3360, 6180, 1500, 375}, {{"Caption", "&Borrar_"}, {"TabIndex", 3}}},
+    {"cmd", 3, CommandButton, {"Fra", 0}, {4980, 6180, 1500, 375}, {{"Caption", "&Operaciones_"}, {"TabIndex", 4}}},
+    {"cmd", 4, CommandButton, {"Fra", 0}, {8940, 6180, 1500, 375}, {{"Caption", "&Salir_"}, {"TabIndex", 5}}},
+};
+
+const QString kDeclarante = QStringLiteral("DECLARANTE");
+const QString kDeclaracion = QStringLiteral("DECLARACION");
+const QString kRectificacion = QStringLiteral("RECTIFICACION");
+
+const vb::Componente& Componente()
+{
+    static const vb::Componente componente;
+    return componente;
+}
+
+template <class T>
+T& Global(const std::shared_ptr<T>& p)
+{
+    if (!p)
+        vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+    return *p;
+}
+
+vb::Collection& Instancia(const vb::Collection& p_colDatos, const QString& p_strObjeto)
+{
+    vb::CollectionPtr instancia = p_colDatos.ItemCollection(p_strObjeto);
+    if (!instancia)
+        vb::Raise(vb::errInvalidCall, p_strObjeto);
+    return *instancia;
+}
+
+QString Texto(const vb::Collection& p_Instancia, const QString& p_strPropiedad)
+{
+    return p_Instancia.ItemText(p_strPropiedad);
+}
+
+int32_t Numero(const vb::Collection& p_Instancia, const QString& p_strPropiedad)
+{
+    return vb::CLng(p_Instancia.Item(p_strPropiedad));
+}
+
+QString Literal(const QString& p_strTexto)
+{
+    QString texto = p_strTexto;
+    return QLatin1Char('\'') + texto.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+}
+
+} // namespace
+
+const forms::ControlTable F_RECTIFICACION_LISTA::Controles = kControles;
+
+F_RECTIFICACION_LISTA::F_RECTIFICACION_LISTA() : Form(QStringLiteral("F_RECTIFICACION_LISTA"))
+{
+    SetCaption(QStringLiteral("Lista de rectificaciones_"));
+    SetClientSize(10800, 6900);
+    SetMDIChild(true);
+    Build(Controles);
+    On("cmd_Click", &F_RECTIFICACION_LISTA::cmd_Click);
+    On("grdRectificaciones_DblClick", &F_RECTIFICACION_LISTA::grdRectificaciones_DblClick);
+    connect(&grdRectificaciones(), &ctrlLista::BeforeShow, this,
+            [this](vb::Collection& fila, QString& marca) { grdRectificaciones_BeforeShow(fila, marca); });
+    connect(&grdRectificaciones(), &ctrlLista::BeforePrint, this, [this] { grdRectificaciones_BeforePrint(); });
+}
+
+ctrlLista& F_RECTIFICACION_LISTA::grdRectificaciones() const
+{
+    return CtlAs<ctrlLista>(QStringLiteral("grdRectificaciones"));
+}
+
+forms::CommandButton& F_RECTIFICACION_LISTA::cmd(int Index) const
+{
+    return CtlAs<forms::CommandButton>(QStringLiteral("cmd"), Index);
+}
+
+QString F_RECTIFICACION_LISTA::strMensaje(const QString& p_strGrupo, int32_t p_lngNumero) const
+{
+    return DEKOR_MAIN::strTextoMensaje(p_strGrupo, p_lngNumero, strIdioma);
+}
+
+QString F_RECTIFICACION_LISTA::strEtiqueta(int Index) const
+{
+    return CtlAs<forms::Label>(QStringLiteral("lblDat"), Index).Caption();
+}
+
+QString F_RECTIFICACION_LISTA::strCondicion(const QString& p_strNif, int32_t p_lngEjercicio,
+                                            const QString& p_strPeriodo, int32_t p_lngSecuencia)
+{
+    return QStringLiteral("NIF_DECL = ") + Literal(p_strNif) + QStringLiteral(" AND") + QStringLiteral(" EJER_DECL = ") +
+           QString::number(p_lngEjercicio) + QStringLiteral(" AND") + QStringLiteral(" PERIODO_DECL = ") +
+           Literal(p_strPeriodo) + QStringLiteral(" AND SECUENCIA = ") + QString::number(p_lngSecuencia);
+}
+
+// ---- Life -------------------------------------------------------------------------------------------
+
+void F_RECTIFICACION_LISTA::Form_Load()
+{
+    const vb::ErrorHandler error(QStringLiteral("Carga de la pantalla"));
+    forms::Screen::SetMousePointer(11);
+    vb::Trap(Componente(), error, [&] {
+        auto definicion = vb::ToObjectAs<DKLIB_GPAN::clsDefinicionPantalla>(
+            VarGlobal::GestorPantallas().Definiciones.Item(Name()));
+        if (!definicion)
+            vb::Raise(vb::errTypeMismatch);
+        definicion->booInicializarPantalla(*this, strIdioma, false);
+    });
+    vb::Trap(Componente(), error, [&] {
+        const vb::Collection& declarante = Instancia(*colDatos, kDeclarante);
+        const vb::Collection& declaracion = Instancia(*colDatos, kDeclaracion);
+        CtlAs<forms::Label>(QStringLiteral("lblDat"), 0).SetCaption(QLatin1Char(' ') + Texto(declarante, QStringLiteral("NOM")));
+        CtlAs<forms::Label>(QStringLiteral("lblDat"), 1)
+            .SetCaption(QLatin1Char(' ') + Texto(declaracion, QStringLiteral("EJERCICIO")));
+        CtlAs<forms::Label>(QStringLiteral("lblDat"), 2)
+            .SetCaption(QLatin1Char(' ') + Texto(declaracion, QStringLiteral("PERIODO")));
+    });
+    vb::Trap(Componente(), error, [&] {
+        const auto& g = VarGlobal::Instance();
+        ctrlLista& lista = grdRectificaciones();
+        lista.SetobjFormulario(this);
+        // The program's settings file, as in the other lists (not one named after the running program).
+        lista.SetFicheroINI(VUV_FIC::strComponerRuta(g.strRutaAplicacion, DEKOR_2012_Inicio::Mdi::kFicheroINI));
+        lista.SetIdioma(strIdioma);
+        lista.AddControlDependiente(QStringLiteral("Cmd"), 1);
+        lista.AddControlDependiente(QStringLiteral("Cmd"), 2);
+        lista.SetBDRead(Global(g.objBDLectura).Dtb);
+        lista.SetBDWrite(Global(g.objBDEscritura).Dtb);
+        lista.ConfigurarLista(QStringLiteral("LST05_ITEM"));
+    });
+    vb::Trap(Componente(), error, [&] {
+        const vb::Collection& declarante = Instancia(*colDatos, kDeclarante);
+        const vb::Collection& declaracion = Instancia(*colDatos, kDeclaracion);
+        grdRectificaciones().SetstrSQLWhere(strCondicion(
+            Texto(declarante, QStringLiteral("NIF")), Numero(declaracion, QStringLiteral("EJERCICIO")),
+            Texto(declaracion, QStringLiteral("COD_PERIODO")), Numero(declaracion, QStringLiteral("SECUENCIA"))));
+    });
+    vb::Trap(Componente(), error, [&] {
+        ctrlLista& lista = grdRectificaciones();
+        lista.booEstablecerOrden(QStringLiteral("COD_PAIS_D"));
+        lista.booEstablecerOrden(QStringLiteral("NOMBRE_D"), lista.Orden());
+        lista.booEstablecerOrden(QStringLiteral("CLAVE_D"), lista.Orden());
+    });
+    vb::Trap(Componente(), error, [&] {
+        ctrlLista& lista = grdRectificaciones();
+        lista.SetintTamañoFuenteImpresion(6);
+        auto totales = vb::Collection::New();
+        totales->Add(QStringLiteral("BASE_DECL"));
+        totales->Add(QStringLiteral("BASE_RECT"));
+        lista.SetcolTotalesImpresion(totales);
+    });
+    vb::Trap(Componente(), error, [&] { m_Marcas.Vaciar(); });
+    vb::Trap(Componente(), error, [&] { grdRectificaciones().CargarDatos(true, true); });
+    forms::Screen::SetMousePointer(0);
+}
+
+void F_RECTIFICACION_LISTA::Form_Resize()
+{
+    vb::Trap(Componente(), QStringLiteral("Carga..."), [&] {
+        auto& marco = CtlAs<forms::Frame>(QStringLiteral("Fra"), 0);
+        marco.SetLeft(std::max(0, (ScaleWidth() - marco.Width()) / 2));
+        marco.SetTop(std::max(0, (ScaleHeight() - marco.Height()) / 2 - cmd(0).Height()));
+    });
+}
+
+void F_RECTIFICACION_LISTA::Form_QueryUnload(int& Cancel, int)
+{
+    // The editor's wait runs inside one of this window's handlers: the window stays until it returns.
+    if (m_booEsperando)
+        Cancel = 1;
+}
+
+void F_RECTIFICACION_LISTA::Form_Unload(int&)
+{
+    vb::IgnoreErrors([&] { grdRectificaciones().Terminar(); });
+    booFinPantalla = true;
+}
+
+void F_RECTIFICACION_LISTA::Esperar(bool p_booEsperando)
+{
+    m_booEsperando = p_booEsperando;
+    CtlAs<forms::Frame>(QStringLiteral("Fra"), 0).SetEnabled(!p_booEsperando);
+}
+
+// ---- Buttons ----------------------------------------------------------------------------------------
+
+void F_RECTIFICACION_LISTA::cmd_Click(int Index)
+{
+    if (m_booEsperando)
+        return;
+    const vb::ErrorHandler error(QStringLiteral("Lista de Rectificaciones"));
+    if (Index == 4) {
+        forms::Screen::SetMousePointer(0);
+        Unload();
+        return;
+    }
+    Clave clave;
+    bool seguir = true;
+    vb::Trap(Componente(), error, [&] {
+        ctrlLista& lista = grdRectificaciones();
+        if (Index == 0) {
+            const vb::Collection& declarante = Instancia(*colDatos, kDeclarante);
+            const vb::Collection& declaracion = Instancia(*colDatos, kDeclaracion);
+            clave.strNifDecl = Texto(declarante, QStringLiteral("NIF"));
+            clave.lngEjercicioDecl = Numero(declaracion, QStringLiteral("EJERCICIO"));
+            clave.strPeriodoDecl = Texto(declaracion, QStringLiteral("COD_PERIODO"));
+            clave.lngSecuencia = Numero(declaracion, QStringLiteral("SECUENCIA"));
+            return;
+        }
+        // Modify, Delete and Operations act on the selected row only.
+        const vb::CollectionPtr& fila = lista.colElementoSeleccionado();
+        if (lista.lngNumRegistros() < 1 || !fila || fila->IsEmpty()) {
+            seguir = false;
+            return;
+        }
+        clave.strNifDecl = fila->ItemText(QStringLiteral("NIF_DECL"));
+        clave.lngEjercicioDecl = vb::CLng(fila->Item(QStringLiteral("EJER_DECL")));
+        clave.strPeriodoDecl = fila->ItemText(QStringLiteral("PERIODO_DECL"));
+        clave.lngSecuencia = vb::CLng(fila->Item(QStringLiteral("SECUENCIA")));
+        clave.strCodPais = fila->ItemText(QStringLiteral("COD_PAIS_D"));
+        clave.strNifCom = fila->ItemText(QStringLiteral("NIF_COM_D"));
+        clave.strClave = fila->ItemText(QStringLiteral("CLAVE_D"));
+        clave.lngEjercicio = vb::CLng(fila->Item(QStringLiteral("EJERCICIO")));
+        clave.strPeriodo = fila->ItemText(QStringLiteral("COD_PERIODO"));
+        clave.strNifComExt = fila->ItemText(QStringLiteral("NIF_COM_D_EXT"));
+    });
+    if (!seguir)
+        return;
+    switch (Index) {
+    case 0:
+    case 1:
+        Editar(Index == 0, clave);
+        break;
+    case 2:
+        Borrar(clave);
+        break;
+    case 3:
+        booOperaciones = true;
+        Unload();
+        break;
+    default:
+        break;
+    }
+    forms::Screen::SetMousePointer(0);
+}
+
+void F_RECTIFICACION_LISTA::grdRectificaciones_DblClick()
+{
+    vb::IgnoreErrors([&] { cmd_Click(1); });
+}
+
+void F_RECTIFICACION_LISTA::Editar(bool p_booAlta, Clave& p_Clave)
+{
+    const vb::ErrorHandler error(QStringLiteral("Lista de Rectificaciones"));
+    bool fallo = false;
+    vb::CollectionPtr edicion = vb::Collection::New();
+    vb::Trap(Componente(), error, [&] {
+        edicion->Add(colDatos->Item(kDeclarante), kDeclarante);
+        edicion->Add(colDatos->Item(kDeclaracion), kDeclaracion);
+        DEKOR_2012_Datos::clsRectificacion349 rectificacion;
+        if (!rectificacion.booObtenerRectificacion(*edicion, p_Clave.strCodPais, p_Clave.strNifCom, p_Clave.strClave,
+                                                   p_Clave.lngEjercicio, p_Clave.strPeriodo, strIdioma))
+            fallo = true;
+    });
+    if (!fallo && p_booAlta)
+        vb::Trap(Componente(), error, [&] {
+            const auto& g = VarGlobal::Instance();
+            bool hayOperadores = false;
+            if (!Global(g.objGestorValidar).booListaOperRect(p_Clave.strNifDecl, strIdioma, hayOperadores)) {
+                fallo = true;
+                return;
+            }
+            if (hayOperadores)
+                ElegirOperador(edicion);
+        });
+    if (fallo)
+        return;
+    vb::Trap(Componente(), error, [&] {
+        forms::DoEvents();
+        win::Sleep(100);
+        forms::DoEvents();
+        auto editor = std::make_unique<F_RECTIFICACION>();
+        editor->strIdioma = strIdioma;
+        editor->booAlta = p_booAlta;
+        editor->colDatos = edicion;
+        Esperar(true);
+        vb::Trap(Componente(), error, [&] {
+            editor->Show();
+            editor->WaitUntilUnloaded();
+        });
+        Esperar(false);
+        if (editor->colDatosGrabados) {
+            const vb::Collection& grabada = Instancia(*editor->colDatosGrabados, kRectificacion);
+            p_Clave.strCodPais = Texto(grabada, QStringLiteral("COD_PAIS_D"));
+            p_Clave.strNifCom = Texto(grabada, QStringLiteral("NIF_COM_D"));
+            p_Clave.strClave = Texto(grabada, QStringLiteral("CLAVE_D"));
+            p_Clave.lngEjercicio = Numero(grabada, QStringLiteral("EJERCICIO_D"));
+            p_Clave.strPeriodo = Texto(grabada, QStringLiteral("COD_PERIODO_D"));
+            p_Clave.strNifComExt = (p_Clave.strCodPais + QLatin1Char(' ') + p_Clave.strNifCom).trimmed();
+        }
+    });
+    Esperar(false);
+    edicion.reset();
+    forms::DoEvents();
+    // Saved or not, the list is read again and the rectification selected.
+    vb::Trap(Componente(), error, [&] {
+        m_Marcas.Vaciar();
+        grdRectificaciones().CargarDatos(true, true);
+        Reseleccionar(p_Clave);
+    });
+}
+
+void F_RECTIFICACION_LISTA::ElegirOperador(const vb::CollectionPtr& p_colEdicion)
+{
+    const auto& g = VarGlobal::Instance();
+    DEKOR_2012_EntradaDatos::F_OPERADOR_LISTA operadores;
+    operadores.strIdioma = strIdioma;
+    operadores.colDatos = p_colEdicion;
+    operadores.Show(forms::vbModal);
+    // Closed without a choice: the rectification stays empty.
+    if (!operadores.colDatosGrabados)
+        return;
+    const vb::Collection& operador = Instancia(*operadores.colDatosGrabados, QStringLiteral("OPERADOR"));
+    QString codigo = Texto(operador, QStringLiteral("COD_PAIS"));
+    QString pais;
+    bool encontrado = false;
+    Global(g.objGestorValidar)
+        .booRecuperarCodPais(*Global(g.colListas).ItemCollection(QStringLiteral("PAISES")), pais, encontrado,
+                             strIdioma, codigo, true);
+    vb::Collection& rectificacion = Instancia(Global(p_colEdicion), kRectificacion);
+    auto& objetos = Global(g.objGestorObjetos);
+    objetos.AsignarValor(kRectificacion, QStringLiteral("PAIS_D"), vb::UCase(pais), rectificacion);
+    objetos.AsignarValor(kRectificacion, QStringLiteral("COD_PAIS_D"), Texto(operador, QStringLiteral("COD_PAIS")),
+                         rectificacion);
+    objetos.AsignarValor(kRectificacion, QStringLiteral("NIF_COM_D"), Texto(operador, QStringLiteral("NIF")),
+                         rectificacion);
+    objetos.AsignarValor(kRectificacion, QStringLiteral("NOM_D"), Texto(operador, QStringLiteral("NOMBRE")),
+                         rectificacion);
+}
+
+void F_RECTIFICACION_LISTA::Reseleccionar(const Clave& p_Clave)
+{
+    ctrlLista& lista = grdRectificaciones();
+    vb::CollectionPtr seleccion = vb::Collection::New();
+    lista.InicializarColeccionSeleccion(*seleccion);
+    lista.ModificarCampoElementoSel(*seleccion, QStringLiteral("NIF_COM_D_EXT"), p_Clave.strNifComExt);
+    lista.ModificarCampoElementoSel(*seleccion, QStringLiteral("CLAVE_D"), p_Clave.strClave);
+    lista.ModificarCampoElementoSel(*seleccion, QStringLiteral("EJERCICIO"), QString::number(p_Clave.lngEjercicio));
+    lista.ModificarCampoElementoSel(*seleccion, QStringLiteral("COD_PERIODO"), p_Clave.strPeriodo);
+    lista.ModificarCampoElementoSel(*seleccion, QStringLiteral("PERIODO_DECL"), p_Clave.strPeriodoDecl);
+    lista.ModificarCampoElementoSel(*seleccion, QStringLiteral("EJER_DECL"), QString::number(p_Clave.lngEjercicioDecl));
+    lista.ModificarCampoElementoSel(*seleccion, QStringLiteral("NIF_DECL"), p_Clave.strNifDecl);
+    lista.ModificarCampoElementoSel(*seleccion, QStringLiteral("SECUENCIA"), QString::number(p_Clave.lngSecuencia));
+    lista.Posicionar(seleccion);
+}
+
+void F_RECTIFICACION_LISTA::Borrar(const Clave& p_Clave)
+{
+    const vb::ErrorHandler error(QStringLiteral("Lista de Rectificaciones"));
+    bool fallo = false;
+    vb::Trap(Componente(), error, [&] {
+        if (vb::MsgBox(strMensaje(QStringLiteral("PAN"), 8), vb::vbYesNo | vb::vbQuestion,
+                       strMensaje(QStringLiteral("PAN"), 33)) != vb::vbYes) {
+            fallo = true;
+            return;
+        }
+        DEKOR_2012_Datos::clsRectificacion349 rectificacion;
+        if (!rectificacion.booEliminarRectificacion(p_Clave.strNifDecl, p_Clave.lngEjercicioDecl, p_Clave.strPeriodoDecl,
+                                                    p_Clave.lngSecuencia, p_Clave.strCodPais, p_Clave.strNifCom,
+                                                    p_Clave.strClave, p_Clave.lngEjercicio, p_Clave.strPeriodo,
+                                                    strIdioma))
+            fallo = true;
+        forms::DoEvents();
+    });
+    if (fallo)
+        return;
+    vb::Trap(Componente(), error, [&] {
+        m_Marcas.Vaciar();
+        ctrlLista& lista = grdRectificaciones();
+        lista.CargarDatos(true, true);
+        lista.Posicionar(lista.colElementoSeleccionado());
+    });
+}
+
+// ---- The list's events ------------------------------------------------------------------------------
+
+void F_RECTIFICACION_LISTA::grdRectificaciones_BeforeShow(vb::Collection& p_colElemento, QString& p_strMarca)
+{
+    const vb::ErrorHandler error(QStringLiteral("grdRectificaciones_BeforeShow"));
+    p_strMarca.clear();
+    vb::Trap(Componente(), error, [&] {
+        // Any stored mark shows as the row mark "@"; the mark column itself stays empty.
+        if (!p_colElemento.ItemText(QStringLiteral("MARCA")).trimmed().isEmpty())
+            p_strMarca = QStringLiteral("@");
+    });
+    SustituirElemento(p_colElemento, QString(), QStringLiteral("MARCA"));
+    for (const QString& columna : {QStringLiteral("COD_PAIS_D"), QStringLiteral("COD_PAIS_R")}) {
+        QString pais;
+        vb::Trap(Componente(), error, [&] {
+            Global(VarGlobal::Instance().objGestorValidar)
+                .booRecuperarDescPais(*Global(VarGlobal::Instance().colListas).ItemCollection(QStringLiteral("PAISES")),
+                                      pais, p_colElemento.ItemText(columna), strIdioma);
+        });
+        SustituirElemento(p_colElemento, pais, columna);
+    }
+}
+
+bool F_RECTIFICACION_LISTA::SustituirElemento(vb::Collection& p_colElemento, const QVariant& p_Valor,
+                                              const QString& p_strClave)
+{
+    return vb::Trap(Componente(), QStringLiteral("SustituirElemento"), [&] {
+        const QString temporal = QStringLiteral("BORRAR_") + p_strClave;
+        p_colElemento.Add(p_Valor, temporal, p_strClave);
+        p_colElemento.Remove(p_strClave);
+        p_colElemento.Add(p_Valor, p_strClave, temporal);
+        p_colElemento.Remove(temporal);
+    });
+}
+
+void F_RECTIFICACION_LISTA::grdRectificaciones_BeforePrint()
+{
+    vb::IgnoreErrors([&] {
+        ctrlLista& lista = grdRectificaciones();
+        lista.SetTipoImpresion(0);
+        lista.SetstrTituloImpresion(CtlAs<forms::Label>(QStringLiteral("lblTitulo"), 0).Caption());
+        lista.SetstrSubTituloImpresion(strEtiqueta(0) + QStringLiteral("    ") + strEtiqueta(1) + strEtiqueta(2));
+        lista.SetstrTituloModelo(QStringLiteral("349"));
+        lista.SetintTamañoFuenteImpresion(6);
+    });
+}
+
+} // namespace DEKOR_2012_Listas_Formularios

@@ -1,0 +1,87 @@
+#pragma once
+// The rectifications of one declaration in a paged list, from which the user adds, modifies and
+// deletes them (through the rectification editor) or leaves for the operations list. The declaration
+// form adds the declaration and the declarant to colDatos ("DECLARACION", "DECLARANTE"), sets
+// strIdioma, shows it (not modal) and waits until booFinPantalla; booOperaciones then says whether the
+// user asked for the operations list. While the editor is open the window waits for it, with its
+// controls disabled and refusing to close.
+#include "Listas/clsGestorMarcas.h"
+#include "forms/Form.h"
+#include "vb/Collection.h"
+
+#include <QString>
+#include <cstdint>
+
+namespace forms {
+class CommandButton;
+}
+namespace DEKOR_2012_ListaPaginada {
+class ctrlLista;
+}
+
+namespace DEKOR_2012_Listas_Formularios {
+
+class F_RECTIFICACION_LISTA : public forms::Form {
+    Q_OBJECT
+public:
+    static const forms::ControlTable Controles;
+
+    F_RECTIFICACION_LISTA();
+
+    QString strIdioma = QStringLiteral("C");
+    vb::CollectionPtr colDatos = vb::Collection::New();
+    bool booFinPantalla = false;
+    bool booOperaciones = false;
+
+    DEKOR_2012_ListaPaginada::ctrlLista& grdRectificaciones() const;
+    forms::CommandButton& cmd(int Index) const;
+    // Whether the window is waiting for the rectification editor.
+    bool booEsperandoEditor() const { return m_booEsperando; }
+    // The list's condition: the rows of the declaration of that declarant, exercise, period and sequence.
+    static QString strCondicion(const QString& p_strNif, int32_t p_lngEjercicio, const QString& p_strPeriodo,
+                                int32_t p_lngSecuencia);
+
+protected:
+    void Form_Load() override;
+    void Form_Resize() override;
+    void Form_QueryUnload(int& Cancel, int UnloadMode) override;
+    void Form_Unload(int& Cancel) override;
+
+private:
+    // The nine values that identify a rectification, and the member state with the VAT number.
+    struct Clave {
+        QString strNifDecl;
+        int32_t lngEjercicioDecl = 0;
+        QString strPeriodoDecl;
+        int32_t lngSecuencia = 0;
+        QString strCodPais;
+        QString strNifCom;
+        QString strClave;
+        int32_t lngEjercicio = 0;
+        QString strPeriodo;
+        QString strNifComExt;
+    };
+
+    void cmd_Click(int Index);
+    void grdRectificaciones_DblClick();
+    void grdRectificaciones_BeforeShow(vb::Collection& p_colElemento, QString& p_strMarca);
+    void grdRectificaciones_BeforePrint();
+
+    // New (p_booAlta) and Modify: the picker for a new one, the editor, the list reloaded and the
+    // rectification selected again.
+    void Editar(bool p_booAlta, Clave& p_Clave);
+    // The operator picker: the chosen counterparty becomes the declared one of the new rectification.
+    void ElegirOperador(const vb::CollectionPtr& p_colEdicion);
+    void Borrar(const Clave& p_Clave);
+    void Reseleccionar(const Clave& p_Clave);
+    // The value of the row's key replaced, at its place among the row's values; false on failure.
+    bool SustituirElemento(vb::Collection& p_colElemento, const QVariant& p_Valor, const QString& p_strClave);
+    QString strMensaje(const QString& p_strGrupo, int32_t p_lngNumero) const;
+    QString strEtiqueta(int Index) const;
+    void Esperar(bool p_booEsperando);
+
+    DEKOR_2012_Listas::ClsAlmacenarMarcas m_Marcas;
+    bool m_booEsperando = false;
+};
+
+} // namespace DEKOR_2012_Listas_Formularios
