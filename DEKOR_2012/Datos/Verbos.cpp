@@ -13,14 +13,6 @@ namespace DEKOR_2012_Datos::Verbos {
 
 namespace {
 
-template <class T>
-T& Global(const std::shared_ptr<T>& objeto)
-{
-    if (!objeto)
-        vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
-    return *objeto;
-}
-
 } // namespace
 
 void Informar(const std::exception& e, const QString& p_strTitulo)
@@ -31,30 +23,30 @@ void Informar(const std::exception& e, const QString& p_strTitulo)
 
 DKLIB_GBD::clsInterfazAlmacDAO36& BDEscritura()
 {
-    return Global(VarGlobal::Instance().objBDEscritura);
+    return vb::Establecido(VarGlobal::Instance().objBDEscritura);
 }
 
 DKLIB_GSQL::clsGestorConexSQL& GestorConexSQL()
 {
-    return Global(VarGlobal::Instance().objGestorConexSQL);
+    return vb::Establecido(VarGlobal::Instance().objGestorConexSQL);
 }
 
 DKDOC_GOBJ::clsgestorObjetos& GestorObjetos()
 {
-    return Global(VarGlobal::Instance().objGestorObjetos);
+    return vb::Establecido(VarGlobal::Instance().objGestorObjetos);
 }
 
 clsGestorValidar349& GestorValidar()
 {
-    return Global(VarGlobal::Instance().objGestorValidar);
+    return vb::Establecido(VarGlobal::Instance().objGestorValidar);
 }
 
 bool booValidarRegistro(const std::function<bool(DKLIB_GERR::clsListaErrores&)>& p_Regla, const QString& p_strIdioma,
                         QString* p_strObjeto, QString* p_strProp)
 {
     const std::shared_ptr<DKLIB_GERR::clsListaErrores> lista =
-        Global(VarGlobal::Instance().objGestorErrores).objCrearListaErrores();
-    if (p_Regla(Global(lista)))
+        vb::Establecido(VarGlobal::Instance().objGestorErrores).objCrearListaErrores();
+    if (p_Regla(vb::Establecido(lista)))
         return true;
     QString propiedad = p_strProp ? *p_strProp : QString();
     QString objeto = p_strObjeto ? *p_strObjeto : QString();

@@ -22,14 +22,6 @@ namespace DEKOR_2012_EntradaDatos {
 namespace {
 
 template <class T>
-T& Global(const std::shared_ptr<T>& p)
-{
-    if (!p)
-        vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
-    return *p;
-}
-
-template <class T>
 std::shared_ptr<T> Elemento(const vb::Collection& p_Coleccion, const QString& p_strClave)
 {
     auto e = vb::ToObjectAs<T>(p_Coleccion.Item(p_strClave));
@@ -71,7 +63,7 @@ void DataEntryForm::PrepararPantalla()
     auto& gestor = VarGlobal::GestorPantallas();
     Elemento<DKLIB_GPAN::clsDefinicionPantalla>(gestor.Definiciones, strNombre)
         ->booInicializarPantalla(*this, strIdioma, false);
-    gestor.InicializarInterfaz(*this, Global(VarGlobal::Instance().objGestorObjetos), strNombre, strIdioma);
+    gestor.InicializarInterfaz(*this, vb::Establecido(VarGlobal::Instance().objGestorObjetos), strNombre, strIdioma);
 }
 
 void DataEntryForm::MostrarPantalla(vb::CollectionPtr p_colDatos)
@@ -79,7 +71,7 @@ void DataEntryForm::MostrarPantalla(vb::CollectionPtr p_colDatos)
     vb::Trap(Componente(), QStringLiteral("MEM->PAN"), [&] {
         booCargando = true;
         auto interfaz = Elemento<DKLIB_GPAN::clsInterfazPantalla>(VarGlobal::GestorPantallas().Interfaces, strNombre);
-        interfaz->booMEM_PAN(*this, Global(p_colDatos), Global(VarGlobal::Instance().objGestorObjetos), strIdioma);
+        interfaz->booMEM_PAN(*this, vb::Establecido(p_colDatos), vb::Establecido(VarGlobal::Instance().objGestorObjetos), strIdioma);
         MostrarOpciones(*p_colDatos);
     });
     booCargando = false;
@@ -89,7 +81,7 @@ void DataEntryForm::MostrarPantalla(vb::CollectionPtr p_colDatos)
 bool DataEntryForm::booPAN_MEM(vb::Collection& p_colDatos)
 {
     auto interfaz = Elemento<DKLIB_GPAN::clsInterfazPantalla>(VarGlobal::GestorPantallas().Interfaces, strNombre);
-    return interfaz->booPAN_MEM(*this, p_colDatos, Global(VarGlobal::Instance().objGestorObjetos), strIdioma);
+    return interfaz->booPAN_MEM(*this, p_colDatos, vb::Establecido(VarGlobal::Instance().objGestorObjetos), strIdioma);
 }
 
 void DataEntryForm::Refrescar()
@@ -107,7 +99,7 @@ void DataEntryForm::AbrirLista(int32_t p_lngTitulo, const QString& p_strLista, c
     auto& gestor = VarGlobal::GestorPantallas();
     const QString titulo = strMensaje(QStringLiteral("CLS"), p_lngTitulo);
     QString codigo, descripcion;
-    if (!gestor.booDesplegarListaDescripciones(Global(Lista(p_strLista)), strIdioma, codigo, descripcion, titulo, 0, 0,
+    if (!gestor.booDesplegarListaDescripciones(vb::Establecido(Lista(p_strLista)), strIdioma, codigo, descripcion, titulo, 0, 0,
                                                true, QString(), QString(), false))
         return;
     forms::Control* control = nullptr;
@@ -125,7 +117,7 @@ bool DataEntryForm::booPreguntarPersona(const QString& p_strObjeto)
 {
     const QString titulo =
         Caption() + QStringLiteral(": ") +
-        Global(VarGlobal::Instance().objGestorObjetos).strDescripcion(p_strObjeto, QStringLiteral("NIF"), strIdioma);
+        vb::Establecido(VarGlobal::Instance().objGestorObjetos).strDescripcion(p_strObjeto, QStringLiteral("NIF"), strIdioma);
     return vb::MsgBox(strMensaje(QStringLiteral("PAN"), 11), vb::vbYesNo | vb::vbQuestion, titulo) == vb::vbYes;
 }
 
@@ -154,7 +146,7 @@ QString DataEntryForm::strMensaje(const QString& p_strGrupo, int32_t p_lngNumero
 
 vb::CollectionPtr DataEntryForm::Lista(const QString& p_strLista) const
 {
-    return Global(VarGlobal::Instance().colListas).ItemCollection(p_strLista);
+    return vb::Establecido(VarGlobal::Instance().colListas).ItemCollection(p_strLista);
 }
 
 void DataEntryForm::txt_Change(int Index)

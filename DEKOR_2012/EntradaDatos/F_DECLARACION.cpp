@@ -75,14 +75,6 @@ const vb::Componente& Componente()
 }
 
 template <class T>
-T& Global(const std::shared_ptr<T>& p)
-{
-    if (!p)
-        vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
-    return *p;
-}
-
-template <class T>
 std::shared_ptr<T> Elemento(const vb::Collection& p_Coleccion, const QString& p_strClave)
 {
     auto e = vb::ToObjectAs<T>(p_Coleccion.Item(p_strClave));
@@ -93,12 +85,12 @@ std::shared_ptr<T> Elemento(const vb::Collection& p_Coleccion, const QString& p_
 
 const vb::Collection& Lista(const QString& p_strLista)
 {
-    return Global(Global(VarGlobal::Instance().colListas).ItemCollection(p_strLista));
+    return vb::Establecido(vb::Establecido(VarGlobal::Instance().colListas).ItemCollection(p_strLista));
 }
 
 DKDOC_GOBJ::clsgestorObjetos& Objetos()
 {
-    return Global(VarGlobal::Instance().objGestorObjetos);
+    return vb::Establecido(VarGlobal::Instance().objGestorObjetos);
 }
 
 // The keys of a declaration record.
@@ -219,11 +211,11 @@ void F_DECLARACION::MostrarPantalla()
     vb::Trap(Componente(), QStringLiteral("MEM->PAN"), [&] {
         Elemento<DKLIB_GPAN::clsInterfazPantalla>(VarGlobal::GestorPantallas().Interfaces, strNombre)
             ->booMEM_PAN(*this, *colDatos, Objetos(), strIdioma);
-        const vb::Collection& declaracion = Global(colDatos->ItemCollection(kDeclaracion));
+        const vb::Collection& declaracion = vb::Establecido(colDatos->ItemCollection(kDeclaracion));
         QString codigo = declaracion.ItemText(QStringLiteral("COD_PERIODO"));
         const QString sustitutiva = declaracion.ItemText(QStringLiteral("SUSTITUTIVA"));
         const QString marca = declaracion.ItemText(QStringLiteral("CAMBIO_PERIODO"));
-        auto& validador = Global(VarGlobal::Instance().objGestorValidar);
+        auto& validador = vb::Establecido(VarGlobal::Instance().objGestorValidar);
 
         QString periodo;
         bool encontrado = false;
@@ -257,7 +249,7 @@ void F_DECLARACION::cmd_Click(int Index)
     bool error = false, pasar = false;
     const bool completo = vb::Trap(Componente(), Caption(), [&] {
         const vb::CollectionPtr declarante = colDatos->ItemCollection(kDeclarante);
-        const Clave clave = ClaveDe(Global(colDatos->ItemCollection(kDeclaracion)));
+        const Clave clave = ClaveDe(vb::Establecido(colDatos->ItemCollection(kDeclaracion)));
         switch (Index) {
         case 0:
             MostrarPeriodo();
@@ -344,9 +336,9 @@ void F_DECLARACION::ListaRectificaciones(vb::CollectionPtr p_colDeclaracion, vb:
 void F_DECLARACION::MostrarPeriodo()
 {
     vb::Trap(Componente(), QStringLiteral("Mostrar Periodo"), [&] {
-        vb::Collection& declaracion = Global(colDatos->ItemCollection(kDeclaracion));
+        vb::Collection& declaracion = vb::Establecido(colDatos->ItemCollection(kDeclaracion));
         const Clave clave = ClaveDe(declaracion);
-        const QString nif = Global(colDatos->ItemCollection(kDeclarante)).ItemText(QStringLiteral("NIF"));
+        const QString nif = vb::Establecido(colDatos->ItemCollection(kDeclarante)).ItemText(QStringLiteral("NIF"));
         Esperar([&] {
             F_PERIODO periodo;
             periodo.strNif = nif;
@@ -379,8 +371,8 @@ void F_DECLARACION::Presentar(const QString& p_strTipo)
         const std::shared_ptr<DEKOR_2012_Inicio::IPresentacion> subsistema = DEKOR_2012_Inicio::IPresentacion::Actual();
         if (!subsistema)
             return;
-        const QString nif = Global(colDatos->ItemCollection(kDeclarante)).ItemText(QStringLiteral("NIF"));
-        const Clave clave = ClaveDe(Global(colDatos->ItemCollection(kDeclaracion)));
+        const QString nif = vb::Establecido(colDatos->ItemCollection(kDeclarante)).ItemText(QStringLiteral("NIF"));
+        const Clave clave = ClaveDe(vb::Establecido(colDatos->ItemCollection(kDeclaracion)));
         const std::shared_ptr<DEKOR_2012_Inicio::IClsPresentacion> presentacion = subsistema->CrearClsPresentacion();
         if (!presentacion)
             return;

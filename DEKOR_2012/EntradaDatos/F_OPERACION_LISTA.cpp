@@ -59,14 +59,6 @@ const vb::Componente& Componente()
     return componente;
 }
 
-template <class T>
-T& Global(const std::shared_ptr<T>& p)
-{
-    if (!p)
-        vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
-    return *p;
-}
-
 vb::CollectionPtr RegistroExistente(const vb::Collection& p_colDatos, const QString& p_strObjeto)
 {
     vb::CollectionPtr registro = Registro(p_colDatos, p_strObjeto);
@@ -77,7 +69,7 @@ vb::CollectionPtr RegistroExistente(const vb::Collection& p_colDatos, const QStr
 
 vb::Collection& Lista(const QString& p_strLista)
 {
-    vb::CollectionPtr lista = Global(VarGlobal::Instance().colListas).ItemCollection(p_strLista);
+    vb::CollectionPtr lista = vb::Establecido(VarGlobal::Instance().colListas).ItemCollection(p_strLista);
     if (!lista)
         vb::Raise(vb::errObjectRequired);
     return *lista;
@@ -145,8 +137,8 @@ void F_OPERACION_LISTA::Form_Load()
         lista.SetIdioma(strIdioma);
         lista.AddControlDependiente(QStringLiteral("Cmd"), 1);
         lista.AddControlDependiente(QStringLiteral("Cmd"), 2);
-        lista.SetBDRead(Global(g.objBDLectura).Dtb);
-        lista.SetBDWrite(Global(g.objBDEscritura).Dtb);
+        lista.SetBDRead(vb::Establecido(g.objBDLectura).Dtb);
+        lista.SetBDWrite(vb::Establecido(g.objBDEscritura).Dtb);
         lista.SetFilasPagina(18);
         lista.ConfigurarLista(QStringLiteral("LST02_ITEM"));
         // The exercise and the sequence go in as numbers, the identifier and the period code as literals.
@@ -208,7 +200,7 @@ void F_OPERACION_LISTA::grdOperaciones_BeforeShow(vb::Collection& p_colFila, QSt
             p_strMarca = QStringLiteral("@");
         SustituirElemento(p_colFila, QString(), QStringLiteral("MARCA"));
         QString pais;
-        Global(VarGlobal::Instance().objGestorValidar)
+        vb::Establecido(VarGlobal::Instance().objGestorValidar)
             .booRecuperarDescPais(Lista(QStringLiteral("PAISES")), pais, p_colFila.ItemText(QStringLiteral("COD_PAIS")),
                                   strIdioma);
         SustituirElemento(p_colFila, pais, QStringLiteral("PAIS_C"));
@@ -310,7 +302,7 @@ void F_OPERACION_LISTA::EditarOperacion(bool p_booNueva)
 
     if (p_booNueva && !error) {
         bool hayOperadores = false;
-        if (!Global(g.objGestorValidar).booListaOperRect(nifDecl, strIdioma, hayOperadores))
+        if (!vb::Establecido(g.objGestorValidar).booListaOperRect(nifDecl, strIdioma, hayOperadores))
             error = true;
         else if (hayOperadores) {
             F_OPERADOR_LISTA operadores;
@@ -322,7 +314,7 @@ void F_OPERACION_LISTA::EditarOperacion(bool p_booNueva)
                 QString codigo = operador->ItemText(QStringLiteral("COD_PAIS"));
                 QString pais;
                 bool encontrado = false;
-                Global(g.objGestorValidar)
+                vb::Establecido(g.objGestorValidar)
                     .booRecuperarCodPais(Lista(QStringLiteral("PAISES")), pais, encontrado, strIdioma, codigo, true);
                 vb::CollectionPtr nueva = RegistroExistente(*trabajo, kOperacion);
                 nueva->SetItem(QStringLiteral("PAIS"), encontrado ? pais.toUpper() : QString());

@@ -40,14 +40,6 @@ const vb::Componente& Componente()
     return componente;
 }
 
-template <class T>
-T& Global(const std::shared_ptr<T>& p)
-{
-    if (!p)
-        vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
-    return *p;
-}
-
 const QString kDeclarante = QStringLiteral("DECLARANTE");
 const QString kDeclaracion = QStringLiteral("DECLARACION");
 const QString kOperador = QStringLiteral("OPERADOR");
@@ -95,8 +87,8 @@ void F_OPERADOR_LISTA::Form_Load()
         const int32_t alineaciones[] = {0, 0, 3, 0, 0};
         for (int32_t columna = 1; columna <= 5; ++columna)
             m_Controlador->AddColumna(columna, anchos[columna - 1], alineaciones[columna - 1]);
-        m_Controlador->Inicializar(pantallas, Global(g.objGestorConexSQL), Global(g.objBDEscritura),
-                                   Global(g.objGestorObjetos), *this, QStringLiteral("LISTA_OPERADORES"), kOperador,
+        m_Controlador->Inicializar(pantallas, vb::Establecido(g.objGestorConexSQL), vb::Establecido(g.objBDEscritura),
+                                   vb::Establecido(g.objGestorObjetos), *this, QStringLiteral("LISTA_OPERADORES"), kOperador,
                                    strIdioma, grdOperadores());
         RefrescarGrid();
         CtlAs<forms::OptionButton>(QStringLiteral("optOperador"), 0).SetValue(true);
@@ -159,7 +151,7 @@ void F_OPERADOR_LISTA::Aceptar()
     resultado->Add(colDatos->Item(kDeclarante), kDeclarante);
     resultado->Add(colDatos->Item(kDeclaracion), kDeclaracion);
     auto operador = vb::Collection::New();
-    Global(VarGlobal::Instance().objGestorObjetos).booCrearObjeto(kOperador, *operador);
+    vb::Establecido(VarGlobal::Instance().objGestorObjetos).booCrearObjeto(kOperador, *operador);
     if (m_booOperadorSeleccionado) {
         const int32_t filas = m_Controlador->lngFilas();
         const int32_t fila = m_Controlador->lngFilaSeleccionada();

@@ -58,29 +58,21 @@ const vb::Componente& Componente()
     return componente;
 }
 
-template <class T>
-T& Global(const std::shared_ptr<T>& p)
-{
-    if (!p)
-        vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
-    return *p;
-}
-
 const vb::Collection& Lista(const QString& p_strLista)
 {
-    const vb::CollectionPtr lista = Global(VarGlobal::Instance().colListas).ItemCollection(p_strLista);
-    return Global(lista);
+    const vb::CollectionPtr lista = vb::Establecido(VarGlobal::Instance().colListas).ItemCollection(p_strLista);
+    return vb::Establecido(lista);
 }
 
 DEKOR_2012_Datos::clsGestorValidar349& Validador()
 {
-    return Global(VarGlobal::Instance().objGestorValidar);
+    return vb::Establecido(VarGlobal::Instance().objGestorValidar);
 }
 
 // The first column of the rows of a query on the user database, its values bound.
 QVariantList Columna(const QString& p_strSQL, const QVariantList& p_Valores)
 {
-    const dao::DatabasePtr& db = Global(VarGlobal::Instance().objBDEscritura).Dtb;
+    const dao::DatabasePtr& db = vb::Establecido(VarGlobal::Instance().objBDEscritura).Dtb;
     if (!db)
         vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
     dao::RecordsetPtr rs = db->OpenRecordset(p_strSQL, p_Valores, dao::dbOpenForwardOnly, dao::dbReadOnly);
@@ -121,7 +113,7 @@ F_PERIODO::F_PERIODO() : Form(QStringLiteral("F_PERIODO"))
     On("Opt_Click", &F_PERIODO::Opt_Click);
     const vb::ErrorHandler error(QString(), vb::vbOKOnly);
     vb::Trap(Componente(), error, [&] {
-        colPeriodos = Global(VarGlobal::Instance().colListas).ItemCollection(QStringLiteral("PERIODOS_ORDEN"));
+        colPeriodos = vb::Establecido(VarGlobal::Instance().colListas).ItemCollection(QStringLiteral("PERIODOS_ORDEN"));
     });
 }
 
@@ -186,8 +178,8 @@ void F_PERIODO::CargarValoresCombo()
             CboEjercicio().AddItem(QString::number(ejercicio));
         CboPeriodo().Clear();
         const QString columna = strIdioma == QLatin1String("C") ? QStringLiteral("DES_CAS") : QStringLiteral("DES_EUS");
-        for (const QVariant& v : Global(colPeriodos))
-            CboPeriodo().AddItem(Global(vb::ToCollection(v)).ItemText(columna));
+        for (const QVariant& v : vb::Establecido(colPeriodos))
+            CboPeriodo().AddItem(vb::Establecido(vb::ToCollection(v)).ItemText(columna));
     });
 }
 
@@ -211,7 +203,7 @@ int16_t F_PERIODO::intIndicePeriodo(const QString& p_strDescripcion)
     return vb::Trap(Componente(), QStringLiteral("intIndicePeriodo"), int16_t(0), [&]() -> int16_t {
         QString descripcion = p_strDescripcion, codigo;
         bool encontrado = false;
-        Validador().booRecuperarCodPeriodo(Global(colPeriodos), descripcion, encontrado, strIdioma, codigo, false);
+        Validador().booRecuperarCodPeriodo(vb::Establecido(colPeriodos), descripcion, encontrado, strIdioma, codigo, false);
         codigo = codigo.trimmed();
         if (codigo.isEmpty() || !vb::IsNumeric(codigo))
             return 0;
@@ -325,7 +317,7 @@ void F_PERIODO::Aceptar(bool& p_booError)
         }
         ejercicio = VUV_FOR::lngBAS_VAL(CboEjercicio().Text());
         const QString columna = strIdioma == QLatin1String("C") ? QStringLiteral("DES_CAS") : QStringLiteral("DES_EUS");
-        QString descripcion = Global(colPeriodos).ItemCollection(CboPeriodo().ListIndex() + 1)->ItemText(columna);
+        QString descripcion = vb::Establecido(colPeriodos).ItemCollection(CboPeriodo().ListIndex() + 1)->ItemText(columna);
         bool encontrado = false;
         Validador().booRecuperarCodPeriodo(Lista(QStringLiteral("PERIODOS")), descripcion, encontrado, strIdioma,
                                            codigo, false);
@@ -349,9 +341,9 @@ void F_PERIODO::Aceptar(bool& p_booError)
         auto datos = vb::Collection::New();
         datos->Add(vb::ToVariant(declaracion), QStringLiteral("DECLARACION"));
         datos->Add(vb::ToVariant(declarante), QStringLiteral("DECLARANTE"));
-        DKDOC_GOBJ::clsgestorObjetos& objetos = Global(VarGlobal::Instance().objGestorObjetos);
-        objetos.AsignarValor(QStringLiteral("DECLARANTE"), QStringLiteral("NIF"), strNif, Global(declarante));
-        objetos.AsignarValor(QStringLiteral("DECLARACION"), QStringLiteral("COD_PERIODO"), codigo, Global(declaracion));
+        DKDOC_GOBJ::clsgestorObjetos& objetos = vb::Establecido(VarGlobal::Instance().objGestorObjetos);
+        objetos.AsignarValor(QStringLiteral("DECLARANTE"), QStringLiteral("NIF"), strNif, vb::Establecido(declarante));
+        objetos.AsignarValor(QStringLiteral("DECLARACION"), QStringLiteral("COD_PERIODO"), codigo, vb::Establecido(declaracion));
         objetos.AsignarValor(QStringLiteral("DECLARACION"), QStringLiteral("EJERCICIO"), ejercicio, *declaracion);
         objetos.AsignarValor(QStringLiteral("DECLARACION"), QStringLiteral("SECUENCIA"), secuencia, *declaracion);
         objetos.AsignarValor(QStringLiteral("DECLARACION"), QStringLiteral("SUSTITUTIVA"), tipo, *declaracion);

@@ -43,14 +43,6 @@ namespace {
 QPointer<DEKOR_2012_Inicio::Mdi> mdi;
 
 // A global object that must be there: error 91 while start-up has not created it.
-template <class T>
-T& Global(const std::shared_ptr<T>& objeto)
-{
-    if (!objeto)
-        vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
-    return *objeto;
-}
-
 bool EsCastellano(const QString& idioma)
 {
     return idioma == QLatin1String("C");
@@ -461,7 +453,7 @@ void End()
 QString strTextoMensaje(const QString& p_strGrupo, int32_t p_lngNumero, const QString& p_strIdioma)
 {
     return vb::Trap(vb::Componente(), QStringLiteral("Obtener Mensaje"), QString(), [&]() -> QString {
-        return Global(VarGlobal::Instance().objGestorMensajes).strMensaje(p_strGrupo, p_lngNumero, p_strIdioma);
+        return vb::Establecido(VarGlobal::Instance().objGestorMensajes).strMensaje(p_strGrupo, p_lngNumero, p_strIdioma);
     });
 }
 
@@ -513,10 +505,10 @@ bool booBAS_MEM_Objeto(const QString& p_strConexion, vb::Collection& p_Registro,
     return vb::Trap(vb::Componente(), QStringLiteral("Recuperar datos conexion"), false, [&]() -> bool {
         VarGlobal::Globals& g = VarGlobal::Instance();
         vb::Collection sentencias;
-        if (!p_GestorConexSQL.booGenerarSELECT(p_strConexion, p_Registro, Global(g.objGestorObjetos), sentencias))
+        if (!p_GestorConexSQL.booGenerarSELECT(p_strConexion, p_Registro, vb::Establecido(g.objGestorObjetos), sentencias))
             return false;
         vb::Collection filas;
-        if (!Global(g.objBDEscritura).booRecuperarDatosSQL(sentencias.ItemText(1), filas, false))
+        if (!vb::Establecido(g.objBDEscritura).booRecuperarDatosSQL(sentencias.ItemText(1), filas, false))
             return false;
         if (filas.Count() == 0)
             return false;
@@ -529,7 +521,7 @@ bool booExistePersona(const QString& p_strNIF)
 {
     return vb::Trap(vb::Componente(), QStringLiteral("Existe Persona"), false, [&]() -> bool {
         vb::Collection filas;
-        const bool correcto = VUV_BAS::booConsultaDAO(Global(VarGlobal::Instance().objBDEscritura).Dtb, filas,
+        const bool correcto = VUV_BAS::booConsultaDAO(vb::Establecido(VarGlobal::Instance().objBDEscritura).Dtb, filas,
                                                       QStringLiteral("SELECT [NIF] FROM [PERSONAS] WHERE [NIF] = ?"), 1,
                                                       QString(), false, false, false, {p_strNIF});
         return correcto && filas.Count() > 0;
@@ -584,8 +576,8 @@ bool MostrarLista(const QString& p_strLista, forms::Form& p_Form, const QString&
     return vb::Trap(vb::Componente(), QStringLiteral("Mostrar lista"), false, [&]() -> bool {
         p_strDescripcion.clear();
         VarGlobal::Globals& g = VarGlobal::Instance();
-        DKLIB_GPAN::IGestorPantallas& pantallas = Global(g.objGestorPantallas);
-        const vb::CollectionPtr lista = Global(g.colListas).ItemCollection(p_strLista);
+        DKLIB_GPAN::IGestorPantallas& pantallas = vb::Establecido(g.objGestorPantallas);
+        const vb::CollectionPtr lista = vb::Establecido(g.colListas).ItemCollection(p_strLista);
         if (!lista)
             vb::Raise(vb::errObjectRequired);
         QString codigo, descripcion;
@@ -621,7 +613,7 @@ void MostrarErrorLista(vb::Collection& p_colErrores, QString& p_strIdioma, forms
             }
             const QString objeto = fila->ItemText(QStringLiteral("OBJ"));
             const vb::CollectionPtr error =
-                Global(g.colListas)
+                vb::Establecido(g.colListas)
                     .ItemCollection(QStringLiteral("ERRORES"))
                     ->ItemCollection(QStringLiteral("K_") + fila->ItemText(QStringLiteral("COD")));
             QString texto =
@@ -629,7 +621,7 @@ void MostrarErrorLista(vb::Collection& p_colErrores, QString& p_strIdioma, forms
             const QString propiedad = vb::Trim(fila->ItemText(QStringLiteral("CMP2")));
             if (!propiedad.isEmpty())
                 texto +=
-                    QStringLiteral(": ") + Global(g.objGestorObjetos).strDescripcion(objeto, propiedad, p_strIdioma);
+                    QStringLiteral(": ") + vb::Establecido(g.objGestorObjetos).strDescripcion(objeto, propiedad, p_strIdioma);
             const QString adicional = vb::Trim(fila->ItemText(QStringLiteral("CMP3")));
             if (!adicional.isEmpty())
                 texto += QLatin1Char(' ') + adicional;
@@ -643,7 +635,7 @@ void MostrarErrorLista(vb::Collection& p_colErrores, QString& p_strIdioma, forms
             }
             const QString foco = vb::Trim(fila->ItemText(QStringLiteral("CMP1")));
             if (!foco.isEmpty() && !p_booNoEnfocar) {
-                Global(g.objGestorPantallas).Enfocar(objeto, foco, p_Form, p_strInterfaz);
+                vb::Establecido(g.objGestorPantallas).Enfocar(objeto, foco, p_Form, p_strInterfaz);
                 return;
             }
         }
@@ -659,7 +651,7 @@ void MostrarPrimerError(DKLIB_GERR::clsListaErrores& p_ListaErrores, const QStri
         if (!error)
             return;
         p_strObjeto = vb::Trim(error->strObjeto);
-        const QString texto = error->strMsgBox(Global(VarGlobal::Instance().objGestorErrores), p_strIdioma, p_strCampo);
+        const QString texto = error->strMsgBox(vb::Establecido(VarGlobal::Instance().objGestorErrores), p_strIdioma, p_strCampo);
         vb::MsgBox(texto, vb::vbExclamation, TituloError(p_strIdioma));
     });
 }
@@ -668,7 +660,7 @@ bool booObtenerColeccion(DKLIB_GERR::clsListaErrores& p_ListaErrores, const QStr
                          vb::Collection& p_colFilas)
 {
     return vb::Trap(vb::Componente(), QStringLiteral("booObtenerColeccion"), false, [&]() -> bool {
-        const DKLIB_GERR::clsGestorErrores& gestor = Global(VarGlobal::Instance().objGestorErrores);
+        const DKLIB_GERR::clsGestorErrores& gestor = vb::Establecido(VarGlobal::Instance().objGestorErrores);
         const bool euskera = EsEuskera(p_strIdioma);
         const int registros = p_ListaErrores.colErrores->Count();
         // Only the grave errors move: the list would answer the search for one more with a box of
@@ -703,7 +695,7 @@ int16_t intPosicionError(DKLIB_GERR::clsListaErrores& p_ListaErrores, const QStr
                          const QString& p_strCampo, int32_t p_lngCodigo)
 {
     return vb::Trap(vb::Componente(), QStringLiteral("Clave Error"), int16_t(-1), [&]() -> int16_t {
-        const vb::Collection& errores = Global(p_ListaErrores.colErrores);
+        const vb::Collection& errores = vb::Establecido(p_ListaErrores.colErrores);
         for (int i = 1; i <= errores.Count(); ++i) {
             const auto r = vb::ToObjectAs<DKLIB_GERR::clsRegError>(errores.Item(i));
             if (!r)

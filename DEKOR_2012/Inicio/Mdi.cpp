@@ -128,22 +128,14 @@ QString Ruta(const QString& p_strCarpeta, const QString& p_strFichero)
 }
 
 // A global object that must be there: error 91 while start-up has not created it.
-template <class T>
-T& Global(const std::shared_ptr<T>& p_objeto)
-{
-    if (!p_objeto)
-        vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
-    return *p_objeto;
-}
-
 clsGestorRed& Red()
 {
-    return Global(VarGlobal::Instance().objGestorRed);
+    return vb::Establecido(VarGlobal::Instance().objGestorRed);
 }
 
 DKLIB_GBD::clsInterfazAlmacDAO36& BDEscritura()
 {
-    return Global(VarGlobal::Instance().objBDEscritura);
+    return vb::Establecido(VarGlobal::Instance().objBDEscritura);
 }
 
 // The program's version: major, minor and revision (a test build has a revision above 0).
@@ -730,7 +722,7 @@ int Mdi::intPaginaAyuda(const QString& p_strMenu)
 void Mdi::AbrirPaginaAyuda(int p_intPagina, const QString& p_strTitulo)
 {
     const auto cuerpo = [&] {
-        const QString direccion = Global(VarGlobal::Instance().objGestorMensajes)
+        const QString direccion = vb::Establecido(VarGlobal::Instance().objGestorMensajes)
                                       .strMensaje(QStringLiteral("AYUDA_WEB"), p_intPagina, m_strIdioma);
         win::ShellOpen(direccion, QStringLiteral("Abrir con programa asociado"));
         win::Sleep(100);

@@ -45,14 +45,6 @@ QString Texto(const char* s)
     return QString::fromLatin1(s);
 }
 
-template <class T>
-T& Global(const std::shared_ptr<T>& objeto)
-{
-    if (!objeto)
-        vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
-    return *objeto;
-}
-
 // The counterparty of the kind as the record holds it.
 struct Operador {
     QString nif;
@@ -81,22 +73,22 @@ bool clsOperador::booMEM_BAS(vb::Collection& p_colDatos, const QString& p_strTip
         if (!registro)
             vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
         const Operador operador = LeerOperador(*tipo, *registro);
-        Global(g.objGestorObjetos)
+        vb::Establecido(g.objGestorObjetos)
             .AsignarValor(Texto(tipo->registro), Texto(tipo->claveCombinada),
                           vb::UCase(operador.pais + QLatin1Char(' ') + operador.nif), *registro);
 
         // An entry is the declarant's country and number; a stored one takes the name last saved.
         const bool existe = booOperadorUtilizado(nifDecl, operador.nif, operador.pais, true);
         vb::Collection sentencias;
-        DKLIB_GSQL::clsGestorConexSQL& conexiones = Global(g.objGestorConexSQL);
-        if (!(existe ? conexiones.booGenerarUPDATE(Texto(tipo->conexion), p_colDatos, Global(g.objGestorObjetos),
+        DKLIB_GSQL::clsGestorConexSQL& conexiones = vb::Establecido(g.objGestorConexSQL);
+        if (!(existe ? conexiones.booGenerarUPDATE(Texto(tipo->conexion), p_colDatos, vb::Establecido(g.objGestorObjetos),
                                                    sentencias)
-                     : conexiones.booGenerarINSERT(Texto(tipo->conexion), p_colDatos, Global(g.objGestorObjetos),
+                     : conexiones.booGenerarINSERT(Texto(tipo->conexion), p_colDatos, vb::Establecido(g.objGestorObjetos),
                                                    sentencias)))
             return false;
         if (sentencias.Count() < 1)
             return false;
-        return Global(g.objBDEscritura).booEjecutarSQL(sentencias.ItemText(1), true, true);
+        return vb::Establecido(g.objBDEscritura).booEjecutarSQL(sentencias.ItemText(1), true, true);
     });
 }
 
@@ -121,11 +113,11 @@ bool clsOperador::booELIMINAR(vb::Collection& p_colDatos, QString& p_strTipo)
             return true;
 
         vb::Collection sentencias;
-        if (!Global(g.objGestorConexSQL)
-                 .booGenerarDELETE(Texto(tipo->conexion), datos, Global(g.objGestorObjetos), sentencias) ||
+        if (!vb::Establecido(g.objGestorConexSQL)
+                 .booGenerarDELETE(Texto(tipo->conexion), datos, vb::Establecido(g.objGestorObjetos), sentencias) ||
             sentencias.Count() != 1)
             return false;
-        return Global(g.objBDEscritura).booEjecutarSQL(sentencias.ItemText(1), true, false);
+        return vb::Establecido(g.objBDEscritura).booEjecutarSQL(sentencias.ItemText(1), true, false);
     });
 }
 
@@ -145,7 +137,7 @@ bool clsOperador::booOperadorUtilizado(const QString& p_strNifDecl, const QStrin
     // A query that cannot run is reported and counts as no hit.
     const auto hayFilas = [&](const char* sql) {
         return vb::Trap(vb::Componente(), QStringLiteral("booOperadorUtilizado"), false, [&]() -> bool {
-            const dao::DatabasePtr& db = Global(VarGlobal::Instance().objBDEscritura).Dtb;
+            const dao::DatabasePtr& db = vb::Establecido(VarGlobal::Instance().objBDEscritura).Dtb;
             if (!db)
                 vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
             dao::RecordsetPtr rs =

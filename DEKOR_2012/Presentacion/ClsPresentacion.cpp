@@ -21,6 +21,7 @@
 #include "Datos/clsRectificacion349.h"
 #include "Inicio/DEKOR_MAIN.h"
 #include "Inicio/VarGlobal.h"
+#include "Presentacion/ValoresObjeto.h"
 #include "Listas/clsGestorMarcas.h"
 #include "Presentacion/PresentationManagerFactory.h"
 #include "dao/Database.h"
@@ -40,21 +41,9 @@
 
 namespace DEKOR_2012_Presentacion {
 
+using namespace ValoresObjeto;
+
 namespace {
-
-DKDOC_GOBJ::clsgestorObjetos& Gestor()
-{
-    return *VarGlobal::Instance().objGestorObjetos;
-}
-
-// A procedure's handler resumes at the next statement: each step that raises shows its box under the
-// procedure's title and marks the procedure failed, and the following steps still run.
-template <class Step>
-void Paso(const QString& p_strTitulo, bool& p_booError, Step&& p_Paso)
-{
-    if (!vb::Trap(vb::Componente(), vb::ErrorHandler(p_strTitulo), std::forward<Step>(p_Paso)))
-        p_booError = true;
-}
 
 vb::Collection& Instancia(const vb::Collection& p_col, const QString& p_strClave)
 {
@@ -62,32 +51,6 @@ vb::Collection& Instancia(const vb::Collection& p_col, const QString& p_strClave
     if (!c)
         throw vb::RuntimeError(13, QStringLiteral("No coinciden los tipos"));
     return *c;
-}
-
-QString Texto(const QString& p_strObjeto, const QString& p_strPropiedad, const vb::Collection& p_obj)
-{
-    QVariant v = QString();
-    Gestor().RecuperarValor(p_strObjeto, p_strPropiedad, v, p_obj);
-    return v.toString();
-}
-
-int32_t Entero(const QString& p_strObjeto, const QString& p_strPropiedad, const vb::Collection& p_obj)
-{
-    QVariant v = qint32(0);
-    Gestor().RecuperarValor(p_strObjeto, p_strPropiedad, v, p_obj);
-    return v.toInt();
-}
-
-vb::Currency Importe(const QString& p_strObjeto, const QString& p_strPropiedad, const vb::Collection& p_obj)
-{
-    QVariant v = QVariant::fromValue(vb::Currency());
-    Gestor().RecuperarValor(p_strObjeto, p_strPropiedad, v, p_obj);
-    return v.value<vb::Currency>();
-}
-
-void Asignar(const QString& p_strObjeto, const QString& p_strPropiedad, const QVariant& p_valor, vb::Collection& p_obj)
-{
-    Gestor().AsignarValor(p_strObjeto, p_strPropiedad, p_valor, p_obj);
 }
 
 // Builds the record of the format and appends it. A record the engine could not build (it answers

@@ -15,12 +15,15 @@
 #include "Datos/clsRectificacion349.h"
 #include "Inicio/DEKOR_MAIN.h"
 #include "Inicio/VarGlobal.h"
+#include "Presentacion/ValoresObjeto.h"
 #include "Listas/clsGestorMarcas.h"
 #include "vb/Currency.h"
 #include "vb/ErrorTrap.h"
 #include "vb/RuntimeError.h"
 
 namespace DEKOR_2012_Presentacion {
+
+using namespace ValoresObjeto;
 
 namespace {
 
@@ -33,54 +36,6 @@ const QString kRectificacion = QStringLiteral("RECTIFICACION");
 VarGlobal::Globals& G()
 {
     return VarGlobal::Instance();
-}
-
-template <class T>
-T& Global(const std::shared_ptr<T>& p)
-{
-    if (!p)
-        vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
-    return *p;
-}
-
-DKDOC_GOBJ::clsgestorObjetos& Gestor()
-{
-    return Global(G().objGestorObjetos);
-}
-
-// A procedure's handler resumes at the next statement: each step that raises shows its box under the
-// procedure's title and marks the procedure failed, and the following steps still run.
-template <class Step>
-void Paso(const QString& p_strTitulo, bool& p_booError, Step&& p_Paso)
-{
-    if (!vb::Trap(vb::Componente(), vb::ErrorHandler(p_strTitulo), std::forward<Step>(p_Paso)))
-        p_booError = true;
-}
-
-QString Texto(const QString& p_strObjeto, const QString& p_strPropiedad, const vb::Collection& p_obj)
-{
-    QVariant v = QString();
-    Gestor().RecuperarValor(p_strObjeto, p_strPropiedad, v, p_obj);
-    return v.toString();
-}
-
-int32_t Entero(const QString& p_strObjeto, const QString& p_strPropiedad, const vb::Collection& p_obj)
-{
-    QVariant v = qint32(0);
-    Gestor().RecuperarValor(p_strObjeto, p_strPropiedad, v, p_obj);
-    return v.toInt();
-}
-
-vb::Currency Importe(const QString& p_strObjeto, const QString& p_strPropiedad, const vb::Collection& p_obj)
-{
-    QVariant v = QVariant::fromValue(vb::Currency());
-    Gestor().RecuperarValor(p_strObjeto, p_strPropiedad, v, p_obj);
-    return v.value<vb::Currency>();
-}
-
-void Asignar(const QString& p_strObjeto, const QString& p_strPropiedad, const QVariant& p_valor, vb::Collection& p_obj)
-{
-    Gestor().AsignarValor(p_strObjeto, p_strPropiedad, p_valor, p_obj);
 }
 
 // Copies one property's value of the line's instance into another property of the pending one.
@@ -106,7 +61,7 @@ QString Mensaje(int32_t p_lngNumero, const QString& p_strIdioma)
 
 const vb::Collection& Lista(const QString& p_strNombre)
 {
-    const vb::CollectionPtr lista = Global(G().colListas).ItemCollection(p_strNombre);
+    const vb::CollectionPtr lista = vb::Establecido(G().colListas).ItemCollection(p_strNombre);
     if (!lista)
         vb::Raise(vb::errTypeMismatch);
     return *lista;
@@ -176,7 +131,7 @@ void clsImportador::CargarFormato(const QString& p_strFicheroFormato)
 {
     Q_UNUSED(p_strFicheroFormato);
     vb::Trap(vb::Componente(), vb::ErrorHandler(QStringLiteral("CargarFormato")), [&] {
-        const dao::DatabasePtr& dtb = Global(G().objBDLectura).Dtb;
+        const dao::DatabasePtr& dtb = vb::Establecido(G().objBDLectura).Dtb;
         const QString tabla = QStringLiteral("MI_FORMATO_ENTRADA");
         // The engine would show its own box for a table that is not there.
         if (!dtb || !dtb->FindTableDef(tabla))
@@ -295,10 +250,10 @@ bool clsImportador::booValidarDeclarante(vb::Collection& p_colDatosMac,
         declaracion = colInstancia(kDeclaracion, p_colDatosMac, kDeclarante);
     });
     Paso(titulo, booError, [&] {
-        strNom = Texto(kDeclarante, QStringLiteral("NOM"), Global(declarante));
-        strNif = Texto(kDeclarante, QStringLiteral("NIF"), Global(declarante));
-        strPeriodo = Texto(kDeclaracion, QStringLiteral("COD_PERIODO"), Global(declaracion));
-        lngEjercicio = Entero(kDeclaracion, QStringLiteral("EJERCICIO"), Global(declaracion));
+        strNom = Texto(kDeclarante, QStringLiteral("NOM"), vb::Establecido(declarante));
+        strNif = Texto(kDeclarante, QStringLiteral("NIF"), vb::Establecido(declarante));
+        strPeriodo = Texto(kDeclaracion, QStringLiteral("COD_PERIODO"), vb::Establecido(declaracion));
+        lngEjercicio = Entero(kDeclaracion, QStringLiteral("EJERCICIO"), vb::Establecido(declaracion));
     });
     Paso(titulo, booError, [&] {
         Comun_Formularios::clsArbolErrores& arbol = p_objGestorImportacion.objArbolErrores();
@@ -317,11 +272,11 @@ bool clsImportador::booValidarDeclarante(vb::Collection& p_colDatosMac,
         booRechazarTodo = true;
     } else {
         Paso(titulo, booError, [&] {
-            const auto lista = Global(G().objGestorErrores).objCrearListaErrores();
-            DEKOR_2012_Datos::clsGestorValidar349& validador = Global(G().objGestorValidar);
+            const auto lista = vb::Establecido(G().objGestorErrores).objCrearListaErrores();
+            DEKOR_2012_Datos::clsGestorValidar349& validador = vb::Establecido(G().objGestorValidar);
             if (!validador.booValidarDeclarante(colDeclarante, *lista, strIdioma, 0))
                 booError = true;
-            if (!validador.booValidarEjercicioPeriodoImportacion(Global(declaracion), *lista, strIdioma))
+            if (!validador.booValidarEjercicioPeriodoImportacion(vb::Establecido(declaracion), *lista, strIdioma))
                 booError = true;
             vb::Collection filas;
             if (!DEKOR_MAIN::booObtenerColeccion(*lista, strIdioma, filas))
@@ -363,7 +318,7 @@ QString clsImportador::strMarcaErrores(const DKLIB_GERR::clsListaErrores& p_objL
     DEKOR_2012_Listas::clsGestorMarcas marcas;
     marcas.AgregarMarca(2, QStringLiteral("*"));
     QList<qint32> codigos;
-    const vb::Collection& errores = Global(p_objListaErrores.colErrores);
+    const vb::Collection& errores = vb::Establecido(p_objListaErrores.colErrores);
     for (int i = 1; i <= errores.Count(); ++i)
         if (const auto r = vb::ToObjectAs<DKLIB_GERR::clsRegError>(errores.Item(i)))
             codigos << r->lngCodigo;
@@ -385,7 +340,7 @@ bool clsImportador::booValidarOperacion(vb::Collection& p_colDatosMac,
         operacion = colInstancia(kOperacion, p_colDatosMac, kOperacion);
         const QString nifCom = Texto(kOperacion, QStringLiteral("NIF_COM"), *operacion);
         const QString codPais = Texto(kOperacion, QStringLiteral("COD_PAIS"), *operacion);
-        Global(G().objGestorValidar).booRecuperarDescPais(Lista(QStringLiteral("PAISES")), strPais, codPais, strIdioma);
+        vb::Establecido(G().objGestorValidar).booRecuperarDescPais(Lista(QStringLiteral("PAISES")), strPais, codPais, strIdioma);
         if (strPais.isEmpty() || nifCom.isEmpty()) {
             p_booRechazar = true;
             p_booTerminado = true;
@@ -401,10 +356,10 @@ bool clsImportador::booValidarOperacion(vb::Collection& p_colDatosMac,
 
     const auto grupo = [&] {
         p_objGestorImportacion.objArbolErrores().AgregarGrupo(
-            Mensaje(21, strIdioma) + QStringLiteral(" ") + Texto(kOperacion, QStringLiteral("NOM"), Global(operacion)),
+            Mensaje(21, strIdioma) + QStringLiteral(" ") + Texto(kOperacion, QStringLiteral("NOM"), vb::Establecido(operacion)),
             p_strClave, p_strClavePadre + QStringLiteral("_OPER"), true, QStringLiteral("INFORMATIVO"));
     };
-    Paso(titulo, booError, [&] { Asignar(kOperacion, QStringLiteral("PAIS"), strPais, Global(operacion)); });
+    Paso(titulo, booError, [&] { Asignar(kOperacion, QStringLiteral("PAIS"), strPais, vb::Establecido(operacion)); });
     if (p_colModificaciones.Count() > 0) {
         Paso(titulo, booError, [&] {
             grupo();
@@ -413,9 +368,9 @@ bool clsImportador::booValidarOperacion(vb::Collection& p_colDatosMac,
         booError = true; // a corrected line counts as erroneous
     }
     Paso(titulo, booError, [&] {
-        const auto lista = Global(G().objGestorErrores).objCrearListaErrores();
-        if (Global(G().objGestorValidar)
-                .booValidarOperacion(Global(operacion), strPeriodo, lngEjercicio, *lista, strIdioma))
+        const auto lista = vb::Establecido(G().objGestorErrores).objCrearListaErrores();
+        if (vb::Establecido(G().objGestorValidar)
+                .booValidarOperacion(vb::Establecido(operacion), strPeriodo, lngEjercicio, *lista, strIdioma))
             return;
         if (lista->colErrores->Count() > 0)
             booActualizarMarcaError(kOperacion, *operacion, p_colDatosMac, strMarcaErrores(*lista));
@@ -488,7 +443,7 @@ bool clsImportador::booCompletarDatosRectificacion()
 {
     bool booError = false;
     Paso(QStringLiteral("Completar datos rectificación"), booError, [&] {
-        DEKOR_2012_Datos::clsGestorValidar349& validador = Global(G().objGestorValidar);
+        DEKOR_2012_Datos::clsGestorValidar349& validador = vb::Establecido(G().objGestorValidar);
         vb::Collection& p = *colRectificacionPendiente;
         const vb::Collection& paises = Lista(QStringLiteral("PAISES"));
         for (const char* lado : {"_D", "_R"}) {
@@ -511,8 +466,8 @@ bool clsImportador::booValidarRectificacionPendiente(DKLIB_GIMP::IGestorImportac
                                                      vb::Collection& p_colModificaciones)
 {
     return vb::Trap(vb::Componente(), vb::ErrorHandler(QStringLiteral("Validar rectificación")), false, [&] {
-        const auto lista = Global(G().objGestorErrores).objCrearListaErrores();
-        if (Global(G().objGestorValidar).booValidarRectificacion(*colRectificacionPendiente, *lista, strIdioma))
+        const auto lista = vb::Establecido(G().objGestorErrores).objCrearListaErrores();
+        if (vb::Establecido(G().objGestorValidar).booValidarRectificacion(*colRectificacionPendiente, *lista, strIdioma))
             return true;
         vb::Collection filas;
         if (DEKOR_MAIN::booObtenerColeccion(*lista, strIdioma, filas)) {
@@ -608,7 +563,7 @@ void clsImportador::ImportarDeclarante(vb::Collection& p_colDatosMac, bool p_boo
     }
 
     DKLIB_GIMP::clsGestorMarImpQJ().booMarcar(strNif + QString::number(lngEjercicio) + strPeriodo,
-                                              Global(G().objBDEscritura).Dtb);
+                                              vb::Establecido(G().objBDEscritura).Dtb);
 
     lngSecuenciaDeclaracion = 1;
     DEKOR_2012_Datos::clsDeclaracion objDeclaracion;
@@ -621,7 +576,7 @@ void clsImportador::ImportarDeclarante(vb::Collection& p_colDatosMac, bool p_boo
     }
 
     if (p_booReemplazar)
-        Global(G().objBDEscritura)
+        vb::Establecido(G().objBDEscritura)
             .booEjecutarSQL(QStringLiteral("DELETE FROM [OPERACIONES] WHERE [NIF_DECL] = ? AND [EJER_DECL] = ? AND "
                                            "[PERIODO_DECL] = ? AND [SECUENCIA] = ?"),
                             {strNif, lngEjercicio, strPeriodo, lngSecuenciaDeclaracion}, false, false);
@@ -650,7 +605,7 @@ void clsImportador::ImportarOperacion(vb::Collection& p_colDatosMac, vb::Collect
 
     const vb::CollectionPtr operacion = colInstancia(kOperacion, p_colDatosMac, kOperacion);
     QString strPais;
-    Global(G().objGestorValidar)
+    vb::Establecido(G().objGestorValidar)
         .booRecuperarDescPais(Lista(QStringLiteral("PAISES")), strPais,
                               Texto(kOperacion, QStringLiteral("COD_PAIS"), *operacion), strIdioma);
     Asignar(kOperacion, QStringLiteral("PAIS"), strPais, *operacion);
@@ -743,7 +698,7 @@ bool clsImportador::booImportarRectificacion(vb::Collection& p_colDatosMac, bool
         const QString strPeriodo = Texto(kDeclaracion, QStringLiteral("COD_PERIODO"), *declaracion);
         RecordarDeclaracion(strNif, lngEjercicio, strPeriodo);
         if (!booRectificacionesBorradas && p_booReemplazar) {
-            Global(G().objBDEscritura)
+            vb::Establecido(G().objBDEscritura)
                 .booEjecutarSQL(QStringLiteral("DELETE FROM [RECTIFICACIONES] WHERE [NIF_DECL] = ? AND "
                                                "[EJER_DECL] = ? AND [PERIODO_DECL] = ? AND [SECUENCIA] = ?"),
                                 {strNif, lngEjercicio, strPeriodo, lngSecuenciaDeclaracion}, false, false);
@@ -777,7 +732,7 @@ bool clsImportador::booDarFormatoDeclarante(vb::Collection& p_colDeclarante)
             tel = telContacto;
         } else if (!nomContacto.isEmpty()) {
             vb::Collection filas;
-            Global(G().objBDEscritura)
+            vb::Establecido(G().objBDEscritura)
                 .booRecuperarDatosSQL(QStringLiteral("SELECT NOM_CONTACTO, TEL_CONTACTO FROM PRESENTADORES"), filas);
             QString nomPresentador, telPresentador;
             if (filas.Count() > 0) {
@@ -913,7 +868,7 @@ void clsImportador::AbrirTransaccion()
 {
     if (!m_strSavepoint.isEmpty())
         return;
-    const dao::DatabasePtr& dtb = Global(G().objBDEscritura).Dtb;
+    const dao::DatabasePtr& dtb = vb::Establecido(G().objBDEscritura).Dtb;
     if (!dtb)
         vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
     m_strSavepoint = dtb->BeginSavepoint();

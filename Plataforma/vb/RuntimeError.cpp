@@ -27,6 +27,8 @@ QString RuntimeError::StandardDescription(int number)
         return QStringLiteral("Error de acceso a la ruta o el archivo");
     case errPathNotFound:
         return QStringLiteral("No se ha encontrado la ruta de acceso");
+    case errObjectNotSet:
+        return QStringLiteral("Variable de objeto o bloque With no establecida");
     case errObjectRequired:
         return QStringLiteral("Se requiere un objeto");
     case errNoSuchProperty:

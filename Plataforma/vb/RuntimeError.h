@@ -3,6 +3,7 @@
 // source that raised it. Error handlers catch RuntimeError at their procedure's boundary.
 #include <QString>
 #include <exception>
+#include <memory>
 #include <string>
 
 namespace vb {
@@ -17,6 +18,7 @@ enum ErrorNumber : int {
     errFileNotFound = 53,
     errPathFileAccess = 75, // path/file access error
     errPathNotFound = 76,
+    errObjectNotSet = 91, // object variable or With block variable not set
     errObjectRequired = 424,
     errNoSuchProperty = 438, // object does not support this property or method
     errDuplicateKey = 457,   // key already associated with an element of the collection
@@ -44,5 +46,14 @@ private:
 [[noreturn]] void Raise(int number, const QString& source = {});
 // Raises error `number` with the given description.
 [[noreturn]] void Raise(int number, const QString& description, const QString& source);
+
+// The object an object variable refers to; error 91 when the variable is not set.
+template <class T>
+T& Establecido(const std::shared_ptr<T>& p_Objeto)
+{
+    if (!p_Objeto)
+        Raise(errObjectNotSet);
+    return *p_Objeto;
+}
 
 } // namespace vb

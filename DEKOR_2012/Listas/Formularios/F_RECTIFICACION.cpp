@@ -93,22 +93,14 @@ const QString kPaises = QStringLiteral("PAISES");
 const QString kClaves = QStringLiteral("CLAVES");
 const QString kPeriodos = QStringLiteral("PERIODOS");
 
-template <class T>
-T& Global(const std::shared_ptr<T>& p)
-{
-    if (!p)
-        vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
-    return *p;
-}
-
 DEKOR_2012_Datos::clsGestorValidar349& Validador()
 {
-    return Global(VarGlobal::Instance().objGestorValidar);
+    return vb::Establecido(VarGlobal::Instance().objGestorValidar);
 }
 
 DKDOC_GOBJ::clsgestorObjetos& Objetos()
 {
-    return Global(VarGlobal::Instance().objGestorObjetos);
+    return vb::Establecido(VarGlobal::Instance().objGestorObjetos);
 }
 
 // An instance of the record; error 5 when the record lacks it.
@@ -214,7 +206,7 @@ void F_RECTIFICACION::PAN_MEM(vb::CollectionPtr p_colDatos)
             fallo = true;
     };
     paso(false, [&] {
-        vb::Collection& datos = Global(p_colDatos);
+        vb::Collection& datos = vb::Establecido(p_colDatos);
         datos.Add(vb::ToVariant(Registro(*colDatos, kDeclarante)), kDeclarante);
         datos.Add(vb::ToVariant(Registro(*colDatos, kDeclaracion)), kDeclaracion);
         vb::CollectionPtr rectificacion;
@@ -318,7 +310,7 @@ void F_RECTIFICACION::MEM_PAN(vb::CollectionPtr p_colDatos)
     booCargando = true;
     qint32 tipo = 0;
     vb::Trap(Componente(), QStringLiteral("MEM->PAN"), [&] {
-        tipo = Instancia(Global(p_colDatos), kRectificacion).Item(QStringLiteral("T_RECTIFICACION")).toInt();
+        tipo = Instancia(vb::Establecido(p_colDatos), kRectificacion).Item(QStringLiteral("T_RECTIFICACION")).toInt();
     });
     if (p_colDatos)
         HabilitarRectificacion(*p_colDatos, tipo == 2);

@@ -61,14 +61,6 @@ const vb::Componente& Componente()
     return componente;
 }
 
-template <class T>
-T& Global(const std::shared_ptr<T>& p)
-{
-    if (!p)
-        vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
-    return *p;
-}
-
 vb::Collection& Instancia(const vb::Collection& p_colDatos, const QString& p_strObjeto)
 {
     vb::CollectionPtr instancia = p_colDatos.ItemCollection(p_strObjeto);
@@ -169,8 +161,8 @@ void F_RECTIFICACION_LISTA::Form_Load()
         lista.SetIdioma(strIdioma);
         lista.AddControlDependiente(QStringLiteral("Cmd"), 1);
         lista.AddControlDependiente(QStringLiteral("Cmd"), 2);
-        lista.SetBDRead(Global(g.objBDLectura).Dtb);
-        lista.SetBDWrite(Global(g.objBDEscritura).Dtb);
+        lista.SetBDRead(vb::Establecido(g.objBDLectura).Dtb);
+        lista.SetBDWrite(vb::Establecido(g.objBDEscritura).Dtb);
         lista.ConfigurarLista(QStringLiteral("LST05_ITEM"));
     });
     vb::Trap(Componente(), error, [&] {
@@ -311,7 +303,7 @@ void F_RECTIFICACION_LISTA::Editar(bool p_booAlta, Clave& p_Clave)
         vb::Trap(Componente(), error, [&] {
             const auto& g = VarGlobal::Instance();
             bool hayOperadores = false;
-            if (!Global(g.objGestorValidar).booListaOperRect(p_Clave.strNifDecl, strIdioma, hayOperadores)) {
+            if (!vb::Establecido(g.objGestorValidar).booListaOperRect(p_Clave.strNifDecl, strIdioma, hayOperadores)) {
                 fallo = true;
                 return;
             }
@@ -369,11 +361,11 @@ void F_RECTIFICACION_LISTA::ElegirOperador(const vb::CollectionPtr& p_colEdicion
     QString codigo = Texto(operador, QStringLiteral("COD_PAIS"));
     QString pais;
     bool encontrado = false;
-    Global(g.objGestorValidar)
-        .booRecuperarCodPais(*Global(g.colListas).ItemCollection(QStringLiteral("PAISES")), pais, encontrado,
+    vb::Establecido(g.objGestorValidar)
+        .booRecuperarCodPais(*vb::Establecido(g.colListas).ItemCollection(QStringLiteral("PAISES")), pais, encontrado,
                              strIdioma, codigo, true);
-    vb::Collection& rectificacion = Instancia(Global(p_colEdicion), kRectificacion);
-    auto& objetos = Global(g.objGestorObjetos);
+    vb::Collection& rectificacion = Instancia(vb::Establecido(p_colEdicion), kRectificacion);
+    auto& objetos = vb::Establecido(g.objGestorObjetos);
     objetos.AsignarValor(kRectificacion, QStringLiteral("PAIS_D"), vb::UCase(pais), rectificacion);
     objetos.AsignarValor(kRectificacion, QStringLiteral("COD_PAIS_D"), Texto(operador, QStringLiteral("COD_PAIS")),
                          rectificacion);
@@ -442,8 +434,8 @@ void F_RECTIFICACION_LISTA::grdRectificaciones_BeforeShow(vb::Collection& p_colE
     for (const QString& columna : {QStringLiteral("COD_PAIS_D"), QStringLiteral("COD_PAIS_R")}) {
         QString pais;
         vb::Trap(Componente(), error, [&] {
-            Global(VarGlobal::Instance().objGestorValidar)
-                .booRecuperarDescPais(*Global(VarGlobal::Instance().colListas).ItemCollection(QStringLiteral("PAISES")),
+            vb::Establecido(VarGlobal::Instance().objGestorValidar)
+                .booRecuperarDescPais(*vb::Establecido(VarGlobal::Instance().colListas).ItemCollection(QStringLiteral("PAISES")),
                                       pais, p_colElemento.ItemText(columna), strIdioma);
         });
         SustituirElemento(p_colElemento, pais, columna);
