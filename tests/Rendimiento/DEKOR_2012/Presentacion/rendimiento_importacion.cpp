@@ -18,6 +18,7 @@
 #include "Inicio/VarGlobal.h"
 #include "Presentacion/clsImportador.h"
 #include "dao/Dao.h"
+#include "GlobalesRendimiento.h"
 
 #include <QApplication>
 #include <QDir>
@@ -142,30 +143,8 @@ bool CrearGlobales(const QString& p_strUsuario)
 {
     VarGlobal::Globals& g = VarGlobal::Instance();
     g = VarGlobal::Globals{};
-    g.objBDLectura = std::make_shared<DKLIB_GBD::clsInterfazAlmacDAO36>();
-    if (!g.objBDLectura->booConectar(g_referencia, false, true, 2013))
+    if (!booCrearGlobalesReferencia(g_referencia))
         return false;
-    g.objGestorMensajes = std::make_shared<DKLIB_GMEN::clsGestorMensajes>();
-    if (!g.objGestorMensajes->booInicializar(g_referencia, QStringLiteral("CON"), QStringLiteral("CON"), 2013))
-        return false;
-    g.objGestorObjetos =
-        std::make_shared<DKDOC_GOBJ::clsgestorObjetos>(DKDOC_GOBJ::clsgestorObjetos::ComponenteDKLIB());
-    if (!g.objGestorObjetos->booCargarGestorObjetos(g.objBDLectura->Dtb, QStringLiteral("OBJETOS")))
-        return false;
-    g.objGestorErrores = DKLIB_GERR::clsGestorErrores::New();
-    g.objGestorErrores->strTablaErrores = QStringLiteral("LISTA_ERRORES");
-    g.objGestorErrores->strTablaMaestroObjetos = QStringLiteral("MAESTRO_OBJETOS");
-    g.objGestorErrores->strTablaObjetos = QStringLiteral("OBJETOS");
-    g.objGestorErrores->strBDL = g_referencia;
-    if (!g.objGestorErrores->booInicializar(2013))
-        return false;
-    g.objGestorConexSQL = std::make_shared<DKLIB_GSQL::clsGestorConexSQL>();
-    if (!g.objGestorConexSQL->booCargarConexiones(*g.objBDLectura))
-        return false;
-    g.colListas = vb::Collection::New();
-    if (!DEKOR_MAIN::booCargarListas())
-        return false;
-    g.objGestorValidar = std::make_shared<DEKOR_2012_Datos::clsGestorValidar349>();
     g.objBDEscritura = std::make_shared<DKLIB_GBD::clsInterfazAlmacDAO36>();
     return g.objBDEscritura->booConectar(p_strUsuario, false, false, 2013);
 }

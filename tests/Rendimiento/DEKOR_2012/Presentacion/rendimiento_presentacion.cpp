@@ -16,6 +16,7 @@
 #include "Inicio/VarGlobal.h"
 #include "Presentacion/ClsPresentacion.h"
 #include "dao/Dao.h"
+#include "GlobalesRendimiento.h"
 #include "forms/Controls.h"
 #include "forms/Printer.h"
 #include "vb/MessageService.h"
@@ -57,29 +58,8 @@ public:
 bool booCrearGlobales(const QString& referencia, const QString& usuario)
 {
     VarGlobal::Globals& g = VarGlobal::Instance();
-    g.objBDLectura = std::make_shared<DKLIB_GBD::clsInterfazAlmacDAO36>();
-    if (!g.objBDLectura->booConectar(referencia, false, true, 2013))
+    if (!booCrearGlobalesReferencia(referencia))
         return false;
-    g.objGestorMensajes = std::make_shared<DKLIB_GMEN::clsGestorMensajes>();
-    if (!g.objGestorMensajes->booInicializar(referencia, QStringLiteral("CON"), QStringLiteral("CON"), 2013))
-        return false;
-    g.objGestorObjetos = std::make_shared<DKDOC_GOBJ::clsgestorObjetos>(DKDOC_GOBJ::clsgestorObjetos::ComponenteDKLIB());
-    if (!g.objGestorObjetos->booCargarGestorObjetos(g.objBDLectura->Dtb, QStringLiteral("OBJETOS")))
-        return false;
-    g.objGestorErrores = DKLIB_GERR::clsGestorErrores::New();
-    g.objGestorErrores->strTablaErrores = QStringLiteral("LISTA_ERRORES");
-    g.objGestorErrores->strTablaMaestroObjetos = QStringLiteral("MAESTRO_OBJETOS");
-    g.objGestorErrores->strTablaObjetos = QStringLiteral("OBJETOS");
-    g.objGestorErrores->strBDL = referencia;
-    if (!g.objGestorErrores->booInicializar(2013))
-        return false;
-    g.objGestorConexSQL = std::make_shared<DKLIB_GSQL::clsGestorConexSQL>();
-    if (!g.objGestorConexSQL->booCargarConexiones(*g.objBDLectura))
-        return false;
-    g.colListas = vb::Collection::New();
-    if (!DEKOR_MAIN::booCargarListas())
-        return false;
-    g.objGestorValidar = std::make_shared<DEKOR_2012_Datos::clsGestorValidar349>();
     g.objProcesadorFicheros = std::make_shared<DKLIB_VURU::clsProcesadorFicheros>();
     if (!g.objProcesadorFicheros->booFormatos_Cargar(g.objBDLectura->Dtb, QStringLiteral("MI_FORMATO_ENTRADA")))
         return false;
