@@ -195,7 +195,7 @@ TEST_F(FicheroPersonalizado, LosCuatroPasosDelImportadorEnUnRegistroEspecial)
 {
     clsFPFichero guardado;
     Llenar(guardado);
-    const QString ini = dir.file("ESPECIALES.INI");
+    const QString ini = dir.file("PERSONALES.INI");
     ASSERT_TRUE(guardado.booGuardar(ini));
 
     clsFPFichero fichero;
