@@ -35,6 +35,77 @@ vb::Currency curTope(int32_t p_lngDigitos)
 
 clsGestorValidar349::clsGestorValidar349(VarGlobal::Globals& p_Globales) : m_Globales(p_Globales) {}
 
+// ---- Definitions read once ----------------------------------------------------------------------------
+
+clsGestorValidar349::DefinicionesFijas::DefinicionesFijas(std::shared_ptr<clsGestorValidar349> p_Validador)
+    : m_Validador(std::move(p_Validador))
+{
+    if (m_Validador)
+        ++m_Validador->m_intDefinicionesFijas;
+}
+
+clsGestorValidar349::DefinicionesFijas::~DefinicionesFijas()
+{
+    if (m_Validador && --m_Validador->m_intDefinicionesFijas == 0)
+        m_Validador->m_Atributos.clear();
+}
+
+const clsGestorValidar349::AtributosObjeto* clsGestorValidar349::Atributos(const QString& p_strObjeto) const
+{
+    if (m_intDefinicionesFijas == 0)
+        return nullptr;
+    const DKDOC_GOBJ::clsgestorObjetos* gestor = m_Globales.objGestorObjetos.get();
+    if (!gestor)
+        return nullptr;
+    auto it = m_Atributos.find(p_strObjeto);
+    if (it == m_Atributos.end() || it->objGestor != gestor) {
+        AtributosObjeto a;
+        a.objGestor = gestor;
+        // Each attribute read as the manager's members read it (the column's text trimmed and in
+        // capitals), where they would show a box raising instead: then nothing is kept.
+        try {
+            const auto limpio = [](const vb::Collection& fila, const char* columna) {
+                return vb::Trim(vb::UCase(fila.ItemText(QLatin1String(columna))));
+            };
+            const vb::CollectionPtr objetos = gestor->Objetos;
+            const auto definicion =
+                objetos ? vb::ToObjectAs<DKDOC_GOBJ::clsDefinicionObjeto>(objetos->Item(p_strObjeto)) : nullptr;
+            if (definicion && definicion->Propiedades) {
+                vb::Collection nombres;
+                definicion->ObtenerListaPropiedades(nombres);
+                for (const QVariant& n : nombres) {
+                    AtributosPropiedad p;
+                    p.strNombre = n.toString();
+                    const vb::CollectionPtr fila = definicion->Propiedades->ItemCollection(p.strNombre);
+                    if (!fila)
+                        vb::Raise(vb::errTypeMismatch);
+                    p.strTipoMemoria = limpio(*fila, "TIPO");
+                    p.booObligatorio = limpio(*fila, "OBLIGATORIO") == QLatin1String("S");
+                    p.booImporte = limpio(*fila, "TIPO_DATO") == QLatin1String("IMPORTE");
+                    if (p.booImporte)
+                        p.lngNumero = vb::CLng(QVariant(limpio(*fila, "NUM")));
+                    a.propiedades << p;
+                }
+                a.booLeidos = true;
+            }
+        } catch (const std::exception&) {
+            a.propiedades.clear();
+        }
+        it = m_Atributos.insert(p_strObjeto, a);
+    }
+    return it->booLeidos ? &*it : nullptr;
+}
+
+const clsGestorValidar349::AtributosPropiedad* clsGestorValidar349::AtributosDe(const QString& p_strObjeto,
+                                                                                const QString& p_strPropiedad) const
+{
+    if (const AtributosObjeto* a = Atributos(p_strObjeto))
+        for (const AtributosPropiedad& p : a->propiedades)
+            if (p.strNombre == p_strPropiedad)
+                return &p;
+    return nullptr;
+}
+
 // ---- Obligatory fields and amount limits --------------------------------------------------------------
 
 bool clsGestorValidar349::booValidarCamposObligatorios(const QString& p_strObjeto, const vb::Collection& p_colDatos,
@@ -43,6 +114,29 @@ bool clsGestorValidar349::booValidarCamposObligatorios(const QString& p_strObjet
     bool correcto = true;
     const bool completo = vb::Trap(vb::Componente(), QStringLiteral("Campos obligatorios"), [&] {
         const DKDOC_GOBJ::clsgestorObjetos& objetos = GestorObjetos();
+        if (const AtributosObjeto* a = Atributos(p_strObjeto)) {
+            for (const AtributosPropiedad& p : a->propiedades) {
+                if (!p.booObligatorio)
+                    continue;
+                // Empty as the manager sees it: 0, blank, never a Boolean.
+                const int i = p_colDatos.IndexOf(p.strNombre);
+                bool vacio = false;
+                if (i == 0 || !(p.strTipoMemoria == QLatin1String("CUR") || p.strTipoMemoria == QLatin1String("LNG") ||
+                                p.strTipoMemoria == QLatin1String("STR") || p.strTipoMemoria == QLatin1String("BOO")))
+                    vacio = objetos.booErrorDatoObligatorio(p_strObjeto, p.strNombre, p_colDatos);
+                else if (p.strTipoMemoria == QLatin1String("CUR"))
+                    vacio = p_colDatos.Item(i).value<vb::Currency>() == vb::Currency();
+                else if (p.strTipoMemoria == QLatin1String("LNG"))
+                    vacio = p_colDatos.Item(i).toInt() == 0;
+                else if (p.strTipoMemoria == QLatin1String("STR"))
+                    vacio = vb::Trim(p_colDatos.Item(i).toString()).isEmpty();
+                if (vacio) {
+                    AgregarError(p_objListaErrores, 1, p_strObjeto, p.strNombre, QString());
+                    correcto = false;
+                }
+            }
+            return;
+        }
         vb::Collection propiedades;
         objetos.ObtenerListaPropiedades(p_strObjeto, propiedades);
         for (const QVariant& p : propiedades) {
@@ -62,6 +156,22 @@ bool clsGestorValidar349::booValidarTopesImportes(const QString& p_strObjeto, co
     bool correcto = true;
     const bool completo = vb::Trap(vb::Componente(), QStringLiteral("Topes Importes"), [&] {
         const DKDOC_GOBJ::clsgestorObjetos& objetos = GestorObjetos();
+        if (const AtributosObjeto* a = Atributos(p_strObjeto)) {
+            for (const AtributosPropiedad& p : a->propiedades) {
+                if (!p.booImporte)
+                    continue;
+                const vb::Currency tope = curTope(p.lngNumero);
+                vb::Currency importe = curPropiedad(p_strObjeto, p.strNombre, p_colDatos);
+                if (importe < vb::Currency())
+                    importe = -importe;
+                if (importe > tope) {
+                    AgregarError(p_objListaErrores, 47, p_strObjeto, p.strNombre, vb::CStr(importe));
+                    correcto = false;
+                    return; // one error 47 per instance
+                }
+            }
+            return;
+        }
         vb::Collection propiedades;
         objetos.ObtenerListaPropiedades(p_strObjeto, propiedades);
         for (const QVariant& p : propiedades) {
@@ -126,6 +236,10 @@ const vb::Collection& clsGestorValidar349::colLista(const QString& p_strNombre) 
 QString clsGestorValidar349::strPropiedad(const QString& p_strObjeto, const QString& p_strPropiedad,
                                           const vb::Collection& p_colDatos) const
 {
+    if (const AtributosPropiedad* p = AtributosDe(p_strObjeto, p_strPropiedad);
+        p && p->strTipoMemoria == QLatin1String("STR"))
+        if (const int i = p_colDatos.IndexOf(p_strPropiedad))
+            return p_colDatos.Item(i).toString();
     QVariant valor = QString();
     GestorObjetos().RecuperarValor(p_strObjeto, p_strPropiedad, valor, p_colDatos);
     return valor.toString();
@@ -134,6 +248,10 @@ QString clsGestorValidar349::strPropiedad(const QString& p_strObjeto, const QStr
 int32_t clsGestorValidar349::lngPropiedad(const QString& p_strObjeto, const QString& p_strPropiedad,
                                           const vb::Collection& p_colDatos) const
 {
+    if (const AtributosPropiedad* p = AtributosDe(p_strObjeto, p_strPropiedad);
+        p && p->strTipoMemoria == QLatin1String("LNG"))
+        if (const int i = p_colDatos.IndexOf(p_strPropiedad))
+            return p_colDatos.Item(i).toInt();
     QVariant valor = qint32(0);
     GestorObjetos().RecuperarValor(p_strObjeto, p_strPropiedad, valor, p_colDatos);
     return valor.toInt();
@@ -142,6 +260,12 @@ int32_t clsGestorValidar349::lngPropiedad(const QString& p_strObjeto, const QStr
 vb::Currency clsGestorValidar349::curPropiedad(const QString& p_strObjeto, const QString& p_strPropiedad,
                                                const vb::Collection& p_colDatos) const
 {
+    if (const AtributosPropiedad* p = AtributosDe(p_strObjeto, p_strPropiedad)) {
+        if (p->strTipoMemoria != QLatin1String("CUR"))
+            return vb::CCur(p_colDatos.Item(p_strPropiedad));
+        if (const int i = p_colDatos.IndexOf(p_strPropiedad))
+            return p_colDatos.Item(i).value<vb::Currency>();
+    }
     if (GestorObjetos().strTipoMemoria(p_strObjeto, p_strPropiedad) == QLatin1String("CUR")) {
         QVariant valor = QVariant::fromValue(vb::Currency());
         GestorObjetos().RecuperarValor(p_strObjeto, p_strPropiedad, valor, p_colDatos);

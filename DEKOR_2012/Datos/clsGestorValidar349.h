@@ -17,9 +17,12 @@
 #include "vb/Collection.h"
 #include "vb/Currency.h"
 
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace DEKOR_2012_Datos {
 
@@ -235,6 +238,45 @@ public:
     // Every check runs; True when none added an error.
     bool booValidarRectificacion(const vb::Collection& p_colDatos, DKLIB_GERR::clsListaErrores& p_objListaErrores,
                                  const QString& p_strIdioma);
+
+    // Definitions read once
+public:
+    // While one lives, the rules read the attributes they need of an object's properties (the
+    // property list; each property's memory type, data type, obligatory mark and, for an amount, its
+    // length) once from the object manager rather than at every instance: for a caller that
+    // validates many instances in one go (an import) and changes no definition meanwhile. The rules
+    // answer and show what they would otherwise; an object whose attributes cannot all be read
+    // without a box, or a value an instance lacks, is still asked of the manager each time.
+    class DefinicionesFijas {
+    public:
+        explicit DefinicionesFijas(std::shared_ptr<clsGestorValidar349> p_Validador);
+        ~DefinicionesFijas();
+        DefinicionesFijas(const DefinicionesFijas&) = delete;
+        DefinicionesFijas& operator=(const DefinicionesFijas&) = delete;
+
+    private:
+        std::shared_ptr<clsGestorValidar349> m_Validador;
+    };
+
+private:
+    struct AtributosPropiedad {
+        QString strNombre;
+        QString strTipoMemoria;
+        bool booObligatorio = false;
+        bool booImporte = false; // data type "IMPORTE"
+        int32_t lngNumero = 0;   // read for amounts only
+    };
+    struct AtributosObjeto {
+        const DKDOC_GOBJ::clsgestorObjetos* objGestor = nullptr;
+        bool booLeidos = false; // false: the manager is asked at every instance
+        QList<AtributosPropiedad> propiedades;
+    };
+    // The object's attributes while definitions are fixed and they could be read without a box.
+    const AtributosObjeto* Atributos(const QString& p_strObjeto) const;
+    const AtributosPropiedad* AtributosDe(const QString& p_strObjeto, const QString& p_strPropiedad) const;
+
+    int m_intDefinicionesFijas = 0;
+    mutable QHash<QString, AtributosObjeto> m_Atributos;
 };
 
 } // namespace DEKOR_2012_Datos
