@@ -1,7 +1,6 @@
 #include "Presentacion/clsImportador.h"
 
 #include "Comun/Formularios/clsArbolErrores.h"
-#include "Comun/VUV_COL.h"
 #include "Comun/VUV_FOR.h"
 #include "Comun/VUV_STR.h"
 #include "DKLIB_GIMP/clsGestorMarImpQJ.h"
@@ -53,6 +52,81 @@ void Copiar(const vb::Collection& p_colOrigen, const QString& p_strDesde, vb::Co
     Gestor().RecuperarValor(kRectificacion, p_strDesde, v, p_colOrigen);
     Gestor().AsignarValor(kRectificacion, p_strHacia, v, p_colDestino);
 }
+
+// Whether a value is of exactly the kind of a memory type the instances hold directly.
+bool booTipoDirecto(const QString& p_strTipo)
+{
+    return p_strTipo == QLatin1String("STR") || p_strTipo == QLatin1String("CUR") || p_strTipo == QLatin1String("LNG");
+}
+bool booDelTipo(const QVariant& p_valor, const QString& p_strTipo)
+{
+    if (p_strTipo == QLatin1String("STR"))
+        return p_valor.typeId() == QMetaType::QString;
+    if (p_strTipo == QLatin1String("CUR"))
+        return p_valor.typeId() == qMetaTypeId<vb::Currency>();
+    if (p_strTipo == QLatin1String("LNG"))
+        return p_valor.typeId() == QMetaType::Int;
+    return false;
+}
+
+// Writes values into an instance as the object manager writes each (removed and added again under
+// its name, so at the end, in the order written), rebuilding the instance once. Every key must be
+// held by the instance.
+void EscribirAlFinal(vb::Collection& p_colObjeto, const QList<vb::Collection::Entry>& p_Valores)
+{
+    if (p_Valores.isEmpty())
+        return;
+    const QList<vb::Collection::Entry>& entradas = p_colObjeto.Entries();
+    QList<bool> escrita(entradas.size(), false);
+    for (const vb::Collection::Entry& v : p_Valores)
+        escrita[p_colObjeto.IndexOf(v.key) - 1] = true;
+    vb::Collection nueva;
+    nueva.Reserve(p_colObjeto.Count());
+    for (qsizetype i = 0; i < entradas.size(); ++i)
+        if (!escrita[i])
+            nueva.Add(entradas[i].value, entradas[i].key);
+    for (const vb::Collection::Entry& v : p_Valores) {
+        // A key written twice keeps its last value, at its last place.
+        if (nueva.Contains(v.key))
+            nueva.Remove(v.key);
+        nueva.Add(v.value, v.key);
+    }
+    p_colObjeto = std::move(nueva);
+}
+
+// The pairs (from, to) of a rectification line's values copied into the pending rectification: an
+// opening line gives its declared values to both sides, a completing line its values to the
+// rectified side.
+const QList<std::pair<QString, QString>>& ParesApertura()
+{
+    static const QList<std::pair<QString, QString>> pares = [] {
+        QList<std::pair<QString, QString>> l;
+        for (const char* d : {"COD_PAIS", "NIF_COM", "NOM", "CLAVE"}) {
+            const QString propiedad = QString::fromLatin1(d);
+            l.append({propiedad + QStringLiteral("_D"), propiedad + QStringLiteral("_D")});
+            l.append({propiedad + QStringLiteral("_D"), propiedad + QStringLiteral("_R")});
+        }
+        for (const char* d : {"BASE_IMP_D", "BASE_IMP_R", "EJERCICIO_D", "COD_PERIODO_D"})
+            l.append({QString::fromLatin1(d), QString::fromLatin1(d)});
+        return l;
+    }();
+    return pares;
+}
+const QList<std::pair<QString, QString>>& ParesCompletar()
+{
+    static const QList<std::pair<QString, QString>> pares = [] {
+        QList<std::pair<QString, QString>> l;
+        for (const char* d : {"COD_PAIS", "NIF_COM", "NOM", "CLAVE"}) {
+            const QString propiedad = QString::fromLatin1(d);
+            l.append({propiedad + QStringLiteral("_D"), propiedad + QStringLiteral("_R")});
+        }
+        l.append({QStringLiteral("BASE_IMP_R"), QStringLiteral("BASE_IMP_R")});
+        return l;
+    }();
+    return pares;
+}
+
+const QString kClaveNinguna = QStringLiteral("K_XXX");
 
 QString Mensaje(int32_t p_lngNumero, const QString& p_strIdioma)
 {
@@ -145,6 +219,7 @@ void clsImportador::AntesDeImportar(forms::Form* p_frm)
     Q_UNUSED(p_frm);
     vb::Trap(vb::Componente(), vb::ErrorHandler(QStringLiteral("AntesDeImportar")), [&] {
         booVisualizarCancelar = false;
+        m_DefinicionesFijas.reset();
         // The validation pass leaves its last rectification pending; the import assembles its own.
         colRectificacionPendiente = vb::Collection::New();
         m_colPadreMac.reset();
@@ -213,6 +288,10 @@ bool clsImportador::booVALIDAR(vb::Collection& p_colDatosMac, const QString& p_s
                                const QString& p_strClavePadre, bool& p_booRechazar, bool& p_booExiste,
                                vb::Collection& p_colModificaciones)
 {
+    // The definitions do not change while a file's lines are validated: the validator reads them once.
+    if (!m_DefinicionesFijas && G().objGestorValidar)
+        m_DefinicionesFijas =
+            std::make_unique<DEKOR_2012_Datos::clsGestorValidar349::DefinicionesFijas>(G().objGestorValidar);
     if (p_strObjeto == kDeclarante)
         return booValidarDeclarante(p_colDatosMac, p_objGestorImportacion, p_strClave, p_strClavePadre, p_booRechazar,
                                     p_booExiste, p_colModificaciones);
@@ -338,8 +417,8 @@ bool clsImportador::booValidarOperacion(vb::Collection& p_colDatosMac,
 
     Paso(titulo, booError, [&] {
         operacion = colInstancia(kOperacion, p_colDatosMac, kOperacion);
-        const QString nifCom = Texto(kOperacion, QStringLiteral("NIF_COM"), *operacion);
-        const QString codPais = Texto(kOperacion, QStringLiteral("COD_PAIS"), *operacion);
+        const QString nifCom = TextoValor(kOperacion, QStringLiteral("NIF_COM"), *operacion);
+        const QString codPais = TextoValor(kOperacion, QStringLiteral("COD_PAIS"), *operacion);
         vb::Establecido(G().objGestorValidar).booRecuperarDescPais(Lista(QStringLiteral("PAISES")), strPais, codPais, strIdioma);
         if (strPais.isEmpty() || nifCom.isEmpty()) {
             p_booRechazar = true;
@@ -359,7 +438,8 @@ bool clsImportador::booValidarOperacion(vb::Collection& p_colDatosMac,
             Mensaje(21, strIdioma) + QStringLiteral(" ") + Texto(kOperacion, QStringLiteral("NOM"), vb::Establecido(operacion)),
             p_strClave, p_strClavePadre + QStringLiteral("_OPER"), true, QStringLiteral("INFORMATIVO"));
     };
-    Paso(titulo, booError, [&] { Asignar(kOperacion, QStringLiteral("PAIS"), strPais, vb::Establecido(operacion)); });
+    Paso(titulo, booError,
+         [&] { AsignarPropiedad(kOperacion, QStringLiteral("PAIS"), strPais, vb::Establecido(operacion)); });
     if (p_colModificaciones.Count() > 0) {
         Paso(titulo, booError, [&] {
             grupo();
@@ -394,7 +474,7 @@ bool clsImportador::booValidarRectificacion(vb::Collection& p_colDatosMac,
     bool booError = false;
     Paso(titulo, booError, [&] {
         const vb::CollectionPtr linea = colInstancia(kRectificacion, p_colDatosMac, kRectificacion);
-        const vb::Currency curBaseD = Importe(kRectificacion, QStringLiteral("BASE_IMP_D"), *linea);
+        const vb::Currency curBaseD = ImporteValor(kRectificacion, QStringLiteral("BASE_IMP_D"), *linea);
         QString strPeriodo;
         int32_t lngEjercicio = 0;
         if (booRechazarPorPadre(p_colDatosMac, kRectificacion, strPeriodo, lngEjercicio)) {
@@ -415,25 +495,13 @@ bool clsImportador::booValidarRectificacion(vb::Collection& p_colDatosMac,
                                                  p_colModificaciones);
             }
             colRectificacionPendiente = vb::Collection::New();
-            Gestor().booCrearObjeto(kRectificacion, *colRectificacionPendiente);
-            vb::Collection& p = *colRectificacionPendiente;
-            for (const char* d : {"COD_PAIS", "NIF_COM", "NOM", "CLAVE"}) {
-                const QString propiedad = QString::fromLatin1(d);
-                Copiar(*linea, propiedad + QStringLiteral("_D"), p, propiedad + QStringLiteral("_D"));
-                Copiar(*linea, propiedad + QStringLiteral("_D"), p, propiedad + QStringLiteral("_R"));
-            }
-            for (const char* d : {"BASE_IMP_D", "BASE_IMP_R", "EJERCICIO_D", "COD_PERIODO_D"})
-                Copiar(*linea, QString::fromLatin1(d), p, QString::fromLatin1(d));
+            CrearInstancia(kRectificacion, *colRectificacionPendiente);
+            CopiarValores(*linea, *colRectificacionPendiente, ParesApertura());
         } else if (colRectificacionPendiente->Count() == 0) {
             // A completing line with nothing to complete cannot be imported.
             p_booRechazar = true;
         } else {
-            vb::Collection& p = *colRectificacionPendiente;
-            for (const char* d : {"COD_PAIS", "NIF_COM", "NOM", "CLAVE"}) {
-                const QString propiedad = QString::fromLatin1(d);
-                Copiar(*linea, propiedad + QStringLiteral("_D"), p, propiedad + QStringLiteral("_R"));
-            }
-            Copiar(*linea, QStringLiteral("BASE_IMP_R"), p, QStringLiteral("BASE_IMP_R"));
+            CopiarValores(*linea, *colRectificacionPendiente, ParesCompletar());
         }
     });
     return !booError;
@@ -449,14 +517,15 @@ bool clsImportador::booCompletarDatosRectificacion()
         for (const char* lado : {"_D", "_R"}) {
             QString pais;
             validador.booRecuperarDescPais(
-                paises, pais, Texto(kRectificacion, QStringLiteral("COD_PAIS") + QLatin1String(lado), p), strIdioma);
-            Asignar(kRectificacion, QStringLiteral("PAIS") + QLatin1String(lado), pais, p);
+                paises, pais, TextoValor(kRectificacion, QStringLiteral("COD_PAIS") + QLatin1String(lado), p),
+                strIdioma);
+            AsignarPropiedad(kRectificacion, QStringLiteral("PAIS") + QLatin1String(lado), pais, p);
         }
         QString periodo;
         bool correcta = false;
-        QString codigo = Texto(kRectificacion, QStringLiteral("COD_PERIODO_D"), p);
+        QString codigo = TextoValor(kRectificacion, QStringLiteral("COD_PERIODO_D"), p);
         validador.booRecuperarCodPeriodo(Lista(QStringLiteral("PERIODOS")), periodo, correcta, strIdioma, codigo, true);
-        Asignar(kRectificacion, QStringLiteral("PERIODO_D"), periodo, p);
+        AsignarPropiedad(kRectificacion, QStringLiteral("PERIODO_D"), periodo, p);
     });
     return !booError;
 }
@@ -784,9 +853,112 @@ const QList<clsImportador::Propiedad>& clsImportador::Propiedades(const QString&
         p.strTag = gestor.strTag(p_strObjeto, p.strNombre);
         p.strClave = QStringLiteral("K_") + QString::number(gestor.lngContador(p_strObjeto, p.strNombre));
         p.strTipoMemoria = gestor.strTipoMemoria(p_strObjeto, p.strNombre);
+        const QString prefijo = p.strTag.left(3);
+        if (prefijo == QLatin1String("RD_") || prefijo == QLatin1String("RR_")) {
+            p.chrLado = prefijo == QLatin1String("RD_") ? 'D' : 'R';
+            p.strClaveTag = QStringLiteral("K_") + p.strTag.right(2);
+        }
         propiedades << p;
     }
     return *m_Propiedades.insert(p_strObjeto, propiedades);
+}
+
+const clsImportador::Propiedad* clsImportador::PropiedadLeida(const QString& p_strObjeto,
+                                                              const QString& p_strPropiedad) const
+{
+    const auto it = m_Propiedades.constFind(p_strObjeto);
+    if (it == m_Propiedades.constEnd())
+        return nullptr;
+    for (const Propiedad& p : *it)
+        if (p.strNombre == p_strPropiedad)
+            return &p;
+    return nullptr;
+}
+
+QString clsImportador::TextoValor(const QString& p_strObjeto, const QString& p_strPropiedad,
+                                  const vb::Collection& p_obj) const
+{
+    const Propiedad* p = PropiedadLeida(p_strObjeto, p_strPropiedad);
+    if (p && p->strTipoMemoria == QLatin1String("STR"))
+        if (const int i = p_obj.IndexOf(p_strPropiedad))
+            return p_obj.Item(i).toString();
+    return Texto(p_strObjeto, p_strPropiedad, p_obj);
+}
+
+vb::Currency clsImportador::ImporteValor(const QString& p_strObjeto, const QString& p_strPropiedad,
+                                         const vb::Collection& p_obj) const
+{
+    const Propiedad* p = PropiedadLeida(p_strObjeto, p_strPropiedad);
+    if (p && p->strTipoMemoria == QLatin1String("CUR"))
+        if (const int i = p_obj.IndexOf(p_strPropiedad))
+            return p_obj.Item(i).value<vb::Currency>();
+    return Importe(p_strObjeto, p_strPropiedad, p_obj);
+}
+
+void clsImportador::AsignarPropiedad(const QString& p_strObjeto, const QString& p_strPropiedad,
+                                     const QVariant& p_valor, vb::Collection& p_obj) const
+{
+    const Propiedad* p = PropiedadLeida(p_strObjeto, p_strPropiedad);
+    if (p && booDelTipo(p_valor, p->strTipoMemoria) && p_obj.MoveToEnd(p_strPropiedad, QVariant(p_valor)))
+        return;
+    Asignar(p_strObjeto, p_strPropiedad, p_valor, p_obj);
+}
+
+void clsImportador::CopiarValores(const vb::Collection& p_colOrigen, vb::Collection& p_colDestino,
+                                  const QList<std::pair<QString, QString>>& p_Pares) const
+{
+    QList<vb::Collection::Entry> valores;
+    valores.reserve(p_Pares.size());
+    for (const auto& [desde, hacia] : p_Pares) {
+        const Propiedad* d = PropiedadLeida(kRectificacion, desde);
+        const Propiedad* h = PropiedadLeida(kRectificacion, hacia);
+        const int i = p_colOrigen.IndexOf(desde);
+        if (!d || !h || !booTipoDirecto(d->strTipoMemoria) || i == 0 || !p_colDestino.Contains(hacia) ||
+            !booDelTipo(p_colOrigen.Item(i), h->strTipoMemoria)) {
+            // A value the manager would refuse or not find: each copy goes through it and its boxes.
+            for (const auto& par : p_Pares)
+                Copiar(p_colOrigen, par.first, p_colDestino, par.second);
+            return;
+        }
+        valores.append({hacia, p_colOrigen.Item(i)});
+    }
+    EscribirAlFinal(p_colDestino, valores);
+}
+
+void clsImportador::LeerValoresMAC(const vb::Collection& p_colMAC, const QString& p_strObjeto,
+                                   const QList<Propiedad>& p_Propiedades, vb::Collection* p_colObjeto,
+                                   QList<Leido>& p_Leidos, bool& p_booError)
+{
+    const QString titulo = QStringLiteral("Obtener Objeto desde MAC");
+    p_Leidos.reserve(p_Propiedades.size());
+    for (qsizetype k = 0; k < p_Propiedades.size(); ++k) {
+        const Propiedad& p = p_Propiedades[k];
+        Paso(titulo, p_booError, [&] {
+            const QString* clave = &p.strClave;
+            if (p.chrLado != 0)
+                clave = (p.chrLado == 'D') == booDatosDeclarados ? &p.strClaveTag : &kClaveNinguna;
+            const int i = p_colMAC.IndexOf(*clave);
+            if (i == 0)
+                return;
+            const QString texto = p_colMAC.Item(i).toString();
+            QVariant valor;
+            if (p.strTipoMemoria == QLatin1String("CUR")) {
+                valor = QVariant::fromValue(p.strTag == QLatin1String("CENT") ? VUV_FOR::curFic_VAL(texto, "E")
+                                                                            : VUV_FOR::curFic_VAL(texto, QString()));
+            } else if (p.strTipoMemoria == QLatin1String("STR")) {
+                valor = texto.trimmed();
+            } else if (p.strTipoMemoria == QLatin1String("LNG")) {
+                valor = qint32(VUV_FOR::lngBAS_VAL(texto));
+            } else {
+                return;
+            }
+            if (p_colObjeto && !p_colObjeto->Contains(p.strNombre)) {
+                Gestor().AsignarValor(p_strObjeto, p.strNombre, valor, *p_colObjeto);
+                return;
+            }
+            p_Leidos.append({k, std::move(valor)});
+        });
+    }
 }
 
 bool clsImportador::booObtenerObjetoDesdeMAC(const vb::Collection& p_colMAC, vb::Collection& p_colObjeto,
@@ -798,39 +970,16 @@ bool clsImportador::booObtenerObjetoDesdeMAC(const vb::Collection& p_colMAC, vb:
     Paso(titulo, booError, [&] { propiedades = &Propiedades(p_strObjeto); });
     if (!propiedades)
         return false;
-    for (const Propiedad& p : *propiedades) {
-        Paso(titulo, booError, [&] {
-            const QString prefijo = p.strTag.left(3);
-            QString clave = p.strClave;
-            if (prefijo == QLatin1String("RD_") || prefijo == QLatin1String("RR_")) {
-                const bool leer = (prefijo == QLatin1String("RD_")) == booDatosDeclarados;
-                clave = leer ? QStringLiteral("K_") + p.strTag.right(2) : QStringLiteral("K_XXX");
-            }
-            if (!VUV_COL::booExisteClave(clave, p_colMAC))
-                return;
-            const QString texto = p_colMAC.ItemText(clave);
-            // Each value is of the property's memory type, so the manager would accept it: it is
-            // stored as the manager stores it (removed and added again under its name) without asking
-            // the definition again. A property the instance lacks goes to the manager for its box.
-            const auto asignar = [&](const QVariant& valor) {
-                if (!p_colObjeto.Contains(p.strNombre)) {
-                    Gestor().AsignarValor(p_strObjeto, p.strNombre, valor, p_colObjeto);
-                    return;
-                }
-                p_colObjeto.Remove(p.strNombre);
-                p_colObjeto.Add(valor, p.strNombre);
-            };
-            if (p.strTipoMemoria == QLatin1String("CUR")) {
-                const vb::Currency importe = p.strTag == QLatin1String("CENT") ? VUV_FOR::curFic_VAL(texto, "E")
-                                                                              : VUV_FOR::curFic_VAL(texto, QString());
-                asignar(QVariant::fromValue(importe));
-            } else if (p.strTipoMemoria == QLatin1String("STR")) {
-                asignar(texto.trimmed());
-            } else if (p.strTipoMemoria == QLatin1String("LNG")) {
-                asignar(qint32(VUV_FOR::lngBAS_VAL(texto)));
-            }
-        });
-    }
+    // Each value is of the property's memory type, so the manager would accept it: it is written as
+    // the manager writes it (removed and added again under its name), all at once at the end, without
+    // asking the definition again. A property the instance lacks goes to the manager for its box.
+    QList<Leido> leidos;
+    LeerValoresMAC(p_colMAC, p_strObjeto, *propiedades, &p_colObjeto, leidos, booError);
+    QList<vb::Collection::Entry> valores;
+    valores.reserve(leidos.size());
+    for (Leido& l : leidos)
+        valores.append({(*propiedades)[l.intPropiedad].strNombre, std::move(l.valor)});
+    EscribirAlFinal(p_colObjeto, valores);
     return !booError;
 }
 
@@ -850,15 +999,73 @@ void clsImportador::InstanciasPadre(const vb::Collection& p_colDatosMac, vb::Col
     p_Declaracion = m_Declaracion;
 }
 
+vb::CollectionPtr clsImportador::Plantilla(const QString& p_strObjeto)
+{
+    const DKDOC_GOBJ::clsgestorObjetos& gestor = Gestor();
+    auto it = m_Plantillas.constFind(p_strObjeto);
+    if (it == m_Plantillas.constEnd())
+        it = m_Plantillas.insert(p_strObjeto, gestor.PlantillaObjeto(p_strObjeto));
+    return *it;
+}
+
+void clsImportador::CrearInstancia(const QString& p_strObjeto, vb::Collection& p_colObjeto)
+{
+    if (const vb::CollectionPtr plantilla = Plantilla(p_strObjeto))
+        p_colObjeto = *plantilla;
+    else
+        Gestor().booCrearObjeto(p_strObjeto, p_colObjeto);
+}
+
 vb::CollectionPtr clsImportador::colInstancia(const QString& p_strObjeto, const vb::Collection& p_colDatosMac,
                                               const QString& p_strEntidad)
 {
     const vb::CollectionPtr instancia = vb::Collection::New();
-    Gestor().booCrearObjeto(p_strObjeto, *instancia);
+    const vb::CollectionPtr plantilla = Plantilla(p_strObjeto);
+    if (!plantilla)
+        Gestor().booCrearObjeto(p_strObjeto, *instancia);
     const vb::CollectionPtr valores = p_colDatosMac.ItemCollection(p_strEntidad);
     if (!valores)
         vb::Raise(vb::errTypeMismatch);
-    booObtenerObjetoDesdeMAC(*valores, *instancia, p_strObjeto);
+    if (!plantilla) {
+        booObtenerObjetoDesdeMAC(*valores, *instancia, p_strObjeto);
+        return instancia;
+    }
+    // The manager's new instance holds every property, in the order of the property list: the
+    // values read go into the form of the instance that writing them leaves (those properties moved
+    // to the end in order), made once for each set of properties read.
+    bool booError = false;
+    const QList<Propiedad>* propiedades = nullptr;
+    Paso(QStringLiteral("Obtener Objeto desde MAC"), booError, [&] { propiedades = &Propiedades(p_strObjeto); });
+    if (!propiedades) {
+        *instancia = *plantilla;
+        return instancia;
+    }
+    bool mismaForma = propiedades->size() == plantilla->Count() && propiedades->size() <= 64;
+    for (qsizetype k = 0; mismaForma && k < propiedades->size(); ++k)
+        mismaForma = plantilla->Entries()[k].key == (*propiedades)[k].strNombre;
+    if (!mismaForma) {
+        *instancia = *plantilla;
+        booObtenerObjetoDesdeMAC(*valores, *instancia, p_strObjeto);
+        return instancia;
+    }
+    QList<Leido> leidos;
+    LeerValoresMAC(*valores, p_strObjeto, *propiedades, nullptr, leidos, booError);
+    quint64 leidas = 0;
+    for (const Leido& l : leidos)
+        leidas |= quint64(1) << l.intPropiedad;
+    vb::CollectionPtr& forma = m_Formas[{p_strObjeto, leidas}];
+    if (!forma) {
+        forma = vb::Collection::New();
+        *forma = *plantilla;
+        QList<vb::Collection::Entry> valoresForma;
+        for (const Leido& l : leidos)
+            valoresForma.append({(*propiedades)[l.intPropiedad].strNombre, l.valor});
+        EscribirAlFinal(*forma, valoresForma);
+    }
+    *instancia = *forma;
+    const int primera = instancia->Count() - int(leidos.size());
+    for (qsizetype j = 0; j < leidos.size(); ++j)
+        instancia->SetItem(primera + int(j) + 1, leidos[j].valor);
     return instancia;
 }
 

@@ -7,14 +7,17 @@
 // makes each declaration's rows land together.
 #include "DKLIB_GIMP/IAplicacionImportacion.h"
 #include "DKLIB_GIMP/IGestorImportacion.h"
+#include "Datos/clsGestorValidar349.h"
 #include "dao/Database.h"
 #include "vb/Collection.h"
+#include "vb/Currency.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 namespace DKLIB_VURU {
 class clsProcesadorFicheros;
@@ -111,6 +114,10 @@ private:
     // same for every line of a declaration, so kept until other values or another sequence come.
     void InstanciasPadre(const vb::Collection& p_colDatosMac, vb::CollectionPtr& p_Declarante,
                          vb::CollectionPtr& p_Declaracion);
+    // The manager's new instance of the object when it makes one without a box, else nothing.
+    vb::CollectionPtr Plantilla(const QString& p_strObjeto);
+    // Makes the collection a new instance of the object, as the object manager makes it.
+    void CrearInstancia(const QString& p_strObjeto, vb::Collection& p_colObjeto);
     // A new instance of the object, filled from the record's values under p_strEntidad.
     vb::CollectionPtr colInstancia(const QString& p_strObjeto, const vb::Collection& p_colDatosMac,
                                    const QString& p_strEntidad);
@@ -123,10 +130,38 @@ private:
     struct Propiedad {
         QString strNombre;
         QString strTag;
-        QString strClave; // "K_" + counter, or "K_" + the tag's counter for "RD_"/"RR_"
+        QString strClave; // "K_" + counter
         QString strTipoMemoria;
+        // A "RD_" ('D') or "RR_" ('R') tag reads "K_" + the tag's counter on its own side only.
+        char chrLado = 0;
+        QString strClaveTag;
     };
     const QList<Propiedad>& Propiedades(const QString& p_strObjeto);
+    // A value read from a record for the property at that position of Propiedades.
+    struct Leido {
+        qsizetype intPropiedad;
+        QVariant valor;
+    };
+    // Reads the record's values of the properties, each step under booObtenerObjetoDesdeMAC's title;
+    // a value for a property that p_colObjeto (when given) lacks goes to the manager for its box.
+    void LeerValoresMAC(const vb::Collection& p_colMAC, const QString& p_strObjeto,
+                        const QList<Propiedad>& p_Propiedades, vb::Collection* p_colObjeto,
+                        QList<Leido>& p_Leidos, bool& p_booError);
+    // The property as read by Propiedades, when the object's were read and it is among them under
+    // that exact name.
+    const Propiedad* PropiedadLeida(const QString& p_strObjeto, const QString& p_strPropiedad) const;
+    // A property's value read and written as ValoresObjeto reads and writes it (a value of the
+    // property's memory kind), directly when the property was read and the instance holds a value
+    // of that kind, else through the object manager and its boxes.
+    QString TextoValor(const QString& p_strObjeto, const QString& p_strPropiedad, const vb::Collection& p_obj) const;
+    vb::Currency ImporteValor(const QString& p_strObjeto, const QString& p_strPropiedad,
+                              const vb::Collection& p_obj) const;
+    void AsignarPropiedad(const QString& p_strObjeto, const QString& p_strPropiedad, const QVariant& p_valor,
+                          vb::Collection& p_obj) const;
+    // Copies values of a rectification line's instance into the pending one, each pair (from, to) as
+    // Copiar copies it; done at once when every value can be read and written directly.
+    void CopiarValores(const vb::Collection& p_colOrigen, vb::Collection& p_colDestino,
+                       const QList<std::pair<QString, QString>>& p_Pares) const;
 
     std::unique_ptr<DKLIB_VURU::clsProcesadorFicheros> objFormatosEntrada;
     vb::CollectionPtr colRectificacionPendiente;
@@ -145,6 +180,14 @@ private:
     dao::DatabasePtr m_DtbTransaccion;
     QString m_strSavepoint;
     QHash<QString, QList<Propiedad>> m_Propiedades;
+    // The manager's new instance of each object, made once when it can be made without a box (else
+    // nothing, and each instance is made by the manager).
+    QHash<QString, vb::CollectionPtr> m_Plantillas;
+    // The new instance of an object with the properties that a record gave values moved to its end
+    // (as writing them leaves it), by object and the set of those properties.
+    QHash<std::pair<QString, quint64>, vb::CollectionPtr> m_Formas;
+    // The validator reads the definitions once while the lines are validated.
+    std::unique_ptr<DEKOR_2012_Datos::clsGestorValidar349::DefinicionesFijas> m_DefinicionesFijas;
 };
 
 } // namespace DEKOR_2012_Presentacion
