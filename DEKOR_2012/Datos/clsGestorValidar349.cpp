@@ -46,8 +46,62 @@ clsGestorValidar349::DefinicionesFijas::DefinicionesFijas(std::shared_ptr<clsGes
 
 clsGestorValidar349::DefinicionesFijas::~DefinicionesFijas()
 {
-    if (m_Validador && --m_Validador->m_intDefinicionesFijas == 0)
+    if (m_Validador && --m_Validador->m_intDefinicionesFijas == 0) {
         m_Validador->m_Atributos.clear();
+        m_Validador->m_AtributosUltimos = nullptr;
+        m_Validador->m_Listas.clear();
+        m_Validador->m_ListasPorNombre.clear();
+        m_Validador->m_colListasFijadas = nullptr;
+    }
+}
+
+int clsGestorValidar349::PosicionValor(const AtributosPropiedad& p_Propiedad, const vb::Collection& p_colDatos)
+{
+    // Keys are unique without regard to case: the name spelt exactly where it was last found is the
+    // item a look-up by key would find.
+    const QList<vb::Collection::Entry>& entradas = p_colDatos.Entries();
+    if (p_Propiedad.intPosicion < entradas.size() && entradas[p_Propiedad.intPosicion].key == p_Propiedad.strNombre)
+        return int(p_Propiedad.intPosicion) + 1;
+    const int i = p_colDatos.IndexOf(p_Propiedad.strNombre);
+    if (i != 0)
+        p_Propiedad.intPosicion = i - 1;
+    return i;
+}
+
+std::optional<qsizetype> clsGestorValidar349::PosicionCodigo(const vb::Collection& p_colLista,
+                                                            const QString& p_strCodigo) const
+{
+    if (m_intDefinicionesFijas == 0)
+        return std::nullopt;
+    IndiceLista& indice = m_Listas[&p_colLista];
+    if (indice.intEntradas != p_colLista.Count()) {
+        static const QString kCodigo = QStringLiteral("CODIGO");
+        indice = IndiceLista();
+        indice.intEntradas = p_colLista.Count();
+        try {
+            const QList<vb::Collection::Entry>& entradas = p_colLista.Entries();
+            // Lists walked by a 16-bit position stop short of 32767 entries.
+            if (entradas.size() >= INT16_MAX)
+                return std::nullopt;
+            QList<QString> codigos;
+            codigos.reserve(entradas.size());
+            for (const vb::Collection::Entry& e : entradas) {
+                const vb::CollectionPtr entrada = vb::ToCollection(e.value);
+                if (!entrada)
+                    return std::nullopt;
+                codigos << entrada->ItemText(kCodigo); // raises for an entry without a code
+            }
+            // The first entry of a code is the one a walk finds.
+            for (qsizetype i = codigos.size() - 1; i >= 0; --i)
+                indice.posiciones.insert(codigos[i], i);
+            indice.booIndexada = true;
+        } catch (const std::exception&) {
+            indice.posiciones.clear();
+        }
+    }
+    if (!indice.booIndexada)
+        return std::nullopt;
+    return indice.posiciones.value(p_strCodigo, -1);
 }
 
 const clsGestorValidar349::AtributosObjeto* clsGestorValidar349::Atributos(const QString& p_strObjeto) const
@@ -57,6 +111,8 @@ const clsGestorValidar349::AtributosObjeto* clsGestorValidar349::Atributos(const
     const DKDOC_GOBJ::clsgestorObjetos* gestor = m_Globales.objGestorObjetos.get();
     if (!gestor)
         return nullptr;
+    if (m_AtributosUltimos && m_AtributosUltimos->objGestor == gestor && p_strObjeto == m_strObjetoAtributos)
+        return m_AtributosUltimos->booLeidos ? m_AtributosUltimos : nullptr;
     auto it = m_Atributos.find(p_strObjeto);
     if (it == m_Atributos.end() || it->objGestor != gestor) {
         AtributosObjeto a;
@@ -80,6 +136,14 @@ const clsGestorValidar349::AtributosObjeto* clsGestorValidar349::Atributos(const
                     if (!fila)
                         vb::Raise(vb::errTypeMismatch);
                     p.strTipoMemoria = limpio(*fila, "TIPO");
+                    if (p.strTipoMemoria == QLatin1String("CUR"))
+                        p.chrTipo = 'C';
+                    else if (p.strTipoMemoria == QLatin1String("LNG"))
+                        p.chrTipo = 'L';
+                    else if (p.strTipoMemoria == QLatin1String("STR"))
+                        p.chrTipo = 'S';
+                    else if (p.strTipoMemoria == QLatin1String("BOO"))
+                        p.chrTipo = 'B';
                     p.booObligatorio = limpio(*fila, "OBLIGATORIO") == QLatin1String("S");
                     p.booImporte = limpio(*fila, "TIPO_DATO") == QLatin1String("IMPORTE");
                     if (p.booImporte)
@@ -93,6 +157,8 @@ const clsGestorValidar349::AtributosObjeto* clsGestorValidar349::Atributos(const
         }
         it = m_Atributos.insert(p_strObjeto, a);
     }
+    m_strObjetoAtributos = p_strObjeto;
+    m_AtributosUltimos = &*it;
     return it->booLeidos ? &*it : nullptr;
 }
 
@@ -119,16 +185,15 @@ bool clsGestorValidar349::booValidarCamposObligatorios(const QString& p_strObjet
                 if (!p.booObligatorio)
                     continue;
                 // Empty as the manager sees it: 0, blank, never a Boolean.
-                const int i = p_colDatos.IndexOf(p.strNombre);
+                const int i = PosicionValor(p, p_colDatos);
                 bool vacio = false;
-                if (i == 0 || !(p.strTipoMemoria == QLatin1String("CUR") || p.strTipoMemoria == QLatin1String("LNG") ||
-                                p.strTipoMemoria == QLatin1String("STR") || p.strTipoMemoria == QLatin1String("BOO")))
+                if (i == 0 || p.chrTipo == 0)
                     vacio = objetos.booErrorDatoObligatorio(p_strObjeto, p.strNombre, p_colDatos);
-                else if (p.strTipoMemoria == QLatin1String("CUR"))
+                else if (p.chrTipo == 'C')
                     vacio = p_colDatos.Item(i).value<vb::Currency>() == vb::Currency();
-                else if (p.strTipoMemoria == QLatin1String("LNG"))
+                else if (p.chrTipo == 'L')
                     vacio = p_colDatos.Item(i).toInt() == 0;
-                else if (p.strTipoMemoria == QLatin1String("STR"))
+                else if (p.chrTipo == 'S')
                     vacio = vb::Trim(p_colDatos.Item(i).toString()).isEmpty();
                 if (vacio) {
                     AgregarError(p_objListaErrores, 1, p_strObjeto, p.strNombre, QString());
@@ -229,6 +294,16 @@ DKLIB_GMEN::clsGestorMensajes& clsGestorValidar349::GestorMensajes() const
 
 const vb::Collection& clsGestorValidar349::colLista(const QString& p_strNombre) const
 {
+    if (m_intDefinicionesFijas > 0 && m_Globales.colListas) {
+        if (m_colListasFijadas != m_Globales.colListas.get()) {
+            m_ListasPorNombre.clear();
+            m_colListasFijadas = m_Globales.colListas.get();
+        }
+        vb::CollectionPtr& lista = m_ListasPorNombre[p_strNombre];
+        if (!lista)
+            lista = m_Globales.colListas->ItemCollection(p_strNombre);
+        return GlobalValidador(lista);
+    }
     const vb::CollectionPtr lista = GlobalValidador(m_Globales.colListas).ItemCollection(p_strNombre);
     return GlobalValidador(lista);
 }
@@ -236,9 +311,8 @@ const vb::Collection& clsGestorValidar349::colLista(const QString& p_strNombre) 
 QString clsGestorValidar349::strPropiedad(const QString& p_strObjeto, const QString& p_strPropiedad,
                                           const vb::Collection& p_colDatos) const
 {
-    if (const AtributosPropiedad* p = AtributosDe(p_strObjeto, p_strPropiedad);
-        p && p->strTipoMemoria == QLatin1String("STR"))
-        if (const int i = p_colDatos.IndexOf(p_strPropiedad))
+    if (const AtributosPropiedad* p = AtributosDe(p_strObjeto, p_strPropiedad); p && p->chrTipo == 'S')
+        if (const int i = PosicionValor(*p, p_colDatos))
             return p_colDatos.Item(i).toString();
     QVariant valor = QString();
     GestorObjetos().RecuperarValor(p_strObjeto, p_strPropiedad, valor, p_colDatos);
@@ -248,9 +322,8 @@ QString clsGestorValidar349::strPropiedad(const QString& p_strObjeto, const QStr
 int32_t clsGestorValidar349::lngPropiedad(const QString& p_strObjeto, const QString& p_strPropiedad,
                                           const vb::Collection& p_colDatos) const
 {
-    if (const AtributosPropiedad* p = AtributosDe(p_strObjeto, p_strPropiedad);
-        p && p->strTipoMemoria == QLatin1String("LNG"))
-        if (const int i = p_colDatos.IndexOf(p_strPropiedad))
+    if (const AtributosPropiedad* p = AtributosDe(p_strObjeto, p_strPropiedad); p && p->chrTipo == 'L')
+        if (const int i = PosicionValor(*p, p_colDatos))
             return p_colDatos.Item(i).toInt();
     QVariant valor = qint32(0);
     GestorObjetos().RecuperarValor(p_strObjeto, p_strPropiedad, valor, p_colDatos);
@@ -261,9 +334,9 @@ vb::Currency clsGestorValidar349::curPropiedad(const QString& p_strObjeto, const
                                                const vb::Collection& p_colDatos) const
 {
     if (const AtributosPropiedad* p = AtributosDe(p_strObjeto, p_strPropiedad)) {
-        if (p->strTipoMemoria != QLatin1String("CUR"))
+        if (p->chrTipo != 'C')
             return vb::CCur(p_colDatos.Item(p_strPropiedad));
-        if (const int i = p_colDatos.IndexOf(p_strPropiedad))
+        if (const int i = PosicionValor(*p, p_colDatos))
             return p_colDatos.Item(i).value<vb::Currency>();
     }
     if (GestorObjetos().strTipoMemoria(p_strObjeto, p_strPropiedad) == QLatin1String("CUR")) {
