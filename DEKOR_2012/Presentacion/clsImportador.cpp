@@ -53,45 +53,21 @@ void Copiar(const vb::Collection& p_colOrigen, const QString& p_strDesde, vb::Co
     Gestor().AsignarValor(kRectificacion, p_strHacia, v, p_colDestino);
 }
 
-// Whether a value is of exactly the kind of a memory type the instances hold directly.
-bool booTipoDirecto(const QString& p_strTipo)
+// Whether a value is of exactly the kind of a property's memory type (Propiedad::chrTipo), for the
+// types the instances hold directly.
+bool booDelTipo(const QVariant& p_valor, char p_chrTipo)
 {
-    return p_strTipo == QLatin1String("STR") || p_strTipo == QLatin1String("CUR") || p_strTipo == QLatin1String("LNG");
-}
-bool booDelTipo(const QVariant& p_valor, const QString& p_strTipo)
-{
-    if (p_strTipo == QLatin1String("STR"))
+    switch (p_chrTipo) {
+    case 'S':
         return p_valor.typeId() == QMetaType::QString;
-    if (p_strTipo == QLatin1String("CUR"))
+    case 'E':
+    case 'C':
         return p_valor.typeId() == qMetaTypeId<vb::Currency>();
-    if (p_strTipo == QLatin1String("LNG"))
+    case 'L':
         return p_valor.typeId() == QMetaType::Int;
-    return false;
-}
-
-// Writes values into an instance as the object manager writes each (removed and added again under
-// its name, so at the end, in the order written), rebuilding the instance once. Every key must be
-// held by the instance.
-void EscribirAlFinal(vb::Collection& p_colObjeto, const QList<vb::Collection::Entry>& p_Valores)
-{
-    if (p_Valores.isEmpty())
-        return;
-    const QList<vb::Collection::Entry>& entradas = p_colObjeto.Entries();
-    QList<bool> escrita(entradas.size(), false);
-    for (const vb::Collection::Entry& v : p_Valores)
-        escrita[p_colObjeto.IndexOf(v.key) - 1] = true;
-    vb::Collection nueva;
-    nueva.Reserve(p_colObjeto.Count());
-    for (qsizetype i = 0; i < entradas.size(); ++i)
-        if (!escrita[i])
-            nueva.Add(entradas[i].value, entradas[i].key);
-    for (const vb::Collection::Entry& v : p_Valores) {
-        // A key written twice keeps its last value, at its last place.
-        if (nueva.Contains(v.key))
-            nueva.Remove(v.key);
-        nueva.Add(v.value, v.key);
+    default:
+        return false;
     }
-    p_colObjeto = std::move(nueva);
 }
 
 // The pairs (from, to) of a rectification line's values copied into the pending rectification: an
@@ -127,6 +103,7 @@ const QList<std::pair<QString, QString>>& ParesCompletar()
 }
 
 const QString kClaveNinguna = QStringLiteral("K_XXX");
+const QString kEuros = QStringLiteral("E");
 
 QString Mensaje(int32_t p_lngNumero, const QString& p_strIdioma)
 {
@@ -182,11 +159,100 @@ QString Clave(const QString& p_strTexto)
     return p_strTexto.trimmed().toUpper();
 }
 
+// Whether two keys are equal as Clave gives them; texts of ASCII characters are compared in place.
+bool booMismaClave(const QString& p_strUna, const QString& p_strOtra)
+{
+    const QStringView una = QStringView(p_strUna).trimmed();
+    const QStringView otra = QStringView(p_strOtra).trimmed();
+    const auto ascii = [](QStringView v) {
+        for (const QChar c : v)
+            if (c.unicode() >= 0x80)
+                return false;
+        return true;
+    };
+    if (ascii(una) && ascii(otra))
+        return una.compare(otra, Qt::CaseInsensitive) == 0;
+    return Clave(p_strUna) == Clave(p_strOtra);
+}
+
 } // namespace
+
+// What EscribirAlFinal last did to an instance: its keys before, the keys written and the instance
+// it left, each of whose items came from the position given of the instance before or, counted
+// from -1 down, from the value written at that place.
+struct clsImportador::FormaEscrita {
+    QList<QString> antes, escritas;
+    vb::Collection despues;
+    QList<qsizetype> origen;
+};
+
+// Writes values into an instance as the object manager writes each (removed and added again under
+// its name, so at the end, in the order written), rebuilding the instance once. Every key must be
+// held by the instance. With p_Forma, an instance of the same keys in the same order, written the
+// same keys, takes the form the last one took without looking a key up.
+void clsImportador::EscribirAlFinal(vb::Collection& p_colObjeto, const QList<vb::Collection::Entry>& p_Valores,
+                                    FormaEscrita* p_Forma)
+{
+    if (p_Valores.isEmpty())
+        return;
+    const QList<vb::Collection::Entry>& entradas = p_colObjeto.Entries();
+    if (p_Forma && p_Forma->antes.size() == entradas.size() && p_Forma->escritas.size() == p_Valores.size()) {
+        bool igual = true;
+        for (qsizetype i = 0; igual && i < entradas.size(); ++i)
+            igual = entradas[i].key == p_Forma->antes[i];
+        for (qsizetype j = 0; igual && j < p_Valores.size(); ++j)
+            igual = p_Valores[j].key == p_Forma->escritas[j];
+        if (igual) {
+            vb::Collection nueva = p_Forma->despues;
+            for (qsizetype k = 0; k < p_Forma->origen.size(); ++k) {
+                const qsizetype o = p_Forma->origen[k];
+                nueva.SetItem(int(k) + 1, o >= 0 ? entradas[o].value : p_Valores[-1 - o].value);
+            }
+            p_colObjeto = std::move(nueva);
+            return;
+        }
+    }
+    QList<bool> escrita(entradas.size(), false);
+    bool unaVez = true;
+    for (const vb::Collection::Entry& v : p_Valores) {
+        bool& e = escrita[p_colObjeto.IndexOf(v.key) - 1];
+        unaVez = unaVez && !e;
+        e = true;
+    }
+    vb::Collection nueva;
+    nueva.Reserve(p_colObjeto.Count());
+    QList<qsizetype> origen;
+    origen.reserve(entradas.size());
+    for (qsizetype i = 0; i < entradas.size(); ++i)
+        if (!escrita[i]) {
+            nueva.Add(entradas[i].value, entradas[i].key);
+            origen << i;
+        }
+    for (qsizetype j = 0; j < p_Valores.size(); ++j) {
+        const vb::Collection::Entry& v = p_Valores[j];
+        // A key written twice keeps its last value, at its last place.
+        if (nueva.Contains(v.key))
+            nueva.Remove(v.key);
+        nueva.Add(v.value, v.key);
+        origen << -1 - j;
+    }
+    if (p_Forma && unaVez) {
+        p_Forma->antes.clear();
+        for (const vb::Collection::Entry& e : entradas)
+            p_Forma->antes << e.key;
+        p_Forma->escritas.clear();
+        for (const vb::Collection::Entry& v : p_Valores)
+            p_Forma->escritas << v.key;
+        p_Forma->despues = nueva;
+        p_Forma->origen = origen;
+    }
+    p_colObjeto = std::move(nueva);
+}
 
 clsImportador::clsImportador()
     : objFormatosEntrada(std::make_unique<DKLIB_VURU::clsProcesadorFicheros>()),
-      colRectificacionPendiente(vb::Collection::New())
+      colRectificacionPendiente(vb::Collection::New()), m_FormaCompletar(std::make_unique<FormaEscrita>()),
+      m_FormaCompletarLinea(std::make_unique<FormaEscrita>())
 {
 }
 
@@ -378,17 +444,24 @@ bool clsImportador::booRechazarPorPadre(const vb::Collection& p_colDatosMac, con
     const vb::CollectionPtr padre = p_colDatosMac.ItemCollection(kDeclarante);
     if (!padre)
         vb::Raise(vb::errTypeMismatch);
+    // The values are read where they were last found (the records of a file share their layout).
+    static const QString k28 = QStringLiteral("K_28"), k44 = QStringLiteral("K_44"), k26 = QStringLiteral("K_26"),
+                         k25 = QStringLiteral("K_25");
+    const auto texto = [](const vb::Collection& c, const QString& clave, qsizetype& pista) {
+        const int i = PosicionValor(clave, pista, c);
+        return i != 0 ? c.Item(i).toString() : c.ItemText(clave);
+    };
     if (padre->Count() != 8) {
         const vb::CollectionPtr linea = p_colDatosMac.ItemCollection(p_strObjeto);
         if (!linea)
             vb::Raise(vb::errTypeMismatch);
-        if (Clave(padre->ItemText(QStringLiteral("K_28"))) != Clave(linea->ItemText(QStringLiteral("K_44"))))
+        if (!booMismaClave(texto(*padre, k28, m_Pistas[0]), texto(*linea, k44, m_Pistas[1])))
             return true;
     } else {
         lngSecuenciaDeclaracion = VUV_FOR::lngBAS_VAL(padre->ItemText(QStringLiteral("SECUENCIA")));
     }
-    p_strPeriodo = padre->ItemText(QStringLiteral("K_26"));
-    p_lngEjercicio = VUV_FOR::lngBAS_VAL(padre->ItemText(QStringLiteral("K_25")));
+    p_strPeriodo = texto(*padre, k26, m_Pistas[2]);
+    p_lngEjercicio = VUV_FOR::lngBAS_VAL(texto(*padre, k25, m_Pistas[3]));
     return false;
 }
 
@@ -496,12 +569,12 @@ bool clsImportador::booValidarRectificacion(vb::Collection& p_colDatosMac,
             }
             colRectificacionPendiente = vb::Collection::New();
             CrearInstancia(kRectificacion, *colRectificacionPendiente);
-            CopiarValores(*linea, *colRectificacionPendiente, ParesApertura());
+            CopiarValores(*linea, *colRectificacionPendiente, ParesApertura(), true);
         } else if (colRectificacionPendiente->Count() == 0) {
             // A completing line with nothing to complete cannot be imported.
             p_booRechazar = true;
         } else {
-            CopiarValores(*linea, *colRectificacionPendiente, ParesCompletar());
+            CopiarValores(*linea, *colRectificacionPendiente, ParesCompletar(), false);
         }
     });
     return !booError;
@@ -514,6 +587,36 @@ bool clsImportador::booCompletarDatosRectificacion()
         DEKOR_2012_Datos::clsGestorValidar349& validador = vb::Establecido(G().objGestorValidar);
         vb::Collection& p = *colRectificacionPendiente;
         const vb::Collection& paises = Lista(QStringLiteral("PAISES"));
+        // With every code read and every text written directly, the three texts are written at once.
+        static const QString kCodigos[] = {QStringLiteral("COD_PAIS_D"), QStringLiteral("COD_PAIS_R"),
+                                           QStringLiteral("COD_PERIODO_D")};
+        static const QString kTextos[] = {QStringLiteral("PAIS_D"), QStringLiteral("PAIS_R"),
+                                          QStringLiteral("PERIODO_D")};
+        bool directo = true;
+        int posiciones[3] = {};
+        for (int k = 0; directo && k < 3; ++k) {
+            const Propiedad* codigo = PropiedadLeida(kRectificacion, kCodigos[k]);
+            const Propiedad* texto = PropiedadLeida(kRectificacion, kTextos[k]);
+            directo = codigo && texto && codigo->chrTipo == 'S' && texto->chrTipo == 'S' &&
+                      (posiciones[k] = PosicionValor(codigo->strNombre, codigo->intPosicionDestino, p)) &&
+                      PosicionValor(texto->strNombre, texto->intPosicionDestino, p);
+        }
+        if (directo) {
+            QList<vb::Collection::Entry> textos;
+            for (int k = 0; k < 2; ++k) {
+                QString pais;
+                validador.booRecuperarDescPais(paises, pais, p.Item(posiciones[k]).toString(), strIdioma);
+                textos.append({kTextos[k], pais});
+            }
+            QString periodo;
+            bool correcta = false;
+            QString codigo = p.Item(posiciones[2]).toString();
+            validador.booRecuperarCodPeriodo(Lista(QStringLiteral("PERIODOS")), periodo, correcta, strIdioma, codigo,
+                                             true);
+            textos.append({kTextos[2], periodo});
+            EscribirAlFinal(p, textos, m_FormaCompletar.get());
+            return;
+        }
         for (const char* lado : {"_D", "_R"}) {
             QString pais;
             validador.booRecuperarDescPais(
@@ -853,6 +956,12 @@ const QList<clsImportador::Propiedad>& clsImportador::Propiedades(const QString&
         p.strTag = gestor.strTag(p_strObjeto, p.strNombre);
         p.strClave = QStringLiteral("K_") + QString::number(gestor.lngContador(p_strObjeto, p.strNombre));
         p.strTipoMemoria = gestor.strTipoMemoria(p_strObjeto, p.strNombre);
+        if (p.strTipoMemoria == QLatin1String("CUR"))
+            p.chrTipo = p.strTag == QLatin1String("CENT") ? 'E' : 'C';
+        else if (p.strTipoMemoria == QLatin1String("STR"))
+            p.chrTipo = 'S';
+        else if (p.strTipoMemoria == QLatin1String("LNG"))
+            p.chrTipo = 'L';
         const QString prefijo = p.strTag.left(3);
         if (prefijo == QLatin1String("RD_") || prefijo == QLatin1String("RR_")) {
             p.chrLado = prefijo == QLatin1String("RD_") ? 'D' : 'R';
@@ -860,27 +969,50 @@ const QList<clsImportador::Propiedad>& clsImportador::Propiedades(const QString&
         }
         propiedades << p;
     }
+    m_PropiedadesLeidas = nullptr; // the table may move its entries
     return *m_Propiedades.insert(p_strObjeto, propiedades);
 }
 
 const clsImportador::Propiedad* clsImportador::PropiedadLeida(const QString& p_strObjeto,
                                                               const QString& p_strPropiedad) const
 {
-    const auto it = m_Propiedades.constFind(p_strObjeto);
-    if (it == m_Propiedades.constEnd())
-        return nullptr;
-    for (const Propiedad& p : *it)
+    if (!m_PropiedadesLeidas || p_strObjeto != m_strObjetoLeido) {
+        const auto it = m_Propiedades.constFind(p_strObjeto);
+        if (it == m_Propiedades.constEnd())
+            return nullptr;
+        m_strObjetoLeido = p_strObjeto;
+        m_PropiedadesLeidas = &*it;
+    }
+    for (const Propiedad& p : *m_PropiedadesLeidas)
         if (p.strNombre == p_strPropiedad)
             return &p;
     return nullptr;
+}
+
+int clsImportador::PosicionValor(const QString& p_strNombre, qsizetype& p_intPista, const vb::Collection& p_obj)
+{
+    // Keys are unique without regard to case: the name spelt exactly where it was last found is the
+    // item a look-up by key would find.
+    const QList<vb::Collection::Entry>& entradas = p_obj.Entries();
+    if (p_intPista < entradas.size() && entradas[p_intPista].key == p_strNombre)
+        return int(p_intPista) + 1;
+    const int i = p_obj.IndexOf(p_strNombre);
+    if (i != 0)
+        p_intPista = i - 1;
+    return i;
+}
+
+int clsImportador::PosicionValor(const Propiedad& p_Propiedad, const vb::Collection& p_obj)
+{
+    return PosicionValor(p_Propiedad.strNombre, p_Propiedad.intPosicion, p_obj);
 }
 
 QString clsImportador::TextoValor(const QString& p_strObjeto, const QString& p_strPropiedad,
                                   const vb::Collection& p_obj) const
 {
     const Propiedad* p = PropiedadLeida(p_strObjeto, p_strPropiedad);
-    if (p && p->strTipoMemoria == QLatin1String("STR"))
-        if (const int i = p_obj.IndexOf(p_strPropiedad))
+    if (p && p->chrTipo == 'S')
+        if (const int i = PosicionValor(*p, p_obj))
             return p_obj.Item(i).toString();
     return Texto(p_strObjeto, p_strPropiedad, p_obj);
 }
@@ -889,8 +1021,8 @@ vb::Currency clsImportador::ImporteValor(const QString& p_strObjeto, const QStri
                                          const vb::Collection& p_obj) const
 {
     const Propiedad* p = PropiedadLeida(p_strObjeto, p_strPropiedad);
-    if (p && p->strTipoMemoria == QLatin1String("CUR"))
-        if (const int i = p_obj.IndexOf(p_strPropiedad))
+    if (p && (p->chrTipo == 'E' || p->chrTipo == 'C'))
+        if (const int i = PosicionValor(*p, p_obj))
             return p_obj.Item(i).value<vb::Currency>();
     return Importe(p_strObjeto, p_strPropiedad, p_obj);
 }
@@ -899,22 +1031,27 @@ void clsImportador::AsignarPropiedad(const QString& p_strObjeto, const QString& 
                                      const QVariant& p_valor, vb::Collection& p_obj) const
 {
     const Propiedad* p = PropiedadLeida(p_strObjeto, p_strPropiedad);
-    if (p && booDelTipo(p_valor, p->strTipoMemoria) && p_obj.MoveToEnd(p_strPropiedad, QVariant(p_valor)))
+    if (p && booDelTipo(p_valor, p->chrTipo) && p_obj.MoveToEnd(p_strPropiedad, QVariant(p_valor)))
         return;
     Asignar(p_strObjeto, p_strPropiedad, p_valor, p_obj);
 }
 
 void clsImportador::CopiarValores(const vb::Collection& p_colOrigen, vb::Collection& p_colDestino,
-                                  const QList<std::pair<QString, QString>>& p_Pares) const
+                                  const QList<std::pair<QString, QString>>& p_Pares, bool p_booNueva)
 {
+    const vb::CollectionPtr plantilla = p_booNueva ? m_Plantillas.value(kRectificacion) : nullptr;
+    const bool nueva = plantilla && m_PlantillasCompletas.contains(kRectificacion) &&
+                       p_colDestino.Count() == plantilla->Count();
     QList<vb::Collection::Entry> valores;
     valores.reserve(p_Pares.size());
     for (const auto& [desde, hacia] : p_Pares) {
         const Propiedad* d = PropiedadLeida(kRectificacion, desde);
         const Propiedad* h = PropiedadLeida(kRectificacion, hacia);
-        const int i = p_colOrigen.IndexOf(desde);
-        if (!d || !h || !booTipoDirecto(d->strTipoMemoria) || i == 0 || !p_colDestino.Contains(hacia) ||
-            !booDelTipo(p_colOrigen.Item(i), h->strTipoMemoria)) {
+        const int i = d ? PosicionValor(*d, p_colOrigen) : 0;
+        // A new instance made from the manager's, which holds every property, holds the destination.
+        if (!d || !h || d->chrTipo == 0 || i == 0 ||
+            !(nueva || PosicionValor(h->strNombre, h->intPosicionDestino, p_colDestino)) ||
+            !booDelTipo(p_colOrigen.Item(i), h->chrTipo)) {
             // A value the manager would refuse or not find: each copy goes through it and its boxes.
             for (const auto& par : p_Pares)
                 Copiar(p_colOrigen, par.first, p_colDestino, par.second);
@@ -922,42 +1059,72 @@ void clsImportador::CopiarValores(const vb::Collection& p_colOrigen, vb::Collect
         }
         valores.append({hacia, p_colOrigen.Item(i)});
     }
-    EscribirAlFinal(p_colDestino, valores);
+    if (nueva) {
+        vb::CollectionPtr& forma = m_FormasCopia[&p_Pares];
+        if (!forma) {
+            forma = vb::Collection::New();
+            *forma = *plantilla;
+            EscribirAlFinal(*forma, valores);
+        }
+        // The values written last stand at the end in their order (every destination named once).
+        const int primera = forma->Count() - int(valores.size());
+        bool enOrden = primera >= 0;
+        for (qsizetype j = 0; enOrden && j < valores.size(); ++j)
+            enOrden = forma->Entries()[primera + j].key == valores[j].key;
+        if (enOrden) {
+            p_colDestino = *forma;
+            for (qsizetype j = 0; j < valores.size(); ++j)
+                p_colDestino.SetItem(primera + int(j) + 1, valores[j].value);
+            return;
+        }
+    }
+    EscribirAlFinal(p_colDestino, valores, m_FormaCompletarLinea.get());
 }
 
 void clsImportador::LeerValoresMAC(const vb::Collection& p_colMAC, const QString& p_strObjeto,
                                    const QList<Propiedad>& p_Propiedades, vb::Collection* p_colObjeto,
                                    QList<Leido>& p_Leidos, bool& p_booError)
 {
-    const QString titulo = QStringLiteral("Obtener Objeto desde MAC");
+    // Each property is a step of its own, as Paso makes it, under one handler.
+    const vb::Componente componente;
+    const vb::ErrorHandler manejador(QStringLiteral("Obtener Objeto desde MAC"));
     p_Leidos.reserve(p_Propiedades.size());
     for (qsizetype k = 0; k < p_Propiedades.size(); ++k) {
         const Propiedad& p = p_Propiedades[k];
-        Paso(titulo, p_booError, [&] {
+        const bool paso = vb::Trap(componente, manejador, [&] {
             const QString* clave = &p.strClave;
             if (p.chrLado != 0)
                 clave = (p.chrLado == 'D') == booDatosDeclarados ? &p.strClaveTag : &kClaveNinguna;
-            const int i = p_colMAC.IndexOf(*clave);
+            // Keys are unique without regard to case: the key spelt exactly where it was last found is
+            // the one the look-up would find.
+            const QList<vb::Collection::Entry>& entradas = p_colMAC.Entries();
+            int i = 0;
+            if (p.intPosicionMAC < entradas.size() && entradas[p.intPosicionMAC].key == *clave)
+                i = int(p.intPosicionMAC) + 1;
+            else if ((i = p_colMAC.IndexOf(*clave)) != 0)
+                p.intPosicionMAC = i - 1;
             if (i == 0)
+                return;
+            if (p.chrTipo == 0)
                 return;
             const QString texto = p_colMAC.Item(i).toString();
             QVariant valor;
-            if (p.strTipoMemoria == QLatin1String("CUR")) {
-                valor = QVariant::fromValue(p.strTag == QLatin1String("CENT") ? VUV_FOR::curFic_VAL(texto, "E")
-                                                                            : VUV_FOR::curFic_VAL(texto, QString()));
-            } else if (p.strTipoMemoria == QLatin1String("STR")) {
+            if (p.chrTipo == 'E')
+                valor = QVariant::fromValue(VUV_FOR::curFic_VAL(texto, kEuros));
+            else if (p.chrTipo == 'C')
+                valor = QVariant::fromValue(VUV_FOR::curFic_VAL(texto, QString()));
+            else if (p.chrTipo == 'S')
                 valor = texto.trimmed();
-            } else if (p.strTipoMemoria == QLatin1String("LNG")) {
+            else
                 valor = qint32(VUV_FOR::lngBAS_VAL(texto));
-            } else {
-                return;
-            }
             if (p_colObjeto && !p_colObjeto->Contains(p.strNombre)) {
                 Gestor().AsignarValor(p_strObjeto, p.strNombre, valor, *p_colObjeto);
                 return;
             }
             p_Leidos.append({k, std::move(valor)});
         });
+        if (!paso)
+            p_booError = true;
     }
 }
 
@@ -1043,6 +1210,8 @@ vb::CollectionPtr clsImportador::colInstancia(const QString& p_strObjeto, const 
     bool mismaForma = propiedades->size() == plantilla->Count() && propiedades->size() <= 64;
     for (qsizetype k = 0; mismaForma && k < propiedades->size(); ++k)
         mismaForma = plantilla->Entries()[k].key == (*propiedades)[k].strNombre;
+    if (mismaForma)
+        m_PlantillasCompletas.insert(p_strObjeto);
     if (!mismaForma) {
         *instancia = *plantilla;
         booObtenerObjetoDesdeMAC(*valores, *instancia, p_strObjeto);

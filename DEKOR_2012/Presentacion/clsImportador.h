@@ -14,6 +14,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -122,6 +123,14 @@ private:
     vb::CollectionPtr colInstancia(const QString& p_strObjeto, const vb::Collection& p_colDatosMac,
                                    const QString& p_strEntidad);
 
+    // Writes values into an instance as the object manager writes each (removed and added again
+    // under its name, so at the end, in the order written), rebuilding the instance once. Every key
+    // must be held by the instance. With p_Forma, an instance of the same keys in the same order,
+    // written the same keys, takes the form the last one took without looking a key up.
+    struct FormaEscrita;
+    static void EscribirAlFinal(vb::Collection& p_colObjeto, const QList<vb::Collection::Entry>& p_Valores,
+                                FormaEscrita* p_Forma = nullptr);
+
     // ---- The transaction of one declaration ---------------------------------------------------------
     void AbrirTransaccion();
     void ConfirmarTransaccion();
@@ -132,9 +141,17 @@ private:
         QString strTag;
         QString strClave; // "K_" + counter
         QString strTipoMemoria;
+        // How the record's text is read: 'E' an amount in cents (tag "CENT"), 'C' another amount,
+        // 'S' a text, 'L' a whole number; 0 none (another memory type).
+        char chrTipo = 0;
         // A "RD_" ('D') or "RR_" ('R') tag reads "K_" + the tag's counter on its own side only.
         char chrLado = 0;
         QString strClaveTag;
+        // Where the key was last found among a record's values (records of one format share it),
+        // and the property among an instance's values.
+        mutable qsizetype intPosicionMAC = 0;
+        mutable qsizetype intPosicion = 0;
+        mutable qsizetype intPosicionDestino = 0; // in the pending rectification, copied into
     };
     const QList<Propiedad>& Propiedades(const QString& p_strObjeto);
     // A value read from a record for the property at that position of Propiedades.
@@ -150,6 +167,9 @@ private:
     // The property as read by Propiedades, when the object's were read and it is among them under
     // that exact name.
     const Propiedad* PropiedadLeida(const QString& p_strObjeto, const QString& p_strPropiedad) const;
+    // The position (1-based, 0 when missing) of the property's value in the instance.
+    static int PosicionValor(const Propiedad& p_Propiedad, const vb::Collection& p_obj);
+    static int PosicionValor(const QString& p_strNombre, qsizetype& p_intPista, const vb::Collection& p_obj);
     // A property's value read and written as ValoresObjeto reads and writes it (a value of the
     // property's memory kind), directly when the property was read and the instance holds a value
     // of that kind, else through the object manager and its boxes.
@@ -159,9 +179,11 @@ private:
     void AsignarPropiedad(const QString& p_strObjeto, const QString& p_strPropiedad, const QVariant& p_valor,
                           vb::Collection& p_obj) const;
     // Copies values of a rectification line's instance into the pending one, each pair (from, to) as
-    // Copiar copies it; done at once when every value can be read and written directly.
+    // Copiar copies it; done at once when every value can be read and written directly. A
+    // destination just made by CrearInstancia (p_booNueva) takes the form the copies leave, made once
+    // for the list of pairs.
     void CopiarValores(const vb::Collection& p_colOrigen, vb::Collection& p_colDestino,
-                       const QList<std::pair<QString, QString>>& p_Pares) const;
+                       const QList<std::pair<QString, QString>>& p_Pares, bool p_booNueva);
 
     std::unique_ptr<DKLIB_VURU::clsProcesadorFicheros> objFormatosEntrada;
     vb::CollectionPtr colRectificacionPendiente;
@@ -180,12 +202,24 @@ private:
     dao::DatabasePtr m_DtbTransaccion;
     QString m_strSavepoint;
     QHash<QString, QList<Propiedad>> m_Propiedades;
+    // The object PropiedadLeida found last and its properties (until Propiedades reads another).
+    mutable QString m_strObjetoLeido;
+    mutable const QList<Propiedad>* m_PropiedadesLeidas = nullptr;
     // The manager's new instance of each object, made once when it can be made without a box (else
     // nothing, and each instance is made by the manager).
     QHash<QString, vb::CollectionPtr> m_Plantillas;
+    // The objects whose new instance holds exactly the properties read, in their order.
+    QSet<QString> m_PlantillasCompletas;
+    // Where booRechazarPorPadre last found K_28, K_44, K_26 and K_25.
+    qsizetype m_Pistas[4] = {};
     // The new instance of an object with the properties that a record gave values moved to its end
     // (as writing them leaves it), by object and the set of those properties.
     QHash<std::pair<QString, quint64>, vb::CollectionPtr> m_Formas;
+    // The new pending rectification with an opening line's values copied (CopiarValores), by list.
+    QHash<const void*, vb::CollectionPtr> m_FormasCopia;
+    // The pending rectification's texts written at once (booCompletarDatosRectificacion) and a
+    // completing line's values copied into it.
+    std::unique_ptr<FormaEscrita> m_FormaCompletar, m_FormaCompletarLinea;
     // The validator reads the definitions once while the lines are validated.
     std::unique_ptr<DEKOR_2012_Datos::clsGestorValidar349::DefinicionesFijas> m_DefinicionesFijas;
 };
