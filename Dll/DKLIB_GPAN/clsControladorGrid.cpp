@@ -376,13 +376,13 @@ bool clsControladorGrid::booCargarLista(vb::Collection& p_Datos, const vb::Colle
     PasosDeBucle pasoFila(m_componente, kCargaLista);
     // The values in memory of the copy: the row's instance under the item's name.
     vb::Collection mem;
-    mem.Add(QVariant(), m_strItem);
     const auto convertir = [&](const vb::Collection& fila) {
         correcto &= pasoFila([&] {
             vb::CollectionPtr nueva = plantilla ? std::make_shared<vb::Collection>(*plantilla) : vb::Collection::New();
             if (!plantilla)
                 GestorObjetos().booCrearObjeto(m_strItem, *nueva);
-            mem.SetItem(1, vb::ToVariant(nueva));
+            mem.Clear();
+            mem.Add(vb::ToVariant(nueva), m_strItem);
             if (copia)
                 copia->booBAS_MEM(fila, mem);
             else
@@ -427,20 +427,20 @@ void clsControladorGrid::CargarFlexGrid(forms::FlexGrid& p_Grid, const vb::Colle
     const bool resueltos = interfaz && m_GestorObjetos && interfaz->booPrepararMEM_GRID(*m_GestorObjetos, vinculos);
     PasosDeBucle pasoFila(m_componente, kCargarGrid);
     EventosDeBucle eventos;
-    // The rows' texts one after the other in one buffer, as the grid keeps them.
-    forms::FlexGridRows& filas = m_FilasGrid;
+    // The rows' texts one after the other in one buffer, as the grid keeps them. The buffer of the
+    // last load serves again; a load started by an event during this one makes its own.
+    forms::FlexGridRows filas = std::move(m_FilasGrid);
     filas.Clear();
     filas.Reserve(p_Datos.Count(), p_Datos.Count() * std::max(1, p_Grid.Cols()), 0);
-    // The values of one row: its instance under the item's name.
     vb::Collection valores;
-    valores.Add(QVariant(), m_strItem);
     const QStringList sinTextos(1); // a row without texts: its cells empty
     QStringList celdas;
     for (int i = 1; i <= p_Datos.Count(); ++i) {
         celdas = sinTextos;
         if (interfaz)
             pasoFila([&] {
-                valores.SetItem(1, p_Datos.Item(i));
+                valores.Clear();
+                valores.Add(p_Datos.Item(i), m_strItem);
                 if (!resueltos) {
                     celdas = interfaz->strMEM_GRID(valores, GestorObjetos(), p_strIdioma).split(QLatin1Char('\t'));
                     return;
@@ -458,6 +458,7 @@ void clsControladorGrid::CargarFlexGrid(forms::FlexGrid& p_Grid, const vb::Colle
     }
     pasoFila([&] { p_Grid.AddRows(filas, p_Grid.FixedRows()); });
     filas.Clear();
+    m_FilasGrid = std::move(filas);
 
     std::shared_ptr<DKDOC_GOBJ::clsDefinicionObjeto> definicion;
     paso([&] {

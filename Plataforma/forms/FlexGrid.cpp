@@ -166,6 +166,8 @@ void FlexGridRows::Reserve(int rows, int cells, qsizetype units)
 
 void FlexGridRows::Append(const QStringList& cells)
 {
+    if (m_rowStart.isEmpty()) // moved from
+        m_rowStart.append(0);
     for (const QString& c : cells) {
         m_cells.append(c.isEmpty() ? Span{} : Span{m_text.size(), c.size()});
         m_text.append(QStringView(c));

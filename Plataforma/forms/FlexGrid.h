@@ -6,6 +6,7 @@
 #include "forms/Control.h"
 
 #include <QList>
+#include <algorithm>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -48,12 +49,12 @@ enum AlignmentSettings : int {
 // lie in one buffer, as the grid keeps them, rather than in a block of memory per cell or per row.
 class FlexGridRows {
 public:
-    int Count() const { return int(m_rowStart.size()) - 1; }
+    int Count() const { return std::max(0, int(m_rowStart.size()) - 1); }
     // Room for the rows and for their texts' total length, so that a fill of known size grows once.
     void Reserve(int rows, int cells, qsizetype units);
     // Appends a row from its cells one by one.
     void Append(const QStringList& cells);
-    // Empties the rows and keeps the room they took, for the next fill.
+    // Empties the rows and keeps the room they took, for the next fill (also after a move).
     void Clear();
 
 private:
