@@ -4,8 +4,6 @@
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
 
-#include <QRegularExpression>
-
 namespace DKLIB_GSQL {
 
 namespace {
@@ -22,8 +20,21 @@ QString Normalizado(const QString& s)
 // An optional "-", digits, and optionally "." and more digits.
 bool booNumeroSimple(const QString& s)
 {
-    static const QRegularExpression numero(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
-    return numero.match(s).hasMatch();
+    qsizetype i = s.startsWith(QLatin1Char('-')) ? 1 : 0;
+    const auto digitos = [&] {
+        const qsizetype desde = i;
+        while (i < s.size() && s[i] >= QLatin1Char('0') && s[i] <= QLatin1Char('9'))
+            ++i;
+        return i > desde;
+    };
+    if (!digitos())
+        return false;
+    if (i < s.size() && s[i] == QLatin1Char('.')) {
+        ++i;
+        if (!digitos())
+            return false;
+    }
+    return i == s.size();
 }
 
 QString Entrecomillado(const QString& s)
@@ -55,6 +66,13 @@ QString clsConexionCampo::strValorBAS(const vb::Collection& p_Valores,
 QString clsConexionCampo::strValorBAS(const vb::Collection& p_Valores,
                                       const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos, bool& p_booFalta) const
 {
+    return ValorBAS(p_Valores, p_GestorObjetos, p_booFalta, false).strTexto;
+}
+
+ValorColumna clsConexionCampo::ValorBAS(const vb::Collection& p_Valores,
+                                        const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos, bool& p_booFalta,
+                                        bool p_booEnlazar, const int32_t* p_lngNumero) const
+{
     p_booFalta = false;
     QVariant valor;
     if (!vb::Trap(m_componente, QStringLiteral("strValorBAS"), [&] {
@@ -65,21 +83,50 @@ QString clsConexionCampo::strValorBAS(const vb::Collection& p_Valores,
         })) {
         p_booFalta = true;
     }
-    const int32_t numero = p_GestorObjetos.lngNumero(m_strObjeto, m_strPropiedad);
+    const int32_t numero = p_lngNumero ? *p_lngNumero : p_GestorObjetos.lngNumero(m_strObjeto, m_strPropiedad);
     const QString texto = FCC::strMEM_BAS(valor, numero, m_componente);
+    ValorColumna r;
+    const auto nulo = [&] {
+        r.strTexto = p_booEnlazar ? QStringLiteral("?") : kNULL;
+        return r;
+    };
+    // A text or a date: the literal between quotes, or the text itself bound.
+    const auto conTexto = [&](const QString& t) {
+        r.booNulo = false;
+        if (p_booEnlazar) {
+            r.strTexto = QStringLiteral("?");
+            r.varValor = t;
+        } else {
+            r.strTexto = Entrecomillado(t);
+        }
+        return r;
+    };
     if (texto.isEmpty())
-        return kNULL;
+        return nulo();
     if (m_strTipo == kNUM) {
         const QString numeroTexto = vb::Trim(texto);
-        return booNumeroSimple(numeroTexto) ? numeroTexto : kNULL;
+        if (!booNumeroSimple(numeroTexto))
+            return nulo();
+        r.booNulo = false;
+        if (!p_booEnlazar) {
+            r.strTexto = numeroTexto;
+            return r;
+        }
+        // Bound as the engine reads the literal: a whole number that fits as an integer, any other
+        // as a real.
+        r.strTexto = QStringLiteral("?");
+        bool entero = false;
+        const qint64 n = numeroTexto.contains(QLatin1Char('.')) ? 0 : numeroTexto.toLongLong(&entero);
+        r.varValor = entero ? QVariant(n) : QVariant(numeroTexto.toDouble());
+        return r;
     }
     if (m_strTipo == kTXT)
-        return Entrecomillado(texto);
+        return conTexto(texto);
     if (m_strTipo == kFEC) {
         const QString fecha = FCC::strFechaMEM_BAS(texto);
-        return fecha.isEmpty() ? kNULL : Entrecomillado(fecha);
+        return fecha.isEmpty() ? nulo() : conTexto(fecha);
     }
-    return kNULL;
+    return nulo();
 }
 
 bool clsConexionCampo::booCargarPropiedades(const QString& p_strConexion, const QString& p_strTabla,
