@@ -19,6 +19,12 @@
 namespace DKLIB_VURU {
 class clsProcesadorFicheros;
 }
+namespace DKLIB_GSQL {
+class clsGestorConexSQL;
+}
+namespace DKDOC_GOBJ {
+class clsgestorObjetos;
+}
 namespace DKLIB_GERR {
 class clsListaErrores;
 }
@@ -111,6 +117,16 @@ private:
     // same for every line of a declaration, so kept until other values or another sequence come.
     void InstanciasPadre(const vb::Collection& p_colDatosMac, vb::CollectionPtr& p_Declarante,
                          vb::CollectionPtr& p_Declaracion);
+    // The memory type of a property as the definitions give it, read once; nothing when the object's
+    // list of properties does not name it.
+    const QString* TipoMemoria(const QString& p_strObjeto, const QString& p_strPropiedad);
+    // Copies a property of a rectification line into a property of the pending rectification, as the
+    // object manager's reading and assignment do.
+    void CopiarPropiedad(const vb::Collection& p_colOrigen, const QString& p_strDesde, vb::Collection& p_colDestino,
+                         const QString& p_strHacia);
+    // A new instance of the object at its defaults: a copy of the object's template, made once per
+    // importer (the definitions do not change during an import).
+    vb::CollectionPtr colNuevaInstancia(const QString& p_strObjeto);
     // A new instance of the object, filled from the record's values under p_strEntidad.
     vb::CollectionPtr colInstancia(const QString& p_strObjeto, const vb::Collection& p_colDatosMac,
                                    const QString& p_strEntidad);
@@ -145,6 +161,11 @@ private:
     dao::DatabasePtr m_DtbTransaccion;
     QString m_strSavepoint;
     QHash<QString, QList<Propiedad>> m_Propiedades;
+    QHash<QString, QHash<QString, QString>> m_TiposMemoria;
+    QHash<QString, vb::CollectionPtr> m_Plantillas; // nothing for an object the manager makes itself
+    // The managers whose definitions are fixed from AntesDeImportar to the importer's end.
+    std::shared_ptr<DKLIB_GSQL::clsGestorConexSQL> m_ConexionesFijadas;
+    std::shared_ptr<const DKDOC_GOBJ::clsgestorObjetos> m_ObjetosFijados;
 };
 
 } // namespace DEKOR_2012_Presentacion
