@@ -3,11 +3,14 @@
 #include "DKLIB_GBD/clsInterfazAlmacDAO36.h"
 #include "DKLIB_GERR/clsGestorErrores.h"
 #include "DKLIB_GERR/clsListaErrores.h"
+#include "DKLIB_GSQL/clsConexionCampo.h"
 #include "Datos/clsGestorValidar349.h"
 #include "Inicio/DEKOR_MAIN.h"
 #include "Inicio/VarGlobal.h"
 #include "vb/MessageService.h"
 #include "vb/RuntimeError.h"
+
+#include <optional>
 
 namespace DEKOR_2012_Datos::Verbos {
 
@@ -76,10 +79,7 @@ bool booHayFilas(const QString& p_strSQL, const QVariantList& p_Valores)
     const dao::DatabasePtr& db = BDEscritura().Dtb;
     if (!db)
         vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
-    dao::RecordsetPtr rs = db->OpenRecordset(p_strSQL, p_Valores, dao::dbOpenForwardOnly, dao::dbReadOnly);
-    const bool hay = !rs->Eof();
-    rs->Close();
-    return hay;
+    return db->HasRows(p_strSQL, p_Valores);
 }
 
 bool booInstanciaNueva(const QString& p_strObjeto, vb::CollectionPtr& p_Instancia)
@@ -133,24 +133,33 @@ void Transaccion::Deshacer()
     }
 }
 
-bool booGuardarFila(const QString& p_strInsercion, bool p_booAlta, const std::function<bool()>& p_EliminarAntigua,
-                    int32_t p_lngMensajeDuplicado, const QString& p_strIdioma)
+bool booGuardarFila(const DKLIB_GSQL::SentenciaSQL& p_Insercion, bool p_booAlta,
+                    const std::function<bool()>& p_EliminarAntigua, int32_t p_lngMensajeDuplicado,
+                    const QString& p_strIdioma)
 {
-    if (p_strInsercion.isEmpty())
+    if (p_Insercion.strSQL.isEmpty())
         return false;
     DKLIB_GBD::clsInterfazAlmacDAO36& bd = BDEscritura();
-    Transaccion transaccion;
+    // A new row is one statement, which the engine applies whole or not at all: only a modification
+    // (delete and insert) needs a savepoint of its own.
+    std::optional<Transaccion> transaccion;
+    if (!p_booAlta)
+        transaccion.emplace();
+    else if (!bd.Dtb)
+        vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
     if (!p_booAlta && !p_EliminarAntigua())
         return false;
-    if (!bd.booEjecutarSQL(p_strInsercion, true, false)) {
+    if (!bd.booEjecutarSQL(p_Insercion.strSQL, p_Insercion.valores, true, false)) {
         const bool duplicado = bd.booClaveDuplicada();
-        transaccion.Deshacer();
+        if (transaccion)
+            transaccion->Deshacer();
         if (duplicado)
             vb::MsgBox(DEKOR_MAIN::strTextoMensaje(QStringLiteral("CLS"), p_lngMensajeDuplicado, p_strIdioma),
                        vb::vbInformation, DEKOR_MAIN::strTextoMensaje(QStringLiteral("VAL"), 12, p_strIdioma));
         return false;
     }
-    transaccion.Confirmar();
+    if (transaccion)
+        transaccion->Confirmar();
     return true;
 }
 

@@ -14,6 +14,7 @@ class clsInterfazAlmacDAO36;
 }
 namespace DKLIB_GSQL {
 class clsGestorConexSQL;
+struct SentenciaSQL;
 }
 namespace DKDOC_GOBJ {
 class clsgestorObjetos;
@@ -78,7 +79,9 @@ private:
 // by p_EliminarAntigua and the new one inserted, as one unit, so that a refused insert leaves the
 // old row stored. A duplicate key rolls back, then shows message CLS p_lngMensajeDuplicado titled
 // with message VAL 12. True when the new row is stored.
-bool booGuardarFila(const QString& p_strInsercion, bool p_booAlta, const std::function<bool()>& p_EliminarAntigua,
-                    int32_t p_lngMensajeDuplicado, const QString& p_strIdioma);
+// The insert's values are bound; an empty statement fails.
+bool booGuardarFila(const DKLIB_GSQL::SentenciaSQL& p_Insercion, bool p_booAlta,
+                    const std::function<bool()>& p_EliminarAntigua, int32_t p_lngMensajeDuplicado,
+                    const QString& p_strIdioma);
 
 } // namespace DEKOR_2012_Datos::Verbos

@@ -43,14 +43,16 @@ QVariantList ClaveDeclaracionOperacion(const vb::Collection& p_colDatos)
             declaracion->Item(QStringLiteral("SECUENCIA"))};
 }
 
-// The one statement the connection makes for the data collection, or "" when it makes none or more.
-QString strSentenciaOperacion(bool p_booInsertar, const vb::Collection& p_Registro)
+// The one statement the connection makes for the data collection, its values bound; an empty one when
+// it makes none or more.
+DKLIB_GSQL::SentenciaSQL SentenciaOperacion(bool p_booInsertar, const vb::Collection& p_Registro)
 {
-    vb::Collection sentencias;
+    QList<DKLIB_GSQL::SentenciaSQL> sentencias;
     const bool generada =
-        p_booInsertar ? GestorConexSQL().booGenerarINSERT(kObjetoOperacion, p_Registro, GestorObjetos(), sentencias)
-                      : GestorConexSQL().booGenerarDELETE(kObjetoOperacion, p_Registro, GestorObjetos(), sentencias);
-    return generada && sentencias.Count() == 1 ? sentencias.ItemText(1) : QString();
+        p_booInsertar
+            ? GestorConexSQL().booGenerarINSERTEnlazada(kObjetoOperacion, p_Registro, GestorObjetos(), sentencias)
+            : GestorConexSQL().booGenerarDELETEEnlazada(kObjetoOperacion, p_Registro, GestorObjetos(), sentencias);
+    return generada && sentencias.size() == 1 ? sentencias.first() : DKLIB_GSQL::SentenciaSQL();
 }
 
 // A code list of the program's; error 91 while start-up has not loaded them.
@@ -98,7 +100,7 @@ bool clsOperacion::booMEM_BAS(vb::Collection& p_colDatosAntiguos, vb::Collection
         // A modification moves the row to its new key as one unit: a refused insert leaves the old
         // operation (and its counterparty) stored.
         return booGuardarFila(
-            strSentenciaOperacion(true, p_colDatos), p_booAlta, [&] { return booELIMINAR(p_colDatosAntiguos); }, 12,
+            SentenciaOperacion(true, p_colDatos), p_booAlta, [&] { return booELIMINAR(p_colDatosAntiguos); }, 12,
             p_strIdioma);
     });
     // The counterparty is recorded also when the operation was refused.
@@ -127,8 +129,8 @@ bool clsOperacion::booELIMINAR(vb::Collection& p_colDatos)
 {
     return vb::Trap(vb::Componente(), QStringLiteral("(operación) ELIMINAR"), false, [&]() -> bool {
         vb::Collection registro = RegistroOperacion(p_colDatos, p_colDatos.Item(kObjetoOperacion));
-        const QString borrado = strSentenciaOperacion(false, registro);
-        if (borrado.isEmpty() || !BDEscritura().booEjecutarSQL(borrado, true, false))
+        const DKLIB_GSQL::SentenciaSQL borrado = SentenciaOperacion(false, registro);
+        if (borrado.strSQL.isEmpty() || !BDEscritura().booEjecutarSQL(borrado.strSQL, borrado.valores, true, false))
             return false;
         DEKOR_2012_Listas::clsOperador operador;
         QString tipo = QStringLiteral("O");

@@ -48,15 +48,16 @@ QVariantList ClaveDeclaracion(const vb::Collection& p_colDatos)
             vb::CLng(declaracion->Item(QStringLiteral("SECUENCIA")))};
 }
 
-// The one statement the connection makes for the data collection, or "" when it makes none or more.
-QString strSentencia(bool p_booInsertar, const vb::Collection& p_Registro)
+// The one statement the connection makes for the data collection, its values bound; an empty one when
+// it makes none or more.
+DKLIB_GSQL::SentenciaSQL Sentencia(bool p_booInsertar, const vb::Collection& p_Registro)
 {
-    vb::Collection sentencias;
+    QList<DKLIB_GSQL::SentenciaSQL> sentencias;
     const bool generada =
         p_booInsertar
-            ? GestorConexSQL().booGenerarINSERT(kObjetoRectificacion, p_Registro, GestorObjetos(), sentencias)
-            : GestorConexSQL().booGenerarDELETE(kObjetoRectificacion, p_Registro, GestorObjetos(), sentencias);
-    return generada && sentencias.Count() == 1 ? sentencias.ItemText(1) : QString();
+            ? GestorConexSQL().booGenerarINSERTEnlazada(kObjetoRectificacion, p_Registro, GestorObjetos(), sentencias)
+            : GestorConexSQL().booGenerarDELETEEnlazada(kObjetoRectificacion, p_Registro, GestorObjetos(), sentencias);
+    return generada && sentencias.size() == 1 ? sentencias.first() : DKLIB_GSQL::SentenciaSQL();
 }
 
 // Both counterparties of the rectification through the service, the rectified one also when the
@@ -123,8 +124,7 @@ bool clsRectificacion349::booMEM_BAS(vb::Collection& p_colDatosAntiguos, vb::Col
         // A modification moves the row to its new key as one unit: a refused insert leaves the old
         // rectification (and its counterparties) stored.
         return booGuardarFila(
-            strSentencia(true, p_colDatos), p_booAlta, [&] { return booELIMINAR(p_colDatosAntiguos); }, 13,
-            p_strIdioma);
+            Sentencia(true, p_colDatos), p_booAlta, [&] { return booELIMINAR(p_colDatosAntiguos); }, 13, p_strIdioma);
     });
     // The counterparties are recorded also when the rectification was refused.
     correcto &= vb::Trap(vb::Componente(), QStringLiteral("(Rectificación) MEM->BAS"), false, [&]() -> bool {
@@ -139,8 +139,8 @@ bool clsRectificacion349::booELIMINAR(vb::Collection& p_colDatos)
 {
     return vb::Trap(vb::Componente(), QStringLiteral("(Rectificación) ELIMINAR"), false, [&]() -> bool {
         vb::Collection registro = Registro(p_colDatos, p_colDatos.Item(kObjetoRectificacion));
-        const QString borrado = strSentencia(false, registro);
-        if (borrado.isEmpty() || !BDEscritura().booEjecutarSQL(borrado, true, false))
+        const DKLIB_GSQL::SentenciaSQL borrado = Sentencia(false, registro);
+        if (borrado.strSQL.isEmpty() || !BDEscritura().booEjecutarSQL(borrado.strSQL, borrado.valores, true, false))
             return false;
         return booOperadores([&](DEKOR_2012_Listas::clsOperador& p_Operador, QString& p_strTipo) {
             return p_Operador.booELIMINAR(registro, p_strTipo);

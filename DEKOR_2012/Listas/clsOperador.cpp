@@ -79,16 +79,17 @@ bool clsOperador::booMEM_BAS(vb::Collection& p_colDatos, const QString& p_strTip
 
         // An entry is the declarant's country and number; a stored one takes the name last saved.
         const bool existe = booOperadorUtilizado(nifDecl, operador.nif, operador.pais, true);
-        vb::Collection sentencias;
+        QList<DKLIB_GSQL::SentenciaSQL> sentencias;
         DKLIB_GSQL::clsGestorConexSQL& conexiones = vb::Establecido(g.objGestorConexSQL);
-        if (!(existe ? conexiones.booGenerarUPDATE(Texto(tipo->conexion), p_colDatos, vb::Establecido(g.objGestorObjetos),
-                                                   sentencias)
-                     : conexiones.booGenerarINSERT(Texto(tipo->conexion), p_colDatos, vb::Establecido(g.objGestorObjetos),
-                                                   sentencias)))
+        if (!(existe ? conexiones.booGenerarUPDATEEnlazada(Texto(tipo->conexion), p_colDatos,
+                                                           vb::Establecido(g.objGestorObjetos), sentencias)
+                     : conexiones.booGenerarINSERTEnlazada(Texto(tipo->conexion), p_colDatos,
+                                                           vb::Establecido(g.objGestorObjetos), sentencias)))
             return false;
-        if (sentencias.Count() < 1)
+        if (sentencias.isEmpty())
             return false;
-        return vb::Establecido(g.objBDEscritura).booEjecutarSQL(sentencias.ItemText(1), true, true);
+        return vb::Establecido(g.objBDEscritura)
+            .booEjecutarSQL(sentencias.first().strSQL, sentencias.first().valores, true, true);
     });
 }
 
@@ -112,12 +113,14 @@ bool clsOperador::booELIMINAR(vb::Collection& p_colDatos, QString& p_strTipo)
         if (booOperadorUtilizado(nifDecl, operador.nif, operador.pais, false))
             return true;
 
-        vb::Collection sentencias;
+        QList<DKLIB_GSQL::SentenciaSQL> sentencias;
         if (!vb::Establecido(g.objGestorConexSQL)
-                 .booGenerarDELETE(Texto(tipo->conexion), datos, vb::Establecido(g.objGestorObjetos), sentencias) ||
-            sentencias.Count() != 1)
+                 .booGenerarDELETEEnlazada(Texto(tipo->conexion), datos, vb::Establecido(g.objGestorObjetos),
+                                           sentencias) ||
+            sentencias.size() != 1)
             return false;
-        return vb::Establecido(g.objBDEscritura).booEjecutarSQL(sentencias.ItemText(1), true, false);
+        return vb::Establecido(g.objBDEscritura)
+            .booEjecutarSQL(sentencias.first().strSQL, sentencias.first().valores, true, false);
     });
 }
 
@@ -140,11 +143,7 @@ bool clsOperador::booOperadorUtilizado(const QString& p_strNifDecl, const QStrin
             const dao::DatabasePtr& db = vb::Establecido(VarGlobal::Instance().objBDEscritura).Dtb;
             if (!db)
                 vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
-            dao::RecordsetPtr rs =
-                db->OpenRecordset(QString::fromLatin1(sql), valores, dao::dbOpenForwardOnly, dao::dbReadOnly);
-            const bool hay = !rs->Eof();
-            rs->Close();
-            return hay;
+            return db->HasRows(QString::fromLatin1(sql), valores);
         });
     };
     if (p_booAlta)

@@ -263,6 +263,8 @@ clsImportador::~clsImportador()
     } catch (const std::exception&) {
         // Errors of the release are ignored.
     }
+    if (m_ConexionesFijadas)
+        m_ConexionesFijadas->SoltarObjetos();
 }
 
 // ---- Formats and identification ---------------------------------------------------------------------
@@ -289,6 +291,14 @@ void clsImportador::AntesDeImportar(forms::Form* p_frm)
         // The validation pass leaves its last rectification pending; the import assembles its own.
         colRectificacionPendiente = vb::Collection::New();
         m_colPadreMac.reset();
+        // The object definitions stay as they are while the records are stored: the statements read
+        // the columns' lengths once.
+        const VarGlobal::Globals& g = G();
+        if (g.objGestorConexSQL && g.objGestorObjetos) {
+            m_ConexionesFijadas = g.objGestorConexSQL;
+            m_ObjetosFijados = g.objGestorObjetos;
+            m_ConexionesFijadas->FijarObjetos(*m_ObjetosFijados);
+        }
         AbrirTransaccion();
     });
 }
@@ -808,17 +818,16 @@ void clsImportador::ImportarLineaRectificacion(vb::Collection& p_colDatosMac, co
     if (curBaseD != vb::Currency()) {
         if (colRectificacionPendiente->Count() > 0)
             AlmacenarPendiente(p_colDatosMac, p_booReemplazar, p_booImportable, p_colErrores);
-        colRectificacionPendiente = vb::Collection::New();
-        Gestor().booCrearObjeto(kRectificacion, *colRectificacionPendiente);
+        colRectificacionPendiente = colNuevaInstancia(kRectificacion);
         vb::Collection& p = *colRectificacionPendiente;
         Asignar(kRectificacion, QStringLiteral("T_RECTIFICACION"), qint32(1), p);
         for (const char* d : {"COD_PAIS", "NIF_COM", "NOM", "CLAVE"}) {
             const QString propiedad = QString::fromLatin1(d);
-            Copiar(*linea, propiedad + QStringLiteral("_D"), p, propiedad + QStringLiteral("_D"));
-            Copiar(*linea, propiedad + QStringLiteral("_D"), p, propiedad + QStringLiteral("_R"));
+            CopiarPropiedad(*linea, propiedad + QStringLiteral("_D"), p, propiedad + QStringLiteral("_D"));
+            CopiarPropiedad(*linea, propiedad + QStringLiteral("_D"), p, propiedad + QStringLiteral("_R"));
         }
         for (const char* d : {"BASE_IMP_D", "BASE_IMP_R", "EJERCICIO_D", "COD_PERIODO_D"})
-            Copiar(*linea, QString::fromLatin1(d), p, QString::fromLatin1(d));
+            CopiarPropiedad(*linea, QString::fromLatin1(d), p, QString::fromLatin1(d));
     } else if (colRectificacionPendiente->Count() == 0) {
         // A completing line with nothing to complete: refused, nothing stored.
         p_colErrores.Add(Mensaje(25, strIdioma) + QStringLiteral(" ") +
@@ -835,9 +844,9 @@ void clsImportador::ImportarLineaRectificacion(vb::Collection& p_colDatosMac, co
         Asignar(kRectificacion, QStringLiteral("T_RECTIFICACION"), qint32(2), p);
         for (const char* d : {"COD_PAIS", "NIF_COM", "NOM", "CLAVE"}) {
             const QString propiedad = QString::fromLatin1(d);
-            Copiar(*linea, propiedad + QStringLiteral("_D"), p, propiedad + QStringLiteral("_R"));
+            CopiarPropiedad(*linea, propiedad + QStringLiteral("_D"), p, propiedad + QStringLiteral("_R"));
         }
-        Copiar(*linea, QStringLiteral("BASE_IMP_R"), p, QStringLiteral("BASE_IMP_R"));
+        CopiarPropiedad(*linea, QStringLiteral("BASE_IMP_R"), p, QStringLiteral("BASE_IMP_R"));
     }
     if (p_strObjetoSiguiente != kRectificacion && colRectificacionPendiente->Count() > 0)
         AlmacenarPendiente(p_colDatosMac, p_booReemplazar, p_booImportable, p_colErrores);
@@ -1181,6 +1190,53 @@ void clsImportador::CrearInstancia(const QString& p_strObjeto, vb::Collection& p
         p_colObjeto = *plantilla;
     else
         Gestor().booCrearObjeto(p_strObjeto, p_colObjeto);
+}
+
+const QString* clsImportador::TipoMemoria(const QString& p_strObjeto, const QString& p_strPropiedad)
+{
+    auto it = m_TiposMemoria.constFind(p_strObjeto);
+    if (it == m_TiposMemoria.constEnd()) {
+        QHash<QString, QString> tipos;
+        for (const Propiedad& p : Propiedades(p_strObjeto))
+            tipos.insert(p.strNombre, p.strTipoMemoria);
+        it = m_TiposMemoria.insert(p_strObjeto, tipos);
+    }
+    const auto tipo = it->constFind(p_strPropiedad);
+    return tipo == it->constEnd() ? nullptr : &*tipo;
+}
+
+void clsImportador::CopiarPropiedad(const vb::Collection& p_colOrigen, const QString& p_strDesde,
+                                    vb::Collection& p_colDestino, const QString& p_strHacia)
+{
+    // What the manager would do when both properties are defined and present and the value is of the
+    // destination's memory type: the value moves to the end of the pending instance under its name.
+    // Anything else goes through the manager, for its boxes.
+    const QString* desde = TipoMemoria(kRectificacion, p_strDesde);
+    const QString* hacia = TipoMemoria(kRectificacion, p_strHacia);
+    const auto admitido = [](const QVariant& v, const QString& tipo) {
+        if (tipo == QLatin1String("CUR"))
+            return v.typeId() == qMetaTypeId<vb::Currency>();
+        if (tipo == QLatin1String("STR"))
+            return v.typeId() == QMetaType::QString;
+        if (tipo == QLatin1String("LNG"))
+            return v.typeId() == QMetaType::Int;
+        return false;
+    };
+    if (desde && hacia &&
+        (*desde == QLatin1String("CUR") || *desde == QLatin1String("STR") || *desde == QLatin1String("LNG")) &&
+        p_colOrigen.Contains(p_strDesde) && p_colDestino.Contains(p_strHacia)) {
+        const QVariant& valor = p_colOrigen.Item(p_strDesde);
+        if (admitido(valor, *hacia) && p_colDestino.MoveToEnd(p_strHacia, QVariant(valor)))
+            return;
+    }
+    Copiar(p_colOrigen, p_strDesde, p_colDestino, p_strHacia);
+}
+
+vb::CollectionPtr clsImportador::colNuevaInstancia(const QString& p_strObjeto)
+{
+    const vb::CollectionPtr instancia = vb::Collection::New();
+    CrearInstancia(p_strObjeto, *instancia);
+    return instancia;
 }
 
 vb::CollectionPtr clsImportador::colInstancia(const QString& p_strObjeto, const vb::Collection& p_colDatosMac,

@@ -23,6 +23,12 @@
 namespace DKLIB_VURU {
 class clsProcesadorFicheros;
 }
+namespace DKLIB_GSQL {
+class clsGestorConexSQL;
+}
+namespace DKDOC_GOBJ {
+class clsgestorObjetos;
+}
 namespace DKLIB_GERR {
 class clsListaErrores;
 }
@@ -119,6 +125,15 @@ private:
     vb::CollectionPtr Plantilla(const QString& p_strObjeto);
     // Makes the collection a new instance of the object, as the object manager makes it.
     void CrearInstancia(const QString& p_strObjeto, vb::Collection& p_colObjeto);
+    // The memory type of a property as the definitions give it, read once; nothing when the object's
+    // list of properties does not name it.
+    const QString* TipoMemoria(const QString& p_strObjeto, const QString& p_strPropiedad);
+    // Copies a property of a rectification line into a property of the pending rectification, as the
+    // object manager's reading and assignment do.
+    void CopiarPropiedad(const vb::Collection& p_colOrigen, const QString& p_strDesde, vb::Collection& p_colDestino,
+                         const QString& p_strHacia);
+    // A new instance of the object at its defaults (CrearInstancia).
+    vb::CollectionPtr colNuevaInstancia(const QString& p_strObjeto);
     // A new instance of the object, filled from the record's values under p_strEntidad.
     vb::CollectionPtr colInstancia(const QString& p_strObjeto, const vb::Collection& p_colDatosMac,
                                    const QString& p_strEntidad);
@@ -222,6 +237,10 @@ private:
     std::unique_ptr<FormaEscrita> m_FormaCompletar, m_FormaCompletarLinea;
     // The validator reads the definitions once while the lines are validated.
     std::unique_ptr<DEKOR_2012_Datos::clsGestorValidar349::DefinicionesFijas> m_DefinicionesFijas;
+    QHash<QString, QHash<QString, QString>> m_TiposMemoria;
+    // The managers whose definitions are fixed from AntesDeImportar to the importer's end.
+    std::shared_ptr<DKLIB_GSQL::clsGestorConexSQL> m_ConexionesFijadas;
+    std::shared_ptr<const DKDOC_GOBJ::clsgestorObjetos> m_ObjetosFijados;
 };
 
 } // namespace DEKOR_2012_Presentacion

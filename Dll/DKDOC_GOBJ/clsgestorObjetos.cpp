@@ -363,9 +363,10 @@ bool clsgestorObjetos::AsignarValor(const QString& p_strObjeto, const QString& p
             vb::vbInformation, titulo);
         return false;
     }
+    // Removed and added again at the end under the name as given, in one move.
     vb::Trap(m_componente, titulo, [&] {
-        p_Objeto.Remove(p_strPropiedad);
-        p_Objeto.Add(p_valor, p_strPropiedad);
+        if (!p_Objeto.MoveToEnd(p_strPropiedad, QVariant(p_valor)))
+            vb::Raise(vb::errInvalidCall);
     });
     return false;
 }

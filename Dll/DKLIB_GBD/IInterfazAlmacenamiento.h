@@ -4,6 +4,7 @@
 #include "vb/Collection.h"
 
 #include <QString>
+#include <functional>
 
 namespace DKLIB_GBD {
 
@@ -21,6 +22,22 @@ public:
     // Rows of a SELECT text, every field of the record set in its order; keyed by field name when
     // p_booIndexar. p_Datos is emptied first.
     virtual bool booRecuperarDatosSQL(const QString& p_strSQL, vb::Collection& p_Datos, bool p_booIndexar = false) = 0;
+
+    // The rows of booRecuperarDatosSQL handed to p_Fila one by one, in order. An interface that reads
+    // them as it goes hands each one over without holding the others (the collection may then be one
+    // and the same, refilled); this one reads them all first. False when the rows cannot be read; the
+    // rows handed over before a failure are to be dropped by the caller.
+    virtual bool booRecorrerDatosSQL(const QString& p_strSQL, const std::function<void(const vb::Collection&)>& p_Fila)
+    {
+        vb::Collection filas;
+        if (!booRecuperarDatosSQL(p_strSQL, filas))
+            return false;
+        for (const QVariant& fila : filas) {
+            const vb::CollectionPtr c = vb::ToCollection(fila);
+            p_Fila(c ? *c : vb::Collection());
+        }
+        return true;
+    }
 };
 
 } // namespace DKLIB_GBD

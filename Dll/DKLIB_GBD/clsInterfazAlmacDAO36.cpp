@@ -162,6 +162,14 @@ bool clsInterfazAlmacDAO36::booRecuperarDatosSQL(const QString& p_strSQL, vb::Co
     return objSGBD->booRecuperarDatos_Extendida(Dtb, campos, vacia, QString(), vacia, p_Datos, p_strSQL, p_booIndexar);
 }
 
+bool clsInterfazAlmacDAO36::booRecorrerDatosSQL(const QString& p_strSQL,
+                                                const std::function<void(const vb::Collection&)>& p_Fila)
+{
+    if (!objSGBD)
+        return false;
+    return objSGBD->booRecorrerDatosSQL(Dtb, p_strSQL, false, p_Fila);
+}
+
 bool clsInterfazAlmacDAO36::booObtenerDatosQuery(const QString& p_strNombreQuery,
                                                  const vb::Collection& p_colParametrosQuery,
                                                  vb::Collection& p_colResultado)

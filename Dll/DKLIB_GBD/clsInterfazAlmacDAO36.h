@@ -51,6 +51,9 @@ public:
                          const QString& p_strCampoOrden, const QString& p_strTabla, vb::Collection& p_Listas,
                          bool p_booKeyOrden = false);
     bool booRecuperarDatosSQL(const QString& p_strSQL, vb::Collection& p_Datos, bool p_booIndexar = false) override;
+    // Hands each record over as it is read.
+    bool booRecorrerDatosSQL(const QString& p_strSQL,
+                             const std::function<void(const vb::Collection&)>& p_Fila) override;
     // Runs a stored query with the parameters (items PARAMETRO, VALOR); rows keyed by field name,
     // texts not stripped.
     bool booObtenerDatosQuery(const QString& p_strNombreQuery, const vb::Collection& p_colParametrosQuery,

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace DKLIB_GBD {
 
@@ -175,6 +176,49 @@ bool clsSGBD::booRecuperarDatos_Extendida(const dao::DatabasePtr& p_Dtb, vb::Col
                 break;
             }
             p_Datos.Add(vb::ToVariant(fila));
+            rst->MoveNext();
+        }
+        rst->Close();
+        return correcto;
+    });
+}
+
+bool clsSGBD::booRecorrerDatosSQL(const dao::DatabasePtr& p_Dtb, const QString& p_strSQL, bool p_booIndexar,
+                                  const std::function<void(const vb::Collection&)>& p_Fila)
+{
+    dao::RecordsetPtr rst;
+    const vb::ErrorHandler manejador(QStringLiteral("booRecuperarDatos"), vb::vbInformation, false,
+                                     [&](const std::exception&) {
+                                         if (rst)
+                                             rst->Close();
+                                     });
+    return vb::Trap(m_componente, manejador, false, [&] {
+        if (!booConsulta(p_Dtb, p_strSQL, rst))
+            return false;
+        // Each field is read at the position its name gives, found once rather than at every record.
+        QStringList nombres;
+        std::vector<int> posiciones;
+        for (const dao::Field& f : rst->Fields()) {
+            nombres << f.Name;
+            posiciones.push_back(rst->FieldIndex(f.Name));
+        }
+        vb::Collection fila;
+        fila.Reserve(int(nombres.size()));
+        bool correcto = true;
+        while (!rst->Eof()) {
+            fila.Clear();
+            qsizetype k = 0;
+            try {
+                for (k = 0; k < nombres.size(); ++k)
+                    fila.Add(QVariant(vb::Trim(strTextoValor(rst->Value(posiciones[size_t(k)])))),
+                             p_booIndexar ? nombres[k] : QString());
+            } catch (const std::exception& e) {
+                // As booObtenerValores_Extendida reports it.
+                vb::ReportError(m_componente, QStringLiteral("booObtenerValores '") + nombres[k] + u'\'', e);
+                correcto = false;
+                break;
+            }
+            p_Fila(fila);
             rst->MoveNext();
         }
         rst->Close();

@@ -6,6 +6,7 @@
 #include "vb/MessageService.h"
 
 #include <QString>
+#include <functional>
 
 namespace DKLIB_GBD {
 
@@ -27,6 +28,12 @@ public:
                                      const vb::Collection& p_Tablas, const QString& p_strWhere,
                                      const vb::Collection& p_CamposOrdenacion, vb::Collection& p_Datos,
                                      const QString& p_strSQL, bool p_booIndexar);
+    // Hands each record of p_strSQL to p_Fila as it is read, as the row booRecuperarDatos_Extendida
+    // would add for it (every field of the record set), without holding the rows: the collection is
+    // the same one, refilled, from record to record. False when the query or a record cannot be read
+    // (after its box); the records before it were handed over.
+    bool booRecorrerDatosSQL(const dao::DatabasePtr& p_Dtb, const QString& p_strSQL, bool p_booIndexar,
+                             const std::function<void(const vb::Collection&)>& p_Fila);
     // The same with unkeyed rows.
     bool booRecuperarDatos(const dao::DatabasePtr& p_Dtb, vb::Collection& p_Campos, const vb::Collection& p_Tablas,
                            const QString& p_strWhere, const vb::Collection& p_CamposOrdenacion, vb::Collection& p_Datos,

@@ -359,16 +359,6 @@ bool clsControladorGrid::booCargarLista(vb::Collection& p_Datos, const vb::Colle
     if (!generada)
         return false;
 
-    vb::Collection filas;
-    bool recuperadas = false;
-    paso([&] {
-        if (!m_GestorAlmacenamiento)
-            vb::Raise(91);
-        recuperadas = m_GestorAlmacenamiento->booRecuperarDatosSQL(sql, filas);
-    });
-    if (!recuperadas)
-        return false;
-
     // What every row asks of the object and connection managers is resolved once for the load: a
     // new instance to copy, and the columns' kinds. Where that cannot be done without a box, each row
     // asks again and shows it.
@@ -381,30 +371,35 @@ bool clsControladorGrid::booCargarLista(vb::Collection& p_Datos, const vb::Colle
         // Each row then asks as it always did.
     }
 
-    // Each row leaves the retrieved rows as soon as it is an instance: the rows are not held twice.
+    // Each row becomes an instance as it is read: the rows are not held. No events are let through
+    // while the record set is open (the user could close the database under it).
     PasosDeBucle pasoFila(m_componente, kCargaLista);
-    EventosDeBucle eventos;
-    p_Datos.Reserve(filas.Count());
     // The values in memory of the copy: the row's instance under the item's name.
     vb::Collection mem;
-    while (filas.Count() > 0) {
+    const auto convertir = [&](const vb::Collection& fila) {
         correcto &= pasoFila([&] {
-            const vb::CollectionPtr fila = filas.ItemCollection(1);
-            if (!fila)
-                vb::Raise(vb::errTypeMismatch);
             vb::CollectionPtr nueva = plantilla ? std::make_shared<vb::Collection>(*plantilla) : vb::Collection::New();
             if (!plantilla)
                 GestorObjetos().booCrearObjeto(m_strItem, *nueva);
             mem.Clear();
             mem.Add(vb::ToVariant(nueva), m_strItem);
             if (copia)
-                copia->booBAS_MEM(*fila, mem);
+                copia->booBAS_MEM(fila, mem);
             else
-                m_GestorConexionesSQL->booBAS_MEM(m_strConexion, *fila, mem, GestorObjetos());
+                m_GestorConexionesSQL->booBAS_MEM(m_strConexion, fila, mem, GestorObjetos());
             p_Datos.Add(vb::ToVariant(nueva));
         });
-        filas.Remove(1);
-        eventos();
+    };
+    bool recuperadas = false;
+    paso([&] {
+        if (!m_GestorAlmacenamiento)
+            vb::Raise(91);
+        recuperadas = m_GestorAlmacenamiento->booRecorrerDatosSQL(sql, convertir);
+    });
+    if (!recuperadas) {
+        // A list read in part is no list.
+        vb::IgnoreErrors([&] { p_Datos.Clear(); });
+        return false;
     }
     return correcto;
 }
@@ -432,11 +427,16 @@ void clsControladorGrid::CargarFlexGrid(forms::FlexGrid& p_Grid, const vb::Colle
     const bool resueltos = interfaz && m_GestorObjetos && interfaz->booPrepararMEM_GRID(*m_GestorObjetos, vinculos);
     PasosDeBucle pasoFila(m_componente, kCargarGrid);
     EventosDeBucle eventos;
-    QList<QStringList> filas;
-    filas.reserve(p_Datos.Count());
+    // The rows' texts one after the other in one buffer, as the grid keeps them. The buffer of the
+    // last load serves again; a load started by an event during this one makes its own.
+    forms::FlexGridRows filas = std::move(m_FilasGrid);
+    filas.Clear();
+    filas.Reserve(p_Datos.Count(), p_Datos.Count() * std::max(1, p_Grid.Cols()), 0);
     vb::Collection valores;
+    const QStringList sinTextos(1); // a row without texts: its cells empty
+    QStringList celdas;
     for (int i = 1; i <= p_Datos.Count(); ++i) {
-        QStringList celdas(1); // a row without texts: its cells empty
+        celdas = sinTextos;
         if (interfaz)
             pasoFila([&] {
                 valores.Clear();
@@ -453,11 +453,12 @@ void clsControladorGrid::CargarFlexGrid(forms::FlexGrid& p_Grid, const vb::Colle
                         break;
                     }
             });
-        filas.append(std::move(celdas));
+        filas.Append(celdas);
         eventos();
     }
-    pasoFila([&] { p_Grid.AddRows(std::move(filas), p_Grid.FixedRows()); });
-    filas.clear();
+    pasoFila([&] { p_Grid.AddRows(filas, p_Grid.FixedRows()); });
+    filas.Clear();
+    m_FilasGrid = std::move(filas);
 
     std::shared_ptr<DKDOC_GOBJ::clsDefinicionObjeto> definicion;
     paso([&] {

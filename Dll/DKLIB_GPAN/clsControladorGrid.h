@@ -128,6 +128,8 @@ private:
     vb::Collection m_colDependientes;
     QList<int16_t> m_CamposSeleccion;
     QList<QVariant> m_ValoresSeleccion;
+    // The rows' texts of a load before they go into the grid; its room serves the next load.
+    forms::FlexGridRows m_FilasGrid;
 };
 
 } // namespace DKLIB_GPAN

@@ -101,6 +101,20 @@ bool clsConexion::booGenerarSQL(const vb::Collection& p_Datos, const DKDOC_GOBJ:
     });
 }
 
+bool clsConexion::booGenerarSQL(const vb::Collection& p_Datos, const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos,
+                                QList<SentenciaSQL>& p_SQL, int16_t p_intTipoSQL, uint64_t p_lngFijacion) const
+{
+    return vb::Trap(m_componente, QStringLiteral("Generar SQL"), false, [&] {
+        for (int i = 1; i <= colTablas.Count(); ++i) {
+            SentenciaSQL sentencia;
+            if (!Tabla(i)->booGenerarEnlazada(p_intTipoSQL, p_Datos, p_GestorObjetos, sentencia, p_lngFijacion))
+                return false;
+            p_SQL.append(std::move(sentencia));
+        }
+        return true;
+    });
+}
+
 void clsConexion::DiseñoBaseDatos(vb::Collection& p_Lista, const vb::Collection& p_colTablasExternas) const
 {
     vb::Trap(m_componente, QStringLiteral("Diseño Base Datos"), [&] {

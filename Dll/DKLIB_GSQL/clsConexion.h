@@ -35,6 +35,10 @@ public:
     // statement cannot be written (the statements of the tables before it stay appended).
     bool booGenerarSQL(const vb::Collection& p_Datos, const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos,
                        vb::Collection& p_SQL, int16_t p_intTipoSQL) const;
+    // The same for INSERT, UPDATE and DELETE, each statement with its values bound (see
+    // clsConexionTabla::booGenerarEnlazada for p_lngFijacion).
+    bool booGenerarSQL(const vb::Collection& p_Datos, const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos,
+                       QList<SentenciaSQL>& p_SQL, int16_t p_intTipoSQL, uint64_t p_lngFijacion) const;
     // Appends the design entry of every table not named in p_colTablasExternas.
     void DiseñoBaseDatos(vb::Collection& p_Lista, const vb::Collection& p_colTablasExternas) const;
     // The list query and the row copy serve connections of one table only.

@@ -4,8 +4,6 @@
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
 
-#include <QRegularExpression>
-
 namespace DKLIB_GSQL {
 
 namespace {
@@ -22,8 +20,21 @@ QString Normalizado(const QString& s)
 // An optional "-", digits, and optionally "." and more digits.
 bool booNumeroSimple(const QString& s)
 {
-    static const QRegularExpression numero(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
-    return numero.match(s).hasMatch();
+    qsizetype i = s.startsWith(QLatin1Char('-')) ? 1 : 0;
+    const auto digitos = [&] {
+        const qsizetype desde = i;
+        while (i < s.size() && s[i] >= QLatin1Char('0') && s[i] <= QLatin1Char('9'))
+            ++i;
+        return i > desde;
+    };
+    if (!digitos())
+        return false;
+    if (i < s.size() && s[i] == QLatin1Char('.')) {
+        ++i;
+        if (!digitos())
+            return false;
+    }
+    return i == s.size();
 }
 
 QString Entrecomillado(const QString& s)
@@ -31,6 +42,45 @@ QString Entrecomillado(const QString& s)
     QString interior = s;
     interior.replace(QLatin1Char('\''), QStringLiteral("''"));
     return QLatin1Char('\'') + interior + QLatin1Char('\'');
+}
+
+// The real a plain number reads as ("-", digits, "." and digits). Up to 15 digits with up to 22
+// decimals the quotient of two exact doubles is the correctly rounded value, as the engine reads it.
+double Real(const QString& p_strNumero)
+{
+    qint64 mantisa = 0;
+    int digitos = 0, decimales = -1;
+    for (QChar c : p_strNumero) {
+        if (c == QLatin1Char('.')) {
+            decimales = 0;
+        } else if (c.isDigit()) {
+            if (++digitos > 15)
+                return p_strNumero.toDouble();
+            mantisa = mantisa * 10 + c.digitValue();
+            if (decimales >= 0)
+                ++decimales;
+        }
+    }
+    if (decimales > 22)
+        return p_strNumero.toDouble();
+    static constexpr double kPotencias[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const double valor = double(mantisa) / kPotencias[decimales < 0 ? 0 : decimales];
+    return p_strNumero.startsWith(QLatin1Char('-')) ? -valor : valor;
+}
+
+// The value's text as FCC::strMEM_BAS writes it, a text or a whole number written here directly.
+QString TextoBAS(const QVariant& p_Valor, int32_t p_lngNumero, const vb::Componente& p_Componente)
+{
+    if (p_Valor.typeId() == QMetaType::QString) {
+        const QString t = vb::Trim(p_Valor.toString());
+        return p_lngNumero > 0 && t.size() > p_lngNumero ? vb::Trim(vb::Left(t, p_lngNumero)) : t;
+    }
+    if (p_Valor.typeId() == QMetaType::Int) {
+        const int n = p_Valor.toInt();
+        return n == 0 ? QString() : QString::number(n);
+    }
+    return FCC::strMEM_BAS(p_Valor, p_lngNumero, p_Componente);
 }
 
 } // namespace
@@ -55,6 +105,13 @@ QString clsConexionCampo::strValorBAS(const vb::Collection& p_Valores,
 QString clsConexionCampo::strValorBAS(const vb::Collection& p_Valores,
                                       const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos, bool& p_booFalta) const
 {
+    return ValorBAS(p_Valores, p_GestorObjetos, p_booFalta, false).strTexto;
+}
+
+ValorColumna clsConexionCampo::ValorBAS(const vb::Collection& p_Valores,
+                                        const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos, bool& p_booFalta,
+                                        bool p_booEnlazar, const int32_t* p_lngNumero) const
+{
     p_booFalta = false;
     QVariant valor;
     if (!vb::Trap(m_componente, QStringLiteral("strValorBAS"), [&] {
@@ -65,21 +122,59 @@ QString clsConexionCampo::strValorBAS(const vb::Collection& p_Valores,
         })) {
         p_booFalta = true;
     }
-    const int32_t numero = p_GestorObjetos.lngNumero(m_strObjeto, m_strPropiedad);
-    const QString texto = FCC::strMEM_BAS(valor, numero, m_componente);
+    const int32_t numero = p_lngNumero ? *p_lngNumero : p_GestorObjetos.lngNumero(m_strObjeto, m_strPropiedad);
+    ValorColumna r;
+    // A whole number bound to a number column is the number itself (no value when 0).
+    if (p_booEnlazar && m_strTipo == kNUM && valor.typeId() == QMetaType::Int) {
+        r.strTexto = QStringLiteral("?");
+        if (const int n = valor.toInt()) {
+            r.varValor = qint64(n);
+            r.booNulo = false;
+        }
+        return r;
+    }
+    const QString texto = TextoBAS(valor, numero, m_componente);
+    const auto nulo = [&] {
+        r.strTexto = p_booEnlazar ? QStringLiteral("?") : kNULL;
+        return r;
+    };
+    // A text or a date: the literal between quotes, or the text itself bound.
+    const auto conTexto = [&](const QString& t) {
+        r.booNulo = false;
+        if (p_booEnlazar) {
+            r.strTexto = QStringLiteral("?");
+            r.varValor = t;
+        } else {
+            r.strTexto = Entrecomillado(t);
+        }
+        return r;
+    };
     if (texto.isEmpty())
-        return kNULL;
+        return nulo();
     if (m_strTipo == kNUM) {
         const QString numeroTexto = vb::Trim(texto);
-        return booNumeroSimple(numeroTexto) ? numeroTexto : kNULL;
+        if (!booNumeroSimple(numeroTexto))
+            return nulo();
+        r.booNulo = false;
+        if (!p_booEnlazar) {
+            r.strTexto = numeroTexto;
+            return r;
+        }
+        // Bound as the engine reads the literal: a whole number that fits as an integer, any other
+        // as a real.
+        r.strTexto = QStringLiteral("?");
+        bool entero = false;
+        const qint64 n = numeroTexto.contains(QLatin1Char('.')) ? 0 : numeroTexto.toLongLong(&entero);
+        r.varValor = entero ? QVariant(n) : QVariant(Real(numeroTexto));
+        return r;
     }
     if (m_strTipo == kTXT)
-        return Entrecomillado(texto);
+        return conTexto(texto);
     if (m_strTipo == kFEC) {
         const QString fecha = FCC::strFechaMEM_BAS(texto);
-        return fecha.isEmpty() ? kNULL : Entrecomillado(fecha);
+        return fecha.isEmpty() ? nulo() : conTexto(fecha);
     }
-    return kNULL;
+    return nulo();
 }
 
 bool clsConexionCampo::booCargarPropiedades(const QString& p_strConexion, const QString& p_strTabla,

@@ -6,12 +6,29 @@
 #include "vb/Collection.h"
 #include "vb/MessageService.h"
 
+#include <QList>
 #include <QString>
+#include <QVariant>
 
 namespace DKLIB_GSQL {
 
 // The literal a column gets when its value has no SQL form.
 inline const QString kNULL = QStringLiteral("NULL");
+
+// A column's value for a statement: the literal it writes (kNULL for no value) or, when the
+// statement binds its values, the placeholder "?" and the value bound to it (a null QVariant for
+// no value, a qint64 or double for a number, the text itself for a text or a date).
+// A statement with a "?" for each value and the values to bind to them, in order.
+struct SentenciaSQL {
+    QString strSQL;
+    QVariantList valores;
+};
+
+struct ValorColumna {
+    QString strTexto;
+    QVariant varValor;
+    bool booNulo = true;
+};
 
 class clsConexionCampo : public vb::Object {
 public:
@@ -31,6 +48,11 @@ public:
     // a statement that writes the column then has no value to write for it.
     QString strValorBAS(const vb::Collection& p_Valores, const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos,
                         bool& p_booFalta) const;
+    // The same value as a literal, or (p_booEnlazar) as "?" and the value to bind, which the column
+    // stores and compares as it would the literal. p_lngNumero, when given, is the property's length
+    // already read from the manager.
+    ValorColumna ValorBAS(const vb::Collection& p_Valores, const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos,
+                          bool& p_booFalta, bool p_booEnlazar, const int32_t* p_lngNumero = nullptr) const;
 
     // "[NAME]": the name trimmed and upper-cased between brackets.
     const QString& strNombreSQL() const;

@@ -1,6 +1,7 @@
 #include "DKLIB_GSQL/clsConexionTabla.h"
 
 #include "Comun/FCC.h"
+#include "DKLIB_GSQL/clsConexion.h"
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
 
@@ -71,6 +72,10 @@ bool clsConexionTabla::booCargarTabla(const QString& p_strConexion, const QStrin
     bool correcto = true;
     if (!vb::Trap(m_componente, QStringLiteral("Cargar Tabla"), [&] {
             colCampos.Clear();
+            m_TextosEnlazados.clear();
+            m_lngFijacion = 0;
+            m_booNumerosFijados = false;
+            m_Numeros.clear();
             m_strConexion = p_strConexion;
             m_strNombre = p_strTabla;
             while (p_Datos.Count() > 0 && correcto) {
@@ -194,6 +199,111 @@ bool clsConexionTabla::booGenerarDELETE(const vb::Collection& p_Datos,
         if (claveSinValor && booClaveSinValor(*claveSinValor, titulo))
             return false;
         p_strSQL = QStringLiteral("DELETE FROM ") + strNombreSQL() + QStringLiteral(" WHERE ") + condicion;
+        return true;
+    });
+}
+
+const QString& clsConexionTabla::TextoEnlazado(int16_t p_intTipoSQL) const
+{
+    auto it = m_TextosEnlazados.constFind(p_intTipoSQL);
+    if (it != m_TextosEnlazados.constEnd())
+        return *it;
+    const QString marca = QStringLiteral("?");
+    QString columnas, marcas, asignaciones, paresClave, condicion;
+    for (int i = 1; i <= colCampos.Count(); ++i) {
+        const CampoPtr c = Campo(i);
+        columnas = strConcatenar(columnas, c->strNombreSQL(), QStringLiteral(", "));
+        marcas = strConcatenar(marcas, marca, QStringLiteral(", "));
+        if (c->booClave()) {
+            condicion = strConcatenar(condicion, Par(*c, marca), QStringLiteral(" AND "));
+            paresClave = strConcatenar(paresClave, Par(*c, marca), QStringLiteral(", "));
+        } else {
+            asignaciones = strConcatenar(asignaciones, Par(*c, marca), QStringLiteral(", "));
+        }
+    }
+    QString texto;
+    switch (p_intTipoSQL) {
+    case sqlINSERT:
+        texto = QStringLiteral("INSERT INTO ") + strNombreSQL() + QStringLiteral(" (") + columnas +
+                QStringLiteral(") VALUES (") + marcas + QLatin1Char(')');
+        break;
+    case sqlUPDATE:
+        texto = QStringLiteral("UPDATE ") + strNombreSQL() + QStringLiteral(" SET ") +
+                (asignaciones.isEmpty() ? paresClave : asignaciones) + QStringLiteral(" WHERE ") + condicion;
+        break;
+    case sqlDELETE:
+        texto = QStringLiteral("DELETE FROM ") + strNombreSQL() + QStringLiteral(" WHERE ") + condicion;
+        break;
+    default:
+        vb::Raise(5);
+    }
+    return *m_TextosEnlazados.insert(p_intTipoSQL, texto);
+}
+
+const std::vector<int32_t>* clsConexionTabla::NumerosFijados(const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos,
+                                                             uint64_t p_lngFijacion) const
+{
+    if (p_lngFijacion == 0)
+        return nullptr;
+    if (m_lngFijacion != p_lngFijacion) {
+        m_lngFijacion = p_lngFijacion;
+        m_booNumerosFijados = false;
+        m_Numeros.clear();
+        try {
+            for (int i = 1; i <= colCampos.Count(); ++i) {
+                const CampoPtr c = Campo(i);
+                const auto atributos = p_GestorObjetos.AtributosSinCaja(c->strObjeto(), c->strPropiedad());
+                if (!atributos) {
+                    m_Numeros.clear();
+                    return nullptr;
+                }
+                m_Numeros.push_back(atributos->lngNumero);
+            }
+            m_booNumerosFijados = true;
+        } catch (const std::exception&) {
+            m_Numeros.clear();
+        }
+    }
+    return m_booNumerosFijados ? &m_Numeros : nullptr;
+}
+
+bool clsConexionTabla::booGenerarEnlazada(int16_t p_intTipoSQL, const vb::Collection& p_Datos,
+                                          const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos,
+                                          SentenciaSQL& p_Sentencia, uint64_t p_lngFijacion) const
+{
+    const QString titulo = p_intTipoSQL == sqlINSERT   ? QStringLiteral("Generar Insert")
+                           : p_intTipoSQL == sqlUPDATE ? QStringLiteral("Generar Update")
+                                                       : QStringLiteral("Generar Delete");
+    p_Sentencia = SentenciaSQL();
+    return vb::Trap(m_componente, titulo, false, [&] {
+        const std::vector<int32_t>* numeros = NumerosFijados(p_GestorObjetos, p_lngFijacion);
+        QVariantList valores, condicion;
+        CampoPtr claveSinValor;
+        for (int i = 1; i <= colCampos.Count(); ++i) {
+            const CampoPtr c = Campo(i);
+            bool falta = false;
+            const ValorColumna v =
+                c->ValorBAS(p_Datos, p_GestorObjetos, falta, true, numeros ? &(*numeros)[size_t(i - 1)] : nullptr);
+            // An INSERT or UPDATE would write NULL over a value missing from the instances.
+            if (falta && p_intTipoSQL != sqlDELETE)
+                return false;
+            if (p_intTipoSQL == sqlINSERT) {
+                valores << v.varValor;
+            } else if (c->booClave()) {
+                condicion << v.varValor;
+                if (v.booNulo && !claveSinValor)
+                    claveSinValor = c;
+            } else if (p_intTipoSQL == sqlUPDATE) {
+                valores << v.varValor;
+            }
+        }
+        if (claveSinValor && booClaveSinValor(*claveSinValor, titulo))
+            return false;
+        // An UPDATE of a table of keys alone sets its keys to themselves.
+        if (p_intTipoSQL == sqlUPDATE && valores.isEmpty())
+            valores = condicion;
+        p_Sentencia.strSQL = TextoEnlazado(p_intTipoSQL);
+        p_Sentencia.valores = valores + condicion;
         return true;
     });
 }

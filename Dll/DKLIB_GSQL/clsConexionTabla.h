@@ -6,7 +6,9 @@
 #include "vb/Collection.h"
 #include "vb/MessageService.h"
 
+#include <QHash>
 #include <QString>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -36,6 +38,14 @@ public:
                           QString& p_strSQL) const;
     bool booGenerarSELECT(const vb::Collection& p_Datos, const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos,
                           QString& p_strSQL) const;
+    // The INSERT, UPDATE or DELETE (p_intTipoSQL, see TipoSQL) with a "?" in place of each value and
+    // the values to bind, in the order of the placeholders: the same boxes and answers as the
+    // statements above. The text depends on the table alone and is made once. With p_lngFijacion
+    // other than 0 the object definitions stay as they are for as long as that number is given (see
+    // clsGestorConexSQL::FijarObjetos): the columns' lengths are then read once for all rows.
+    bool booGenerarEnlazada(int16_t p_intTipoSQL, const vb::Collection& p_Datos,
+                            const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos, SentenciaSQL& p_Sentencia,
+                            uint64_t p_lngFijacion) const;
     // Copies a row into the instances by column position. A non-empty stored text that gives no
     // value of the property's kind (a date that does not read, a flag other than S or N, an amount
     // too large) is not copied: its box, and the copy fails; the property keeps its value.
@@ -77,10 +87,22 @@ private:
                        const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos,
                        const std::vector<ColumnaBAS_MEM>* p_Columnas) const;
 
+    // The text of a statement with bound values, made at its first use.
+    const QString& TextoEnlazado(int16_t p_intTipoSQL) const;
+    // The columns' lengths read once under the fixing p_lngFijacion; nothing when a length cannot be
+    // read without a box (each row then asks, with its box).
+    const std::vector<int32_t>* NumerosFijados(const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos,
+                                               uint64_t p_lngFijacion) const;
+
     vb::Componente m_componente;
     QString m_strNombre;
     QString m_strConexion;
     vb::Collection colCampos;
+    // Kept for the statements with bound values; emptied when the table loads.
+    mutable QHash<int16_t, QString> m_TextosEnlazados;
+    mutable uint64_t m_lngFijacion = 0;
+    mutable bool m_booNumerosFijados = false;
+    mutable std::vector<int32_t> m_Numeros;
 };
 
 } // namespace DKLIB_GSQL

@@ -4,6 +4,8 @@
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
 
+#include <atomic>
+
 namespace DKLIB_GSQL {
 
 namespace {
@@ -109,6 +111,54 @@ bool clsGestorConexSQL::booGenerarUPDATE(const QString& p_strConexion, const vb:
 
 bool clsGestorConexSQL::booGenerarDELETE(const QString& p_strConexion, const vb::Collection& p_Datos,
                                          const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos, vb::Collection& p_SQL)
+{
+    return booGenerar(QStringLiteral("Generar DELETE"), p_strConexion, p_Datos, p_GestorObjetos, p_SQL, sqlDELETE);
+}
+
+bool clsGestorConexSQL::booGenerar(const QString& p_strTitulo, const QString& p_strConexion,
+                                   const vb::Collection& p_Datos, const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos,
+                                   QList<SentenciaSQL>& p_SQL, int16_t p_intTipoSQL)
+{
+    // The same two traps as the literal statements: the caller's title around "Generar SQL".
+    return vb::Trap(m_componente, p_strTitulo, false, [&] {
+        return vb::Trap(m_componente, QStringLiteral("Generar SQL"), false, [&] {
+            const uint64_t fijacion = m_ObjetosFijados == &p_GestorObjetos ? m_lngFijacion : 0;
+            return Conexion(p_strConexion)->booGenerarSQL(p_Datos, p_GestorObjetos, p_SQL, p_intTipoSQL, fijacion);
+        });
+    });
+}
+
+void clsGestorConexSQL::FijarObjetos(const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos)
+{
+    // A number never given before, in any manager: a table never mistakes one fixing for another.
+    static std::atomic<uint64_t> fijaciones{0};
+    m_ObjetosFijados = &p_GestorObjetos;
+    m_lngFijacion = ++fijaciones;
+}
+
+void clsGestorConexSQL::SoltarObjetos()
+{
+    m_ObjetosFijados = nullptr;
+    m_lngFijacion = 0;
+}
+
+bool clsGestorConexSQL::booGenerarINSERTEnlazada(const QString& p_strConexion, const vb::Collection& p_Datos,
+                                                 const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos,
+                                                 QList<SentenciaSQL>& p_SQL)
+{
+    return booGenerar(QStringLiteral("Generar INSERT"), p_strConexion, p_Datos, p_GestorObjetos, p_SQL, sqlINSERT);
+}
+
+bool clsGestorConexSQL::booGenerarUPDATEEnlazada(const QString& p_strConexion, const vb::Collection& p_Datos,
+                                                 const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos,
+                                                 QList<SentenciaSQL>& p_SQL)
+{
+    return booGenerar(QStringLiteral("Generar UPDATE"), p_strConexion, p_Datos, p_GestorObjetos, p_SQL, sqlUPDATE);
+}
+
+bool clsGestorConexSQL::booGenerarDELETEEnlazada(const QString& p_strConexion, const vb::Collection& p_Datos,
+                                                 const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos,
+                                                 QList<SentenciaSQL>& p_SQL)
 {
     return booGenerar(QStringLiteral("Generar DELETE"), p_strConexion, p_Datos, p_GestorObjetos, p_SQL, sqlDELETE);
 }

@@ -16,6 +16,7 @@
 #include "DKDOC_GOBJ/clsgestorObjetos.h"
 #include "DKLIB_GBD/IInterfazAlmacenamiento.h"
 #include "DKLIB_GSQL/IGestorConexSQL.h"
+#include "DKLIB_GSQL/clsConexionCampo.h"
 #include "vb/Collection.h"
 #include "vb/MessageService.h"
 
@@ -64,6 +65,23 @@ public:
                           const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos, vb::Collection& p_SQL);
     bool booGenerarDELETE(const QString& p_strConexion, const vb::Collection& p_Datos,
                           const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos, vb::Collection& p_SQL);
+    // The same statements with a "?" for each value and the values bound, so that a statement's text
+    // depends only on the connection's table and the storage keeps it prepared between rows. The
+    // values are those the literals would write (see clsConexionCampo::ValorBAS); same boxes, same
+    // answers.
+    bool booGenerarINSERTEnlazada(const QString& p_strConexion, const vb::Collection& p_Datos,
+                                  const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos, QList<SentenciaSQL>& p_SQL);
+    bool booGenerarUPDATEEnlazada(const QString& p_strConexion, const vb::Collection& p_Datos,
+                                  const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos, QList<SentenciaSQL>& p_SQL);
+    bool booGenerarDELETEEnlazada(const QString& p_strConexion, const vb::Collection& p_Datos,
+                                  const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos, QList<SentenciaSQL>& p_SQL);
+
+    // While the definitions of p_GestorObjetos are fixed (from FijarObjetos to SoltarObjetos, as for
+    // the rows of one import), the statements with bound values made with that manager read each
+    // column's length from it once rather than at every row. Definitions must not be loaded or
+    // changed in between. A new FijarObjetos starts afresh.
+    void FijarObjetos(const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos);
+    void SoltarObjetos();
 
     // Empties p_Lista and fills it with an entry per table of every connection, in load order ("TABLA"
     // the table's SQL name, "CAMPOS" its columns' SQL names): the design list that the storage
@@ -92,8 +110,14 @@ private:
     bool booGenerar(const QString& p_strTitulo, const QString& p_strConexion, const vb::Collection& p_Datos,
                     const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos, vb::Collection& p_SQL, int16_t p_intTipoSQL);
 
+    bool booGenerar(const QString& p_strTitulo, const QString& p_strConexion, const vb::Collection& p_Datos,
+                    const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos, QList<SentenciaSQL>& p_SQL,
+                    int16_t p_intTipoSQL);
+
     vb::Componente m_componente;
     vb::Collection colConexiones;
+    const DKDOC_GOBJ::clsgestorObjetos* m_ObjetosFijados = nullptr;
+    uint64_t m_lngFijacion = 0; // 0 while nothing is fixed
 };
 
 } // namespace DKLIB_GSQL

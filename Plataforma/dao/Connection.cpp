@@ -494,6 +494,14 @@ std::unique_ptr<Statement> Prepare(Connection& con, const QString& sql, const QV
         return QVariant::fromValue(vb::CCur(v));
     };
     const int n = sqlite3_bind_parameter_count(st->stmt);
+    // The places of the "?" that stand for amounts, read once from their keys ("?n").
+    std::vector<bool> monedaPosicional(size_t(posicionales.size()), false);
+    for (const QString& clave : t.parametrosMoneda) {
+        bool ok = false;
+        const int k = clave.startsWith(QLatin1Char('?')) ? clave.mid(1).toInt(&ok) : 0;
+        if (ok && k >= 1 && k <= posicionales.size())
+            monedaPosicional[size_t(k - 1)] = true;
+    }
     int next = 0;
     for (int i = 1; i <= n; ++i) {
         const char* nm = sqlite3_bind_parameter_name(st->stmt, i);
@@ -501,7 +509,12 @@ std::unique_ptr<Statement> Prepare(Connection& con, const QString& sql, const QV
         if (name.isEmpty()) {
             if (next >= posicionales.size())
                 RaiseJet(errTooFewParameters, QStringLiteral("?"), source);
-            bindValue(st->stmt, i, value(QStringLiteral("?%1").arg(next + 1), posicionales[next]));
+            const QVariant& v = posicionales[next];
+            if (monedaPosicional[size_t(next)] && v.isValid() && !v.isNull() &&
+                v.userType() != qMetaTypeId<vb::Currency>())
+                bindValue(st->stmt, i, QVariant::fromValue(vb::CCur(v)));
+            else
+                bindValue(st->stmt, i, v);
             ++next;
         } else if (name.startsWith(QLatin1Char('?'))) {
             const int k = name.mid(1).toInt();

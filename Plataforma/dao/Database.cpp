@@ -112,6 +112,20 @@ void Database::Execute(const QString& sql, const QVariantList& params, int)
     detail::RunStatement(*m_con, *st, kDatabaseSource);
 }
 
+bool Database::HasRows(const QString& sql, const QVariantList& params)
+{
+    m_con->Check();
+    auto st = detail::Prepare(*m_con, sql.trimmed(), params, {}, kDatabaseSource);
+    const int rc = sqlite3_step(st->stmt);
+    if (rc == SQLITE_ROW || rc == SQLITE_DONE) {
+        st->Release();
+        return rc == SQLITE_ROW;
+    }
+    vb::RuntimeError err = SqliteError(m_con->db, rc, StatementKind::Select, kDatabaseSource);
+    st->Release();
+    throw err;
+}
+
 RecordsetPtr Database::OpenRecordset(const QString& source, int type, int options)
 {
     return OpenRecordset(source, QVariantList(), type, options);

@@ -43,6 +43,10 @@ public:
     RecordsetPtr OpenRecordset(const QString& sql, const QVariantList& params, int type = dbOpenSnapshot,
                                int options = 0);
 
+    // Whether a SELECT with the values of its "?" placeholders gives at least one row, as a
+    // forward-only record set's Eof would tell; the same errors. Reads no value of the row.
+    bool HasRows(const QString& sql, const QVariantList& params);
+
     // Tables (the engine's MSys tables included, flagged System), found without regard to case.
     QList<TableDef> TableDefs() const;
     std::optional<TableDef> FindTableDef(const QString& name) const;

@@ -9,6 +9,8 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <algorithm>
+#include <numeric>
+#include <vector>
 #include <utility>
 
 namespace forms {
@@ -21,7 +23,7 @@ public:
 
     int rowCount(const QModelIndex& parent = {}) const override
     {
-        return parent.isValid() ? 0 : std::max(0, int(g->m_cells.size()) - g->m_fixedRows);
+        return parent.isValid() ? 0 : std::max(0, g->m_rows - g->m_fixedRows);
     }
     int columnCount(const QModelIndex& parent = {}) const override
     {
@@ -30,34 +32,35 @@ public:
     QVariant data(const QModelIndex& index, int role) const override
     {
         int r = index.row() + g->m_fixedRows, c = index.column() + g->m_fixedCols;
-        if (r >= int(g->m_cells.size()) || c >= g->m_cols)
+        if (r >= g->m_rows || c >= g->m_cols)
             return {};
         if (role == Qt::DisplayRole)
-            return g->m_cells[r][c];
+            return g->cellText(r, c);
         if (role == Qt::TextAlignmentRole)
-            return int(alignment(c, g->m_cells[r][c]));
+            return int(alignment(c, g->cellView(r, c)));
         return {};
     }
     QVariant headerData(int section, Qt::Orientation o, int role) const override
     {
         if (role == Qt::DisplayRole) {
-            if (o == Qt::Horizontal && g->m_fixedRows > 0 && !g->m_cells.isEmpty() &&
-                section + g->m_fixedCols < g->m_cols)
-                return g->m_cells[0][section + g->m_fixedCols];
-            if (o == Qt::Vertical && g->m_fixedCols > 0 && section + g->m_fixedRows < int(g->m_cells.size()))
-                return g->m_cells[section + g->m_fixedRows][0];
+            if (o == Qt::Horizontal && g->m_fixedRows > 0 && g->m_rows > 0 && section + g->m_fixedCols < g->m_cols)
+                return g->cellText(0, section + g->m_fixedCols);
+            if (o == Qt::Vertical && g->m_fixedCols > 0 && section + g->m_fixedRows < g->m_rows)
+                return g->cellText(section + g->m_fixedRows, 0);
             return QString();
         }
         if (role == Qt::TextAlignmentRole && o == Qt::Horizontal)
-            return int(alignment(section + g->m_fixedCols, QString()));
+            return int(alignment(section + g->m_fixedCols, QStringView()));
         return {};
     }
-    Qt::Alignment alignment(int col, const QString& text) const
+    Qt::Alignment alignment(int col, QStringView view) const
     {
         int a = col < int(g->m_colAlignment.size()) ? g->m_colAlignment[col] : flexAlignGeneral;
-        if (a == flexAlignGeneral)
+        if (a == flexAlignGeneral) {
+            const QString text = view.toString();
             return (vb::IsNumeric(text) && !vb::Trim(text).isEmpty() ? Qt::AlignRight : Qt::AlignLeft) |
                    Qt::AlignVCenter;
+        }
         Qt::Alignment h = a <= 2 ? Qt::AlignLeft : a <= 5 ? Qt::AlignHCenter : Qt::AlignRight;
         int v = a % 3;
         return h | (v == 0 ? Qt::AlignTop : v == 1 ? Qt::AlignVCenter : Qt::AlignBottom);
@@ -102,41 +105,88 @@ bool readsAsNumber(const QString& s, double& value)
     }
 }
 
-int compareCells(const QString& a, const QString& b, int setting)
+// A cell read as a number, once per sort: whether it is one and its value (0 when not).
+struct SortKey {
+    bool number = false;
+    double value = 0;
+};
+
+bool sortsByNumber(int setting)
+{
+    return setting >= flexSortGenericAscending && setting <= flexSortNumericDescending;
+}
+
+int compareCells(QStringView a, const SortKey& ka, QStringView b, const SortKey& kb, int setting)
 {
     switch (setting) {
     case flexSortGenericAscending:
     case flexSortGenericDescending: {
-        double x = 0, y = 0;
-        bool nx = readsAsNumber(a, x), ny = readsAsNumber(b, y);
-        if (nx && ny)
-            return x < y ? -1 : (x > y ? 1 : 0);
-        if (nx != ny)
-            return nx ? -1 : 1; // numbers before texts
-        return QString::compare(a, b, Qt::CaseInsensitive);
+        if (ka.number && kb.number)
+            return ka.value < kb.value ? -1 : (ka.value > kb.value ? 1 : 0);
+        if (ka.number != kb.number)
+            return ka.number ? -1 : 1; // numbers before texts
+        return a.compare(b, Qt::CaseInsensitive);
     }
     case flexSortNumericAscending:
-    case flexSortNumericDescending: {
-        double x = 0, y = 0;
-        readsAsNumber(a, x);
-        readsAsNumber(b, y);
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
+    case flexSortNumericDescending:
+        return ka.value < kb.value ? -1 : (ka.value > kb.value ? 1 : 0);
     case flexSortStringNoCaseAscending:
     case flexSortStringNoCaseDescending:
-        return QString::compare(a, b, Qt::CaseInsensitive);
+        return a.compare(b, Qt::CaseInsensitive);
     default:
-        return QString::compare(a, b, Qt::CaseSensitive);
+        return a.compare(b, Qt::CaseSensitive);
+    }
+}
+
+// The tab-separated cells of a row.
+template <class F>
+void forEachTabbed(QStringView item, F&& f)
+{
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype tab = item.indexOf(QLatin1Char('\t'), from);
+        if (tab < 0) {
+            f(item.sliced(from));
+            return;
+        }
+        f(item.sliced(from, tab - from));
+        from = tab + 1;
     }
 }
 
 } // namespace
 
+void FlexGridRows::Reserve(int rows, int cells, qsizetype units)
+{
+    m_rowStart.reserve(rows + 1);
+    m_cells.reserve(cells);
+    if (units > m_text.capacity())
+        m_text.reserve(units);
+}
+
+void FlexGridRows::Append(const QStringList& cells)
+{
+    if (m_rowStart.isEmpty()) // moved from
+        m_rowStart.append(0);
+    for (const QString& c : cells) {
+        m_cells.append(c.isEmpty() ? Span{} : Span{m_text.size(), c.size()});
+        m_text.append(QStringView(c));
+    }
+    m_rowStart.append(m_cells.size());
+}
+
+void FlexGridRows::Clear()
+{
+    m_text.truncate(0);
+    m_cells.clear();
+    m_rowStart.resize(1);
+}
+
 FlexGrid::FlexGrid(const ControlInit& init) : WidgetControl(init, new QTableView(init.container))
 {
     m_view = static_cast<QTableView*>(Widget());
     m_model = new FlexGridModel(this);
-    m_cells = {QStringList(m_cols), QStringList(m_cols)};
+    m_cells = QList<Span>(qsizetype(m_rows) * m_cols);
     m_colWidth = QList<int>(m_cols, -1);
     m_colAlignment = QList<int>(m_cols, flexAlignGeneral);
     m_view->setModel(m_model);
@@ -192,9 +242,54 @@ FlexGrid::FlexGrid(const ControlInit& init) : WidgetControl(init, new QTableView
 
 FlexGrid::~FlexGrid() = default;
 
+QStringView FlexGrid::cellView(int row, int col) const
+{
+    const Span& s = m_cells[qsizetype(row) * m_cols + col];
+    return QStringView(m_text).sliced(s.start, s.size);
+}
+
+void FlexGrid::setCell(int row, int col, QStringView text)
+{
+    Span& s = m_cells[qsizetype(row) * m_cols + col];
+    m_unused += s.size;
+    s = {};
+    if (!text.isEmpty()) {
+        s = {m_text.size(), text.size()};
+        m_text.append(text);
+    }
+    compactText();
+}
+
+void FlexGrid::dropCells(qsizetype first, qsizetype count)
+{
+    for (qsizetype i = first; i < first + count; ++i)
+        m_unused += m_cells[i].size;
+    m_cells.remove(first, count);
+}
+
+void FlexGrid::compactText()
+{
+    // Worth a copy once the unused texts are most of the buffer. The buffer keeps its room, for the
+    // rows of the next fill.
+    if (m_unused < 4096 || m_unused * 2 < m_text.size())
+        return;
+    QString text;
+    text.reserve(m_text.size() - m_unused);
+    for (Span& s : m_cells) {
+        if (s.size == 0)
+            continue;
+        const qsizetype start = text.size();
+        text.append(QStringView(m_text).sliced(s.start, s.size));
+        s.start = start;
+    }
+    m_text.truncate(0);
+    m_text.append(QStringView(text));
+    m_unused = 0;
+}
+
 void FlexGrid::checkRow(int row) const
 {
-    if (row < 0 || row >= int(m_cells.size()))
+    if (row < 0 || row >= m_rows)
         RaiseError(errInvalidPropertyIndex);
 }
 
@@ -212,7 +307,7 @@ void FlexGrid::relayout()
     m_view->horizontalHeader()->setVisible(m_fixedRows > 0);
     m_view->verticalHeader()->setVisible(m_fixedCols > 0);
     applyAllColumns();
-    int rows = int(m_cells.size());
+    int rows = m_rows;
     auto clampRow = [&](int r) { return std::clamp(r, std::min(m_fixedRows, rows - 1), rows - 1); };
     auto clampCol = [&](int c) { return std::clamp(c, std::min(m_fixedCols, m_cols - 1), m_cols - 1); };
     m_row = clampRow(m_row);
@@ -224,17 +319,19 @@ void FlexGrid::relayout()
 
 int FlexGrid::Rows() const
 {
-    return int(m_cells.size());
+    return m_rows;
 }
 
 void FlexGrid::SetRows(int rows)
 {
     if (rows < 0 || rows < m_fixedRows)
         RaiseError(errInvalidPropertyValue);
-    while (int(m_cells.size()) > rows)
-        m_cells.removeLast();
-    while (int(m_cells.size()) < rows)
-        m_cells.append(QStringList(m_cols));
+    if (rows < m_rows)
+        dropCells(qsizetype(rows) * m_cols, qsizetype(m_rows - rows) * m_cols);
+    else
+        m_cells.resize(qsizetype(rows) * m_cols);
+    m_rows = rows;
+    compactText();
     relayout();
 }
 
@@ -247,13 +344,18 @@ void FlexGrid::SetCols(int cols)
 {
     if (cols < 0 || cols < m_fixedCols)
         RaiseError(errInvalidPropertyValue);
+    QList<Span> cells(qsizetype(m_rows) * cols);
+    for (int r = 0; r < m_rows; ++r)
+        for (int c = 0; c < m_cols; ++c) {
+            const Span& s = m_cells[qsizetype(r) * m_cols + c];
+            if (c < cols)
+                cells[qsizetype(r) * cols + c] = s;
+            else
+                m_unused += s.size;
+        }
+    m_cells = std::move(cells);
     m_cols = cols;
-    for (QStringList& r : m_cells) {
-        while (int(r.size()) > cols)
-            r.removeLast();
-        while (int(r.size()) < cols)
-            r.append(QString());
-    }
+    compactText();
     m_colWidth.resize(cols, -1);
     while (int(m_colAlignment.size()) < cols)
         m_colAlignment.append(flexAlignGeneral);
@@ -268,7 +370,7 @@ int FlexGrid::FixedRows() const
 
 void FlexGrid::SetFixedRows(int rows)
 {
-    if (rows < 0 || rows > int(m_cells.size()))
+    if (rows < 0 || rows > m_rows)
         RaiseError(errInvalidPropertyValue);
     m_fixedRows = rows;
     relayout();
@@ -291,23 +393,15 @@ QString FlexGrid::TextMatrix(int row, int col) const
 {
     checkRow(row);
     checkCol(col);
-    return m_cells[row][col];
+    return cellText(row, col);
 }
 
 void FlexGrid::SetTextMatrix(int row, int col, const QString& text)
 {
     checkRow(row);
     checkCol(col);
-    m_cells[row][col] = text;
+    setCell(row, col, text);
     m_model->cellChanged(row, col);
-}
-
-QStringList FlexGrid::rowFrom(const QString& item) const
-{
-    // Cells beyond the columns are dropped; missing ones are empty.
-    QStringList row = item.split(QLatin1Char('\t'));
-    row.resize(m_cols);
-    return row;
 }
 
 void FlexGrid::AddItem(const QString& item, int index)
@@ -317,37 +411,79 @@ void FlexGrid::AddItem(const QString& item, int index)
 
 void FlexGrid::AddItems(const QStringList& items, int index)
 {
-    QList<QStringList> added;
-    added.reserve(items.size());
+    FlexGridRows added;
+    qsizetype units = 0;
     for (const QString& item : items)
-        added.append(rowFrom(item));
-    AddRows(std::move(added), index);
+        units += item.size();
+    added.Reserve(int(items.size()), int(items.size()) * m_cols, units);
+    for (const QString& item : items) {
+        forEachTabbed(item, [&](QStringView c) {
+            added.m_cells.append(c.isEmpty() ? FlexGridRows::Span{}
+                                             : FlexGridRows::Span{added.m_text.size(), c.size()});
+            added.m_text.append(c);
+        });
+        added.m_rowStart.append(added.m_cells.size());
+    }
+    AddRows(added, index);
 }
 
-void FlexGrid::AddRows(QList<QStringList> added, int index)
+void FlexGrid::AddRows(const QList<QStringList>& rows, int index)
 {
-    int rows = int(m_cells.size());
+    FlexGridRows added;
+    qsizetype cells = 0, units = 0;
+    for (const QStringList& row : rows) {
+        cells += row.size();
+        for (const QString& c : row)
+            units += c.size();
+    }
+    added.Reserve(int(rows.size()), int(cells), units);
+    for (const QStringList& row : rows)
+        added.Append(row);
+    AddRows(added, index);
+}
+
+void FlexGrid::AddRows(const FlexGridRows& added, int index)
+{
+    const int rows = m_rows;
     if (index < 0)
         index = rows;
     if (index > rows)
         RaiseError(errInvalidPropertyIndex);
-    const int n = int(added.size());
+    const int n = added.Count();
     if (n == 0)
         return;
-    for (QStringList& row : added)
-        if (row.size() != m_cols)
-            row.resize(m_cols);
+    // The rows' cells go in as Cols cells each (beyond them dropped, missing ones empty), their
+    // texts after the grid's.
+    const auto insert = [&] {
+        const qsizetype base = m_text.size();
+        const qsizetype at = qsizetype(index) * m_cols;
+        m_cells.insert(at, qsizetype(n) * m_cols, Span{});
+        Span* out = m_cells.data() + at;
+        for (int i = 0; i < n; ++i, out += m_cols) {
+            const qsizetype from = added.m_rowStart[i], to = added.m_rowStart[i + 1];
+            for (qsizetype k = from; k < to; ++k) {
+                const Span& s = added.m_cells[k];
+                if (k - from < m_cols) {
+                    if (s.size > 0)
+                        out[k - from] = {base + s.start, s.size};
+                } else {
+                    m_unused += s.size;
+                }
+            }
+        }
+        m_text.append(QStringView(added.m_text)); // a copy: the rows' buffer serves again
+        m_rows += n;
+    };
     if (index >= m_fixedRows) {
         m_model->beginInsert(index - m_fixedRows, n);
-        m_cells.insert(index, n, QStringList());
-        std::move(added.begin(), added.end(), m_cells.begin() + index);
+        insert();
         m_model->endInsert();
     } else {
-        m_cells.insert(index, n, QStringList());
-        std::move(added.begin(), added.end(), m_cells.begin() + index);
+        insert();
         m_model->reset();
         applyAllColumns();
     }
+    compactText();
     // The current cell and selection stay on the same rows.
     if (m_row >= index && m_row >= m_fixedRows)
         m_row += n;
@@ -358,19 +494,21 @@ void FlexGrid::AddRows(QList<QStringList> added, int index)
 
 void FlexGrid::RemoveItem(int index)
 {
-    int rows = int(m_cells.size());
+    int rows = m_rows;
     if (index < 0 || index >= rows)
         RaiseError(errInvalidPropertyIndex);
     if (index >= m_fixedRows && rows - m_fixedRows <= 1)
         RaiseError(errRemoveLastRow);
     if (index >= m_fixedRows) {
         m_model->beginRemove(index - m_fixedRows);
-        m_cells.removeAt(index);
+        dropCells(qsizetype(index) * m_cols, m_cols);
+        --m_rows;
         m_model->endRemove();
     } else {
         if (m_fixedRows >= rows - 1)
             RaiseError(errRemoveLastRow);
-        m_cells.removeAt(index);
+        dropCells(qsizetype(index) * m_cols, m_cols);
+        --m_rows;
         m_model->reset();
         applyAllColumns();
     }
@@ -378,14 +516,15 @@ void FlexGrid::RemoveItem(int index)
         --m_row;
     if (m_rowSel > index)
         --m_rowSel;
+    compactText();
     relayout();
 }
 
 void FlexGrid::Clear()
 {
-    for (QStringList& r : m_cells)
-        for (QString& c : r)
-            c.clear();
+    std::fill(m_cells.begin(), m_cells.end(), Span{});
+    m_text.clear();
+    m_unused = 0;
     m_model->reset();
     applyAllColumns();
     showSelection();
@@ -393,7 +532,7 @@ void FlexGrid::Clear()
 
 void FlexGrid::SetRow(int row)
 {
-    if (row < 0 || row >= int(m_cells.size()))
+    if (row < 0 || row >= m_rows)
         RaiseError(errInvalidRow);
     m_row = m_rowSel = row;
     m_colSel = m_col;
@@ -413,7 +552,7 @@ void FlexGrid::SetCol(int col)
 
 void FlexGrid::SetRowSel(int row)
 {
-    if (row < 0 || row >= int(m_cells.size()))
+    if (row < 0 || row >= m_rows)
         RaiseError(errInvalidRow);
     m_rowSel = row;
     showSelection();
@@ -623,22 +762,43 @@ void FlexGrid::Sort(int setting)
     int first = std::min(m_row, m_rowSel), last = std::max(m_row, m_rowSel);
     if (first == last) {
         first = m_fixedRows;
-        last = int(m_cells.size()) - 1;
+        last = m_rows - 1;
     }
     first = std::max(first, m_fixedRows);
     if (last <= first)
         return;
     int c1 = std::min(m_col, m_colSel), c2 = std::max(m_col, m_colSel);
     bool descending = setting % 2 == 0;
-    std::stable_sort(m_cells.begin() + first, m_cells.begin() + last + 1,
-                     [&](const QStringList& a, const QStringList& b) {
-                         for (int c = c1; c <= c2; ++c) {
-                             int cmp = compareCells(a[c], b[c], setting);
-                             if (cmp != 0)
-                                 return descending ? cmp > 0 : cmp < 0;
-                         }
-                         return false;
-                     });
+    const int count = last - first + 1, keyCols = c2 - c1 + 1;
+    // The sort columns read as numbers once per row rather than at each comparison.
+    std::vector<SortKey> keys;
+    if (sortsByNumber(setting)) {
+        keys.resize(size_t(count) * keyCols);
+        for (int i = 0; i < count; ++i)
+            for (int c = c1; c <= c2; ++c) {
+                SortKey& k = keys[size_t(i) * keyCols + (c - c1)];
+                k.number = readsAsNumber(cellText(first + i, c), k.value);
+            }
+    }
+    const SortKey none;
+    std::vector<int> order(count);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        for (int c = c1; c <= c2; ++c) {
+            const SortKey& ka = keys.empty() ? none : keys[size_t(a) * keyCols + (c - c1)];
+            const SortKey& kb = keys.empty() ? none : keys[size_t(b) * keyCols + (c - c1)];
+            int cmp = compareCells(cellView(first + a, c), ka, cellView(first + b, c), kb, setting);
+            if (cmp != 0)
+                return descending ? cmp > 0 : cmp < 0;
+        }
+        return false;
+    });
+    QList<Span> sorted;
+    sorted.reserve(qsizetype(count) * m_cols);
+    for (int i : order)
+        for (int c = 0; c < m_cols; ++c)
+            sorted.append(m_cells[qsizetype(first + i) * m_cols + c]);
+    std::copy(sorted.cbegin(), sorted.cend(), m_cells.begin() + qsizetype(first) * m_cols);
     m_model->reset();
     applyAllColumns();
     showSelection();

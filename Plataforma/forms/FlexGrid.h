@@ -6,8 +6,10 @@
 #include "forms/Control.h"
 
 #include <QList>
+#include <algorithm>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 class QTableView;
 
@@ -43,6 +45,29 @@ enum AlignmentSettings : int {
     flexAlignGeneral = 9,
 };
 
+// Rows made one after the other and then added to a grid together (FlexGrid::AddRows): their texts
+// lie in one buffer, as the grid keeps them, rather than in a block of memory per cell or per row.
+class FlexGridRows {
+public:
+    int Count() const { return std::max(0, int(m_rowStart.size()) - 1); }
+    // Room for the rows and for their texts' total length, so that a fill of known size grows once.
+    void Reserve(int rows, int cells, qsizetype units);
+    // Appends a row from its cells one by one.
+    void Append(const QStringList& cells);
+    // Empties the rows and keeps the room they took, for the next fill (also after a move).
+    void Clear();
+
+private:
+    friend class FlexGrid;
+    struct Span {
+        qsizetype start = 0;
+        qsizetype size = 0;
+    };
+    QString m_text;
+    QList<Span> m_cells;
+    QList<qsizetype> m_rowStart{0}; // row i's cells are m_cells[m_rowStart[i]] up to m_rowStart[i + 1]
+};
+
 // Selection modes: free, whole rows, whole columns.
 enum SelectionModeSettings : int { flexSelectionFree = 0, flexSelectionByRow = 1, flexSelectionByColumn = 2 };
 
@@ -75,7 +100,8 @@ public:
     void AddItems(const QStringList& items, int index = -1);
     // The same with each row's cells given one by one rather than separated by tabs: cells beyond
     // the columns are dropped, missing ones are empty.
-    void AddRows(QList<QStringList> rows, int index = -1);
+    void AddRows(const QList<QStringList>& rows, int index = -1);
+    void AddRows(const FlexGridRows& rows, int index = -1);
     // Removes a row; the last non-fixed row cannot go (30015).
     void RemoveItem(int index);
     // Empties every cell.
@@ -130,11 +156,22 @@ private:
     void showSelection();
     void syncFromView();
     void relayout();
-    QStringList rowFrom(const QString& item) const;
+    // The cells' texts: each cell a span of one buffer, row after row (fixed ones included), Cols a
+    // row. A changed text goes to the end of the buffer; the buffer is made again without the texts
+    // no cell uses once they are most of it.
+    using Span = FlexGridRows::Span;
+    QStringView cellView(int row, int col) const;
+    QString cellText(int row, int col) const { return cellView(row, col).toString(); }
+    void setCell(int row, int col, QStringView text);
+    void dropCells(qsizetype first, qsizetype count);
+    void compactText();
 
     QTableView* m_view;
     FlexGridModel* m_model;
-    QList<QStringList> m_cells; // every row, fixed ones included, each of Cols texts
+    QString m_text;
+    QList<Span> m_cells;
+    qsizetype m_unused = 0; // units of m_text no cell refers to
+    int m_rows = 2;
     int m_cols = 2;
     int m_fixedRows = 1;
     int m_fixedCols = 1;

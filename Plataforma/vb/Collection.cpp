@@ -203,7 +203,15 @@ bool Collection::MoveToEnd(const QString& key, QVariant&& value)
     std::rotate(items + i, items + i + 1, items + last + 1);
     items[last].key = key;
     items[last].value = std::move(value);
-    m_indexValid = false;
+    // The index follows the move: the same keys, at their new places.
+    if (m_indexValid)
+        for (auto it = m_index.begin(); it != m_index.end(); ++it) {
+            int& pos = it.value();
+            if (pos == i)
+                pos = last;
+            else if (pos > i)
+                --pos;
+        }
     return true;
 }
 

@@ -85,6 +85,41 @@ TEST_F(Lectura, NoRecordsGiveEmptyRowsAndTrue)
     EXPECT_EQ(FilasDe(filas), (QList<QStringList>{{"X2", "2012"}}));
 }
 
+// Rows handed over as they are read are the rows of the whole read, by this interface and by the
+// one that reads them all first; a name given twice reads its first field, as by name.
+TEST_F(Lectura, RowsHandedOverOneByOneAreTheRowsOfTheWholeRead)
+{
+    MessageRecorder rec;
+    for (const QString& sql :
+         {QStringLiteral("SELECT NIF, NOMBRE, EJERCICIO, IMPORTE FROM PERSONAS ORDER BY NIF"),
+          QStringLiteral("SELECT NIF, NOMBRE AS NIF, EJERCICIO FROM PERSONAS ORDER BY NIF DESC"),
+          QStringLiteral("SELECT * FROM PERSONAS WHERE NIF = 'NADIE'")}) {
+        vb::Collection filas;
+        ASSERT_TRUE(bd.booRecuperarDatosSQL(sql, filas)) << sql.toStdString();
+        QList<QStringList> leidas, leidasBase;
+        EXPECT_TRUE(bd.booRecorrerDatosSQL(sql, [&](const vb::Collection& f) {
+            leidas << TextosDe(f);
+            EXPECT_EQ(f.KeyAt(1), QString());
+        }));
+        EXPECT_TRUE(bd.IInterfazAlmacenamiento::booRecorrerDatosSQL(
+            sql, [&](const vb::Collection& f) { leidasBase << TextosDe(f); }));
+        EXPECT_EQ(leidas, FilasDe(filas)) << sql.toStdString();
+        EXPECT_EQ(leidasBase, leidas) << sql.toStdString();
+    }
+    EXPECT_EQ(rec.Count(), 0);
+}
+
+TEST_F(Lectura, RowsHandedOverFromAStatementTheDatabaseRefusesShowConsultaSql)
+{
+    MessageRecorder rec;
+    rec.Expect(QString(), vb::vbOK, QStringLiteral("Consulta SQL"));
+    int filas = 0;
+    EXPECT_FALSE(bd.booRecorrerDatosSQL(QStringLiteral("SELECT NADA FROM NO_EXISTE"),
+                                        [&](const vb::Collection&) { ++filas; }));
+    EXPECT_EQ(filas, 0);
+    EXPECT_EQ(rec.Last().style, vb::vbInformation);
+}
+
 TEST_F(Lectura, StatementsTheDatabaseRefusesShowConsultaSql)
 {
     for (const QString& sql : {QString(), QStringLiteral("SELECT NADA FROM NO_EXISTE")}) {

@@ -12,6 +12,7 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -134,6 +135,29 @@ TEST_F(ControladorGrid, UnaCargaConFilasLasMuestraSinFilaVaciaDetrasYHabilitaLos
     EXPECT_EQ(antes->Count(), 4);
     EXPECT_FALSE(f.cmd1->Enabled());
     EXPECT_EQ(f.grid->Rows(), 2);
+}
+
+// The rows' texts of a load wait in a buffer the controller keeps for the next load: a load started by
+// an event that a load lets through while it makes them must not take the buffer from under it.
+TEST_F(ControladorGrid, UnaCargaEmpezadaDuranteOtraNoLeQuitaSusFilas)
+{
+    f.AddRows(kClientes);
+    Inicializar();
+    Cargar();
+    QStringList esperadas;
+    for (int r = 1; r <= 4; ++r)
+        esperadas << f.GridRow(r);
+    bool anidada = false;
+    QTimer::singleShot(0, [&] {
+        anidada = true;
+        Cargar();
+    });
+    Cargar();
+    ASSERT_TRUE(anidada);
+    EXPECT_EQ(c.lngFilas(), 4);
+    for (int r = 1; r <= 4; ++r)
+        EXPECT_EQ(f.GridRow(r), esperadas[r - 1]) << r;
+    EXPECT_EQ(boxes.Count(), 0);
 }
 
 TEST_F(ControladorGrid, ReseleccionaLaPrimeraFilaQueTieneLosValores)

@@ -246,6 +246,84 @@ TEST_F(BaseReal, DesignCheckOfTheUserDatabase)
     EXPECT_FALSE(usuario.booValidarDiseñoBaseDatos(lista));
 }
 
+// The statements with bound values store, find and delete what the literal ones do: each row stored
+// both ways holds the same values of the same storage classes (quotes, "Ñ", amounts in the currency
+// column, zeros and empty texts as NULL), also while the object definitions are fixed.
+TEST_F(BaseReal, BoundStatementsStoreWhatTheLiteralsStore)
+{
+    AbrirUsuario({kPersonas});
+    MessageRecorder rec;
+    const struct {
+        const char* nombre;
+        const char* fecha;
+        const char* importe;
+        bool activo;
+        qint32 numero;
+    } casos[] = {
+        {"O'BRIEN", "29-02-2012", "-1234.56", true, -7},
+        {"PEÑA ''X'' \\ ?", "", "0", false, 0},
+        {"", "31-12-2013", "0.01", true, 2147483647},
+        {"Ñ", "01-01-2000", "99999999999.99", false, 1},
+    };
+    const auto persona = [&](const QString& nif, const auto& c) {
+        vb::CollectionPtr p = obj.Nueva("PERSONA");
+        Poner(p, "NIF", nif);
+        Poner(p, "NOMBRE", QString::fromUtf8(c.nombre));
+        Poner(p, "FECHA_ALTA", QString::fromUtf8(c.fecha));
+        Poner(p, "IMPORTE", Importe(c.importe));
+        Poner(p, "ACTIVO", c.activo);
+        Poner(p, "NUMERO", c.numero);
+        return p;
+    };
+    const auto enlazada = [&](auto generador, const vb::Collection& datos) {
+        QList<DKLIB_GSQL::SentenciaSQL> sentencias;
+        if (!(g.*generador)("PERSONA", datos, obj.gestor, sentencias))
+            return false;
+        for (const auto& s : sentencias)
+            if (!usuario.booEjecutarSQL(s.strSQL, s.valores, true, false))
+                return false;
+        return true;
+    };
+    // Each column's storage class and value, of the row of the NIF.
+    const auto fila = [&](const QString& nif) {
+        vb::Collection filas;
+        EXPECT_TRUE(usuario.booRecuperarDatosSQL(
+            "SELECT typeof([NOMBRE]), [NOMBRE], typeof([FECHA_ALTA]), [FECHA_ALTA], typeof([IMPORTE]), [IMPORTE], "
+            "typeof([ACTIVO]), [ACTIVO], typeof([NUMERO]), [NUMERO] FROM [PERSONAS] WHERE [NIF] = '" +
+                nif + "'",
+            filas));
+        return filas.Count() == 1 ? Textos(*filas.ItemCollection(1)) : QStringList();
+    };
+    for (int fijado = 0; fijado < 2; ++fijado) {
+        if (fijado)
+            g.FijarObjetos(obj.gestor);
+        for (int i = 0; i < int(std::size(casos)); ++i) {
+            const QString literal = QStringLiteral("L%1%2").arg(fijado).arg(i);
+            const QString enlazado = QStringLiteral("B%1%2").arg(fijado).arg(i);
+            vb::Collection datosL = Datos({{"PERSONA", persona(literal, casos[i])}});
+            vb::Collection datosB = Datos({{"PERSONA", persona(enlazado, casos[i])}});
+            ASSERT_TRUE(Ejecutar(&clsGestorConexSQL::booGenerarINSERT, "PERSONA", datosL)) << i;
+            ASSERT_TRUE(enlazada(&clsGestorConexSQL::booGenerarINSERTEnlazada, datosB)) << i;
+            EXPECT_FALSE(fila(literal).isEmpty()) << i;
+            EXPECT_EQ(fila(enlazado), fila(literal)) << i;
+
+            // Changed to the next case's values, each row its own way.
+            const auto& otro = casos[(i + 1) % std::size(casos)];
+            datosL = Datos({{"PERSONA", persona(literal, otro)}});
+            datosB = Datos({{"PERSONA", persona(enlazado, otro)}});
+            ASSERT_TRUE(Ejecutar(&clsGestorConexSQL::booGenerarUPDATE, "PERSONA", datosL)) << i;
+            ASSERT_TRUE(enlazada(&clsGestorConexSQL::booGenerarUPDATEEnlazada, datosB)) << i;
+            EXPECT_EQ(usuario.Dtb->RecordsAffected(), 1) << i;
+            EXPECT_EQ(fila(enlazado), fila(literal)) << i;
+
+            ASSERT_TRUE(enlazada(&clsGestorConexSQL::booGenerarDELETEEnlazada, datosB)) << i;
+            EXPECT_EQ(usuario.Dtb->RecordsAffected(), 1) << i;
+            EXPECT_TRUE(fila(enlazado).isEmpty()) << i;
+        }
+        g.SoltarObjetos();
+    }
+}
+
 // The databases the build ships: their connections load and the template holds what they map.
 TEST(BasesEnviadas, ConnectionsLoadAndTheTemplatePassesTheDesignCheck)
 {

@@ -547,3 +547,108 @@ TEST_F(Sentencias, ColumnOfAProperty)
 }
 
 } // namespace
+
+// ---- statements with bound values ----------------------------------------------------------------
+
+namespace {
+
+using GeneradorEnlazado = bool (clsGestorConexSQL::*)(const QString&, const vb::Collection&,
+                                                      const DKDOC_GOBJ::clsgestorObjetos&,
+                                                      QList<DKLIB_GSQL::SentenciaSQL>&);
+const GeneradorEnlazado IE = &clsGestorConexSQL::booGenerarINSERTEnlazada;
+const GeneradorEnlazado UE = &clsGestorConexSQL::booGenerarUPDATEEnlazada;
+const GeneradorEnlazado DE = &clsGestorConexSQL::booGenerarDELETEEnlazada;
+
+} // namespace
+
+// The texts name the columns as the literal statements do, with a "?" per value; the values come in
+// the placeholders' order: NULL for no value, numbers as numbers, texts (quotes and all) as they are.
+TEST_F(Sentencias, BoundStatementsOfEveryKind)
+{
+    Poner(v, "S", QString("X'Y"));
+    Poner(v, "L", qint32(7));
+    Poner(persona, "NOMBRE", QString("O'BRIEN PEÑA"));
+    const QVariant nulo;
+    const struct {
+        const char* caso;
+        GeneradorEnlazado generador;
+        const char* conexion;
+        QStringList textos;
+        QList<QVariantList> valores;
+    } casos[] = {
+        {"insert",
+         IE,
+         "PERSONA",
+         {"INSERT INTO [PERSONAS] ([ACTIVO], [FECHA_ALTA], [IMPORTE], [NIF], [NOMBRE], [NUMERO]) "
+          "VALUES (?, ?, ?, ?, ?, ?)"},
+         {{QString("S"), QString("2012-03-05"), 1234.5, QString("12345678Z"), QString("O'BRIEN PEÑA"), qint64(42)}}},
+        {"update",
+         UE,
+         "PERSONA",
+         {"UPDATE [PERSONAS] SET [ACTIVO]=?, [FECHA_ALTA]=?, [IMPORTE]=?, [NOMBRE]=?, [NUMERO]=? WHERE [NIF]=?"},
+         {{QString("S"), QString("2012-03-05"), 1234.5, QString("O'BRIEN PEÑA"), qint64(42), QString("12345678Z")}}},
+        {"delete", DE, "PERSONA", {"DELETE FROM [PERSONAS] WHERE [NIF]=?"}, {{QString("12345678Z")}}},
+        {"solo_claves_update",
+         UE,
+         "SOLO_CLAVES",
+         {"UPDATE [T3] SET [K1]=?, [K2]=? WHERE [K1]=? AND [K2]=?"},
+         {{QString("X'Y"), qint64(7), QString("X'Y"), qint64(7)}}},
+        {"dos_tablas_insert",
+         IE,
+         "DOBLE",
+         {"INSERT INTO [T_A] ([K], [Y]) VALUES (?, ?)", "INSERT INTO [T_B] ([K2], [X]) VALUES (?, ?)"},
+         {{QString("X'Y"), QString("N")}, {qint64(7), nulo}}},
+        {"dos_tablas_delete",
+         DE,
+         "DOBLE",
+         {"DELETE FROM [T_A] WHERE [K]=?", "DELETE FROM [T_B] WHERE [K2]=?"},
+         {{QString("X'Y")}, {qint64(7)}}},
+    };
+    MessageRecorder rec;
+    for (const auto& c : casos) {
+        // Twice: the second time the text comes from what the table kept.
+        for (int vez = 0; vez < 2; ++vez) {
+            QList<DKLIB_GSQL::SentenciaSQL> sentencias;
+            ASSERT_TRUE((g.*c.generador)(QString::fromUtf8(c.conexion), datos, obj.gestor, sentencias)) << c.caso;
+            ASSERT_EQ(sentencias.size(), c.textos.size()) << c.caso;
+            for (int i = 0; i < sentencias.size(); ++i) {
+                EXPECT_EQ(sentencias[i].strSQL, c.textos[i]) << c.caso;
+                ASSERT_EQ(sentencias[i].valores.size(), c.valores[i].size()) << c.caso;
+                for (int j = 0; j < c.valores[i].size(); ++j) {
+                    EXPECT_EQ(sentencias[i].valores[j].typeId(), c.valores[i][j].typeId()) << c.caso << " " << j;
+                    EXPECT_EQ(sentencias[i].valores[j], c.valores[i][j]) << c.caso << " " << j;
+                }
+            }
+        }
+    }
+}
+
+// The refusals of the literal statements, with the same boxes: a key without value in an UPDATE or
+// DELETE, and a second table refused after the first one's statement.
+TEST_F(Sentencias, BoundStatementsRefuseAsTheLiteralsDo)
+{
+    Poner(persona, "NIF", QString("   "));
+    for (auto [gen, titulo] : {std::pair{UE, "Generar Update"}, std::pair{DE, "Generar Delete"}}) {
+        MessageRecorder rec;
+        rec.Expect("el campo clave [NIF] de la tabla [PERSONAS] (conexión PERSONA) no tiene valor", vb::vbOK,
+                   QString::fromUtf8(titulo));
+        QList<DKLIB_GSQL::SentenciaSQL> sentencias;
+        EXPECT_FALSE((g.*gen)("PERSONA", datos, obj.gestor, sentencias));
+        EXPECT_TRUE(sentencias.isEmpty());
+    }
+    Poner(v, "S", QString("k"));
+    Poner(v, "L", qint32(0));
+    MessageRecorder rec;
+    rec.Expect("el campo clave [K2] de la tabla [T_B] (conexión DOBLE) no tiene valor", vb::vbOK,
+               QString("Generar Update"));
+    QList<DKLIB_GSQL::SentenciaSQL> sentencias;
+    EXPECT_FALSE(g.booGenerarUPDATEEnlazada("DOBLE", datos, obj.gestor, sentencias));
+    ASSERT_EQ(sentencias.size(), 1);
+    EXPECT_EQ(sentencias[0].strSQL, "UPDATE [T_A] SET [Y]=? WHERE [K]=?");
+
+    MessageRecorder rec2;
+    rec2.Expect("Llamada a procedimiento o argumento no válidos", vb::vbOK, QString("Generar SQL"));
+    sentencias.clear();
+    EXPECT_FALSE(g.booGenerarINSERTEnlazada("NINGUNA", datos, obj.gestor, sentencias));
+    EXPECT_TRUE(sentencias.isEmpty());
+}

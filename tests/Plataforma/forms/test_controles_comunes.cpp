@@ -9,6 +9,9 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 using testing_support::errorOf;
 
 namespace {
@@ -133,6 +136,122 @@ TEST(FlexGrid, AddRowsTakesTheCellsAsAddItemsTakesThemJoined)
     EXPECT_EQ(celdas.g->Row(), textos.g->Row());
     EXPECT_EQ(celdas.g->View()->model()->index(3, 2).data().toString(), QStringLiteral("5"));
     EXPECT_EQ(errorOf([&] { celdas.g->AddRows({{QStringLiteral("x")}}, 9); }), forms::errInvalidPropertyIndex);
+}
+
+// The grid keeps its texts in one buffer and remakes it as texts are replaced and rows go: through a
+// long series of changes of texts and shape its cells stay those of a plain table changed alike.
+TEST(FlexGrid, CellsKeepTheirTextsThroughEveryChange)
+{
+    Grid t;
+    forms::FlexGrid& g = *t.g;
+    QList<QStringList> tabla{{"Código", "Nombre", "Importe"}, {"", "", ""}};
+    std::mt19937 azar(349);
+    const auto numero = [&](int desde, int hasta) { return std::uniform_int_distribution<int>(desde, hasta)(azar); };
+    const auto texto = [&] {
+        // Long texts now and then, so that the replaced ones soon outweigh the rest.
+        const int largo = numero(0, 3) == 0 ? numero(100, 400) : numero(0, 6);
+        QString s;
+        for (int i = 0; i < largo; ++i)
+            s += QChar(u"abcXYZ ñ1"[numero(0, 8)]);
+        return s;
+    };
+    const auto ajustada = [&](QStringList fila) {
+        fila.resize(g.Cols());
+        return fila;
+    };
+    forms::FlexGridRows bloque;
+    for (int paso = 0; paso < 1500; ++paso) {
+        const int rows = int(tabla.size()), cols = g.Cols();
+        switch (numero(0, 9)) {
+        case 0:
+        case 1:
+        case 2: {
+            const int r = numero(0, rows - 1), c = numero(0, cols - 1);
+            const QString s = texto();
+            g.SetTextMatrix(r, c, s);
+            tabla[r][c] = s;
+            break;
+        }
+        case 3: {
+            QStringList celdas;
+            for (int k = numero(0, cols + 1); k >= 0; --k)
+                celdas << texto();
+            const int at = numero(1, rows);
+            g.AddItem(celdas.join(QLatin1Char('\t')), at);
+            tabla.insert(at, ajustada(celdas));
+            break;
+        }
+        case 4: {
+            // A block used again after Clear, with rows shorter and longer than the grid.
+            bloque.Clear();
+            QList<QStringList> filas;
+            for (int n = numero(1, 4); n > 0; --n) {
+                QStringList celdas;
+                for (int k = numero(0, cols + 1); k > 0; --k)
+                    celdas << texto();
+                bloque.Append(celdas);
+                filas << ajustada(celdas);
+            }
+            const int at = numero(1, rows);
+            g.AddRows(bloque, at);
+            for (int i = 0; i < filas.size(); ++i)
+                tabla.insert(at + i, filas[i]);
+            break;
+        }
+        case 5:
+            if (rows > 2) {
+                const int at = numero(1, rows - 1);
+                g.RemoveItem(at);
+                tabla.removeAt(at);
+            }
+            break;
+        case 6: {
+            const int n = numero(2, rows + 3);
+            g.SetRows(n);
+            while (tabla.size() > n)
+                tabla.removeLast();
+            while (tabla.size() < n)
+                tabla.append(QStringList(cols));
+            break;
+        }
+        case 7: {
+            const int n = numero(1, 5);
+            g.SetCols(n);
+            for (QStringList& f : tabla)
+                f.resize(n);
+            break;
+        }
+        case 8:
+            if (rows > 2) {
+                g.SetCol(0);
+                g.SetRow(1);
+                g.Sort(forms::flexSortStringAscending);
+                std::stable_sort(tabla.begin() + 1, tabla.end(), [](const QStringList& a, const QStringList& b) {
+                    return QString::compare(a[0], b[0], Qt::CaseSensitive) < 0;
+                });
+            }
+            break;
+        default:
+            if (numero(0, 20) == 0) {
+                g.Clear();
+                for (QStringList& f : tabla)
+                    f.fill(QString());
+            }
+            break;
+        }
+        ASSERT_EQ(g.Rows(), tabla.size()) << paso;
+        for (int r = 0; r < g.Rows(); ++r)
+            for (int c = 0; c < g.Cols(); ++c)
+                ASSERT_EQ(g.TextMatrix(r, c), tabla[r][c]) << paso << ' ' << r << ' ' << c;
+    }
+    // The view shows the same texts, headers included.
+    QAbstractItemModel* m = g.View()->model();
+    ASSERT_EQ(m->rowCount(), g.Rows() - 1);
+    for (int c = 0; c < g.Cols(); ++c) {
+        EXPECT_EQ(m->headerData(c, Qt::Horizontal).toString(), tabla[0][c]);
+        for (int r = 1; r < g.Rows(); ++r)
+            EXPECT_EQ(m->index(r - 1, c).data().toString(), tabla[r][c]);
+    }
 }
 
 TEST(FlexGrid, RowsAndCellsOutsideTheGridAreErrors)
