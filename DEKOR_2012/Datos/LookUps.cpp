@@ -53,7 +53,10 @@ template <class F>
 void RecorrerLista(const vb::Collection& p_colLista, F porEntrada)
 {
     for (const QVariant& item : p_colLista) {
-        const vb::CollectionPtr entrada = vb::ToCollection(item);
+        // The entry is read in place, without taking a reference to it.
+        const vb::Collection* entrada = item.userType() == qMetaTypeId<vb::CollectionPtr>()
+                                            ? static_cast<const vb::CollectionPtr*>(item.constData())->get()
+                                            : nullptr;
         if (!entrada)
             vb::Raise(13);
         if (porEntrada(*entrada))
@@ -126,6 +129,11 @@ bool clsGestorValidar349::booRecuperarDescPais(const vb::Collection& p_colPaises
     return booSinMensaje([&] {
         p_strPais.clear();
         const QString campo = strCampoDescripcion(p_strIdioma);
+        if (const auto posicion = PosicionCodigo(p_colPaises, p_strCodPais)) {
+            if (*posicion >= 0)
+                p_strPais = colEntrada(p_colPaises, int(*posicion) + 1)->ItemText(campo);
+            return;
+        }
         RecorrerLista(p_colPaises, [&](const vb::Collection& entrada) {
             if (entrada.ItemText(kValCodigo) != p_strCodPais)
                 return false;

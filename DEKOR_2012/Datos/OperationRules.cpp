@@ -41,12 +41,21 @@ bool booSoloDigitosNif(const QString& p_strTexto)
 // Whether the list has an entry whose "CODIGO" is exactly the code.
 bool booEnListaCodigos(const vb::Collection& p_colLista, const QString& p_strCodigo)
 {
+    static const QString kCodigo = QStringLiteral("CODIGO");
     try {
-        // The position runs as a 16-bit whole number.
-        for (int16_t i = 1; i <= p_colLista.Count(); ++i) {
-            const vb::CollectionPtr entrada = p_colLista.ItemCollection(i);
-            if (entrada && entrada->ItemText(QStringLiteral("CODIGO")) == p_strCodigo)
-                return true;
+        // The position runs as a 16-bit whole number. The entries are read in place.
+        const QList<vb::Collection::Entry>& entradas = p_colLista.Entries();
+        for (int16_t i = 1; i <= entradas.size(); ++i) {
+            const QVariant& item = entradas[i - 1].value;
+            if (item.userType() == qMetaTypeId<vb::CollectionPtr>()) {
+                if (const vb::Collection* entrada = static_cast<const vb::CollectionPtr*>(item.constData())->get()) {
+                    const QVariant& codigo = entrada->Item(kCodigo);
+                    if (codigo.userType() == QMetaType::QString
+                            ? *static_cast<const QString*>(codigo.constData()) == p_strCodigo
+                            : codigo.toString() == p_strCodigo)
+                        return true;
+                }
+            }
             if (i == INT16_MAX)
                 vb::Raise(6, QStringLiteral("Desbordamiento"), QString());
         }
@@ -114,11 +123,15 @@ bool clsGestorValidar349::booValidarOperacion(const vb::Collection& p_colDatos, 
 
 bool clsGestorValidar349::booValidarCodPais(const vb::Collection& p_colPaises, const QString& p_strCodPais)
 {
+    if (const auto posicion = PosicionCodigo(p_colPaises, p_strCodPais))
+        return *posicion >= 0;
     return booEnListaCodigos(p_colPaises, p_strCodPais);
 }
 
 bool clsGestorValidar349::booValidarClaveOp(const vb::Collection& p_colClaves, const QString& p_strClave)
 {
+    if (const auto posicion = PosicionCodigo(p_colClaves, p_strClave))
+        return *posicion >= 0;
     return booEnListaCodigos(p_colClaves, p_strClave);
 }
 

@@ -17,9 +17,13 @@
 #include "vb/Collection.h"
 #include "vb/Currency.h"
 
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 
 namespace DEKOR_2012_Datos {
 
@@ -235,6 +239,70 @@ public:
     // Every check runs; True when none added an error.
     bool booValidarRectificacion(const vb::Collection& p_colDatos, DKLIB_GERR::clsListaErrores& p_objListaErrores,
                                  const QString& p_strIdioma);
+
+    // Definitions read once
+public:
+    // While one lives, the rules read the attributes they need of an object's properties (the
+    // property list; each property's memory type, data type, obligatory mark and, for an amount, its
+    // length) once from the object manager rather than at every instance, and find a code of a code
+    // list through an index of the list's codes made once: for a caller that validates many
+    // instances in one go (an import) and changes no definition and no code list meanwhile. The
+    // rules answer and show what they would otherwise; an object whose attributes cannot all be read
+    // without a box, a list with an entry that has no code, or a value an instance lacks, is still
+    // read as before each time.
+    class DefinicionesFijas {
+    public:
+        explicit DefinicionesFijas(std::shared_ptr<clsGestorValidar349> p_Validador);
+        ~DefinicionesFijas();
+        DefinicionesFijas(const DefinicionesFijas&) = delete;
+        DefinicionesFijas& operator=(const DefinicionesFijas&) = delete;
+
+    private:
+        std::shared_ptr<clsGestorValidar349> m_Validador;
+    };
+
+private:
+    struct AtributosPropiedad {
+        QString strNombre;
+        QString strTipoMemoria;
+        // The memory type: 'C' "CUR", 'L' "LNG", 'S' "STR", 'B' "BOO", 0 another.
+        char chrTipo = 0;
+        bool booObligatorio = false;
+        bool booImporte = false; // data type "IMPORTE"
+        int32_t lngNumero = 0;   // read for amounts only
+        // Where the property was last found in an instance (instances of an object share it).
+        mutable qsizetype intPosicion = 0;
+    };
+    struct AtributosObjeto {
+        const DKDOC_GOBJ::clsgestorObjetos* objGestor = nullptr;
+        bool booLeidos = false; // false: the manager is asked at every instance
+        QList<AtributosPropiedad> propiedades;
+    };
+    // The object's attributes while definitions are fixed and they could be read without a box.
+    const AtributosObjeto* Atributos(const QString& p_strObjeto) const;
+    const AtributosPropiedad* AtributosDe(const QString& p_strObjeto, const QString& p_strPropiedad) const;
+    // The position (1-based, 0 when missing) of the property's value in the instance.
+    static int PosicionValor(const AtributosPropiedad& p_Propiedad, const vb::Collection& p_colDatos);
+
+    // The position (0-based) of the first entry of the list whose "CODIGO" reads as the code, -1
+    // when none; nothing unless definitions are fixed and every entry has a "CODIGO".
+    std::optional<qsizetype> PosicionCodigo(const vb::Collection& p_colLista, const QString& p_strCodigo) const;
+
+    int m_intDefinicionesFijas = 0;
+    mutable QHash<QString, AtributosObjeto> m_Atributos;
+    // The object Atributos answered last (until it reads another).
+    mutable QString m_strObjetoAtributos;
+    mutable const AtributosObjeto* m_AtributosUltimos = nullptr;
+    struct IndiceLista {
+        qsizetype intEntradas = -1; // the list's count when indexed
+        bool booIndexada = false;
+        QHash<QString, qsizetype> posiciones;
+    };
+    mutable QHash<const vb::Collection*, IndiceLista> m_Listas;
+    // The code lists found by name while definitions are fixed, with the collection of lists they
+    // were found in.
+    mutable const vb::Collection* m_colListasFijadas = nullptr;
+    mutable QHash<QString, vb::CollectionPtr> m_ListasPorNombre;
 };
 
 } // namespace DEKOR_2012_Datos

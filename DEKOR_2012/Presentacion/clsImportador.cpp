@@ -1,7 +1,6 @@
 #include "Presentacion/clsImportador.h"
 
 #include "Comun/Formularios/clsArbolErrores.h"
-#include "Comun/VUV_COL.h"
 #include "Comun/VUV_FOR.h"
 #include "Comun/VUV_STR.h"
 #include "DKLIB_GIMP/clsGestorMarImpQJ.h"
@@ -53,6 +52,58 @@ void Copiar(const vb::Collection& p_colOrigen, const QString& p_strDesde, vb::Co
     Gestor().RecuperarValor(kRectificacion, p_strDesde, v, p_colOrigen);
     Gestor().AsignarValor(kRectificacion, p_strHacia, v, p_colDestino);
 }
+
+// Whether a value is of exactly the kind of a property's memory type (Propiedad::chrTipo), for the
+// types the instances hold directly.
+bool booDelTipo(const QVariant& p_valor, char p_chrTipo)
+{
+    switch (p_chrTipo) {
+    case 'S':
+        return p_valor.typeId() == QMetaType::QString;
+    case 'E':
+    case 'C':
+        return p_valor.typeId() == qMetaTypeId<vb::Currency>();
+    case 'L':
+        return p_valor.typeId() == QMetaType::Int;
+    default:
+        return false;
+    }
+}
+
+// The pairs (from, to) of a rectification line's values copied into the pending rectification: an
+// opening line gives its declared values to both sides, a completing line its values to the
+// rectified side.
+const QList<std::pair<QString, QString>>& ParesApertura()
+{
+    static const QList<std::pair<QString, QString>> pares = [] {
+        QList<std::pair<QString, QString>> l;
+        for (const char* d : {"COD_PAIS", "NIF_COM", "NOM", "CLAVE"}) {
+            const QString propiedad = QString::fromLatin1(d);
+            l.append({propiedad + QStringLiteral("_D"), propiedad + QStringLiteral("_D")});
+            l.append({propiedad + QStringLiteral("_D"), propiedad + QStringLiteral("_R")});
+        }
+        for (const char* d : {"BASE_IMP_D", "BASE_IMP_R", "EJERCICIO_D", "COD_PERIODO_D"})
+            l.append({QString::fromLatin1(d), QString::fromLatin1(d)});
+        return l;
+    }();
+    return pares;
+}
+const QList<std::pair<QString, QString>>& ParesCompletar()
+{
+    static const QList<std::pair<QString, QString>> pares = [] {
+        QList<std::pair<QString, QString>> l;
+        for (const char* d : {"COD_PAIS", "NIF_COM", "NOM", "CLAVE"}) {
+            const QString propiedad = QString::fromLatin1(d);
+            l.append({propiedad + QStringLiteral("_D"), propiedad + QStringLiteral("_R")});
+        }
+        l.append({QStringLiteral("BASE_IMP_R"), QStringLiteral("BASE_IMP_R")});
+        return l;
+    }();
+    return pares;
+}
+
+const QString kClaveNinguna = QStringLiteral("K_XXX");
+const QString kEuros = QStringLiteral("E");
 
 QString Mensaje(int32_t p_lngNumero, const QString& p_strIdioma)
 {
@@ -108,11 +159,100 @@ QString Clave(const QString& p_strTexto)
     return p_strTexto.trimmed().toUpper();
 }
 
+// Whether two keys are equal as Clave gives them; texts of ASCII characters are compared in place.
+bool booMismaClave(const QString& p_strUna, const QString& p_strOtra)
+{
+    const QStringView una = QStringView(p_strUna).trimmed();
+    const QStringView otra = QStringView(p_strOtra).trimmed();
+    const auto ascii = [](QStringView v) {
+        for (const QChar c : v)
+            if (c.unicode() >= 0x80)
+                return false;
+        return true;
+    };
+    if (ascii(una) && ascii(otra))
+        return una.compare(otra, Qt::CaseInsensitive) == 0;
+    return Clave(p_strUna) == Clave(p_strOtra);
+}
+
 } // namespace
+
+// What EscribirAlFinal last did to an instance: its keys before, the keys written and the instance
+// it left, each of whose items came from the position given of the instance before or, counted
+// from -1 down, from the value written at that place.
+struct clsImportador::FormaEscrita {
+    QList<QString> antes, escritas;
+    vb::Collection despues;
+    QList<qsizetype> origen;
+};
+
+// Writes values into an instance as the object manager writes each (removed and added again under
+// its name, so at the end, in the order written), rebuilding the instance once. Every key must be
+// held by the instance. With p_Forma, an instance of the same keys in the same order, written the
+// same keys, takes the form the last one took without looking a key up.
+void clsImportador::EscribirAlFinal(vb::Collection& p_colObjeto, const QList<vb::Collection::Entry>& p_Valores,
+                                    FormaEscrita* p_Forma)
+{
+    if (p_Valores.isEmpty())
+        return;
+    const QList<vb::Collection::Entry>& entradas = p_colObjeto.Entries();
+    if (p_Forma && p_Forma->antes.size() == entradas.size() && p_Forma->escritas.size() == p_Valores.size()) {
+        bool igual = true;
+        for (qsizetype i = 0; igual && i < entradas.size(); ++i)
+            igual = entradas[i].key == p_Forma->antes[i];
+        for (qsizetype j = 0; igual && j < p_Valores.size(); ++j)
+            igual = p_Valores[j].key == p_Forma->escritas[j];
+        if (igual) {
+            vb::Collection nueva = p_Forma->despues;
+            for (qsizetype k = 0; k < p_Forma->origen.size(); ++k) {
+                const qsizetype o = p_Forma->origen[k];
+                nueva.SetItem(int(k) + 1, o >= 0 ? entradas[o].value : p_Valores[-1 - o].value);
+            }
+            p_colObjeto = std::move(nueva);
+            return;
+        }
+    }
+    QList<bool> escrita(entradas.size(), false);
+    bool unaVez = true;
+    for (const vb::Collection::Entry& v : p_Valores) {
+        bool& e = escrita[p_colObjeto.IndexOf(v.key) - 1];
+        unaVez = unaVez && !e;
+        e = true;
+    }
+    vb::Collection nueva;
+    nueva.Reserve(p_colObjeto.Count());
+    QList<qsizetype> origen;
+    origen.reserve(entradas.size());
+    for (qsizetype i = 0; i < entradas.size(); ++i)
+        if (!escrita[i]) {
+            nueva.Add(entradas[i].value, entradas[i].key);
+            origen << i;
+        }
+    for (qsizetype j = 0; j < p_Valores.size(); ++j) {
+        const vb::Collection::Entry& v = p_Valores[j];
+        // A key written twice keeps its last value, at its last place.
+        if (nueva.Contains(v.key))
+            nueva.Remove(v.key);
+        nueva.Add(v.value, v.key);
+        origen << -1 - j;
+    }
+    if (p_Forma && unaVez) {
+        p_Forma->antes.clear();
+        for (const vb::Collection::Entry& e : entradas)
+            p_Forma->antes << e.key;
+        p_Forma->escritas.clear();
+        for (const vb::Collection::Entry& v : p_Valores)
+            p_Forma->escritas << v.key;
+        p_Forma->despues = nueva;
+        p_Forma->origen = origen;
+    }
+    p_colObjeto = std::move(nueva);
+}
 
 clsImportador::clsImportador()
     : objFormatosEntrada(std::make_unique<DKLIB_VURU::clsProcesadorFicheros>()),
-      colRectificacionPendiente(vb::Collection::New())
+      colRectificacionPendiente(vb::Collection::New()), m_FormaCompletar(std::make_unique<FormaEscrita>()),
+      m_FormaCompletarLinea(std::make_unique<FormaEscrita>())
 {
 }
 
@@ -147,6 +287,7 @@ void clsImportador::AntesDeImportar(forms::Form* p_frm)
     Q_UNUSED(p_frm);
     vb::Trap(vb::Componente(), vb::ErrorHandler(QStringLiteral("AntesDeImportar")), [&] {
         booVisualizarCancelar = false;
+        m_DefinicionesFijas.reset();
         // The validation pass leaves its last rectification pending; the import assembles its own.
         colRectificacionPendiente = vb::Collection::New();
         m_colPadreMac.reset();
@@ -223,6 +364,10 @@ bool clsImportador::booVALIDAR(vb::Collection& p_colDatosMac, const QString& p_s
                                const QString& p_strClavePadre, bool& p_booRechazar, bool& p_booExiste,
                                vb::Collection& p_colModificaciones)
 {
+    // The definitions do not change while a file's lines are validated: the validator reads them once.
+    if (!m_DefinicionesFijas && G().objGestorValidar)
+        m_DefinicionesFijas =
+            std::make_unique<DEKOR_2012_Datos::clsGestorValidar349::DefinicionesFijas>(G().objGestorValidar);
     if (p_strObjeto == kDeclarante)
         return booValidarDeclarante(p_colDatosMac, p_objGestorImportacion, p_strClave, p_strClavePadre, p_booRechazar,
                                     p_booExiste, p_colModificaciones);
@@ -309,17 +454,24 @@ bool clsImportador::booRechazarPorPadre(const vb::Collection& p_colDatosMac, con
     const vb::CollectionPtr padre = p_colDatosMac.ItemCollection(kDeclarante);
     if (!padre)
         vb::Raise(vb::errTypeMismatch);
+    // The values are read where they were last found (the records of a file share their layout).
+    static const QString k28 = QStringLiteral("K_28"), k44 = QStringLiteral("K_44"), k26 = QStringLiteral("K_26"),
+                         k25 = QStringLiteral("K_25");
+    const auto texto = [](const vb::Collection& c, const QString& clave, qsizetype& pista) {
+        const int i = PosicionValor(clave, pista, c);
+        return i != 0 ? c.Item(i).toString() : c.ItemText(clave);
+    };
     if (padre->Count() != 8) {
         const vb::CollectionPtr linea = p_colDatosMac.ItemCollection(p_strObjeto);
         if (!linea)
             vb::Raise(vb::errTypeMismatch);
-        if (Clave(padre->ItemText(QStringLiteral("K_28"))) != Clave(linea->ItemText(QStringLiteral("K_44"))))
+        if (!booMismaClave(texto(*padre, k28, m_Pistas[0]), texto(*linea, k44, m_Pistas[1])))
             return true;
     } else {
         lngSecuenciaDeclaracion = VUV_FOR::lngBAS_VAL(padre->ItemText(QStringLiteral("SECUENCIA")));
     }
-    p_strPeriodo = padre->ItemText(QStringLiteral("K_26"));
-    p_lngEjercicio = VUV_FOR::lngBAS_VAL(padre->ItemText(QStringLiteral("K_25")));
+    p_strPeriodo = texto(*padre, k26, m_Pistas[2]);
+    p_lngEjercicio = VUV_FOR::lngBAS_VAL(texto(*padre, k25, m_Pistas[3]));
     return false;
 }
 
@@ -348,8 +500,8 @@ bool clsImportador::booValidarOperacion(vb::Collection& p_colDatosMac,
 
     Paso(titulo, booError, [&] {
         operacion = colInstancia(kOperacion, p_colDatosMac, kOperacion);
-        const QString nifCom = Texto(kOperacion, QStringLiteral("NIF_COM"), *operacion);
-        const QString codPais = Texto(kOperacion, QStringLiteral("COD_PAIS"), *operacion);
+        const QString nifCom = TextoValor(kOperacion, QStringLiteral("NIF_COM"), *operacion);
+        const QString codPais = TextoValor(kOperacion, QStringLiteral("COD_PAIS"), *operacion);
         vb::Establecido(G().objGestorValidar).booRecuperarDescPais(Lista(QStringLiteral("PAISES")), strPais, codPais, strIdioma);
         if (strPais.isEmpty() || nifCom.isEmpty()) {
             p_booRechazar = true;
@@ -369,7 +521,8 @@ bool clsImportador::booValidarOperacion(vb::Collection& p_colDatosMac,
             Mensaje(21, strIdioma) + QStringLiteral(" ") + Texto(kOperacion, QStringLiteral("NOM"), vb::Establecido(operacion)),
             p_strClave, p_strClavePadre + QStringLiteral("_OPER"), true, QStringLiteral("INFORMATIVO"));
     };
-    Paso(titulo, booError, [&] { Asignar(kOperacion, QStringLiteral("PAIS"), strPais, vb::Establecido(operacion)); });
+    Paso(titulo, booError,
+         [&] { AsignarPropiedad(kOperacion, QStringLiteral("PAIS"), strPais, vb::Establecido(operacion)); });
     if (p_colModificaciones.Count() > 0) {
         Paso(titulo, booError, [&] {
             grupo();
@@ -404,7 +557,7 @@ bool clsImportador::booValidarRectificacion(vb::Collection& p_colDatosMac,
     bool booError = false;
     Paso(titulo, booError, [&] {
         const vb::CollectionPtr linea = colInstancia(kRectificacion, p_colDatosMac, kRectificacion);
-        const vb::Currency curBaseD = Importe(kRectificacion, QStringLiteral("BASE_IMP_D"), *linea);
+        const vb::Currency curBaseD = ImporteValor(kRectificacion, QStringLiteral("BASE_IMP_D"), *linea);
         QString strPeriodo;
         int32_t lngEjercicio = 0;
         if (booRechazarPorPadre(p_colDatosMac, kRectificacion, strPeriodo, lngEjercicio)) {
@@ -425,25 +578,13 @@ bool clsImportador::booValidarRectificacion(vb::Collection& p_colDatosMac,
                                                  p_colModificaciones);
             }
             colRectificacionPendiente = vb::Collection::New();
-            Gestor().booCrearObjeto(kRectificacion, *colRectificacionPendiente);
-            vb::Collection& p = *colRectificacionPendiente;
-            for (const char* d : {"COD_PAIS", "NIF_COM", "NOM", "CLAVE"}) {
-                const QString propiedad = QString::fromLatin1(d);
-                Copiar(*linea, propiedad + QStringLiteral("_D"), p, propiedad + QStringLiteral("_D"));
-                Copiar(*linea, propiedad + QStringLiteral("_D"), p, propiedad + QStringLiteral("_R"));
-            }
-            for (const char* d : {"BASE_IMP_D", "BASE_IMP_R", "EJERCICIO_D", "COD_PERIODO_D"})
-                Copiar(*linea, QString::fromLatin1(d), p, QString::fromLatin1(d));
+            CrearInstancia(kRectificacion, *colRectificacionPendiente);
+            CopiarValores(*linea, *colRectificacionPendiente, ParesApertura(), true);
         } else if (colRectificacionPendiente->Count() == 0) {
             // A completing line with nothing to complete cannot be imported.
             p_booRechazar = true;
         } else {
-            vb::Collection& p = *colRectificacionPendiente;
-            for (const char* d : {"COD_PAIS", "NIF_COM", "NOM", "CLAVE"}) {
-                const QString propiedad = QString::fromLatin1(d);
-                Copiar(*linea, propiedad + QStringLiteral("_D"), p, propiedad + QStringLiteral("_R"));
-            }
-            Copiar(*linea, QStringLiteral("BASE_IMP_R"), p, QStringLiteral("BASE_IMP_R"));
+            CopiarValores(*linea, *colRectificacionPendiente, ParesCompletar(), false);
         }
     });
     return !booError;
@@ -456,17 +597,48 @@ bool clsImportador::booCompletarDatosRectificacion()
         DEKOR_2012_Datos::clsGestorValidar349& validador = vb::Establecido(G().objGestorValidar);
         vb::Collection& p = *colRectificacionPendiente;
         const vb::Collection& paises = Lista(QStringLiteral("PAISES"));
+        // With every code read and every text written directly, the three texts are written at once.
+        static const QString kCodigos[] = {QStringLiteral("COD_PAIS_D"), QStringLiteral("COD_PAIS_R"),
+                                           QStringLiteral("COD_PERIODO_D")};
+        static const QString kTextos[] = {QStringLiteral("PAIS_D"), QStringLiteral("PAIS_R"),
+                                          QStringLiteral("PERIODO_D")};
+        bool directo = true;
+        int posiciones[3] = {};
+        for (int k = 0; directo && k < 3; ++k) {
+            const Propiedad* codigo = PropiedadLeida(kRectificacion, kCodigos[k]);
+            const Propiedad* texto = PropiedadLeida(kRectificacion, kTextos[k]);
+            directo = codigo && texto && codigo->chrTipo == 'S' && texto->chrTipo == 'S' &&
+                      (posiciones[k] = PosicionValor(codigo->strNombre, codigo->intPosicionDestino, p)) &&
+                      PosicionValor(texto->strNombre, texto->intPosicionDestino, p);
+        }
+        if (directo) {
+            QList<vb::Collection::Entry> textos;
+            for (int k = 0; k < 2; ++k) {
+                QString pais;
+                validador.booRecuperarDescPais(paises, pais, p.Item(posiciones[k]).toString(), strIdioma);
+                textos.append({kTextos[k], pais});
+            }
+            QString periodo;
+            bool correcta = false;
+            QString codigo = p.Item(posiciones[2]).toString();
+            validador.booRecuperarCodPeriodo(Lista(QStringLiteral("PERIODOS")), periodo, correcta, strIdioma, codigo,
+                                             true);
+            textos.append({kTextos[2], periodo});
+            EscribirAlFinal(p, textos, m_FormaCompletar.get());
+            return;
+        }
         for (const char* lado : {"_D", "_R"}) {
             QString pais;
             validador.booRecuperarDescPais(
-                paises, pais, Texto(kRectificacion, QStringLiteral("COD_PAIS") + QLatin1String(lado), p), strIdioma);
-            Asignar(kRectificacion, QStringLiteral("PAIS") + QLatin1String(lado), pais, p);
+                paises, pais, TextoValor(kRectificacion, QStringLiteral("COD_PAIS") + QLatin1String(lado), p),
+                strIdioma);
+            AsignarPropiedad(kRectificacion, QStringLiteral("PAIS") + QLatin1String(lado), pais, p);
         }
         QString periodo;
         bool correcta = false;
-        QString codigo = Texto(kRectificacion, QStringLiteral("COD_PERIODO_D"), p);
+        QString codigo = TextoValor(kRectificacion, QStringLiteral("COD_PERIODO_D"), p);
         validador.booRecuperarCodPeriodo(Lista(QStringLiteral("PERIODOS")), periodo, correcta, strIdioma, codigo, true);
-        Asignar(kRectificacion, QStringLiteral("PERIODO_D"), periodo, p);
+        AsignarPropiedad(kRectificacion, QStringLiteral("PERIODO_D"), periodo, p);
     });
     return !booError;
 }
@@ -793,9 +965,176 @@ const QList<clsImportador::Propiedad>& clsImportador::Propiedades(const QString&
         p.strTag = gestor.strTag(p_strObjeto, p.strNombre);
         p.strClave = QStringLiteral("K_") + QString::number(gestor.lngContador(p_strObjeto, p.strNombre));
         p.strTipoMemoria = gestor.strTipoMemoria(p_strObjeto, p.strNombre);
+        if (p.strTipoMemoria == QLatin1String("CUR"))
+            p.chrTipo = p.strTag == QLatin1String("CENT") ? 'E' : 'C';
+        else if (p.strTipoMemoria == QLatin1String("STR"))
+            p.chrTipo = 'S';
+        else if (p.strTipoMemoria == QLatin1String("LNG"))
+            p.chrTipo = 'L';
+        const QString prefijo = p.strTag.left(3);
+        if (prefijo == QLatin1String("RD_") || prefijo == QLatin1String("RR_")) {
+            p.chrLado = prefijo == QLatin1String("RD_") ? 'D' : 'R';
+            p.strClaveTag = QStringLiteral("K_") + p.strTag.right(2);
+        }
         propiedades << p;
     }
+    m_PropiedadesLeidas = nullptr; // the table may move its entries
     return *m_Propiedades.insert(p_strObjeto, propiedades);
+}
+
+const clsImportador::Propiedad* clsImportador::PropiedadLeida(const QString& p_strObjeto,
+                                                              const QString& p_strPropiedad) const
+{
+    if (!m_PropiedadesLeidas || p_strObjeto != m_strObjetoLeido) {
+        const auto it = m_Propiedades.constFind(p_strObjeto);
+        if (it == m_Propiedades.constEnd())
+            return nullptr;
+        m_strObjetoLeido = p_strObjeto;
+        m_PropiedadesLeidas = &*it;
+    }
+    for (const Propiedad& p : *m_PropiedadesLeidas)
+        if (p.strNombre == p_strPropiedad)
+            return &p;
+    return nullptr;
+}
+
+int clsImportador::PosicionValor(const QString& p_strNombre, qsizetype& p_intPista, const vb::Collection& p_obj)
+{
+    // Keys are unique without regard to case: the name spelt exactly where it was last found is the
+    // item a look-up by key would find.
+    const QList<vb::Collection::Entry>& entradas = p_obj.Entries();
+    if (p_intPista < entradas.size() && entradas[p_intPista].key == p_strNombre)
+        return int(p_intPista) + 1;
+    const int i = p_obj.IndexOf(p_strNombre);
+    if (i != 0)
+        p_intPista = i - 1;
+    return i;
+}
+
+int clsImportador::PosicionValor(const Propiedad& p_Propiedad, const vb::Collection& p_obj)
+{
+    return PosicionValor(p_Propiedad.strNombre, p_Propiedad.intPosicion, p_obj);
+}
+
+QString clsImportador::TextoValor(const QString& p_strObjeto, const QString& p_strPropiedad,
+                                  const vb::Collection& p_obj) const
+{
+    const Propiedad* p = PropiedadLeida(p_strObjeto, p_strPropiedad);
+    if (p && p->chrTipo == 'S')
+        if (const int i = PosicionValor(*p, p_obj))
+            return p_obj.Item(i).toString();
+    return Texto(p_strObjeto, p_strPropiedad, p_obj);
+}
+
+vb::Currency clsImportador::ImporteValor(const QString& p_strObjeto, const QString& p_strPropiedad,
+                                         const vb::Collection& p_obj) const
+{
+    const Propiedad* p = PropiedadLeida(p_strObjeto, p_strPropiedad);
+    if (p && (p->chrTipo == 'E' || p->chrTipo == 'C'))
+        if (const int i = PosicionValor(*p, p_obj))
+            return p_obj.Item(i).value<vb::Currency>();
+    return Importe(p_strObjeto, p_strPropiedad, p_obj);
+}
+
+void clsImportador::AsignarPropiedad(const QString& p_strObjeto, const QString& p_strPropiedad,
+                                     const QVariant& p_valor, vb::Collection& p_obj) const
+{
+    const Propiedad* p = PropiedadLeida(p_strObjeto, p_strPropiedad);
+    if (p && booDelTipo(p_valor, p->chrTipo) && p_obj.MoveToEnd(p_strPropiedad, QVariant(p_valor)))
+        return;
+    Asignar(p_strObjeto, p_strPropiedad, p_valor, p_obj);
+}
+
+void clsImportador::CopiarValores(const vb::Collection& p_colOrigen, vb::Collection& p_colDestino,
+                                  const QList<std::pair<QString, QString>>& p_Pares, bool p_booNueva)
+{
+    const vb::CollectionPtr plantilla = p_booNueva ? m_Plantillas.value(kRectificacion) : nullptr;
+    const bool nueva = plantilla && m_PlantillasCompletas.contains(kRectificacion) &&
+                       p_colDestino.Count() == plantilla->Count();
+    QList<vb::Collection::Entry> valores;
+    valores.reserve(p_Pares.size());
+    for (const auto& [desde, hacia] : p_Pares) {
+        const Propiedad* d = PropiedadLeida(kRectificacion, desde);
+        const Propiedad* h = PropiedadLeida(kRectificacion, hacia);
+        const int i = d ? PosicionValor(*d, p_colOrigen) : 0;
+        // A new instance made from the manager's, which holds every property, holds the destination.
+        if (!d || !h || d->chrTipo == 0 || i == 0 ||
+            !(nueva || PosicionValor(h->strNombre, h->intPosicionDestino, p_colDestino)) ||
+            !booDelTipo(p_colOrigen.Item(i), h->chrTipo)) {
+            // A value the manager would refuse or not find: each copy goes through it and its boxes.
+            for (const auto& par : p_Pares)
+                Copiar(p_colOrigen, par.first, p_colDestino, par.second);
+            return;
+        }
+        valores.append({hacia, p_colOrigen.Item(i)});
+    }
+    if (nueva) {
+        vb::CollectionPtr& forma = m_FormasCopia[&p_Pares];
+        if (!forma) {
+            forma = vb::Collection::New();
+            *forma = *plantilla;
+            EscribirAlFinal(*forma, valores);
+        }
+        // The values written last stand at the end in their order (every destination named once).
+        const int primera = forma->Count() - int(valores.size());
+        bool enOrden = primera >= 0;
+        for (qsizetype j = 0; enOrden && j < valores.size(); ++j)
+            enOrden = forma->Entries()[primera + j].key == valores[j].key;
+        if (enOrden) {
+            p_colDestino = *forma;
+            for (qsizetype j = 0; j < valores.size(); ++j)
+                p_colDestino.SetItem(primera + int(j) + 1, valores[j].value);
+            return;
+        }
+    }
+    EscribirAlFinal(p_colDestino, valores, m_FormaCompletarLinea.get());
+}
+
+void clsImportador::LeerValoresMAC(const vb::Collection& p_colMAC, const QString& p_strObjeto,
+                                   const QList<Propiedad>& p_Propiedades, vb::Collection* p_colObjeto,
+                                   QList<Leido>& p_Leidos, bool& p_booError)
+{
+    // Each property is a step of its own, as Paso makes it, under one handler.
+    const vb::Componente componente;
+    const vb::ErrorHandler manejador(QStringLiteral("Obtener Objeto desde MAC"));
+    p_Leidos.reserve(p_Propiedades.size());
+    for (qsizetype k = 0; k < p_Propiedades.size(); ++k) {
+        const Propiedad& p = p_Propiedades[k];
+        const bool paso = vb::Trap(componente, manejador, [&] {
+            const QString* clave = &p.strClave;
+            if (p.chrLado != 0)
+                clave = (p.chrLado == 'D') == booDatosDeclarados ? &p.strClaveTag : &kClaveNinguna;
+            // Keys are unique without regard to case: the key spelt exactly where it was last found is
+            // the one the look-up would find.
+            const QList<vb::Collection::Entry>& entradas = p_colMAC.Entries();
+            int i = 0;
+            if (p.intPosicionMAC < entradas.size() && entradas[p.intPosicionMAC].key == *clave)
+                i = int(p.intPosicionMAC) + 1;
+            else if ((i = p_colMAC.IndexOf(*clave)) != 0)
+                p.intPosicionMAC = i - 1;
+            if (i == 0)
+                return;
+            if (p.chrTipo == 0)
+                return;
+            const QString texto = p_colMAC.Item(i).toString();
+            QVariant valor;
+            if (p.chrTipo == 'E')
+                valor = QVariant::fromValue(VUV_FOR::curFic_VAL(texto, kEuros));
+            else if (p.chrTipo == 'C')
+                valor = QVariant::fromValue(VUV_FOR::curFic_VAL(texto, QString()));
+            else if (p.chrTipo == 'S')
+                valor = texto.trimmed();
+            else
+                valor = qint32(VUV_FOR::lngBAS_VAL(texto));
+            if (p_colObjeto && !p_colObjeto->Contains(p.strNombre)) {
+                Gestor().AsignarValor(p_strObjeto, p.strNombre, valor, *p_colObjeto);
+                return;
+            }
+            p_Leidos.append({k, std::move(valor)});
+        });
+        if (!paso)
+            p_booError = true;
+    }
 }
 
 bool clsImportador::booObtenerObjetoDesdeMAC(const vb::Collection& p_colMAC, vb::Collection& p_colObjeto,
@@ -807,39 +1146,16 @@ bool clsImportador::booObtenerObjetoDesdeMAC(const vb::Collection& p_colMAC, vb:
     Paso(titulo, booError, [&] { propiedades = &Propiedades(p_strObjeto); });
     if (!propiedades)
         return false;
-    for (const Propiedad& p : *propiedades) {
-        Paso(titulo, booError, [&] {
-            const QString prefijo = p.strTag.left(3);
-            QString clave = p.strClave;
-            if (prefijo == QLatin1String("RD_") || prefijo == QLatin1String("RR_")) {
-                const bool leer = (prefijo == QLatin1String("RD_")) == booDatosDeclarados;
-                clave = leer ? QStringLiteral("K_") + p.strTag.right(2) : QStringLiteral("K_XXX");
-            }
-            if (!VUV_COL::booExisteClave(clave, p_colMAC))
-                return;
-            const QString texto = p_colMAC.ItemText(clave);
-            // Each value is of the property's memory type, so the manager would accept it: it is
-            // stored as the manager stores it (removed and added again under its name) without asking
-            // the definition again. A property the instance lacks goes to the manager for its box.
-            const auto asignar = [&](const QVariant& valor) {
-                if (!p_colObjeto.Contains(p.strNombre)) {
-                    Gestor().AsignarValor(p_strObjeto, p.strNombre, valor, p_colObjeto);
-                    return;
-                }
-                p_colObjeto.Remove(p.strNombre);
-                p_colObjeto.Add(valor, p.strNombre);
-            };
-            if (p.strTipoMemoria == QLatin1String("CUR")) {
-                const vb::Currency importe = p.strTag == QLatin1String("CENT") ? VUV_FOR::curFic_VAL(texto, "E")
-                                                                              : VUV_FOR::curFic_VAL(texto, QString());
-                asignar(QVariant::fromValue(importe));
-            } else if (p.strTipoMemoria == QLatin1String("STR")) {
-                asignar(texto.trimmed());
-            } else if (p.strTipoMemoria == QLatin1String("LNG")) {
-                asignar(qint32(VUV_FOR::lngBAS_VAL(texto)));
-            }
-        });
-    }
+    // Each value is of the property's memory type, so the manager would accept it: it is written as
+    // the manager writes it (removed and added again under its name), all at once at the end, without
+    // asking the definition again. A property the instance lacks goes to the manager for its box.
+    QList<Leido> leidos;
+    LeerValoresMAC(p_colMAC, p_strObjeto, *propiedades, &p_colObjeto, leidos, booError);
+    QList<vb::Collection::Entry> valores;
+    valores.reserve(leidos.size());
+    for (Leido& l : leidos)
+        valores.append({(*propiedades)[l.intPropiedad].strNombre, std::move(l.valor)});
+    EscribirAlFinal(p_colObjeto, valores);
     return !booError;
 }
 
@@ -857,6 +1173,23 @@ void clsImportador::InstanciasPadre(const vb::Collection& p_colDatosMac, vb::Col
     }
     p_Declarante = m_Declarante;
     p_Declaracion = m_Declaracion;
+}
+
+vb::CollectionPtr clsImportador::Plantilla(const QString& p_strObjeto)
+{
+    const DKDOC_GOBJ::clsgestorObjetos& gestor = Gestor();
+    auto it = m_Plantillas.constFind(p_strObjeto);
+    if (it == m_Plantillas.constEnd())
+        it = m_Plantillas.insert(p_strObjeto, gestor.PlantillaObjeto(p_strObjeto));
+    return *it;
+}
+
+void clsImportador::CrearInstancia(const QString& p_strObjeto, vb::Collection& p_colObjeto)
+{
+    if (const vb::CollectionPtr plantilla = Plantilla(p_strObjeto))
+        p_colObjeto = *plantilla;
+    else
+        Gestor().booCrearObjeto(p_strObjeto, p_colObjeto);
 }
 
 const QString* clsImportador::TipoMemoria(const QString& p_strObjeto, const QString& p_strPropiedad)
@@ -901,25 +1234,63 @@ void clsImportador::CopiarPropiedad(const vb::Collection& p_colOrigen, const QSt
 
 vb::CollectionPtr clsImportador::colNuevaInstancia(const QString& p_strObjeto)
 {
-    auto it = m_Plantillas.constFind(p_strObjeto);
-    if (it == m_Plantillas.constEnd())
-        it = m_Plantillas.insert(p_strObjeto, Gestor().PlantillaObjeto(p_strObjeto));
-    if (*it)
-        return std::make_shared<vb::Collection>(**it);
-    // An object without a template is made by the manager, with its boxes.
     const vb::CollectionPtr instancia = vb::Collection::New();
-    Gestor().booCrearObjeto(p_strObjeto, *instancia);
+    CrearInstancia(p_strObjeto, *instancia);
     return instancia;
 }
 
 vb::CollectionPtr clsImportador::colInstancia(const QString& p_strObjeto, const vb::Collection& p_colDatosMac,
                                               const QString& p_strEntidad)
 {
-    const vb::CollectionPtr instancia = colNuevaInstancia(p_strObjeto);
+    const vb::CollectionPtr instancia = vb::Collection::New();
+    const vb::CollectionPtr plantilla = Plantilla(p_strObjeto);
+    if (!plantilla)
+        Gestor().booCrearObjeto(p_strObjeto, *instancia);
     const vb::CollectionPtr valores = p_colDatosMac.ItemCollection(p_strEntidad);
     if (!valores)
         vb::Raise(vb::errTypeMismatch);
-    booObtenerObjetoDesdeMAC(*valores, *instancia, p_strObjeto);
+    if (!plantilla) {
+        booObtenerObjetoDesdeMAC(*valores, *instancia, p_strObjeto);
+        return instancia;
+    }
+    // The manager's new instance holds every property, in the order of the property list: the
+    // values read go into the form of the instance that writing them leaves (those properties moved
+    // to the end in order), made once for each set of properties read.
+    bool booError = false;
+    const QList<Propiedad>* propiedades = nullptr;
+    Paso(QStringLiteral("Obtener Objeto desde MAC"), booError, [&] { propiedades = &Propiedades(p_strObjeto); });
+    if (!propiedades) {
+        *instancia = *plantilla;
+        return instancia;
+    }
+    bool mismaForma = propiedades->size() == plantilla->Count() && propiedades->size() <= 64;
+    for (qsizetype k = 0; mismaForma && k < propiedades->size(); ++k)
+        mismaForma = plantilla->Entries()[k].key == (*propiedades)[k].strNombre;
+    if (mismaForma)
+        m_PlantillasCompletas.insert(p_strObjeto);
+    if (!mismaForma) {
+        *instancia = *plantilla;
+        booObtenerObjetoDesdeMAC(*valores, *instancia, p_strObjeto);
+        return instancia;
+    }
+    QList<Leido> leidos;
+    LeerValoresMAC(*valores, p_strObjeto, *propiedades, nullptr, leidos, booError);
+    quint64 leidas = 0;
+    for (const Leido& l : leidos)
+        leidas |= quint64(1) << l.intPropiedad;
+    vb::CollectionPtr& forma = m_Formas[{p_strObjeto, leidas}];
+    if (!forma) {
+        forma = vb::Collection::New();
+        *forma = *plantilla;
+        QList<vb::Collection::Entry> valoresForma;
+        for (const Leido& l : leidos)
+            valoresForma.append({(*propiedades)[l.intPropiedad].strNombre, l.valor});
+        EscribirAlFinal(*forma, valoresForma);
+    }
+    *instancia = *forma;
+    const int primera = instancia->Count() - int(leidos.size());
+    for (qsizetype j = 0; j < leidos.size(); ++j)
+        instancia->SetItem(primera + int(j) + 1, leidos[j].valor);
     return instancia;
 }
 

@@ -7,14 +7,18 @@
 // makes each declaration's rows land together.
 #include "DKLIB_GIMP/IAplicacionImportacion.h"
 #include "DKLIB_GIMP/IGestorImportacion.h"
+#include "Datos/clsGestorValidar349.h"
 #include "dao/Database.h"
 #include "vb/Collection.h"
+#include "vb/Currency.h"
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 namespace DKLIB_VURU {
 class clsProcesadorFicheros;
@@ -117,6 +121,10 @@ private:
     // same for every line of a declaration, so kept until other values or another sequence come.
     void InstanciasPadre(const vb::Collection& p_colDatosMac, vb::CollectionPtr& p_Declarante,
                          vb::CollectionPtr& p_Declaracion);
+    // The manager's new instance of the object when it makes one without a box, else nothing.
+    vb::CollectionPtr Plantilla(const QString& p_strObjeto);
+    // Makes the collection a new instance of the object, as the object manager makes it.
+    void CrearInstancia(const QString& p_strObjeto, vb::Collection& p_colObjeto);
     // The memory type of a property as the definitions give it, read once; nothing when the object's
     // list of properties does not name it.
     const QString* TipoMemoria(const QString& p_strObjeto, const QString& p_strPropiedad);
@@ -124,12 +132,19 @@ private:
     // object manager's reading and assignment do.
     void CopiarPropiedad(const vb::Collection& p_colOrigen, const QString& p_strDesde, vb::Collection& p_colDestino,
                          const QString& p_strHacia);
-    // A new instance of the object at its defaults: a copy of the object's template, made once per
-    // importer (the definitions do not change during an import).
+    // A new instance of the object at its defaults (CrearInstancia).
     vb::CollectionPtr colNuevaInstancia(const QString& p_strObjeto);
     // A new instance of the object, filled from the record's values under p_strEntidad.
     vb::CollectionPtr colInstancia(const QString& p_strObjeto, const vb::Collection& p_colDatosMac,
                                    const QString& p_strEntidad);
+
+    // Writes values into an instance as the object manager writes each (removed and added again
+    // under its name, so at the end, in the order written), rebuilding the instance once. Every key
+    // must be held by the instance. With p_Forma, an instance of the same keys in the same order,
+    // written the same keys, takes the form the last one took without looking a key up.
+    struct FormaEscrita;
+    static void EscribirAlFinal(vb::Collection& p_colObjeto, const QList<vb::Collection::Entry>& p_Valores,
+                                FormaEscrita* p_Forma = nullptr);
 
     // ---- The transaction of one declaration ---------------------------------------------------------
     void AbrirTransaccion();
@@ -139,10 +154,51 @@ private:
     struct Propiedad {
         QString strNombre;
         QString strTag;
-        QString strClave; // "K_" + counter, or "K_" + the tag's counter for "RD_"/"RR_"
+        QString strClave; // "K_" + counter
         QString strTipoMemoria;
+        // How the record's text is read: 'E' an amount in cents (tag "CENT"), 'C' another amount,
+        // 'S' a text, 'L' a whole number; 0 none (another memory type).
+        char chrTipo = 0;
+        // A "RD_" ('D') or "RR_" ('R') tag reads "K_" + the tag's counter on its own side only.
+        char chrLado = 0;
+        QString strClaveTag;
+        // Where the key was last found among a record's values (records of one format share it),
+        // and the property among an instance's values.
+        mutable qsizetype intPosicionMAC = 0;
+        mutable qsizetype intPosicion = 0;
+        mutable qsizetype intPosicionDestino = 0; // in the pending rectification, copied into
     };
     const QList<Propiedad>& Propiedades(const QString& p_strObjeto);
+    // A value read from a record for the property at that position of Propiedades.
+    struct Leido {
+        qsizetype intPropiedad;
+        QVariant valor;
+    };
+    // Reads the record's values of the properties, each step under booObtenerObjetoDesdeMAC's title;
+    // a value for a property that p_colObjeto (when given) lacks goes to the manager for its box.
+    void LeerValoresMAC(const vb::Collection& p_colMAC, const QString& p_strObjeto,
+                        const QList<Propiedad>& p_Propiedades, vb::Collection* p_colObjeto,
+                        QList<Leido>& p_Leidos, bool& p_booError);
+    // The property as read by Propiedades, when the object's were read and it is among them under
+    // that exact name.
+    const Propiedad* PropiedadLeida(const QString& p_strObjeto, const QString& p_strPropiedad) const;
+    // The position (1-based, 0 when missing) of the property's value in the instance.
+    static int PosicionValor(const Propiedad& p_Propiedad, const vb::Collection& p_obj);
+    static int PosicionValor(const QString& p_strNombre, qsizetype& p_intPista, const vb::Collection& p_obj);
+    // A property's value read and written as ValoresObjeto reads and writes it (a value of the
+    // property's memory kind), directly when the property was read and the instance holds a value
+    // of that kind, else through the object manager and its boxes.
+    QString TextoValor(const QString& p_strObjeto, const QString& p_strPropiedad, const vb::Collection& p_obj) const;
+    vb::Currency ImporteValor(const QString& p_strObjeto, const QString& p_strPropiedad,
+                              const vb::Collection& p_obj) const;
+    void AsignarPropiedad(const QString& p_strObjeto, const QString& p_strPropiedad, const QVariant& p_valor,
+                          vb::Collection& p_obj) const;
+    // Copies values of a rectification line's instance into the pending one, each pair (from, to) as
+    // Copiar copies it; done at once when every value can be read and written directly. A
+    // destination just made by CrearInstancia (p_booNueva) takes the form the copies leave, made once
+    // for the list of pairs.
+    void CopiarValores(const vb::Collection& p_colOrigen, vb::Collection& p_colDestino,
+                       const QList<std::pair<QString, QString>>& p_Pares, bool p_booNueva);
 
     std::unique_ptr<DKLIB_VURU::clsProcesadorFicheros> objFormatosEntrada;
     vb::CollectionPtr colRectificacionPendiente;
@@ -161,8 +217,27 @@ private:
     dao::DatabasePtr m_DtbTransaccion;
     QString m_strSavepoint;
     QHash<QString, QList<Propiedad>> m_Propiedades;
+    // The object PropiedadLeida found last and its properties (until Propiedades reads another).
+    mutable QString m_strObjetoLeido;
+    mutable const QList<Propiedad>* m_PropiedadesLeidas = nullptr;
+    // The manager's new instance of each object, made once when it can be made without a box (else
+    // nothing, and each instance is made by the manager).
+    QHash<QString, vb::CollectionPtr> m_Plantillas;
+    // The objects whose new instance holds exactly the properties read, in their order.
+    QSet<QString> m_PlantillasCompletas;
+    // Where booRechazarPorPadre last found K_28, K_44, K_26 and K_25.
+    qsizetype m_Pistas[4] = {};
+    // The new instance of an object with the properties that a record gave values moved to its end
+    // (as writing them leaves it), by object and the set of those properties.
+    QHash<std::pair<QString, quint64>, vb::CollectionPtr> m_Formas;
+    // The new pending rectification with an opening line's values copied (CopiarValores), by list.
+    QHash<const void*, vb::CollectionPtr> m_FormasCopia;
+    // The pending rectification's texts written at once (booCompletarDatosRectificacion) and a
+    // completing line's values copied into it.
+    std::unique_ptr<FormaEscrita> m_FormaCompletar, m_FormaCompletarLinea;
+    // The validator reads the definitions once while the lines are validated.
+    std::unique_ptr<DEKOR_2012_Datos::clsGestorValidar349::DefinicionesFijas> m_DefinicionesFijas;
     QHash<QString, QHash<QString, QString>> m_TiposMemoria;
-    QHash<QString, vb::CollectionPtr> m_Plantillas; // nothing for an object the manager makes itself
     // The managers whose definitions are fixed from AntesDeImportar to the importer's end.
     std::shared_ptr<DKLIB_GSQL::clsGestorConexSQL> m_ConexionesFijadas;
     std::shared_ptr<const DKDOC_GOBJ::clsgestorObjetos> m_ObjetosFijados;

@@ -12,6 +12,15 @@ public:
         return m.booObtenerObjetoDesdeMAC(mac, o, n);
     }
     bool booDarFormatoDeclarante(vb::Collection& d) { return m.booDarFormatoDeclarante(d); }
+    vb::CollectionPtr colInstancia(const QString& o, const vb::Collection& mac, const QString& e)
+    {
+        return m.colInstancia(o, mac, e);
+    }
+    // Writes as booCompletarDatosRectificacion writes, remembering the form it leaves or not.
+    void EscribirAlFinal(vb::Collection& o, const QList<vb::Collection::Entry>& valores, bool recordando)
+    {
+        clsImportador::EscribirAlFinal(o, valores, recordando ? m.m_FormaCompletar.get() : nullptr);
+    }
     static QString strMarcaErrores(const DKLIB_GERR::clsListaErrores& l) { return clsImportador::strMarcaErrores(l); }
     bool& booDatosDeclarados() { return m.booDatosDeclarados; }
     int32_t& lngSecuenciaDeclaracion() { return m.lngSecuenciaDeclaracion; }

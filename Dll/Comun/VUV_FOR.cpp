@@ -295,6 +295,20 @@ void voidTrocearNumeroSinSeparador(const QString& p_strTexto, QString& p_strSign
 
 int32_t lngBAS_VAL(const QString& p_strTexto)
 {
+    // Blanks around up to nine digits (a record's whole numbers) read directly, as below.
+    qsizetype inicio = 0, fin = p_strTexto.size();
+    while (inicio < fin && p_strTexto[inicio] == u' ')
+        ++inicio;
+    while (fin > inicio && p_strTexto[fin - 1] == u' ')
+        --fin;
+    if (fin - inicio <= 9) {
+        int32_t valor = 0;
+        qsizetype i = inicio;
+        for (; i < fin && EsDigito(p_strTexto[i]); ++i)
+            valor = valor * 10 + (p_strTexto[i].unicode() - u'0');
+        if (i == fin)
+            return valor;
+    }
     int32_t numero = 0;
     Paso("lngBAS_VAL", [&] {
         const QString texto = vb::Trim(p_strTexto);
@@ -327,6 +341,23 @@ QString insertarseparadordecimales(const QString& p_strTexto, const QString& p_s
 
 vb::Currency curFic_VAL(const QString& p_strTexto, const QString& p_strMoneda)
 {
+    // A field of blanks and up to 15 digits (the form's amounts) is a whole number of cents: read
+    // directly, with the result the steps below give it.
+    if (p_strMoneda == QLatin1String("E")) {
+        qsizetype inicio = 0, fin = p_strTexto.size();
+        while (inicio < fin && p_strTexto[inicio] == u' ')
+            ++inicio;
+        while (fin > inicio && p_strTexto[fin - 1] == u' ')
+            --fin;
+        if (fin - inicio <= 15) {
+            int64_t centimos = 0;
+            qsizetype i = inicio;
+            for (; i < fin && EsDigito(p_strTexto[i]); ++i)
+                centimos = centimos * 10 + (p_strTexto[i].unicode() - u'0');
+            if (i == fin)
+                return vb::Currency::FromRaw(centimos * (vb::Currency::kScale / 100));
+        }
+    }
     vb::Currency importe;
     Paso("curFic_VAL", [&] {
         const QString texto = p_strMoneda == QStringLiteral("E")

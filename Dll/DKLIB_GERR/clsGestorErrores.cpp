@@ -137,9 +137,7 @@ std::shared_ptr<clsListaErrores> clsGestorErrores::objCrearListaErrores()
         return nullptr;
     }
     return vb::Trap(Componente(), titulo, nullptr, [&] {
-        auto lista = std::make_shared<clsListaErrores>();
-        lista->objGestorErrores = shared_from_this();
-        return lista;
+        return std::make_shared<clsListaErrores>(shared_from_this());
     });
 }
 

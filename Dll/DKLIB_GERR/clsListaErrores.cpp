@@ -6,6 +6,7 @@
 #include "vb/ErrorTrap.h"
 
 #include <optional>
+#include <utility>
 
 namespace DKLIB_GERR {
 
@@ -57,6 +58,11 @@ std::shared_ptr<clsRegError> ConMenorOrden(const vb::CollectionPtr& col, FnOrden
 } // namespace
 
 clsListaErrores::clsListaErrores() : objGestorErrores(clsGestorErrores::New()) {}
+
+clsListaErrores::clsListaErrores(std::shared_ptr<clsGestorErrores> p_objGestorErrores)
+    : objGestorErrores(std::move(p_objGestorErrores))
+{
+}
 
 clsListaErrores::~clsListaErrores() = default;
 

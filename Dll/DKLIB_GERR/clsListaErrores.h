@@ -34,6 +34,8 @@ public:
     // A list made directly holds an empty catalogue of its own, so that every registration fails
     // until objGestorErrores is set; clsGestorErrores::objCrearListaErrores ties it to its catalogue.
     clsListaErrores();
+    // A list tied to that catalogue from the start.
+    explicit clsListaErrores(std::shared_ptr<clsGestorErrores> p_objGestorErrores);
     ~clsListaErrores();
 
     vb::CollectionPtr colErrores = vb::Collection::New();         // clsRegError, registration order

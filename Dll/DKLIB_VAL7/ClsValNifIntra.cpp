@@ -41,9 +41,11 @@ const Regla* reglaDe(const QString& codigo)
     if (codigo.size() != 2)
         return nullptr;
     for (const Regla& r : reglas()) {
-        // Exact, case-sensitive match: only upper-case codes are known.
-        if (QString::fromLatin1(r.codigos).split(u' ').contains(codigo))
-            return &r;
+        // Exact, case-sensitive match: only upper-case codes are known. Each code has two letters
+        // and one blank after it but the last.
+        for (const char* c = r.codigos; c[0] != '\0' && c[1] != '\0'; c += c[2] == ' ' ? 3 : 2)
+            if (codigo[0] == QLatin1Char(c[0]) && codigo[1] == QLatin1Char(c[1]))
+                return &r;
     }
     return nullptr;
 }

@@ -282,3 +282,96 @@ TEST_F(Validador, ElPrimerImportePasadoEsElUnicoQueSeRegistra)
     EXPECT_FALSE(validador->booValidarTopesImportes(QStringLiteral("DECLARACION"), *Instancia("DECLARACION"), *lista));
     EXPECT_EQ(Registros(), QStringList());
 }
+
+// ---- Definitions read once -------------------------------------------------------------------------------
+
+// While the definitions are fixed the rules read them once: on sound definitions and on broken ones
+// (an obligatory text of an unknown memory type, an amount whose length does not read, a member
+// state without a code in its list) they register, answer and show what they do without, also once
+// they answer from what they kept.
+TEST_F(Validador, ConLasDefinicionesFijasLasReglasDanLoMismo)
+{
+    const struct {
+        const char* caso;
+        const char* sql;
+        bool paisSinCodigo;
+    } casos[] = {
+        {"definiciones de referencia", nullptr, false},
+        {"un texto obligatorio de tipo desconocido",
+         "UPDATE [OBJETOS] SET [TIPO] = 'XYZ' WHERE [OBJETO] = 'OPERACION' AND [CAMPO] = 'NOM'", false},
+        {"una longitud que no se lee",
+         "UPDATE [OBJETOS] SET [NUM] = NULL WHERE [OBJETO] = 'RECTIFICACION' AND [CAMPO] = 'BASE_IMP_D'", false},
+        {"un estado sin código", nullptr, true},
+    };
+    int n = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QString copia = dir.file(QStringLiteral("REZIRE12_%1.DOZ").arg(++n));
+        ASSERT_TRUE(QFile::copy(Referencia(), copia));
+        QFile::setPermissions(copia, QFile::permissions(copia) | QFileDevice::WriteOwner);
+        dao::DBEngine motor;
+        dao::DatabasePtr db = motor.OpenDatabase(copia, false, false);
+        if (c.sql)
+            db->Execute(QString::fromUtf8(c.sql));
+        {
+            MessageRecorder rec;
+            rec.AllowAny();
+            CargarObjetos(db);
+        }
+        db->Close();
+        const vb::CollectionPtr paises = g.colListas->ItemCollection(QStringLiteral("PAISES"));
+        vb::CollectionPtr sinCodigo;
+        if (c.paisSinCodigo) {
+            sinCodigo = vb::Collection::New();
+            sinCodigo->Add(QStringLiteral("SIN CÓDIGO"), QStringLiteral("DES_CAS"));
+            paises->Add(vb::ToVariant(sinCodigo), QString(), 1);
+        }
+
+        // Every rule that reads definitions or code lists, on full and on empty instances.
+        const auto pasada = [&] {
+            MessageRecorder rec;
+            rec.AllowAny();
+            QStringList r;
+            const auto anotar = [&](const char* regla, bool resultado) {
+                r << QStringLiteral("%1 %2 [%3]").arg(QString::fromUtf8(regla)).arg(resultado).arg(Registros().join(u';'));
+                lista = g.objGestorErrores->objCrearListaErrores();
+            };
+            vb::CollectionPtr op =
+                Instancia("OPERACION", {{"COD_PAIS", "FR"}, {"NIF_COM", "K7399859412"}, {"CLAVE", "E"}});
+            op->SetItem(QStringLiteral("BASE_IMP"), QVariant::fromValue(Importe("100")));
+            // A property of an unknown memory type is not in the instance.
+            if (op->Contains(QStringLiteral("NOM")))
+                op->SetItem(QStringLiteral("NOM"), QStringLiteral("SOCIETE"));
+            for (const vb::CollectionPtr& o : {op, Instancia("OPERACION")}) {
+                anotar("operacion", validador->booValidarOperacion(*o, QStringLiteral("1T"), 2013, *lista,
+                                                                    QStringLiteral("C")));
+                anotar("obligatorios", validador->booValidarCamposObligatorios(QStringLiteral("OPERACION"), *o, *lista));
+            }
+            vb::CollectionPtr rect = Instancia("RECTIFICACION", {{"COD_PAIS_D", "DE"}, {"NIF_COM_D", "136695976"},
+                                                                 {"NOM_D", "A"}, {"CLAVE_D", "E"}, {"COD_PAIS_R", "XX"},
+                                                                 {"COD_PERIODO_D", "4T"}});
+            rect->SetItem(QStringLiteral("EJERCICIO_D"), qint32(2012));
+            rect->SetItem(QStringLiteral("BASE_IMP_D"), QVariant::fromValue(Importe("100000000000")));
+            for (const vb::CollectionPtr& o : {rect, Instancia("RECTIFICACION")}) {
+                anotar("rectificacion", validador->booValidarRectificacion(*o, *lista, QStringLiteral("C")));
+                anotar("topes", validador->booValidarTopesImportes(QStringLiteral("RECTIFICACION"), *o, *lista));
+            }
+            QString pais;
+            anotar("descripcion", validador->booRecuperarDescPais(*paises, pais, QStringLiteral("FR"), QStringLiteral("C")));
+            r << pais;
+            anotar("pais", validador->booValidarCodPais(*paises, QStringLiteral("IT")));
+            for (const testing_support::RecordedBox& b : rec.Boxes())
+                r << b.title + u'|' + b.text;
+            return r;
+        };
+        const QStringList sin = pasada();
+        {
+            DEKOR_2012_Datos::clsGestorValidar349::DefinicionesFijas fijas(validador);
+            EXPECT_EQ(pasada(), sin);
+            EXPECT_EQ(pasada(), sin);
+        }
+        EXPECT_EQ(pasada(), sin);
+        if (sinCodigo)
+            paises->Remove(1);
+    }
+}

@@ -150,6 +150,86 @@ TEST_F(Importador, ValoresDeUnObjetoDesdeUnRegistro)
     ref.CerrarBD();
 }
 
+// An instance as "key=value" items in their order.
+QStringList Items(const vb::Collection& o)
+{
+    QStringList r;
+    for (const vb::Collection::Entry& e : o.Entries())
+        r << e.key + u'=' +
+                 (e.value.metaType() == QMetaType::fromType<vb::Currency>() ? e.value.value<vb::Currency>().ToPlainText()
+                                                                            : e.value.toString());
+    return r;
+}
+
+// Values written at once stand where writing them one by one through the object manager leaves them
+// (each moved to the end), also when a key is written twice and when the remembered form is reused.
+TEST_F(Importador, LosValoresEscritosDeUnaVezQuedanComoLosDejaElGestor)
+{
+    const QString rect = QStringLiteral("RECTIFICACION");
+    const QList<QList<std::pair<const char*, const char*>>> casos = {
+        {{"PAIS_D", "ALEMANIA"}, {"PAIS_R", "FRANCIA"}, {"PERIODO_D", "4T"}},
+        {{"MARCA", "x"}, {"NOM_D", "A"}, {"MARCA", "y"}},
+        {{"NIF_COMEXT_R", "1"}, {"EJERCICIO_D", ""}, {"COD_PAIS_D", "DE"}},
+        {{"COD_PERIODO_D", "1T"}},
+    };
+    for (const auto& caso : casos) {
+        QList<vb::Collection::Entry> valores;
+        for (const auto& [k, v] : caso) {
+            const QString clave = QString::fromLatin1(k);
+            valores.append({clave, k == std::string("EJERCICIO_D") ? QVariant(qint32(2012)) : QVariant(QString::fromUtf8(v))});
+        }
+        vb::Collection una, dos;
+        ASSERT_TRUE(g.objGestorObjetos->booCrearObjeto(rect, una));
+        for (const auto& v : valores)
+            g.objGestorObjetos->AsignarValor(rect, v.key, v.value, una);
+        // A second write over the first result: the items no longer in the manager's order.
+        dos = una;
+        for (const auto& v : valores)
+            g.objGestorObjetos->AsignarValor(rect, v.key, v.value, dos);
+        // Remembering, the second and third instances take the form the first left.
+        for (int repeticion = 0; repeticion < 3; ++repeticion) {
+            SCOPED_TRACE(repeticion);
+            vb::Collection o;
+            ASSERT_TRUE(g.objGestorObjetos->booCrearObjeto(rect, o));
+            Acceso().EscribirAlFinal(o, valores, true);
+            EXPECT_EQ(Items(o), Items(una));
+            EXPECT_EQ(o.IndexOf(valores.last().key), o.Count());
+        }
+        vb::Collection o = una;
+        Acceso().EscribirAlFinal(o, valores, false);
+        EXPECT_EQ(Items(o), Items(dos));
+    }
+}
+
+// The instances made for a record's values are those the manager makes and fills: the same values in
+// the same order, for each object, each side of the rectified values, and again from the form kept.
+TEST_F(Importador, LasInstanciasDeUnRegistroSonLasDelGestor)
+{
+    const struct {
+        QString linea, formato, objeto, entidad;
+    } casos[] = {
+        {LineaDeclarante(kNif, "PEÑA SL"), "1", "DECLARANTE", "DECLARANTE"},
+        {LineaDeclarante(kNif, "PEÑA SL"), "1", "DECLARACION", "DECLARANTE"},
+        {LineaDeclarante(kNif, "PEÑA SL"), "1", "REPRESENTANTE", "DECLARANTE"},
+        {LineaOperacion(kNif, "DE", "136695976", " MÜLLER ", "E", 12345), "2", "OPERACION", "OPERACION"},
+        {LineaRectificacion(kNif, "FR", "K7399859412", "ABRE", "A", 2012, "4T", 500, 1000), "9", "RECTIFICACION",
+         "RECTIFICACION"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.objeto.toStdString());
+        vb::Collection datos;
+        datos.Add(vb::ToVariant(Decodificar(c.linea, c.formato)), c.entidad);
+        for (bool declarados : {true, false, true}) {
+            Acceso().booDatosDeclarados() = declarados;
+            vb::Collection esperada;
+            ASSERT_TRUE(g.objGestorObjetos->booCrearObjeto(c.objeto, esperada));
+            EXPECT_TRUE(Acceso().booObtenerObjetoDesdeMAC(*datos.ItemCollection(c.entidad), esperada, c.objeto));
+            EXPECT_EQ(Items(*Acceso().colInstancia(c.objeto, datos, c.entidad)), Items(esperada));
+        }
+    }
+    EXPECT_EQ(mensajes.Count(), 0);
+}
+
 // ---- Declarant lines ----------------------------------------------------------------------------------
 
 TEST_F(Importador, UnDeclaranteSinEjercicioOPeriodoValidosRechazaElFichero)

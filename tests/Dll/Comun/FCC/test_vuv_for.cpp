@@ -205,4 +205,35 @@ TEST_F(TextosImporte, ImporteDeRegistro)
     EXPECT_EQ(VUV_FOR::curFic_VAL(Q("5"), Q("E")), Cur("0.05"));
 }
 
+// Fields of digits and blanks are read directly as cents; they give what the general steps give,
+// also at the edges of that reading (blanks only, 15 and 16 digits, a sign, a separator).
+TEST_F(TextosImporte, ImporteDeRegistroComoLosPasos)
+{
+    const auto pasos = [](const QString& texto) {
+        return VUV_FOR::curBAS_VAL(VUV_FOR::insertarseparadordecimales(texto, Q("."), 2), Q("E"));
+    };
+    for (const char* texto : {"", "   ", "0", "00", "5", "45", " 0000012345 ", "123456789012345",
+                              "1234567890123456", "-12345", "+12345", "123.45", "12 345", "\t12"}) {
+        EXPECT_EQ(VUV_FOR::curFic_VAL(Q(texto), Q("E")), pasos(Q(texto))) << texto;
+    }
+    EXPECT_EQ(VUV_FOR::curFic_VAL(Q("123456789012345"), Q("E")), Cur("1234567890123.45"));
+}
+
+// Whole numbers of digits and blanks are read directly; they give what reading the text as a number
+// gives, also at the edges of that reading.
+TEST_F(TextosImporte, EnteroDeRegistro)
+{
+    struct Caso {
+        const char* texto;
+        int32_t esperado;
+    };
+    const std::vector<Caso> casos = {
+        {"", 0},          {"    ", 0},   {"2012", 2012},         {" 0042 ", 42},      {"000000000", 0},
+        {"999999999", 999999999},        {"2147483647", 2147483647}, {"0000002012", 2012}, {"12 3", 0},
+        {"-12", -12},     {"+7", 7},     {"1,5", 2},             {"\t12", 12},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(VUV_FOR::lngBAS_VAL(Q(c.texto)), c.esperado) << c.texto;
+}
+
 } // namespace
