@@ -6,7 +6,9 @@
 #include "DKLIB_GERR/clsListaErrores.h"
 #include "vb/Collection.h"
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 namespace DKLIB_DEZI_Formularios {
@@ -119,6 +121,11 @@ private:
 
     // Adds the file-form values of an instance to a record's values, its "CENT" amounts in cents.
     bool booCargarMAC(vb::Collection& p_objValores, const QString& p_strObjeto, vb::Collection& p_colMAC);
+    // The record keys of the object's "CENT" properties, asked of the object manager once per object
+    // while the manager stays the same (a data file asks them for every operation).
+    const QStringList& ClavesCentimos(const QString& p_strObjeto);
+    const void* m_GestorCentimos = nullptr;
+    QHash<QString, QStringList> m_ClavesCentimos;
     QString strPasarACentieuros(const QString& p_strValor);
     bool booCrearRegistroDeclaracion(vb::Collection& p_colDeclaracion, vb::Collection& p_colRegistros,
                                      const QString& p_strLocalidad, const QString& p_strFecha,

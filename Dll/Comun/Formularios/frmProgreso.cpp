@@ -18,6 +18,8 @@ namespace {
 const QString kSinMensaje = QStringLiteral("@@##~%");
 constexpr qint64 kGrisClaro = 0xE0E0E0;
 constexpr qint64 kAzul = 0xFF0000; // &H00BBGGRR
+// The shortest time between two paints of the window while units arrive.
+constexpr int kIntervaloPintadoMs = 40;
 
 using namespace forms::kind;
 
@@ -45,6 +47,8 @@ frmProgreso::frmProgreso() : Form(QStringLiteral("frmProgreso"))
     SetDialogFrame(*this, true);
 
     connect(cancelar, &forms::Control::Click, this, [this] { booCancelarPulsado = true; });
+    m_tmrPintado.setSingleShot(true);
+    connect(&m_tmrPintado, &QTimer::timeout, this, [this] { PermitirPintado(); });
 
     // The members its callers reach by name.
     DefineProperty(
@@ -149,6 +153,7 @@ void frmProgreso::strProceso(const QString& p_strProceso)
 {
     if (!booCargado)
         return;
+    PermitirPintado();
     vb::IgnoreErrors([&] {
         lblProcesoGeneral().SetCaption(p_strProceso);
         if (QWidget* w = lblProcesoGeneral().Widget())
@@ -157,9 +162,32 @@ void frmProgreso::strProceso(const QString& p_strProceso)
     forms::DoEvents();
 }
 
+void frmProgreso::PermitirPintado()
+{
+    m_tmrPintado.stop();
+    if (QWidget* w = Window(); w && !w->updatesEnabled())
+        w->setUpdatesEnabled(true);
+}
+
+void frmProgreso::LimitarPintado()
+{
+    QWidget* w = Window();
+    if (!w)
+        return;
+    if (!m_Pintado.isValid() || m_Pintado.elapsed() >= kIntervaloPintadoMs) {
+        PermitirPintado();
+        m_Pintado.start();
+    } else if (w->updatesEnabled()) {
+        w->setUpdatesEnabled(false);
+        m_tmrPintado.start(int(kIntervaloPintadoMs - m_Pintado.elapsed()));
+    }
+}
+
 void frmProgreso::Form_Load()
 {
     booCargado = true;
+    PermitirPintado();
+    m_Pintado.invalidate();
     vb::IgnoreErrors([&] { SetTopMost(true); });
     vb::IgnoreErrors([&] { lblProceso().SetCaption(m_strMensaje); });
     SetCaption(m_strTitulo);
@@ -179,12 +207,14 @@ void frmProgreso::Form_Unload(int& Cancel)
 {
     (void)Cancel;
     booCargado = false;
+    PermitirPintado();
 }
 
 void frmProgreso::Incrementar(int32_t p_lngValor, const QString& p_strMensaje)
 {
     if (!booCargado)
         return;
+    LimitarPintado();
     vb::IgnoreErrors([&] {
         if (!lblProgreso().Visible())
             lblProgreso().SetVisible(true);
