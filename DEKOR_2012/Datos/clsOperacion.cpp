@@ -289,16 +289,25 @@ bool clsOperacion::booObtenerRelacionOperaciones(vb::Collection& p_colDatos, con
                 ClaveDeclaracionOperacion(p_colDatos), dao::dbOpenForwardOnly, dao::dbReadOnly);
             for (const dao::Field& f : rs->Fields())
                 campos << f.Name;
-            std::array<int, kColumnasClave.size()> indices{};
-            for (size_t k = 0; k < kColumnasClave.size(); ++k)
-                indices[k] = rs->FieldIndex(QString::fromLatin1(kColumnasClave[k].columna));
+            // The key column at each position, -1 for the others.
+            std::vector<int> claveEn(size_t(campos.size()), -1);
+            for (size_t k = 0; k < kColumnasClave.size(); ++k) {
+                const QString columna = QString::fromLatin1(kColumnasClave[k].columna);
+                const int i = rs->FieldIndex(columna);
+                if (i < 0)
+                    (void)rs->Value(columna); // raises the engine's error for a field that is not there
+                else
+                    claveEn[size_t(i)] = int(k);
+            }
             for (; !rs->Eof(); rs->MoveNext()) {
                 FilaOperacion fila;
-                for (size_t k = 0; k < kColumnasClave.size(); ++k)
-                    fila.claves[k] = rs->Value(indices[k]).toString();
                 fila.textos.reserve(campos.size());
-                for (int c = 0; c < campos.size(); ++c)
-                    fila.textos << vb::Trim(DKLIB_GBD::clsSGBD::strTextoValor(rs->Value(c)));
+                for (int c = 0; c < campos.size(); ++c) {
+                    const QVariant valor = rs->Value(c);
+                    if (claveEn[size_t(c)] >= 0)
+                        fila.claves[size_t(claveEn[size_t(c)])] = valor.toString();
+                    fila.textos << vb::Trim(DKLIB_GBD::clsSGBD::strTextoValor(valor));
+                }
                 filas.push_back(std::move(fila));
             }
             rs->Close();

@@ -97,7 +97,7 @@ bool ClsPresentacion::booCrearFichero(vb::Collection& p_colPresentacion, const Q
     const QString titulo = QStringLiteral("Crear Fichero");
     bool booError = false;
     // The object definitions are asked afresh for each file.
-    m_ClavesCentimos.clear();
+    OlvidarDefiniciones();
     vb::Collection colRegistros;
     const QString r0 = QStringLiteral("DATOS_ADICIONALES_R0");
     const QString r6 = QStringLiteral("DATOS_ADICIONALES_R6");
@@ -203,11 +203,34 @@ bool ClsPresentacion::booRecuperarDatosAdicionalesR8(vb::Collection& p_colDeclar
         });
 }
 
+void ClsPresentacion::OlvidarDefiniciones()
+{
+    m_ClavesCentimos.clear();
+    m_Plantillas.clear();
+    m_GestorCentimos = nullptr;
+}
+
+void ClsPresentacion::NuevaInstancia(const QString& p_strObjeto, vb::Collection& p_Instancia)
+{
+    DKDOC_GOBJ::clsgestorObjetos& gestor = Gestor();
+    if (m_GestorCentimos != &gestor) {
+        OlvidarDefiniciones();
+        m_GestorCentimos = &gestor;
+    }
+    auto hallada = m_Plantillas.constFind(p_strObjeto);
+    if (hallada == m_Plantillas.constEnd())
+        hallada = m_Plantillas.insert(p_strObjeto, gestor.PlantillaObjeto(p_strObjeto));
+    if (*hallada)
+        p_Instancia = **hallada;
+    else
+        gestor.booCrearObjeto(p_strObjeto, p_Instancia);
+}
+
 const QStringList& ClsPresentacion::ClavesCentimos(const QString& p_strObjeto)
 {
     DKDOC_GOBJ::clsgestorObjetos& gestor = Gestor();
     if (m_GestorCentimos != &gestor) {
-        m_ClavesCentimos.clear();
+        OlvidarDefiniciones();
         m_GestorCentimos = &gestor;
     }
     const auto hallada = m_ClavesCentimos.constFind(p_strObjeto);
@@ -319,7 +342,7 @@ bool ClsPresentacion::booCrearRegistroOperacion(vb::Collection& p_objOperacion, 
     bool booError = false;
     vb::Collection objR2, colMAC;
     Paso(titulo, booError, [&] {
-        Gestor().booCrearObjeto(kR2, objR2);
+        NuevaInstancia(kR2, objR2);
         Asignar(kR2, QStringLiteral("NIF_DECL"), p_strNif, objR2);
         Asignar(kR2, QStringLiteral("EJER_DECL"), qint32(p_lngEjercicio), objR2);
     });
@@ -339,7 +362,7 @@ bool ClsPresentacion::booCrearRegistroRectificacion(vb::Collection& p_objRectifi
     bool booError = false;
     vb::Collection objR2;
     Paso(titulo, booError, [&] {
-        Gestor().booCrearObjeto(kR2, objR2);
+        NuevaInstancia(kR2, objR2);
         Asignar(kR2, QStringLiteral("NIF_DECL"), p_strNif, objR2);
         Asignar(kR2, QStringLiteral("EJER_DECL"), qint32(p_lngEjercicio), objR2);
     });

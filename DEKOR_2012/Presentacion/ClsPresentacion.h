@@ -124,8 +124,14 @@ private:
     // The record keys of the object's "CENT" properties, asked of the object manager once per object
     // while the manager stays the same (a data file asks them for every operation).
     const QStringList& ClavesCentimos(const QString& p_strObjeto);
+    // A new instance of the object as the object manager makes it, copied from one made once in the
+    // same way (PlantillaObjeto); made by booCrearObjeto when there is none.
+    void NuevaInstancia(const QString& p_strObjeto, vb::Collection& p_Instancia);
+    // What the object manager answered, kept for one data file and while the manager stays the same.
+    void OlvidarDefiniciones();
     const void* m_GestorCentimos = nullptr;
     QHash<QString, QStringList> m_ClavesCentimos;
+    QHash<QString, vb::CollectionPtr> m_Plantillas;
     QString strPasarACentieuros(const QString& p_strValor);
     bool booCrearRegistroDeclaracion(vb::Collection& p_colDeclaracion, vb::Collection& p_colRegistros,
                                      const QString& p_strLocalidad, const QString& p_strFecha,

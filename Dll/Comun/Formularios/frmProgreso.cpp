@@ -40,6 +40,11 @@ frmProgreso::frmProgreso() : Form(QStringLiteral("frmProgreso"))
 {
     SetClientSize(5235, 1860);
     Build(Controles);
+    m_fraEtiqueta = &CtlAs<forms::Frame>(QStringLiteral("fraEtiqueta"));
+    m_lblProgreso = &CtlAs<forms::Label>(QStringLiteral("lblProgreso"));
+    m_lblProceso = &CtlAs<forms::Label>(QStringLiteral("lblProceso"));
+    m_lblProcesoGeneral = &CtlAs<forms::Label>(QStringLiteral("lblProcesoGeneral"));
+    m_cmdCancelar = &CtlAs<forms::CommandButton>(QStringLiteral("cmdCancelar"));
     // The outer panel is drawn flat, without a frame line.
     if (auto* box = qobject_cast<QGroupBox*>(CtlAs<forms::Frame>(QStringLiteral("Frame1")).Widget()))
         box->setFlat(true);
@@ -74,23 +79,23 @@ frmProgreso::frmProgreso() : Form(QStringLiteral("frmProgreso"))
 
 forms::Frame& frmProgreso::fraEtiqueta() const
 {
-    return CtlAs<forms::Frame>(QStringLiteral("fraEtiqueta"));
+    return *m_fraEtiqueta;
 }
 forms::Label& frmProgreso::lblProgreso() const
 {
-    return CtlAs<forms::Label>(QStringLiteral("lblProgreso"));
+    return *m_lblProgreso;
 }
 forms::Label& frmProgreso::lblProceso() const
 {
-    return CtlAs<forms::Label>(QStringLiteral("lblProceso"));
+    return *m_lblProceso;
 }
 forms::Label& frmProgreso::lblProcesoGeneral() const
 {
-    return CtlAs<forms::Label>(QStringLiteral("lblProcesoGeneral"));
+    return *m_lblProcesoGeneral;
 }
 forms::CommandButton& frmProgreso::cmdCancelar() const
 {
-    return CtlAs<forms::CommandButton>(QStringLiteral("cmdCancelar"));
+    return *m_cmdCancelar;
 }
 
 void frmProgreso::Inicializar()

@@ -86,6 +86,12 @@ private:
     QString m_strMensaje;
     QElapsedTimer m_Pintado; // since the last unit whose change was painted
     QTimer m_tmrPintado;
+    // The design's controls, found once: every unit reaches them.
+    forms::Frame* m_fraEtiqueta = nullptr;
+    forms::Label* m_lblProgreso = nullptr;
+    forms::Label* m_lblProceso = nullptr;
+    forms::Label* m_lblProcesoGeneral = nullptr;
+    forms::CommandButton* m_cmdCancelar = nullptr;
 };
 
 } // namespace Comun_Formularios
