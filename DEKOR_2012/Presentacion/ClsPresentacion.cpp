@@ -341,6 +341,8 @@ bool ClsPresentacion::booCrearRegistroOperacion(vb::Collection& p_objOperacion, 
     const QString titulo = QStringLiteral("Crear registro declaración");
     bool booError = false;
     vb::Collection objR2, colMAC;
+    // Room for the values of both objects at once: the record is built for every operation.
+    colMAC.Reserve(32);
     Paso(titulo, booError, [&] {
         NuevaInstancia(kR2, objR2);
         Asignar(kR2, QStringLiteral("NIF_DECL"), p_strNif, objR2);
