@@ -232,10 +232,11 @@ constexpr std::array<ColumnaClave, 7> kColumnasClave = {{
 constexpr size_t kClavesDeclaracion = 4;
 
 // A row of the declaration's operations as one query reads it: the stored texts of the key columns,
-// and every column's text as a fetched row holds it (stripped, "" for Null).
+// and where its columns' texts, as a fetched row holds them (stripped, "" for Null), begin in the
+// texts of all rows.
 struct FilaOperacion {
     std::array<QString, kColumnasClave.size()> claves;
-    QStringList textos;
+    size_t desde = 0;
 };
 
 // The column names of a statement "SELECT [A], [B] FROM ...", without brackets; nothing when it is
@@ -281,6 +282,7 @@ bool clsOperacion::booObtenerRelacionOperaciones(vb::Collection& p_colDatos, con
         if (!db)
             vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
         std::vector<FilaOperacion> filas;
+        std::vector<QString> textos;
         QStringList campos;
         {
             dao::RecordsetPtr rs = db->OpenRecordset(
@@ -301,12 +303,12 @@ bool clsOperacion::booObtenerRelacionOperaciones(vb::Collection& p_colDatos, con
             }
             for (; !rs->Eof(); rs->MoveNext()) {
                 FilaOperacion fila;
-                fila.textos.reserve(campos.size());
+                fila.desde = textos.size();
                 for (int c = 0; c < campos.size(); ++c) {
                     const QVariant valor = rs->Value(c);
                     if (claveEn[size_t(c)] >= 0)
                         fila.claves[size_t(claveEn[size_t(c)])] = valor.toString();
-                    fila.textos << vb::Trim(DKLIB_GBD::clsSGBD::strTextoValor(valor));
+                    textos.push_back(vb::Trim(DKLIB_GBD::clsSGBD::strTextoValor(valor)));
                 }
                 filas.push_back(std::move(fila));
             }
@@ -391,7 +393,7 @@ bool clsOperacion::booObtenerRelacionOperaciones(vb::Collection& p_colDatos, con
                 vb::Collection fila;
                 fila.Reserve(int(posiciones.size()));
                 for (const int p : posiciones)
-                    fila.Add(actual->textos[p]);
+                    fila.Add(textos[actual->desde + size_t(p)]);
                 return copia->booBAS_MEM(fila, p_Registro);
             });
         };
