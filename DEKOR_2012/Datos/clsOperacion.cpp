@@ -370,6 +370,7 @@ bool clsOperacion::booObtenerRelacionOperaciones(vb::Collection& p_colDatos, con
         std::vector<int> posiciones;
         bool booPorSentencia = false; // the columns could not be matched: every row by its own statement
         const FilaOperacion* actual = nullptr;
+        vb::Collection filaCopia; // the row given to the copy, its room kept from row to row
         const Lectura leerFila = [&](vb::Collection& p_Registro) -> bool {
             if (booPorSentencia)
                 return LeerOperacion(p_Registro);
@@ -390,11 +391,11 @@ bool clsOperacion::booObtenerRelacionOperaciones(vb::Collection& p_colDatos, con
                         return LeerOperacion(p_Registro);
                     copia = GestorConexSQL().PrepararBAS_MEM(kObjetoOperacion, objetos);
                 }
-                vb::Collection fila;
-                fila.Reserve(int(posiciones.size()));
+                filaCopia.Clear();
+                filaCopia.Reserve(int(posiciones.size()));
                 for (const int p : posiciones)
-                    fila.Add(textos[actual->desde + size_t(p)]);
-                return copia->booBAS_MEM(fila, p_Registro);
+                    filaCopia.Add(textos[actual->desde + size_t(p)]);
+                return copia->booBAS_MEM(filaCopia, p_Registro);
             });
         };
 
@@ -406,10 +407,11 @@ bool clsOperacion::booObtenerRelacionOperaciones(vb::Collection& p_colDatos, con
         vb::CollectionPtr lista = vb::Collection::New();
         lista->Reserve(int(filas.size()));
         bool correcto = true;
+        // Each row's data collection: the declaration and declarant, to which its operation is added.
+        vb::Collection datos;
+        datos.Add(p_colDatos.Item(kDeclaracionOperacion), kDeclaracionOperacion);
+        datos.Add(p_colDatos.Item(kDeclaranteOperacion), kDeclaranteOperacion);
         for (const FilaOperacion& fila : filas) {
-            vb::Collection datos;
-            datos.Add(p_colDatos.Item(kDeclaracionOperacion), kDeclaracionOperacion);
-            datos.Add(p_colDatos.Item(kDeclaranteOperacion), kDeclaranteOperacion);
             const QString& pais = fila.claves[4];
             const QString& nifCom = fila.claves[5];
             const QString& clave = fila.claves[6];
@@ -426,6 +428,7 @@ bool clsOperacion::booObtenerRelacionOperaciones(vb::Collection& p_colDatos, con
                 break;
             }
             lista->Add(datos.Item(kObjetoOperacion));
+            datos.Remove(kObjetoOperacion);
         }
         p_colDatos.Add(vb::ToVariant(lista), QStringLiteral("OPERACIONES"));
         return correcto;
