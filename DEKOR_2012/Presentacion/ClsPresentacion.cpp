@@ -207,7 +207,21 @@ void ClsPresentacion::OlvidarDefiniciones()
 {
     m_ClavesCentimos.clear();
     m_Plantillas.clear();
+    m_CamposFIC.clear();
     m_GestorCentimos = nullptr;
+}
+
+const DKDOC_GOBJ::clsgestorObjetos::CamposFIC* ClsPresentacion::CamposFIC(const QString& p_strObjeto)
+{
+    DKDOC_GOBJ::clsgestorObjetos& gestor = Gestor();
+    if (m_GestorCentimos != &gestor) {
+        OlvidarDefiniciones();
+        m_GestorCentimos = &gestor;
+    }
+    auto hallados = m_CamposFIC.find(p_strObjeto);
+    if (hallados == m_CamposFIC.end())
+        hallados = m_CamposFIC.insert(p_strObjeto, gestor.CamposMAC_FIC(p_strObjeto));
+    return hallados->has_value() ? &**hallados : nullptr;
 }
 
 void ClsPresentacion::NuevaInstancia(const QString& p_strObjeto, vb::Collection& p_Instancia)
@@ -250,7 +264,9 @@ const QStringList& ClsPresentacion::ClavesCentimos(const QString& p_strObjeto)
 bool ClsPresentacion::booCargarMAC(vb::Collection& p_objValores, const QString& p_strObjeto, vb::Collection& p_colMAC)
 {
     return vb::Trap(vb::Componente(), vb::ErrorHandler(QStringLiteral("Cargar MAC")), false, [&] {
-        if (!Gestor().booObtenerMAC_FIC(p_objValores, p_strObjeto, p_colMAC, false))
+        const DKDOC_GOBJ::clsgestorObjetos::CamposFIC* campos = CamposFIC(p_strObjeto);
+        if (!(campos ? Gestor().booObtenerMAC_FIC(*campos, p_objValores, p_strObjeto, p_colMAC)
+                     : Gestor().booObtenerMAC_FIC(p_objValores, p_strObjeto, p_colMAC, false)))
             return false;
         for (const QString& clave : ClavesCentimos(p_strObjeto)) {
             const QString valor = p_colMAC.ItemText(clave);

@@ -2,6 +2,7 @@
 // The presentation of the selected declarations to the print module. Holds only the language and
 // whether the notice of the print module was shown; everything else comes as arguments or from the
 // program's globals.
+#include "DKDOC_GOBJ/clsgestorObjetos.h"
 #include "DKLIB_DEZI/Formularios/PresentationApplication.h"
 #include "DKLIB_GERR/clsListaErrores.h"
 #include "vb/Collection.h"
@@ -10,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 
 namespace DKLIB_DEZI_Formularios {
 class clsGesPresentacion;
@@ -129,9 +131,12 @@ private:
     void NuevaInstancia(const QString& p_strObjeto, vb::Collection& p_Instancia);
     // What the object manager answered, kept for one data file and while the manager stays the same.
     void OlvidarDefiniciones();
+    // The object's file-form properties asked once (CamposMAC_FIC); null when they could not be.
+    const DKDOC_GOBJ::clsgestorObjetos::CamposFIC* CamposFIC(const QString& p_strObjeto);
     const void* m_GestorCentimos = nullptr;
     QHash<QString, QStringList> m_ClavesCentimos;
     QHash<QString, vb::CollectionPtr> m_Plantillas;
+    QHash<QString, std::optional<DKDOC_GOBJ::clsgestorObjetos::CamposFIC>> m_CamposFIC;
     QString strPasarACentieuros(const QString& p_strValor);
     bool booCrearRegistroDeclaracion(vb::Collection& p_colDeclaracion, vb::Collection& p_colRegistros,
                                      const QString& p_strLocalidad, const QString& p_strFecha,
