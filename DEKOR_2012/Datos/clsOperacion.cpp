@@ -231,12 +231,9 @@ constexpr std::array<ColumnaClave, 7> kColumnasClave = {{
 }};
 constexpr size_t kClavesDeclaracion = 4;
 
-// A row of the declaration's operations as one query reads it: the stored texts of the key columns,
-// and where its columns' texts, as a fetched row holds them (stripped, "" for Null), begin in the
-// texts of all rows.
+// The stored texts of a row's key columns.
 struct FilaOperacion {
     std::array<QString, kColumnasClave.size()> claves;
-    size_t desde = 0;
 };
 
 // The column names of a statement "SELECT [A], [B] FROM ...", without brackets; nothing when it is
@@ -281,48 +278,28 @@ bool clsOperacion::booObtenerRelacionOperaciones(vb::Collection& p_colDatos, con
         const dao::DatabasePtr& db = BDEscritura().Dtb;
         if (!db)
             vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
-        std::vector<FilaOperacion> filas;
-        std::vector<QString> textos;
+        dao::RecordsetPtr rs = db->OpenRecordset(
+            QStringLiteral("SELECT * FROM [OPERACIONES] WHERE [NIF_DECL] = ? AND [EJER_DECL] = ? AND "
+                           "[PERIODO_DECL] = ? AND [SECUENCIA] = ? ORDER BY [COD_PAIS], [NIF_COM], [CLAVE]"),
+            ClaveDeclaracionOperacion(p_colDatos), dao::dbOpenForwardOnly, dao::dbReadOnly);
         QStringList campos;
-        {
-            dao::RecordsetPtr rs = db->OpenRecordset(
-                QStringLiteral("SELECT * FROM [OPERACIONES] WHERE [NIF_DECL] = ? AND [EJER_DECL] = ? AND "
-                               "[PERIODO_DECL] = ? AND [SECUENCIA] = ? ORDER BY [COD_PAIS], [NIF_COM], [CLAVE]"),
-                ClaveDeclaracionOperacion(p_colDatos), dao::dbOpenForwardOnly, dao::dbReadOnly);
-            for (const dao::Field& f : rs->Fields())
-                campos << f.Name;
-            // The key column at each position, -1 for the others.
-            std::vector<int> claveEn(size_t(campos.size()), -1);
-            for (size_t k = 0; k < kColumnasClave.size(); ++k) {
-                const QString columna = QString::fromLatin1(kColumnasClave[k].columna);
-                const int i = rs->FieldIndex(columna);
-                if (i < 0)
-                    (void)rs->Value(columna); // raises the engine's error for a field that is not there
-                else
-                    claveEn[size_t(i)] = int(k);
-            }
-            for (; !rs->Eof(); rs->MoveNext()) {
-                FilaOperacion fila;
-                fila.desde = textos.size();
-                for (int c = 0; c < campos.size(); ++c) {
-                    const QVariant valor = rs->Value(c);
-                    if (claveEn[size_t(c)] >= 0)
-                        fila.claves[size_t(claveEn[size_t(c)])] = valor.toString();
-                    textos.push_back(vb::Trim(DKLIB_GBD::clsSGBD::strTextoValor(valor)));
-                }
-                filas.push_back(std::move(fila));
-            }
-            rs->Close();
+        for (const dao::Field& f : rs->Fields())
+            campos << f.Name;
+        // The key column at each position, -1 for the others.
+        std::vector<int> claveEn(size_t(campos.size()), -1);
+        for (size_t k = 0; k < kColumnasClave.size(); ++k) {
+            const QString columna = QString::fromLatin1(kColumnasClave[k].columna);
+            const int i = rs->FieldIndex(columna);
+            if (i < 0)
+                (void)rs->Value(columna); // raises the engine's error for a field that is not there
+            else
+                claveEn[size_t(i)] = int(k);
         }
 
         DKDOC_GOBJ::clsgestorObjetos& objetos = GestorObjetos();
         const vb::CollectionPtr declarante = p_colDatos.ItemCollection(kDeclaranteOperacion);
         const vb::CollectionPtr declaracion = p_colDatos.ItemCollection(kDeclaracionOperacion);
         std::array<int32_t, kColumnasClave.size()> longitudes{};
-        if (!filas.empty())
-            for (size_t k = 0; k < kColumnasClave.size(); ++k)
-                longitudes[k] = objetos.lngNumero(QString::fromLatin1(kColumnasClave[k].objeto),
-                                                  QString::fromLatin1(kColumnasClave[k].propiedad));
         // The literals of the declaration's key; worked out again after a row read by its own
         // statement, whose copy may have changed the instances.
         std::optional<std::array<QString, kClavesDeclaracion>> literalesDeclaracion;
@@ -365,12 +342,15 @@ bool clsOperacion::booObtenerRelacionOperaciones(vb::Collection& p_colDatos, con
             return true;
         };
 
+        // The row being read: its key texts, and every column's text as a fetched row holds it
+        // (stripped, "" for Null).
+        FilaOperacion fila;
+        std::vector<QString> textos(size_t(campos.size()));
         // The copy of a row: the connection's columns (those of its SELECT) taken from the row's texts.
         std::unique_ptr<DKLIB_GSQL::IGestorConexSQL::CopiaFilas> copia;
         std::vector<int> posiciones;
         bool booPorSentencia = false; // the columns could not be matched: every row by its own statement
-        const FilaOperacion* actual = nullptr;
-        vb::Collection filaCopia; // the row given to the copy, its room kept from row to row
+        vb::Collection filaCopia;     // the row given to the copy, its room kept from row to row
         const Lectura leerFila = [&](vb::Collection& p_Registro) -> bool {
             if (booPorSentencia)
                 return LeerOperacion(p_Registro);
@@ -394,30 +374,41 @@ bool clsOperacion::booObtenerRelacionOperaciones(vb::Collection& p_colDatos, con
                 filaCopia.Clear();
                 filaCopia.Reserve(int(posiciones.size()));
                 for (const int p : posiciones)
-                    filaCopia.Add(textos[actual->desde + size_t(p)]);
+                    filaCopia.Add(textos[size_t(p)]);
                 return copia->booBAS_MEM(filaCopia, p_Registro);
             });
         };
 
-        calcularLiteralesDeclaracion();
         // A new operation to copy for each row, made once; without one each row makes its own.
         vb::CollectionPtr plantilla;
-        if (!filas.empty())
-            vb::IgnoreErrors([&] { plantilla = objetos.PlantillaObjeto(kObjetoOperacion); });
         vb::CollectionPtr lista = vb::Collection::New();
-        lista->Reserve(int(filas.size()));
         bool correcto = true;
+        bool primera = true;
         // Each row's data collection: the declaration and declarant, to which its operation is added.
         vb::Collection datos;
         datos.Add(p_colDatos.Item(kDeclaracionOperacion), kDeclaracionOperacion);
         datos.Add(p_colDatos.Item(kDeclaranteOperacion), kDeclaranteOperacion);
-        for (const FilaOperacion& fila : filas) {
+        // Each row is loaded as it is read; no row is read after one that fails.
+        for (; !rs->Eof(); rs->MoveNext()) {
+            for (int c = 0; c < campos.size(); ++c) {
+                const QVariant valor = rs->Value(c);
+                if (claveEn[size_t(c)] >= 0)
+                    fila.claves[size_t(claveEn[size_t(c)])] = valor.toString();
+                textos[size_t(c)] = vb::Trim(DKLIB_GBD::clsSGBD::strTextoValor(valor));
+            }
+            if (primera) {
+                primera = false;
+                for (size_t k = 0; k < kColumnasClave.size(); ++k)
+                    longitudes[k] = objetos.lngNumero(QString::fromLatin1(kColumnasClave[k].objeto),
+                                                      QString::fromLatin1(kColumnasClave[k].propiedad));
+                calcularLiteralesDeclaracion();
+                vb::IgnoreErrors([&] { plantilla = objetos.PlantillaObjeto(kObjetoOperacion); });
+            }
             const QString& pais = fila.claves[4];
             const QString& nifCom = fila.claves[5];
             const QString& clave = fila.claves[6];
             bool leida;
             if (nombradaPorSuSentencia(fila)) {
-                actual = &fila;
                 leida = booObtener(datos, pais, nifCom, clave, p_strIdioma, leerFila, plantilla);
             } else {
                 leida = booObtener(datos, pais, nifCom, clave, p_strIdioma, LeerOperacion, plantilla);
@@ -430,6 +421,7 @@ bool clsOperacion::booObtenerRelacionOperaciones(vb::Collection& p_colDatos, con
             lista->Add(datos.Item(kObjetoOperacion));
             datos.Remove(kObjetoOperacion);
         }
+        rs->Close();
         p_colDatos.Add(vb::ToVariant(lista), QStringLiteral("OPERACIONES"));
         return correcto;
     });
