@@ -134,8 +134,10 @@ bool clsDeclaracion::booNUEVA(vb::CollectionPtr& p_colDeclaracion)
 
 bool clsDeclaracion::booBAS_MEM(vb::CollectionPtr& p_colDeclaracion, const vb::CollectionPtr& p_colDeclarante,
                                 int32_t p_lngEjercicio, const QString& p_strPeriodo, int32_t p_lngSecuencia,
-                                const QString& p_strIdioma)
+                                const QString& p_strIdioma, vb::CollectionPtr* p_colOperaciones)
 {
+    if (p_colOperaciones)
+        p_colOperaciones->reset();
     return vb::Trap(vb::Componente(), QStringLiteral("(declaración) BAS->MEM"), false, [&]() -> bool {
         const QString periodo = vb::UCase(vb::Trim(p_strPeriodo));
         if (!booNUEVA(p_colDeclaracion))
@@ -151,7 +153,7 @@ bool clsDeclaracion::booBAS_MEM(vb::CollectionPtr& p_colDeclaracion, const vb::C
             DEKOR_MAIN::booBAS_MEM_Objeto(kConexionDeclaracion, registro, GestorConexSQL(), GestorObjetos());
         // The totals are worked out whatever the load gave; when they cannot be, the fresh ones stay.
         Totales totales;
-        if (booObtenerTotales(registro, totales, p_strIdioma)) {
+        if (booObtenerTotales(registro, totales, p_strIdioma, p_colOperaciones)) {
             p_colDeclaracion->SetItem(QStringLiteral("NUM_OPER"), totales.lngNumOper);
             p_colDeclaracion->SetItem(QStringLiteral("NUM_RECT"), totales.lngNumRect);
             p_colDeclaracion->SetItem(QStringLiteral("RECT_DEC"), totales.lngRectDec);
@@ -230,14 +232,16 @@ bool clsDeclaracion::booELIMINAR(vb::Collection& p_colDatos)
 
 bool clsDeclaracion::booObtenerDeclaracion(vb::Collection& p_colDatos, int32_t p_lngEjercicio,
                                            const QString& p_strCodPeriodo, int32_t p_lngSecuencia,
-                                           const QString& p_strIdioma)
+                                           const QString& p_strIdioma, vb::CollectionPtr* p_colOperaciones)
 {
-    return vb::Trap(vb::Componente(), QStringLiteral("(Modelo349) Recuperar declaración"), false, [&]() -> bool {
+    if (p_colOperaciones)
+        p_colOperaciones->reset();
+    const bool correcto = vb::Trap(vb::Componente(), QStringLiteral("(Modelo349) Recuperar declaración"), false, [&]() -> bool {
         vb::CollectionPtr declaracion = vb::Collection::New();
         if (!booNUEVA(declaracion))
             return false;
         if (!booBAS_MEM(declaracion, p_colDatos.ItemCollection(kObjetoDeclarante), p_lngEjercicio, p_strCodPeriodo,
-                        p_lngSecuencia, p_strIdioma))
+                        p_lngSecuencia, p_strIdioma, p_colOperaciones))
             return false;
         // The period's text; empty for a code that is not in the list.
         QString texto, codigo = p_strCodPeriodo;
@@ -247,6 +251,10 @@ bool clsDeclaracion::booObtenerDeclaracion(vb::Collection& p_colDatos, int32_t p
         p_colDatos.Add(vb::ToVariant(declaracion), kObjetoDeclaracion);
         return true;
     });
+    // Only a declaration that was added comes with its operations.
+    if (!correcto && p_colOperaciones)
+        p_colOperaciones->reset();
+    return correcto;
 }
 
 bool clsDeclaracion::booExisteDeclaracion(const QString& p_strNif, int32_t p_lngEjercicio, const QString& p_strPeriodo)
@@ -319,7 +327,8 @@ vb::Currency clsDeclaracion::curEyPRectificacionesIntra(const vb::Collection& p_
 // Counts and sums every operation and rectification of the declaration, whatever its key or mark.
 // The lists come from the operation and rectification records.
 
-bool clsDeclaracion::booObtenerTotales(const vb::Collection& p_colDatos, Totales& p_Totales, const QString& p_strIdioma)
+bool clsDeclaracion::booObtenerTotales(const vb::Collection& p_colDatos, Totales& p_Totales, const QString& p_strIdioma,
+                                       vb::CollectionPtr* p_colOperaciones)
 {
     p_Totales = Totales();
     return vb::Trap(vb::Componente(), QStringLiteral("Obtener totales e importes de la declaración"), false,
@@ -336,6 +345,8 @@ bool clsDeclaracion::booObtenerTotales(const vb::Collection& p_colDatos, Totales
                             p_Totales.curTotBaseOper +=
                                 vb::CCur(operaciones->ItemCollection(i)->Item(QStringLiteral("BASE_IMP")));
                         }
+                        if (p_colOperaciones)
+                            *p_colOperaciones = operaciones;
                         return booTotalesRectificaciones(p_colDatos, p_Totales.lngRectDec, p_Totales.curTotBaseRect,
                                                          p_Totales.lngNumRect, p_strIdioma);
                     });

@@ -20,10 +20,12 @@ public:
     bool booNUEVA(vb::CollectionPtr& p_colDeclaracion);
     // Loads the declaration of the declarant's NIF and the key into a fresh instance, with its totals.
     // An empty period, exercise 0 or sequence 0 gives True and the fresh instance; a key that is not
-    // stored gives False and the instance with the key and its totals.
+    // stored gives False and the instance with the key and its totals. p_colOperaciones, when given,
+    // receives the list of operations the totals were counted from, as clsOperacion's
+    // booObtenerRelacionOperaciones gives it, or null when none was read whole.
     bool booBAS_MEM(vb::CollectionPtr& p_colDeclaracion, const vb::CollectionPtr& p_colDeclarante,
                     int32_t p_lngEjercicio, const QString& p_strPeriodo, int32_t p_lngSecuencia,
-                    const QString& p_strIdioma);
+                    const QString& p_strIdioma, vb::CollectionPtr* p_colOperaciones = nullptr);
     // A new declaration (p_booAlta) is inserted; a stored one, selected by p_strNif and the former key,
     // gets the instance's key, SUSTITUTIVA and CAMBIO_PERIODO, its operations and rectifications moving
     // with it. A key another declaration holds shows message CLS 2 titled "AVISO"/"OHARRA" and changes
@@ -34,9 +36,12 @@ public:
     // Deletes the declaration (its operations and rectifications go with it), then its own import mark.
     bool booELIMINAR(vb::Collection& p_colDatos);
     // Loads the declaration of the collection's "DECLARANTE" and adds it as "DECLARACION", its PERIODO
-    // set to the period's text in capitals.
+    // set to the period's text in capitals. p_colOperaciones as booBAS_MEM gives it, null when the
+    // declaration was not added: a caller that needs the operations next takes them from there rather
+    // than reading them again.
     bool booObtenerDeclaracion(vb::Collection& p_colDatos, int32_t p_lngEjercicio, const QString& p_strCodPeriodo,
-                               int32_t p_lngSecuencia, const QString& p_strIdioma);
+                               int32_t p_lngSecuencia, const QString& p_strIdioma,
+                               vb::CollectionPtr* p_colOperaciones = nullptr);
     // True when a declaration of the NIF, exercise and period code is stored, whatever its sequence.
     bool booExisteDeclaracion(const QString& p_strNif, int32_t p_lngEjercicio, const QString& p_strPeriodo);
     // Loads the declarant and the declaration of the key, then deletes it; False when it is not stored.
@@ -61,8 +66,10 @@ private:
         vb::Currency curTotBaseRect;
         int32_t lngRectDec = 0;
     };
-    // The counts and sums of the declaration's operations and rectifications, whatever their key.
-    bool booObtenerTotales(const vb::Collection& p_colDatos, Totales& p_Totales, const QString& p_strIdioma);
+    // The counts and sums of the declaration's operations and rectifications, whatever their key;
+    // the operations' list read for them in p_colOperaciones when given.
+    bool booObtenerTotales(const vb::Collection& p_colDatos, Totales& p_Totales, const QString& p_strIdioma,
+                           vb::CollectionPtr* p_colOperaciones = nullptr);
 };
 
 } // namespace DEKOR_2012_Datos

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 namespace DEKOR_2012_Datos {
 
@@ -39,12 +40,27 @@ public:
     bool booObtenerOperacion(vb::Collection& p_colDatos, const QString& p_strCodPais, const QString& p_strNifCom,
                              const QString& p_strClave, const QString& p_strIdioma);
     // Adds under "OPERACIONES" the list of the declaration's operations (empty when it has none), in
-    // the order of the view CONSULTA_OPERACIONES.
+    // the order of the view CONSULTA_OPERACIONES, each as booObtenerOperacion gives it; False at the
+    // first that booObtenerOperacion would refuse, which is left out with those after it.
     bool booObtenerRelacionOperaciones(vb::Collection& p_colDatos, const QString& p_strIdioma);
     // Deletes the operation of that declarant, exercise, period, sequence, country, VAT number and key.
     bool booEliminarOperacion(const QString& p_strNif, int32_t p_lngEjercicio, const QString& p_strPeriodo,
                               int32_t p_lngSecuencia, const QString& p_strCodPais, const QString& p_strNifCom,
                               const QString& p_strClave, const QString& p_strIdioma);
+
+private:
+    // The read of one operation into the instances of its data collection ("OPERACION" holding its
+    // key): its own statement, or the copy of a row already fetched.
+    using Lectura = std::function<bool(vb::Collection&)>;
+    static bool LeerOperacion(vb::Collection& p_Registro);
+    // booBAS_MEM and booObtenerOperacion with the read given; a new operation is a copy of
+    // p_Plantilla when given (PlantillaObjeto's), else made by booNUEVA.
+    bool booCargar(vb::Collection& p_colDatos, vb::CollectionPtr& p_colOperacion, const QString& p_strCodPais,
+                   const QString& p_strNifCom, const QString& p_strClave, const Lectura& p_Leer,
+                   const vb::CollectionPtr& p_Plantilla);
+    bool booObtener(vb::Collection& p_colDatos, const QString& p_strCodPais, const QString& p_strNifCom,
+                    const QString& p_strClave, const QString& p_strIdioma, const Lectura& p_Leer,
+                    const vb::CollectionPtr& p_Plantilla);
 };
 
 } // namespace DEKOR_2012_Datos

@@ -96,6 +96,8 @@ bool ClsPresentacion::booCrearFichero(vb::Collection& p_colPresentacion, const Q
 {
     const QString titulo = QStringLiteral("Crear Fichero");
     bool booError = false;
+    // The object definitions are asked afresh for each file.
+    OlvidarDefiniciones();
     vb::Collection colRegistros;
     const QString r0 = QStringLiteral("DATOS_ADICIONALES_R0");
     const QString r6 = QStringLiteral("DATOS_ADICIONALES_R6");
@@ -201,18 +203,72 @@ bool ClsPresentacion::booRecuperarDatosAdicionalesR8(vb::Collection& p_colDeclar
         });
 }
 
+void ClsPresentacion::OlvidarDefiniciones()
+{
+    m_ClavesCentimos.clear();
+    m_Plantillas.clear();
+    m_CamposFIC.clear();
+    m_GestorCentimos = nullptr;
+}
+
+const DKDOC_GOBJ::clsgestorObjetos::CamposFIC* ClsPresentacion::CamposFIC(const QString& p_strObjeto)
+{
+    DKDOC_GOBJ::clsgestorObjetos& gestor = Gestor();
+    if (m_GestorCentimos != &gestor) {
+        OlvidarDefiniciones();
+        m_GestorCentimos = &gestor;
+    }
+    auto hallados = m_CamposFIC.find(p_strObjeto);
+    if (hallados == m_CamposFIC.end())
+        hallados = m_CamposFIC.insert(p_strObjeto, gestor.CamposMAC_FIC(p_strObjeto));
+    return hallados->has_value() ? &**hallados : nullptr;
+}
+
+void ClsPresentacion::NuevaInstancia(const QString& p_strObjeto, vb::Collection& p_Instancia)
+{
+    DKDOC_GOBJ::clsgestorObjetos& gestor = Gestor();
+    if (m_GestorCentimos != &gestor) {
+        OlvidarDefiniciones();
+        m_GestorCentimos = &gestor;
+    }
+    auto hallada = m_Plantillas.constFind(p_strObjeto);
+    if (hallada == m_Plantillas.constEnd())
+        hallada = m_Plantillas.insert(p_strObjeto, gestor.PlantillaObjeto(p_strObjeto));
+    if (*hallada)
+        p_Instancia = **hallada;
+    else
+        gestor.booCrearObjeto(p_strObjeto, p_Instancia);
+}
+
+const QStringList& ClsPresentacion::ClavesCentimos(const QString& p_strObjeto)
+{
+    DKDOC_GOBJ::clsgestorObjetos& gestor = Gestor();
+    if (m_GestorCentimos != &gestor) {
+        OlvidarDefiniciones();
+        m_GestorCentimos = &gestor;
+    }
+    const auto hallada = m_ClavesCentimos.constFind(p_strObjeto);
+    if (hallada != m_ClavesCentimos.constEnd())
+        return *hallada;
+    QStringList claves;
+    vb::Collection propiedades;
+    gestor.ObtenerListaPropiedades(p_strObjeto, propiedades);
+    for (int i = 1; i <= propiedades.Count(); ++i) {
+        const QString propiedad = propiedades.ItemText(i);
+        if (gestor.strTag(p_strObjeto, propiedad) == QLatin1String("CENT"))
+            claves << Clave(gestor.lngContador(p_strObjeto, propiedad));
+    }
+    return *m_ClavesCentimos.insert(p_strObjeto, claves);
+}
+
 bool ClsPresentacion::booCargarMAC(vb::Collection& p_objValores, const QString& p_strObjeto, vb::Collection& p_colMAC)
 {
     return vb::Trap(vb::Componente(), vb::ErrorHandler(QStringLiteral("Cargar MAC")), false, [&] {
-        if (!Gestor().booObtenerMAC_FIC(p_objValores, p_strObjeto, p_colMAC, false))
+        const DKDOC_GOBJ::clsgestorObjetos::CamposFIC* campos = CamposFIC(p_strObjeto);
+        if (!(campos ? Gestor().booObtenerMAC_FIC(*campos, p_objValores, p_strObjeto, p_colMAC)
+                     : Gestor().booObtenerMAC_FIC(p_objValores, p_strObjeto, p_colMAC, false)))
             return false;
-        vb::Collection propiedades;
-        Gestor().ObtenerListaPropiedades(p_strObjeto, propiedades);
-        for (int i = 1; i <= propiedades.Count(); ++i) {
-            const QString propiedad = propiedades.ItemText(i);
-            if (Gestor().strTag(p_strObjeto, propiedad) != QLatin1String("CENT"))
-                continue;
-            const QString clave = Clave(Gestor().lngContador(p_strObjeto, propiedad));
+        for (const QString& clave : ClavesCentimos(p_strObjeto)) {
             const QString valor = p_colMAC.ItemText(clave);
             p_colMAC.Remove(clave);
             p_colMAC.Add(strPasarACentieuros(valor), clave);
@@ -301,8 +357,10 @@ bool ClsPresentacion::booCrearRegistroOperacion(vb::Collection& p_objOperacion, 
     const QString titulo = QStringLiteral("Crear registro declaración");
     bool booError = false;
     vb::Collection objR2, colMAC;
+    // Room for the values of both objects at once: the record is built for every operation.
+    colMAC.Reserve(32);
     Paso(titulo, booError, [&] {
-        Gestor().booCrearObjeto(kR2, objR2);
+        NuevaInstancia(kR2, objR2);
         Asignar(kR2, QStringLiteral("NIF_DECL"), p_strNif, objR2);
         Asignar(kR2, QStringLiteral("EJER_DECL"), qint32(p_lngEjercicio), objR2);
     });
@@ -322,7 +380,7 @@ bool ClsPresentacion::booCrearRegistroRectificacion(vb::Collection& p_objRectifi
     bool booError = false;
     vb::Collection objR2;
     Paso(titulo, booError, [&] {
-        Gestor().booCrearObjeto(kR2, objR2);
+        NuevaInstancia(kR2, objR2);
         Asignar(kR2, QStringLiteral("NIF_DECL"), p_strNif, objR2);
         Asignar(kR2, QStringLiteral("EJER_DECL"), qint32(p_lngEjercicio), objR2);
     });
@@ -1005,13 +1063,20 @@ bool ClsPresentacion::booObtenerDecOperRect(vb::Collection& p_colDatos, int32_t&
     const vb::ErrorHandler titulo(QStringLiteral("booObtenerDecOperRect"));
     // A data class that raises instead of answering counts as one that failed: nothing is loaded on
     // top of a missing part.
+    // The declaration's totals are counted from its operations: the list read for them is the list
+    // the operations' load gives, and is not read a second time.
+    vb::CollectionPtr operaciones;
     bool booCorrecto = vb::Trap(vb::Componente(), titulo, false, [&] {
         DEKOR_2012_Datos::clsDeclaracion objDeclaracion;
         return objDeclaracion.booObtenerDeclaracion(p_colDatos, p_lngEjercicio, p_strPeriodo, p_lngSecuencia,
-                                                    strIdioma);
+                                                    strIdioma, &operaciones);
     });
     if (booCorrecto)
         booCorrecto = vb::Trap(vb::Componente(), titulo, false, [&] {
+            if (operaciones && !p_colDatos.Contains(QStringLiteral("OPERACIONES"))) {
+                p_colDatos.Add(vb::ToVariant(operaciones), QStringLiteral("OPERACIONES"));
+                return true;
+            }
             DEKOR_2012_Datos::clsOperacion objOperacion;
             return objOperacion.booObtenerRelacionOperaciones(p_colDatos, strIdioma);
         });

@@ -2,12 +2,16 @@
 // The presentation of the selected declarations to the print module. Holds only the language and
 // whether the notice of the print module was shown; everything else comes as arguments or from the
 // program's globals.
+#include "DKDOC_GOBJ/clsgestorObjetos.h"
 #include "DKLIB_DEZI/Formularios/PresentationApplication.h"
 #include "DKLIB_GERR/clsListaErrores.h"
 #include "vb/Collection.h"
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
+#include <optional>
 
 namespace DKLIB_DEZI_Formularios {
 class clsGesPresentacion;
@@ -119,6 +123,20 @@ private:
 
     // Adds the file-form values of an instance to a record's values, its "CENT" amounts in cents.
     bool booCargarMAC(vb::Collection& p_objValores, const QString& p_strObjeto, vb::Collection& p_colMAC);
+    // The record keys of the object's "CENT" properties, asked of the object manager once per object
+    // while the manager stays the same (a data file asks them for every operation).
+    const QStringList& ClavesCentimos(const QString& p_strObjeto);
+    // A new instance of the object as the object manager makes it, copied from one made once in the
+    // same way (PlantillaObjeto); made by booCrearObjeto when there is none.
+    void NuevaInstancia(const QString& p_strObjeto, vb::Collection& p_Instancia);
+    // What the object manager answered, kept for one data file and while the manager stays the same.
+    void OlvidarDefiniciones();
+    // The object's file-form properties asked once (CamposMAC_FIC); null when they could not be.
+    const DKDOC_GOBJ::clsgestorObjetos::CamposFIC* CamposFIC(const QString& p_strObjeto);
+    const void* m_GestorCentimos = nullptr;
+    QHash<QString, QStringList> m_ClavesCentimos;
+    QHash<QString, vb::CollectionPtr> m_Plantillas;
+    QHash<QString, std::optional<DKDOC_GOBJ::clsgestorObjetos::CamposFIC>> m_CamposFIC;
     QString strPasarACentieuros(const QString& p_strValor);
     bool booCrearRegistroDeclaracion(vb::Collection& p_colDeclaracion, vb::Collection& p_colRegistros,
                                      const QString& p_strLocalidad, const QString& p_strFecha,

@@ -394,29 +394,34 @@ QString clsDefinicionObjeto::strValorPAN(const QString& p_strPropiedad, const vb
     return strValorFormateado(p_strPropiedad, p_Valores, QStringLiteral("Valor PAN"), formatear);
 }
 
+bool clsDefinicionObjeto::booFormatearFIC(const QVariant& valor, const QString& tipo,
+                                          const std::function<int16_t()>& decimales, QString& resultado)
+{
+    auto ceroSiVacio = [](const QString& t) { return t.isEmpty() ? QStringLiteral("0") : t; };
+    if (tipo == QLatin1String("IMPORTE")) {
+        resultado = ceroSiVacio(FCC::strCurrencyMEM_FIC(vb::CCur(valor), 2));
+    } else if (tipo == QLatin1String("ENTERO_EDIT")) {
+        resultado = ceroSiVacio(FCC::strCurrencyMEM_FIC(vb::CCur(valor), 0));
+    } else if (tipo == QLatin1String("REAL") || tipo == QLatin1String("PORCENTAJE")) {
+        resultado = ceroSiVacio(FCC::strCurrencyMEM_FIC(vb::CCur(valor), decimales()));
+    } else if (tipo == QLatin1String("FECHA")) {
+        resultado = FechaCon(FCC::strValidarFecha(vb::CStr(valor)), QStringLiteral("YYYYMMDD"));
+    } else if (tipo == QLatin1String("TEXTO") || tipo == QLatin1String("EPIGRAFE") || tipo == QLatin1String("MARCA")) {
+        resultado = Texto(valor);
+    } else if (tipo == QLatin1String("LOGICO")) {
+        resultado = vb::CBool(valor) ? QStringLiteral("X") : QString();
+    } else if (tipo == QLatin1String("CODIGO") || tipo == QLatin1String("ENTERO")) {
+        resultado = ceroSiVacio(Texto(valor));
+    } else {
+        return false;
+    }
+    return true;
+}
+
 QString clsDefinicionObjeto::strValorFIC(const QString& p_strPropiedad, const vb::Collection& p_Valores) const
 {
     const auto formatear = [&](const QVariant& valor, const QString& tipo, QString& resultado) {
-        auto ceroSiVacio = [](const QString& t) { return t.isEmpty() ? QStringLiteral("0") : t; };
-        if (tipo == QLatin1String("IMPORTE")) {
-            resultado = ceroSiVacio(FCC::strCurrencyMEM_FIC(vb::CCur(valor), 2));
-        } else if (tipo == QLatin1String("ENTERO_EDIT")) {
-            resultado = ceroSiVacio(FCC::strCurrencyMEM_FIC(vb::CCur(valor), 0));
-        } else if (tipo == QLatin1String("REAL") || tipo == QLatin1String("PORCENTAJE")) {
-            resultado = ceroSiVacio(FCC::strCurrencyMEM_FIC(vb::CCur(valor), intDecimales(p_strPropiedad)));
-        } else if (tipo == QLatin1String("FECHA")) {
-            resultado = FechaCon(FCC::strValidarFecha(vb::CStr(valor)), QStringLiteral("YYYYMMDD"));
-        } else if (tipo == QLatin1String("TEXTO") || tipo == QLatin1String("EPIGRAFE") ||
-                   tipo == QLatin1String("MARCA")) {
-            resultado = Texto(valor);
-        } else if (tipo == QLatin1String("LOGICO")) {
-            resultado = vb::CBool(valor) ? QStringLiteral("X") : QString();
-        } else if (tipo == QLatin1String("CODIGO") || tipo == QLatin1String("ENTERO")) {
-            resultado = ceroSiVacio(Texto(valor));
-        } else {
-            return false;
-        }
-        return true;
+        return booFormatearFIC(valor, tipo, [&] { return intDecimales(p_strPropiedad); }, resultado);
     };
     return strValorFormateado(p_strPropiedad, p_Valores, QStringLiteral("Valor FIC"), formatear);
 }
@@ -491,6 +496,65 @@ bool clsDefinicionObjeto::booObtenerMAC_FIC(const vb::Collection& p_Valores, vb:
                                             bool p_booAlternativo) const
 {
     return booObtenerMAC(p_Valores, p_MAC, p_booAlternativo, QString(), true);
+}
+
+std::optional<std::vector<clsDefinicionObjeto::CampoFIC>> clsDefinicionObjeto::CamposMAC_FIC(bool p_booAlternativo) const
+{
+    // Each answer read as the members read it, raising where they show a box.
+    try {
+        // Positions beyond 16 bits fail to convert at every instance.
+        if (!Propiedades || Propiedades->Count() > 32767)
+            return std::nullopt;
+        std::vector<CampoFIC> campos;
+        for (int i = 1; i <= Propiedades->Count(); ++i) {
+            const vb::CollectionPtr fila = Propiedades->ItemCollection(i);
+            if (!fila)
+                return std::nullopt;
+            const QString nombre = Limpio(fila->ItemText(QStringLiteral("CAMPO")));
+            const QString columna = p_booAlternativo ? QStringLiteral("CONTADOR_ALTERNATIVO") : QStringLiteral("CONTADOR");
+            const int32_t contador = vb::CLng(QVariant(Limpio(strColumna(nombre, columna))));
+            if (contador == 0)
+                continue;
+            CampoFIC campo;
+            campo.strPropiedad = nombre;
+            campo.strClave = Clave(contador);
+            campo.strTipoDato = Limpio(strColumna(nombre, QStringLiteral("TIPO_DATO")));
+            // A kind the file form does not know shows its box at every instance.
+            static const QStringList kTiposFIC = {
+                QStringLiteral("IMPORTE"), QStringLiteral("ENTERO_EDIT"), QStringLiteral("REAL"),
+                QStringLiteral("PORCENTAJE"), QStringLiteral("FECHA"), QStringLiteral("TEXTO"),
+                QStringLiteral("EPIGRAFE"), QStringLiteral("MARCA"), QStringLiteral("LOGICO"),
+                QStringLiteral("CODIGO"), QStringLiteral("ENTERO")};
+            if (!kTiposFIC.contains(campo.strTipoDato))
+                return std::nullopt;
+            if (campo.strTipoDato == QLatin1String("REAL") || campo.strTipoDato == QLatin1String("PORCENTAJE"))
+                campo.intDecimales = intDecimalesSinCaja(nombre);
+            campos.push_back(std::move(campo));
+        }
+        return campos;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+bool clsDefinicionObjeto::booObtenerMAC_FIC(const std::vector<CampoFIC>& p_Campos, const vb::Collection& p_Valores,
+                                            vb::Collection& p_MAC) const
+{
+    const QString titulo = QStringLiteral("Obtener MAC FIC");
+    const QString tituloValor = QStringLiteral("Valor FIC");
+    bool correcto = true;
+    for (const CampoFIC& campo : p_Campos) {
+        if (!vb::Trap(m_componente, titulo, [&] {
+                QString valor;
+                vb::Trap(m_componente, tituloValor, [&] {
+                    booFormatearFIC(p_Valores.Item(campo.strPropiedad), campo.strTipoDato,
+                                    [&] { return campo.intDecimales; }, valor);
+                });
+                p_MAC.Add(valor, campo.strClave);
+            }))
+            correcto = false;
+    }
+    return correcto;
 }
 
 // ---- Box table ---------------------------------------------------------------------------------

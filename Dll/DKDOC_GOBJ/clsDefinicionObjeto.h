@@ -12,6 +12,8 @@
 #include <QVariant>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace DKDOC_GOBJ {
 
@@ -92,6 +94,23 @@ public:
     // As booObtenerMAC_IMP with the file form.
     bool booObtenerMAC_FIC(const vb::Collection& p_Valores, vb::Collection& p_MAC, bool p_booAlternativo) const;
 
+    // ---- The file form resolved once ------------------------------------------------------------
+    // What booObtenerMAC_FIC asks of the definition for every instance, asked once and without any
+    // box, for a caller that writes many instances: the properties with a counter (the alternative
+    // one when asked), in ORDEN order, with their key, data kind and decimals. Nothing when asking
+    // would show a box; the caller then calls booObtenerMAC_FIC, which shows it.
+    struct CampoFIC {
+        QString strPropiedad;
+        QString strClave;
+        QString strTipoDato;
+        int16_t intDecimales = 0;
+    };
+    std::optional<std::vector<CampoFIC>> CamposMAC_FIC(bool p_booAlternativo) const;
+    // booObtenerMAC_FIC over properties so resolved: the same values under the same keys, and the
+    // same boxes for an instance that lacks a value or a key already added.
+    bool booObtenerMAC_FIC(const std::vector<CampoFIC>& p_Campos, const vb::Collection& p_Valores,
+                           vb::Collection& p_MAC) const;
+
     // ---- Box table -------------------------------------------------------------------------------
     // Adds an item "PARTIDA"/"VALOR" under "K_" + box for every property with a box number of 1 or
     // more and a non-empty box-table form; text properties only with the texts flag.
@@ -129,6 +148,10 @@ private:
                                const std::function<bool(const QVariant&, const QString&, QString&)>& formatear) const;
     void MensajeTipoDesconocido(const QString& p_strPropiedad, const QString& p_strTipoDato,
                                 const QString& p_strTitulo) const;
+    // The file form of a value of that data kind (`decimales` asked only for REAL and PORCENTAJE);
+    // false for a kind it does not know.
+    static bool booFormatearFIC(const QVariant& p_Valor, const QString& p_strTipo,
+                                const std::function<int16_t()>& decimales, QString& p_strResultado);
 
     vb::Componente m_componente;
 };

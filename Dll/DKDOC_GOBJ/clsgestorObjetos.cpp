@@ -480,6 +480,24 @@ bool clsgestorObjetos::booObtenerMAC_FIC(const vb::Collection& p_ValoresObjeto, 
     });
 }
 
+std::optional<clsgestorObjetos::CamposFIC> clsgestorObjetos::CamposMAC_FIC(const QString& p_strNombreObjeto,
+                                                                           bool p_booUtilizarContadorAlternativo) const
+{
+    try {
+        return Definicion(p_strNombreObjeto)->CamposMAC_FIC(p_booUtilizarContadorAlternativo);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+bool clsgestorObjetos::booObtenerMAC_FIC(const CamposFIC& p_Campos, const vb::Collection& p_ValoresObjeto,
+                                         const QString& p_strNombreObjeto, vb::Collection& p_MAC_FIC) const
+{
+    return vb::Trap(m_componente, QStringLiteral("Obtener MAC_FIC"), false, [&] {
+        return Definicion(p_strNombreObjeto)->booObtenerMAC_FIC(p_Campos, p_ValoresObjeto, p_MAC_FIC);
+    });
+}
+
 // ---- Box numbers, box tables, XML variables, copies and dumps -------------------------------------
 
 void clsgestorObjetos::MostrarValoresObjeto(const QString& p_strRuta, const vb::Collection& p_Valores,

@@ -122,6 +122,15 @@ public:
                            const QString& p_strIdioma = QStringLiteral("C")) const;
     bool booObtenerMAC_FIC(const vb::Collection& p_ValoresObjeto, const QString& p_strNombreObjeto,
                            vb::Collection& p_MAC_FIC, const QVariant& p_booUtilizarContadorAlternativo = false) const;
+    // The file form's properties of the object asked once, without any box, for a caller that writes
+    // many instances (clsDefinicionObjeto::CamposMAC_FIC); nothing when the object is not defined or
+    // asking would show a box. The answer holds while the definitions stay as they are.
+    using CamposFIC = std::vector<clsDefinicionObjeto::CampoFIC>;
+    std::optional<CamposFIC> CamposMAC_FIC(const QString& p_strNombreObjeto,
+                                           bool p_booUtilizarContadorAlternativo = false) const;
+    // booObtenerMAC_FIC with the properties so asked: the same values, keys and boxes.
+    bool booObtenerMAC_FIC(const CamposFIC& p_Campos, const vb::Collection& p_ValoresObjeto,
+                           const QString& p_strNombreObjeto, vb::Collection& p_MAC_FIC) const;
 
     // ---- Box numbers, box tables, XML variables, copies and dumps -------------------------------
     // Writes p_strRuta/TZK_<object>.TXT anew: "name=value" per property, CR LF line ends. Shows nothing.

@@ -1,6 +1,7 @@
 #include "vb/CodePage.h"
 
 #include <QHash>
+#include <algorithm>
 #include <array>
 
 namespace vb::CodePage {
@@ -51,6 +52,9 @@ struct Table {
 
     QByteArray encode(const QString& text) const
     {
+        // Both pages write ASCII as it is, and nothing else as an ASCII byte.
+        if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+            return text.toLatin1();
         QByteArray out;
         out.reserve(text.size());
         // One byte for each character, a pair of surrogates included.

@@ -18,6 +18,8 @@ namespace {
 const QString kSinMensaje = QStringLiteral("@@##~%");
 constexpr qint64 kGrisClaro = 0xE0E0E0;
 constexpr qint64 kAzul = 0xFF0000; // &H00BBGGRR
+// The shortest time between two paints of the window while units arrive.
+constexpr int kIntervaloPintadoMs = 40;
 
 using namespace forms::kind;
 
@@ -38,6 +40,11 @@ frmProgreso::frmProgreso() : Form(QStringLiteral("frmProgreso"))
 {
     SetClientSize(5235, 1860);
     Build(Controles);
+    m_fraEtiqueta = &CtlAs<forms::Frame>(QStringLiteral("fraEtiqueta"));
+    m_lblProgreso = &CtlAs<forms::Label>(QStringLiteral("lblProgreso"));
+    m_lblProceso = &CtlAs<forms::Label>(QStringLiteral("lblProceso"));
+    m_lblProcesoGeneral = &CtlAs<forms::Label>(QStringLiteral("lblProcesoGeneral"));
+    m_cmdCancelar = &CtlAs<forms::CommandButton>(QStringLiteral("cmdCancelar"));
     // The outer panel is drawn flat, without a frame line.
     if (auto* box = qobject_cast<QGroupBox*>(CtlAs<forms::Frame>(QStringLiteral("Frame1")).Widget()))
         box->setFlat(true);
@@ -45,6 +52,8 @@ frmProgreso::frmProgreso() : Form(QStringLiteral("frmProgreso"))
     SetDialogFrame(*this, true);
 
     connect(cancelar, &forms::Control::Click, this, [this] { booCancelarPulsado = true; });
+    m_tmrPintado.setSingleShot(true);
+    connect(&m_tmrPintado, &QTimer::timeout, this, [this] { PermitirPintado(); });
 
     // The members its callers reach by name.
     DefineProperty(
@@ -70,23 +79,23 @@ frmProgreso::frmProgreso() : Form(QStringLiteral("frmProgreso"))
 
 forms::Frame& frmProgreso::fraEtiqueta() const
 {
-    return CtlAs<forms::Frame>(QStringLiteral("fraEtiqueta"));
+    return *m_fraEtiqueta;
 }
 forms::Label& frmProgreso::lblProgreso() const
 {
-    return CtlAs<forms::Label>(QStringLiteral("lblProgreso"));
+    return *m_lblProgreso;
 }
 forms::Label& frmProgreso::lblProceso() const
 {
-    return CtlAs<forms::Label>(QStringLiteral("lblProceso"));
+    return *m_lblProceso;
 }
 forms::Label& frmProgreso::lblProcesoGeneral() const
 {
-    return CtlAs<forms::Label>(QStringLiteral("lblProcesoGeneral"));
+    return *m_lblProcesoGeneral;
 }
 forms::CommandButton& frmProgreso::cmdCancelar() const
 {
-    return CtlAs<forms::CommandButton>(QStringLiteral("cmdCancelar"));
+    return *m_cmdCancelar;
 }
 
 void frmProgreso::Inicializar()
@@ -149,6 +158,7 @@ void frmProgreso::strProceso(const QString& p_strProceso)
 {
     if (!booCargado)
         return;
+    PermitirPintado();
     vb::IgnoreErrors([&] {
         lblProcesoGeneral().SetCaption(p_strProceso);
         if (QWidget* w = lblProcesoGeneral().Widget())
@@ -157,9 +167,32 @@ void frmProgreso::strProceso(const QString& p_strProceso)
     forms::DoEvents();
 }
 
+void frmProgreso::PermitirPintado()
+{
+    m_tmrPintado.stop();
+    if (QWidget* w = Window(); w && !w->updatesEnabled())
+        w->setUpdatesEnabled(true);
+}
+
+void frmProgreso::LimitarPintado()
+{
+    QWidget* w = Window();
+    if (!w)
+        return;
+    if (!m_Pintado.isValid() || m_Pintado.elapsed() >= kIntervaloPintadoMs) {
+        PermitirPintado();
+        m_Pintado.start();
+    } else if (w->updatesEnabled()) {
+        w->setUpdatesEnabled(false);
+        m_tmrPintado.start(int(kIntervaloPintadoMs - m_Pintado.elapsed()));
+    }
+}
+
 void frmProgreso::Form_Load()
 {
     booCargado = true;
+    PermitirPintado();
+    m_Pintado.invalidate();
     vb::IgnoreErrors([&] { SetTopMost(true); });
     vb::IgnoreErrors([&] { lblProceso().SetCaption(m_strMensaje); });
     SetCaption(m_strTitulo);
@@ -179,12 +212,14 @@ void frmProgreso::Form_Unload(int& Cancel)
 {
     (void)Cancel;
     booCargado = false;
+    PermitirPintado();
 }
 
 void frmProgreso::Incrementar(int32_t p_lngValor, const QString& p_strMensaje)
 {
     if (!booCargado)
         return;
+    LimitarPintado();
     vb::IgnoreErrors([&] {
         if (!lblProgreso().Visible())
             lblProgreso().SetVisible(true);

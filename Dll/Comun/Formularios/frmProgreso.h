@@ -9,7 +9,9 @@
 #include "forms/ControlTable.h"
 #include "forms/Form.h"
 
+#include <QElapsedTimer>
 #include <QString>
+#include <QTimer>
 #include <cstdint>
 
 namespace forms {
@@ -69,6 +71,11 @@ protected:
 private:
     void Inicializar();
     void AnchoBarra(float p_sngAncho);
+    // Painting the window at every unit of a long run would cost more than the run itself: the
+    // controls take every change at once and the events still run at every unit, but the window is
+    // painted at most once per interval; a timer lets the last change through when the units stop.
+    void LimitarPintado();
+    void PermitirPintado();
 
     int32_t lngActual = 0;
     int32_t m_lngTotal = 0;
@@ -77,6 +84,14 @@ private:
     QString m_strTitulo;
     QString m_strCancelar;
     QString m_strMensaje;
+    QElapsedTimer m_Pintado; // since the last unit whose change was painted
+    QTimer m_tmrPintado;
+    // The design's controls, found once: every unit reaches them.
+    forms::Frame* m_fraEtiqueta = nullptr;
+    forms::Label* m_lblProgreso = nullptr;
+    forms::Label* m_lblProceso = nullptr;
+    forms::Label* m_lblProcesoGeneral = nullptr;
+    forms::CommandButton* m_cmdCancelar = nullptr;
 };
 
 } // namespace Comun_Formularios

@@ -225,6 +225,212 @@ TEST_F(RegistroOperacion, TheListHoldsTheDeclarationsOperationsInTheOrderOfTheVi
     rec.VerifyAllShown();
 }
 
+// ---- The list read at once, against the operations' own loads ----------------------------------------
+
+// An instance as its entries in order, each "KEY=type:value" (amounts by their plain text).
+QStringList Entradas(const vb::CollectionPtr& instancia)
+{
+    QStringList entradas;
+    if (!instancia)
+        return {u"(ninguna)"_qs};
+    for (auto it = instancia->begin(); it != instancia->end(); ++it) {
+        const QVariant& v = *it;
+        const QString valor = v.metaType() == QMetaType::fromType<vb::Currency>()
+                                  ? v.value<vb::Currency>().ToPlainText()
+                                  : QString::fromLatin1(v.typeName()) + u':' + v.toString();
+        entradas << it.key() + u'=' + valor;
+    }
+    return entradas;
+}
+
+// What a list load left: its answer, the operations listed, the declarant and declaration instances
+// after it and the boxes it showed.
+struct Carga {
+    bool correcto = false;
+    QList<QStringList> operaciones;
+    QStringList declarante, declaracion, cajas;
+};
+
+class ListaOperaciones : public RegistroOperacion {
+protected:
+    // Rows written as they stand, past the data layer: (country, VAT number, key, name, base) as SQL
+    // literals.
+    void Filas(std::initializer_list<const char*> valores)
+    {
+        for (const char* v : valores)
+            Ejecutar(QStringLiteral("INSERT INTO [OPERACIONES] ([NIF_DECL], [EJER_DECL], [PERIODO_DECL], [SECUENCIA], "
+                                    "[COD_PAIS], [NIF_COM], [CLAVE], [NOMBRE], [BASE_IMP]) VALUES ('B48000002', "
+                                    "2013, '1T', 1, ") +
+                     QString::fromUtf8(v) + u')');
+    }
+    static Carga Resultado(bool correcto, const vb::Collection& datos, const vb::CollectionPtr& lista,
+                           const MessageRecorder& rec)
+    {
+        Carga c;
+        c.correcto = correcto;
+        if (lista)
+            for (int i = 1; i <= lista->Count(); ++i)
+                c.operaciones << Entradas(lista->ItemCollection(i));
+        c.declarante = Entradas(datos.ItemCollection(u"DECLARANTE"_qs));
+        c.declaracion = Entradas(datos.ItemCollection(u"DECLARACION"_qs));
+        for (const auto& b : rec.Boxes())
+            c.cajas << b.title + QStringLiteral(": ") + b.text;
+        return c;
+    }
+    // The list as booObtenerRelacionOperaciones reads it.
+    Carga DeUnaVez(const std::function<void(vb::Collection&)>& preparar = {})
+    {
+        MessageRecorder rec;
+        rec.AllowAny();
+        vb::Collection datos = Datos();
+        if (preparar)
+            preparar(datos);
+        const bool correcto = clsOperacion().booObtenerRelacionOperaciones(datos, u"C"_qs);
+        return Resultado(correcto, datos, datos.ItemCollection(u"OPERACIONES"_qs), rec);
+    }
+    // The list as each operation's own load gives it, over the keys of the view in its order,
+    // stopping at the first that is refused.
+    Carga UnaAUna(const std::function<void(vb::Collection&)>& preparar = {})
+    {
+        MessageRecorder rec;
+        rec.AllowAny();
+        vb::Collection datos = Datos();
+        if (preparar)
+            preparar(datos);
+        const vb::CollectionPtr lista = vb::Collection::New();
+        bool correcto = true;
+        const vb::CollectionPtr declaracion = datos.ItemCollection(u"DECLARACION"_qs);
+        auto rs = g.objBDEscritura->Dtb->OpenRecordset(
+            u"SELECT [COD_PAIS], [NIF_COM], [CLAVE] FROM [CONSULTA_OPERACIONES] WHERE [NIF_DECL] = ? AND "
+            "[EJER_DECL] = ? AND [PERIODO_DECL] = ? AND [SECUENCIA] = ?"_qs,
+            {datos.ItemCollection(u"DECLARANTE"_qs)->ItemText(u"NIF"_qs), declaracion->Item(u"EJERCICIO"_qs),
+             declaracion->ItemText(u"COD_PERIODO"_qs), declaracion->Item(u"SECUENCIA"_qs)},
+            dao::dbOpenSnapshot);
+        for (; !rs->Eof(); rs->MoveNext()) {
+            vb::Collection una;
+            una.Add(datos.Item(u"DECLARACION"_qs), u"DECLARACION"_qs);
+            una.Add(datos.Item(u"DECLARANTE"_qs), u"DECLARANTE"_qs);
+            if (!clsOperacion().booObtenerOperacion(una, rs->Value(0).toString(), rs->Value(1).toString(),
+                                                    rs->Value(2).toString(), u"C"_qs)) {
+                correcto = false;
+                break;
+            }
+            lista->Add(una.Item(u"OPERACION"_qs));
+        }
+        return Resultado(correcto, datos, lista, rec);
+    }
+};
+
+TEST_F(ListaOperaciones, TheListReadAtOnceIsTheListOfTheOperationsOwnLoads)
+{
+    const struct {
+        const char* caso;
+        std::initializer_list<const char*> filas;
+        bool correcto;
+        int operaciones;
+        const char* despues = nullptr; // run past the data layer after the rows are in
+    } casos[] = {
+        {"plain rows, quotes, no name or base, amounts finer than cents",
+         {"'FR', '12''45678901', 'S', 'SOCIETE D''OC', 2.5", "'DE', '123456789', 'E', NULL, NULL",
+          "'IT', '12345678901', 'A', 'SPA', -100.0055", "'AT', 'U12345678', 'E', 'GMBH', 1234.5678"},
+         true,
+         4},
+        // The own load looks for the key in capitals, which the database compares without case.
+        {"a key in small letters",
+         {"'DE', '123456789', 'E', 'PRIMERA', 100", "'FR', '12345678901', 'e', 'MINUSCULA', 100",
+          "'IT', '12345678901', 'E', 'DESPUES', 100"},
+         true,
+         3},
+        {"a VAT number stored with a blank",
+         {"'DE', ' 123456789', 'E', 'BLANCO', 100", "'FR', '12345678901', 'E', 'SOCIETE', 100"},
+         false,
+         0},
+        {"a VAT number longer than the property",
+         {"'AT', '1234567890123456789', 'E', 'LARGO', 100", "'FR', '12345678901', 'E', 'SOCIETE', 100"},
+         false,
+         0},
+        // An empty key value gives the new operation without reading it.
+        {"a blank key", {"'FR', '12345678901', ' ', 'SIN CLAVE', 100", "'IT', '12345678901', 'E', 'SPA', 1"}, true, 2},
+        {"a base that is no amount reads as 0",
+         {"'DE', '123456789', 'E', 'GMBH', 100", "'FR', '12345678901', 'E', 'SOCIETE', 1"},
+         true,
+         2,
+         "UPDATE OPERACIONES SET BASE_IMP = 'abc' WHERE NOMBRE = 'SOCIETE'"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Ejecutar(u"DELETE FROM [OPERACIONES]"_qs);
+        Filas(c.filas);
+        if (c.despues) {
+            ASSERT_EQ(sqlite3_exec(g.objBDEscritura->Dtb->Handle(), c.despues, nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        const Carga esperada = UnaAUna();
+        ASSERT_EQ(esperada.correcto, c.correcto);
+        ASSERT_EQ(esperada.operaciones.size(), c.operaciones);
+        const Carga leida = DeUnaVez();
+        EXPECT_EQ(leida.correcto, esperada.correcto);
+        EXPECT_EQ(leida.operaciones, esperada.operaciones);
+        EXPECT_EQ(leida.declarante, esperada.declarante);
+        EXPECT_EQ(leida.declaracion, esperada.declaracion);
+        EXPECT_EQ(leida.cajas, esperada.cajas);
+    }
+}
+
+TEST_F(ListaOperaciones, ADeclarationKeyHeldOtherwiseReadsAsTheOperationsOwnLoadsRead)
+{
+    Filas({"'FR', '12345678901', 'E', 'SOCIETE', 100", "'DE', '123456789', 'E', 'GMBH', 100"});
+    const struct {
+        const char* caso;
+        const char* propiedad;
+        QVariant valor;
+    } casos[] = {
+        {"an exercise held as a text", "EJERCICIO", u"2013"_qs},
+        {"a sequence held as a text", "SECUENCIA", u" 1"_qs},
+        {"a period in small letters", "COD_PERIODO", u"1t"_qs},
+        {"a period with a blank", "COD_PERIODO", u"1T "_qs},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const auto preparar = [&](vb::Collection& datos) {
+            datos.ItemCollection(u"DECLARACION"_qs)->SetItem(QString::fromLatin1(c.propiedad), c.valor);
+        };
+        const Carga esperada = UnaAUna(preparar);
+        const Carga leida = DeUnaVez(preparar);
+        EXPECT_EQ(leida.correcto, esperada.correcto);
+        EXPECT_EQ(leida.operaciones, esperada.operaciones);
+        EXPECT_EQ(leida.declaracion, esperada.declaracion);
+        EXPECT_EQ(leida.cajas, esperada.cajas);
+    }
+}
+
+TEST_F(ListaOperaciones, TheDeclarationHandsOnTheListItsTotalsWereCountedFrom)
+{
+    Filas({"'FR', '12345678901', 'E', 'SOCIETE', 100.005", "'DE', '123456789', 'A', 'GMBH', -20.25"});
+    MessageRecorder rec;
+    vb::Collection datos;
+    datos.Add(vb::ToVariant(Instancia("DECLARANTE", {{"NIF", kNif}})), QStringLiteral("DECLARANTE"));
+    vb::CollectionPtr operaciones = vb::Collection::New();
+    ASSERT_TRUE(clsDeclaracion().booObtenerDeclaracion(datos, 2013, u"1T"_qs, 1, u"C"_qs, &operaciones));
+    ASSERT_TRUE(operaciones);
+    const vb::CollectionPtr declaracion = datos.ItemCollection(u"DECLARACION"_qs);
+    EXPECT_EQ(declaracion->Item(u"NUM_OPER"_qs).toInt(), 2);
+    // The bases as the operations hold them, ten-thousandths included.
+    EXPECT_EQ(declaracion->Item(u"TOT_BASE_OPER"_qs).value<vb::Currency>(), Importe("79.755"));
+    const Carga otra = DeUnaVez();
+    QList<QStringList> entregadas;
+    for (int i = 1; i <= operaciones->Count(); ++i)
+        entregadas << Entradas(operaciones->ItemCollection(i));
+    EXPECT_EQ(entregadas, otra.operaciones);
+    EXPECT_FALSE(datos.Contains(u"OPERACIONES"_qs));
+
+    // A declaration that is not stored hands on nothing.
+    vb::Collection ninguna;
+    ninguna.Add(vb::ToVariant(Instancia("DECLARANTE", {{"NIF", kNif}})), QStringLiteral("DECLARANTE"));
+    EXPECT_FALSE(clsDeclaracion().booObtenerDeclaracion(ninguna, 2013, u"2T"_qs, 1, u"C"_qs, &operaciones));
+    EXPECT_FALSE(operaciones);
+    EXPECT_EQ(rec.Count(), 0);
+}
+
 TEST_F(RegistroOperacion, AnOperationComesWithItsStatesAndKeysTextsInCapitals)
 {
     Operacion("FR", "12345678901", "E", "SOCIETE", "10");

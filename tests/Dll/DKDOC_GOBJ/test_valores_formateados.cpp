@@ -138,8 +138,8 @@ class ColeccionesMAC : public GestorObjetosTest {
 protected:
     void SetUp() override
     {
-        Cargar({
-            {"DECL", 1, "NIF", "STR", {{"CONTADOR", "3"}, {"CONTADOR_ALTERNATIVO", "30"}}},
+        Cargar(QList<Fila>{
+                   {"DECL", 1, "NIF", "STR", {{"CONTADOR", "3"}, {"CONTADOR_ALTERNATIVO", "30"}}},
             {"DECL",
              2,
              "IMPORTE",
@@ -151,12 +151,31 @@ protected:
             {"DOBLE", 1, "A", "STR", {{"CONTADOR", "1"}}},
             {"DOBLE", 2, "B", "STR", {{"CONTADOR", "1"}}},
             {"DOBLE", 3, "C", "STR", {{"CONTADOR", "2"}}},
-        });
+        } + Todos());
         MessageRecorder rec;
         gobj.booCrearObjeto(QStringLiteral("DECL"), inst);
         gobj.AsignarValor(QStringLiteral("DECL"), QStringLiteral("NIF"), Str(" B1 "), inst);
         gobj.AsignarValor(QStringLiteral("DECL"), QStringLiteral("IMPORTE"), Cur("-1234.5"), inst);
         gobj.AsignarValor(QStringLiteral("DECL"), QStringLiteral("FECHA"), Str("05032012"), inst);
+    }
+
+    // Every data kind of the table, each with a counter, in the object "TODOS".
+    static QList<Fila> Todos()
+    {
+        QList<Fila> filas;
+        int n = 0;
+        for (const Caso& c : kCasos) {
+            ++n;
+            filas.append({"TODOS",
+                          n,
+                          QStringLiteral("P%1").arg(n),
+                          QString::fromLatin1(c.tipo),
+                          {{"TIPO_DATO", QString::fromLatin1(c.tipoDato)},
+                           {"DECIMALES", QString::fromLatin1(c.decimales)},
+                           {"NUM", QString::fromLatin1(c.num)},
+                           {"CONTADOR", QString::number(100 + n)}}});
+        }
+        return filas;
     }
 
     static QStringList Pares(const vb::Collection& mac)
@@ -224,6 +243,76 @@ TEST_F(ColeccionesMAC, ADuplicateCounterLosesItsValueAndFails)
         EXPECT_FALSE(gobj.booObtenerMAC_FIC(dobles, QStringLiteral("DOBLE"), mac));
         EXPECT_EQ(Pares(mac), (QStringList{"K_1=a", "K_2=c"}));
     }
+}
+
+// The file form asked once for many instances gives what booObtenerMAC_FIC gives, boxes included.
+TEST_F(ColeccionesMAC, TheFileFormAskedOnceGivesTheSameValuesKeysAndBoxes)
+{
+    vb::Collection todos;
+    for (int n = 1; n <= int(std::size(kCasos)); ++n)
+        todos.Add(kCasos[n - 1].valor, QStringLiteral("P%1").arg(n));
+    vb::Collection dobles, sinImporte;
+    {
+        MessageRecorder rec;
+        gobj.booCrearObjeto(QStringLiteral("DOBLE"), dobles);
+        gobj.AsignarValor(QStringLiteral("DOBLE"), QStringLiteral("A"), Str("a"), dobles);
+        gobj.AsignarValor(QStringLiteral("DOBLE"), QStringLiteral("C"), Str("c"), dobles);
+    }
+    sinImporte = inst;
+    sinImporte.Remove(QStringLiteral("IMPORTE"));
+    // What a call left: its answer, the values and the boxes shown.
+    const auto resultado = [](const std::function<bool(vb::Collection&)>& llamada) {
+        MessageRecorder rec;
+        rec.AllowAny();
+        vb::Collection mac;
+        mac.Add(QStringLiteral("del llamador"), QStringLiteral("K_99"));
+        const bool correcto = llamada(mac);
+        QStringList r{correcto ? u"True"_qs : u"False"_qs};
+        r += Pares(mac);
+        for (const auto& b : rec.Boxes())
+            r << b.title + QStringLiteral(": ") + b.text;
+        return r;
+    };
+    const struct {
+        const char* objeto;
+        const vb::Collection* valores;
+        bool alternativo;
+    } casos[] = {
+        {"TODOS", &todos, false}, {"DECL", &inst, false},  {"DECL", &inst, true},
+        {"DOBLE", &dobles, false}, {"DECL", &sinImporte, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.objeto) + (c.alternativo ? " alternative" : ""));
+        const QString objeto = QString::fromLatin1(c.objeto);
+        const auto campos = gobj.CamposMAC_FIC(objeto, c.alternativo);
+        ASSERT_TRUE(campos.has_value());
+        const QStringList esperado = resultado(
+            [&](vb::Collection& m) { return gobj.booObtenerMAC_FIC(*c.valores, objeto, m, c.alternativo); });
+        EXPECT_EQ(resultado([&](vb::Collection& m) { return gobj.booObtenerMAC_FIC(*campos, *c.valores, objeto, m); }),
+                  esperado);
+    }
+    EXPECT_EQ(resultado([&](vb::Collection& m) {
+                  return gobj.booObtenerMAC_FIC(*gobj.CamposMAC_FIC(u"DOBLE"_qs), dobles, u"DOBLE"_qs, m);
+              }),
+              (QStringList{"False", "K_99=del llamador", "K_1=a", "K_2=c",
+                           "Obtener MAC FIC: " + vb::RuntimeError::StandardDescription(vb::errDuplicateKey)}));
+}
+
+TEST_F(GestorObjetosTest, TheFileFormIsNotAskedOnceWhereAskingWouldShowABox)
+{
+    Cargar({{"RARO", 1, "A", "STR", {{"TIPO_DATO", "OTRA"}, {"CONTADOR", "1"}}},
+            {"LETRAS", 1, "A", "STR", {{"TIPO_DATO", "TEXTO"}, {"CONTADOR", "uno"}}},
+            {"BIEN", 1, "A", "STR", {{"TIPO_DATO", "TEXTO"}, {"CONTADOR", "uno"}, {"CONTADOR_ALTERNATIVO", "2"}}}});
+    MessageRecorder rec;
+    EXPECT_FALSE(gobj.CamposMAC_FIC(u"RARO"_qs).has_value());
+    EXPECT_FALSE(gobj.CamposMAC_FIC(u"LETRAS"_qs).has_value());
+    EXPECT_FALSE(gobj.CamposMAC_FIC(u"NADA"_qs).has_value());
+    EXPECT_FALSE(gobj.CamposMAC_FIC(u"BIEN"_qs).has_value());
+    const auto alternativos = gobj.CamposMAC_FIC(u"BIEN"_qs, true);
+    ASSERT_TRUE(alternativos.has_value());
+    ASSERT_EQ(alternativos->size(), 1u);
+    EXPECT_EQ(alternativos->front().strClave, u"K_2"_qs);
+    EXPECT_EQ(rec.Count(), 0);
 }
 
 TEST_F(ColeccionesMAC, AnUndefinedObjectAddsNothing)

@@ -86,3 +86,21 @@ TEST(CodePage, TextsOfOneCodePageReadAsTheOther)
     EXPECT_EQ(AnsiToOemText(q("PEÑA")), q("PE¥A"));
     EXPECT_EQ(OemToAnsiText(AnsiToOemText(q("Ñandú, ¿sí?"))), q("Ñandú, ¿sí?"));
 }
+
+TEST(CodePage, ALineOfAsciiIsWrittenAsItStandsAndOneLetterBeyondItOnlyChangesItsByte)
+{
+    QByteArray ascii;
+    for (int b = 0; b < 0x80; ++b)
+        ascii.append(char(b));
+    const QString texto = QString::fromLatin1(ascii);
+    EXPECT_EQ(ToWindows1252(texto), ascii);
+    EXPECT_EQ(ToCP850(texto), ascii);
+    EXPECT_EQ(ToWindows1252(QString()), QByteArray());
+
+    const QString linea = q("2B48000002 OPERADOR MUÑOZ 0000012345");
+    EXPECT_EQ(ToWindows1252(linea), QByteArray("2B48000002 OPERADOR MU\xD1OZ 0000012345"));
+    EXPECT_EQ(ToCP850(linea), QByteArray("2B48000002 OPERADOR MU\xA5OZ 0000012345"));
+    // A character of neither page, and a lone surrogate, still come out as "?".
+    EXPECT_EQ(ToWindows1252(q("A\u4E2DB")), QByteArray("A?B"));
+    EXPECT_EQ(ToWindows1252(QString(QChar(0xD800)) + u'x'), QByteArray("?x"));
+}

@@ -4,10 +4,36 @@
 #include "forms/Controls.h"
 #include "vb/Conversions.h"
 
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QMainWindow>
 #include <gtest/gtest.h>
 
 using Comun_Formularios::frmProgreso;
+
+namespace {
+
+// Counts the paints a widget receives.
+class Pintados : public QObject {
+public:
+    int n = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++n;
+        return false;
+    }
+};
+
+void EsperarEventos(int ms)
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    while (reloj.elapsed() < ms)
+        forms::DoEvents();
+}
+
+} // namespace
 
 TEST(Progreso, TheStripGrowsWithTheUnitsTowardsTheTotal)
 {
@@ -131,4 +157,39 @@ TEST(Progreso, TheMainProgramDrivesItByMemberName)
     EXPECT_FALSE(f.Get(QStringLiteral("booCancelarPulsado")).toBool());
     f.Call(QStringLiteral("Descargar"));
     EXPECT_FALSE(f.IsLoaded());
+}
+
+TEST(Progreso, AFastRunTakesEveryChangeAtOnceButIsPaintedOnlyNowAndThenAndItsLastStateAtRest)
+{
+    frmProgreso f;
+    f.lngIncremento = 1;
+    f.Show();
+    f.lngTotal(3000);
+    EsperarEventos(60);
+    Pintados pintados;
+    f.lblProceso().Widget()->installEventFilter(&pintados);
+    QElapsedTimer reloj;
+    reloj.start();
+    for (int i = 1; i <= 3000; ++i) {
+        const QString mensaje = QStringLiteral("Registro ") + QString::number(i);
+        f.Avanzar(mensaje);
+        ASSERT_EQ(f.lblProceso().Caption(), mensaje);
+        ASSERT_EQ(f.Units(), i);
+    }
+    const qint64 ms = reloj.elapsed();
+    EXPECT_FLOAT_EQ(f.BarWidth(), 4895.0f);
+    EXPECT_EQ(f.lblProgreso().Width(), 4895);
+    // At most two paints per 40 ms, whatever the number of units.
+    EXPECT_LE(pintados.n, 2 * (ms / 40) + 3) << ms << " ms";
+    // Once the units stop the window is painted as it stands.
+    const int antes = pintados.n;
+    EsperarEventos(150);
+    EXPECT_GT(pintados.n, antes);
+    EXPECT_TRUE(f.Window()->updatesEnabled());
+    // A general-process text is drawn at once even in the middle of a run.
+    f.Avanzar(QStringLiteral("Uno más"));
+    f.strProceso(QStringLiteral("Declarante 2"));
+    EXPECT_TRUE(f.Window()->updatesEnabled());
+    f.Descargar();
+    EXPECT_TRUE(f.Window() == nullptr || f.Window()->updatesEnabled());
 }
