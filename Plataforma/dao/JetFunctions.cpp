@@ -29,8 +29,33 @@ UCollator* collator()
     return c;
 }
 
+// Whether every byte is an ASCII letter, digit or space: texts made only of these the collator orders
+// as their upper-case bytes (space before digits before letters, case ignored, a prefix first), which
+// spares it the keys, codes and names most comparisons see.
+bool soloLetrasCifrasEspacios(const unsigned char* s, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        const unsigned char c = s[i];
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' '))
+            return false;
+    }
+    return true;
+}
+
 int compareUtf8(void*, int n1, const void* s1, int n2, const void* s2)
 {
+    const auto* a = static_cast<const unsigned char*>(s1);
+    const auto* b = static_cast<const unsigned char*>(s2);
+    if (soloLetrasCifrasEspacios(a, n1) && soloLetrasCifrasEspacios(b, n2)) {
+        const int n = std::min(n1, n2);
+        for (int i = 0; i < n; ++i) {
+            const unsigned char x = (a[i] >= 'a' && a[i] <= 'z') ? a[i] - ('a' - 'A') : a[i];
+            const unsigned char y = (b[i] >= 'a' && b[i] <= 'z') ? b[i] - ('a' - 'A') : b[i];
+            if (x != y)
+                return x < y ? -1 : 1;
+        }
+        return n1 == n2 ? 0 : (n1 < n2 ? -1 : 1);
+    }
     UErrorCode status = U_ZERO_ERROR;
     UCollationResult r =
         ucol_strcollUTF8(collator(), static_cast<const char*>(s1), n1, static_cast<const char*>(s2), n2, &status);
