@@ -87,7 +87,7 @@ TEST_F(Basico, TextCollationAgreesWithTheCollatorForEveryPair)
         "B12345674", "b12345674", "B1234567", "DE", "de", "DE 100000001", "DE100000001", "FR", "1T", "1t",
         "OPERADOR 1 GMBH", "operador 1 gmbh", "OPERADOR 10 GMBH", "OPERADOR1 GMBH", "N", "NZ", "O",
         QString::fromUtf8("Ñ"), QString::fromUtf8("ña"), QString::fromUtf8("É"), "E", "A-B", "A_B", "A.B",
-        "A'B", "A,B", "A/B", "a~", "[", "`", "{", "AB\u0301"};
+        "A'B", "A,B", "A/B", "a~", "[", "`", "{", "AB\u0301", "A\x01", "A\x01" "B", " A", "a b"};
     sqlite3* h = db->Handle();
     sqlite3_stmt* s = nullptr;
     ASSERT_EQ(sqlite3_prepare_v2(h, "SELECT (?1 COLLATE JET) < ?2, (?1 COLLATE JET) = ?2", -1, &s, nullptr),
