@@ -59,9 +59,12 @@ QString ClaveOperacionSimple(const vb::Collection& p_Registro)
         const vb::CollectionPtr operacion = p_Registro.ItemCollection(kOperacion);
         if (!operacion)
             return {};
+        static const QString kPropiedades[] = {QStringLiteral("COD_PAIS"), QStringLiteral("NIF_COM"),
+                                               QStringLiteral("CLAVE")};
         QString clave;
-        for (const char* p : {"COD_PAIS", "NIF_COM", "CLAVE"}) {
-            const QString t = operacion->ItemText(QString::fromLatin1(p));
+        clave.reserve(32);
+        for (const QString& p : kPropiedades) {
+            const QString t = operacion->ItemText(p);
             for (QChar c : t) {
                 const char16_t u = c.unicode();
                 if (!((u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u' '))
