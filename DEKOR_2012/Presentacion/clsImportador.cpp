@@ -32,6 +32,51 @@ const QString kDeclaracion = QStringLiteral("DECLARACION");
 const QString kOperacion = QStringLiteral("OPERACION");
 const QString kRectificacion = QStringLiteral("RECTIFICACION");
 
+// The declaration's key as the operation look-up binds it (declarant's NIF, exercise, period and
+// sequence), in text; empty when a value is missing.
+QStringList ClaveDeclaracionTexto(const vb::Collection& p_Registro)
+{
+    try {
+        const vb::CollectionPtr declarante = p_Registro.ItemCollection(kDeclarante);
+        const vb::CollectionPtr declaracion = p_Registro.ItemCollection(kDeclaracion);
+        if (!declarante || !declaracion)
+            return {};
+        return {declarante->ItemText(QStringLiteral("NIF")), declaracion->ItemText(QStringLiteral("EJERCICIO")),
+                declaracion->ItemText(QStringLiteral("COD_PERIODO")),
+                declaracion->ItemText(QStringLiteral("SECUENCIA"))};
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+// An operation's key (country, counterparty and code) in capitals when its texts hold only ASCII
+// letters, digits and spaces, which the text collation tells apart exactly as their capitals; "" for
+// any other.
+QString ClaveOperacionSimple(const vb::Collection& p_Registro)
+{
+    try {
+        const vb::CollectionPtr operacion = p_Registro.ItemCollection(kOperacion);
+        if (!operacion)
+            return {};
+        static const QString kPropiedades[] = {QStringLiteral("COD_PAIS"), QStringLiteral("NIF_COM"),
+                                               QStringLiteral("CLAVE")};
+        QString clave;
+        clave.reserve(32);
+        for (const QString& p : kPropiedades) {
+            const QString t = operacion->ItemText(p);
+            for (QChar c : t) {
+                const char16_t u = c.unicode();
+                if (!((u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u' '))
+                    return {};
+            }
+            clave += t.toUpper() + QChar(u'\x1f');
+        }
+        return clave;
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
 VarGlobal::Globals& G()
 {
     return VarGlobal::Instance();
@@ -723,6 +768,8 @@ void clsImportador::ImportarDeclarante(vb::Collection& p_colDatosMac, bool p_boo
                                        vb::Collection& p_colErrores)
 {
     m_colPadreMac.reset();
+    m_ClaveDeclaracionNueva.clear();
+    m_OperacionesNuevas.clear();
     const vb::CollectionPtr declarante = colInstancia(kDeclarante, p_colDatosMac, kDeclarante);
     booDarFormatoDeclarante(*declarante);
     const vb::CollectionPtr declaracion = colInstancia(kDeclaracion, p_colDatosMac, kDeclarante);
@@ -751,8 +798,9 @@ void clsImportador::ImportarDeclarante(vb::Collection& p_colDatosMac, bool p_boo
     DEKOR_2012_Datos::clsDeclaracion objDeclaracion;
     if (!objDeclaracion.booExisteDeclaracion(strNif, lngEjercicio, strPeriodo)) {
         Asignar(kDeclaracion, QStringLiteral("SECUENCIA"), qint32(lngSecuenciaDeclaracion), *declaracion);
-        objDeclaracion.booMEM_BAS(registro, strNif, lngEjercicio, strPeriodo, lngSecuenciaDeclaracion, true,
-                                  strIdioma);
+        if (objDeclaracion.booMEM_BAS(registro, strNif, lngEjercicio, strPeriodo, lngSecuenciaDeclaracion, true,
+                                      strIdioma))
+            m_ClaveDeclaracionNueva = ClaveDeclaracionTexto(registro);
     } else {
         lngSecuenciaDeclaracion = objDeclaracion.lngSecuencia(registro);
     }
@@ -797,16 +845,40 @@ void clsImportador::ImportarOperacion(vb::Collection& p_colDatosMac, vb::Collect
     registro.Add(vb::ToVariant(declaracion), kDeclaracion);
     registro.Add(vb::ToVariant(operacion), kOperacion);
     DEKOR_2012_Datos::clsOperacion objOperacion;
-    if (!objOperacion.booExisteOperacion(registro)) {
+    QString clave;
+    if (!booExisteOperacion(registro, clave)) {
         // Stored as a new row: the replacing form would first delete the row just found absent and
         // look through every operation of the declarant for its counterparty, leaving the same rows.
-        objOperacion.booMEM_BAS(registro, registro, true, strIdioma);
+        const bool guardada = objOperacion.booMEM_BAS(registro, registro, true, strIdioma);
+        // A row whose storing failed part-way may be there: the database answers from then on.
+        if (!clave.isEmpty() && guardada)
+            m_OperacionesNuevas.insert(clave);
+        else if (!clave.isEmpty())
+            m_ClaveDeclaracionNueva.clear();
     } else {
         const auto t = [&](const char* p) { return Texto(kOperacion, QString::fromLatin1(p), *operacion); };
         p_colErrores.Add(Mensaje(24, strIdioma) + QStringLiteral(" ") + t("COD_PAIS") + t("NIF_COM") +
                          QStringLiteral(" ") + t("NOM") + QStringLiteral(" ") + t("CLAVE"));
     }
     colRectificacionPendiente = vb::Collection::New();
+}
+
+bool clsImportador::booExisteOperacion(const vb::Collection& p_Registro, QString& p_strClave)
+{
+    p_strClave.clear();
+    if (!m_ClaveDeclaracionNueva.isEmpty()) {
+        const QString clave = ClaveOperacionSimple(p_Registro);
+        // Another declaration's line, or a key the collation may equal to another: the remembered
+        // operations no longer tell, the database does.
+        if (clave.isEmpty() || ClaveDeclaracionTexto(p_Registro) != m_ClaveDeclaracionNueva) {
+            m_ClaveDeclaracionNueva.clear();
+            m_OperacionesNuevas.clear();
+        } else {
+            p_strClave = clave;
+            return m_OperacionesNuevas.contains(clave);
+        }
+    }
+    return DEKOR_2012_Datos::clsOperacion().booExisteOperacion(p_Registro);
 }
 
 void clsImportador::ImportarLineaRectificacion(vb::Collection& p_colDatosMac, const QString& p_strObjetoSiguiente,

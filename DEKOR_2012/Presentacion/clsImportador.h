@@ -13,6 +13,7 @@
 #include "vb/Currency.h"
 
 #include <QHash>
+#include <QSet>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -107,6 +108,10 @@ private:
                             vb::Collection& p_colErrores);
     // Remembers the declaration key; a new one clears booRectificacionesBorradas.
     void RecordarDeclaracion(const QString& p_strNif, int32_t p_lngEjercicio, const QString& p_strPeriodo);
+    // Whether the operation of p_Registro is stored: answered from the operations this import stored
+    // into the declaration it has just created (no other can be there), else looked up in the database.
+    // p_strClave receives the key under which a stored one is remembered ("" when not remembered).
+    bool booExisteOperacion(const vb::Collection& p_Registro, QString& p_strClave);
 
     // ---- Shared procedures --------------------------------------------------------------------------
     // The contact kind and telephones of an imported declarant.
@@ -210,6 +215,12 @@ private:
     int32_t lngEjercicioDeclaracion = 0;
     QString strPeriodoDeclaracion;
     int32_t lngSecuenciaDeclaracion = 0;
+
+    // The declaration this import created (its key as the look-ups bind it, in text; empty when none
+    // or no longer followed) and the keys of the operations stored into it since: in capitals, of ASCII
+    // letters, digits and spaces only, which the text collation compares as their capitals.
+    QStringList m_ClaveDeclaracionNueva;
+    QSet<QString> m_OperacionesNuevas;
 
     vb::CollectionPtr m_colPadreMac, m_Declarante, m_Declaracion;
     int32_t m_lngSecuenciaPadre = 0;

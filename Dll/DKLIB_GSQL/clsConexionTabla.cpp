@@ -278,6 +278,7 @@ bool clsConexionTabla::booGenerarEnlazada(int16_t p_intTipoSQL, const vb::Collec
     return vb::Trap(m_componente, titulo, false, [&] {
         const std::vector<int32_t>* numeros = NumerosFijados(p_GestorObjetos, p_lngFijacion);
         QVariantList valores, condicion;
+        valores.reserve(colCampos.Count());
         CampoPtr claveSinValor;
         for (int i = 1; i <= colCampos.Count(); ++i) {
             const CampoPtr c = Campo(i);
@@ -303,7 +304,10 @@ bool clsConexionTabla::booGenerarEnlazada(int16_t p_intTipoSQL, const vb::Collec
         if (p_intTipoSQL == sqlUPDATE && valores.isEmpty())
             valores = condicion;
         p_Sentencia.strSQL = TextoEnlazado(p_intTipoSQL);
-        p_Sentencia.valores = valores + condicion;
+        if (condicion.isEmpty())
+            p_Sentencia.valores = std::move(valores);
+        else
+            p_Sentencia.valores = valores + condicion;
         return true;
     });
 }

@@ -58,6 +58,46 @@ QByteArray utf8(const QString& s)
     return s.toUtf8();
 }
 
+// The UTF-8 form of s written to out (room for three bytes a unit), as QString::toUtf8 gives it: a pair
+// of surrogates makes four bytes, a lone one "?". Its length.
+qsizetype utf8Corto(const QString& s, char* out)
+{
+    char* p = out;
+    const auto* u = reinterpret_cast<const char16_t*>(s.utf16());
+    const qsizetype n = s.size();
+    const auto put = [&p](char32_t c) {
+        if (c < 0x80) {
+            *p++ = char(c);
+        } else if (c < 0x800) {
+            *p++ = char(0xC0 | (c >> 6));
+            *p++ = char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            *p++ = char(0xE0 | (c >> 12));
+            *p++ = char(0x80 | ((c >> 6) & 0x3F));
+            *p++ = char(0x80 | (c & 0x3F));
+        } else {
+            *p++ = char(0xF0 | (c >> 18));
+            *p++ = char(0x80 | ((c >> 12) & 0x3F));
+            *p++ = char(0x80 | ((c >> 6) & 0x3F));
+            *p++ = char(0x80 | (c & 0x3F));
+        }
+    };
+    for (qsizetype k = 0; k < n; ++k) {
+        const char16_t c = u[k];
+        if (c < 0x80) {
+            *p++ = char(c);
+        } else if (QChar::isHighSurrogate(c) && k + 1 < n && QChar::isLowSurrogate(u[k + 1])) {
+            put(QChar::surrogateToUcs4(c, u[k + 1]));
+            ++k;
+        } else if (QChar::isSurrogate(c)) {
+            *p++ = '?';
+        } else {
+            put(c);
+        }
+    }
+    return p - out;
+}
+
 void bindValue(sqlite3_stmt* stmt, int i, const QVariant& v)
 {
     if (!v.isValid() || v.isNull()) {
@@ -65,6 +105,16 @@ void bindValue(sqlite3_stmt* stmt, int i, const QVariant& v)
         return;
     }
     switch (v.typeId()) {
+    case QMetaType::QString: {
+        // Most values are short texts: encoded on the stack, SQLite keeps its own copy.
+        const QString& s = *static_cast<const QString*>(v.constData());
+        if (s.size() <= 256) {
+            char buffer[256 * 3];
+            sqlite3_bind_text(stmt, i, buffer, int(utf8Corto(s, buffer)), SQLITE_TRANSIENT);
+            return;
+        }
+        break;
+    }
     case QMetaType::Bool:
         sqlite3_bind_int(stmt, i, v.toBool() ? -1 : 0);
         return;

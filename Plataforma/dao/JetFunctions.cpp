@@ -7,6 +7,7 @@
 #include <unicode/ucol.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <vector>
 
@@ -29,8 +30,59 @@ UCollator* collator()
     return c;
 }
 
+// Texts made only of ASCII letters, digits and spaces the collator orders as their upper-case bytes
+// (space before digits before letters, case ignored, a prefix first): most comparisons, of keys, codes
+// and names, are made here without it. Each byte's upper-case form, 0 for a byte outside these.
+struct TablaSimple {
+    unsigned char mayuscula[256] = {};
+    constexpr TablaSimple()
+    {
+        mayuscula[' '] = ' ';
+        for (int c = '0'; c <= '9'; ++c)
+            mayuscula[c] = static_cast<unsigned char>(c);
+        for (int c = 'A'; c <= 'Z'; ++c)
+            mayuscula[c] = mayuscula[c + ('a' - 'A')] = static_cast<unsigned char>(c);
+    }
+};
+constexpr TablaSimple kSimple;
+
+bool simple(const unsigned char* s, int desde, int n)
+{
+    for (int i = desde; i < n; ++i)
+        if (!kSimple.mayuscula[s[i]])
+            return false;
+    return true;
+}
+
+// -2 when a text holds other characters: the collator decides.
+int compararSimple(const unsigned char* a, int n1, const unsigned char* b, int n2)
+{
+    const int n = std::min(n1, n2);
+    int resultado = n1 == n2 ? 0 : (n1 < n2 ? -1 : 1);
+    int i = 0;
+    for (; i < n; ++i) {
+        const unsigned char x = kSimple.mayuscula[a[i]];
+        const unsigned char y = kSimple.mayuscula[b[i]];
+        if (!x || !y)
+            return -2;
+        if (x != y) {
+            resultado = x < y ? -1 : 1;
+            ++i;
+            break;
+        }
+    }
+    return simple(a, i, n1) && simple(b, i, n2) ? resultado : -2;
+}
+
 int compareUtf8(void*, int n1, const void* s1, int n2, const void* s2)
 {
+    const auto* a = static_cast<const unsigned char*>(s1);
+    const auto* b = static_cast<const unsigned char*>(s2);
+    // The same bytes are the same text.
+    if (n1 == n2 && (n1 == 0 || std::memcmp(a, b, size_t(n1)) == 0))
+        return 0;
+    if (const int r = compararSimple(a, n1, b, n2); r != -2)
+        return r;
     UErrorCode status = U_ZERO_ERROR;
     UCollationResult r =
         ucol_strcollUTF8(collator(), static_cast<const char*>(s1), n1, static_cast<const char*>(s2), n2, &status);

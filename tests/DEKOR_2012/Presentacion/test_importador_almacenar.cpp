@@ -129,6 +129,29 @@ TEST_F(Almacenar, UnaOperacionGuardadaNoSeGuardaOtraVez)
               QStringList{kNif + "|DE|136695976|MÜLLER GMBH"});
 }
 
+// In a declaration the import has just created, an operation repeated by the file is found as the
+// stored one is: the same key in other case, a key with a letter outside ASCII, a plain key after it,
+// and lines of a second, stored declaration whose operations the import did not store.
+TEST_F(Almacenar, UnaOperacionRepetidaEnUnaDeclaracionNuevaSeReconoce)
+{
+    DeclaranteConDeclaraciones(QStringLiteral("A58818501"), "OTRA SA", {{2013, "2T"}});
+    Ejecutar("INSERT INTO [OPERACIONES] ([NIF_DECL], [EJER_DECL], [PERIODO_DECL], [SECUENCIA], [COD_PAIS], [NIF_COM], "
+             "[CLAVE], [NOMBRE], [BASE_IMP]) VALUES ('A58818501', 2013, '2T', 1, 'DE', '136695976', 'E', 'VIEJA', 1)");
+    const auto lineas =
+        Validar({Decl(), Op("136695976x", "E", 100), Op("136695976X", "E", 200), Op(QString::fromUtf8("13669597Ñ"), "E", 300),
+                 Op(QString::fromUtf8("13669597ñ"), "E", 400), Op("136695976", "E", 500), Op("136695976", "E", 600),
+                 LineaDeclarante(QStringLiteral("A58818501"), "OTRA SA", 2013, "2T", "ANE"),
+                 LineaOperacion(QStringLiteral("A58818501"), "DE", "136695976", "OTRO", "E", 700)});
+    const QStringList avisos = Importar(lineas);
+    // The three repetitions, the stored declarant and its stored operation.
+    ASSERT_EQ(avisos.size(), 5) << avisos.join('\n').toStdString();
+    EXPECT_EQ(avisos.filter(Cls(24)).size(), 4) << avisos.join('\n').toStdString();
+    EXPECT_EQ(avisos.filter(Cls(18)).size(), 1) << avisos.join('\n').toStdString();
+    EXPECT_EQ(Filas("SELECT [NIF_COM], [BASE_IMP] FROM [OPERACIONES] WHERE [PERIODO_DECL] = '1T' ORDER BY [BASE_IMP]"),
+              (QStringList{"136695976x|1", QString::fromUtf8("13669597Ñ|3"), "136695976|5"}));
+    EXPECT_EQ(Filas("SELECT [NOMBRE] FROM [OPERACIONES] WHERE [PERIODO_DECL] = '2T'"), QStringList{"VIEJA"});
+}
+
 TEST_F(Almacenar, RectificacionesDeUnaYDeDosLineas)
 {
     const QString nifA = NifDE(20000001), nifB = NifDE(30000002), nifC = NifDE(40000003);

@@ -1,6 +1,9 @@
 // Statements, record sets, errors and the engine's text semantics.
 #include "TestDatabase.h"
+#include "dao/JetFunctions.h"
 #include "vb/Currency.h"
+
+#include <sqlite3.h>
 
 using namespace dao;
 using dao_test::errorOf;
@@ -56,6 +59,51 @@ TEST_F(Basico, EnyeSortsAfterNAndDistinctFoldsCase)
     EXPECT_EQ(d2[0], "NZ");
     EXPECT_EQ(d2[1].toUpper(), QString::fromUtf8("ÑA"));
     EXPECT_EQ(d2[2], "OA");
+}
+
+// A bound text arrives as its UTF-8 form: accents, a sign of three bytes, a pair of surrogates, a lone
+// surrogate (as QString::toUtf8 writes it) and a text longer than the short path.
+TEST_F(Basico, BoundTextsArriveAsTheirUtf8Form)
+{
+    const QString textos[] = {QString(), QStringLiteral("NIF"), QString::fromUtf8("PEÑA O'NEILL €"),
+                              QString::fromUtf8("\xF0\x9F\x98\x80 fin"), QString(QChar(0xD800)) + QStringLiteral("x"),
+                              QString(300, QChar(0x00F1))};
+    int k = 0;
+    for (const QString& t : textos) {
+        db->Execute("INSERT INTO [OBJETOS] ([OBJETO], [CAMPO]) VALUES (?, ?)", {QString::number(++k), t});
+        auto rs = db->OpenRecordset("SELECT [CAMPO] FROM [OBJETOS] WHERE [OBJETO] = ?", {QString::number(k)});
+        ASSERT_FALSE(rs->Eof());
+        EXPECT_EQ(rs->Value(0).toString(), QString::fromUtf8(t.toUtf8())) << k;
+    }
+}
+
+// The column collation orders texts of plain letters, digits and spaces by a shortcut: every pair of
+// such texts (and of texts mixing in accents, "ñ" and punctuation, which take the full collator) must
+// compare as the Spanish collator compares them.
+TEST_F(Basico, TextCollationAgreesWithTheCollatorForEveryPair)
+{
+    const QStringList textos = {
+        "", " ", "  ", "0", "9", "09", "A", "a", "Z", "z", "AB", "ab", "aB", "A B", "A  B", "AB ", "A0", "A9",
+        "B12345674", "b12345674", "B1234567", "DE", "de", "DE 100000001", "DE100000001", "FR", "1T", "1t",
+        "OPERADOR 1 GMBH", "operador 1 gmbh", "OPERADOR 10 GMBH", "OPERADOR1 GMBH", "N", "NZ", "O",
+        QString::fromUtf8("Ñ"), QString::fromUtf8("ña"), QString::fromUtf8("É"), "E", "A-B", "A_B", "A.B",
+        "A'B", "A,B", "A/B", "a~", "[", "`", "{", "AB\u0301", "A\x01", "A\x01" "B", " A", "a b"};
+    sqlite3* h = db->Handle();
+    sqlite3_stmt* s = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(h, "SELECT (?1 COLLATE JET) < ?2, (?1 COLLATE JET) = ?2", -1, &s, nullptr),
+              SQLITE_OK);
+    for (const QString& a : textos)
+        for (const QString& b : textos) {
+            const QByteArray x = a.toUtf8(), y = b.toUtf8();
+            sqlite3_bind_text(s, 1, x.constData(), int(x.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(s, 2, y.constData(), int(y.size()), SQLITE_TRANSIENT);
+            ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+            const int esperado = JetCompare(a, b);
+            EXPECT_EQ(sqlite3_column_int(s, 0), esperado < 0 ? 1 : 0) << a.toStdString() << " | " << b.toStdString();
+            EXPECT_EQ(sqlite3_column_int(s, 1), esperado == 0 ? 1 : 0) << a.toStdString() << " | " << b.toStdString();
+            sqlite3_reset(s);
+        }
+    sqlite3_finalize(s);
 }
 
 TEST_F(Basico, MultiRowUpdateThatBreaksAKeyChangesNothing)
