@@ -21,6 +21,16 @@ int NumeroError(const std::exception& e)
     return dao::errReserved;
 }
 
+// The box of a failed read of rows, which closes the record set left open.
+vb::ErrorHandler ManejadorLectura(dao::RecordsetPtr& rst)
+{
+    return vb::ErrorHandler(QStringLiteral("booRecuperarDatos"), vb::vbInformation, false,
+                            [&rst](const std::exception&) {
+                                if (rst)
+                                    rst->Close();
+                            });
+}
+
 // A name written in SQL form, "[NAME]", is looked up as the name inside the brackets.
 QString SinCorchetes(const QString& nombre)
 {
@@ -150,11 +160,7 @@ bool clsSGBD::booRecuperarDatos_Extendida(const dao::DatabasePtr& p_Dtb, vb::Col
                                           const QString& p_strSQL, bool p_booIndexar)
 {
     dao::RecordsetPtr rst;
-    const vb::ErrorHandler manejador(QStringLiteral("booRecuperarDatos"), vb::vbInformation, false,
-                                     [&](const std::exception&) {
-                                         if (rst)
-                                             rst->Close();
-                                     });
+    const vb::ErrorHandler manejador = ManejadorLectura(rst);
     return vb::Trap(m_componente, manejador, false, [&] {
         p_Datos.Clear();
         const QString sql =
@@ -187,11 +193,7 @@ bool clsSGBD::booRecorrerDatosSQL(const dao::DatabasePtr& p_Dtb, const QString& 
                                   const std::function<void(const vb::Collection&)>& p_Fila)
 {
     dao::RecordsetPtr rst;
-    const vb::ErrorHandler manejador(QStringLiteral("booRecuperarDatos"), vb::vbInformation, false,
-                                     [&](const std::exception&) {
-                                         if (rst)
-                                             rst->Close();
-                                     });
+    const vb::ErrorHandler manejador = ManejadorLectura(rst);
     return vb::Trap(m_componente, manejador, false, [&] {
         if (!booConsulta(p_Dtb, p_strSQL, rst))
             return false;

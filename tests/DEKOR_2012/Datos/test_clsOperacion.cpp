@@ -251,6 +251,16 @@ struct Carga {
     QStringList declarante, declaracion, cajas;
 };
 
+// The load of the whole list left what the loads one by one left.
+void EsperarLaMismaCarga(const Carga& leida, const Carga& esperada)
+{
+    EXPECT_EQ(leida.correcto, esperada.correcto);
+    EXPECT_EQ(leida.operaciones, esperada.operaciones);
+    EXPECT_EQ(leida.declarante, esperada.declarante);
+    EXPECT_EQ(leida.declaracion, esperada.declaracion);
+    EXPECT_EQ(leida.cajas, esperada.cajas);
+}
+
 class ListaOperaciones : public RegistroOperacion {
 protected:
     // Rows written as they stand, past the data layer: (country, VAT number, key, name, base) as SQL
@@ -367,12 +377,7 @@ TEST_F(ListaOperaciones, TheListReadAtOnceIsTheListOfTheOperationsOwnLoads)
         const Carga esperada = UnaAUna();
         ASSERT_EQ(esperada.correcto, c.correcto);
         ASSERT_EQ(esperada.operaciones.size(), c.operaciones);
-        const Carga leida = DeUnaVez();
-        EXPECT_EQ(leida.correcto, esperada.correcto);
-        EXPECT_EQ(leida.operaciones, esperada.operaciones);
-        EXPECT_EQ(leida.declarante, esperada.declarante);
-        EXPECT_EQ(leida.declaracion, esperada.declaracion);
-        EXPECT_EQ(leida.cajas, esperada.cajas);
+        EsperarLaMismaCarga(DeUnaVez(), esperada);
     }
 }
 
@@ -395,11 +400,7 @@ TEST_F(ListaOperaciones, ADeclarationKeyHeldOtherwiseReadsAsTheOperationsOwnLoad
             datos.ItemCollection(u"DECLARACION"_qs)->SetItem(QString::fromLatin1(c.propiedad), c.valor);
         };
         const Carga esperada = UnaAUna(preparar);
-        const Carga leida = DeUnaVez(preparar);
-        EXPECT_EQ(leida.correcto, esperada.correcto);
-        EXPECT_EQ(leida.operaciones, esperada.operaciones);
-        EXPECT_EQ(leida.declaracion, esperada.declaracion);
-        EXPECT_EQ(leida.cajas, esperada.cajas);
+        EsperarLaMismaCarga(DeUnaVez(preparar), esperada);
     }
 }
 
