@@ -27,6 +27,26 @@ bool EsDigito(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
+// A field of blanks around at most p_intMaximo digits (none reads 0) gives its whole number at once;
+// anything else answers False for the general conversion to read it.
+bool DigitosEntreBlancos(const QString& p_strTexto, qsizetype p_intMaximo, int64_t& p_valor)
+{
+    qsizetype inicio = 0, fin = p_strTexto.size();
+    while (inicio < fin && p_strTexto[inicio] == u' ')
+        ++inicio;
+    while (fin > inicio && p_strTexto[fin - 1] == u' ')
+        --fin;
+    if (fin - inicio > p_intMaximo)
+        return false;
+    p_valor = 0;
+    for (qsizetype i = inicio; i < fin; ++i) {
+        if (!EsDigito(p_strTexto[i]))
+            return false;
+        p_valor = p_valor * 10 + (p_strTexto[i].unicode() - u'0');
+    }
+    return true;
+}
+
 } // namespace
 
 void voidTrocearNumero(const QString& p_strTexto, QString& p_strSigno, QString& p_strEntero, QString& p_strDecimal,
@@ -296,19 +316,8 @@ void voidTrocearNumeroSinSeparador(const QString& p_strTexto, QString& p_strSign
 int32_t lngBAS_VAL(const QString& p_strTexto)
 {
     // Blanks around up to nine digits (a record's whole numbers) read directly, as below.
-    qsizetype inicio = 0, fin = p_strTexto.size();
-    while (inicio < fin && p_strTexto[inicio] == u' ')
-        ++inicio;
-    while (fin > inicio && p_strTexto[fin - 1] == u' ')
-        --fin;
-    if (fin - inicio <= 9) {
-        int32_t valor = 0;
-        qsizetype i = inicio;
-        for (; i < fin && EsDigito(p_strTexto[i]); ++i)
-            valor = valor * 10 + (p_strTexto[i].unicode() - u'0');
-        if (i == fin)
-            return valor;
-    }
+    if (int64_t valor = 0; DigitosEntreBlancos(p_strTexto, 9, valor))
+        return static_cast<int32_t>(valor);
     int32_t numero = 0;
     Paso("lngBAS_VAL", [&] {
         const QString texto = vb::Trim(p_strTexto);
@@ -344,19 +353,8 @@ vb::Currency curFic_VAL(const QString& p_strTexto, const QString& p_strMoneda)
     // A field of blanks and up to 15 digits (the form's amounts) is a whole number of cents: read
     // directly, with the result the steps below give it.
     if (p_strMoneda == QLatin1String("E")) {
-        qsizetype inicio = 0, fin = p_strTexto.size();
-        while (inicio < fin && p_strTexto[inicio] == u' ')
-            ++inicio;
-        while (fin > inicio && p_strTexto[fin - 1] == u' ')
-            --fin;
-        if (fin - inicio <= 15) {
-            int64_t centimos = 0;
-            qsizetype i = inicio;
-            for (; i < fin && EsDigito(p_strTexto[i]); ++i)
-                centimos = centimos * 10 + (p_strTexto[i].unicode() - u'0');
-            if (i == fin)
-                return vb::Currency::FromRaw(centimos * (vb::Currency::kScale / 100));
-        }
+        if (int64_t centimos = 0; DigitosEntreBlancos(p_strTexto, 15, centimos))
+            return vb::Currency::FromRaw(centimos * (vb::Currency::kScale / 100));
     }
     vb::Currency importe;
     Paso("curFic_VAL", [&] {
