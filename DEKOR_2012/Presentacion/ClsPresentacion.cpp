@@ -211,13 +211,19 @@ void ClsPresentacion::OlvidarDefiniciones()
     m_GestorCentimos = nullptr;
 }
 
-const DKDOC_GOBJ::clsgestorObjetos::CamposFIC* ClsPresentacion::CamposFIC(const QString& p_strObjeto)
+DKDOC_GOBJ::clsgestorObjetos& ClsPresentacion::GestorDefiniciones()
 {
     DKDOC_GOBJ::clsgestorObjetos& gestor = Gestor();
     if (m_GestorCentimos != &gestor) {
         OlvidarDefiniciones();
         m_GestorCentimos = &gestor;
     }
+    return gestor;
+}
+
+const DKDOC_GOBJ::clsgestorObjetos::CamposFIC* ClsPresentacion::CamposFIC(const QString& p_strObjeto)
+{
+    DKDOC_GOBJ::clsgestorObjetos& gestor = GestorDefiniciones();
     auto hallados = m_CamposFIC.find(p_strObjeto);
     if (hallados == m_CamposFIC.end())
         hallados = m_CamposFIC.insert(p_strObjeto, gestor.CamposMAC_FIC(p_strObjeto));
@@ -226,11 +232,7 @@ const DKDOC_GOBJ::clsgestorObjetos::CamposFIC* ClsPresentacion::CamposFIC(const 
 
 void ClsPresentacion::NuevaInstancia(const QString& p_strObjeto, vb::Collection& p_Instancia)
 {
-    DKDOC_GOBJ::clsgestorObjetos& gestor = Gestor();
-    if (m_GestorCentimos != &gestor) {
-        OlvidarDefiniciones();
-        m_GestorCentimos = &gestor;
-    }
+    DKDOC_GOBJ::clsgestorObjetos& gestor = GestorDefiniciones();
     auto hallada = m_Plantillas.constFind(p_strObjeto);
     if (hallada == m_Plantillas.constEnd())
         hallada = m_Plantillas.insert(p_strObjeto, gestor.PlantillaObjeto(p_strObjeto));
@@ -242,11 +244,7 @@ void ClsPresentacion::NuevaInstancia(const QString& p_strObjeto, vb::Collection&
 
 const QStringList& ClsPresentacion::ClavesCentimos(const QString& p_strObjeto)
 {
-    DKDOC_GOBJ::clsgestorObjetos& gestor = Gestor();
-    if (m_GestorCentimos != &gestor) {
-        OlvidarDefiniciones();
-        m_GestorCentimos = &gestor;
-    }
+    DKDOC_GOBJ::clsgestorObjetos& gestor = GestorDefiniciones();
     const auto hallada = m_ClavesCentimos.constFind(p_strObjeto);
     if (hallada != m_ClavesCentimos.constEnd())
         return *hallada;

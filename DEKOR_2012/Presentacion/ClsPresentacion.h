@@ -131,6 +131,8 @@ private:
     void NuevaInstancia(const QString& p_strObjeto, vb::Collection& p_Instancia);
     // What the object manager answered, kept for one data file and while the manager stays the same.
     void OlvidarDefiniciones();
+    // The object manager, forgetting what another manager answered.
+    DKDOC_GOBJ::clsgestorObjetos& GestorDefiniciones();
     // The object's file-form properties asked once (CamposMAC_FIC); null when they could not be.
     const DKDOC_GOBJ::clsgestorObjetos::CamposFIC* CamposFIC(const QString& p_strObjeto);
     const void* m_GestorCentimos = nullptr;
