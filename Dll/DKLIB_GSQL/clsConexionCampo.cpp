@@ -108,17 +108,37 @@ QString clsConexionCampo::strValorBAS(const vb::Collection& p_Valores,
     return ValorBAS(p_Valores, p_GestorObjetos, p_booFalta, false).strTexto;
 }
 
+const QVariant& clsConexionCampo::ValorPropiedad(const vb::Collection& p_Instancia) const
+{
+    // Instances of one object hold their properties in the same places: the place found last is
+    // tried first. Keys are unique whatever their case, so the exact name there is the property.
+    const QList<vb::Collection::Entry>& entradas = p_Instancia.Entries();
+    const int lugar = m_intLugar;
+    if (lugar >= 0 && lugar < entradas.size() && entradas[lugar].key == m_strPropiedad)
+        return entradas[lugar].value;
+    const int indice = p_Instancia.IndexOf(m_strPropiedad);
+    if (indice == 0)
+        return p_Instancia.Item(m_strPropiedad); // raises the collection's error
+    m_intLugar = indice - 1;
+    return entradas[indice - 1].value;
+}
+
 ValorColumna clsConexionCampo::ValorBAS(const vb::Collection& p_Valores,
                                         const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos, bool& p_booFalta,
-                                        bool p_booEnlazar, const int32_t* p_lngNumero) const
+                                        bool p_booEnlazar, const int32_t* p_lngNumero,
+                                        const vb::Collection* p_Instancia) const
 {
     p_booFalta = false;
     QVariant valor;
     if (!vb::Trap(m_componente, QStringLiteral("strValorBAS"), [&] {
+            if (p_Instancia) {
+                valor = ValorPropiedad(*p_Instancia);
+                return;
+            }
             const vb::CollectionPtr instancia = vb::ToCollection(p_Valores.Item(m_strObjeto));
             if (!instancia)
                 vb::Raise(vb::errObjectRequired);
-            valor = instancia->Item(m_strPropiedad);
+            valor = ValorPropiedad(*instancia);
         })) {
         p_booFalta = true;
     }

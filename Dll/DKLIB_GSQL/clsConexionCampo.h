@@ -50,9 +50,11 @@ public:
                         bool& p_booFalta) const;
     // The same value as a literal, or (p_booEnlazar) as "?" and the value to bind, which the column
     // stores and compares as it would the literal. p_lngNumero, when given, is the property's length
-    // already read from the manager.
+    // already read from the manager; p_Instancia, when given, is the column's instance already found
+    // in p_Valores.
     ValorColumna ValorBAS(const vb::Collection& p_Valores, const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos,
-                          bool& p_booFalta, bool p_booEnlazar, const int32_t* p_lngNumero = nullptr) const;
+                          bool& p_booFalta, bool p_booEnlazar, const int32_t* p_lngNumero = nullptr,
+                          const vb::Collection* p_Instancia = nullptr) const;
 
     // "[NAME]": the name trimmed and upper-cased between brackets.
     const QString& strNombreSQL() const;
@@ -63,7 +65,11 @@ public:
     bool booCargarPropiedades(const QString& p_strConexion, const QString& p_strTabla, const vb::Collection& p_col);
 
 private:
+    // The property's value in an instance; a missing property raises the collection's error.
+    const QVariant& ValorPropiedad(const vb::Collection& p_Instancia) const;
+
     vb::Componente m_componente;
+    mutable int m_intLugar = -1; // where the property was found last (0-based)
     QString m_strNombre;
     QString m_strNombreSQL = QStringLiteral("[]"); // the name as statements write it, made as it loads
     bool m_booClave = false;

@@ -280,11 +280,23 @@ bool clsConexionTabla::booGenerarEnlazada(int16_t p_intTipoSQL, const vb::Collec
         QVariantList valores, condicion;
         valores.reserve(colCampos.Count());
         CampoPtr claveSinValor;
+        // Consecutive columns mostly come from one instance: it is looked up once for them. A
+        // missing one is left to the column, which reports it.
+        bool buscada = false;
+        QString objeto;
+        vb::CollectionPtr instancia;
         for (int i = 1; i <= colCampos.Count(); ++i) {
             const CampoPtr c = Campo(i);
+            if (!buscada || objeto != c->strObjeto()) {
+                buscada = true;
+                objeto = c->strObjeto();
+                const int k = p_Datos.IndexOf(objeto);
+                instancia = k ? vb::ToCollection(p_Datos.Item(k)) : nullptr;
+            }
             bool falta = false;
             const ValorColumna v =
-                c->ValorBAS(p_Datos, p_GestorObjetos, falta, true, numeros ? &(*numeros)[size_t(i - 1)] : nullptr);
+                c->ValorBAS(p_Datos, p_GestorObjetos, falta, true, numeros ? &(*numeros)[size_t(i - 1)] : nullptr,
+                            instancia.get());
             // An INSERT or UPDATE would write NULL over a value missing from the instances.
             if (falta && p_intTipoSQL != sqlDELETE)
                 return false;

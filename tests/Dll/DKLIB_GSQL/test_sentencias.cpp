@@ -652,3 +652,38 @@ TEST_F(Sentencias, BoundStatementsRefuseAsTheLiteralsDo)
     EXPECT_FALSE(g.booGenerarINSERTEnlazada("NINGUNA", datos, obj.gestor, sentencias));
     EXPECT_TRUE(sentencias.isEmpty());
 }
+
+// Each instance is read wherever its properties stand: the same connection over instances whose
+// properties moved gives each one's values, and one lacking a property or its instance fails with
+// the column's boxes as before.
+TEST_F(Sentencias, BoundValuesFollowEachInstance)
+{
+    MessageRecorder rec;
+    const auto valores = [&](const vb::Collection& instancias) {
+        QList<DKLIB_GSQL::SentenciaSQL> sentencias;
+        EXPECT_TRUE(g.booGenerarINSERTEnlazada("PERSONA", instancias, obj.gestor, sentencias));
+        return sentencias.isEmpty() ? QVariantList() : sentencias.first().valores;
+    };
+    const QVariantList primera{QString("S"), QString("2012-03-05"), 1234.5, QString("12345678Z"), QString("O'NEIL"),
+                               qint64(42)};
+    EXPECT_EQ(valores(datos), primera);
+
+    const vb::CollectionPtr otra = obj.Nueva("PERSONA");
+    Poner(otra, "NUMERO", qint32(9));
+    Poner(otra, "NOMBRE", QString("B"));
+    Poner(otra, "NIF", QString("X1"));
+    ASSERT_TRUE(otra->MoveToEnd("nombre", QVariant(QString("B"))));
+    // [NIF], [NOMBRE], [NUMERO]
+    EXPECT_EQ(valores(Datos({{"PERSONA", otra}})).mid(3), (QVariantList{QString("X1"), QString("B"), qint64(9)}));
+    EXPECT_EQ(valores(datos), primera);
+
+    otra->Remove("NIF");
+    for (const vb::Collection& instancias : {Datos({{"PERSONA", otra}}), Datos({{"V", v}})}) {
+        MessageRecorder fallo;
+        fallo.Expect("Llamada a procedimiento o argumento no válidos", vb::vbOK, QString("strValorBAS"))
+            .Expect("Variable de tipo no tratable '0'", vb::vbOK, QString("DKLIB_GSQL"));
+        QList<DKLIB_GSQL::SentenciaSQL> sentencias;
+        EXPECT_FALSE(g.booGenerarINSERTEnlazada("PERSONA", instancias, obj.gestor, sentencias));
+    }
+    EXPECT_EQ(valores(datos), primera);
+}
