@@ -148,7 +148,9 @@ TEST_F(ControladorGrid, UnaCargaEmpezadaDuranteOtraNoLeQuitaSusFilas)
     for (int r = 1; r <= 4; ++r)
         esperadas << f.GridRow(r);
     bool anidada = false;
-    QTimer::singleShot(0, [&] {
+    // The timer belongs to this test: it is dropped with it if the load never let it run.
+    QObject contexto;
+    QTimer::singleShot(0, &contexto, [&] {
         anidada = true;
         Cargar();
     });
