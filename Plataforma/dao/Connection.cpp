@@ -98,7 +98,23 @@ qsizetype utf8Corto(const QString& s, char* out)
     return p - out;
 }
 
-void bindValue(sqlite3_stmt* stmt, int i, const QVariant& v)
+// The longest text encoded by utf8Corto; longer ones SQLite copies from their toUtf8 form.
+constexpr qsizetype kTextoCorto = 256;
+
+// Room in `textos` for the short texts among `valores` (three bytes a unit).
+size_t espacioTextos(const QVariantList& valores)
+{
+    size_t n = 0;
+    for (const QVariant& v : valores)
+        if (v.typeId() == QMetaType::QString) {
+            const qsizetype k = static_cast<const QString*>(v.constData())->size();
+            if (k <= kTextoCorto)
+                n += size_t(k) * 3;
+        }
+    return n;
+}
+
+void bindValue(sqlite3_stmt* stmt, int i, const QVariant& v, TextosEnlazados& textos)
 {
     if (!v.isValid() || v.isNull()) {
         sqlite3_bind_null(stmt, i);
@@ -106,10 +122,19 @@ void bindValue(sqlite3_stmt* stmt, int i, const QVariant& v)
     }
     switch (v.typeId()) {
     case QMetaType::QString: {
-        // Most values are short texts: encoded on the stack, SQLite keeps its own copy.
+        // Most values are short texts: encoded into the statement's own buffer, which SQLite reads
+        // without copying it (it stays unchanged until the statement is bound again or finalized);
+        // on the stack, copied by SQLite, when the buffer has no room left.
         const QString& s = *static_cast<const QString*>(v.constData());
-        if (s.size() <= 256) {
-            char buffer[256 * 3];
+        if (s.size() <= kTextoCorto) {
+            if (textos.datos && textos.capacidad - textos.usado >= size_t(s.size()) * 3) {
+                char* p = textos.datos.get() + textos.usado;
+                const qsizetype n = utf8Corto(s, p);
+                textos.usado += size_t(n);
+                sqlite3_bind_text(stmt, i, p, int(n), SQLITE_STATIC);
+                return;
+            }
+            char buffer[kTextoCorto * 3];
             sqlite3_bind_text(stmt, i, buffer, int(utf8Corto(s, buffer)), SQLITE_TRANSIENT);
             return;
         }
@@ -233,12 +258,13 @@ void DatabaseFileLock::Drop()
 void Statement::Release()
 {
     if (stmt) {
-        if (reutilizable && attached.isEmpty() && con && con->db && con->db == db)
-            con->KeepStatement(texto, stmt);
+        if (reutilizable && entrada && entrada->vigente && attached.isEmpty() && con && con->db && con->db == db)
+            con->KeepStatement(*entrada, stmt, std::move(textos));
         else
             sqlite3_finalize(stmt);
         stmt = nullptr;
     }
+    entrada.reset();
     const QStringList used = attached;
     attached.clear();
     if (con && !used.isEmpty()) {
@@ -319,19 +345,70 @@ QString Connection::Attach(const QString& file, const QString& source)
 
 void Connection::ClearCaches()
 {
-    traducciones.Clear();
-    for (sqlite3_stmt* s : sentencias.Clear())
-        sqlite3_finalize(s);
+    for (const std::shared_ptr<Traduccion>& t : traducciones.Clear())
+        Drop(*t);
 }
 
-void Connection::KeepStatement(const QString& texto, sqlite3_stmt* stmt)
+namespace {
+void desenlazar(Traduccion& t, Traduccion*& primera, Traduccion*& ultima)
 {
+    (t.anterior ? t.anterior->siguiente : primera) = t.siguiente;
+    (t.siguiente ? t.siguiente->anterior : ultima) = t.anterior;
+    t.anterior = t.siguiente = nullptr;
+}
+} // namespace
+
+sqlite3_stmt* Connection::TakeStatement(Traduccion& entrada, TextosEnlazados& textos)
+{
+    sqlite3_stmt* s = entrada.ociosa;
+    if (!s)
+        return nullptr;
+    entrada.ociosa = nullptr;
+    desenlazar(entrada, primeraOciosa, ultimaOciosa);
+    --ociosas;
+    textos = std::move(entrada.textos);
+    entrada.textos = {};
+    return s;
+}
+
+void Connection::Drop(Traduccion& entrada)
+{
+    entrada.vigente = false;
+    if (entrada.ociosa) {
+        sqlite3_finalize(entrada.ociosa);
+        entrada.ociosa = nullptr;
+        desenlazar(entrada, primeraOciosa, ultimaOciosa);
+        --ociosas;
+    }
+    entrada.textos = {};
+}
+
+void Connection::KeepStatement(Traduccion& entrada, sqlite3_stmt* stmt, TextosEnlazados&& textos)
+{
+    // Its bindings stay: the next use binds every parameter again, and the texts they point to go
+    // with it.
     sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
-    std::vector<sqlite3_stmt*> fuera;
-    sentencias.Put(texto, stmt, fuera);
-    for (sqlite3_stmt* s : fuera)
-        sqlite3_finalize(s);
+    if (entrada.ociosa) {
+        sqlite3_finalize(entrada.ociosa);
+        desenlazar(entrada, primeraOciosa, ultimaOciosa);
+        --ociosas;
+    }
+    entrada.ociosa = stmt;
+    entrada.textos = std::move(textos);
+    textos = {};
+    entrada.anterior = ultimaOciosa;
+    entrada.siguiente = nullptr;
+    (ultimaOciosa ? ultimaOciosa->siguiente : primeraOciosa) = &entrada;
+    ultimaOciosa = &entrada;
+    ++ociosas;
+    while (ociosas > kOciosas && primeraOciosa) {
+        Traduccion& vieja = *primeraOciosa;
+        sqlite3_finalize(vieja.ociosa);
+        vieja.ociosa = nullptr;
+        vieja.textos = {};
+        desenlazar(vieja, primeraOciosa, ultimaOciosa);
+        --ociosas;
+    }
 }
 
 const QSet<QString>& Connection::CurrencyColumns()
@@ -458,6 +535,74 @@ void Connection::Close()
     bloqueo.Drop();
 }
 
+namespace {
+
+// How each parameter of `stmt` takes its value, read from the names SQLite gives them.
+std::vector<Enlace> leerEnlaces(sqlite3_stmt* stmt, const TranslatedQuery& t)
+{
+    // The places of the "?" that stand for amounts, read from their keys ("?n").
+    QSet<int> monedaPosicional;
+    for (const QString& clave : t.parametrosMoneda) {
+        bool ok = false;
+        const int k = clave.startsWith(QLatin1Char('?')) ? clave.mid(1).toInt(&ok) : 0;
+        if (ok)
+            monedaPosicional.insert(k);
+    }
+    std::vector<Enlace> enlaces;
+    const int n = sqlite3_bind_parameter_count(stmt);
+    enlaces.reserve(size_t(n));
+    int next = 0;
+    for (int i = 1; i <= n; ++i) {
+        Enlace e;
+        const char* nm = sqlite3_bind_parameter_name(stmt, i);
+        e.nombre = nm ? QString::fromUtf8(nm) : QString();
+        if (e.nombre.isEmpty()) {
+            e.nombre = QStringLiteral("?");
+            e.origen = Enlace::Siguiente;
+            e.indice = next++;
+            e.moneda = monedaPosicional.contains(e.indice + 1);
+        } else if (e.nombre.startsWith(QLatin1Char('?'))) {
+            e.origen = Enlace::Posicional;
+            e.indice = e.nombre.mid(1).toInt() - 1;
+            e.moneda = t.parametrosMoneda.contains(e.nombre);
+        } else if (e.nombre.startsWith(QLatin1String(":p"))) {
+            e.origen = Enlace::Declarado;
+            e.indice = e.nombre.mid(2).toInt() - 1;
+        }
+        enlaces.push_back(std::move(e));
+    }
+    return enlaces;
+}
+
+// Binds every parameter of `st` as `enlaces` say, raising 3061 at the first one without a value.
+void enlazarValores(Statement& st, const std::vector<Enlace>& enlaces, const QVariantList& posicionales,
+                    const QVariantList& declarados, const QString& source)
+{
+    // Room for every short text at once, so that the texts bound first never move.
+    const size_t espacio = espacioTextos(posicionales) + espacioTextos(declarados);
+    TextosEnlazados& textos = st.textos;
+    if (textos.capacidad < espacio) {
+        textos.capacidad = std::max(espacio, textos.capacidad * 2);
+        textos.datos.reset(new char[textos.capacidad]);
+    }
+    textos.usado = 0;
+    int i = 0;
+    for (const Enlace& e : enlaces) {
+        ++i;
+        const QVariantList& valores = e.origen == Enlace::Declarado ? declarados : posicionales;
+        if (e.origen == Enlace::Ninguno || e.indice < 0 || e.indice >= valores.size())
+            RaiseJet(errTooFewParameters, e.nombre, source);
+        const QVariant& v = valores[e.indice];
+        // A value given for an amount is bound as the amount it reads as (CCur), in ten-thousandths.
+        if (e.moneda && v.isValid() && !v.isNull() && v.userType() != qMetaTypeId<vb::Currency>())
+            bindValue(st.stmt, i, QVariant::fromValue(vb::CCur(v)), textos);
+        else
+            bindValue(st.stmt, i, v, textos);
+    }
+}
+
+} // namespace
+
 std::unique_ptr<Statement> Prepare(Connection& con, const QString& sql, const QVariantList& posicionales,
                                    const QVariantList& declarados, const QString& source, bool enlazar)
 {
@@ -468,13 +613,13 @@ std::unique_ptr<Statement> Prepare(Connection& con, const QString& sql, const QV
     st->db = con.db;
     Statement* held = st.get();
     const QSet<QString>& currency = con.CurrencyColumns();
-    std::shared_ptr<const Traduccion> traduccion;
+    std::shared_ptr<Traduccion> entrada;
     if (const auto* guardada = con.traducciones.Find(sql))
-        traduccion = *guardada;
-    std::shared_ptr<Traduccion> nueva;
-    if (!traduccion) {
-        nueva = std::make_shared<Traduccion>();
-        nueva->consulta = TranslateSql(
+        entrada = *guardada;
+    const bool nueva = !entrada;
+    if (nueva) {
+        entrada = std::make_shared<Traduccion>();
+        entrada->consulta = TranslateSql(
             sql,
             [&con, held, &source](const QString& path) {
                 const QString alias = con.Attach(path, source);
@@ -483,7 +628,7 @@ std::unique_ptr<Statement> Prepare(Connection& con, const QString& sql, const QV
             },
             currency);
     }
-    const TranslatedQuery& t = traduccion ? traduccion->consulta : nueva->consulta;
+    const TranslatedQuery& t = entrada->consulta;
     st->clase = t.clase;
     st->amountColumns = t.columnasMoneda;
 
@@ -492,9 +637,7 @@ std::unique_ptr<Statement> Prepare(Connection& con, const QString& sql, const QV
         st->Release();
         throw err;
     };
-    QString text;
-    if (traduccion) {
-        text = traduccion->texto;
+    if (!nueva) {
     } else if (t.insertarPorNombre) {
         sqlite3_stmt* s = nullptr;
         int rc = prepare(con.db, t.ParteSelect(), &s, nullptr);
@@ -504,7 +647,7 @@ std::unique_ptr<Statement> Prepare(Connection& con, const QString& sql, const QV
         for (int i = 0; s && i < sqlite3_column_count(s); ++i)
             names << QString::fromUtf8(sqlite3_column_name(s, i));
         sqlite3_finalize(s);
-        text = t.Final(0, names);
+        entrada->texto = t.Final(0, names);
     } else if (t.ordenarDistinct) {
         sqlite3_stmt* s = nullptr;
         int rc = prepare(con.db, t.Final(0), &s, nullptr);
@@ -512,13 +655,18 @@ std::unique_ptr<Statement> Prepare(Connection& con, const QString& sql, const QV
             fail(rc);
         const int n = s ? sqlite3_column_count(s) : 0;
         sqlite3_finalize(s);
-        text = t.Final(n);
+        entrada->texto = t.Final(n);
     } else {
-        text = t.Final();
+        entrada->texto = t.Final();
     }
-    if (!con.sentencias.Take(text, st->stmt)) {
+    st->stmt = con.TakeStatement(*entrada, st->textos);
+    if (st->stmt) {
+        // Kept with the values of its last use: a statement bound by no one reads none.
+        if (!enlazar)
+            sqlite3_clear_bindings(st->stmt);
+    } else {
         QString tail;
-        int rc = prepare(con.db, text, &st->stmt, &tail);
+        int rc = prepare(con.db, entrada->texto, &st->stmt, &tail);
         if (rc != SQLITE_OK)
             fail(rc);
         if (!st->stmt)
@@ -527,57 +675,23 @@ std::unique_ptr<Statement> Prepare(Connection& con, const QString& sql, const QV
             if (!c.isSpace() && c != QLatin1Char(';'))
                 RaiseJet(errCharactersAfterEnd, {}, source);
     }
-    st->texto = text;
     // A text that names no other file translates the same way until the schema changes.
-    if (nueva && t.externas.isEmpty() && st->attached.isEmpty()) {
-        nueva->texto = text;
-        std::vector<std::shared_ptr<const Traduccion>> fuera;
-        con.traducciones.Put(sql, nueva, fuera);
+    if (t.externas.isEmpty() && st->attached.isEmpty()) {
+        if (nueva) {
+            std::vector<std::shared_ptr<Traduccion>> fuera;
+            con.traducciones.Put(sql, entrada, fuera);
+            for (const auto& f : fuera)
+                con.Drop(*f);
+        }
+        st->entrada = entrada;
     }
     if (!enlazar)
         return st;
-    // A value given for an amount is bound as the amount it reads as (CCur), in ten-thousandths.
-    auto value = [&t](const QString& key, const QVariant& v) {
-        if (!t.parametrosMoneda.contains(key) || !v.isValid() || v.isNull() ||
-            v.userType() == qMetaTypeId<vb::Currency>())
-            return v;
-        return QVariant::fromValue(vb::CCur(v));
-    };
-    const int n = sqlite3_bind_parameter_count(st->stmt);
-    // The places of the "?" that stand for amounts, read once from their keys ("?n").
-    std::vector<bool> monedaPosicional(size_t(posicionales.size()), false);
-    for (const QString& clave : t.parametrosMoneda) {
-        bool ok = false;
-        const int k = clave.startsWith(QLatin1Char('?')) ? clave.mid(1).toInt(&ok) : 0;
-        if (ok && k >= 1 && k <= posicionales.size())
-            monedaPosicional[size_t(k - 1)] = true;
+    if (!entrada->enlacesLeidos) {
+        entrada->enlaces = leerEnlaces(st->stmt, t);
+        entrada->enlacesLeidos = true;
     }
-    int next = 0;
-    for (int i = 1; i <= n; ++i) {
-        const char* nm = sqlite3_bind_parameter_name(st->stmt, i);
-        const QString name = nm ? QString::fromUtf8(nm) : QString();
-        if (name.isEmpty()) {
-            if (next >= posicionales.size())
-                RaiseJet(errTooFewParameters, QStringLiteral("?"), source);
-            const QVariant& v = posicionales[next];
-            if (monedaPosicional[size_t(next)] && v.isValid() && !v.isNull() &&
-                v.userType() != qMetaTypeId<vb::Currency>())
-                bindValue(st->stmt, i, QVariant::fromValue(vb::CCur(v)));
-            else
-                bindValue(st->stmt, i, v);
-            ++next;
-        } else if (name.startsWith(QLatin1Char('?'))) {
-            const int k = name.mid(1).toInt();
-            if (k < 1 || k > posicionales.size())
-                RaiseJet(errTooFewParameters, name, source);
-            bindValue(st->stmt, i, value(name, posicionales[k - 1]));
-        } else if (name.startsWith(QLatin1String(":p")) && name.mid(2).toInt() >= 1 &&
-                   name.mid(2).toInt() <= declarados.size()) {
-            bindValue(st->stmt, i, declarados[name.mid(2).toInt() - 1]);
-        } else {
-            RaiseJet(errTooFewParameters, name, source);
-        }
-    }
+    enlazarValores(*st, entrada->enlaces, posicionales, declarados, source);
     st->reutilizable = true;
     return st;
 }

@@ -44,6 +44,15 @@ private:
 };
 
 struct Connection;
+struct Traduccion;
+
+// The UTF-8 texts bound to a statement, kept while SQLite may read them: a statement binds its texts
+// without a copy of SQLite's own, and they go with it to the cache when it is kept.
+struct TextosEnlazados {
+    std::unique_ptr<char[]> datos;
+    size_t capacidad = 0;
+    size_t usado = 0;
+};
 
 struct Statement {
     Connection* con = nullptr;
@@ -52,13 +61,14 @@ struct Statement {
     StatementKind clase = StatementKind::Other;
     QStringList attached;     // schema names of the files it uses
     QList<int> amountColumns; // result columns that are amounts without naming a column
-    // The SQLite text it was prepared from, and whether it was prepared and bound without fault: such
-    // a statement goes back to its connection's cache when released, for the next use of that text.
-    QString texto;
+    // The cached translation it was prepared from, and whether it was prepared and bound without
+    // fault: such a statement goes back to that translation when released, for the next use of it.
+    std::shared_ptr<Traduccion> entrada;
     bool reutilizable = false;
+    TextosEnlazados textos;
     ~Statement() { Release(); }
-    // Gives the statement back to the connection's cache (reset, bindings cleared) or finalizes it,
-    // and gives up its files.
+    // Gives the statement back to the connection's cache (reset) or finalizes it, and gives up its
+    // files.
     void Release();
 };
 
@@ -116,10 +126,34 @@ private:
     QHash<QString, typename std::list<std::pair<QString, V>>::iterator> m_indice;
 };
 
-// A statement text as translated, ready to prepare: the translation and the SQLite text.
+// How one parameter of a prepared statement takes its value.
+struct Enlace {
+    enum Origen : unsigned char {
+        Siguiente,  // "?": the next positional value
+        Posicional, // "?n": the n-th positional value
+        Declarado,  // ":pn": the n-th value of the PARAMETERS clause
+        Ninguno     // any other name: never given a value
+    };
+    Origen origen = Ninguno;
+    bool moneda = false; // a number given for it is bound as the amount it reads as
+    int indice = -1;     // from 0 in the values of its origin
+    QString nombre;      // as written, for the error of a missing value
+};
+
+// A statement text as translated, ready to prepare: the translation, the SQLite text, how its
+// parameters are bound, and its prepared statement while no one uses it (kept with its bound texts).
 struct Traduccion {
     TranslatedQuery consulta;
     QString texto;
+    std::vector<Enlace> enlaces;
+    bool enlacesLeidos = false;
+    // False once the cache dropped it: a statement of it in use is then finalized when released.
+    bool vigente = true;
+    sqlite3_stmt* ociosa = nullptr;
+    TextosEnlazados textos;
+    // Neighbours in the connection's list of idle statements, least recently kept first.
+    Traduccion* anterior = nullptr;
+    Traduccion* siguiente = nullptr;
 };
 
 // A file attached for statements that name it (IN 'file'): one schema name per file while any
@@ -144,10 +178,15 @@ struct Connection {
     // Upper-case names of the currency columns of the database's tables, for the schema version read.
     QSet<QString> currencyColumns;
     int currencySchema = -1;
-    // Translations of the texts last used (those naming no other file) and statements prepared for
-    // them, idle; both are dropped when the schema changes and when the connection closes.
-    CacheUso<std::shared_ptr<const Traduccion>> traducciones{256};
-    CacheUso<sqlite3_stmt*> sentencias{64};
+    // Translations of the texts last used (those naming no other file), keyed by the text as given,
+    // each with its idle prepared statement; the idle statements are at most `kOciosas`, the least
+    // recently kept finalized first. All are dropped when the schema changes and when the
+    // connection closes.
+    static constexpr int kOciosas = 64;
+    CacheUso<std::shared_ptr<Traduccion>> traducciones{256};
+    Traduccion* primeraOciosa = nullptr;
+    Traduccion* ultimaOciosa = nullptr;
+    int ociosas = 0;
     sqlite3_stmt* versionEsquema = nullptr; // PRAGMA main.schema_version, kept prepared
 
     ~Connection() { Close(); }
@@ -166,8 +205,13 @@ struct Connection {
     const QSet<QString>& CurrencyColumns();
     // Finalizes the idle statements and forgets the translations.
     void ClearCaches();
-    // Keeps an idle statement for its text (reset, without bindings), or finalizes it.
-    void KeepStatement(const QString& texto, sqlite3_stmt* stmt);
+    // Keeps an idle statement (reset) with its bound texts in its translation, finalizing the one it
+    // replaces and, beyond `kOciosas`, the least recently kept.
+    void KeepStatement(Traduccion& entrada, sqlite3_stmt* stmt, TextosEnlazados&& textos);
+    // Takes the idle statement of a translation, if it has one.
+    sqlite3_stmt* TakeStatement(Traduccion& entrada, TextosEnlazados& textos);
+    // Finalizes the idle statement of a translation the cache drops, and marks it dropped.
+    void Drop(Traduccion& entrada);
 };
 
 // Translates, attaches the files it names, prepares and binds one statement. `posicionales` fill the
