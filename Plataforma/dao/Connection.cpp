@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <map>
 #include <sys/file.h>
@@ -101,19 +102,6 @@ qsizetype utf8Corto(const QString& s, char* out)
 // The longest text encoded by utf8Corto; longer ones SQLite copies from their toUtf8 form.
 constexpr qsizetype kTextoCorto = 256;
 
-// Room in `textos` for the short texts among `valores` (three bytes a unit).
-size_t espacioTextos(const QVariantList& valores)
-{
-    size_t n = 0;
-    for (const QVariant& v : valores)
-        if (v.typeId() == QMetaType::QString) {
-            const qsizetype k = static_cast<const QString*>(v.constData())->size();
-            if (k <= kTextoCorto)
-                n += size_t(k) * 3;
-        }
-    return n;
-}
-
 void bindValue(sqlite3_stmt* stmt, int i, const QVariant& v, TextosEnlazados& textos)
 {
     if (!v.isValid() || v.isNull()) {
@@ -134,6 +122,7 @@ void bindValue(sqlite3_stmt* stmt, int i, const QVariant& v, TextosEnlazados& te
                 sqlite3_bind_text(stmt, i, p, int(n), SQLITE_STATIC);
                 return;
             }
+            textos.falta += size_t(s.size()) * 3;
             char buffer[kTextoCorto * 3];
             sqlite3_bind_text(stmt, i, buffer, int(utf8Corto(s, buffer)), SQLITE_TRANSIENT);
             return;
@@ -411,8 +400,101 @@ void Connection::KeepStatement(Traduccion& entrada, sqlite3_stmt* stmt, TextosEn
     }
 }
 
+namespace {
+
+// Whether an action of a statement being prepared leaves the main schema as it is and ends no
+// transaction: reading, calling functions, changing rows of tables that are not the schema's own,
+// and the pragmas that only read.
+bool dejaElEsquema(int action, const char* a1, const char* a2)
+{
+    switch (action) {
+    case SQLITE_SELECT:
+    case SQLITE_READ:
+    case SQLITE_FUNCTION:
+    case SQLITE_RECURSIVE:
+        return true;
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+        return a1 && qstrnicmp(a1, "sqlite_", 7) != 0;
+    case SQLITE_PRAGMA: {
+        if (!a1)
+            return false;
+        static const char* const consultas[] = {"table_info", "table_xinfo", "index_list", "index_info",
+                                                "index_xinfo", "foreign_key_list", "database_list"};
+        for (const char* c : consultas)
+            if (qstricmp(a1, c) == 0)
+                return true;
+        return !a2 && (qstricmp(a1, "schema_version") == 0 || qstricmp(a1, "data_version") == 0);
+    }
+    default:
+        return false;
+    }
+}
+
+int autorizar(void* datos, int action, const char* a1, const char* a2, const char* dbName, const char*)
+{
+    auto* con = static_cast<Connection*>(datos);
+    if (!dejaElEsquema(action, a1, a2)) {
+        con->esquemaTocado = true;
+        con->preparacionToca = true;
+    }
+    // A read-only open refuses every change to its main file; attached files stay writable, so that
+    // "INSERT INTO [T] IN 'other' SELECT ..." runs on a database opened read-only.
+    if (con->readOnly) {
+        switch (action) {
+        case SQLITE_INSERT:
+        case SQLITE_UPDATE:
+        case SQLITE_DELETE:
+        case SQLITE_CREATE_INDEX:
+        case SQLITE_CREATE_TABLE:
+        case SQLITE_CREATE_TRIGGER:
+        case SQLITE_CREATE_VIEW:
+        case SQLITE_DROP_INDEX:
+        case SQLITE_DROP_TABLE:
+        case SQLITE_DROP_TRIGGER:
+        case SQLITE_DROP_VIEW:
+        case SQLITE_ALTER_TABLE:
+            if (dbName && std::strcmp(dbName, "main") == 0)
+                return SQLITE_DENY;
+            break;
+        default:
+            break;
+        }
+    }
+    return SQLITE_OK;
+}
+
+void alDeshacer(void* datos)
+{
+    static_cast<Connection*>(datos)->esquemaTocado = true;
+}
+
+} // namespace
+
+void Connection::Vigilar()
+{
+    sqlite3_set_authorizer(db, autorizar, this);
+    sqlite3_rollback_hook(db, alDeshacer, this);
+}
+
 const QSet<QString>& Connection::CurrencyColumns()
 {
+    // Inside a transaction that has read the file, no other connection's change can show: the schema
+    // is the one last read unless this connection ran a statement that may change it or end the
+    // transaction (noted as it was prepared or taken from the cache, and on every rollback), or the
+    // file changed since (its data version moves on each commit here and whenever a new read finds
+    // another connection's commit).
+    if (currencySchema >= 0 && !esquemaTocado && sqlite3_txn_state(db, "main") > SQLITE_TXN_NONE) {
+        unsigned int datos = 0;
+        if (sqlite3_file_control(db, "main", SQLITE_FCNTL_DATA_VERSION, &datos) == SQLITE_OK &&
+            datos == versionDatos)
+            return currencyColumns;
+    }
+    // After the schema version was read: what the next call compares with.
+    const auto notar = [this] {
+        esquemaTocado = sqlite3_file_control(db, "main", SQLITE_FCNTL_DATA_VERSION, &versionDatos) != SQLITE_OK;
+    };
     int version = -1;
     if (!versionEsquema && sqlite3_prepare_v2(db, "PRAGMA main.schema_version", -1, &versionEsquema, nullptr) != SQLITE_OK) {
         sqlite3_finalize(versionEsquema);
@@ -423,8 +505,10 @@ const QSet<QString>& Connection::CurrencyColumns()
             version = sqlite3_column_int(versionEsquema, 0);
         sqlite3_reset(versionEsquema);
     }
-    if (version == currencySchema && version >= 0)
+    if (version == currencySchema && version >= 0) {
+        notar();
         return currencyColumns;
+    }
     // Translations and statements made under another schema may read it wrongly (the currency
     // columns, the columns of an INSERT ... SELECT).
     ClearCaches();
@@ -482,6 +566,7 @@ const QSet<QString>& Connection::CurrencyColumns()
                 break;
         }
     }
+    notar();
     return currencyColumns;
 }
 
@@ -527,6 +612,7 @@ void Connection::Close()
         versionEsquema = nullptr;
     }
     currencySchema = -1;
+    esquemaTocado = true;
     if (db) {
         sqlite3_close_v2(db);
         db = nullptr;
@@ -578,14 +664,15 @@ std::vector<Enlace> leerEnlaces(sqlite3_stmt* stmt, const TranslatedQuery& t)
 void enlazarValores(Statement& st, const std::vector<Enlace>& enlaces, const QVariantList& posicionales,
                     const QVariantList& declarados, const QString& source)
 {
-    // Room for every short text at once, so that the texts bound first never move.
-    const size_t espacio = espacioTextos(posicionales) + espacioTextos(declarados);
+    // The buffer grows before binding, never while texts bound from it are in use: to what the
+    // last use would have needed.
     TextosEnlazados& textos = st.textos;
-    if (textos.capacidad < espacio) {
-        textos.capacidad = std::max(espacio, textos.capacidad * 2);
+    if (textos.falta > 0) {
+        textos.capacidad = std::max(textos.usado + textos.falta, textos.capacidad * 2);
         textos.datos.reset(new char[textos.capacidad]);
     }
     textos.usado = 0;
+    textos.falta = 0;
     int i = 0;
     for (const Enlace& e : enlaces) {
         ++i;
@@ -661,12 +748,16 @@ std::unique_ptr<Statement> Prepare(Connection& con, const QString& sql, const QV
     }
     st->stmt = con.TakeStatement(*entrada, st->textos);
     if (st->stmt) {
+        if (entrada->tocaEsquema)
+            con.esquemaTocado = true;
         // Kept with the values of its last use: a statement bound by no one reads none.
         if (!enlazar)
             sqlite3_clear_bindings(st->stmt);
     } else {
         QString tail;
+        con.preparacionToca = false;
         int rc = prepare(con.db, entrada->texto, &st->stmt, &tail);
+        entrada->tocaEsquema = con.preparacionToca;
         if (rc != SQLITE_OK)
             fail(rc);
         if (!st->stmt)

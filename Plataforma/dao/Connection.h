@@ -52,6 +52,7 @@ struct TextosEnlazados {
     std::unique_ptr<char[]> datos;
     size_t capacidad = 0;
     size_t usado = 0;
+    size_t falta = 0; // room the texts that did not fit would have taken
 };
 
 struct Statement {
@@ -149,6 +150,8 @@ struct Traduccion {
     bool enlacesLeidos = false;
     // False once the cache dropped it: a statement of it in use is then finalized when released.
     bool vigente = true;
+    // Its statement may change the schema or end a transaction (as its preparation showed).
+    bool tocaEsquema = false;
     sqlite3_stmt* ociosa = nullptr;
     TextosEnlazados textos;
     // Neighbours in the connection's list of idle statements, least recently kept first.
@@ -178,6 +181,12 @@ struct Connection {
     // Upper-case names of the currency columns of the database's tables, for the schema version read.
     QSet<QString> currencyColumns;
     int currencySchema = -1;
+    // What tells that the schema is still the one last read without reading it again (see
+    // CurrencyColumns): the file's data version then, and whether a statement prepared or taken
+    // since may change the schema or end a transaction (set on every rollback too).
+    unsigned int versionDatos = 0;
+    bool esquemaTocado = true;
+    bool preparacionToca = false; // set by the authorizer for the statement being prepared
     // Translations of the texts last used (those naming no other file), keyed by the text as given,
     // each with its idle prepared statement; the idle statements are at most `kOciosas`, the least
     // recently kept finalized first. All are dropped when the schema changes and when the
@@ -190,6 +199,9 @@ struct Connection {
     sqlite3_stmt* versionEsquema = nullptr; // PRAGMA main.schema_version, kept prepared
 
     ~Connection() { Close(); }
+    // Installs the authorizer (which, for a read-only open, refuses every change to the main file)
+    // and the hooks that note what may change the schema.
+    void Vigilar();
     // Raises 3420 when the connection is closed.
     void Check() const;
     void Close();
