@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -83,7 +84,22 @@ qsizetype utf8Corto(const QString& s, char* out)
             *p++ = char(0x80 | (c & 0x3F));
         }
     };
-    for (qsizetype k = 0; k < n; ++k) {
+    qsizetype k = 0;
+    // Plain ASCII four units at a time, as far as it goes.
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; k + 4 <= n; k += 4) {
+            quint64 w;
+            std::memcpy(&w, u + k, sizeof w);
+            if (w & 0xFF80FF80FF80FF80ull)
+                break;
+            p[0] = char(w);
+            p[1] = char(w >> 16);
+            p[2] = char(w >> 32);
+            p[3] = char(w >> 48);
+            p += 4;
+        }
+    }
+    for (; k < n; ++k) {
         const char16_t c = u[k];
         if (c < 0x80) {
             *p++ = char(c);
@@ -330,6 +346,68 @@ QString Connection::Attach(const QString& file, const QString& source)
         throw err;
     }
     return alias;
+}
+
+namespace {
+size_t ranura(const QString& s, size_t n)
+{
+    return (quintptr(s.constData()) >> 4) % n;
+}
+} // namespace
+
+Traduccion* CacheTraducciones::Find(const QString& sql)
+{
+    Traduccion* t = m_recientes[ranura(sql, m_recientes.size())];
+    // The same characters, held by the key (so that no one can have changed them in place): the same
+    // text. A key whose characters the cache does not own (static or raw data) is looked up by hash.
+    if (!t || t->clave.constData() != sql.constData() || t->clave.size() != sql.size() ||
+        !t->clave.data_ptr().d_ptr()) {
+        const auto it = m_indice.constFind(sql);
+        if (it == m_indice.cend())
+            return nullptr;
+        t = it.value();
+        m_recientes[ranura(t->clave, m_recientes.size())] = t;
+    }
+    m_orden.splice(m_orden.end(), m_orden, t->posicion);
+    return t;
+}
+
+void CacheTraducciones::Put(const QString& sql, std::shared_ptr<Traduccion> t,
+                            std::vector<std::shared_ptr<Traduccion>>& fuera)
+{
+    const auto it = m_indice.constFind(sql);
+    if (it != m_indice.cend()) {
+        Traduccion* anterior = it.value();
+        fuera.push_back(*anterior->posicion);
+        Quitar(anterior);
+    }
+    t->clave = sql;
+    m_orden.push_back(std::move(t));
+    m_orden.back()->posicion = std::prev(m_orden.end());
+    m_indice.insert(sql, m_orden.back().get());
+    while (m_orden.size() > m_capacidad) {
+        Traduccion* viejo = m_orden.front().get();
+        fuera.push_back(m_orden.front());
+        Quitar(viejo);
+    }
+}
+
+void CacheTraducciones::Quitar(Traduccion* t)
+{
+    m_indice.remove(t->clave);
+    for (Traduccion*& r : m_recientes)
+        if (r == t)
+            r = nullptr;
+    m_orden.erase(t->posicion);
+}
+
+std::vector<std::shared_ptr<Traduccion>> CacheTraducciones::Clear()
+{
+    std::vector<std::shared_ptr<Traduccion>> todas(m_orden.begin(), m_orden.end());
+    m_orden.clear();
+    m_indice.clear();
+    m_recientes.fill(nullptr);
+    return todas;
 }
 
 void Connection::ClearCaches()
@@ -701,8 +779,8 @@ std::unique_ptr<Statement> Prepare(Connection& con, const QString& sql, const QV
     Statement* held = st.get();
     const QSet<QString>& currency = con.CurrencyColumns();
     std::shared_ptr<Traduccion> entrada;
-    if (const auto* guardada = con.traducciones.Find(sql))
-        entrada = *guardada;
+    if (Traduccion* guardada = con.traducciones.Find(sql))
+        entrada = *guardada->posicion;
     const bool nueva = !entrada;
     if (nueva) {
         entrada = std::make_shared<Traduccion>();

@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QString>
 #include <QVariantList>
+#include <array>
 #include <list>
 #include <memory>
 #include <utility>
@@ -73,60 +74,6 @@ struct Statement {
     void Release();
 };
 
-// A bounded map that forgets the entry least recently put or taken when full. `Take` removes the
-// entry it gives, so that one holder at a time uses it; `Put` gives back what it displaces or evicts.
-template <class V>
-class CacheUso {
-public:
-    explicit CacheUso(size_t capacidad) : m_capacidad(capacidad) {}
-    bool Take(const QString& clave, V& valor)
-    {
-        auto it = m_indice.find(clave);
-        if (it == m_indice.end())
-            return false;
-        valor = std::move(it.value()->second);
-        m_orden.erase(it.value());
-        m_indice.erase(it);
-        return true;
-    }
-    const V* Find(const QString& clave)
-    {
-        auto it = m_indice.find(clave);
-        if (it == m_indice.end())
-            return nullptr;
-        m_orden.splice(m_orden.end(), m_orden, it.value());
-        return &it.value()->second;
-    }
-    // Stores `valor` under `clave`; the values that leave the cache go to `fuera`.
-    void Put(const QString& clave, V valor, std::vector<V>& fuera)
-    {
-        V anterior;
-        if (Take(clave, anterior))
-            fuera.push_back(std::move(anterior));
-        m_orden.emplace_back(clave, std::move(valor));
-        m_indice.insert(clave, std::prev(m_orden.end()));
-        while (m_orden.size() > m_capacidad) {
-            m_indice.remove(m_orden.front().first);
-            fuera.push_back(std::move(m_orden.front().second));
-            m_orden.pop_front();
-        }
-    }
-    std::vector<V> Clear()
-    {
-        std::vector<V> todos;
-        for (auto& e : m_orden)
-            todos.push_back(std::move(e.second));
-        m_orden.clear();
-        m_indice.clear();
-        return todos;
-    }
-
-private:
-    size_t m_capacidad;
-    std::list<std::pair<QString, V>> m_orden;
-    QHash<QString, typename std::list<std::pair<QString, V>>::iterator> m_indice;
-};
-
 // How one parameter of a prepared statement takes its value.
 struct Enlace {
     enum Origen : unsigned char {
@@ -157,6 +104,30 @@ struct Traduccion {
     // Neighbours in the connection's list of idle statements, least recently kept first.
     Traduccion* anterior = nullptr;
     Traduccion* siguiente = nullptr;
+    // The text it was found under, and its place in the cache's order of use.
+    QString clave;
+    std::list<std::shared_ptr<Traduccion>>::iterator posicion;
+};
+
+// The translations of the texts last used, keyed by the text as given; when full it forgets the one
+// least recently found or put.
+class CacheTraducciones {
+public:
+    explicit CacheTraducciones(size_t capacidad) : m_capacidad(capacidad) {}
+    // The translation of `sql`, now the most recently used; null when there is none.
+    Traduccion* Find(const QString& sql);
+    // Stores `t` under `sql`; the translations that leave the cache go to `fuera`.
+    void Put(const QString& sql, std::shared_ptr<Traduccion> t, std::vector<std::shared_ptr<Traduccion>>& fuera);
+    std::vector<std::shared_ptr<Traduccion>> Clear();
+
+private:
+    void Quitar(Traduccion* t);
+    size_t m_capacidad;
+    std::list<std::shared_ptr<Traduccion>> m_orden; // least recently used first
+    QHash<QString, Traduccion*> m_indice;
+    // The translations last found, by the address of their text's characters: a text that shares
+    // its characters with a key (a copy of the same string) finds its translation without hashing.
+    std::array<Traduccion*, 16> m_recientes{};
 };
 
 // A file attached for statements that name it (IN 'file'): one schema name per file while any
@@ -192,7 +163,7 @@ struct Connection {
     // recently kept finalized first. All are dropped when the schema changes and when the
     // connection closes.
     static constexpr int kOciosas = 64;
-    CacheUso<std::shared_ptr<Traduccion>> traducciones{256};
+    CacheTraducciones traducciones{256};
     Traduccion* primeraOciosa = nullptr;
     Traduccion* ultimaOciosa = nullptr;
     int ociosas = 0;

@@ -360,3 +360,24 @@ TEST_F(Basico, KeptStatementsBindEachUseAfresh)
     EXPECT_EQ(errorOf([&] { db->Execute(insertar, {99, "x", "y"}); }), 3061);
     EXPECT_FALSE(db->HasRows("SELECT [N] FROM [M] WHERE [N] = ?", {99}));
 }
+
+// A text is found in the cache by its characters, also when they are not the string's own: the same
+// buffer rewritten between two runs gives each run its own statement.
+TEST_F(Basico, TextsOverTheSameBufferAreTheirOwnStatements)
+{
+    db->Execute("INSERT INTO [OBJETOS] ([OBJETO], [CAMPO], [ORDEN]) VALUES ('A', 'X', 1)");
+    db->Execute("INSERT INTO [OBJETOS] ([OBJETO], [CAMPO], [ORDEN]) VALUES ('B', 'Y', 2)");
+    QString texto = QStringLiteral("SELECT [CAMPO] FROM [OBJETOS] WHERE [ORDEN] = 1");
+    std::vector<QChar> buffer(texto.begin(), texto.end());
+    for (const char orden : {'1', '2', '1', '2'}) {
+        buffer.back() = QLatin1Char(orden);
+        const QString crudo = QString::fromRawData(buffer.data(), qsizetype(buffer.size()));
+        EXPECT_EQ(column(crudo), QStringList{orden == '1' ? "X" : "Y"}) << orden;
+        EXPECT_EQ(db->HasRows(crudo + QStringLiteral(" AND [OBJETO] = ?"), {orden == '1' ? "A" : "B"}), true);
+    }
+    // Equal texts in different strings share one translation; a copy finds it by its characters.
+    const QString copia = texto;
+    EXPECT_EQ(column(texto), QStringList{"X"});
+    EXPECT_EQ(column(copia), QStringList{"X"});
+    EXPECT_EQ(column(QString(texto).replace(QLatin1Char('1'), QLatin1Char('2'))), QStringList{"Y"});
+}
