@@ -120,11 +120,16 @@ constexpr qsizetype kTextoCorto = 256;
 
 void bindValue(sqlite3_stmt* stmt, int i, const QVariant& v, TextosEnlazados& textos)
 {
-    if (!v.isValid() || v.isNull()) {
+    // Null as QVariant::isNull tells (no value, a null one, a null pointer), read from the variant's
+    // own fields: every value bound passes here.
+    const QVariant::Private& d = v.data_ptr();
+    const QMetaType tipo = d.type();
+    if (!tipo.isValid() || d.is_null || ((tipo.flags() & QMetaType::IsPointer) && v.isNull())) {
         sqlite3_bind_null(stmt, i);
         return;
     }
-    switch (v.typeId()) {
+    const int id = tipo.id();
+    switch (id) {
     case QMetaType::QString: {
         // Most values are short texts: encoded into the statement's own buffer, which SQLite reads
         // without copying it (it stays unchanged until the statement is bound again or finalized);
@@ -187,7 +192,7 @@ void bindValue(sqlite3_stmt* stmt, int i, const QVariant& v, TextosEnlazados& te
         break;
     }
     // An amount is stored exactly, as its whole number of ten-thousandths.
-    if (v.userType() == qMetaTypeId<vb::Currency>()) {
+    if (id == qMetaTypeId<vb::Currency>()) {
         sqlite3_bind_int64(stmt, i, v.value<vb::Currency>().Raw());
         return;
     }

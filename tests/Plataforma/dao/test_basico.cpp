@@ -339,7 +339,8 @@ TEST_F(Basico, KeptStatementsBindEachUseAfresh)
     const QString insertar = QStringLiteral("INSERT INTO [M] ([N], [T], [U], [C]) VALUES (?, ?, ?, ?)");
     const QString leer = QStringLiteral("SELECT [T], [U], [C] FROM [M] WHERE [N] = ?");
     db->Execute(insertar, {0, QString(""), QVariant(), 1});
-    EXPECT_TRUE(db->HasRows("SELECT [N] FROM [M] WHERE [T] = '' AND [U] IS NULL", {}));
+    db->Execute(insertar, {-1, QString(""), QVariant(QMetaType::fromType<QString>()), 1});
+    EXPECT_EQ(column("SELECT [N] FROM [M] WHERE [T] = '' AND [U] IS NULL ORDER BY [N]"), (QStringList{"-1", "0"}));
     const int largos[] = {1, 40, 3, 250, 256, 257, 600, 2, 255, 90, 0, 256};
     int n = 0;
     for (const int largo : largos) {
@@ -356,7 +357,7 @@ TEST_F(Basico, KeptStatementsBindEachUseAfresh)
         EXPECT_EQ(rs->Value(1).toString(), u) << n;
         EXPECT_EQ(rs->Value(2).value<vb::Currency>(), vb::Currency::FromRaw(n * 12500)) << n;
     }
-    EXPECT_EQ(column("SELECT [N] FROM [M]").size(), n + 1);
+    EXPECT_EQ(column("SELECT [N] FROM [M]").size(), n + 2);
     EXPECT_EQ(errorOf([&] { db->Execute(insertar, {99, "x", "y"}); }), 3061);
     EXPECT_FALSE(db->HasRows("SELECT [N] FROM [M] WHERE [N] = ?", {99}));
 }
