@@ -565,18 +565,27 @@ const QSet<QString>& Connection::CurrencyColumns()
 {
     // Inside a transaction that has read the file, no other connection's change can show: the schema
     // is the one last read unless this connection ran a statement that may change it or end the
-    // transaction (noted as it was prepared or taken from the cache, and on every rollback), or the
-    // file changed since (its data version moves on each commit here and whenever a new read finds
-    // another connection's commit).
-    if (currencySchema >= 0 && !esquemaTocado && sqlite3_txn_state(db, "main") > SQLITE_TXN_NONE) {
-        unsigned int datos = 0;
-        if (sqlite3_file_control(db, "main", SQLITE_FCNTL_DATA_VERSION, &datos) == SQLITE_OK &&
-            datos == versionDatos)
+    // transaction (noted as it was prepared or taken from the cache, and on every rollback; a statement
+    // prepared on the handle is taken to run before the next one of this layer), or the file changed
+    // since (its data version moves on each commit here and whenever a new read finds another
+    // connection's commit). Within one explicit transaction that had read at the last look, nothing
+    // unnoted can end it, so neither needs asking again.
+    if (currencySchema >= 0 && !esquemaTocado) {
+        if (transaccionLeida && sqlite3_get_autocommit(db) == 0)
             return currencyColumns;
+        if (sqlite3_txn_state(db, "main") > SQLITE_TXN_NONE) {
+            unsigned int datos = 0;
+            if (sqlite3_file_control(db, "main", SQLITE_FCNTL_DATA_VERSION, &datos) == SQLITE_OK &&
+                datos == versionDatos) {
+                transaccionLeida = sqlite3_get_autocommit(db) == 0;
+                return currencyColumns;
+            }
+        }
     }
     // After the schema version was read: what the next call compares with.
     const auto notar = [this] {
         esquemaTocado = sqlite3_file_control(db, "main", SQLITE_FCNTL_DATA_VERSION, &versionDatos) != SQLITE_OK;
+        transaccionLeida = sqlite3_get_autocommit(db) == 0 && sqlite3_txn_state(db, "main") > SQLITE_TXN_NONE;
     };
     int version = -1;
     if (!versionEsquema && sqlite3_prepare_v2(db, "PRAGMA main.schema_version", -1, &versionEsquema, nullptr) != SQLITE_OK) {

@@ -330,6 +330,29 @@ TEST_F(Basico, SchemaChangesShowInsideTransactionsAndFromOtherConnections)
     EXPECT_EQ(almacenado(db), 25000.0);
 }
 
+// A transaction the engine rolls back by itself (a conflict resolved by ROLLBACK) takes with it the
+// table it created: the texts run after it read the schema as it is again.
+TEST_F(Basico, ASchemaRolledBackByTheEngineShows)
+{
+    const QString fijar = QStringLiteral("UPDATE [SALDOS] SET [V] = 2.5");
+    db->BeginTrans();
+    db->Execute("CREATE TABLE [SALDOS] ([V] CURRENCY)");
+    db->Execute("INSERT INTO [SALDOS] VALUES (0)");
+    db->Execute(fijar);
+    db->Execute("INSERT INTO [OBJETOS] ([OBJETO], [CAMPO], [ORDEN]) VALUES ('A', 'B', 1)");
+    EXPECT_EQ(db->OpenRecordset("SELECT [V] FROM [SALDOS]")->Value(0).value<vb::Currency>(),
+              vb::Currency::FromRaw(25000));
+    EXPECT_NE(sqlite3_exec(db->Handle(), "INSERT OR ROLLBACK INTO OBJETOS (OBJETO, CAMPO) VALUES ('A', 'B')", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    ASSERT_NE(sqlite3_get_autocommit(db->Handle()), 0);
+    db->Execute("CREATE TABLE [SALDOS] ([V] DOUBLE)");
+    db->Execute("INSERT INTO [SALDOS] VALUES (0)");
+    db->Execute(fijar);
+    EXPECT_EQ(db->OpenRecordset("SELECT [V] FROM [SALDOS]")->Value(0).toDouble(), 2.5);
+    EXPECT_TRUE(column("SELECT [CAMPO] FROM [OBJETOS]").isEmpty());
+}
+
 // A kept statement binds every value of each use afresh: more values than places, texts of every
 // length in turn (the buffer they are bound from grows between uses), an empty text that stays a text,
 // and a use whose binding fails half-way (an amount out of range) leaves nothing to the next.
