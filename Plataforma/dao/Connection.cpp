@@ -503,7 +503,7 @@ bool dejaElEsquema(int action, const char* a1, const char* a2)
     case SQLITE_PRAGMA: {
         if (!a1)
             return false;
-        static const char* const consultas[] = {"table_info", "table_xinfo", "index_list", "index_info",
+        static const char* const consultas[] = {"table_info",  "table_xinfo",      "index_list",   "index_info",
                                                 "index_xinfo", "foreign_key_list", "database_list"};
         for (const char* c : consultas)
             if (qstricmp(a1, c) == 0)

@@ -158,7 +158,7 @@ struct Connection {
     unsigned int versionDatos = 0;
     bool esquemaTocado = true;
     bool transaccionLeida = false; // at the last look, inside an explicit transaction that had read
-    bool preparacionToca = false; // set by the authorizer for the statement being prepared
+    bool preparacionToca = false;  // set by the authorizer for the statement being prepared
     // Translations of the texts last used (those naming no other file), keyed by the text as given,
     // each with its idle prepared statement; the idle statements are at most `kOciosas`, the least
     // recently kept finalized first. All are dropped when the schema changes and when the
