@@ -11,7 +11,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <map>
 #include <sys/file.h>
@@ -82,7 +84,22 @@ qsizetype utf8Corto(const QString& s, char* out)
             *p++ = char(0x80 | (c & 0x3F));
         }
     };
-    for (qsizetype k = 0; k < n; ++k) {
+    qsizetype k = 0;
+    // Plain ASCII four units at a time, as far as it goes.
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; k + 4 <= n; k += 4) {
+            quint64 w;
+            std::memcpy(&w, u + k, sizeof w);
+            if (w & 0xFF80FF80FF80FF80ull)
+                break;
+            p[0] = char(w);
+            p[1] = char(w >> 16);
+            p[2] = char(w >> 32);
+            p[3] = char(w >> 48);
+            p += 4;
+        }
+    }
+    for (; k < n; ++k) {
         const char16_t c = u[k];
         if (c < 0x80) {
             *p++ = char(c);
@@ -98,18 +115,36 @@ qsizetype utf8Corto(const QString& s, char* out)
     return p - out;
 }
 
-void bindValue(sqlite3_stmt* stmt, int i, const QVariant& v)
+// The longest text encoded by utf8Corto; longer ones SQLite copies from their toUtf8 form.
+constexpr qsizetype kTextoCorto = 256;
+
+void bindValue(sqlite3_stmt* stmt, int i, const QVariant& v, TextosEnlazados& textos)
 {
-    if (!v.isValid() || v.isNull()) {
+    // Null as QVariant::isNull tells (no value, a null one, a null pointer), read from the variant's
+    // own fields: every value bound passes here.
+    const QVariant::Private& d = v.data_ptr();
+    const QMetaType tipo = d.type();
+    if (!tipo.isValid() || d.is_null || ((tipo.flags() & QMetaType::IsPointer) && v.isNull())) {
         sqlite3_bind_null(stmt, i);
         return;
     }
-    switch (v.typeId()) {
+    const int id = tipo.id();
+    switch (id) {
     case QMetaType::QString: {
-        // Most values are short texts: encoded on the stack, SQLite keeps its own copy.
+        // Most values are short texts: encoded into the statement's own buffer, which SQLite reads
+        // without copying it (it stays unchanged until the statement is bound again or finalized);
+        // on the stack, copied by SQLite, when the buffer has no room left.
         const QString& s = *static_cast<const QString*>(v.constData());
-        if (s.size() <= 256) {
-            char buffer[256 * 3];
+        if (s.size() <= kTextoCorto) {
+            if (textos.datos && textos.capacidad - textos.usado >= size_t(s.size()) * 3) {
+                char* p = textos.datos.get() + textos.usado;
+                const qsizetype n = utf8Corto(s, p);
+                textos.usado += size_t(n);
+                sqlite3_bind_text(stmt, i, p, int(n), SQLITE_STATIC);
+                return;
+            }
+            textos.falta += size_t(s.size()) * 3;
+            char buffer[kTextoCorto * 3];
             sqlite3_bind_text(stmt, i, buffer, int(utf8Corto(s, buffer)), SQLITE_TRANSIENT);
             return;
         }
@@ -157,7 +192,7 @@ void bindValue(sqlite3_stmt* stmt, int i, const QVariant& v)
         break;
     }
     // An amount is stored exactly, as its whole number of ten-thousandths.
-    if (v.userType() == qMetaTypeId<vb::Currency>()) {
+    if (id == qMetaTypeId<vb::Currency>()) {
         sqlite3_bind_int64(stmt, i, v.value<vb::Currency>().Raw());
         return;
     }
@@ -233,12 +268,13 @@ void DatabaseFileLock::Drop()
 void Statement::Release()
 {
     if (stmt) {
-        if (reutilizable && attached.isEmpty() && con && con->db && con->db == db)
-            con->KeepStatement(texto, stmt);
+        if (reutilizable && entrada && entrada->vigente && attached.isEmpty() && con && con->db && con->db == db)
+            con->KeepStatement(*entrada, stmt, std::move(textos));
         else
             sqlite3_finalize(stmt);
         stmt = nullptr;
     }
+    entrada.reset();
     const QStringList used = attached;
     attached.clear();
     if (con && !used.isEmpty()) {
@@ -317,25 +353,240 @@ QString Connection::Attach(const QString& file, const QString& source)
     return alias;
 }
 
-void Connection::ClearCaches()
+namespace {
+size_t ranura(const QString& s, size_t n)
 {
-    traducciones.Clear();
-    for (sqlite3_stmt* s : sentencias.Clear())
-        sqlite3_finalize(s);
+    return (quintptr(s.constData()) >> 4) % n;
+}
+} // namespace
+
+Traduccion* CacheTraducciones::Find(const QString& sql)
+{
+    Traduccion* t = m_recientes[ranura(sql, m_recientes.size())];
+    // The same characters, held by the key (so that no one can have changed them in place): the same
+    // text. A key whose characters the cache does not own (static or raw data) is looked up by hash.
+    if (!t || t->clave.constData() != sql.constData() || t->clave.size() != sql.size() ||
+        !t->clave.data_ptr().d_ptr()) {
+        const auto it = m_indice.constFind(sql);
+        if (it == m_indice.cend())
+            return nullptr;
+        t = it.value();
+        m_recientes[ranura(t->clave, m_recientes.size())] = t;
+    }
+    m_orden.splice(m_orden.end(), m_orden, t->posicion);
+    return t;
 }
 
-void Connection::KeepStatement(const QString& texto, sqlite3_stmt* stmt)
+void CacheTraducciones::Put(const QString& sql, std::shared_ptr<Traduccion> t,
+                            std::vector<std::shared_ptr<Traduccion>>& fuera)
 {
+    const auto it = m_indice.constFind(sql);
+    if (it != m_indice.cend()) {
+        Traduccion* anterior = it.value();
+        fuera.push_back(*anterior->posicion);
+        Quitar(anterior);
+    }
+    t->clave = sql;
+    m_orden.push_back(std::move(t));
+    m_orden.back()->posicion = std::prev(m_orden.end());
+    m_indice.insert(sql, m_orden.back().get());
+    while (m_orden.size() > m_capacidad) {
+        Traduccion* viejo = m_orden.front().get();
+        fuera.push_back(m_orden.front());
+        Quitar(viejo);
+    }
+}
+
+void CacheTraducciones::Quitar(Traduccion* t)
+{
+    m_indice.remove(t->clave);
+    for (Traduccion*& r : m_recientes)
+        if (r == t)
+            r = nullptr;
+    m_orden.erase(t->posicion);
+}
+
+std::vector<std::shared_ptr<Traduccion>> CacheTraducciones::Clear()
+{
+    std::vector<std::shared_ptr<Traduccion>> todas(m_orden.begin(), m_orden.end());
+    m_orden.clear();
+    m_indice.clear();
+    m_recientes.fill(nullptr);
+    return todas;
+}
+
+void Connection::ClearCaches()
+{
+    for (const std::shared_ptr<Traduccion>& t : traducciones.Clear())
+        Drop(*t);
+}
+
+namespace {
+void desenlazar(Traduccion& t, Traduccion*& primera, Traduccion*& ultima)
+{
+    (t.anterior ? t.anterior->siguiente : primera) = t.siguiente;
+    (t.siguiente ? t.siguiente->anterior : ultima) = t.anterior;
+    t.anterior = t.siguiente = nullptr;
+}
+} // namespace
+
+sqlite3_stmt* Connection::TakeStatement(Traduccion& entrada, TextosEnlazados& textos)
+{
+    sqlite3_stmt* s = entrada.ociosa;
+    if (!s)
+        return nullptr;
+    entrada.ociosa = nullptr;
+    desenlazar(entrada, primeraOciosa, ultimaOciosa);
+    --ociosas;
+    textos = std::move(entrada.textos);
+    entrada.textos = {};
+    return s;
+}
+
+void Connection::Drop(Traduccion& entrada)
+{
+    entrada.vigente = false;
+    if (entrada.ociosa) {
+        sqlite3_finalize(entrada.ociosa);
+        entrada.ociosa = nullptr;
+        desenlazar(entrada, primeraOciosa, ultimaOciosa);
+        --ociosas;
+    }
+    entrada.textos = {};
+}
+
+void Connection::KeepStatement(Traduccion& entrada, sqlite3_stmt* stmt, TextosEnlazados&& textos)
+{
+    // Its bindings stay: the next use binds every parameter again, and the texts they point to go
+    // with it.
     sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
-    std::vector<sqlite3_stmt*> fuera;
-    sentencias.Put(texto, stmt, fuera);
-    for (sqlite3_stmt* s : fuera)
-        sqlite3_finalize(s);
+    if (entrada.ociosa) {
+        sqlite3_finalize(entrada.ociosa);
+        desenlazar(entrada, primeraOciosa, ultimaOciosa);
+        --ociosas;
+    }
+    entrada.ociosa = stmt;
+    entrada.textos = std::move(textos);
+    textos = {};
+    entrada.anterior = ultimaOciosa;
+    entrada.siguiente = nullptr;
+    (ultimaOciosa ? ultimaOciosa->siguiente : primeraOciosa) = &entrada;
+    ultimaOciosa = &entrada;
+    ++ociosas;
+    while (ociosas > kOciosas && primeraOciosa) {
+        Traduccion& vieja = *primeraOciosa;
+        sqlite3_finalize(vieja.ociosa);
+        vieja.ociosa = nullptr;
+        vieja.textos = {};
+        desenlazar(vieja, primeraOciosa, ultimaOciosa);
+        --ociosas;
+    }
+}
+
+namespace {
+
+// Whether an action of a statement being prepared leaves the main schema as it is and ends no
+// transaction: reading, calling functions, changing rows of tables that are not the schema's own,
+// and the pragmas that only read.
+bool dejaElEsquema(int action, const char* a1, const char* a2)
+{
+    switch (action) {
+    case SQLITE_SELECT:
+    case SQLITE_READ:
+    case SQLITE_FUNCTION:
+    case SQLITE_RECURSIVE:
+        return true;
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+        return a1 && qstrnicmp(a1, "sqlite_", 7) != 0;
+    case SQLITE_PRAGMA: {
+        if (!a1)
+            return false;
+        static const char* const consultas[] = {"table_info",  "table_xinfo",      "index_list",   "index_info",
+                                                "index_xinfo", "foreign_key_list", "database_list"};
+        for (const char* c : consultas)
+            if (qstricmp(a1, c) == 0)
+                return true;
+        return !a2 && (qstricmp(a1, "schema_version") == 0 || qstricmp(a1, "data_version") == 0);
+    }
+    default:
+        return false;
+    }
+}
+
+int autorizar(void* datos, int action, const char* a1, const char* a2, const char* dbName, const char*)
+{
+    auto* con = static_cast<Connection*>(datos);
+    if (!dejaElEsquema(action, a1, a2)) {
+        con->esquemaTocado = true;
+        con->preparacionToca = true;
+    }
+    // A read-only open refuses every change to its main file; attached files stay writable, so that
+    // "INSERT INTO [T] IN 'other' SELECT ..." runs on a database opened read-only.
+    if (con->readOnly) {
+        switch (action) {
+        case SQLITE_INSERT:
+        case SQLITE_UPDATE:
+        case SQLITE_DELETE:
+        case SQLITE_CREATE_INDEX:
+        case SQLITE_CREATE_TABLE:
+        case SQLITE_CREATE_TRIGGER:
+        case SQLITE_CREATE_VIEW:
+        case SQLITE_DROP_INDEX:
+        case SQLITE_DROP_TABLE:
+        case SQLITE_DROP_TRIGGER:
+        case SQLITE_DROP_VIEW:
+        case SQLITE_ALTER_TABLE:
+            if (dbName && std::strcmp(dbName, "main") == 0)
+                return SQLITE_DENY;
+            break;
+        default:
+            break;
+        }
+    }
+    return SQLITE_OK;
+}
+
+void alDeshacer(void* datos)
+{
+    static_cast<Connection*>(datos)->esquemaTocado = true;
+}
+
+} // namespace
+
+void Connection::Vigilar()
+{
+    sqlite3_set_authorizer(db, autorizar, this);
+    sqlite3_rollback_hook(db, alDeshacer, this);
 }
 
 const QSet<QString>& Connection::CurrencyColumns()
 {
+    // Inside a transaction that has read the file, no other connection's change can show: the schema
+    // is the one last read unless this connection ran a statement that may change it or end the
+    // transaction (noted as it was prepared or taken from the cache, and on every rollback; a statement
+    // prepared on the handle is taken to run before the next one of this layer), or the file changed
+    // since (its data version moves on each commit here and whenever a new read finds another
+    // connection's commit). Within one explicit transaction that had read at the last look, nothing
+    // unnoted can end it, so neither needs asking again.
+    if (currencySchema >= 0 && !esquemaTocado) {
+        if (transaccionLeida && sqlite3_get_autocommit(db) == 0)
+            return currencyColumns;
+        if (sqlite3_txn_state(db, "main") > SQLITE_TXN_NONE) {
+            unsigned int datos = 0;
+            if (sqlite3_file_control(db, "main", SQLITE_FCNTL_DATA_VERSION, &datos) == SQLITE_OK &&
+                datos == versionDatos) {
+                transaccionLeida = sqlite3_get_autocommit(db) == 0;
+                return currencyColumns;
+            }
+        }
+    }
+    // After the schema version was read: what the next call compares with.
+    const auto notar = [this] {
+        esquemaTocado = sqlite3_file_control(db, "main", SQLITE_FCNTL_DATA_VERSION, &versionDatos) != SQLITE_OK;
+        transaccionLeida = sqlite3_get_autocommit(db) == 0 && sqlite3_txn_state(db, "main") > SQLITE_TXN_NONE;
+    };
     int version = -1;
     if (!versionEsquema && sqlite3_prepare_v2(db, "PRAGMA main.schema_version", -1, &versionEsquema, nullptr) != SQLITE_OK) {
         sqlite3_finalize(versionEsquema);
@@ -346,8 +597,10 @@ const QSet<QString>& Connection::CurrencyColumns()
             version = sqlite3_column_int(versionEsquema, 0);
         sqlite3_reset(versionEsquema);
     }
-    if (version == currencySchema && version >= 0)
+    if (version == currencySchema && version >= 0) {
+        notar();
         return currencyColumns;
+    }
     // Translations and statements made under another schema may read it wrongly (the currency
     // columns, the columns of an INSERT ... SELECT).
     ClearCaches();
@@ -405,6 +658,7 @@ const QSet<QString>& Connection::CurrencyColumns()
                 break;
         }
     }
+    notar();
     return currencyColumns;
 }
 
@@ -450,6 +704,7 @@ void Connection::Close()
         versionEsquema = nullptr;
     }
     currencySchema = -1;
+    esquemaTocado = true;
     if (db) {
         sqlite3_close_v2(db);
         db = nullptr;
@@ -457,6 +712,75 @@ void Connection::Close()
     attachments.clear();
     bloqueo.Drop();
 }
+
+namespace {
+
+// How each parameter of `stmt` takes its value, read from the names SQLite gives them.
+std::vector<Enlace> leerEnlaces(sqlite3_stmt* stmt, const TranslatedQuery& t)
+{
+    // The places of the "?" that stand for amounts, read from their keys ("?n").
+    QSet<int> monedaPosicional;
+    for (const QString& clave : t.parametrosMoneda) {
+        bool ok = false;
+        const int k = clave.startsWith(QLatin1Char('?')) ? clave.mid(1).toInt(&ok) : 0;
+        if (ok)
+            monedaPosicional.insert(k);
+    }
+    std::vector<Enlace> enlaces;
+    const int n = sqlite3_bind_parameter_count(stmt);
+    enlaces.reserve(size_t(n));
+    int next = 0;
+    for (int i = 1; i <= n; ++i) {
+        Enlace e;
+        const char* nm = sqlite3_bind_parameter_name(stmt, i);
+        e.nombre = nm ? QString::fromUtf8(nm) : QString();
+        if (e.nombre.isEmpty()) {
+            e.nombre = QStringLiteral("?");
+            e.origen = Enlace::Siguiente;
+            e.indice = next++;
+            e.moneda = monedaPosicional.contains(e.indice + 1);
+        } else if (e.nombre.startsWith(QLatin1Char('?'))) {
+            e.origen = Enlace::Posicional;
+            e.indice = e.nombre.mid(1).toInt() - 1;
+            e.moneda = t.parametrosMoneda.contains(e.nombre);
+        } else if (e.nombre.startsWith(QLatin1String(":p"))) {
+            e.origen = Enlace::Declarado;
+            e.indice = e.nombre.mid(2).toInt() - 1;
+        }
+        enlaces.push_back(std::move(e));
+    }
+    return enlaces;
+}
+
+// Binds every parameter of `st` as `enlaces` say, raising 3061 at the first one without a value.
+void enlazarValores(Statement& st, const std::vector<Enlace>& enlaces, const QVariantList& posicionales,
+                    const QVariantList& declarados, const QString& source)
+{
+    // The buffer grows before binding, never while texts bound from it are in use: to what the
+    // last use would have needed.
+    TextosEnlazados& textos = st.textos;
+    if (textos.falta > 0) {
+        textos.capacidad = std::max(textos.usado + textos.falta, textos.capacidad * 2);
+        textos.datos.reset(new char[textos.capacidad]);
+    }
+    textos.usado = 0;
+    textos.falta = 0;
+    int i = 0;
+    for (const Enlace& e : enlaces) {
+        ++i;
+        const QVariantList& valores = e.origen == Enlace::Declarado ? declarados : posicionales;
+        if (e.origen == Enlace::Ninguno || e.indice < 0 || e.indice >= valores.size())
+            RaiseJet(errTooFewParameters, e.nombre, source);
+        const QVariant& v = valores[e.indice];
+        // A value given for an amount is bound as the amount it reads as (CCur), in ten-thousandths.
+        if (e.moneda && v.isValid() && !v.isNull() && v.userType() != qMetaTypeId<vb::Currency>())
+            bindValue(st.stmt, i, QVariant::fromValue(vb::CCur(v)), textos);
+        else
+            bindValue(st.stmt, i, v, textos);
+    }
+}
+
+} // namespace
 
 std::unique_ptr<Statement> Prepare(Connection& con, const QString& sql, const QVariantList& posicionales,
                                    const QVariantList& declarados, const QString& source, bool enlazar)
@@ -468,13 +792,13 @@ std::unique_ptr<Statement> Prepare(Connection& con, const QString& sql, const QV
     st->db = con.db;
     Statement* held = st.get();
     const QSet<QString>& currency = con.CurrencyColumns();
-    std::shared_ptr<const Traduccion> traduccion;
-    if (const auto* guardada = con.traducciones.Find(sql))
-        traduccion = *guardada;
-    std::shared_ptr<Traduccion> nueva;
-    if (!traduccion) {
-        nueva = std::make_shared<Traduccion>();
-        nueva->consulta = TranslateSql(
+    std::shared_ptr<Traduccion> entrada;
+    if (Traduccion* guardada = con.traducciones.Find(sql))
+        entrada = *guardada->posicion;
+    const bool nueva = !entrada;
+    if (nueva) {
+        entrada = std::make_shared<Traduccion>();
+        entrada->consulta = TranslateSql(
             sql,
             [&con, held, &source](const QString& path) {
                 const QString alias = con.Attach(path, source);
@@ -483,7 +807,7 @@ std::unique_ptr<Statement> Prepare(Connection& con, const QString& sql, const QV
             },
             currency);
     }
-    const TranslatedQuery& t = traduccion ? traduccion->consulta : nueva->consulta;
+    const TranslatedQuery& t = entrada->consulta;
     st->clase = t.clase;
     st->amountColumns = t.columnasMoneda;
 
@@ -492,9 +816,7 @@ std::unique_ptr<Statement> Prepare(Connection& con, const QString& sql, const QV
         st->Release();
         throw err;
     };
-    QString text;
-    if (traduccion) {
-        text = traduccion->texto;
+    if (!nueva) {
     } else if (t.insertarPorNombre) {
         sqlite3_stmt* s = nullptr;
         int rc = prepare(con.db, t.ParteSelect(), &s, nullptr);
@@ -504,7 +826,7 @@ std::unique_ptr<Statement> Prepare(Connection& con, const QString& sql, const QV
         for (int i = 0; s && i < sqlite3_column_count(s); ++i)
             names << QString::fromUtf8(sqlite3_column_name(s, i));
         sqlite3_finalize(s);
-        text = t.Final(0, names);
+        entrada->texto = t.Final(0, names);
     } else if (t.ordenarDistinct) {
         sqlite3_stmt* s = nullptr;
         int rc = prepare(con.db, t.Final(0), &s, nullptr);
@@ -512,13 +834,22 @@ std::unique_ptr<Statement> Prepare(Connection& con, const QString& sql, const QV
             fail(rc);
         const int n = s ? sqlite3_column_count(s) : 0;
         sqlite3_finalize(s);
-        text = t.Final(n);
+        entrada->texto = t.Final(n);
     } else {
-        text = t.Final();
+        entrada->texto = t.Final();
     }
-    if (!con.sentencias.Take(text, st->stmt)) {
+    st->stmt = con.TakeStatement(*entrada, st->textos);
+    if (st->stmt) {
+        if (entrada->tocaEsquema)
+            con.esquemaTocado = true;
+        // Kept with the values of its last use: a statement bound by no one reads none.
+        if (!enlazar)
+            sqlite3_clear_bindings(st->stmt);
+    } else {
         QString tail;
-        int rc = prepare(con.db, text, &st->stmt, &tail);
+        con.preparacionToca = false;
+        int rc = prepare(con.db, entrada->texto, &st->stmt, &tail);
+        entrada->tocaEsquema = con.preparacionToca;
         if (rc != SQLITE_OK)
             fail(rc);
         if (!st->stmt)
@@ -527,57 +858,23 @@ std::unique_ptr<Statement> Prepare(Connection& con, const QString& sql, const QV
             if (!c.isSpace() && c != QLatin1Char(';'))
                 RaiseJet(errCharactersAfterEnd, {}, source);
     }
-    st->texto = text;
     // A text that names no other file translates the same way until the schema changes.
-    if (nueva && t.externas.isEmpty() && st->attached.isEmpty()) {
-        nueva->texto = text;
-        std::vector<std::shared_ptr<const Traduccion>> fuera;
-        con.traducciones.Put(sql, nueva, fuera);
+    if (t.externas.isEmpty() && st->attached.isEmpty()) {
+        if (nueva) {
+            std::vector<std::shared_ptr<Traduccion>> fuera;
+            con.traducciones.Put(sql, entrada, fuera);
+            for (const auto& f : fuera)
+                con.Drop(*f);
+        }
+        st->entrada = entrada;
     }
     if (!enlazar)
         return st;
-    // A value given for an amount is bound as the amount it reads as (CCur), in ten-thousandths.
-    auto value = [&t](const QString& key, const QVariant& v) {
-        if (!t.parametrosMoneda.contains(key) || !v.isValid() || v.isNull() ||
-            v.userType() == qMetaTypeId<vb::Currency>())
-            return v;
-        return QVariant::fromValue(vb::CCur(v));
-    };
-    const int n = sqlite3_bind_parameter_count(st->stmt);
-    // The places of the "?" that stand for amounts, read once from their keys ("?n").
-    std::vector<bool> monedaPosicional(size_t(posicionales.size()), false);
-    for (const QString& clave : t.parametrosMoneda) {
-        bool ok = false;
-        const int k = clave.startsWith(QLatin1Char('?')) ? clave.mid(1).toInt(&ok) : 0;
-        if (ok && k >= 1 && k <= posicionales.size())
-            monedaPosicional[size_t(k - 1)] = true;
+    if (!entrada->enlacesLeidos) {
+        entrada->enlaces = leerEnlaces(st->stmt, t);
+        entrada->enlacesLeidos = true;
     }
-    int next = 0;
-    for (int i = 1; i <= n; ++i) {
-        const char* nm = sqlite3_bind_parameter_name(st->stmt, i);
-        const QString name = nm ? QString::fromUtf8(nm) : QString();
-        if (name.isEmpty()) {
-            if (next >= posicionales.size())
-                RaiseJet(errTooFewParameters, QStringLiteral("?"), source);
-            const QVariant& v = posicionales[next];
-            if (monedaPosicional[size_t(next)] && v.isValid() && !v.isNull() &&
-                v.userType() != qMetaTypeId<vb::Currency>())
-                bindValue(st->stmt, i, QVariant::fromValue(vb::CCur(v)));
-            else
-                bindValue(st->stmt, i, v);
-            ++next;
-        } else if (name.startsWith(QLatin1Char('?'))) {
-            const int k = name.mid(1).toInt();
-            if (k < 1 || k > posicionales.size())
-                RaiseJet(errTooFewParameters, name, source);
-            bindValue(st->stmt, i, value(name, posicionales[k - 1]));
-        } else if (name.startsWith(QLatin1String(":p")) && name.mid(2).toInt() >= 1 &&
-                   name.mid(2).toInt() <= declarados.size()) {
-            bindValue(st->stmt, i, declarados[name.mid(2).toInt() - 1]);
-        } else {
-            RaiseJet(errTooFewParameters, name, source);
-        }
-    }
+    enlazarValores(*st, entrada->enlaces, posicionales, declarados, source);
     st->reutilizable = true;
     return st;
 }

@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QString>
 #include <QVariantList>
+#include <array>
 #include <list>
 #include <memory>
 #include <utility>
@@ -44,6 +45,16 @@ private:
 };
 
 struct Connection;
+struct Traduccion;
+
+// The UTF-8 texts bound to a statement, kept while SQLite may read them: a statement binds its texts
+// without a copy of SQLite's own, and they go with it to the cache when it is kept.
+struct TextosEnlazados {
+    std::unique_ptr<char[]> datos;
+    size_t capacidad = 0;
+    size_t usado = 0;
+    size_t falta = 0; // room the texts that did not fit would have taken
+};
 
 struct Statement {
     Connection* con = nullptr;
@@ -52,74 +63,71 @@ struct Statement {
     StatementKind clase = StatementKind::Other;
     QStringList attached;     // schema names of the files it uses
     QList<int> amountColumns; // result columns that are amounts without naming a column
-    // The SQLite text it was prepared from, and whether it was prepared and bound without fault: such
-    // a statement goes back to its connection's cache when released, for the next use of that text.
-    QString texto;
+    // The cached translation it was prepared from, and whether it was prepared and bound without
+    // fault: such a statement goes back to that translation when released, for the next use of it.
+    std::shared_ptr<Traduccion> entrada;
     bool reutilizable = false;
+    TextosEnlazados textos;
     ~Statement() { Release(); }
-    // Gives the statement back to the connection's cache (reset, bindings cleared) or finalizes it,
-    // and gives up its files.
+    // Gives the statement back to the connection's cache (reset) or finalizes it, and gives up its
+    // files.
     void Release();
 };
 
-// A bounded map that forgets the entry least recently put or taken when full. `Take` removes the
-// entry it gives, so that one holder at a time uses it; `Put` gives back what it displaces or evicts.
-template <class V>
-class CacheUso {
-public:
-    explicit CacheUso(size_t capacidad) : m_capacidad(capacidad) {}
-    bool Take(const QString& clave, V& valor)
-    {
-        auto it = m_indice.find(clave);
-        if (it == m_indice.end())
-            return false;
-        valor = std::move(it.value()->second);
-        m_orden.erase(it.value());
-        m_indice.erase(it);
-        return true;
-    }
-    const V* Find(const QString& clave)
-    {
-        auto it = m_indice.find(clave);
-        if (it == m_indice.end())
-            return nullptr;
-        m_orden.splice(m_orden.end(), m_orden, it.value());
-        return &it.value()->second;
-    }
-    // Stores `valor` under `clave`; the values that leave the cache go to `fuera`.
-    void Put(const QString& clave, V valor, std::vector<V>& fuera)
-    {
-        V anterior;
-        if (Take(clave, anterior))
-            fuera.push_back(std::move(anterior));
-        m_orden.emplace_back(clave, std::move(valor));
-        m_indice.insert(clave, std::prev(m_orden.end()));
-        while (m_orden.size() > m_capacidad) {
-            m_indice.remove(m_orden.front().first);
-            fuera.push_back(std::move(m_orden.front().second));
-            m_orden.pop_front();
-        }
-    }
-    std::vector<V> Clear()
-    {
-        std::vector<V> todos;
-        for (auto& e : m_orden)
-            todos.push_back(std::move(e.second));
-        m_orden.clear();
-        m_indice.clear();
-        return todos;
-    }
-
-private:
-    size_t m_capacidad;
-    std::list<std::pair<QString, V>> m_orden;
-    QHash<QString, typename std::list<std::pair<QString, V>>::iterator> m_indice;
+// How one parameter of a prepared statement takes its value.
+struct Enlace {
+    enum Origen : unsigned char {
+        Siguiente,  // "?": the next positional value
+        Posicional, // "?n": the n-th positional value
+        Declarado,  // ":pn": the n-th value of the PARAMETERS clause
+        Ninguno     // any other name: never given a value
+    };
+    Origen origen = Ninguno;
+    bool moneda = false; // a number given for it is bound as the amount it reads as
+    int indice = -1;     // from 0 in the values of its origin
+    QString nombre;      // as written, for the error of a missing value
 };
 
-// A statement text as translated, ready to prepare: the translation and the SQLite text.
+// A statement text as translated, ready to prepare: the translation, the SQLite text, how its
+// parameters are bound, and its prepared statement while no one uses it (kept with its bound texts).
 struct Traduccion {
     TranslatedQuery consulta;
     QString texto;
+    std::vector<Enlace> enlaces;
+    bool enlacesLeidos = false;
+    // False once the cache dropped it: a statement of it in use is then finalized when released.
+    bool vigente = true;
+    // Its statement may change the schema or end a transaction (as its preparation showed).
+    bool tocaEsquema = false;
+    sqlite3_stmt* ociosa = nullptr;
+    TextosEnlazados textos;
+    // Neighbours in the connection's list of idle statements, least recently kept first.
+    Traduccion* anterior = nullptr;
+    Traduccion* siguiente = nullptr;
+    // The text it was found under, and its place in the cache's order of use.
+    QString clave;
+    std::list<std::shared_ptr<Traduccion>>::iterator posicion;
+};
+
+// The translations of the texts last used, keyed by the text as given; when full it forgets the one
+// least recently found or put.
+class CacheTraducciones {
+public:
+    explicit CacheTraducciones(size_t capacidad) : m_capacidad(capacidad) {}
+    // The translation of `sql`, now the most recently used; null when there is none.
+    Traduccion* Find(const QString& sql);
+    // Stores `t` under `sql`; the translations that leave the cache go to `fuera`.
+    void Put(const QString& sql, std::shared_ptr<Traduccion> t, std::vector<std::shared_ptr<Traduccion>>& fuera);
+    std::vector<std::shared_ptr<Traduccion>> Clear();
+
+private:
+    void Quitar(Traduccion* t);
+    size_t m_capacidad;
+    std::list<std::shared_ptr<Traduccion>> m_orden; // least recently used first
+    QHash<QString, Traduccion*> m_indice;
+    // The translations last found, by the address of their text's characters: a text that shares
+    // its characters with a key (a copy of the same string) finds its translation without hashing.
+    std::array<Traduccion*, 16> m_recientes{};
 };
 
 // A file attached for statements that name it (IN 'file'): one schema name per file while any
@@ -144,13 +152,28 @@ struct Connection {
     // Upper-case names of the currency columns of the database's tables, for the schema version read.
     QSet<QString> currencyColumns;
     int currencySchema = -1;
-    // Translations of the texts last used (those naming no other file) and statements prepared for
-    // them, idle; both are dropped when the schema changes and when the connection closes.
-    CacheUso<std::shared_ptr<const Traduccion>> traducciones{256};
-    CacheUso<sqlite3_stmt*> sentencias{64};
+    // What tells that the schema is still the one last read without reading it again (see
+    // CurrencyColumns): the file's data version then, and whether a statement prepared or taken
+    // since may change the schema or end a transaction (set on every rollback too).
+    unsigned int versionDatos = 0;
+    bool esquemaTocado = true;
+    bool transaccionLeida = false; // at the last look, inside an explicit transaction that had read
+    bool preparacionToca = false;  // set by the authorizer for the statement being prepared
+    // Translations of the texts last used (those naming no other file), keyed by the text as given,
+    // each with its idle prepared statement; the idle statements are at most `kOciosas`, the least
+    // recently kept finalized first. All are dropped when the schema changes and when the
+    // connection closes.
+    static constexpr int kOciosas = 64;
+    CacheTraducciones traducciones{256};
+    Traduccion* primeraOciosa = nullptr;
+    Traduccion* ultimaOciosa = nullptr;
+    int ociosas = 0;
     sqlite3_stmt* versionEsquema = nullptr; // PRAGMA main.schema_version, kept prepared
 
     ~Connection() { Close(); }
+    // Installs the authorizer (which, for a read-only open, refuses every change to the main file)
+    // and the hooks that note what may change the schema.
+    void Vigilar();
     // Raises 3420 when the connection is closed.
     void Check() const;
     void Close();
@@ -166,8 +189,13 @@ struct Connection {
     const QSet<QString>& CurrencyColumns();
     // Finalizes the idle statements and forgets the translations.
     void ClearCaches();
-    // Keeps an idle statement for its text (reset, without bindings), or finalizes it.
-    void KeepStatement(const QString& texto, sqlite3_stmt* stmt);
+    // Keeps an idle statement (reset) with its bound texts in its translation, finalizing the one it
+    // replaces and, beyond `kOciosas`, the least recently kept.
+    void KeepStatement(Traduccion& entrada, sqlite3_stmt* stmt, TextosEnlazados&& textos);
+    // Takes the idle statement of a translation, if it has one.
+    sqlite3_stmt* TakeStatement(Traduccion& entrada, TextosEnlazados& textos);
+    // Finalizes the idle statement of a translation the cache drops, and marks it dropped.
+    void Drop(Traduccion& entrada);
 };
 
 // Translates, attaches the files it names, prepares and binds one statement. `posicionales` fill the

@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <sqlite3.h>
 
-#include <cstring>
 #include <unistd.h>
 
 namespace dao {
@@ -15,32 +14,6 @@ namespace {
 
 const QString kEngineSource = QStringLiteral("DAO.DBEngine");
 constexpr int kEsperaBloqueoMs = 5000;
-
-// Refuses every change to the main database of a read-only open; attached files stay writable,
-// so that "INSERT INTO [T] IN 'other' SELECT ..." runs on a database opened read-only.
-int authorizer(void*, int action, const char*, const char*, const char* dbName, const char*)
-{
-    switch (action) {
-    case SQLITE_INSERT:
-    case SQLITE_UPDATE:
-    case SQLITE_DELETE:
-    case SQLITE_CREATE_INDEX:
-    case SQLITE_CREATE_TABLE:
-    case SQLITE_CREATE_TRIGGER:
-    case SQLITE_CREATE_VIEW:
-    case SQLITE_DROP_INDEX:
-    case SQLITE_DROP_TABLE:
-    case SQLITE_DROP_TRIGGER:
-    case SQLITE_DROP_VIEW:
-    case SQLITE_ALTER_TABLE:
-        if (dbName && std::strcmp(dbName, "main") == 0)
-            return SQLITE_DENY;
-        break;
-    default:
-        break;
-    }
-    return SQLITE_OK;
-}
 
 QString localPath(const QString& name)
 {
@@ -104,8 +77,7 @@ DatabasePtr DBEngine::OpenDatabase(const QString& name, bool exclusive, bool rea
         con->Close();
         throw;
     }
-    if (readOnly)
-        sqlite3_set_authorizer(con->db, authorizer, nullptr);
+    con->Vigilar();
     return std::make_shared<Database>(con);
 }
 

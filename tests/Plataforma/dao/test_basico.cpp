@@ -258,3 +258,150 @@ TEST_F(Basico, RepeatedTextsRunWithTheirOwnValuesAndTheCurrentSchema)
     EXPECT_EQ(column(QStringLiteral("SELECT [CAMPO] FROM [OBJETOS] WHERE [ORDEN] >= 4 ORDER BY [ORDEN]")),
               QStringList{"C4"});
 }
+
+namespace {
+// The value of [V] of the only row of [IMPORTES] as stored (an amount in ten-thousandths).
+double almacenado(const DatabasePtr& db)
+{
+    double v = -1;
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db->Handle(), "SELECT V FROM IMPORTES", -1, &s, nullptr);
+    if (sqlite3_step(s) == SQLITE_ROW)
+        v = sqlite3_column_double(s, 0);
+    sqlite3_finalize(s);
+    return v;
+}
+} // namespace
+
+// Schema changes show in the texts run after them, kept or new, whoever made them: this connection
+// inside a transaction (through the layer or straight on its handle), a savepoint rolled back, and
+// another connection whose change this one first meets inside a read it already holds.
+TEST_F(Basico, SchemaChangesShowInsideTransactionsAndFromOtherConnections)
+{
+    const QString fijar = QStringLiteral("UPDATE [IMPORTES] SET [V] = 2.5");
+    db->Execute("CREATE TABLE [IMPORTES] ([V] DOUBLE)");
+    db->Execute("INSERT INTO [IMPORTES] VALUES (0)");
+    db->BeginTrans();
+    db->Execute(fijar);
+    EXPECT_EQ(db->OpenRecordset("SELECT [V] FROM [IMPORTES]")->Value(0).toDouble(), 2.5);
+    db->Execute("DROP TABLE [IMPORTES]");
+    db->Execute("CREATE TABLE [IMPORTES] ([V] CURRENCY)");
+    db->Execute("INSERT INTO [IMPORTES] VALUES (0)");
+    db->Execute(fijar);
+    EXPECT_EQ(almacenado(db), 25000.0);
+    // A column added on the handle, then a text never run before against it.
+    ASSERT_EQ(sqlite3_exec(db->Handle(), "ALTER TABLE IMPORTES ADD COLUMN W CURRENCY", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    db->Execute("UPDATE [IMPORTES] SET [W] = 1.5");
+    EXPECT_EQ(db->OpenRecordset("SELECT [W] FROM [IMPORTES]")->Value(0).value<vb::Currency>(),
+              vb::Currency::FromRaw(15000));
+    // A savepoint that made the column a plain number, rolled back: the amount is back.
+    const QString sp = db->BeginSavepoint();
+    db->Execute("DROP TABLE [IMPORTES]");
+    db->Execute("CREATE TABLE [IMPORTES] ([V] DOUBLE)");
+    db->Execute("INSERT INTO [IMPORTES] VALUES (0)");
+    db->Execute(fijar);
+    EXPECT_EQ(almacenado(db), 2.5);
+    db->RollbackSavepoint(sp);
+    db->Execute(fijar);
+    EXPECT_EQ(almacenado(db), 25000.0);
+    db->CommitTrans();
+    EXPECT_TRUE(db->HasRows("SELECT [V] FROM [IMPORTES]", {}));
+
+    // Another connection makes the column a plain number while this one holds no lock; this one then
+    // begins a read on its handle (no statement of the layer in between) and runs the kept text.
+    auto otra = engine.OpenDatabase(path(), false, false);
+    otra->Execute("DROP TABLE [IMPORTES]");
+    otra->Execute("CREATE TABLE [IMPORTES] ([V] DOUBLE)");
+    otra->Execute("INSERT INTO [IMPORTES] VALUES (0)");
+    sqlite3_stmt* lectura = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db->Handle(), "SELECT V FROM IMPORTES", -1, &lectura, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(lectura), SQLITE_ROW);
+    db->Execute(fijar);
+    EXPECT_EQ(db->OpenRecordset("SELECT [V] FROM [IMPORTES]")->Value(0).toDouble(), 2.5);
+    sqlite3_finalize(lectura);
+    // And back to an amount, met inside a transaction of this one.
+    otra->Execute("DROP TABLE [IMPORTES]");
+    otra->Execute("CREATE TABLE [IMPORTES] ([V] CURRENCY)");
+    otra->Execute("INSERT INTO [IMPORTES] VALUES (0)");
+    db->BeginTrans();
+    db->Execute(fijar);
+    db->CommitTrans();
+    EXPECT_EQ(almacenado(db), 25000.0);
+}
+
+// A transaction the engine rolls back by itself (a conflict resolved by ROLLBACK) takes with it the
+// table it created: the texts run after it read the schema as it is again.
+TEST_F(Basico, ASchemaRolledBackByTheEngineShows)
+{
+    const QString fijar = QStringLiteral("UPDATE [SALDOS] SET [V] = 2.5");
+    db->BeginTrans();
+    db->Execute("CREATE TABLE [SALDOS] ([V] CURRENCY)");
+    db->Execute("INSERT INTO [SALDOS] VALUES (0)");
+    db->Execute(fijar);
+    db->Execute("INSERT INTO [OBJETOS] ([OBJETO], [CAMPO], [ORDEN]) VALUES ('A', 'B', 1)");
+    EXPECT_EQ(db->OpenRecordset("SELECT [V] FROM [SALDOS]")->Value(0).value<vb::Currency>(),
+              vb::Currency::FromRaw(25000));
+    EXPECT_NE(sqlite3_exec(db->Handle(), "INSERT OR ROLLBACK INTO OBJETOS (OBJETO, CAMPO) VALUES ('A', 'B')", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    ASSERT_NE(sqlite3_get_autocommit(db->Handle()), 0);
+    db->Execute("CREATE TABLE [SALDOS] ([V] DOUBLE)");
+    db->Execute("INSERT INTO [SALDOS] VALUES (0)");
+    db->Execute(fijar);
+    EXPECT_EQ(db->OpenRecordset("SELECT [V] FROM [SALDOS]")->Value(0).toDouble(), 2.5);
+    EXPECT_TRUE(column("SELECT [CAMPO] FROM [OBJETOS]").isEmpty());
+}
+
+// A kept statement binds every value of each use afresh: more values than places, texts of every
+// length in turn (the buffer they are bound from grows between uses), an empty text that stays a text,
+// and a use whose binding fails half-way (an amount out of range) leaves nothing to the next.
+TEST_F(Basico, KeptStatementsBindEachUseAfresh)
+{
+    db->Execute("CREATE TABLE [M] ([N] LONG PRIMARY KEY, [T] MEMO, [U] TEXT(50), [C] CURRENCY)");
+    const QString insertar = QStringLiteral("INSERT INTO [M] ([N], [T], [U], [C]) VALUES (?, ?, ?, ?)");
+    const QString leer = QStringLiteral("SELECT [T], [U], [C] FROM [M] WHERE [N] = ?");
+    db->Execute(insertar, {0, QString(""), QVariant(), 1});
+    db->Execute(insertar, {-1, QString(""), QVariant(QMetaType::fromType<QString>()), 1});
+    EXPECT_EQ(column("SELECT [N] FROM [M] WHERE [T] = '' AND [U] IS NULL ORDER BY [N]"), (QStringList{"-1", "0"}));
+    const int largos[] = {1, 40, 3, 250, 256, 257, 600, 2, 255, 90, 0, 256};
+    int n = 0;
+    for (const int largo : largos) {
+        ++n;
+        const QString t = QString(largo, QChar(0x00D1 + n % 3));
+        const QString u = QStringLiteral("U%1").arg(n);
+        if (n % 4 == 0) {
+            EXPECT_EQ(errorOf([&] { db->Execute(insertar, {n, t, u, QStringLiteral("1e30")}); }), 6);
+        }
+        db->Execute(insertar, {n, t, u, n * 1.25, QStringLiteral("de más")});
+        auto rs = db->OpenRecordset(leer, QVariantList{n}, dbOpenForwardOnly);
+        ASSERT_FALSE(rs->Eof()) << n;
+        EXPECT_EQ(rs->Value(0).toString(), t) << n;
+        EXPECT_EQ(rs->Value(1).toString(), u) << n;
+        EXPECT_EQ(rs->Value(2).value<vb::Currency>(), vb::Currency::FromRaw(n * 12500)) << n;
+    }
+    EXPECT_EQ(column("SELECT [N] FROM [M]").size(), n + 2);
+    EXPECT_EQ(errorOf([&] { db->Execute(insertar, {99, "x", "y"}); }), 3061);
+    EXPECT_FALSE(db->HasRows("SELECT [N] FROM [M] WHERE [N] = ?", {99}));
+}
+
+// A text is found in the cache by its characters, also when they are not the string's own: the same
+// buffer rewritten between two runs gives each run its own statement.
+TEST_F(Basico, TextsOverTheSameBufferAreTheirOwnStatements)
+{
+    db->Execute("INSERT INTO [OBJETOS] ([OBJETO], [CAMPO], [ORDEN]) VALUES ('A', 'X', 1)");
+    db->Execute("INSERT INTO [OBJETOS] ([OBJETO], [CAMPO], [ORDEN]) VALUES ('B', 'Y', 2)");
+    QString texto = QStringLiteral("SELECT [CAMPO] FROM [OBJETOS] WHERE [ORDEN] = 1");
+    std::vector<QChar> buffer(texto.begin(), texto.end());
+    for (const char orden : {'1', '2', '1', '2'}) {
+        buffer.back() = QLatin1Char(orden);
+        const QString crudo = QString::fromRawData(buffer.data(), qsizetype(buffer.size()));
+        EXPECT_EQ(column(crudo), QStringList{orden == '1' ? "X" : "Y"}) << orden;
+        EXPECT_EQ(db->HasRows(crudo + QStringLiteral(" AND [OBJETO] = ?"), {orden == '1' ? "A" : "B"}), true);
+    }
+    // Equal texts in different strings share one translation; a copy finds it by its characters.
+    const QString copia = texto;
+    EXPECT_EQ(column(texto), QStringList{"X"});
+    EXPECT_EQ(column(copia), QStringList{"X"});
+    EXPECT_EQ(column(QString(texto).replace(QLatin1Char('1'), QLatin1Char('2'))), QStringList{"Y"});
+}
