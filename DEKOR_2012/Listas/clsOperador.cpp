@@ -8,6 +8,8 @@
 #include "vb/ErrorTrap.h"
 #include "vb/RuntimeError.h"
 
+#include <QSet>
+
 #include <array>
 #include <optional>
 
@@ -32,12 +34,12 @@ constexpr std::array<Tipo, 3> kTipos{{
     {"RR", "RECTIFICACION", "NIF_COM_R", "COD_PAIS_R", "NOM_R", "NIF_COMEXT_R", "OPERADOR_RECTIFICACION_R"},
 }};
 
-std::optional<Tipo> BuscarTipo(const QString& p_strTipo)
+const Tipo* BuscarTipo(const QString& p_strTipo)
 {
     for (const Tipo& t : kTipos)
         if (p_strTipo == QLatin1String(t.tipo))
-            return t;
-    return std::nullopt;
+            return &t;
+    return nullptr;
 }
 
 QString Texto(const char* s)
@@ -45,20 +47,121 @@ QString Texto(const char* s)
     return QString::fromLatin1(s);
 }
 
-// The counterparty of the kind as the record holds it.
+// The counterparty of the kind as the record holds it; booTextos when its number and country are
+// held as texts (which the statements store as they are, but for blanks and length).
 struct Operador {
     QString nif;
     QString pais;
     QString nombre;
+    bool booTextos = false;
 };
 
 Operador LeerOperador(const Tipo& t, const vb::Collection& p_Registro)
 {
-    return {p_Registro.ItemText(Texto(t.nif)), p_Registro.ItemText(Texto(t.pais)),
-            p_Registro.ItemText(Texto(t.nombre))};
+    const QVariant& nif = p_Registro.Item(Texto(t.nif));
+    const QVariant& pais = p_Registro.Item(Texto(t.pais));
+    return {nif.toString(), pais.toString(), p_Registro.ItemText(Texto(t.nombre)),
+            nif.typeId() == QMetaType::QString && pais.typeId() == QMetaType::QString};
 }
 
+// A text the statements store unchanged: not empty, no blank at either end, within the property's
+// length (0: none).
+bool booIntacto(const QString& p_strTexto, int32_t p_lngLongitud)
+{
+    return !p_strTexto.isEmpty() && p_strTexto.front() != u' ' && p_strTexto.back() != u' ' &&
+           (p_lngLongitud <= 0 || p_strTexto.size() <= p_lngLongitud);
+}
+
+// ASCII letters, digits and blanks only: the text collation compares such texts as their capitals.
+bool booSimple(const QString& p_strTexto)
+{
+    for (QChar c : p_strTexto) {
+        const char16_t u = c.unicode();
+        if (!((u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u' '))
+            return false;
+    }
+    return true;
+}
+
+clsOperador::Memoria* g_MemoriaActiva = nullptr;
+
 } // namespace
+
+struct clsOperador::Memoria::Datos {
+    // The database and declarant followed; booSiguiendo while the entries recorded are all the
+    // declarant's there.
+    std::weak_ptr<dao::Database> db;
+    QString strNifDecl;
+    bool booDeclarante = false;
+    bool booSiguiendo = false;
+    QSet<QString> claves;
+    // The lengths the statements cut the declarant's number and each kind's country and number to,
+    // read once (-1 not yet).
+    int32_t lngNifDecl = -1;
+    std::array<int32_t, 2 * kTipos.size()> lngLongitudes = [] {
+        std::array<int32_t, 2 * kTipos.size()> a{};
+        a.fill(-1);
+        return a;
+    }();
+
+    static int32_t Longitud(int32_t& p_lng, const char* p_strObjeto, const char* p_strPropiedad)
+    {
+        if (p_lng < 0)
+            p_lng = vb::Establecido(VarGlobal::Instance().objGestorObjetos)
+                        .lngNumero(Texto(p_strObjeto), Texto(p_strPropiedad));
+        return p_lng;
+    }
+
+    // Whether the counterparty is stored, when the memory can tell.
+    std::optional<bool> Existe(const dao::DatabasePtr& p_Db, const QString& p_strNifDecl, const Tipo& p_Tipo,
+                               const Operador& p_Operador, QString& p_strClave)
+    {
+        if (!p_Db)
+            return std::nullopt;
+        if (db.lock() != p_Db || !booDeclarante || strNifDecl != p_strNifDecl) {
+            // Another declarant (or database): followed when it has no entry yet.
+            db = p_Db;
+            strNifDecl = p_strNifDecl;
+            booDeclarante = true;
+            claves.clear();
+            booSiguiendo = false;
+            if (!booIntacto(p_strNifDecl, Longitud(lngNifDecl, "DECLARANTE", "NIF")))
+                return std::nullopt;
+            booSiguiendo = !p_Db->HasRows(QStringLiteral("SELECT [NIF] FROM [OPERADORES] WHERE [NIF_DECL] = ?"),
+                                          {p_strNifDecl});
+        }
+        if (!booSiguiendo)
+            return std::nullopt;
+        const size_t i = size_t(&p_Tipo - kTipos.data());
+        if (!p_Operador.booTextos || !booSimple(p_Operador.pais) || !booSimple(p_Operador.nif) ||
+            !booIntacto(p_Operador.pais, Longitud(lngLongitudes[2 * i], p_Tipo.registro, p_Tipo.pais)) ||
+            !booIntacto(p_Operador.nif, Longitud(lngLongitudes[2 * i + 1], p_Tipo.registro, p_Tipo.nif))) {
+            // An entry the collation may equal to another: the table answers from now on.
+            booSiguiendo = false;
+            return std::nullopt;
+        }
+        p_strClave = p_Operador.pais.toUpper() + QChar(u'\x1f') + p_Operador.nif.toUpper();
+        return claves.contains(p_strClave);
+    }
+};
+
+clsOperador::Memoria::Memoria() : d(std::make_unique<Datos>()) {}
+
+clsOperador::Memoria::~Memoria()
+{
+    if (g_MemoriaActiva == this)
+        g_MemoriaActiva = nullptr;
+}
+
+clsOperador::Memoria::Ambito::Ambito(Memoria& p_Memoria) : m_Anterior(g_MemoriaActiva)
+{
+    g_MemoriaActiva = &p_Memoria;
+}
+
+clsOperador::Memoria::Ambito::~Ambito()
+{
+    g_MemoriaActiva = m_Anterior;
+}
 
 bool clsOperador::booMEM_BAS(vb::Collection& p_colDatos, const QString& p_strTipo)
 {
@@ -66,7 +169,7 @@ bool clsOperador::booMEM_BAS(vb::Collection& p_colDatos, const QString& p_strTip
         VarGlobal::Globals& g = VarGlobal::Instance();
         const QString nifDecl =
             p_colDatos.ItemCollection(QStringLiteral("DECLARANTE"))->ItemText(QStringLiteral("NIF"));
-        const std::optional<Tipo> tipo = BuscarTipo(p_strTipo);
+        const Tipo* tipo = BuscarTipo(p_strTipo);
         if (!tipo)
             return false;
         vb::CollectionPtr registro = p_colDatos.ItemCollection(Texto(tipo->registro));
@@ -78,7 +181,21 @@ bool clsOperador::booMEM_BAS(vb::Collection& p_colDatos, const QString& p_strTip
                           vb::UCase(operador.pais + QLatin1Char(' ') + operador.nif), *registro);
 
         // An entry is the declarant's country and number; a stored one takes the name last saved.
-        const bool existe = booOperadorUtilizado(nifDecl, operador.nif, operador.pais, true);
+        Memoria::Datos* memoria = g_MemoriaActiva ? g_MemoriaActiva->d.get() : nullptr;
+        QString clave;
+        std::optional<bool> conocido;
+        if (memoria) {
+            // A memory that cannot tell leaves the look-up, and the report of its failure, to the table.
+            try {
+                conocido = memoria->Existe(vb::Establecido(g.objBDEscritura).Dtb, nifDecl, *tipo, operador, clave);
+            } catch (const std::exception&) {
+                conocido.reset();
+            }
+        }
+        const bool existe = conocido ? *conocido : booOperadorUtilizado(nifDecl, operador.nif, operador.pais, true);
+        // Until the entry is known stored, the table answers.
+        if (conocido)
+            memoria->booSiguiendo = false;
         QList<DKLIB_GSQL::SentenciaSQL> sentencias;
         DKLIB_GSQL::clsGestorConexSQL& conexiones = vb::Establecido(g.objGestorConexSQL);
         if (!(existe ? conexiones.booGenerarUPDATEEnlazada(Texto(tipo->conexion), p_colDatos,
@@ -88,8 +205,13 @@ bool clsOperador::booMEM_BAS(vb::Collection& p_colDatos, const QString& p_strTip
             return false;
         if (sentencias.isEmpty())
             return false;
-        return vb::Establecido(g.objBDEscritura)
-            .booEjecutarSQL(sentencias.first().strSQL, sentencias.first().valores, true, true);
+        const bool guardado = vb::Establecido(g.objBDEscritura)
+                                  .booEjecutarSQL(sentencias.first().strSQL, sentencias.first().valores, true, true);
+        if (conocido && guardado) {
+            memoria->claves.insert(clave);
+            memoria->booSiguiendo = true;
+        }
+        return guardado;
     });
 }
 
@@ -102,9 +224,12 @@ bool clsOperador::booELIMINAR(vb::Collection& p_colDatos, QString& p_strTipo)
             if (p_colDatos.Contains(clave))
                 datos.Add(p_colDatos.Item(clave), clave);
         const QString nifDecl = datos.ItemCollection(QStringLiteral("DECLARANTE"))->ItemText(QStringLiteral("NIF"));
-        const std::optional<Tipo> tipo = BuscarTipo(p_strTipo);
+        const Tipo* tipo = BuscarTipo(p_strTipo);
         if (!tipo)
             return false;
+        // An entry may go: the memory no longer tells.
+        if (g_MemoriaActiva)
+            g_MemoriaActiva->d->booSiguiendo = false;
         datos.Add(p_colDatos.Item(Texto(tipo->registro)), Texto(tipo->registro));
         vb::CollectionPtr registro = datos.ItemCollection(Texto(tipo->registro));
         if (!registro)

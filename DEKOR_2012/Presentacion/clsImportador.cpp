@@ -20,6 +20,8 @@
 #include "vb/ErrorTrap.h"
 #include "vb/RuntimeError.h"
 
+#include <optional>
+
 namespace DEKOR_2012_Presentacion {
 
 using namespace ValoresObjeto;
@@ -336,6 +338,7 @@ void clsImportador::AntesDeImportar(forms::Form* p_frm)
         // The validation pass leaves its last rectification pending; the import assembles its own.
         colRectificacionPendiente = vb::Collection::New();
         m_colPadreMac.reset();
+        m_Operadores = std::make_unique<DEKOR_2012_Listas::clsOperador::Memoria>();
         // The object definitions stay as they are while the records are stored: the statements read
         // the columns' lengths once.
         const VarGlobal::Globals& g = G();
@@ -739,6 +742,9 @@ bool clsImportador::booIMPORTAR(vb::Collection& p_colDatosMac, const QString& p_
         return true;
     const QString titulo = QStringLiteral("Importación de datos");
     bool booError = false;
+    std::optional<DEKOR_2012_Listas::clsOperador::Memoria::Ambito> operadores;
+    if (m_Operadores)
+        operadores.emplace(*m_Operadores);
     Paso(titulo, booError, [&] {
         // Each declaration's rows land as one unit, begun at its declarant line.
         if (p_strObjeto == kDeclarante)
@@ -938,6 +944,9 @@ bool clsImportador::booImportarRectificacion(vb::Collection& p_colDatosMac, bool
     Q_UNUSED(p_booImportable);
     const QString titulo = QStringLiteral("Importación de datos de rectificación");
     bool booError = false;
+    std::optional<DEKOR_2012_Listas::clsOperador::Memoria::Ambito> operadores;
+    if (m_Operadores)
+        operadores.emplace(*m_Operadores);
     Paso(titulo, booError, [&] {
         vb::CollectionPtr declarante, declaracion;
         InstanciasPadre(p_colDatosMac, declarante, declaracion);

@@ -8,6 +8,7 @@
 #include "DKLIB_GIMP/IAplicacionImportacion.h"
 #include "DKLIB_GIMP/IGestorImportacion.h"
 #include "Datos/clsGestorValidar349.h"
+#include "Listas/clsOperador.h"
 #include "dao/Database.h"
 #include "vb/Collection.h"
 #include "vb/Currency.h"
@@ -221,6 +222,8 @@ private:
     // letters, digits and spaces only, which the text collation compares as their capitals.
     QStringList m_ClaveDeclaracionNueva;
     QSet<QString> m_OperacionesNuevas;
+    // The counterparties stored by this import (from AntesDeImportar), consulted while a line is stored.
+    std::unique_ptr<DEKOR_2012_Listas::clsOperador::Memoria> m_Operadores;
 
     vb::CollectionPtr m_colPadreMac, m_Declarante, m_Declaracion;
     int32_t m_lngSecuenciaPadre = 0;
