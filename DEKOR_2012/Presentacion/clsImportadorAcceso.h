@@ -25,6 +25,8 @@ public:
     bool& booDatosDeclarados() { return m.booDatosDeclarados; }
     int32_t& lngSecuenciaDeclaracion() { return m.lngSecuenciaDeclaracion; }
     vb::CollectionPtr& colRectificacionPendiente() { return m.colRectificacionPendiente; }
+    // Every counterparty looked up in the table, as without the import's memory.
+    void SinMemoriaDeOperadores() { m.m_Operadores.reset(); }
 
 private:
     clsImportador& m;
