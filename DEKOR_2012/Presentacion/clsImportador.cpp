@@ -299,7 +299,9 @@ void clsImportador::EscribirAlFinal(vb::Collection& p_colObjeto, const QList<vb:
 clsImportador::clsImportador()
     : objFormatosEntrada(std::make_unique<DKLIB_VURU::clsProcesadorFicheros>()),
       colRectificacionPendiente(vb::Collection::New()), m_FormaCompletar(std::make_unique<FormaEscrita>()),
-      m_FormaCompletarLinea(std::make_unique<FormaEscrita>())
+      m_FormaCompletarLinea(std::make_unique<FormaEscrita>()),
+      m_FormaAlmacenarApertura(std::make_unique<FormaEscrita>()),
+      m_FormaAlmacenarCompletar(std::make_unique<FormaEscrita>())
 {
 }
 
@@ -899,13 +901,7 @@ void clsImportador::ImportarLineaRectificacion(vb::Collection& p_colDatosMac, co
         colRectificacionPendiente = colNuevaInstancia(kRectificacion);
         vb::Collection& p = *colRectificacionPendiente;
         Asignar(kRectificacion, QStringLiteral("T_RECTIFICACION"), qint32(1), p);
-        for (const char* d : {"COD_PAIS", "NIF_COM", "NOM", "CLAVE"}) {
-            const QString propiedad = QString::fromLatin1(d);
-            CopiarPropiedad(*linea, propiedad + QStringLiteral("_D"), p, propiedad + QStringLiteral("_D"));
-            CopiarPropiedad(*linea, propiedad + QStringLiteral("_D"), p, propiedad + QStringLiteral("_R"));
-        }
-        for (const char* d : {"BASE_IMP_D", "BASE_IMP_R", "EJERCICIO_D", "COD_PERIODO_D"})
-            CopiarPropiedad(*linea, QString::fromLatin1(d), p, QString::fromLatin1(d));
+        CopiarValores(*linea, p, ParesApertura(), false, m_FormaAlmacenarApertura.get());
     } else if (colRectificacionPendiente->Count() == 0) {
         // A completing line with nothing to complete: refused, nothing stored.
         p_colErrores.Add(Mensaje(25, strIdioma) + QStringLiteral(" ") +
@@ -920,11 +916,7 @@ void clsImportador::ImportarLineaRectificacion(vb::Collection& p_colDatosMac, co
             p_colErrores.Add(Mensaje(25, strIdioma) + QStringLiteral(" ") +
                              Texto(kRectificacion, QStringLiteral("NOM_D"), *linea));
         Asignar(kRectificacion, QStringLiteral("T_RECTIFICACION"), qint32(2), p);
-        for (const char* d : {"COD_PAIS", "NIF_COM", "NOM", "CLAVE"}) {
-            const QString propiedad = QString::fromLatin1(d);
-            CopiarPropiedad(*linea, propiedad + QStringLiteral("_D"), p, propiedad + QStringLiteral("_R"));
-        }
-        CopiarPropiedad(*linea, QStringLiteral("BASE_IMP_R"), p, QStringLiteral("BASE_IMP_R"));
+        CopiarValores(*linea, p, ParesCompletar(), false, m_FormaAlmacenarCompletar.get());
     }
     if (p_strObjetoSiguiente != kRectificacion && colRectificacionPendiente->Count() > 0)
         AlmacenarPendiente(p_colDatosMac, p_booReemplazar, p_booImportable, p_colErrores);
@@ -1127,7 +1119,8 @@ void clsImportador::AsignarPropiedad(const QString& p_strObjeto, const QString& 
 }
 
 void clsImportador::CopiarValores(const vb::Collection& p_colOrigen, vb::Collection& p_colDestino,
-                                  const QList<std::pair<QString, QString>>& p_Pares, bool p_booNueva)
+                                  const QList<std::pair<QString, QString>>& p_Pares, bool p_booNueva,
+                                  FormaEscrita* p_Forma)
 {
     const vb::CollectionPtr plantilla = p_booNueva ? m_Plantillas.value(kRectificacion) : nullptr;
     const bool nueva = plantilla && m_PlantillasCompletas.contains(kRectificacion) &&
@@ -1168,7 +1161,7 @@ void clsImportador::CopiarValores(const vb::Collection& p_colOrigen, vb::Collect
             return;
         }
     }
-    EscribirAlFinal(p_colDestino, valores, m_FormaCompletarLinea.get());
+    EscribirAlFinal(p_colDestino, valores, p_Forma ? p_Forma : m_FormaCompletarLinea.get());
 }
 
 void clsImportador::LeerValoresMAC(const vb::Collection& p_colMAC, const QString& p_strObjeto,
@@ -1271,46 +1264,6 @@ void clsImportador::CrearInstancia(const QString& p_strObjeto, vb::Collection& p
         p_colObjeto = *plantilla;
     else
         Gestor().booCrearObjeto(p_strObjeto, p_colObjeto);
-}
-
-const QString* clsImportador::TipoMemoria(const QString& p_strObjeto, const QString& p_strPropiedad)
-{
-    auto it = m_TiposMemoria.constFind(p_strObjeto);
-    if (it == m_TiposMemoria.constEnd()) {
-        QHash<QString, QString> tipos;
-        for (const Propiedad& p : Propiedades(p_strObjeto))
-            tipos.insert(p.strNombre, p.strTipoMemoria);
-        it = m_TiposMemoria.insert(p_strObjeto, tipos);
-    }
-    const auto tipo = it->constFind(p_strPropiedad);
-    return tipo == it->constEnd() ? nullptr : &*tipo;
-}
-
-void clsImportador::CopiarPropiedad(const vb::Collection& p_colOrigen, const QString& p_strDesde,
-                                    vb::Collection& p_colDestino, const QString& p_strHacia)
-{
-    // What the manager would do when both properties are defined and present and the value is of the
-    // destination's memory type: the value moves to the end of the pending instance under its name.
-    // Anything else goes through the manager, for its boxes.
-    const QString* desde = TipoMemoria(kRectificacion, p_strDesde);
-    const QString* hacia = TipoMemoria(kRectificacion, p_strHacia);
-    const auto admitido = [](const QVariant& v, const QString& tipo) {
-        if (tipo == QLatin1String("CUR"))
-            return v.typeId() == qMetaTypeId<vb::Currency>();
-        if (tipo == QLatin1String("STR"))
-            return v.typeId() == QMetaType::QString;
-        if (tipo == QLatin1String("LNG"))
-            return v.typeId() == QMetaType::Int;
-        return false;
-    };
-    if (desde && hacia &&
-        (*desde == QLatin1String("CUR") || *desde == QLatin1String("STR") || *desde == QLatin1String("LNG")) &&
-        p_colOrigen.Contains(p_strDesde) && p_colDestino.Contains(p_strHacia)) {
-        const QVariant& valor = p_colOrigen.Item(p_strDesde);
-        if (admitido(valor, *hacia) && p_colDestino.MoveToEnd(p_strHacia, QVariant(valor)))
-            return;
-    }
-    Copiar(p_colOrigen, p_strDesde, p_colDestino, p_strHacia);
 }
 
 vb::CollectionPtr clsImportador::colNuevaInstancia(const QString& p_strObjeto)

@@ -131,13 +131,6 @@ private:
     vb::CollectionPtr Plantilla(const QString& p_strObjeto);
     // Makes the collection a new instance of the object, as the object manager makes it.
     void CrearInstancia(const QString& p_strObjeto, vb::Collection& p_colObjeto);
-    // The memory type of a property as the definitions give it, read once; nothing when the object's
-    // list of properties does not name it.
-    const QString* TipoMemoria(const QString& p_strObjeto, const QString& p_strPropiedad);
-    // Copies a property of a rectification line into a property of the pending rectification, as the
-    // object manager's reading and assignment do.
-    void CopiarPropiedad(const vb::Collection& p_colOrigen, const QString& p_strDesde, vb::Collection& p_colDestino,
-                         const QString& p_strHacia);
     // A new instance of the object at its defaults (CrearInstancia).
     vb::CollectionPtr colNuevaInstancia(const QString& p_strObjeto);
     // A new instance of the object, filled from the record's values under p_strEntidad.
@@ -202,9 +195,11 @@ private:
     // Copies values of a rectification line's instance into the pending one, each pair (from, to) as
     // Copiar copies it; done at once when every value can be read and written directly. A
     // destination just made by CrearInstancia (p_booNueva) takes the form the copies leave, made once
-    // for the list of pairs.
+    // for the list of pairs; any other takes the form p_Forma (by default the completing line's)
+    // remembers.
     void CopiarValores(const vb::Collection& p_colOrigen, vb::Collection& p_colDestino,
-                       const QList<std::pair<QString, QString>>& p_Pares, bool p_booNueva);
+                       const QList<std::pair<QString, QString>>& p_Pares, bool p_booNueva,
+                       FormaEscrita* p_Forma = nullptr);
 
     std::unique_ptr<DKLIB_VURU::clsProcesadorFicheros> objFormatosEntrada;
     vb::CollectionPtr colRectificacionPendiente;
@@ -249,9 +244,10 @@ private:
     // The pending rectification's texts written at once (booCompletarDatosRectificacion) and a
     // completing line's values copied into it.
     std::unique_ptr<FormaEscrita> m_FormaCompletar, m_FormaCompletarLinea;
+    // The pending rectification being stored with an opening or a completing line's values copied.
+    std::unique_ptr<FormaEscrita> m_FormaAlmacenarApertura, m_FormaAlmacenarCompletar;
     // The validator reads the definitions once while the lines are validated.
     std::unique_ptr<DEKOR_2012_Datos::clsGestorValidar349::DefinicionesFijas> m_DefinicionesFijas;
-    QHash<QString, QHash<QString, QString>> m_TiposMemoria;
     // The managers whose definitions are fixed from AntesDeImportar to the importer's end.
     std::shared_ptr<DKLIB_GSQL::clsGestorConexSQL> m_ConexionesFijadas;
     std::shared_ptr<const DKDOC_GOBJ::clsgestorObjetos> m_ObjetosFijados;
