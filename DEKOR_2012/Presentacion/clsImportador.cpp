@@ -20,6 +20,7 @@
 #include "vb/ErrorTrap.h"
 #include "vb/RuntimeError.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace DEKOR_2012_Presentacion {
@@ -74,6 +75,42 @@ QString ClaveOperacionSimple(const vb::Collection& p_Registro)
             clave += t.toUpper() + QChar(u'\x1f');
         }
         return clave;
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+// A rectification's key (declared country, counterparty and code, exercise and period) in capitals
+// when its texts hold only ASCII letters, digits and spaces, none at either end and none beyond its
+// property's length (p_Longitudes, 0 none), so that the row stores them as they are; "" for any other.
+QString ClaveRectificacionSimple(const vb::Collection& p_Registro, const int32_t (&p_Longitudes)[4])
+{
+    try {
+        const vb::CollectionPtr rectificacion = p_Registro.ItemCollection(kRectificacion);
+        if (!rectificacion)
+            return {};
+        static const QString kTextos[] = {QStringLiteral("COD_PAIS_D"), QStringLiteral("NIF_COM_D"),
+                                          QStringLiteral("CLAVE_D"), QStringLiteral("COD_PERIODO_D")};
+        QString clave;
+        clave.reserve(40);
+        for (int k = 0; k < 4; ++k) {
+            const QVariant& v = rectificacion->Item(kTextos[k]);
+            if (v.typeId() != QMetaType::QString)
+                return {};
+            const QString t = v.toString();
+            if (t.isEmpty() || t.front() == u' ' || t.back() == u' ' || (p_Longitudes[k] > 0 && t.size() > p_Longitudes[k]))
+                return {};
+            for (QChar c : t) {
+                const char16_t u = c.unicode();
+                if (!((u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u' '))
+                    return {};
+            }
+            clave += t.toUpper() + QChar(u'\x1f');
+        }
+        const QVariant& ejercicio = rectificacion->Item(QStringLiteral("EJERCICIO_D"));
+        if (ejercicio.typeId() != QMetaType::Int)
+            return {};
+        return clave + QString::number(ejercicio.toInt());
     } catch (const std::exception&) {
         return {};
     }
@@ -150,6 +187,12 @@ const QList<std::pair<QString, QString>>& ParesCompletar()
 }
 
 const QString kClaveNinguna = QStringLiteral("K_XXX");
+const QString kNif = QStringLiteral("NIF");
+const QString kEjercicio = QStringLiteral("EJERCICIO");
+const QString kCodPeriodo = QStringLiteral("COD_PERIODO");
+const QString kCodPais = QStringLiteral("COD_PAIS");
+const QString kPais = QStringLiteral("PAIS");
+const QString kBaseImpD = QStringLiteral("BASE_IMP_D");
 const QString kEuros = QStringLiteral("E");
 
 QString Mensaje(int32_t p_lngNumero, const QString& p_strIdioma)
@@ -341,6 +384,8 @@ void clsImportador::AntesDeImportar(forms::Form* p_frm)
         colRectificacionPendiente = vb::Collection::New();
         m_colPadreMac.reset();
         m_Operadores = std::make_unique<DEKOR_2012_Listas::clsOperador::Memoria>();
+        m_PaisesDescritos = {};
+        std::fill(std::begin(m_LongitudesRectificacion), std::end(m_LongitudesRectificacion), -1);
         // The object definitions stay as they are while the records are stored: the statements read
         // the columns' lengths once.
         const VarGlobal::Globals& g = G();
@@ -552,7 +597,7 @@ bool clsImportador::booValidarOperacion(vb::Collection& p_colDatosMac,
         operacion = colInstancia(kOperacion, p_colDatosMac, kOperacion);
         const QString nifCom = TextoValor(kOperacion, QStringLiteral("NIF_COM"), *operacion);
         const QString codPais = TextoValor(kOperacion, QStringLiteral("COD_PAIS"), *operacion);
-        vb::Establecido(G().objGestorValidar).booRecuperarDescPais(Lista(QStringLiteral("PAISES")), strPais, codPais, strIdioma);
+        DescripcionPais(Lista(QStringLiteral("PAISES")), strPais, codPais);
         if (strPais.isEmpty() || nifCom.isEmpty()) {
             p_booRechazar = true;
             p_booTerminado = true;
@@ -665,7 +710,7 @@ bool clsImportador::booCompletarDatosRectificacion()
             QList<vb::Collection::Entry> textos;
             for (int k = 0; k < 2; ++k) {
                 QString pais;
-                validador.booRecuperarDescPais(paises, pais, p.Item(posiciones[k]).toString(), strIdioma);
+                DescripcionPais(paises, pais, p.Item(posiciones[k]).toString());
                 textos.append({kTextos[k], pais});
             }
             QString periodo;
@@ -679,9 +724,8 @@ bool clsImportador::booCompletarDatosRectificacion()
         }
         for (const char* lado : {"_D", "_R"}) {
             QString pais;
-            validador.booRecuperarDescPais(
-                paises, pais, TextoValor(kRectificacion, QStringLiteral("COD_PAIS") + QLatin1String(lado), p),
-                strIdioma);
+            DescripcionPais(paises, pais,
+                            TextoValor(kRectificacion, QStringLiteral("COD_PAIS") + QLatin1String(lado), p));
             AsignarPropiedad(kRectificacion, QStringLiteral("PAIS") + QLatin1String(lado), pais, p);
         }
         QString periodo;
@@ -778,6 +822,7 @@ void clsImportador::ImportarDeclarante(vb::Collection& p_colDatosMac, bool p_boo
     m_colPadreMac.reset();
     m_ClaveDeclaracionNueva.clear();
     m_OperacionesNuevas.clear();
+    m_RectificacionesNuevas.clear();
     const vb::CollectionPtr declarante = colInstancia(kDeclarante, p_colDatosMac, kDeclarante);
     booDarFormatoDeclarante(*declarante);
     const vb::CollectionPtr declaracion = colInstancia(kDeclaracion, p_colDatosMac, kDeclarante);
@@ -807,7 +852,8 @@ void clsImportador::ImportarDeclarante(vb::Collection& p_colDatosMac, bool p_boo
     if (!objDeclaracion.booExisteDeclaracion(strNif, lngEjercicio, strPeriodo)) {
         Asignar(kDeclaracion, QStringLiteral("SECUENCIA"), qint32(lngSecuenciaDeclaracion), *declaracion);
         if (objDeclaracion.booMEM_BAS(registro, strNif, lngEjercicio, strPeriodo, lngSecuenciaDeclaracion, true,
-                                      strIdioma))
+                                      strIdioma) &&
+            !m_booSinMemorias)
             m_ClaveDeclaracionNueva = ClaveDeclaracionTexto(registro);
     } else {
         lngSecuenciaDeclaracion = objDeclaracion.lngSecuencia(registro);
@@ -820,6 +866,22 @@ void clsImportador::ImportarDeclarante(vb::Collection& p_colDatosMac, bool p_boo
                             {strNif, lngEjercicio, strPeriodo, lngSecuenciaDeclaracion}, false, false);
 
     colRectificacionPendiente = vb::Collection::New();
+}
+
+void clsImportador::DescripcionPais(const vb::Collection& p_colPaises, QString& p_strPais, const QString& p_strCodPais)
+{
+    if (&p_colPaises != m_PaisesDescritos.lista || strIdioma != m_PaisesDescritos.idioma) {
+        m_PaisesDescritos.lista = &p_colPaises;
+        m_PaisesDescritos.idioma = strIdioma;
+        m_PaisesDescritos.descripciones.clear();
+    }
+    const auto it = m_PaisesDescritos.descripciones.constFind(p_strCodPais);
+    if (it != m_PaisesDescritos.descripciones.constEnd()) {
+        p_strPais = *it;
+        return;
+    }
+    if (vb::Establecido(G().objGestorValidar).booRecuperarDescPais(p_colPaises, p_strPais, p_strCodPais, strIdioma))
+        m_PaisesDescritos.descripciones.insert(p_strCodPais, p_strPais);
 }
 
 void clsImportador::RecordarDeclaracion(const QString& p_strNif, int32_t p_lngEjercicio, const QString& p_strPeriodo)
@@ -837,16 +899,13 @@ void clsImportador::ImportarOperacion(vb::Collection& p_colDatosMac, vb::Collect
 {
     vb::CollectionPtr declarante, declaracion;
     InstanciasPadre(p_colDatosMac, declarante, declaracion);
-    RecordarDeclaracion(Texto(kDeclarante, QStringLiteral("NIF"), *declarante),
-                        Entero(kDeclaracion, QStringLiteral("EJERCICIO"), *declaracion),
-                        Texto(kDeclaracion, QStringLiteral("COD_PERIODO"), *declaracion));
+    RecordarDeclaracion(TextoValor(kDeclarante, kNif, *declarante), EnteroValor(kDeclaracion, kEjercicio, *declaracion),
+                        TextoValor(kDeclaracion, kCodPeriodo, *declaracion));
 
     const vb::CollectionPtr operacion = colInstancia(kOperacion, p_colDatosMac, kOperacion);
     QString strPais;
-    vb::Establecido(G().objGestorValidar)
-        .booRecuperarDescPais(Lista(QStringLiteral("PAISES")), strPais,
-                              Texto(kOperacion, QStringLiteral("COD_PAIS"), *operacion), strIdioma);
-    Asignar(kOperacion, QStringLiteral("PAIS"), strPais, *operacion);
+    DescripcionPais(Lista(QStringLiteral("PAISES")), strPais, TextoValor(kOperacion, kCodPais, *operacion));
+    AsignarPropiedad(kOperacion, kPais, strPais, *operacion);
 
     vb::Collection registro;
     registro.Add(vb::ToVariant(declarante), kDeclarante);
@@ -881,6 +940,7 @@ bool clsImportador::booExisteOperacion(const vb::Collection& p_Registro, QString
         if (clave.isEmpty() || ClaveDeclaracionTexto(p_Registro) != m_ClaveDeclaracionNueva) {
             m_ClaveDeclaracionNueva.clear();
             m_OperacionesNuevas.clear();
+            m_RectificacionesNuevas.clear();
         } else {
             p_strClave = clave;
             return m_OperacionesNuevas.contains(clave);
@@ -889,12 +949,36 @@ bool clsImportador::booExisteOperacion(const vb::Collection& p_Registro, QString
     return DEKOR_2012_Datos::clsOperacion().booExisteOperacion(p_Registro);
 }
 
+bool clsImportador::booExisteRectificacion(const vb::Collection& p_Registro, QString& p_strClave)
+{
+    p_strClave.clear();
+    if (!m_ClaveDeclaracionNueva.isEmpty()) {
+        if (m_LongitudesRectificacion[0] < 0) {
+            static const char* const kTextos[] = {"COD_PAIS_D", "NIF_COM_D", "CLAVE_D", "COD_PERIODO_D"};
+            for (int k = 0; k < 4; ++k)
+                m_LongitudesRectificacion[k] = Gestor().lngNumero(kRectificacion, QString::fromLatin1(kTextos[k]));
+        }
+        const QString clave = ClaveRectificacionSimple(p_Registro, m_LongitudesRectificacion);
+        // As for an operation: another declaration or a key the collation may equal to another
+        // leaves the answer to the database.
+        if (clave.isEmpty() || ClaveDeclaracionTexto(p_Registro) != m_ClaveDeclaracionNueva) {
+            m_ClaveDeclaracionNueva.clear();
+            m_OperacionesNuevas.clear();
+            m_RectificacionesNuevas.clear();
+        } else {
+            p_strClave = clave;
+            return m_RectificacionesNuevas.contains(clave);
+        }
+    }
+    return DEKOR_2012_Datos::clsRectificacion349().booExisteRectificacion(p_Registro);
+}
+
 void clsImportador::ImportarLineaRectificacion(vb::Collection& p_colDatosMac, const QString& p_strObjetoSiguiente,
                                                bool p_booReemplazar, bool p_booImportable,
                                                vb::Collection& p_colErrores)
 {
     const vb::CollectionPtr linea = colInstancia(kRectificacion, p_colDatosMac, kRectificacion);
-    const vb::Currency curBaseD = Importe(kRectificacion, QStringLiteral("BASE_IMP_D"), *linea);
+    const vb::Currency curBaseD = ImporteValor(kRectificacion, kBaseImpD, *linea);
     if (curBaseD != vb::Currency()) {
         if (colRectificacionPendiente->Count() > 0)
             AlmacenarPendiente(p_colDatosMac, p_booReemplazar, p_booImportable, p_colErrores);
@@ -947,22 +1031,38 @@ bool clsImportador::booImportarRectificacion(vb::Collection& p_colDatosMac, bool
         registro.Add(vb::ToVariant(declaracion), kDeclaracion);
         registro.Add(vb::ToVariant(colRectificacionPendiente), kRectificacion);
 
-        const QString strNif = Texto(kDeclarante, QStringLiteral("NIF"), *declarante);
-        const int32_t lngEjercicio = Entero(kDeclaracion, QStringLiteral("EJERCICIO"), *declaracion);
-        const QString strPeriodo = Texto(kDeclaracion, QStringLiteral("COD_PERIODO"), *declaracion);
+        const QString strNif = TextoValor(kDeclarante, kNif, *declarante);
+        const int32_t lngEjercicio = EnteroValor(kDeclaracion, kEjercicio, *declaracion);
+        const QString strPeriodo = TextoValor(kDeclaracion, kCodPeriodo, *declaracion);
         RecordarDeclaracion(strNif, lngEjercicio, strPeriodo);
         if (!booRectificacionesBorradas && p_booReemplazar) {
-            vb::Establecido(G().objBDEscritura)
-                .booEjecutarSQL(QStringLiteral("DELETE FROM [RECTIFICACIONES] WHERE [NIF_DECL] = ? AND "
-                                               "[EJER_DECL] = ? AND [PERIODO_DECL] = ? AND [SECUENCIA] = ?"),
-                                {strNif, lngEjercicio, strPeriodo, lngSecuenciaDeclaracion}, false, false);
+            // The declaration has no rectification left: none stored by the import either.
+            if (vb::Establecido(G().objBDEscritura)
+                    .booEjecutarSQL(QStringLiteral("DELETE FROM [RECTIFICACIONES] WHERE [NIF_DECL] = ? AND "
+                                                   "[EJER_DECL] = ? AND [PERIODO_DECL] = ? AND [SECUENCIA] = ?"),
+                                    {strNif, lngEjercicio, strPeriodo, lngSecuenciaDeclaracion}, false, false)) {
+                m_RectificacionesNuevas.clear();
+            } else {
+                m_ClaveDeclaracionNueva.clear();
+                m_OperacionesNuevas.clear();
+                m_RectificacionesNuevas.clear();
+            }
             booRectificacionesBorradas = true;
         }
 
         DEKOR_2012_Datos::clsRectificacion349 objRectificacion;
-        if (!objRectificacion.booExisteRectificacion(registro))
-            objRectificacion.booMEM_BAS(registro, registro, true, strIdioma); // as for an operation
-        else
+        QString clave;
+        if (!booExisteRectificacion(registro, clave)) {
+            // As for an operation.
+            const bool guardada = objRectificacion.booMEM_BAS(registro, registro, true, strIdioma);
+            if (!clave.isEmpty() && guardada) {
+                m_RectificacionesNuevas.insert(clave);
+            } else if (!clave.isEmpty()) {
+                m_ClaveDeclaracionNueva.clear();
+                m_OperacionesNuevas.clear();
+                m_RectificacionesNuevas.clear();
+            }
+        } else
             p_colErrores.Add(Mensaje(26, strIdioma) + QStringLiteral(" ") +
                              Texto(kRectificacion, QStringLiteral("NOM_D"), *colRectificacionPendiente));
     });
@@ -1097,6 +1197,16 @@ QString clsImportador::TextoValor(const QString& p_strObjeto, const QString& p_s
         if (const int i = PosicionValor(*p, p_obj))
             return p_obj.Item(i).toString();
     return Texto(p_strObjeto, p_strPropiedad, p_obj);
+}
+
+int32_t clsImportador::EnteroValor(const QString& p_strObjeto, const QString& p_strPropiedad,
+                                   const vb::Collection& p_obj) const
+{
+    const Propiedad* p = PropiedadLeida(p_strObjeto, p_strPropiedad);
+    if (p && p->chrTipo == 'L')
+        if (const int i = PosicionValor(*p, p_obj); i && p_obj.Item(i).typeId() == QMetaType::Int)
+            return p_obj.Item(i).toInt();
+    return Entero(p_strObjeto, p_strPropiedad, p_obj);
 }
 
 vb::Currency clsImportador::ImporteValor(const QString& p_strObjeto, const QString& p_strPropiedad,

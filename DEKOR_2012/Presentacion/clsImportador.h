@@ -107,12 +107,17 @@ private:
     // Completes and stores the pending rectification, then drops it.
     void AlmacenarPendiente(vb::Collection& p_colDatosMac, bool p_booReemplazar, bool p_booImportable,
                             vb::Collection& p_colErrores);
+    // The validator's description of a country of the list, remembered once found (the lists do not
+    // change while a file is imported).
+    void DescripcionPais(const vb::Collection& p_colPaises, QString& p_strPais, const QString& p_strCodPais);
     // Remembers the declaration key; a new one clears booRectificacionesBorradas.
     void RecordarDeclaracion(const QString& p_strNif, int32_t p_lngEjercicio, const QString& p_strPeriodo);
     // Whether the operation of p_Registro is stored: answered from the operations this import stored
     // into the declaration it has just created (no other can be there), else looked up in the database.
     // p_strClave receives the key under which a stored one is remembered ("" when not remembered).
     bool booExisteOperacion(const vb::Collection& p_Registro, QString& p_strClave);
+    // The same for the rectification of p_Registro, answered from the rectifications stored into it.
+    bool booExisteRectificacion(const vb::Collection& p_Registro, QString& p_strClave);
 
     // ---- Shared procedures --------------------------------------------------------------------------
     // The contact kind and telephones of an imported declarant.
@@ -190,6 +195,7 @@ private:
     QString TextoValor(const QString& p_strObjeto, const QString& p_strPropiedad, const vb::Collection& p_obj) const;
     vb::Currency ImporteValor(const QString& p_strObjeto, const QString& p_strPropiedad,
                               const vb::Collection& p_obj) const;
+    int32_t EnteroValor(const QString& p_strObjeto, const QString& p_strPropiedad, const vb::Collection& p_obj) const;
     void AsignarPropiedad(const QString& p_strObjeto, const QString& p_strPropiedad, const QVariant& p_valor,
                           vb::Collection& p_obj) const;
     // Copies values of a rectification line's instance into the pending one, each pair (from, to) as
@@ -217,6 +223,18 @@ private:
     // letters, digits and spaces only, which the text collation compares as their capitals.
     QStringList m_ClaveDeclaracionNueva;
     QSet<QString> m_OperacionesNuevas;
+    // The same for its rectifications (declared country, counterparty, code, exercise and period), with
+    // the lengths the statements cut those texts to (-1 not read yet).
+    QSet<QString> m_RectificacionesNuevas;
+    int32_t m_LongitudesRectificacion[4] = {-1, -1, -1, -1};
+    // Set by the tests: nothing remembered, every look-up made.
+    bool m_booSinMemorias = false;
+    // The countries described, for one list and language.
+    struct {
+        const vb::Collection* lista = nullptr;
+        QString idioma;
+        QHash<QString, QString> descripciones;
+    } m_PaisesDescritos;
     // The counterparties stored by this import (from AntesDeImportar), consulted while a line is stored.
     std::unique_ptr<DEKOR_2012_Listas::clsOperador::Memoria> m_Operadores;
 

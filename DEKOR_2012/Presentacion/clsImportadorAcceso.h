@@ -25,8 +25,13 @@ public:
     bool& booDatosDeclarados() { return m.booDatosDeclarados; }
     int32_t& lngSecuenciaDeclaracion() { return m.lngSecuenciaDeclaracion; }
     vb::CollectionPtr& colRectificacionPendiente() { return m.colRectificacionPendiente; }
-    // Every counterparty looked up in the table, as without the import's memory.
-    void SinMemoriaDeOperadores() { m.m_Operadores.reset(); }
+    // Every operation, rectification and counterparty looked up in the tables, as without the
+    // import's memory of what it stored.
+    void SinMemorias()
+    {
+        m.m_Operadores.reset();
+        m.m_booSinMemorias = true;
+    }
 
 private:
     clsImportador& m;

@@ -155,7 +155,7 @@ protected:
         return r;
     }
     // The import step over the lines the validation retained; the texts of the lines not stored.
-    // p_booSinMemoria: every counterparty looked up in the table.
+    // p_booSinMemoria: every operation, rectification and counterparty looked up in the tables.
     QStringList Importar(const QList<Linea>& lineas, bool reemplazar = false, bool p_booSinMemoria = false)
     {
         QList<Linea> retenidas;
@@ -164,7 +164,7 @@ protected:
                 retenidas << l;
         imp->AntesDeImportar(nullptr);
         if (p_booSinMemoria)
-            Acceso().SinMemoriaDeOperadores();
+            Acceso().SinMemorias();
         vb::Collection errores;
         for (int i = 0; i < retenidas.size(); ++i) {
             const bool ultima = i + 1 == retenidas.size();

@@ -267,19 +267,24 @@ TEST_F(Almacenar, NadaSeGuardaDeUnaLineaNoImportable)
     EXPECT_EQ(errores.ItemText(1), Cls(27));
 }
 
-// The counterparties an import stores are found as the table finds them: the same entries and
-// names, operations, rectifications, warnings and boxes as when each is looked up there.
-TEST_F(Almacenar, LosOperadoresDeLaImportacionSeEncuentranComoEnLaTabla)
+// What an import stores (operations and rectifications of a declaration it created, counterparties)
+// is found as the tables find it: the same entries and names, operations, rectifications, warnings
+// and boxes as when each is looked up there.
+TEST_F(Almacenar, LoGuardadoPorLaImportacionSeEncuentraComoEnLasTablas)
 {
     const QString otro = QStringLiteral("A58818501");
     const QString x = QStringLiteral("136695976"), nifA = NifDE(20000001), nifB = NifDE(30000002);
     const auto rect = [&](const QString& nif, const char* nombre, const char* clave, qint64 baseR, qint64 baseD) {
         return LineaRectificacion(kNif, "DE", nif, nombre, clave, 2012, "4T", baseR, baseD);
     };
+    const auto rectP = [&](const QString& pais, const QString& nif, const char* clave, const char* periodo) {
+        return LineaRectificacion(kNif, pais, nif, "R", clave, 2012, periodo, 5, 10);
+    };
     const struct {
         const char* caso;
         QStringList antes;
         QStringList lineas;
+        bool reemplazar = false;
     } casos[] = {
         {"an entry stored by an earlier declaration",
          {"INSERT INTO [PERSONAS] ([NIF], [NOMBRE]) VALUES ('B12345674', 'PEÑA O''NEILL SL')",
@@ -311,6 +316,26 @@ TEST_F(Almacenar, LosOperadoresDeLaImportacionSeEncuentranComoEnLaTabla)
          {"CREATE TEMP TRIGGER RECHAZO BEFORE INSERT ON OPERADORES WHEN NEW.NOMBRE = 'MAL' "
           "BEGIN SELECT RAISE(ABORT, 'rechazado'); END"},
          {Decl(), Op(x, "E", 100, "MAL"), Op(x, "A", 200, "BIEN"), Op(x, "S", 300, "OTRA VEZ")}},
+        {"rectifications repeated in other case and with letters outside ASCII",
+         {},
+         {Decl(), rectP("DE", nifA, "E", "4T"), rectP("de", nifA, "e", "4t"), rectP("DE", nifA, "E", "3T"),
+          rectP("DE", nifB, "E", "4T"), rectP("DE", "13669597Ñ", "E", "4T"), rectP("DE", "13669597ñ", "E", "4T"),
+          rectP("DE", nifA, "E", "4T"), rectP("DE", nifB, "A", "4T")}},
+        {"rectifications of a replacing import",
+         {},
+         {Decl(), rectP("DE", nifA, "E", "4T"), Op(x, "E", 100, "OP"), rectP("DE", nifA, "E", "4T"),
+          rectP("DE", nifA, "E", "2T")},
+         true},
+        {"operations repeated in other case",
+         {},
+         {Decl(), Op("ab1234567", "E", 100, "UNA"), Op("AB1234567", "e", 200, "OTRA"), Op("AB1234567", "A", 300, "A"),
+          Op("1366\u00AD9597", "E", 400, "GUION"), Op("13669597", "E", 500, "SIN GUION"),
+          Op("ab1234567", "A", 600, "REPETIDA")}},
+        {"a rectification the database refuses",
+         {"CREATE TEMP TRIGGER RECHAZO BEFORE INSERT ON RECTIFICACIONES WHEN NEW.NIF_COM_D = '136695976' "
+          "BEGIN SELECT RAISE(ABORT, 'rechazado'); END"},
+         {Decl(), rectP("DE", x, "E", "4T"), rectP("DE", x, "E", "4T"), rectP("DE", nifA, "E", "4T"),
+          rectP("DE", nifA, "E", "4T")}},
     };
     mensajes.AllowAny();
     const auto correr = [&](const auto& c, bool sinMemoria) {
@@ -326,7 +351,7 @@ TEST_F(Almacenar, LosOperadoresDeLaImportacionSeEncuentranComoEnLaTabla)
         mensajes.Clear();
         gestor.arbol.Inicializar();
         imp = std::make_unique<DEKOR_2012_Presentacion::clsImportador>();
-        QStringList r = Importar(Validar(c.lineas), false, sinMemoria);
+        QStringList r = Importar(Validar(c.lineas), c.reemplazar, sinMemoria);
         r << Filas("SELECT [NIF_DECL], [COD_PAIS], [NIF], [NOMBRE] FROM [OPERADORES] ORDER BY 1, 2, 3")
           << Filas("SELECT [NIF_DECL], [PERIODO_DECL], [COD_PAIS], [NIF_COM], [CLAVE], [NOMBRE], [BASE_IMP] FROM "
                    "[OPERACIONES] ORDER BY 1, 2, 3, 4, 5")
