@@ -47,6 +47,24 @@ QString Texto(const char* s)
     return QString::fromLatin1(s);
 }
 
+// The names of each kind, made once.
+struct Nombres {
+    QString registro, nif, pais, nombre, claveCombinada, conexion;
+};
+const Nombres& NombresDe(const Tipo& t)
+{
+    static const std::array<Nombres, kTipos.size()> nombres = [] {
+        std::array<Nombres, kTipos.size()> n;
+        for (size_t i = 0; i < kTipos.size(); ++i) {
+            const Tipo& k = kTipos[i];
+            n[i] = {Texto(k.registro), Texto(k.nif),          Texto(k.pais),
+                    Texto(k.nombre),   Texto(k.claveCombinada), Texto(k.conexion)};
+        }
+        return n;
+    }();
+    return nombres[size_t(&t - kTipos.data())];
+}
+
 // The counterparty of the kind as the record holds it; booTextos when its number and country are
 // held as texts (which the statements store as they are, but for blanks and length).
 struct Operador {
@@ -58,9 +76,10 @@ struct Operador {
 
 Operador LeerOperador(const Tipo& t, const vb::Collection& p_Registro)
 {
-    const QVariant& nif = p_Registro.Item(Texto(t.nif));
-    const QVariant& pais = p_Registro.Item(Texto(t.pais));
-    return {nif.toString(), pais.toString(), p_Registro.ItemText(Texto(t.nombre)),
+    const Nombres& n = NombresDe(t);
+    const QVariant& nif = p_Registro.Item(n.nif);
+    const QVariant& pais = p_Registro.Item(n.pais);
+    return {nif.toString(), pais.toString(), p_Registro.ItemText(n.nombre),
             nif.typeId() == QMetaType::QString && pais.typeId() == QMetaType::QString};
 }
 
@@ -103,6 +122,21 @@ struct clsOperador::Memoria::Datos {
         a.fill(-1);
         return a;
     }();
+    // Whether each kind's combined key is a text property (-1 not read yet): the object manager
+    // then writes a text into it as it is.
+    std::array<int, kTipos.size()> intClaveTexto = {-1, -1, -1};
+
+    bool booClaveTexto(const Tipo& p_Tipo)
+    {
+        int& r = intClaveTexto[size_t(&p_Tipo - kTipos.data())];
+        if (r < 0) {
+            const Nombres& n = NombresDe(p_Tipo);
+            const auto atributos =
+                vb::Establecido(VarGlobal::Instance().objGestorObjetos).AtributosSinCaja(n.registro, n.claveCombinada);
+            r = atributos && atributos->strTipoMemoria == QLatin1String("STR") ? 1 : 0;
+        }
+        return r == 1;
+    }
 
     static int32_t Longitud(int32_t& p_lng, const char* p_strObjeto, const char* p_strPropiedad)
     {
@@ -172,16 +206,19 @@ bool clsOperador::booMEM_BAS(vb::Collection& p_colDatos, const QString& p_strTip
         const Tipo* tipo = BuscarTipo(p_strTipo);
         if (!tipo)
             return false;
-        vb::CollectionPtr registro = p_colDatos.ItemCollection(Texto(tipo->registro));
+        const Nombres& nombres = NombresDe(*tipo);
+        vb::CollectionPtr registro = p_colDatos.ItemCollection(nombres.registro);
         if (!registro)
             vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
         const Operador operador = LeerOperador(*tipo, *registro);
-        vb::Establecido(g.objGestorObjetos)
-            .AsignarValor(Texto(tipo->registro), Texto(tipo->claveCombinada),
-                          vb::UCase(operador.pais + QLatin1Char(' ') + operador.nif), *registro);
+        Memoria::Datos* memoria = g_MemoriaActiva ? g_MemoriaActiva->d.get() : nullptr;
+        // During an import the definitions stay: a text goes into a text property as the manager puts it.
+        QString combinada = vb::UCase(operador.pais + QLatin1Char(' ') + operador.nif);
+        if (!(memoria && memoria->booClaveTexto(*tipo) && registro->MoveToEnd(nombres.claveCombinada, combinada)))
+            vb::Establecido(g.objGestorObjetos)
+                .AsignarValor(nombres.registro, nombres.claveCombinada, combinada, *registro);
 
         // An entry is the declarant's country and number; a stored one takes the name last saved.
-        Memoria::Datos* memoria = g_MemoriaActiva ? g_MemoriaActiva->d.get() : nullptr;
         QString clave;
         std::optional<bool> conocido;
         if (memoria) {
@@ -198,9 +235,9 @@ bool clsOperador::booMEM_BAS(vb::Collection& p_colDatos, const QString& p_strTip
             memoria->booSiguiendo = false;
         QList<DKLIB_GSQL::SentenciaSQL> sentencias;
         DKLIB_GSQL::clsGestorConexSQL& conexiones = vb::Establecido(g.objGestorConexSQL);
-        if (!(existe ? conexiones.booGenerarUPDATEEnlazada(Texto(tipo->conexion), p_colDatos,
+        if (!(existe ? conexiones.booGenerarUPDATEEnlazada(nombres.conexion, p_colDatos,
                                                            vb::Establecido(g.objGestorObjetos), sentencias)
-                     : conexiones.booGenerarINSERTEnlazada(Texto(tipo->conexion), p_colDatos,
+                     : conexiones.booGenerarINSERTEnlazada(nombres.conexion, p_colDatos,
                                                            vb::Establecido(g.objGestorObjetos), sentencias)))
             return false;
         if (sentencias.isEmpty())

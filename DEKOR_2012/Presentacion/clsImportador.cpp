@@ -52,6 +52,26 @@ QStringList ClaveDeclaracionTexto(const vb::Collection& p_Registro)
     }
 }
 
+// Whether the declaration of p_Registro has that key (ClaveDeclaracionTexto), read in place.
+bool booMismaDeclaracion(const vb::Collection& p_Registro, const QStringList& p_Clave)
+{
+    try {
+        static const QString kDeclaracionValores[] = {QStringLiteral("EJERCICIO"), QStringLiteral("COD_PERIODO"),
+                                                      QStringLiteral("SECUENCIA")};
+        const vb::CollectionPtr declarante = p_Registro.ItemCollection(kDeclarante);
+        const vb::CollectionPtr declaracion = p_Registro.ItemCollection(kDeclaracion);
+        if (!declarante || !declaracion || p_Clave.size() != 4 ||
+            declarante->Item(QStringLiteral("NIF")).toString() != p_Clave[0])
+            return false;
+        for (int k = 0; k < 3; ++k)
+            if (declaracion->Item(kDeclaracionValores[k]).toString() != p_Clave[k + 1])
+                return false;
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 // An operation's key (country, counterparty and code) in capitals when its texts hold only ASCII
 // letters, digits and spaces, which the text collation tells apart exactly as their capitals; "" for
 // any other.
@@ -69,10 +89,14 @@ QString ClaveOperacionSimple(const vb::Collection& p_Registro)
             const QString t = operacion->ItemText(p);
             for (QChar c : t) {
                 const char16_t u = c.unicode();
-                if (!((u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u' '))
+                if (u >= u'a' && u <= u'z')
+                    clave += QChar(char16_t(u - (u'a' - u'A')));
+                else if ((u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u' ')
+                    clave += c;
+                else
                     return {};
             }
-            clave += t.toUpper() + QChar(u'\x1f');
+            clave += QChar(u'\x1f');
         }
         return clave;
     } catch (const std::exception&) {
@@ -937,7 +961,7 @@ bool clsImportador::booExisteOperacion(const vb::Collection& p_Registro, QString
         const QString clave = ClaveOperacionSimple(p_Registro);
         // Another declaration's line, or a key the collation may equal to another: the remembered
         // operations no longer tell, the database does.
-        if (clave.isEmpty() || ClaveDeclaracionTexto(p_Registro) != m_ClaveDeclaracionNueva) {
+        if (clave.isEmpty() || !booMismaDeclaracion(p_Registro, m_ClaveDeclaracionNueva)) {
             m_ClaveDeclaracionNueva.clear();
             m_OperacionesNuevas.clear();
             m_RectificacionesNuevas.clear();
@@ -961,7 +985,7 @@ bool clsImportador::booExisteRectificacion(const vb::Collection& p_Registro, QSt
         const QString clave = ClaveRectificacionSimple(p_Registro, m_LongitudesRectificacion);
         // As for an operation: another declaration or a key the collation may equal to another
         // leaves the answer to the database.
-        if (clave.isEmpty() || ClaveDeclaracionTexto(p_Registro) != m_ClaveDeclaracionNueva) {
+        if (clave.isEmpty() || !booMismaDeclaracion(p_Registro, m_ClaveDeclaracionNueva)) {
             m_ClaveDeclaracionNueva.clear();
             m_OperacionesNuevas.clear();
             m_RectificacionesNuevas.clear();
