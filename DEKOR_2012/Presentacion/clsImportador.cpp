@@ -52,41 +52,77 @@ QStringList ClaveDeclaracionTexto(const vb::Collection& p_Registro)
     }
 }
 
-// Whether the declaration of p_Registro has that key (ClaveDeclaracionTexto), read in place.
-bool booMismaDeclaracion(const vb::Collection& p_Registro, const QStringList& p_Clave)
+// The value under the key, or nothing. Keys are unique without regard to case: the key spelt exactly
+// where it was found last (p_intPista) is the item a look-up by key would find.
+const QVariant* ValorEn(const vb::Collection& p_Coleccion, const QString& p_strClave, qsizetype& p_intPista)
 {
-    try {
-        static const QString kDeclaracionValores[] = {QStringLiteral("EJERCICIO"), QStringLiteral("COD_PERIODO"),
-                                                      QStringLiteral("SECUENCIA")};
-        const vb::CollectionPtr declarante = p_Registro.ItemCollection(kDeclarante);
-        const vb::CollectionPtr declaracion = p_Registro.ItemCollection(kDeclaracion);
-        if (!declarante || !declaracion || p_Clave.size() != 4 ||
-            declarante->Item(QStringLiteral("NIF")).toString() != p_Clave[0])
-            return false;
-        for (int k = 0; k < 3; ++k)
-            if (declaracion->Item(kDeclaracionValores[k]).toString() != p_Clave[k + 1])
-                return false;
-        return true;
-    } catch (const std::exception&) {
+    const QList<vb::Collection::Entry>& entradas = p_Coleccion.Entries();
+    if (p_intPista < entradas.size() && entradas[p_intPista].key == p_strClave)
+        return &entradas[p_intPista].value;
+    const int i = p_Coleccion.IndexOf(p_strClave);
+    if (i == 0)
+        return nullptr;
+    p_intPista = i - 1;
+    return &entradas[i - 1].value;
+}
+
+// The instance under the key of a line's data, or nothing.
+vb::CollectionPtr InstanciaEn(const vb::Collection& p_Registro, const QString& p_strClave, qsizetype& p_intPista)
+{
+    const QVariant* v = ValorEn(p_Registro, p_strClave, p_intPista);
+    return v ? vb::ToCollection(*v) : nullptr;
+}
+
+} // namespace
+
+// Where the look-ups of the keys below found their values last.
+struct PistasClaves {
+    qsizetype registro[3] = {};
+    qsizetype declaracion[4] = {};
+    qsizetype valores[5] = {};
+};
+
+namespace {
+
+// Whether the declaration of p_Registro has that key (ClaveDeclaracionTexto), read in place.
+bool booMismaDeclaracion(const vb::Collection& p_Registro, const QStringList& p_Clave, PistasClaves& p_Pistas)
+{
+    static const QString kNifDeclarante = QStringLiteral("NIF");
+    static const QString kDeclaracionValores[] = {QStringLiteral("EJERCICIO"), QStringLiteral("COD_PERIODO"),
+                                                  QStringLiteral("SECUENCIA")};
+    const vb::CollectionPtr declarante = InstanciaEn(p_Registro, kDeclarante, p_Pistas.registro[0]);
+    const vb::CollectionPtr declaracion = InstanciaEn(p_Registro, kDeclaracion, p_Pistas.registro[1]);
+    if (!declarante || !declaracion || p_Clave.size() != 4)
         return false;
+    const QVariant* nif = ValorEn(*declarante, kNifDeclarante, p_Pistas.declaracion[0]);
+    if (!nif || nif->toString() != p_Clave[0])
+        return false;
+    for (int k = 0; k < 3; ++k) {
+        const QVariant* v = ValorEn(*declaracion, kDeclaracionValores[k], p_Pistas.declaracion[k + 1]);
+        if (!v || v->toString() != p_Clave[k + 1])
+            return false;
     }
+    return true;
 }
 
 // An operation's key (country, counterparty and code) in capitals when its texts hold only ASCII
 // letters, digits and spaces, which the text collation tells apart exactly as their capitals; "" for
 // any other.
-QString ClaveOperacionSimple(const vb::Collection& p_Registro)
+QString ClaveOperacionSimple(const vb::Collection& p_Registro, PistasClaves& p_Pistas)
 {
     try {
-        const vb::CollectionPtr operacion = p_Registro.ItemCollection(kOperacion);
+        const vb::CollectionPtr operacion = InstanciaEn(p_Registro, kOperacion, p_Pistas.registro[2]);
         if (!operacion)
             return {};
         static const QString kPropiedades[] = {QStringLiteral("COD_PAIS"), QStringLiteral("NIF_COM"),
                                                QStringLiteral("CLAVE")};
         QString clave;
         clave.reserve(32);
-        for (const QString& p : kPropiedades) {
-            const QString t = operacion->ItemText(p);
+        for (int k = 0; k < 3; ++k) {
+            const QVariant* v = ValorEn(*operacion, kPropiedades[k], p_Pistas.valores[k]);
+            if (!v)
+                return {};
+            const QString t = v->toString();
             for (QChar c : t) {
                 const char16_t u = c.unicode();
                 if (u >= u'a' && u <= u'z')
@@ -107,21 +143,23 @@ QString ClaveOperacionSimple(const vb::Collection& p_Registro)
 // A rectification's key (declared country, counterparty and code, exercise and period) in capitals
 // when its texts hold only ASCII letters, digits and spaces, none at either end and none beyond its
 // property's length (p_Longitudes, 0 none), so that the row stores them as they are; "" for any other.
-QString ClaveRectificacionSimple(const vb::Collection& p_Registro, const int32_t (&p_Longitudes)[4])
+QString ClaveRectificacionSimple(const vb::Collection& p_Registro, const int32_t (&p_Longitudes)[4],
+                                 PistasClaves& p_Pistas)
 {
     try {
-        const vb::CollectionPtr rectificacion = p_Registro.ItemCollection(kRectificacion);
+        const vb::CollectionPtr rectificacion = InstanciaEn(p_Registro, kRectificacion, p_Pistas.registro[2]);
         if (!rectificacion)
             return {};
         static const QString kTextos[] = {QStringLiteral("COD_PAIS_D"), QStringLiteral("NIF_COM_D"),
-                                          QStringLiteral("CLAVE_D"), QStringLiteral("COD_PERIODO_D")};
+                                          QStringLiteral("CLAVE_D"), QStringLiteral("COD_PERIODO_D"),
+                                          QStringLiteral("EJERCICIO_D")};
         QString clave;
         clave.reserve(40);
         for (int k = 0; k < 4; ++k) {
-            const QVariant& v = rectificacion->Item(kTextos[k]);
-            if (v.typeId() != QMetaType::QString)
+            const QVariant* v = ValorEn(*rectificacion, kTextos[k], p_Pistas.valores[k]);
+            if (!v || v->typeId() != QMetaType::QString)
                 return {};
-            const QString t = v.toString();
+            const QString t = v->toString();
             if (t.isEmpty() || t.front() == u' ' || t.back() == u' ' || (p_Longitudes[k] > 0 && t.size() > p_Longitudes[k]))
                 return {};
             for (QChar c : t) {
@@ -131,10 +169,10 @@ QString ClaveRectificacionSimple(const vb::Collection& p_Registro, const int32_t
             }
             clave += t.toUpper() + QChar(u'\x1f');
         }
-        const QVariant& ejercicio = rectificacion->Item(QStringLiteral("EJERCICIO_D"));
-        if (ejercicio.typeId() != QMetaType::Int)
+        const QVariant* ejercicio = ValorEn(*rectificacion, kTextos[4], p_Pistas.valores[4]);
+        if (!ejercicio || ejercicio->typeId() != QMetaType::Int)
             return {};
-        return clave + QString::number(ejercicio.toInt());
+        return clave + QString::number(ejercicio->toInt());
     } catch (const std::exception&) {
         return {};
     }
@@ -368,7 +406,9 @@ clsImportador::clsImportador()
       colRectificacionPendiente(vb::Collection::New()), m_FormaCompletar(std::make_unique<FormaEscrita>()),
       m_FormaCompletarLinea(std::make_unique<FormaEscrita>()),
       m_FormaAlmacenarApertura(std::make_unique<FormaEscrita>()),
-      m_FormaAlmacenarCompletar(std::make_unique<FormaEscrita>())
+      m_FormaAlmacenarCompletar(std::make_unique<FormaEscrita>()),
+      m_PistasClaves(std::make_unique<PistasClaves>()),
+      m_PistasRectificacion(std::make_unique<PistasClaves>())
 {
 }
 
@@ -958,10 +998,10 @@ bool clsImportador::booExisteOperacion(const vb::Collection& p_Registro, QString
 {
     p_strClave.clear();
     if (!m_ClaveDeclaracionNueva.isEmpty()) {
-        const QString clave = ClaveOperacionSimple(p_Registro);
+        const QString clave = ClaveOperacionSimple(p_Registro, *m_PistasClaves);
         // Another declaration's line, or a key the collation may equal to another: the remembered
         // operations no longer tell, the database does.
-        if (clave.isEmpty() || !booMismaDeclaracion(p_Registro, m_ClaveDeclaracionNueva)) {
+        if (clave.isEmpty() || !booMismaDeclaracion(p_Registro, m_ClaveDeclaracionNueva, *m_PistasClaves)) {
             m_ClaveDeclaracionNueva.clear();
             m_OperacionesNuevas.clear();
             m_RectificacionesNuevas.clear();
@@ -982,10 +1022,10 @@ bool clsImportador::booExisteRectificacion(const vb::Collection& p_Registro, QSt
             for (int k = 0; k < 4; ++k)
                 m_LongitudesRectificacion[k] = Gestor().lngNumero(kRectificacion, QString::fromLatin1(kTextos[k]));
         }
-        const QString clave = ClaveRectificacionSimple(p_Registro, m_LongitudesRectificacion);
+        const QString clave = ClaveRectificacionSimple(p_Registro, m_LongitudesRectificacion, *m_PistasRectificacion);
         // As for an operation: another declaration or a key the collation may equal to another
         // leaves the answer to the database.
-        if (clave.isEmpty() || !booMismaDeclaracion(p_Registro, m_ClaveDeclaracionNueva)) {
+        if (clave.isEmpty() || !booMismaDeclaracion(p_Registro, m_ClaveDeclaracionNueva, *m_PistasRectificacion)) {
             m_ClaveDeclaracionNueva.clear();
             m_OperacionesNuevas.clear();
             m_RectificacionesNuevas.clear();

@@ -37,6 +37,8 @@ class clsListaErrores;
 
 namespace DEKOR_2012_Presentacion {
 
+struct PistasClaves;
+
 class clsImportador : public DKLIB_GIMP::IAplicacionImportacion {
 public:
     clsImportador();
@@ -264,6 +266,8 @@ private:
     std::unique_ptr<FormaEscrita> m_FormaCompletar, m_FormaCompletarLinea;
     // The pending rectification being stored with an opening or a completing line's values copied.
     std::unique_ptr<FormaEscrita> m_FormaAlmacenarApertura, m_FormaAlmacenarCompletar;
+    // Where the keys of operations and of rectifications were read last.
+    std::unique_ptr<PistasClaves> m_PistasClaves, m_PistasRectificacion;
     // The validator reads the definitions once while the lines are validated.
     std::unique_ptr<DEKOR_2012_Datos::clsGestorValidar349::DefinicionesFijas> m_DefinicionesFijas;
     // The managers whose definitions are fixed from AntesDeImportar to the importer's end.
