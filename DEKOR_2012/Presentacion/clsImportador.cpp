@@ -80,6 +80,11 @@ struct PistasClaves {
     qsizetype registro[3] = {};
     qsizetype declaracion[4] = {};
     qsizetype valores[5] = {};
+    // The declaration's numbers in the key compared last: the text, its number and whether the
+    // number is written exactly so.
+    QString texto[3];
+    int numero[3] = {};
+    bool exacto[3] = {};
 };
 
 namespace {
@@ -99,7 +104,25 @@ bool booMismaDeclaracion(const vb::Collection& p_Registro, const QStringList& p_
         return false;
     for (int k = 0; k < 3; ++k) {
         const QVariant* v = ValorEn(*declaracion, kDeclaracionValores[k], p_Pistas.declaracion[k + 1]);
-        if (!v || v->toString() != p_Clave[k + 1])
+        if (!v)
+            return false;
+        const QString& texto = p_Clave[k + 1];
+        if (v->typeId() == QMetaType::Int) {
+            // A whole number's text is its decimal writing: compared as a number when the key's text
+            // is exactly that writing of one.
+            if (p_Pistas.texto[k] != texto) {
+                bool ok = false;
+                p_Pistas.texto[k] = texto;
+                p_Pistas.numero[k] = texto.toInt(&ok);
+                p_Pistas.exacto[k] = ok && QString::number(p_Pistas.numero[k]) == texto;
+            }
+            if (p_Pistas.exacto[k]) {
+                if (v->toInt() != p_Pistas.numero[k])
+                    return false;
+                continue;
+            }
+        }
+        if (v->toString() != texto)
             return false;
     }
     return true;
@@ -767,8 +790,8 @@ bool clsImportador::booCompletarDatosRectificacion()
             const Propiedad* codigo = PropiedadLeida(kRectificacion, kCodigos[k]);
             const Propiedad* texto = PropiedadLeida(kRectificacion, kTextos[k]);
             directo = codigo && texto && codigo->chrTipo == 'S' && texto->chrTipo == 'S' &&
-                      (posiciones[k] = PosicionValor(codigo->strNombre, codigo->intPosicionDestino, p)) &&
-                      PosicionValor(texto->strNombre, texto->intPosicionDestino, p);
+                      (posiciones[k] = PosicionValor(codigo->strNombre, codigo->intPosicionCompletar, p)) &&
+                      PosicionValor(texto->strNombre, texto->intPosicionCompletar, p);
         }
         if (directo) {
             QList<vb::Collection::Entry> textos;

@@ -173,6 +173,7 @@ private:
         mutable qsizetype intPosicionMAC = 0;
         mutable qsizetype intPosicion = 0;
         mutable qsizetype intPosicionDestino = 0; // in the pending rectification, copied into
+        mutable qsizetype intPosicionCompletar = 0; // in the pending rectification, completed
     };
     const QList<Propiedad>& Propiedades(const QString& p_strObjeto);
     // A value read from a record for the property at that position of Propiedades.
