@@ -1071,8 +1071,10 @@ void clsImportador::ImportarLineaRectificacion(vb::Collection& p_colDatosMac, co
             AlmacenarPendiente(p_colDatosMac, p_booReemplazar, p_booImportable, p_colErrores);
         colRectificacionPendiente = colNuevaInstancia(kRectificacion);
         vb::Collection& p = *colRectificacionPendiente;
-        Asignar(kRectificacion, QStringLiteral("T_RECTIFICACION"), qint32(1), p);
-        CopiarValores(*linea, p, ParesApertura(), false, m_FormaAlmacenarApertura.get());
+        if (!booAbrirPendiente(*linea, p)) {
+            Asignar(kRectificacion, QStringLiteral("T_RECTIFICACION"), qint32(1), p);
+            CopiarValores(*linea, p, ParesApertura(), false, m_FormaAlmacenarApertura.get());
+        }
     } else if (colRectificacionPendiente->Count() == 0) {
         // A completing line with nothing to complete: refused, nothing stored.
         p_colErrores.Add(Mensaje(25, strIdioma) + QStringLiteral(" ") +
@@ -1359,6 +1361,45 @@ void clsImportador::CopiarValores(const vb::Collection& p_colOrigen, vb::Collect
         }
     }
     EscribirAlFinal(p_colDestino, valores, p_Forma ? p_Forma : m_FormaCompletarLinea.get());
+}
+
+bool clsImportador::booAbrirPendiente(const vb::Collection& p_colLinea, vb::Collection& p_colPendiente)
+{
+    static const QString kTipoRectificacion = QStringLiteral("T_RECTIFICACION");
+    const vb::CollectionPtr plantilla = m_Plantillas.value(kRectificacion);
+    if (!plantilla || !m_PlantillasCompletas.contains(kRectificacion) || p_colPendiente.Count() != plantilla->Count())
+        return false;
+    const Propiedad* tipo = PropiedadLeida(kRectificacion, kTipoRectificacion);
+    if (!tipo || tipo->chrTipo != 'L')
+        return false;
+    const QList<std::pair<QString, QString>>& pares = ParesApertura();
+    QList<vb::Collection::Entry> valores;
+    valores.reserve(pares.size() + 1);
+    valores.append({kTipoRectificacion, qint32(1)});
+    for (const auto& [desde, hacia] : pares) {
+        const Propiedad* d = PropiedadLeida(kRectificacion, desde);
+        const Propiedad* h = PropiedadLeida(kRectificacion, hacia);
+        const int i = d ? PosicionValor(*d, p_colLinea) : 0;
+        if (!d || !h || d->chrTipo == 0 || i == 0 || !booDelTipo(p_colLinea.Item(i), h->chrTipo))
+            return false;
+        valores.append({hacia, p_colLinea.Item(i)});
+    }
+    if (!m_FormaApertura) {
+        m_FormaApertura = vb::Collection::New();
+        *m_FormaApertura = *plantilla;
+        EscribirAlFinal(*m_FormaApertura, valores);
+    }
+    // The values written stand at the end in their order (every property named once).
+    const int primera = m_FormaApertura->Count() - int(valores.size());
+    if (primera < 0)
+        return false;
+    for (qsizetype j = 0; j < valores.size(); ++j)
+        if (m_FormaApertura->Entries()[primera + j].key != valores[j].key)
+            return false;
+    p_colPendiente = *m_FormaApertura;
+    for (qsizetype j = 0; j < valores.size(); ++j)
+        p_colPendiente.SetItem(primera + int(j) + 1, valores[j].value);
+    return true;
 }
 
 void clsImportador::LeerValoresMAC(const vb::Collection& p_colMAC, const QString& p_strObjeto,

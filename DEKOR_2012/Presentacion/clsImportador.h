@@ -201,6 +201,10 @@ private:
     int32_t EnteroValor(const QString& p_strObjeto, const QString& p_strPropiedad, const vb::Collection& p_obj) const;
     void AsignarPropiedad(const QString& p_strObjeto, const QString& p_strPropiedad, const QVariant& p_valor,
                           vb::Collection& p_obj) const;
+    // The pending rectification just made by CrearInstancia opened by a line when storing (the type
+    // written, then the line's values copied, as Asignar and CopiarValores write them), in the form
+    // that leaves, made once; False, and nothing written, when a value cannot be written directly.
+    bool booAbrirPendiente(const vb::Collection& p_colLinea, vb::Collection& p_colPendiente);
     // Copies values of a rectification line's instance into the pending one, each pair (from, to) as
     // Copiar copies it; done at once when every value can be read and written directly. A
     // destination just made by CrearInstancia (p_booNueva) takes the form the copies leave, made once
@@ -267,6 +271,7 @@ private:
     std::unique_ptr<FormaEscrita> m_FormaCompletar, m_FormaCompletarLinea;
     // The pending rectification being stored with an opening or a completing line's values copied.
     std::unique_ptr<FormaEscrita> m_FormaAlmacenarApertura, m_FormaAlmacenarCompletar;
+    vb::CollectionPtr m_FormaApertura;
     // Where the keys of operations and of rectifications were read last.
     std::unique_ptr<PistasClaves> m_PistasClaves, m_PistasRectificacion;
     // The validator reads the definitions once while the lines are validated.

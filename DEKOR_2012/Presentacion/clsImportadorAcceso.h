@@ -21,6 +21,13 @@ public:
     {
         clsImportador::EscribirAlFinal(o, valores, recordando ? m.m_FormaCompletar.get() : nullptr);
     }
+    // A pending rectification made and opened by the line as the storing opens it; False when
+    // opened the slower way.
+    bool booAbrirPendiente(const vb::Collection& linea, vb::Collection& pendiente)
+    {
+        m.CrearInstancia(QStringLiteral("RECTIFICACION"), pendiente);
+        return m.booAbrirPendiente(linea, pendiente);
+    }
     static QString strMarcaErrores(const DKLIB_GERR::clsListaErrores& l) { return clsImportador::strMarcaErrores(l); }
     bool& booDatosDeclarados() { return m.booDatosDeclarados; }
     int32_t& lngSecuenciaDeclaracion() { return m.lngSecuenciaDeclaracion; }
