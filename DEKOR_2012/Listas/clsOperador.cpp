@@ -74,12 +74,35 @@ struct Operador {
     bool booTextos = false;
 };
 
+// The item under the key, as Item finds it (and raises when it is missing). Instances of one object
+// hold their properties in the same places, and keys are unique without regard to case: the key
+// spelt exactly where it was found last (p_intPista) is the item a look-up would find.
+const QVariant& Valor(const vb::Collection& p_Coleccion, const QString& p_strClave, qsizetype& p_intPista)
+{
+    const QList<vb::Collection::Entry>& entradas = p_Coleccion.Entries();
+    if (p_intPista < entradas.size() && entradas[p_intPista].key == p_strClave)
+        return entradas[p_intPista].value;
+    const int i = p_Coleccion.IndexOf(p_strClave);
+    if (i == 0)
+        return p_Coleccion.Item(p_strClave);
+    p_intPista = i - 1;
+    return entradas[i - 1].value;
+}
+
+// Where each kind's number, country and name, and the declarant's number, were found last.
+struct Pistas {
+    qsizetype nif = 0, pais = 0, nombre = 0;
+};
+std::array<Pistas, kTipos.size()> g_Pistas;
+qsizetype g_PistaNifDeclarante = 0;
+
 Operador LeerOperador(const Tipo& t, const vb::Collection& p_Registro)
 {
     const Nombres& n = NombresDe(t);
-    const QVariant& nif = p_Registro.Item(n.nif);
-    const QVariant& pais = p_Registro.Item(n.pais);
-    return {nif.toString(), pais.toString(), p_Registro.ItemText(n.nombre),
+    Pistas& pistas = g_Pistas[size_t(&t - kTipos.data())];
+    const QVariant& nif = Valor(p_Registro, n.nif, pistas.nif);
+    const QVariant& pais = Valor(p_Registro, n.pais, pistas.pais);
+    return {nif.toString(), pais.toString(), Valor(p_Registro, n.nombre, pistas.nombre).toString(),
             nif.typeId() == QMetaType::QString && pais.typeId() == QMetaType::QString};
 }
 
@@ -201,8 +224,9 @@ bool clsOperador::booMEM_BAS(vb::Collection& p_colDatos, const QString& p_strTip
 {
     return vb::Trap(vb::Componente(), QStringLiteral("(Operador) MEM->BAS"), false, [&]() -> bool {
         VarGlobal::Globals& g = VarGlobal::Instance();
+        static const QString kNif = QStringLiteral("NIF");
         const QString nifDecl =
-            p_colDatos.ItemCollection(QStringLiteral("DECLARANTE"))->ItemText(QStringLiteral("NIF"));
+            Valor(*p_colDatos.ItemCollection(QStringLiteral("DECLARANTE")), kNif, g_PistaNifDeclarante).toString();
         const Tipo* tipo = BuscarTipo(p_strTipo);
         if (!tipo)
             return false;
