@@ -8,6 +8,8 @@
 #include "vb/ErrorTrap.h"
 #include "vb/RuntimeError.h"
 
+#include <QSet>
+
 #include <array>
 #include <optional>
 
@@ -32,12 +34,12 @@ constexpr std::array<Tipo, 3> kTipos{{
     {"RR", "RECTIFICACION", "NIF_COM_R", "COD_PAIS_R", "NOM_R", "NIF_COMEXT_R", "OPERADOR_RECTIFICACION_R"},
 }};
 
-std::optional<Tipo> BuscarTipo(const QString& p_strTipo)
+const Tipo* BuscarTipo(const QString& p_strTipo)
 {
     for (const Tipo& t : kTipos)
         if (p_strTipo == QLatin1String(t.tipo))
-            return t;
-    return std::nullopt;
+            return &t;
+    return nullptr;
 }
 
 QString Texto(const char* s)
@@ -45,51 +47,232 @@ QString Texto(const char* s)
     return QString::fromLatin1(s);
 }
 
-// The counterparty of the kind as the record holds it.
+// The names of each kind, made once.
+struct Nombres {
+    QString registro, nif, pais, nombre, claveCombinada, conexion;
+};
+const Nombres& NombresDe(const Tipo& t)
+{
+    static const std::array<Nombres, kTipos.size()> nombres = [] {
+        std::array<Nombres, kTipos.size()> n;
+        for (size_t i = 0; i < kTipos.size(); ++i) {
+            const Tipo& k = kTipos[i];
+            n[i] = {Texto(k.registro), Texto(k.nif),          Texto(k.pais),
+                    Texto(k.nombre),   Texto(k.claveCombinada), Texto(k.conexion)};
+        }
+        return n;
+    }();
+    return nombres[size_t(&t - kTipos.data())];
+}
+
+// The counterparty of the kind as the record holds it; booTextos when its number and country are
+// held as texts (which the statements store as they are, but for blanks and length).
 struct Operador {
     QString nif;
     QString pais;
     QString nombre;
+    bool booTextos = false;
 };
+
+// The item under the key, as Item finds it (and raises when it is missing). Instances of one object
+// hold their properties in the same places, and keys are unique without regard to case: the key
+// spelt exactly where it was found last (p_intPista) is the item a look-up would find.
+const QVariant& Valor(const vb::Collection& p_Coleccion, const QString& p_strClave, qsizetype& p_intPista)
+{
+    const QList<vb::Collection::Entry>& entradas = p_Coleccion.Entries();
+    if (p_intPista < entradas.size() && entradas[p_intPista].key == p_strClave)
+        return entradas[p_intPista].value;
+    const int i = p_Coleccion.IndexOf(p_strClave);
+    if (i == 0)
+        return p_Coleccion.Item(p_strClave);
+    p_intPista = i - 1;
+    return entradas[i - 1].value;
+}
+
+// Where each kind's number, country and name, and the declarant's number, were found last.
+struct Pistas {
+    qsizetype nif = 0, pais = 0, nombre = 0;
+};
+std::array<Pistas, kTipos.size()> g_Pistas;
+qsizetype g_PistaNifDeclarante = 0;
 
 Operador LeerOperador(const Tipo& t, const vb::Collection& p_Registro)
 {
-    return {p_Registro.ItemText(Texto(t.nif)), p_Registro.ItemText(Texto(t.pais)),
-            p_Registro.ItemText(Texto(t.nombre))};
+    const Nombres& n = NombresDe(t);
+    Pistas& pistas = g_Pistas[size_t(&t - kTipos.data())];
+    const QVariant& nif = Valor(p_Registro, n.nif, pistas.nif);
+    const QVariant& pais = Valor(p_Registro, n.pais, pistas.pais);
+    return {nif.toString(), pais.toString(), Valor(p_Registro, n.nombre, pistas.nombre).toString(),
+            nif.typeId() == QMetaType::QString && pais.typeId() == QMetaType::QString};
 }
 
+// A text the statements store unchanged: not empty, no blank at either end, within the property's
+// length (0: none).
+bool booIntacto(const QString& p_strTexto, int32_t p_lngLongitud)
+{
+    return !p_strTexto.isEmpty() && p_strTexto.front() != u' ' && p_strTexto.back() != u' ' &&
+           (p_lngLongitud <= 0 || p_strTexto.size() <= p_lngLongitud);
+}
+
+// ASCII letters, digits and blanks only: the text collation compares such texts as their capitals.
+bool booSimple(const QString& p_strTexto)
+{
+    for (QChar c : p_strTexto) {
+        const char16_t u = c.unicode();
+        if (!((u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u' '))
+            return false;
+    }
+    return true;
+}
+
+clsOperador::Memoria* g_MemoriaActiva = nullptr;
+
 } // namespace
+
+struct clsOperador::Memoria::Datos {
+    // The database and declarant followed; booSiguiendo while the entries recorded are all the
+    // declarant's there.
+    std::weak_ptr<dao::Database> db;
+    QString strNifDecl;
+    bool booDeclarante = false;
+    bool booSiguiendo = false;
+    QSet<QString> claves;
+    // The lengths the statements cut the declarant's number and each kind's country and number to,
+    // read once (-1 not yet).
+    int32_t lngNifDecl = -1;
+    std::array<int32_t, 2 * kTipos.size()> lngLongitudes = [] {
+        std::array<int32_t, 2 * kTipos.size()> a{};
+        a.fill(-1);
+        return a;
+    }();
+    // Whether each kind's combined key is a text property (-1 not read yet): the object manager
+    // then writes a text into it as it is.
+    std::array<int, kTipos.size()> intClaveTexto = {-1, -1, -1};
+
+    bool booClaveTexto(const Tipo& p_Tipo)
+    {
+        int& r = intClaveTexto[size_t(&p_Tipo - kTipos.data())];
+        if (r < 0) {
+            const Nombres& n = NombresDe(p_Tipo);
+            const auto atributos =
+                vb::Establecido(VarGlobal::Instance().objGestorObjetos).AtributosSinCaja(n.registro, n.claveCombinada);
+            r = atributos && atributos->strTipoMemoria == QLatin1String("STR") ? 1 : 0;
+        }
+        return r == 1;
+    }
+
+    static int32_t Longitud(int32_t& p_lng, const char* p_strObjeto, const char* p_strPropiedad)
+    {
+        if (p_lng < 0)
+            p_lng = vb::Establecido(VarGlobal::Instance().objGestorObjetos)
+                        .lngNumero(Texto(p_strObjeto), Texto(p_strPropiedad));
+        return p_lng;
+    }
+
+    // Whether the counterparty is stored, when the memory can tell.
+    std::optional<bool> Existe(const dao::DatabasePtr& p_Db, const QString& p_strNifDecl, const Tipo& p_Tipo,
+                               const Operador& p_Operador, QString& p_strClave)
+    {
+        if (!p_Db)
+            return std::nullopt;
+        if (db.lock() != p_Db || !booDeclarante || strNifDecl != p_strNifDecl) {
+            // Another declarant (or database): followed when it has no entry yet.
+            db = p_Db;
+            strNifDecl = p_strNifDecl;
+            booDeclarante = true;
+            claves.clear();
+            booSiguiendo = false;
+            if (!booIntacto(p_strNifDecl, Longitud(lngNifDecl, "DECLARANTE", "NIF")))
+                return std::nullopt;
+            booSiguiendo = !p_Db->HasRows(QStringLiteral("SELECT [NIF] FROM [OPERADORES] WHERE [NIF_DECL] = ?"),
+                                          {p_strNifDecl});
+        }
+        if (!booSiguiendo)
+            return std::nullopt;
+        const size_t i = size_t(&p_Tipo - kTipos.data());
+        if (!p_Operador.booTextos || !booSimple(p_Operador.pais) || !booSimple(p_Operador.nif) ||
+            !booIntacto(p_Operador.pais, Longitud(lngLongitudes[2 * i], p_Tipo.registro, p_Tipo.pais)) ||
+            !booIntacto(p_Operador.nif, Longitud(lngLongitudes[2 * i + 1], p_Tipo.registro, p_Tipo.nif))) {
+            // An entry the collation may equal to another: the table answers from now on.
+            booSiguiendo = false;
+            return std::nullopt;
+        }
+        p_strClave = p_Operador.pais.toUpper() + QChar(u'\x1f') + p_Operador.nif.toUpper();
+        return claves.contains(p_strClave);
+    }
+};
+
+clsOperador::Memoria::Memoria() : d(std::make_unique<Datos>()) {}
+
+clsOperador::Memoria::~Memoria()
+{
+    if (g_MemoriaActiva == this)
+        g_MemoriaActiva = nullptr;
+}
+
+clsOperador::Memoria::Ambito::Ambito(Memoria& p_Memoria) : m_Anterior(g_MemoriaActiva)
+{
+    g_MemoriaActiva = &p_Memoria;
+}
+
+clsOperador::Memoria::Ambito::~Ambito()
+{
+    g_MemoriaActiva = m_Anterior;
+}
 
 bool clsOperador::booMEM_BAS(vb::Collection& p_colDatos, const QString& p_strTipo)
 {
     return vb::Trap(vb::Componente(), QStringLiteral("(Operador) MEM->BAS"), false, [&]() -> bool {
         VarGlobal::Globals& g = VarGlobal::Instance();
+        static const QString kNif = QStringLiteral("NIF");
         const QString nifDecl =
-            p_colDatos.ItemCollection(QStringLiteral("DECLARANTE"))->ItemText(QStringLiteral("NIF"));
-        const std::optional<Tipo> tipo = BuscarTipo(p_strTipo);
+            Valor(*p_colDatos.ItemCollection(QStringLiteral("DECLARANTE")), kNif, g_PistaNifDeclarante).toString();
+        const Tipo* tipo = BuscarTipo(p_strTipo);
         if (!tipo)
             return false;
-        vb::CollectionPtr registro = p_colDatos.ItemCollection(Texto(tipo->registro));
+        const Nombres& nombres = NombresDe(*tipo);
+        vb::CollectionPtr registro = p_colDatos.ItemCollection(nombres.registro);
         if (!registro)
             vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
         const Operador operador = LeerOperador(*tipo, *registro);
-        vb::Establecido(g.objGestorObjetos)
-            .AsignarValor(Texto(tipo->registro), Texto(tipo->claveCombinada),
-                          vb::UCase(operador.pais + QLatin1Char(' ') + operador.nif), *registro);
+        Memoria::Datos* memoria = g_MemoriaActiva ? g_MemoriaActiva->d.get() : nullptr;
+        // During an import the definitions stay: a text goes into a text property as the manager puts it.
+        QString combinada = vb::UCase(operador.pais + QLatin1Char(' ') + operador.nif);
+        if (!(memoria && memoria->booClaveTexto(*tipo) && registro->MoveToEnd(nombres.claveCombinada, combinada)))
+            vb::Establecido(g.objGestorObjetos)
+                .AsignarValor(nombres.registro, nombres.claveCombinada, combinada, *registro);
 
         // An entry is the declarant's country and number; a stored one takes the name last saved.
-        const bool existe = booOperadorUtilizado(nifDecl, operador.nif, operador.pais, true);
+        QString clave;
+        std::optional<bool> conocido;
+        if (memoria) {
+            // A memory that cannot tell leaves the look-up, and the report of its failure, to the table.
+            try {
+                conocido = memoria->Existe(vb::Establecido(g.objBDEscritura).Dtb, nifDecl, *tipo, operador, clave);
+            } catch (const std::exception&) {
+                conocido.reset();
+            }
+        }
+        const bool existe = conocido ? *conocido : booOperadorUtilizado(nifDecl, operador.nif, operador.pais, true);
+        // Until the entry is known stored, the table answers.
+        if (conocido)
+            memoria->booSiguiendo = false;
         QList<DKLIB_GSQL::SentenciaSQL> sentencias;
         DKLIB_GSQL::clsGestorConexSQL& conexiones = vb::Establecido(g.objGestorConexSQL);
-        if (!(existe ? conexiones.booGenerarUPDATEEnlazada(Texto(tipo->conexion), p_colDatos,
+        if (!(existe ? conexiones.booGenerarUPDATEEnlazada(nombres.conexion, p_colDatos,
                                                            vb::Establecido(g.objGestorObjetos), sentencias)
-                     : conexiones.booGenerarINSERTEnlazada(Texto(tipo->conexion), p_colDatos,
+                     : conexiones.booGenerarINSERTEnlazada(nombres.conexion, p_colDatos,
                                                            vb::Establecido(g.objGestorObjetos), sentencias)))
             return false;
         if (sentencias.isEmpty())
             return false;
-        return vb::Establecido(g.objBDEscritura)
-            .booEjecutarSQL(sentencias.first().strSQL, sentencias.first().valores, true, true);
+        const bool guardado = vb::Establecido(g.objBDEscritura)
+                                  .booEjecutarSQL(sentencias.first().strSQL, sentencias.first().valores, true, true);
+        if (conocido && guardado) {
+            memoria->claves.insert(clave);
+            memoria->booSiguiendo = true;
+        }
+        return guardado;
     });
 }
 
@@ -102,9 +285,12 @@ bool clsOperador::booELIMINAR(vb::Collection& p_colDatos, QString& p_strTipo)
             if (p_colDatos.Contains(clave))
                 datos.Add(p_colDatos.Item(clave), clave);
         const QString nifDecl = datos.ItemCollection(QStringLiteral("DECLARANTE"))->ItemText(QStringLiteral("NIF"));
-        const std::optional<Tipo> tipo = BuscarTipo(p_strTipo);
+        const Tipo* tipo = BuscarTipo(p_strTipo);
         if (!tipo)
             return false;
+        // An entry may go: the memory no longer tells.
+        if (g_MemoriaActiva)
+            g_MemoriaActiva->d->booSiguiendo = false;
         datos.Add(p_colDatos.Item(Texto(tipo->registro)), Texto(tipo->registro));
         vb::CollectionPtr registro = datos.ItemCollection(Texto(tipo->registro));
         if (!registro)

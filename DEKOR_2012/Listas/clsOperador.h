@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace DEKOR_2012_Listas {
 
 class clsOperador {
@@ -21,6 +23,40 @@ public:
     // Removes the counterparty of the record of p_colDatos unless some operation or rectification
     // of the declarant, in any declaration, still names it. True when nothing failed.
     bool booELIMINAR(vb::Collection& p_colDatos, QString& p_strTipo);
+
+    // The entries an import stored, so that whether a counterparty is stored is answered without a
+    // look-up. Once, when the first counterparty of a declarant is recorded, OPERADORES is asked
+    // whether it holds any entry of the declarant: when none, the entries recorded since are the only
+    // ones and the answer is whether one of the same country and number was recorded. Only for
+    // values the statements store unchanged (no blanks at either end, not cut to the property's
+    // length) made of ASCII letters, digits and blanks, which the text collation compares as their
+    // capitals; any other value, a record that could not be stored, a removal, another declarant or
+    // another database leaves the answer to the table from then on (until the next declarant). In
+    // use while an Ambito lives; between, nothing else must write OPERADORES.
+    class Memoria {
+    public:
+        Memoria();
+        ~Memoria();
+        Memoria(const Memoria&) = delete;
+        Memoria& operator=(const Memoria&) = delete;
+
+        // Makes the memory the one the records consult while it lives.
+        class Ambito {
+        public:
+            explicit Ambito(Memoria& p_Memoria);
+            ~Ambito();
+            Ambito(const Ambito&) = delete;
+            Ambito& operator=(const Ambito&) = delete;
+
+        private:
+            Memoria* m_Anterior;
+        };
+
+    private:
+        friend class clsOperador;
+        struct Datos;
+        std::unique_ptr<Datos> d;
+    };
 
 private:
     // Whether the entry exists (p_booAlta) or whether a record of the declarant names it.

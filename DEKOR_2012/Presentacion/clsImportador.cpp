@@ -20,6 +20,9 @@
 #include "vb/ErrorTrap.h"
 #include "vb/RuntimeError.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace DEKOR_2012_Presentacion {
 
 using namespace ValoresObjeto;
@@ -49,21 +52,139 @@ QStringList ClaveDeclaracionTexto(const vb::Collection& p_Registro)
     }
 }
 
+// The value under the key, or nothing. Keys are unique without regard to case: the key spelt exactly
+// where it was found last (p_intPista) is the item a look-up by key would find.
+const QVariant* ValorEn(const vb::Collection& p_Coleccion, const QString& p_strClave, qsizetype& p_intPista)
+{
+    const QList<vb::Collection::Entry>& entradas = p_Coleccion.Entries();
+    if (p_intPista < entradas.size() && entradas[p_intPista].key == p_strClave)
+        return &entradas[p_intPista].value;
+    const int i = p_Coleccion.IndexOf(p_strClave);
+    if (i == 0)
+        return nullptr;
+    p_intPista = i - 1;
+    return &entradas[i - 1].value;
+}
+
+// The instance under the key of a line's data, or nothing.
+vb::CollectionPtr InstanciaEn(const vb::Collection& p_Registro, const QString& p_strClave, qsizetype& p_intPista)
+{
+    const QVariant* v = ValorEn(p_Registro, p_strClave, p_intPista);
+    return v ? vb::ToCollection(*v) : nullptr;
+}
+
+} // namespace
+
+// Where the look-ups of the keys below found their values last.
+struct PistasClaves {
+    qsizetype registro[3] = {};
+    qsizetype declaracion[4] = {};
+    qsizetype valores[5] = {};
+    // The declaration's numbers in the key compared last: the text, its number and whether the
+    // number is written exactly so.
+    QString texto[3];
+    int numero[3] = {};
+    bool exacto[3] = {};
+};
+
+namespace {
+
+// Whether the declaration of p_Registro has that key (ClaveDeclaracionTexto), read in place.
+bool booMismaDeclaracion(const vb::Collection& p_Registro, const QStringList& p_Clave, PistasClaves& p_Pistas)
+{
+    static const QString kNifDeclarante = QStringLiteral("NIF");
+    static const QString kDeclaracionValores[] = {QStringLiteral("EJERCICIO"), QStringLiteral("COD_PERIODO"),
+                                                  QStringLiteral("SECUENCIA")};
+    const vb::CollectionPtr declarante = InstanciaEn(p_Registro, kDeclarante, p_Pistas.registro[0]);
+    const vb::CollectionPtr declaracion = InstanciaEn(p_Registro, kDeclaracion, p_Pistas.registro[1]);
+    if (!declarante || !declaracion || p_Clave.size() != 4)
+        return false;
+    const QVariant* nif = ValorEn(*declarante, kNifDeclarante, p_Pistas.declaracion[0]);
+    if (!nif || nif->toString() != p_Clave[0])
+        return false;
+    for (int k = 0; k < 3; ++k) {
+        const QVariant* v = ValorEn(*declaracion, kDeclaracionValores[k], p_Pistas.declaracion[k + 1]);
+        if (!v)
+            return false;
+        const QString& texto = p_Clave[k + 1];
+        if (v->typeId() == QMetaType::Int) {
+            // A whole number's text is its decimal writing: compared as a number when the key's text
+            // is exactly that writing of one.
+            if (p_Pistas.texto[k] != texto) {
+                bool ok = false;
+                p_Pistas.texto[k] = texto;
+                p_Pistas.numero[k] = texto.toInt(&ok);
+                p_Pistas.exacto[k] = ok && QString::number(p_Pistas.numero[k]) == texto;
+            }
+            if (p_Pistas.exacto[k]) {
+                if (v->toInt() != p_Pistas.numero[k])
+                    return false;
+                continue;
+            }
+        }
+        if (v->toString() != texto)
+            return false;
+    }
+    return true;
+}
+
 // An operation's key (country, counterparty and code) in capitals when its texts hold only ASCII
 // letters, digits and spaces, which the text collation tells apart exactly as their capitals; "" for
 // any other.
-QString ClaveOperacionSimple(const vb::Collection& p_Registro)
+QString ClaveOperacionSimple(const vb::Collection& p_Registro, PistasClaves& p_Pistas)
 {
     try {
-        const vb::CollectionPtr operacion = p_Registro.ItemCollection(kOperacion);
+        const vb::CollectionPtr operacion = InstanciaEn(p_Registro, kOperacion, p_Pistas.registro[2]);
         if (!operacion)
             return {};
         static const QString kPropiedades[] = {QStringLiteral("COD_PAIS"), QStringLiteral("NIF_COM"),
                                                QStringLiteral("CLAVE")};
         QString clave;
         clave.reserve(32);
-        for (const QString& p : kPropiedades) {
-            const QString t = operacion->ItemText(p);
+        for (int k = 0; k < 3; ++k) {
+            const QVariant* v = ValorEn(*operacion, kPropiedades[k], p_Pistas.valores[k]);
+            if (!v)
+                return {};
+            const QString t = v->toString();
+            for (QChar c : t) {
+                const char16_t u = c.unicode();
+                if (u >= u'a' && u <= u'z')
+                    clave += QChar(char16_t(u - (u'a' - u'A')));
+                else if ((u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u' ')
+                    clave += c;
+                else
+                    return {};
+            }
+            clave += QChar(u'\x1f');
+        }
+        return clave;
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+// A rectification's key (declared country, counterparty and code, exercise and period) in capitals
+// when its texts hold only ASCII letters, digits and spaces, none at either end and none beyond its
+// property's length (p_Longitudes, 0 none), so that the row stores them as they are; "" for any other.
+QString ClaveRectificacionSimple(const vb::Collection& p_Registro, const int32_t (&p_Longitudes)[4],
+                                 PistasClaves& p_Pistas)
+{
+    try {
+        const vb::CollectionPtr rectificacion = InstanciaEn(p_Registro, kRectificacion, p_Pistas.registro[2]);
+        if (!rectificacion)
+            return {};
+        static const QString kTextos[] = {QStringLiteral("COD_PAIS_D"), QStringLiteral("NIF_COM_D"),
+                                          QStringLiteral("CLAVE_D"), QStringLiteral("COD_PERIODO_D"),
+                                          QStringLiteral("EJERCICIO_D")};
+        QString clave;
+        clave.reserve(40);
+        for (int k = 0; k < 4; ++k) {
+            const QVariant* v = ValorEn(*rectificacion, kTextos[k], p_Pistas.valores[k]);
+            if (!v || v->typeId() != QMetaType::QString)
+                return {};
+            const QString t = v->toString();
+            if (t.isEmpty() || t.front() == u' ' || t.back() == u' ' || (p_Longitudes[k] > 0 && t.size() > p_Longitudes[k]))
+                return {};
             for (QChar c : t) {
                 const char16_t u = c.unicode();
                 if (!((u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u' '))
@@ -71,7 +192,10 @@ QString ClaveOperacionSimple(const vb::Collection& p_Registro)
             }
             clave += t.toUpper() + QChar(u'\x1f');
         }
-        return clave;
+        const QVariant* ejercicio = ValorEn(*rectificacion, kTextos[4], p_Pistas.valores[4]);
+        if (!ejercicio || ejercicio->typeId() != QMetaType::Int)
+            return {};
+        return clave + QString::number(ejercicio->toInt());
     } catch (const std::exception&) {
         return {};
     }
@@ -148,6 +272,12 @@ const QList<std::pair<QString, QString>>& ParesCompletar()
 }
 
 const QString kClaveNinguna = QStringLiteral("K_XXX");
+const QString kNif = QStringLiteral("NIF");
+const QString kEjercicio = QStringLiteral("EJERCICIO");
+const QString kCodPeriodo = QStringLiteral("COD_PERIODO");
+const QString kCodPais = QStringLiteral("COD_PAIS");
+const QString kPais = QStringLiteral("PAIS");
+const QString kBaseImpD = QStringLiteral("BASE_IMP_D");
 const QString kEuros = QStringLiteral("E");
 
 QString Mensaje(int32_t p_lngNumero, const QString& p_strIdioma)
@@ -297,7 +427,11 @@ void clsImportador::EscribirAlFinal(vb::Collection& p_colObjeto, const QList<vb:
 clsImportador::clsImportador()
     : objFormatosEntrada(std::make_unique<DKLIB_VURU::clsProcesadorFicheros>()),
       colRectificacionPendiente(vb::Collection::New()), m_FormaCompletar(std::make_unique<FormaEscrita>()),
-      m_FormaCompletarLinea(std::make_unique<FormaEscrita>())
+      m_FormaCompletarLinea(std::make_unique<FormaEscrita>()),
+      m_FormaAlmacenarApertura(std::make_unique<FormaEscrita>()),
+      m_FormaAlmacenarCompletar(std::make_unique<FormaEscrita>()),
+      m_PistasClaves(std::make_unique<PistasClaves>()),
+      m_PistasRectificacion(std::make_unique<PistasClaves>())
 {
 }
 
@@ -336,6 +470,9 @@ void clsImportador::AntesDeImportar(forms::Form* p_frm)
         // The validation pass leaves its last rectification pending; the import assembles its own.
         colRectificacionPendiente = vb::Collection::New();
         m_colPadreMac.reset();
+        m_Operadores = std::make_unique<DEKOR_2012_Listas::clsOperador::Memoria>();
+        m_PaisesDescritos = {};
+        std::fill(std::begin(m_LongitudesRectificacion), std::end(m_LongitudesRectificacion), -1);
         // The object definitions stay as they are while the records are stored: the statements read
         // the columns' lengths once.
         const VarGlobal::Globals& g = G();
@@ -547,7 +684,7 @@ bool clsImportador::booValidarOperacion(vb::Collection& p_colDatosMac,
         operacion = colInstancia(kOperacion, p_colDatosMac, kOperacion);
         const QString nifCom = TextoValor(kOperacion, QStringLiteral("NIF_COM"), *operacion);
         const QString codPais = TextoValor(kOperacion, QStringLiteral("COD_PAIS"), *operacion);
-        vb::Establecido(G().objGestorValidar).booRecuperarDescPais(Lista(QStringLiteral("PAISES")), strPais, codPais, strIdioma);
+        DescripcionPais(Lista(QStringLiteral("PAISES")), strPais, codPais);
         if (strPais.isEmpty() || nifCom.isEmpty()) {
             p_booRechazar = true;
             p_booTerminado = true;
@@ -653,14 +790,14 @@ bool clsImportador::booCompletarDatosRectificacion()
             const Propiedad* codigo = PropiedadLeida(kRectificacion, kCodigos[k]);
             const Propiedad* texto = PropiedadLeida(kRectificacion, kTextos[k]);
             directo = codigo && texto && codigo->chrTipo == 'S' && texto->chrTipo == 'S' &&
-                      (posiciones[k] = PosicionValor(codigo->strNombre, codigo->intPosicionDestino, p)) &&
-                      PosicionValor(texto->strNombre, texto->intPosicionDestino, p);
+                      (posiciones[k] = PosicionValor(codigo->strNombre, codigo->intPosicionCompletar, p)) &&
+                      PosicionValor(texto->strNombre, texto->intPosicionCompletar, p);
         }
         if (directo) {
             QList<vb::Collection::Entry> textos;
             for (int k = 0; k < 2; ++k) {
                 QString pais;
-                validador.booRecuperarDescPais(paises, pais, p.Item(posiciones[k]).toString(), strIdioma);
+                DescripcionPais(paises, pais, p.Item(posiciones[k]).toString());
                 textos.append({kTextos[k], pais});
             }
             QString periodo;
@@ -674,9 +811,8 @@ bool clsImportador::booCompletarDatosRectificacion()
         }
         for (const char* lado : {"_D", "_R"}) {
             QString pais;
-            validador.booRecuperarDescPais(
-                paises, pais, TextoValor(kRectificacion, QStringLiteral("COD_PAIS") + QLatin1String(lado), p),
-                strIdioma);
+            DescripcionPais(paises, pais,
+                            TextoValor(kRectificacion, QStringLiteral("COD_PAIS") + QLatin1String(lado), p));
             AsignarPropiedad(kRectificacion, QStringLiteral("PAIS") + QLatin1String(lado), pais, p);
         }
         QString periodo;
@@ -739,6 +875,9 @@ bool clsImportador::booIMPORTAR(vb::Collection& p_colDatosMac, const QString& p_
         return true;
     const QString titulo = QStringLiteral("Importación de datos");
     bool booError = false;
+    std::optional<DEKOR_2012_Listas::clsOperador::Memoria::Ambito> operadores;
+    if (m_Operadores)
+        operadores.emplace(*m_Operadores);
     Paso(titulo, booError, [&] {
         // Each declaration's rows land as one unit, begun at its declarant line.
         if (p_strObjeto == kDeclarante)
@@ -770,6 +909,7 @@ void clsImportador::ImportarDeclarante(vb::Collection& p_colDatosMac, bool p_boo
     m_colPadreMac.reset();
     m_ClaveDeclaracionNueva.clear();
     m_OperacionesNuevas.clear();
+    m_RectificacionesNuevas.clear();
     const vb::CollectionPtr declarante = colInstancia(kDeclarante, p_colDatosMac, kDeclarante);
     booDarFormatoDeclarante(*declarante);
     const vb::CollectionPtr declaracion = colInstancia(kDeclaracion, p_colDatosMac, kDeclarante);
@@ -799,7 +939,8 @@ void clsImportador::ImportarDeclarante(vb::Collection& p_colDatosMac, bool p_boo
     if (!objDeclaracion.booExisteDeclaracion(strNif, lngEjercicio, strPeriodo)) {
         Asignar(kDeclaracion, QStringLiteral("SECUENCIA"), qint32(lngSecuenciaDeclaracion), *declaracion);
         if (objDeclaracion.booMEM_BAS(registro, strNif, lngEjercicio, strPeriodo, lngSecuenciaDeclaracion, true,
-                                      strIdioma))
+                                      strIdioma) &&
+            !m_booSinMemorias)
             m_ClaveDeclaracionNueva = ClaveDeclaracionTexto(registro);
     } else {
         lngSecuenciaDeclaracion = objDeclaracion.lngSecuencia(registro);
@@ -812,6 +953,22 @@ void clsImportador::ImportarDeclarante(vb::Collection& p_colDatosMac, bool p_boo
                             {strNif, lngEjercicio, strPeriodo, lngSecuenciaDeclaracion}, false, false);
 
     colRectificacionPendiente = vb::Collection::New();
+}
+
+void clsImportador::DescripcionPais(const vb::Collection& p_colPaises, QString& p_strPais, const QString& p_strCodPais)
+{
+    if (&p_colPaises != m_PaisesDescritos.lista || strIdioma != m_PaisesDescritos.idioma) {
+        m_PaisesDescritos.lista = &p_colPaises;
+        m_PaisesDescritos.idioma = strIdioma;
+        m_PaisesDescritos.descripciones.clear();
+    }
+    const auto it = m_PaisesDescritos.descripciones.constFind(p_strCodPais);
+    if (it != m_PaisesDescritos.descripciones.constEnd()) {
+        p_strPais = *it;
+        return;
+    }
+    if (vb::Establecido(G().objGestorValidar).booRecuperarDescPais(p_colPaises, p_strPais, p_strCodPais, strIdioma))
+        m_PaisesDescritos.descripciones.insert(p_strCodPais, p_strPais);
 }
 
 void clsImportador::RecordarDeclaracion(const QString& p_strNif, int32_t p_lngEjercicio, const QString& p_strPeriodo)
@@ -829,16 +986,13 @@ void clsImportador::ImportarOperacion(vb::Collection& p_colDatosMac, vb::Collect
 {
     vb::CollectionPtr declarante, declaracion;
     InstanciasPadre(p_colDatosMac, declarante, declaracion);
-    RecordarDeclaracion(Texto(kDeclarante, QStringLiteral("NIF"), *declarante),
-                        Entero(kDeclaracion, QStringLiteral("EJERCICIO"), *declaracion),
-                        Texto(kDeclaracion, QStringLiteral("COD_PERIODO"), *declaracion));
+    RecordarDeclaracion(TextoValor(kDeclarante, kNif, *declarante), EnteroValor(kDeclaracion, kEjercicio, *declaracion),
+                        TextoValor(kDeclaracion, kCodPeriodo, *declaracion));
 
     const vb::CollectionPtr operacion = colInstancia(kOperacion, p_colDatosMac, kOperacion);
     QString strPais;
-    vb::Establecido(G().objGestorValidar)
-        .booRecuperarDescPais(Lista(QStringLiteral("PAISES")), strPais,
-                              Texto(kOperacion, QStringLiteral("COD_PAIS"), *operacion), strIdioma);
-    Asignar(kOperacion, QStringLiteral("PAIS"), strPais, *operacion);
+    DescripcionPais(Lista(QStringLiteral("PAISES")), strPais, TextoValor(kOperacion, kCodPais, *operacion));
+    AsignarPropiedad(kOperacion, kPais, strPais, *operacion);
 
     vb::Collection registro;
     registro.Add(vb::ToVariant(declarante), kDeclarante);
@@ -867,12 +1021,13 @@ bool clsImportador::booExisteOperacion(const vb::Collection& p_Registro, QString
 {
     p_strClave.clear();
     if (!m_ClaveDeclaracionNueva.isEmpty()) {
-        const QString clave = ClaveOperacionSimple(p_Registro);
+        const QString clave = ClaveOperacionSimple(p_Registro, *m_PistasClaves);
         // Another declaration's line, or a key the collation may equal to another: the remembered
         // operations no longer tell, the database does.
-        if (clave.isEmpty() || ClaveDeclaracionTexto(p_Registro) != m_ClaveDeclaracionNueva) {
+        if (clave.isEmpty() || !booMismaDeclaracion(p_Registro, m_ClaveDeclaracionNueva, *m_PistasClaves)) {
             m_ClaveDeclaracionNueva.clear();
             m_OperacionesNuevas.clear();
+            m_RectificacionesNuevas.clear();
         } else {
             p_strClave = clave;
             return m_OperacionesNuevas.contains(clave);
@@ -881,25 +1036,45 @@ bool clsImportador::booExisteOperacion(const vb::Collection& p_Registro, QString
     return DEKOR_2012_Datos::clsOperacion().booExisteOperacion(p_Registro);
 }
 
+bool clsImportador::booExisteRectificacion(const vb::Collection& p_Registro, QString& p_strClave)
+{
+    p_strClave.clear();
+    if (!m_ClaveDeclaracionNueva.isEmpty()) {
+        if (m_LongitudesRectificacion[0] < 0) {
+            static const char* const kTextos[] = {"COD_PAIS_D", "NIF_COM_D", "CLAVE_D", "COD_PERIODO_D"};
+            for (int k = 0; k < 4; ++k)
+                m_LongitudesRectificacion[k] = Gestor().lngNumero(kRectificacion, QString::fromLatin1(kTextos[k]));
+        }
+        const QString clave = ClaveRectificacionSimple(p_Registro, m_LongitudesRectificacion, *m_PistasRectificacion);
+        // As for an operation: another declaration or a key the collation may equal to another
+        // leaves the answer to the database.
+        if (clave.isEmpty() || !booMismaDeclaracion(p_Registro, m_ClaveDeclaracionNueva, *m_PistasRectificacion)) {
+            m_ClaveDeclaracionNueva.clear();
+            m_OperacionesNuevas.clear();
+            m_RectificacionesNuevas.clear();
+        } else {
+            p_strClave = clave;
+            return m_RectificacionesNuevas.contains(clave);
+        }
+    }
+    return DEKOR_2012_Datos::clsRectificacion349().booExisteRectificacion(p_Registro);
+}
+
 void clsImportador::ImportarLineaRectificacion(vb::Collection& p_colDatosMac, const QString& p_strObjetoSiguiente,
                                                bool p_booReemplazar, bool p_booImportable,
                                                vb::Collection& p_colErrores)
 {
     const vb::CollectionPtr linea = colInstancia(kRectificacion, p_colDatosMac, kRectificacion);
-    const vb::Currency curBaseD = Importe(kRectificacion, QStringLiteral("BASE_IMP_D"), *linea);
+    const vb::Currency curBaseD = ImporteValor(kRectificacion, kBaseImpD, *linea);
     if (curBaseD != vb::Currency()) {
         if (colRectificacionPendiente->Count() > 0)
             AlmacenarPendiente(p_colDatosMac, p_booReemplazar, p_booImportable, p_colErrores);
         colRectificacionPendiente = colNuevaInstancia(kRectificacion);
         vb::Collection& p = *colRectificacionPendiente;
-        Asignar(kRectificacion, QStringLiteral("T_RECTIFICACION"), qint32(1), p);
-        for (const char* d : {"COD_PAIS", "NIF_COM", "NOM", "CLAVE"}) {
-            const QString propiedad = QString::fromLatin1(d);
-            CopiarPropiedad(*linea, propiedad + QStringLiteral("_D"), p, propiedad + QStringLiteral("_D"));
-            CopiarPropiedad(*linea, propiedad + QStringLiteral("_D"), p, propiedad + QStringLiteral("_R"));
+        if (!booAbrirPendiente(*linea, p)) {
+            Asignar(kRectificacion, QStringLiteral("T_RECTIFICACION"), qint32(1), p);
+            CopiarValores(*linea, p, ParesApertura(), false, m_FormaAlmacenarApertura.get());
         }
-        for (const char* d : {"BASE_IMP_D", "BASE_IMP_R", "EJERCICIO_D", "COD_PERIODO_D"})
-            CopiarPropiedad(*linea, QString::fromLatin1(d), p, QString::fromLatin1(d));
     } else if (colRectificacionPendiente->Count() == 0) {
         // A completing line with nothing to complete: refused, nothing stored.
         p_colErrores.Add(Mensaje(25, strIdioma) + QStringLiteral(" ") +
@@ -914,11 +1089,7 @@ void clsImportador::ImportarLineaRectificacion(vb::Collection& p_colDatosMac, co
             p_colErrores.Add(Mensaje(25, strIdioma) + QStringLiteral(" ") +
                              Texto(kRectificacion, QStringLiteral("NOM_D"), *linea));
         Asignar(kRectificacion, QStringLiteral("T_RECTIFICACION"), qint32(2), p);
-        for (const char* d : {"COD_PAIS", "NIF_COM", "NOM", "CLAVE"}) {
-            const QString propiedad = QString::fromLatin1(d);
-            CopiarPropiedad(*linea, propiedad + QStringLiteral("_D"), p, propiedad + QStringLiteral("_R"));
-        }
-        CopiarPropiedad(*linea, QStringLiteral("BASE_IMP_R"), p, QStringLiteral("BASE_IMP_R"));
+        CopiarValores(*linea, p, ParesCompletar(), false, m_FormaAlmacenarCompletar.get());
     }
     if (p_strObjetoSiguiente != kRectificacion && colRectificacionPendiente->Count() > 0)
         AlmacenarPendiente(p_colDatosMac, p_booReemplazar, p_booImportable, p_colErrores);
@@ -938,6 +1109,9 @@ bool clsImportador::booImportarRectificacion(vb::Collection& p_colDatosMac, bool
     Q_UNUSED(p_booImportable);
     const QString titulo = QStringLiteral("Importación de datos de rectificación");
     bool booError = false;
+    std::optional<DEKOR_2012_Listas::clsOperador::Memoria::Ambito> operadores;
+    if (m_Operadores)
+        operadores.emplace(*m_Operadores);
     Paso(titulo, booError, [&] {
         vb::CollectionPtr declarante, declaracion;
         InstanciasPadre(p_colDatosMac, declarante, declaracion);
@@ -946,22 +1120,38 @@ bool clsImportador::booImportarRectificacion(vb::Collection& p_colDatosMac, bool
         registro.Add(vb::ToVariant(declaracion), kDeclaracion);
         registro.Add(vb::ToVariant(colRectificacionPendiente), kRectificacion);
 
-        const QString strNif = Texto(kDeclarante, QStringLiteral("NIF"), *declarante);
-        const int32_t lngEjercicio = Entero(kDeclaracion, QStringLiteral("EJERCICIO"), *declaracion);
-        const QString strPeriodo = Texto(kDeclaracion, QStringLiteral("COD_PERIODO"), *declaracion);
+        const QString strNif = TextoValor(kDeclarante, kNif, *declarante);
+        const int32_t lngEjercicio = EnteroValor(kDeclaracion, kEjercicio, *declaracion);
+        const QString strPeriodo = TextoValor(kDeclaracion, kCodPeriodo, *declaracion);
         RecordarDeclaracion(strNif, lngEjercicio, strPeriodo);
         if (!booRectificacionesBorradas && p_booReemplazar) {
-            vb::Establecido(G().objBDEscritura)
-                .booEjecutarSQL(QStringLiteral("DELETE FROM [RECTIFICACIONES] WHERE [NIF_DECL] = ? AND "
-                                               "[EJER_DECL] = ? AND [PERIODO_DECL] = ? AND [SECUENCIA] = ?"),
-                                {strNif, lngEjercicio, strPeriodo, lngSecuenciaDeclaracion}, false, false);
+            // The declaration has no rectification left: none stored by the import either.
+            if (vb::Establecido(G().objBDEscritura)
+                    .booEjecutarSQL(QStringLiteral("DELETE FROM [RECTIFICACIONES] WHERE [NIF_DECL] = ? AND "
+                                                   "[EJER_DECL] = ? AND [PERIODO_DECL] = ? AND [SECUENCIA] = ?"),
+                                    {strNif, lngEjercicio, strPeriodo, lngSecuenciaDeclaracion}, false, false)) {
+                m_RectificacionesNuevas.clear();
+            } else {
+                m_ClaveDeclaracionNueva.clear();
+                m_OperacionesNuevas.clear();
+                m_RectificacionesNuevas.clear();
+            }
             booRectificacionesBorradas = true;
         }
 
         DEKOR_2012_Datos::clsRectificacion349 objRectificacion;
-        if (!objRectificacion.booExisteRectificacion(registro))
-            objRectificacion.booMEM_BAS(registro, registro, true, strIdioma); // as for an operation
-        else
+        QString clave;
+        if (!booExisteRectificacion(registro, clave)) {
+            // As for an operation.
+            const bool guardada = objRectificacion.booMEM_BAS(registro, registro, true, strIdioma);
+            if (!clave.isEmpty() && guardada) {
+                m_RectificacionesNuevas.insert(clave);
+            } else if (!clave.isEmpty()) {
+                m_ClaveDeclaracionNueva.clear();
+                m_OperacionesNuevas.clear();
+                m_RectificacionesNuevas.clear();
+            }
+        } else
             p_colErrores.Add(Mensaje(26, strIdioma) + QStringLiteral(" ") +
                              Texto(kRectificacion, QStringLiteral("NOM_D"), *colRectificacionPendiente));
     });
@@ -1098,6 +1288,16 @@ QString clsImportador::TextoValor(const QString& p_strObjeto, const QString& p_s
     return Texto(p_strObjeto, p_strPropiedad, p_obj);
 }
 
+int32_t clsImportador::EnteroValor(const QString& p_strObjeto, const QString& p_strPropiedad,
+                                   const vb::Collection& p_obj) const
+{
+    const Propiedad* p = PropiedadLeida(p_strObjeto, p_strPropiedad);
+    if (p && p->chrTipo == 'L')
+        if (const int i = PosicionValor(*p, p_obj); i && p_obj.Item(i).typeId() == QMetaType::Int)
+            return p_obj.Item(i).toInt();
+    return Entero(p_strObjeto, p_strPropiedad, p_obj);
+}
+
 vb::Currency clsImportador::ImporteValor(const QString& p_strObjeto, const QString& p_strPropiedad,
                                          const vb::Collection& p_obj) const
 {
@@ -1118,7 +1318,8 @@ void clsImportador::AsignarPropiedad(const QString& p_strObjeto, const QString& 
 }
 
 void clsImportador::CopiarValores(const vb::Collection& p_colOrigen, vb::Collection& p_colDestino,
-                                  const QList<std::pair<QString, QString>>& p_Pares, bool p_booNueva)
+                                  const QList<std::pair<QString, QString>>& p_Pares, bool p_booNueva,
+                                  FormaEscrita* p_Forma)
 {
     const vb::CollectionPtr plantilla = p_booNueva ? m_Plantillas.value(kRectificacion) : nullptr;
     const bool nueva = plantilla && m_PlantillasCompletas.contains(kRectificacion) &&
@@ -1159,7 +1360,46 @@ void clsImportador::CopiarValores(const vb::Collection& p_colOrigen, vb::Collect
             return;
         }
     }
-    EscribirAlFinal(p_colDestino, valores, m_FormaCompletarLinea.get());
+    EscribirAlFinal(p_colDestino, valores, p_Forma ? p_Forma : m_FormaCompletarLinea.get());
+}
+
+bool clsImportador::booAbrirPendiente(const vb::Collection& p_colLinea, vb::Collection& p_colPendiente)
+{
+    static const QString kTipoRectificacion = QStringLiteral("T_RECTIFICACION");
+    const vb::CollectionPtr plantilla = m_Plantillas.value(kRectificacion);
+    if (!plantilla || !m_PlantillasCompletas.contains(kRectificacion) || p_colPendiente.Count() != plantilla->Count())
+        return false;
+    const Propiedad* tipo = PropiedadLeida(kRectificacion, kTipoRectificacion);
+    if (!tipo || tipo->chrTipo != 'L')
+        return false;
+    const QList<std::pair<QString, QString>>& pares = ParesApertura();
+    QList<vb::Collection::Entry> valores;
+    valores.reserve(pares.size() + 1);
+    valores.append({kTipoRectificacion, qint32(1)});
+    for (const auto& [desde, hacia] : pares) {
+        const Propiedad* d = PropiedadLeida(kRectificacion, desde);
+        const Propiedad* h = PropiedadLeida(kRectificacion, hacia);
+        const int i = d ? PosicionValor(*d, p_colLinea) : 0;
+        if (!d || !h || d->chrTipo == 0 || i == 0 || !booDelTipo(p_colLinea.Item(i), h->chrTipo))
+            return false;
+        valores.append({hacia, p_colLinea.Item(i)});
+    }
+    if (!m_FormaApertura) {
+        m_FormaApertura = vb::Collection::New();
+        *m_FormaApertura = *plantilla;
+        EscribirAlFinal(*m_FormaApertura, valores);
+    }
+    // The values written stand at the end in their order (every property named once).
+    const int primera = m_FormaApertura->Count() - int(valores.size());
+    if (primera < 0)
+        return false;
+    for (qsizetype j = 0; j < valores.size(); ++j)
+        if (m_FormaApertura->Entries()[primera + j].key != valores[j].key)
+            return false;
+    p_colPendiente = *m_FormaApertura;
+    for (qsizetype j = 0; j < valores.size(); ++j)
+        p_colPendiente.SetItem(primera + int(j) + 1, valores[j].value);
+    return true;
 }
 
 void clsImportador::LeerValoresMAC(const vb::Collection& p_colMAC, const QString& p_strObjeto,
@@ -1262,46 +1502,6 @@ void clsImportador::CrearInstancia(const QString& p_strObjeto, vb::Collection& p
         p_colObjeto = *plantilla;
     else
         Gestor().booCrearObjeto(p_strObjeto, p_colObjeto);
-}
-
-const QString* clsImportador::TipoMemoria(const QString& p_strObjeto, const QString& p_strPropiedad)
-{
-    auto it = m_TiposMemoria.constFind(p_strObjeto);
-    if (it == m_TiposMemoria.constEnd()) {
-        QHash<QString, QString> tipos;
-        for (const Propiedad& p : Propiedades(p_strObjeto))
-            tipos.insert(p.strNombre, p.strTipoMemoria);
-        it = m_TiposMemoria.insert(p_strObjeto, tipos);
-    }
-    const auto tipo = it->constFind(p_strPropiedad);
-    return tipo == it->constEnd() ? nullptr : &*tipo;
-}
-
-void clsImportador::CopiarPropiedad(const vb::Collection& p_colOrigen, const QString& p_strDesde,
-                                    vb::Collection& p_colDestino, const QString& p_strHacia)
-{
-    // What the manager would do when both properties are defined and present and the value is of the
-    // destination's memory type: the value moves to the end of the pending instance under its name.
-    // Anything else goes through the manager, for its boxes.
-    const QString* desde = TipoMemoria(kRectificacion, p_strDesde);
-    const QString* hacia = TipoMemoria(kRectificacion, p_strHacia);
-    const auto admitido = [](const QVariant& v, const QString& tipo) {
-        if (tipo == QLatin1String("CUR"))
-            return v.typeId() == qMetaTypeId<vb::Currency>();
-        if (tipo == QLatin1String("STR"))
-            return v.typeId() == QMetaType::QString;
-        if (tipo == QLatin1String("LNG"))
-            return v.typeId() == QMetaType::Int;
-        return false;
-    };
-    if (desde && hacia &&
-        (*desde == QLatin1String("CUR") || *desde == QLatin1String("STR") || *desde == QLatin1String("LNG")) &&
-        p_colOrigen.Contains(p_strDesde) && p_colDestino.Contains(p_strHacia)) {
-        const QVariant& valor = p_colOrigen.Item(p_strDesde);
-        if (admitido(valor, *hacia) && p_colDestino.MoveToEnd(p_strHacia, QVariant(valor)))
-            return;
-    }
-    Copiar(p_colOrigen, p_strDesde, p_colDestino, p_strHacia);
 }
 
 vb::CollectionPtr clsImportador::colNuevaInstancia(const QString& p_strObjeto)

@@ -8,6 +8,7 @@
 #include "DKLIB_GIMP/IAplicacionImportacion.h"
 #include "DKLIB_GIMP/IGestorImportacion.h"
 #include "Datos/clsGestorValidar349.h"
+#include "Listas/clsOperador.h"
 #include "dao/Database.h"
 #include "vb/Collection.h"
 #include "vb/Currency.h"
@@ -35,6 +36,8 @@ class clsListaErrores;
 }
 
 namespace DEKOR_2012_Presentacion {
+
+struct PistasClaves;
 
 class clsImportador : public DKLIB_GIMP::IAplicacionImportacion {
 public:
@@ -106,12 +109,17 @@ private:
     // Completes and stores the pending rectification, then drops it.
     void AlmacenarPendiente(vb::Collection& p_colDatosMac, bool p_booReemplazar, bool p_booImportable,
                             vb::Collection& p_colErrores);
+    // The validator's description of a country of the list, remembered once found (the lists do not
+    // change while a file is imported).
+    void DescripcionPais(const vb::Collection& p_colPaises, QString& p_strPais, const QString& p_strCodPais);
     // Remembers the declaration key; a new one clears booRectificacionesBorradas.
     void RecordarDeclaracion(const QString& p_strNif, int32_t p_lngEjercicio, const QString& p_strPeriodo);
     // Whether the operation of p_Registro is stored: answered from the operations this import stored
     // into the declaration it has just created (no other can be there), else looked up in the database.
     // p_strClave receives the key under which a stored one is remembered ("" when not remembered).
     bool booExisteOperacion(const vb::Collection& p_Registro, QString& p_strClave);
+    // The same for the rectification of p_Registro, answered from the rectifications stored into it.
+    bool booExisteRectificacion(const vb::Collection& p_Registro, QString& p_strClave);
 
     // ---- Shared procedures --------------------------------------------------------------------------
     // The contact kind and telephones of an imported declarant.
@@ -130,13 +138,6 @@ private:
     vb::CollectionPtr Plantilla(const QString& p_strObjeto);
     // Makes the collection a new instance of the object, as the object manager makes it.
     void CrearInstancia(const QString& p_strObjeto, vb::Collection& p_colObjeto);
-    // The memory type of a property as the definitions give it, read once; nothing when the object's
-    // list of properties does not name it.
-    const QString* TipoMemoria(const QString& p_strObjeto, const QString& p_strPropiedad);
-    // Copies a property of a rectification line into a property of the pending rectification, as the
-    // object manager's reading and assignment do.
-    void CopiarPropiedad(const vb::Collection& p_colOrigen, const QString& p_strDesde, vb::Collection& p_colDestino,
-                         const QString& p_strHacia);
     // A new instance of the object at its defaults (CrearInstancia).
     vb::CollectionPtr colNuevaInstancia(const QString& p_strObjeto);
     // A new instance of the object, filled from the record's values under p_strEntidad.
@@ -172,6 +173,7 @@ private:
         mutable qsizetype intPosicionMAC = 0;
         mutable qsizetype intPosicion = 0;
         mutable qsizetype intPosicionDestino = 0; // in the pending rectification, copied into
+        mutable qsizetype intPosicionCompletar = 0; // in the pending rectification, completed
     };
     const QList<Propiedad>& Propiedades(const QString& p_strObjeto);
     // A value read from a record for the property at that position of Propiedades.
@@ -196,14 +198,21 @@ private:
     QString TextoValor(const QString& p_strObjeto, const QString& p_strPropiedad, const vb::Collection& p_obj) const;
     vb::Currency ImporteValor(const QString& p_strObjeto, const QString& p_strPropiedad,
                               const vb::Collection& p_obj) const;
+    int32_t EnteroValor(const QString& p_strObjeto, const QString& p_strPropiedad, const vb::Collection& p_obj) const;
     void AsignarPropiedad(const QString& p_strObjeto, const QString& p_strPropiedad, const QVariant& p_valor,
                           vb::Collection& p_obj) const;
+    // The pending rectification just made by CrearInstancia opened by a line when storing (the type
+    // written, then the line's values copied, as Asignar and CopiarValores write them), in the form
+    // that leaves, made once; False, and nothing written, when a value cannot be written directly.
+    bool booAbrirPendiente(const vb::Collection& p_colLinea, vb::Collection& p_colPendiente);
     // Copies values of a rectification line's instance into the pending one, each pair (from, to) as
     // Copiar copies it; done at once when every value can be read and written directly. A
     // destination just made by CrearInstancia (p_booNueva) takes the form the copies leave, made once
-    // for the list of pairs.
+    // for the list of pairs; any other takes the form p_Forma (by default the completing line's)
+    // remembers.
     void CopiarValores(const vb::Collection& p_colOrigen, vb::Collection& p_colDestino,
-                       const QList<std::pair<QString, QString>>& p_Pares, bool p_booNueva);
+                       const QList<std::pair<QString, QString>>& p_Pares, bool p_booNueva,
+                       FormaEscrita* p_Forma = nullptr);
 
     std::unique_ptr<DKLIB_VURU::clsProcesadorFicheros> objFormatosEntrada;
     vb::CollectionPtr colRectificacionPendiente;
@@ -221,6 +230,20 @@ private:
     // letters, digits and spaces only, which the text collation compares as their capitals.
     QStringList m_ClaveDeclaracionNueva;
     QSet<QString> m_OperacionesNuevas;
+    // The same for its rectifications (declared country, counterparty, code, exercise and period), with
+    // the lengths the statements cut those texts to (-1 not read yet).
+    QSet<QString> m_RectificacionesNuevas;
+    int32_t m_LongitudesRectificacion[4] = {-1, -1, -1, -1};
+    // Set by the tests: nothing remembered, every look-up made.
+    bool m_booSinMemorias = false;
+    // The countries described, for one list and language.
+    struct {
+        const vb::Collection* lista = nullptr;
+        QString idioma;
+        QHash<QString, QString> descripciones;
+    } m_PaisesDescritos;
+    // The counterparties stored by this import (from AntesDeImportar), consulted while a line is stored.
+    std::unique_ptr<DEKOR_2012_Listas::clsOperador::Memoria> m_Operadores;
 
     vb::CollectionPtr m_colPadreMac, m_Declarante, m_Declaracion;
     int32_t m_lngSecuenciaPadre = 0;
@@ -246,9 +269,13 @@ private:
     // The pending rectification's texts written at once (booCompletarDatosRectificacion) and a
     // completing line's values copied into it.
     std::unique_ptr<FormaEscrita> m_FormaCompletar, m_FormaCompletarLinea;
+    // The pending rectification being stored with an opening or a completing line's values copied.
+    std::unique_ptr<FormaEscrita> m_FormaAlmacenarApertura, m_FormaAlmacenarCompletar;
+    vb::CollectionPtr m_FormaApertura;
+    // Where the keys of operations and of rectifications were read last.
+    std::unique_ptr<PistasClaves> m_PistasClaves, m_PistasRectificacion;
     // The validator reads the definitions once while the lines are validated.
     std::unique_ptr<DEKOR_2012_Datos::clsGestorValidar349::DefinicionesFijas> m_DefinicionesFijas;
-    QHash<QString, QHash<QString, QString>> m_TiposMemoria;
     // The managers whose definitions are fixed from AntesDeImportar to the importer's end.
     std::shared_ptr<DKLIB_GSQL::clsGestorConexSQL> m_ConexionesFijadas;
     std::shared_ptr<const DKDOC_GOBJ::clsgestorObjetos> m_ObjetosFijados;

@@ -21,10 +21,24 @@ public:
     {
         clsImportador::EscribirAlFinal(o, valores, recordando ? m.m_FormaCompletar.get() : nullptr);
     }
+    // A pending rectification made and opened by the line as the storing opens it; False when
+    // opened the slower way.
+    bool booAbrirPendiente(const vb::Collection& linea, vb::Collection& pendiente)
+    {
+        m.CrearInstancia(QStringLiteral("RECTIFICACION"), pendiente);
+        return m.booAbrirPendiente(linea, pendiente);
+    }
     static QString strMarcaErrores(const DKLIB_GERR::clsListaErrores& l) { return clsImportador::strMarcaErrores(l); }
     bool& booDatosDeclarados() { return m.booDatosDeclarados; }
     int32_t& lngSecuenciaDeclaracion() { return m.lngSecuenciaDeclaracion; }
     vb::CollectionPtr& colRectificacionPendiente() { return m.colRectificacionPendiente; }
+    // Every operation, rectification and counterparty looked up in the tables, as without the
+    // import's memory of what it stored.
+    void SinMemorias()
+    {
+        m.m_Operadores.reset();
+        m.m_booSinMemorias = true;
+    }
 
 private:
     clsImportador& m;

@@ -13,6 +13,8 @@
 #include "vb/Collection.h"
 
 #include <QDir>
+#include <sqlite3.h>
+#include <optional>
 #include <gtest/gtest.h>
 
 using DEKOR_2012_Listas::clsOperador;
@@ -234,6 +236,129 @@ TEST_F(Operadores, ARenamedCounterpartyLeavesOnlyItsNewEntry)
     EXPECT_TRUE(operador.booMEM_BAS(nueva, O));
     EXPECT_EQ(Entradas(), QStringList{u"FR|12345678901|SOCIETE BASQUE SARL"_qs});
     EXPECT_EQ(rec.Count(), 0);
+}
+
+// A record stored while an import's memory is in use finds its counterparty as the table would: the
+// same statements (insert or update), the same entries and names, the same results and boxes, for
+// entries stored before, other case, blanks, letters outside ASCII, numbers cut to their length,
+// other declarants, a store the database refuses and a removal in between.
+TEST_F(Operadores, WithTheImportMemoryTheTableGivesTheSameAnswers)
+{
+    struct Paso {
+        const char* tipo; // "O", "RD", "RR"; "-" removes the operation's entry
+        QString decl, pais, nif, nombre;
+    };
+    const QString otro = u"A58818501"_qs;
+    const auto op = [&](const QString& pais, const QString& nif, const QString& nombre, QString decl = {}) {
+        return Paso{"O", decl.isEmpty() ? kNif : decl, pais, nif, nombre};
+    };
+    const auto rect = [&](const char* lado, const QString& pais, const QString& nif, const QString& nombre) {
+        return Paso{lado, kNif, pais, nif, nombre};
+    };
+    const struct {
+        const char* caso;
+        QStringList antes; // statements run first
+        QList<Paso> pasos;
+    } casos[] = {
+        {"an entry stored by an earlier declaration",
+         {u"INSERT INTO [OPERADORES] VALUES ('B48000002', 'FR', '12345678901', 'VIEJO')"_qs},
+         {op(u"FR"_qs, u"12345678901"_qs, u"NUEVO"_qs), op(u"DE"_qs, u"136695976"_qs, u"MÜLLER"_qs),
+          op(u"DE"_qs, u"136695976"_qs, u"MÜLLER GMBH"_qs)}},
+        {"an entry of another case of the declarant's number",
+         {u"INSERT INTO [OPERADORES] VALUES ('b48000002', 'FR', '12345678901', 'VIEJO')"_qs},
+         {op(u"FR"_qs, u"12345678901"_qs, u"NUEVO"_qs)}},
+        {"blanks at either end of a number",
+         {},
+         {op(u"IE"_qs, u"1234567T "_qs, u"UNO"_qs), op(u"ie"_qs, u"1234567t"_qs, u"DOS"_qs),
+          op(u"IE"_qs, u"1234567T"_qs, u"TRES"_qs), op(u"IE"_qs, u" 1234567T"_qs, u"CUATRO"_qs),
+          op(u"IE"_qs, u"1234567 T"_qs, u"CINCO"_qs)}},
+        {"the same counterparty in other case",
+         {},
+         {op(u"ie"_qs, u"1234567t"_qs, u"UNO"_qs), op(u"IE"_qs, u"1234567T"_qs, u"DOS"_qs),
+          op(u"Ie"_qs, u"1234567 T"_qs, u"TRES"_qs), op(u"IE"_qs, u"1234567 t"_qs, u"CUATRO"_qs)}},
+        {"a blank before the country", {}, {op(u" IE"_qs, u"2234567T"_qs, u"UNO"_qs), op(u"IE"_qs, u"2234567T"_qs, u"DOS"_qs)}},
+        {"a country longer than the property",
+         {},
+         {op(u"DEU"_qs, u"136695976"_qs, u"DEU"_qs), op(u"DE"_qs, u"136695976"_qs, u"DE"_qs)}},
+        {"letters outside ASCII",
+         {},
+         {op(u"ES"_qs, u"13669597Ñ"_qs, u"PEÑA"_qs), op(u"ES"_qs, u"13669597ñ"_qs, u"PEÑA SL"_qs),
+          op(u"ES"_qs, u"13669597N"_qs, u"PENA"_qs), op(u"ES"_qs, u"13669597n"_qs, u"PENA SL"_qs)}},
+        {"a combining accent", {}, {op(u"ES"_qs, u"13669597N\u0303"_qs, u"UNO"_qs), op(u"ES"_qs, u"13669597Ñ"_qs, u"DOS"_qs)}},
+        {"a soft hyphen", {}, {op(u"ES"_qs, u"1366\u00AD9597"_qs, u"UNO"_qs), op(u"ES"_qs, u"13669597"_qs, u"DOS"_qs)}},
+        {"a number longer than the property",
+         {},
+         {op(u"FR"_qs, u"1234567890123456"_qs, u"LARGO"_qs), op(u"FR"_qs, u"123456789012345"_qs, u"CORTO"_qs),
+          op(u"FR"_qs, u"1234567890123456"_qs, u"LARGO OTRA VEZ"_qs)}},
+        {"two declarants",
+         {},
+         {op(u"DE"_qs, u"136695976"_qs, u"UNO"_qs), op(u"DE"_qs, u"136695976"_qs, u"OTRO UNO"_qs, otro),
+          op(u"DE"_qs, u"136695976"_qs, u"DOS"_qs), op(u"DE"_qs, u"136695976"_qs, u"OTRO DOS"_qs, otro),
+          op(u"DE"_qs, u"136695976"_qs, u"OTRO TRES"_qs, u"a58818501"_qs)}},
+        {"a store the database refuses",
+         {u"CREATE TEMP TRIGGER RECHAZO BEFORE INSERT ON OPERADORES WHEN NEW.NOMBRE = 'MAL' "
+          "BEGIN SELECT RAISE(ABORT, 'rechazado'); END"_qs},
+         {op(u"DE"_qs, u"136695976"_qs, u"MAL"_qs), op(u"DE"_qs, u"136695976"_qs, u"BIEN"_qs),
+          op(u"DE"_qs, u"136695976"_qs, u"OTRA VEZ"_qs), op(u"FR"_qs, u"12345678901"_qs, u"FR"_qs),
+          op(u"FR"_qs, u"12345678901"_qs, u"FR DOS"_qs)}},
+        {"the sides of rectifications naming an operation's counterparty",
+         {},
+         {op(u"PT"_qs, u"501234567"_qs, u"LISBOA"_qs), rect("RD", u"pt"_qs, u"501234567"_qs, u"LISBOA LDA"_qs),
+          rect("RR", u"PT"_qs, u"502345678"_qs, u"PORTO"_qs), rect("RD", u"PT"_qs, u"502345678"_qs, u"PORTO SA"_qs),
+          rect("RR", u"PT"_qs, u"501234567"_qs, u"LISBOA SA"_qs)}},
+        {"a removal in between",
+         {},
+         {op(u"DE"_qs, u"136695976"_qs, u"UNO"_qs), Paso{"-", kNif, u"DE"_qs, u"136695976"_qs, u"UNO"_qs},
+          op(u"DE"_qs, u"136695976"_qs, u"DOS"_qs), op(u"DE"_qs, u"136695976"_qs, u"TRES"_qs)}},
+    };
+    const auto correr = [&](const auto& c, clsOperador::Memoria* memoria) {
+        Ejecutar(u"DELETE FROM [OPERADORES]"_qs);
+        // Run by the engine itself: the statements of the program's dialect know no triggers.
+        const auto motor = [&](const QString& sql) {
+            ASSERT_EQ(sqlite3_exec(g.objBDEscritura->Dtb->Handle(), sql.toUtf8().constData(), nullptr, nullptr,
+                                   nullptr),
+                      SQLITE_OK)
+                << sql.toStdString();
+        };
+        motor(u"DROP TRIGGER IF EXISTS RECHAZO"_qs);
+        for (const QString& sql : c.antes)
+            motor(sql);
+        MessageRecorder rec;
+        rec.AllowAny();
+        QStringList r;
+        std::optional<clsOperador::Memoria::Ambito> ambito;
+        if (memoria)
+            ambito.emplace(*memoria);
+        for (const Paso& p : c.pasos) {
+            const bool operacion = p.tipo == QLatin1String("O") || p.tipo == QLatin1String("-");
+            const QString sufijo = operacion ? QString() : QString::fromLatin1(p.tipo).right(1).prepend(u'_');
+            vb::Collection datos = Datos(operacion ? "OPERACION" : "RECTIFICACION", {});
+            datos.ItemCollection(u"DECLARANTE"_qs)->SetItem(u"NIF"_qs, p.decl);
+            const vb::CollectionPtr registro = datos.ItemCollection(operacion ? u"OPERACION"_qs : u"RECTIFICACION"_qs);
+            registro->SetItem(u"COD_PAIS"_qs + sufijo, p.pais);
+            registro->SetItem(u"NIF_COM"_qs + sufijo, p.nif);
+            registro->SetItem(u"NOM"_qs + sufijo, p.nombre);
+            QString tipo = p.tipo == QLatin1String("-") ? u"O"_qs : QString::fromLatin1(p.tipo);
+            const bool hecho = p.tipo == QLatin1String("-") ? clsOperador().booELIMINAR(datos, tipo)
+                                                             : clsOperador().booMEM_BAS(datos, tipo);
+            r << QString::number(hecho);
+        }
+        auto rs = g.objBDEscritura->Dtb->OpenRecordset(
+            u"SELECT [NIF_DECL], [COD_PAIS], [NIF], [NOMBRE] FROM [OPERADORES] ORDER BY 1, 2, 3, 4"_qs, {},
+            dao::dbOpenSnapshot);
+        for (; !rs->Eof(); rs->MoveNext())
+            r << rs->Value(0).toString() + u'|' + rs->Value(1).toString() + u'|' + rs->Value(2).toString() + u'|' +
+                     rs->Value(3).toString();
+        for (const auto& caja : rec.Boxes())
+            r << caja.title + u": "_qs + caja.text;
+        return r.join(u'\n').toStdString();
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const std::string tabla = correr(c, nullptr);
+        clsOperador::Memoria memoria;
+        EXPECT_EQ(correr(c, &memoria), tabla);
+    }
 }
 
 } // namespace

@@ -155,13 +155,16 @@ protected:
         return r;
     }
     // The import step over the lines the validation retained; the texts of the lines not stored.
-    QStringList Importar(const QList<Linea>& lineas, bool reemplazar = false)
+    // p_booSinMemoria: every operation, rectification and counterparty looked up in the tables.
+    QStringList Importar(const QList<Linea>& lineas, bool reemplazar = false, bool p_booSinMemoria = false)
     {
         QList<Linea> retenidas;
         for (const Linea& l : lineas)
             if (!l.rechazada)
                 retenidas << l;
         imp->AntesDeImportar(nullptr);
+        if (p_booSinMemoria)
+            Acceso().SinMemorias();
         vb::Collection errores;
         for (int i = 0; i < retenidas.size(); ++i) {
             const bool ultima = i + 1 == retenidas.size();

@@ -230,6 +230,34 @@ TEST_F(Importador, LasInstanciasDeUnRegistroSonLasDelGestor)
     EXPECT_EQ(mensajes.Count(), 0);
 }
 
+// A rectification opened by a line when storing holds what writing its type and copying the line's
+// values one by one through the object manager leaves, the first time and from the form kept.
+TEST_F(Importador, UnaRectificacionAbiertaAlGuardarQuedaComoLaDejaElGestor)
+{
+    const QString rect = QStringLiteral("RECTIFICACION");
+    vb::Collection datos;
+    datos.Add(vb::ToVariant(Decodificar(
+                  LineaRectificacion(kNif, "FR", "K7399859412", "ABRE", "A", 2012, "4T", 500, 1000), "9")),
+              rect);
+    const vb::CollectionPtr linea = Acceso().colInstancia(rect, datos, rect);
+    vb::Collection esperada;
+    ASSERT_TRUE(g.objGestorObjetos->booCrearObjeto(rect, esperada));
+    g.objGestorObjetos->AsignarValor(rect, "T_RECTIFICACION", qint32(1), esperada);
+    for (const char* d : {"COD_PAIS", "NIF_COM", "NOM", "CLAVE"})
+        for (const char* lado : {"_D", "_R"})
+            g.objGestorObjetos->AsignarValor(rect, QString::fromLatin1(d) + lado,
+                                             linea->Item(QString::fromLatin1(d) + "_D"), esperada);
+    for (const char* d : {"BASE_IMP_D", "BASE_IMP_R", "EJERCICIO_D", "COD_PERIODO_D"})
+        g.objGestorObjetos->AsignarValor(rect, QString::fromLatin1(d), linea->Item(QString::fromLatin1(d)), esperada);
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        vb::Collection pendiente;
+        EXPECT_TRUE(Acceso().booAbrirPendiente(*linea, pendiente));
+        EXPECT_EQ(Items(pendiente), Items(esperada));
+    }
+    EXPECT_EQ(mensajes.Count(), 0);
+}
+
 // ---- Declarant lines ----------------------------------------------------------------------------------
 
 TEST_F(Importador, UnDeclaranteSinEjercicioOPeriodoValidosRechazaElFichero)

@@ -267,6 +267,110 @@ TEST_F(Almacenar, NadaSeGuardaDeUnaLineaNoImportable)
     EXPECT_EQ(errores.ItemText(1), Cls(27));
 }
 
+// What an import stores (operations and rectifications of a declaration it created, counterparties)
+// is found as the tables find it: the same entries and names, operations, rectifications, warnings
+// and boxes as when each is looked up there.
+TEST_F(Almacenar, LoGuardadoPorLaImportacionSeEncuentraComoEnLasTablas)
+{
+    const QString otro = QStringLiteral("A58818501");
+    const QString x = QStringLiteral("136695976"), nifA = NifDE(20000001), nifB = NifDE(30000002);
+    const auto rect = [&](const QString& nif, const char* nombre, const char* clave, qint64 baseR, qint64 baseD) {
+        return LineaRectificacion(kNif, "DE", nif, nombre, clave, 2012, "4T", baseR, baseD);
+    };
+    const auto rectP = [&](const QString& pais, const QString& nif, const char* clave, const char* periodo) {
+        return LineaRectificacion(kNif, pais, nif, "R", clave, 2012, periodo, 5, 10);
+    };
+    const struct {
+        const char* caso;
+        QStringList antes;
+        QStringList lineas;
+        bool reemplazar = false;
+    } casos[] = {
+        {"an entry stored by an earlier declaration",
+         {"INSERT INTO [PERSONAS] ([NIF], [NOMBRE]) VALUES ('B12345674', 'PEÑA O''NEILL SL')",
+          "INSERT INTO [DECLARANTES] ([NIF]) VALUES ('B12345674')",
+          "INSERT INTO [OPERADORES] VALUES ('B12345674', 'DE', '136695976', 'VIEJA')"},
+         {Decl(), Op(x, "E", 100, "NUEVA"), Op(nifA, "E", 200, "OTRA"), Op(x, "A", 300, "NUEVA OTRA VEZ")}},
+        {"the same counterparty in other case",
+         {},
+         {Decl(), Op("ab1234567", "E", 100, "MINUSCULAS"), Op("AB1234567", "A", 200, "MAYUSCULAS"),
+          Op("Ab1234567", "S", 300, "MEZCLA")}},
+        {"letters outside ASCII",
+         {},
+         {Decl(), Op(nifA, "E", 100, "ANTES"), Op("13669597Ñ", "E", 200, "PEÑA"), Op("13669597ñ", "A", 300, "PEÑA SL"),
+          Op(nifA, "A", 400, "DESPUES"), Op("13669597N", "E", 500, "PENA")}},
+        {"a soft hyphen the collation passes over",
+         {},
+         {Decl(), Op("1366\u00AD9597", "E", 100, "GUION"), Op("13669597", "A", 200, "SIN GUION")}},
+        {"a blank before the number", {}, {Decl(), Op(" " + x, "E", 100, "BLANCO"), Op(x, "A", 200, "SIN BLANCO")}},
+        {"two declarants",
+         {},
+         {Decl(), Op(x, "E", 100, "UNO"), LineaDeclarante(otro, "OTRA SA", 2013, "2T", "ANE"),
+          LineaOperacion(otro, "DE", x, "OTRO UNO", "E", 200), LineaOperacion(otro, "DE", x, "OTRO DOS", "A", 300),
+          Decl(2013, "2T"), Op(x, "E", 400, "DOS"), Op(nifA, "E", 500, "TRES")}},
+        {"rectifications naming an operation's counterparty",
+         {},
+         {Decl(), Op(x, "E", 100, "OPERACION"), rect(x, "DECLARADO", "E", 0, 100), rect(nifB, "RECTIFICADO", "A", 50, 0),
+          rect(nifB, "SOLA", "S", 70, 80), Op(nifB, "E", 200, "OPERACION B")}},
+        {"a store the database refuses",
+         {"CREATE TEMP TRIGGER RECHAZO BEFORE INSERT ON OPERADORES WHEN NEW.NOMBRE = 'MAL' "
+          "BEGIN SELECT RAISE(ABORT, 'rechazado'); END"},
+         {Decl(), Op(x, "E", 100, "MAL"), Op(x, "A", 200, "BIEN"), Op(x, "S", 300, "OTRA VEZ")}},
+        {"rectifications repeated in other case and with letters outside ASCII",
+         {},
+         {Decl(), rectP("DE", nifA, "E", "4T"), rectP("de", nifA, "e", "4t"), rectP("DE", nifA, "E", "3T"),
+          rectP("DE", nifB, "E", "4T"), rectP("DE", "13669597Ñ", "E", "4T"), rectP("DE", "13669597ñ", "E", "4T"),
+          rectP("DE", nifA, "E", "4T"), rectP("DE", nifB, "A", "4T")}},
+        {"rectifications of a replacing import",
+         {},
+         {Decl(), rectP("DE", nifA, "E", "4T"), Op(x, "E", 100, "OP"), rectP("DE", nifA, "E", "4T"),
+          rectP("DE", nifA, "E", "2T")},
+         true},
+        {"operations repeated in other case",
+         {},
+         {Decl(), Op("ab1234567", "E", 100, "UNA"), Op("AB1234567", "e", 200, "OTRA"), Op("AB1234567", "A", 300, "A"),
+          Op("1366\u00AD9597", "E", 400, "GUION"), Op("13669597", "E", 500, "SIN GUION"),
+          Op("ab1234567", "A", 600, "REPETIDA")}},
+        {"a rectification the database refuses",
+         {"CREATE TEMP TRIGGER RECHAZO BEFORE INSERT ON RECTIFICACIONES WHEN NEW.NIF_COM_D = '136695976' "
+          "BEGIN SELECT RAISE(ABORT, 'rechazado'); END"},
+         {Decl(), rectP("DE", x, "E", "4T"), rectP("DE", x, "E", "4T"), rectP("DE", nifA, "E", "4T"),
+          rectP("DE", nifA, "E", "4T")}},
+    };
+    mensajes.AllowAny();
+    const auto correr = [&](const auto& c, bool sinMemoria) {
+        sqlite3* db = g.objBDEscritura->Dtb->Handle();
+        for (const char* tabla : {"OPERADORES", "RECTIFICACIONES", "OPERACIONES", "DECLARACIONES", "DECLARANTES",
+                                  "PERSONAS", "MARCAS_IMPORTACION"})
+            Ejecutar(QStringLiteral("DELETE FROM [%1]").arg(QString::fromLatin1(tabla)));
+        // Run by the engine itself: the program's dialect knows no triggers.
+        EXPECT_EQ(sqlite3_exec(db, "DROP TRIGGER IF EXISTS RECHAZO", nullptr, nullptr, nullptr), SQLITE_OK);
+        for (const QString& sql : c.antes)
+            EXPECT_EQ(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK)
+                << sql.toStdString();
+        mensajes.Clear();
+        gestor.arbol.Inicializar();
+        imp = std::make_unique<DEKOR_2012_Presentacion::clsImportador>();
+        QStringList r = Importar(Validar(c.lineas), c.reemplazar, sinMemoria);
+        r << Filas("SELECT [NIF_DECL], [COD_PAIS], [NIF], [NOMBRE] FROM [OPERADORES] ORDER BY 1, 2, 3")
+          << Filas("SELECT [NIF_DECL], [PERIODO_DECL], [COD_PAIS], [NIF_COM], [CLAVE], [NOMBRE], [BASE_IMP] FROM "
+                   "[OPERACIONES] ORDER BY 1, 2, 3, 4, 5")
+          << Rectificaciones();
+        for (const auto& caja : mensajes.Boxes())
+            r << caja.title + ": " + caja.text;
+        return r.join(u'\n').toStdString();
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const std::string tabla = correr(c, true);
+        EXPECT_EQ(correr(c, false), tabla);
+    }
+    // The first case's entry stored before is renamed, not stored again.
+    correr(casos[0], false);
+    EXPECT_EQ(Filas("SELECT [COD_PAIS], [NIF], [NOMBRE] FROM [OPERADORES] ORDER BY [NIF]"),
+              (QStringList{"DE|" + x + "|NUEVA OTRA VEZ", "DE|" + nifA + "|OTRA"}));
+}
+
 // A file written by a script in the form's design: every value stored as the file carries it.
 TEST_F(Almacenar, ElFicheroDeUnScriptSeGuardaTalCual)
 {
