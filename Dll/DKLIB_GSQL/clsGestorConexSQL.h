@@ -22,6 +22,8 @@
 
 #include <QString>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace DKLIB_GSQL {
 
@@ -104,6 +106,9 @@ public:
 
 private:
     std::shared_ptr<clsConexion> Conexion(const QString& p_strConexion) const;
+    // Conexion for the statements with bound values, which name the same few connections row after
+    // row: those found are kept with the name they were asked by.
+    const clsConexion& ConexionEnlazada(const QString& p_strConexion) const;
     bool booGenerarSQL(const QString& p_strConexion, const vb::Collection& p_Datos,
                        const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos, vb::Collection& p_SQL,
                        int16_t p_intTipoSQL);
@@ -116,6 +121,7 @@ private:
 
     vb::Componente m_componente;
     vb::Collection colConexiones;
+    mutable std::vector<std::pair<QString, std::shared_ptr<clsConexion>>> m_ConexionesPedidas;
     const DKDOC_GOBJ::clsgestorObjetos* m_ObjetosFijados = nullptr;
     uint64_t m_lngFijacion = 0; // 0 while nothing is fixed
 };
