@@ -304,10 +304,48 @@ QString clsgestorObjetos::VersionPath() const
 
 // ---- Instances ---------------------------------------------------------------------------------
 
+void clsgestorObjetos::FijarDefiniciones() const
+{
+    if (m_intFijaciones++ == 0) {
+        m_TiposFijados.clear();
+        m_ObjetosFijados = nullptr;
+    }
+}
+
+void clsgestorObjetos::SoltarDefiniciones() const
+{
+    if (m_intFijaciones > 0 && --m_intFijaciones == 0) {
+        m_TiposFijados.clear();
+        m_ObjetosFijados = nullptr;
+    }
+}
+
+const QString* clsgestorObjetos::TipoMemoriaFijado(const QString& p_strObjeto, const QString& p_strPropiedad) const
+{
+    if (m_intFijaciones == 0)
+        return nullptr;
+    // Definitions loaded again, or replaced, are other definitions.
+    if (m_ObjetosFijados != Objetos.get()) {
+        m_TiposFijados.clear();
+        m_ObjetosFijados = Objetos.get();
+    }
+    QHash<QString, QString>& tipos = m_TiposFijados[p_strObjeto];
+    const auto leido = tipos.constFind(p_strPropiedad);
+    if (leido != tipos.cend())
+        return &*leido;
+    try {
+        return &*tipos.insert(p_strPropiedad, Definicion(p_strObjeto)->strTipoMemoriaSinCaja(p_strPropiedad));
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
 std::optional<QString> clsgestorObjetos::strTipoMemoriaDefinido(const QString& p_strObjeto,
                                                                 const QString& p_strPropiedad,
                                                                 const QString& p_strTitulo) const
 {
+    if (const QString* tipo = TipoMemoriaFijado(p_strObjeto, p_strPropiedad))
+        return *tipo;
     return Consultar(p_strObjeto, p_strTitulo, true, std::optional<QString>(), [&](const clsDefinicionObjeto& d) {
         return std::optional<QString>(d.strTipoMemoria(p_strPropiedad));
     });

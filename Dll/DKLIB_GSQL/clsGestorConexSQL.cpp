@@ -147,12 +147,16 @@ void clsGestorConexSQL::FijarObjetos(const DKDOC_GOBJ::clsgestorObjetos& p_Gesto
 {
     // A number never given before, in any manager: a table never mistakes one fixing for another.
     static std::atomic<uint64_t> fijaciones{0};
+    SoltarObjetos();
     m_ObjetosFijados = &p_GestorObjetos;
     m_lngFijacion = ++fijaciones;
+    p_GestorObjetos.FijarDefiniciones();
 }
 
 void clsGestorConexSQL::SoltarObjetos()
 {
+    if (m_ObjetosFijados)
+        m_ObjetosFijados->SoltarDefiniciones();
     m_ObjetosFijados = nullptr;
     m_lngFijacion = 0;
 }

@@ -80,8 +80,10 @@ public:
 
     // While the definitions of p_GestorObjetos are fixed (from FijarObjetos to SoltarObjetos, as for
     // the rows of one import), the statements with bound values made with that manager read each
-    // column's length from it once rather than at every row. Definitions must not be loaded or
-    // changed in between. A new FijarObjetos starts afresh.
+    // column's length from it once rather than at every row, and the manager itself keeps what it
+    // reads (clsgestorObjetos::FijarDefiniciones). Definitions must not be loaded or changed in
+    // between, and the manager must outlive the fixing. A new FijarObjetos releases the one before
+    // and starts afresh.
     void FijarObjetos(const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos);
     void SoltarObjetos();
 
