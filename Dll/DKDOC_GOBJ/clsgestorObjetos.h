@@ -192,15 +192,23 @@ private:
     template <class T, class F>
     T Consultar(const QString& p_strObjeto, const QString& p_strTitulo, bool p_booDosPasos, T p_Defecto, F f) const;
 
+    // The memory type of a property and the kind of value it admits (QMetaType id; 0 any).
+    struct TipoFijado {
+        QString strTipo;
+        int intTipoValor = 0;
+    };
     // The memory type of the property read without any box while the definitions are fixed, once;
     // nothing when not fixed or when reading it would show a box (it is then asked with its boxes).
-    const QString* TipoMemoriaFijado(const QString& p_strObjeto, const QString& p_strPropiedad) const;
+    const TipoFijado* TipoMemoriaFijado(const QString& p_strObjeto, const QString& p_strPropiedad) const;
 
     vb::Componente m_componente;
     vb::CollectionPtr colIndicePartidas = vb::Collection::New();
     mutable int m_intFijaciones = 0;
     mutable const vb::Collection* m_ObjetosFijados = nullptr; // the Objetos the types were read from
-    mutable QHash<QString, QHash<QString, QString>> m_TiposFijados;
+    mutable QHash<QString, QHash<QString, TipoFijado>> m_TiposFijados;
+    // The types of the object asked last, and its name as asked, held (see TipoMemoriaFijado).
+    mutable QString m_strUltimoObjeto;
+    mutable QHash<QString, TipoFijado>* m_TiposUltimoObjeto = nullptr;
 };
 
 } // namespace DKDOC_GOBJ
