@@ -404,11 +404,20 @@ bool clsgestorObjetos::AsignarValor(const QString& p_strObjeto, const QString& p
                                     vb::Collection& p_Objeto) const
 {
     const QString titulo = QStringLiteral("Asignar Valor");
+    const TipoFijado* fijado = TipoMemoriaFijado(p_strObjeto, p_strPropiedad);
+    // A value of the fixed type goes straight to its place; only when the instance lacks the
+    // property is that looked up, with its box.
+    if (fijado && (fijado->intTipoValor == 0 || p_valor.typeId() == fijado->intTipoValor)) {
+        bool movido = false;
+        vb::Trap(m_componente, titulo, [&] { movido = p_Objeto.MoveToEnd(p_strPropiedad, QVariant(p_valor)); });
+        if (!movido)
+            vb::Trap(m_componente, titulo, [&] { p_Objeto.Item(p_strPropiedad); });
+        return false;
+    }
     // The old value stays in place until the new one is accepted: a refused value must not leave
     // the instance without the property.
     if (!vb::Trap(m_componente, titulo, [&] { p_Objeto.Item(p_strPropiedad); }))
         return false;
-    const TipoFijado* fijado = TipoMemoriaFijado(p_strObjeto, p_strPropiedad);
     const std::optional<QString> tipoDefinido =
         fijado ? std::optional<QString>() : strTipoMemoriaDefinido(p_strObjeto, p_strPropiedad, titulo);
     if (!fijado && !tipoDefinido)

@@ -271,6 +271,17 @@ TEST_F(Instancias, FixedDefinitionsAnswerWritesAndReadsAsBefore)
         }
     }
 
+    // A defined property the instance lacks: its one box, whether the value is of its kind or not,
+    // and the instance stays without it.
+    inst.Remove(QStringLiteral("NOTA"));
+    const QStringList sinNota = Claves(inst);
+    for (const QVariant& valor : {Str("x"), Lng(1)}) {
+        MessageRecorder rec;
+        rec.Expect(QString(), vb::vbOK, QStringLiteral("Asignar Valor"));
+        EXPECT_FALSE(gobj.AsignarValor(QStringLiteral("DECL"), QStringLiteral("NOTA"), valor, inst));
+        EXPECT_EQ(Claves(inst), sinNota);
+    }
+
     // IMPORTE is now a text.
     const dao::DatabasePtr otra = CrearBase(dir, {{"DECL", 1, "NIF", "STR"}, {"DECL", 2, "IMPORTE", "STR"}},
                                             QStringLiteral("OBJETOS"), QStringLiteral("OTRA.MDB"));
