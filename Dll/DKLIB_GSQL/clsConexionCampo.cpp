@@ -156,20 +156,6 @@ QString clsConexionCampo::strValorBAS(const vb::Collection& p_Valores,
     return ValorBAS(p_Valores, p_GestorObjetos, p_booFalta, false).strTexto;
 }
 
-bool ClaveEnLugar(const QList<vb::Collection::Entry>& p_Entradas, int p_intLugar, const QString& p_strNombre,
-                  QString& p_strVista)
-{
-    if (p_intLugar < 0 || p_intLugar >= p_Entradas.size())
-        return false;
-    const QString& clave = p_Entradas[p_intLugar].key;
-    if (clave.constData() == p_strVista.constData() && clave.size() == p_strVista.size() && !p_strVista.isEmpty())
-        return true;
-    if (clave != p_strNombre)
-        return false;
-    p_strVista = clave;
-    return true;
-}
-
 const QVariant* clsConexionCampo::ValorEnInstancia(const vb::Collection& p_Instancia) const
 {
     // Instances of one object hold their properties in the same places (they are mostly copies of

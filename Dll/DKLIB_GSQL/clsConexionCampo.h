@@ -96,8 +96,19 @@ private:
 // caller): the very text, not a copy of it. A text held by two cannot change in place, so the same
 // text at the same length is the same key, known without comparing it. Otherwise compares the key
 // with p_strNombre exactly and, when equal, holds that key as the one seen.
-bool ClaveEnLugar(const QList<vb::Collection::Entry>& p_Entradas, int p_intLugar, const QString& p_strNombre,
-                  QString& p_strVista);
+inline bool ClaveEnLugar(const QList<vb::Collection::Entry>& p_Entradas, int p_intLugar, const QString& p_strNombre,
+                         QString& p_strVista)
+{
+    if (p_intLugar < 0 || p_intLugar >= p_Entradas.size())
+        return false;
+    const QString& clave = p_Entradas[p_intLugar].key;
+    if (clave.constData() == p_strVista.constData() && clave.size() == p_strVista.size() && !p_strVista.isEmpty())
+        return true;
+    if (clave != p_strNombre)
+        return false;
+    p_strVista = clave;
+    return true;
+}
 
 // A column or table name in the form the statements write it.
 QString NombreSQL(const QString& p_strNombre);

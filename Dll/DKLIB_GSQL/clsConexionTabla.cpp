@@ -315,10 +315,20 @@ bool clsConexionTabla::booGenerarEnlazada(int16_t p_intTipoSQL, const vb::Collec
             if (m_Campos[i].booNuevoObjeto)
                 instancia = Instancia(p_Datos, i);
             const QVariant* propiedad = instancia ? c.ValorEnInstancia(*instancia) : nullptr;
-            QVariant valor;
+            // Where the value goes: an INSERT writes every column, an UPDATE sets the others and
+            // finds the row by the keys, a DELETE by the keys alone (the others are still read).
+            QVariantList* destino = p_intTipoSQL == sqlINSERT   ? &valores
+                                    : c.booClave()              ? &condicion
+                                    : p_intTipoSQL == sqlUPDATE ? &valores
+                                                                : nullptr;
             if (propiedad) {
-                valor = c.ValorEnlazado(*propiedad, numeros ? (*numeros)[i]
-                                                            : p_GestorObjetos.lngNumero(c.strObjeto(), c.strPropiedad()));
+                const int32_t numero =
+                    numeros ? (*numeros)[i] : p_GestorObjetos.lngNumero(c.strObjeto(), c.strPropiedad());
+                if (!destino) {
+                    c.ValorEnlazado(*propiedad, numero);
+                    continue;
+                }
+                destino->append(c.ValorEnlazado(*propiedad, numero));
             } else {
                 bool falta = false;
                 ValorColumna v =
@@ -326,17 +336,12 @@ bool clsConexionTabla::booGenerarEnlazada(int16_t p_intTipoSQL, const vb::Collec
                 // An INSERT or UPDATE would write NULL over a value missing from the instances.
                 if (falta && p_intTipoSQL != sqlDELETE)
                     return false;
-                valor = std::move(v.varValor);
+                if (!destino)
+                    continue;
+                destino->append(std::move(v.varValor));
             }
-            if (p_intTipoSQL == sqlINSERT) {
-                valores.append(std::move(valor));
-            } else if (c.booClave()) {
-                if (!valor.isValid() && !claveSinValor)
-                    claveSinValor = &c;
-                condicion.append(std::move(valor));
-            } else if (p_intTipoSQL == sqlUPDATE) {
-                valores.append(std::move(valor));
-            }
+            if (destino == &condicion && !claveSinValor && !condicion.constLast().isValid())
+                claveSinValor = &c;
         }
         if (claveSinValor && booClaveSinValor(*claveSinValor, titulo))
             return false;
