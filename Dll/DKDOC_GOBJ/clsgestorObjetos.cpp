@@ -304,6 +304,61 @@ QString clsgestorObjetos::VersionPath() const
 
 // ---- Instances ---------------------------------------------------------------------------------
 
+void clsgestorObjetos::FijarDefiniciones() const
+{
+    if (m_intFijaciones++ == 0) {
+        m_TiposFijados.clear();
+        m_TiposUltimoObjeto = nullptr;
+        m_ObjetosFijados = nullptr;
+    }
+}
+
+void clsgestorObjetos::SoltarDefiniciones() const
+{
+    if (m_intFijaciones > 0 && --m_intFijaciones == 0) {
+        m_TiposFijados.clear();
+        m_TiposUltimoObjeto = nullptr;
+        m_ObjetosFijados = nullptr;
+    }
+}
+
+const clsgestorObjetos::TipoFijado* clsgestorObjetos::TipoMemoriaFijado(const QString& p_strObjeto,
+                                                                         const QString& p_strPropiedad) const
+{
+    if (m_intFijaciones == 0)
+        return nullptr;
+    // Definitions loaded again, or replaced, are other definitions.
+    if (m_ObjetosFijados != Objetos.get()) {
+        m_TiposFijados.clear();
+        m_TiposUltimoObjeto = nullptr;
+        m_ObjetosFijados = Objetos.get();
+    }
+    // Callers ask about one object many times in a row, mostly naming it by the same text: a text
+    // held here cannot change in place, so the same text is the same name without comparing it.
+    if (!m_TiposUltimoObjeto ||
+        !((p_strObjeto.constData() == m_strUltimoObjeto.constData() && p_strObjeto.size() == m_strUltimoObjeto.size()) ||
+          p_strObjeto == m_strUltimoObjeto)) {
+        m_TiposUltimoObjeto = &m_TiposFijados[p_strObjeto];
+        m_strUltimoObjeto = p_strObjeto;
+    }
+    QHash<QString, TipoFijado>& tipos = *m_TiposUltimoObjeto;
+    const auto leido = tipos.constFind(p_strPropiedad);
+    if (leido != tipos.cend())
+        return &*leido;
+    try {
+        TipoFijado tipo;
+        tipo.strTipo = Definicion(p_strObjeto)->strTipoMemoriaSinCaja(p_strPropiedad);
+        tipo.intTipoValor = tipo.strTipo == kCUR   ? qMetaTypeId<vb::Currency>()
+                            : tipo.strTipo == kBOO ? int(QMetaType::Bool)
+                            : tipo.strTipo == kSTR ? int(QMetaType::QString)
+                            : tipo.strTipo == kLNG ? int(QMetaType::Int)
+                                                   : 0;
+        return &*tipos.insert(p_strPropiedad, tipo);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
 std::optional<QString> clsgestorObjetos::strTipoMemoriaDefinido(const QString& p_strObjeto,
                                                                 const QString& p_strPropiedad,
                                                                 const QString& p_strTitulo) const
@@ -349,15 +404,26 @@ bool clsgestorObjetos::AsignarValor(const QString& p_strObjeto, const QString& p
                                     vb::Collection& p_Objeto) const
 {
     const QString titulo = QStringLiteral("Asignar Valor");
+    const TipoFijado* fijado = TipoMemoriaFijado(p_strObjeto, p_strPropiedad);
+    // A value of the fixed type goes straight to its place; only when the instance lacks the
+    // property is that looked up, with its box.
+    if (fijado && (fijado->intTipoValor == 0 || p_valor.typeId() == fijado->intTipoValor)) {
+        bool movido = false;
+        vb::Trap(m_componente, titulo, [&] { movido = p_Objeto.MoveToEnd(p_strPropiedad, QVariant(p_valor)); });
+        if (!movido)
+            vb::Trap(m_componente, titulo, [&] { p_Objeto.Item(p_strPropiedad); });
+        return false;
+    }
     // The old value stays in place until the new one is accepted: a refused value must not leave
     // the instance without the property.
     if (!vb::Trap(m_componente, titulo, [&] { p_Objeto.Item(p_strPropiedad); }))
         return false;
-    const std::optional<QString> tipoDefinido = strTipoMemoriaDefinido(p_strObjeto, p_strPropiedad, titulo);
-    if (!tipoDefinido)
+    const std::optional<QString> tipoDefinido =
+        fijado ? std::optional<QString>() : strTipoMemoriaDefinido(p_strObjeto, p_strPropiedad, titulo);
+    if (!fijado && !tipoDefinido)
         return false;
-    const QString& tipo = *tipoDefinido;
-    if (!booTipoAdmitido(p_valor, tipo)) {
+    const QString& tipo = fijado ? fijado->strTipo : *tipoDefinido;
+    if (fijado ? fijado->intTipoValor != 0 && p_valor.typeId() != fijado->intTipoValor : !booTipoAdmitido(p_valor, tipo)) {
         m_componente.MsgBox(
             TextoTipoNoAdmitido(QStringLiteral("Intenta asignar a la propiedad '"), p_strPropiedad, p_strObjeto, tipo),
             vb::vbInformation, titulo);
@@ -375,11 +441,13 @@ bool clsgestorObjetos::RecuperarValor(const QString& p_strObjeto, const QString&
                                       const vb::Collection& p_Objeto) const
 {
     const QString titulo = QStringLiteral("Recuperar Valor");
-    const std::optional<QString> tipoDefinido = strTipoMemoriaDefinido(p_strObjeto, p_strPropiedad, titulo);
-    if (!tipoDefinido)
+    const TipoFijado* fijado = TipoMemoriaFijado(p_strObjeto, p_strPropiedad);
+    const std::optional<QString> tipoDefinido =
+        fijado ? std::optional<QString>() : strTipoMemoriaDefinido(p_strObjeto, p_strPropiedad, titulo);
+    if (!fijado && !tipoDefinido)
         return false;
-    const QString& tipo = *tipoDefinido;
-    if (!booTipoAdmitido(p_valor, tipo)) {
+    const QString& tipo = fijado ? fijado->strTipo : *tipoDefinido;
+    if (fijado ? fijado->intTipoValor != 0 && p_valor.typeId() != fijado->intTipoValor : !booTipoAdmitido(p_valor, tipo)) {
         m_componente.MsgBox(
             TextoTipoNoAdmitido(QStringLiteral("Intenta recuperar la propiedad '"), p_strPropiedad, p_strObjeto, tipo),
             vb::vbInformation, QStringLiteral("Asignar Valor"));

@@ -17,6 +17,7 @@
 #include "vb/Currency.h"
 #include "vb/MessageService.h"
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <cstdint>
@@ -168,6 +169,14 @@ public:
 
     const vb::Componente& Componente() const { return m_componente; }
 
+    // ---- Fixed definitions -------------------------------------------------------------------------
+    // Between FijarDefiniciones and SoltarDefiniciones (as many of one as of the other) the caller
+    // guarantees that no definition changes, as while the rows of an import are stored: the memory
+    // type of each property that AsignarValor and RecuperarValor ask is then read once. A new load,
+    // or another Objetos collection, starts afresh.
+    void FijarDefiniciones() const;
+    void SoltarDefiniciones() const;
+
 private:
     using DefinicionPtr = std::shared_ptr<clsDefinicionObjeto>;
     // The definition of an object; raises when it is not defined.
@@ -183,8 +192,23 @@ private:
     template <class T, class F>
     T Consultar(const QString& p_strObjeto, const QString& p_strTitulo, bool p_booDosPasos, T p_Defecto, F f) const;
 
+    // The memory type of a property and the kind of value it admits (QMetaType id; 0 any).
+    struct TipoFijado {
+        QString strTipo;
+        int intTipoValor = 0;
+    };
+    // The memory type of the property read without any box while the definitions are fixed, once;
+    // nothing when not fixed or when reading it would show a box (it is then asked with its boxes).
+    const TipoFijado* TipoMemoriaFijado(const QString& p_strObjeto, const QString& p_strPropiedad) const;
+
     vb::Componente m_componente;
     vb::CollectionPtr colIndicePartidas = vb::Collection::New();
+    mutable int m_intFijaciones = 0;
+    mutable const vb::Collection* m_ObjetosFijados = nullptr; // the Objetos the types were read from
+    mutable QHash<QString, QHash<QString, TipoFijado>> m_TiposFijados;
+    // The types of the object asked last, and its name as asked, held (see TipoMemoriaFijado).
+    mutable QString m_strUltimoObjeto;
+    mutable QHash<QString, TipoFijado>* m_TiposUltimoObjeto = nullptr;
 };
 
 } // namespace DKDOC_GOBJ

@@ -54,14 +54,16 @@ bool clsConexion::booCargarConexion(const QString& p_strConexion, vb::Collection
     bool correcto = true;
     if (!vb::Trap(m_componente, QStringLiteral("Carga de Conexion"), [&] {
             colTablas.Clear();
+            m_Tablas.clear();
             m_strNombre = p_strConexion;
             while (p_Valores.Count() > 0 && correcto) {
                 QString tabla;
                 vb::Collection grupo = TomarGrupo(p_Valores, tabla);
                 auto t = std::make_shared<clsConexionTabla>(m_componente);
-                if (t->booCargarTabla(m_strNombre, tabla, grupo))
+                if (t->booCargarTabla(m_strNombre, tabla, grupo)) {
                     colTablas.Add(vb::ToVariant(vb::ObjectPtr(t)), t->strNombre());
-                else
+                    m_Tablas.push_back(t);
+                } else
                     correcto = false;
             }
         }))
@@ -105,9 +107,9 @@ bool clsConexion::booGenerarSQL(const vb::Collection& p_Datos, const DKDOC_GOBJ:
                                 QList<SentenciaSQL>& p_SQL, int16_t p_intTipoSQL, uint64_t p_lngFijacion) const
 {
     return vb::Trap(m_componente, QStringLiteral("Generar SQL"), false, [&] {
-        for (int i = 1; i <= colTablas.Count(); ++i) {
+        for (const TablaPtr& t : m_Tablas) {
             SentenciaSQL sentencia;
-            if (!Tabla(i)->booGenerarEnlazada(p_intTipoSQL, p_Datos, p_GestorObjetos, sentencia, p_lngFijacion))
+            if (!t->booGenerarEnlazada(p_intTipoSQL, p_Datos, p_GestorObjetos, sentencia, p_lngFijacion))
                 return false;
             p_SQL.append(std::move(sentencia));
         }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace DKLIB_GSQL {
 
@@ -57,6 +58,7 @@ private:
     vb::Componente m_componente;
     QString m_strNombre;
     vb::Collection colTablas;
+    std::vector<TablaPtr> m_Tablas; // colTablas in its order, for the statements with bound values
 };
 
 } // namespace DKLIB_GSQL

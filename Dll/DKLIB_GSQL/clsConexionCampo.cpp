@@ -3,6 +3,10 @@
 #include "Comun/FCC.h"
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
+#include "vb/Rounding.h"
+
+#include <algorithm>
+#include <optional>
 
 namespace DKLIB_GSQL {
 
@@ -18,7 +22,7 @@ QString Normalizado(const QString& s)
 }
 
 // An optional "-", digits, and optionally "." and more digits.
-bool booNumeroSimple(const QString& s)
+bool booNumeroSimple(QStringView s)
 {
     qsizetype i = s.startsWith(QLatin1Char('-')) ? 1 : 0;
     const auto digitos = [&] {
@@ -37,6 +41,17 @@ bool booNumeroSimple(const QString& s)
     return i == s.size();
 }
 
+// The text without the blanks around it, as vb::Trim leaves it.
+QStringView SinBlancos(QStringView s)
+{
+    qsizetype desde = 0, hasta = s.size();
+    while (hasta > 0 && s[hasta - 1] == u' ')
+        --hasta;
+    while (desde < hasta && s[desde] == u' ')
+        ++desde;
+    return s.sliced(desde, hasta - desde);
+}
+
 QString Entrecomillado(const QString& s)
 {
     QString interior = s;
@@ -46,7 +61,7 @@ QString Entrecomillado(const QString& s)
 
 // The real a plain number reads as ("-", digits, "." and digits). Up to 15 digits with up to 22
 // decimals the quotient of two exact doubles is the correctly rounded value, as the engine reads it.
-double Real(const QString& p_strNumero)
+double Real(QStringView p_strNumero)
 {
     qint64 mantisa = 0;
     int digitos = 0, decimales = -1;
@@ -67,6 +82,39 @@ double Real(const QString& p_strNumero)
                                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     const double valor = double(mantisa) / kPotencias[decimales < 0 ? 0 : decimales];
     return p_strNumero.startsWith(QLatin1Char('-')) ? -valor : valor;
+}
+
+// The number a "NUM" column binds for a non-zero amount, read from the amount itself rather than from
+// the text FCC::strCurrencyMEM_BAS writes of it ("-", the whole part, the decimal separator turned
+// into "." and the decimals kept): the same whole number or real. Nothing when that text is not
+// so simple (a decimal separator other than "," or "."), has more digits than Real reads exactly,
+// or cannot be written (the caller then goes through the text, with its box).
+std::optional<QVariant> NumeroDeImporte(vb::Currency p_curImporte, int32_t p_lngNumero)
+{
+    const QString separador = FCC::strSeparadorDecimal();
+    if (separador != QLatin1String(",") && separador != QLatin1String("."))
+        return std::nullopt;
+    const int decimales = std::clamp(p_lngNumero, 0, 4);
+    int64_t raw = 0;
+    try {
+        raw = vb::RoundHalfAwayFromZero(p_curImporte, decimales).Raw();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    const uint64_t magnitud = raw < 0 ? uint64_t(0) - uint64_t(raw) : uint64_t(raw);
+    const uint64_t entero = magnitud / 10000;
+    if (decimales == 0)
+        return QVariant(raw < 0 ? -qint64(entero) : qint64(entero));
+    static constexpr uint64_t kPotencias[] = {1, 10, 100, 1000, 10000};
+    int digitos = 1;
+    for (uint64_t resto = entero / 10; resto > 0; resto /= 10)
+        ++digitos;
+    if (digitos + decimales > 15)
+        return std::nullopt;
+    const uint64_t mantisa =
+        entero * kPotencias[decimales] + (magnitud % 10000) / kPotencias[4 - decimales];
+    const double valor = double(mantisa) / double(kPotencias[decimales]);
+    return QVariant(raw < 0 ? -valor : valor);
 }
 
 // The value's text as FCC::strMEM_BAS writes it, a text or a whole number written here directly.
@@ -108,19 +156,91 @@ QString clsConexionCampo::strValorBAS(const vb::Collection& p_Valores,
     return ValorBAS(p_Valores, p_GestorObjetos, p_booFalta, false).strTexto;
 }
 
-const QVariant& clsConexionCampo::ValorPropiedad(const vb::Collection& p_Instancia) const
+const QVariant* clsConexionCampo::ValorEnInstancia(const vb::Collection& p_Instancia) const
 {
-    // Instances of one object hold their properties in the same places: the place found last is
-    // tried first. Keys are unique whatever their case, so the exact name there is the property.
+    // Instances of one object hold their properties in the same places (they are mostly copies of
+    // one, sharing its keys): the place found last is tried first. Keys are unique whatever their
+    // case, so the key seen there, or the exact name, is the property.
     const QList<vb::Collection::Entry>& entradas = p_Instancia.Entries();
-    const int lugar = m_intLugar;
-    if (lugar >= 0 && lugar < entradas.size() && entradas[lugar].key == m_strPropiedad)
-        return entradas[lugar].value;
+    if (ClaveEnLugar(entradas, m_intLugar, m_strPropiedad, m_strClaveVista))
+        return &entradas[m_intLugar].value;
     const int indice = p_Instancia.IndexOf(m_strPropiedad);
     if (indice == 0)
-        return p_Instancia.Item(m_strPropiedad); // raises the collection's error
+        return nullptr;
     m_intLugar = indice - 1;
-    return entradas[indice - 1].value;
+    m_strClaveVista = entradas[m_intLugar].key;
+    return &entradas[m_intLugar].value;
+}
+
+const QVariant& clsConexionCampo::ValorPropiedad(const vb::Collection& p_Instancia) const
+{
+    if (const QVariant* valor = ValorEnInstancia(p_Instancia))
+        return *valor;
+    return p_Instancia.Item(m_strPropiedad); // raises the collection's error
+}
+
+QVariant clsConexionCampo::ValorEnlazado(const QVariant& p_Valor, int32_t p_lngNumero) const
+{
+    // The kinds of TextoBAS, without its intermediate texts: a text trimmed and cut to the length
+    // is a part of the value itself, a whole number is written only when it is not bound as one.
+    switch (p_Valor.typeId()) {
+    case QMetaType::QString: {
+        const QString& s = *static_cast<const QString*>(p_Valor.constData());
+        QStringView t = SinBlancos(s);
+        if (p_lngNumero > 0 && t.size() > p_lngNumero)
+            t = SinBlancos(t.first(p_lngNumero));
+        return EnlazadoDeTexto(t, &s);
+    }
+    case QMetaType::Int: {
+        const int n = *static_cast<const int*>(p_Valor.constData());
+        if (n == 0)
+            return QVariant();
+        if (m_tipo == Tipo::NUM)
+            return QVariant(qint64(n));
+        const QString t = QString::number(n);
+        return EnlazadoDeTexto(t, &t);
+    }
+    default:
+        break;
+    }
+    if (m_tipo == Tipo::NUM && p_Valor.typeId() == qMetaTypeId<vb::Currency>()) {
+        const vb::Currency importe = *static_cast<const vb::Currency*>(p_Valor.constData());
+        // No value for 0, as its empty text.
+        if (importe == vb::Currency())
+            return QVariant();
+        if (std::optional<QVariant> numero = NumeroDeImporte(importe, p_lngNumero))
+            return std::move(*numero);
+    }
+    const QString t = TextoBAS(p_Valor, p_lngNumero, m_componente);
+    return EnlazadoDeTexto(t, &t);
+}
+
+QVariant clsConexionCampo::EnlazadoDeTexto(QStringView p_Texto, const QString* p_Completo) const
+{
+    if (p_Texto.isEmpty())
+        return QVariant();
+    switch (m_tipo) {
+    case Tipo::NUM: {
+        const QStringView numero = SinBlancos(p_Texto);
+        if (!booNumeroSimple(numero))
+            return QVariant();
+        // As the engine reads the literal: a whole number that fits as an integer, any other as a real.
+        if (!numero.contains(QLatin1Char('.'))) {
+            bool entero = false;
+            const qint64 n = numero.toLongLong(&entero);
+            if (entero)
+                return QVariant(n);
+        }
+        return QVariant(Real(numero));
+    }
+    case Tipo::TXT:
+        return p_Completo && p_Texto.size() == p_Completo->size() ? QVariant(*p_Completo) : QVariant(p_Texto.toString());
+    case Tipo::FEC: {
+        const QString fecha = FCC::strFechaMEM_BAS(p_Texto.toString());
+        return fecha.isEmpty() ? QVariant() : QVariant(fecha);
+    }
+    }
+    return QVariant();
 }
 
 ValorColumna clsConexionCampo::ValorBAS(const vb::Collection& p_Valores,
@@ -207,6 +327,7 @@ bool clsConexionCampo::booCargarPropiedades(const QString& p_strConexion, const 
         m_strObjeto = Normalizado(p_col.ItemText(3));
         m_strPropiedad = Normalizado(p_col.ItemText(4));
         m_strTipo = Normalizado(p_col.ItemText(5));
+        m_tipo = m_strTipo == kNUM ? Tipo::NUM : m_strTipo == kFEC ? Tipo::FEC : Tipo::TXT;
         if (m_strTipo != kTXT && m_strTipo != kNUM && m_strTipo != kFEC) {
             m_componente.MsgBox(QStringLiteral("Tipo de campo de conexión incorrecto: ") + p_strConexion +
                                     QLatin1Char(',') + p_strTabla + QLatin1Char(',') + m_strNombre +

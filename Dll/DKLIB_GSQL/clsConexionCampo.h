@@ -55,6 +55,12 @@ public:
     ValorColumna ValorBAS(const vb::Collection& p_Valores, const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos,
                           bool& p_booFalta, bool p_booEnlazar, const int32_t* p_lngNumero = nullptr,
                           const vb::Collection* p_Instancia = nullptr) const;
+    // The property's value in the instance, or nothing when the instance lacks it (ValorBAS then
+    // shows why). Shows nothing.
+    const QVariant* ValorEnInstancia(const vb::Collection& p_Instancia) const;
+    // The value ValorBAS binds for that property value (p_booEnlazar) and length, made without
+    // intermediate texts for the usual kinds; an invalid QVariant for no value.
+    QVariant ValorEnlazado(const QVariant& p_Valor, int32_t p_lngNumero) const;
 
     // "[NAME]": the name trimmed and upper-cased between brackets.
     const QString& strNombreSQL() const;
@@ -68,8 +74,16 @@ private:
     // The property's value in an instance; a missing property raises the collection's error.
     const QVariant& ValorPropiedad(const vb::Collection& p_Instancia) const;
 
+    // The database types, as loaded.
+    enum class Tipo : uint8_t { TXT, NUM, FEC };
+    // ValorEnlazado of a text already trimmed and cut to its length (p_Texto, a part of p_Completo
+    // when given, which is then bound as it stands when the part is all of it).
+    QVariant EnlazadoDeTexto(QStringView p_Texto, const QString* p_Completo) const;
+
     vb::Componente m_componente;
+    Tipo m_tipo = Tipo::TXT;
     mutable int m_intLugar = -1; // where the property was found last (0-based)
+    mutable QString m_strClaveVista; // the key it was found under there, held (see ClaveEnLugar)
     QString m_strNombre;
     QString m_strNombreSQL = QStringLiteral("[]"); // the name as statements write it, made as it loads
     bool m_booClave = false;
@@ -77,6 +91,24 @@ private:
     QString m_strPropiedad;
     QString m_strTipo;
 };
+
+// True when the key of p_Entradas at p_intLugar is the one seen there before (p_strVista, held by the
+// caller): the very text, not a copy of it. A text held by two cannot change in place, so the same
+// text at the same length is the same key, known without comparing it. Otherwise compares the key
+// with p_strNombre exactly and, when equal, holds that key as the one seen.
+inline bool ClaveEnLugar(const QList<vb::Collection::Entry>& p_Entradas, int p_intLugar, const QString& p_strNombre,
+                         QString& p_strVista)
+{
+    if (p_intLugar < 0 || p_intLugar >= p_Entradas.size())
+        return false;
+    const QString& clave = p_Entradas[p_intLugar].key;
+    if (clave.constData() == p_strVista.constData() && clave.size() == p_strVista.size() && !p_strVista.isEmpty())
+        return true;
+    if (clave != p_strNombre)
+        return false;
+    p_strVista = clave;
+    return true;
+}
 
 // A column or table name in the form the statements write it.
 QString NombreSQL(const QString& p_strNombre);

@@ -72,6 +72,7 @@ bool clsConexionTabla::booCargarTabla(const QString& p_strConexion, const QStrin
     bool correcto = true;
     if (!vb::Trap(m_componente, QStringLiteral("Cargar Tabla"), [&] {
             colCampos.Clear();
+            m_Campos.clear();
             m_TextosEnlazados.clear();
             m_lngFijacion = 0;
             m_booNumerosFijados = false;
@@ -84,9 +85,13 @@ bool clsConexionTabla::booCargarTabla(const QString& p_strConexion, const QStrin
                 if (!fila)
                     vb::Raise(vb::errObjectRequired);
                 auto campo = std::make_shared<clsConexionCampo>(m_componente);
-                if (campo->booCargarPropiedades(m_strConexion, m_strNombre, *fila))
+                if (campo->booCargarPropiedades(m_strConexion, m_strNombre, *fila)) {
                     colCampos.Add(vb::ToVariant(vb::ObjectPtr(campo)), campo->strNombre());
-                else
+                    Columna columna;
+                    columna.booNuevoObjeto = m_Campos.empty() || m_Campos.back().campo->strObjeto() != campo->strObjeto();
+                    columna.campo = campo;
+                    m_Campos.push_back(std::move(columna));
+                } else
                     correcto = false;
             }
         }))
@@ -250,8 +255,8 @@ const std::vector<int32_t>* clsConexionTabla::NumerosFijados(const DKDOC_GOBJ::c
         m_booNumerosFijados = false;
         m_Numeros.clear();
         try {
-            for (int i = 1; i <= colCampos.Count(); ++i) {
-                const CampoPtr c = Campo(i);
+            for (const Columna& columna : m_Campos) {
+                const CampoPtr& c = columna.campo;
                 const auto atributos = p_GestorObjetos.AtributosSinCaja(c->strObjeto(), c->strPropiedad());
                 if (!atributos) {
                     m_Numeros.clear();
@@ -267,6 +272,27 @@ const std::vector<int32_t>* clsConexionTabla::NumerosFijados(const DKDOC_GOBJ::c
     return m_booNumerosFijados ? &m_Numeros : nullptr;
 }
 
+const vb::Collection* clsConexionTabla::Instancia(const vb::Collection& p_Datos, size_t p_lngIndice) const
+{
+    // The instances of successive rows mostly stand in the same places: the place found last is
+    // tried first; keys are unique whatever their case, so the exact name there is the object.
+    const Columna& columna = m_Campos[p_lngIndice];
+    const QString& objeto = columna.campo->strObjeto();
+    const QList<vb::Collection::Entry>& entradas = p_Datos.Entries();
+    int lugar = columna.intLugar;
+    if (!ClaveEnLugar(entradas, lugar, objeto, columna.strClaveVista)) {
+        lugar = p_Datos.IndexOf(objeto) - 1;
+        if (lugar < 0)
+            return nullptr;
+        columna.intLugar = lugar;
+        columna.strClaveVista = entradas[lugar].key;
+    }
+    const QVariant& item = entradas[lugar].value;
+    return item.userType() == qMetaTypeId<vb::CollectionPtr>()
+               ? static_cast<const vb::CollectionPtr*>(item.constData())->get()
+               : nullptr;
+}
+
 bool clsConexionTabla::booGenerarEnlazada(int16_t p_intTipoSQL, const vb::Collection& p_Datos,
                                           const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos,
                                           SentenciaSQL& p_Sentencia, uint64_t p_lngFijacion) const
@@ -277,38 +303,45 @@ bool clsConexionTabla::booGenerarEnlazada(int16_t p_intTipoSQL, const vb::Collec
     p_Sentencia = SentenciaSQL();
     return vb::Trap(m_componente, titulo, false, [&] {
         const std::vector<int32_t>* numeros = NumerosFijados(p_GestorObjetos, p_lngFijacion);
+        const size_t total = m_Campos.size();
         QVariantList valores, condicion;
-        valores.reserve(colCampos.Count());
-        CampoPtr claveSinValor;
+        valores.reserve(qsizetype(total));
+        const clsConexionCampo* claveSinValor = nullptr;
         // Consecutive columns mostly come from one instance: it is looked up once for them. A
-        // missing one is left to the column, which reports it.
-        bool buscada = false;
-        QString objeto;
-        vb::CollectionPtr instancia;
-        for (int i = 1; i <= colCampos.Count(); ++i) {
-            const CampoPtr c = Campo(i);
-            if (!buscada || objeto != c->strObjeto()) {
-                buscada = true;
-                objeto = c->strObjeto();
-                const int k = p_Datos.IndexOf(objeto);
-                instancia = k ? vb::ToCollection(p_Datos.Item(k)) : nullptr;
+        // missing instance or property is left to ValorBAS, which reports it.
+        const vb::Collection* instancia = nullptr;
+        for (size_t i = 0; i < total; ++i) {
+            const clsConexionCampo& c = *m_Campos[i].campo;
+            if (m_Campos[i].booNuevoObjeto)
+                instancia = Instancia(p_Datos, i);
+            const QVariant* propiedad = instancia ? c.ValorEnInstancia(*instancia) : nullptr;
+            // Where the value goes: an INSERT writes every column, an UPDATE sets the others and
+            // finds the row by the keys, a DELETE by the keys alone (the others are still read).
+            QVariantList* destino = p_intTipoSQL == sqlINSERT   ? &valores
+                                    : c.booClave()              ? &condicion
+                                    : p_intTipoSQL == sqlUPDATE ? &valores
+                                                                : nullptr;
+            if (propiedad) {
+                const int32_t numero =
+                    numeros ? (*numeros)[i] : p_GestorObjetos.lngNumero(c.strObjeto(), c.strPropiedad());
+                if (!destino) {
+                    c.ValorEnlazado(*propiedad, numero);
+                    continue;
+                }
+                destino->append(c.ValorEnlazado(*propiedad, numero));
+            } else {
+                bool falta = false;
+                ValorColumna v =
+                    c.ValorBAS(p_Datos, p_GestorObjetos, falta, true, numeros ? &(*numeros)[i] : nullptr, instancia);
+                // An INSERT or UPDATE would write NULL over a value missing from the instances.
+                if (falta && p_intTipoSQL != sqlDELETE)
+                    return false;
+                if (!destino)
+                    continue;
+                destino->append(std::move(v.varValor));
             }
-            bool falta = false;
-            const ValorColumna v =
-                c->ValorBAS(p_Datos, p_GestorObjetos, falta, true, numeros ? &(*numeros)[size_t(i - 1)] : nullptr,
-                            instancia.get());
-            // An INSERT or UPDATE would write NULL over a value missing from the instances.
-            if (falta && p_intTipoSQL != sqlDELETE)
-                return false;
-            if (p_intTipoSQL == sqlINSERT) {
-                valores << v.varValor;
-            } else if (c->booClave()) {
-                condicion << v.varValor;
-                if (v.booNulo && !claveSinValor)
-                    claveSinValor = c;
-            } else if (p_intTipoSQL == sqlUPDATE) {
-                valores << v.varValor;
-            }
+            if (destino == &condicion && !claveSinValor && !condicion.constLast().isValid())
+                claveSinValor = &c;
         }
         if (claveSinValor && booClaveSinValor(*claveSinValor, titulo))
             return false;

@@ -94,10 +94,24 @@ private:
     const std::vector<int32_t>* NumerosFijados(const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos,
                                                uint64_t p_lngFijacion) const;
 
+    // The instance of the column's object in p_Datos, for the run of columns of one object that
+    // starts at column p_lngIndice (0-based); nothing when p_Datos has none.
+    const vb::Collection* Instancia(const vb::Collection& p_Datos, size_t p_lngIndice) const;
+
     vb::Componente m_componente;
     QString m_strNombre;
     QString m_strConexion;
     vb::Collection colCampos;
+    // The columns of colCampos in its order, for the statements with bound values: whether each
+    // column's object differs from the one before it (a run of columns of one object starts there)
+    // and, for a run, where its instance stood in the instances last given and under which key.
+    struct Columna {
+        CampoPtr campo;
+        bool booNuevoObjeto = true;
+        mutable int intLugar = -1;
+        mutable QString strClaveVista;
+    };
+    std::vector<Columna> m_Campos;
     // Kept for the statements with bound values; emptied when the table loads.
     mutable QHash<int16_t, QString> m_TextosEnlazados;
     mutable uint64_t m_lngFijacion = 0;

@@ -37,9 +37,24 @@ std::shared_ptr<clsConexion> clsGestorConexSQL::Conexion(const QString& p_strCon
     return c;
 }
 
+const clsConexion& clsGestorConexSQL::ConexionEnlazada(const QString& p_strConexion) const
+{
+    // Names are unique whatever their case: an exact name found before is that connection.
+    for (const auto& [nombre, conexion] : m_ConexionesPedidas)
+        if (nombre == p_strConexion)
+            return *conexion;
+    std::shared_ptr<clsConexion> conexion = Conexion(p_strConexion);
+    // A few names at most: a caller that names many does not make the list grow for ever.
+    if (m_ConexionesPedidas.size() >= 16)
+        m_ConexionesPedidas.clear();
+    m_ConexionesPedidas.emplace_back(p_strConexion, conexion);
+    return *conexion;
+}
+
 bool clsGestorConexSQL::booCargarConexiones(DKLIB_GBD::IInterfazAlmacenamiento& p_InterfazAlmacenamiento)
 {
     return vb::Trap(m_componente, QStringLiteral("Cargar Conexiones"), false, [&] {
+        m_ConexionesPedidas.clear();
         colConexiones.Clear();
         vb::Collection filas;
         if (!p_InterfazAlmacenamiento.booRecuperarDatos(*CARGA_Conexiones_Campos, *CARGA_Conexiones_Tablas,
@@ -123,7 +138,7 @@ bool clsGestorConexSQL::booGenerar(const QString& p_strTitulo, const QString& p_
     return vb::Trap(m_componente, p_strTitulo, false, [&] {
         return vb::Trap(m_componente, QStringLiteral("Generar SQL"), false, [&] {
             const uint64_t fijacion = m_ObjetosFijados == &p_GestorObjetos ? m_lngFijacion : 0;
-            return Conexion(p_strConexion)->booGenerarSQL(p_Datos, p_GestorObjetos, p_SQL, p_intTipoSQL, fijacion);
+            return ConexionEnlazada(p_strConexion).booGenerarSQL(p_Datos, p_GestorObjetos, p_SQL, p_intTipoSQL, fijacion);
         });
     });
 }
@@ -132,12 +147,16 @@ void clsGestorConexSQL::FijarObjetos(const DKDOC_GOBJ::clsgestorObjetos& p_Gesto
 {
     // A number never given before, in any manager: a table never mistakes one fixing for another.
     static std::atomic<uint64_t> fijaciones{0};
+    SoltarObjetos();
     m_ObjetosFijados = &p_GestorObjetos;
     m_lngFijacion = ++fijaciones;
+    p_GestorObjetos.FijarDefiniciones();
 }
 
 void clsGestorConexSQL::SoltarObjetos()
 {
+    if (m_ObjetosFijados)
+        m_ObjetosFijados->SoltarDefiniciones();
     m_ObjetosFijados = nullptr;
     m_lngFijacion = 0;
 }

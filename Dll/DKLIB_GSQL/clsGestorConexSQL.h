@@ -22,6 +22,8 @@
 
 #include <QString>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace DKLIB_GSQL {
 
@@ -78,8 +80,10 @@ public:
 
     // While the definitions of p_GestorObjetos are fixed (from FijarObjetos to SoltarObjetos, as for
     // the rows of one import), the statements with bound values made with that manager read each
-    // column's length from it once rather than at every row. Definitions must not be loaded or
-    // changed in between. A new FijarObjetos starts afresh.
+    // column's length from it once rather than at every row, and the manager itself keeps what it
+    // reads (clsgestorObjetos::FijarDefiniciones). Definitions must not be loaded or changed in
+    // between, and the manager must outlive the fixing. A new FijarObjetos releases the one before
+    // and starts afresh.
     void FijarObjetos(const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos);
     void SoltarObjetos();
 
@@ -104,6 +108,9 @@ public:
 
 private:
     std::shared_ptr<clsConexion> Conexion(const QString& p_strConexion) const;
+    // Conexion for the statements with bound values, which name the same few connections row after
+    // row: those found are kept with the name they were asked by.
+    const clsConexion& ConexionEnlazada(const QString& p_strConexion) const;
     bool booGenerarSQL(const QString& p_strConexion, const vb::Collection& p_Datos,
                        const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos, vb::Collection& p_SQL,
                        int16_t p_intTipoSQL);
@@ -116,6 +123,7 @@ private:
 
     vb::Componente m_componente;
     vb::Collection colConexiones;
+    mutable std::vector<std::pair<QString, std::shared_ptr<clsConexion>>> m_ConexionesPedidas;
     const DKDOC_GOBJ::clsgestorObjetos* m_ObjetosFijados = nullptr;
     uint64_t m_lngFijacion = 0; // 0 while nothing is fixed
 };

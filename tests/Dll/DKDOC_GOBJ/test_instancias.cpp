@@ -211,6 +211,92 @@ TEST_F(Instancias, ReadsOfMissingValuesLeaveTheVariable)
     EXPECT_EQ(variable, Str("sin tocar"));
 }
 
+// While the definitions are fixed, writes and reads answer as they do without: the same kinds
+// accepted and refused with the same boxes, whatever the case of the names, time after time; a
+// property or an object that is not defined shows its boxes at every ask; definitions loaded again
+// are read again.
+TEST_F(Instancias, FixedDefinitionsAnswerWritesAndReadsAsBefore)
+{
+    struct Caso {
+        const char* propiedad;
+        const char* tipo;
+        QVariant valor;
+        bool admitido;
+    } casos[] = {
+        {"EJERCICIO", "LNG", Lng(2012), true}, {"Ejercicio", "LNG", Str("5"), false},
+        {"IMPORTE", "CUR", Cur("12.34"), true}, {"importe", "CUR", Lng(12), false},
+        {"MARCA", "BOO", Boo(false), true},     {"MARCA", "BOO", Str("N"), false},
+        {"NIF", "STR", Str("B12345678"), true}, {"nif", "STR", QVariant(), false},
+    };
+    gobj.FijarDefiniciones();
+    for (int vez = 0; vez < 2; ++vez) {
+        for (const Caso& c : casos) {
+            const QString propiedad = QString::fromLatin1(c.propiedad);
+            MessageRecorder rec;
+            if (!c.admitido)
+                rec.Expect(QStringLiteral("Intenta asignar a la propiedad '%1' del objeto 'DECL' una variable que no "
+                                          "es del tipo '%2'")
+                               .arg(propiedad, QString::fromLatin1(c.tipo)),
+                           vb::vbOK, QStringLiteral("Asignar Valor"));
+            const QVariant antes = inst.Item(propiedad);
+            EXPECT_FALSE(gobj.AsignarValor(QStringLiteral("DECL"), propiedad, c.valor, inst));
+            EXPECT_EQ(inst.Item(propiedad), c.admitido ? c.valor : antes) << c.propiedad << " " << vez;
+            EXPECT_EQ(rec.Count(), c.admitido ? 0 : 1) << c.propiedad << " " << vez;
+
+            // Read back into a variable of the kind, and refused into one of another.
+            QVariant variable = antes;
+            EXPECT_FALSE(gobj.RecuperarValor(QStringLiteral("decl"), propiedad, variable, inst));
+            EXPECT_EQ(variable, inst.Item(propiedad)) << c.propiedad << " " << vez;
+            MessageRecorder cajas;
+            cajas.Expect(QStringLiteral("Intenta recuperar la propiedad '%1' del objeto 'decl' una variable que no "
+                                        "es del tipo '%2'")
+                             .arg(propiedad, QString::fromLatin1(c.tipo)),
+                         vb::vbOK, QStringLiteral("Asignar Valor"));
+            QVariant ajena = QVariant(1.5);
+            EXPECT_FALSE(gobj.RecuperarValor(QStringLiteral("decl"), propiedad, ajena, inst));
+            EXPECT_EQ(ajena, QVariant(1.5));
+        }
+        {
+            MessageRecorder rec;
+            rec.Expect(QString(), vb::vbOK, QStringLiteral("Asignar Valor"));
+            EXPECT_FALSE(gobj.AsignarValor(QStringLiteral("DECL"), QStringLiteral("NO_ESTA"), Str("x"), inst));
+        }
+        {
+            MessageRecorder rec;
+            rec.Expect(QString(), vb::vbOK, QStringLiteral("Recuperar Valor"));
+            rec.Expect(QString(), vb::vbOK, QStringLiteral("Recuperar Valor"));
+            QVariant variable = Str("sin tocar");
+            gobj.RecuperarValor(QStringLiteral("NADA"), QStringLiteral("NOTA"), variable, inst);
+            EXPECT_EQ(variable, Str("sin tocar"));
+        }
+    }
+
+    // A defined property the instance lacks: its one box, whether the value is of its kind or not,
+    // and the instance stays without it.
+    inst.Remove(QStringLiteral("NOTA"));
+    const QStringList sinNota = Claves(inst);
+    for (const QVariant& valor : {Str("x"), Lng(1)}) {
+        MessageRecorder rec;
+        rec.Expect(QString(), vb::vbOK, QStringLiteral("Asignar Valor"));
+        EXPECT_FALSE(gobj.AsignarValor(QStringLiteral("DECL"), QStringLiteral("NOTA"), valor, inst));
+        EXPECT_EQ(Claves(inst), sinNota);
+    }
+
+    // IMPORTE is now a text.
+    const dao::DatabasePtr otra = CrearBase(dir, {{"DECL", 1, "NIF", "STR"}, {"DECL", 2, "IMPORTE", "STR"}},
+                                            QStringLiteral("OBJETOS"), QStringLiteral("OTRA.MDB"));
+    {
+        MessageRecorder rec;
+        ASSERT_TRUE(gobj.booCargarGestorObjetos(otra, QStringLiteral("OBJETOS")));
+        EXPECT_FALSE(gobj.AsignarValor(QStringLiteral("DECL"), QStringLiteral("IMPORTE"), Str("7"), inst));
+        EXPECT_EQ(inst.Item(QStringLiteral("IMPORTE")), Str("7"));
+    }
+    gobj.SoltarDefiniciones();
+    MessageRecorder rec;
+    EXPECT_FALSE(gobj.AsignarValor(QStringLiteral("DECL"), QStringLiteral("IMPORTE"), Str("8"), inst));
+    EXPECT_EQ(inst.Item(QStringLiteral("IMPORTE")), Str("8"));
+}
+
 TEST_F(Instancias, EmptyObligatoryAndCounterTests)
 {
     struct Caso {

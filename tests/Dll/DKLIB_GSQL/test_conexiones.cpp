@@ -205,4 +205,160 @@ TEST_F(Conexiones, AMissingValueFailsTheStatementAfterItsBoxes)
     }
 }
 
+// ---- bound values --------------------------------------------------------------------------------
+
+// The literal a one-column INSERT writes, read back as the engine reads it: NULL as no value, a
+// quoted text as the text, a bare number as a whole number when it fits, otherwise as a real.
+QVariant LiteralLeido(const QString& p_strInsert)
+{
+    const QString prefijo = QStringLiteral("INSERT INTO [T] ([C]) VALUES (");
+    EXPECT_TRUE(p_strInsert.startsWith(prefijo) && p_strInsert.endsWith(QLatin1Char(')'))) << qPrintable(p_strInsert);
+    const QString literal = p_strInsert.mid(prefijo.size()).chopped(1);
+    if (literal == QLatin1String("NULL"))
+        return QVariant();
+    if (literal.startsWith(QLatin1Char('\'')))
+        return literal.mid(1).chopped(1).replace(QStringLiteral("''"), QStringLiteral("'"));
+    bool entero = false;
+    const qint64 n = literal.contains(QLatin1Char('.')) ? 0 : literal.toLongLong(&entero);
+    return entero ? QVariant(n) : QVariant(literal.toDouble());
+}
+
+// Every kind of property value in every kind of column binds the same value of the same type
+// whether the object definitions are fixed or not, the one the column's own conversion gives and
+// the one its literal stands for: texts with quotes, accents, blanks and beyond their length,
+// numbers in texts, zeros and empty texts as no value, amounts rounded to their decimals (also
+// beyond the digits a real holds exactly), flags, dates valid and not.
+TEST_F(Conexiones, BoundValuesAreTheSameFixedOrNotAndMatchTheLiterals)
+{
+    const struct {
+        const char* propiedad; // of object V: S text(10), L whole, N whole(4), C amount(2), B flag, F text(10)
+        QVariant valor;
+    } valores[] = {
+        {"S", QString("O'NEIL")},
+        {"S", QString("  ''x  ")},
+        {"S", QString("")},
+        {"S", QString("   ")},
+        {"S", QString("ABCDEFGHIJKL")},
+        {"S", QString("ABCDEFGHI JKL")},
+        {"S", QString("  PEÑA ÁÉ\\ ?")},
+        {"S", QString("0012")},
+        {"S", QString("-1.5")},
+        {"S", QString(" -0 ")},
+        {"S", QString("12 A")},
+        {"S", QString("1.2.3")},
+        {"S", QString("9999999999")},
+        {"S", QString("99999.9999")},
+        {"S", QString("1 OR 1=1")},
+        {"F", QString("05-03-2012")},
+        {"F", QString("31-02-2012")},
+        {"F", QString("2012-03-05")},
+        {"F", QString("mañana")},
+        {"L", qint32(0)},
+        {"L", qint32(-15)},
+        {"L", qint32(2147483647)},
+        {"N", qint32(123456)},
+        {"C", Importe("0")},
+        {"C", Importe("1234.5")},
+        {"C", Importe("-1234.56")},
+        {"C", Importe("-0.005")},
+        {"C", Importe("0.004")},
+        {"C", Importe("-0.004")},
+        {"C", Importe("99999999999.99")},
+        {"C", Importe("922337203685477.5807")},
+        {"C", Importe("-922337203685477.5808")},
+        {"B", true},
+        {"B", false},
+    };
+    MessageRecorder rec;
+    for (const char* tipo : {"TXT", "NUM", "FEC"}) {
+        for (const auto& c : valores) {
+            const QString propiedad = QString::fromUtf8(c.propiedad);
+            const QString caso = QStringLiteral("%1 %2 %3").arg(tipo, propiedad, c.valor.toString());
+            const FilaConexion fila{"L", "T", "C", "N", "V", propiedad, QString::fromUtf8(tipo)};
+            AlmacenFalso almacen({fila});
+            clsGestorConexSQL g;
+            ASSERT_TRUE(g.booCargarConexiones(almacen));
+            vb::Collection datos = Datos({{"V", obj.Nueva("V")}});
+            Poner(datos.ItemCollection("V"), propiedad, c.valor);
+
+            // The column's conversion on its own, as a statement that binds asks it.
+            DKLIB_GSQL::clsConexionCampo campo(clsGestorConexSQL::ComponenteDKLIB());
+            vb::Collection propiedades;
+            for (const QString& t : fila.mid(2))
+                propiedades.Add(t);
+            ASSERT_TRUE(campo.booCargarPropiedades("L", "T", propiedades));
+            bool falta = true;
+            const QVariant esperado = campo.ValorBAS(datos, obj.gestor, falta, true).varValor;
+            EXPECT_FALSE(falta) << qPrintable(caso);
+
+            vb::Collection sql;
+            ASSERT_TRUE(g.booGenerarINSERT("L", datos, obj.gestor, sql)) << qPrintable(caso);
+            const QVariant literal = LiteralLeido(sql.ItemText(1));
+            EXPECT_EQ(literal.typeId(), esperado.typeId()) << qPrintable(caso);
+            EXPECT_EQ(literal, esperado) << qPrintable(caso);
+
+            for (int fijado = 0; fijado < 2; ++fijado) {
+                if (fijado)
+                    g.FijarObjetos(obj.gestor);
+                // Twice: the second time with what the first one kept.
+                for (int vez = 0; vez < 2; ++vez) {
+                    QList<DKLIB_GSQL::SentenciaSQL> sentencias;
+                    ASSERT_TRUE(g.booGenerarINSERTEnlazada("L", datos, obj.gestor, sentencias)) << qPrintable(caso);
+                    ASSERT_EQ(sentencias.size(), 1);
+                    EXPECT_EQ(sentencias[0].strSQL, "INSERT INTO [T] ([C]) VALUES (?)");
+                    ASSERT_EQ(sentencias[0].valores.size(), 1);
+                    const QVariant& enlazado = sentencias[0].valores[0];
+                    EXPECT_EQ(enlazado.typeId(), esperado.typeId()) << qPrintable(caso) << " " << fijado;
+                    EXPECT_EQ(enlazado, esperado) << qPrintable(caso) << " " << fijado;
+                }
+                g.SoltarObjetos();
+            }
+        }
+    }
+}
+
+// A value missing from the instances, or the instance itself, shows the same boxes and fails the
+// INSERT and UPDATE whether the definitions are fixed or not; a DELETE needs its key alone.
+TEST_F(Conexiones, BoundStatementsWithAMissingValueFailAsBeforeFixedOrNot)
+{
+    AlmacenFalso almacen({{"L", "T", "C", "S", "V", "S", "TXT"}, {"L", "T", "D", "N", "V", "B", "TXT"}});
+    clsGestorConexSQL g;
+    ASSERT_TRUE(g.booCargarConexiones(almacen));
+    vb::CollectionPtr sinB = obj.Nueva("V");
+    sinB->Remove("B");
+    Poner(sinB, "S", QString("x"));
+    const vb::Collection datos = Datos({{"V", sinB}});
+    const vb::Collection otros = Datos({{"PERSONA", obj.Nueva("PERSONA")}});
+    for (int fijado = 0; fijado < 2; ++fijado) {
+        if (fijado)
+            g.FijarObjetos(obj.gestor);
+        for (auto generador : {&clsGestorConexSQL::booGenerarINSERTEnlazada, &clsGestorConexSQL::booGenerarUPDATEEnlazada,
+                               &clsGestorConexSQL::booGenerarDELETEEnlazada}) {
+            const bool borrar = generador == &clsGestorConexSQL::booGenerarDELETEEnlazada;
+            for (const vb::Collection* instancias : {&datos, &otros}) {
+                const bool sinInstancia = instancias == &otros;
+                MessageRecorder rec;
+                // Without the instance the key has no value either: twice the boxes, and a DELETE
+                // is refused for its key.
+                for (int i = 0; i < (sinInstancia && borrar ? 2 : 1); ++i)
+                    rec.Expect("Llamada a procedimiento o argumento no válidos", vb::vbOK, QString("strValorBAS"))
+                        .Expect("Variable de tipo no tratable '0'", vb::vbOK, QString("DKLIB_GSQL"));
+                if (sinInstancia && borrar)
+                    rec.Expect("el campo clave [C] de la tabla [T] (conexión L) no tiene valor", vb::vbOK,
+                               QString("Generar Delete"));
+                QList<DKLIB_GSQL::SentenciaSQL> sentencias;
+                EXPECT_EQ((g.*generador)("L", *instancias, obj.gestor, sentencias), borrar && !sinInstancia)
+                    << fijado << " " << sinInstancia;
+                if (borrar && !sinInstancia) {
+                    ASSERT_EQ(sentencias.size(), 1);
+                    EXPECT_EQ(sentencias[0].valores, QVariantList{QString("x")});
+                } else {
+                    EXPECT_TRUE(sentencias.isEmpty());
+                }
+            }
+        }
+        g.SoltarObjetos();
+    }
+}
+
 } // namespace
