@@ -1017,20 +1017,28 @@ void clsImportador::ImportarOperacion(vb::Collection& p_colDatosMac, vb::Collect
     colRectificacionPendiente = vb::Collection::New();
 }
 
+std::optional<bool> clsImportador::Recordada(const vb::Collection& p_Registro, const QString& p_strClave,
+                                             PistasClaves& p_Pistas, const QSet<QString>& p_Guardadas)
+{
+    // Another declaration's line, or a key the collation may equal to another: the remembered keys
+    // no longer tell, the database does from then on.
+    if (p_strClave.isEmpty() || !booMismaDeclaracion(p_Registro, m_ClaveDeclaracionNueva, p_Pistas)) {
+        m_ClaveDeclaracionNueva.clear();
+        m_OperacionesNuevas.clear();
+        m_RectificacionesNuevas.clear();
+        return std::nullopt;
+    }
+    return p_Guardadas.contains(p_strClave);
+}
+
 bool clsImportador::booExisteOperacion(const vb::Collection& p_Registro, QString& p_strClave)
 {
     p_strClave.clear();
     if (!m_ClaveDeclaracionNueva.isEmpty()) {
         const QString clave = ClaveOperacionSimple(p_Registro, *m_PistasClaves);
-        // Another declaration's line, or a key the collation may equal to another: the remembered
-        // operations no longer tell, the database does.
-        if (clave.isEmpty() || !booMismaDeclaracion(p_Registro, m_ClaveDeclaracionNueva, *m_PistasClaves)) {
-            m_ClaveDeclaracionNueva.clear();
-            m_OperacionesNuevas.clear();
-            m_RectificacionesNuevas.clear();
-        } else {
+        if (const std::optional<bool> r = Recordada(p_Registro, clave, *m_PistasClaves, m_OperacionesNuevas)) {
             p_strClave = clave;
-            return m_OperacionesNuevas.contains(clave);
+            return *r;
         }
     }
     return DEKOR_2012_Datos::clsOperacion().booExisteOperacion(p_Registro);
@@ -1046,15 +1054,10 @@ bool clsImportador::booExisteRectificacion(const vb::Collection& p_Registro, QSt
                 m_LongitudesRectificacion[k] = Gestor().lngNumero(kRectificacion, QString::fromLatin1(kTextos[k]));
         }
         const QString clave = ClaveRectificacionSimple(p_Registro, m_LongitudesRectificacion, *m_PistasRectificacion);
-        // As for an operation: another declaration or a key the collation may equal to another
-        // leaves the answer to the database.
-        if (clave.isEmpty() || !booMismaDeclaracion(p_Registro, m_ClaveDeclaracionNueva, *m_PistasRectificacion)) {
-            m_ClaveDeclaracionNueva.clear();
-            m_OperacionesNuevas.clear();
-            m_RectificacionesNuevas.clear();
-        } else {
+        if (const std::optional<bool> r =
+                Recordada(p_Registro, clave, *m_PistasRectificacion, m_RectificacionesNuevas)) {
             p_strClave = clave;
-            return m_RectificacionesNuevas.contains(clave);
+            return *r;
         }
     }
     return DEKOR_2012_Datos::clsRectificacion349().booExisteRectificacion(p_Registro);

@@ -14,12 +14,12 @@
 #include "vb/Currency.h"
 
 #include <QHash>
-#include <QSet>
 #include <QList>
 #include <QSet>
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace DKLIB_VURU {
@@ -120,6 +120,10 @@ private:
     bool booExisteOperacion(const vb::Collection& p_Registro, QString& p_strClave);
     // The same for the rectification of p_Registro, answered from the rectifications stored into it.
     bool booExisteRectificacion(const vb::Collection& p_Registro, QString& p_strClave);
+    // The answer of the keys remembered in p_Guardadas for a line of the declaration this import
+    // created whose key p_strClave is plain; otherwise nothing, and every remembered key is dropped.
+    std::optional<bool> Recordada(const vb::Collection& p_Registro, const QString& p_strClave,
+                                  PistasClaves& p_Pistas, const QSet<QString>& p_Guardadas);
 
     // ---- Shared procedures --------------------------------------------------------------------------
     // The contact kind and telephones of an imported declarant.

@@ -33,6 +33,16 @@ protected:
     vb::Collection inst;
 };
 
+namespace {
+// A value written into a property of the given memory type, and whether the write is accepted.
+struct Escritura {
+    const char* propiedad;
+    const char* tipo;
+    QVariant valor;
+    bool admitido;
+};
+} // namespace
+
 TEST_F(Instancias, ANewInstanceHoldsTheTypedDefaultsInDefinitionOrder)
 {
     EXPECT_EQ(Claves(inst), (QStringList{"NIF", "Ejercicio", "IMPORTE", "MARCA", "NOTA", "CONTADOR_CERO"}));
@@ -74,12 +84,7 @@ TEST_F(Instancias, CreatingAnUndefinedObjectFailsAndLeavesTheCollection)
 // its value and its place.
 TEST_F(Instancias, WritesAcceptOnlyTheExactKind)
 {
-    struct Caso {
-        const char* propiedad;
-        const char* tipo;
-        QVariant valor;
-        bool admitido;
-    } casos[] = {
+    const Escritura casos[] = {
         {"EJERCICIO", "LNG", Lng(2012), true},
         {"EJERCICIO", "LNG", QVariant::fromValue(qint16(5)), false},
         {"EJERCICIO", "LNG", QVariant(qint64(5)), false},
@@ -100,7 +105,7 @@ TEST_F(Instancias, WritesAcceptOnlyTheExactKind)
         {"NIF", "STR", Lng(7), false},
         {"NIF", "STR", QVariant(QDate(2012, 1, 1)), false},
     };
-    for (const Caso& c : casos) {
+    for (const Escritura& c : casos) {
         MessageRecorder rec;
         vb::Collection creada;
         gobj.booCrearObjeto(QStringLiteral("DECL"), creada);
@@ -217,12 +222,7 @@ TEST_F(Instancias, ReadsOfMissingValuesLeaveTheVariable)
 // are read again.
 TEST_F(Instancias, FixedDefinitionsAnswerWritesAndReadsAsBefore)
 {
-    struct Caso {
-        const char* propiedad;
-        const char* tipo;
-        QVariant valor;
-        bool admitido;
-    } casos[] = {
+    const Escritura casos[] = {
         {"EJERCICIO", "LNG", Lng(2012), true}, {"Ejercicio", "LNG", Str("5"), false},
         {"IMPORTE", "CUR", Cur("12.34"), true}, {"importe", "CUR", Lng(12), false},
         {"MARCA", "BOO", Boo(false), true},     {"MARCA", "BOO", Str("N"), false},
@@ -230,7 +230,7 @@ TEST_F(Instancias, FixedDefinitionsAnswerWritesAndReadsAsBefore)
     };
     gobj.FijarDefiniciones();
     for (int vez = 0; vez < 2; ++vez) {
-        for (const Caso& c : casos) {
+        for (const Escritura& c : casos) {
             const QString propiedad = QString::fromLatin1(c.propiedad);
             MessageRecorder rec;
             if (!c.admitido)
