@@ -74,19 +74,12 @@ struct Operador {
     bool booTextos = false;
 };
 
-// The item under the key, as Item finds it (and raises when it is missing). Instances of one object
-// hold their properties in the same places, and keys are unique without regard to case: the key
-// spelt exactly where it was found last (p_intPista) is the item a look-up would find.
+// The item under the key, as Item finds it (and raises when it is missing), tried first where it
+// was found last (p_intPista): instances of one object hold their properties in the same places.
 const QVariant& Valor(const vb::Collection& p_Coleccion, const QString& p_strClave, qsizetype& p_intPista)
 {
-    const QList<vb::Collection::Entry>& entradas = p_Coleccion.Entries();
-    if (p_intPista < entradas.size() && entradas[p_intPista].key == p_strClave)
-        return entradas[p_intPista].value;
-    const int i = p_Coleccion.IndexOf(p_strClave);
-    if (i == 0)
-        return p_Coleccion.Item(p_strClave);
-    p_intPista = i - 1;
-    return entradas[i - 1].value;
+    const int i = p_Coleccion.IndexOf(p_strClave, p_intPista);
+    return i ? p_Coleccion.Entries()[i - 1].value : p_Coleccion.Item(p_strClave);
 }
 
 // Where each kind's number, country and name, and the declarant's number, were found last.

@@ -52,18 +52,11 @@ QStringList ClaveDeclaracionTexto(const vb::Collection& p_Registro)
     }
 }
 
-// The value under the key, or nothing. Keys are unique without regard to case: the key spelt exactly
-// where it was found last (p_intPista) is the item a look-up by key would find.
+// The value under the key, or nothing; tried first where it was found last (p_intPista).
 const QVariant* ValorEn(const vb::Collection& p_Coleccion, const QString& p_strClave, qsizetype& p_intPista)
 {
-    const QList<vb::Collection::Entry>& entradas = p_Coleccion.Entries();
-    if (p_intPista < entradas.size() && entradas[p_intPista].key == p_strClave)
-        return &entradas[p_intPista].value;
-    const int i = p_Coleccion.IndexOf(p_strClave);
-    if (i == 0)
-        return nullptr;
-    p_intPista = i - 1;
-    return &entradas[i - 1].value;
+    const int i = p_Coleccion.IndexOf(p_strClave, p_intPista);
+    return i ? &p_Coleccion.Entries()[i - 1].value : nullptr;
 }
 
 // The instance under the key of a line's data, or nothing.
@@ -640,7 +633,7 @@ bool clsImportador::booRechazarPorPadre(const vb::Collection& p_colDatosMac, con
     static const QString k28 = QStringLiteral("K_28"), k44 = QStringLiteral("K_44"), k26 = QStringLiteral("K_26"),
                          k25 = QStringLiteral("K_25");
     const auto texto = [](const vb::Collection& c, const QString& clave, qsizetype& pista) {
-        const int i = PosicionValor(clave, pista, c);
+        const int i = c.IndexOf(clave, pista);
         return i != 0 ? c.Item(i).toString() : c.ItemText(clave);
     };
     if (padre->Count() != 8) {
@@ -790,8 +783,8 @@ bool clsImportador::booCompletarDatosRectificacion()
             const Propiedad* codigo = PropiedadLeida(kRectificacion, kCodigos[k]);
             const Propiedad* texto = PropiedadLeida(kRectificacion, kTextos[k]);
             directo = codigo && texto && codigo->chrTipo == 'S' && texto->chrTipo == 'S' &&
-                      (posiciones[k] = PosicionValor(codigo->strNombre, codigo->intPosicionCompletar, p)) &&
-                      PosicionValor(texto->strNombre, texto->intPosicionCompletar, p);
+                      (posiciones[k] = p.IndexOf(codigo->strNombre, codigo->intPosicionCompletar)) &&
+                      p.IndexOf(texto->strNombre, texto->intPosicionCompletar);
         }
         if (directo) {
             QList<vb::Collection::Entry> textos;
@@ -1263,22 +1256,9 @@ const clsImportador::Propiedad* clsImportador::PropiedadLeida(const QString& p_s
     return nullptr;
 }
 
-int clsImportador::PosicionValor(const QString& p_strNombre, qsizetype& p_intPista, const vb::Collection& p_obj)
-{
-    // Keys are unique without regard to case: the name spelt exactly where it was last found is the
-    // item a look-up by key would find.
-    const QList<vb::Collection::Entry>& entradas = p_obj.Entries();
-    if (p_intPista < entradas.size() && entradas[p_intPista].key == p_strNombre)
-        return int(p_intPista) + 1;
-    const int i = p_obj.IndexOf(p_strNombre);
-    if (i != 0)
-        p_intPista = i - 1;
-    return i;
-}
-
 int clsImportador::PosicionValor(const Propiedad& p_Propiedad, const vb::Collection& p_obj)
 {
-    return PosicionValor(p_Propiedad.strNombre, p_Propiedad.intPosicion, p_obj);
+    return p_obj.IndexOf(p_Propiedad.strNombre, p_Propiedad.intPosicion);
 }
 
 QString clsImportador::TextoValor(const QString& p_strObjeto, const QString& p_strPropiedad,
@@ -1335,7 +1315,7 @@ void clsImportador::CopiarValores(const vb::Collection& p_colOrigen, vb::Collect
         const int i = d ? PosicionValor(*d, p_colOrigen) : 0;
         // A new instance made from the manager's, which holds every property, holds the destination.
         if (!d || !h || d->chrTipo == 0 || i == 0 ||
-            !(nueva || PosicionValor(h->strNombre, h->intPosicionDestino, p_colDestino)) ||
+            !(nueva || p_colDestino.IndexOf(h->strNombre, h->intPosicionDestino)) ||
             !booDelTipo(p_colOrigen.Item(i), h->chrTipo)) {
             // A value the manager would refuse or not find: each copy goes through it and its boxes.
             for (const auto& par : p_Pares)

@@ -195,7 +195,6 @@ private:
     const Propiedad* PropiedadLeida(const QString& p_strObjeto, const QString& p_strPropiedad) const;
     // The position (1-based, 0 when missing) of the property's value in the instance.
     static int PosicionValor(const Propiedad& p_Propiedad, const vb::Collection& p_obj);
-    static int PosicionValor(const QString& p_strNombre, qsizetype& p_intPista, const vb::Collection& p_obj);
     // A property's value read and written as ValoresObjeto reads and writes it (a value of the
     // property's memory kind), directly when the property was read and the instance holds a value
     // of that kind, else through the object manager and its boxes.

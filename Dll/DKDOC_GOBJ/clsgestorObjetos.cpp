@@ -18,17 +18,23 @@ const QString kCampoOrden = QStringLiteral("ORDEN");
 
 // True when the value is of exactly the kind the memory type demands; a memory type other than the
 // four takes any value.
-bool booTipoAdmitido(const QVariant& p_valor, const QString& p_strTipo)
+// The kind of value (QMetaType id) a memory type admits; 0 for any.
+int TipoValorAdmitido(const QString& p_strTipo)
 {
     if (p_strTipo == kCUR)
-        return p_valor.typeId() == qMetaTypeId<vb::Currency>();
+        return qMetaTypeId<vb::Currency>();
     if (p_strTipo == kBOO)
-        return p_valor.typeId() == QMetaType::Bool;
+        return QMetaType::Bool;
     if (p_strTipo == kSTR)
-        return p_valor.typeId() == QMetaType::QString;
+        return QMetaType::QString;
     if (p_strTipo == kLNG)
-        return p_valor.typeId() == QMetaType::Int;
-    return true;
+        return QMetaType::Int;
+    return 0;
+}
+
+bool booTipoAdmitido(const QVariant& p_valor, int p_intTipoValor)
+{
+    return p_intTipoValor == 0 || p_valor.typeId() == p_intTipoValor;
 }
 
 // The box about a value not of the property's memory type; `inicio` names the attempt.
@@ -333,11 +339,8 @@ const clsgestorObjetos::TipoFijado* clsgestorObjetos::TipoMemoriaFijado(const QS
         m_TiposUltimoObjeto = nullptr;
         m_ObjetosFijados = Objetos.get();
     }
-    // Callers ask about one object many times in a row, mostly naming it by the same text: a text
-    // held here cannot change in place, so the same text is the same name without comparing it.
-    if (!m_TiposUltimoObjeto ||
-        !((p_strObjeto.constData() == m_strUltimoObjeto.constData() && p_strObjeto.size() == m_strUltimoObjeto.size()) ||
-          p_strObjeto == m_strUltimoObjeto)) {
+    // Callers ask about one object many times in a row.
+    if (!m_TiposUltimoObjeto || p_strObjeto != m_strUltimoObjeto) {
         m_TiposUltimoObjeto = &m_TiposFijados[p_strObjeto];
         m_strUltimoObjeto = p_strObjeto;
     }
@@ -348,11 +351,7 @@ const clsgestorObjetos::TipoFijado* clsgestorObjetos::TipoMemoriaFijado(const QS
     try {
         TipoFijado tipo;
         tipo.strTipo = Definicion(p_strObjeto)->strTipoMemoriaSinCaja(p_strPropiedad);
-        tipo.intTipoValor = tipo.strTipo == kCUR   ? qMetaTypeId<vb::Currency>()
-                            : tipo.strTipo == kBOO ? int(QMetaType::Bool)
-                            : tipo.strTipo == kSTR ? int(QMetaType::QString)
-                            : tipo.strTipo == kLNG ? int(QMetaType::Int)
-                                                   : 0;
+        tipo.intTipoValor = TipoValorAdmitido(tipo.strTipo);
         return &*tipos.insert(p_strPropiedad, tipo);
     } catch (const std::exception&) {
         return nullptr;
@@ -407,7 +406,7 @@ bool clsgestorObjetos::AsignarValor(const QString& p_strObjeto, const QString& p
     const TipoFijado* fijado = TipoMemoriaFijado(p_strObjeto, p_strPropiedad);
     // A value of the fixed type goes straight to its place; only when the instance lacks the
     // property is that looked up, with its box.
-    if (fijado && (fijado->intTipoValor == 0 || p_valor.typeId() == fijado->intTipoValor)) {
+    if (fijado && booTipoAdmitido(p_valor, fijado->intTipoValor)) {
         bool movido = false;
         vb::Trap(m_componente, titulo, [&] { movido = p_Objeto.MoveToEnd(p_strPropiedad, QVariant(p_valor)); });
         if (!movido)
@@ -423,7 +422,7 @@ bool clsgestorObjetos::AsignarValor(const QString& p_strObjeto, const QString& p
     if (!fijado && !tipoDefinido)
         return false;
     const QString& tipo = fijado ? fijado->strTipo : *tipoDefinido;
-    if (fijado ? fijado->intTipoValor != 0 && p_valor.typeId() != fijado->intTipoValor : !booTipoAdmitido(p_valor, tipo)) {
+    if (!booTipoAdmitido(p_valor, fijado ? fijado->intTipoValor : TipoValorAdmitido(tipo))) {
         m_componente.MsgBox(
             TextoTipoNoAdmitido(QStringLiteral("Intenta asignar a la propiedad '"), p_strPropiedad, p_strObjeto, tipo),
             vb::vbInformation, titulo);
@@ -447,7 +446,7 @@ bool clsgestorObjetos::RecuperarValor(const QString& p_strObjeto, const QString&
     if (!fijado && !tipoDefinido)
         return false;
     const QString& tipo = fijado ? fijado->strTipo : *tipoDefinido;
-    if (fijado ? fijado->intTipoValor != 0 && p_valor.typeId() != fijado->intTipoValor : !booTipoAdmitido(p_valor, tipo)) {
+    if (!booTipoAdmitido(p_valor, fijado ? fijado->intTipoValor : TipoValorAdmitido(tipo))) {
         m_componente.MsgBox(
             TextoTipoNoAdmitido(QStringLiteral("Intenta recuperar la propiedad '"), p_strPropiedad, p_strObjeto, tipo),
             vb::vbInformation, QStringLiteral("Asignar Valor"));

@@ -206,7 +206,7 @@ private:
     mutable int m_intFijaciones = 0;
     mutable const vb::Collection* m_ObjetosFijados = nullptr; // the Objetos the types were read from
     mutable QHash<QString, QHash<QString, TipoFijado>> m_TiposFijados;
-    // The types of the object asked last, and its name as asked, held (see TipoMemoriaFijado).
+    // The types of the object asked last, and its name as asked.
     mutable QString m_strUltimoObjeto;
     mutable QHash<QString, TipoFijado>* m_TiposUltimoObjeto = nullptr;
 };

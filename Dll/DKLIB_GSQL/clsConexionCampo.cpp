@@ -158,18 +158,10 @@ QString clsConexionCampo::strValorBAS(const vb::Collection& p_Valores,
 
 const QVariant* clsConexionCampo::ValorEnInstancia(const vb::Collection& p_Instancia) const
 {
-    // Instances of one object hold their properties in the same places (they are mostly copies of
-    // one, sharing its keys): the place found last is tried first. Keys are unique whatever their
-    // case, so the key seen there, or the exact name, is the property.
-    const QList<vb::Collection::Entry>& entradas = p_Instancia.Entries();
-    if (ClaveEnLugar(entradas, m_intLugar, m_strPropiedad, m_strClaveVista))
-        return &entradas[m_intLugar].value;
-    const int indice = p_Instancia.IndexOf(m_strPropiedad);
-    if (indice == 0)
-        return nullptr;
-    m_intLugar = indice - 1;
-    m_strClaveVista = entradas[m_intLugar].key;
-    return &entradas[m_intLugar].value;
+    // Instances of one object hold their properties in the same places: the place found last is
+    // tried first.
+    const int indice = p_Instancia.IndexOf(m_strPropiedad, m_intLugar);
+    return indice ? &p_Instancia.Entries()[indice - 1].value : nullptr;
 }
 
 const QVariant& clsConexionCampo::ValorPropiedad(const vb::Collection& p_Instancia) const

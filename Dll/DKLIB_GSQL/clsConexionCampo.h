@@ -82,8 +82,7 @@ private:
 
     vb::Componente m_componente;
     Tipo m_tipo = Tipo::TXT;
-    mutable int m_intLugar = -1; // where the property was found last (0-based)
-    mutable QString m_strClaveVista; // the key it was found under there, held (see ClaveEnLugar)
+    mutable qsizetype m_intLugar = 0; // where the property was found last (0-based)
     QString m_strNombre;
     QString m_strNombreSQL = QStringLiteral("[]"); // the name as statements write it, made as it loads
     bool m_booClave = false;
@@ -91,24 +90,6 @@ private:
     QString m_strPropiedad;
     QString m_strTipo;
 };
-
-// True when the key of p_Entradas at p_intLugar is the one seen there before (p_strVista, held by the
-// caller): the very text, not a copy of it. A text held by two cannot change in place, so the same
-// text at the same length is the same key, known without comparing it. Otherwise compares the key
-// with p_strNombre exactly and, when equal, holds that key as the one seen.
-inline bool ClaveEnLugar(const QList<vb::Collection::Entry>& p_Entradas, int p_intLugar, const QString& p_strNombre,
-                         QString& p_strVista)
-{
-    if (p_intLugar < 0 || p_intLugar >= p_Entradas.size())
-        return false;
-    const QString& clave = p_Entradas[p_intLugar].key;
-    if (clave.constData() == p_strVista.constData() && clave.size() == p_strVista.size() && !p_strVista.isEmpty())
-        return true;
-    if (clave != p_strNombre)
-        return false;
-    p_strVista = clave;
-    return true;
-}
 
 // A column or table name in the form the statements write it.
 QString NombreSQL(const QString& p_strNombre);

@@ -275,19 +275,12 @@ const std::vector<int32_t>* clsConexionTabla::NumerosFijados(const DKDOC_GOBJ::c
 const vb::Collection* clsConexionTabla::Instancia(const vb::Collection& p_Datos, size_t p_lngIndice) const
 {
     // The instances of successive rows mostly stand in the same places: the place found last is
-    // tried first; keys are unique whatever their case, so the exact name there is the object.
+    // tried first.
     const Columna& columna = m_Campos[p_lngIndice];
-    const QString& objeto = columna.campo->strObjeto();
-    const QList<vb::Collection::Entry>& entradas = p_Datos.Entries();
-    int lugar = columna.intLugar;
-    if (!ClaveEnLugar(entradas, lugar, objeto, columna.strClaveVista)) {
-        lugar = p_Datos.IndexOf(objeto) - 1;
-        if (lugar < 0)
-            return nullptr;
-        columna.intLugar = lugar;
-        columna.strClaveVista = entradas[lugar].key;
-    }
-    const QVariant& item = entradas[lugar].value;
+    const int i = p_Datos.IndexOf(columna.campo->strObjeto(), columna.intLugar);
+    if (i == 0)
+        return nullptr;
+    const QVariant& item = p_Datos.Entries()[i - 1].value;
     return item.userType() == qMetaTypeId<vb::CollectionPtr>()
                ? static_cast<const vb::CollectionPtr*>(item.constData())->get()
                : nullptr;

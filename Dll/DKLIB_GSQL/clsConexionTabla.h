@@ -104,12 +104,11 @@ private:
     vb::Collection colCampos;
     // The columns of colCampos in its order, for the statements with bound values: whether each
     // column's object differs from the one before it (a run of columns of one object starts there)
-    // and, for a run, where its instance stood in the instances last given and under which key.
+    // and, for a run, where its instance stood in the instances last given.
     struct Columna {
         CampoPtr campo;
         bool booNuevoObjeto = true;
-        mutable int intLugar = -1;
-        mutable QString strClaveVista;
+        mutable qsizetype intLugar = 0;
     };
     std::vector<Columna> m_Campos;
     // Kept for the statements with bound values; emptied when the table loads.

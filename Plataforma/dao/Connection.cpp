@@ -816,27 +816,29 @@ std::unique_ptr<Statement> Prepare(Connection& con, const QString& sql, const QV
         st->Release();
         throw err;
     };
-    if (!nueva) {
-    } else if (t.insertarPorNombre) {
-        sqlite3_stmt* s = nullptr;
-        int rc = prepare(con.db, t.ParteSelect(), &s, nullptr);
-        if (rc != SQLITE_OK)
-            fail(rc);
-        QStringList names;
-        for (int i = 0; s && i < sqlite3_column_count(s); ++i)
-            names << QString::fromUtf8(sqlite3_column_name(s, i));
-        sqlite3_finalize(s);
-        entrada->texto = t.Final(0, names);
-    } else if (t.ordenarDistinct) {
-        sqlite3_stmt* s = nullptr;
-        int rc = prepare(con.db, t.Final(0), &s, nullptr);
-        if (rc != SQLITE_OK)
-            fail(rc);
-        const int n = s ? sqlite3_column_count(s) : 0;
-        sqlite3_finalize(s);
-        entrada->texto = t.Final(n);
-    } else {
-        entrada->texto = t.Final();
+    // A cached translation has its SQLite text; a new one gets it here.
+    if (nueva) {
+        if (t.insertarPorNombre) {
+            sqlite3_stmt* s = nullptr;
+            int rc = prepare(con.db, t.ParteSelect(), &s, nullptr);
+            if (rc != SQLITE_OK)
+                fail(rc);
+            QStringList names;
+            for (int i = 0; s && i < sqlite3_column_count(s); ++i)
+                names << QString::fromUtf8(sqlite3_column_name(s, i));
+            sqlite3_finalize(s);
+            entrada->texto = t.Final(0, names);
+        } else if (t.ordenarDistinct) {
+            sqlite3_stmt* s = nullptr;
+            int rc = prepare(con.db, t.Final(0), &s, nullptr);
+            if (rc != SQLITE_OK)
+                fail(rc);
+            const int n = s ? sqlite3_column_count(s) : 0;
+            sqlite3_finalize(s);
+            entrada->texto = t.Final(n);
+        } else {
+            entrada->texto = t.Final();
+        }
     }
     st->stmt = con.TakeStatement(*entrada, st->textos);
     if (st->stmt) {

@@ -99,6 +99,16 @@ int Collection::find(const QString& key) const
     return -1;
 }
 
+int Collection::IndexOf(const QString& key, qsizetype& pista) const
+{
+    if (pista >= 0 && pista < m_items.size() && m_items[pista].key == key)
+        return int(pista) + 1;
+    const int i = find(key) + 1;
+    if (i != 0)
+        pista = i - 1;
+    return i;
+}
+
 int Collection::resolvePosition(const QVariant& where) const
 {
     if (where.typeId() == QMetaType::QString) {

@@ -69,6 +69,11 @@ public:
     // Look-ups that do not raise.
     bool Contains(const QString& key) const { return find(key) >= 0; }
     int IndexOf(const QString& key) const { return find(key) + 1; } // 0 when missing
+    // IndexOf trying first the place `pista` (0-based) where the caller found the key last:
+    // collections of one shape hold their keys in the same places, and keys are unique whatever
+    // their case, so the key spelt exactly there is the item a look-up would find. `pista` follows
+    // the key found.
+    int IndexOf(const QString& key, qsizetype& pista) const;
     QString KeyAt(int index) const;                                 // "" for an item without key
 
     // Typed helpers for the common item kinds.

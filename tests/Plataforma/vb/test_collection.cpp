@@ -65,6 +65,30 @@ TEST(Collection, KeyMatchingIsTheSameInSmallAndLargeCollections)
         }
 }
 
+// A look-up given where the key stood last answers as IndexOf, whatever the hint: right, pointing at
+// another key, at the key in other case, out of range; and the hint follows the key found.
+TEST(Collection, HintedLookUpAnswersAsIndexOf)
+{
+    Collection c;
+    for (const char* k : {"NIF", "NOM", "Clave", "PAIS"})
+        c.Add(QString::fromLatin1(k), QString::fromLatin1(k));
+    struct Caso {
+        const char* clave;
+        qsizetype pista;
+        int posicion;
+        qsizetype pistaDespues;
+    } casos[] = {
+        {"NOM", 1, 2, 1},   {"NOM", 0, 2, 1},   {"CLAVE", 2, 3, 2}, {"clave", 2, 3, 2},
+        {"PAIS", 40, 4, 3}, {"PAIS", -3, 4, 3}, {"FALTA", 1, 0, 1}, {"nif", 0, 1, 0},
+    };
+    for (const Caso& k : casos) {
+        qsizetype pista = k.pista;
+        EXPECT_EQ(c.IndexOf(QString::fromLatin1(k.clave), pista), k.posicion) << k.clave << " " << k.pista;
+        EXPECT_EQ(pista, k.pistaDespues) << k.clave << " " << k.pista;
+        EXPECT_EQ(c.IndexOf(QString::fromLatin1(k.clave)), k.posicion);
+    }
+}
+
 TEST(Collection, KeysAreNeverTrimmedAndPositionIsNotKey)
 {
     Collection c;
