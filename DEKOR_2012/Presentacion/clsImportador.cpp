@@ -900,9 +900,7 @@ void clsImportador::ImportarDeclarante(vb::Collection& p_colDatosMac, bool p_boo
                                        vb::Collection& p_colErrores)
 {
     m_colPadreMac.reset();
-    m_ClaveDeclaracionNueva.clear();
-    m_OperacionesNuevas.clear();
-    m_RectificacionesNuevas.clear();
+    OlvidarClaves();
     const vb::CollectionPtr declarante = colInstancia(kDeclarante, p_colDatosMac, kDeclarante);
     booDarFormatoDeclarante(*declarante);
     const vb::CollectionPtr declaracion = colInstancia(kDeclaracion, p_colDatosMac, kDeclarante);
@@ -1001,7 +999,7 @@ void clsImportador::ImportarOperacion(vb::Collection& p_colDatosMac, vb::Collect
         if (!clave.isEmpty() && guardada)
             m_OperacionesNuevas.insert(clave);
         else if (!clave.isEmpty())
-            m_ClaveDeclaracionNueva.clear();
+            OlvidarClaves();
     } else {
         const auto t = [&](const char* p) { return Texto(kOperacion, QString::fromLatin1(p), *operacion); };
         p_colErrores.Add(Mensaje(24, strIdioma) + QStringLiteral(" ") + t("COD_PAIS") + t("NIF_COM") +
@@ -1010,15 +1008,20 @@ void clsImportador::ImportarOperacion(vb::Collection& p_colDatosMac, vb::Collect
     colRectificacionPendiente = vb::Collection::New();
 }
 
+void clsImportador::OlvidarClaves()
+{
+    m_ClaveDeclaracionNueva.clear();
+    m_OperacionesNuevas.clear();
+    m_RectificacionesNuevas.clear();
+}
+
 std::optional<bool> clsImportador::Recordada(const vb::Collection& p_Registro, const QString& p_strClave,
                                              PistasClaves& p_Pistas, const QSet<QString>& p_Guardadas)
 {
     // Another declaration's line, or a key the collation may equal to another: the remembered keys
     // no longer tell, the database does from then on.
     if (p_strClave.isEmpty() || !booMismaDeclaracion(p_Registro, m_ClaveDeclaracionNueva, p_Pistas)) {
-        m_ClaveDeclaracionNueva.clear();
-        m_OperacionesNuevas.clear();
-        m_RectificacionesNuevas.clear();
+        OlvidarClaves();
         return std::nullopt;
     }
     return p_Guardadas.contains(p_strClave);
@@ -1128,9 +1131,7 @@ bool clsImportador::booImportarRectificacion(vb::Collection& p_colDatosMac, bool
                                     {strNif, lngEjercicio, strPeriodo, lngSecuenciaDeclaracion}, false, false)) {
                 m_RectificacionesNuevas.clear();
             } else {
-                m_ClaveDeclaracionNueva.clear();
-                m_OperacionesNuevas.clear();
-                m_RectificacionesNuevas.clear();
+                OlvidarClaves();
             }
             booRectificacionesBorradas = true;
         }
@@ -1143,9 +1144,7 @@ bool clsImportador::booImportarRectificacion(vb::Collection& p_colDatosMac, bool
             if (!clave.isEmpty() && guardada) {
                 m_RectificacionesNuevas.insert(clave);
             } else if (!clave.isEmpty()) {
-                m_ClaveDeclaracionNueva.clear();
-                m_OperacionesNuevas.clear();
-                m_RectificacionesNuevas.clear();
+                OlvidarClaves();
             }
         } else
             p_colErrores.Add(Mensaje(26, strIdioma) + QStringLiteral(" ") +

@@ -122,6 +122,8 @@ private:
     bool booExisteRectificacion(const vb::Collection& p_Registro, QString& p_strClave);
     // The answer of the keys remembered in p_Guardadas for a line of the declaration this import
     // created whose key p_strClave is plain; otherwise nothing, and every remembered key is dropped.
+    // Forgets the declaration created and the keys stored into it: the database answers from then on.
+    void OlvidarClaves();
     std::optional<bool> Recordada(const vb::Collection& p_Registro, const QString& p_strClave,
                                   PistasClaves& p_Pistas, const QSet<QString>& p_Guardadas);
 
