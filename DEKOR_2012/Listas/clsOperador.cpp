@@ -99,16 +99,17 @@ Operador LeerOperador(const Tipo& t, const vb::Collection& p_Registro)
             nif.typeId() == QMetaType::QString && pais.typeId() == QMetaType::QString};
 }
 
-// A text the statements store unchanged: not empty, no blank at either end, within the property's
-// length (0: none).
-bool booIntacto(const QString& p_strTexto, int32_t p_lngLongitud)
+clsOperador::Memoria* g_MemoriaActiva = nullptr;
+
+} // namespace
+
+bool booTextoIntacto(const QString& p_strTexto, int32_t p_lngLongitud)
 {
     return !p_strTexto.isEmpty() && p_strTexto.front() != u' ' && p_strTexto.back() != u' ' &&
            (p_lngLongitud <= 0 || p_strTexto.size() <= p_lngLongitud);
 }
 
-// ASCII letters, digits and blanks only: the text collation compares such texts as their capitals.
-bool booSimple(const QString& p_strTexto)
+bool booTextoSimple(const QString& p_strTexto)
 {
     for (QChar c : p_strTexto) {
         const char16_t u = c.unicode();
@@ -117,10 +118,6 @@ bool booSimple(const QString& p_strTexto)
     }
     return true;
 }
-
-clsOperador::Memoria* g_MemoriaActiva = nullptr;
-
-} // namespace
 
 struct clsOperador::Memoria::Datos {
     // The database and declarant followed; booSiguiendo while the entries recorded are all the
@@ -175,7 +172,7 @@ struct clsOperador::Memoria::Datos {
             booDeclarante = true;
             claves.clear();
             booSiguiendo = false;
-            if (!booIntacto(p_strNifDecl, Longitud(lngNifDecl, "DECLARANTE", "NIF")))
+            if (!booTextoIntacto(p_strNifDecl, Longitud(lngNifDecl, "DECLARANTE", "NIF")))
                 return std::nullopt;
             booSiguiendo = !p_Db->HasRows(QStringLiteral("SELECT [NIF] FROM [OPERADORES] WHERE [NIF_DECL] = ?"),
                                           {p_strNifDecl});
@@ -183,9 +180,9 @@ struct clsOperador::Memoria::Datos {
         if (!booSiguiendo)
             return std::nullopt;
         const size_t i = size_t(&p_Tipo - kTipos.data());
-        if (!p_Operador.booTextos || !booSimple(p_Operador.pais) || !booSimple(p_Operador.nif) ||
-            !booIntacto(p_Operador.pais, Longitud(lngLongitudes[2 * i], p_Tipo.registro, p_Tipo.pais)) ||
-            !booIntacto(p_Operador.nif, Longitud(lngLongitudes[2 * i + 1], p_Tipo.registro, p_Tipo.nif))) {
+        if (!p_Operador.booTextos || !booTextoSimple(p_Operador.pais) || !booTextoSimple(p_Operador.nif) ||
+            !booTextoIntacto(p_Operador.pais, Longitud(lngLongitudes[2 * i], p_Tipo.registro, p_Tipo.pais)) ||
+            !booTextoIntacto(p_Operador.nif, Longitud(lngLongitudes[2 * i + 1], p_Tipo.registro, p_Tipo.nif))) {
             // An entry the collation may equal to another: the table answers from now on.
             booSiguiendo = false;
             return std::nullopt;

@@ -8,10 +8,18 @@
 #include "vb/Collection.h"
 
 #include <QString>
+#include <cstdint>
 
 #include <memory>
 
 namespace DEKOR_2012_Listas {
+
+// Whether the statements store the text as it is: not empty, no blank at either end, within the
+// property's length (0: none).
+bool booTextoIntacto(const QString& p_strTexto, int32_t p_lngLongitud);
+// Whether the text holds only ASCII letters, digits and blanks, which the text collation compares
+// as their capitals.
+bool booTextoSimple(const QString& p_strTexto);
 
 class clsOperador {
 public:

@@ -176,13 +176,8 @@ QString ClaveRectificacionSimple(const vb::Collection& p_Registro, const int32_t
             if (!v || v->typeId() != QMetaType::QString)
                 return {};
             const QString t = v->toString();
-            if (t.isEmpty() || t.front() == u' ' || t.back() == u' ' || (p_Longitudes[k] > 0 && t.size() > p_Longitudes[k]))
+            if (!DEKOR_2012_Listas::booTextoIntacto(t, p_Longitudes[k]) || !DEKOR_2012_Listas::booTextoSimple(t))
                 return {};
-            for (QChar c : t) {
-                const char16_t u = c.unicode();
-                if (!((u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u' '))
-                    return {};
-            }
             clave += t.toUpper() + QChar(u'\x1f');
         }
         const QVariant* ejercicio = ValorEn(*rectificacion, kTextos[4], p_Pistas.valores[4]);
