@@ -1,10 +1,14 @@
 // Entry point of the print module: one argument, the path of the job's parameter file.
-#include <QCoreApplication>
+#include "DKPRN_GMI/Formularios/FormParameterEntry.h"
+
+#include <QApplication>
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("DKPRN"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(DEKOR_VERSION));
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("DKPRN"));
+    QApplication::setApplicationVersion(QStringLiteral(DEKOR_VERSION));
+    // The parameter manager asks for the parameters in its entry form when no file is given.
+    DKPRN_GMI_Formularios::RegisterParameterEntry();
     return 0;
 }

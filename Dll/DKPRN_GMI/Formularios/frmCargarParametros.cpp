@@ -3,6 +3,7 @@
 #include "Comun/FuncionesBasicas.h"
 #include "Comun/VUV_FIC.h"
 #include "DKPRN_GMI/Componente.h"
+#include "forms/Application.h"
 #include "forms/ControlKinds.h"
 #include "forms/Controls.h"
 #include "forms/Printer.h"
@@ -214,7 +215,9 @@ bool frmCargarParametros::booCrearControles()
                                 ++intFilas;
                             }
                         const int alto = kAltoFila * intFilas + kAltoSinFilas;
-                        SetHeight(alto);
+                        // Sized to its rows, the window opens in the middle of the screen.
+                        Move(vb::CLng((forms::Screen::Width() - Width()) / 2.0),
+                             vb::CLng((forms::Screen::Height() - alto) / 2.0), Width(), alto);
                         cmdAceptar().SetTop(alto - 1450);
                         cmdCancelar().SetTop(alto - 1000);
                         return true;

@@ -39,7 +39,7 @@ public:
     QString DefaultPrinterName() const override { return impresora; }
 };
 
-class Parametros : public ::testing::Test {
+class ParametrosImpresion : public ::testing::Test {
 protected:
     void TearDown() override { DKPRN_GMI::SetParameterEntry(nullptr); }
     EntradaDePrueba& Instalar()
@@ -76,7 +76,7 @@ const std::pair<const char*, const char*> kDefectosEnviados[] = {
 
 } // namespace
 
-TEST_F(Parametros, AMissingFileGivesEveryDefaultOfTheShippedTable)
+TEST_F(ParametrosImpresion, AMissingFileGivesEveryDefaultOfTheShippedTable)
 {
     clsGestorParametros g;
     ASSERT_TRUE(g.booCargarConfiguracion(dkprn_test::AbrirReferencia(motor), QStringLiteral("MI_PARAMETROS")));
@@ -93,7 +93,7 @@ TEST_F(Parametros, AMissingFileGivesEveryDefaultOfTheShippedTable)
     EXPECT_EQ(cajas.Count(), 0);
 }
 
-TEST_F(Parametros, ValuesAreReadByNameWithoutCaseAndAnEmptyKeyTakesTheDefault)
+TEST_F(ParametrosImpresion, ValuesAreReadByNameWithoutCaseAndAnEmptyKeyTakesTheDefault)
 {
     Escribir(QStringLiteral("FICHERODATOS"), QStringLiteral("/datos/TZK_DAT.TMP"));
     Escribir(QStringLiteral("ficheroerrores"), QStringLiteral("/datos/TZK_ERR.TMP"));
@@ -125,7 +125,7 @@ TEST_F(Parametros, ValuesAreReadByNameWithoutCaseAndAnEmptyKeyTakesTheDefault)
     EXPECT_EQ(cajas.Count(), 0);
 }
 
-TEST_F(Parametros, ValidationNamesKeyAndSectionAndReportsOnlyTheFirstFailureInSequenceOrder)
+TEST_F(ParametrosImpresion, ValidationNamesKeyAndSectionAndReportsOnlyTheFirstFailureInSequenceOrder)
 {
     struct Caso {
         const char* valor;
@@ -178,7 +178,7 @@ TEST_F(Parametros, ValidationNamesKeyAndSectionAndReportsOnlyTheFirstFailureInSe
                                     "sección 'Parametros'"));
 }
 
-TEST_F(Parametros, ATzkRowGetsItsBoxWhileTheOthersLoadAndARepeatedNameFails)
+TEST_F(ParametrosImpresion, ATzkRowGetsItsBoxWhileTheOthersLoadAndARepeatedNameFails)
 {
     clsGestorParametros g;
     cajas.Expect(QStringLiteral("No se puede utilizar TZK como parametro"), vb::vbOK, QStringLiteral("DKPRN_GMI"));
@@ -200,7 +200,7 @@ TEST_F(Parametros, ATzkRowGetsItsBoxWhileTheOthersLoadAndARepeatedNameFails)
     EXPECT_EQ(cajas.Count(), 0);
 }
 
-TEST_F(Parametros, BooTzkOnAFreshObjectShowsItsBoxAndAnswersFalse)
+TEST_F(ParametrosImpresion, BooTzkOnAFreshObjectShowsItsBoxAndAnswersFalse)
 {
     clsGestorParametros g;
     cajas.Expect(QStringLiteral("No se puede recupera Tzk antes de cargar el fichero de parámetros"), vb::vbOK,
@@ -212,7 +212,7 @@ TEST_F(Parametros, BooTzkOnAFreshObjectShowsItsBoxAndAnswersFalse)
     EXPECT_FALSE(g.BooAbrirPDF());
 }
 
-TEST_F(Parametros, ThePrinterDefaultIsTheEntrySidesDefaultPrinterOrEmptyWithoutIt)
+TEST_F(ParametrosImpresion, ThePrinterDefaultIsTheEntrySidesDefaultPrinterOrEmptyWithoutIt)
 {
     const dao::DatabasePtr tabla =
         dkprn_test::TablaParametros(motor, dir, {{"IMPRESORA", "IMPRESORA", " $(printer) ", "N", "TXT", "PRI", 1}});
@@ -229,7 +229,7 @@ TEST_F(Parametros, ThePrinterDefaultIsTheEntrySidesDefaultPrinterOrEmptyWithoutI
     EXPECT_EQ(cargar(), QStringLiteral("TINTA"));
 }
 
-TEST_F(Parametros, WithoutAFileTheEntrySideGivesTheFileAndWhetherItWasAccepted)
+TEST_F(ParametrosImpresion, WithoutAFileTheEntrySideGivesTheFileAndWhetherItWasAccepted)
 {
     clsGestorParametros g;
     ASSERT_TRUE(g.booCargarConfiguracion(dkprn_test::AbrirReferencia(motor), QStringLiteral("MI_PARAMETROS")));
@@ -259,7 +259,7 @@ TEST_F(Parametros, WithoutAFileTheEntrySideGivesTheFileAndWhetherItWasAccepted)
     EXPECT_FALSE(g.booCargar_FicParametros(QString(), aceptado));
 }
 
-TEST_F(Parametros, ChangedDefaultsAndWrittenValues)
+TEST_F(ParametrosImpresion, ChangedDefaultsAndWrittenValues)
 {
     clsGestorParametros g;
     ASSERT_TRUE(g.booCargarConfiguracion(dkprn_test::AbrirReferencia(motor), QStringLiteral("MI_PARAMETROS")));
@@ -282,7 +282,7 @@ TEST_F(Parametros, ChangedDefaultsAndWrittenValues)
     EXPECT_EQ(cajas.Count(), 2);
 }
 
-TEST_F(Parametros, NumbersRoundHalvesToEvenAndFailuresAnswerZeroOrEmptyAfterABox)
+TEST_F(ParametrosImpresion, NumbersRoundHalvesToEvenAndFailuresAnswerZeroOrEmptyAfterABox)
 {
     clsGestorParametros g;
     cajas.AllowAny();
@@ -306,7 +306,7 @@ TEST_F(Parametros, NumbersRoundHalvesToEvenAndFailuresAnswerZeroOrEmptyAfterABox
     EXPECT_EQ(cajas.Last().title, QStringLiteral("strParametro"));
 }
 
-TEST_F(Parametros, ATableThatCannotBeReadFailsWithItsBoxAndAnEmptyOneLoads)
+TEST_F(ParametrosImpresion, ATableThatCannotBeReadFailsWithItsBoxAndAnEmptyOneLoads)
 {
     clsGestorParametros g;
     cajas.Expect(QStringLiteral("")).Expect(QStringLiteral("Error al cargar la lista de parámetros."), vb::vbOK,

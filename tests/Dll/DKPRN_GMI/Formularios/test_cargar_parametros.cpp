@@ -4,10 +4,12 @@
 #include "DKPRN_GMI/Formularios/frmCargarParametros.h"
 #include "DKPRN_GMI/clsGestorParametros.h"
 #include "Dll/DKPRN_GMI/ReferenciaImpresion.h"
+#include "forms/Application.h"
 #include "forms/Controls.h"
 #include "forms/Printer.h"
 #include "support/FormTable.h"
 #include "support/MessageRecorder.h"
+#include "vb/Conversions.h"
 #include "win/ProfileIni.h"
 
 #include <QDir>
@@ -161,6 +163,8 @@ TEST_F(CargarParametros, RowsFollowTheDefinitionsAndSizeTheWindow)
     }
     ASSERT_TRUE(f.booCrearControles());
     EXPECT_EQ(f.Height(), 4925);
+    EXPECT_EQ(f.Left(), vb::CLng((forms::Screen::Width() - f.Width()) / 2.0));
+    EXPECT_EQ(f.Top(), vb::CLng((forms::Screen::Height() - 4925) / 2.0));
     EXPECT_EQ(f.cmdAceptar().Top(), 3475);
     EXPECT_EQ(f.cmdCancelar().Top(), 3925);
     EXPECT_EQ(f.txtEntradaParametro(13).Top(), 4100);
