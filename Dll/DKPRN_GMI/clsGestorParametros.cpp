@@ -77,14 +77,12 @@ void clsGestorParametros::strParametro(const QString& p_strNombre, const QString
 bool clsGestorParametros::booLeerSiNo(const QString& p_strClave)
 {
     if (vb::Trim(strFicheroParametros).isEmpty()) {
-        Componente().MsgBox(
-            QStringLiteral("No se puede recupera Tzk antes de cargar el fichero de parámetros"));
+        Componente().MsgBox(QStringLiteral("No se puede recupera Tzk antes de cargar el fichero de parámetros"));
         return false;
     }
     try {
-        return vb::Trim(vb::UCase(FuncionesBasicas::strLeerCadenaINI(strFicheroParametros, kSeccionParametros,
-                                                                     p_strClave, QStringLiteral("N")))) ==
-               QLatin1String("S");
+        return vb::Trim(vb::UCase(FuncionesBasicas::strLeerCadenaINI(
+                   strFicheroParametros, kSeccionParametros, p_strClave, QStringLiteral("N")))) == QLatin1String("S");
     } catch (const std::exception&) {
         return false;
     }
@@ -200,7 +198,8 @@ bool clsGestorParametros::booValidarParametros(QString& p_strError)
                 if (!vacio && !vb::IsNumeric(valor))
                     fallo = ErrorEnEntradaParametro(QStringLiteral("No hay un dato numérico"), definicion);
                 else if (obligatorio && (vacio ? 0.0 : vb::CDbl(valor)) <= 0)
-                    fallo = ErrorEnEntradaParametro(QStringLiteral("Se espera un valor numérico mayor que 0"), definicion);
+                    fallo =
+                        ErrorEnEntradaParametro(QStringLiteral("Se espera un valor numérico mayor que 0"), definicion);
             } else if (tipo == QLatin1String("TXT")) {
                 if (obligatorio && valor.isEmpty())
                     fallo = ErrorEnEntradaParametro(QStringLiteral("Se espera un valor"), definicion);

@@ -14,16 +14,16 @@ namespace reglas_prn_gmi {
 using ReglaModuloImpresion = void (*)(dao::Database& db, QStringList& faltas);
 
 // The parameters the print module asks for by name.
-const char* const kParametrosDelModulo[] = {"F_DATOS", "F_ERRORES",   "F_INTERNET",      "F_PDF",
-                                            "IDIOMA",  "IMPRESORA",   "COP_INT",         "COP_ADM",
-                                            "SOLO_UN_DOC", "TIPO_CARACTERES", "UNIDAD", "TIPO_ORIGEN"};
+const char* const kParametrosDelModulo[] = {"F_DATOS",     "F_ERRORES",       "F_INTERNET", "F_PDF",
+                                            "IDIOMA",      "IMPRESORA",       "COP_INT",    "COP_ADM",
+                                            "SOLO_UN_DOC", "TIPO_CARACTERES", "UNIDAD",     "TIPO_ORIGEN"};
 
 // The keys of section "Parametros" that the main program's presentation writes in a job's parameter
 // file (ClsPresentacion::WriteParameterFile and the origin mark it adds).
-const char* const kClavesEscritas[] = {"CopiasInteresado", "COPIASADMINISTRACION", "IMPRESORA",  "IDIOMA",
-                                       "FICHERODATOS",     "FICHEROERRORES",       "FICHEROINTERNET",
-                                       "FormatoDatos",     "TZK",                  "OrigenGrabación",
-                                       "PREVISUALIZAR",    "FicheroPDF",           "AbrirPDF",   "TIPO_ORIGEN"};
+const char* const kClavesEscritas[] = {
+    "CopiasInteresado", "COPIASADMINISTRACION", "IMPRESORA",    "IDIOMA",     "FICHERODATOS",
+    "FICHEROERRORES",   "FICHEROINTERNET",      "FormatoDatos", "TZK",        "OrigenGrabación",
+    "PREVISUALIZAR",    "FicheroPDF",           "AbrirPDF",     "TIPO_ORIGEN"};
 
 // The messages the print module and its output stage ask for, each under the type it is asked with.
 struct MensajesPedidos {
@@ -32,10 +32,10 @@ struct MensajesPedidos {
 };
 const MensajesPedidos kMensajesPedidos[] = {
     {"MEN", {85, 94, 98, 99, 102, 111, 114, 120, 149, 229, 300, 301, 302, 303, 305, 306, 307, 501, 502, 503, 874}},
-    {"GRV", {4,   5,   6,   7,   8,   9,   12,  13,  50,  95,  308, 800, 801, 802, 803, 804, 805, 808, 809, 810,
-             811, 812, 814, 815, 816, 817, 820, 826, 827, 837, 839, 841, 842, 843, 844, 845, 848, 850, 851, 852,
-             854, 855, 856, 857, 858, 859, 860, 861, 862, 867, 869, 872, 873, 874, 875, 876, 877, 879, 880, 881,
-             882, 883, 884, 887, 888, 890, 891, 892}},
+    {"GRV",
+     {4,   5,   6,   7,   8,   9,   12,  13,  50,  95,  308, 800, 801, 802, 803, 804, 805, 808, 809, 810, 811, 812, 814,
+      815, 816, 817, 820, 826, 827, 837, 839, 841, 842, 843, 844, 845, 848, 850, 851, 852, 854, 855, 856, 857, 858, 859,
+      860, 861, 862, 867, 869, 872, 873, 874, 875, 876, 877, 879, 880, 881, 882, 883, 884, 887, 888, 890, 891, 892}},
     {"AVI", {818, 819, 821, 822, 824, 849}},
 };
 
@@ -159,8 +159,8 @@ void mensajesPedidos(dao::Database& db, QStringList& faltas)
                       {TextoImpresion(rs->Value(2)), TextoImpresion(rs->Value(3))});
     for (const MensajesPedidos& m : kMensajesPedidos)
         for (int codigo : m.codigos) {
-            const QString clave =
-                QString::fromLatin1(m.tipo) + QLatin1Char(' ') + QStringLiteral("%1").arg(codigo, 3, 10, QLatin1Char('0'));
+            const QString clave = QString::fromLatin1(m.tipo) + QLatin1Char(' ') +
+                                  QStringLiteral("%1").arg(codigo, 3, 10, QLatin1Char('0'));
             const auto it = textos.constFind(clave);
             if (it == textos.constEnd()) {
                 faltas << QStringLiteral("MI_MENSAJES no tiene el mensaje %1").arg(clave);
@@ -173,8 +173,9 @@ void mensajesPedidos(dao::Database& db, QStringList& faltas)
         }
 }
 
-const ReglaModuloImpresion kReglasModuloImpresion[] = {parametrosDelModulo,  secuenciasUnicas, tiposDeParametroConocidos,
-                                                      obligatoriosEscritos, mensajesSinRepetir, mensajesPedidos};
+const ReglaModuloImpresion kReglasModuloImpresion[] = {parametrosDelModulo,       secuenciasUnicas,
+                                                       tiposDeParametroConocidos, obligatoriosEscritos,
+                                                       mensajesSinRepetir,        mensajesPedidos};
 
 QStringList FaltasModuloImpresion(dao::Database& db)
 {

@@ -8,8 +8,7 @@ namespace DKPRN_GMI_Formularios {
 
 FormParameterEntry::FormParameterEntry(QString p_strCarpeta) : m_strCarpeta(std::move(p_strCarpeta)) {}
 
-bool FormParameterEntry::AskParameters(bool valDef, const vb::CollectionPtr& definitions, bool& accepted,
-                                       QString& file)
+bool FormParameterEntry::AskParameters(bool valDef, const vb::CollectionPtr& definitions, bool& accepted, QString& file)
 {
     frmCargarParametros f(m_strCarpeta.isEmpty() ? win::ProgramFolder() : m_strCarpeta);
     f.booValdef = valDef;

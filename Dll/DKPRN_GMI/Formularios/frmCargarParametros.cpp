@@ -246,8 +246,7 @@ void frmCargarParametros::cmdAceptar_Click()
             if (FuncionesBasicas::intEscribirINI(strFicheroINI, CampoDefinicion(definicion, "SECCION_INI"),
                                                  CampoDefinicion(definicion, "ENTRADA_INI"), texto) == 0)
                 vb::Raise(vb::errPathFileAccess,
-                          QStringLiteral("No se puede escribir en el fichero '") + strFicheroINI +
-                              QStringLiteral("'."),
+                          QStringLiteral("No se puede escribir en el fichero '") + strFicheroINI + QStringLiteral("'."),
                           Name());
         }
     });

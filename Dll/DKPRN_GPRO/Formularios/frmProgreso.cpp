@@ -16,7 +16,7 @@ namespace {
 using namespace forms::kind;
 
 constexpr int kGrisClaroProgreso = 0xE0E0E0;
-constexpr int kAzulProgreso = 0xFF0000;   // &H00BBGGRR
+constexpr int kAzulProgreso = 0xFF0000; // &H00BBGGRR
 constexpr int kBlancoProgreso = 0xFFFFFF;
 
 constexpr forms::ControlDef kControlesProgresoImpresion[] = {
@@ -87,7 +87,7 @@ void frmProgreso::Form_Load()
 {
     vb::IgnoreErrors([&] {
         cmdCancelar().SetCaption(vb::Trim(vb::UCase(strIdioma)) == QLatin1String("C") ? QStringLiteral("&Cancelar")
-                                                                                        : QStringLiteral("&Ezeztatu"));
+                                                                                      : QStringLiteral("&Ezeztatu"));
     });
     vb::IgnoreErrors([&] {
         Move(vb::CLng((forms::Screen::Width() - Width()) / 2.0), vb::CLng((forms::Screen::Height() - Height()) / 2.0));

@@ -42,14 +42,15 @@ inline dao::DatabasePtr TablaParametros(dao::DBEngine& motor, const testing_supp
     for (const DefinicionParametro& f : filas) {
         const QString defecto =
             f.defecto ? QLatin1Char('\'') + QString::fromUtf8(f.defecto) + QLatin1Char('\'') : QStringLiteral("NULL");
-        sentencias << QStringLiteral("INSERT INTO [PARAMETROS] VALUES ('%1', 'Parametros', '%2', %3, '%4', '%5', '%6', %7)")
+        sentencias << QStringLiteral(
+                          "INSERT INTO [PARAMETROS] VALUES ('%1', 'Parametros', '%2', %3, '%4', '%5', '%6', %7)")
                           .arg(QString::fromUtf8(f.nombre), QString::fromUtf8(f.entrada), defecto,
                                QString::fromUtf8(f.obligatorio), QString::fromUtf8(f.tipo),
                                QString::fromUtf8(f.control))
                           .arg(f.secuencia);
     }
-    return motor.OpenDatabase(testing_support::CreateScratchDatabase(dir, QStringLiteral("PAR.MDB"), sentencias),
-                              false, true);
+    return motor.OpenDatabase(testing_support::CreateScratchDatabase(dir, QStringLiteral("PAR.MDB"), sentencias), false,
+                              true);
 }
 
 } // namespace dkprn_test

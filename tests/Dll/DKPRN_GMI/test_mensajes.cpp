@@ -72,7 +72,8 @@ TEST(MensajesImpresion, NullTextsAnswerEmptyAndOuterBlanksGo)
                                                   }),
                                     QStringLiteral("MENSAJES_PRUEBA")));
     EXPECT_EQ(g.strMensaje(QStringLiteral("001"), QStringLiteral("MEN"), QStringLiteral("C")), QString());
-    EXPECT_EQ(g.strMensaje(QStringLiteral("001"), QStringLiteral("MEN"), QStringLiteral("E")), QStringLiteral("euskaraz"));
+    EXPECT_EQ(g.strMensaje(QStringLiteral("001"), QStringLiteral("MEN"), QStringLiteral("E")),
+              QStringLiteral("euskaraz"));
     EXPECT_EQ(g.strMensaje(QStringLiteral("002"), QStringLiteral("GRV"), QStringLiteral("C")),
               QStringLiteral("dos   blancos"));
     EXPECT_EQ(g.strMensaje(QStringLiteral("002"), QStringLiteral("GRV"), QStringLiteral("E")), QString());
@@ -95,8 +96,10 @@ TEST(MensajesImpresion, ARepeatedTypeAndCodeKeepsTheFirstAfterOneBoxAndFailsTheL
                                                    }),
                                      QStringLiteral("MENSAJES_PRUEBA")));
     EXPECT_EQ(cajas.Count(), 1);
-    EXPECT_EQ(g.strMensaje(QStringLiteral("100"), QStringLiteral("MEN"), QStringLiteral("C")), QStringLiteral("primero"));
-    EXPECT_EQ(g.strMensaje(QStringLiteral("100"), QStringLiteral("GRV"), QStringLiteral("E")), QStringLiteral("beste mota"));
+    EXPECT_EQ(g.strMensaje(QStringLiteral("100"), QStringLiteral("MEN"), QStringLiteral("C")),
+              QStringLiteral("primero"));
+    EXPECT_EQ(g.strMensaje(QStringLiteral("100"), QStringLiteral("GRV"), QStringLiteral("E")),
+              QStringLiteral("beste mota"));
     EXPECT_EQ(g.strMensaje(QStringLiteral("101"), QStringLiteral("MEN"), QStringLiteral("C")),
               QStringLiteral("siguiente"));
     EXPECT_EQ(cajas.Count(), 1);

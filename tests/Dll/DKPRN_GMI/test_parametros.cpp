@@ -69,9 +69,9 @@ protected:
 
 // The twelve of the table we ship, with the default each one takes from it.
 const std::pair<const char*, const char*> kDefectosEnviados[] = {
-    {"F_DATOS", "-"},        {"F_ERRORES", ""},    {"F_INTERNET", ""},       {"F_PDF", ""},
-    {"IDIOMA", "C"},         {"IMPRESORA", ""},    {"COP_INT", "0"},         {"COP_ADM", "0"},
-    {"SOLO_UN_DOC", "N"},    {"TIPO_CARACTERES", "ANSI"}, {"UNIDAD", ""},    {"TIPO_ORIGEN", "I"},
+    {"F_DATOS", "-"},     {"F_ERRORES", ""},           {"F_INTERNET", ""}, {"F_PDF", ""},
+    {"IDIOMA", "C"},      {"IMPRESORA", ""},           {"COP_INT", "0"},   {"COP_ADM", "0"},
+    {"SOLO_UN_DOC", "N"}, {"TIPO_CARACTERES", "ANSI"}, {"UNIDAD", ""},     {"TIPO_ORIGEN", "I"},
 };
 
 } // namespace
@@ -147,16 +147,18 @@ TEST_F(ParametrosImpresion, ValidationNamesKeyAndSectionAndReportsOnlyTheFirstFa
         SCOPED_TRACE(std::string(c.valor) + "/" + c.obligatorio);
         ScratchDir d;
         const QString ini = d.file(QStringLiteral("p.ini"));
-        win::WriteProfileString(ini, QStringLiteral("Parametros"), QStringLiteral("Copias"), QString::fromUtf8(c.valor));
+        win::WriteProfileString(ini, QStringLiteral("Parametros"), QStringLiteral("Copias"),
+                                QString::fromUtf8(c.valor));
         clsGestorParametros g;
         ASSERT_TRUE(g.booCargarConfiguracion(
             dkprn_test::TablaParametros(motor, d, {{"COPIAS", "Copias", "", c.obligatorio, "NUM", "TXT", 1}}),
             QStringLiteral("PARAMETROS")));
         ASSERT_TRUE(Cargar(g, ini));
         QString error = QStringLiteral("antes");
-        const QString esperado = *c.texto ? QStringLiteral("Error en Fichero de Parámetros. ") + QString::fromUtf8(c.texto) +
-                                                QStringLiteral(" en la entrada 'Copias' de la sección 'Parametros'")
-                                          : QString();
+        const QString esperado = *c.texto
+                                     ? QStringLiteral("Error en Fichero de Parámetros. ") + QString::fromUtf8(c.texto) +
+                                           QStringLiteral(" en la entrada 'Copias' de la sección 'Parametros'")
+                                     : QString();
         EXPECT_EQ(g.booValidarParametros(error), esperado.isEmpty());
         EXPECT_EQ(error, esperado);
     }
@@ -174,8 +176,9 @@ TEST_F(ParametrosImpresion, ValidationNamesKeyAndSectionAndReportsOnlyTheFirstFa
     ASSERT_TRUE(Cargar(g, fichero));
     QString error;
     EXPECT_FALSE(g.booValidarParametros(error));
-    EXPECT_EQ(error, QStringLiteral("Error en Fichero de Parámetros. No hay un dato numérico en la entrada 'ClaveA' de la "
-                                    "sección 'Parametros'"));
+    EXPECT_EQ(error,
+              QStringLiteral("Error en Fichero de Parámetros. No hay un dato numérico en la entrada 'ClaveA' de la "
+                             "sección 'Parametros'"));
 }
 
 TEST_F(ParametrosImpresion, ATzkRowGetsItsBoxWhileTheOthersLoadAndARepeatedNameFails)
@@ -183,14 +186,15 @@ TEST_F(ParametrosImpresion, ATzkRowGetsItsBoxWhileTheOthersLoadAndARepeatedNameF
     clsGestorParametros g;
     cajas.Expect(QStringLiteral("No se puede utilizar TZK como parametro"), vb::vbOK, QStringLiteral("DKPRN_GMI"));
     cajas.Expect(QStringLiteral(""), vb::vbOK, QStringLiteral("Cargar Configuración"));
-    EXPECT_FALSE(g.booCargarConfiguracion(dkprn_test::TablaParametros(motor, dir,
-                                                                      {
-                                                                          {"F_DATOS", "FICHERODATOS", "-", "N", "TXT", "SFC", 1},
-                                                                          {" tzk ", "TZK", "N", "N", "TXT", "TXT", 2},
-                                                                          {"f_datos", "Otra", "", "N", "TXT", "TXT", 3},
-                                                                          {"IDIOMA", "IDIOMA", "C", "S", "TXT", "TXT", 4},
-                                                                      }),
-                                          QStringLiteral("PARAMETROS")));
+    EXPECT_FALSE(
+        g.booCargarConfiguracion(dkprn_test::TablaParametros(motor, dir,
+                                                             {
+                                                                 {"F_DATOS", "FICHERODATOS", "-", "N", "TXT", "SFC", 1},
+                                                                 {" tzk ", "TZK", "N", "N", "TXT", "TXT", 2},
+                                                                 {"f_datos", "Otra", "", "N", "TXT", "TXT", 3},
+                                                                 {"IDIOMA", "IDIOMA", "C", "S", "TXT", "TXT", 4},
+                                                             }),
+                                 QStringLiteral("PARAMETROS")));
     EXPECT_EQ(cajas.Count(), 2);
     cajas.Clear();
     ASSERT_TRUE(Cargar(g, fichero));
@@ -309,8 +313,8 @@ TEST_F(ParametrosImpresion, NumbersRoundHalvesToEvenAndFailuresAnswerZeroOrEmpty
 TEST_F(ParametrosImpresion, ATableThatCannotBeReadFailsWithItsBoxAndAnEmptyOneLoads)
 {
     clsGestorParametros g;
-    cajas.Expect(QStringLiteral("")).Expect(QStringLiteral("Error al cargar la lista de parámetros."), vb::vbOK,
-                                          QStringLiteral("DKPRN_GMI"));
+    cajas.Expect(QStringLiteral(""))
+        .Expect(QStringLiteral("Error al cargar la lista de parámetros."), vb::vbOK, QStringLiteral("DKPRN_GMI"));
     EXPECT_FALSE(g.booCargarConfiguracion(dkprn_test::AbrirReferencia(motor), QStringLiteral("NO_EXISTE")));
     cajas.VerifyAllShown();
 

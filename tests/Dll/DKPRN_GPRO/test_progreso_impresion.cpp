@@ -144,8 +144,11 @@ TEST(ProgresoImpresion, YesFromTheCloseBoxCancelsAndClosesAndTheQuestionCanChang
 
 TEST(ProgresoImpresion, TheCancelCaptionFollowsTheLanguageSetBeforeTheWindowLoads)
 {
-    for (const auto& [idioma, caption] : {std::pair{"e", "&Ezeztatu"}, {"E", "&Ezeztatu"}, {"c", "&Cancelar"},
-                                          {" C ", "&Cancelar"}, {"", "&Ezeztatu"}}) {
+    for (const auto& [idioma, caption] : {std::pair{"e", "&Ezeztatu"},
+                                          {"E", "&Ezeztatu"},
+                                          {"c", "&Cancelar"},
+                                          {" C ", "&Cancelar"},
+                                          {"", "&Ezeztatu"}}) {
         clsGestorProgreso g;
         g.strIdioma(QString::fromUtf8(idioma));
         g.Mostrar();

@@ -80,8 +80,7 @@ protected:
     }
     void Impresoras(const QStringList& nombres, const QString& defecto)
     {
-        auto previo =
-            forms::SetPrinterProvider(std::make_unique<forms::RecordingPrinterProvider>(nombres, defecto));
+        auto previo = forms::SetPrinterProvider(std::make_unique<forms::RecordingPrinterProvider>(nombres, defecto));
         if (!m_impresorasPrevias)
             m_impresorasPrevias = std::move(previo);
     }
@@ -98,7 +97,8 @@ protected:
     }
     // A load without a parameter file; `enForm` plays the user on the form once it is up and must
     // close it.
-    bool CargarSinFichero(clsGestorParametros& g, bool& aceptado, const std::function<void(frmCargarParametros&)>& enForm)
+    bool CargarSinFichero(clsGestorParametros& g, bool& aceptado,
+                          const std::function<void(frmCargarParametros&)>& enForm)
     {
         bool visto = false;
         QTimer::singleShot(0, [&] {
@@ -172,7 +172,8 @@ TEST_F(CargarParametros, RowsFollowTheDefinitionsAndSizeTheWindow)
     EXPECT_EQ(f.lblEntradaTexto(13).Top(), 4110);
     EXPECT_EQ(f.lblEntradaTexto(1).Top(), 210);
     EXPECT_EQ(f.cboLista(3).Top(), 850);
-    EXPECT_EQ(f.lblEntradaTexto(2).Caption(), QStringLiteral("Clave2") + QStringLiteral(" .").repeated(44) + QLatin1Char(' '));
+    EXPECT_EQ(f.lblEntradaTexto(2).Caption(),
+              QStringLiteral("Clave2") + QStringLiteral(" .").repeated(44) + QLatin1Char(' '));
     for (const char* patron : {"lblEntradaTexto", "txtEntradaParametro", "cboLista", "cmdEscogerFichero"})
         EXPECT_FALSE(dynamic_cast<forms::WidgetControl&>(f.Ctl(QString::fromLatin1(patron), 0)).Visible()) << patron;
     // Each row: its input carries the parameter's name; only a file row shows "...".
@@ -199,7 +200,7 @@ TEST_F(CargarParametros, AcceptWritesTheFileTheManagerReadsAndASecondRunShowsIt)
     EXPECT_TRUE(CargarSinFichero(g, aceptado, [&](frmCargarParametros& f) {
         EXPECT_EQ(f.ControlArray(QStringLiteral("lblEntradaTexto")).size(), 13);
         EXPECT_EQ(f.Height(), 325 * 12 + 700);
-        EXPECT_EQ(f.txtEntradaParametro(1).Text(), QString()); // no defaults shown
+        EXPECT_EQ(f.txtEntradaParametro(1).Text(), QString());    // no defaults shown
         EXPECT_EQ(f.cboLista(6).Text(), QStringLiteral("TINTA")); // nothing stored: the first printer
         Teclear(f.txtEntradaParametro(1), QStringLiteral("/datos/TZK_DAT.TMP"));
         Teclear(f.txtEntradaParametro(2), QStringLiteral("/datos/TZK_ERR.TMP"));

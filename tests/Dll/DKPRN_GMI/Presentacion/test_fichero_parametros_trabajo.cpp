@@ -61,7 +61,8 @@ TEST(FicheroParametrosTrabajo, AnInternetJobsFileValidatesWithTheShippedRows)
         QStringLiteral("SELECT [ENTRADA_INI] FROM [MI_PARAMETROS] WHERE [OBLIGATORIO] = 'S' ORDER BY [SECUENCIA]"));
     int obligatorios = 0;
     for (; !rs->Eof(); rs->MoveNext(), ++obligatorios)
-        EXPECT_TRUE(escritas.contains(rs->Value(0).toString(), Qt::CaseInsensitive)) << rs->Value(0).toString().toStdString();
+        EXPECT_TRUE(escritas.contains(rs->Value(0).toString(), Qt::CaseInsensitive))
+            << rs->Value(0).toString().toStdString();
     EXPECT_GT(obligatorios, 0);
     EXPECT_EQ(cajas.Count(), 0);
 }
