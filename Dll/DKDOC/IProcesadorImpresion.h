@@ -17,11 +17,11 @@ public:
 
     // Prepares the processor on the print definitions of p_Dtb; True when it is ready.
     virtual bool booInicializar(const dao::DatabasePtr& p_Dtb, const QString& p_strIdioma, const QString& p_strCodigo,
-                                const QString& p_strRutaImagenes, const QString& p_strFamilia, int32_t p_lngVersionMayor,
-                                int32_t p_lngVersionMenor, int32_t p_lngPruebas, const QString& p_strTablaDocumentos,
-                                const QString& p_strTablaPaginas, const QString& p_strTablaCampos,
-                                const QString& p_strTablaListas, const QString& p_strTablaMensajes,
-                                const QString& p_strTablaPartidas) = 0;
+                                const QString& p_strRutaImagenes, const QString& p_strFamilia,
+                                int32_t p_lngVersionMayor, int32_t p_lngVersionMenor, int32_t p_lngPruebas,
+                                const QString& p_strTablaDocumentos, const QString& p_strTablaPaginas,
+                                const QString& p_strTablaCampos, const QString& p_strTablaListas,
+                                const QString& p_strTablaMensajes, const QString& p_strTablaPartidas) = 0;
     // Called once before the processor is released.
     virtual void Terminar() = 0;
 

@@ -16,7 +16,7 @@ namespace {
 
 using VARGLOBAL::kEjercicio;
 
-const vb::Componente& C()
+const vb::Componente& ComponentePrincipal()
 {
     return VARGLOBAL::Componente();
 }
@@ -24,9 +24,9 @@ const vb::Componente& C()
 // One step of a procedure whose handler shows the error titled p_strTitulo and goes on with the next
 // step.
 template <class F>
-bool Paso(const QString& p_strTitulo, F&& p_Paso)
+bool PasoPrincipal(const QString& p_strTitulo, F&& p_Paso)
 {
-    return vb::Trap(C(), p_strTitulo, std::forward<F>(p_Paso));
+    return vb::Trap(ComponentePrincipal(), p_strTitulo, std::forward<F>(p_Paso));
 }
 
 // One step of the shutdown: whatever it raises is passed over.
@@ -40,7 +40,8 @@ void SinErrores(F&& p_Paso)
 }
 
 // The person keys, in the order they are completed.
-const char* const kClavesPersona[] = {"NIF", "NOM", "VIA", "NUM", "PISO", "CPO", "MUN", "PRO", "TEL", "EMAIL", "ESC", "PTA"};
+const char* const kClavesPersona[] = {"NIF", "NOM", "VIA", "NUM",   "PISO", "CPO",
+                                      "MUN", "PRO", "TEL", "EMAIL", "ESC",  "PTA"};
 
 } // namespace
 
@@ -60,7 +61,7 @@ bool booInicializar(bool p_booPruebas, const QString& p_strCodigo, const QString
     const QString definiciones = strRutaDA(QStringLiteral("DED12.MDB"));
     bool fallo = false;
 
-    const bool pasos = Paso(titulo, [&] {
+    const bool pasos = PasoPrincipal(titulo, [&] {
         QString escritura = p_objDocumento.strBDEscrituraQJ;
         if (vb::Trim(escritura).isEmpty())
             escritura = strRutaDA(QStringLiteral("ROD12.MDB"));
@@ -108,10 +109,11 @@ bool booInicializar(bool p_booPruebas, const QString& p_strCodigo, const QString
             g.objProcesadorImpresion = IProcesadorImpresion::Crear();
             if (!vb::Establecido(g.objProcesadorImpresion)
                      .booInicializar(g.objBDLectura->Dtb, p_strIdioma, p_strCodigo, strRutaDA(QStringLiteral("_WMF")),
-                                     QString::fromLatin1(kFamiliaImpresion), C().Major, C().Minor,
-                                     p_booPruebas ? 1 : 0, QString::fromLatin1(kTablasImpresion[0]),
-                                     QString::fromLatin1(kTablasImpresion[1]), QString::fromLatin1(kTablasImpresion[2]),
-                                     QString::fromLatin1(kTablasImpresion[3]), QString::fromLatin1(kTablasImpresion[4]),
+                                     QString::fromLatin1(kFamiliaImpresion), ComponentePrincipal().Major,
+                                     ComponentePrincipal().Minor, p_booPruebas ? 1 : 0,
+                                     QString::fromLatin1(kTablasImpresion[0]), QString::fromLatin1(kTablasImpresion[1]),
+                                     QString::fromLatin1(kTablasImpresion[2]), QString::fromLatin1(kTablasImpresion[3]),
+                                     QString::fromLatin1(kTablasImpresion[4]),
                                      QString::fromLatin1(kTablasImpresion[5])))
                 fallo = true;
         }
@@ -121,10 +123,10 @@ bool booInicializar(bool p_booPruebas, const QString& p_strCodigo, const QString
 
     // The catalogue's database is checked whatever happened before.
     if (vb::Trim(p_objDocumento.strBDZuvozazaZazaz).isEmpty()) {
-        C().MsgBox(QStringLiteral("Falta pasar el parámetro de la base de datos"), vb::vbOKOnly);
+        ComponentePrincipal().MsgBox(QStringLiteral("Falta pasar el parámetro de la base de datos"), vb::vbOKOnly);
         fallo = true;
     } else if (!fallo) {
-        if (!Paso(titulo, [&] {
+        if (!PasoPrincipal(titulo, [&] {
                 // Released at the end of the step, which closes the reference database.
                 DKLIB_GBD::clsInterfazAlmacDAO36 referencia(DKLIB_GBD::clsInterfazAlmacDAO36::ComponenteDKDOC());
                 if (referencia.booConectar(p_objDocumento.strBDZuvozazaZazaz, false, true, kEjercicio))
@@ -154,7 +156,7 @@ void Finalizar()
 
 bool booRecuperarDatosConexion(const QString& p_strConexion, vb::Collection& p_colDatos)
 {
-    return vb::Trap(C(), QStringLiteral("Recuperar datos conexion"), false, [&] {
+    return vb::Trap(ComponentePrincipal(), QStringLiteral("Recuperar datos conexion"), false, [&] {
         VARGLOBAL::Globals& g = VARGLOBAL::Instance();
         DKLIB_GSQL::clsGestorConexSQL& conexiones = vb::Establecido(g.objGestorConexSQL);
         const DKDOC_GOBJ::clsgestorObjetos& objetos = vb::Establecido(g.objGestorObjetos);
@@ -179,24 +181,27 @@ void MostrarError(const vb::Collection& p_colErrores, const QString& p_strObjeto
     vb::CollectionPtr error;
     QString texto;
     QString campo;
-    Paso(titulo, [&] { error = vb::ToCollection(p_colErrores.Item(1)); });
-    Paso(titulo, [&] {
+    PasoPrincipal(titulo, [&] { error = vb::ToCollection(p_colErrores.Item(1)); });
+    PasoPrincipal(titulo, [&] {
         const vb::Collection& e = vb::Establecido(error);
-        texto = vb::Establecido(VARGLOBAL::Instance().objGestorMensajes)
-                    .strMensaje(e.ItemText(QStringLiteral("TIP")), vb::CLng(e.Item(QStringLiteral("COD"))), p_strIdioma);
+        texto =
+            vb::Establecido(VARGLOBAL::Instance().objGestorMensajes)
+                .strMensaje(e.ItemText(QStringLiteral("TIP")), vb::CLng(e.Item(QStringLiteral("COD"))), p_strIdioma);
     });
-    Paso(titulo, [&] {
+    PasoPrincipal(titulo, [&] {
         campo = vb::Establecido(error).ItemText(QStringLiteral("CMP1"));
         if (!campo.isEmpty())
-            texto += QStringLiteral(":\n") + vb::Establecido(VARGLOBAL::Instance().objGestorObjetos)
-                                                 .strDescripcion(p_strObjeto, campo, p_strIdioma);
+            texto +=
+                QStringLiteral(":\n") +
+                vb::Establecido(VARGLOBAL::Instance().objGestorObjetos).strDescripcion(p_strObjeto, campo, p_strIdioma);
     });
     p_strCampo = campo;
-    Paso(titulo, [&] {
+    PasoPrincipal(titulo, [&] {
         if (p_booPregunta)
-            p_booRespuesta = C().MsgBox(texto, vb::vbYesNo + vb::vbQuestion, p_strTitulo) == vb::vbYes;
+            p_booRespuesta =
+                ComponentePrincipal().MsgBox(texto, vb::vbYesNo + vb::vbQuestion, p_strTitulo) == vb::vbYes;
         else
-            C().MsgBox(texto, vb::vbInformation, p_strTitulo);
+            ComponentePrincipal().MsgBox(texto, vb::vbInformation, p_strTitulo);
     });
 }
 
@@ -211,11 +216,12 @@ void AsignarDatosPersona(vb::Collection& p_colPersona)
 
 QString strDescripcionPeriodo(const QString& p_strPeriodo, const QString& p_strIdioma)
 {
-    return vb::Trap(C(), QStringLiteral("Descripción período"), QString(), [&] {
+    return vb::Trap(ComponentePrincipal(), QStringLiteral("Descripción período"), QString(), [&] {
         const QString columna = p_strIdioma == QLatin1String("E") ? QStringLiteral("TXTEUS") : QStringLiteral("TXTCAS");
         vb::Collection filas;
         vb::Establecido(VARGLOBAL::Instance().objBDLectura)
-            .booRecuperarDatosSQL(QStringLiteral("SELECT ") + columna + QStringLiteral(" FROM LISTA_PERIODOS WHERE ORDEN = ?"),
+            .booRecuperarDatosSQL(QStringLiteral("SELECT ") + columna +
+                                      QStringLiteral(" FROM LISTA_PERIODOS WHERE ORDEN = ?"),
                                   {vb::Val(p_strPeriodo)}, filas, false);
         if (filas.IsEmpty())
             return QString();
@@ -228,11 +234,11 @@ void booRecuperarTexto(QString& p_strTexto, const QString& p_strObjeto, const QS
 {
     const QString titulo = QStringLiteral("Guardar Texto");
     vb::Collection datos;
-    Paso(titulo, [&] {
+    PasoPrincipal(titulo, [&] {
         if (p_objDocumento.booBAS_MEM(datos))
             p_booNuevo = false;
     });
-    Paso(titulo, [&] {
+    PasoPrincipal(titulo, [&] {
         p_strTexto = TextoPropiedad(p_strObjeto, p_strPropiedad, *vb::ToCollection(datos.Item(p_strObjeto)));
     });
 }
@@ -244,15 +250,15 @@ void booGuardarTexto(const QString& p_strTexto, const QString& p_strConexion, co
     const QString titulo = QStringLiteral("Guardar Texto");
     vb::Collection datos;
     const vb::CollectionPtr instancia = vb::Collection::New();
-    Paso(titulo, [&] {
+    PasoPrincipal(titulo, [&] {
         p_objDocumento.booNuevo(*instancia);
         datos.Add(vb::ToVariant(instancia), p_strObjeto);
     });
-    Paso(titulo, [&] {
+    PasoPrincipal(titulo, [&] {
         vb::Establecido(VARGLOBAL::Instance().objGestorObjetos)
             .AsignarValor(p_strObjeto, p_strPropiedad, p_strTexto, *instancia);
     });
-    Paso(titulo, [&] {
+    PasoPrincipal(titulo, [&] {
         if (p_objDocumento.booMEM_BAS(datos, p_strIdioma, p_strConexion, p_booNuevo, false))
             p_booNuevo = false;
     });
@@ -265,24 +271,24 @@ void booRecuperarDocumento(const vb::Collection& p_colPersona, IVentanaDocumento
     bool rectificacion = false, requerimiento = false, recurso = false;
     QString nif;
     std::unique_ptr<IVentanaLista> lista;
-    Paso(titulo, [&] {
+    PasoPrincipal(titulo, [&] {
         const QString nombre = p_frmVentana.strNombreVentana();
         rectificacion = nombre == QLatin1String("F_RECTIF");
         requerimiento = nombre == QLatin1String("F_REQUER");
         recurso = nombre == QLatin1String("F_RECURSO");
     });
-    Paso(titulo, [&] {
+    PasoPrincipal(titulo, [&] {
         if (p_colPersona.Count() > 0)
             nif = p_colPersona.ItemText(QStringLiteral("NIF"));
     });
-    Paso(titulo, [&] {
+    PasoPrincipal(titulo, [&] {
         lista = IVentanaLista::Crear();
         if (!lista)
             vb::Raise(vb::errObjectNotSet);
         lista->Inicializar(rectificacion, requerimiento, recurso, nif, p_frmVentana.strTitulo(), p_strIdioma);
         lista->MostrarModal();
     });
-    Paso(titulo, [&] {
+    PasoPrincipal(titulo, [&] {
         if (!lista)
             return;
         p_frmVentana.lngSecuencia = lista->lngSecuencia;
@@ -298,7 +304,7 @@ void booRecuperarDocumento(const vb::Collection& p_colPersona, IVentanaDocumento
 void MostrarValor(IVentana& p_frmVentana, const QString& p_strPropiedad, const QString& p_strValor,
                   const QString& p_strInterfaz, const QString& p_strObjeto, bool p_booForzar1, bool p_booForzar2)
 {
-    Paso(QStringLiteral("Mostrar Valor"), [&] {
+    PasoPrincipal(QStringLiteral("Mostrar Valor"), [&] {
         std::unique_ptr<IControlTexto> control;
         vb::Establecido(VARGLOBAL::Instance().objGestorPantallas)
             .booObtenerReferenciaControl(p_frmVentana, p_strInterfaz, p_strObjeto, p_strPropiedad, control);

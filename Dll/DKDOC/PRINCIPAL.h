@@ -12,8 +12,8 @@ namespace DKDOC::PRINCIPAL {
 
 // The print family and the print definition tables handed to the print processor.
 inline constexpr const char* kFamiliaImpresion = "VU12";
-inline constexpr const char* kTablasImpresion[] = {"MI_DEFIMP_DOCUMENTOS", "MI_DEFIMP_PAGINAS", "MI_DEFIMP_CAMPOS",
-                                                    "MI_DEFIMP_LISTAS",     "MI_MENSAJES_PROIMP", "PARTIDAS MAESTRO"};
+inline constexpr const char* kTablasImpresion[] = {"MI_DEFIMP_DOCUMENTOS", "MI_DEFIMP_PAGINAS",  "MI_DEFIMP_CAMPOS",
+                                                   "MI_DEFIMP_LISTAS",     "MI_MENSAJES_PROIMP", "PARTIDAS MAESTRO"};
 
 // A file or folder of "_DA" of the program folder.
 QString strRutaDA(const QString& p_strNombre);

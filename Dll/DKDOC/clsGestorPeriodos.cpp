@@ -12,14 +12,14 @@ namespace DKDOC {
 
 namespace {
 
-const vb::Componente& Comp()
+const vb::Componente& ComponentePeriodos()
 {
     return VARGLOBAL::Componente();
 }
 
 // The rows of a query, read by position; a query that fails (its box shown by the interface) gives none.
-vb::Collection Filas(DKLIB_GBD::clsInterfazAlmacDAO36& p_Interfaz, const QString& p_strSQL,
-                     const QVariantList& p_Valores = {})
+vb::Collection FilasCatalogo(DKLIB_GBD::clsInterfazAlmacDAO36& p_Interfaz, const QString& p_strSQL,
+                             const QVariantList& p_Valores = {})
 {
     vb::Collection filas;
     p_Interfaz.booRecuperarDatosSQL(p_strSQL, p_Valores, filas, false);
@@ -27,7 +27,7 @@ vb::Collection Filas(DKLIB_GBD::clsInterfazAlmacDAO36& p_Interfaz, const QString
 }
 
 // An exercise as the statement compares it with the number column: its number when it reads as one.
-QVariant Ejercicio(const QString& p_strEjercicio)
+QVariant EjercicioComparado(const QString& p_strEjercicio)
 {
     bool numero = false;
     const qlonglong n = p_strEjercicio.toLongLong(&numero);
@@ -43,33 +43,33 @@ void clsGestorPeriodos::Inicializar(DKLIB_GBD::clsInterfazAlmacDAO36& p_objInter
 {
     const QString titulo = QStringLiteral("Inicializar");
     // Each step that fails is reported and the loading goes on with the next.
-    const auto paso = [&](auto&& p_Paso) { return vb::Trap(Comp(), titulo, p_Paso); };
+    const auto paso = [&](auto&& p_Paso) { return vb::Trap(ComponentePeriodos(), titulo, p_Paso); };
     const QString columna = p_strIdioma == QLatin1String("E") ? QStringLiteral("TXTEUS") : QStringLiteral("TXTCAS");
     const QString seleccion = QStringLiteral("SELECT ") + columna + QStringLiteral(",ORDEN FROM LISTA_PERIODOS WHERE ");
 
     paso([&] {
-        for (const QVariant& filaModelo :
-             Filas(p_objInterfazBaseDatos, QStringLiteral("SELECT DISTINCT MODELO FROM DA_MOD_EJ_PER ORDER BY MODELO"))) {
+        for (const QVariant& filaModelo : FilasCatalogo(
+                 p_objInterfazBaseDatos, QStringLiteral("SELECT DISTINCT MODELO FROM DA_MOD_EJ_PER ORDER BY MODELO"))) {
             const QString modelo = vb::ToCollection(filaModelo)->ItemText(1);
             const vb::CollectionPtr ejercicios = vb::Collection::New();
             vb::CollectionPtr periodos = vb::Collection::New();
             QString anterior;
             bool primero = true;
-            for (const QVariant& filaEjercicio :
-                 Filas(p_objInterfazBaseDatos,
-                       QStringLiteral("SELECT DISTINCT EJERCICIO FROM DA_MOD_EJ_PER WHERE MODELO = ? ORDER BY EJERCICIO"),
-                       {modelo})) {
+            for (const QVariant& filaEjercicio : FilasCatalogo(
+                     p_objInterfazBaseDatos,
+                     QStringLiteral("SELECT DISTINCT EJERCICIO FROM DA_MOD_EJ_PER WHERE MODELO = ? ORDER BY EJERCICIO"),
+                     {modelo})) {
                 const QString ejercicio = vb::ToCollection(filaEjercicio)->ItemText(1);
                 if (!primero) {
                     paso([&] { colPeriodos.Add(vb::ToVariant(periodos), modelo + anterior); });
                     periodos = vb::Collection::New();
                 }
                 ejercicios->Add(ejercicio);
-                for (const QVariant& filaTipo :
-                     Filas(p_objInterfazBaseDatos,
-                           QStringLiteral("SELECT DISTINCT TIPO_PERIODO FROM DA_MOD_EJ_PER WHERE MODELO = ? AND "
-                                          "EJERCICIO = ?"),
-                           {modelo, Ejercicio(ejercicio)})) {
+                for (const QVariant& filaTipo : FilasCatalogo(
+                         p_objInterfazBaseDatos,
+                         QStringLiteral("SELECT DISTINCT TIPO_PERIODO FROM DA_MOD_EJ_PER WHERE MODELO = ? AND "
+                                        "EJERCICIO = ?"),
+                         {modelo, EjercicioComparado(ejercicio)})) {
                     const QString tipo = vb::ToCollection(filaTipo)->ItemText(1);
                     QString condicion;
                     if (tipo == QLatin1String("A"))
@@ -81,8 +81,8 @@ void clsGestorPeriodos::Inicializar(DKLIB_GBD::clsInterfazAlmacDAO36& p_objInter
                     else
                         continue;
                     paso([&] {
-                        for (const QVariant& filaPeriodo :
-                             Filas(vb::Establecido(VARGLOBAL::Instance().objBDLectura), seleccion + condicion)) {
+                        for (const QVariant& filaPeriodo : FilasCatalogo(
+                                 vb::Establecido(VARGLOBAL::Instance().objBDLectura), seleccion + condicion)) {
                             const vb::CollectionPtr fila = vb::ToCollection(filaPeriodo);
                             const vb::CollectionPtr periodo = vb::Collection::New();
                             periodo->Add(fila->ItemText(2), QStringLiteral("ORDEN"));
@@ -101,8 +101,9 @@ void clsGestorPeriodos::Inicializar(DKLIB_GBD::clsInterfazAlmacDAO36& p_objInter
     });
 
     paso([&] {
-        for (const QVariant& v : Filas(p_objInterfazBaseDatos,
-                                       QStringLiteral("SELECT INDEX, CONC_CAS, CONC_EUS, MODELO FROM DA_CONCEPTOS ORDER BY INDEX"))) {
+        for (const QVariant& v : FilasCatalogo(
+                 p_objInterfazBaseDatos,
+                 QStringLiteral("SELECT INDEX, CONC_CAS, CONC_EUS, MODELO FROM DA_CONCEPTOS ORDER BY INDEX"))) {
             const vb::CollectionPtr fila = vb::ToCollection(v);
             const int32_t indice = VUV_FOR::lngBAS_VAL(fila->ItemText(1));
             const vb::CollectionPtr concepto = vb::Collection::New();
@@ -115,8 +116,8 @@ void clsGestorPeriodos::Inicializar(DKLIB_GBD::clsInterfazAlmacDAO36& p_objInter
     });
 
     paso([&] {
-        const vb::Collection filas =
-            Filas(p_objInterfazBaseDatos, QStringLiteral("SELECT ORG_CAS, ORG_EUS FROM DA_ORGANO ORDER BY INDEX"));
+        const vb::Collection filas = FilasCatalogo(
+            p_objInterfazBaseDatos, QStringLiteral("SELECT ORG_CAS, ORG_EUS FROM DA_ORGANO ORDER BY INDEX"));
         if (filas.Count() == 1) {
             const vb::CollectionPtr fila = vb::ToCollection(filas.Item(1));
             strOrganoCas = fila->ItemText(1);
@@ -129,12 +130,13 @@ void clsGestorPeriodos::Inicializar(DKLIB_GBD::clsInterfazAlmacDAO36& p_objInter
 
 QString clsGestorPeriodos::strDescripcionConcepto(const QString& p_strConceptoOrigen, const QString& p_strIdioma) const
 {
-    return vb::Trap(Comp(), QStringLiteral("Descripción concepto"), QString(), [&] {
+    return vb::Trap(ComponentePeriodos(), QStringLiteral("Descripción concepto"), QString(), [&] {
         for (const QVariant& v : colConceptos) {
             const vb::CollectionPtr concepto = vb::ToCollection(v);
             if (concepto->ItemText(QStringLiteral("CAS")) == p_strConceptoOrigen ||
                 concepto->ItemText(QStringLiteral("EUS")) == p_strConceptoOrigen)
-                return concepto->ItemText(p_strIdioma == QLatin1String("E") ? QStringLiteral("EUS") : QStringLiteral("CAS"));
+                return concepto->ItemText(p_strIdioma == QLatin1String("E") ? QStringLiteral("EUS")
+                                                                            : QStringLiteral("CAS"));
         }
         return QString();
     });
@@ -147,7 +149,7 @@ QString clsGestorPeriodos::strDescripcionOrgano(const QString& p_strIdioma) cons
 
 QString clsGestorPeriodos::strObtenerModeloporIndice(int32_t p_lngIndex) const
 {
-    return vb::Trap(Comp(), QStringLiteral("strObtenerModeloporIndice"), QString(), [&] {
+    return vb::Trap(ComponentePeriodos(), QStringLiteral("strObtenerModeloporIndice"), QString(), [&] {
         return colConceptos.ItemCollection(QStringLiteral("K_") + QString::number(qint64(p_lngIndex) + 1))
             ->ItemText(QStringLiteral("MOD"));
     });
@@ -158,7 +160,7 @@ QString clsGestorPeriodos::strObtenerModeloporIndice(int32_t p_lngIndex) const
 void clsGestorPeriodos::CargarListaConceptos(IDocumento&, IVentanaCabecera& p_frmVentana, const QString& p_strModelo,
                                              const QString& p_strIdioma)
 {
-    vb::Trap(Comp(), QStringLiteral("Cargar lista conceptos"), [&] {
+    vb::Trap(ComponentePeriodos(), QStringLiteral("Cargar lista conceptos"), [&] {
         if (colConceptos.IsEmpty())
             return;
         ICombo& combo = p_frmVentana.cbo(0);
@@ -175,10 +177,9 @@ void clsGestorPeriodos::CargarListaConceptos(IDocumento&, IVentanaCabecera& p_fr
 }
 
 void clsGestorPeriodos::CargarListaEjercicios(IDocumento&, IVentanaCabecera& p_frmVentana,
-                                              const QString& p_strEjercicio, const QString&,
-                                              const QString& p_strModelo)
+                                              const QString& p_strEjercicio, const QString&, const QString& p_strModelo)
 {
-    vb::Trap(Comp(), QStringLiteral("Cargar lista ejercicios"), [&] {
+    vb::Trap(ComponentePeriodos(), QStringLiteral("Cargar lista ejercicios"), [&] {
         ICombo& combo = p_frmVentana.cbo(1);
         combo.Clear();
         if (p_strModelo.isEmpty())
@@ -211,7 +212,7 @@ void clsGestorPeriodos::CargarListaEjercicios(IDocumento&, IVentanaCabecera& p_f
 void clsGestorPeriodos::CargarListaPeriodos(IDocumento&, IVentanaCabecera& p_frmVentana, const QString& p_strPeriodo,
                                             const QString&, const QString& p_strModelo, const QString& p_strEjercicio)
 {
-    vb::Trap(Comp(), QStringLiteral("Cargar lista períodos"), [&] {
+    vb::Trap(ComponentePeriodos(), QStringLiteral("Cargar lista períodos"), [&] {
         ICombo& combo = p_frmVentana.cbo(2);
         combo.Clear();
         if (p_strModelo.isEmpty() || p_strEjercicio.isEmpty())
@@ -235,7 +236,7 @@ void clsGestorPeriodos::MostrarValoresCombo(IDocumento&, IVentanaCabecera& p_frm
                                             const QString& p_strEjercicio, const QString& p_strPeriodo,
                                             bool p_booSinEjercicioyPeriodo)
 {
-    vb::Trap(Comp(), QStringLiteral("Mostrar valores combo"), [&] {
+    vb::Trap(ComponentePeriodos(), QStringLiteral("Mostrar valores combo"), [&] {
         // Every value is selected wherever it stands, the first position included: a stored value
         // there must show as stored.
         ICombo& conceptos = p_frmVentana.cbo(0);

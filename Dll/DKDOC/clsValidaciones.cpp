@@ -12,12 +12,12 @@ namespace DKDOC {
 
 namespace {
 
-const vb::Componente& Comp()
+const vb::Componente& ComponenteValidaciones()
 {
     return VARGLOBAL::Componente();
 }
 
-const DKDOC_GOBJ::clsgestorObjetos& Objetos()
+const DKDOC_GOBJ::clsgestorObjetos& ObjetosValidados()
 {
     return vb::Establecido(VARGLOBAL::Instance().objGestorObjetos);
 }
@@ -37,7 +37,7 @@ constexpr PropiedadesDocumento kDocumentos[] = {
     {"RECURSO", "RECU_REC_NIF", "RECU_REP_", "RECU_ALEGACION", "RECU_DOC"},
 };
 
-const PropiedadesDocumento& Documento(const QString& p_strObjeto)
+const PropiedadesDocumento& DocumentoValidado(const QString& p_strObjeto)
 {
     for (const PropiedadesDocumento& d : kDocumentos)
         if (p_strObjeto == QLatin1String(d.objeto))
@@ -46,7 +46,7 @@ const PropiedadesDocumento& Documento(const QString& p_strObjeto)
               QString());
 }
 
-QString Texto(const QString& p_strObjeto, const QString& p_strPropiedad, const vb::Collection& p_colDatos)
+QString TextoValidado(const QString& p_strObjeto, const QString& p_strPropiedad, const vb::Collection& p_colDatos)
 {
     return TextoPropiedad(p_strObjeto, p_strPropiedad, p_colDatos);
 }
@@ -57,11 +57,11 @@ const char* const kActos[] = {"RECU_LIQ_ING_DEV", "RECU_PROV_APRE", "RECU_EMBARG
 
 } // namespace
 
-void clsValidaciones::AgregarErrorValidacion(int32_t p_lngNumero, const QString& p_strObjeto,
-                                             const QString& p_strTipo, vb::Collection& p_colErrores,
-                                             const QString& p_strCampo1, const QString& p_strCampo2)
+void clsValidaciones::AgregarErrorValidacion(int32_t p_lngNumero, const QString& p_strObjeto, const QString& p_strTipo,
+                                             vb::Collection& p_colErrores, const QString& p_strCampo1,
+                                             const QString& p_strCampo2)
 {
-    vb::Trap(Comp(), QStringLiteral("Añadir Error"), [&] {
+    vb::Trap(ComponenteValidaciones(), QStringLiteral("Añadir Error"), [&] {
         const vb::CollectionPtr error = vb::Collection::New();
         error->Add(qint32(p_lngNumero), QStringLiteral("COD"));
         error->Add(p_strObjeto, QStringLiteral("OBJ"));
@@ -75,15 +75,15 @@ void clsValidaciones::AgregarErrorValidacion(int32_t p_lngNumero, const QString&
 bool clsValidaciones::booCamposObligatorios(const QString& p_strObjeto, QString& p_strProp, const QString& p_strForm,
                                             const vb::Collection& p_colDatos, vb::Collection& p_colErrores)
 {
-    return vb::Trap(Comp(), QStringLiteral("Campos obligatorios"), false, [&] {
+    return vb::Trap(ComponenteValidaciones(), QStringLiteral("Campos obligatorios"), false, [&] {
         const QString ventana = vb::UCase(vb::Trim(p_strForm));
         vb::Collection propiedades;
-        Objetos().ObtenerListaPropiedades(p_strObjeto, propiedades);
+        ObjetosValidados().ObtenerListaPropiedades(p_strObjeto, propiedades);
         for (const QVariant& v : propiedades) {
             const QString propiedad = vb::CStr(v);
-            if (!ventana.isEmpty() && vb::UCase(vb::Trim(Objetos().strTag(p_strObjeto, propiedad))) != ventana)
+            if (!ventana.isEmpty() && vb::UCase(vb::Trim(ObjetosValidados().strTag(p_strObjeto, propiedad))) != ventana)
                 continue;
-            if (Objetos().booErrorDatoObligatorio(p_strObjeto, propiedad, p_colDatos)) {
+            if (ObjetosValidados().booErrorDatoObligatorio(p_strObjeto, propiedad, p_colDatos)) {
                 AgregarErrorValidacion(1, p_strObjeto, QStringLiteral("GRV"), p_colErrores, propiedad);
                 p_strProp = propiedad;
                 return false;
@@ -96,8 +96,8 @@ bool clsValidaciones::booCamposObligatorios(const QString& p_strObjeto, QString&
 bool clsValidaciones::booCampoObligatorio(const QString& p_strObjeto, const QString& p_strProp,
                                           const vb::Collection& p_colDatos, vb::Collection& p_colErrores)
 {
-    return vb::Trap(Comp(), QStringLiteral("Campo obligatorio"), false, [&] {
-        if (!Objetos().booErrorDatoObligatorio(p_strObjeto, p_strProp, p_colDatos))
+    return vb::Trap(ComponenteValidaciones(), QStringLiteral("Campo obligatorio"), false, [&] {
+        if (!ObjetosValidados().booErrorDatoObligatorio(p_strObjeto, p_strProp, p_colDatos))
             return true;
         AgregarErrorValidacion(1, p_strObjeto, QStringLiteral("GRV"), p_colErrores, p_strProp);
         return false;
@@ -108,11 +108,12 @@ bool clsValidaciones::booNIF_Correcto(const QString& p_strObjeto, QString& p_str
                                       vb::Collection& p_colErrores, bool p_booContribuyente)
 {
     bool correcto = true;
-    vb::Trap(Comp(), QStringLiteral("NIF correcto"), [&] {
-        const PropiedadesDocumento& d = Documento(p_strObjeto);
-        const QString propiedad = p_booContribuyente ? QString::fromLatin1(d.nifContribuyente)
-                                                     : QString::fromLatin1(d.prefijoRepresentante) + QStringLiteral("NIF");
-        const QString valor = Texto(p_strObjeto, propiedad, p_colDatos);
+    vb::Trap(ComponenteValidaciones(), QStringLiteral("NIF correcto"), [&] {
+        const PropiedadesDocumento& d = DocumentoValidado(p_strObjeto);
+        const QString propiedad = p_booContribuyente
+                                      ? QString::fromLatin1(d.nifContribuyente)
+                                      : QString::fromLatin1(d.prefijoRepresentante) + QStringLiteral("NIF");
+        const QString valor = TextoValidado(p_strObjeto, propiedad, p_colDatos);
         // An empty representative's identifier means no representative.
         if (!p_booContribuyente && vb::Trim(valor).isEmpty())
             return;
@@ -131,13 +132,13 @@ bool clsValidaciones::booDatosBancarios_Correctos(const QString& p_strObjeto, QS
                                                   const vb::Collection& p_colDatos, vb::Collection& p_colErrores)
 {
     bool correcto = true;
-    vb::Trap(Comp(), QStringLiteral("Datos bancarios correctos"), [&] {
+    vb::Trap(ComponenteValidaciones(), QStringLiteral("Datos bancarios correctos"), [&] {
         // The appeal's properties, whatever the object given.
         const QString objeto = QStringLiteral("RECURSO");
-        const QString entidad = Texto(objeto, QStringLiteral("RECU_REC_CODENT"), p_colDatos);
-        const QString sucursal = Texto(objeto, QStringLiteral("RECU_REC_CODSUC"), p_colDatos);
-        const QString control = Texto(objeto, QStringLiteral("RECU_REC_DIGCON"), p_colDatos);
-        const QString cuenta = Texto(objeto, QStringLiteral("RECU_REC_NUMCTA"), p_colDatos);
+        const QString entidad = TextoValidado(objeto, QStringLiteral("RECU_REC_CODENT"), p_colDatos);
+        const QString sucursal = TextoValidado(objeto, QStringLiteral("RECU_REC_CODSUC"), p_colDatos);
+        const QString control = TextoValidado(objeto, QStringLiteral("RECU_REC_DIGCON"), p_colDatos);
+        const QString cuenta = TextoValidado(objeto, QStringLiteral("RECU_REC_NUMCTA"), p_colDatos);
         // Parts that add up to nothing are bank data not given.
         if (vb::Val(entidad) + vb::Val(sucursal) + vb::Val(control) + vb::Val(cuenta) <= 0)
             return;
@@ -160,11 +161,11 @@ bool clsValidaciones::booAlegDocRellenas(const QString& p_strObjeto, QString& p_
                                          const vb::Collection& p_colDatos, vb::Collection& p_colErrores)
 {
     bool correcto = true;
-    vb::Trap(Comp(), QStringLiteral("Alegaciones/documentación rellenas"), [&] {
-        const PropiedadesDocumento& d = Documento(p_strObjeto);
+    vb::Trap(ComponenteValidaciones(), QStringLiteral("Alegaciones/documentación rellenas"), [&] {
+        const PropiedadesDocumento& d = DocumentoValidado(p_strObjeto);
         const QString alegaciones = QString::fromLatin1(d.alegaciones);
-        if (vb::Trim(Texto(p_strObjeto, alegaciones, p_colDatos)).isEmpty() &&
-            vb::Trim(Texto(p_strObjeto, QString::fromLatin1(d.documentacion), p_colDatos)).isEmpty()) {
+        if (vb::Trim(TextoValidado(p_strObjeto, alegaciones, p_colDatos)).isEmpty() &&
+            vb::Trim(TextoValidado(p_strObjeto, QString::fromLatin1(d.documentacion), p_colDatos)).isEmpty()) {
             AgregarErrorValidacion(1, p_strObjeto, QStringLiteral("AVI"), p_colErrores);
             p_strProp = alegaciones;
             correcto = false;
@@ -176,14 +177,14 @@ bool clsValidaciones::booAlegDocRellenas(const QString& p_strObjeto, QString& p_
 bool clsValidaciones::booDatosRepresentanteCorrectos(const QString& p_strObjeto, QString& p_strProp,
                                                      const vb::Collection& p_colDatos, vb::Collection& p_colErrores)
 {
-    return vb::Trap(Comp(), QStringLiteral("Datos del representante correctos"), false, [&] {
-        const PropiedadesDocumento& d = Documento(p_strObjeto);
+    return vb::Trap(ComponenteValidaciones(), QStringLiteral("Datos del representante correctos"), false, [&] {
+        const PropiedadesDocumento& d = DocumentoValidado(p_strObjeto);
         const QString prefijo = QString::fromLatin1(d.prefijoRepresentante);
         const QString nif = prefijo + QStringLiteral("NIF");
-        const QString valorNif = vb::Trim(Texto(p_strObjeto, nif, p_colDatos));
+        const QString valorNif = vb::Trim(TextoValidado(p_strObjeto, nif, p_colDatos));
         if (!valorNif.isEmpty()) {
             const QString contribuyente =
-                vb::Trim(Texto(p_strObjeto, QString::fromLatin1(d.nifContribuyente), p_colDatos));
+                vb::Trim(TextoValidado(p_strObjeto, QString::fromLatin1(d.nifContribuyente), p_colDatos));
             if (vb::UCase(valorNif) == vb::UCase(contribuyente)) {
                 AgregarErrorValidacion(6, p_strObjeto, QStringLiteral("GRV"), p_colErrores, nif);
                 return false;
@@ -210,9 +211,9 @@ bool clsValidaciones::booCampoRepresentanteVacio(const QString& p_strPropiedad, 
                                                  const vb::Collection& p_colDatos, vb::Collection& p_colErrores)
 {
     bool vacio = false;
-    vb::Trap(Comp(), QStringLiteral("Campo representante"), [&] {
-        const QString tipo = vb::UCase(vb::Trim(Objetos().strTipoDato(p_strObjeto, p_strPropiedad)));
-        const QString valor = Texto(p_strObjeto, p_strPropiedad, p_colDatos);
+    vb::Trap(ComponenteValidaciones(), QStringLiteral("Campo representante"), [&] {
+        const QString tipo = vb::UCase(vb::Trim(ObjetosValidados().strTipoDato(p_strObjeto, p_strPropiedad)));
+        const QString valor = TextoValidado(p_strObjeto, p_strPropiedad, p_colDatos);
         if (tipo == QLatin1String("TEXTO"))
             vacio = vb::Trim(valor).isEmpty();
         else if (tipo == QLatin1String("ENTERO"))
@@ -227,10 +228,10 @@ bool clsValidaciones::booExisteDatoRepresentante(const QString& p_strObjeto, con
                                                  const vb::Collection& p_colDatos)
 {
     bool existe = false;
-    vb::Trap(Comp(), QStringLiteral("Existe dato representante"), [&] {
+    vb::Trap(ComponenteValidaciones(), QStringLiteral("Existe dato representante"), [&] {
         // The staircase and the door alone are no representative.
         for (const char* campo : {"NOM", "VIA", "NUM", "PISO", "CPO", "MUN", "PRO", "TEL", "EMAIL"}) {
-            const QString valor = Texto(p_strObjeto, p_strPrefijo + QString::fromLatin1(campo), p_colDatos);
+            const QString valor = TextoValidado(p_strObjeto, p_strPrefijo + QString::fromLatin1(campo), p_colDatos);
             existe = QLatin1String(campo) == QLatin1String("CPO") ? vb::Val(valor) != 0 : !vb::Trim(valor).isEmpty();
             if (existe)
                 return;
@@ -243,11 +244,11 @@ bool clsValidaciones::booActoRecurrido(QString& p_strProp, const vb::Collection&
                                        vb::Collection& p_colErrores)
 {
     bool correcto = true;
-    vb::Trap(Comp(), QStringLiteral("Acto recurrido"), [&] {
+    vb::Trap(ComponenteValidaciones(), QStringLiteral("Acto recurrido"), [&] {
         const QString objeto = QStringLiteral("RECURSO");
         QString marcas;
         for (const char* acto : kActos)
-            marcas += Texto(objeto, QString::fromLatin1(acto), p_colDatos);
+            marcas += TextoValidado(objeto, QString::fromLatin1(acto), p_colDatos);
         const qsizetype s = marcas.count(u'S');
         if (s == 1 || (s == 0 && marcas.count(u'X') == 1))
             return;

@@ -86,10 +86,11 @@ void objetosDeDocumentos(dao::Database& db, QStringList& faltas)
         const QString objeto = QString::fromUtf8(d.objeto);
         QHash<QString, QString> obligatorio;
         bool hay = false;
-        auto rs = db.OpenRecordset(QStringLiteral("SELECT [CAMPO], [TAG], [OBLIGATORIO], [TIPO], [TIPO_DATO], [DES_CAS], "
-                                                  "[DES_EUS], [VAL_DEF], [NUM] FROM [OBJETOS] WHERE [OBJETO] = ? "
-                                                  "ORDER BY [ORDEN]"),
-                                   {objeto}, dao::dbOpenSnapshot, dao::dbForwardOnly);
+        auto rs =
+            db.OpenRecordset(QStringLiteral("SELECT [CAMPO], [TAG], [OBLIGATORIO], [TIPO], [TIPO_DATO], [DES_CAS], "
+                                            "[DES_EUS], [VAL_DEF], [NUM] FROM [OBJETOS] WHERE [OBJETO] = ? "
+                                            "ORDER BY [ORDEN]"),
+                             {objeto}, dao::dbOpenSnapshot, dao::dbForwardOnly);
         for (; !rs->Eof(); rs->MoveNext()) {
             hay = true;
             const QString campo = TextoDoc(rs->Value(0));
@@ -136,7 +137,9 @@ void mensajesDeDocumentos(dao::Database& db, QStringList& faltas)
             QStringLiteral("SELECT [TXT_CAS], [TXT_EUS] FROM [MENSAJES] WHERE [OBJETO] = ? AND [CODIGO] = ?"),
             {QString::fromUtf8(m.grupo), m.codigo}, dao::dbOpenSnapshot, dao::dbForwardOnly);
         if (rs->Eof() || TextoDoc(rs->Value(0)).trimmed().isEmpty() || TextoDoc(rs->Value(1)).trimmed().isEmpty())
-            faltas << QStringLiteral("MENSAJES %1 %2 no tiene sus dos textos").arg(QString::fromUtf8(m.grupo)).arg(m.codigo);
+            faltas << QStringLiteral("MENSAJES %1 %2 no tiene sus dos textos")
+                          .arg(QString::fromUtf8(m.grupo))
+                          .arg(m.codigo);
     }
 }
 
@@ -158,8 +161,8 @@ void unOrgano(dao::Database& db, QStringList& faltas)
 {
     if (!db.FindTableDef(QStringLiteral("DA_ORGANO")))
         return;
-    auto rs = db.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM [DA_ORGANO]"), dao::dbOpenSnapshot,
-                               dao::dbForwardOnly);
+    auto rs =
+        db.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM [DA_ORGANO]"), dao::dbOpenSnapshot, dao::dbForwardOnly);
     if (rs->Value(0).toLongLong() != 1)
         faltas << QStringLiteral("DA_ORGANO tiene %1 filas, ha de tener una").arg(rs->Value(0).toLongLong());
 }
@@ -253,15 +256,17 @@ TEST_F(CopiasDocumentos, LasReglasSenalanLasFaltasSembradas)
               (QStringList{"DA_CONCEPTOS: el concepto 3 va donde el 1", "DA_ORGANO tiene 2 filas, ha de tener una",
                            "DA_MOD_EJ_PER: el modelo 303 no tiene concepto",
                            "DA_MOD_EJ_PER 303 2012: el tipo de período 'S' no es A, T ni M"}));
-    EXPECT_EQ(FaltasDocumentos(dir.file("_DA/DED12.MDB")),
-              (QStringList{"LISTA_PERIODOS 01: un trimestre es 1, 2, 3 o 4, una vez",
-                           "OBJETOS CONTESTACION.CONT_MODELO: el TAG F_OTRA no es una ventana de los documentos",
-                           "OBJETOS RECTIFICACION.RECT_PERIODO ha de ser obligatoria",
-                           "OBJETOS RECURSO.RECU_AVAL: una marca empieza en 'N'", "MENSAJES GRV 6 no tiene sus dos textos"}));
+    EXPECT_EQ(
+        FaltasDocumentos(dir.file("_DA/DED12.MDB")),
+        (QStringList{"LISTA_PERIODOS 01: un trimestre es 1, 2, 3 o 4, una vez",
+                     "OBJETOS CONTESTACION.CONT_MODELO: el TAG F_OTRA no es una ventana de los documentos",
+                     "OBJETOS RECTIFICACION.RECT_PERIODO ha de ser obligatoria",
+                     "OBJETOS RECURSO.RECU_AVAL: una marca empieza en 'N'", "MENSAJES GRV 6 no tiene sus dos textos"}));
     // The general rules hold every connection to OBJETOS and to the template.
-    EXPECT_EQ(FaltasDeReglasGenerales(dir.file("_DA/DED12.MDB")),
-              QStringList{"INTERFACES_BAS REQ_ALEGACION DA_REQUERIMIENTO.ALEGACION: la propiedad CONTESTACION.CONT_NADA "
-                          "no está en OBJETOS"});
+    EXPECT_EQ(
+        FaltasDeReglasGenerales(dir.file("_DA/DED12.MDB")),
+        QStringList{"INTERFACES_BAS REQ_ALEGACION DA_REQUERIMIENTO.ALEGACION: la propiedad CONTESTACION.CONT_NADA "
+                    "no está en OBJETOS"});
 }
 
 TEST_F(CopiasDocumentos, UnMesQueEmpiezaPorNumeroOUnAnioQueFaltaSeSenalan)

@@ -74,8 +74,19 @@ public:
                         const QString& c, const QString& d, const QString& e, const QString& f) override
     {
         booDtbAbierta = p_Dtb != nullptr;
-        argumentos = {p_strIdioma, p_strCodigo, p_strRutaImagenes, p_strFamilia, QString::number(p_lngVersionMayor),
-                      QString::number(p_lngVersionMenor), QString::number(p_lngPruebas), a, b, c, d, e, f};
+        argumentos = {p_strIdioma,
+                      p_strCodigo,
+                      p_strRutaImagenes,
+                      p_strFamilia,
+                      QString::number(p_lngVersionMayor),
+                      QString::number(p_lngVersionMenor),
+                      QString::number(p_lngPruebas),
+                      a,
+                      b,
+                      c,
+                      d,
+                      e,
+                      f};
         return respuesta;
     }
     void Terminar() override { ++terminados; }
@@ -169,7 +180,8 @@ public:
     void Inicializar(bool rect, bool req, bool rec, const QString& nif, const QString& titulo,
                      const QString& idioma) override
     {
-        m_r.inicializaciones << QStringLiteral("%1%2%3|%4|%5|%6").arg(int(rect)).arg(int(req)).arg(int(rec)).arg(nif, titulo, idioma);
+        m_r.inicializaciones
+            << QStringLiteral("%1%2%3|%4|%5|%6").arg(int(rect)).arg(int(req)).arg(int(rec)).arg(nif, titulo, idioma);
     }
     void MostrarModal() override
     {
@@ -201,7 +213,10 @@ protected:
         documento.strBDEscrituraQJ = escritura;
         procesador = std::make_shared<FakeProcesador>();
         pantallas = std::make_shared<FakePantallas>();
-        DKDOC::IProcesadorImpresion::Instalar([this] { ++procesadoresCreados; return procesador; });
+        DKDOC::IProcesadorImpresion::Instalar([this] {
+            ++procesadoresCreados;
+            return procesador;
+        });
         DKDOC::IGestorPantallasDoc::Instalar([this] { return pantallas; });
         DKDOC::IVentanaLista::Instalar([this] { return std::make_unique<FakeLista>(lista); });
         vb::SetNow(QDateTime(QDate(2013, 5, 17), QTime(10, 0)));

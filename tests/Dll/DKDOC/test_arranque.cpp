@@ -31,7 +31,8 @@ TEST_F(Arranque, EveryManagerStartsOnItsDatabaseAndTheCatalogueLoads)
     EXPECT_EQ(dkdoc.Nombre, QStringLiteral("DKDOC"));
     EXPECT_EQ(std::make_pair(dkdoc.Major, dkdoc.Minor), std::make_pair(1, 2));
     // The catalogue, in the document's language.
-    EXPECT_EQ(documento.objPeriodo->strDescripcionOrgano(QStringLiteral("E")), QStringLiteral("Ostelmarkeko Zerga Zerbitzua"));
+    EXPECT_EQ(documento.objPeriodo->strDescripcionOrgano(QStringLiteral("E")),
+              QStringLiteral("Ostelmarkeko Zerga Zerbitzua"));
     EXPECT_EQ(documento.objPeriodo->strObtenerModeloporIndice(0), QStringLiteral("349"));
 
     Finalizar();
@@ -50,7 +51,8 @@ TEST_F(Arranque, AnEmptyWritePathOpensRod12AndARealBuildPassesZero)
     EXPECT_EQ(procesador->argumentos.value(6), QStringLiteral("0"));
     // ROD12 is the template: the documents' tables are there.
     vb::Collection filas;
-    EXPECT_TRUE(G().objBDEscritura->booRecuperarDatosSQL(QStringLiteral("SELECT MAX(SECUENCIA) FROM DA_RECURSO"), filas));
+    EXPECT_TRUE(
+        G().objBDEscritura->booRecuperarDatosSQL(QStringLiteral("SELECT MAX(SECUENCIA) FROM DA_RECURSO"), filas));
 }
 
 TEST_F(Arranque, ARefusedWriteDatabaseCreatesNoManagerYetAnEmptyCatalogueStillComplains)

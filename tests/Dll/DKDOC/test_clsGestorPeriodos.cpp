@@ -65,8 +65,7 @@ TEST_F(Catalogo, TheShippedCatalogueOffersTheYearTheMonthsAndTheQuartersOfEachEx
     // The kinds of period come in the engine's sorted order (A, M, T). The quarters are the periods
     // whose VALOR is a number above zero: compared as numbers, or none would be listed.
     EXPECT_EQ(ventana.combos[2].textos, QStringList{"ANUAL"} + kMeses + kTrimestres);
-    EXPECT_EQ(ventana.combos[2].datos,
-              (QList<int32_t>{1, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 2, 3, 4, 5}));
+    EXPECT_EQ(ventana.combos[2].datos, (QList<int32_t>{1, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 2, 3, 4, 5}));
     EXPECT_EQ(catalogo.strDescripcionOrgano(QStringLiteral("C")), QStringLiteral("Servicio de Tributos de Ostelmark"));
     EXPECT_EQ(catalogo.strDescripcionOrgano(QStringLiteral("e")), QStringLiteral("Servicio de Tributos de Ostelmark"));
     EXPECT_EQ(rec.Count(), 0);
@@ -136,7 +135,8 @@ TEST_F(Catalogo, ModelsAndExercisesWithoutEntriesLeaveTheirComboEmpty)
     catalogo.CargarListaEjercicios(documento, ventana, QString(), QString(), QStringLiteral("303"));
     EXPECT_EQ(ventana.combos[1].ListCount(), 0);
     rec.Expect(QString(), vb::vbOK, QStringLiteral("Cargar lista períodos"));
-    catalogo.CargarListaPeriodos(documento, ventana, QString(), QString(), QStringLiteral("349"), QStringLiteral("2010"));
+    catalogo.CargarListaPeriodos(documento, ventana, QString(), QString(), QStringLiteral("349"),
+                                 QStringLiteral("2010"));
     EXPECT_EQ(ventana.combos[2].ListCount(), 0);
     catalogo.CargarListaPeriodos(documento, ventana, QString(), QString(), QStringLiteral("349"), QString());
     EXPECT_EQ(ventana.combos[2].ListCount(), 0);
@@ -190,8 +190,10 @@ TEST_F(Catalogo, ConceptsSelectTheLastOfTheirModelAndTheStoredValuesShowAtAnyPos
     EXPECT_EQ(otra.combos[2].selecciones, (QList<int>{0, 3}));
     EXPECT_EQ(rec.Count(), 0);
 
-    EXPECT_EQ(catalogo.strDescripcionConcepto(QStringLiteral("Errenta B"), QStringLiteral("C")), QStringLiteral("Renta B"));
-    EXPECT_EQ(catalogo.strDescripcionConcepto(QStringLiteral("Renta A"), QStringLiteral("E")), QStringLiteral("Errenta A"));
+    EXPECT_EQ(catalogo.strDescripcionConcepto(QStringLiteral("Errenta B"), QStringLiteral("C")),
+              QStringLiteral("Renta B"));
+    EXPECT_EQ(catalogo.strDescripcionConcepto(QStringLiteral("Renta A"), QStringLiteral("E")),
+              QStringLiteral("Errenta A"));
     EXPECT_EQ(catalogo.strDescripcionConcepto(QStringLiteral("renta a"), QStringLiteral("E")), QString());
     EXPECT_EQ(catalogo.strObtenerModeloporIndice(1), QStringLiteral("200"));
     EXPECT_EQ(catalogo.strDescripcionOrgano(QStringLiteral("E")), QStringLiteral("Organoa"));
@@ -200,7 +202,8 @@ TEST_F(Catalogo, ConceptsSelectTheLastOfTheirModelAndTheStoredValuesShowAtAnyPos
 TEST_F(Catalogo, AnOrganTableOfTwoRowsOrAnEmptyConceptTableGivesNothing)
 {
     testing_support::MessageRecorder rec;
-    Cargar(Referencia({"INSERT INTO [DA_ORGANO] VALUES (1, 'Uno', 'Bat')", "INSERT INTO [DA_ORGANO] VALUES (2, 'Dos', 'Bi')"}));
+    Cargar(Referencia(
+        {"INSERT INTO [DA_ORGANO] VALUES (1, 'Uno', 'Bat')", "INSERT INTO [DA_ORGANO] VALUES (2, 'Dos', 'Bi')"}));
     EXPECT_EQ(catalogo.strDescripcionOrgano(QStringLiteral("C")), QString());
     catalogo.CargarListaConceptos(documento, ventana, QStringLiteral("349"), QStringLiteral("C"));
     EXPECT_EQ(ventana.combos[0].ListCount(), 0);
@@ -215,7 +218,8 @@ TEST_F(Catalogo, TwoPeriodsWithOneTextKeepTheFirstAfterABox)
                                {"UPDATE [LISTA_PERIODOS] SET [TXTCAS] = 'PRIMER TRIMESTRE' WHERE [VALOR] = '2'"});
     rec.Expect(QString(), vb::vbOK, QStringLiteral("Inicializar"));
     Cargar(Referencia({"INSERT INTO [DA_MOD_EJ_PER] VALUES ('349', 2012, 'T')"}));
-    catalogo.CargarListaPeriodos(documento, ventana, QString(), QString(), QStringLiteral("349"), QStringLiteral("2012"));
+    catalogo.CargarListaPeriodos(documento, ventana, QString(), QString(), QStringLiteral("349"),
+                                 QStringLiteral("2012"));
     EXPECT_EQ(ventana.combos[2].textos, (QStringList{"PRIMER TRIMESTRE", "TERCER TRIMESTRE", "CUARTO TRIMESTRE"}));
     EXPECT_EQ(ventana.combos[2].datos, (QList<int32_t>{2, 4, 5}));
 }
@@ -227,7 +231,8 @@ TEST_F(Catalogo, AModelIsBoundNotSplicedIntoTheStatement)
                        "INSERT INTO [DA_CONCEPTOS] VALUES (1, 'X', 'X', '3''4')"}));
     catalogo.CargarListaEjercicios(documento, ventana, QString(), QString(), QStringLiteral("3'4"));
     EXPECT_EQ(ventana.combos[1].textos, QStringList{"2012"});
-    catalogo.CargarListaPeriodos(documento, ventana, QString(), QString(), QStringLiteral("3'4"), QStringLiteral("2012"));
+    catalogo.CargarListaPeriodos(documento, ventana, QString(), QString(), QStringLiteral("3'4"),
+                                 QStringLiteral("2012"));
     EXPECT_EQ(ventana.combos[2].textos, QStringList{"ANUAL"});
     EXPECT_EQ(rec.Count(), 0);
 }

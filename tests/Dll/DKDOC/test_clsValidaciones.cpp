@@ -61,8 +61,8 @@ TEST_F(Validaciones, RequiredPropertiesByWindowTheFirstOneOnly)
         vb::Collection i = Instancia(QStringLiteral("CONTESTACION"), c.valores);
         vb::Collection errores;
         QString prop = QStringLiteral("antes");
-        const bool correcto = v.booCamposObligatorios(QStringLiteral("CONTESTACION"), prop,
-                                                      QString::fromLatin1(c.ventana), i, errores);
+        const bool correcto =
+            v.booCamposObligatorios(QStringLiteral("CONTESTACION"), prop, QString::fromLatin1(c.ventana), i, errores);
         EXPECT_EQ(correcto, QString::fromLatin1(c.registro).isEmpty());
         EXPECT_EQ(Registro(errores), QString::fromLatin1(c.registro));
         EXPECT_EQ(prop, correcto ? QStringLiteral("antes") : Registro(errores).section(u' ', 3, 3));
@@ -80,18 +80,25 @@ TEST_F(Validaciones, TheRepresentativesData)
 {
     testing_support::MessageRecorder rec;
     using V = QList<std::pair<QString, QString>>;
-    const V direccion = {{"CONT_REP_NOM", "ANA"}, {"CONT_REP_VIA", "MAYOR"}, {"CONT_REP_CPO", "48001"},
-                         {"CONT_REP_MUN", "BILBAO"}, {"CONT_REP_PRO", "BIZKAIA"}};
+    const V direccion = {{"CONT_REP_NOM", "ANA"},
+                         {"CONT_REP_VIA", "MAYOR"},
+                         {"CONT_REP_CPO", "48001"},
+                         {"CONT_REP_MUN", "BILBAO"},
+                         {"CONT_REP_PRO", "BIZKAIA"}};
     const struct {
         const char* caso;
         V valores;
         const char* registro;
         const char* prop;
     } casos[] = {
-        {"same NIF but for case and blanks", {{"CONT_CON_NIF", "12345678z"}, {"CONT_REP_NIF", " 12345678Z "}},
-         "GRV 6 CONTESTACION CONT_REP_NIF ", "antes"},
-        {"NIF and name, no street", {{"CONT_REP_NIF", "X1234567L"}, {"CONT_REP_NOM", "ANA"}},
-         "GRV 1 CONTESTACION CONT_REP_VIA ", "CONT_REP_VIA"},
+        {"same NIF but for case and blanks",
+         {{"CONT_CON_NIF", "12345678z"}, {"CONT_REP_NIF", " 12345678Z "}},
+         "GRV 6 CONTESTACION CONT_REP_NIF ",
+         "antes"},
+        {"NIF and name, no street",
+         {{"CONT_REP_NIF", "X1234567L"}, {"CONT_REP_NOM", "ANA"}},
+         "GRV 1 CONTESTACION CONT_REP_VIA ",
+         "CONT_REP_VIA"},
         {"NIF and the address", V{{"CONT_REP_NIF", "X1234567L"}} + direccion, "", "antes"},
         {"no NIF, staircase and door only", {{"CONT_REP_ESC", "2"}, {"CONT_REP_PTA", "B"}}, "", "antes"},
         {"no NIF, a postal code of zeros", {{"CONT_REP_CPO", "00000"}}, "", "antes"},
@@ -119,8 +126,8 @@ TEST_F(Validaciones, AppealedActMarks)
     const struct {
         QStringList marcas;
         bool correcto;
-    } casos[] = {{{"S", "S"}, false}, {{}, false}, {{"S", "X", "X"}, true}, {{"s"}, false},
-                 {{"N", "N", "S"}, true}, {{"X"}, true}, {{"X", "X"}, false}, {{" S"}, true}};
+    } casos[] = {{{"S", "S"}, false},     {{}, false},   {{"S", "X", "X"}, true}, {{"s"}, false},
+                 {{"N", "N", "S"}, true}, {{"X"}, true}, {{"X", "X"}, false},     {{" S"}, true}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.marcas.join(u',').toStdString());
         QList<std::pair<QString, QString>> valores;
@@ -185,19 +192,22 @@ for linea in sys.stdin.read().split('\n'):
 
 TEST_F(ValidacionesStdnum, TaxIdentifiersOfContributorAndRepresentative)
 {
-    const QStringList nifs = {"12345678Z", "12345678A", "X1234567L", "X1234567A", "Y0000000Z", "00000000T",
-                              "87654321X", "87654321Y"};
+    const QStringList nifs = {"12345678Z", "12345678A", "X1234567L", "X1234567A",
+                              "Y0000000Z", "00000000T", "87654321X", "87654321Y"};
     const QList<bool> publicado = testing_support::PythonVerdicts(python, kScriptNif, nifs);
     ASSERT_EQ(publicado.size(), nifs.size());
     for (int k = 0; k < nifs.size(); ++k) {
         SCOPED_TRACE(nifs[k].toStdString());
         for (const bool contribuyente : {true, false}) {
             const QString propiedad = contribuyente ? QStringLiteral("RECT_CON_NIF") : QStringLiteral("RECT_REP_NIF");
-            vb::Collection i = Instancia(QStringLiteral("RECTIFICACION"), {{propiedad, QStringLiteral(" ") + nifs[k].toLower()}});
+            vb::Collection i =
+                Instancia(QStringLiteral("RECTIFICACION"), {{propiedad, QStringLiteral(" ") + nifs[k].toLower()}});
             vb::Collection errores;
             QString prop;
-            EXPECT_EQ(v.booNIF_Correcto(QStringLiteral("RECTIFICACION"), prop, i, errores, contribuyente), publicado[k]);
-            EXPECT_EQ(Registro(errores), publicado[k] ? QString() : QStringLiteral("GRV 2 RECTIFICACION ") + propiedad + u' ');
+            EXPECT_EQ(v.booNIF_Correcto(QStringLiteral("RECTIFICACION"), prop, i, errores, contribuyente),
+                      publicado[k]);
+            EXPECT_EQ(Registro(errores),
+                      publicado[k] ? QString() : QStringLiteral("GRV 2 RECTIFICACION ") + propiedad + u' ');
             EXPECT_EQ(prop, publicado[k] ? QString() : propiedad);
         }
     }
@@ -237,8 +247,10 @@ TEST_F(ValidacionesStdnum, BankAccountsTwoGoodOnesEveryChangedDigitAndNone)
     }
     // Bank data not given: all empty, or all zeros.
     for (const QString& cero : {QString(), QStringLiteral("0")}) {
-        vb::Collection i = Instancia(QStringLiteral("RECURSO"), {{"RECU_REC_CODENT", cero}, {"RECU_REC_CODSUC", cero},
-                                                                 {"RECU_REC_DIGCON", cero}, {"RECU_REC_NUMCTA", cero}});
+        vb::Collection i = Instancia(QStringLiteral("RECURSO"), {{"RECU_REC_CODENT", cero},
+                                                                 {"RECU_REC_CODSUC", cero},
+                                                                 {"RECU_REC_DIGCON", cero},
+                                                                 {"RECU_REC_NUMCTA", cero}});
         vb::Collection errores;
         QString prop;
         EXPECT_TRUE(v.booDatosBancarios_Correctos(QStringLiteral("RECURSO"), prop, i, errores));

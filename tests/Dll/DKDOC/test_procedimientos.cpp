@@ -36,8 +36,9 @@ protected:
 TEST_F(Procedimientos, ADataGroupLoadsItsRowAndANumberWithoutRowFailsSilently)
 {
     testing_support::MessageRecorder rec;
-    testing_support::ExecuteIn(escritura, {"INSERT INTO [DA_REQUERIMIENTO] ([SECUENCIA], [MODELO], [EJERCICIO], "
-                                           "[PERIODO], [CONC_IMP], [NUM_REQ]) VALUES (4, '349', 2012, 3, 'IVA', 'R-1')"});
+    testing_support::ExecuteIn(escritura,
+                               {"INSERT INTO [DA_REQUERIMIENTO] ([SECUENCIA], [MODELO], [EJERCICIO], "
+                                "[PERIODO], [CONC_IMP], [NUM_REQ]) VALUES (4, '349', 2012, 3, 'IVA', 'R-1')"});
     vb::Collection datos = Datos(4);
     ASSERT_TRUE(P::booRecuperarDatosConexion(QStringLiteral("CABECERA_REQUERIMIENTO"), datos));
     EXPECT_EQ(Valor(datos, "CONT_EJERCICIO"), QStringLiteral("2012"));
@@ -67,8 +68,8 @@ TEST_F(Procedimientos, TheFirstErrorShowsItsMessageAndThePropertysDescription)
     QString campo = QStringLiteral("antes");
     bool respuesta = false;
     rec.Expect(QStringLiteral("Falta un dato obligatorio:\nEjercicio"), vb::vbOK, QStringLiteral("Título"));
-    P::MostrarError(errores, QStringLiteral("CONTESTACION"), QStringLiteral("C"), QStringLiteral("Título"), campo, false,
-                    respuesta);
+    P::MostrarError(errores, QStringLiteral("CONTESTACION"), QStringLiteral("C"), QStringLiteral("Título"), campo,
+                    false, respuesta);
     EXPECT_EQ(rec.Last().text, QStringLiteral("Falta un dato obligatorio:\nEjercicio"));
     EXPECT_EQ(rec.Last().style, vb::vbInformation);
     EXPECT_EQ(campo, QStringLiteral("CONT_EJERCICIO"));
@@ -78,8 +79,8 @@ TEST_F(Procedimientos, TheFirstErrorShowsItsMessageAndThePropertysDescription)
     for (const int eleccion : {vb::vbYes, vb::vbNo}) {
         rec.Expect(QStringLiteral("Ez dituzu ez alegazioak"), eleccion, QStringLiteral("Zuzentzeko idazkia"));
         respuesta = eleccion == vb::vbNo;
-        P::MostrarError(aviso, QStringLiteral("CONTESTACION"), QStringLiteral("E"), QStringLiteral("Zuzentzeko idazkia"),
-                        campo, true, respuesta);
+        P::MostrarError(aviso, QStringLiteral("CONTESTACION"), QStringLiteral("E"),
+                        QStringLiteral("Zuzentzeko idazkia"), campo, true, respuesta);
         EXPECT_EQ(rec.Last().text,
                   QStringLiteral("Ez dituzu ez alegazioak ez dokumentazioa bete. Jarraitu nahi duzu?"));
         EXPECT_EQ(rec.Last().style, vb::vbYesNo + vb::vbQuestion);
@@ -97,8 +98,8 @@ TEST_F(Procedimientos, APersonGetsEveryKeyKeepingItsValues)
     QStringList claves;
     for (int k = 1; k <= persona.Count(); ++k)
         claves << persona.KeyAt(k) + u'=' + persona.ItemText(k);
-    EXPECT_EQ(claves, (QStringList{"NIF=12345678Z", "NOM=ANA", "VIA=", "NUM=", "PISO=", "CPO=", "MUN=", "PRO=", "TEL=",
-                                   "EMAIL=", "ESC=", "PTA="}));
+    EXPECT_EQ(claves, (QStringList{"NIF=12345678Z", "NOM=ANA",
+                                   "VIA=", "NUM=", "PISO=", "CPO=", "MUN=", "PRO=", "TEL=", "EMAIL=", "ESC=", "PTA="}));
     const vb::Collection antes = persona;
     P::AsignarDatosPersona(persona);
     EXPECT_EQ(persona.Count(), antes.Count());
@@ -109,9 +110,14 @@ TEST_F(Procedimientos, APeriodIsDescribedByItsOrderInTheLanguage)
     testing_support::MessageRecorder rec;
     const struct {
         const char *periodo, *idioma, *texto;
-    } casos[] = {{"2", "C", "PRIMER TRIMESTRE"}, {" 6 ", "E", "URTARRILA"}, {"2", "e", "PRIMER TRIMESTRE"},
-                 {"1", "C", "ANUAL"},            {"", "C", ""},             {"0", "C", ""},
-                 {"99", "C", ""},                {"5x", "C", "CUARTO TRIMESTRE"}};
+    } casos[] = {{"2", "C", "PRIMER TRIMESTRE"},
+                 {" 6 ", "E", "URTARRILA"},
+                 {"2", "e", "PRIMER TRIMESTRE"},
+                 {"1", "C", "ANUAL"},
+                 {"", "C", ""},
+                 {"0", "C", ""},
+                 {"99", "C", ""},
+                 {"5x", "C", "CUARTO TRIMESTRE"}};
     for (const auto& c : casos)
         EXPECT_EQ(P::strDescripcionPeriodo(QString::fromLatin1(c.periodo), QString::fromLatin1(c.idioma)),
                   QString::fromUtf8(c.texto))
@@ -182,7 +188,8 @@ TEST_F(Procedimientos, AStoredDocumentIsPickedFromTheListOfTheWindowsKind)
         bool nuevo = true;
         vb::Collection persona; // empty: no NIF
         P::booRecuperarDocumento(persona, ventana, documento, nuevo, QStringLiteral("E"));
-        EXPECT_EQ(lista.inicializaciones, QStringList{QString::fromLatin1(v.clase) + QStringLiteral("||Contestación|E")});
+        EXPECT_EQ(lista.inicializaciones,
+                  QStringList{QString::fromLatin1(v.clase) + QStringLiteral("||Contestación|E")});
         EXPECT_EQ(lista.mostradas, 1);
         // Nothing chosen: the window's number is 0, the document unchanged.
         EXPECT_EQ(ventana.lngSecuencia, 0);
@@ -226,8 +233,10 @@ TEST_F(Procedimientos, AValueIsWrittenIntoAnEmptyBoundControlOrWhenForced)
         const char* antes;
         bool forzar1, forzar2;
         const char* despues;
-    } casos[] = {{"Escrito", false, false, "Escrito"}, {"  ", false, false, "Órgano"},
-                 {"Escrito", true, false, "Órgano"},   {"Escrito", false, true, "Órgano"}};
+    } casos[] = {{"Escrito", false, false, "Escrito"},
+                 {"  ", false, false, "Órgano"},
+                 {"Escrito", true, false, "Órgano"},
+                 {"Escrito", false, true, "Órgano"}};
     for (const auto& c : casos) {
         pantallas->controles[QStringLiteral("CONT_ORGANO")] = QString::fromUtf8(c.antes);
         P::MostrarValor(ventana, QStringLiteral("CONT_ORGANO"), QStringLiteral("Órgano"), QStringLiteral("F_CAB_REQ"),
