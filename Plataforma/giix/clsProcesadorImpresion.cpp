@@ -289,21 +289,17 @@ bool clsProcesadorImpresion::booImprimir(const QString& p_strImpresion, const QS
             return false;
         }
         impresora = propia.get();
+        if (!p_booTrabajoPropio) {
+            // The run's job goes to another printer now: what the previous one holds is sent first.
+            if (e.trabajo && e.trabajo->InDocument())
+                e.trabajo->EndDoc();
+            e.trabajo = std::move(propia);
+        }
     }
-    if (!booDibujar(p_strImpresion, *impresora)) {
-        if (propia)
-            propia->KillDoc();
-        return false;
-    }
-    if (p_booTrabajoPropio) {
+    const bool completo = booDibujar(p_strImpresion, *impresora);
+    if (p_booTrabajoPropio)
         propia->EndDoc();
-    } else if (propia) {
-        // A job left open by another printer ends before this one starts.
-        if (e.trabajo && e.trabajo->InDocument())
-            e.trabajo->EndDoc();
-        e.trabajo = std::move(propia);
-    }
-    return true;
+    return completo;
 }
 
 bool clsProcesadorImpresion::booImprimirPDF(const QString& p_strImpresion,
@@ -346,10 +342,12 @@ bool clsProcesadorImpresion::booDibujar(const QString& p_strImpresion, forms::Pr
     const QString idioma = doc.documento.value(QStringLiteral("IDIOMA"), e.idioma);
     const bool euskera = idioma.startsWith(QLatin1Char('E'), Qt::CaseInsensitive);
     p.SetScaleMode(forms::vbMillimeters);
+    bool completo = true;
     for (const PaginaCompuesta& compuesta : doc.paginas) {
         const auto def = e.paginas.constFind(compuesta.pagina.trimmed().toUpper());
         if (def == e.paginas.cend()) {
             e.Mensaje(kMensajePaginaNoDefinida, compuesta.pagina, e.documento);
+            completo = false;
             continue;
         }
         p.SetOrientation(def->orientacion);
@@ -414,7 +412,7 @@ bool clsProcesadorImpresion::booDibujar(const QString& p_strImpresion, forms::Pr
                 }
         }
     }
-    return true;
+    return completo;
 }
 
 } // namespace giix

@@ -80,6 +80,8 @@ public:
     void FinalizarImpresion();
 
 private:
+    // Draws the pages of a composed file on the printer; false when a page had no definition (it is
+    // left out after the library's message).
     bool booDibujar(const QString& p_strImpresion, forms::Printer& p_objImpresora);
 
     std::shared_ptr<EstadoProcesador> m_estado;

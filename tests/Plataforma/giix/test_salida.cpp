@@ -5,6 +5,8 @@
 #include "EscenarioImpresion.h"
 
 #include "pdf/clsDocumentoPDF.h"
+#include "support/ErrorNumber.h"
+#include "support/Files.h"
 #include "win/DocumentOpener.h"
 
 #include <QDir>
@@ -176,6 +178,26 @@ TEST_F(Salida, AnUnknownPrinterPrintsNothing)
     EXPECT_FALSE(doc->booImprimir(doc->strObtenerImpresion(), QStringLiteral("Sótano"), true, QString(), nullptr));
     EXPECT_TRUE(log->documents.isEmpty());
     EXPECT_EQ(rec->Last().style & 0x70, int(vb::vbInformation));
+}
+
+// A page the definitions no longer hold is left out after its message, and the print is not
+// reported whole; a composed file that is gone is a run-time error for the caller's handler.
+TEST_F(Salida, APageWithoutDefinitionIsLeftOutAndTheResultSaysSo)
+{
+    auto proc = Procesador();
+    const QString fichero = dir.file(QStringLiteral("ajeno.txt"));
+    testing_support::WriteBytes(fichero, "DOC:MODELO='TST' COPIA='I' REF='' IDIOMA='C' FORMATO='1'\r\n"
+                                         "PAG:GRUPO='1' PAGINA='TST09' TITULO=''\r\nCAM:1|A\r\n"
+                                         "PAG:GRUPO='2' PAGINA='TST02' TITULO=''\r\nCAM:1|B12345678\r\n");
+    rec->Expect(QStringLiteral("La página 'TST09' no está definida en el documento 'TST'."));
+    EXPECT_FALSE(proc->booImprimir(fichero, QString(), true, QString(), nullptr));
+    ASSERT_EQ(log->documents.size(), 1);
+    EXPECT_EQ(log->documents[0].pages, 1);
+    EXPECT_TRUE(log->documents[0].ended);
+    EXPECT_TRUE(Texto(log->documents[0], 1, QStringLiteral("B12345678")));
+    EXPECT_EQ(testing_support::errorOf(
+                  [&] { proc->booImprimir(dir.file(QStringLiteral("falta.txt")), QString(), true, QString(), nullptr); }),
+              53);
 }
 
 TEST_F(Salida, OutputGoesToThePdfWhenOneIsNamed)
