@@ -232,7 +232,11 @@ TEST_F(Salida, TwoDocumentsMakeOnePdfReadBackByOutsideTools)
 {
     auto abridor = std::make_unique<win::RecordingDocumentOpener>();
     const std::shared_ptr<QStringList> abiertos = abridor->Opened();
-    std::unique_ptr<win::DocumentOpener> previo = win::SetDocumentOpener(std::move(abridor));
+    // The desktop's opener comes back however the test ends.
+    struct Restaurar {
+        std::unique_ptr<win::DocumentOpener> previo;
+        ~Restaurar() { win::SetDocumentOpener(std::move(previo)); }
+    } restaurar{win::SetDocumentOpener(std::move(abridor))};
 
     auto proc = Procesador();
     const QString ruta = dir.file(QStringLiteral("Modelo 349.pdf"));
@@ -252,7 +256,6 @@ TEST_F(Salida, TwoDocumentsMakeOnePdfReadBackByOutsideTools)
     EXPECT_TRUE(abiertos->isEmpty());
     EXPECT_TRUE(documento->Cerrar(true));
     EXPECT_EQ(*abiertos, QStringList{ruta});
-    win::SetDocumentOpener(std::move(previo));
 
     // A4, six pages, the second landscape.
     const QString info = Ejecutar(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
