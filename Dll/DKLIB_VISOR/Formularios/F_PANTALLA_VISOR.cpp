@@ -205,6 +205,10 @@ void F_PANTALLA_VISOR::Form_Activate()
     if (m_booActivado)
         return;
     m_booActivado = true;
+    // Activated first while a chosen file is being read (its progress window lets events run):
+    // that file is the one to show.
+    if (m_booOcupado)
+        return;
     vb::Trap(DKLIB_VISOR::Componente(), vb::ErrorHandler(), [&] {
         const QString fichero = lblFichero().Caption();
         if (fichero.isEmpty())
@@ -322,6 +326,8 @@ void F_PANTALLA_VISOR::CargarArbol(const QString& p_strFichero)
     m_booFicheroInternet = Extension(ruta) == Extension(objVisor->strMascaraFicInternet);
     // A filing file written unpacked is read in place as the tagged text it is.
     if (m_booFicheroInternet && DKLIB_VISOR::StartsAsZipArchive(ruta)) {
+        // The unzipper unpacks into an existing folder.
+        VUV_FIC::CrearDirectorio(m_strCarpetaTemporal);
         DKLIB_VAZO::clsCompresorZip zip;
         zip.strPassword = DKLIB_VISOR::ZipPassword(objVisor->strFicheroConfiguracion);
         const bool descomprimido = zip.booDescomprimir(ruta, m_strCarpetaTemporal);
