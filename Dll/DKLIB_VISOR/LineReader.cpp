@@ -4,7 +4,7 @@
 #include "vb/RuntimeError.h"
 
 #include <QFileInfo>
-#include <cstring>
+#include <algorithm>
 
 namespace DKLIB_VISOR {
 
@@ -62,7 +62,12 @@ bool LineReader::ReadLine(QString& p_strLinea, qint64& p_lngPosicion)
         }
         break;
     }
-    p_strLinea = vb::CodePage::FromWindows1252(linea);
+    // Windows-1252 differs from Latin-1 only in 80 to 9F: lines without those bytes take the quick way.
+    const bool latin1 = std::none_of(linea.cbegin(), linea.cend(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b >= 0x80 && b <= 0x9F;
+    });
+    p_strLinea = latin1 ? QString::fromLatin1(linea) : vb::CodePage::FromWindows1252(linea);
     return true;
 }
 
