@@ -83,7 +83,8 @@ bool ClsGestorTipos::booExclusivoColectivas(const QString& p_strTipo) const
 
 void ClsGestorTipos::strValorUltimaInsercion(const QString& p_strTipo, const QString& p_strValor)
 {
-    vb::Trap(Componente(), QStringLiteral("Actualizar Valor"), [&] { Tipo(p_strTipo)->strUltimoValorIns = p_strValor; });
+    vb::Trap(Componente(), QStringLiteral("Actualizar Valor"),
+             [&] { Tipo(p_strTipo)->strUltimoValorIns = p_strValor; });
 }
 
 QString ClsGestorTipos::strValorUltimaInsercion(const QString& p_strTipo) const

@@ -15,9 +15,9 @@ namespace {
 
 // Every message code the viewer's window and record grid use.
 const char* const kMensajesVisor[] = {
-    "M_FRM_ARCHIVOS", "M_LBLBUSCAR",        "M_LBLMOSTRAR", "M_LBLSALIR",   "M_LBLIMPRIMIR",
-    "M_TIPO_INT",     "M_TIPO_DIS",         "M_CONFIGURACION", "M_CANCELAR", "M_VACIADO_PANTALLA",
-    "M_ESPERE",       "M_ERR_TREE",         "M_FRM_DATOF",  "M_FRM_DATOF_LBL", "M_ERR_ZIP",
+    "M_FRM_ARCHIVOS", "M_LBLBUSCAR", "M_LBLMOSTRAR",    "M_LBLSALIR",      "M_LBLIMPRIMIR",
+    "M_TIPO_INT",     "M_TIPO_DIS",  "M_CONFIGURACION", "M_CANCELAR",      "M_VACIADO_PANTALLA",
+    "M_ESPERE",       "M_ERR_TREE",  "M_FRM_DATOF",     "M_FRM_DATOF_LBL", "M_ERR_ZIP",
 };
 
 QStringList Filas(dao::Database& db, const QString& sql)
@@ -133,7 +133,8 @@ TEST(ReglasVisor, SenalanLasFaltas)
                                  "el mensaje M_ESPERE no está en los dos", "el mensaje M_ERR_ZIP falta"}) {
         const QString e = QString::fromUtf8(esperada);
         EXPECT_TRUE(std::any_of(faltas.cbegin(), faltas.cend(), [&](const QString& f) { return f.startsWith(e); }))
-            << e.toStdString() << "\n" << faltas.join(QLatin1Char('\n')).toStdString();
+            << e.toStdString() << "\n"
+            << faltas.join(QLatin1Char('\n')).toStdString();
     }
 }
 

@@ -7,11 +7,11 @@
 #include "Comun/VUV_FINI.h"
 #include "DKLIB_VAZO/clsCompresorZip.h"
 #include "DKLIB_VISOR/Componente.h"
+#include "DKLIB_VISOR/Formularios/clsVisor.h"
 #include "DKLIB_VISOR/LineReader.h"
 #include "DKLIB_VISOR/ViewerSettings.h"
 #include "DKLIB_VISOR/ZipSignature.h"
 #include "DKLIB_VISOR/strRegistroXML.h"
-#include "DKLIB_VISOR/Formularios/clsVisor.h"
 #include "forms/Application.h"
 #include "forms/ControlKinds.h"
 #include "vb/Conversions.h"
@@ -192,9 +192,8 @@ void F_PANTALLA_VISOR::Form_Load()
     m_diseno.altoBotones = fraBotones().Height();
     m_diseno.tomado = true;
     vb::Trap(c, titulo, [&] {
-        const QString ultimo = vb::Trim(VUV_FINI::strLeerValorINI(objVisor->strFicheroConfiguracion,
-                                                                  QStringLiteral("Visor"), QStringLiteral("Fichero"),
-                                                                  QString()));
+        const QString ultimo = vb::Trim(VUV_FINI::strLeerValorINI(
+            objVisor->strFicheroConfiguracion, QStringLiteral("Visor"), QStringLiteral("Fichero"), QString()));
         if (VUV_FIC::booExisteFichero(ultimo))
             lblFichero().SetCaption(ultimo);
     });
@@ -300,8 +299,9 @@ QString F_PANTALLA_VISOR::strBuscarArchivo(const QString& p_strRuta)
         vb::FileChoice eleccion;
         eleccion.InitialDir = carpeta;
         eleccion.Filter = Mensaje(QStringLiteral("M_TIPO_INT")) + QStringLiteral(" (") + internet +
-                          QStringLiteral(")|") + internet + QStringLiteral("|") + Mensaje(QStringLiteral("M_TIPO_DIS")) +
-                          QStringLiteral(" (") + disquete + QStringLiteral(")|") + disquete;
+                          QStringLiteral(")|") + internet + QStringLiteral("|") +
+                          Mensaje(QStringLiteral("M_TIPO_DIS")) + QStringLiteral(" (") + disquete +
+                          QStringLiteral(")|") + disquete;
         eleccion.FilterIndex = 2;
         QString elegido;
         if (!vb::Messages().OpenFile(eleccion, elegido))
@@ -319,7 +319,8 @@ void F_PANTALLA_VISOR::CargarArbol(const QString& p_strFichero)
     ClearArbol();
     if (!VUV_FIC::booExisteFichero(ruta))
         return;
-    VUV_FINI::GrabarValorINI(objVisor->strFicheroConfiguracion, QStringLiteral("Visor"), QStringLiteral("Fichero"), ruta);
+    VUV_FINI::GrabarValorINI(objVisor->strFicheroConfiguracion, QStringLiteral("Visor"), QStringLiteral("Fichero"),
+                             ruta);
 
     bool fallo = false;
     QString leer = ruta;
@@ -365,6 +366,16 @@ void F_PANTALLA_VISOR::CargarArbol(const QString& p_strFichero)
     const QString total = vb::FormatNumber(double(tamano), mascaraBytes);
     auto& tipos = *objVisor->objGesTipos;
     forms::Nodes& nodos = Arbol().GetNodes();
+    // The bar is advanced (and the window's events run) once a hundredth of the file has been
+    // read since the last advance: painting the window after every line would cost more than reading it.
+    const qint64 paso = std::max<qint64>(1, tamano / 100);
+    qint64 pendiente = 0;
+    const auto avanzar = [&] {
+        avance.Incrementar(int32_t(std::min<qint64>(pendiente, std::numeric_limits<int32_t>::max())),
+                           vb::FormatNumber(double(lector->Consumed()), mascaraBytes) + QStringLiteral(" / ") + total +
+                               QStringLiteral(" Bytes."));
+        pendiente = 0;
+    };
     int32_t contador = 0;
     while (!fallo) {
         if (avance.booCancelarPulsado)
@@ -375,10 +386,9 @@ void F_PANTALLA_VISOR::CargarArbol(const QString& p_strFichero)
         bool hay = false;
         if (!vb::Trap(c, titulo, [&] { hay = lector->ReadLine(linea, posicion); }) || !hay)
             break;
-        const qint64 leidos = lector->Consumed();
-        avance.Incrementar(int32_t(std::min<qint64>(leidos - antes, std::numeric_limits<int32_t>::max())),
-                           vb::FormatNumber(double(leidos), mascaraBytes) + QStringLiteral(" / ") + total +
-                               QStringLiteral(" Bytes."));
+        pendiente += lector->Consumed() - antes;
+        if (pendiente >= paso)
+            avanzar();
         if (m_booFicheroInternet)
             linea = DKLIB_VISOR::IsXmlRecordLine(linea) ? DKLIB_VISOR::strRegistroXML(linea) : QString();
         if (linea.isEmpty())
@@ -413,6 +423,8 @@ void F_PANTALLA_VISOR::CargarArbol(const QString& p_strFichero)
         });
         tipos.strValorUltimaInsercion(formato, clave);
     }
+    if (pendiente > 0)
+        avanzar();
     avance.Descargar(false);
 }
 

@@ -11,8 +11,8 @@
 #include "support/StartupGlobalsFixture.h"
 
 #include <QAction>
-#include <QPushButton>
 #include <QFile>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>

@@ -52,7 +52,7 @@ TEST_F(GestorTipos, LeeLosTiposEnElOrdenDeLaConsultaConSusMarcas)
     ASSERT_TRUE(tipos.booCargar(Normal()));
     ASSERT_EQ(tipos.colTipos.Count(), 4);
     EXPECT_TRUE(tipos.booExclusivoColectivas(QStringLiteral("0"))); // " s ": collective-only
-    for (const char* t : {"1", "2", "8"})                            // "N", "" and Null: not
+    for (const char* t : {"1", "2", "8"})                           // "N", "" and Null: not
         EXPECT_FALSE(tipos.booExclusivoColectivas(QString::fromLatin1(t))) << t;
     EXPECT_EQ(tipos.strObtenerCampoContenido(QStringLiteral("2")), QStringLiteral("NIF_O"));
     EXPECT_EQ(tipos.strObtenerDescripcion(QStringLiteral("2")), QStringLiteral("Operación"));
@@ -140,7 +140,8 @@ TEST_F(GestorTipos, UnTipoQueNoEstaMuestraLaCajaDelMiembroYNoDaNada)
         {"Obtener Descripcion", [&] { return tipos.strObtenerDescripcion(no).isEmpty(); }},
         {"DKLIB_VISOR", [&] { return !tipos.booExclusivoColectivas(no); }},
         {"Actualizar Valor", [&] { return tipos.strValorUltimaInsercion(no).isEmpty(); }},
-        {"Actualizar Valor", [&] {
+        {"Actualizar Valor",
+         [&] {
              tipos.strValorUltimaInsercion(no, QStringLiteral("K_1"));
              return true;
          }},

@@ -121,8 +121,8 @@ TEST(RegistroXML, ElTextoEntreLaEtiquetaDeAperturaYLaSiguiente)
 TEST(RegistroXML, SoloLasLineasQueEmpiezanPorLaEtiquetaEnCualquierCaja)
 {
     const std::pair<const char*, bool> casos[] = {
-        {"<SUBREG>1</SUBREG>", true}, {"<subreg>1</subreg>", true}, {"<SubReg a='b'>", true},
-        {" <SUBREG>1</SUBREG>", false}, {"<SUBRE>", false},         {"<REG>", false},
+        {"<SUBREG>1</SUBREG>", true},   {"<subreg>1</subreg>", true}, {"<SubReg a='b'>", true},
+        {" <SUBREG>1</SUBREG>", false}, {"<SUBRE>", false},           {"<REG>", false},
     };
     for (const auto& [linea, es] : casos)
         EXPECT_EQ(DKLIB_VISOR::IsXmlRecordLine(QString::fromUtf8(linea)), es) << linea;

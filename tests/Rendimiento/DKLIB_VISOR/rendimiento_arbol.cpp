@@ -4,6 +4,8 @@
 // rectifications ("9") in turn, built by the record-format engine from the built reference database:
 // N records and 2N records. The last line gives the tree's and the loop's times at N, their ratio
 // (meant to stay within 2) and the tree's time at 2N over its time at N (meant to stay within 2.2).
+// Each benchmark runs three times and the least CPU time counts: on a machine shared with other work,
+// elapsed times and single runs measure the other work too.
 #include "DKLIB_VISOR/Formularios/F_PANTALLA_VISOR.h"
 #include "DKLIB_VISOR/Formularios/clsVisor.h"
 #include "forms/TreeView.h"
@@ -40,10 +42,10 @@ void EscribirFichero(int n)
     auto registro = [&](const char* formato, int i) {
         QString r = motor.strMAVAC_FTO(QString::fromLatin1(formato));
         motor.booFTO_AsignarValor(r, QStringLiteral("2012"), QStringLiteral("EJERCICIO"), QString(), 0);
-        const char* campo = std::strcmp(formato, "1") == 0 || std::strcmp(formato, "8") == 0 ? "NIF_DECLARANTE"
-                                                                                             : "NIF_OPERADOR";
-        motor.booFTO_AsignarValor(r, QStringLiteral("B%1").arg(i, 8, 10, QLatin1Char('0')),
-                                  QString::fromLatin1(campo), QString(), 0, QString::fromLatin1(formato));
+        const char* campo =
+            std::strcmp(formato, "1") == 0 || std::strcmp(formato, "8") == 0 ? "NIF_DECLARANTE" : "NIF_OPERADOR";
+        motor.booFTO_AsignarValor(r, QStringLiteral("B%1").arg(i, 8, 10, QLatin1Char('0')), QString::fromLatin1(campo),
+                                  QString(), 0, QString::fromLatin1(formato));
         return vb::CodePage::ToWindows1252(r) + "\r\n";
     };
     QByteArray bytes = registro("1", 0) + registro("8", 0);
@@ -94,15 +96,20 @@ void BM_Bucle(benchmark::State& state)
     }
 }
 
-// Keeps the time per iteration of every benchmark besides showing it.
+// Keeps the least CPU time per iteration of every benchmark over its repetitions besides showing it.
 class Registro : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> tiempos;
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& r : runs)
-            if (r.run_type != Run::RT_Aggregate && r.iterations > 0)
-                tiempos[r.benchmark_name()] = r.real_accumulated_time / double(r.iterations);
+            if (r.run_type != Run::RT_Aggregate && r.iterations > 0) {
+                const double t = r.cpu_accumulated_time / double(r.iterations);
+                std::string nombre = r.run_name.str();
+                nombre = nombre.substr(0, nombre.find("/repeats:"));
+                if (!tiempos.count(nombre) || t < tiempos[nombre])
+                    tiempos[nombre] = t;
+            }
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -138,8 +145,12 @@ int main(int argc, char** argv)
     const int n = g_registros;
     EscribirFichero(n);
     EscribirFichero(2 * n);
-    benchmark::RegisterBenchmark("BM_Arbol", BM_Arbol)->Arg(n)->Arg(2 * n)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_Bucle", BM_Bucle)->Arg(n)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_Arbol", BM_Arbol)
+        ->Arg(n)
+        ->Arg(2 * n)
+        ->Repetitions(3)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_Bucle", BM_Bucle)->Arg(n)->Repetitions(3)->Unit(benchmark::kMillisecond);
     Registro registro;
     benchmark::RunSpecifiedBenchmarks(&registro);
     const std::string uno = "/" + std::to_string(n), dos = "/" + std::to_string(2 * n);

@@ -3,8 +3,8 @@
 // folder, and the records of the form built by its own engine.
 #include "DKLIB_VISOR/Formularios/clsVisor.h"
 #include "support/Files.h"
-#include "support/QStringPrinter.h"
 #include "support/MessageRecorder.h"
+#include "support/QStringPrinter.h"
 #include "support/TestEnv.h"
 #include "vb/CodePage.h"
 

@@ -4,13 +4,13 @@
 #include "VisorFixture.h"
 
 #include "Comun/Formularios/F_AVANCE.h"
+#include "Comun/VUV_FINI.h"
 #include "DKLIB_VISOR/Formularios/F_PANTALLA_VISOR.h"
 #include "forms/Controls.h"
 #include "forms/TreeView.h"
 #include "support/Databases.h"
 #include "support/FormTable.h"
 #include "win/Folders.h"
-#include "Comun/VUV_FINI.h"
 
 #include <QDirIterator>
 #include <QProcess>
@@ -137,14 +137,14 @@ TEST_F(Pantalla, AlCambiarDeTamanoElArbolYLosBotonesSiguenAlBorde)
 
 TEST_F(Pantalla, UnFicheroIndividualCuelgaDeCadaDeclaranteSusRegistros)
 {
-    const QStringList registros = {Declarante("A"), Firma("A"),         Operacion("B"),
+    const QStringList registros = {Declarante("A"),    Firma("A"),      Operacion("B"),
                                    Rectificacion("C"), Declarante("D"), Operacion("E")};
     auto f = Ventana();
     f->CargarArbol(Fichero("s.txt", registros));
     // The signature record is 400 characters long, the others 500; CR LF after each.
-    EXPECT_EQ(Nodos(*f), QStringList({"K_1 Declarante: A @1", "K_1>K_2 Declaración y firma: A @503",
-                                      "K_1>K_3 Operación: B @905", "K_1>K_4 Rectificación: C @1407",
-                                      "K_5 Declarante: D @1909", "K_5>K_6 Operación: E @2411"}));
+    EXPECT_EQ(Nodos(*f),
+              QStringList({"K_1 Declarante: A @1", "K_1>K_2 Declaración y firma: A @503", "K_1>K_3 Operación: B @905",
+                           "K_1>K_4 Rectificación: C @1407", "K_5 Declarante: D @1909", "K_5>K_6 Operación: E @2411"}));
     for (forms::Node* n : f->Arbol().GetNodes().All())
         EXPECT_TRUE(n->Expanded()) << n->Key().toStdString();
     EXPECT_EQ(f->strValorPrimerRegistro(), QStringLiteral("A"));
@@ -153,9 +153,9 @@ TEST_F(Pantalla, UnFicheroIndividualCuelgaDeCadaDeclaranteSusRegistros)
 
     // The same records ended by LF alone: the same nodes, each a byte nearer the start.
     f->CargarArbol(Fichero("lf.txt", registros, "\n"));
-    EXPECT_EQ(Nodos(*f), QStringList({"K_1 Declarante: A @1", "K_1>K_2 Declaración y firma: A @502",
-                                      "K_1>K_3 Operación: B @903", "K_1>K_4 Rectificación: C @1404",
-                                      "K_5 Declarante: D @1905", "K_5>K_6 Operación: E @2406"}));
+    EXPECT_EQ(Nodos(*f),
+              QStringList({"K_1 Declarante: A @1", "K_1>K_2 Declaración y firma: A @502", "K_1>K_3 Operación: B @903",
+                           "K_1>K_4 Rectificación: C @1404", "K_5 Declarante: D @1905", "K_5>K_6 Operación: E @2406"}));
     EXPECT_EQ(cajas.Count(), 0);
     // The file read last is remembered.
     EXPECT_EQ(Recordado(), dir.file("lf.txt"));
@@ -201,8 +201,8 @@ TEST_F(Pantalla, LineasQueNoSonRegistrosSeSaltanYUnaPrimeraLineaDeVeinteBytesDaL
     ASSERT_TRUE(Inicializar());
     auto f = Ventana();
     f->CargarArbol(Fichero("corto.txt", {"1B12345678          ", "2X1       ", "", "no es nada", "2X2       "}));
-    EXPECT_EQ(Nodos(*f), QStringList({"K_1 Declarante: B12345678 @1", "K_1>K_2 Operación: X1 @23",
-                                      "K_1>K_3 Operación: X2 @49"}));
+    EXPECT_EQ(Nodos(*f),
+              QStringList({"K_1 Declarante: B12345678 @1", "K_1>K_2 Operación: X1 @23", "K_1>K_3 Operación: X2 @49"}));
 }
 
 TEST_F(Pantalla, UnRegistroCuyoPadreNoTieneNodoEnEsteFicheroDetieneLaLectura)
@@ -306,7 +306,7 @@ TEST_F(Pantalla, BuscarOfreceLosDosFiltrosYLeeElFicheroElegido)
 TEST_F(Pantalla, UnArchivoDeInternetSeLeeDeSuCopiaDescomprimidaYSoloSusSubregistros)
 {
     QStringList lineas = Etiquetado({Declarante("A"), Operacion("B")});
-    lineas << QStringLiteral("<subreg>%1</subreg>").arg(Operacion("C")) // lower case: a record
+    lineas << QStringLiteral("<subreg>%1</subreg>").arg(Operacion("C"))   // lower case: a record
            << QStringLiteral(" <SUBREG>%1</SUBREG>").arg(Operacion("D")); // a blank before: not
     Fichero("decl.txt", lineas);
     const QString archivo = Archivo("decl.349", {"decl.txt"});
@@ -350,8 +350,9 @@ TEST_F(Pantalla, UnArchivoDePythonYUnFicheroDeInternetSinEmpaquetarSeLeen)
     Fichero("decl.txt", Etiquetado({Declarante("A"), Firma("A")}));
     const QString archivo = dir.file("py.349");
     EXPECT_EQ(Ejecutar(dir.path(), QStringLiteral("python3"),
-                       {"-c", "import zipfile,sys\nwith zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z: "
-                              "z.write('decl.txt', 'interior.txt')",
+                       {"-c",
+                        "import zipfile,sys\nwith zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z: "
+                        "z.write('decl.txt', 'interior.txt')",
                         archivo}),
               0);
     EXPECT_EQ(Ejecutar(dir.path(), QStringLiteral("unzip"), {"-tq", archivo}), 0);
@@ -379,10 +380,11 @@ TEST_F(Pantalla, UnArchivoDePythonYUnFicheroDeInternetSinEmpaquetarSeLeen)
 TEST_F(Pantalla, UnArchivoQueSaldriaDeLaCarpetaSeRechazaSinEscribirFuera)
 {
     const QString archivo = dir.file("malo.349");
-    EXPECT_EQ(Ejecutar(dir.path(), QStringLiteral("python3"),
-                       {"-c", "import zipfile,sys\nwith zipfile.ZipFile(sys.argv[1], 'w') as z: z.writestr('../x', 'y')",
-                        archivo}),
-              0);
+    EXPECT_EQ(
+        Ejecutar(dir.path(), QStringLiteral("python3"),
+                 {"-c", "import zipfile,sys\nwith zipfile.ZipFile(sys.argv[1], 'w') as z: z.writestr('../x', 'y')",
+                  archivo}),
+        0);
     const QStringList antes = QDir(win::ProgramFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     auto f = Ventana();
     cajas.Expect(QStringLiteral("No se ha podido descomprimir"), vb::vbOK, QStringLiteral("Cargar Arbol"));

@@ -36,12 +36,13 @@ TEST_F(Visor, UnaBaseQueFaltaSeNombraEntreApostrofos)
 {
     visor->strMascaraFicDisquete.clear();
     visor->strBDL = dir.file(QStringLiteral("no.doz"));
-    cajas.Expect(QStringLiteral("Falta (o no existe) la base de datos de lectura.'") + visor->strBDL + QStringLiteral("'"),
+    cajas.Expect(QStringLiteral("Falta (o no existe) la base de datos de lectura.'") + visor->strBDL +
+                     QStringLiteral("'"),
                  vb::vbOK, QStringLiteral("TZK"));
     EXPECT_FALSE(Inicializar());
     EXPECT_EQ(cajas.Count(), 1);
-    EXPECT_EQ(cajas.Last().text,
-              QStringLiteral("Falta (o no existe) la base de datos de lectura.'") + visor->strBDL + QStringLiteral("'"));
+    EXPECT_EQ(cajas.Last().text, QStringLiteral("Falta (o no existe) la base de datos de lectura.'") + visor->strBDL +
+                                     QStringLiteral("'"));
 }
 
 TEST_F(Visor, CargaMensajesFormatosYTiposSinTocarLaBase)
