@@ -324,7 +324,10 @@ void F_PANTALLA_VISOR::CargarArbol(const QString& p_strFichero)
 
     bool fallo = false;
     QString leer = ruta;
-    m_booFicheroInternet = Extension(ruta) == Extension(objVisor->strMascaraFicInternet);
+    // Without an Internet mask no file is an Internet filing file (an empty extension would match
+    // every file that has none).
+    const QString extensionInternet = Extension(objVisor->strMascaraFicInternet);
+    m_booFicheroInternet = !extensionInternet.isEmpty() && Extension(ruta) == extensionInternet;
     // A filing file written unpacked is read in place as the tagged text it is.
     if (m_booFicheroInternet && DKLIB_VISOR::StartsAsZipArchive(ruta)) {
         // The unzipper unpacks into an existing folder.

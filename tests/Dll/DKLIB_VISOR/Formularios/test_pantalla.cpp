@@ -218,6 +218,15 @@ TEST_F(Pantalla, UnRegistroCuyoPadreNoTieneNodoEnEsteFicheroDetieneLaLectura)
     EXPECT_EQ(cajas.Count(), 1);
 }
 
+TEST_F(Pantalla, SinMascaraDeInternetUnFicheroSinExtensionEsDeSoporte)
+{
+    visor->strMascaraFicInternet.clear();
+    auto f = Ventana();
+    f->CargarArbol(Fichero("SOPORTE", {Declarante("A")}));
+    EXPECT_FALSE(f->booFicheroInternet());
+    EXPECT_EQ(Nodos(*f), QStringList({"K_1 Declarante: A @1"}));
+}
+
 TEST_F(Pantalla, UnFicheroQueNoExisteVaciaElArbolSinMensaje)
 {
     auto f = Ventana();
