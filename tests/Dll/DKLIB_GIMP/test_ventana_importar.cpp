@@ -2,6 +2,7 @@
 // character set and file choice with their settings, the existing-records question, which buttons
 // show on which step, closing, and the manager's wait for it.
 #include "Comun/Formularios/F_ARBOL_ERRORES.h"
+#include "Comun/Formularios/F_AVANCE.h"
 #include "Comun/Formularios/F_MOSTRAR.h"
 #include "Comun/Formularios/clsArbolErrores.h"
 #include "Comun/Formularios/clsGesMSG.h"
@@ -207,7 +208,19 @@ TEST_F(Ventana, CaptionsComeFromTheMessagesOfTheLanguageAndTheCallReturnsOnceClo
             Pulsar(f->cmd(2));
             cerrada = !f->IsLoaded();
         });
+        // The window's end shows its own progress window while it lets go of the manager.
+        QStringList avances;
+        QTimer vigia;
+        QObject::connect(&vigia, &QTimer::timeout, [&] {
+            for (forms::Form* f : forms::Form::Forms())
+                if (auto* avance = dynamic_cast<Comun_Formularios::F_AVANCE*>(f); avance && avance->IsVisible())
+                    if (!avances.contains(avance->lblTitulo().Caption()))
+                        avances << avance->lblTitulo().Caption();
+        });
+        vigia.start(0);
         g.MostrarVentana();
+        vigia.stop();
+        EXPECT_EQ(avances, QStringList{texto("M_DESCARGA")});
         EXPECT_TRUE(visto);
         EXPECT_TRUE(cerrada) << "the call returned only after the window closed";
         EXPECT_EQ(g.Ventana(), nullptr);
