@@ -113,19 +113,19 @@ bool clsGesImportacion::booAgregarListaCOL(const vb::CollectionPtr& p_Lista, con
 
 bool clsGesImportacion::booAgregarListaSQL(const QString& p_strSQL, const QString& p_strBD, const QString& p_strNombre)
 {
-    bool resultado = true;
+    bool agregada = true;
     dao::DatabasePtr db;
-    resultado = vb::Trap(DKLIB_GIMP::Componente(), vb::ErrorHandler(QStringLiteral("Agregar Lista SQL")),
-                         [&] {
-                             db = AbrirBD(p_strBD);
-                             const vb::CollectionPtr lista = VUV_BAS::colConsultaDAO(db, p_strSQL);
-                             if (lista && !booAgregarListaCOL(lista, p_strNombre))
-                                 resultado = false;
-                         }) &&
-                resultado;
+    const bool sinFallo =
+        vb::Trap(DKLIB_GIMP::Componente(), vb::ErrorHandler(QStringLiteral("Agregar Lista SQL")), [&] {
+            db = AbrirBD(p_strBD);
+            // A query that fails has shown its own box and adds no list.
+            const vb::CollectionPtr lista = VUV_BAS::colConsultaDAO(db, p_strSQL);
+            if (lista)
+                agregada = booAgregarListaCOL(lista, p_strNombre);
+        });
     if (db)
         vb::IgnoreErrors([&] { db->Close(); });
-    return resultado;
+    return sinFallo && agregada;
 }
 
 bool clsGesImportacion::booInicializar(const QString& p_strBDL)
@@ -134,19 +134,17 @@ bool clsGesImportacion::booInicializar(const QString& p_strBDL)
     dao::DatabasePtr db;
     if (!vb::Trap(DKLIB_GIMP::Componente(), error, [&] { db = AbrirBD(p_strBDL); }))
         return false;
-    bool resultado = true;
-    resultado &= vb::Trap(DKLIB_GIMP::Componente(), error, [&] {
+    bool cargado = false;
+    const bool sinError = vb::Trap(DKLIB_GIMP::Componente(), error, [&] {
         Comun_Formularios::clsGesMSG& mensajes = vb::Establecido(objGestorMensajes);
         mensajes.strTabla = strNombre + QStringLiteral("_MENSAJES");
         mensajes.strIdioma = strIdioma;
-        if (!mensajes.booCargar(db))
-            resultado = false;
-        else if (!booCargarEntidades(db))
-            resultado = false;
+        // Without its messages the manager loads no entity.
+        cargado = mensajes.booCargar(db) && booCargarEntidades(db);
     });
     db.reset();
-    resultado &= vb::Trap(DKLIB_GIMP::Componente(), error, [&] { objArbolErrores().strModelo(strModelo); });
-    return resultado;
+    const bool modelo = vb::Trap(DKLIB_GIMP::Componente(), error, [&] { objArbolErrores().strModelo(strModelo); });
+    return sinError && cargado && modelo;
 }
 
 bool clsGesImportacion::booAgregarFormato(const QString& p_strNombre, const QString& p_strBDL,
@@ -187,9 +185,10 @@ bool clsGesImportacion::booAgregarFormato(const QString& p_strNombre, const QStr
 bool clsGesImportacion::booCargarEntidades(const dao::DatabasePtr& p_Dtb)
 {
     const vb::ErrorHandler error(QStringLiteral("Cargar Entidades"));
-    bool correcto = true;
-    correcto &= vb::Trap(DKLIB_GIMP::Componente(), error, [&] {
+    bool cargadas = true;
+    const bool sinError = vb::Trap(DKLIB_GIMP::Componente(), error, [&] {
         vb::Collection filas;
+        // A query that fails has shown its own box; nothing is loaded, and that is no failure.
         if (!VUV_BAS::booConsultaDAO(p_Dtb, filas,
                                      QStringLiteral("SELECT * FROM IMPORTACION_ENTIDADES ORDER BY ORDEN")))
             return;
@@ -198,18 +197,20 @@ bool clsGesImportacion::booCargarEntidades(const dao::DatabasePtr& p_Dtb)
         while (filas.Count() > 0 && !fallo) {
             auto entidad = std::make_shared<DKLIB_GIMP::clsEntidad>();
             entidad->strIdioma = strIdioma;
-            fallo = !vb::Trap(DKLIB_GIMP::Componente(), error, [&] {
+            const bool leida = vb::Trap(DKLIB_GIMP::Componente(), error, [&] {
                 if (entidad->booCargar(*filas.ItemCollection(1))) {
                     entidades.Add(vb::ToVariant(std::static_pointer_cast<vb::Object>(entidad)), entidad->strNombre);
                 } else {
                     fallo = true;
                     Aviso(QStringLiteral("Error al cargar la entidad '") + entidad->strNombre + QLatin1Char('\''));
                 }
-            }) || fallo;
+            });
+            fallo = fallo || !leida;
             filas.Remove(1);
         }
-        correcto = !fallo;
+        cargadas = !fallo;
     });
+    bool correcto = sinError && cargadas;
 
     // Each entity is recorded among the dependents of the entities it names as associated.
     if (colEntidades) {
@@ -218,11 +219,13 @@ bool clsGesImportacion::booCargarEntidades(const dao::DatabasePtr& p_Dtb)
             const auto entidad = Entidad(entidades, i);
             if (!entidad)
                 continue;
-            for (const QVariant& nombre : *entidad->colEntidadesAsociadas)
-                correcto &= vb::Trap(DKLIB_GIMP::Componente(), error, [&] {
+            for (const QVariant& nombre : *entidad->colEntidadesAsociadas) {
+                const bool anotada = vb::Trap(DKLIB_GIMP::Componente(), error, [&] {
                     const auto asociada = vb::ToObjectAs<DKLIB_GIMP::clsEntidad>(entidades.Item(nombre.toString()));
                     vb::Establecido(asociada).colEntidadesDependientes->Add(entidad->strNombre, entidad->strNombre);
                 });
+                correcto = correcto && anotada;
+            }
         }
     }
     return correcto;
