@@ -192,6 +192,13 @@ void WidgetControl::DeclareAppearance()
             f.setItalic(ToBool(v));
             SetFont(f);
         });
+    DefineProperty(
+        QStringLiteral("FontUnderline"), [this] { return Font().underline(); },
+        [this](const QVariant& v) {
+            QFont f = Font();
+            f.setUnderline(ToBool(v));
+            SetFont(f);
+        });
     DefineProperty(QStringLiteral("MousePointer"), &WidgetControl::MousePointer, &WidgetControl::SetMousePointer);
 }
 

@@ -137,7 +137,8 @@ protected:
     void DeclareToolTip();    // ToolTipText
     void DeclareFocus();      // TabStop, TabIndex, SetFocus
     void DeclareTabIndex();   // TabIndex alone (labels, frames: the focus goes on to the next control)
-    void DeclareAppearance(); // BackColor, ForeColor, FontName, FontSize, FontBold, FontItalic, MousePointer
+    void DeclareAppearance(); // BackColor, ForeColor, FontName, FontSize, FontBold, FontItalic,
+                              // FontUnderline, MousePointer
     // AddItem (a text and an optional index, -1 when left out), RemoveItem and Clear of kinds that hold
     // entries, run by the kind's own members.
     void DeclareItemMethods(std::function<void(const QString&, int)> add, std::function<void(int)> remove,

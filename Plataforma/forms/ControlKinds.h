@@ -10,6 +10,7 @@
 #include "forms/ListView.h"
 #include "forms/ProgressBar.h"
 #include "forms/RichTextBox.h"
+#include "forms/Shape.h"
 #include "forms/TreeView.h"
 
 namespace forms::kind {
@@ -34,5 +35,6 @@ inline constexpr ControlKind TreeView = KindOf<forms::TreeView>("TreeView");
 inline constexpr ControlKind ProgressBar = KindOf<forms::ProgressBar>("ProgressBar");
 inline constexpr ControlKind ImageList = KindOf<forms::ImageList>("ImageList");
 inline constexpr ControlKind RichTextBox = KindOf<forms::RichTextBox>("RichTextBox");
+inline constexpr ControlKind Shape = KindOf<forms::Shape>("Shape");
 
 } // namespace forms::kind

@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
+#include <QStyleOptionGroupBox>
+#include <QStylePainter>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
@@ -841,7 +843,28 @@ void ListBox::setCurrent(int i)
 
 // ---- Frame ------------------------------------------------------------------------------------
 
-Frame::Frame(const ControlInit& init) : WidgetControl(init, new QGroupBox(init.container))
+// A group box that can leave out its border and keep its caption.
+class FrameBox : public QGroupBox {
+public:
+    using QGroupBox::QGroupBox;
+    bool bordered = true;
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        if (bordered) {
+            QGroupBox::paintEvent(e);
+            return;
+        }
+        QStylePainter p(this);
+        QStyleOptionGroupBox opt;
+        initStyleOption(&opt);
+        opt.subControls &= ~QStyle::SC_GroupBoxFrame;
+        p.drawComplexControl(QStyle::CC_GroupBox, opt);
+    }
+};
+
+Frame::Frame(const ControlInit& init) : WidgetControl(init, new FrameBox(init.container))
 {
     m_box = static_cast<QGroupBox*>(Widget());
     SetClickOnMouse(true);
@@ -850,6 +873,20 @@ Frame::Frame(const ControlInit& init) : WidgetControl(init, new QGroupBox(init.c
     DeclareTabIndex();
     DeclareAppearance();
     DefineProperty(QStringLiteral("Caption"), &Frame::Caption, &Frame::SetCaption);
+    DefineProperty(QStringLiteral("BorderStyle"), &Frame::BorderStyle, &Frame::SetBorderStyle);
+}
+
+int Frame::BorderStyle() const
+{
+    return static_cast<const FrameBox*>(m_box)->bordered ? 1 : 0;
+}
+
+void Frame::SetBorderStyle(int style)
+{
+    if (style != 0 && style != 1)
+        RaiseError(errInvalidPropertyValue, QStringLiteral("BorderStyle"));
+    static_cast<FrameBox*>(m_box)->bordered = style == 1;
+    m_box->update();
 }
 
 void Frame::SetCaption(const QString& caption)

@@ -288,13 +288,17 @@ private:
     int m_multi = 0;
 };
 
-// A frame with a caption that contains other controls.
+// A frame with a caption that contains other controls; BorderStyle 0 draws no border around them,
+// 1 (the default) a fixed single one.
 class Frame : public WidgetControl {
     Q_OBJECT
 public:
     explicit Frame(const ControlInit& init);
     QString Caption() const { return m_caption; }
     void SetCaption(const QString& caption);
+    int BorderStyle() const;
+    // 0 or 1; any other value is error 380.
+    void SetBorderStyle(int style);
 
 private:
     QGroupBox* m_box;

@@ -14,4 +14,5 @@
 #include "forms/Object.h"
 #include "forms/Printer.h"
 #include "forms/ProgressBar.h"
+#include "forms/Shape.h"
 #include "forms/TreeView.h"

@@ -160,6 +160,7 @@ bool MessageRecorder::InputBox(const QString& prompt, const QString& title, cons
 
 bool MessageRecorder::OpenFile(const vb::FileChoice& choice, QString& path)
 {
+    m_lastFileChoice = choice;
     m_boxes.append({QStringLiteral("OpenFile"), choice.FileName, choice.Title, 0});
     const Step* s = next(QStringLiteral("OpenFile"), choice.FileName, choice.Title);
     if (!s || s->cancelled)
@@ -170,6 +171,7 @@ bool MessageRecorder::OpenFile(const vb::FileChoice& choice, QString& path)
 
 bool MessageRecorder::SaveFile(const vb::FileChoice& choice, QString& path)
 {
+    m_lastFileChoice = choice;
     m_boxes.append({QStringLiteral("SaveFile"), choice.FileName, choice.Title, 0});
     const Step* s = next(QStringLiteral("SaveFile"), choice.FileName, choice.Title);
     if (!s || s->cancelled)

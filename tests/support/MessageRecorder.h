@@ -38,6 +38,8 @@ public:
     const QList<RecordedBox>& Boxes() const { return m_boxes; }
     int Count() const { return int(m_boxes.size()); }
     const RecordedBox& Last() const { return m_boxes.last(); }
+    // What the last file chooser was asked with (its filter, folder and proposed name).
+    const vb::FileChoice& LastFileChoice() const { return m_lastFileChoice; }
     void Clear() { m_boxes.clear(); }
     // Checks that every scripted box was shown (also done on destruction).
     void VerifyAllShown();
@@ -65,6 +67,7 @@ private:
     QList<RecordedBox> m_boxes;
     std::optional<int> m_allowAny;
     Step m_current;
+    vb::FileChoice m_lastFileChoice;
     vb::MessageService* m_self = nullptr;
     std::unique_ptr<vb::MessageService> m_previous;
     bool m_installed = false;

@@ -32,6 +32,7 @@ public:
     bool booDemasiadosErrores = false;
     // The model number the window prints in its page headings.
     void strModelo(const QString& p_strModelo) { m_strModelo = p_strModelo; }
+    const QString& strModelo() const { return m_strModelo; }
 
     // A new empty group list, no errors, the flag cleared; the limit stays.
     void Inicializar();
