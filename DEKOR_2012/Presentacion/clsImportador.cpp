@@ -979,19 +979,15 @@ bool clsImportador::booIMPORTAR(vb::Collection& p_colDatosMac, const QString& p_
 
     const bool booEntidad = booDeclarante || p_strObjeto == kOperacion || p_strObjeto == kRectificacion;
     LineaGuardada linea{p_strObjeto, nullptr};
-    const auto instanciaLinea = [&] {
-        if (linea.instancia || !booEntidad)
-            return;
+    if (booEntidad)
         try {
-            linea.instancia = colInstancia(p_strObjeto, p_colDatosMac, p_strObjeto);
+            linea.valores = p_colDatosMac.ItemCollection(p_strObjeto);
         } catch (const std::exception&) {
             // The line is listed without its names.
         }
-    };
     if (m_booDeclaracionFallida) {
         // A line of a declaration that could not be stored is not stored either.
         if (booEntidad) {
-            instanciaLinea();
             p_colErrores.Add(TextoNoGuardada(linea));
         } else {
             p_colErrores.Add(Mensaje(27, strIdioma));
@@ -1012,15 +1008,14 @@ bool clsImportador::booIMPORTAR(vb::Collection& p_colDatosMac, const QString& p_
             // Nothing of the line was tried.
         } else if (booDeclarante) {
             Paso(titulo, booError, [&] {
-                booGuardada = booImportarDeclarante(p_colDatosMac, p_booReemplazar, p_colErrores, linea.instancia);
+                booGuardada = booImportarDeclarante(p_colDatosMac, p_booReemplazar, p_colErrores);
             });
         } else if (p_strObjeto == kOperacion) {
-            Paso(titulo, booError,
-                 [&] { booGuardada = booImportarOperacion(p_colDatosMac, p_colErrores, linea.instancia); });
+            Paso(titulo, booError, [&] { booGuardada = booImportarOperacion(p_colDatosMac, p_colErrores); });
         } else if (p_strObjeto == kRectificacion) {
             Paso(titulo, booError, [&] {
                 booGuardada = booImportarLineaRectificacion(p_colDatosMac, p_strObjetoSiguiente, p_booReemplazar,
-                                                            p_booImportable, p_colErrores, linea.instancia);
+                                                            p_booImportable, p_colErrores);
             });
         } else {
             Paso(titulo, booError, [&] { p_colErrores.Add(Mensaje(27, strIdioma)); });
@@ -1029,8 +1024,6 @@ bool clsImportador::booIMPORTAR(vb::Collection& p_colDatosMac, const QString& p_
     // A store that failed, or showed its failure, fails the declaration.
     if (booError || !booGuardada || cajas.booHay()) {
         const bool booListada = !booDeclarante && p_colErrores.Count() > intErroresAntes;
-        if (!booListada && booEntidad)
-            instanciaLinea();
         FallarDeclaracion(p_colErrores, booListada || !booEntidad ? nullptr : &linea);
         cajas.MostrarUna(Mensaje(31, strIdioma), titulo);
         return false;
@@ -1045,12 +1038,11 @@ bool clsImportador::booIMPORTAR(vb::Collection& p_colDatosMac, const QString& p_
 }
 
 bool clsImportador::booImportarDeclarante(vb::Collection& p_colDatosMac, bool p_booReemplazar,
-                                          vb::Collection& p_colErrores, vb::CollectionPtr& p_Instancia)
+                                          vb::Collection& p_colErrores)
 {
     m_colPadreMac.reset();
     OlvidarClaves();
     const vb::CollectionPtr declarante = colInstancia(kDeclarante, p_colDatosMac, kDeclarante);
-    p_Instancia = declarante;
     booDarFormatoDeclarante(*declarante);
     const vb::CollectionPtr declaracion = colInstancia(kDeclaracion, p_colDatosMac, kDeclarante);
     const vb::CollectionPtr representante = colInstancia(kRepresentante, p_colDatosMac, kDeclarante);
@@ -1127,8 +1119,7 @@ void clsImportador::RecordarDeclaracion(const QString& p_strNif, int32_t p_lngEj
     booRectificacionesBorradas = false;
 }
 
-bool clsImportador::booImportarOperacion(vb::Collection& p_colDatosMac, vb::Collection& p_colErrores,
-                                         vb::CollectionPtr& p_Instancia)
+bool clsImportador::booImportarOperacion(vb::Collection& p_colDatosMac, vb::Collection& p_colErrores)
 {
     vb::CollectionPtr declarante, declaracion;
     InstanciasPadre(p_colDatosMac, declarante, declaracion);
@@ -1136,7 +1127,6 @@ bool clsImportador::booImportarOperacion(vb::Collection& p_colDatosMac, vb::Coll
                         TextoValor(kDeclaracion, kCodPeriodo, *declaracion));
 
     const vb::CollectionPtr operacion = colInstancia(kOperacion, p_colDatosMac, kOperacion);
-    p_Instancia = operacion;
     QString strPais;
     DescripcionPais(Lista(QStringLiteral("PAISES")), strPais, TextoValor(kOperacion, kCodPais, *operacion));
     AsignarPropiedad(kOperacion, kPais, strPais, *operacion);
@@ -1216,10 +1206,9 @@ bool clsImportador::booExisteRectificacion(const vb::Collection& p_Registro, QSt
 
 bool clsImportador::booImportarLineaRectificacion(vb::Collection& p_colDatosMac, const QString& p_strObjetoSiguiente,
                                                   bool p_booReemplazar, bool p_booImportable,
-                                                  vb::Collection& p_colErrores, vb::CollectionPtr& p_Instancia)
+                                                  vb::Collection& p_colErrores)
 {
     const vb::CollectionPtr linea = colInstancia(kRectificacion, p_colDatosMac, kRectificacion);
-    p_Instancia = linea;
     const vb::Currency curBaseD = ImporteValor(kRectificacion, kBaseImpD, *linea);
     if (curBaseD != vb::Currency()) {
         if (colRectificacionPendiente->Count() > 0 &&
@@ -1776,13 +1765,17 @@ void clsImportador::FallarDeclaracion(vb::Collection& p_colErrores, const LineaG
         m_Operadores = std::make_unique<DEKOR_2012_Listas::clsOperador::Memoria>();
 }
 
-QString clsImportador::TextoNoGuardada(const LineaGuardada& p_Linea) const
+QString clsImportador::TextoNoGuardada(const LineaGuardada& p_Linea)
 {
     QString texto = Mensaje(30, strIdioma);
-    if (!p_Linea.instancia)
+    if (!p_Linea.valores)
         return texto;
     try {
-        const vb::Collection& i = *p_Linea.instancia;
+        // The line's instance, made from its values as when it was stored.
+        vb::Collection datos;
+        datos.Add(vb::ToVariant(p_Linea.valores), p_Linea.strEntidad);
+        const vb::CollectionPtr instancia = colInstancia(p_Linea.strEntidad, datos, p_Linea.strEntidad);
+        const vb::Collection& i = *instancia;
         const auto t = [&](const char* p) { return Texto(p_Linea.strEntidad, QString::fromLatin1(p), i); };
         if (p_Linea.strEntidad == kDeclarante)
             texto += QStringLiteral(" ") + t("NOM");

@@ -106,14 +106,11 @@ private:
     static QString strMarcaErrores(const DKLIB_GERR::clsListaErrores& p_objListaErrores);
 
     // ---- Storing ------------------------------------------------------------------------------------
-    // Each stores one line; False when a store failed. p_Instancia receives the line's instance.
-    bool booImportarDeclarante(vb::Collection& p_colDatosMac, bool p_booReemplazar, vb::Collection& p_colErrores,
-                               vb::CollectionPtr& p_Instancia);
-    bool booImportarOperacion(vb::Collection& p_colDatosMac, vb::Collection& p_colErrores,
-                              vb::CollectionPtr& p_Instancia);
+    // Each stores one line; False when a store failed.
+    bool booImportarDeclarante(vb::Collection& p_colDatosMac, bool p_booReemplazar, vb::Collection& p_colErrores);
+    bool booImportarOperacion(vb::Collection& p_colDatosMac, vb::Collection& p_colErrores);
     bool booImportarLineaRectificacion(vb::Collection& p_colDatosMac, const QString& p_strObjetoSiguiente,
-                                       bool p_booReemplazar, bool p_booImportable, vb::Collection& p_colErrores,
-                                       vb::CollectionPtr& p_Instancia);
+                                       bool p_booReemplazar, bool p_booImportable, vb::Collection& p_colErrores);
     // Completes and stores the pending rectification, then drops it; False when its store failed.
     bool booAlmacenarPendiente(vb::Collection& p_colDatosMac, bool p_booReemplazar, bool p_booImportable,
                                vb::Collection& p_colErrores);
@@ -178,13 +175,14 @@ private:
     // The declaration being stored failed: its rows are undone, its lines not listed yet are listed
     // as not stored (the current one, p_Linea, when given) and what the import remembered of it is
     // dropped. The box is the caller's.
+    // A line by its entity and its record's values (which the import manager keeps).
     struct LineaGuardada {
         QString strEntidad;
-        vb::CollectionPtr instancia;
+        vb::CollectionPtr valores;
     };
     void FallarDeclaracion(vb::Collection& p_colErrores, const LineaGuardada* p_Linea);
     // The text that lists a line not stored: message 30 and what names the line.
-    QString TextoNoGuardada(const LineaGuardada& p_Linea) const;
+    QString TextoNoGuardada(const LineaGuardada& p_Linea);
 
     // What an object's property takes from a record's values, read once from the object definitions.
     struct Propiedad {
