@@ -41,7 +41,9 @@ void Agregar(vb::Collection& p_colRegistro, const QString& p_strTabla, const QSt
 // The savepoint of one change: undone unless it was kept.
 class Savepoint {
 public:
-    explicit Savepoint(const dao::DatabasePtr& p_Dtb) : m_Dtb(p_Dtb), m_strNombre(p_Dtb->BeginSavepoint()) {}
+    // It takes the write lock at once: another copy changing the same NIF is waited for, and then
+    // finds the NIF changed.
+    explicit Savepoint(const dao::DatabasePtr& p_Dtb) : m_Dtb(p_Dtb), m_strNombre(p_Dtb->BeginWriteSavepoint()) {}
     ~Savepoint()
     {
         if (m_strNombre.isEmpty())
@@ -160,8 +162,10 @@ bool clsModNifPublica::booModificacionNif(const QString& p_strTabla, const QStri
             valores << p_varValor;
         }
 
+        int cambiadas = 0;
         try {
             p_Dtb->Execute(sql, valores, dao::dbFailOnError);
+            cambiadas = p_Dtb->RecordsAffected();
         } catch (const vb::RuntimeError& e) {
             if (e.Number() == dao::errDuplicateKey) {
                 p_strMensaje = p_strMensajeDup;
@@ -174,11 +178,17 @@ bool clsModNifPublica::booModificacionNif(const QString& p_strTabla, const QStri
                 return false;
             try {
                 p_Dtb->Execute(sql, valores, dao::dbFailOnError);
+                cambiadas = p_Dtb->RecordsAffected();
             } catch (const vb::RuntimeError& e2) {
                 if (e2.Number() != dao::errDuplicateKey && e2.Number() != dao::errRelatedRecordRequired)
                     p_strMensaje = e2.Description();
                 return false;
             }
+        }
+        // No row held the old NIF any more (another copy changed or removed it): nothing is changed.
+        if (cambiadas == 0) {
+            p_strMensaje = strMSG_NifNoModificado;
+            return false;
         }
 
         // The rows that follow the NIF without a relation of the database.

@@ -22,6 +22,8 @@ public:
 
     QString strMSG_NifCoincidente;
     QString strMSG_DeseaContinuar;
+    // Returned when no row of the old NIF was left to change.
+    QString strMSG_NifNoModificado;
     QString strTablaPersonas;
     QString strCampoNifPersonas;
     QString strCampoNombrePersonas;

@@ -494,8 +494,9 @@ void ClsPresentacion::WriteParameterFile(const QString& p_strFicheroParametros, 
 
 namespace {
 
-// The errors file's non-blank lines, read through the formats of MI_FORMATO_LOG: calls p_Linea with
-// each until it answers true. Raises when the file cannot be read; false when the formats do not load.
+// The errors file's non-blank lines, read one at a time through the formats of MI_FORMATO_LOG: calls
+// p_Linea with each until it answers true. Raises when the file cannot be read; false when the formats
+// do not load.
 template <class Linea>
 bool booRecorrerErrores(const QString& p_strFicErrores, Linea&& p_Linea)
 {
@@ -505,19 +506,41 @@ bool booRecorrerErrores(const QString& p_strFicErrores, Linea&& p_Linea)
     QFile f(p_strFicErrores);
     if (!f.open(QIODevice::ReadOnly))
         throw vb::RuntimeError(53, QStringLiteral("No se ha encontrado el archivo"));
-    const QStringList lineas = vb::CodePage::FromWindows1252(f.readAll()).split(QLatin1Char('\n'));
-    for (QString linea : lineas) {
-        if (linea.endsWith(QLatin1Char('\r')))
-            linea.chop(1);
+    while (!f.atEnd()) {
+        QByteArray bytes = f.readLine();
+        while (bytes.endsWith('\n') || bytes.endsWith('\r'))
+            bytes.chop(1);
+        const QString linea = vb::CodePage::FromWindows1252(bytes);
         if (linea.trimmed().isEmpty())
             continue;
         if (p_Linea(objProcesador, linea))
             break;
     }
+    if (f.error() != QFileDevice::NoError)
+        throw vb::RuntimeError(57, QStringLiteral("Error de E/S en el dispositivo"));
     return true;
 }
 
 } // namespace
+
+ClsPresentacion::ResultadoTrabajo ClsPresentacion::ResultadoErrores(const QString& p_strFicErrores)
+{
+    ResultadoTrabajo r;
+    vb::Trap(vb::Componente(), vb::ErrorHandler(QStringLiteral(" Hay Error Grave")), [&] {
+        booRecorrerErrores(p_strFicErrores, [&](const DKLIB_VURU::clsProcesadorFicheros& p, const QString& linea) {
+            if (p.strFTO_ExtraerCampo(linea, QStringLiteral("TIPO_ERROR"), QString(), 0).trimmed() ==
+                QLatin1String("GRV"))
+                r.booGrave = true;
+            const QString codigo = p.strFTO_ExtraerCampo(linea, QStringLiteral("CODIGO"), QString(), 0).trimmed();
+            if (codigo == QLatin1String("098"))
+                r.booCompletado = true;
+            else if (codigo == QLatin1String("111"))
+                r.booCancelado = true;
+            return false;
+        });
+    });
+    return r;
+}
 
 bool ClsPresentacion::booHayErrorGrave(const QString& p_strFicErrores)
 {
@@ -565,7 +588,7 @@ bool ClsPresentacion::JobCancelled(const QString& p_strFicErrores)
 bool ClsPresentacion::booActualizarTabla(const vb::Collection& p_colDeclaracion, const QString& p_strTipo,
                                          bool p_booPantallaSeleccion)
 {
-    return vb::Trap(vb::Componente(), vb::ErrorHandler(QStringLiteral("Actualizar Tabla")), [&] {
+    return vb::Trap(vb::Componente(), vb::ErrorHandler(QStringLiteral("Actualizar Tabla")), false, [&]() -> bool {
         QString strNif, strPeriodo;
         int32_t lngEjercicio = 0, lngSecuencia = 0;
         if (p_booPantallaSeleccion) {
@@ -582,7 +605,7 @@ bool ClsPresentacion::booActualizarTabla(const vb::Collection& p_colDeclaracion,
                            Instancia(p_colDeclaracion, QStringLiteral("DECLARANTE")));
         }
         const QDateTime ahora = vb::Now();
-        VarGlobal::Instance().objBDEscritura->booEjecutarSQL(
+        return VarGlobal::Instance().objBDEscritura->booEjecutarSQL(
             QStringLiteral("UPDATE [DECLARACIONES] SET [FECHA] = ?, [HORA] = ?, [DESTINO] = ? WHERE [NIF] = ? AND "
                            "[EJERCICIO] = ? AND [PERIODO] = ? AND [SECUENCIA] = ?"),
             {QDateTime(ahora.date(), QTime(0, 0)), ahora.time().toString(QStringLiteral("hh:mm:ss")), p_strTipo,
@@ -1530,29 +1553,45 @@ bool ClsPresentacion::booRealizarPresentacion(vb::Collection& p_colDatosSeleccio
     // stamps the declarations; a grave error shows the errors file; a job cancelled in the print
     // module ("111") ends quietly; anything else (a crash, an exit code, no closing entry) is told.
     if (booModuloLlamado) {
-        bool booGrave = false;
-        paso([&] { booGrave = booHayErrorGrave(strFicErrores); });
-        if (booGrave) {
+        // The errors file is read once for all it tells.
+        ResultadoTrabajo resultado;
+        paso([&] { resultado = ResultadoErrores(strFicErrores); });
+        if (resultado.booGrave) {
             paso([&] { Manager(objGestor).booMostrarFichero(strFicErrores); });
             booError = true;
-        } else if (booModuloTerminado && JobCompleted(strFicErrores)) {
+        } else if (booModuloTerminado && resultado.booCompletado) {
+            // A stamp that cannot be written is told: the declaration stays presentable (the job's
+            // files are kept) and is presented again to be stamped.
+            bool booSinSello = false;
             paso([&] {
-                p_booRefresh = true;
                 if (booPantallaSeleccion) {
-                    for (int i = 1; i <= p_colDatosSeleccionados.Count(); ++i)
-                        booActualizarTabla(*Fila(p_colDatosSeleccionados, i), p_strTipo, true);
-                } else {
-                    booActualizarTabla(p_colDatosSeleccionados, p_strTipo, false);
+                    for (int i = 1; i <= p_colDatosSeleccionados.Count(); ++i) {
+                        if (booActualizarTabla(*Fila(p_colDatosSeleccionados, i), p_strTipo, true))
+                            p_booRefresh = true;
+                        else
+                            booSinSello = true;
+                    }
+                } else if (booActualizarTabla(p_colDatosSeleccionados, p_strTipo, false)) {
+                    p_booRefresh = true;
                     if (p_strTipo == QLatin1String("I")) {
                         forms::DoEvents();
                         booTelviraMostrado = Manager(objGestor).booMostrarConexionTelvira();
                         forms::DoEvents();
                     }
+                } else {
+                    booSinSello = true;
                 }
             });
+            if (booSinSello) {
+                booError = true;
+                vb::IgnoreErrors([&] {
+                    vb::Componente().MsgBox(DEKOR_MAIN::strTextoMensaje(QStringLiteral("VAL"), 19, strIdioma),
+                                            vb::vbInformation, titulo);
+                });
+            }
         } else {
             booError = true;
-            if (!JobCancelled(strFicErrores))
+            if (!resultado.booCancelado)
                 vb::IgnoreErrors([&] {
                     vb::Componente().MsgBox(DEKOR_MAIN::strTextoMensaje(QStringLiteral("VAL"), 18, strIdioma),
                                             vb::vbInformation, titulo);

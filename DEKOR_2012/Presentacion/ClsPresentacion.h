@@ -159,7 +159,16 @@ private:
                             const QString& p_strFicheroErrores);
 
     // ---- The outcome of a job -----------------------------------------------------------------------
-    // True when a record of the job's errors file is grave ("GRV"); the lines after it are not read.
+    // What the job's errors file tells, read once, a line at a time: a grave record ("GRV"), the
+    // closing entry "098" (outputs made) or "111" (cancelled in the print module). An unreadable file
+    // tells nothing, after a box titled " Hay Error Grave".
+    struct ResultadoTrabajo {
+        bool booGrave = false;
+        bool booCompletado = false;
+        bool booCancelado = false;
+    };
+    ResultadoTrabajo ResultadoErrores(const QString& p_strFicErrores);
+    // True when a record of the job's errors file is grave ("GRV").
     bool booHayErrorGrave(const QString& p_strFicErrores);
     // True only when the errors file holds the print module's closing entry "098" (outputs made): a
     // job that crashed, failed ("099") or was cancelled ("111"), or an unreadable file, never counts.
@@ -168,7 +177,8 @@ private:
     // module.
     bool JobCancelled(const QString& p_strFicErrores);
     // Stamps a presented declaration with the date, time and destination of the presentation; the
-    // keys come from a row of the selection screen or from the declaration form's instances.
+    // keys come from a row of the selection screen or from the declaration form's instances. False
+    // when the stamp could not be written (a busy database is waited for as every statement waits).
     bool booActualizarTabla(const vb::Collection& p_colDeclaracion, const QString& p_strTipo,
                             bool p_booPantallaSeleccion);
     // Writes the error mark of one operation or rectification of the declaration.

@@ -40,6 +40,7 @@ public:
     template <class... A>
     void WriteParameterFile(A&&... a) { m.WriteParameterFile(std::forward<A>(a)...); }
     bool booHayErrorGrave(const QString& f) { return m.booHayErrorGrave(f); }
+    auto ResultadoErrores(const QString& f) { return m.ResultadoErrores(f); }
     bool JobCompleted(const QString& f) { return m.JobCompleted(f); }
     bool JobCancelled(const QString& f) { return m.JobCancelled(f); }
     template <class... A>

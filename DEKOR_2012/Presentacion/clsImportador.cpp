@@ -338,6 +338,94 @@ bool booMismaClave(const QString& p_strUna, const QString& p_strOtra)
     return Clave(p_strUna) == Clave(p_strOtra);
 }
 
+// A text of an imported field with each control character (which typing refuses, and a NUL of which
+// cuts the value for every other reader) written as the "?" that stands for a character a field
+// cannot hold.
+QString SinControles(QString p_strTexto)
+{
+    for (QChar& c : p_strTexto) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7F && u <= 0x9F))
+            c = QLatin1Char('?');
+    }
+    return p_strTexto;
+}
+
+bool booConControles(const QString& p_strTexto)
+{
+    for (const QChar c : p_strTexto) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7F && u <= 0x9F))
+            return true;
+    }
+    return false;
+}
+
+// While a line is stored, the information boxes of its stores are held back (answered OK): a
+// declaration whose store fails shows one box, not one per statement. Other boxes pass.
+class CajasRetenidasImportacion {
+public:
+    CajasRetenidasImportacion()
+    {
+        m_anterior = vb::SetMessageService(std::make_unique<Servicio>(*this));
+    }
+    ~CajasRetenidasImportacion() { vb::SetMessageService(std::move(m_anterior)); }
+    CajasRetenidasImportacion(const CajasRetenidasImportacion&) = delete;
+    CajasRetenidasImportacion& operator=(const CajasRetenidasImportacion&) = delete;
+
+    bool booHay() const { return !m_cajas.isEmpty(); }
+    // Shows the first box held (else the one given) through the service in use before, and forgets
+    // the rest.
+    void MostrarUna(const QString& p_strTexto, const QString& p_strTitulo)
+    {
+        const Caja caja = m_cajas.isEmpty() ? Caja{p_strTexto, vb::vbInformation + vb::vbOKOnly, p_strTitulo}
+                                            : m_cajas.first();
+        m_cajas.clear();
+        m_anterior->MsgBox(caja.texto, caja.estilo, caja.titulo);
+    }
+    void Olvidar() { m_cajas.clear(); }
+
+private:
+    struct Caja {
+        QString texto;
+        int estilo;
+        QString titulo;
+    };
+    class Servicio : public vb::MessageService {
+    public:
+        explicit Servicio(CajasRetenidasImportacion& p_Cajas) : m_Cajas(p_Cajas) {}
+        int MsgBox(const QString& prompt, int style, const QString& title) override
+        {
+            if (vb::MsgBoxButtons(style) != vb::vbOKOnly)
+                return m_Cajas.m_anterior->MsgBox(prompt, style, title);
+            m_Cajas.m_cajas.append({prompt, style, title});
+            return vb::vbOK;
+        }
+        bool InputBox(const QString& prompt, const QString& title, const QString& defaultText, QString& answer) override
+        {
+            return m_Cajas.m_anterior->InputBox(prompt, title, defaultText, answer);
+        }
+        bool OpenFile(const vb::FileChoice& choice, QString& path) override
+        {
+            return m_Cajas.m_anterior->OpenFile(choice, path);
+        }
+        bool SaveFile(const vb::FileChoice& choice, QString& path) override
+        {
+            return m_Cajas.m_anterior->SaveFile(choice, path);
+        }
+        bool ChooseFolder(const QString& title, const QString& startDir, QString& path) override
+        {
+            return m_Cajas.m_anterior->ChooseFolder(title, startDir, path);
+        }
+        bool ChoosePrinter(vb::PrinterChoice& choice) override { return m_Cajas.m_anterior->ChoosePrinter(choice); }
+
+    private:
+        CajasRetenidasImportacion& m_Cajas;
+    };
+    std::unique_ptr<vb::MessageService> m_anterior;
+    QList<Caja> m_cajas;
+};
+
 } // namespace
 
 // What EscribirAlFinal last did to an instance: its keys before, the keys written and the instance
@@ -469,7 +557,8 @@ void clsImportador::AntesDeImportar(forms::Form* p_frm)
             m_ObjetosFijados = g.objGestorObjetos;
             m_ConexionesFijadas->FijarObjetos(*m_ObjetosFijados);
         }
-        AbrirTransaccion();
+        m_booDeclaracionFallida = false;
+        m_LineasDeclaracion.clear();
     });
 }
 
@@ -517,7 +606,10 @@ bool clsImportador::booIdentificarRegistrosEspeciales(const QString& p_strReg, Q
         const QString baseD = f.strFTO_ExtraerCampo(p_strReg, QStringLiteral("BASE_IMP_DECL"), QString(), 0, nueve);
         if (relleno.length() != f.lngLongitudCampo(dos, QString(), QStringLiteral("FILLER_2"))) {
             p_strFormato = QStringLiteral("A");
-            if (relleno.isEmpty() && VUV_STR::booTodoDigitos(base))
+            // A line cut inside its amount holds part of its digits: it is no operation line (read,
+            // the digits it has would be another amount).
+            if (relleno.isEmpty() && VUV_STR::booTodoDigitos(base) &&
+                base.length() == f.lngLongitudCampo(dos, QString(), QStringLiteral("BASE_IMP")))
                 p_strFormato = dos;
         } else if (VUV_STR::booTodoDigitos(ejercicio) && VUV_STR::booTodoDigitos(baseD) &&
                    VUV_STR::booTodoDigitos(baseR)) {
@@ -862,37 +954,91 @@ bool clsImportador::booIMPORTAR(vb::Collection& p_colDatosMac, const QString& p_
     if (!p_booImportable)
         return true;
     const QString titulo = QStringLiteral("Importación de datos");
-    bool booError = false;
-    std::optional<DEKOR_2012_Listas::clsOperador::Memoria::Ambito> operadores;
-    if (m_Operadores)
-        operadores.emplace(*m_Operadores);
-    Paso(titulo, booError, [&] {
-        // Each declaration's rows land as one unit, begun at its declarant line.
-        if (p_strObjeto == kDeclarante)
-            ConfirmarTransaccion();
-        AbrirTransaccion();
-    });
-    if (p_strObjeto == kDeclarante) {
-        Paso(titulo, booError, [&] { ImportarDeclarante(p_colDatosMac, p_booReemplazar, p_colErrores); });
-        x_booSiguienteTratado = false;
-    } else if (p_strObjeto == kOperacion) {
-        Paso(titulo, booError, [&] { ImportarOperacion(p_colDatosMac, p_colErrores); });
-        x_booSiguienteTratado = false;
-    } else if (p_strObjeto == kRectificacion) {
-        Paso(titulo, booError, [&] {
-            ImportarLineaRectificacion(p_colDatosMac, p_strObjetoSiguiente, p_booReemplazar, p_booImportable,
-                                       p_colErrores);
-        });
-    } else {
-        Paso(titulo, booError, [&] { p_colErrores.Add(Mensaje(27, strIdioma)); });
-    }
-    if (p_strObjetoSiguiente.isEmpty())
+    const bool booDeclarante = p_strObjeto == kDeclarante;
+    bool booCorrecto = true;
+    CajasRetenidasImportacion cajas;
+    // The previous declaration's rows land, or none of them, when the next one begins.
+    const auto confirmar = [&] {
+        bool booError = false;
         Paso(titulo, booError, [&] { ConfirmarTransaccion(); });
-    return !booError;
+        if (!booError && !cajas.booHay()) {
+            m_LineasDeclaracion.clear();
+            return true;
+        }
+        FallarDeclaracion(p_colErrores, nullptr);
+        cajas.MostrarUna(Mensaje(31, strIdioma), titulo);
+        return false;
+    };
+    if (booDeclarante) {
+        booCorrecto = confirmar();
+        m_booDeclaracionFallida = false;
+        m_LineasDeclaracion.clear();
+    }
+    if (booDeclarante || p_strObjeto == kOperacion)
+        x_booSiguienteTratado = false;
+
+    const bool booEntidad = booDeclarante || p_strObjeto == kOperacion || p_strObjeto == kRectificacion;
+    LineaGuardada linea{p_strObjeto, nullptr};
+    if (booEntidad)
+        try {
+            linea.valores = p_colDatosMac.ItemCollection(p_strObjeto);
+        } catch (const std::exception&) {
+            // The line is listed without its names.
+        }
+    if (m_booDeclaracionFallida) {
+        // A line of a declaration that could not be stored is not stored either.
+        if (booEntidad) {
+            p_colErrores.Add(TextoNoGuardada(linea));
+        } else {
+            p_colErrores.Add(Mensaje(27, strIdioma));
+        }
+        colRectificacionPendiente = vb::Collection::New();
+        cajas.Olvidar();
+        return false;
+    }
+
+    bool booError = false, booGuardada = true;
+    const int intErroresAntes = p_colErrores.Count();
+    {
+        std::optional<DEKOR_2012_Listas::clsOperador::Memoria::Ambito> operadores;
+        if (m_Operadores)
+            operadores.emplace(*m_Operadores);
+        Paso(titulo, booError, [&] { AbrirTransaccion(); });
+        if (booError) {
+            // Nothing of the line was tried.
+        } else if (booDeclarante) {
+            Paso(titulo, booError, [&] {
+                booGuardada = booImportarDeclarante(p_colDatosMac, p_booReemplazar, p_colErrores);
+            });
+        } else if (p_strObjeto == kOperacion) {
+            Paso(titulo, booError, [&] { booGuardada = booImportarOperacion(p_colDatosMac, p_colErrores); });
+        } else if (p_strObjeto == kRectificacion) {
+            Paso(titulo, booError, [&] {
+                booGuardada = booImportarLineaRectificacion(p_colDatosMac, p_strObjetoSiguiente, p_booReemplazar,
+                                                            p_booImportable, p_colErrores);
+            });
+        } else {
+            Paso(titulo, booError, [&] { p_colErrores.Add(Mensaje(27, strIdioma)); });
+        }
+    }
+    // A store that failed, or showed its failure, fails the declaration.
+    if (booError || !booGuardada || cajas.booHay()) {
+        const bool booListada = !booDeclarante && p_colErrores.Count() > intErroresAntes;
+        FallarDeclaracion(p_colErrores, booListada || !booEntidad ? nullptr : &linea);
+        cajas.MostrarUna(Mensaje(31, strIdioma), titulo);
+        return false;
+    }
+    // A line listed already (stored before) is not listed again; the declarant line stores the
+    // declaration even so.
+    if (booEntidad && (booDeclarante || p_colErrores.Count() == intErroresAntes))
+        m_LineasDeclaracion.append(linea);
+    if (p_strObjetoSiguiente.isEmpty() && !confirmar())
+        return false;
+    return booCorrecto;
 }
 
-void clsImportador::ImportarDeclarante(vb::Collection& p_colDatosMac, bool p_booReemplazar,
-                                       vb::Collection& p_colErrores)
+bool clsImportador::booImportarDeclarante(vb::Collection& p_colDatosMac, bool p_booReemplazar,
+                                          vb::Collection& p_colErrores)
 {
     m_colPadreMac.reset();
     OlvidarClaves();
@@ -908,37 +1054,42 @@ void clsImportador::ImportarDeclarante(vb::Collection& p_colDatosMac, bool p_boo
     const QString strNif = Texto(kDeclarante, QStringLiteral("NIF"), *declarante);
     const int32_t lngEjercicio = Entero(kDeclaracion, QStringLiteral("EJERCICIO"), *declaracion);
     const QString strPeriodo = Texto(kDeclaracion, QStringLiteral("COD_PERIODO"), *declaracion);
+    colRectificacionPendiente = vb::Collection::New();
 
+    // Each store stops the line at its first failure: the declaration is undone whole.
     DEKOR_2012_Datos::clsDeclarante objDeclarante;
     if (!objDeclarante.booExisteNifDecte(strNif)) {
-        objDeclarante.booMEM_BAS(registro, true, strIdioma, DEKOR_MAIN::booExistePersona(strNif));
+        if (!objDeclarante.booMEM_BAS(registro, true, strIdioma, DEKOR_MAIN::booExistePersona(strNif)))
+            return false;
     } else {
         p_colErrores.Add(Mensaje(18, strIdioma) + QStringLiteral(" ") +
                          Texto(kDeclarante, QStringLiteral("NOM"), *declarante));
     }
 
-    DKLIB_GIMP::clsGestorMarImpQJ().booMarcar(strNif + QString::number(lngEjercicio) + strPeriodo,
-                                              vb::Establecido(G().objBDEscritura).Dtb);
+    if (!DKLIB_GIMP::clsGestorMarImpQJ().booMarcar(strNif + QString::number(lngEjercicio) + strPeriodo,
+                                                   vb::Establecido(G().objBDEscritura).Dtb))
+        return false;
 
     lngSecuenciaDeclaracion = 1;
     DEKOR_2012_Datos::clsDeclaracion objDeclaracion;
     if (!objDeclaracion.booExisteDeclaracion(strNif, lngEjercicio, strPeriodo)) {
         Asignar(kDeclaracion, QStringLiteral("SECUENCIA"), qint32(lngSecuenciaDeclaracion), *declaracion);
-        if (objDeclaracion.booMEM_BAS(registro, strNif, lngEjercicio, strPeriodo, lngSecuenciaDeclaracion, true,
-                                      strIdioma) &&
-            !m_booSinMemorias)
+        if (!objDeclaracion.booMEM_BAS(registro, strNif, lngEjercicio, strPeriodo, lngSecuenciaDeclaracion, true,
+                                       strIdioma))
+            return false;
+        if (!m_booSinMemorias)
             m_ClaveDeclaracionNueva = ClaveDeclaracionTexto(registro);
     } else {
         lngSecuenciaDeclaracion = objDeclaracion.lngSecuencia(registro);
     }
 
-    if (p_booReemplazar)
-        vb::Establecido(G().objBDEscritura)
-            .booEjecutarSQL(QStringLiteral("DELETE FROM [OPERACIONES] WHERE [NIF_DECL] = ? AND [EJER_DECL] = ? AND "
-                                           "[PERIODO_DECL] = ? AND [SECUENCIA] = ?"),
-                            {strNif, lngEjercicio, strPeriodo, lngSecuenciaDeclaracion}, false, false);
-
-    colRectificacionPendiente = vb::Collection::New();
+    if (p_booReemplazar &&
+        !vb::Establecido(G().objBDEscritura)
+             .booEjecutarSQL(QStringLiteral("DELETE FROM [OPERACIONES] WHERE [NIF_DECL] = ? AND [EJER_DECL] = ? AND "
+                                            "[PERIODO_DECL] = ? AND [SECUENCIA] = ?"),
+                             {strNif, lngEjercicio, strPeriodo, lngSecuenciaDeclaracion}, false, false))
+        return false;
+    return true;
 }
 
 void clsImportador::DescripcionPais(const vb::Collection& p_colPaises, QString& p_strPais, const QString& p_strCodPais)
@@ -968,7 +1119,7 @@ void clsImportador::RecordarDeclaracion(const QString& p_strNif, int32_t p_lngEj
     booRectificacionesBorradas = false;
 }
 
-void clsImportador::ImportarOperacion(vb::Collection& p_colDatosMac, vb::Collection& p_colErrores)
+bool clsImportador::booImportarOperacion(vb::Collection& p_colDatosMac, vb::Collection& p_colErrores)
 {
     vb::CollectionPtr declarante, declaracion;
     InstanciasPadre(p_colDatosMac, declarante, declaracion);
@@ -984,23 +1135,22 @@ void clsImportador::ImportarOperacion(vb::Collection& p_colDatosMac, vb::Collect
     registro.Add(vb::ToVariant(declarante), kDeclarante);
     registro.Add(vb::ToVariant(declaracion), kDeclaracion);
     registro.Add(vb::ToVariant(operacion), kOperacion);
+    colRectificacionPendiente = vb::Collection::New();
     DEKOR_2012_Datos::clsOperacion objOperacion;
     QString clave;
     if (!booExisteOperacion(registro, clave)) {
         // Stored as a new row: the replacing form would first delete the row just found absent and
         // look through every operation of the declarant for its counterparty, leaving the same rows.
-        const bool guardada = objOperacion.booMEM_BAS(registro, registro, true, strIdioma);
-        // A row whose storing failed part-way may be there: the database answers from then on.
-        if (!clave.isEmpty() && guardada)
+        if (!objOperacion.booMEM_BAS(registro, registro, true, strIdioma))
+            return false;
+        if (!clave.isEmpty())
             m_OperacionesNuevas.insert(clave);
-        else if (!clave.isEmpty())
-            OlvidarClaves();
     } else {
         const auto t = [&](const char* p) { return Texto(kOperacion, QString::fromLatin1(p), *operacion); };
         p_colErrores.Add(Mensaje(24, strIdioma) + QStringLiteral(" ") + t("COD_PAIS") + t("NIF_COM") +
                          QStringLiteral(" ") + t("NOM") + QStringLiteral(" ") + t("CLAVE"));
     }
-    colRectificacionPendiente = vb::Collection::New();
+    return true;
 }
 
 void clsImportador::OlvidarClaves()
@@ -1054,15 +1204,16 @@ bool clsImportador::booExisteRectificacion(const vb::Collection& p_Registro, QSt
     return DEKOR_2012_Datos::clsRectificacion349().booExisteRectificacion(p_Registro);
 }
 
-void clsImportador::ImportarLineaRectificacion(vb::Collection& p_colDatosMac, const QString& p_strObjetoSiguiente,
-                                               bool p_booReemplazar, bool p_booImportable,
-                                               vb::Collection& p_colErrores)
+bool clsImportador::booImportarLineaRectificacion(vb::Collection& p_colDatosMac, const QString& p_strObjetoSiguiente,
+                                                  bool p_booReemplazar, bool p_booImportable,
+                                                  vb::Collection& p_colErrores)
 {
     const vb::CollectionPtr linea = colInstancia(kRectificacion, p_colDatosMac, kRectificacion);
     const vb::Currency curBaseD = ImporteValor(kRectificacion, kBaseImpD, *linea);
     if (curBaseD != vb::Currency()) {
-        if (colRectificacionPendiente->Count() > 0)
-            AlmacenarPendiente(p_colDatosMac, p_booReemplazar, p_booImportable, p_colErrores);
+        if (colRectificacionPendiente->Count() > 0 &&
+            !booAlmacenarPendiente(p_colDatosMac, p_booReemplazar, p_booImportable, p_colErrores))
+            return false;
         colRectificacionPendiente = colNuevaInstancia(kRectificacion);
         vb::Collection& p = *colRectificacionPendiente;
         if (!booAbrirPendiente(*linea, p)) {
@@ -1086,15 +1237,17 @@ void clsImportador::ImportarLineaRectificacion(vb::Collection& p_colDatosMac, co
         CopiarValores(*linea, p, ParesCompletar(), false, m_FormaAlmacenarCompletar.get());
     }
     if (p_strObjetoSiguiente != kRectificacion && colRectificacionPendiente->Count() > 0)
-        AlmacenarPendiente(p_colDatosMac, p_booReemplazar, p_booImportable, p_colErrores);
+        return booAlmacenarPendiente(p_colDatosMac, p_booReemplazar, p_booImportable, p_colErrores);
+    return true;
 }
 
-void clsImportador::AlmacenarPendiente(vb::Collection& p_colDatosMac, bool p_booReemplazar, bool p_booImportable,
-                                       vb::Collection& p_colErrores)
+bool clsImportador::booAlmacenarPendiente(vb::Collection& p_colDatosMac, bool p_booReemplazar, bool p_booImportable,
+                                          vb::Collection& p_colErrores)
 {
     booCompletarDatosRectificacion();
-    booImportarRectificacion(p_colDatosMac, p_booReemplazar, p_booImportable, p_colErrores);
+    const bool guardada = booImportarRectificacion(p_colDatosMac, p_booReemplazar, p_booImportable, p_colErrores);
     colRectificacionPendiente = vb::Collection::New();
+    return guardada;
 }
 
 bool clsImportador::booImportarRectificacion(vb::Collection& p_colDatosMac, bool p_booReemplazar,
@@ -1102,51 +1255,53 @@ bool clsImportador::booImportarRectificacion(vb::Collection& p_colDatosMac, bool
 {
     Q_UNUSED(p_booImportable);
     const QString titulo = QStringLiteral("Importación de datos de rectificación");
-    bool booError = false;
+    bool booError = false, booGuardada = true;
     std::optional<DEKOR_2012_Listas::clsOperador::Memoria::Ambito> operadores;
     if (m_Operadores)
         operadores.emplace(*m_Operadores);
-    Paso(titulo, booError, [&] {
-        vb::CollectionPtr declarante, declaracion;
-        InstanciasPadre(p_colDatosMac, declarante, declaracion);
-        vb::Collection registro;
-        registro.Add(vb::ToVariant(declarante), kDeclarante);
-        registro.Add(vb::ToVariant(declaracion), kDeclaracion);
-        registro.Add(vb::ToVariant(colRectificacionPendiente), kRectificacion);
-
-        const QString strNif = TextoValor(kDeclarante, kNif, *declarante);
-        const int32_t lngEjercicio = EnteroValor(kDeclaracion, kEjercicio, *declaracion);
-        const QString strPeriodo = TextoValor(kDeclaracion, kCodPeriodo, *declaracion);
-        RecordarDeclaracion(strNif, lngEjercicio, strPeriodo);
-        if (!booRectificacionesBorradas && p_booReemplazar) {
-            // The declaration has no rectification left: none stored by the import either.
-            if (vb::Establecido(G().objBDEscritura)
-                    .booEjecutarSQL(QStringLiteral("DELETE FROM [RECTIFICACIONES] WHERE [NIF_DECL] = ? AND "
-                                                   "[EJER_DECL] = ? AND [PERIODO_DECL] = ? AND [SECUENCIA] = ?"),
-                                    {strNif, lngEjercicio, strPeriodo, lngSecuenciaDeclaracion}, false, false)) {
-                m_RectificacionesNuevas.clear();
-            } else {
-                OlvidarClaves();
-            }
-            booRectificacionesBorradas = true;
-        }
-
-        DEKOR_2012_Datos::clsRectificacion349 objRectificacion;
-        QString clave;
-        if (!booExisteRectificacion(registro, clave)) {
-            // As for an operation.
-            const bool guardada = objRectificacion.booMEM_BAS(registro, registro, true, strIdioma);
-            if (!clave.isEmpty() && guardada) {
-                m_RectificacionesNuevas.insert(clave);
-            } else if (!clave.isEmpty()) {
-                OlvidarClaves();
-            }
-        } else
-            p_colErrores.Add(Mensaje(26, strIdioma) + QStringLiteral(" ") +
-                             Texto(kRectificacion, QStringLiteral("NOM_D"), *colRectificacionPendiente));
-    });
+    Paso(titulo, booError, [&] { booGuardada = booGuardarRectificacion(p_colDatosMac, p_booReemplazar, p_colErrores); });
     booDatosDeclarados = true;
-    return !booError;
+    return !booError && booGuardada;
+}
+
+bool clsImportador::booGuardarRectificacion(vb::Collection& p_colDatosMac, bool p_booReemplazar,
+                                            vb::Collection& p_colErrores)
+{
+    vb::CollectionPtr declarante, declaracion;
+    InstanciasPadre(p_colDatosMac, declarante, declaracion);
+    vb::Collection registro;
+    registro.Add(vb::ToVariant(declarante), kDeclarante);
+    registro.Add(vb::ToVariant(declaracion), kDeclaracion);
+    registro.Add(vb::ToVariant(colRectificacionPendiente), kRectificacion);
+
+    const QString strNif = TextoValor(kDeclarante, kNif, *declarante);
+    const int32_t lngEjercicio = EnteroValor(kDeclaracion, kEjercicio, *declaracion);
+    const QString strPeriodo = TextoValor(kDeclaracion, kCodPeriodo, *declaracion);
+    RecordarDeclaracion(strNif, lngEjercicio, strPeriodo);
+    if (!booRectificacionesBorradas && p_booReemplazar) {
+        if (!vb::Establecido(G().objBDEscritura)
+                 .booEjecutarSQL(QStringLiteral("DELETE FROM [RECTIFICACIONES] WHERE [NIF_DECL] = ? AND "
+                                                "[EJER_DECL] = ? AND [PERIODO_DECL] = ? AND [SECUENCIA] = ?"),
+                                 {strNif, lngEjercicio, strPeriodo, lngSecuenciaDeclaracion}, false, false))
+            return false;
+        // The declaration has no rectification left: none stored by the import either.
+        m_RectificacionesNuevas.clear();
+        booRectificacionesBorradas = true;
+    }
+
+    DEKOR_2012_Datos::clsRectificacion349 objRectificacion;
+    QString clave;
+    if (!booExisteRectificacion(registro, clave)) {
+        // As for an operation.
+        if (!objRectificacion.booMEM_BAS(registro, registro, true, strIdioma))
+            return false;
+        if (!clave.isEmpty())
+            m_RectificacionesNuevas.insert(clave);
+    } else {
+        p_colErrores.Add(Mensaje(26, strIdioma) + QStringLiteral(" ") +
+                         Texto(kRectificacion, QStringLiteral("NOM_D"), *colRectificacionPendiente));
+    }
+    return true;
 }
 
 // ---- Shared procedures ------------------------------------------------------------------------------
@@ -1412,7 +1567,7 @@ void clsImportador::LeerValoresMAC(const vb::Collection& p_colMAC, const QString
             else if (p.chrTipo == 'C')
                 valor = QVariant::fromValue(VUV_FOR::curFic_VAL(texto, QString()));
             else if (p.chrTipo == 'S')
-                valor = texto.trimmed();
+                valor = booConControles(texto) ? SinControles(texto).trimmed() : texto.trimmed();
             else
                 valor = qint32(VUV_FOR::lngBAS_VAL(texto));
             if (p_colObjeto && !p_colObjeto->Contains(p.strNombre)) {
@@ -1552,7 +1707,7 @@ void clsImportador::AbrirTransaccion()
     const dao::DatabasePtr& dtb = vb::Establecido(G().objBDEscritura).Dtb;
     if (!dtb)
         vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
-    m_strSavepoint = dtb->BeginSavepoint();
+    m_strSavepoint = dtb->BeginWriteSavepoint();
     m_DtbTransaccion = dtb;
 }
 
@@ -1560,12 +1715,79 @@ void clsImportador::ConfirmarTransaccion()
 {
     if (m_strSavepoint.isEmpty())
         return;
+    if (!m_DtbTransaccion || !m_DtbTransaccion->IsOpen()) {
+        m_strSavepoint.clear();
+        m_DtbTransaccion.reset();
+        return;
+    }
+    try {
+        m_DtbTransaccion->ReleaseSavepoint(m_strSavepoint);
+    } catch (const std::exception&) {
+        DeshacerTransaccion();
+        throw;
+    }
+    m_strSavepoint.clear();
+    m_DtbTransaccion.reset();
+}
+
+void clsImportador::DeshacerTransaccion()
+{
+    if (m_strSavepoint.isEmpty())
+        return;
     const QString nombre = m_strSavepoint;
     const dao::DatabasePtr dtb = m_DtbTransaccion;
     m_strSavepoint.clear();
     m_DtbTransaccion.reset();
-    if (dtb && dtb->IsOpen())
-        dtb->ReleaseSavepoint(nombre);
+    try {
+        if (dtb && dtb->IsOpen())
+            dtb->RollbackSavepoint(nombre);
+    } catch (const std::exception&) {
+        // A transaction the failure ended already has nothing to undo.
+    }
+}
+
+void clsImportador::FallarDeclaracion(vb::Collection& p_colErrores, const LineaGuardada* p_Linea)
+{
+    DeshacerTransaccion();
+    for (const LineaGuardada& l : std::as_const(m_LineasDeclaracion))
+        p_colErrores.Add(TextoNoGuardada(l));
+    if (p_Linea)
+        p_colErrores.Add(TextoNoGuardada(*p_Linea));
+    m_LineasDeclaracion.clear();
+    m_booDeclaracionFallida = true;
+    // What the import remembered of the declaration's rows is gone with them.
+    OlvidarClaves();
+    strNifDeclaracion.clear();
+    booRectificacionesBorradas = false;
+    colRectificacionPendiente = vb::Collection::New();
+    m_colPadreMac.reset();
+    if (m_Operadores)
+        m_Operadores = std::make_unique<DEKOR_2012_Listas::clsOperador::Memoria>();
+}
+
+QString clsImportador::TextoNoGuardada(const LineaGuardada& p_Linea)
+{
+    QString texto = Mensaje(30, strIdioma);
+    if (!p_Linea.valores)
+        return texto;
+    try {
+        // The line's instance, made from its values as when it was stored.
+        vb::Collection datos;
+        datos.Add(vb::ToVariant(p_Linea.valores), p_Linea.strEntidad);
+        const vb::CollectionPtr instancia = colInstancia(p_Linea.strEntidad, datos, p_Linea.strEntidad);
+        const vb::Collection& i = *instancia;
+        const auto t = [&](const char* p) { return Texto(p_Linea.strEntidad, QString::fromLatin1(p), i); };
+        if (p_Linea.strEntidad == kDeclarante)
+            texto += QStringLiteral(" ") + t("NOM");
+        else if (p_Linea.strEntidad == kOperacion)
+            texto += QStringLiteral(" ") + t("COD_PAIS") + t("NIF_COM") + QStringLiteral(" ") + t("NOM") +
+                     QStringLiteral(" ") + t("CLAVE");
+        else if (p_Linea.strEntidad == kRectificacion)
+            texto += QStringLiteral(" ") + t("NOM_D");
+    } catch (const std::exception&) {
+        // The line is listed without its names.
+    }
+    return texto;
 }
 
 } // namespace DEKOR_2012_Presentacion

@@ -50,8 +50,8 @@ public:
     // Loads the formats of MI_FORMATO_ENTRADA from the reference database; a table that cannot be
     // loaded is passed over in silence.
     void CargarFormato(const QString& p_strFicheroFormato) override;
-    // Drops the rectification the validation left pending and begins the transaction of the first
-    // declaration.
+    // Drops the rectification the validation left pending; the first line stored begins the
+    // transaction of its declaration.
     void AntesDeImportar(forms::Form* p_frm) override;
     bool booVALIDAR(vb::Collection& p_colDatosMac, const QString& p_strObjeto,
                     DKLIB_GIMP::IGestorImportacion& p_objGestorImportacion, const QString& p_strClave,
@@ -65,6 +65,10 @@ public:
     bool booIdentificarRegistrosEspeciales(const QString& p_strReg, QString& p_strFormato,
                                            const QString& p_booFtoPersonalizado,
                                            const QString& p_strFicheroFormato) override;
+    // Each declaration is stored as one transaction, from its declarant line to the next one (or the
+    // last line): when any store of it fails, or its commit does, none of its rows stays, each of its
+    // lines goes to p_colErrores as not stored, one box tells why, and the answer is False (also for
+    // every later line of that declaration, which is not stored).
     bool booIMPORTAR(vb::Collection& p_colDatosMac, const QString& p_strObjeto,
                      const vb::Collection& p_colDatosSiguiente, const QString& p_strObjetoSiguiente,
                      bool& x_booSiguienteTratado, bool p_booReemplazar, bool p_booImportable,
@@ -102,13 +106,16 @@ private:
     static QString strMarcaErrores(const DKLIB_GERR::clsListaErrores& p_objListaErrores);
 
     // ---- Storing ------------------------------------------------------------------------------------
-    void ImportarDeclarante(vb::Collection& p_colDatosMac, bool p_booReemplazar, vb::Collection& p_colErrores);
-    void ImportarOperacion(vb::Collection& p_colDatosMac, vb::Collection& p_colErrores);
-    void ImportarLineaRectificacion(vb::Collection& p_colDatosMac, const QString& p_strObjetoSiguiente,
-                                    bool p_booReemplazar, bool p_booImportable, vb::Collection& p_colErrores);
-    // Completes and stores the pending rectification, then drops it.
-    void AlmacenarPendiente(vb::Collection& p_colDatosMac, bool p_booReemplazar, bool p_booImportable,
-                            vb::Collection& p_colErrores);
+    // Each stores one line; False when a store failed.
+    bool booImportarDeclarante(vb::Collection& p_colDatosMac, bool p_booReemplazar, vb::Collection& p_colErrores);
+    bool booImportarOperacion(vb::Collection& p_colDatosMac, vb::Collection& p_colErrores);
+    bool booImportarLineaRectificacion(vb::Collection& p_colDatosMac, const QString& p_strObjetoSiguiente,
+                                       bool p_booReemplazar, bool p_booImportable, vb::Collection& p_colErrores);
+    // Completes and stores the pending rectification, then drops it; False when its store failed.
+    bool booAlmacenarPendiente(vb::Collection& p_colDatosMac, bool p_booReemplazar, bool p_booImportable,
+                               vb::Collection& p_colErrores);
+    // The rectification store of booImportarRectificacion; False when a statement failed.
+    bool booGuardarRectificacion(vb::Collection& p_colDatosMac, bool p_booReemplazar, vb::Collection& p_colErrores);
     // The validator's description of a country of the list, remembered once found (the lists do not
     // change while a file is imported).
     void DescripcionPais(const vb::Collection& p_colPaises, QString& p_strPais, const QString& p_strCodPais);
@@ -159,8 +166,23 @@ private:
                                 FormaEscrita* p_Forma = nullptr);
 
     // ---- The transaction of one declaration ---------------------------------------------------------
+    // Begins it holding the database's write lock (waited for as every statement waits).
     void AbrirTransaccion();
+    // Commits it; a commit that fails undoes the transaction and raises its error.
     void ConfirmarTransaccion();
+    // Ends it without its rows; errors of the undoing are passed over.
+    void DeshacerTransaccion();
+    // The declaration being stored failed: its rows are undone, its lines not listed yet are listed
+    // as not stored (the current one, p_Linea, when given) and what the import remembered of it is
+    // dropped. The box is the caller's.
+    // A line by its entity and its record's values (which the import manager keeps).
+    struct LineaGuardada {
+        QString strEntidad;
+        vb::CollectionPtr valores;
+    };
+    void FallarDeclaracion(vb::Collection& p_colErrores, const LineaGuardada* p_Linea);
+    // The text that lists a line not stored: message 30 and what names the line.
+    QString TextoNoGuardada(const LineaGuardada& p_Linea);
 
     // What an object's property takes from a record's values, read once from the object definitions.
     struct Propiedad {
@@ -255,6 +277,10 @@ private:
 
     dao::DatabasePtr m_DtbTransaccion;
     QString m_strSavepoint;
+    // The lines of the declaration being stored that answered stored (they are listed as not stored
+    // when the declaration fails), and whether it failed: its later lines are not stored.
+    QList<LineaGuardada> m_LineasDeclaracion;
+    bool m_booDeclaracionFallida = false;
     QHash<QString, QList<Propiedad>> m_Propiedades;
     // The object PropiedadLeida found last and its properties (until Propiedades reads another).
     mutable QString m_strObjetoLeido;

@@ -93,8 +93,26 @@ bool clsFPCampo::booCargar(const QString& p_strFichero, const QString& p_strClav
     paso([&] { strDescripcionCAS = leer("DES_CAS", ""); });
     paso([&] { strDescripcionEUS = leer("DES_EUS", "@"); });
     paso([&] { strTipo = leer("TIPO", "TXT"); });
-    paso([&] { lngPosicionInicial = enteroINI(leer("P_INICIAL", "0")); });
-    paso([&] { lnglongitud = enteroINI(leer("LONGITUD", "0")); });
+    // A field reaches at most the longest record a format holds: a position or length beyond it is
+    // refused at once (a record is built as long as its fields reach).
+    const auto dentroDelRegistro = [&](int64_t p_lngFin, const char* p_strClave) {
+        if (p_lngFin > kLongitudMaximaRegistro)
+            vb::Raise(vb::errOverflow,
+                      QString::fromLatin1(p_strClave) + QStringLiteral(" del campo pasa de la posición ") +
+                          QString::number(kLongitudMaximaRegistro) + QStringLiteral(" del registro."),
+                      QString());
+    };
+    paso([&] {
+        lngPosicionInicial = enteroINI(leer("P_INICIAL", "0"));
+        dentroDelRegistro(lngPosicionInicial, "P_INICIAL");
+    });
+    paso([&] {
+        lnglongitud = enteroINI(leer("LONGITUD", "0"));
+        // From the start when the position was refused itself (one box for it).
+        const int64_t inicio =
+            lngPosicionInicial >= 1 && lngPosicionInicial <= kLongitudMaximaRegistro ? lngPosicionInicial : 1;
+        dentroDelRegistro(inicio + lnglongitud - 1, "LONGITUD");
+    });
     paso([&] { lngLongitudMaxima = enteroINI(leer("LMAX", "0")); });
     paso([&] { strValorDefecto = leer("VDEF", ""); });
     paso([&] { booImportable = leer("IMPORTABLE", "S") == QStringLiteral("S"); });

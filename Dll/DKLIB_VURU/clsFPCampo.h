@@ -15,6 +15,10 @@ namespace DKLIB_VURU {
 
 class clsFPCampo : public vb::Object {
 public:
+    // The last position a field of a custom record type may reach: twenty times the longest record
+    // the program writes (500).
+    static constexpr int32_t kLongitudMaximaRegistro = 10000;
+
     explicit clsFPCampo(const vb::Componente& p_Componente = ComponenteVURU());
 
     QString strNombre;
@@ -55,9 +59,10 @@ public:
     void ObtenerDatosCampo(vb::Collection& p_colValores) const;
     // Start + length - 1; 0 when that overflows.
     int32_t lngPosicionFinal() const;
+    // The section of field number p_lngNumero of the record type's section p_strClaveFormato.
+    static QString strClaveCampoINI(const QString& p_strClaveFormato, int32_t p_lngNumero);
 
 private:
-    static QString strClaveCampoINI(const QString& p_strClaveFormato, int32_t p_lngNumero);
     bool booComprobarValorNumerico(const QString& p_strValor, QString& p_strDigitos, bool& p_booCero) const;
     static QString strValorColeccion(const vb::Collection& p_colValores, const QString& p_strNombre);
 

@@ -7,6 +7,7 @@
 #include "Comun/VUV_FINI.h"
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
+#include "win/ProfileIni.h"
 
 namespace DKLIB_VURU {
 
@@ -48,7 +49,11 @@ bool clsFPFichero::booCargar(const QString& p_strFichero)
         const QString texto = VUV_FINI::strLeerValorINI(p_strFichero, kGeneral, "NUM_FORMATOS", "");
         if (!vb::IsNumeric(texto))
             vb::Raise(vb::errTypeMismatch);
-        formatos = vb::CLng(QVariant(texto));
+        const int32_t cuenta = vb::CLng(QVariant(texto));
+        clsFPFormato::ComprobarSecciones(
+            win::ReadProfileSections(p_strFichero), cuenta,
+            [](int32_t i) { return clsFPFormato::strClaveFormatoINI(i); }, QStringLiteral("formatos"));
+        formatos = cuenta;
     });
     for (int32_t i = 1; i <= formatos; ++i) {
         auto f = std::make_shared<clsFPFormato>(m_componente);

@@ -6,6 +6,9 @@
 #include "Comun/VUV_FINI.h"
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
+#include "win/ProfileIni.h"
+
+#include <QSet>
 
 namespace DKLIB_VURU {
 
@@ -13,7 +16,30 @@ clsFPFormato::clsFPFormato(const vb::Componente& p_Componente) : m_componente(p_
 
 QString clsFPFormato::strClaveFormatoINI() const
 {
-    return QStringLiteral("Formato") + QString::number(lngNumero).rightJustified(2, u'0');
+    return strClaveFormatoINI(lngNumero);
+}
+
+QString clsFPFormato::strClaveFormatoINI(int32_t p_lngNumero)
+{
+    return QStringLiteral("Formato") + QString::number(p_lngNumero).rightJustified(2, u'0');
+}
+
+void clsFPFormato::ComprobarSecciones(const QStringList& p_Secciones, int32_t p_lngCuenta,
+                                      const std::function<QString(int32_t)>& p_Seccion, const QString& p_strQue)
+{
+    bool presentes = p_lngCuenta <= p_Secciones.size();
+    if (presentes && p_lngCuenta > 0) {
+        QSet<QString> nombres;
+        for (const QString& s : p_Secciones)
+            nombres.insert(s.toUpper());
+        for (int32_t i = 1; presentes && i <= p_lngCuenta; ++i)
+            presentes = nombres.contains(p_Seccion(i).toUpper());
+    }
+    if (!presentes)
+        vb::Raise(vb::errOverflow,
+                  QStringLiteral("El fichero no tiene las secciones de ") + QString::number(p_lngCuenta) +
+                      QStringLiteral(" ") + p_strQue + QStringLiteral("."),
+                  QString());
 }
 
 clsFPCampoPtr clsFPFormato::campo(int p_intPosicion) const
@@ -74,7 +100,11 @@ bool clsFPFormato::booCargar(const QString& p_strFichero, int32_t p_lngNumero)
         const QString texto = leer("NUM_CAMPOS", "0");
         if (!vb::IsNumeric(texto))
             vb::Raise(vb::errTypeMismatch);
-        campos = vb::CLng(QVariant(texto));
+        const int32_t cuenta = vb::CLng(QVariant(texto));
+        ComprobarSecciones(
+            win::ReadProfileSections(p_strFichero), cuenta,
+            [&](int32_t j) { return clsFPCampo::strClaveCampoINI(seccion, j); }, QStringLiteral("campos"));
+        campos = cuenta;
     });
     for (int32_t j = 1; j <= campos; ++j) {
         auto c = std::make_shared<clsFPCampo>(m_componente);

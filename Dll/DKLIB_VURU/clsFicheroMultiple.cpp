@@ -7,8 +7,10 @@
 #include "vb/CodePage.h"
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
+#include "win/SafeFiles.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <limits>
 
 namespace DKLIB_VURU {
@@ -149,7 +151,9 @@ bool clsFicheroMultiple::booCargar()
                 errorCabecera(posicion);
             const qint64 tamano = numeroEntero(valores.ItemText(1));
             const qint64 contenido = posicion + 10 + h;
-            if (tamano < 0 || contenido + tamano - 1 > longitud || contenido > std::numeric_limits<int32_t>::max())
+            // Sizes and positions are whole numbers of 32 bits: an entry beyond them is refused.
+            if (tamano < 0 || contenido + tamano - 1 > longitud || contenido > std::numeric_limits<int32_t>::max() ||
+                tamano > std::numeric_limits<int32_t>::max())
                 errorCabecera(posicion);
             auto entrada = vb::Collection::New();
             entrada->Add(valores.ItemText(2), QStringLiteral("NOMBRE"));
@@ -260,20 +264,44 @@ bool clsFicheroMultiple::booExtraerFichero(int32_t& p_lngFichero, QString& p_str
                                   QStringLiteral(": '") + strItemNombre(i) + QStringLiteral("'."),
                               QString());
             }
+            // The file is written as a new one of the folder and renamed over the name: no link there
+            // is followed, and no other name of a file there is written through.
+            win::FolderHandle carpeta;
+            if (!carpeta.Open(p_strNuevaRuta))
+                errorAcceso(p_strNuevaRuta);
+            const QByteArray entrada = QFile::encodeName(nombre);
             const QString destinoRuta = VUV_FIC::strComponerRuta(p_strNuevaRuta, nombre);
-            QFile destino(destinoRuta);
-            if (!destino.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            if (!win::FolderHandle::IsEntryName(entrada))
+                vb::Raise(vb::errInvalidCall,
+                          QStringLiteral("Nombre de fichero no válido: '") + nombre + QStringLiteral("'."), QString());
+            const win::FolderHandle::Kind clase = carpeta.KindOf(entrada);
+            if (clase == win::FolderHandle::Kind::Link)
+                vb::Raise(vb::errInvalidCall,
+                          QStringLiteral("El destino es un enlace y no se escribe: ") + destinoRuta, QString());
+            if (clase != win::FolderHandle::Kind::Missing && clase != win::FolderHandle::Kind::File)
                 errorAcceso(destinoRuta);
-            const vb::CollectionPtr entrada = item(i);
-            if (!entrada)
+            QFile destino;
+            QByteArray temporal;
+            if (!carpeta.CreateNewFile(destino, temporal))
+                errorAcceso(destinoRuta);
+            const auto quitar = qScopeGuard([&] {
+                if (!temporal.isEmpty())
+                    carpeta.RemoveFile(temporal);
+            });
+            // The destination is made (empty) before the entry is looked up.
+            const vb::CollectionPtr datos = item(i);
+            if (datos) {
+                QFile contenedor(m_strNombre);
+                if (!contenedor.open(QIODevice::ReadOnly) || !contenedor.seek(qint64(lngItemPosicion(i)) - 1))
+                    errorAcceso(m_strNombre);
+                copiar(contenedor, destino, lngItemTamaño(i), kBloqueExtraer);
+            }
+            destino.close();
+            if (destino.error() != QFileDevice::NoError || !carpeta.Rename(temporal, entrada))
+                errorAcceso(destinoRuta);
+            temporal.clear();
+            if (!datos)
                 vb::Raise(vb::errSubscript);
-            QFile contenedor(m_strNombre);
-            if (!contenedor.open(QIODevice::ReadOnly) ||
-                !contenedor.seek(qint64(lngItemPosicion(i)) - 1))
-                errorAcceso(m_strNombre);
-            copiar(contenedor, destino, lngItemTamaño(i), kBloqueExtraer);
-            if (!destino.flush())
-                errorAcceso(destinoRuta);
         }
         return true;
     });

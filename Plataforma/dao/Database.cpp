@@ -285,16 +285,40 @@ QString Database::BeginSavepoint()
     return name;
 }
 
+QString Database::BeginWriteSavepoint()
+{
+    m_con->Check();
+    if (!sqlite3_get_autocommit(m_con->db))
+        return BeginSavepoint();
+    const QString name = QStringLiteral("dekor_sp_%1").arg(++m_savepoints);
+    detail::ExecuteDirect(m_con->db, "BEGIN IMMEDIATE");
+    m_transactionSavepoints << name;
+    return name;
+}
+
 void Database::ReleaseSavepoint(const QString& name)
 {
     m_con->Check();
-    detail::ExecuteDirect(m_con->db, ("RELEASE SAVEPOINT " + name).toUtf8().constData());
+    if (m_transactionSavepoints.contains(name)) {
+        // The transaction stays open (and the name known) when the commit fails.
+        detail::ExecuteDirect(m_con->db, "COMMIT");
+        m_transactionSavepoints.removeAll(name);
+    } else {
+        detail::ExecuteDirect(m_con->db, ("RELEASE SAVEPOINT " + name).toUtf8().constData());
+    }
     m_con->DetachUnused();
 }
 
 void Database::RollbackSavepoint(const QString& name)
 {
     m_con->Check();
+    if (m_transactionSavepoints.removeAll(name) > 0) {
+        // A full disk or an I/O error may have ended the transaction already.
+        if (!sqlite3_get_autocommit(m_con->db))
+            detail::ExecuteDirect(m_con->db, "ROLLBACK");
+        m_con->DetachUnused();
+        return;
+    }
     const QByteArray n = name.toUtf8();
     detail::ExecuteDirect(m_con->db, ("ROLLBACK TO SAVEPOINT " + n).constData());
     detail::ExecuteDirect(m_con->db, ("RELEASE SAVEPOINT " + n).constData());

@@ -6,6 +6,7 @@
 #include "dao/TableDef.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <memory>
 #include <optional>
@@ -70,6 +71,12 @@ public:
     QString BeginSavepoint();
     void ReleaseSavepoint(const QString& name);
     void RollbackSavepoint(const QString& name);
+    // A savepoint that will write: when no transaction is open it opens one holding the write lock
+    // from the start (waiting, as every statement does, while another connection holds it), so that
+    // no later statement of it finds the database taken by another writer. Releasing it then commits;
+    // when the commit fails the transaction stays open until RollbackSavepoint ends it. Rolling it
+    // back after a failure that already ended the transaction is no error.
+    QString BeginWriteSavepoint();
 
     void Close();
 
@@ -79,6 +86,8 @@ public:
 private:
     std::shared_ptr<detail::Connection> m_con;
     int m_savepoints = 0;
+    // The write savepoints that opened their transaction.
+    QStringList m_transactionSavepoints;
 };
 using DatabasePtr = std::shared_ptr<Database>;
 

@@ -10,6 +10,8 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace win {
 
 namespace {
@@ -241,6 +243,20 @@ QStringList ReadProfileKeys(const QString& file, const QString& section, int buf
         return false;
     });
     return keys;
+}
+
+QStringList ReadProfileSections(const QString& file)
+{
+    QStringList sections;
+    IniText ini;
+    if (!ini.load(NativePath(file)))
+        return sections;
+    QString name, value;
+    for (const Line& l : ini.lines())
+        if (classify(l.text, name, value) == Kind::Section &&
+            std::none_of(sections.cbegin(), sections.cend(), [&](const QString& s) { return sameName(s, name); }))
+            sections << name;
+    return sections;
 }
 
 bool WriteProfileString(const QString& file, const QString& section, const QString& key, const QString& value)

@@ -21,6 +21,10 @@ QString ReadProfileString(const QString& file, const QString& section, const QSt
 // fit a buffer of `bufferSize` characters (the last name may come back cut).
 QStringList ReadProfileKeys(const QString& file, const QString& section, int bufferSize = 4096);
 
+// The names of the sections of `file`, in file order (each once, as first written); empty for a
+// missing file.
+QStringList ReadProfileSections(const QString& file);
+
 // Writes key=value into `section` of `file`, creating the file, the section and the key as needed;
 // every other line stays as it was, byte for byte. False when the file cannot be written, when the
 // section or key is empty, or when a name or the value holds a line break (which would add lines

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -157,6 +158,39 @@ bool FolderHandle::ClearReadOnly(const QByteArray& name) const
         correcto = ::fchmod(fd, (st.st_mode & 07777) | S_IWUSR) == 0;
     ::close(fd);
     return correcto;
+}
+
+bool FolderHandle::CreateNewFile(QFile& file, QByteArray& name) const
+{
+    name.clear();
+    if (m_fd < 0)
+        return false;
+    for (int intento = 0; intento < 100; ++intento) {
+        const QByteArray candidato =
+            ".dekor-" + QByteArray::number(::getpid()) + '-' + QByteArray::number(quint32(std::rand()), 36) + ".tmp";
+        const int fd =
+            ::openat(m_fd, candidato.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return false;
+        }
+        if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            ::unlinkat(m_fd, candidato.constData(), 0);
+            return false;
+        }
+        name = candidato;
+        return true;
+    }
+    return false;
+}
+
+bool FolderHandle::Rename(const QByteArray& from, const QByteArray& to) const
+{
+    if (m_fd < 0 || !IsEntryName(from) || !IsEntryName(to))
+        return false;
+    return ::renameat(m_fd, from.constData(), m_fd, to.constData()) == 0;
 }
 
 bool FolderHandle::IsEntryName(const QByteArray& name)

@@ -3,6 +3,7 @@
 // a name is whatever bytes the folder holds ("\" included), a name holding "/" is refused, and a
 // symbolic link is never followed. And the durable replacement of a file by another of its folder.
 #include <QByteArray>
+#include <QFile>
 #include <QList>
 #include <QString>
 
@@ -44,6 +45,15 @@ public:
     // Gives the owner write permission back on a regular file (clears the read-only mark). False
     // for anything else: a link's target is never touched.
     bool ClearReadOnly(const QByteArray& name) const;
+
+    // Creates a new, private file of this folder under a fresh name (never an entry that is there)
+    // and opens it for writing into `file`, which closes it; `name` receives the entry's name. False
+    // when it cannot be made.
+    bool CreateNewFile(QFile& file, QByteArray& name) const;
+    // Renames the entry `from` to `to` in this folder: what `to` was (a file, a link itself, never
+    // what a link leads to, nor the other names of a file with several) is replaced. False when it
+    // cannot be renamed.
+    bool Rename(const QByteArray& from, const QByteArray& to) const;
 
     // A name that is one entry of a folder: not empty, not "." or "..", no "/" and no NUL.
     static bool IsEntryName(const QByteArray& name);

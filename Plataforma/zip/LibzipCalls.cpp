@@ -1,6 +1,9 @@
 #include "LibzipCalls.h"
 
+#include "win/SafeFiles.h"
+
 #include <QFile>
+#include <QFileInfo>
 
 #include <zip.h>
 
@@ -83,21 +86,30 @@ bool ReadAll(const QString& archive, const QByteArray& password, const QStringLi
         zip_file_t* zf = zip_fopen_index(za.get(), zip_uint64_t(i), 0);
         if (!zf)
             return false;
-        QFile out(targets[i]);
-        bool ok = out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        // Written as a new file of the target's folder, then renamed over the target: a link there is
+        // replaced, never followed, and a file with another name elsewhere is not written through.
+        const QFileInfo info(targets[i]);
+        win::FolderHandle folder;
+        const QByteArray name = QFile::encodeName(info.fileName());
+        QFile out;
+        QByteArray temporary;
+        if (!folder.Open(info.absolutePath()) || !win::FolderHandle::IsEntryName(name) ||
+            folder.KindOf(name) == win::FolderHandle::Kind::Folder || !folder.CreateNewFile(out, temporary)) {
+            zip_fclose(zf);
+            return false;
+        }
+        bool ok = true;
         char buffer[1 << 16];
         zip_int64_t n = 0;
         while (ok && (n = zip_fread(zf, buffer, sizeof buffer)) > 0)
             ok = out.write(buffer, n) == n;
         // A read error (a wrong password shows as a bad checksum) ends in a negative count.
         const bool read = ok && n == 0;
-        if (zip_fclose(zf) != 0 || !read) {
-            out.remove(); // no half-written file
+        out.close();
+        if (zip_fclose(zf) != 0 || !read || out.error() != QFileDevice::NoError || !folder.Rename(temporary, name)) {
+            folder.RemoveFile(temporary); // no half-written file
             return false;
         }
-        out.close();
-        if (out.error() != QFileDevice::NoError)
-            return false;
     }
     return true;
 }

@@ -61,6 +61,7 @@ bool clsModNifPrivada::booCargarMensajes()
         DEKOR_2012_Listas::clsModNifPublica& motor = *frmNif->objModNifPublica;
         motor.strMSG_NifCoincidente = DEKOR_MAIN::strTextoMensaje(QStringLiteral("NIF"), 1, idioma);
         motor.strMSG_DeseaContinuar = DEKOR_MAIN::strTextoMensaje(QStringLiteral("NIF"), 2, idioma);
+        motor.strMSG_NifNoModificado = DEKOR_MAIN::strTextoMensaje(QStringLiteral("NIF"), 3, idioma);
         frmNif->strMSG_NoSeModificoNif = DEKOR_MAIN::strTextoMensaje(QStringLiteral("VAL"), 5, idioma);
         frmNif->strMSG_NifIncorrecto = DEKOR_MAIN::strTextoMensaje(QStringLiteral("VAL"), 14, idioma);
         return true;

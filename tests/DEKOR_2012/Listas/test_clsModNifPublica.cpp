@@ -27,6 +27,7 @@ protected:
         motor.AddDependentColumn(QStringLiteral("OPERADORES"), QStringLiteral("NIF_DECL"));
         motor.strMSG_NifCoincidente = QStringLiteral("Coincide:");
         motor.strMSG_DeseaContinuar = QStringLiteral("¿Continuar?");
+        motor.strMSG_NifNoModificado = QStringLiteral("no modificado");
         motor.strTablaPersonas = QStringLiteral("PERSONAS");
         motor.strCampoNifPersonas = QStringLiteral("NIF");
         motor.strCampoNombrePersonas = QStringLiteral("NOMBRE");
@@ -166,6 +167,32 @@ TEST_F(ModNifPublica, ARefusedChangeLeavesEveryRowAsItWas)
         EXPECT_EQ(Foto(), antes);
         EXPECT_EQ(Persona(kNuevo, "NOMBRE"), QStringLiteral("RESTO"));
     }
+}
+
+// Another copy of the program changed the NIF first: the change of the NIF it no longer finds fails
+// with its message, and every row stays under the NIF the other copy gave.
+TEST_F(ModNifPublica, ANifAnotherCopyChangedFirstIsNotChangedAgain)
+{
+    Datos();
+    const QString otroNuevo = QStringLiteral("Y1234567X");
+    {
+        dao::DBEngine motorBD;
+        const dao::DatabasePtr otraCopia = motorBD.OpenDatabase(userDatabase);
+        QString mensajeOtra;
+        QVariant sinValor;
+        bool existenteOtra = false;
+        EXPECT_TRUE(motor.booModificacionNif(QStringLiteral("DECLARANTES"), QStringLiteral("NIF"), kDup, kViejo,
+                                             otroNuevo, otraCopia, mensajeOtra, QString(), sinValor, QString(),
+                                             QVariant(), existenteOtra));
+        otraCopia->Close();
+    }
+    const QString antes = Foto();
+    EXPECT_FALSE(Cambiar(kNuevo));
+    EXPECT_EQ(mensaje, QStringLiteral("no modificado"));
+    EXPECT_EQ(cajas.Count(), 0);
+    EXPECT_EQ(Foto(), antes);
+    EXPECT_EQ(Filas(otroNuevo), QStringLiteral("1,2,2,1,2"));
+    EXPECT_EQ(Persona(kNuevo, "NOMBRE"), QString());
 }
 
 TEST_F(ModNifPublica, ANameWithAnApostropheIsCopiedUnchanged)

@@ -166,14 +166,18 @@ protected:
         if (p_booSinMemoria)
             Acceso().SinMemorias();
         vb::Collection errores;
+        respuestas.clear();
         for (int i = 0; i < retenidas.size(); ++i) {
             const bool ultima = i + 1 == retenidas.size();
             vb::Collection vacia;
             bool siguienteTratado = true;
-            EXPECT_TRUE(imp->booIMPORTAR(*retenidas[i].datos, retenidas[i].entidad,
-                                         ultima ? vacia : *retenidas[i + 1].datos,
-                                         ultima ? QString() : retenidas[i + 1].entidad, siguienteTratado, reemplazar,
-                                         true, errores));
+            respuestas << imp->booIMPORTAR(*retenidas[i].datos, retenidas[i].entidad,
+                                           ultima ? vacia : *retenidas[i + 1].datos,
+                                           ultima ? QString() : retenidas[i + 1].entidad, siguienteTratado,
+                                           reemplazar, true, errores);
+            if (!booAdmitirFallos) {
+                EXPECT_TRUE(respuestas.last()) << "line " << i + 1;
+            }
         }
         QStringList r;
         for (int i = 1; i <= errores.Count(); ++i)
@@ -240,6 +244,10 @@ protected:
     }
 
     testing_support::MessageRecorder mensajes;
+    // The answers of booIMPORTAR to the lines of the last Importar; each must be True unless the test
+    // admits failures.
+    QList<bool> respuestas;
+    bool booAdmitirFallos = false;
     DKLIB_VURU::clsProcesadorFicheros formatos;
     GestorPrueba gestor;
     std::unique_ptr<DEKOR_2012_Presentacion::clsImportador> imp;

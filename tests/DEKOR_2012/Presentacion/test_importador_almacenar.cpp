@@ -338,6 +338,8 @@ TEST_F(Almacenar, LoGuardadoPorLaImportacionSeEncuentraComoEnLasTablas)
           rectP("DE", nifA, "E", "4T")}},
     };
     mensajes.AllowAny();
+    // A store the database refuses fails its declaration: the answers are compared as well.
+    booAdmitirFallos = true;
     const auto correr = [&](const auto& c, bool sinMemoria) {
         sqlite3* db = g.objBDEscritura->Dtb->Handle();
         for (const char* tabla : {"OPERADORES", "RECTIFICACIONES", "OPERACIONES", "DECLARACIONES", "DECLARANTES",
@@ -352,6 +354,8 @@ TEST_F(Almacenar, LoGuardadoPorLaImportacionSeEncuentraComoEnLasTablas)
         gestor.arbol.Inicializar();
         imp = std::make_unique<DEKOR_2012_Presentacion::clsImportador>();
         QStringList r = Importar(Validar(c.lineas), c.reemplazar, sinMemoria);
+        for (const bool respuesta : std::as_const(respuestas))
+            r << (respuesta ? QStringLiteral("True") : QStringLiteral("False"));
         r << Filas("SELECT [NIF_DECL], [COD_PAIS], [NIF], [NOMBRE] FROM [OPERADORES] ORDER BY 1, 2, 3")
           << Filas("SELECT [NIF_DECL], [PERIODO_DECL], [COD_PAIS], [NIF_COM], [CLAVE], [NOMBRE], [BASE_IMP] FROM "
                    "[OPERACIONES] ORDER BY 1, 2, 3, 4, 5")

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 
@@ -254,6 +255,44 @@ TEST_F(Realizar, TheHelperModuleGetsTheParameterFileAsItsOneArgument)
     EXPECT_TRUE(registro6.contains("07" + vb::CodePage::ToWindows1252(marzo.leftJustified(15)) + "2013"))
         << registro6.constData();
     EXPECT_EQ(Temporales(), QStringList());
+    EXPECT_EQ(cajas.Count(), 0);
+}
+
+// A complete job whose stamp cannot be written (another copy holds the database past the wait):
+// the run's box, no stamp, the job's files kept; presented again, the declaration is stamped.
+TEST_F(Realizar, AStampThatCannotBeWrittenIsToldAndTheDeclarationStaysPresentable)
+{
+    auto& manager = Gestor();
+    ASSERT_NO_FATAL_FAILURE(Guion("0", {Registro("098", "MEN")}));
+    QProcess otra;
+    // The other copy takes the database once the options are accepted, before the print module runs.
+    Vigilar([&](F_IMPRESORA& f) {
+        Imprimir(f);
+        if (otra.state() == QProcess::NotRunning) {
+            otra.start(QStringLiteral(PRESENTACION_RETENER_BASE_DATOS), {userDatabase, "escritura", "0"});
+            otra.waitForReadyRead(20000);
+        }
+    });
+    ASSERT_FALSE(Texto("VAL", 19).isEmpty());
+    cajas.Expect(Texto("VAL", 19), vb::vbOK, QStringLiteral("Realizar Presentación"));
+    vb::Collection filas = Seleccion({kNif1});
+    QString tipo = QStringLiteral("P");
+    bool refresh = true;
+    EXPECT_FALSE(presentacion.booRealizarPresentacion(filas, tipo, refresh, &manager));
+    EXPECT_EQ(otra.readLine().trimmed(), "RETENIDA");
+    otra.closeWriteChannel();
+    ASSERT_TRUE(otra.waitForFinished(20000));
+    cajas.VerifyAllShown();
+    EXPECT_EQ(cajas.Count(), 1);
+    EXPECT_FALSE(refresh);
+    EXPECT_EQ(Sello(kNif1), QString());
+    EXPECT_EQ(Leer(Copia("TZKERR.TXT")), Registro("098", "MEN") + "\r\n");
+
+    cajas.Clear();
+    Vigilar(Imprimir);
+    EXPECT_TRUE(presentacion.booRealizarPresentacion(filas, tipo, refresh, &manager));
+    EXPECT_TRUE(refresh);
+    EXPECT_EQ(Sello(kNif1), QStringLiteral("07/03/2013 P"));
     EXPECT_EQ(cajas.Count(), 0);
 }
 

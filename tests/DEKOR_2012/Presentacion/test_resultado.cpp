@@ -8,6 +8,15 @@
 #include "vb/CodePage.h"
 
 #include <QFile>
+#include <atomic>
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer's allocation interface.
+extern "C" {
+size_t __sanitizer_get_allocated_size(const volatile void* p);
+int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
+                                              void (*free_hook)(const volatile void*));
+}
+#endif
 #include <gtest/gtest.h>
 
 using DEKOR_2012_Presentacion::ClsPresentacion;
@@ -81,8 +90,69 @@ TEST_F(Resultado, ErrorGraveYTrabajoCompleto)
         EXPECT_EQ(acceso.booHayErrorGrave(f), c.grave) << qPrintable(c.lineas.join('|'));
         EXPECT_EQ(acceso.JobCompleted(f), c.completo) << qPrintable(c.lineas.join('|'));
         EXPECT_EQ(acceso.JobCancelled(f), c.cancelado) << qPrintable(c.lineas.join('|'));
+        const auto r = acceso.ResultadoErrores(f);
+        EXPECT_EQ(r.booGrave, c.grave) << qPrintable(c.lineas.join('|'));
+        EXPECT_EQ(r.booCompletado, c.completo) << qPrintable(c.lineas.join('|'));
+        EXPECT_EQ(r.booCancelado, c.cancelado) << qPrintable(c.lineas.join('|'));
     }
     EXPECT_EQ(cajas.Count(), 0);
+}
+
+// A large errors file (20 MB) is judged reading one line at a time: the memory the judgement holds
+// at any moment stays far below the file's size. Measured through the sanitizer's allocation hooks.
+#if defined(__SANITIZE_ADDRESS__)
+namespace {
+std::atomic<bool> g_contar{false};
+std::atomic<qint64> g_vivos{0}, g_pico{0};
+void AlReservar(const volatile void*, size_t n)
+{
+    if (!g_contar)
+        return;
+    const qint64 v = g_vivos += qint64(n);
+    qint64 p = g_pico;
+    while (v > p && !g_pico.compare_exchange_weak(p, v)) {
+    }
+}
+void AlLiberar(const volatile void* ptr)
+{
+    if (g_contar && ptr)
+        g_vivos -= qint64(__sanitizer_get_allocated_size(ptr));
+}
+} // namespace
+#endif
+
+TEST_F(Resultado, UnFicheroDeErroresGrandeSeLeeLineaALinea)
+{
+#if !defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the allocations are counted through the address sanitizer";
+#else
+    const QString f = dir.file(QStringLiteral("GRANDE.TMP"));
+    {
+        QFile file(f);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        const QByteArray aviso = vb::CodePage::ToWindows1252(Error("010", "AVI")) + "\r\n";
+        QByteArray bloque;
+        for (int i = 0; i < 1000; ++i)
+            bloque += aviso;
+        while (file.size() < (qint64(20) << 20))
+            ASSERT_EQ(file.write(bloque), bloque.size());
+        file.write(vb::CodePage::ToWindows1252(Error("098", "MEN")) + "\r\n");
+    }
+    static const bool instalados = [] {
+        __sanitizer_install_malloc_and_free_hooks(AlReservar, AlLiberar);
+        return true;
+    }();
+    ASSERT_TRUE(instalados);
+    g_vivos = 0;
+    g_pico = 0;
+    g_contar = true;
+    const auto r = acceso.ResultadoErrores(f);
+    g_contar = false;
+    EXPECT_TRUE(r.booCompletado);
+    EXPECT_FALSE(r.booGrave);
+    EXPECT_LT(g_pico.load(), qint64(4) << 20);
+    EXPECT_EQ(cajas.Count(), 0);
+#endif
 }
 
 TEST_F(Resultado, FicheroDeErroresIlegible)

@@ -8,6 +8,7 @@
 
 #include "Comun/VUV_FINI.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 
 using namespace vuru_pruebas;
@@ -112,6 +113,50 @@ TEST_F(FicheroPersonalizado, CargarSinFormatosYFicherosQueNoSeCargan)
     cajas.Expect(QStringLiteral("No se puede guardar un campo sin haber cargado antes el fichero."), vb::vbOK,
                  QStringLiteral("Guadar Campo: 'NOMBRE' del Formato 'TIPO1'."));
     EXPECT_FALSE(nuevo.booGuardarCampo("TIPO1", "NOMBRE"));
+}
+
+// A count for which the file has no sections, or a field reaching past the longest record a format
+// holds, is refused with the load's box at once (a small file, an absurd number).
+TEST_F(FicheroPersonalizado, CuentasYLongitudesDesmesuradasSeRechazanEnSeguida)
+{
+    clsFPFichero buena;
+    Llenar(buena);
+    const QString original = dir.file("FP.INI");
+    ASSERT_TRUE(buena.booGuardar(original));
+    const struct {
+        const char* caso;
+        const char* seccion;
+        const char* clave;
+        const char* valor;
+        const char* titulo;
+    } casos[] = {
+        {"NUM_FORMATOS", "General", "NUM_FORMATOS", "2000000000", "Cargar Formato"},
+        {"NUM_FORMATOS one past the sections", "General", "NUM_FORMATOS", "4", "Cargar Formato"},
+        {"NUM_CAMPOS", "Formato01", "NUM_CAMPOS", "2000000000", "Cargar Formato Personalizado"},
+        {"LONGITUD", "Formato01_Campo03", "LONGITUD", "2000000000", "Cargar campo de formato personalizado"},
+        {"P_INICIAL", "Formato01_Campo03", "P_INICIAL", "2000000000", "Cargar campo de formato personalizado"},
+        {"a field ending one past the limit", "Formato01_Campo03", "LONGITUD", "9995",
+         "Cargar campo de formato personalizado"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QString ini = dir.file("MALO.INI");
+        QFile::remove(ini);
+        ASSERT_TRUE(QFile::copy(original, ini));
+        VUV_FINI::GrabarValorINI(ini, c.seccion, c.clave, c.valor);
+        clsFPFichero fichero;
+        QElapsedTimer reloj;
+        reloj.start();
+        cajas.Expect(QString(), vb::vbOK, QString::fromUtf8(c.titulo));
+        EXPECT_FALSE(fichero.booCargar(ini));
+        EXPECT_LT(reloj.elapsed(), 1000);
+        cajas.VerifyAllShown();
+        EXPECT_EQ(fichero.strFichero(), QString());
+    }
+    // A field that ends at the limit loads.
+    VUV_FINI::GrabarValorINI(original, "Formato01_Campo03", "LONGITUD", "9994");
+    clsFPFichero limite;
+    EXPECT_TRUE(limite.booCargar(original));
 }
 
 TEST_F(FicheroPersonalizado, GuardarCargarYGuardarDanLosMismosBytes)

@@ -9,8 +9,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace vuru_pruebas;
 using DKLIB_VURU::clsFicheroMultiple;
@@ -262,6 +264,49 @@ TEST_F(Contenedor, CabecerasDanadasYContenedoresCortos)
 
     cajas.Expect(QString(), vb::vbOK, QStringLiteral("Cargar"));
     EXPECT_FALSE(contenedor.booAbrir(dir.path() + "/no_existe.dat"));
+}
+
+// A link already in the folder under an entry's name is not followed: the entry is refused and
+// the file it leads to (or the one a dangling link names) is untouched; a file of the folder with a
+// second name outside is replaced, not written through.
+TEST_F(Contenedor, LaExtraccionNoSigueEnlacesNiEscribeEnOtrosNombres)
+{
+    Escribir(ruta(), Entrada("{5},{pre.txt},{}", "nuevo"));
+    ASSERT_TRUE(contenedor.booAbrir(ruta()));
+    const QString fuera = dir.path() + "/fuera.txt";
+    Escribir(fuera, "intacto");
+    ASSERT_TRUE(QFile::link(fuera, carpeta() + "/pre.txt"));
+    cajas.Expect(QStringLiteral("enlace"), vb::vbOK, QStringLiteral("DKLIB_VURU"));
+    EXPECT_FALSE(contenedor.booExtraerFichero());
+    EXPECT_EQ(Leer(fuera), QByteArray("intacto"));
+    ASSERT_TRUE(QFile::remove(carpeta() + "/pre.txt"));
+
+    const QString colgante = dir.path() + "/creado_fuera.txt";
+    ASSERT_TRUE(QFile::link(colgante, carpeta() + "/pre.txt"));
+    cajas.Expect(QStringLiteral("enlace"), vb::vbOK, QStringLiteral("DKLIB_VURU"));
+    EXPECT_FALSE(contenedor.booExtraerFichero());
+    EXPECT_FALSE(QFileInfo::exists(colgante));
+    ASSERT_TRUE(QFile::remove(carpeta() + "/pre.txt"));
+
+    ASSERT_EQ(::link(QFile::encodeName(fuera).constData(), QFile::encodeName(carpeta() + "/pre.txt").constData()), 0);
+    ASSERT_TRUE(contenedor.booExtraerFichero());
+    EXPECT_EQ(Leer(carpeta() + "/pre.txt"), QByteArray("nuevo"));
+    EXPECT_EQ(Leer(fuera), QByteArray("intacto"));
+    // Nothing of the writing is left behind.
+    EXPECT_EQ(QDir(carpeta()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+// An entry beyond the 32 bits of the container's sizes (3 GB, a sparse file) is refused at load.
+TEST_F(Contenedor, UnaEntradaMayorQueSuCampoSeRechazaAlCargar)
+{
+    const QByteArray cabecera = Entrada("{3000000000},{grande.bin},{}", "");
+    Escribir(ruta(), cabecera);
+    QFile f(ruta());
+    ASSERT_TRUE(f.resize(cabecera.size() + 3000000000LL));
+    cajas.Expect(QStringLiteral("Cabecera no válida en la posición 1."), vb::vbOK, QStringLiteral("Cargar"));
+    EXPECT_FALSE(contenedor.booAbrir(ruta()));
+    EXPECT_EQ(contenedor.lngItemNumero(), 0);
+    f.remove();
 }
 
 TEST_F(Contenedor, UnaAgregacionQueFallaDejaElContenedorComoEstaba)

@@ -215,6 +215,36 @@ TEST_F(Basico, SavepointsNestAndRollBackOnlyTheirOwnChanges)
     EXPECT_ANY_THROW(db->ReleaseSavepoint(fin));
 }
 
+// A write savepoint opens its own transaction holding the write lock (none other can take it) and
+// commits when released; inside an open transaction it is a plain savepoint; its rollback after the
+// transaction ended already is no error.
+TEST_F(Basico, AWriteSavepointHoldsTheWriteLockAndCommitsOnRelease)
+{
+    auto filas = [this] { return column("SELECT [CAMPO] FROM [OBJETOS] ORDER BY [CAMPO]").join(','); };
+    const QString propia = db->BeginWriteSavepoint();
+    EXPECT_EQ(sqlite3_get_autocommit(db->Handle()), 0);
+    sqlite3* otra = nullptr;
+    ASSERT_EQ(sqlite3_open(db->Name().toUtf8().constData(), &otra), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(otra, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_BUSY);
+    db->Execute("INSERT INTO [OBJETOS] VALUES ('A', 'A', 1)");
+    const QString interior = db->BeginWriteSavepoint();
+    db->Execute("INSERT INTO [OBJETOS] VALUES ('A', 'B', 2)");
+    db->RollbackSavepoint(interior);
+    db->ReleaseSavepoint(propia);
+    EXPECT_NE(sqlite3_get_autocommit(db->Handle()), 0);
+    EXPECT_EQ(sqlite3_exec(otra, "BEGIN IMMEDIATE; COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(otra);
+    EXPECT_EQ(filas(), QStringLiteral("A"));
+
+    const QString deshecha = db->BeginWriteSavepoint();
+    db->Execute("DELETE FROM [OBJETOS]");
+    db->RollbackSavepoint(deshecha);
+    EXPECT_EQ(filas(), QStringLiteral("A"));
+    const QString terminada = db->BeginWriteSavepoint();
+    sqlite3_exec(db->Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    EXPECT_NO_THROW(db->RollbackSavepoint(terminada));
+}
+
 // A text run again reuses its translation and its prepared statement: each run reads its own values,
 // also after a run of it failed and while another use of it is still reading; a schema change
 // translates it again (a number against a column that has become an amount is scaled), and closing

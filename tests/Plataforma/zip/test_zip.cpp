@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 bool ArchivoAes(const char* archivo, const char* nombre, const char* datos, const char* contrasena);
 
@@ -84,6 +85,31 @@ TEST(Zip, UnEnlaceDentroDeLaCarpetaNoSacaNadaFuera)
     ArchivoPython(archivo, {{QStringLiteral("enlace/x"), QStringLiteral("mal")}});
     EXPECT_FALSE(zip::Extract(archivo, dir.file(QStringLiteral("destino")), QString()));
     EXPECT_EQ(Ficheros(dir.file(QStringLiteral("fuera"))), 0);
+}
+
+// A file of the folder with a second name outside is replaced by the entry, not written through.
+TEST(Zip, UnFicheroConOtroNombreFueraNoSeEscribeAtraves)
+{
+    ScratchDir dir;
+    QDir(dir.path()).mkdir(QStringLiteral("destino"));
+    const QString fuera = dir.file(QStringLiteral("fuera.txt"));
+    QFile f(fuera);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("intacto");
+    f.close();
+    ASSERT_EQ(::link(QFile::encodeName(fuera).constData(),
+                     QFile::encodeName(dir.file(QStringLiteral("destino/pre.txt"))).constData()),
+              0);
+    const QString archivo = dir.file(QStringLiteral("pre.zip"));
+    ArchivoPython(archivo, {{QStringLiteral("pre.txt"), QStringLiteral("nuevo")}});
+    ASSERT_TRUE(zip::Extract(archivo, dir.file(QStringLiteral("destino")), QString()));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("intacto"));
+    QFile dentro(dir.file(QStringLiteral("destino/pre.txt")));
+    ASSERT_TRUE(dentro.open(QIODevice::ReadOnly));
+    EXPECT_EQ(dentro.readAll(), QByteArray("nuevo"));
+    // Nothing of the writing is left behind.
+    EXPECT_EQ(QDir(dir.file(QStringLiteral("destino"))).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
 TEST(Zip, CarpetasGuardadasYUnArchivoQueNoEsZip)
