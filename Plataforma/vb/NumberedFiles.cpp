@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <map>
@@ -205,6 +206,23 @@ void PrintText(int number, const QString& text)
 {
     OpenFile& file = fileOf(number);
     writeAll(file, CodePage::ToWindows1252(text));
+}
+
+void PrintBytes(int number, const QByteArray& bytes)
+{
+    writeAll(fileOf(number), bytes);
+}
+
+QByteArray InputBytes(int number, qsizetype count)
+{
+    OpenFile& file = readable(number);
+    QByteArray bytes;
+    while (bytes.size() < count && fill(file)) {
+        const qsizetype n = std::min(count - bytes.size(), file.buffer.size() - file.position);
+        bytes.append(file.buffer.constData() + file.position, n);
+        file.position += n;
+    }
+    return bytes;
 }
 
 QString LineInput(int number)

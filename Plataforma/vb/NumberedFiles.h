@@ -5,6 +5,7 @@
 // in the process: every line is handed to the system as it is written, so another process reads it
 // at once and a crash of the program leaves every line written before it.
 // A symbolic link is not followed: opening one fails with error 75.
+#include <QByteArray>
 #include <QString>
 
 namespace vb {
@@ -30,8 +31,13 @@ void PrintLine(int number, const QString& text);
 // Print #number, text; : the text alone.
 void PrintText(int number, const QString& text);
 
+// The bytes as they stand, with no line end.
+void PrintBytes(int number, const QByteArray& bytes);
+
 // Line Input #number: the next line without its end; error 62 after the last line.
 QString LineInput(int number);
+// The next `count` bytes as they stand; fewer at the end of the file, none after it.
+QByteArray InputBytes(int number, qsizetype count);
 // EOF(number): true when nothing is left to read.
 bool Eof(int number);
 

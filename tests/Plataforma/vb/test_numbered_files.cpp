@@ -246,3 +246,32 @@ TEST(NumberedFiles, ACrashLeavesEveryLineWrittenBeforeIt)
     EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
     EXPECT_EQ(ReadBytes(path), QByteArray("antes\r\nuno\r\nd\xF3s\r\n"));
 }
+
+TEST(NumberedFiles, BytesAreWrittenAndReadAsTheyStand)
+{
+    ScratchDir dir;
+    const QString path = dir.file("bytes.bin");
+    QByteArray all;
+    for (int i = 0; i < 200000; ++i)
+        all.append(char(i * 7 % 256));
+    const int n = vb::FreeFile();
+    vb::Open(path, vb::FileMode::Output, n);
+    vb::PrintBytes(n, all.left(100));
+    vb::PrintBytes(n, all.mid(100));
+    vb::Close(n);
+    EXPECT_EQ(ReadBytes(path), all);
+
+    vb::Open(path, vb::FileMode::Input, n);
+    QByteArray read;
+    for (qsizetype piece : {1, 3000, 70000, 100000, 50000}) {
+        const QByteArray b = vb::InputBytes(n, piece);
+        EXPECT_EQ(b.size(), std::min<qsizetype>(piece, all.size() - read.size()));
+        read += b;
+    }
+    EXPECT_TRUE(vb::Eof(n));
+    EXPECT_TRUE(vb::InputBytes(n, 10).isEmpty());
+    EXPECT_EQ(errorOf([&] { vb::PrintBytes(n, "x"); }), 54);
+    vb::Close(n);
+    EXPECT_EQ(read, all);
+    EXPECT_EQ(errorOf([&] { vb::InputBytes(n, 1); }), 52);
+}
