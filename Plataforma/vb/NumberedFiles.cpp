@@ -22,7 +22,7 @@ constexpr int kFirstNumber = 1;
 constexpr int kLastNumber = 511;
 constexpr qsizetype kReadChunk = 64 * 1024;
 
-struct OpenFile {
+struct NumberedFile {
     int fd = -1;
     FileMode mode = FileMode::Input;
     // Input: bytes read from the system and not yet handed out, from `position` on.
@@ -30,7 +30,7 @@ struct OpenFile {
     qsizetype position = 0;
     bool atEnd = false;
 
-    ~OpenFile()
+    ~NumberedFile()
     {
         if (fd >= 0)
             ::close(fd);
@@ -38,13 +38,13 @@ struct OpenFile {
 };
 
 // The process's table of open files.
-std::map<int, std::unique_ptr<OpenFile>>& table()
+std::map<int, std::unique_ptr<NumberedFile>>& table()
 {
-    static std::map<int, std::unique_ptr<OpenFile>> files;
+    static std::map<int, std::unique_ptr<NumberedFile>> files;
     return files;
 }
 
-OpenFile& fileOf(int number)
+NumberedFile& fileOf(int number)
 {
     const auto it = table().find(number);
     if (it == table().end())
@@ -74,7 +74,7 @@ int openErrorNumber(int error, FileMode mode, const QString& path)
     }
 }
 
-void writeAll(OpenFile& file, const QByteArray& bytes)
+void writeAll(NumberedFile& file, const QByteArray& bytes)
 {
     if (file.mode == FileMode::Input)
         Raise(errBadFileMode);
@@ -93,7 +93,7 @@ void writeAll(OpenFile& file, const QByteArray& bytes)
 }
 
 // Makes at least one unread byte available; false at the end of the file.
-bool fill(OpenFile& file)
+bool fill(NumberedFile& file)
 {
     if (file.position < file.buffer.size())
         return true;
@@ -116,9 +116,9 @@ bool fill(OpenFile& file)
     }
 }
 
-OpenFile& readable(int number)
+NumberedFile& readable(int number)
 {
-    OpenFile& file = fileOf(number);
+    NumberedFile& file = fileOf(number);
     if (file.mode != FileMode::Input)
         Raise(errBadFileMode);
     return file;
@@ -171,7 +171,7 @@ void Open(const QString& path, FileMode mode, int number)
         ::close(fd);
         Raise(errPathFileAccess);
     }
-    auto file = std::make_unique<OpenFile>();
+    auto file = std::make_unique<NumberedFile>();
     file->fd = fd;
     file->mode = mode;
     table().emplace(number, std::move(file));
@@ -196,7 +196,7 @@ bool IsOpen(int number)
 
 void PrintLine(int number, const QString& text)
 {
-    OpenFile& file = fileOf(number);
+    NumberedFile& file = fileOf(number);
     QByteArray bytes = CodePage::ToWindows1252(text);
     bytes.append("\r\n", 2);
     writeAll(file, bytes);
@@ -204,7 +204,7 @@ void PrintLine(int number, const QString& text)
 
 void PrintText(int number, const QString& text)
 {
-    OpenFile& file = fileOf(number);
+    NumberedFile& file = fileOf(number);
     writeAll(file, CodePage::ToWindows1252(text));
 }
 
@@ -215,7 +215,7 @@ void PrintBytes(int number, const QByteArray& bytes)
 
 QByteArray InputBytes(int number, qsizetype count)
 {
-    OpenFile& file = readable(number);
+    NumberedFile& file = readable(number);
     QByteArray bytes;
     while (bytes.size() < count && fill(file)) {
         const qsizetype n = std::min(count - bytes.size(), file.buffer.size() - file.position);
@@ -227,7 +227,7 @@ QByteArray InputBytes(int number, qsizetype count)
 
 QString LineInput(int number)
 {
-    OpenFile& file = readable(number);
+    NumberedFile& file = readable(number);
     if (!fill(file))
         Raise(errInputPastEnd);
     QByteArray line;
