@@ -1,0 +1,206 @@
+// The Internet filing file of a presenter and --declarantes=N declarants (100 unless given), each with
+// a value for every element and 100 support lines of the published design (10,000 in all), through a
+// definitions table of the filing's size (RC of 3, R0 of 5, RI of 4 and RP of 30 elements), compressed:
+// the builder's whole run (loading the definitions, adding the declarations, writing, sealing, zipping)
+// against a bare pass over the same envelope (one write of its bytes, the seal's digest of them and the
+// zip layer). The last line gives both times and their ratio, meant to stay at 3 at most.
+#include "DKLIB_VAZO/clsMD5.h"
+#include "DKPRN_GXML/clsGestor_XML.h"
+#include "dao/Dao.h"
+#include "support/FilingFixtures.h"
+#include "vb/MessageService.h"
+#include "win/Folders.h"
+#include "zip/Archive.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+int g_declarantes = 100;
+constexpr int kLineasPorDeclarante = 100;
+QString g_carpeta;
+dao::DatabasePtr g_formato;
+vb::CollectionPtr g_r0;
+std::vector<vb::CollectionPtr> g_valores; // the presenter first
+std::vector<vb::CollectionPtr> g_lineas;
+
+QString Fichero(const char* nombre)
+{
+    return QDir(g_carpeta).filePath(QString::fromLatin1(nombre));
+}
+
+// RC, R0 of 5, RI of 4 and RP of 30 elements, counters 1 to 39.
+QList<testing_support::XmlElementRow> Definiciones()
+{
+    QList<testing_support::XmlElementRow> filas = {{"RC", 1, "FCREAC"}, {"RC", 2, "HCREAC"}, {"RC", 3, "HASH"}};
+    int orden = 10;
+    for (int i = 1; i <= 4; ++i)
+        filas.append({"R0", orden++, QStringLiteral("R0_%1").arg(i), QString::number(i)});
+    filas.append({"R0", orden++, "VERSION"});
+    for (int i = 5; i <= 8; ++i)
+        filas.append({"RI", orden++, QStringLiteral("RI_%1").arg(i), QString::number(i)});
+    for (int i = 9; i <= 38; ++i)
+        filas.append({"RP", orden++, QStringLiteral("RP_%1").arg(i), QString::number(i), "", i % 2 ? "S" : "N", "S"});
+    return filas;
+}
+
+vb::CollectionPtr ValoresDe(int n)
+{
+    auto c = vb::Collection::New();
+    for (int i = 1; i <= 38; ++i)
+        c->Add(QStringLiteral("V%1_%2").arg(n).arg(i), QStringLiteral("K_%1").arg(i));
+    return c;
+}
+
+void Preparar()
+{
+    g_r0 = ValoresDe(0);
+    g_valores.push_back(ValoresDe(0));
+    g_lineas.push_back(vb::Collection::New());
+    for (int d = 1; d <= g_declarantes; ++d) {
+        const QString nif = QStringLiteral("%1A").arg(10000000 + d);
+        g_valores.push_back(ValoresDe(d));
+        auto lineas = vb::Collection::New();
+        lineas->Add(testing_support::DeclarantRecord(2012, nif, QStringLiteral("DECLARANTE %1").arg(d),
+                                                     3490000000000 + d, "1T", kLineasPorDeclarante - 1,
+                                                     qint64(kLineasPorDeclarante - 1) * 12345));
+        for (int o = 1; o < kLineasPorDeclarante; ++o)
+            lineas->Add(testing_support::OperationRecord(
+                2012, nif, "DE", QStringLiteral("DE%1").arg(o * 7919 + d, 9, 10, QLatin1Char('0')),
+                QStringLiteral("GMBH %1").arg(o), QLatin1Char('E'), 12345));
+        g_lineas.push_back(lineas);
+    }
+}
+
+bool Generar()
+{
+    DKPRN_GXML::clsGestor_XML g;
+    g.strTZKNET = Fichero("TZKNET.TXT");
+    g.lngMaxDeclaraciones = 101;
+    g.lngMaxTamaño = 2000000;
+    if (!g.booCargarFormato(g_formato, QStringLiteral("MI_FORMATO_XML")))
+        return false;
+    for (size_t i = 0; i < g_valores.size(); ++i)
+        g.AddDeclaracion(g_valores[i], vb::Collection::New(), g_lineas[i], i == 0, QString(), 1);
+    return g.booGenerarFichero(Fichero("N.349"), g_r0, true, int32_t(g_valores.size()), "1", "2", "3", true);
+}
+
+void BM_Constructor(benchmark::State& state)
+{
+    for (auto _ : state)
+        if (!Generar())
+            state.SkipWithError("the filing file was not written");
+    state.counters["bytes"] = double(QFileInfo(Fichero("TZKNET.TXT")).size());
+}
+
+BENCHMARK(BM_Constructor)->Unit(benchmark::kMillisecond);
+
+// The same envelope in one write, its digest keyed as the seal's and the zip layer.
+void BM_Desnudo(benchmark::State& state)
+{
+    QFile f(Fichero("TZKNET.TXT"));
+    if (!f.open(QIODevice::ReadOnly)) {
+        state.SkipWithError("no envelope");
+        return;
+    }
+    const QByteArray envio = f.readAll();
+    const QString clave = QStringLiteral("Clave de pruebas del sello GXML");
+    const QString plano = Fichero("desnudo.tmp");
+    for (auto _ : state) {
+        QFile s(plano);
+        if (!s.open(QIODevice::WriteOnly | QIODevice::Truncate) || s.write(envio) != envio.size()) {
+            state.SkipWithError("no write");
+            return;
+        }
+        s.close();
+        DKLIB_VAZO::clsMD5 md5;
+        benchmark::DoNotOptimize(md5.DigestFileToHexStr(plano, 0, clave));
+        if (!zip::Pack(Fichero("desnudo.zip"), {{plano, QStringLiteral("DESNUDO.TMP")}}, QString()))
+            state.SkipWithError("no zip");
+    }
+    QFile::remove(plano);
+    QFile::remove(Fichero("desnudo.zip"));
+}
+
+BENCHMARK(BM_Desnudo)->Unit(benchmark::kMillisecond);
+
+// Keeps the time per iteration of each run besides showing it.
+class Registro : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> tiempos;
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs)
+            if (r.run_type != Run::RT_Aggregate && r.iterations > 0)
+                tiempos[r.benchmark_name()] = r.real_accumulated_time / double(r.iterations);
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+// Boxes would stop the run; they go to the standard error.
+class SinCajas : public vb::MessageService {
+public:
+    int MsgBox(const QString& prompt, int, const QString& title) override
+    {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(prompt));
+        return vb::vbOK;
+    }
+    bool InputBox(const QString&, const QString&, const QString&, QString&) override { return false; }
+    bool OpenFile(const vb::FileChoice&, QString&) override { return false; }
+    bool SaveFile(const vb::FileChoice&, QString&) override { return false; }
+    bool ChooseFolder(const QString&, const QString&, QString&) override { return false; }
+    bool ChoosePrinter(vb::PrinterChoice&) override { return false; }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--declarantes=", 14) == 0) {
+            g_declarantes = std::atoi(argv[i] + 14);
+            for (int j = i; j + 1 < argc; ++j)
+                argv[j] = argv[j + 1];
+            --argc;
+            --i;
+        }
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    vb::SetMessageService(std::make_unique<SinCajas>());
+    std::unique_ptr<QTemporaryDir> temporal;
+    g_carpeta = qEnvironmentVariable("DEKOR_BENCH_DIR");
+    if (g_carpeta.isEmpty()) {
+        temporal = std::make_unique<QTemporaryDir>();
+        temporal->setAutoRemove(false);
+        g_carpeta = temporal->path();
+    }
+    QDir().mkpath(g_carpeta);
+    testing_support::ScratchDir bases;
+    dao::DBEngine engine;
+    g_formato = engine.OpenDatabase(testing_support::CreateXmlFormatDatabase(bases, Definiciones()), false, true);
+    Preparar();
+    if (!Generar()) {
+        std::fprintf(stderr, "the filing file could not be written\n");
+        return 1;
+    }
+    Registro registro;
+    benchmark::RunSpecifiedBenchmarks(&registro);
+    const double constructor = registro.tiempos["BM_Constructor"];
+    const double desnudo = registro.tiempos["BM_Desnudo"];
+    std::printf("\nficheros en %s\n", qPrintable(g_carpeta));
+    std::printf("fichero_internet: %.3f s, %.3f s, razón %.2f\n", constructor, desnudo,
+                desnudo > 0 ? constructor / desnudo : 0.0);
+    g_formato.reset();
+    benchmark::Shutdown();
+    return 0;
+}
