@@ -16,15 +16,18 @@ namespace DKDOC {
 
 namespace {
 
-const char* const kGruposRequerimiento[] = {"CABECERA_REQUERIMIENTO", "CONTESTACION_REQUERIMIENTO",
-                                            "REQ_ALEGACION",          "REQ_DOCUMENTACION",
-                                            "PERSONA_CONTRIBUYENTE_REQ", "PERSONA_REPRESENTANTE_REQ"};
-const char* const kGruposRectificacion[] = {"CABECERA_RECTIFICACION",    "ESCRITO_RECTIFICACION",
-                                            "REC_ALEGACION",             "REC_DOCUMENTACION",
-                                            "PERSONA_CONTRIBUYENTE_REC", "PERSONA_REPRESENTANTE_REC"};
-const char* const kGruposRecurso[] = {"RECURSO_REPOSICION",         "RECURSO_IDENTIFICACION",
-                                      "RECURSO_SOLICITUD",          "RECURSO_ALEGACION",
-                                      "RECURSO_DOCUMENTACION",      "PERSONA_RECURRENTE_RECURSO",
+const char* const kGruposRequerimiento[] = {
+    "CABECERA_REQUERIMIENTO", "CONTESTACION_REQUERIMIENTO", "REQ_ALEGACION",
+    "REQ_DOCUMENTACION",      "PERSONA_CONTRIBUYENTE_REQ",  "PERSONA_REPRESENTANTE_REQ"};
+const char* const kGruposRectificacion[] = {
+    "CABECERA_RECTIFICACION", "ESCRITO_RECTIFICACION",     "REC_ALEGACION",
+    "REC_DOCUMENTACION",      "PERSONA_CONTRIBUYENTE_REC", "PERSONA_REPRESENTANTE_REC"};
+const char* const kGruposRecurso[] = {"RECURSO_REPOSICION",
+                                      "RECURSO_IDENTIFICACION",
+                                      "RECURSO_SOLICITUD",
+                                      "RECURSO_ALEGACION",
+                                      "RECURSO_DOCUMENTACION",
+                                      "PERSONA_RECURRENTE_RECURSO",
                                       "PERSONA_REPRESENTANTE_RECURSO"};
 
 // The appeal's marks, act marks first, then the guarantee marks of the suspension request.
@@ -60,19 +63,57 @@ DKLIB_GBD::clsInterfazAlmacDAO36& Escritura()
 
 } // namespace
 
-const DocumentKind kRequerimiento = {
-    "REQ", "CONTESTACION", "CONT_", "CONT_CON_", "DA_REQUERIMIENTO", "F_REQUER", "F_REQ_PERSONAS", 3,
-    kGruposRequerimiento, int(std::size(kGruposRequerimiento)), false, "Mostrar Requerimiento",
-    "Nuevo Requerimiento", "MEM->BAS", "VALIDAR Requerimiento", "(Requerimiento) BAS->MEM", "Tratar"};
-const DocumentKind kRectificacion = {
-    "REC", "RECTIFICACION", "RECT_", "RECT_CON_", "DA_RECTIFICACION", "F_RECTIF", "F_REC_PERSONAS", 4,
-    kGruposRectificacion, int(std::size(kGruposRectificacion)), false, "Mostrar Rectificación",
-    "Nueva Rectificación", "MEM->BAS", "VALIDAR Rectificación", "(Rectificación) BAS->MEM",
-    "Obtener valores calculados"};
-const DocumentKind kRecurso = {
-    "REP", "RECURSO", "RECU_", "RECU_REC_", "DA_RECURSO", "F_RECURSO", "F_RECU_PERSONAS", 2, kGruposRecurso,
-    int(std::size(kGruposRecurso)), true, "Mostrar Recurso", "Nuevo Recurso", "(Recurso)MEM->BAS",
-    "VALIDAR Recurso", "(Recurso) BAS->MEM", "Tratar"};
+const DocumentKind kRequerimiento = {"REQ",
+                                     "CONTESTACION",
+                                     "CONT_",
+                                     "CONT_CON_",
+                                     "DA_REQUERIMIENTO",
+                                     "F_REQUER",
+                                     "F_REQ_PERSONAS",
+                                     3,
+                                     kGruposRequerimiento,
+                                     int(std::size(kGruposRequerimiento)),
+                                     false,
+                                     "Mostrar Requerimiento",
+                                     "Nuevo Requerimiento",
+                                     "MEM->BAS",
+                                     "VALIDAR Requerimiento",
+                                     "(Requerimiento) BAS->MEM",
+                                     "Tratar"};
+const DocumentKind kRectificacion = {"REC",
+                                     "RECTIFICACION",
+                                     "RECT_",
+                                     "RECT_CON_",
+                                     "DA_RECTIFICACION",
+                                     "F_RECTIF",
+                                     "F_REC_PERSONAS",
+                                     4,
+                                     kGruposRectificacion,
+                                     int(std::size(kGruposRectificacion)),
+                                     false,
+                                     "Mostrar Rectificación",
+                                     "Nueva Rectificación",
+                                     "MEM->BAS",
+                                     "VALIDAR Rectificación",
+                                     "(Rectificación) BAS->MEM",
+                                     "Obtener valores calculados"};
+const DocumentKind kRecurso = {"REP",
+                               "RECURSO",
+                               "RECU_",
+                               "RECU_REC_",
+                               "DA_RECURSO",
+                               "F_RECURSO",
+                               "F_RECU_PERSONAS",
+                               2,
+                               kGruposRecurso,
+                               int(std::size(kGruposRecurso)),
+                               true,
+                               "Mostrar Recurso",
+                               "Nuevo Recurso",
+                               "(Recurso)MEM->BAS",
+                               "VALIDAR Recurso",
+                               "(Recurso) BAS->MEM",
+                               "Tratar"};
 
 DocumentFrame::DocumentFrame(const DocumentKind& p_Tipo)
     : m_tipo(p_Tipo), m_colContribuyente(vb::Collection::New()), m_colRepresentante(vb::Collection::New())
@@ -99,20 +140,38 @@ void DocumentFrame::AsignarCampo(bool p_booRepre, const QString& p_strClave, con
     });
 }
 
-void DocumentFrame::AsignarNIF(const QString& v, bool r) { AsignarCampo(r, QStringLiteral("NIF"), v, "Asignar Nif"); }
-void DocumentFrame::AsignarNombre(const QString& v, bool r) { AsignarCampo(r, QStringLiteral("NOM"), v, "Asignar Nombre"); }
+void DocumentFrame::AsignarNIF(const QString& v, bool r)
+{
+    AsignarCampo(r, QStringLiteral("NIF"), v, "Asignar Nif");
+}
+void DocumentFrame::AsignarNombre(const QString& v, bool r)
+{
+    AsignarCampo(r, QStringLiteral("NOM"), v, "Asignar Nombre");
+}
 void DocumentFrame::AsignarDomicilio(const QString& v, bool r)
 {
     AsignarCampo(r, QStringLiteral("VIA"), v, "Asignar domicilio");
 }
-void DocumentFrame::AsignarNumero(const QString& v, bool r) { AsignarCampo(r, QStringLiteral("NUM"), v, "Asignar número"); }
-void DocumentFrame::AsignarPiso(const QString& v, bool r) { AsignarCampo(r, QStringLiteral("PISO"), v, "Asignar Piso"); }
+void DocumentFrame::AsignarNumero(const QString& v, bool r)
+{
+    AsignarCampo(r, QStringLiteral("NUM"), v, "Asignar número");
+}
+void DocumentFrame::AsignarPiso(const QString& v, bool r)
+{
+    AsignarCampo(r, QStringLiteral("PISO"), v, "Asignar Piso");
+}
 void DocumentFrame::AsignarEscalera(const QString& v, bool r)
 {
     AsignarCampo(r, QStringLiteral("ESC"), v, "Asignar Escalera");
 }
-void DocumentFrame::AsignarPuerta(const QString& v, bool r) { AsignarCampo(r, QStringLiteral("PTA"), v, "Asignar Puerta"); }
-void DocumentFrame::AsignarCPO(const QString& v, bool r) { AsignarCampo(r, QStringLiteral("CPO"), v, "Asignar CPO"); }
+void DocumentFrame::AsignarPuerta(const QString& v, bool r)
+{
+    AsignarCampo(r, QStringLiteral("PTA"), v, "Asignar Puerta");
+}
+void DocumentFrame::AsignarCPO(const QString& v, bool r)
+{
+    AsignarCampo(r, QStringLiteral("CPO"), v, "Asignar CPO");
+}
 void DocumentFrame::AsignarMunicipio(const QString& v, bool r)
 {
     AsignarCampo(r, QStringLiteral("MUN"), v, "Asignar municipio");
@@ -125,7 +184,10 @@ void DocumentFrame::AsignarTelefono(const QString& v, bool r)
 {
     AsignarCampo(r, QStringLiteral("TEL"), v, "Asignar Teléfono");
 }
-void DocumentFrame::AsignarEmail(const QString& v, bool r) { AsignarCampo(r, QStringLiteral("EMAIL"), v, "Asignar email"); }
+void DocumentFrame::AsignarEmail(const QString& v, bool r)
+{
+    AsignarCampo(r, QStringLiteral("EMAIL"), v, "Asignar email");
+}
 
 // ---- Showing the document -----------------------------------------------------------------------
 
@@ -346,7 +408,8 @@ bool DocumentFrame::booValidar(vb::Collection& p_colDatos, const QString& p_strI
             if (!regla(validaciones.booNIF_Correcto(objeto, prop, p_colDatos, errores, false)) ||
                 !regla(validaciones.booDatosRepresentanteCorrectos(objeto, prop, p_colDatos, errores)))
                 return false;
-            if (m_tipo.booRecurso && !regla(validaciones.booDatosBancarios_Correctos(objeto, prop, p_colDatos, errores)))
+            if (m_tipo.booRecurso &&
+                !regla(validaciones.booDatosBancarios_Correctos(objeto, prop, p_colDatos, errores)))
                 return false;
         }
         // The appealed act: the focus stays where it was.
@@ -368,7 +431,8 @@ void DocumentFrame::BooleanToCheck(const QString& p_strPropiedad, vb::Collection
 {
     vb::Trap(ComponenteDocumento(), QStringLiteral("BooleanToCheck"), [&] {
         const QString objeto = Texto(m_tipo.objeto);
-        const bool marcada = vb::UCase(vb::Trim(TextoPropiedad(objeto, p_strPropiedad, p_Instancia))) == QLatin1String("S");
+        const bool marcada =
+            vb::UCase(vb::Trim(TextoPropiedad(objeto, p_strPropiedad, p_Instancia))) == QLatin1String("S");
         ObjetosDocumento().AsignarValor(objeto, p_strPropiedad, marcada ? QStringLiteral("X") : QString(), p_Instancia);
     });
 }
@@ -391,11 +455,14 @@ void DocumentFrame::ObtenerValoresCalculados(vb::Collection& p_colDatos, const Q
     if (m_tipo.booRecurso)
         for (const char* marca : kMarcasRecurso)
             paso([&] { BooleanToCheck(Texto(marca), vb::Establecido(instancia)); });
-    paso([&] { asignar(Propiedad("PER_DES"), PRINCIPAL::strDescripcionPeriodo(texto(Propiedad("PERIODO")), p_strIdioma)); });
+    paso([&] {
+        asignar(Propiedad("PER_DES"), PRINCIPAL::strDescripcionPeriodo(texto(Propiedad("PERIODO")), p_strIdioma));
+    });
     paso([&] {
         const QString organo = Propiedad("ORGANO");
         if (m_tipo.booRecurso) {
-            if (booModeloConOrganoPropio(m_strModelo) && texto(QStringLiteral("RECU_LIQ_ING_DEV")) != QLatin1String("X"))
+            if (booModeloConOrganoPropio(m_strModelo) &&
+                texto(QStringLiteral("RECU_LIQ_ING_DEV")) != QLatin1String("X"))
                 return;
             if (texto(organo).isEmpty())
                 return;

@@ -85,8 +85,7 @@ protected:
     void Mostrar(const QString& p_strIdioma, const QString& p_strModelo, bool p_booPruebas);
 
 private:
-    void AsignarCampo(bool p_booRepre, const QString& p_strClave, const QString& p_strValor,
-                      const char* p_strTitulo);
+    void AsignarCampo(bool p_booRepre, const QString& p_strClave, const QString& p_strValor, const char* p_strTitulo);
     void lngCalcularSecuencia();
     // The first row of a new document, stored under a number that no other workstation holds.
     bool booInsertarNuevo(vb::Collection& p_colDatos, const QString& p_strConexion, bool& p_booDuplicado);
