@@ -25,6 +25,9 @@ public:
     int32_t lngSecuencia = 0;
     // The main program's reference database, read at start-up into objPeriodo; must not be empty.
     QString strBDZuvozazaZazaz;
+    // True once the document's row is stored: written by this document, or picked from the stored
+    // ones. Until then a new document's first store confirms its number.
+    bool rowStored = false;
     // The write database holding the documents' rows; empty: ROD12.MDB in "_DA" of the program folder.
     QString strBDEscrituraQJ;
     // Created with the document, loaded at each start-up.

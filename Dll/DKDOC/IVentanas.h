@@ -1,12 +1,16 @@
 #pragma once
 // The windows of the attached documents as this library reaches them. The windows live in
 // DKDOC_Formularios, which implements these interfaces and installs the stored-documents list.
+#include "vb/Collection.h"
+
 #include <QString>
 #include <cstdint>
 #include <functional>
 #include <memory>
 
 namespace DKDOC {
+
+class DocumentFrame;
 
 // A combo box of a header window: items in the order added, each with a whole number as its data.
 class ICombo {
@@ -50,6 +54,26 @@ public:
     // The window's name and caption.
     virtual QString strNombreVentana() const = 0;
     virtual QString strTitulo() const = 0;
+};
+
+// A document's main window as its show member opens it: each window of the windows' library
+// registers its maker under its name (F_REQUER, F_RECTIF, F_RECURSO).
+class IVentanaPrincipal {
+public:
+    virtual ~IVentanaPrincipal() = default;
+    // The document, its two person collections (empty when nothing was assigned), the first
+    // character of the language and the model.
+    virtual void Inicializar(DocumentFrame& p_objDocumento, const vb::CollectionPtr& p_colContribuyente,
+                             const vb::CollectionPtr& p_colRepresentante, const QString& p_strIdioma,
+                             const QString& p_strModelo) = 0;
+    // Shows the window modally; returns when it has closed.
+    virtual void MostrarModal() = 0;
+
+    using Fabrica = std::function<std::unique_ptr<IVentanaPrincipal>()>;
+    // Registers the maker of the window p_strNombre (empty: none) and returns the one it replaces.
+    static Fabrica Instalar(const QString& p_strNombre, Fabrica p_Fabrica);
+    // A new window of that name; nullptr while none is registered.
+    static std::unique_ptr<IVentanaPrincipal> Crear(const QString& p_strNombre);
 };
 
 // The stored-documents list F_LISTA.

@@ -295,6 +295,7 @@ void booRecuperarDocumento(const vb::Collection& p_colPersona, IVentanaDocumento
         if (p_frmVentana.lngSecuencia > 0) {
             p_objDocumento.lngSecuencia = p_frmVentana.lngSecuencia;
             p_objDocumento.booPrimeraVez = false;
+            p_objDocumento.rowStored = true;
             p_booNuevo = false;
         }
     });

@@ -263,6 +263,12 @@ void Database::BeginTrans()
     detail::ExecuteDirect(m_con->db, "BEGIN");
 }
 
+void Database::BeginTransImmediate()
+{
+    m_con->Check();
+    detail::ExecuteDirect(m_con->db, "BEGIN IMMEDIATE");
+}
+
 void Database::CommitTrans()
 {
     m_con->Check();

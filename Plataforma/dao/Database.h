@@ -62,6 +62,9 @@ public:
     QueryDefPtr CreateQueryDef(const QString& name = {}, const QString& sql = {});
 
     void BeginTrans();
+    // A transaction that takes the database's write lock at once (waiting for it as a statement
+    // does): what it reads stays true until it ends, for no other connection can write meanwhile.
+    void BeginTransImmediate();
     void CommitTrans();
     void Rollback();
 
