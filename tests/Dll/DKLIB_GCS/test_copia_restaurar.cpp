@@ -4,6 +4,7 @@
 #include "CopiaFixture.h"
 #include "dao/DBEngine.h"
 #include "support/PythonVerdicts.h"
+#include "support/StormLibJudge.h"
 #include "support/Undeletable.h"
 
 #include <QFile>
@@ -473,4 +474,35 @@ TEST_F(Restaurar, TheCommittedBackupRestores)
     EXPECT_EQ(ReadRows(baseDatos, QStringLiteral("SELECT NUMERO FROM T_VERSION")), QStringList{"3"});
     EXPECT_EQ(informe->vistos.size(), 1);
     Integra({baseDatos});
+}
+
+TEST_F(Restaurar, BodiesOfEveryDictionaryAndModeRestoreAndBasqueNamesAFailedOne)
+{
+    // Streams written by another implementation, as older versions of the program wrote them.
+    testing_support::ExecuteIn(baseDatos, {QStringLiteral("DELETE FROM [DECLARANTES]")});
+    const QByteArray guardada = ReadBytes(baseDatos);
+    testing_support::ExecuteIn(baseDatos, {QStringLiteral("DELETE FROM [PERSONAS]")});
+    for (unsigned modo : {0u, 1u}) {
+        for (unsigned diccionario : {1024u, 2048u, 4096u}) {
+            SCOPED_TRACE(testing::Message() << modo << "/" << diccionario);
+            const QByteArray cuerpo = testing_support::StormImplode(guardada, modo, diccionario);
+            ASSERT_FALSE(cuerpo.isEmpty());
+            WriteBytes(copia, CopiaAMano(QStringLiteral("LMV_702_2013"), {{QString(), "ZEZUVI12.MDB", {}, {}, cuerpo}}));
+            MessageRecorder rec;
+            EXPECT_TRUE(Restaurar_());
+            EXPECT_FALSE(cancelado);
+            EXPECT_TRUE(ReadBytes(baseDatos) == guardada);
+        }
+    }
+    QByteArray roto = testing_support::StormImplode(guardada, 1, 4096);
+    roto.truncate(roto.size() / 2);
+    WriteBytes(copia, CopiaAMano(QStringLiteral("LMV_702_2013"), {{QString(), "ZEZUVI12.MDB", {}, {}, roto}}));
+    MessageRecorder rec;
+    rec.Expect(QStringLiteral("Fitxategia ezin izan da deskonprimatu"), vb::vbOK, QStringLiteral("TZK"));
+    gestor = Gestor();
+    gestor->strIdioma = QStringLiteral("E");
+    // A body that does not explode refuses the contents, as the user's refusal does.
+    EXPECT_TRUE(gestor->booRestaurar(cancelado, false));
+    EXPECT_TRUE(cancelado);
+    EXPECT_TRUE(ReadBytes(baseDatos) == guardada);
 }
