@@ -301,8 +301,8 @@ bool EliminarContenido(const win::FolderHandle& dir, const QString& ruta, bool c
         if (tipo == win::FolderHandle::Kind::Folder || tipo == win::FolderHandle::Kind::Missing)
             continue;
         if (!dir.RemoveFile(nombre)) {
-            vb::MsgBox(QStringLiteral("No se pudo borrar el fichero '") + strComponerRuta(ruta, QFile::decodeName(nombre)) +
-                           QLatin1Char('\''),
+            vb::MsgBox(QStringLiteral("No se pudo borrar el fichero '") +
+                           strComponerRuta(ruta, QFile::decodeName(nombre)) + QLatin1Char('\''),
                        vb::vbCritical, QString());
             return false;
         }

@@ -23,9 +23,6 @@ namespace DKLIB_GCS {
 
 namespace {
 
-constexpr int kLinea1 = 118;
-constexpr int kLineaFichero = 63;
-constexpr int kFinLinea = 2;
 constexpr int kMaxCopiasBAK = 32767;
 constexpr qint64 kBloque = 64 * 1024;
 const QString kTituloTZK = QStringLiteral("TZK");
@@ -169,7 +166,8 @@ bool clsGestorCopiaSeguridad::booSalvar(QString& p_strFichero, bool& p_booCancel
                 const bool euskera = vb::Trim(vb::UCase(strIdioma)) == QLatin1String("E");
                 const QString pregunta = euskera ? QStringLiteral("Fitxategi hau badago. Gainean idatzi nahi duzu?")
                                                  : QStringLiteral("El Fichero ya existe ¿Desea sobreescribirlo?");
-                if (Componente().MsgBox(pregunta, vb::vbYesNo | vb::vbQuestion, QStringLiteral("Ostelmark")) == vb::vbNo)
+                if (Componente().MsgBox(pregunta, vb::vbYesNo | vb::vbQuestion, QStringLiteral("Ostelmark")) ==
+                    vb::vbNo)
                     p_booCancelado = true;
             }
         }
@@ -183,12 +181,12 @@ bool clsGestorCopiaSeguridad::booSalvar(QString& p_strFichero, bool& p_booCancel
         for (const Fichero& f : colFicheros) {
             if (booError)
                 break;
-            const QString strOrigen =
-                strComponerRuta(strCarpetaTrabajo, strComponerRuta(f.SUBRUTINA, f.NOMBRE));
+            const QString strOrigen = strComponerRuta(strCarpetaTrabajo, strComponerRuta(f.SUBRUTINA, f.NOMBRE));
             const QString strComprimido = Comun::clsFicTemporal().strCrear();
             if (strComprimido.isEmpty() || !compresor.bPKWCompress(strOrigen, strComprimido)) {
-                Componente().MsgBox(strIdioma == QLatin1String("C") ? QStringLiteral("No se ha podido comprimir el fichero")
-                                                                    : QStringLiteral("Fitxategia ezin izan da konprimatu"),
+                Componente().MsgBox(strIdioma == QLatin1String("C")
+                                        ? QStringLiteral("No se ha podido comprimir el fichero")
+                                        : QStringLiteral("Fitxategia ezin izan da konprimatu"),
                                     vb::vbInformation, kTituloTZK);
                 booError = true;
             }
@@ -342,8 +340,8 @@ bool clsGestorCopiaSeguridad::booRecuperarCabeceras(const QString& p_strFichero)
         const QString strClaveCopia = vb::Trim(vb::Mid(linea1, 11, 40));
         if (vb::UCase(strClaveCopia) != vb::UCase(strClave)) {
             if (vb::Trim(vb::UCase(strIdioma)) == QLatin1String("C"))
-                Componente().MsgBox(QStringLiteral("La clave no coincide con la de esta copia de seguridad (") + strClave +
-                                        QLatin1Char(')'),
+                Componente().MsgBox(QStringLiteral("La clave no coincide con la de esta copia de seguridad (") +
+                                        strClave + QLatin1Char(')'),
                                     vb::vbInformation, QStringLiteral("Restaurar copia de seguridad"));
             else
                 Componente().MsgBox(QLatin1Char('(') + strClave +
@@ -556,7 +554,8 @@ bool clsGestorCopiaSeguridad::booGuardarBaseActual(const QString& p_strBaseDatos
             strCopia = candidata;
     }
     if (strCopia.isEmpty()) {
-        Componente().MsgBox(QStringLiteral("No queda ningún nombre libre en la carpeta '") + carpeta + QStringLiteral("'."),
+        Componente().MsgBox(QStringLiteral("No queda ningún nombre libre en la carpeta '") + carpeta +
+                                QStringLiteral("'."),
                             vb::vbInformation);
         return false;
     }
@@ -622,9 +621,9 @@ bool clsGestorCopiaSeguridad::booRestaurar(bool& p_booCancelado, bool p_booUtili
         }
         VUV_FIC::VaciarCarpeta(strTemporal);
         QString strElegido;
-        const QList<ExtensionCopia> extensiones = {
-            {QStringLiteral("*") + QStringLiteral(".TZK"), QStringLiteral("Copia de seguridad"),
-             QStringLiteral("Segurtasun  kopia")}};
+        const QList<ExtensionCopia> extensiones = {{QStringLiteral("*") + QStringLiteral(".TZK"),
+                                                    QStringLiteral("Copia de seguridad"),
+                                                    QStringLiteral("Segurtasun  kopia")}};
         if (!vb::Establecido(objVentanas.objSelectorRestaurar)
                  .booElegir(strIdioma, strCarpetaSeleccionArchivos, extensiones, strElegido)) {
             p_booCancelado = true;
@@ -651,7 +650,8 @@ bool clsGestorCopiaSeguridad::booRestaurar(bool& p_booCancelado, bool p_booUtili
         }
         const QString strDestino = strComponerRuta(strCarpetaTrabajo, VUV_FIC::strExtraerNombreFichero(strRestaurado));
         if (!VUV_FIC::booExisteFichero(strDestino)) {
-            Componente().MsgBox(QStringLiteral("No se pudo encontrar la base de datos del programa."), vb::vbInformation);
+            Componente().MsgBox(QStringLiteral("No se pudo encontrar la base de datos del programa."),
+                                vb::vbInformation);
             booError = true;
             return;
         }

@@ -21,8 +21,7 @@ bool SelectorGuardar::booElegir(const QString& strIdioma, const QString& strPath
 }
 
 bool SelectorRestaurar::booElegir(const QString& strIdioma, const QString& strPathDefecto,
-                                  const QList<DKLIB_GCS::ExtensionCopia>& colExtensiones,
-                                  QString& p_strArchivoEscogido)
+                                  const QList<DKLIB_GCS::ExtensionCopia>& colExtensiones, QString& p_strArchivoEscogido)
 {
     F_ELEGIR f;
     f.strIdioma = strIdioma;

@@ -27,7 +27,8 @@ namespace {
 
 class Guardar : public DKLIB_GCS::ISelectorGuardar {
 public:
-    bool booElegir(const QString&, const QString& p_strCarpeta, const QString& p_strPropuesto, QString& p_strElegido) override
+    bool booElegir(const QString&, const QString& p_strCarpeta, const QString& p_strPropuesto,
+                   QString& p_strElegido) override
     {
         p_strElegido = p_strCarpeta + QLatin1Char('/') + p_strPropuesto + QStringLiteral(".TZK");
         return true;
@@ -96,9 +97,9 @@ protected:
 
 TEST_F(CopiaMdi, TheBackupItemWritesABackupThatTheRestoreItemPutsBack)
 {
-    testing_support::ExecuteIn(userDatabase,
-                               {QStringLiteral("INSERT INTO [PERSONAS] ([NIF], [NOMBRE]) VALUES ('11111111H', 'ZETA SA')"),
-                                QStringLiteral("INSERT INTO [DECLARANTES] ([NIF]) VALUES ('11111111H')")});
+    testing_support::ExecuteIn(
+        userDatabase, {QStringLiteral("INSERT INTO [PERSONAS] ([NIF], [NOMBRE]) VALUES ('11111111H', 'ZETA SA')"),
+                       QStringLiteral("INSERT INTO [DECLARANTES] ([NIF]) VALUES ('11111111H')")});
     EXPECT_TRUE(mdi->Menu(QStringLiteral("mnuHacerCop")).Enabled());
     EXPECT_TRUE(mdi->Menu(QStringLiteral("mnuRecuperarCop")).Enabled());
     const QString copia = dir.file(QStringLiteral("Copia Seguridad 349 2013.TZK"));
@@ -117,12 +118,12 @@ TEST_F(CopiaMdi, TheBackupItemWritesABackupThatTheRestoreItemPutsBack)
         rec.Expect(QStringLiteral("Al restaurar la copia de seguridad perderá todos los datos"), vb::vbYes);
         rec.Expect(Mensaje(15), vb::vbOK, mdi->Caption());
         testing_support::DialogDriver dialogos;
-        dialogos.Then<DKLIB_GCS_Formularios::F_INFORME_CS>(
-            QStringLiteral("F_INFORME_CS"), [&](DKLIB_GCS_Formularios::F_INFORME_CS& f) {
-                EXPECT_EQ(f.LblDato(0).Caption(), copia);
-                EXPECT_FALSE(mdi->Enabled());
-                QTest::keyClick(f.Cmd(0).Button(), Qt::Key_Space);
-            });
+        dialogos.Then<DKLIB_GCS_Formularios::F_INFORME_CS>(QStringLiteral("F_INFORME_CS"),
+                                                           [&](DKLIB_GCS_Formularios::F_INFORME_CS& f) {
+                                                               EXPECT_EQ(f.LblDato(0).Caption(), copia);
+                                                               EXPECT_FALSE(mdi->Enabled());
+                                                               QTest::keyClick(f.Cmd(0).Button(), Qt::Key_Space);
+                                                           });
         Pulsar("mnuRecuperarCop");
         rec.VerifyAllShown();
     }

@@ -10,11 +10,11 @@
 #include "vb/CodePage.h"
 
 #include <QBuffer>
-#include <unistd.h>
 #include <QDir>
 #include <QFileInfo>
 #include <functional>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace gcs_tests {
 
@@ -205,7 +205,10 @@ protected:
         ASSERT_EQ(fichero, copia);
     }
     // What the temporary folder holds.
-    QStringList Temporales() const { return Entradas(temporal.file(QStringLiteral("DEKOR-") + QString::number(geteuid()))); }
+    QStringList Temporales() const
+    {
+        return Entradas(temporal.file(QStringLiteral("DEKOR-") + QString::number(geteuid())));
+    }
 
     testing_support::ScratchDir trabajo;
     testing_support::ScratchDir destino;

@@ -113,8 +113,7 @@ TEST_F(Restaurar, ARestoreKeepsTheDatabaseItReplacesUnderTheNextFreeName)
     EXPECT_EQ(d.strConfiguracion, QStringLiteral("DEKOR_2012.INI"));
     EXPECT_EQ(d.strIdioma, QStringLiteral("C"));
     EXPECT_EQ(d.colConsultas, (QStringList{"RESUMEN_DECLARANTES", "RESUMEN_PRESENTADOR"}));
-    EXPECT_EQ(restaurar->llamadas.value(0),
-              "C|" + trabajo.path() + "|*.TZK|Copia de seguridad|Segurtasun  kopia");
+    EXPECT_EQ(restaurar->llamadas.value(0), "C|" + trabajo.path() + "|*.TZK|Copia de seguridad|Segurtasun  kopia");
     EXPECT_EQ(rec.Count(), 0);
     EXPECT_TRUE(Temporales().isEmpty());
     Integra({baseDatos});
@@ -170,10 +169,10 @@ TEST_F(Restaurar, TheKeyIsComparedWithoutCaseAndTheReadersKeyIsNamed)
     const Caso casos[] = {
         {"lmv_702_2013", "LMV_702_2013", "C", {}, {}},
         {"LMV_702_2013", "Lmv_702_2013", "C", {}, {}},
-        {"LMV_702_2013", "LMV_702_2013 ", "C",
-         "La clave no coincide con la de esta copia de seguridad (LMV_702_2013 )", "Restaurar copia de seguridad"},
-        {"LMV_702_2012", "LMV_702_2013", "c",
-         "La clave no coincide con la de esta copia de seguridad (LMV_702_2013)", "Restaurar copia de seguridad"},
+        {"LMV_702_2013", "LMV_702_2013 ", "C", "La clave no coincide con la de esta copia de seguridad (LMV_702_2013 )",
+         "Restaurar copia de seguridad"},
+        {"LMV_702_2012", "LMV_702_2013", "c", "La clave no coincide con la de esta copia de seguridad (LMV_702_2013)",
+         "Restaurar copia de seguridad"},
         {"LMV_702_2012", "LMV_702_2013", "E", "(LMV_702_2013)tan agertzen den gakoa ez dator bat sartutakoarekin",
          "Segurtasun kopia berreskuratu"},
     };
@@ -222,7 +221,8 @@ TEST_F(Restaurar, ADatabaseOfAnotherKindIsRefusedWithTheExerciseMessage)
             MessageRecorder rec;
             rec.Expect(QByteArray(idioma) == "C"
                            ? kEjercicio
-                           : QStringLiteral("Ez dira berreskuratuko datuak ez izateagaitik oraingo ekitaldikoak segurtasun-kopia"),
+                           : QStringLiteral(
+                                 "Ez dira berreskuratuko datuak ez izateagaitik oraingo ekitaldikoak segurtasun-kopia"),
                        vb::vbOK, QStringLiteral("TZK"));
             gestor = Gestor();
             gestor->strIdioma = QString::fromLatin1(idioma);
@@ -233,8 +233,9 @@ TEST_F(Restaurar, ADatabaseOfAnotherKindIsRefusedWithTheExerciseMessage)
         }
     }
     // Without queries to list, a database without the declarants' query is accepted as it is.
-    WriteBytes(copia, CopiaAMano(QStringLiteral("LMV_702_2013"),
-                                 {{QString(), QStringLiteral("ZEZUVI12.MDB"), {}, {}, Implode(ReadBytes(sinConsulta))}}));
+    WriteBytes(copia,
+               CopiaAMano(QStringLiteral("LMV_702_2013"),
+                          {{QString(), QStringLiteral("ZEZUVI12.MDB"), {}, {}, Implode(ReadBytes(sinConsulta))}}));
     MessageRecorder rec;
     EXPECT_TRUE(Restaurar_(false, false));
     EXPECT_FALSE(cancelado);
@@ -299,9 +300,9 @@ TEST_F(Restaurar, TwoBodiesAreCutWhereTheirSizesSayAndTheLastLandsAtTheRoot)
     ASSERT_LT(segundo.size(), 2000);
     primero = primero.leftJustified(1000, char(0xFF));
     segundo = segundo.leftJustified(2000, char(0xEE));
-    const QByteArray fichero = CopiaAMano(QStringLiteral("LMV_702_2013"),
-                                          {{QString(), "PRIMERO.DAT", {}, {}, primero},
-                                           {"DATOS\\SUB", "SEGUNDO.DAT", {}, {}, segundo}});
+    const QByteArray fichero =
+        CopiaAMano(QStringLiteral("LMV_702_2013"),
+                   {{QString(), "PRIMERO.DAT", {}, {}, primero}, {"DATOS\\SUB", "SEGUNDO.DAT", {}, {}, segundo}});
     ASSERT_EQ(fichero.size(), 3250);
     ASSERT_EQ(fichero.left(10), QByteArray("250       "));
     EXPECT_EQ(fichero.mid(250, 1000), primero);
@@ -347,7 +348,8 @@ TEST_F(Restaurar, AMissingProgramDatabaseAZeroCountAndMissingLinesFail)
     {
         WriteBytes(copia, CopiaAMano(QStringLiteral("LMV_702_2013"), {{QString(), "OTRA.MDB", {}, {}, cuerpo}}));
         MessageRecorder rec;
-        rec.Expect(QStringLiteral("No se pudo encontrar la base de datos del programa."), vb::vbOK, QStringLiteral("DKLIB_GCS"));
+        rec.Expect(QStringLiteral("No se pudo encontrar la base de datos del programa."), vb::vbOK,
+                   QStringLiteral("DKLIB_GCS"));
         EXPECT_FALSE(Restaurar_());
         EXPECT_FALSE(QFileInfo::exists(trabajo.file(QStringLiteral("_bak"))));
     }
@@ -422,9 +424,9 @@ TEST_F(Restaurar, WithConversionANewerDesignIsRefilledAndKeepsItsVersion)
 {
     ASSERT_NO_FATAL_FAILURE(Salvar());
     // The program's database is of a newer design: another version and a reference row of its own.
-    testing_support::ExecuteIn(baseDatos, {QStringLiteral("DELETE FROM [DECLARANTES]"),
-                                           QStringLiteral("DELETE FROM [PERSONAS]"),
-                                           QStringLiteral("INSERT INTO [T_VERSION] ([NUMERO]) VALUES (4)")});
+    testing_support::ExecuteIn(baseDatos,
+                               {QStringLiteral("DELETE FROM [DECLARANTES]"), QStringLiteral("DELETE FROM [PERSONAS]"),
+                                QStringLiteral("INSERT INTO [T_VERSION] ([NUMERO]) VALUES (4)")});
     const QStringList versiones = ReadRows(baseDatos, QStringLiteral("SELECT NUMERO FROM T_VERSION ORDER BY NUMERO"));
     MessageRecorder rec;
     gestor = Gestor();
@@ -439,9 +441,9 @@ TEST_F(Restaurar, WithConversionANewerDesignIsRefilledAndKeepsItsVersion)
         bd->Close();
     }
     // The data tables in the order their relations need, as start-up registers them, then the rest.
-    const QStringList datos = {"PERSONAS",   "PRESENTADORES",      "DECLARANTES", "DECLARACIONES",
-                               "OPERACIONES", "RECTIFICACIONES",   "MARCAS_IMPORTACION", "DA_PERSONAS",
-                               "DA_RECTIFICACION", "DA_RECURSO", "DA_REQUERIMIENTO"};
+    const QStringList datos = {"PERSONAS",         "PRESENTADORES",   "DECLARANTES",        "DECLARACIONES",
+                               "OPERACIONES",      "RECTIFICACIONES", "MARCAS_IMPORTACION", "DA_PERSONAS",
+                               "DA_RECTIFICACION", "DA_RECURSO",      "DA_REQUERIMIENTO"};
     for (const QString& t : datos)
         ASSERT_TRUE(conversor->booAgregarTabla(t, true));
     for (const QString& t : tablas) {
@@ -462,7 +464,8 @@ TEST_F(Restaurar, WithConversionANewerDesignIsRefilledAndKeepsItsVersion)
 
 TEST_F(Restaurar, TheCommittedBackupRestores)
 {
-    ASSERT_TRUE(QFile::copy(testing_support::Fixture(QStringLiteral("Dll/DKLIB_GCS/fixtures/COPIA_349_2013.TZK")), copia));
+    ASSERT_TRUE(
+        QFile::copy(testing_support::Fixture(QStringLiteral("Dll/DKLIB_GCS/fixtures/COPIA_349_2013.TZK")), copia));
     MessageRecorder rec;
     informe->alMostrar = [&](const DKLIB_GCS::DatosInformeCopia& d) {
         EXPECT_EQ(ReadRows(d.strBDE, QStringLiteral("SELECT NIF FROM DECLARANTES")), QStringList{"99999999R"});
@@ -487,7 +490,8 @@ TEST_F(Restaurar, BodiesOfEveryDictionaryAndModeRestoreAndBasqueNamesAFailedOne)
             SCOPED_TRACE(testing::Message() << modo << "/" << diccionario);
             const QByteArray cuerpo = testing_support::StormImplode(guardada, modo, diccionario);
             ASSERT_FALSE(cuerpo.isEmpty());
-            WriteBytes(copia, CopiaAMano(QStringLiteral("LMV_702_2013"), {{QString(), "ZEZUVI12.MDB", {}, {}, cuerpo}}));
+            WriteBytes(copia,
+                       CopiaAMano(QStringLiteral("LMV_702_2013"), {{QString(), "ZEZUVI12.MDB", {}, {}, cuerpo}}));
             MessageRecorder rec;
             EXPECT_TRUE(Restaurar_());
             EXPECT_FALSE(cancelado);

@@ -162,9 +162,9 @@ TEST_F(GuardarCopia, AMissingFileIsNotCompressedAndNothingIsWritten)
         EXPECT_FALSE(g->booSalvar(fichero, cancelado));
         EXPECT_FALSE(cancelado);
         EXPECT_EQ(fichero, copia);
-        EXPECT_EQ(rec.Boxes().value(0).text, QString::fromUtf8(QByteArray(idioma) == "C"
-                                                                   ? "No se ha podido comprimir el fichero"
-                                                                   : "Fitxategia ezin izan da konprimatu"));
+        EXPECT_EQ(rec.Boxes().value(0).text,
+                  QString::fromUtf8(QByteArray(idioma) == "C" ? "No se ha podido comprimir el fichero"
+                                                              : "Fitxategia ezin izan da konprimatu"));
         for (const auto& b : rec.Boxes())
             EXPECT_FALSE(b.text.contains(QStringLiteral("comprimir")) && &b != &rec.Boxes().front());
         EXPECT_TRUE(Entradas(destino.path()).isEmpty());
@@ -186,7 +186,8 @@ TEST_F(GuardarCopia, ACheckThatFailsKeepsTheOlderBackupAndEmptiesThePath)
     const QString larga = QStringLiteral("LMV_702_2013_").leftJustified(41, QLatin1Char('X'));
     const Caso casos[] = {
         {QStringLiteral("LMV_702_2013"), QStringLiteral("NOMBRE_MUY_LARGO.DAT"), QString()},
-        {larga, QStringLiteral("ZEZUVI12.MDB"), QStringLiteral("La clave no coincide con la de esta copia de seguridad (") + larga + ")"},
+        {larga, QStringLiteral("ZEZUVI12.MDB"),
+         QStringLiteral("La clave no coincide con la de esta copia de seguridad (") + larga + ")"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre.toStdString());

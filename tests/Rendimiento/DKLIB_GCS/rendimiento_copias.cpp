@@ -65,7 +65,8 @@ public:
 
 class Restaurar : public DKLIB_GCS::ISelectorRestaurar {
 public:
-    bool booElegir(const QString&, const QString&, const QList<DKLIB_GCS::ExtensionCopia>&, QString& p_strElegido) override
+    bool booElegir(const QString&, const QString&, const QList<DKLIB_GCS::ExtensionCopia>&,
+                   QString& p_strElegido) override
     {
         p_strElegido = g_copia;
         return true;

@@ -79,7 +79,8 @@ TEST(VUV_FIC_booEliminarCarpeta, AFileThatCannotBeDeletedIsNamedAndTheFolderStay
     const QString atascado = a.raiz + QStringLiteral("/S1/S11/c.txt");
     {
         testing_support::Undeletable bloqueo(atascado);
-        rec.Expect(QStringLiteral("No se pudo borrar el fichero '") + atascado + QLatin1Char('\''), vb::vbOK, QString());
+        rec.Expect(QStringLiteral("No se pudo borrar el fichero '") + atascado + QLatin1Char('\''), vb::vbOK,
+                   QString());
         EXPECT_FALSE(VUV_FIC::booEliminarCarpeta(a.raiz, true));
         rec.VerifyAllShown();
         EXPECT_EQ(rec.Last().style, vb::vbCritical);

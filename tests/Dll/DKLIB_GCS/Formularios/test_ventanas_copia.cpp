@@ -38,8 +38,9 @@ TEST(VentanasCopia, ASaveAndARestoreThroughTheLibrarysWindows)
     ScratchDir trabajo;
     ScratchDir copias;
     const QString bd = testing_support::FreshUserDatabase(trabajo, QStringLiteral("ZEZUVI12.MDB"));
-    testing_support::ExecuteIn(bd, {QStringLiteral("INSERT INTO [PERSONAS] ([NIF], [NOMBRE]) VALUES ('11111111H', 'ZETA SA')"),
-                                    QStringLiteral("INSERT INTO [DECLARANTES] ([NIF]) VALUES ('11111111H')")});
+    testing_support::ExecuteIn(
+        bd, {QStringLiteral("INSERT INTO [PERSONAS] ([NIF], [NOMBRE]) VALUES ('11111111H', 'ZETA SA')"),
+             QStringLiteral("INSERT INTO [DECLARANTES] ([NIF]) VALUES ('11111111H')")});
     const auto preparar = [&](DKLIB_GCS::clsGestorCopiaSeguridad& g) {
         g.strClave = QStringLiteral("LMV_702_2013");
         g.strModelo = QStringLiteral("349");
