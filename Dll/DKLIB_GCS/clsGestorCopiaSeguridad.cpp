@@ -444,7 +444,7 @@ bool clsGestorCopiaSeguridad::booRecomponerFicheros(const QString& p_strFichero,
                     booExtraer = false;
                 }
                 if (booExtraer && (!booCrearSubcarpetas(p_strCarpetaDestino, subruta) ||
-                                   !booDescomprimirFichero(strDestino, strCuerpo)))
+                                   !booQuitarEntrada(strDestino) || !booDescomprimirFichero(strDestino, strCuerpo)))
                     booError = true;
                 if (!booError)
                     p_strRestaurado = strDestino;
@@ -537,6 +537,15 @@ bool clsGestorCopiaSeguridad::booCrearSubcarpetas(const QString& p_strCarpeta, c
         }
     }
     return true;
+}
+
+bool clsGestorCopiaSeguridad::booQuitarEntrada(const QString& p_strRuta)
+{
+    // What a restore cut short may have left there, a link above all, is not written through.
+    if (!EntradaExiste(p_strRuta) || VUV_FIC::booBorrarFichero(p_strRuta))
+        return true;
+    Componente().MsgBox(strMensajeDescomprimir(), vb::vbInformation, kTituloTZK);
+    return false;
 }
 
 bool clsGestorCopiaSeguridad::booGuardarBaseActual(const QString& p_strBaseDatos)

@@ -92,6 +92,8 @@ private:
     bool booDescomprimirFichero(const QString& p_strDestino, const QString& p_strComprimido);
     // Creates the sub-folder levels of an entry inside the folder a restore unpacks into.
     bool booCrearSubcarpetas(const QString& p_strCarpeta, const QString& p_strSubRuta);
+    // Removes whatever is at the path an entry is unpacked to (a file or a link, never followed).
+    bool booQuitarEntrada(const QString& p_strRuta);
     // Copies the program's database to the first free "_bak/<name><n>.BAK".
     bool booGuardarBaseActual(const QString& p_strBaseDatos);
     // Puts a copy of the file in place of the destination by one rename.

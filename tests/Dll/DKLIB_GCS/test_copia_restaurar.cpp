@@ -510,3 +510,19 @@ TEST_F(Restaurar, BodiesOfEveryDictionaryAndModeRestoreAndBasqueNamesAFailedOne)
     EXPECT_TRUE(cancelado);
     EXPECT_TRUE(ReadBytes(baseDatos) == guardada);
 }
+
+TEST_F(Restaurar, ALinkLeftInTheScratchFolderIsNotWrittenThrough)
+{
+    // A link to a file is emptied away with the plain files; one that leads nowhere stays, and the
+    // database unpacked under its name must not land where it leads.
+    ASSERT_NO_FATAL_FAILURE(Salvar());
+    const QString fuera = destino.file(QStringLiteral("fuera.MDB"));
+    ASSERT_TRUE(QDir(trabajo.path()).mkdir(QStringLiteral("_TmpCs")));
+    ASSERT_TRUE(QFile::link(fuera, trabajo.file(QStringLiteral("_TmpCs/ZEZUVI12.MDB"))));
+    MessageRecorder rec;
+    EXPECT_TRUE(Restaurar_());
+    EXPECT_FALSE(cancelado);
+    EXPECT_FALSE(QFileInfo::exists(fuera));
+    EXPECT_EQ(Declarantes(baseDatos), QStringList{"11111111H"});
+    SoloLaBase({"ZEZUVI121.BAK"});
+}
