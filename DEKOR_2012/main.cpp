@@ -7,6 +7,7 @@
 #include "Listas/Formularios/ListaRectificaciones.h"
 #include "Listas/Formularios/ListasDeclaracion.h"
 #include "Presentacion/PresentationCommand.h"
+#include "Servicios/InstalarCopiaSeguridad.h"
 #include "Servicios/InstalarVisor.h"
 #include "forms/QtMessageService.h"
 
@@ -35,6 +36,8 @@ int main(int argc, char* argv[])
     DEKOR_2012_Listas_Formularios::InstalarListaRectificaciones();
     // The declaration-file viewer of the main window's viewer item.
     DEKOR_2012_Servicios::InstalarVisor();
+    // The backup manager of the main window's backup and restore items.
+    DEKOR_2012_Servicios::InstalarCopiaSeguridad();
     DEKOR_MAIN::Main();
     // A failed start leaves no window: the program ends.
     const QWidgetList ventanas = QApplication::topLevelWidgets();

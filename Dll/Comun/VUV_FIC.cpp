@@ -8,12 +8,14 @@
 #include "vb/MessageService.h"
 #include "vb/RuntimeError.h"
 #include "win/Folders.h"
+#include "win/SafeFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -265,6 +267,68 @@ bool booQuitarAtributos(const QString& ruta)
 bool booBorrarDirectorio(const QString& ruta)
 {
     return !ruta.isEmpty() && QDir().rmdir(win::NativePath(ruta));
+}
+
+namespace {
+
+// Empties the open folder `dir` (at `ruta`, for the messages): its real sub-folders depth first,
+// each emptied and removed, then, with `conFicheros`, every other entry (files and links, which are
+// never followed). False at the first entry that cannot be deleted, after its box.
+bool EliminarContenido(const win::FolderHandle& dir, const QString& ruta, bool conFicheros)
+{
+    QList<QByteArray> nombres;
+    if (!dir.Entries(nombres))
+        return false;
+    std::sort(nombres.begin(), nombres.end());
+    for (const QByteArray& nombre : nombres) {
+        if (dir.KindOf(nombre) != win::FolderHandle::Kind::Folder)
+            continue;
+        const QString rutaHija = strComponerRuta(ruta, QFile::decodeName(nombre));
+        win::FolderHandle hija;
+        if (!dir.OpenChild(nombre, hija) || !EliminarContenido(hija, rutaHija, true))
+            return false;
+        hija.Close();
+        if (!dir.RemoveFolder(nombre)) {
+            vb::MsgBox(QStringLiteral("No se pudo borrar la carpeta '") + rutaHija + QLatin1Char('\''), vb::vbCritical,
+                       QString());
+            return false;
+        }
+    }
+    if (!conFicheros)
+        return true;
+    for (const QByteArray& nombre : nombres) {
+        const win::FolderHandle::Kind tipo = dir.KindOf(nombre);
+        if (tipo == win::FolderHandle::Kind::Folder || tipo == win::FolderHandle::Kind::Missing)
+            continue;
+        if (!dir.RemoveFile(nombre)) {
+            vb::MsgBox(QStringLiteral("No se pudo borrar el fichero '") +
+                           strComponerRuta(ruta, QFile::decodeName(nombre)) + QLatin1Char('\''),
+                       vb::vbCritical, QString());
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool booEliminarCarpeta(const QString& carpeta, bool conFicheros)
+{
+    return vb::Trap(vb::Componente(), QStringLiteral("Eliminar Carpeta (Recursivamente)"), false, [&] {
+        // A link in place of the folder is not entered: what it points to is not the folder's.
+        if (carpeta.isEmpty() || QFileInfo(win::NativePath(carpeta)).isSymLink())
+            return false;
+        win::FolderHandle dir;
+        if (!dir.Open(carpeta) || !EliminarContenido(dir, carpeta, conFicheros))
+            return false;
+        dir.Close();
+        if (!booBorrarDirectorio(carpeta)) {
+            vb::MsgBox(QStringLiteral("No se pudo borrar la carpeta '") + carpeta + QLatin1Char('\''), vb::vbCritical,
+                       QString());
+            return false;
+        }
+        return true;
+    });
 }
 
 bool booCrearRuta(const QString& ruta)

@@ -91,6 +91,13 @@ bool booBorrarFichero(const QString& ruta);
 bool booQuitarAtributos(const QString& ruta);
 // Removes the empty folder. False, silently, otherwise.
 bool booBorrarDirectorio(const QString& ruta);
+// Deletes the folder with everything in it, sub-folders first (they always lose their files). With
+// `conFicheros` off the folder's own files stay, so it cannot be removed when it holds any. A
+// symbolic link inside the tree is removed as a link and never entered; a folder path that is a
+// link is not entered either (False). A file or folder that cannot be deleted shows a critical box
+// naming it ("No se pudo borrar el fichero '" / "la carpeta '"), stops the deletion and gives False,
+// the rest left in place. Unexpected failures are shown titled "Eliminar Carpeta (Recursivamente)".
+bool booEliminarCarpeta(const QString& carpeta, bool conFicheros);
 // Creates every missing folder of the path, from the top. True when all exist at the end and for a
 // blank path; false, silently, at the first that can be neither found nor created.
 bool booCrearRuta(const QString& ruta);
