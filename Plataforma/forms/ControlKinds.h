@@ -10,7 +10,10 @@
 #include "forms/ListView.h"
 #include "forms/ProgressBar.h"
 #include "forms/RichTextBox.h"
+#include "forms/StatusBar.h"
+#include "forms/Toolbar.h"
 #include "forms/TreeView.h"
+#include "forms/WebBrowser.h"
 
 namespace forms::kind {
 
@@ -34,5 +37,8 @@ inline constexpr ControlKind TreeView = KindOf<forms::TreeView>("TreeView");
 inline constexpr ControlKind ProgressBar = KindOf<forms::ProgressBar>("ProgressBar");
 inline constexpr ControlKind ImageList = KindOf<forms::ImageList>("ImageList");
 inline constexpr ControlKind RichTextBox = KindOf<forms::RichTextBox>("RichTextBox");
+inline constexpr ControlKind Toolbar = KindOf<forms::Toolbar>("Toolbar");
+inline constexpr ControlKind StatusBar = KindOf<forms::StatusBar>("StatusBar");
+inline constexpr ControlKind WebBrowser = KindOf<forms::WebBrowser>("WebBrowser");
 
 } // namespace forms::kind
