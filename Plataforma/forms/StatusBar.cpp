@@ -51,6 +51,7 @@ StatusBar::StatusBar(const ControlInit& init) : WidgetControl(init, new QFrame(i
     m_layout->addStretch(1);
     DeclareEnabled();
     DeclareToolTip();
+    DeclareAlign();
 }
 
 StatusBar::~StatusBar() = default;

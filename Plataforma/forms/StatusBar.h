@@ -1,6 +1,6 @@
 #pragma once
 // The status bar: panels from 1, each with a text, a width in twips and a visibility, laid side by
-// side from the left.
+// side from the left. Align 2 keeps the bar across the bottom of its container.
 #include "forms/Control.h"
 
 #include <QList>

@@ -5,7 +5,6 @@
 #include "forms/ImageList.h"
 #include "forms/KeyedCollections.h"
 
-#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -163,9 +162,7 @@ Toolbar::Toolbar(const ControlInit& init) : WidgetControl(init, new QFrame(init.
     m_layout->setSpacing(1);
     m_layout->addStretch(1);
     DeclareEnabled();
-    DefineProperty(QStringLiteral("Align"), &Toolbar::Align, &Toolbar::SetAlign);
-    if (init.container)
-        init.container->installEventFilter(this);
+    DeclareAlign();
 }
 
 Toolbar::~Toolbar() = default;
@@ -193,34 +190,6 @@ Button* Toolbar::AddButton(const QString& key, const QString& caption, int style
     m_layout->insertWidget(m_layout->count() - 1, button->m_widget);
     m_buttons.append(button);
     return button.get();
-}
-
-void Toolbar::SetAlign(int align)
-{
-    if (align < vbAlignNone || align > vbAlignBottom)
-        RaiseError(errInvalidPropertyValue);
-    m_align = align;
-    this->align();
-}
-
-void Toolbar::align()
-{
-    QWidget* w = Widget();
-    if (!w || !w->parentWidget() || m_align == vbAlignNone)
-        return;
-    const int width = ToTwips(w->parentWidget()->width());
-    const int top = m_align == vbAlignTop ? 0 : ToTwips(w->parentWidget()->height()) - Height();
-    Move(0, top, width, Height());
-}
-
-bool Toolbar::eventFilter(QObject* watched, QEvent* event)
-{
-    if (Widget() && watched == Widget()->parentWidget()) {
-        if (event->type() == QEvent::Resize)
-            align();
-        return false;
-    }
-    return WidgetControl::eventFilter(watched, event);
 }
 
 } // namespace forms

@@ -3,7 +3,7 @@
 // its picture (a key of the toolbar's image list), a tooltip and a style; drop-down buttons carry a
 // menu of items (ButtonMenus) that the program fills at run time. Separators and placeholders only
 // space the commands. A press of a button raises ButtonClick; a choice in a drop-down menu raises
-// ButtonMenuClick. Align 1 keeps the bar across the top of its container.
+// ButtonMenuClick. Align 1 keeps the bar across the top of its container, 2 across its bottom.
 #include "forms/Control.h"
 
 #include <QList>
@@ -26,7 +26,6 @@ enum ButtonStyleConstants : int {
     tbrPlaceholder = 4,
     tbrDropdown = 5,
 };
-enum AlignConstants : int { vbAlignNone = 0, vbAlignTop = 1, vbAlignBottom = 2 };
 
 // An item of a drop-down button's menu.
 class ButtonMenu {
@@ -116,23 +115,15 @@ public:
     Button* AddButton(const QString& key = QString(), const QString& caption = QString(), int style = tbrDefault,
                       const QString& image = QString());
 
-    int Align() const { return m_align; }
-    void SetAlign(int align);
-
 signals:
     void ButtonClick(forms::Button* Button);
     void ButtonMenuClick(forms::ButtonMenu* ButtonMenu);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     friend class Button;
-    void align();
     QHBoxLayout* m_layout;
     ImageList* m_images = nullptr;
     QList<std::shared_ptr<Button>> m_buttons;
-    int m_align = vbAlignNone;
 };
 
 } // namespace forms

@@ -22,7 +22,7 @@ constexpr forms::ControlDef kControles[] = {
     {"imgLista", -1, ImageList, {}, {}, {{"ImageWidth", 24}, {"ImageHeight", 24}}},
     {"tlbBotonera", -1, Toolbar, {}, {0, 0, 10200, 840}, {{"Align", 1}}},
     {"Explorador", -1, WebBrowser, {}, {0, 840, 10200, 5880}, {{"TabIndex", 0}}},
-    {"stbBarra", -1, StatusBar, {}, {0, 6720, 10200, 360}, {}},
+    {"stbBarra", -1, StatusBar, {}, {0, 6720, 10200, 360}, {{"Align", 2}}},
     {"pgb", -1, ProgressBar, {}, {8580, 6770, 1440, 260}, {{"Visible", false}}},
 };
 

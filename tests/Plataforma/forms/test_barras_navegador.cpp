@@ -27,7 +27,7 @@ using namespace forms::kind;
 constexpr forms::ControlDef kBarras[] = {
     {"tlb", -1, Toolbar, {}, {0, 0, 6000, 700}, {{"Align", 1}}},
     {"web", -1, WebBrowser, {}, {0, 700, 6000, 3000}, {}},
-    {"stb", -1, StatusBar, {}, {0, 3700, 6000, 300}, {}},
+    {"stb", -1, StatusBar, {}, {0, 3700, 6000, 300}, {{"Align", 2}}},
 };
 
 class F_BARRAS : public forms::Form {
@@ -128,7 +128,7 @@ TEST(BarraHerramientas, TheMouseRaisesButtonClickAndTheKeysChooseAMenuItem)
     f.Unload();
 }
 
-TEST(BarraHerramientas, AlignedAtTheTopItSpansItsContainer)
+TEST(BarraHerramientas, AlignedBarsSpanTheTopAndBottomOfTheirContainer)
 {
     F_BARRAS f;
     f.Show();
@@ -136,6 +136,10 @@ TEST(BarraHerramientas, AlignedAtTheTopItSpansItsContainer)
     QCoreApplication::processEvents();
     EXPECT_EQ(f.tlb().Width(), f.ScaleWidth());
     EXPECT_EQ(f.tlb().Top(), 0);
+    f.Move(f.Left(), f.Top(), f.Width(), f.Height() + 600);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.stb().Width(), f.ScaleWidth());
+    EXPECT_EQ(f.stb().Top() + f.stb().Height(), f.ScaleHeight());
     EXPECT_EQ(errorOf([&] { f.tlb().SetAlign(3); }), forms::errInvalidPropertyValue);
     f.Unload();
 }
