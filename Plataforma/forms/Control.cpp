@@ -105,8 +105,11 @@ WidgetControl::WidgetControl(const ControlInit& init, QWidget* widget) : Control
 
 WidgetControl::~WidgetControl()
 {
-    if (m_widget)
+    if (m_widget) {
         m_widget->removeEventFilter(this);
+        if (m_alignDeclared && m_widget->parentWidget())
+            m_widget->parentWidget()->removeEventFilter(this);
+    }
     if (LoadedAtRunTime() && m_widget)
         delete m_widget.data();
 }
@@ -158,6 +161,33 @@ void WidgetControl::DeclareItemMethods(std::function<void(const QString&, int)> 
         clear();
         return {};
     });
+}
+
+void WidgetControl::DeclareAlign()
+{
+    if (m_alignDeclared)
+        return;
+    m_alignDeclared = true;
+    DefineProperty(QStringLiteral("Align"), &WidgetControl::Align, &WidgetControl::SetAlign);
+    if (m_widget && m_widget->parentWidget())
+        m_widget->parentWidget()->installEventFilter(this);
+}
+
+void WidgetControl::SetAlign(int alignment)
+{
+    if (alignment < vbAlignNone || alignment > vbAlignBottom)
+        RaiseError(errInvalidPropertyValue);
+    m_align = alignment;
+    align();
+}
+
+void WidgetControl::align()
+{
+    if (!m_widget || !m_widget->parentWidget() || m_align == vbAlignNone)
+        return;
+    QWidget* container = m_widget->parentWidget();
+    const int height = Height();
+    Move(0, m_align == vbAlignTop ? 0 : ToTwips(container->height()) - height, ToTwips(container->width()), height);
 }
 
 void WidgetControl::DeclareAppearance()
@@ -403,6 +433,12 @@ void WidgetControl::WatchEvents(QWidget* w)
 
 bool WidgetControl::eventFilter(QObject* watched, QEvent* event)
 {
+    // The container of an aligned control: only its size matters here.
+    if (m_alignDeclared && m_widget && watched == m_widget->parentWidget()) {
+        if (event->type() == QEvent::Resize)
+            align();
+        return false;
+    }
     switch (event->type()) {
     case QEvent::FocusIn:
         emit GotFocus();

@@ -31,6 +31,9 @@ struct ControlInit {
     Control* containerControl = nullptr;
 };
 
+// Align of the bars: none, across the top or across the bottom of the container.
+enum AlignConstants : int { vbAlignNone = 0, vbAlignTop = 1, vbAlignBottom = 2 };
+
 // VB colours: &H00BBGGRR, and the system colours &H800000nn.
 QColor ColorFromVB(qint64 vbColor);
 qint64 ColorToVB(const QColor& color);
@@ -129,6 +132,10 @@ public:
     void SetFont(const QFont& font);
     int MousePointer() const { return m_pointer; }
     void SetMousePointer(int pointer);
+    // With Align top or bottom the control spans its container's width at that edge, keeping its
+    // height, whenever the container changes size.
+    int Align() const { return m_align; }
+    void SetAlign(int align);
 
 protected:
     // Property groups a kind declares in its constructor. Geometry (Left, Top, Width, Height, Visible,
@@ -139,6 +146,7 @@ protected:
     void DeclareTabIndex();   // TabIndex alone (labels, frames: the focus goes on to the next control)
     void DeclareAppearance(); // BackColor, ForeColor, FontName, FontSize, FontBold, FontItalic,
                               // FontUnderline, MousePointer
+    void DeclareAlign();      // Align (toolbars, status bars)
     // AddItem (a text and an optional index, -1 when left out), RemoveItem and Clear of kinds that hold
     // entries, run by the kind's own members.
     void DeclareItemMethods(std::function<void(const QString&, int)> add, std::function<void(int)> remove,
@@ -155,6 +163,7 @@ private:
     QRect pixelRect(const QRect& twips) const;
     QRect currentTwips() const;
     void applyTwips(const QRect& twips);
+    void align();
 
     QPointer<QWidget> m_widget;
     // The last geometry set in twips: read back exactly while the widget still has its pixels.
@@ -166,6 +175,8 @@ private:
     int m_pointer = 0;
     bool m_replayingKey = false;
     bool m_clickOnMouse = false;
+    int m_align = vbAlignNone;
+    bool m_alignDeclared = false;
 };
 
 } // namespace forms

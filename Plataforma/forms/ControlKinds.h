@@ -11,7 +11,10 @@
 #include "forms/ProgressBar.h"
 #include "forms/RichTextBox.h"
 #include "forms/Shape.h"
+#include "forms/StatusBar.h"
+#include "forms/Toolbar.h"
 #include "forms/TreeView.h"
+#include "forms/WebBrowser.h"
 
 namespace forms::kind {
 
@@ -36,5 +39,8 @@ inline constexpr ControlKind ProgressBar = KindOf<forms::ProgressBar>("ProgressB
 inline constexpr ControlKind ImageList = KindOf<forms::ImageList>("ImageList");
 inline constexpr ControlKind RichTextBox = KindOf<forms::RichTextBox>("RichTextBox");
 inline constexpr ControlKind Shape = KindOf<forms::Shape>("Shape");
+inline constexpr ControlKind Toolbar = KindOf<forms::Toolbar>("Toolbar");
+inline constexpr ControlKind StatusBar = KindOf<forms::StatusBar>("StatusBar");
+inline constexpr ControlKind WebBrowser = KindOf<forms::WebBrowser>("WebBrowser");
 
 } // namespace forms::kind

@@ -6,7 +6,9 @@
 #include "forms/FlexGrid.h"
 #include "forms/FormErrors.h"
 #include "forms/ListView.h"
+#include "forms/Toolbar.h"
 #include "forms/TreeView.h"
+#include "forms/WebBrowser.h"
 #include "vb/ErrorTrap.h"
 #include "vb/MessageService.h"
 
@@ -364,6 +366,16 @@ void Form::wire(Control& c, const Binding& b)
         wired = connectIf(this, c, &TreeView::Expand, h, b.handler);
     else if (is("Collapse"))
         wired = connectIf(this, c, &TreeView::Collapse, h, b.handler);
+    else if (is("ButtonClick"))
+        wired = connectIf(this, c, &Toolbar::ButtonClick, h, b.handler);
+    else if (is("ButtonMenuClick"))
+        wired = connectIf(this, c, &Toolbar::ButtonMenuClick, h, b.handler);
+    else if (is("StatusTextChange"))
+        wired = connectIf(this, c, &WebBrowser::StatusTextChange, h, b.handler);
+    else if (is("BeforeNavigate2"))
+        wired = connectIf(this, c, &WebBrowser::BeforeNavigate2, h, b.handler);
+    else if (is("NavigateComplete2"))
+        wired = connectIf(this, c, &WebBrowser::NavigateComplete2, h, b.handler);
     if (!wired)
         vb::Raise(vb::errNoSuchProperty, b.handler);
 }

@@ -52,6 +52,8 @@ class QWidget;
 
 namespace forms {
 
+class Button;
+class ButtonMenu;
 class ColumnHeader;
 class FormWindow;
 class ListItem;
@@ -99,7 +101,9 @@ public:
     // Index first: txt_KeyPress(int Index, int& KeyAscii). Elements loaded later run it too. Events:
     // Click, DblClick, Change, GotFocus, LostFocus, KeyPress(int& KeyAscii), KeyDown(int& KeyCode,
     // int Shift), Timer, RowColChange, SelChange, ColumnClick(ColumnHeader*), ItemClick(ListItem*),
-    // ItemCheck(ListItem*), NodeClick(Node*), Expand(Node*), Collapse(Node*). An error that escapes a
+    // ItemCheck(ListItem*), NodeClick(Node*), Expand(Node*), Collapse(Node*), ButtonClick(Button*),
+    // ButtonMenuClick(ButtonMenu*), StatusTextChange(const QString& Text), NavigateComplete2(const
+    // QString& URL), BeforeNavigate2(const QString& URL, const QString& TargetFrameName, bool& Cancel). An error that escapes a
     // handler is shown in a box titled with the form's name. No such control: error 730; an event the
     // control does not raise: 438; a handler whose arguments do not fit the event: 450.
     template <class F, class... A>
@@ -245,7 +249,10 @@ private:
     // A handler bound to one control, of one of the events' shapes; monostate: no shape fits.
     using EventHandler =
         std::variant<std::monostate, std::function<void()>, std::function<void(int&)>, std::function<void(int&, int)>,
-                     std::function<void(ColumnHeader*)>, std::function<void(ListItem*)>, std::function<void(Node*)>>;
+                     std::function<void(ColumnHeader*)>, std::function<void(ListItem*)>, std::function<void(Node*)>,
+                     std::function<void(Button*)>, std::function<void(ButtonMenu*)>,
+                     std::function<void(const QString&)>,
+                     std::function<void(const QString&, const QString&, bool&)>>;
     template <class T>
     static constexpr bool isEventShape = std::is_constructible_v<EventHandler, std::in_place_type_t<T>>;
     template <class... A>

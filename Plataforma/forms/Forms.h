@@ -1,6 +1,7 @@
 #pragma once
 // The whole form and control library: forms, controls, the tables windows are built from, common
-// controls, printers, the application and the screen.
+// controls (toolbar, status bar, the browser of help pages among them), printers, the application and
+// the screen.
 #include "forms/Application.h"
 #include "forms/Control.h"
 #include "forms/ControlKinds.h"
@@ -15,4 +16,7 @@
 #include "forms/Printer.h"
 #include "forms/ProgressBar.h"
 #include "forms/Shape.h"
+#include "forms/StatusBar.h"
+#include "forms/Toolbar.h"
 #include "forms/TreeView.h"
+#include "forms/WebBrowser.h"
