@@ -20,7 +20,17 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
-using namespace DKLIB_VISOR;
+using DKLIB_VISOR::BlockIndentation;
+using DKLIB_VISOR::booListarRegistros;
+using DKLIB_VISOR::ExportFile;
+using DKLIB_VISOR::ExportListing;
+using DKLIB_VISOR::ExportResult;
+using DKLIB_VISOR::lngLongitudCampo;
+using DKLIB_VISOR::ListingOutput;
+using DKLIB_VISOR::ListingSource;
+using DKLIB_VISOR::strComponerRegistro;
+using DKLIB_VISOR::strFormateoValor;
+using DKLIB_VISOR::TiposVisor;
 using testing_support::MessageRecorder;
 
 namespace {

@@ -310,9 +310,9 @@ QList<Palabra> Palabras(const QString& linea)
 
 // Recording printers for one test; the current printer is the default one again afterwards.
 struct Impresoras {
-    Impresoras()
+    explicit Impresoras(QStringList nombres = {QStringLiteral("Oficina")})
     {
-        auto p = std::make_unique<forms::RecordingPrinterProvider>(QStringList{QStringLiteral("Oficina")});
+        auto p = std::make_unique<forms::RecordingPrinterProvider>(std::move(nombres));
         log = p->Log();
         previo = forms::SetPrinterProvider(std::move(p));
     }
@@ -356,6 +356,19 @@ TEST_F(Registros, ImprimirUnDocumentoApaisadoDeCabecerasEnNegritaYRegistros)
     EXPECT_TRUE(doc.texts[5].text.startsWith(QStringLiteral("  2 349 2012")));
     EXPECT_TRUE(doc.texts[5].text.contains(QStringLiteral(" 123,45 ")));
     EXPECT_EQ(cajas.Count(), 0);
+    f->Unload();
+}
+
+TEST_F(Registros, SinImpresorasElErrorDeLaImpresoraYNadaMas)
+{
+    Impresoras impresoras{QStringList()};
+    auto f = Ventana();
+    f->Show();
+    Abrir(*f, Fichero("s.txt", {Declarante("A")}));
+    cajas.Expect(QString(), vb::vbOK, QStringLiteral("Click Boton"));
+    PulsarBoton(f->cmd(2));
+    cajas.VerifyAllShown();
+    EXPECT_EQ(cajas.Count(), 1);
     f->Unload();
 }
 
