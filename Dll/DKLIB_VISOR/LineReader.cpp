@@ -34,6 +34,17 @@ bool LineReader::Fill()
     return leidos > 0;
 }
 
+void LineReader::Seek(qint64 p_lngPosicion)
+{
+    if (p_lngPosicion < 1)
+        vb::Raise(vb::errInvalidCall);
+    if (!m_fichero.seek(p_lngPosicion - 1))
+        vb::Raise(kErrorEntradaSalida);
+    m_bufer.clear();
+    m_pos = 0;
+    m_consumido = p_lngPosicion - 1;
+}
+
 bool LineReader::ReadLine(QString& p_strLinea, qint64& p_lngPosicion)
 {
     if (m_pos >= m_bufer.size() && !Fill())

@@ -17,6 +17,9 @@ public:
     // The next line and the byte position (from 1) at which it begins; false at the end of the file.
     // A failed read raises 57.
     bool ReadLine(QString& p_strLinea, qint64& p_lngPosicion);
+    // Goes on reading at the 1-based byte position (a node's Tag); raises 5 before the first byte
+    // and 57 when the file cannot be positioned.
+    void Seek(qint64 p_lngPosicion);
     // The bytes consumed so far.
     qint64 Consumed() const { return m_consumido; }
     // The size of the file in bytes when it was opened.

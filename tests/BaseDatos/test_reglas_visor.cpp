@@ -1,6 +1,7 @@
 // The declaration-file viewer's tables of the reference database: its record types are record formats
 // whose content field exists, hang from "RAIZ" without a cycle and include the unidentified records'
-// type "9"; every message the viewer uses is there in both languages.
+// type "9"; every message the viewer uses is there in both languages; the viewer types of the record
+// formats hold only the words the viewer's listing knows.
 #include "dao/Dao.h"
 #include "support/Databases.h"
 #include "support/TestEnv.h"
@@ -19,6 +20,9 @@ const char* const kMensajesVisor[] = {
     "M_TIPO_INT",     "M_TIPO_DIS",  "M_CONFIGURACION", "M_CANCELAR",      "M_VACIADO_PANTALLA",
     "M_ESPERE",       "M_ERR_TREE",  "M_FRM_DATOF",     "M_FRM_DATOF_LBL", "M_ERR_ZIP",
 };
+
+// The words a field's viewer type may hold.
+const char* const kTiposVisor[] = {"IMPORTE", "NUMERO", "CODIGO_DER", "CODIGO_IZQ", "NUMERO_CERO", "FILLER", "OCULTO"};
 
 QStringList Filas(dao::Database& db, const QString& sql)
 {
@@ -41,6 +45,18 @@ QStringList FaltasVisor(dao::Database& db)
     for (const QString& f : Filas(db, QStringLiteral("SELECT [TIPO_REG], [NOMBRE] FROM [MI_FORMATO_ENTRADA]"))) {
         const QStringList v = f.split(QLatin1Char('\t'));
         campos[v[0]].insert(v[1]);
+    }
+    QSet<QString> conocidas;
+    for (const char* palabra : kTiposVisor)
+        conocidas.insert(QString::fromLatin1(palabra));
+    for (const QString& f :
+         Filas(db, QStringLiteral("SELECT [TIPO_REG], [NOMBRE], [TIPO_VISOR] FROM [MI_FORMATO_ENTRADA]"))) {
+        const QStringList v = f.split(QLatin1Char('\t'));
+        for (const QString& palabra : v[2].split(QLatin1Char(','))) {
+            if (!palabra.trimmed().isEmpty() && !conocidas.contains(palabra.trimmed()))
+                faltas << QStringLiteral("el tipo de visor '%1' del campo %2 del formato %3 no es una palabra conocida")
+                              .arg(v[2], v[1], v[0]);
+        }
     }
     struct Tipo {
         QString colectiva, individual, campo, cas, eus;
@@ -124,13 +140,20 @@ TEST(ReglasVisor, SenalanLasFaltas)
          QStringLiteral("UPDATE [VISOR_REGISTROS_TRATABLES] SET [PADRE_COLECTIVA] = '6' WHERE [TIPO_REG] = '0'"),
          QStringLiteral("DELETE FROM [VISOR_REGISTROS_TRATABLES] WHERE [TIPO_REG] = '9'"),
          QStringLiteral("UPDATE [VISOR_MENSAJES] SET [DES_EUS] = NULL WHERE [TAG] = 'M_ESPERE'"),
-         QStringLiteral("DELETE FROM [VISOR_MENSAJES] WHERE [TAG] = 'M_ERR_ZIP'")});
+         QStringLiteral("DELETE FROM [VISOR_MENSAJES] WHERE [TAG] = 'M_ERR_ZIP'"),
+         // a word the listing does not know, after a known one; lower case is not known either
+         QStringLiteral("UPDATE [MI_FORMATO_ENTRADA] SET [TIPO_VISOR] = 'IMPORTE, MONEDA,' "
+                        "WHERE [TIPO_REG] = '2' AND [NOMBRE] = 'BASE_IMP'"),
+         QStringLiteral("UPDATE [MI_FORMATO_ENTRADA] SET [TIPO_VISOR] = 'numero' "
+                        "WHERE [TIPO_REG] = '1' AND [NOMBRE] = 'NUM_OPER_INTRA'")});
     dao::DBEngine engine;
     auto db = engine.OpenDatabase(copia, false, true);
     const QStringList faltas = FaltasVisor(*db);
     for (const char* esperada : {"el tipo 7 no es un formato", "el campo NADA del tipo 2", "el padre 'X' del tipo 7",
                                  "el tipo 0 está en un ciclo", "el tipo 6 está en un ciclo", "el tipo 9 de los",
-                                 "el mensaje M_ESPERE no está en los dos", "el mensaje M_ERR_ZIP falta"}) {
+                                 "el mensaje M_ESPERE no está en los dos", "el mensaje M_ERR_ZIP falta",
+                                 "el tipo de visor 'IMPORTE, MONEDA,' del campo BASE_IMP del formato 2",
+                                 "el tipo de visor 'numero' del campo NUM_OPER_INTRA del formato 1"}) {
         const QString e = QString::fromUtf8(esperada);
         EXPECT_TRUE(std::any_of(faltas.cbegin(), faltas.cend(), [&](const QString& f) { return f.startsWith(e); }))
             << e.toStdString() << "\n"

@@ -2,18 +2,23 @@
 
 #include "Comun/Formularios/F_AVANCE.h"
 #include "Comun/Formularios/VUV_BAS_Formularios.h"
+#include "Comun/Formularios/VUV_IMP.h"
 #include "Comun/Formularios/clsGesMSG.h"
 #include "Comun/VUV_FIC.h"
 #include "Comun/VUV_FINI.h"
 #include "DKLIB_VAZO/clsCompresorZip.h"
 #include "DKLIB_VISOR/Componente.h"
+#include "DKLIB_VISOR/Formularios/F_DatoFormat.h"
 #include "DKLIB_VISOR/Formularios/clsVisor.h"
 #include "DKLIB_VISOR/LineReader.h"
+#include "DKLIB_VISOR/ListingExport.h"
 #include "DKLIB_VISOR/ViewerSettings.h"
 #include "DKLIB_VISOR/ZipSignature.h"
 #include "DKLIB_VISOR/strRegistroXML.h"
 #include "forms/Application.h"
 #include "forms/ControlKinds.h"
+#include "forms/Printer.h"
+#include "forms/TreeView.h"
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
 #include "win/Folders.h"
@@ -118,6 +123,37 @@ QPixmap ImagenRegistro()
 QString Extension(const QString& p_strNombre)
 {
     return vb::Trim(vb::UCase(VUV_FIC::strExtraerExtension(p_strNombre)));
+}
+
+// The listing printed line by line in Courier: the empty line of a block bold at 7 points, heading and
+// underline bold and records plain at the viewer's size.
+class ListadoImpreso : public DKLIB_VISOR::ListingOutput {
+public:
+    explicit ListadoImpreso(int32_t p_lngTamano) : m_lngTamano(p_lngTamano) {}
+    void WriteLine(Line p_Tipo, const QString& p_strLinea) override
+    {
+        switch (p_Tipo) {
+        case Line::Gap:
+            VUV_IMP::ImprimirCadena(true, p_strLinea, 7);
+            break;
+        case Line::Heading:
+        case Line::Underline:
+            VUV_IMP::ImprimirCadena(true, p_strLinea, m_lngTamano);
+            break;
+        case Line::Record:
+            VUV_IMP::ImprimirCadena(false, p_strLinea, m_lngTamano);
+            break;
+        }
+    }
+
+private:
+    int32_t m_lngTamano;
+};
+
+const vb::ErrorHandler& TituloClickBoton()
+{
+    static const vb::ErrorHandler titulo(QStringLiteral("Click Boton"));
+    return titulo;
 }
 
 const vb::ErrorHandler& TituloCargarArbol()
@@ -263,11 +299,19 @@ void F_PANTALLA_VISOR::Form_Unload(int& Cancel)
 
 void F_PANTALLA_VISOR::cmd_Click(int Index)
 {
-    vb::Trap(DKLIB_VISOR::Componente(), QStringLiteral("Click Boton"), [&] {
+    vb::Trap(DKLIB_VISOR::Componente(), TituloClickBoton(), [&] {
         switch (Index) {
         case 0:
         case 4:
             Buscar();
+            break;
+        case 1:
+        case 5:
+            MostrarRegistro();
+            break;
+        case 2:
+        case 6:
+            Imprimir();
             break;
         case 3:
         case 7:
@@ -286,6 +330,61 @@ void F_PANTALLA_VISOR::Buscar()
         return;
     lblFichero().SetCaption(fichero);
     LeerConControlesDeshabilitados(fichero);
+}
+
+QString F_PANTALLA_VISOR::FicheroLeido() const
+{
+    return m_strFicheroDescomprimido.isEmpty() ? vb::Trim(lblFichero().Caption()) : m_strFicheroDescomprimido;
+}
+
+void F_PANTALLA_VISOR::MostrarRegistro()
+{
+    const forms::Node* nodo = Arbol().SelectedItem();
+    if (!nodo) {
+        vb::MsgBox(Mensaje(QStringLiteral("M_ERR_TREE")), vb::vbInformation, Caption());
+    } else {
+        vb::Trap(DKLIB_VISOR::Componente(), TituloClickBoton(), [&] {
+            QString registro;
+            {
+                DKLIB_VISOR::LineReader lector(FicheroLeido());
+                lector.Seek(nodo->Tag().toLongLong());
+                qint64 posicion = 0;
+                lector.ReadLine(registro, posicion);
+            }
+            if (m_booFicheroInternet)
+                registro = DKLIB_VISOR::strRegistroXML(registro);
+            F_DatoFormat grid;
+            grid.objVisor = objVisor;
+            grid.strNombre = nodo->Text();
+            grid.strRegistro = registro;
+            grid.Show(forms::vbModal, this);
+        });
+    }
+    vb::IgnoreErrors([&] { Arbol().SetFocus(); });
+}
+
+void F_PANTALLA_VISOR::Imprimir()
+{
+    if (Arbol().GetNodes().Count() == 0)
+        return;
+    DKLIB_VISOR::ListingSource fuente;
+    fuente.strFichero = FicheroLeido();
+    fuente.booFicheroInternet = m_booFicheroInternet;
+    clsVisor* visor = objVisor;
+    fuente.strObtenerFormato = [visor](const QString& p_strRegistro) {
+        return visor->strObtenerFormato(p_strRegistro);
+    };
+    fuente.GesFicheros = objVisor->GesFicheros.get();
+    fuente.strFormatoDesconocido = objVisor->strFormatoDesconocido;
+    if (objVisor->booImprimiraFic) {
+        DKLIB_VISOR::ExportListing(fuente, objVisor->strRutaFicImp, objVisor->strIdioma, m_strValorPrimerRegistro);
+        return;
+    }
+    forms::Printer& impresora = forms::CurrentPrinter();
+    impresora.SetOrientation(forms::vbPRORLandscape);
+    ListadoImpreso listado(objVisor->lngTamaño);
+    DKLIB_VISOR::booListarRegistros(fuente, listado);
+    impresora.EndDoc();
 }
 
 QString F_PANTALLA_VISOR::strBuscarArchivo(const QString& p_strRuta)

@@ -70,6 +70,13 @@ private:
     void cmd_Click(int Index);
     // Browse: choose a file and read it into the tree.
     void Buscar();
+    // Show: the record field grid of the selected node's record.
+    void MostrarRegistro();
+    // Print: every record of the file listed on the printer, or into an export file that is then opened.
+    void Imprimir();
+    // The file the tree was read from: the unpacked copy of a packed Internet filing file, else the
+    // file shown.
+    QString FicheroLeido() const;
     // Reads the file with every control disabled and the window refusing to close.
     void LeerConControlesDeshabilitados(const QString& p_strFichero);
     QString Mensaje(const QString& p_strCodigo) const;

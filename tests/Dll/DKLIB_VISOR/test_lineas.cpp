@@ -97,6 +97,27 @@ TEST(LectorLineas, UnFicheroQueNoExisteEsElError53)
     EXPECT_EQ(testing_support::errorOf([&] { LineReader l(dir.path()); }), 53);
 }
 
+TEST(LectorLineas, SeLeeLaLineaQueEmpiezaEnUnaPosicion)
+{
+    ScratchDir dir;
+    testing_support::WriteBytes(dir.file("s.txt"), "primera\r\nsegunda\r\n\xD1"
+                                                   "ltima");
+    LineReader lector(dir.file("s.txt"));
+    QString linea;
+    qint64 posicion = 0;
+    ASSERT_TRUE(lector.ReadLine(linea, posicion));
+    lector.Seek(19); // the third line, after reading the first
+    ASSERT_TRUE(lector.ReadLine(linea, posicion));
+    EXPECT_EQ(linea, QStringLiteral("Ñltima"));
+    EXPECT_EQ(posicion, 19);
+    lector.Seek(10);
+    ASSERT_TRUE(lector.ReadLine(linea, posicion));
+    EXPECT_EQ(linea, QStringLiteral("segunda"));
+    lector.Seek(100); // beyond the end: no line
+    EXPECT_FALSE(lector.ReadLine(linea, posicion));
+    EXPECT_EQ(testing_support::errorOf([&] { lector.Seek(0); }), 5);
+}
+
 TEST(RegistroXML, ElTextoEntreLaEtiquetaDeAperturaYLaSiguiente)
 {
     MessageRecorder cajas;
