@@ -21,8 +21,22 @@ QString RuntimeError::StandardDescription(int number)
         return QStringLiteral("División por cero");
     case errTypeMismatch:
         return QStringLiteral("No coinciden los tipos");
+    case errBadFileNameOrNumber:
+        return QStringLiteral("Nombre o número de archivo incorrecto");
     case errFileNotFound:
         return QStringLiteral("No se ha encontrado el archivo");
+    case errBadFileMode:
+        return QStringLiteral("Modo de archivo incorrecto");
+    case errFileAlreadyOpen:
+        return QStringLiteral("El archivo ya está abierto");
+    case errDeviceIO:
+        return QStringLiteral("Error de E/S en el dispositivo");
+    case errDiskFull:
+        return QStringLiteral("Disco lleno");
+    case errInputPastEnd:
+        return QStringLiteral("La entrada ha sobrepasado el final del archivo");
+    case errTooManyFiles:
+        return QStringLiteral("Demasiados archivos");
     case errPathFileAccess:
         return QStringLiteral("Error de acceso a la ruta o el archivo");
     case errPathNotFound:

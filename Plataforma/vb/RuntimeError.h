@@ -15,7 +15,14 @@ enum ErrorNumber : int {
     errSubscript = 9,   // subscript out of range
     errDivisionByZero = 11,
     errTypeMismatch = 13,
+    errBadFileNameOrNumber = 52, // the file number is not open (or out of range)
     errFileNotFound = 53,
+    errBadFileMode = 54,     // reading a file opened for writing, or the reverse
+    errFileAlreadyOpen = 55, // opening a file number that is open
+    errDeviceIO = 57,        // the system refused a read or a write
+    errDiskFull = 61,
+    errInputPastEnd = 62,   // reading after the last line
+    errTooManyFiles = 67,   // every file number is open
     errPathFileAccess = 75, // path/file access error
     errPathNotFound = 76,
     errObjectNotSet = 91, // object variable or With block variable not set
