@@ -1,7 +1,7 @@
 #include "Inicio/F_RUTA_BD.h"
 
+#include "Comun/Formularios/F_SELECDIRECT.h"
 #include "Comun/VUV_FIC.h"
-#include "Inicio/F_SELECDIRECT.h"
 #include "Inicio/NetworkIcon.h"
 #include "forms/ControlKinds.h"
 #include "vb/Conversions.h"
@@ -96,7 +96,7 @@ void F_RUTA_BD::cmd_Click(int Index)
 
 void F_RUTA_BD::Examinar()
 {
-    F_SELECDIRECT seleccion;
+    Comun_Formularios::F_SELECDIRECT seleccion;
     seleccion.Show(forms::vbModal, this);
     if (seleccion.booAceptado)
         txt(0).SetText(vb::Trim(seleccion.strPath));

@@ -12,14 +12,14 @@
 #include <functional>
 
 namespace forms {
-class ComboBox;
 class CommandButton;
+class DirListBox;
+class DriveListBox;
 class Frame;
 class Label;
-class ListBox;
 } // namespace forms
 
-namespace DEKOR_2012_Inicio {
+namespace Comun_Formularios {
 
 class F_SELECDIRECT : public forms::Form {
 public:
@@ -37,19 +37,19 @@ public:
     QString strIdioma = QStringLiteral("C");
 
     forms::Label& Lbl(int Index) const;
-    forms::ListBox& Dir() const;
-    forms::ComboBox& DriveListBox() const;
+    forms::DirListBox& Dir() const;
+    forms::DriveListBox& DriveListBox() const;
     forms::Frame& Fra() const;
     forms::CommandButton& cmd(int Index) const;
 
     // The folder list's folder, and its entries as full paths: the folders from the root down to the
     // current one, then the current one's sub-folders by name.
-    const QString& DirPath() const { return m_strRutaDir; }
-    const QStringList& DirEntries() const { return m_rutasDir; }
+    QString DirPath() const;
+    const QStringList& DirEntries() const;
     // Makes the folder the folder list's one; run-time error 76 when it is not an existing folder.
     void SetDirPath(const QString& ruta);
     // The roots of the drive list, in its order.
-    const QStringList& Drives() const { return m_unidades; }
+    QStringList Drives() const;
 
     // The path shortened from the left until `cabe` accepts it: after the part up to its first "/",
     // each pass puts one more "../" and drops the next leading folder, until only the last is left.
@@ -61,19 +61,11 @@ protected:
 private:
     void cmd_Click(int Index);
     void Dir_Click();
-    void DriveListBox_Click();
+    void DriveListBox_Change();
     void PonerTextos();
-    void CargarUnidades();
-    // Selects the drive that holds the path (the longest root that starts it).
-    void SeleccionarUnidad(const QString& ruta);
     // Shows the folder in Lbl(1), sized to its text and shortened to the panel's width.
     void MostrarRuta(const QString& ruta);
     bool EsCastellano() const;
-
-    QString m_strRutaDir;
-    QStringList m_rutasDir;
-    QStringList m_unidades;
-    bool m_booRellenando = false;
 };
 
-} // namespace DEKOR_2012_Inicio
+} // namespace Comun_Formularios
