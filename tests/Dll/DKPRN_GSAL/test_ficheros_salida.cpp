@@ -9,8 +9,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using DKPRN_GSAL::clsFicherosSalida;
 using dkprn_test::Soporte;
@@ -262,6 +266,56 @@ TEST_F(FicherosSalida, ADestinationRemovedBeforeTheCopyOffersRetryThenCancel)
     EXPECT_FALSE(QFile::exists(fuente));
     // The pointer: default for the chooser, back, default for each box, the hourglass to retry, back.
     EXPECT_EQ(selector->punteros, (QList<int>{0, 0, 0, 11, 0, 0}));
+}
+
+TEST_F(FicherosSalida, DiskErrorsOfferRetryAndOtherFailuresShowTheirDescription)
+{
+    // A destination that is a file: path not found (307).
+    const QString fichero = dir.file(QStringLiteral("no_es_carpeta"));
+    WriteBytes(fichero, "x");
+    cajas.Expect(QStringLiteral("No se encuentra la ruta de destino: ") + fichero, vb::vbCancel,
+                 QStringLiteral("Generar Ficheros"));
+    EXPECT_FALSE(copia.booMostrar(fichero));
+    EXPECT_FALSE(copia.BooAceptar);
+    cajas.VerifyAllShown();
+
+    // A source the system cannot read as a file (a socket): the device is not ready (306).
+    const QString socket = dir.file(QStringLiteral("s"));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un direccion{};
+    direccion.sun_family = AF_UNIX;
+    const QByteArray nombre = QFile::encodeName(socket);
+    ASSERT_LT(size_t(nombre.size()), sizeof direccion.sun_path);
+    std::memcpy(direccion.sun_path, nombre.constData(), size_t(nombre.size()));
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&direccion), sizeof direccion), 0);
+    clsFicherosSalida deSocket;
+    trabajo.Preparar(deSocket, socket, QStringLiteral("ZD349"), QStringLiteral("E"));
+    cajas.Expect(QStringLiteral("Helmuga-unitatea ez dago prest: ") + destino, vb::vbCancel,
+                 QStringLiteral("Generar Ficheros"));
+    EXPECT_FALSE(deSocket.booMostrar(destino));
+    EXPECT_FALSE(deSocket.BooAceptar);
+    cajas.VerifyAllShown();
+    EXPECT_EQ(cajas.Last().style, int(vb::vbRetryCancel | vb::vbCritical));
+    ::close(fd);
+
+    // A folder without write permission: its description, no retry.
+    if (::geteuid() != 0) {
+        const QString cerrada = dir.file(QStringLiteral("cerrada"));
+        ASSERT_TRUE(QDir().mkpath(cerrada));
+        ASSERT_TRUE(QFile::setPermissions(cerrada, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        WriteBytes(fuente, "x");
+        clsFicherosSalida sinPermiso;
+        trabajo.Preparar(sinPermiso, fuente, QStringLiteral("ZD349"));
+        cajas.Expect(QStringLiteral("Error de acceso a la ruta o el archivo"), vb::vbOK,
+                     QStringLiteral("Generar Ficheros"));
+        EXPECT_FALSE(sinPermiso.booMostrar(cerrada));
+        EXPECT_TRUE(sinPermiso.BooAceptar);
+        cajas.VerifyAllShown();
+        EXPECT_EQ(cajas.Last().style, int(vb::vbInformation));
+        EXPECT_FALSE(QFile::exists(fuente));
+        QFile::setPermissions(cerrada, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
 }
 
 TEST_F(FicherosSalida, AMissingSourceFailsWithItsBox)
