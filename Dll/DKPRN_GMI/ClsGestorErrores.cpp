@@ -86,7 +86,8 @@ vb::CollectionPtr ClsGestorErrores::colEntrada(int32_t p_lngNumeroDeclaracion, c
 
 QStringList ClsGestorErrores::colDescomponerDescripcion(const QString& p_strDescripcion) const
 {
-    const int32_t lngLongitud = objProcesador->lngLongitudCampo(kFormato, QString(), QStringLiteral("DESCRIPCION_ERROR"));
+    const int32_t lngLongitud =
+        objProcesador->lngLongitudCampo(kFormato, QString(), QStringLiteral("DESCRIPCION_ERROR"));
     QStringList piezas;
     QString resto = p_strDescripcion;
     while (!resto.isEmpty()) {

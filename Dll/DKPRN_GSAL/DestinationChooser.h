@@ -21,8 +21,8 @@ public:
     virtual ~DestinationChooser() = default;
     // Shows the chooser modally, its captions from the message table in the language, and lets
     // pending window events run after it. True when the user accepted, with the folder in `path`.
-    virtual bool ChooseDestination(const std::shared_ptr<DKPRN_GMI::clsGestorMensajes>& mensajes,
-                                   const QString& idioma, QString& path) = 0;
+    virtual bool ChooseDestination(const std::shared_ptr<DKPRN_GMI::clsGestorMensajes>& mensajes, const QString& idioma,
+                                   QString& path) = 0;
     virtual int MousePointer() const = 0;
     virtual void SetMousePointer(int pointer) = 0;
 };

@@ -196,7 +196,8 @@ QString clsFicherosSalida::strRutaDestino(const QString& p_strDestino, bool p_bo
     if (!p_booBuscarNombre)
         return VUV_FIC::strComponerRuta(p_strDestino, strFicheroSalida);
     for (int n = 1; n <= kNumerosLibres; ++n) {
-        const QString nombre = strFicheroSalida + QLatin1Char('E') + QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'));
+        const QString nombre =
+            strFicheroSalida + QLatin1Char('E') + QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'));
         const QString ruta = VUV_FIC::strComponerRuta(p_strDestino, nombre);
         if (!booHayEntrada(ruta)) {
             strFicheroSalida = nombre;
@@ -268,8 +269,9 @@ bool clsFicherosSalida::booDiscoPreparado(const QString& p_strDestino)
     return vb::Trap(Componente(), QStringLiteral("Nuevo Disco"), false, [&] {
         if (!booNombraUnidad(p_strDestino) && DKLIB_VAL7::General::booExisteFile(p_strDestino))
             return true;
-        const QString texto = booCastellano() ? QStringLiteral("Inserte un disco en la unidad ") + vb::UCase(p_strDestino)
-                                              : QStringLiteral("Sar ezazu disko unitatean:") + vb::UCase(p_strDestino);
+        const QString texto = booCastellano()
+                                  ? QStringLiteral("Inserte un disco en la unidad ") + vb::UCase(p_strDestino)
+                                  : QStringLiteral("Sar ezazu disko unitatean:") + vb::UCase(p_strDestino);
         if (vb::MsgBox(texto, vb::vbOKCancel, QStringLiteral("Atención...")) == vb::vbCancel) {
             BooAceptar = false;
             return false;
@@ -301,7 +303,8 @@ bool clsFicherosSalida::booCopiarConReintentos(const QString& p_strDestino, cons
             }
         }
         SetScreenPointer(kPunteroDefecto);
-        const QString texto = strMensaje(QString::number(codigo), QStringLiteral("MEN")) + QStringLiteral(": ") + p_strDestino;
+        const QString texto =
+            strMensaje(QString::number(codigo), QStringLiteral("MEN")) + QStringLiteral(": ") + p_strDestino;
         if (vb::MsgBox(texto, vb::vbRetryCancel | vb::vbCritical, kTituloCopia) != vb::vbRetry) {
             BooAceptar = false;
             return false;

@@ -28,8 +28,8 @@ inline dao::DatabasePtr FormatoEstrecho(dao::DBEngine& motor, const testing_supp
                           .arg(++orden)
                           .arg(QString::fromUtf8(nombre))
                           .arg(longitud);
-    return motor.OpenDatabase(testing_support::CreateScratchDatabase(dir, QStringLiteral("FTO.MDB"), sentencias),
-                              false, true);
+    return motor.OpenDatabase(testing_support::CreateScratchDatabase(dir, QStringLiteral("FTO.MDB"), sentencias), false,
+                              true);
 }
 
 // A line of the narrow format.

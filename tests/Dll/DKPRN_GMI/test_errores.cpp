@@ -88,8 +88,8 @@ TEST_F(FicheroErrores, TheShippedFormatGivesTheGoldenFile)
     const QString largo = QStringLiteral(
         "El número de operadores declarados no coincide con el total de la declaración: se han leído 12 registros "
         "de operaciones y la cabecera declara 13, revise el fichero.");
-    EXPECT_TRUE(g.booActualizarFicheroErrores(0, "094", "MEN", QStringLiteral("Comienzo de la presentación:"),
-                                              QString()));
+    EXPECT_TRUE(
+        g.booActualizarFicheroErrores(0, "094", "MEN", QStringLiteral("Comienzo de la presentación:"), QString()));
     EXPECT_TRUE(g.booActualizarFicheroErrores(1, "841", "AVI", largo, QStringLiteral("Reg. 3 NIF 12345678Z")));
     EXPECT_TRUE(g.booActualizarFicheroErrores(2, "845", " grv ", QStringLiteral("Año fuera de rango"),
                                               QStringLiteral("Reg. 7")));
@@ -103,8 +103,8 @@ TEST_F(FicheroErrores, TheShippedFormatGivesTheGoldenFile)
     // The kind as the caller passed it, trimmed by the engine and padded; continuations "-----".
     EXPECT_EQ(lineas[2].mid(42, 9), QStringLiteral("000 -----"));
     EXPECT_EQ(lineas[3].mid(42, 9), QStringLiteral("845 grv  "));
-    EXPECT_EQ(testing_support::ReadBytes(fichero),
-              testing_support::ReadBytes(testing_support::Fixture(QStringLiteral("Dll/DKPRN_GMI/fixtures/errores.txt"))));
+    EXPECT_EQ(testing_support::ReadBytes(fichero), testing_support::ReadBytes(testing_support::Fixture(
+                                                       QStringLiteral("Dll/DKPRN_GMI/fixtures/errores.txt"))));
     EXPECT_EQ(cajas.Count(), 0);
 }
 

@@ -141,8 +141,8 @@ TEST(MarcasEspeciales, TheMarkByOriginAndImport)
         const char* marca;
     };
     const Caso casos[] = {
-        {false, "C", true, "M"}, {false, "", false, "M"},   {true, "C", true, "U"},    {true, " c ", true, "U"},
-        {true, "C", false, "V"}, {true, "I", true, "W"},    {true, "", false, "X"},    {true, "CC", false, "X"},
+        {false, "C", true, "M"}, {false, "", false, "M"}, {true, "C", true, "U"}, {true, " c ", true, "U"},
+        {true, "C", false, "V"}, {true, "I", true, "W"},  {true, "", false, "X"}, {true, "CC", false, "X"},
     };
     const clsMarcasEspeciales marcas;
     for (const Caso& c : casos)

@@ -35,8 +35,8 @@ protected:
         EXPECT_TRUE(gestor.booAbrirFicErrores());
         for (const Hallazgo& h : hallazgos)
             EXPECT_TRUE(gestor.booActualizarFicheroErrores(h.declaracion, QString::fromLatin1(h.codigo),
-                                                      QString::fromLatin1(h.tipo), QString::fromUtf8(h.descripcion),
-                                                      QStringLiteral("Reg. 1")));
+                                                           QString::fromLatin1(h.tipo),
+                                                           QString::fromUtf8(h.descripcion), QStringLiteral("Reg. 1")));
         EXPECT_TRUE(gestor.booCerrarFicErrores());
         if (ejecucionGrave) {
             EXPECT_TRUE(gestor.booGrabarErrorEjGrave(QStringLiteral("Error de ejecución"), QString()));

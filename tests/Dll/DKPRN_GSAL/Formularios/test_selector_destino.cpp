@@ -74,10 +74,7 @@ protected:
         forms::Screen::SetMousePointer(forms::vbDefault);
         DKPRN_GSAL::SetDestinationChooser(std::move(anterior));
     }
-    static void Pulsar(forms::Control& boton)
-    {
-        QTest::keyClick(boton.Widget(), Qt::Key_Space);
-    }
+    static void Pulsar(forms::Control& boton) { QTest::keyClick(boton.Widget(), Qt::Key_Space); }
 
     ScratchDir dir;
     MessageRecorder cajas;
