@@ -7,6 +7,7 @@
 #include "Listas/Formularios/ListaRectificaciones.h"
 #include "Listas/Formularios/ListasDeclaracion.h"
 #include "Presentacion/PresentationCommand.h"
+#include "Servicios/InstalarVisor.h"
 #include "forms/QtMessageService.h"
 
 #include <QApplication>
@@ -32,6 +33,8 @@ int main(int argc, char* argv[])
     DEKOR_2012_Presentacion::InstalarPresentacion();
     // The declaration form opens the list screens' rectifications list.
     DEKOR_2012_Listas_Formularios::InstalarListaRectificaciones();
+    // The declaration-file viewer of the main window's viewer item.
+    DEKOR_2012_Servicios::InstalarVisor();
     DEKOR_MAIN::Main();
     // A failed start leaves no window: the program ends.
     const QWidgetList ventanas = QApplication::topLevelWidgets();

@@ -313,18 +313,34 @@ void voidTrocearNumeroSinSeparador(const QString& p_strTexto, QString& p_strSign
     });
 }
 
-int32_t lngBAS_VAL(const QString& p_strTexto)
+namespace {
+
+// The trimmed text as a whole number, halves to even; 0 for "" and any other text. A failure
+// (beyond 32 bits) is shown titled with the procedure and gives 0.
+int32_t EnteroDeTexto(const QString& p_strTexto, const char* p_procedimiento)
 {
     // Blanks around up to nine digits (a record's whole numbers) read directly, as below.
     if (int64_t valor = 0; DigitosEntreBlancos(p_strTexto, 9, valor))
         return static_cast<int32_t>(valor);
     int32_t numero = 0;
-    Paso("lngBAS_VAL", [&] {
+    Paso(p_procedimiento, [&] {
         const QString texto = vb::Trim(p_strTexto);
         if (!texto.isEmpty() && vb::IsNumeric(QVariant(texto)))
             numero = vb::CLng(QVariant(texto));
     });
     return numero;
+}
+
+} // namespace
+
+int32_t lngBAS_VAL(const QString& p_strTexto)
+{
+    return EnteroDeTexto(p_strTexto, "lngBAS_VAL");
+}
+
+double lngPAN_VAL(const QString& p_strTexto)
+{
+    return EnteroDeTexto(p_strTexto, "lngPAN_VAL");
 }
 
 QString insertarseparadordecimales(const QString& p_strTexto, const QString& p_strSeparador, int16_t p_intDecimales)

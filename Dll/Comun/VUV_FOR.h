@@ -73,6 +73,8 @@ void voidTrocearNumeroSinSeparador(const QString& p_strTexto, QString& p_strSign
 // The trimmed text as a whole number when it reads as a number ("," decimal, "." thousands), halves
 // to even; 0 for "" and for any other text. Beyond 32 bits: box and 0.
 int32_t lngBAS_VAL(const QString& p_strTexto);
+// lngBAS_VAL of a screen text, as a double; its box title ends in ":lngPAN_VAL".
+double lngPAN_VAL(const QString& p_strTexto);
 
 // The separator put that many characters from the right of the trimmed text, "0" and zeros in front
 // when the text is shorter: "12345" -> "123.45", "5" -> "0.05", "45" -> ".45", "" -> "0.00". Fewer than

@@ -74,8 +74,10 @@ bool clsCampoConsulta::booCastellano() const
     return objGesPresentacion->IdiomaColumnas() == QLatin1String("C");
 }
 
-bool clsCampoConsulta::booCargar(const vb::Collection& p_Valores)
+bool clsCampoConsulta::booCargar(const vb::Collection& p_Valores, Lectura p_Lectura)
 {
+    if (p_Lectura == Lectura::Anterior)
+        return booCargarAnterior(p_Valores);
     bool correcto = true;
     auto paso = [&](auto&& cuerpo) {
         if (!vb::Trap(Componente(), "Cargar Valores de Campo", cuerpo))
@@ -103,6 +105,21 @@ bool clsCampoConsulta::booCargar(const vb::Collection& p_Valores)
     if (!booVisible)
         strAlinecion = QStringLiteral("I");
     return correcto;
+}
+
+bool clsCampoConsulta::booCargarAnterior(const vb::Collection& p_Valores)
+{
+    return vb::Trap(Componente(), "Cargar Valores de Campo", [&] {
+        auto valor = [&](const char* columna) { return p_Valores.ItemText(QString::fromLatin1(columna)); };
+        strNombre = Normal(valor("CAMPO"));
+        strTipo = Normal(valor("TIPO"));
+        lngLongitud = Entero(valor("LONGITUD"));
+        strAlinecion = Normal(valor("ALINEACION"));
+        strDescripcion = booCastellano() ? valor("DES_CAS") : valor("DES_EUS");
+        strValorSeleccion.clear();
+        strTitulo = booCastellano() ? valor("TIT_CAS") : valor("TIT_EUS");
+        booVisible = Normal(valor("VISIBLE")) == QLatin1String("S");
+    });
 }
 
 QString clsCampoConsulta::strCampoTabla() const

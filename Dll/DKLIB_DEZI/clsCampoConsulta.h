@@ -14,6 +14,11 @@ namespace DKLIB_DEZI {
 
 class clsCampoConsulta : public vb::Object {
 public:
+    // How a row is read: the list's current reading, or the older one of the backup contents report
+    // (only CAMPO, TIPO, LONGITUD, ALINEACION, the descriptions, the titles and VISIBLE; the first
+    // failure ends the load).
+    enum class Lectura { Actual, Anterior };
+
     clsCampoConsulta() = default;
     ~clsCampoConsulta() override;
     clsCampoConsulta(const clsCampoConsulta&) = delete;
@@ -38,8 +43,9 @@ public:
 
     // Loads the column from one configuration row (texts keyed by column name); objGesPresentacion
     // must be set. Each failing step is reported ("Cargar Valores de Campo") and the next one still
-    // runs; False when any failed.
-    bool booCargar(const vb::Collection& p_Valores);
+    // runs; False when any failed. The older reading leaves the other members as they are, and keeps
+    // the alignment of a hidden column.
+    bool booCargar(const vb::Collection& p_Valores, Lectura p_Lectura = Lectura::Actual);
     // The field name in the list query for the owner's current language; "" on a failure.
     QString strCampoTabla() const;
     // The filter value as an SQL literal: "NULL" when blank, quoted with doubled quotes on a "STR"
@@ -60,6 +66,7 @@ public:
     static std::shared_ptr<clsCampoConsulta> De(const QVariant& p_Item);
 
 private:
+    bool booCargarAnterior(const vb::Collection& p_Valores);
     bool booCastellano() const;
 };
 

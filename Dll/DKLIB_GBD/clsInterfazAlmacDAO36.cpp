@@ -162,6 +162,17 @@ bool clsInterfazAlmacDAO36::booRecuperarDatosSQL(const QString& p_strSQL, vb::Co
     return objSGBD->booRecuperarDatos_Extendida(Dtb, campos, vacia, QString(), vacia, p_Datos, p_strSQL, p_booIndexar);
 }
 
+bool clsInterfazAlmacDAO36::booRecuperarDatosSQL(const QString& p_strSQL, const QVariantList& p_Valores,
+                                                 vb::Collection& p_Datos, bool p_booIndexar)
+{
+    if (!objSGBD)
+        return false;
+    vb::Collection campos;
+    const vb::Collection vacia;
+    return objSGBD->booRecuperarDatos_Extendida(Dtb, campos, vacia, QString(), vacia, p_Datos, p_strSQL, p_booIndexar,
+                                                p_Valores);
+}
+
 bool clsInterfazAlmacDAO36::booRecorrerDatosSQL(const QString& p_strSQL,
                                                 const std::function<void(const vb::Collection&)>& p_Fila)
 {

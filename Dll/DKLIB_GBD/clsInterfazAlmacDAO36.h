@@ -51,6 +51,9 @@ public:
                          const QString& p_strCampoOrden, const QString& p_strTabla, vb::Collection& p_Listas,
                          bool p_booKeyOrden = false);
     bool booRecuperarDatosSQL(const QString& p_strSQL, vb::Collection& p_Datos, bool p_booIndexar = false) override;
+    // The same with the values of its "?" placeholders bound in order.
+    bool booRecuperarDatosSQL(const QString& p_strSQL, const QVariantList& p_Valores, vb::Collection& p_Datos,
+                              bool p_booIndexar = false);
     // Hands each record over as it is read.
     bool booRecorrerDatosSQL(const QString& p_strSQL,
                              const std::function<void(const vb::Collection&)>& p_Fila) override;

@@ -121,11 +121,17 @@ QString clsSGBD::strConstruirSELECT(const vb::Collection& p_Campos, const vb::Co
 
 bool clsSGBD::booConsulta(const dao::DatabasePtr& p_Dtb, const QString& p_strSQL, dao::RecordsetPtr& p_Rst) const
 {
+    return booConsulta(p_Dtb, p_strSQL, QVariantList(), p_Rst);
+}
+
+bool clsSGBD::booConsulta(const dao::DatabasePtr& p_Dtb, const QString& p_strSQL, const QVariantList& p_Valores,
+                          dao::RecordsetPtr& p_Rst) const
+{
     const vb::ErrorHandler manejador(QStringLiteral("Consulta SQL"), vb::vbInformation, false,
                                      [&](const std::exception&) { p_Rst.reset(); });
     return vb::Trap(m_componente, manejador, false, [&] {
         ExigirBaseDatos(p_Dtb);
-        p_Rst = p_Dtb->OpenRecordset(p_strSQL, dao::dbOpenSnapshot, dao::dbReadOnly + dao::dbForwardOnly);
+        p_Rst = p_Dtb->OpenRecordset(p_strSQL, p_Valores, dao::dbOpenSnapshot, dao::dbReadOnly + dao::dbForwardOnly);
         return true;
     });
 }
@@ -157,7 +163,7 @@ bool clsSGBD::booObtenerValores(const dao::Recordset& p_Rst, const vb::Collectio
 bool clsSGBD::booRecuperarDatos_Extendida(const dao::DatabasePtr& p_Dtb, vb::Collection& p_Campos,
                                           const vb::Collection& p_Tablas, const QString& p_strWhere,
                                           const vb::Collection& p_CamposOrdenacion, vb::Collection& p_Datos,
-                                          const QString& p_strSQL, bool p_booIndexar)
+                                          const QString& p_strSQL, bool p_booIndexar, const QVariantList& p_Valores)
 {
     dao::RecordsetPtr rst;
     const vb::ErrorHandler manejador = ManejadorLectura(rst);
@@ -167,7 +173,7 @@ bool clsSGBD::booRecuperarDatos_Extendida(const dao::DatabasePtr& p_Dtb, vb::Col
             p_strSQL.isEmpty() ? strConstruirSELECT(p_Campos, p_Tablas, p_strWhere, p_CamposOrdenacion) : p_strSQL;
         if (sql.isEmpty())
             return false;
-        if (!booConsulta(p_Dtb, sql, rst))
+        if (!booConsulta(p_Dtb, sql, p_Valores, rst))
             return false;
         bool correcto = true;
         while (!rst->Eof()) {

@@ -27,7 +27,7 @@ public:
     bool booRecuperarDatos_Extendida(const dao::DatabasePtr& p_Dtb, vb::Collection& p_Campos,
                                      const vb::Collection& p_Tablas, const QString& p_strWhere,
                                      const vb::Collection& p_CamposOrdenacion, vb::Collection& p_Datos,
-                                     const QString& p_strSQL, bool p_booIndexar);
+                                     const QString& p_strSQL, bool p_booIndexar, const QVariantList& p_Valores = {});
     // Hands each record of p_strSQL to p_Fila as it is read, as the row booRecuperarDatos_Extendida
     // would add for it (every field of the record set), without holding the rows: the collection is
     // the same one, refilled, from record to record. False when the query or a record cannot be read
@@ -51,8 +51,11 @@ public:
     bool booObtenerValores(const dao::Recordset& p_Rst, const vb::Collection& p_Campos,
                            vb::Collection& p_Valores) const;
 
-    // Opens a SELECT as a read-only, forward-only snapshot.
+    // Opens a SELECT as a read-only, forward-only snapshot, with the values of its "?" placeholders
+    // bound in order.
     bool booConsulta(const dao::DatabasePtr& p_Dtb, const QString& p_strSQL, dao::RecordsetPtr& p_Rst) const;
+    bool booConsulta(const dao::DatabasePtr& p_Dtb, const QString& p_strSQL, const QVariantList& p_Valores,
+                     dao::RecordsetPtr& p_Rst) const;
 
     // Opens p_strNombre into p_Dtb. Without p_booSinMensajes a failure asks Retry or Cancel.
     bool booAbrirBaseDatos(dao::DatabasePtr& p_Dtb, const QString& p_strNombre, bool p_booExclusiva,

@@ -1,4 +1,5 @@
 #include "DKLIB_GCS/ClsConversionBD.h"
+#include "DKLIB_GCS/Componente.h"
 
 #include "Comun/VUV_FIC.h"
 #include "Comun/clsFicTemporal.h"
@@ -18,12 +19,6 @@
 namespace DKLIB_GCS {
 
 namespace {
-
-const vb::Componente& Componente()
-{
-    static const vb::Componente c = vb::Componente::De(QStringLiteral("DKLIB_GCS"));
-    return c;
-}
 
 void MostrarError(const vb::RuntimeError& e, const QString& titulo)
 {

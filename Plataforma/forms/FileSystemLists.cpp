@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QStorageInfo>
 
@@ -30,6 +31,17 @@ bool IsOpenableFolder(const QString& path)
 {
     const QFileInfo fi(path);
     return fi.isDir() && fi.isReadable() && fi.isExecutable();
+}
+
+// The folder a list opens: error 76 when nothing is there, 68 when it is no folder that can be read.
+QString OpenableFolder(const QString& path, const QString& control)
+{
+    const QString folder = ListPath(path);
+    if (folder.isEmpty() || !QFileInfo::exists(folder))
+        vb::Raise(errListPathNotFound, control);
+    if (!IsOpenableFolder(folder))
+        vb::Raise(errDeviceUnavailable, QStringLiteral("Dispositivo no disponible"), control);
+    return folder;
 }
 
 QString JoinPath(const QString& folder, const QString& name)
@@ -156,11 +168,7 @@ DirListBox::DirListBox(const ControlInit& init) : ListBox(init)
 
 void DirListBox::SetPath(const QString& path)
 {
-    const QString folder = ListPath(path);
-    if (folder.isEmpty() || !QFileInfo::exists(folder))
-        vb::Raise(errListPathNotFound, Name());
-    if (!IsOpenableFolder(folder))
-        vb::Raise(errDeviceUnavailable, QStringLiteral("Dispositivo no disponible"), Name());
+    const QString folder = OpenableFolder(path, Name());
     const bool changed = folder != m_path;
     fill(folder);
     if (changed)
@@ -199,6 +207,80 @@ void DirListBox::fill(const QString& folder)
     for (const QString& t : texts)
         AddItem(t);
     SetListIndex(open);
+}
+
+// ---- FileListBox ------------------------------------------------------------------------------
+
+FileListBox::FileListBox(const ControlInit& init) : ListBox(init)
+{
+    DefineProperty(QStringLiteral("Path"), &FileListBox::Path, &FileListBox::SetPath);
+    DefineProperty(QStringLiteral("Pattern"), &FileListBox::Pattern, &FileListBox::SetPattern);
+    DefineProperty(QStringLiteral("FileName"), &FileListBox::FileName);
+    DefineMethod(QStringLiteral("Refresh"), [this](const QVariantList&) -> QVariant {
+        Refresh();
+        return {};
+    });
+    if (IsOpenableFolder(QDir::currentPath()))
+        m_path = QDir::cleanPath(QDir::currentPath());
+    fill();
+}
+
+void FileListBox::SetPath(const QString& path)
+{
+    const QString folder = OpenableFolder(path, Name());
+    const bool changed = folder != m_path;
+    m_path = folder;
+    fill();
+    if (changed)
+        emit PathChange();
+}
+
+void FileListBox::SetPattern(const QString& pattern)
+{
+    const bool changed = pattern != m_pattern;
+    m_pattern = pattern;
+    fill();
+    if (changed)
+        emit PatternChange();
+}
+
+QString FileListBox::FileName() const
+{
+    const int i = ListIndex();
+    return i < 0 ? QString() : List(i);
+}
+
+void FileListBox::Refresh()
+{
+    fill();
+}
+
+void FileListBox::fill()
+{
+    QList<QRegularExpression> patterns;
+    for (const QString& p : m_pattern.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString t = p.trimmed();
+        const QString wildcard = t == QLatin1String("*.*") ? QStringLiteral("*") : t;
+        patterns << QRegularExpression(QRegularExpression::wildcardToRegularExpression(wildcard),
+                                       QRegularExpression::CaseInsensitiveOption);
+    }
+    QStringList names;
+    if (!m_path.isEmpty() && IsOpenableFolder(m_path)) {
+        const QStringList files = QDir(m_path).entryList(QDir::Files | QDir::NoSymLinks, QDir::Name | QDir::IgnoreCase);
+        for (const QString& f : files) {
+            for (const QRegularExpression& re : patterns) {
+                if (re.match(f).hasMatch()) {
+                    names << f;
+                    break;
+                }
+            }
+        }
+    }
+    QSignalBlocker block(ListWidget());
+    Clear();
+    for (const QString& n : names)
+        AddItem(n);
+    SetListIndex(-1);
 }
 
 } // namespace forms

@@ -3,7 +3,7 @@
 // their events (a drive chosen opens its root in the folder list, a folder opened becomes the file
 // list's path). Paths use "/"; a "\" given to them reads "/". What the platform calls a drive is
 // here a root the user can reach: the file system's root, the home folder and the mounted volumes.
-// Their kinds for the tables of windows are forms::kind::DriveListBox and forms::kind::DirListBox.
+// Their kinds for the tables of windows are forms::kind::DriveListBox, DirListBox and FileListBox.
 #include "forms/ControlTable.h"
 #include "forms/Controls.h"
 
@@ -59,6 +59,35 @@ private:
     QStringList m_entries;
 };
 
+// A file list: the plain files of a folder (Path) whose names match Pattern without regard to case
+// ("*.TZK"; several patterns separated by ";"; "*.*" matches every name), by name without regard to
+// case; names beginning "." and symbolic links are not listed. No entry is selected after the list
+// is read. Selecting an entry raises Click; PathChange and PatternChange follow changes of Path and
+// Pattern.
+class FileListBox : public ListBox {
+    Q_OBJECT
+public:
+    explicit FileListBox(const ControlInit& init);
+    QString Path() const { return m_path; }
+    // Lists another folder: errors 76 and 68 as the folder list's.
+    void SetPath(const QString& path);
+    QString Pattern() const { return m_pattern; }
+    void SetPattern(const QString& pattern);
+    // The selected file's name; empty when none is selected.
+    QString FileName() const;
+    // Reads the folder again; the selection is cleared.
+    void Refresh();
+
+signals:
+    void PathChange();
+    void PatternChange();
+
+private:
+    void fill();
+    QString m_path;
+    QString m_pattern = QStringLiteral("*.*");
+};
+
 // The normalised absolute form of a path given to the lists: trimmed, "\" read as "/", relative
 // to the process's current folder, "." and ".." resolved (no link followed), no trailing "/".
 QString ListPath(const QString& path);
@@ -72,5 +101,6 @@ namespace forms::kind {
 
 inline constexpr ControlKind DriveListBox = KindOf<forms::DriveListBox>("DriveListBox");
 inline constexpr ControlKind DirListBox = KindOf<forms::DirListBox>("DirListBox");
+inline constexpr ControlKind FileListBox = KindOf<forms::FileListBox>("FileListBox");
 
 } // namespace forms::kind

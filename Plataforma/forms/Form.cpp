@@ -2,6 +2,7 @@
 
 #include "forms/Application.h"
 #include "forms/Controls.h"
+#include "forms/FileSystemLists.h"
 #include "forms/FlexGrid.h"
 #include "forms/FormErrors.h"
 #include "forms/ListView.h"
@@ -341,6 +342,10 @@ void Form::wire(Control& c, const Binding& b)
         wired = connectIf(this, c, &Control::KeyPress, h, b.handler);
     else if (is("KeyDown"))
         wired = connectIf(this, c, &Control::KeyDown, h, b.handler);
+    else if (is("PathChange"))
+        wired = connectIf(this, c, &FileListBox::PathChange, h, b.handler);
+    else if (is("PatternChange"))
+        wired = connectIf(this, c, &FileListBox::PatternChange, h, b.handler);
     else if (is("Timer"))
         wired = connectIf(this, c, &Timer::Tick, h, b.handler);
     else if (is("RowColChange"))

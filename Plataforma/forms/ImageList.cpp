@@ -39,7 +39,7 @@ int ImageList::Add(const QPixmap& picture, const QString& key, int index)
     if (!p.isNull() && (p.width() != m_width || p.height() != m_height))
         p = p.scaled(m_width, m_height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     int pos = index <= 0 ? int(m_images.size()) : index - 1;
-    m_images.insert(pos, Entry{key, p});
+    m_images.insert(pos, Entry{key, p, QIcon(p)});
     return pos + 1;
 }
 
@@ -67,7 +67,7 @@ int ImageList::IndexOf(const QVariant& indexOrKey) const
 
 QIcon ImageList::Icon(const QVariant& indexOrKey) const
 {
-    return QIcon(Picture(indexOrKey));
+    return m_images[IndexOf(indexOrKey) - 1].icon;
 }
 
 QPixmap ImageList::Picture(const QVariant& indexOrKey) const

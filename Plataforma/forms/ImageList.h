@@ -33,6 +33,8 @@ private:
     struct Entry {
         QString key;
         QPixmap picture;
+        // Made once: every node or item showing the picture shares it.
+        QIcon icon;
     };
     QList<Entry> m_images;
     int m_width = 16;

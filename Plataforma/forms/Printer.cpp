@@ -9,9 +9,11 @@
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPen>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <algorithm>
 #include <cmath>
 
 namespace forms {
@@ -208,6 +210,46 @@ void Printer::PrintNoNewLine(const QString& text)
     printLine(text, false);
 }
 
+void Printer::DrawText(double x, double y, const QString& text, const QFont& font)
+{
+    ensureDoc();
+    if (!text.isEmpty())
+        paintText(x * unitTwips(), y * unitTwips(), text, font);
+}
+
+double Printer::TextWidth(const QString& text, const QFont& font) const
+{
+    return widthTwips(font, text) / unitTwips();
+}
+
+double Printer::LineHeight(const QFont& font) const
+{
+    return lineTwips(font) / unitTwips();
+}
+
+void Printer::DrawLine(double x1, double y1, double x2, double y2, double thickness)
+{
+    ensureDoc();
+    const double u = unitTwips();
+    paintLine(QLineF(x1 * u, y1 * u, x2 * u, y2 * u), std::max(0.0, thickness * u));
+}
+
+void Printer::DrawBox(double x, double y, double width, double height, double thickness)
+{
+    ensureDoc();
+    const double u = unitTwips();
+    paintBox(QRectF(x * u, y * u, width * u, height * u), std::max(0.0, thickness * u));
+}
+
+void Printer::DrawPicture(const QImage& picture, double x, double y, double width, double height)
+{
+    ensureDoc();
+    if (picture.isNull() || !(width > 0) || !(height > 0))
+        return;
+    const double u = unitTwips();
+    paintPicture(picture, QRectF(x * u, y * u, width * u, height * u));
+}
+
 void Printer::NewPage()
 {
     ensureDoc();
@@ -279,6 +321,57 @@ void PaintedPrinter::drawText(double xTwips, double yTwips, const QString& text)
     m_painter->setBackground(Qt::white);
     QFontMetricsF fm(m_font, m_device);
     m_painter->drawText(QPointF(xTwips * k, yTwips * k + fm.ascent()), text);
+}
+
+QPointF PaintedPrinter::devicePoint(double xTwips, double yTwips) const
+{
+    QPagedPaintDevice* d = m_device ? m_device : measureDevice();
+    QPointF corner;
+    if (d)
+        corner = d->pageLayout().paintRect(QPageLayout::Millimeter).topLeft() * kTwipsPerMm;
+    const double k = DeviceUnitsPerTwip();
+    return QPointF((xTwips - corner.x()) * k, (yTwips - corner.y()) * k);
+}
+
+void PaintedPrinter::paintText(double xTwips, double yTwips, const QString& text, const QFont& font)
+{
+    if (!m_painter)
+        return;
+    m_painter->setFont(font);
+    m_painter->setPen(Qt::black);
+    m_painter->setBackgroundMode(Qt::TransparentMode);
+    QFontMetricsF fm(font, m_device);
+    m_painter->drawText(devicePoint(xTwips, yTwips) + QPointF(0, fm.ascent()), text);
+}
+
+void PaintedPrinter::paintLine(const QLineF& twips, double thicknessTwips)
+{
+    if (!m_painter)
+        return;
+    m_painter->setPen(QPen(Qt::black, thicknessTwips * DeviceUnitsPerTwip(), Qt::SolidLine, Qt::FlatCap));
+    m_painter->drawLine(QLineF(devicePoint(twips.x1(), twips.y1()), devicePoint(twips.x2(), twips.y2())));
+}
+
+void PaintedPrinter::paintBox(const QRectF& twips, double thicknessTwips)
+{
+    if (!m_painter)
+        return;
+    m_painter->setPen(QPen(Qt::black, thicknessTwips * DeviceUnitsPerTwip(), Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    m_painter->setBrush(Qt::NoBrush);
+    m_painter->drawRect(QRectF(devicePoint(twips.left(), twips.top()), devicePoint(twips.right(), twips.bottom())));
+}
+
+void PaintedPrinter::paintPicture(const QImage& picture, const QRectF& twips)
+{
+    if (!m_painter)
+        return;
+    m_painter->save();
+    // Without it the PDF writer compresses pictures as JPEG.
+    m_painter->setRenderHint(QPainter::LosslessImageRendering, true);
+    m_painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    m_painter->drawImage(QRectF(devicePoint(twips.left(), twips.top()), devicePoint(twips.right(), twips.bottom())),
+                         picture);
+    m_painter->restore();
 }
 
 void PaintedPrinter::newPage()
@@ -441,7 +534,55 @@ void RecordingPrinter::beginDoc()
     d.printer = m_name;
     d.title = App::Title();
     d.pages = 1;
+    d.orientations << m_orientation;
     m_log->documents.append(d);
+}
+
+void RecordingPrinter::paintText(double xTwips, double yTwips, const QString& text, const QFont& font)
+{
+    PrintedText t;
+    t.page = Page();
+    t.x = xTwips;
+    t.y = yTwips;
+    t.text = text;
+    t.fontName = resolvedFontName(font);
+    t.family = font.family();
+    t.fontSize = font.pointSizeF();
+    t.bold = font.bold();
+    t.transparent = true;
+    t.orientation = m_orientation;
+    t.drawn = true;
+    m_log->documents.last().texts.append(t);
+}
+
+void RecordingPrinter::addShape(PrintedShape::Kind kind, const QRectF& twips, double thickness, const QImage& picture)
+{
+    PrintedShape s;
+    s.kind = kind;
+    s.page = Page();
+    s.x = twips.x();
+    s.y = twips.y();
+    s.width = twips.width();
+    s.height = twips.height();
+    s.thickness = thickness;
+    s.picture = picture;
+    s.orientation = m_orientation;
+    m_log->documents.last().shapes.append(s);
+}
+
+void RecordingPrinter::paintLine(const QLineF& twips, double thicknessTwips)
+{
+    addShape(PrintedShape::Line, QRectF(twips.p1(), twips.p2()), thicknessTwips);
+}
+
+void RecordingPrinter::paintBox(const QRectF& twips, double thicknessTwips)
+{
+    addShape(PrintedShape::Box, twips, thicknessTwips);
+}
+
+void RecordingPrinter::paintPicture(const QImage& picture, const QRectF& twips)
+{
+    addShape(PrintedShape::Picture, twips, 0, picture);
 }
 
 void RecordingPrinter::drawText(double xTwips, double yTwips, const QString& text)
@@ -463,6 +604,7 @@ void RecordingPrinter::drawText(double xTwips, double yTwips, const QString& tex
 void RecordingPrinter::newPage()
 {
     ++m_log->documents.last().pages;
+    m_log->documents.last().orientations << m_orientation;
 }
 void RecordingPrinter::endDoc()
 {
@@ -578,24 +720,39 @@ Printer& CurrentPrinter()
     return *s.current;
 }
 
+namespace {
+
+// The installed printer of that name: the name as listed, else compared trimmed and without case.
+QString installedName(PrinterProvider& provider, const QString& deviceName)
+{
+    const QStringList names = provider.Names();
+    if (names.contains(deviceName))
+        return deviceName;
+    for (const QString& n : names)
+        if (n.trimmed().compare(deviceName.trimmed(), Qt::CaseInsensitive) == 0)
+            return n;
+    return QString();
+}
+
+} // namespace
+
 bool SetCurrentPrinter(const QString& deviceName)
 {
     PrinterState& s = state();
-    const QStringList names = s.Provider().Names();
-    QString found;
-    if (names.contains(deviceName)) {
-        found = deviceName;
-    } else {
-        for (const QString& n : names)
-            if (n.trimmed().compare(deviceName.trimmed(), Qt::CaseInsensitive) == 0) {
-                found = n;
-                break;
-            }
-    }
+    const QString found = installedName(s.Provider(), deviceName);
     if (found.isEmpty())
         return false;
     s.current = s.Provider().Open(found);
     return true;
+}
+
+std::unique_ptr<Printer> OpenPrinter(const QString& deviceName)
+{
+    PrinterState& s = state();
+    const QString found = installedName(s.Provider(), deviceName);
+    if (found.isEmpty())
+        return nullptr;
+    return s.Provider().Open(found);
 }
 
 void SetCurrentPrinter(std::unique_ptr<Printer> printer)

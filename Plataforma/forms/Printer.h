@@ -2,11 +2,16 @@
 // Printers. One interface (Printer) with the members the program's printouts use: scale mode, font,
 // transparency, orientation, the current position, printing a line of text that moves to the next
 // line and goes on to a new page when the page is full, new page, end of document (which sends it).
+// A printed form is drawn instead: texts in their own fonts, lines, boxes and pictures at places
+// measured from the paper's corner.
 // Back ends: a printer of the system (through CUPS, via Qt), a PDF file, and a recorder for tests.
 // The installed printers come from a provider (the system's, or a test's); CurrentPrinter() is the
 // program's printer, the system's default until another is chosen.
 #include <QFont>
+#include <QImage>
+#include <QLineF>
 #include <QList>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -89,6 +94,23 @@ public:
     int Page() const { return m_page; }
     bool InDocument() const { return m_inDoc; }
 
+    // Drawing a form: places and sizes in scale units measured from the paper's top-left corner,
+    // whatever part of the paper the device reaches. Drawing never moves the current position nor
+    // goes on to a new page; it starts the document when none is open, as StartDoc does.
+    void StartDoc() { ensureDoc(); }
+    // A text with its top-left corner at (x, y), in its own font.
+    void DrawText(double x, double y, const QString& text, const QFont& font);
+    // The width of a text and the height of a line in a font, in scale units.
+    double TextWidth(const QString& text, const QFont& font) const;
+    double LineHeight(const QFont& font) const;
+    // A line from (x1, y1) to (x2, y2), `thickness` wide (0: the thinnest line the device draws).
+    void DrawLine(double x1, double y1, double x2, double y2, double thickness = 0);
+    // The outline of a rectangle.
+    void DrawBox(double x, double y, double width, double height, double thickness = 0);
+    // A picture over the rectangle, its pixels painted as they are: never smoothed, never
+    // compressed with loss.
+    void DrawPicture(const QImage& picture, double x, double y, double width, double height);
+
 protected:
     // Back end: start a document named after the application's title, draw a text with its top-left
     // corner at a point of the printable area (twips), start a new page, end or abandon the document.
@@ -97,6 +119,11 @@ protected:
     virtual void newPage() = 0;
     virtual void endDoc() = 0;
     virtual void abortDoc() = 0;
+    // Back end of the drawing members, in twips from the paper's corner.
+    virtual void paintText(double xTwips, double yTwips, const QString& text, const QFont& font) = 0;
+    virtual void paintLine(const QLineF& twips, double thicknessTwips) = 0;
+    virtual void paintBox(const QRectF& twips, double thicknessTwips) = 0;
+    virtual void paintPicture(const QImage& picture, const QRectF& twips) = 0;
     // The printable area in twips for the current orientation.
     virtual QSizeF pageTwips() const = 0;
     // Ascent and line height of the font in twips.
@@ -143,11 +170,18 @@ protected:
     void newPage() override;
     void endDoc() override;
     void abortDoc() override;
+    void paintText(double xTwips, double yTwips, const QString& text, const QFont& font) override;
+    void paintLine(const QLineF& twips, double thicknessTwips) override;
+    void paintBox(const QRectF& twips, double thicknessTwips) override;
+    void paintPicture(const QImage& picture, const QRectF& twips) override;
     QSizeF pageTwips() const override;
     double ascentTwips(const QFont& font) const override;
     double lineTwips(const QFont& font) const override;
     double widthTwips(const QFont& font, const QString& text) const override;
     double pixelTwips() const override;
+    // A place on the paper (twips) in device units of the painter, whose origin is the corner of
+    // the printable area.
+    QPointF devicePoint(double xTwips, double yTwips) const;
     // The device that measures when no document is open.
     virtual QPagedPaintDevice* measureDevice() const = 0;
 
@@ -205,6 +239,20 @@ struct PrintedText {
     bool bold = false;
     bool transparent = false;
     int orientation = vbPRORPortrait;
+    bool drawn = false; // by DrawText: x and y from the paper's corner, not the printable area's
+};
+// A line (from x, y to x + width, y + height), a box or a picture; twips from the paper's corner.
+struct PrintedShape {
+    enum Kind { Line, Box, Picture };
+    Kind kind = Line;
+    int page = 1;
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+    double thickness = 0;
+    QImage picture;
+    int orientation = vbPRORPortrait;
 };
 struct PrintedDocument {
     QString printer;
@@ -212,6 +260,9 @@ struct PrintedDocument {
     int pages = 0;
     bool ended = false; // sent (false: abandoned or still open)
     QList<PrintedText> texts;
+    QList<PrintedShape> shapes;
+    // The orientation of each page, from the first.
+    QList<int> orientations;
 };
 struct PrintLog {
     QList<PrintedDocument> documents;
@@ -235,10 +286,16 @@ protected:
     void newPage() override;
     void endDoc() override;
     void abortDoc() override;
+    void paintText(double xTwips, double yTwips, const QString& text, const QFont& font) override;
+    void paintLine(const QLineF& twips, double thicknessTwips) override;
+    void paintBox(const QRectF& twips, double thicknessTwips) override;
+    void paintPicture(const QImage& picture, const QRectF& twips) override;
     QSizeF pageTwips() const override;
     QString resolvedFontName(const QFont& font) const override;
 
 private:
+    void addShape(PrintedShape::Kind kind, const QRectF& twips, double thickness, const QImage& picture = {});
+
     QString m_name;
     std::shared_ptr<PrintLog> m_log;
     QStringList m_missing;
@@ -287,6 +344,9 @@ std::unique_ptr<PrinterProvider> SetPrinterProvider(std::unique_ptr<PrinterProvi
 // Device names of the installed printers, and of the default one ("" when none).
 QStringList InstalledPrinters();
 QString DefaultPrinterName();
+// A printer of its own for the installed printer of that name (found as SetCurrentPrinter finds it),
+// leaving the current printer as it is; nullptr when there is none.
+std::unique_ptr<Printer> OpenPrinter(const QString& deviceName);
 // The program's current printer (the default one until another is chosen); error 482 when no printer
 // is installed.
 Printer& CurrentPrinter();

@@ -1840,3 +1840,21 @@ TEST(Reglas, SenalanLasFaltasDelFicheroDeDatos)
     esperadas.sort();
     EXPECT_EQ(faltas, esperadas) << qPrintable(faltas.join(QLatin1Char('\n')));
 }
+
+// The faults that the rules every database keeps find in one database file; the rules of other files
+// check their seeded copies with it.
+QStringList FaltasDeReglasGenerales(const QString& fichero)
+{
+    dao::DBEngine engine;
+    auto db = engine.OpenDatabase(fichero, false, true);
+    QStringList faltas;
+    for (const dao::TableDef& t : db->TableDefs()) {
+        if (t.System)
+            continue;
+        for (const Regla& r : kReglasTabla)
+            r.comprobar(*db, t, faltas);
+    }
+    for (ReglaBase r : kReglasBase)
+        r(*db, fichero, faltas);
+    return faltas;
+}

@@ -1,4 +1,33 @@
--- The appeals of the attached documents; the subsystem that uses the table gives its other columns.
+-- The appeals of the attached documents, one row per document number: the appellant's bank account,
+-- the appealed act with its seven marks, the four guarantee marks of the suspension request ("S" or
+-- "N") and the texts; the appellant and the representative are rows of DA_PERSONAS by their NIF.
 CREATE TABLE [DA_RECURSO] (
-    [SECUENCIA] LONG NOT NULL PRIMARY KEY
+    [SECUENCIA] LONG NOT NULL PRIMARY KEY,
+    [REC_NIF] TEXT(9),
+    [REP_NIF] TEXT(9),
+    [CODENT] TEXT(4),
+    [CODSUC] TEXT(4),
+    [DIGCON] TEXT(2),
+    [NUMCTA] TEXT(10),
+    [MODELO] TEXT(3),
+    [EJERCICIO] LONG,
+    [PERIODO] LONG,
+    [PER_DES] TEXT(50),
+    [CONC_IMP] TEXT(100),
+    [ORGANO] TEXT(100),
+    [NUM_LIQ] TEXT(20),
+    [IMPORTE] CURRENCY,
+    [LIQ_ING_DEV] TEXT(1),
+    [PROV_APRE] TEXT(1),
+    [EMBARGOS] TEXT(1),
+    [VALORACION] TEXT(1),
+    [COMPENSA] TEXT(1),
+    [SANCION] TEXT(1),
+    [OTROS] TEXT(1),
+    [DEPOSITO] TEXT(1),
+    [AVAL] TEXT(1),
+    [FIANZA] TEXT(1),
+    [SEGURO] TEXT(1),
+    [ALEGACION] MEMO,
+    [DOCUMENTACION] MEMO
 );

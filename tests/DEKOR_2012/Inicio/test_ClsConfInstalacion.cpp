@@ -320,10 +320,10 @@ void FillUserDb(const QString& db)
                       "INSERT INTO [OPERADORES] VALUES ('11111111H', 'FR', 'FR123', 'DUPONT')",
                       "INSERT INTO [OPERADORES] VALUES ('11111111H', 'IT', 'IT77', 'ROSSI')",
                       "INSERT INTO [MARCAS_IMPORTACION] VALUES ('11111111H20131T')",
-                      "INSERT INTO [DA_PERSONAS] VALUES ('11111111H')",
-                      "INSERT INTO [DA_RECTIFICACION] VALUES (1)",
-                      "INSERT INTO [DA_RECURSO] VALUES (2)",
-                      "INSERT INTO [DA_REQUERIMIENTO] VALUES (3)",
+                      "INSERT INTO [DA_PERSONAS] ([NIF]) VALUES ('11111111H')",
+                      "INSERT INTO [DA_RECTIFICACION] ([SECUENCIA]) VALUES (1)",
+                      "INSERT INTO [DA_RECURSO] ([SECUENCIA]) VALUES (2)",
+                      "INSERT INTO [DA_REQUERIMIENTO] ([SECUENCIA]) VALUES (3)",
                   });
 }
 
@@ -367,6 +367,57 @@ TEST_F(ConfInstalacion, AnOlderUserDatabaseIsRebuiltWithItsDataAndKeptInBak)
     EXPECT_EQ(Bytes(program + QStringLiteral("/_bak/ZEZUVI122.BAK")), second);
     EXPECT_EQ(Bytes(program + QStringLiteral("/_bak/ZEZUVI121.BAK")), old);
     EXPECT_EQ(ReadRows(userDb, "SELECT MAX(NUMERO) FROM T_VERSION"), QStringList{"3"});
+}
+
+// The attached documents' tables as the design of version 2 held them: their keys alone.
+void DesignOfVersionTwo(const QString& db)
+{
+    ExecuteIn(db, {
+                      "DROP TABLE [DA_PERSONAS]",
+                      "CREATE TABLE [DA_PERSONAS] ([NIF] TEXT(9) NOT NULL PRIMARY KEY)",
+                      "DROP TABLE [DA_RECTIFICACION]",
+                      "CREATE TABLE [DA_RECTIFICACION] ([SECUENCIA] LONG NOT NULL PRIMARY KEY)",
+                      "DROP TABLE [DA_RECURSO]",
+                      "CREATE TABLE [DA_RECURSO] ([SECUENCIA] LONG NOT NULL PRIMARY KEY)",
+                      "DROP TABLE [DA_REQUERIMIENTO]",
+                      "CREATE TABLE [DA_REQUERIMIENTO] ([SECUENCIA] LONG NOT NULL PRIMARY KEY)",
+                      "DROP TABLE [DA_LISTA_PERIODOS]",
+                      "CREATE TABLE [DA_LISTA_PERIODOS] ([CODIGO] TEXT(2) NOT NULL PRIMARY KEY)",
+                      "DELETE FROM [T_VERSION]",
+                      "INSERT INTO [T_VERSION] VALUES (2)",
+                  });
+}
+
+// The shipped template (version 3) against a user database of version 2: start-up's upgrade carries
+// the rows into the new design, whose new columns start empty and whose periods come with it.
+TEST_F(ConfInstalacion, AUserDatabaseOfVersionTwoIsBroughtToTheShippedVersionThree)
+{
+    NotFirstRun();
+    ASSERT_TRUE(QFile::remove(templ));
+    ASSERT_TRUE(QFile::copy(testing_support::FreshUserDatabase(root, QStringLiteral("PLANTILLA.MDB")), templ));
+    MakeUserDb();
+    DesignOfVersionTwo(userDb);
+    FillUserDb(userDb);
+    ExecuteIn(userDb, {"INSERT INTO [DA_REQUERIMIENTO] VALUES (7)", "INSERT INTO [DA_PERSONAS] VALUES ('22222222J')"});
+
+    MessageRecorder rec;
+    EXPECT_TRUE(Make()->booCompletarInstalacion());
+    EXPECT_EQ(rec.Count(), 0);
+    EXPECT_EQ(ReadRows(userDb, "SELECT MAX(NUMERO) FROM T_VERSION"), QStringList{"3"});
+    EXPECT_EQ(ReadRows(userDb, "SELECT SECUENCIA, EJERCICIO, CON_NIF, ALEGACION FROM DA_REQUERIMIENTO ORDER BY 1"),
+              (QStringList{"3|||", "7|||"}));
+    EXPECT_EQ(ReadRows(userDb, "SELECT NIF, NOMBRE FROM DA_PERSONAS ORDER BY NIF"),
+              (QStringList{"11111111H|", "22222222J|"}));
+    EXPECT_EQ(ReadRows(userDb, "SELECT SECUENCIA, CODENT, LIQ_ING_DEV FROM DA_RECURSO"), QStringList{"2||"});
+    EXPECT_EQ(ReadRows(userDb, "SELECT SECUENCIA FROM DA_RECTIFICACION"), QStringList{"1"});
+    EXPECT_EQ(ReadRows(userDb, "SELECT CODIGO, TXTCAS FROM DA_LISTA_PERIODOS WHERE ORDEN = 2"),
+              QStringList{"1T|PRIMER TRIMESTRE"});
+    EXPECT_EQ(ReadRows(userDb, "SELECT NIF FROM PERSONAS ORDER BY NIF"), (QStringList{"11111111H", "22222222J"}));
+    // A document stored after the upgrade takes the new columns.
+    ExecuteIn(userDb, {"UPDATE [DA_REQUERIMIENTO] SET [EJERCICIO] = 2012, [PERIODO] = 2 WHERE [SECUENCIA] = 7"});
+    EXPECT_EQ(ReadRows(userDb, "SELECT R.SECUENCIA, P.TXTCAS FROM DA_REQUERIMIENTO R INNER JOIN DA_LISTA_PERIODOS P "
+                               "ON R.PERIODO = P.ORDEN"),
+              QStringList{"7|PRIMER TRIMESTRE"});
 }
 
 TEST_F(ConfInstalacion, AFailedTransferLeavesTheWorkFolderAsItWas)

@@ -181,3 +181,46 @@ TEST(clsCampoConsulta, PrintedLinesSkipHiddenColumnsAndGiveEachItsWidth)
     rec.Expect("");
     EXPECT_EQ(clsCampoConsulta::strLineaDeclaracion(campos, fila), "");
 }
+
+TEST(clsCampoConsulta, TheOlderReadingTakesOnlyItsColumnsAndStopsAtTheFirstFailure)
+{
+    testing_support::MessageRecorder rec;
+    Dueno d;
+    d.idioma = QStringLiteral("E");
+    // A row of the backup report's table: none of the newer columns.
+    vb::Collection fila;
+    const std::map<QString, QString> valores = {{"CAMPO", " nif "},    {"TIPO", " im "},      {"LONGITUD", "1500.5"},
+                                                {"ALINEACION", " c "}, {"TIT_CAS", "Título"}, {"TIT_EUS", "Izenb."},
+                                                {"DES_CAS", "Desc"},   {"DES_EUS", "Azal"},   {"VISIBLE", "n"},
+                                                {"ORDEN", "1"}};
+    for (const auto& [k, x] : valores)
+        fila.Add(x, k);
+    clsCampoConsulta c;
+    c.objGesPresentacion = &d;
+    c.strValorSeleccion = QStringLiteral("x");
+    EXPECT_TRUE(c.booCargar(fila, clsCampoConsulta::Lectura::Anterior));
+    EXPECT_EQ(c.strNombre, "NIF");
+    EXPECT_EQ(c.strTipo, "IM");
+    EXPECT_EQ(c.lngLongitud, 1500);
+    EXPECT_EQ(c.strAlinecion, "C"); // kept though hidden
+    EXPECT_EQ(c.lngColAlignment(), 2);
+    EXPECT_FALSE(c.booVisible);
+    EXPECT_EQ(c.strTitulo, "Izenb.");
+    EXPECT_EQ(c.strDescripcion, "Azal");
+    EXPECT_EQ(c.strValorSeleccion, QString());
+    EXPECT_EQ(c.strCampoTablaCas, QString());
+    EXPECT_EQ(c.strFormateo, QString());
+    EXPECT_EQ(rec.Count(), 0);
+
+    // A missing column: one box, False, and what follows it is not read.
+    rec.Expect("", vb::vbOK, QStringLiteral("Cargar Valores de Campo"));
+    fila.Remove(QStringLiteral("LONGITUD"));
+    fila.SetItem(QStringLiteral("VISIBLE"), QStringLiteral("S"));
+    clsCampoConsulta f;
+    f.objGesPresentacion = &d;
+    EXPECT_FALSE(f.booCargar(fila, clsCampoConsulta::Lectura::Anterior));
+    EXPECT_EQ(f.strTipo, "IM");
+    EXPECT_EQ(f.strTitulo, QString());
+    EXPECT_FALSE(f.booVisible);
+    EXPECT_EQ(rec.Count(), 1);
+}

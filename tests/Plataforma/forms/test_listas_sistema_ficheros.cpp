@@ -156,3 +156,98 @@ TEST_F(FileSystemLists, TheDriveListHoldsTheRootsAndSelectsTheLongestThatHoldsAP
 }
 
 } // namespace
+
+namespace {
+
+// A form that records the file list's events through handlers wired by name.
+class F_ARCHIVOS : public forms::Form {
+public:
+    F_ARCHIVOS() : Form(QStringLiteral("F_ARCHIVOS"))
+    {
+        archivo = Add<forms::FileListBox>(QStringLiteral("Archivo"));
+        On("Archivo_PathChange", &F_ARCHIVOS::Archivo_PathChange);
+        On("Archivo_PatternChange", &F_ARCHIVOS::Archivo_PatternChange);
+        On("Archivo_Click", &F_ARCHIVOS::Archivo_Click);
+    }
+    forms::FileListBox* archivo;
+    QStringList eventos;
+
+private:
+    void Archivo_PathChange() { eventos << "PathChange"; }
+    void Archivo_PatternChange() { eventos << "PatternChange"; }
+    void Archivo_Click() { eventos << "Click:" + archivo->FileName(); }
+};
+
+QStringList Entradas(const forms::ListControl& l)
+{
+    QStringList out;
+    for (int i = 0; i < l.ListCount(); ++i)
+        out << l.List(i);
+    return out;
+}
+
+} // namespace
+
+TEST(FileListBox, ListsThePlainFilesThatMatchThePatternWithoutRegardToCase)
+{
+    ScratchDir dir;
+    for (const char* f : {"b.tzk", "A.TZK", "Copia.Tzk", "nota.txt", "LEEME", ".oculta.tzk", "c.tzk.bak"}) {
+        QFile file(dir.file(QString::fromLatin1(f)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QDir().mkdir(dir.file(QStringLiteral("carpeta.tzk"))));
+    ASSERT_TRUE(QFile::link(dir.file(QStringLiteral("b.tzk")), dir.file(QStringLiteral("enlace.tzk"))));
+
+    F_ARCHIVOS f;
+    f.archivo->SetPath(dir.path());
+    EXPECT_EQ(f.eventos, QStringList{"PathChange"});
+    EXPECT_EQ(Entradas(*f.archivo), (QStringList{"A.TZK", "b.tzk", "c.tzk.bak", "Copia.Tzk", "LEEME", "nota.txt"}));
+    struct Caso {
+        QString pattern;
+        QStringList names;
+    };
+    const QList<Caso> casos = {
+        {"*.TZK", {"A.TZK", "b.tzk", "Copia.Tzk"}},
+        {"*.tzk;*.TXT", {"A.TZK", "b.tzk", "Copia.Tzk", "nota.txt"}},
+        {"?.tzk", {"A.TZK", "b.tzk"}},
+        {"*", {"A.TZK", "b.tzk", "c.tzk.bak", "Copia.Tzk", "LEEME", "nota.txt"}},
+        {"nada", {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.pattern.toStdString());
+        f.archivo->SetPattern(c.pattern);
+        EXPECT_EQ(Entradas(*f.archivo), c.names);
+        EXPECT_EQ(f.archivo->ListIndex(), -1);
+        EXPECT_EQ(f.archivo->FileName(), QString());
+    }
+    EXPECT_EQ(f.eventos.count("PatternChange"), casos.size());
+    f.archivo->SetPattern(QStringLiteral("nada"));
+    EXPECT_EQ(f.eventos.count("PatternChange"), casos.size());
+}
+
+TEST(FileListBox, SelectionGivesTheFileNameAndAReadClearsIt)
+{
+    ScratchDir dir;
+    for (const char* f : {"uno.tzk", "dos.tzk"}) {
+        QFile file(dir.file(QString::fromLatin1(f)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    F_ARCHIVOS f;
+    f.archivo->SetPath(dir.path());
+    f.Show();
+    f.archivo->SetFocus();
+    QTest::keyClick(f.archivo->ListWidget(), Qt::Key_Down);
+    EXPECT_EQ(f.archivo->FileName(), QStringLiteral("dos.tzk"));
+    QTest::keyClick(f.archivo->ListWidget(), Qt::Key_Down);
+    EXPECT_EQ(f.archivo->FileName(), QStringLiteral("uno.tzk"));
+    EXPECT_EQ(f.eventos.mid(1), (QStringList{"Click:dos.tzk", "Click:uno.tzk"}));
+    // Reading again, another folder or a missing one.
+    f.archivo->Refresh();
+    EXPECT_EQ(f.archivo->FileName(), QString());
+    EXPECT_EQ(errorOf([&] { f.archivo->SetPath(dir.file(QStringLiteral("falta"))); }), 76);
+    EXPECT_EQ(errorOf([&] { f.archivo->SetPath(dir.file(QStringLiteral("uno.tzk"))); }), 68);
+    EXPECT_EQ(f.archivo->Path(), QDir(dir.path()).absolutePath());
+    EXPECT_EQ(f.archivo->ListCount(), 2);
+    EXPECT_EQ(f.archivo->Get("FileName").toString(), QString());
+    f.Unload();
+}

@@ -183,7 +183,11 @@ TEST(Progreso, AFastRunTakesEveryChangeAtOnceButIsPaintedOnlyNowAndThenAndItsLas
     EXPECT_LE(pintados.n, 2 * (ms / 40) + 3) << ms << " ms";
     // Once the units stop the window is painted as it stands.
     const int antes = pintados.n;
-    EsperarEventos(150);
+    // The rest timer fires after 40 ms; a loaded machine may take longer to deliver it.
+    QElapsedTimer espera;
+    espera.start();
+    while (pintados.n == antes && espera.elapsed() < 5000)
+        forms::DoEvents();
     EXPECT_GT(pintados.n, antes);
     EXPECT_TRUE(f.Window()->updatesEnabled());
     // A general-process text is drawn at once even in the middle of a run.

@@ -1,0 +1,482 @@
+#include "DKLIB_VISOR/Formularios/F_PANTALLA_VISOR.h"
+
+#include "Comun/Formularios/F_AVANCE.h"
+#include "Comun/Formularios/VUV_BAS_Formularios.h"
+#include "Comun/Formularios/clsGesMSG.h"
+#include "Comun/VUV_FIC.h"
+#include "Comun/VUV_FINI.h"
+#include "DKLIB_VAZO/clsCompresorZip.h"
+#include "DKLIB_VISOR/Componente.h"
+#include "DKLIB_VISOR/Formularios/clsVisor.h"
+#include "DKLIB_VISOR/LineReader.h"
+#include "DKLIB_VISOR/ViewerSettings.h"
+#include "DKLIB_VISOR/ZipSignature.h"
+#include "DKLIB_VISOR/strRegistroXML.h"
+#include "forms/Application.h"
+#include "forms/ControlKinds.h"
+#include "vb/Conversions.h"
+#include "vb/ErrorTrap.h"
+#include "win/Folders.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPixmap>
+#include <algorithm>
+#include <limits>
+
+namespace DKLIB_VISOR_Formularios {
+
+namespace {
+
+using namespace forms::kind;
+
+constexpr forms::ControlDef kControles[] = {
+    {"Fra", -1, Frame, {}, {0, 0, 8385, 4635}, {{"Caption", ""}, {"TabIndex", 0}}},
+    {"Arbol", -1, TreeView, {"Fra"}, {120, 240, 6345, 4125}, {{"TabIndex", 1}}},
+    {"lblFichero", -1, Label, {"Fra"}, {120, 4410, 6345, 165}, {{"Caption", "..."}, {"FontSize", 6.75}}},
+    {"fraBotones", -1, Frame, {"Fra"}, {6585, 120, 1740, 4155}, {{"Caption", ""}, {"TabIndex", 2}}},
+    {"cmd", 0, CommandButton, {"fraBotones"}, {0, 180, 375, 390}, {{"Caption", ""}, {"TabIndex", 3}}},
+    {"Lbl", 0, Label, {"fraBotones"}, {435, 270, 1260, 255}, {{"Caption", "Buscar_"}, {"Tag", "M_LBLBUSCAR"}}},
+    {"cmd", 1, CommandButton, {"fraBotones"}, {0, 705, 375, 390}, {{"Caption", ""}, {"TabIndex", 4}}},
+    {"Lbl", 1, Label, {"fraBotones"}, {435, 795, 1260, 255}, {{"Caption", "Mostrar_"}, {"Tag", "M_LBLMOSTRAR"}}},
+    {"cmd", 3, CommandButton, {"fraBotones"}, {0, 1215, 375, 390}, {{"Caption", ""}, {"TabIndex", 5}}},
+    {"Lbl", 2, Label, {"fraBotones"}, {435, 1305, 1260, 255}, {{"Caption", "Salir_"}, {"Tag", "M_LBLSALIR"}}},
+    {"cmd", 2, CommandButton, {"fraBotones"}, {0, 2160, 375, 390}, {{"Caption", ""}, {"TabIndex", 6}}},
+    {"Lbl", 3, Label, {"fraBotones"}, {435, 2220, 1260, 255}, {{"Caption", "Imprimir_"}, {"Tag", "M_LBLIMPRIMIR"}}},
+    {"ImageList1", -1, ImageList, {}, {}, {}},
+};
+
+// A 16 by 16 picture drawn by `pintar` on a transparent ground.
+template <class F>
+QPixmap Dibujo(F&& pintar)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    pintar(p);
+    return pixmap;
+}
+
+QPixmap ImagenCarpeta()
+{
+    return Dibujo([](QPainter& p) {
+        p.setPen(QColor(150, 110, 0));
+        p.setBrush(QColor(230, 190, 40));
+        p.drawRect(1, 4, 14, 10);
+        p.drawRect(1, 2, 6, 2);
+    });
+}
+
+QPixmap ImagenLupa()
+{
+    return Dibujo([](QPainter& p) {
+        p.setPen(QPen(QColor(40, 40, 40), 2));
+        p.drawEllipse(2, 2, 8, 8);
+        p.drawLine(9, 9, 14, 14);
+    });
+}
+
+QPixmap ImagenPuerta()
+{
+    return Dibujo([](QPainter& p) {
+        p.setPen(QColor(90, 50, 10));
+        p.setBrush(QColor(170, 110, 50));
+        p.drawRect(4, 1, 8, 14);
+        p.setBrush(Qt::black);
+        p.drawEllipse(9, 8, 2, 2);
+    });
+}
+
+QPixmap ImagenImpresora()
+{
+    return Dibujo([](QPainter& p) {
+        p.setPen(QColor(60, 60, 60));
+        p.setBrush(Qt::white);
+        p.drawRect(4, 1, 8, 5);
+        p.setBrush(QColor(170, 170, 170));
+        p.drawRect(1, 6, 14, 6);
+        p.setBrush(Qt::white);
+        p.drawRect(4, 10, 8, 5);
+    });
+}
+
+QPixmap ImagenRegistro()
+{
+    return Dibujo([](QPainter& p) {
+        p.setPen(QColor(60, 60, 120));
+        p.setBrush(QColor(220, 225, 250));
+        p.drawRect(2, 1, 11, 14);
+        p.drawLine(4, 5, 11, 5);
+        p.drawLine(4, 8, 11, 8);
+        p.drawLine(4, 11, 9, 11);
+    });
+}
+
+// The extension of a file name or mask, trimmed and upper-cased.
+QString Extension(const QString& p_strNombre)
+{
+    return vb::Trim(vb::UCase(VUV_FIC::strExtraerExtension(p_strNombre)));
+}
+
+const vb::ErrorHandler& TituloCargarArbol()
+{
+    static const vb::ErrorHandler titulo(QStringLiteral("Cargar Arbol"));
+    return titulo;
+}
+
+} // namespace
+
+const forms::ControlTable F_PANTALLA_VISOR::Controles = kControles;
+
+F_PANTALLA_VISOR::F_PANTALLA_VISOR() : Form(QStringLiteral("F_PANTALLA_VISOR"))
+{
+    SetCaption(QStringLiteral("Visor_"));
+    SetClientSize(8385, 4635);
+    Build(Controles);
+    m_strCarpetaTemporal = VUV_FIC::strComponerRuta(win::ProgramFolder(), QStringLiteral("ZIP_TEMP"));
+    ImageList1().Add(ImagenRegistro());
+    Arbol().SetImageList(&ImageList1());
+    Arbol().SetLineStyle(forms::tvwRootLines);
+    cmd(0).SetPicture(ImagenCarpeta());
+    cmd(1).SetPicture(ImagenLupa());
+    cmd(2).SetPicture(ImagenImpresora());
+    cmd(3).SetPicture(ImagenPuerta());
+    On("cmd_Click", &F_PANTALLA_VISOR::cmd_Click);
+}
+
+forms::Frame& F_PANTALLA_VISOR::Fra() const
+{
+    return CtlAs<forms::Frame>(QStringLiteral("Fra"));
+}
+forms::TreeView& F_PANTALLA_VISOR::Arbol() const
+{
+    return CtlAs<forms::TreeView>(QStringLiteral("Arbol"));
+}
+forms::Label& F_PANTALLA_VISOR::lblFichero() const
+{
+    return CtlAs<forms::Label>(QStringLiteral("lblFichero"));
+}
+forms::Frame& F_PANTALLA_VISOR::fraBotones() const
+{
+    return CtlAs<forms::Frame>(QStringLiteral("fraBotones"));
+}
+forms::CommandButton& F_PANTALLA_VISOR::cmd(int Index) const
+{
+    return CtlAs<forms::CommandButton>(QStringLiteral("cmd"), Index);
+}
+forms::ImageList& F_PANTALLA_VISOR::ImageList1() const
+{
+    return CtlAs<forms::ImageList>(QStringLiteral("ImageList1"));
+}
+
+QString F_PANTALLA_VISOR::Mensaje(const QString& p_strCodigo) const
+{
+    return objVisor && objVisor->objGesMsg ? objVisor->objGesMsg->strMensaje(p_strCodigo) : QString();
+}
+
+void F_PANTALLA_VISOR::Form_Load()
+{
+    const vb::Componente& c = DKLIB_VISOR::Componente();
+    const vb::ErrorHandler titulo(QStringLiteral("Form load"));
+    vb::Trap(c, titulo, [&] { objVisor->objGesMsg->CargarMensajes(*this, QStringLiteral("M_FRM_ARCHIVOS")); });
+    m_diseno.anchoVentana = Width();
+    m_diseno.altoVentana = Height();
+    m_diseno.anchoMarco = Fra().Width();
+    m_diseno.altoMarco = Fra().Height();
+    m_diseno.anchoArbol = Arbol().Width();
+    m_diseno.altoArbol = Arbol().Height();
+    m_diseno.arribaFichero = lblFichero().Top();
+    m_diseno.izqBotones = fraBotones().Left();
+    m_diseno.altoBotones = fraBotones().Height();
+    m_diseno.tomado = true;
+    vb::Trap(c, titulo, [&] {
+        const QString ultimo = vb::Trim(VUV_FINI::strLeerValorINI(
+            objVisor->strFicheroConfiguracion, QStringLiteral("Visor"), QStringLiteral("Fichero"), QString()));
+        if (VUV_FIC::booExisteFichero(ultimo))
+            lblFichero().SetCaption(ultimo);
+    });
+}
+
+void F_PANTALLA_VISOR::Form_Activate()
+{
+    if (m_booActivado)
+        return;
+    m_booActivado = true;
+    // Activated first while a chosen file is being read (its progress window lets events run):
+    // that file is the one to show.
+    if (m_booOcupado)
+        return;
+    vb::Trap(DKLIB_VISOR::Componente(), vb::ErrorHandler(), [&] {
+        const QString fichero = lblFichero().Caption();
+        if (fichero.isEmpty())
+            return;
+        LeerConControlesDeshabilitados(fichero);
+    });
+}
+
+void F_PANTALLA_VISOR::LeerConControlesDeshabilitados(const QString& p_strFichero)
+{
+    m_booOcupado = true;
+    vb::Collection estados;
+    VUV_BAS::GuardarEstadoControlesFormulario(*this, estados, true);
+    CargarArbol(p_strFichero);
+    VUV_BAS::RecuperarEstadoControlesFormulario(*this, estados);
+    m_booOcupado = false;
+}
+
+void F_PANTALLA_VISOR::Form_Resize()
+{
+    if (!m_diseno.tomado)
+        return;
+    const int dW = m_diseno.anchoVentana - Width();
+    const int dH = m_diseno.altoVentana - Height();
+    // Sizes that would become negative are left as they are.
+    const auto poner = [](int valor, auto fijar) {
+        if (valor >= 0)
+            fijar(valor);
+    };
+    poner(m_diseno.anchoMarco - dW, [this](int v) { Fra().SetWidth(v); });
+    poner(m_diseno.altoMarco - dH, [this](int v) { Fra().SetHeight(v); });
+    poner(m_diseno.anchoArbol - dW, [this](int v) {
+        Arbol().SetWidth(v);
+        lblFichero().SetWidth(v);
+    });
+    poner(m_diseno.altoArbol - dH, [this](int v) { Arbol().SetHeight(v); });
+    poner(m_diseno.arribaFichero - dH, [this](int v) { lblFichero().SetTop(v); });
+    poner(m_diseno.izqBotones - dW, [this](int v) { fraBotones().SetLeft(v); });
+    poner(m_diseno.altoBotones - dH, [this](int v) { fraBotones().SetHeight(v); });
+}
+
+void F_PANTALLA_VISOR::Form_Unload(int& Cancel)
+{
+    if (m_booOcupado) {
+        Cancel = 1;
+        return;
+    }
+    BorrarFicheroDescomprimido();
+    // Removed only when empty; a folder that is not there is no failure.
+    QDir().rmdir(m_strCarpetaTemporal);
+    booActivo = false;
+}
+
+void F_PANTALLA_VISOR::cmd_Click(int Index)
+{
+    vb::Trap(DKLIB_VISOR::Componente(), QStringLiteral("Click Boton"), [&] {
+        switch (Index) {
+        case 0:
+        case 4:
+            Buscar();
+            break;
+        case 3:
+        case 7:
+            Unload();
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+void F_PANTALLA_VISOR::Buscar()
+{
+    const QString fichero = strBuscarArchivo(lblFichero().Caption());
+    if (fichero.isEmpty())
+        return;
+    lblFichero().SetCaption(fichero);
+    LeerConControlesDeshabilitados(fichero);
+}
+
+QString F_PANTALLA_VISOR::strBuscarArchivo(const QString& p_strRuta)
+{
+    return vb::Trap(DKLIB_VISOR::Componente(), QStringLiteral("Buscar Archivo"), QString(), [&]() -> QString {
+        QString carpeta = VUV_FIC::strExtraerRuta(p_strRuta);
+        if (carpeta.isEmpty())
+            carpeta = win::ProgramFolder();
+        const QString internet = objVisor->strMascaraFicInternet;
+        const QString disquete = objVisor->strMascaraFicDisquete;
+        vb::FileChoice eleccion;
+        eleccion.InitialDir = carpeta;
+        eleccion.Filter = Mensaje(QStringLiteral("M_TIPO_INT")) + QStringLiteral(" (") + internet +
+                          QStringLiteral(")|") + internet + QStringLiteral("|") +
+                          Mensaje(QStringLiteral("M_TIPO_DIS")) + QStringLiteral(" (") + disquete +
+                          QStringLiteral(")|") + disquete;
+        eleccion.FilterIndex = 2;
+        QString elegido;
+        if (!vb::Messages().OpenFile(eleccion, elegido))
+            return QString();
+        return elegido;
+    });
+}
+
+void F_PANTALLA_VISOR::CargarArbol(const QString& p_strFichero)
+{
+    const vb::Componente& c = DKLIB_VISOR::Componente();
+    const vb::ErrorHandler& titulo = TituloCargarArbol();
+    BorrarFicheroDescomprimido();
+    const QString ruta = vb::Trim(p_strFichero);
+    ClearArbol();
+    if (!VUV_FIC::booExisteFichero(ruta))
+        return;
+    VUV_FINI::GrabarValorINI(objVisor->strFicheroConfiguracion, QStringLiteral("Visor"), QStringLiteral("Fichero"),
+                             ruta);
+
+    bool fallo = false;
+    QString leer = ruta;
+    // Without an Internet mask no file is an Internet filing file (an empty extension would match
+    // every file that has none).
+    const QString extensionInternet = Extension(objVisor->strMascaraFicInternet);
+    m_booFicheroInternet = !extensionInternet.isEmpty() && Extension(ruta) == extensionInternet;
+    // A filing file written unpacked is read in place as the tagged text it is.
+    if (m_booFicheroInternet && DKLIB_VISOR::StartsAsZipArchive(ruta)) {
+        // The unzipper unpacks into an existing folder.
+        VUV_FIC::CrearDirectorio(m_strCarpetaTemporal);
+        DKLIB_VAZO::clsCompresorZip zip;
+        zip.strPassword = DKLIB_VISOR::ZipPassword(objVisor->strFicheroConfiguracion);
+        const bool descomprimido = zip.booDescomprimir(ruta, m_strCarpetaTemporal);
+        for (int i = 1; descomprimido && i <= zip.colFiles->Count(); ++i)
+            m_colDescomprimidos.append(zip.strArchivo(i));
+        leer = descomprimido ? zip.strArchivo(1) : QString();
+        if (leer.isEmpty()) {
+            m_booFicheroInternet = false;
+            fallo = true;
+            vb::MsgBox(Mensaje(QStringLiteral("M_ERR_ZIP")), vb::vbInformation, titulo.Title);
+        } else {
+            m_strFicheroDescomprimido = leer;
+        }
+    }
+    // Each file starts with no node inserted for any type: a record whose parent type has had no
+    // record in this file cannot hang under a node of an earlier one.
+    objVisor->objGesTipos->booFicheroColectivo = false;
+    objVisor->objGesTipos->ClearLastInsertions();
+    if (fallo)
+        return;
+
+    std::unique_ptr<DKLIB_VISOR::LineReader> lector;
+    if (!vb::Trap(c, titulo, [&] { lector = std::make_unique<DKLIB_VISOR::LineReader>(leer); }))
+        return;
+    const qint64 tamano = lector->Size();
+    Comun_Formularios::F_AVANCE avance;
+    avance.strTitulo(Mensaje(QStringLiteral("M_CONFIGURACION")));
+    avance.lngMinimo = 1;
+    avance.lngMaximo = int32_t(std::clamp<qint64>(tamano, 1, std::numeric_limits<int32_t>::max()));
+    avance.booHabilitarCancelar = true;
+    avance.strCancelar(Mensaje(QStringLiteral("M_CANCELAR")));
+    avance.Show();
+
+    const QString mascaraBytes = QStringLiteral("###,###,###,###,##0");
+    const QString total = vb::FormatNumber(double(tamano), mascaraBytes);
+    auto& tipos = *objVisor->objGesTipos;
+    forms::Nodes& nodos = Arbol().GetNodes();
+    // The bar is advanced (and the window's events run) once a hundredth of the file has been
+    // read since the last advance: painting the window after every line would cost more than reading it.
+    const qint64 paso = std::max<qint64>(1, tamano / 100);
+    qint64 pendiente = 0;
+    const auto avanzar = [&] {
+        avance.Incrementar(int32_t(std::min<qint64>(pendiente, std::numeric_limits<int32_t>::max())),
+                           vb::FormatNumber(double(lector->Consumed()), mascaraBytes) + QStringLiteral(" / ") + total +
+                               QStringLiteral(" Bytes."));
+        pendiente = 0;
+    };
+    int32_t contador = 0;
+    while (!fallo) {
+        if (avance.booCancelarPulsado)
+            break;
+        QString linea;
+        qint64 posicion = 0;
+        const qint64 antes = lector->Consumed();
+        bool hay = false;
+        if (!vb::Trap(c, titulo, [&] { hay = lector->ReadLine(linea, posicion); }) || !hay)
+            break;
+        pendiente += lector->Consumed() - antes;
+        if (pendiente >= paso)
+            avanzar();
+        if (m_booFicheroInternet)
+            linea = DKLIB_VISOR::IsXmlRecordLine(linea) ? DKLIB_VISOR::strRegistroXML(linea) : QString();
+        if (linea.isEmpty())
+            continue;
+        const QString formato = objVisor->strObtenerFormato(linea);
+        if (formato.isEmpty())
+            continue;
+        const bool primero = contador == 0;
+        if (primero && objVisor->booExclusivoColectivas(formato))
+            tipos.booFicheroColectivo = true;
+        ++contador;
+        const QString clave = QStringLiteral("K_") + QString::number(contador);
+        const QString campo = objVisor->strObtenerCampoContenido(formato);
+        const QString valor = vb::Trim(objVisor->strObtenerValorCampo(linea, campo));
+        const QString texto = objVisor->strObtenerDescripcion(formato) + QStringLiteral(": ") + valor;
+        const QString padre = objVisor->strObtenerTipoPadre(formato);
+        if (primero)
+            m_strValorPrimerRegistro = valor;
+        fallo = !vb::Trap(c, titulo, [&] {
+            forms::Node* nodo = nullptr;
+            if (padre == QStringLiteral("RAIZ")) {
+                nodo = nodos.Add(QVariant(), forms::tvwLast, clave, texto, 1);
+            } else {
+                const QString clavePadre = tipos.strValorUltimaInsercion(padre);
+                // No node of the parent type in this file: nothing to hang the record under.
+                if (clavePadre.isEmpty())
+                    forms::RaiseError(forms::errElementNotFound);
+                nodo = nodos.Add(clavePadre, forms::tvwChild, clave, texto, 1);
+            }
+            nodo->SetExpanded(true);
+            nodo->SetTag(QString::number(posicion));
+        });
+        tipos.strValorUltimaInsercion(formato, clave);
+    }
+    if (pendiente > 0)
+        avanzar();
+    avance.Descargar(false);
+}
+
+void F_PANTALLA_VISOR::ClearArbol()
+{
+    forms::Nodes& nodos = Arbol().GetNodes();
+    vb::Trap(DKLIB_VISOR::Componente(), QStringLiteral("Clear Arbol"), [&] {
+        while (nodos.Count() > 0) {
+            Comun_Formularios::F_AVANCE avance;
+            avance.strTitulo(Mensaje(QStringLiteral("M_VACIADO_PANTALLA")));
+            avance.strCancelar(Mensaje(QStringLiteral("M_CANCELAR")));
+            avance.lngMinimo = 1;
+            avance.lngMaximo = 100;
+            avance.lngIncremento = 50;
+            avance.booAutoIncremento = true;
+            avance.booAutoReverse = true;
+            avance.Show();
+            avance.Avanzar(Mensaje(QStringLiteral("M_ESPERE")));
+            nodos.Clear();
+            avance.Descargar(true);
+            forms::DoEvents();
+        }
+    });
+}
+
+void F_PANTALLA_VISOR::BorrarFicheroDescomprimido()
+{
+    // The files first, then the folders the archive made under the unpack folder, deepest first;
+    // failures are passed over.
+    const QString raiz = QDir::cleanPath(m_strCarpetaTemporal) + QLatin1Char('/');
+    QStringList carpetas;
+    for (const QString& ruta : std::as_const(m_colDescomprimidos)) {
+        const QString limpia = QDir::cleanPath(ruta);
+        const QFileInfo info(limpia);
+        if (info.isDir() && !info.isSymLink())
+            carpetas.append(limpia);
+        else
+            VUV_FIC::booBorrarFichero(limpia);
+        for (QString carpeta = info.path(); carpeta.startsWith(raiz); carpeta = QFileInfo(carpeta).path())
+            carpetas.append(carpeta);
+    }
+    if (!m_strFicheroDescomprimido.isEmpty() && !m_colDescomprimidos.contains(m_strFicheroDescomprimido))
+        VUV_FIC::booBorrarFichero(m_strFicheroDescomprimido);
+    carpetas.removeDuplicates();
+    std::sort(carpetas.begin(), carpetas.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    for (const QString& carpeta : std::as_const(carpetas))
+        QDir().rmdir(carpeta);
+    m_colDescomprimidos.clear();
+    m_strFicheroDescomprimido.clear();
+}
+
+} // namespace DKLIB_VISOR_Formularios

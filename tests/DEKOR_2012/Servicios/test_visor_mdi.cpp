@@ -1,0 +1,96 @@
+// The main window's viewer item with the real viewer installed: it opens the viewer window on the
+// shipped reference database, with the main window disabled until it closes; a viewer that does not
+// initialise opens nothing.
+#include "DKLIB_VISOR/Formularios/F_PANTALLA_VISOR.h"
+#include "Inicio/IVisor.h"
+#include "Inicio/Mdi.h"
+#include "Servicios/InstalarVisor.h"
+#include "forms/Controls.h"
+#include "support/MessageRecorder.h"
+#include "support/QStringPrinter.h"
+#include "support/StartupGlobalsFixture.h"
+
+#include <QAction>
+#include <QFile>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using DEKOR_2012_Inicio::Mdi;
+using DKLIB_VISOR_Formularios::F_PANTALLA_VISOR;
+
+namespace {
+
+class VisorMdi : public testing_support::StartupGlobalsFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(CreateGlobals(kMessages | kScreens));
+        ASSERT_TRUE(QFile::copy(testing_support::ReferenceDatabase(), programa.file(QStringLiteral("REZIRE12.DOZ"))));
+        g.strCarpetaTrabajo = dir.path();
+        g.strRutaAplicacion = programa.path();
+        DEKOR_2012_Servicios::InstalarVisor();
+        mdi = std::make_unique<Mdi>();
+        mdi->strIdioma(QStringLiteral("C"));
+        mdi->Load();
+    }
+    void TearDown() override
+    {
+        mdi.reset();
+        DEKOR_2012_Inicio::IVisor::Instalar(nullptr);
+        StartupGlobalsFixture::TearDown();
+    }
+
+    void Pulsar(const char* p_strMenu) { mdi->Menu(QString::fromUtf8(p_strMenu)).Action()->trigger(); }
+
+    static F_PANTALLA_VISOR* Ventana()
+    {
+        for (forms::Form* f : forms::Form::Forms())
+            if (auto* v = dynamic_cast<F_PANTALLA_VISOR*>(f))
+                return v;
+        return nullptr;
+    }
+
+    testing_support::ScratchDir programa;
+    std::unique_ptr<Mdi> mdi;
+};
+
+TEST_F(VisorMdi, ElElementoDelVisorAbreSuVentanaConLaBaseDeReferencia)
+{
+    testing_support::MessageRecorder cajas;
+    EXPECT_TRUE(mdi->Menu(QStringLiteral("mnuVisor")).Enabled());
+    QString titulo;
+    bool principalHabilitada = true;
+    QTimer::singleShot(0, [&] {
+        if (F_PANTALLA_VISOR* v = Ventana()) {
+            titulo = v->Caption();
+            principalHabilitada = mdi->Enabled();
+            QTest::keyClick(v->cmd(3).Button(), Qt::Key_Space); // exit
+        }
+    });
+    Pulsar("mnuVisor");
+    EXPECT_EQ(titulo, QStringLiteral("Visor de ficheros de declaración"));
+    EXPECT_FALSE(principalHabilitada);
+    EXPECT_TRUE(mdi->Enabled());
+    EXPECT_EQ(Ventana(), nullptr);
+    EXPECT_EQ(cajas.Count(), 0);
+}
+
+TEST_F(VisorMdi, UnVisorQueNoSeInicializaNoAbreNada)
+{
+    testing_support::MessageRecorder cajas;
+    ASSERT_TRUE(QFile::remove(programa.file(QStringLiteral("REZIRE12.DOZ"))));
+    bool abierta = false;
+    QTimer::singleShot(0, [&] { abierta = Ventana() != nullptr; });
+    cajas.Expect(QStringLiteral("Falta (o no existe) la base de datos de lectura.'") +
+                     programa.file(QStringLiteral("REZIRE12.DOZ")) + QStringLiteral("'"),
+                 vb::vbOK, QStringLiteral("TZK"));
+    Pulsar("mnuVisor");
+    QApplication::processEvents();
+    EXPECT_FALSE(abierta);
+    EXPECT_EQ(Ventana(), nullptr);
+    EXPECT_TRUE(mdi->Enabled());
+}
+
+} // namespace

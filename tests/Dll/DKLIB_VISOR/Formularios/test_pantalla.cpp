@@ -1,0 +1,464 @@
+// The viewer window, offscreen: its controls, the trees of support files (individual and collective,
+// every line end), the filing files (packed with and without a password, unpacked, refused), the
+// unpack folder left clean, the last file read at first activation, cancel and refused close.
+#include "VisorFixture.h"
+
+#include "Comun/Formularios/F_AVANCE.h"
+#include "Comun/VUV_FINI.h"
+#include "DKLIB_VISOR/Formularios/F_PANTALLA_VISOR.h"
+#include "forms/Controls.h"
+#include "forms/TreeView.h"
+#include "support/Databases.h"
+#include "support/FormTable.h"
+#include "win/Folders.h"
+
+#include <QDirIterator>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace visor_pruebas;
+using DKLIB_VISOR_Formularios::F_PANTALLA_VISOR;
+
+namespace {
+
+// Presses the button as the user does, with the space bar.
+void Pulsar(forms::CommandButton& boton)
+{
+    QTest::keyClick(boton.Button(), Qt::Key_Space);
+}
+
+// Runs a program in the folder; its exit code.
+int Ejecutar(const QString& carpeta, const QString& programa, const QStringList& argumentos)
+{
+    QProcess p;
+    p.setWorkingDirectory(carpeta);
+    p.start(programa, argumentos);
+    EXPECT_TRUE(p.waitForFinished(30000)) << programa.toStdString();
+    return p.exitCode();
+}
+
+class Pantalla : public VisorFixture {
+protected:
+    void SetUp() override
+    {
+        VisorFixture::SetUp();
+        ASSERT_TRUE(Inicializar());
+        QDir(ZipTemp()).removeRecursively();
+    }
+    void TearDown() override { QDir(ZipTemp()).removeRecursively(); }
+
+    static QString ZipTemp() { return QDir(win::ProgramFolder()).filePath(QStringLiteral("ZIP_TEMP")); }
+
+    // The window loaded for the viewer, not shown.
+    std::unique_ptr<F_PANTALLA_VISOR> Ventana()
+    {
+        auto f = std::make_unique<F_PANTALLA_VISOR>();
+        f->objVisor = visor.get();
+        f->Load();
+        return f;
+    }
+
+    // Every node in order of addition: "<parent key>><key> <text> @<tag>".
+    static QStringList Nodos(F_PANTALLA_VISOR& f)
+    {
+        QStringList nodos;
+        for (forms::Node* n : f.Arbol().GetNodes().All())
+            nodos << (n->Parent() ? n->Parent()->Key() + QStringLiteral(">") : QString()) + n->Key() +
+                         QStringLiteral(" ") + n->Text() + QStringLiteral(" @") + n->Tag();
+        return nodos;
+    }
+
+    // A zip archive `nombre` of the files of the scratch folder, packed by Info-ZIP (with a password
+    // when given) and checked by unzip.
+    QString Archivo(const QString& nombre, const QStringList& ficheros, const QString& clave = QString())
+    {
+        QStringList args{QStringLiteral("-q")};
+        if (!clave.isEmpty())
+            args << QStringLiteral("-P") << clave;
+        args << nombre << ficheros;
+        EXPECT_EQ(Ejecutar(dir.path(), QStringLiteral("zip"), args), 0);
+        QStringList prueba{QStringLiteral("-tq")};
+        if (!clave.isEmpty())
+            prueba << QStringLiteral("-P") << clave;
+        EXPECT_EQ(Ejecutar(dir.path(), QStringLiteral("unzip"), prueba << nombre), 0);
+        return dir.file(nombre);
+    }
+
+    // The file the INI remembers.
+    QString Recordado() const
+    {
+        return VUV_FINI::strLeerValorINI(dir.file("Visor.ini"), QStringLiteral("Visor"), QStringLiteral("Fichero"),
+                                         QString());
+    }
+
+    // The lines of a filing file holding the records.
+    static QStringList Etiquetado(const QStringList& registros, const QString& etiqueta = QStringLiteral("SUBREG"))
+    {
+        QStringList lineas{QStringLiteral("<?xml version=\"1.0\"?>"), QStringLiteral("<DECLARACION>")};
+        for (const QString& r : registros)
+            lineas << QStringLiteral("<%1 tipo=\"x\">%2</%1>").arg(etiqueta, r);
+        lineas << QStringLiteral("</DECLARACION>");
+        return lineas;
+    }
+};
+
+TEST_F(Pantalla, SeConstruyeDesdeSuTablaConLosTextosDelVisor)
+{
+    {
+        F_PANTALLA_VISOR diseno; // the captions as designed, before the messages replace them
+        EXPECT_TRUE(testing_support::MatchesTable(diseno, F_PANTALLA_VISOR::Controles));
+    }
+    auto f = Ventana();
+    EXPECT_EQ(f->Caption(), QStringLiteral("Visor de ficheros de declaración"));
+    EXPECT_EQ(f->CtlAs<forms::Label>(QStringLiteral("Lbl"), 0).Caption(), QStringLiteral("Buscar"));
+    EXPECT_EQ(f->CtlAs<forms::Label>(QStringLiteral("Lbl"), 3).Caption(), QStringLiteral("Imprimir"));
+    EXPECT_EQ(f->lblFichero().Caption(), QStringLiteral("..."));
+    EXPECT_EQ(f->ScaleWidth(), 8385);
+    EXPECT_EQ(f->ScaleHeight(), 4635);
+}
+
+TEST_F(Pantalla, AlCambiarDeTamanoElArbolYLosBotonesSiguenAlBorde)
+{
+    auto f = Ventana();
+    f->Show();
+    const int ancho = f->Width(), alto = f->Height();
+    f->Move(f->Left(), f->Top(), ancho + 1500, alto + 900);
+    QApplication::processEvents();
+    EXPECT_EQ(f->Arbol().Width(), 6345 + 1500);
+    EXPECT_EQ(f->Arbol().Height(), 4125 + 900);
+    EXPECT_EQ(f->lblFichero().Top(), 4410 + 900);
+    EXPECT_EQ(f->lblFichero().Width(), 6345 + 1500);
+    EXPECT_EQ(f->fraBotones().Left(), 6585 + 1500);
+    EXPECT_EQ(f->fraBotones().Top(), 120);
+    f->Unload();
+}
+
+TEST_F(Pantalla, UnFicheroIndividualCuelgaDeCadaDeclaranteSusRegistros)
+{
+    const QStringList registros = {Declarante("A"),    Firma("A"),      Operacion("B"),
+                                   Rectificacion("C"), Declarante("D"), Operacion("E")};
+    auto f = Ventana();
+    f->CargarArbol(Fichero("s.txt", registros));
+    // The signature record is 400 characters long, the others 500; CR LF after each.
+    EXPECT_EQ(Nodos(*f),
+              QStringList({"K_1 Declarante: A @1", "K_1>K_2 Declaración y firma: A @503", "K_1>K_3 Operación: B @905",
+                           "K_1>K_4 Rectificación: C @1407", "K_5 Declarante: D @1909", "K_5>K_6 Operación: E @2411"}));
+    for (forms::Node* n : f->Arbol().GetNodes().All())
+        EXPECT_TRUE(n->Expanded()) << n->Key().toStdString();
+    EXPECT_EQ(f->strValorPrimerRegistro(), QStringLiteral("A"));
+    EXPECT_FALSE(f->booFicheroInternet());
+    EXPECT_FALSE(visor->objGesTipos->booFicheroColectivo);
+
+    // The same records ended by LF alone: the same nodes, each a byte nearer the start.
+    f->CargarArbol(Fichero("lf.txt", registros, "\n"));
+    EXPECT_EQ(Nodos(*f),
+              QStringList({"K_1 Declarante: A @1", "K_1>K_2 Declaración y firma: A @502", "K_1>K_3 Operación: B @903",
+                           "K_1>K_4 Rectificación: C @1404", "K_5 Declarante: D @1905", "K_5>K_6 Operación: E @2406"}));
+    EXPECT_EQ(cajas.Count(), 0);
+    // The file read last is remembered.
+    EXPECT_EQ(Recordado(), dir.file("lf.txt"));
+}
+
+TEST_F(Pantalla, UnFicheroQueEmpiezaPorElPresentadorUsaLosPadresColectivos)
+{
+    auto f = Ventana();
+    f->CargarArbol(Fichero("c.txt", {Presentador("P"), Declarante("A"), Operacion("B"), Presentador("Q"),
+                                     Declarante("D"), Rectificacion("E")}));
+    EXPECT_EQ(Nodos(*f), QStringList({"K_1 Presentador: P @1", "K_1>K_2 Declarante: A @503",
+                                      "K_2>K_3 Operación: B @1005", "K_4 Presentador: Q @1507",
+                                      "K_4>K_5 Declarante: D @2009", "K_5>K_6 Rectificación: E @2511"}));
+    EXPECT_TRUE(visor->objGesTipos->booFicheroColectivo);
+
+    // A presenter record after the first record leaves the individual parents in force.
+    f->CargarArbol(Fichero("i.txt", {Declarante("A"), Presentador("P"), Declarante("D"), Operacion("E")}));
+    EXPECT_EQ(Nodos(*f), QStringList({"K_1 Declarante: A @1", "K_2 Presentador: P @503", "K_3 Declarante: D @1005",
+                                      "K_3>K_4 Operación: E @1507"}));
+    EXPECT_FALSE(visor->objGesTipos->booFicheroColectivo);
+    EXPECT_EQ(cajas.Count(), 0);
+}
+
+TEST_F(Pantalla, LineasQueNoSonRegistrosSeSaltanYUnaPrimeraLineaDeVeinteBytesDaLasEtiquetas1y23)
+{
+    // A format table of short records: a declarant of 20 characters and an operation of 10.
+    QStringList sentencias{QStringLiteral(
+        "CREATE TABLE [MI_CORTO] ([TIPO_REG] TEXT(20) NOT NULL, [ORDEN] LONG NOT NULL, [NOMBRE] TEXT(50), "
+        "[LONGITUD] LONG, [TIPO_DATO] TEXT(20), [TIPO_VISOR] TEXT(100), [OBJETO] TEXT(50), [PROPIEDAD] TEXT(50), "
+        "[CONTADOR] TEXT(10), [OBLIGATORIO] TEXT(1), [VAL_DEF] TEXT(255), [DESCRIPCION] TEXT(255), "
+        "[DEFINE_REG] TEXT(1), CONSTRAINT [PK] PRIMARY KEY ([TIPO_REG], [ORDEN]))")};
+    const char* const filas[] = {
+        "'1', 1, 'TIPO_REG', 1, 'NUM', 1, 'N', '1', 'S'", "'1', 2, 'NIF_DECLARANTE', 19, 'TXT', 2, 'N', NULL, 'N'",
+        "'2', 1, 'TIPO_REG', 1, 'NUM', 3, 'N', '2', 'S'", "'2', 2, 'NIF_OPERADOR', 9, 'TXT', 4, 'N', NULL, 'N'"};
+    for (const char* fila : filas)
+        sentencias << QStringLiteral("INSERT INTO [MI_CORTO] ([TIPO_REG], [ORDEN], [NOMBRE], [LONGITUD], [TIPO_DATO], "
+                                     "[CONTADOR], [OBLIGATORIO], [VAL_DEF], [DEFINE_REG]) VALUES (%1)")
+                          .arg(QString::fromLatin1(fila));
+    testing_support::ExecuteIn(bdl, sentencias);
+    visor = NuevoVisor();
+    visor->strTablaFormatoEntrada = QStringLiteral("MI_CORTO");
+    visor->strFormatoDesconocido.clear();
+    ASSERT_TRUE(Inicializar());
+    auto f = Ventana();
+    f->CargarArbol(Fichero("corto.txt", {"1B12345678          ", "2X1       ", "", "no es nada", "2X2       "}));
+    EXPECT_EQ(Nodos(*f),
+              QStringList({"K_1 Declarante: B12345678 @1", "K_1>K_2 Operación: X1 @23", "K_1>K_3 Operación: X2 @49"}));
+}
+
+TEST_F(Pantalla, UnRegistroCuyoPadreNoTieneNodoEnEsteFicheroDetieneLaLectura)
+{
+    auto f = Ventana();
+    f->CargarArbol(Fichero("a.txt", {Declarante("A"), Operacion("B")}));
+    ASSERT_EQ(f->Arbol().GetNodes().Count(), 2);
+    // The operation's parent type, the declarant, has no node in this file: the key K_1 that the
+    // first file left for it is forgotten, and the reading stops at it with its box.
+    cajas.Expect(QString(), vb::vbOK, QStringLiteral("Cargar Arbol"));
+    f->CargarArbol(Fichero("b.txt", {Presentador("P"), Operacion("Q"), Declarante("D")}));
+    EXPECT_EQ(Nodos(*f), QStringList({"K_1 Presentador: P @1"}));
+    EXPECT_EQ(cajas.Count(), 1);
+}
+
+TEST_F(Pantalla, SinMascaraDeInternetUnFicheroSinExtensionEsDeSoporte)
+{
+    visor->strMascaraFicInternet.clear();
+    auto f = Ventana();
+    f->CargarArbol(Fichero("SOPORTE", {Declarante("A")}));
+    EXPECT_FALSE(f->booFicheroInternet());
+    EXPECT_EQ(Nodos(*f), QStringList({"K_1 Declarante: A @1"}));
+}
+
+TEST_F(Pantalla, UnFicheroQueNoExisteVaciaElArbolSinMensaje)
+{
+    auto f = Ventana();
+    f->CargarArbol(Fichero("a.txt", {Declarante("A")}));
+    f->CargarArbol(dir.file("no.txt"));
+    EXPECT_EQ(f->Arbol().GetNodes().Count(), 0);
+    EXPECT_EQ(cajas.Count(), 0);
+}
+
+TEST_F(Pantalla, CancelarDejaLosNodosLeidosYCerrarSeNiegaMientrasSeLee)
+{
+    QStringList registros{Declarante("A")};
+    for (int i = 0; i < 20; ++i)
+        registros << Operacion(QStringLiteral("B%1").arg(i));
+    const QString fichero = Fichero("largo.txt", registros);
+    auto f = Ventana();
+    f->Show();
+    bool cerrada = true, activa = false;
+    // Once two nodes are in the tree: an attempt to close, then the progress window's cancel button.
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        if (f->Arbol().GetNodes().Count() < 2)
+            return;
+        vigia.stop();
+        cerrada = f->Unload();
+        activa = f->booActivo;
+        for (forms::Form* form : forms::Form::Forms())
+            if (auto* avance = dynamic_cast<Comun_Formularios::F_AVANCE*>(form))
+                Pulsar(avance->cmdCancelar());
+    });
+    vigia.start(0);
+    cajas.ExpectFile(fichero);
+    Pulsar(f->cmd(0));
+    EXPECT_FALSE(cerrada);
+    EXPECT_TRUE(activa);
+    // The line being read when cancel was pressed is still shown; no line after it.
+    EXPECT_EQ(f->Arbol().GetNodes().Count(), 3);
+    EXPECT_EQ(cajas.Count(), 1); // the file choice alone
+    EXPECT_TRUE(f->Unload());
+    EXPECT_FALSE(f->booActivo);
+}
+
+// Keeps the file choice the window asks for.
+class GrabadoraEleccion : public testing_support::MessageRecorder {
+public:
+    bool OpenFile(const vb::FileChoice& choice, QString& path) override
+    {
+        eleccion = choice;
+        return MessageRecorder::OpenFile(choice, path);
+    }
+    vb::FileChoice eleccion;
+};
+
+TEST_F(Pantalla, BuscarOfreceLosDosFiltrosYLeeElFicheroElegido)
+{
+    const QString fichero = Fichero("s.txt", {Declarante("A"), Operacion("B")});
+    auto f = Ventana();
+    f->Show();
+    GrabadoraEleccion grabadora;
+    grabadora.ExpectFile(QString(), true); // cancelled: nothing changes, no message
+    Pulsar(f->cmd(0));
+    EXPECT_EQ(grabadora.eleccion.Filter,
+              QStringLiteral("Ficheros de presentación por Internet (*.349)|*.349|Ficheros de soporte (*.*)|*.*"));
+    EXPECT_EQ(grabadora.eleccion.FilterIndex, 2);
+    EXPECT_EQ(QDir(grabadora.eleccion.InitialDir), QDir(win::ProgramFolder())); // "..." has no folder
+    EXPECT_EQ(f->lblFichero().Caption(), QStringLiteral("..."));
+    EXPECT_EQ(f->Arbol().GetNodes().Count(), 0);
+
+    grabadora.ExpectFile(fichero);
+    Pulsar(f->cmd(0));
+    EXPECT_EQ(f->lblFichero().Caption(), fichero);
+    EXPECT_EQ(f->Arbol().GetNodes().Count(), 2);
+    EXPECT_EQ(Recordado(), fichero);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(f->cmd(i).Enabled()) << i; // the controls are enabled again after the reading
+
+    grabadora.ExpectFile(QString(), true);
+    Pulsar(f->cmd(0));
+    EXPECT_EQ(grabadora.eleccion.InitialDir, dir.path() + QStringLiteral("/"));
+    EXPECT_EQ(f->Arbol().GetNodes().Count(), 2);
+    EXPECT_EQ(grabadora.Count(), 3);
+    Pulsar(f->cmd(3)); // exit
+    EXPECT_FALSE(f->booActivo);
+}
+
+TEST_F(Pantalla, UnArchivoDeInternetSeLeeDeSuCopiaDescomprimidaYSoloSusSubregistros)
+{
+    QStringList lineas = Etiquetado({Declarante("A"), Operacion("B")});
+    lineas << QStringLiteral("<subreg>%1</subreg>").arg(Operacion("C"))   // lower case: a record
+           << QStringLiteral(" <SUBREG>%1</SUBREG>").arg(Operacion("D")); // a blank before: not
+    Fichero("decl.txt", lineas);
+    const QString archivo = Archivo("decl.349", {"decl.txt"});
+    auto f = Ventana();
+    f->CargarArbol(archivo);
+    // Tags point at the lines of the unpacked copy: two heading lines of 23 and 15 bytes, record lines
+    // of 528 and the closing line of 16 before the lower-case one.
+    const int inicio = 23 + 15 + 1;
+    const int linea = 17 + 500 + 9 + 2;
+    EXPECT_EQ(Nodos(*f), QStringList({QStringLiteral("K_1 Declarante: A @%1").arg(inicio),
+                                      QStringLiteral("K_1>K_2 Operación: B @%1").arg(inicio + linea),
+                                      QStringLiteral("K_1>K_3 Operación: C @%1").arg(inicio + 2 * linea + 16)}));
+    EXPECT_TRUE(f->booFicheroInternet());
+    EXPECT_EQ(f->strFicheroDescomprimido(), QDir(ZipTemp()).filePath("decl.txt"));
+    EXPECT_TRUE(QFileInfo::exists(f->strFicheroDescomprimido()));
+    EXPECT_EQ(Recordado(), archivo);
+    EXPECT_EQ(cajas.Count(), 0);
+    // Closing deletes the copy and removes the unpack folder.
+    EXPECT_TRUE(f->Unload());
+    EXPECT_FALSE(QFileInfo::exists(ZipTemp()));
+}
+
+TEST_F(Pantalla, UnArchivoConClaveSeAbreConLaClaveDelIni)
+{
+    Fichero("decl.txt", Etiquetado({Declarante("A")}));
+    const QString archivo = Archivo("decl.349", {"decl.txt"}, "s3creta");
+    auto f = Ventana();
+    cajas.Expect(QStringLiteral("No se ha podido descomprimir"), vb::vbOK, QStringLiteral("Cargar Arbol"));
+    f->CargarArbol(archivo);
+    EXPECT_EQ(f->Arbol().GetNodes().Count(), 0);
+    cajas.VerifyAllShown();
+
+    testing_support::WriteBytes(dir.file("Visor.ini"), "[Visor]\r\nClaveZip=s3creta\r\n");
+    f->CargarArbol(archivo);
+    EXPECT_EQ(Nodos(*f).size(), 1);
+    EXPECT_EQ(cajas.Count(), 1);
+}
+
+TEST_F(Pantalla, UnArchivoDePythonYUnFicheroDeInternetSinEmpaquetarSeLeen)
+{
+    Fichero("decl.txt", Etiquetado({Declarante("A"), Firma("A")}));
+    const QString archivo = dir.file("py.349");
+    EXPECT_EQ(Ejecutar(dir.path(), QStringLiteral("python3"),
+                       {"-c",
+                        "import zipfile,sys\nwith zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z: "
+                        "z.write('decl.txt', 'interior.txt')",
+                        archivo}),
+              0);
+    EXPECT_EQ(Ejecutar(dir.path(), QStringLiteral("unzip"), {"-tq", archivo}), 0);
+    auto f = Ventana();
+    f->CargarArbol(archivo);
+    EXPECT_EQ(Nodos(*f).size(), 2);
+    EXPECT_EQ(f->strFicheroDescomprimido(), QDir(ZipTemp()).filePath("interior.txt"));
+
+    // The filing file written unpacked (upper-case extension too) is read where it is, and stays.
+    QFile::copy(dir.file("decl.txt"), dir.file("plano.349"));
+    f->CargarArbol(dir.file("plano.349"));
+    EXPECT_EQ(Nodos(*f).size(), 2);
+    EXPECT_TRUE(f->booFicheroInternet());
+    EXPECT_EQ(f->strFicheroDescomprimido(), QString());
+    EXPECT_FALSE(QFileInfo::exists(QDir(ZipTemp()).filePath("interior.txt"))); // the earlier copy went
+    QFile::copy(dir.file("decl.txt"), dir.file("PLANO.349"));
+    f->CargarArbol(dir.file("PLANO.349"));
+    EXPECT_EQ(Nodos(*f).size(), 2);
+    EXPECT_TRUE(f->Unload());
+    EXPECT_TRUE(QFileInfo::exists(dir.file("plano.349")));
+    EXPECT_TRUE(QFileInfo::exists(dir.file("PLANO.349")));
+    EXPECT_EQ(cajas.Count(), 0);
+}
+
+TEST_F(Pantalla, UnArchivoQueSaldriaDeLaCarpetaSeRechazaSinEscribirFuera)
+{
+    const QString archivo = dir.file("malo.349");
+    EXPECT_EQ(
+        Ejecutar(dir.path(), QStringLiteral("python3"),
+                 {"-c", "import zipfile,sys\nwith zipfile.ZipFile(sys.argv[1], 'w') as z: z.writestr('../x', 'y')",
+                  archivo}),
+        0);
+    const QStringList antes = QDir(win::ProgramFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    auto f = Ventana();
+    cajas.Expect(QStringLiteral("No se ha podido descomprimir"), vb::vbOK, QStringLiteral("Cargar Arbol"));
+    f->CargarArbol(archivo);
+    EXPECT_EQ(f->Arbol().GetNodes().Count(), 0);
+    EXPECT_FALSE(f->booFicheroInternet());
+    EXPECT_FALSE(QFileInfo::exists(QDir(win::ProgramFolder()).filePath("x")));
+    EXPECT_TRUE(f->Unload());
+    EXPECT_EQ(QDir(win::ProgramFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), antes);
+}
+
+TEST_F(Pantalla, LasEntradasDeMasDeUnArchivoSeBorranTambien)
+{
+    Fichero("a.txt", Etiquetado({Declarante("A")}));
+    Fichero("b.txt", {"otro"});
+    QDir(dir.path()).mkpath("sub/dentro");
+    Fichero("sub/dentro/c.txt", {"más"});
+    const QString archivo = Archivo("varios.349", {"a.txt", "b.txt", "sub/dentro/c.txt"});
+    auto f = Ventana();
+    f->CargarArbol(archivo);
+    EXPECT_EQ(Nodos(*f).size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(QDir(ZipTemp()).filePath("sub/dentro/c.txt")));
+    // The next file clears the unpack folder of every entry, folders included.
+    f->CargarArbol(Fichero("s.txt", {Declarante("B")}));
+    EXPECT_TRUE(QDir(ZipTemp()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    f->CargarArbol(archivo);
+    EXPECT_TRUE(f->Unload());
+    EXPECT_FALSE(QFileInfo::exists(ZipTemp()));
+    EXPECT_EQ(cajas.Count(), 0);
+}
+
+TEST_F(Pantalla, MostrarLeeElUltimoFicheroAlActivarseYEsperaAQueSeCierre)
+{
+    const QString fichero = Fichero("s.txt", {Declarante("A"), Operacion("B")});
+    testing_support::WriteBytes(dir.file("Visor.ini"), ("[Visor]\r\nFichero=" + fichero + "\r\n").toUtf8());
+    QStringList vistos;
+    QString etiqueta;
+    QTimer::singleShot(0, [&] {
+        for (forms::Form* form : forms::Form::Forms())
+            if (auto* f = dynamic_cast<F_PANTALLA_VISOR*>(form)) {
+                f->Window()->activateWindow();
+                QApplication::processEvents();
+                vistos = Nodos(*f);
+                etiqueta = f->lblFichero().Caption();
+                Pulsar(f->cmd(3));
+            }
+    });
+    visor->Mostrar();
+    EXPECT_EQ(etiqueta, fichero);
+    EXPECT_EQ(vistos, QStringList({"K_1 Declarante: A @1", "K_1>K_2 Operación: B @503"}));
+    for (forms::Form* form : forms::Form::Forms())
+        EXPECT_EQ(dynamic_cast<F_PANTALLA_VISOR*>(form), nullptr);
+}
+
+TEST_F(Pantalla, UnUltimoFicheroQueYaNoEstaDejaLosPuntosYElArbolVacio)
+{
+    testing_support::WriteBytes(dir.file("Visor.ini"), ("[Visor]\r\nFichero=" + dir.file("ido.txt") + "\r\n").toUtf8());
+    auto f = Ventana();
+    f->Show();
+    f->Window()->activateWindow();
+    QApplication::processEvents();
+    EXPECT_EQ(f->lblFichero().Caption(), QStringLiteral("..."));
+    EXPECT_EQ(f->Arbol().GetNodes().Count(), 0);
+    EXPECT_EQ(cajas.Count(), 0);
+    f->Unload();
+}
+
+} // namespace
