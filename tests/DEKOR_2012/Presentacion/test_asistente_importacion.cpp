@@ -1,0 +1,137 @@
+// The import wizard with the program's importer: a file written by a script, processed and imported
+// through the window's keys into a fresh user database, in Windows-1252 and in CP850.
+#include "DKLIB_GIMP/Formularios/F_IMPORTAR.h"
+#include "DKLIB_GIMP/Formularios/clsGesImportacion.h"
+#include "ImportadorFixture.h"
+#include "forms/Controls.h"
+#include "forms/FlexGrid.h"
+#include "support/PythonVerdicts.h"
+#include "vb/CodePage.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+using namespace importacion;
+using DKLIB_GIMP_Formularios::F_IMPORTAR;
+
+namespace {
+
+class Asistente : public ImportadorFixture {
+protected:
+    void SetUp() override
+    {
+        ImportadorFixture::SetUp();
+        gi.StrFicheroINI = dir.file("Gestor Importaciones.INI");
+        gi.strModelo = QStringLiteral("349");
+        ASSERT_TRUE(gi.booInicializar(testing_support::ReferenceDatabase()));
+        QString aviso;
+        ASSERT_TRUE(gi.booAgregarFormato(QStringLiteral("QUILLEN"), testing_support::ReferenceDatabase(),
+                                         QStringLiteral("MI_FORMATO_ENTRADA"), QStringLiteral("349"), false, aviso));
+        gi.objAppImportacion = std::make_shared<DEKOR_2012_Presentacion::clsImportador>();
+    }
+
+    // The script's file; its bytes.
+    QByteArray Fichero(const QString& ruta)
+    {
+        const QString python = testing_support::PythonWithModule(QStringLiteral("json"));
+        EXPECT_FALSE(python.isEmpty());
+        QProcess proc;
+        proc.start(python,
+                   {testing_support::SourceDir() + "/tests/DEKOR_2012/Presentacion/fichero_importacion.py", ruta});
+        EXPECT_TRUE(proc.waitForFinished(60000));
+        EXPECT_EQ(proc.exitCode(), 0) << proc.readAllStandardError().toStdString();
+        QFile f(ruta);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    }
+
+    static void Pulsar(forms::CommandButton& boton)
+    {
+        ASSERT_TRUE(boton.Enabled()) << boton.Name().toStdString() << " is disabled";
+        QTest::keyClick(boton.Button(), Qt::Key_Space);
+        QApplication::processEvents();
+    }
+
+    // Processes and imports the file through the window: Next on steps 0 and 1, Import on step 2.
+    void Importar(const QString& ruta, const QString& juego, bool reemplazar = false)
+    {
+        F_IMPORTAR f;
+        f.objGesImportacion = &gi;
+        f.Show();
+        QApplication::processEvents();
+        f.txt(0).SetText(ruta);
+        f.cboJuego().SetListIndex(juego == QLatin1String("ASCII") ? 1 : 0);
+        Pulsar(f.cmd(1));
+        ASSERT_EQ(f.Paso(), 1);
+        // Declarants, operations, rectifications: every line processed, none with errors.
+        EXPECT_EQ(f.lblProcesados(0).Caption(), QStringLiteral("1"));
+        EXPECT_EQ(f.lblProcesados(1).Caption(), QStringLiteral("4"));
+        EXPECT_EQ(f.lblRechazados(99).Caption(), QStringLiteral("0"));
+        EXPECT_EQ(f.lblRechazados(0).Caption(), QStringLiteral("0"));
+        EXPECT_EQ(f.lblRechazados(1).Caption(), QStringLiteral("0"));
+        EXPECT_EQ(f.lblErroneos(1).Caption(), QStringLiteral("0"));
+        EXPECT_FALSE(f.cmd(3).Enabled());
+        // One grid row per operation, the placeholder gone.
+        EXPECT_EQ(f.GrdEntidad(1).Rows(), 5);
+        Pulsar(f.cmd(1));
+        ASSERT_EQ(f.Paso(), 2);
+        if (reemplazar) {
+            // The declaration exists: the user chooses to replace it.
+            ASSERT_TRUE(f.opt(1).Enabled());
+            f.opt(1).Widget()->setFocus();
+            QTest::keyClick(f.opt(1).Widget(), Qt::Key_Space);
+            ASSERT_TRUE(f.opt(1).Value());
+        } else {
+            // Nothing exists yet: the question is disabled and Import goes on.
+            EXPECT_FALSE(f.opt(1).Enabled());
+        }
+        Pulsar(f.cmd(1));
+        ASSERT_EQ(f.Paso(), 3);
+        // The importer's texts: none the first time; on replacing, that the declarant is kept.
+        EXPECT_EQ(f.lstErrores().ListCount(), reemplazar ? 1 : 0) << f.lstErrores().List(0).toStdString();
+        EXPECT_FALSE(f.cmd(1).Enabled());
+        f.Unload();
+    }
+
+    DKLIB_GIMP_Formularios::clsGesImportacion gi;
+};
+
+TEST_F(Asistente, ElFicheroDelScriptLlegaALaBaseDeUsuarioYReemplazadoQuedaUnaVez)
+{
+    const QString ansi = dir.file("IMPORTAR.TXT");
+    const QByteArray bytes = Fichero(ansi);
+    ASSERT_FALSE(bytes.isEmpty());
+    ASSERT_NO_FATAL_FAILURE(Importar(ansi, QStringLiteral("ANSI")));
+    const QStringList operaciones = Operaciones();
+    const QStringList rectificaciones = Rectificaciones();
+    EXPECT_EQ(operaciones.size(), 4);
+    EXPECT_EQ(rectificaciones.size(), 2);
+    EXPECT_TRUE(operaciones.join(u'\n').contains(QStringLiteral("ÑANDU SA"))) << operaciones.join(u'\n').toStdString();
+    // The conversion to the host character subset makes the apostrophe a blank.
+    EXPECT_EQ(Filas(QStringLiteral("SELECT [NOMBRE] FROM [PERSONAS]")), QStringList{"PEÑA O NEILL SL"});
+    EXPECT_EQ(Filas(QStringLiteral("SELECT [IDENTIFICADOR] FROM [MARCAS_IMPORTACION]")).size(), 1);
+
+    // Imported again, replacing: one copy of everything.
+    ASSERT_NO_FATAL_FAILURE(Importar(ansi, QStringLiteral("ANSI"), true));
+    EXPECT_EQ(Operaciones(), operaciones);
+    EXPECT_EQ(Rectificaciones(), rectificaciones);
+}
+
+TEST_F(Asistente, UnFicheroOemSeLeeComoAscii)
+{
+    const QByteArray bytes = Fichero(dir.file("IMPORTAR.TXT"));
+    const QString oem = dir.file("IMPORTAR_OEM.TXT");
+    {
+        QFile f(oem);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(vb::CodePage::ToCP850(vb::CodePage::FromWindows1252(bytes)));
+    }
+    ASSERT_NO_FATAL_FAILURE(Importar(oem, QStringLiteral("ASCII")));
+    EXPECT_EQ(Filas(QStringLiteral("SELECT [NOMBRE] FROM [PERSONAS]")), QStringList{"PEÑA O NEILL SL"});
+    EXPECT_EQ(Operaciones().size(), 4);
+}
+
+} // namespace
