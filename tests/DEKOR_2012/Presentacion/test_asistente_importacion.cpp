@@ -1,7 +1,9 @@
 // The import wizard with the program's importer: a file written by a script, processed and imported
 // through the window's keys into a fresh user database, in Windows-1252 and in CP850.
+#include "Comun/Formularios/clsGesMSG.h"
 #include "DKLIB_GIMP/Formularios/F_IMPORTAR.h"
 #include "DKLIB_GIMP/Formularios/clsGesImportacion.h"
+#include "DKLIB_GIMP/clsDatoImp.h"
 #include "ImportadorFixture.h"
 #include "forms/Controls.h"
 #include "forms/FlexGrid.h"
@@ -132,6 +134,112 @@ TEST_F(Asistente, UnFicheroOemSeLeeComoAscii)
     ASSERT_NO_FATAL_FAILURE(Importar(oem, QStringLiteral("ASCII")));
     EXPECT_EQ(Filas(QStringLiteral("SELECT [NOMBRE] FROM [PERSONAS]")), QStringList{"PEÑA O NEILL SL"});
     EXPECT_EQ(Operaciones().size(), 4);
+}
+
+// The wizard with its log in the test's folder.
+class F_IMPORTAR_Log : public F_IMPORTAR {
+public:
+    using F_IMPORTAR::mstrFicheroLog;
+};
+
+class Procesar : public Asistente {
+protected:
+    // Writes the lines (Windows-1252, CR LF) and processes them: Next on step 0.
+    void Abrir(const QStringList& lineas)
+    {
+        QFile fichero(datos);
+        ASSERT_TRUE(fichero.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        for (const QString& l : lineas)
+            fichero.write(vb::CodePage::ToWindows1252(l + QStringLiteral("\r\n")));
+        fichero.close();
+        v->mstrFicheroLog = log;
+        v->objGesImportacion = &gi;
+        if (!v->IsLoaded()) {
+            v->Show();
+            QApplication::processEvents();
+        }
+        v->txt(0).SetText(datos);
+        Pulsar(v->cmd(1));
+        ASSERT_EQ(v->Paso(), 1);
+    }
+    // Back to step 0 (Previous is disabled on step 1, as after a run).
+    void Volver()
+    {
+        mensajes.Expect(QString(), vb::vbYes);
+        v->Unload();
+        v = std::make_unique<F_IMPORTAR_Log>();
+    }
+    QStringList Contadores(int i)
+    {
+        return {v->lblProcesados(i).Caption(), v->lblCorrectos(i).Caption(), v->lblErroneos(i).Caption(),
+                v->lblRechazados(i).Caption()};
+    }
+    QString Log()
+    {
+        QFile l(log);
+        if (!l.open(QIODevice::ReadOnly))
+            return QStringLiteral("<sin log>");
+        return vb::CodePage::FromWindows1252(l.readAll());
+    }
+    QString Mensaje(const char* clave) { return gi.objGestorMensajes->strMensaje(QString::fromLatin1(clave)); }
+    QString Op(int n) { return LineaOperacion(kNif, "DE", NifDE(n), "MULLER GMBH", "E", 100 + n); }
+    QString Decl() { return LineaDeclarante(kNif, "PEÑA SL", 2013, "1T", "ANE GOMEZ"); }
+
+    QString datos = dir.file("DATOS.TXT");
+    QString log = dir.file("Importacion.Log");
+    std::unique_ptr<F_IMPORTAR_Log> v = std::make_unique<F_IMPORTAR_Log>();
+};
+
+TEST_F(Procesar, UnFicheroVacioNoDejaNadaQueImportar)
+{
+    ASSERT_NO_FATAL_FAILURE(Abrir({}));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Contadores(i), (QStringList{"0", "0", "0", "0"}));
+    EXPECT_EQ(v->lblRechazados(99).Caption(), QStringLiteral("0"));
+    EXPECT_FALSE(v->cmd(1).Enabled());
+    EXPECT_FALSE(v->cmd(3).Enabled());
+    EXPECT_FALSE(v->cmd(4).Enabled());
+    EXPECT_FALSE(v->cmd(0).Enabled());
+    Volver();
+}
+
+TEST_F(Procesar, RegistrosSinDeclaranteOIrreconociblesVanAlLog)
+{
+    const QString basura = QStringLiteral("XYZ");
+    ASSERT_NO_FATAL_FAILURE(Abrir({Op(1), basura, Decl(), Op(2)}));
+    EXPECT_EQ(Contadores(0), (QStringList{"1", "1", "0", "0"}));
+    EXPECT_EQ(Contadores(1), (QStringList{"2", "1", "0", "1"}));
+    EXPECT_EQ(v->lblRechazados(99).Caption(), QStringLiteral("2"));
+    EXPECT_TRUE(v->cmd(1).Enabled());
+    EXPECT_TRUE(v->cmd(3).Enabled());
+    const QString esperado = QStringLiteral("      1  ") + Op(1) + QStringLiteral("\r\n \r\n          * ") +
+                             Mensaje("M_ERROR_ASOCIAR") + QStringLiteral("\r\n \r\n      2  ") + basura +
+                             QStringLiteral("\r\n \r\n          * ") + Mensaje("M_FORMATO_NO_TRATABLE_BIS") +
+                             QStringLiteral("\r\n \r\n");
+    EXPECT_EQ(Log(), esperado);
+
+    // The same file again: the same counters and a log of this run only.
+    Volver();
+    ASSERT_NO_FATAL_FAILURE(Abrir({Op(1), basura, Decl(), Op(2)}));
+    EXPECT_EQ(Contadores(1), (QStringList{"2", "1", "0", "1"}));
+    EXPECT_EQ(Log(), esperado);
+    // Keys count again from K_1, which the rejected operation took: the declarant is K_2.
+    EXPECT_EQ(vb::ToObjectAs<DKLIB_GIMP::clsDatoImp>(v->Proceso().mcolDatos->Item(1))->strClave, QStringLiteral("K_2"));
+    Volver();
+}
+
+TEST_F(Procesar, LaRejillaSeLlenaHasta501FilasYLaCuentaSigue)
+{
+    QStringList lineas{Decl()};
+    for (int n = 1; n <= 520; ++n)
+        lineas << Op(n);
+    ASSERT_NO_FATAL_FAILURE(Abrir(lineas));
+    EXPECT_EQ(v->lblProcesados(1).Caption(), QStringLiteral("520"));
+    EXPECT_EQ(v->GrdEntidad(1).Rows(), 501);
+    EXPECT_EQ(v->GrdEntidad(0).Rows(), 2);
+    // The first record replaced the placeholder row; a "NUM" column is right-aligned.
+    EXPECT_FALSE(v->GrdEntidad(0).TextMatrix(1, 0).trimmed().isEmpty());
+    Volver();
 }
 
 } // namespace
