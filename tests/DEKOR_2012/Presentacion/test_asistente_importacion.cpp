@@ -237,8 +237,33 @@ TEST_F(Procesar, LaRejillaSeLlenaHasta501FilasYLaCuentaSigue)
     EXPECT_EQ(v->lblProcesados(1).Caption(), QStringLiteral("520"));
     EXPECT_EQ(v->GrdEntidad(1).Rows(), 501);
     EXPECT_EQ(v->GrdEntidad(0).Rows(), 2);
-    // The first record replaced the placeholder row; a "NUM" column is right-aligned.
+    // The first record replaced the placeholder row.
     EXPECT_FALSE(v->GrdEntidad(0).TextMatrix(1, 0).trimmed().isEmpty());
+    // One column per field of the operations' format: shown ones at least 500 twips, "NUM" ones
+    // right-aligned, hidden ones and those past the last field 0 wide.
+    vb::Collection campos;
+    formatos.ObtenerDatosFormato(QStringLiteral("2"), campos);
+    const forms::FlexGrid& rejilla = v->GrdEntidad(1);
+    ASSERT_GT(campos.Count(), 0);
+    ASSERT_LT(campos.Count(), rejilla.Cols());
+    int visibles = 0;
+    for (int j = 0; j < rejilla.Cols(); ++j) {
+        SCOPED_TRACE(j);
+        if (j >= campos.Count()) {
+            EXPECT_EQ(rejilla.ColWidth(j), 0);
+            continue;
+        }
+        const vb::CollectionPtr c = campos.ItemCollection(j + 1);
+        const bool mostrable = F_IMPORTAR::booCampoMostrable(*c) && !c->ItemText(9).isEmpty();
+        EXPECT_EQ(rejilla.ColWidth(j) >= 500, mostrable);
+        EXPECT_EQ(rejilla.ColWidth(j) == 0, !mostrable);
+        if (mostrable) {
+            ++visibles;
+            EXPECT_EQ(rejilla.TextMatrix(0, j), c->ItemText(9));
+            EXPECT_EQ(rejilla.ColAlignment(j), c->ItemText(6).trimmed().toUpper() == QLatin1String("NUM") ? 7 : 1);
+        }
+    }
+    EXPECT_GT(visibles, 0);
     Volver();
 }
 
