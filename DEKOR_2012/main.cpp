@@ -6,6 +6,7 @@
 #include "Inicio/StartupServices.h"
 #include "Listas/Formularios/ListaRectificaciones.h"
 #include "Listas/Formularios/ListasDeclaracion.h"
+#include "Presentacion/ImportacionCommand.h"
 #include "Presentacion/PresentationCommand.h"
 #include "Servicios/InstalarCopiaSeguridad.h"
 #include "Servicios/InstalarVisor.h"
@@ -32,6 +33,8 @@ int main(int argc, char* argv[])
         std::make_shared<DEKOR_2012_Listas_Formularios::ListasDeclaracion>());
     // The presentation of the main window's command and of the declaration form's buttons.
     DEKOR_2012_Presentacion::InstalarPresentacion();
+    // The import of declaration files behind the main window's import command.
+    DEKOR_2012_Presentacion::InstalarImportacion();
     // The declaration form opens the list screens' rectifications list.
     DEKOR_2012_Listas_Formularios::InstalarListaRectificaciones();
     // The declaration-file viewer of the main window's viewer item.

@@ -9,7 +9,12 @@
 #include "Comun/VUV_FIC.h"
 #include "DKLIB_GIMP/Formularios/clsGesImportacion.h"
 #include "DKLIB_GIMP/Library.h"
+#include "DKLIB_GIMP/clsDatoImp.h"
 #include "DKLIB_GIMP/clsEntidad.h"
+#include "DKLIB_VURU/clsProcesadorFicheros.h"
+#include "Comun/FuncionesBasicasHOST.h"
+#include "vb/CodePage.h"
+#include "forms/FlexGrid.h"
 #include "DKLIB_GIMP/clsFtoImportacion.h"
 #include "forms/Application.h"
 #include "forms/ControlKinds.h"
@@ -18,6 +23,7 @@
 #include "vb/ErrorTrap.h"
 #include "win/Folders.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QMainWindow>
@@ -879,6 +885,502 @@ void F_IMPORTAR::txt_GotFocus(int Index)
         caja.SetSelStart(0);
         caja.SetSelLength(int(caja.Text().size()));
     });
+}
+
+// ---- Result rows and grids -----------------------------------------------------------------------
+
+void F_IMPORTAR::CargarControl(const QString& p_strNombre, int p_lngIndice, int p_lngTop, const QString& p_strCaption)
+{
+    forms::Control* c = nullptr;
+    vb::IgnoreErrors([&] { c = &LoadControl(p_strNombre, p_lngIndice); });
+    if (!c)
+        vb::IgnoreErrors([&] { c = &Ctl(p_strNombre, p_lngIndice); });
+    if (!c)
+        return;
+    vb::IgnoreErrors([&] { c->Set(QStringLiteral("Visible"), true); });
+    vb::IgnoreErrors([&] { c->Set(QStringLiteral("Top"), p_lngTop); });
+    vb::IgnoreErrors([&] {
+        if (c->HasProperty(QStringLiteral("Caption")))
+            c->Set(QStringLiteral("Caption"), p_strCaption);
+    });
+}
+
+void F_IMPORTAR::InicializarContadores()
+{
+    for (const char* nombre : {"lblRechazados", "lblProcesados", "lblCorrectos", "lblErroneos"})
+        for (forms::Control* c : ControlArray(QString::fromLatin1(nombre)))
+            vb::IgnoreErrors([&] { dynamic_cast<forms::Label&>(*c).SetCaption(QStringLiteral("0")); });
+}
+
+void F_IMPORTAR::CargarDatosImportar()
+{
+    const vb::ErrorHandler error(QStringLiteral("Cargar Datos Importar"));
+    const auto paso = [&](auto&& cuerpo) { vb::Trap(DKLIB_GIMP::Componente(), error, cuerpo); };
+    int32_t n = 0;
+    paso([&] { n = vb::Establecido(Gestor().colEntidades).Count(); });
+    paso([&] { GrdEntidad(0).SetHeight(mlngAltoGrid); });
+    paso([&] { shaRectangulo(0).SetHeight(mlngAltoBloque); });
+    const auto colocarCierre = [&](int top) {
+        shaRectangulo(99).SetTop(top);
+        lblEntidad(99).SetTop(top + 50);
+        lblRechazados(99).SetTop(lblEntidad(99).Top());
+    };
+    paso([&] { colocarCierre(shaRectangulo(0).Top() + shaRectangulo(0).Height() + 30); });
+    paso([&] {
+        const int32_t h = shaRectangulo(0).Height();
+        const int32_t a = Fra(1).Height() - shaRectangulo(0).Top() - (shaRectangulo(99).Height() + 30) - 60;
+        // A manager without entities keeps the design sizes.
+        if (a <= 0 || n <= 0)
+            return;
+        const int32_t b = vb::CLng(double(a) / double(n) - 30.0);
+        const int32_t e = b - h;
+        if (e >= 1) {
+            shaRectangulo(0).SetHeight(h + e);
+            GrdEntidad(0).SetHeight(GrdEntidad(0).Height() + e);
+            colocarCierre(shaRectangulo(99).Top() + e);
+        }
+    });
+    // The rows of the previous run go.
+    for (forms::Control* c : ControlArray(QStringLiteral("lblEntidad"))) {
+        const int k = c->Index();
+        if (k == 0)
+            continue;
+        if (k == 99) {
+            paso([&] { lblRechazados(99).SetCaption(QStringLiteral("0")); });
+            continue;
+        }
+        for (const char* nombre : {"lblEntidad", "lblProcesados", "lblCorrectos", "lblErroneos", "lblRechazados",
+                                   "shaRectangulo", "GrdEntidad"})
+            paso([&] { UnloadControl(QString::fromLatin1(nombre), k); });
+    }
+    const int32_t h = shaRectangulo(0).Height();
+    for (int i = 0; i < n; ++i) {
+        std::shared_ptr<DKLIB_GIMP::clsEntidad> entidad;
+        paso([&] {
+            entidad = vb::ToObjectAs<DKLIB_GIMP::clsEntidad>(vb::Establecido(Gestor().colEntidades).Item(i + 1));
+        });
+        if (!entidad)
+            continue;
+        if (i == 0) {
+            paso([&] { lblEntidad(0).SetCaption(entidad->strDescripcionPlural); });
+            for (const char* nombre : {"lblProcesados", "lblCorrectos", "lblErroneos", "lblRechazados"})
+                paso([&] { CtlAs<forms::Label>(QString::fromLatin1(nombre), 0).SetCaption(QStringLiteral("0")); });
+        } else {
+            paso([&] {
+                CargarControl(QStringLiteral("lblEntidad"), i, lblEntidad(i - 1).Top() + h + 30,
+                              entidad->strDescripcionPlural);
+            });
+            for (const char* nombre : {"lblProcesados", "lblCorrectos", "lblErroneos", "lblRechazados"})
+                paso([&] { CargarControl(QString::fromLatin1(nombre), i, lblEntidad(i).Top(), QStringLiteral("0")); });
+            paso([&] {
+                CargarControl(QStringLiteral("shaRectangulo"), i, shaRectangulo(i - 1).Top() + h + 30,
+                              entidad->strDescripcionPlural);
+                shaRectangulo(i).SetVisible(false);
+            });
+            paso([&] { CargarControl(QStringLiteral("GrdEntidad"), i, GrdEntidad(i - 1).Top() + h + 30, QString()); });
+            paso([&] { colocarCierre(shaRectangulo(99).Top() + h + 30); });
+        }
+        paso([&] { ConfigurarGrid(GrdEntidad(i), *entidad); });
+    }
+}
+
+bool F_IMPORTAR::booCampoMostrable(const vb::Collection& p_colCampo)
+{
+    try {
+        const QString visor = p_colCampo.ItemText(13);
+        // Viewer kinds are written as a comma-ended list ("FILLER,"): the whole value or any item.
+        const QStringList partes = visor.split(QLatin1Char(','));
+        for (const QString& v : QStringList{visor} + partes) {
+            const QString t = v.trimmed().toUpper();
+            if (t == QLatin1String("IMPORTACION_OCULTO") || t == QLatin1String("FILLER"))
+                return false;
+        }
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+DKLIB_VURU::clsProcesadorFicheros& F_IMPORTAR::MotorFormato() const
+{
+    const int indice = cboFormato().ListIndex();
+    const auto formato = vb::ToObjectAs<DKLIB_GIMP::clsFtoImportacion>(
+        vb::Establecido(Gestor().colFormatosImportacion).Item(indice + 1));
+    return vb::Establecido(vb::Establecido(formato).objGesFicheros);
+}
+
+void F_IMPORTAR::ConfigurarGrid(forms::FlexGrid& p_grd, const DKLIB_GIMP::clsEntidad& p_objEntidad)
+{
+    const vb::ErrorHandler error(QStringLiteral("Configurar Grid"));
+    const auto paso = [&](auto&& cuerpo) { vb::Trap(DKLIB_GIMP::Componente(), error, cuerpo); };
+    paso([&] {
+        while (p_grd.Rows() > 2)
+            p_grd.RemoveItem(1);
+    });
+    paso([&] {
+        for (int j = 0; j < p_grd.Cols(); ++j)
+            p_grd.SetTextMatrix(1, j, QString());
+    });
+    vb::Collection campos;
+    paso([&] { MotorFormato().ObtenerDatosFormato(p_objEntidad.strTipoRegistro, campos); });
+    double ancho = 0;
+    paso([&] { ancho = forms::TextWidth(QStringLiteral("X"), Client() ? Client()->font() : QFont()); });
+    int columnas = 0;
+    paso([&] { columnas = p_grd.Cols(); });
+    for (int j = 0; j < columnas; ++j)
+        paso([&] {
+            vb::CollectionPtr campo;
+            if (j < campos.Count())
+                campo = campos.ItemCollection(j + 1);
+            if (campo && booCampoMostrable(*campo)) {
+                const QString descripcion = campo->ItemText(9);
+                p_grd.SetTextMatrix(0, j, descripcion);
+                int w = 0;
+                if (!descripcion.isEmpty())
+                    w = std::max(500, int(vb::Val(campo->ItemText(5)) * ancho));
+                p_grd.SetColWidth(j, w);
+                const bool numero = campo->ItemText(6).trimmed().toUpper() == QLatin1String("NUM");
+                p_grd.SetColAlignment(j, numero ? 7 : 1);
+            } else {
+                p_grd.SetColWidth(j, 0);
+            }
+        });
+}
+
+void F_IMPORTAR::AgregarFilaGrid(const QString& p_strRegistro, const QString& p_strFormato, forms::FlexGrid& p_grd)
+{
+    const vb::ErrorHandler error(QStringLiteral("Configurar Grid"));
+    vb::Trap(DKLIB_GIMP::Componente(), error, [&] {
+        if (p_grd.Rows() > 500)
+            return;
+        const DKLIB_VURU::clsProcesadorFicheros& motor = MotorFormato();
+        vb::Collection campos;
+        motor.ObtenerDatosFormato(p_strFormato, campos);
+        QString linea;
+        for (int k = 1; k <= campos.Count(); ++k) {
+            const QString nombre = campos.ItemCollection(k)->ItemText(8);
+            linea += motor.strFTO_ExtraerCampo(p_strRegistro, nombre, QString(), 0, p_strFormato) + QLatin1Char('\t');
+        }
+        p_grd.AddItem(linea);
+        if (p_grd.TextMatrix(1, 0).trimmed().toUpper().isEmpty() && p_grd.Rows() > 2)
+            p_grd.RemoveItem(1);
+    });
+}
+
+void F_IMPORTAR::MostrarContadores()
+{
+    const auto& c = m_proceso.colContadores;
+    for (size_t i = 0; i < c.size(); ++i)
+        vb::IgnoreErrors([&] {
+            lblProcesados(int(i)).SetCaption(QString::number(c[i].lngProcesados));
+            lblCorrectos(int(i)).SetCaption(QString::number(c[i].lngCorrectos));
+            lblErroneos(int(i)).SetCaption(QString::number(c[i].lngErroneos));
+            lblRechazados(int(i)).SetCaption(QString::number(c[i].lngRechazados));
+        });
+    vb::IgnoreErrors([&] { lblRechazados(99).SetCaption(QString::number(m_proceso.lngRegistrosLog)); });
+}
+
+// ---- Processing the file -------------------------------------------------------------------------
+
+void F_IMPORTAR::ProcesarFichero()
+{
+    bool booError = false;
+    const vb::ErrorHandler error(QStringLiteral("Procesar Fichero"), vb::vbInformation, false,
+                                 [&](const std::exception&) { booError = true; });
+    const auto paso = [&](auto&& cuerpo) { vb::Trap(DKLIB_GIMP::Componente(), error, cuerpo); };
+
+    mbooExiste = false;
+    mbooHayDatos = false;
+    mcolDatos = vb::Collection::New();
+    DKLIB_VURU::clsProcesadorFicheros* motor = nullptr;
+    QString strTabla;
+    paso([&] {
+        const int indice = cboFormato().ListIndex();
+        const auto formato = vb::ToObjectAs<DKLIB_GIMP::clsFtoImportacion>(
+            vb::Establecido(Gestor().colFormatosImportacion).Item(indice + 1));
+        strTabla = vb::Establecido(formato).strFichero;
+        motor = &vb::Establecido(formato->objGesFicheros);
+    });
+    paso([&] { Gestor().objArbolErrores().Inicializar(); });
+    DKLIB_GIMP::IAplicacionImportacion* app = nullptr;
+    paso([&] {
+        app = &vb::Establecido(Gestor().objAppImportacion);
+        app->CargarFormato(strTabla);
+    });
+    int64_t tamano = 0;
+    int64_t leidos = 0;
+    if (!booError)
+        paso([&] {
+            m_proceso.Iniciar(vb::Establecido(Gestor().colEntidades), mstrFicheroLog);
+            tamano = QFileInfo(lblFichero().Caption()).size();
+            InicializarContadores();
+        });
+    if (booError)
+        return;
+
+    forms::Screen::SetMousePointer(forms::vbHourglass);
+    for (forms::Control* c : ControlArray(QStringLiteral("cmd")))
+        vb::IgnoreErrors([&] { c->Set(QStringLiteral("Enabled"), false); });
+    vb::IgnoreErrors([&] { lblProgreso().SetVisible(true); });
+    paso([&] { app->booRechazarTodo = false; });
+
+    auto avance = std::make_unique<Comun_Formularios::F_AVANCE>();
+    DKLIB_GIMP::ImportFileReader lector;
+    paso([&] {
+        if (!lector.Abrir(lblFichero().Caption()))
+            vb::Raise(53, lblFichero().Caption());
+    });
+    const bool booAscii = vb::Trim(cboJuego().Text()).toUpper() == QLatin1String("ASCII");
+    if (!booError) {
+        paso([&] {
+            avance->strTitulo(Caption());
+            avance->lngMinimo = 1;
+            avance->lngMaximo = int32_t(std::min<int64_t>(tamano, INT32_MAX));
+            avance->booHabilitarCancelar = true;
+            avance->strCancelar(strObtenerMensaje(QStringLiteral("M_CANCELAR")));
+            avance->Show();
+        });
+        QString strFormatoEspecial;
+        QElapsedTimer pintado;
+        pintado.start();
+        while (!lector.AtEnd() && !booError) {
+            if (avance->booCancelarPulsado)
+                break;
+            QString registro = lector.LeerLinea();
+            const int64_t paso_bytes = registro.size() + 2;
+            leidos = std::min(leidos + paso_bytes, tamano);
+            // Painting is coalesced; pending events still run for every record.
+            const bool pintar = pintado.elapsed() >= 50;
+            if (pintar) {
+                pintado.restart();
+                paso([&] { avance->Incrementar(int32_t(paso_bytes), DKLIB_GIMP::ImportProcessing::strTextoAvance(leidos, tamano)); });
+                paso([&] { lblProgreso().SetCaption(DKLIB_GIMP::ImportProcessing::strPorcentaje(leidos, tamano)); });
+                MostrarContadores();
+            } else {
+                paso([&] { avance->Incrementar(int32_t(paso_bytes)); });
+            }
+            forms::DoEvents();
+            if (booAscii)
+                registro = vb::CodePage::OemToAnsiText(registro);
+            FuncionesBasicas::booConvertirHOST(registro, FuncionesBasicas::OpcionesHOST::Todas);
+
+            auto errores = vb::Collection::New();
+            auto modificaciones = vb::Collection::New();
+            bool booCorrecto = false;
+            bool booAsociado = false;
+            QString strFormato;
+            paso([&] {
+                if (app->booRechazarTodo) {
+                    errores->Add(QStringLiteral("No se tratan más registros debido un error graves en el fichero."));
+                    return;
+                }
+                if (!app->booIdentificarRegistrosEspeciales(registro, strFormato, QStringLiteral("False"), strTabla))
+                    strFormato.clear();
+                strFormatoEspecial = strFormato;
+                if (strFormato.isEmpty())
+                    strFormato = motor->strFormato(registro);
+                if (!strFormato.isEmpty()) {
+                    const QString corregido = motor->strCorregirErroresFormato(registro, strFormato, *modificaciones);
+                    if (!corregido.isEmpty())
+                        registro = corregido;
+                    booCorrecto = motor->booVerificarRegistro_Extendida(registro, *errores, strFormato);
+                }
+                if (!booCorrecto)
+                    return;
+                const int i = m_proceso.lngEntidadDeFormato(strFormato);
+                if (i < 0)
+                    return;
+                auto& cuenta = m_proceso.colContadores[size_t(i)];
+                ++cuenta.lngProcesados;
+                QString clave;
+                QString clavePadre;
+                m_proceso.NuevoRegistro(i, clave, clavePadre);
+                auto mac = vb::Collection::New();
+                motor->booFTO_MAC(registro, *mac, strFormato);
+                bool booRechazar = false;
+                bool booExiste = false;
+                vb::Collection datos;
+                bool asociado = false;
+                {
+                    const vb::ErrorHandler errorAsociar(QString(), vb::vbInformation);
+                    vb::Trap(DKLIB_GIMP::Componente(), errorAsociar,
+                             [&] { asociado = m_proceso.booAsociarDato(datos, i, mac); });
+                }
+                if (!asociado) {
+                    ++cuenta.lngRechazados;
+                    errores->Add(strObtenerMensaje(QStringLiteral("M_ERROR_ASOCIAR")));
+                } else {
+                    const bool valido = app->booVALIDAR(datos, m_proceso.strNombreEntidad(i), Gestor(), clave,
+                                                        clavePadre, booRechazar, booExiste, *modificaciones);
+                    if (booRechazar) {
+                        ++cuenta.lngRechazados;
+                        errores->Add(m_proceso.strMensajeRechazo(i));
+                    } else {
+                        if (booExiste)
+                            m_proceso.mbooExiste = true;
+                        {
+                            const vb::ErrorHandler errorAlmacenar(QStringLiteral("Almacenar Dato"));
+                            vb::Trap(DKLIB_GIMP::Componente(), errorAlmacenar,
+                                     [&] { m_proceso.AlmacenarDato(mac, i, clave, clavePadre); });
+                        }
+                        AgregarFilaGrid(registro, strFormato, GrdEntidad(i));
+                        if (valido) {
+                            ++cuenta.lngCorrectos;
+                        } else {
+                            ++cuenta.lngErroneos;
+                            m_proceso.booErroresRevisar = true;
+                        }
+                        m_proceso.mbooHayDatos = true;
+                        if (modificaciones->Count() > 0)
+                            m_proceso.booErroresRevisar = true;
+                    }
+                }
+                forms::DoEvents();
+                booAsociado = true;
+            });
+            if (!booAsociado) {
+                QString clave = QStringLiteral("M_FORMATO_NO_TRATABLE_BIS");
+                if (!strFormatoEspecial.trimmed().isEmpty())
+                    clave = QStringLiteral("M_FORMATO_NO_TRATABLE_ESPECIAL");
+                else if (!strFormato.trimmed().isEmpty())
+                    clave = QStringLiteral("M_FORMATO_NO_TRATABLE");
+                errores->Add(strObtenerMensaje(clave));
+            }
+            if (errores->Count() > 0)
+                m_proceso.RegistrarErrores(registro, *errores);
+        }
+        lector.Cerrar();
+        vb::IgnoreErrors([&] { lblProgreso().SetCaption(DKLIB_GIMP::ImportProcessing::strPorcentaje(leidos, tamano)); });
+        MostrarContadores();
+        vb::IgnoreErrors([&] { avance->Descargar(false); });
+    }
+    avance.reset();
+    mcolDatos = m_proceso.mcolDatos;
+    mbooExiste = m_proceso.mbooExiste;
+    mbooHayDatos = m_proceso.mbooHayDatos;
+    for (forms::Control* c : ControlArray(QStringLiteral("cmd")))
+        vb::IgnoreErrors([&] { c->Set(QStringLiteral("Enabled"), true); });
+    vb::IgnoreErrors([&] {
+        cmd(0).SetEnabled(false);
+        cmd(3).SetEnabled(m_proceso.lngRegistrosLog > 0);
+        cmd(4).SetEnabled(m_proceso.booErroresRevisar);
+        cmd(1).SetEnabled(mbooHayDatos);
+        lblProgreso().SetVisible(false);
+    });
+    forms::Screen::SetMousePointer(forms::vbDefault);
+}
+
+// ---- The import ----------------------------------------------------------------------------------
+
+bool F_IMPORTAR::booVisibleCancelar() const
+{
+    try {
+        return objGesImportacion && objGesImportacion->objAppImportacion &&
+               objGesImportacion->objAppImportacion->booVisualizarCancelar;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+int32_t F_IMPORTAR::lngMsgBox(const QString& p_strCaption, int32_t p_lngParametros, const QString& p_strTitulo)
+{
+    try {
+        return vb::MsgBox(p_strCaption, p_lngParametros, p_strTitulo);
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+void F_IMPORTAR::LlamarAntesDeImportar()
+{
+    vb::IgnoreErrors([&] { vb::Establecido(Gestor().objAppImportacion).AntesDeImportar(this); });
+}
+
+void F_IMPORTAR::RealizarImportacion()
+{
+    bool booError = false;
+    bool booSiguienteTratado = false;
+    const vb::ErrorHandler error(QStringLiteral("Realizar Importación"), vb::vbInformation, false,
+                                 [&](const std::exception&) { booError = true; });
+    const auto paso = [&](auto&& cuerpo) { vb::Trap(DKLIB_GIMP::Componente(), error, cuerpo); };
+    paso([&] { lstErrores().Clear(); });
+    LlamarAntesDeImportar();
+    paso([&] { lbl(9).SetCaption(strObtenerMensaje(QStringLiteral("M_IMPORTANDO"))); });
+    const vb::CollectionPtr datos = mcolDatos ? mcolDatos : vb::Collection::New();
+    const int n = datos->Count();
+    auto avance = std::make_unique<Comun_Formularios::F_AVANCE>();
+    paso([&] {
+        avance->booVisibleCancelar = booVisibleCancelar();
+        avance->lngMaximo = n;
+        avance->lngMinimo = 1;
+        avance->lngIncremento = 1;
+        avance->booAutoReverse = true;
+        avance->strCancelar(strObtenerMensaje(QStringLiteral("M_CANCELAR")));
+        avance->strTitulo(strObtenerMensaje(QStringLiteral("M_IMPORTANDO")));
+        avance->Show();
+    });
+    const auto obtener = [&](vb::Collection& col, const DKLIB_GIMP::clsDatoImp& dato) {
+        const vb::ErrorHandler errorObtener(QStringLiteral("Obtener Datos Importación"));
+        vb::Trap(DKLIB_GIMP::Componente(), errorObtener, [&] {
+            m_proceso.mcolDatos = datos;
+            m_proceso.ObtenerDatosImportacion(col, dato);
+        });
+    };
+    QElapsedTimer pintado;
+    pintado.start();
+    for (int i = 1; i <= n; ++i) {
+        paso([&] {
+            if (pintado.elapsed() >= 50 || i == n) {
+                pintado.restart();
+                avance->Avanzar(QString::number(i) + QLatin1Char('/') + QString::number(n));
+            } else {
+                avance->Avanzar();
+            }
+        });
+        forms::DoEvents();
+        const auto dato = vb::ToObjectAs<DKLIB_GIMP::clsDatoImp>(datos->Item(i));
+        vb::Collection colDatos;
+        vb::Collection colErrores;
+        vb::Collection colSiguiente;
+        if (dato)
+            obtener(colDatos, *dato);
+        QString strSiguiente;
+        if (i < n) {
+            const auto siguiente = vb::ToObjectAs<DKLIB_GIMP::clsDatoImp>(datos->Item(i + 1));
+            if (siguiente) {
+                obtener(colSiguiente, *siguiente);
+                strSiguiente = siguiente->strEntidad;
+            }
+        }
+        bool booReemplazar = false;
+        if (mbooExiste)
+            vb::IgnoreErrors([&] { booReemplazar = opt(1).Value(); });
+        if (!booSiguienteTratado) {
+            paso([&] {
+                vb::Establecido(Gestor().objAppImportacion)
+                    .booIMPORTAR(colDatos, dato ? dato->strEntidad : QString(), colSiguiente, strSiguiente,
+                                 booSiguienteTratado, booReemplazar, true, colErrores);
+            });
+            if (!booError)
+                paso([&] {
+                    forms::ListBox& lista = lstErrores();
+                    while (colErrores.Count() > 0) {
+                        if (lista.ListCount() < 500) {
+                            lista.AddItem(colErrores.ItemText(1));
+                            lista.SetListIndex(lista.ListCount() - 1);
+                        }
+                        colErrores.Remove(1);
+                    }
+                });
+        } else {
+            booSiguienteTratado = false;
+        }
+    }
+    vb::IgnoreErrors([&] { avance->Descargar(true); });
+    avance.reset();
+    paso([&] { lbl(9).SetCaption(strObtenerMensaje(QStringLiteral("M_FINAL_IMPORTACION"))); });
+    paso([&] { cmd(0).SetEnabled(false); });
+    paso([&] { cmd(1).SetEnabled(false); });
 }
 
 } // namespace DKLIB_GIMP_Formularios

@@ -5,6 +5,7 @@
 // records that exist already; step 3 imports. Every text comes from the manager's message table;
 // the formats, entities, switches, error tree and settings come from the manager, which creates the
 // window, shows it without owner and waits in EsperarCierre until it has closed.
+#include "DKLIB_GIMP/ImportProcessing.h"
 #include "forms/ControlTable.h"
 #include "forms/Form.h"
 #include "vb/Collection.h"
@@ -13,6 +14,13 @@
 #include <cstdint>
 
 class QEventLoop;
+
+namespace DKLIB_VURU {
+class clsProcesadorFicheros;
+}
+namespace DKLIB_GIMP {
+class clsEntidad;
+}
 
 namespace forms {
 class ComboBox;
@@ -53,6 +61,16 @@ public:
     // A question with Yes and No titled with the window's caption: 6 Yes, 7 No, 0 when the box could
     // not be shown.
     int32_t MensajeSiNo(const QString& p_strMensaje);
+    // A message box for the application's importer: the button pressed, 0 when it could not be shown.
+    int32_t lngMsgBox(const QString& p_strCaption, int32_t p_lngParametros, const QString& p_strTitulo);
+    // Whether the import's progress window offers a cancel button: the importer's booVisualizarCancelar,
+    // False without an importer.
+    bool booVisibleCancelar() const;
+    // Whether a field (its description from the record-format engine) gets a visible grid column.
+    static bool booCampoMostrable(const vb::Collection& p_colCampo);
+
+    // What the last processing found.
+    const DKLIB_GIMP::ImportProcessing& Proceso() const { return m_proceso; }
 
     // Runs a local event loop until the window has closed (booActivo False); at once when it has.
     void EsperarCierre();
@@ -96,9 +114,19 @@ protected:
 
     // The work of the steps: the result rows of step 1 and the processing of the file, entered by
     // Next from step 0, and the import of step 3.
-    virtual void CargarDatosImportar() {}
-    virtual void ProcesarFichero() {}
-    virtual void RealizarImportacion() {}
+    virtual void CargarDatosImportar();
+    virtual void ProcesarFichero();
+    virtual void RealizarImportacion();
+
+    // Loads (when it is not) the element of a control array, shows it, sets its top and, where the
+    // control has one, its caption. Errors are passed over.
+    void CargarControl(const QString& p_strNombre, int p_lngIndice, int p_lngTop, const QString& p_strCaption);
+    // Every counter of the result rows, the closing one included, to "0".
+    void InicializarContadores();
+    // The grid emptied and given one column per field of the entity's record format.
+    void ConfigurarGrid(forms::FlexGrid& p_grd, const DKLIB_GIMP::clsEntidad& p_objEntidad);
+    // The record as a new last row of the grid, while it has at most 500 rows.
+    void AgregarFilaGrid(const QString& p_strRegistro, const QString& p_strFormato, forms::FlexGrid& p_grd);
 
     // The manager; error 91 without one.
     clsGesImportacion& Gestor() const;
@@ -145,6 +173,13 @@ private:
     // An information box of the window's checks, titled with its caption.
     void Informar(const QString& p_strClave);
 
+    // The record-format engine of the import format chosen; error 91 without one.
+    DKLIB_VURU::clsProcesadorFicheros& MotorFormato() const;
+    // The counters of the processing shown in the result rows.
+    void MostrarContadores();
+    void LlamarAntesDeImportar();
+
+    DKLIB_GIMP::ImportProcessing m_proceso;
     // The file name of the file dialog, kept for the window's whole life.
     QString m_strFicheroDialogo;
     QEventLoop* m_espera = nullptr;

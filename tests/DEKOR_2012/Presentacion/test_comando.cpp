@@ -80,3 +80,52 @@ TEST_F(ComandoPresentacion, TheManagerComesFromTheInstalledMaker)
     EXPECT_EQ(hecho->objPresentacion, nullptr);
     SetPresentationManagerMaker(previo);
 }
+
+// ---- The import behind the main window's import command ------------------------------------------
+
+#include "DKLIB_GIMP/Formularios/clsGesImportacion.h"
+#include "Presentacion/ImportacionCommand.h"
+#include "Presentacion/clsImportador.h"
+
+namespace {
+
+class ComandoImportacion : public ::testing::Test {
+protected:
+    void TearDown() override { DEKOR_2012_Inicio::IImportacion::Instalar(nullptr); }
+};
+
+} // namespace
+
+TEST_F(ComandoImportacion, InstallingEnablesTheCommandWithTheProgramsImporter)
+{
+    EXPECT_EQ(DEKOR_2012_Inicio::IImportacion::Actual(), nullptr);
+    InstalarImportacion();
+    const auto servicio = DEKOR_2012_Inicio::IImportacion::Actual();
+    ASSERT_NE(servicio, nullptr);
+
+    const auto importador = servicio->CrearClsImportador();
+    importador->strIdioma(QStringLiteral("E"));
+    auto gestor = servicio->CrearGesImportacion();
+    gestor->StrFicheroINI(QStringLiteral("/programa/Gestor Importaciones.INI"));
+    gestor->strIdioma(QStringLiteral("E"));
+    gestor->strModelo(QStringLiteral("349"));
+    gestor->objAppImportacion(importador);
+
+    const auto& m = dynamic_cast<GestorImportacion&>(*gestor).Gestor();
+    EXPECT_EQ(m.StrFicheroINI, QStringLiteral("/programa/Gestor Importaciones.INI"));
+    EXPECT_EQ(m.strIdioma, QStringLiteral("E"));
+    EXPECT_EQ(m.strModelo, QStringLiteral("349"));
+    // The manager's importer is the program's clsImportador, in the main window's language.
+    const auto* real = dynamic_cast<const clsImportador*>(m.objAppImportacion.get());
+    ASSERT_NE(real, nullptr);
+    EXPECT_EQ(real->strIdioma, QStringLiteral("E"));
+    EXPECT_EQ(m.objAppImportacion, std::static_pointer_cast<AplicacionImportacion>(importador)->objImportador);
+
+    // An importer object from elsewhere leaves the manager without one.
+    class Otro : public DEKOR_2012_Inicio::IClsImportador {
+    public:
+        void strIdioma(const QString&) override {}
+    };
+    gestor->objAppImportacion(std::make_shared<Otro>());
+    EXPECT_EQ(m.objAppImportacion, nullptr);
+}

@@ -1,0 +1,270 @@
+// The import wizard with the program's importer: a file written by a script, processed and imported
+// through the window's keys into a fresh user database, in Windows-1252 and in CP850.
+#include "Comun/Formularios/clsGesMSG.h"
+#include "DKLIB_GIMP/Formularios/F_IMPORTAR.h"
+#include "DKLIB_GIMP/Formularios/clsGesImportacion.h"
+#include "DKLIB_GIMP/clsDatoImp.h"
+#include "ImportadorFixture.h"
+#include "forms/Controls.h"
+#include "forms/FlexGrid.h"
+#include "support/PythonVerdicts.h"
+#include "vb/CodePage.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+using namespace importacion;
+using DKLIB_GIMP_Formularios::F_IMPORTAR;
+
+namespace {
+
+class Asistente : public ImportadorFixture {
+protected:
+    void SetUp() override
+    {
+        ImportadorFixture::SetUp();
+        gi.StrFicheroINI = dir.file("Gestor Importaciones.INI");
+        gi.strModelo = QStringLiteral("349");
+        ASSERT_TRUE(gi.booInicializar(testing_support::ReferenceDatabase()));
+        QString aviso;
+        ASSERT_TRUE(gi.booAgregarFormato(QStringLiteral("QUILLEN"), testing_support::ReferenceDatabase(),
+                                         QStringLiteral("MI_FORMATO_ENTRADA"), QStringLiteral("349"), false, aviso));
+        gi.objAppImportacion = std::make_shared<DEKOR_2012_Presentacion::clsImportador>();
+    }
+
+    // The script's file; its bytes.
+    QByteArray Fichero(const QString& ruta)
+    {
+        const QString python = testing_support::PythonWithModule(QStringLiteral("json"));
+        EXPECT_FALSE(python.isEmpty());
+        QProcess proc;
+        proc.start(python,
+                   {testing_support::SourceDir() + "/tests/DEKOR_2012/Presentacion/fichero_importacion.py", ruta});
+        EXPECT_TRUE(proc.waitForFinished(60000));
+        EXPECT_EQ(proc.exitCode(), 0) << proc.readAllStandardError().toStdString();
+        QFile f(ruta);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    }
+
+    static void Pulsar(forms::CommandButton& boton)
+    {
+        ASSERT_TRUE(boton.Enabled()) << boton.Name().toStdString() << " is disabled";
+        QTest::keyClick(boton.Button(), Qt::Key_Space);
+        QApplication::processEvents();
+    }
+
+    // Processes and imports the file through the window: Next on steps 0 and 1, Import on step 2.
+    void Importar(const QString& ruta, const QString& juego, bool reemplazar = false)
+    {
+        F_IMPORTAR f;
+        f.objGesImportacion = &gi;
+        f.Show();
+        QApplication::processEvents();
+        f.txt(0).SetText(ruta);
+        f.cboJuego().SetListIndex(juego == QLatin1String("ASCII") ? 1 : 0);
+        Pulsar(f.cmd(1));
+        ASSERT_EQ(f.Paso(), 1);
+        // Declarants, operations, rectifications: every line processed, none with errors.
+        EXPECT_EQ(f.lblProcesados(0).Caption(), QStringLiteral("1"));
+        EXPECT_EQ(f.lblProcesados(1).Caption(), QStringLiteral("4"));
+        EXPECT_EQ(f.lblRechazados(99).Caption(), QStringLiteral("0"));
+        EXPECT_EQ(f.lblRechazados(0).Caption(), QStringLiteral("0"));
+        EXPECT_EQ(f.lblRechazados(1).Caption(), QStringLiteral("0"));
+        EXPECT_EQ(f.lblErroneos(1).Caption(), QStringLiteral("0"));
+        EXPECT_FALSE(f.cmd(3).Enabled());
+        // One grid row per operation, the placeholder gone.
+        EXPECT_EQ(f.GrdEntidad(1).Rows(), 5);
+        Pulsar(f.cmd(1));
+        ASSERT_EQ(f.Paso(), 2);
+        if (reemplazar) {
+            // The declaration exists: the user chooses to replace it.
+            ASSERT_TRUE(f.opt(1).Enabled());
+            f.opt(1).Widget()->setFocus();
+            QTest::keyClick(f.opt(1).Widget(), Qt::Key_Space);
+            ASSERT_TRUE(f.opt(1).Value());
+        } else {
+            // Nothing exists yet: the question is disabled and Import goes on.
+            EXPECT_FALSE(f.opt(1).Enabled());
+        }
+        Pulsar(f.cmd(1));
+        ASSERT_EQ(f.Paso(), 3);
+        // The importer's texts: none the first time; on replacing, that the declarant is kept.
+        EXPECT_EQ(f.lstErrores().ListCount(), reemplazar ? 1 : 0) << f.lstErrores().List(0).toStdString();
+        EXPECT_FALSE(f.cmd(1).Enabled());
+        f.Unload();
+    }
+
+    DKLIB_GIMP_Formularios::clsGesImportacion gi;
+};
+
+TEST_F(Asistente, ElFicheroDelScriptLlegaALaBaseDeUsuarioYReemplazadoQuedaUnaVez)
+{
+    const QString ansi = dir.file("IMPORTAR.TXT");
+    const QByteArray bytes = Fichero(ansi);
+    ASSERT_FALSE(bytes.isEmpty());
+    ASSERT_NO_FATAL_FAILURE(Importar(ansi, QStringLiteral("ANSI")));
+    const QStringList operaciones = Operaciones();
+    const QStringList rectificaciones = Rectificaciones();
+    EXPECT_EQ(operaciones.size(), 4);
+    EXPECT_EQ(rectificaciones.size(), 2);
+    EXPECT_TRUE(operaciones.join(u'\n').contains(QStringLiteral("ÑANDU SA"))) << operaciones.join(u'\n').toStdString();
+    // The conversion to the host character subset makes the apostrophe a blank.
+    EXPECT_EQ(Filas(QStringLiteral("SELECT [NOMBRE] FROM [PERSONAS]")), QStringList{"PEÑA O NEILL SL"});
+    EXPECT_EQ(Filas(QStringLiteral("SELECT [IDENTIFICADOR] FROM [MARCAS_IMPORTACION]")).size(), 1);
+
+    // Imported again, replacing: one copy of everything.
+    ASSERT_NO_FATAL_FAILURE(Importar(ansi, QStringLiteral("ANSI"), true));
+    EXPECT_EQ(Operaciones(), operaciones);
+    EXPECT_EQ(Rectificaciones(), rectificaciones);
+}
+
+TEST_F(Asistente, UnFicheroOemSeLeeComoAscii)
+{
+    const QByteArray bytes = Fichero(dir.file("IMPORTAR.TXT"));
+    const QString oem = dir.file("IMPORTAR_OEM.TXT");
+    {
+        QFile f(oem);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(vb::CodePage::ToCP850(vb::CodePage::FromWindows1252(bytes)));
+    }
+    ASSERT_NO_FATAL_FAILURE(Importar(oem, QStringLiteral("ASCII")));
+    EXPECT_EQ(Filas(QStringLiteral("SELECT [NOMBRE] FROM [PERSONAS]")), QStringList{"PEÑA O NEILL SL"});
+    EXPECT_EQ(Operaciones().size(), 4);
+}
+
+// The wizard with its log in the test's folder.
+class F_IMPORTAR_Log : public F_IMPORTAR {
+public:
+    using F_IMPORTAR::mstrFicheroLog;
+};
+
+class Procesar : public Asistente {
+protected:
+    // Writes the lines (Windows-1252, CR LF) and processes them: Next on step 0.
+    void Abrir(const QStringList& lineas)
+    {
+        QFile fichero(datos);
+        ASSERT_TRUE(fichero.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        for (const QString& l : lineas)
+            fichero.write(vb::CodePage::ToWindows1252(l + QStringLiteral("\r\n")));
+        fichero.close();
+        v->mstrFicheroLog = log;
+        v->objGesImportacion = &gi;
+        if (!v->IsLoaded()) {
+            v->Show();
+            QApplication::processEvents();
+        }
+        v->txt(0).SetText(datos);
+        Pulsar(v->cmd(1));
+        ASSERT_EQ(v->Paso(), 1);
+    }
+    // Back to step 0 (Previous is disabled on step 1, as after a run).
+    void Volver()
+    {
+        mensajes.Expect(QString(), vb::vbYes);
+        v->Unload();
+        v = std::make_unique<F_IMPORTAR_Log>();
+    }
+    QStringList Contadores(int i)
+    {
+        return {v->lblProcesados(i).Caption(), v->lblCorrectos(i).Caption(), v->lblErroneos(i).Caption(),
+                v->lblRechazados(i).Caption()};
+    }
+    QString Log()
+    {
+        QFile l(log);
+        if (!l.open(QIODevice::ReadOnly))
+            return QStringLiteral("<sin log>");
+        return vb::CodePage::FromWindows1252(l.readAll());
+    }
+    QString Mensaje(const char* clave) { return gi.objGestorMensajes->strMensaje(QString::fromLatin1(clave)); }
+    QString Op(int n) { return LineaOperacion(kNif, "DE", NifDE(n), "MULLER GMBH", "E", 100 + n); }
+    QString Decl() { return LineaDeclarante(kNif, "PEÑA SL", 2013, "1T", "ANE GOMEZ"); }
+
+    QString datos = dir.file("DATOS.TXT");
+    QString log = dir.file("Importacion.Log");
+    std::unique_ptr<F_IMPORTAR_Log> v = std::make_unique<F_IMPORTAR_Log>();
+};
+
+TEST_F(Procesar, UnFicheroVacioNoDejaNadaQueImportar)
+{
+    ASSERT_NO_FATAL_FAILURE(Abrir({}));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Contadores(i), (QStringList{"0", "0", "0", "0"}));
+    EXPECT_EQ(v->lblRechazados(99).Caption(), QStringLiteral("0"));
+    EXPECT_FALSE(v->cmd(1).Enabled());
+    EXPECT_FALSE(v->cmd(3).Enabled());
+    EXPECT_FALSE(v->cmd(4).Enabled());
+    EXPECT_FALSE(v->cmd(0).Enabled());
+    Volver();
+}
+
+TEST_F(Procesar, RegistrosSinDeclaranteOIrreconociblesVanAlLog)
+{
+    const QString basura = QStringLiteral("XYZ");
+    ASSERT_NO_FATAL_FAILURE(Abrir({Op(1), basura, Decl(), Op(2)}));
+    EXPECT_EQ(Contadores(0), (QStringList{"1", "1", "0", "0"}));
+    EXPECT_EQ(Contadores(1), (QStringList{"2", "1", "0", "1"}));
+    EXPECT_EQ(v->lblRechazados(99).Caption(), QStringLiteral("2"));
+    EXPECT_TRUE(v->cmd(1).Enabled());
+    EXPECT_TRUE(v->cmd(3).Enabled());
+    const QString esperado = QStringLiteral("      1  ") + Op(1) + QStringLiteral("\r\n \r\n          * ") +
+                             Mensaje("M_ERROR_ASOCIAR") + QStringLiteral("\r\n \r\n      2  ") + basura +
+                             QStringLiteral("\r\n \r\n          * ") + Mensaje("M_FORMATO_NO_TRATABLE_BIS") +
+                             QStringLiteral("\r\n \r\n");
+    EXPECT_EQ(Log(), esperado);
+
+    // The same file again: the same counters and a log of this run only.
+    Volver();
+    ASSERT_NO_FATAL_FAILURE(Abrir({Op(1), basura, Decl(), Op(2)}));
+    EXPECT_EQ(Contadores(1), (QStringList{"2", "1", "0", "1"}));
+    EXPECT_EQ(Log(), esperado);
+    // Keys count again from K_1, which the rejected operation took: the declarant is K_2.
+    EXPECT_EQ(vb::ToObjectAs<DKLIB_GIMP::clsDatoImp>(v->Proceso().mcolDatos->Item(1))->strClave, QStringLiteral("K_2"));
+    Volver();
+}
+
+TEST_F(Procesar, LaRejillaSeLlenaHasta501FilasYLaCuentaSigue)
+{
+    QStringList lineas{Decl()};
+    for (int n = 1; n <= 520; ++n)
+        lineas << Op(n);
+    ASSERT_NO_FATAL_FAILURE(Abrir(lineas));
+    EXPECT_EQ(v->lblProcesados(1).Caption(), QStringLiteral("520"));
+    EXPECT_EQ(v->GrdEntidad(1).Rows(), 501);
+    EXPECT_EQ(v->GrdEntidad(0).Rows(), 2);
+    // The first record replaced the placeholder row.
+    EXPECT_FALSE(v->GrdEntidad(0).TextMatrix(1, 0).trimmed().isEmpty());
+    // One column per field of the operations' format: shown ones at least 500 twips, "NUM" ones
+    // right-aligned, hidden ones and those past the last field 0 wide.
+    vb::Collection campos;
+    formatos.ObtenerDatosFormato(QStringLiteral("2"), campos);
+    const forms::FlexGrid& rejilla = v->GrdEntidad(1);
+    ASSERT_GT(campos.Count(), 0);
+    ASSERT_LT(campos.Count(), rejilla.Cols());
+    int visibles = 0;
+    for (int j = 0; j < rejilla.Cols(); ++j) {
+        SCOPED_TRACE(j);
+        if (j >= campos.Count()) {
+            EXPECT_EQ(rejilla.ColWidth(j), 0);
+            continue;
+        }
+        const vb::CollectionPtr c = campos.ItemCollection(j + 1);
+        const bool mostrable = F_IMPORTAR::booCampoMostrable(*c) && !c->ItemText(9).isEmpty();
+        EXPECT_EQ(rejilla.ColWidth(j) >= 500, mostrable);
+        EXPECT_EQ(rejilla.ColWidth(j) == 0, !mostrable);
+        if (mostrable) {
+            ++visibles;
+            EXPECT_EQ(rejilla.TextMatrix(0, j), c->ItemText(9));
+            EXPECT_EQ(rejilla.ColAlignment(j), c->ItemText(6).trimmed().toUpper() == QLatin1String("NUM") ? 7 : 1);
+        }
+    }
+    EXPECT_GT(visibles, 0);
+    Volver();
+}
+
+} // namespace

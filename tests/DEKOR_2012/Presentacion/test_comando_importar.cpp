@@ -1,0 +1,128 @@
+// The main window's import command with the real import installed: the item enabled, the wizard
+// opened on the program's importer in the program's language, the script's file processed and
+// imported into a fresh user database, and the main window back, enabled and maximized.
+#include "DEKOR_2012/Inicio/NetworkFixture.h"
+#include "DKLIB_GIMP/Formularios/F_IMPORTAR.h"
+#include "Inicio/Mdi.h"
+#include "Inicio/clsGestorRed.h"
+#include "Presentacion/ImportacionCommand.h"
+#include "forms/Controls.h"
+#include "support/MessageRecorder.h"
+#include "support/PythonVerdicts.h"
+#include "support/StartupGlobalsFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+using DKLIB_GIMP_Formularios::F_IMPORTAR;
+
+class ComandoImportar : public testing_support::StartupGlobalsFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(CreateGlobals(kAll));
+        g.strCarpetaTrabajo = dir.path();
+        g.strRutaAplicacion = lugar.program;
+        ASSERT_TRUE(QFile::copy(testing_support::ReferenceDatabase(), lugar.program + "/REZIRE12.DOZ"));
+        red = std::make_shared<DEKOR_2012_Inicio::clsGestorRed>(lugar.program);
+        QString usuarios = lugar.users;
+        ASSERT_TRUE(red->booInicializar(usuarios));
+        red->strBD_RED = lugar.network;
+        ASSERT_TRUE(red->booConectarAccesoCompartido());
+        g.objGestorRed = red;
+        Ejecutar(QStringLiteral("INSERT INTO [PERSONAS] ([NIF], [NOMBRE]) VALUES ('A01234567', 'ASESORIA')"));
+        Ejecutar(QStringLiteral("INSERT INTO [PRESENTADORES] ([TIPO], [NIF]) VALUES ('PRESENTADOR', 'A01234567')"));
+    }
+    void TearDown() override
+    {
+        mdi.reset();
+        DEKOR_2012_Inicio::IImportacion::Instalar(nullptr);
+        StartupGlobalsFixture::TearDown();
+        red.reset();
+    }
+
+    static F_IMPORTAR* Asistente()
+    {
+        for (forms::Form* f : forms::Form::Forms())
+            if (auto* a = dynamic_cast<F_IMPORTAR*>(f); a && a->IsVisible())
+                return a;
+        return nullptr;
+    }
+    static void Pulsar(forms::CommandButton& boton)
+    {
+        QTest::keyClick(boton.Button(), Qt::Key_Space);
+        QApplication::processEvents();
+    }
+
+    network_tests::NetworkPlace lugar;
+    std::shared_ptr<DEKOR_2012_Inicio::clsGestorRed> red;
+    std::unique_ptr<DEKOR_2012_Inicio::Mdi> mdi;
+};
+
+TEST_F(ComandoImportar, ElFicheroDelScriptLlegaPorElMenu)
+{
+    const QString fichero = dir.file("IMPORTAR.TXT");
+    QProcess proc;
+    proc.start(testing_support::PythonWithModule(QStringLiteral("json")),
+               {testing_support::SourceDir() + "/tests/DEKOR_2012/Presentacion/fichero_importacion.py", fichero});
+    ASSERT_TRUE(proc.waitForFinished(60000));
+    ASSERT_EQ(proc.exitCode(), 0);
+
+    DEKOR_2012_Presentacion::InstalarImportacion();
+    mdi = std::make_unique<DEKOR_2012_Inicio::Mdi>();
+    mdi->strIdioma(QStringLiteral("C"));
+    mdi->Load();
+    QAction* item = mdi->Menu(QStringLiteral("mnuImportar"), 0).Action();
+    ASSERT_TRUE(item->isEnabled());
+
+    QString idioma;
+    QStringList pasos;
+    std::function<void()> conducir = [&] {
+        F_IMPORTAR* a = Asistente();
+        if (!a) {
+            QTimer::singleShot(20, conducir);
+            return;
+        }
+        idioma = a->strIdioma;
+        a->txt(0).SetText(fichero);
+        Pulsar(a->cmd(1)); // processing
+        pasos << QString::number(a->Paso()) + ":" + a->lblProcesados(1).Caption();
+        Pulsar(a->cmd(1)); // existing-records question
+        Pulsar(a->cmd(1)); // import
+        pasos << QString::number(a->Paso());
+        Pulsar(a->cmd(2)); // exit
+    };
+    QTimer::singleShot(20, conducir);
+    item->trigger();
+
+    EXPECT_EQ(idioma, QStringLiteral("C"));
+    EXPECT_EQ(pasos, (QStringList{"1:4", "3"}));
+    // The window has reopened the user database: read what the import stored.
+    const auto filas = [&](const QString& sql) {
+        QStringList r;
+        auto rs = g.objBDEscritura->Dtb->OpenRecordset(sql, {}, dao::dbOpenSnapshot);
+        for (; !rs->Eof(); rs->MoveNext())
+            r << rs->Value(0).toString();
+        return r;
+    };
+    EXPECT_EQ(filas(QStringLiteral("SELECT [NIF_COM] FROM [OPERACIONES]")).size(), 4);
+    EXPECT_EQ(filas(QStringLiteral("SELECT [NIF_COM_D] FROM [RECTIFICACIONES]")).size(), 2);
+    EXPECT_EQ(filas(QStringLiteral("SELECT [IDENTIFICADOR] FROM [MARCAS_IMPORTACION]")).size(), 1);
+    // The importer's mark "*" stands for error code 2, listed in both languages.
+    auto rs = g.objBDLectura->Dtb->OpenRecordset(
+        QStringLiteral("SELECT [TXT_CAS], [TXT_EUS] FROM [LISTA_ERRORES] WHERE [CODIGO] = 2"), {}, dao::dbOpenSnapshot);
+    ASSERT_FALSE(rs->Eof());
+    EXPECT_FALSE(rs->Value(0).toString().isEmpty());
+    EXPECT_FALSE(rs->Value(1).toString().isEmpty());
+    EXPECT_TRUE(mdi->Enabled());
+    EXPECT_EQ(mdi->WindowState(), forms::vbMaximized);
+}
+
+} // namespace
