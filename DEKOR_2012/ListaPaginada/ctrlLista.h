@@ -241,6 +241,7 @@ private:
     bool CargarColeccionElemento(vb::CollectionPtr& p_col, int32_t p_lngRegistro);
     int32_t lngBuscarClave(int32_t p_lngRegistro) const;
     void lsvLista_ItemClick(forms::ListItem* Item);
+    void SeguirFilaResaltada();
     vb::CollectionPtr colValoresPosicion(const vb::CollectionPtr& p_colValores) const;
     void HabilitarControlesDependientes(bool p_booHabilitar);
 
@@ -296,6 +297,8 @@ private:
     int32_t m_lngRegistroSeleccionado = 0;
     bool m_booBotoneraOculta = false;
     bool m_booRehabilitar = false;
+    // Set while the control itself refills the rows: the selection is not to follow those changes.
+    bool m_booRellenando = false;
 
     QString m_strTituloImpresion;
     QString m_strSubTituloImpresion;

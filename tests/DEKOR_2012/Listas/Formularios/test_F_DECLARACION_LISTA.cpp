@@ -188,7 +188,7 @@ protected:
     std::unique_ptr<F_DECLARACION_LISTA> lista;
 };
 
-TEST_F(ListaDeclaraciones, OpensOnTheDeclarantsDeclarationsFromTheFirstRowWithNothingSelected)
+TEST_F(ListaDeclaraciones, OpensOnTheDeclarantsDeclarationsWithTheFirstRowHighlightedAndSelected)
 {
     Abrir();
     EXPECT_EQ(lista->Caption(), QStringLiteral("Lista de declaraciones"));
@@ -200,7 +200,9 @@ TEST_F(ListaDeclaraciones, OpensOnTheDeclarantsDeclarationsFromTheFirstRowWithNo
     // No order of its own: the declarations' key order.
     EXPECT_EQ(Filas(), QStringList({"2012|ENERO|1|", "2012|PRIMER TRIMESTRE|1|", "2012|PRIMER TRIMESTRE|5|SUSTITUTIVA",
                                     "2013|ANUAL|1|"}));
-    EXPECT_EQ(Lista().lsvLista().SelectedItem(), nullptr);
+    // The selected record is the row shown highlighted.
+    EXPECT_EQ(Lista().lsvLista().SelectedItem(), Lista().lsvLista().Items().Item(1));
+    EXPECT_TRUE(Lista().lsvLista().Items().Item(1)->Selected());
     EXPECT_EQ(Lista().lngPaginaActual(), 1);
     // What the list keeps of the selection are the stored values.
     EXPECT_EQ(Lista().colElementoSeleccionado()->ItemText(QStringLiteral("COD_PERIODO")), QStringLiteral("01"));
