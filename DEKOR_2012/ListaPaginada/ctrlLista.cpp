@@ -30,6 +30,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QTreeWidget>
+#include <utility>
 #include <cmath>
 
 namespace DEKOR_2012_ListaPaginada {
@@ -1659,6 +1660,9 @@ void ctrlLista::cmdBuscar_Click()
     });
     m_frmBuscar = nullptr;
     frm.reset();
+    // What waited for the end of the search runs after this handler has returned.
+    if (m_finBusqueda)
+        QMetaObject::invokeMethod(this, std::exchange(m_finBusqueda, {}), Qt::QueuedConnection);
     if (m_booTerminado || !booHayRegistros())
         return;
     // The hit becomes the selection, as a click on its row.
@@ -1666,6 +1670,17 @@ void ctrlLista::cmdBuscar_Click()
         if (forms::ListItem* item = m_lsvLista->SelectedItem())
             lsvLista_ItemClick(item);
     });
+}
+
+void ctrlLista::TerminarBusqueda(std::function<void()> p_fin)
+{
+    if (!m_frmBuscar) {
+        if (p_fin)
+            p_fin();
+        return;
+    }
+    m_finBusqueda = std::move(p_fin);
+    m_frmBuscar->SetEstado(frmListaBuscar::kCerrado);
 }
 
 } // namespace DEKOR_2012_ListaPaginada

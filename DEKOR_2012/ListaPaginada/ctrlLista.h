@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace Comun_Formularios {
@@ -158,6 +159,10 @@ public:
     QString intBuscarCadena(QString& texto, QString& valor, int modo) const;
     // The open search dialog, while one is open.
     frmListaBuscar* Buscador() const;
+    // Ends the search wait of an open search dialog; p_fin runs once the handler that waited has
+    // returned (at once when no search is open). A host that is asked to close while the dialog is up
+    // refuses and closes through here, so that it is not released under the handler's wait.
+    void TerminarBusqueda(std::function<void()> p_fin);
     // The open sort-order dialog, while one is open.
     frmListaOrdenar* Ordenador() const;
 
@@ -311,6 +316,7 @@ private:
     int m_intIndexCampo = 0;
     int m_intIndexCoincidir = 0;
     QPointer<frmListaBuscar> m_frmBuscar;
+    std::function<void()> m_finBusqueda;
     QPointer<frmListaOrdenar> m_frmOrdenar;
 
     vb::CollectionPtr m_colClaves;
