@@ -1,6 +1,7 @@
 // The rules of the persons: the declarant, the presenter and the legal representative of either,
 // their names, contact fields and identifiers, and the address checks of street-type abbreviation,
 // province, postal code and municipality.
+#include "Comun/FuncionesBasicasHOST.h"
 #include "Comun/VUV_FOR.h"
 #include "DKLIB_VAL7/clsValNIF.h"
 #include "Datos/clsGestorValidar349.h"
@@ -344,9 +345,16 @@ bool clsGestorValidar349::booValidarProvincia(const vb::Collection& p_colProvinc
     return booSinMensaje([&] {
         p_booCorrecta = false;
         const QString campo = strCampoDescripcion(p_strIdioma);
+        // The record holds the name as the screens copy it (accents folded to plain capitals): the list's
+        // names are compared in that same form, so that a name picked from the list is found again.
+        const auto enFormaRegistro = [](QString p_strNombre) {
+            FuncionesBasicas::booConvertirHOST(p_strNombre, FuncionesBasicas::OpcionesHOST::Pantallas);
+            return p_strNombre;
+        };
+        const QString buscada = enFormaRegistro(p_strProv);
         for (int i = 1; i <= p_colProvincias.Count(); ++i) {
             const vb::CollectionPtr entrada = colEntrada(p_colProvincias, QStringLiteral("K_%1").arg(i));
-            if (entrada->ItemText(campo) == p_strProv) {
+            if (enFormaRegistro(entrada->ItemText(campo)) == buscada) {
                 p_booCorrecta = true;
                 p_lngCod = vb::CLng(entrada->Item(QStringLiteral("CODIGO")));
                 break;

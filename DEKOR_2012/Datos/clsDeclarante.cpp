@@ -191,6 +191,8 @@ bool clsDeclarante::booELIMINAR(vb::CollectionPtr& p_Declarante)
                                               : bd.booEjecutarSQL(sentencias.ItemText(1), true, false);
         if (!borrado)
             return false;
+        // The counterparties have no relation to the declarant: they go with it, in the same transaction.
+        bd.Dtb->Execute(QStringLiteral("DELETE FROM [OPERADORES] WHERE [NIF_DECL] = ?"), {nif}, dao::dbFailOnError);
         DKLIB_GIMP::clsGestorMarImpQJ marcas;
         bool todosLosQueComiencenPor = true;
         marcas.booDesMarcar(nif, bd.Dtb, todosLosQueComiencenPor);

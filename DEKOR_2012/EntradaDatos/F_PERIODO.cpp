@@ -97,6 +97,12 @@ QVariant ValorDeclaracion(const QString& p_strCampo, const QString& p_strNif, in
     return filas.isEmpty() ? QVariant() : filas.first();
 }
 
+// A stored mark as text: Null (a declaration stored without it) is the empty mark.
+QString TextoMarca(const QVariant& p_varValor)
+{
+    return vb::IsNull(p_varValor) ? QString() : vb::CStr(p_varValor);
+}
+
 } // namespace
 
 const forms::ControlTable F_PERIODO::Controles = kControles;
@@ -218,7 +224,7 @@ int16_t F_PERIODO::intIndiceTipoDeclaracion(const QString& p_strNif, int32_t p_l
                     [&]() -> int16_t {
                         const QVariant tipo = ValorDeclaracion(QStringLiteral("SUSTITUTIVA"), p_strNif, p_lngEjercicio,
                                                                p_strPeriodo, p_lngSecuencia);
-                        return vb::CStr(tipo) == QLatin1String("S") ? 2 : 0;
+                        return TextoMarca(tipo) == QLatin1String("S") ? 2 : 0;
                     });
 }
 
@@ -228,7 +234,7 @@ bool F_PERIODO::booMarcaCambioPeriodoMensual(const QString& p_strNif, int32_t p_
     return vb::Trap(Componente(), QStringLiteral("booMarca Cambio Periodo Mensual"), false, [&]() -> bool {
         const QVariant marca = ValorDeclaracion(QStringLiteral("CAMBIO_PERIODO"), p_strNif, p_lngEjercicio,
                                                 p_strPeriodo, p_lngSecuencia);
-        return vb::CStr(marca) == QLatin1String("X");
+        return TextoMarca(marca) == QLatin1String("X");
     });
 }
 

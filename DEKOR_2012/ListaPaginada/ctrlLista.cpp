@@ -30,11 +30,25 @@
 #include <QPainter>
 #include <QStyle>
 #include <QTreeWidget>
+#include <utility>
 #include <cmath>
 
 namespace DEKOR_2012_ListaPaginada {
 
 namespace {
+
+// Raises a flag for the life of a step and puts back the value it had.
+class PasoRellenando {
+public:
+    explicit PasoRellenando(bool& p_bandera) : m_bandera(p_bandera), m_anterior(p_bandera) { m_bandera = true; }
+    ~PasoRellenando() { m_bandera = m_anterior; }
+    PasoRellenando(const PasoRellenando&) = delete;
+    PasoRellenando& operator=(const PasoRellenando&) = delete;
+
+private:
+    bool& m_bandera;
+    bool m_anterior;
+};
 
 using namespace forms::kind;
 
@@ -176,6 +190,8 @@ ctrlLista::ctrlLista(const forms::ControlInit& init) : forms::UserControl(init)
     connect(m_cmdImprimirLista, &forms::Control::Click, this, [this] { cmdImprimirLista_Click(); });
     connect(m_txtPag, &forms::Control::KeyPress, this, [this](int& KeyAscii) { txtPag_KeyPress(KeyAscii); });
     connect(m_lsvLista, &forms::ListView::ItemClick, this, [this](forms::ListItem* item) { lsvLista_ItemClick(item); });
+    // The selected record follows the highlighted row whatever moved it: the keys, a click or the code.
+    connect(m_lsvLista->Tree(), &QTreeWidget::itemSelectionChanged, this, [this] { SeguirFilaResaltada(); });
     connect(m_lsvLista, &forms::Control::Click, this, &forms::Control::Click);
     connect(m_lsvLista, &forms::Control::DblClick, this, &forms::Control::DblClick);
     connect(m_lsvLista, &forms::Control::KeyPress, this, &forms::Control::KeyPress);
@@ -295,6 +311,7 @@ void ctrlLista::SetIdioma(const QString& p_Idioma)
 
 void ctrlLista::Clear()
 {
+    const PasoRellenando rellenando(m_booRellenando);
     Paso("lsvLista.Clear", [&] { m_lsvLista->Items().Clear(); });
 }
 
@@ -772,8 +789,17 @@ void ctrlLista::CargarDatos(bool p_booActualizarConsulta, bool p_booActualizarCo
         m_lblNReg1->SetCaption(QString::number(r));
     });
     CargarElementos();
-    if (m_lngRegistroSeleccionado == 0)
+    // The selection stays at its position (the first record on the first load), within the records
+    // there are now, and its row is the highlighted one.
+    const int32_t registros = lngNumRegistros();
+    if (m_lngRegistroSeleccionado < 1)
         m_lngRegistroSeleccionado = 1;
+    if (m_lngRegistroSeleccionado > registros)
+        m_lngRegistroSeleccionado = registros;
+    {
+        const PasoRellenando rellenando(m_booRellenando);
+        SeleccionarFilaLista(m_lngRegistroSeleccionado);
+    }
     RellenarElemento(m_lngRegistroSeleccionado);
     fin();
 }
@@ -800,6 +826,7 @@ void ctrlLista::CargarElementos()
 {
     if (!booHayRegistros())
         return;
+    const PasoRellenando rellenando(m_booRellenando);
     Paso("CargarElementos", [&] {
         m_rstLista->MoveFirst();
         if (m_lngPaginaActual > 0)
@@ -1038,6 +1065,31 @@ void ctrlLista::lsvLista_ItemClick(forms::ListItem* Item)
         m_lngRegistroSeleccionado = lngBuscarClave(registro);
     });
     RellenarElemento(m_lngRegistroSeleccionado);
+}
+
+// The highlighted row of the page gives the selected record; with no row highlighted nothing is selected,
+// so that Modify and Delete never act on a row the user does not see highlighted.
+void ctrlLista::SeguirFilaResaltada()
+{
+    if (m_booRellenando || m_booTerminado)
+        return;
+    forms::ListItem* item = m_lsvLista->SelectedItem();
+    if (!item || !item->Selected()) {
+        item = nullptr;
+        for (forms::ListItem* i : m_lsvLista->Items().All())
+            if (i->Selected()) {
+                item = i;
+                break;
+            }
+    }
+    int32_t registro = 0;
+    if (item)
+        Callado([&] { registro = lngBuscarClave(Redondear(vb::Val(item->SubItems(item->SubItemCount())))); });
+    const bool haySeleccion = m_colElementoSeleccionado && !m_colElementoSeleccionado->IsEmpty();
+    if (registro == m_lngRegistroSeleccionado && haySeleccion == (registro > 0))
+        return;
+    m_lngRegistroSeleccionado = registro;
+    RellenarElemento(registro);
 }
 
 void ctrlLista::SeleccionarFilaLista(int32_t p_lngNum)
@@ -1608,6 +1660,9 @@ void ctrlLista::cmdBuscar_Click()
     });
     m_frmBuscar = nullptr;
     frm.reset();
+    // What waited for the end of the search runs after this handler has returned.
+    if (m_finBusqueda)
+        QMetaObject::invokeMethod(this, std::exchange(m_finBusqueda, {}), Qt::QueuedConnection);
     if (m_booTerminado || !booHayRegistros())
         return;
     // The hit becomes the selection, as a click on its row.
@@ -1615,6 +1670,17 @@ void ctrlLista::cmdBuscar_Click()
         if (forms::ListItem* item = m_lsvLista->SelectedItem())
             lsvLista_ItemClick(item);
     });
+}
+
+void ctrlLista::TerminarBusqueda(std::function<void()> p_fin)
+{
+    if (!m_frmBuscar) {
+        if (p_fin)
+            p_fin();
+        return;
+    }
+    m_finBusqueda = std::move(p_fin);
+    m_frmBuscar->SetEstado(frmListaBuscar::kCerrado);
 }
 
 } // namespace DEKOR_2012_ListaPaginada

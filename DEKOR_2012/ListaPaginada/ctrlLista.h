@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace Comun_Formularios {
@@ -158,6 +159,10 @@ public:
     QString intBuscarCadena(QString& texto, QString& valor, int modo) const;
     // The open search dialog, while one is open.
     frmListaBuscar* Buscador() const;
+    // Ends the search wait of an open search dialog; p_fin runs once the handler that waited has
+    // returned (at once when no search is open). A host that is asked to close while the dialog is up
+    // refuses and closes through here, so that it is not released under the handler's wait.
+    void TerminarBusqueda(std::function<void()> p_fin);
     // The open sort-order dialog, while one is open.
     frmListaOrdenar* Ordenador() const;
 
@@ -241,6 +246,7 @@ private:
     bool CargarColeccionElemento(vb::CollectionPtr& p_col, int32_t p_lngRegistro);
     int32_t lngBuscarClave(int32_t p_lngRegistro) const;
     void lsvLista_ItemClick(forms::ListItem* Item);
+    void SeguirFilaResaltada();
     vb::CollectionPtr colValoresPosicion(const vb::CollectionPtr& p_colValores) const;
     void HabilitarControlesDependientes(bool p_booHabilitar);
 
@@ -296,6 +302,8 @@ private:
     int32_t m_lngRegistroSeleccionado = 0;
     bool m_booBotoneraOculta = false;
     bool m_booRehabilitar = false;
+    // Set while the control itself refills the rows: the selection is not to follow those changes.
+    bool m_booRellenando = false;
 
     QString m_strTituloImpresion;
     QString m_strSubTituloImpresion;
@@ -308,6 +316,7 @@ private:
     int m_intIndexCampo = 0;
     int m_intIndexCoincidir = 0;
     QPointer<frmListaBuscar> m_frmBuscar;
+    std::function<void()> m_finBusqueda;
     QPointer<frmListaOrdenar> m_frmOrdenar;
 
     vb::CollectionPtr m_colClaves;

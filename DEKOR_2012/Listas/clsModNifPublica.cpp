@@ -191,7 +191,15 @@ bool clsModNifPublica::booModificacionNif(const QString& p_strTabla, const QStri
             return false;
         }
 
-        // The rows that follow the NIF without a relation of the database.
+        // The rows that follow the NIF without a relation of the database. Rows already holding the new
+        // NIF were left by a deleted owner (the caller refuses a NIF that an owner still has): they go
+        // first, so that the moved rows do not collide with them nor inherit them.
+        for (int i = 1; i <= m_colDependientes->Count(); ++i) {
+            const vb::CollectionPtr entrada = m_colDependientes->ItemCollection(i);
+            p_Dtb->Execute(QStringLiteral("DELETE FROM ") + Nombre(entrada->ItemText(kTabla)) +
+                               QStringLiteral(" WHERE ") + Nombre(entrada->ItemText(kCampo)) + QStringLiteral(" = ?"),
+                           {p_strNifNuevo}, dao::dbFailOnError);
+        }
         for (int i = 1; i <= m_colDependientes->Count(); ++i) {
             const vb::CollectionPtr entrada = m_colDependientes->ItemCollection(i);
             const QString dependiente = Nombre(entrada->ItemText(kCampo));

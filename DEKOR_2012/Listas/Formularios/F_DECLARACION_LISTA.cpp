@@ -30,6 +30,7 @@
 #include "vb/RuntimeError.h"
 #include "win/System.h"
 
+#include <QPointer>
 #include <algorithm>
 
 namespace DEKOR_2012_Listas_Formularios {
@@ -217,6 +218,16 @@ void F_DECLARACION_LISTA::Form_QueryUnload(int& Cancel, int /*UnloadMode*/)
     // it returns.
     if (m_booEsperando)
         Cancel = 1;
+    // The search dialog's wait runs inside the list control's handler: the window refuses, ends the
+    // search and closes once that handler has returned.
+    if (!Cancel && grdDeclaraciones().Buscador()) {
+        Cancel = 1;
+        QPointer<forms::Form> ventana(this);
+        grdDeclaraciones().TerminarBusqueda([ventana] {
+            if (ventana && ventana->IsLoaded())
+                ventana->Unload();
+        });
+    }
 }
 
 void F_DECLARACION_LISTA::Form_Unload(int& /*Cancel*/)

@@ -25,6 +25,7 @@
 #include "vb/RuntimeError.h"
 #include "win/System.h"
 
+#include <QPointer>
 #include <memory>
 
 namespace DEKOR_2012_Listas_Formularios {
@@ -216,6 +217,16 @@ void F_DECLARANTE_LISTA::Form_QueryUnload(int& Cancel, int /*UnloadMode*/)
     // The editor's wait runs inside one of this window's handlers: the window stays until it returns.
     if (m_booEsperando)
         Cancel = 1;
+    // The search dialog's wait runs inside the list control's handler: the window refuses, ends the
+    // search and closes once that handler has returned.
+    if (!Cancel && grdDeclarantes().Buscador()) {
+        Cancel = 1;
+        QPointer<forms::Form> ventana(this);
+        grdDeclarantes().TerminarBusqueda([ventana] {
+            if (ventana && ventana->IsLoaded())
+                ventana->Unload();
+        });
+    }
 }
 
 void F_DECLARANTE_LISTA::Form_Unload(int& /*Cancel*/)

@@ -34,6 +34,8 @@ namespace validador_prueba {
 class ValidadorAbierto : public DEKOR_2012_Datos::clsGestorValidar349 {
 public:
     using clsGestorValidar349::booValidarCamposObligatorios;
+    using clsGestorValidar349::colEntrada;
+    using clsGestorValidar349::strCampoDescripcion;
     using clsGestorValidar349::booValidarNombre;
     using clsGestorValidar349::booValidarTopesImportes;
     using clsGestorValidar349::clsGestorValidar349;

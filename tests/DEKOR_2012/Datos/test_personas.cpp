@@ -220,6 +220,11 @@ TEST_F(Personas, ADeletedDeclarantLeavesNoDeclarationsAndKeepsPersonsStillNeeded
     for (const char* marca : {"X1234567L20131T", "X1234567L20120A", "Y1234567X20131T"})
         Ejecutar(QStringLiteral("INSERT INTO [MARCAS_IMPORTACION] ([IDENTIFICADOR]) VALUES (?)"),
                  {QString::fromUtf8(marca)});
+    // Every declarant has a counterparty; nothing in the database ties them to it.
+    for (const char* nif : {"P0000001P", "R0000002R", "A0000001A", "B0000001B", "X1234567L"})
+        Ejecutar(QStringLiteral("INSERT INTO [OPERADORES] ([NIF_DECL], [COD_PAIS], [NIF], [NOMBRE]) "
+                                "VALUES (?, 'FR', '12345678901', 'SOCIETE')"),
+                 {QString::fromUtf8(nif)});
 
     const struct {
         const char* nif;
@@ -236,11 +241,13 @@ TEST_F(Personas, ADeletedDeclarantLeavesNoDeclarationsAndKeepsPersonsStillNeeded
         EXPECT_FALSE(declarante.booExisteNifDecte(nif)) << c.nif;
         for (const char* consulta : {"SELECT [NIF] FROM [DECLARACIONES] WHERE [NIF] = ?",
                                      "SELECT [NIF_DECL] FROM [OPERACIONES] WHERE [NIF_DECL] = ?",
-                                     "SELECT [NIF_DECL] FROM [RECTIFICACIONES] WHERE [NIF_DECL] = ?"})
+                                     "SELECT [NIF_DECL] FROM [RECTIFICACIONES] WHERE [NIF_DECL] = ?",
+                                     "SELECT [NIF_DECL] FROM [OPERADORES] WHERE [NIF_DECL] = ?"})
             EXPECT_EQ(Columna(QString::fromUtf8(consulta), {nif}), QString()) << c.nif << consulta;
     }
     EXPECT_EQ(rec.Count(), 0);
     EXPECT_EQ(Columna(QStringLiteral("SELECT [NIF] FROM [DECLARANTES]")), QStringLiteral("B0000001B"));
+    EXPECT_EQ(Columna(QStringLiteral("SELECT [NIF_DECL] FROM [OPERADORES]")), QStringLiteral("B0000001B"));
     EXPECT_EQ(Columna(QStringLiteral("SELECT [NIF] FROM [PERSONAS] WHERE [NIF] = 'Q0000001Q'")),
               QStringLiteral("Q0000001Q"));
     EXPECT_EQ(Columna(QStringLiteral("SELECT [IDENTIFICADOR] FROM [MARCAS_IMPORTACION]")),

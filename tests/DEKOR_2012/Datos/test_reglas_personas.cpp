@@ -1,6 +1,7 @@
 // The person rules of the validator on the shipped reference data: the exact error records of
 // declarants, presenters and representatives, the address checks, and the validation verbs of the
 // three person records with the box they show.
+#include "Comun/FuncionesBasicasHOST.h"
 #include "Datos/clsDeclarante.h"
 #include "Datos/clsPresentador.h"
 #include "Datos/clsRepresentante.h"
@@ -263,6 +264,37 @@ TEST_F(Validador, ElRepresentanteRegistraSuIdentificadorYSuDireccion)
 }
 
 // ---- Address checks --------------------------------------------------------------------------------
+
+// Every province of the shipped list, in both languages, is found again in the form the screens store
+// it (accents folded), and as the list writes it: it saves for the presenter and the representatives,
+// whose addresses all go through this check.
+TEST_F(Validador, CadaProvinciaDeLaListaSeEncuentraComoLaGuardaLaPantalla)
+{
+    const vb::Collection& provincias = ListaCodigos("PROVINCIAS");
+    ASSERT_GE(provincias.Count(), 52);
+    int acentuadas = 0;
+    for (const char* idioma : {"C", "E"}) {
+        const QString campo = ValidadorAbierto::strCampoDescripcion(QString::fromUtf8(idioma));
+        for (int i = 1; i <= provincias.Count(); ++i) {
+            const vb::CollectionPtr entrada = ValidadorAbierto::colEntrada(provincias, i);
+            const QString nombre = entrada->ItemText(campo);
+            QString guardado = nombre;
+            FuncionesBasicas::booConvertirHOST(guardado, FuncionesBasicas::OpcionesHOST::Pantallas);
+            if (guardado != nombre)
+                ++acentuadas;
+            for (const QString& texto : {nombre, guardado}) {
+                SCOPED_TRACE((QString::fromUtf8(idioma) + u' ' + texto).toStdString());
+                bool encontrada = false;
+                int32_t codigo = -1;
+                EXPECT_TRUE(validador->booValidarProvincia(provincias, texto, encontrada, QString::fromUtf8(idioma), codigo));
+                EXPECT_TRUE(encontrada);
+                EXPECT_EQ(codigo, entrada->Item(QStringLiteral("CODIGO")).toInt());
+            }
+        }
+    }
+    // The list does hold accented names (ÁLAVA, CÁDIZ, GUIPÚZCOA...).
+    EXPECT_GE(acentuadas, 10);
+}
 
 TEST_F(Validador, LasComprobacionesDeDireccionContestanSinMensaje)
 {

@@ -69,6 +69,15 @@ TEST_F(F_OPERACION_Test, LoadSetsCaptionsBindingsAndTheStoredOperation)
     EXPECT_FALSE(f.booActivo);
 }
 
+// The filing record has no sign: the base box refuses a minus sign, typed or within the digits.
+TEST_F(F_OPERACION_Test, TheBaseBoxRefusesAMinusSign)
+{
+    Abrir(true);
+    Teclear(f, 3, QStringLiteral("-150,5"));
+    EXPECT_FALSE(f.txt(3).Text().contains(u'-'));
+    EXPECT_TRUE(f.txt(3).Text().startsWith(QStringLiteral("150")));
+}
+
 TEST_F(F_OPERACION_Test, LeavingTheCodeCompletesItAndShowsTheMemberState)
 {
     Abrir(true);

@@ -11,6 +11,8 @@
 #include "support/FormTable.h"
 
 #include <QFileInfo>
+#include <QTest>
+#include <QTreeWidget>
 
 namespace entrada_tests {
 namespace {
@@ -373,6 +375,45 @@ TEST_F(F_OPERACION_LISTA_Test, DeleteAsksItsQuestionAndOnYesDeletesAndReloads)
     EXPECT_EQ(Operaciones(), QStringList{QStringLiteral("FR|12345678901|E|SOCIETE OC|10|")});
     EXPECT_EQ(Lista().lngNumRegistros(), 1);
     EXPECT_EQ(Seleccionada("NIF_COMEXT"), QStringLiteral("FR 12345678901"));
+}
+
+// The keys move the highlighted row and Delete acts on that row; with no row highlighted it does nothing.
+TEST_F(F_OPERACION_LISTA_Test, DeleteActsOnTheRowTheKeysHighlightedAndOnNothingWithoutOne)
+{
+    Operacion("DE", "111111111", "S", "ALFA", 20);
+    Operacion("FR", "12345678901", "E", "SOCIETE OC", 10);
+    Operacion("IT", "22222222222", "E", "ITALIA SRL", 30);
+    AbrirLista();
+    QTreeWidget* arbol = Lista().lsvLista().Tree();
+    // On opening the selected record is the highlighted first row.
+    ASSERT_TRUE(Lista().lsvLista().Items().Item(1)->Selected());
+    EXPECT_EQ(Seleccionada("COD_PAIS"), QStringLiteral("DE"));
+    arbol->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    QTest::keyClick(arbol, Qt::Key_Down);
+    QTest::keyClick(arbol, Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_EQ(Seleccionada("COD_PAIS"), QStringLiteral("IT"));
+    cajas.Expect(QStringLiteral("¿Desea borrar la operación seleccionada?"), vb::vbYes);
+    Clic(*f, "cmd", 2);
+    cajas.VerifyAllShown();
+    EXPECT_EQ(Operaciones(), (QStringList{"DE|111111111|S|ALFA|20|", "FR|12345678901|E|SOCIETE OC|10|"}));
+    cajas.Clear();
+
+    // Ctrl+Space takes the highlight off the current row: Modify and Delete then do nothing.
+    arbol->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    QTest::keyClick(arbol, Qt::Key_Space, Qt::ControlModifier);
+    QApplication::processEvents();
+    ASSERT_TRUE(arbol->selectedItems().isEmpty());
+    {
+        DialogDriver dialogos;
+        Clic(*f, "cmd", 2);
+        Clic(*f, "cmd", 1);
+        EXPECT_TRUE(dialogos.Shown().isEmpty());
+    }
+    EXPECT_EQ(cajas.Count(), 0);
+    EXPECT_EQ(Operaciones().size(), 2);
 }
 
 TEST_F(F_OPERACION_LISTA_Test, RectificationsAndExitCloseTheList)

@@ -222,6 +222,21 @@ TEST_F(F_PERIODO_Test, ChangeModeOfA2010DeclarationAddsItsExerciseAndTheValidato
     EXPECT_TRUE(Existe(2010, QStringLiteral("0A"), 1));
 }
 
+// A declaration stored with no type and no mark (both Null) opens as a normal one without a mark.
+TEST_F(F_PERIODO_Test, ADeclarationStoredWithNullTypeAndMarkOpensAsANormalOneWithoutABox)
+{
+    Ejecutar(QStringLiteral("INSERT INTO [DECLARACIONES] ([NIF], [EJERCICIO], [PERIODO], [SECUENCIA], [SUSTITUTIVA], "
+                            "[CAMBIO_PERIODO]) VALUES (?, 2013, '02', 1, NULL, NULL)"),
+             {kNif});
+    ASSERT_TRUE(Columna(QStringLiteral("SUSTITUTIVA"), 2013, QStringLiteral("02"), 1).isNull());
+    Cambio(2013, QStringLiteral("02"), QStringLiteral("FEBRERO"), 1);
+    EXPECT_EQ(cajas.Count(), 0);
+    EXPECT_TRUE(f->Opt(0).Value());
+    EXPECT_FALSE(f->Opt(2).Value());
+    EXPECT_EQ(f->chk(0).Value(), 0);
+    EXPECT_EQ(f->CboPeriodo().Text(), QStringLiteral("FEBRERO"));
+}
+
 TEST_F(F_PERIODO_Test, SameExerciseAndPeriodKeepTheSequenceAndUpdateTypeAndMark)
 {
     Declaracion(2013, QStringLiteral("02"), 2, QStringLiteral("S"), QStringLiteral("X"));

@@ -615,10 +615,15 @@ TEST_F(ListaPaginada, SelectionShowsTheRecordsPageAndKnowsItsNeighbours)
     mensajes.Expect(QStringLiteral("en ctrlLista.Posicionar."), vb::vbOK, QStringLiteral("Error"));
     lista->Posicionar(incompleta);
     EXPECT_EQ(lista->lngRegistroSeleccionado(), 40);
-    // Without values it selects again the row the selection holds.
-    lista->SeleccionarFilaLista(1);
+    // Without values it highlights again the row the selection holds.
+    lista->Clear();
     lista->Posicionar();
     EXPECT_EQ(lista->lngPaginaActual(), 3);
+    EXPECT_TRUE(lista->lsvLista().Items().Item(4)->Selected());
+    // The selection follows the row the code highlights.
+    lista->SeleccionarFilaLista(1);
+    EXPECT_EQ(lista->lngRegistroSeleccionado(), 1);
+    EXPECT_EQ(lista->colElementoSeleccionado()->ItemText("NIF_COM"), Nif(1));
     // A click on a row of the page selects it.
     lista->SeleccionarFilaLista(20);
     emit lista->lsvLista().ItemClick(lista->lsvLista().Items().Item(2));

@@ -74,6 +74,23 @@ TEST_F(ModNifPublica, NewNifOfNobodyCopiesThePersonAndTheDeclarantsRowsFollow)
     EXPECT_EQ(Filas(kOtroDeclarante), QStringLiteral("1,1,0,0,1"));
 }
 
+// Counterparties left by a deleted declarant of the new NIF go before the declarant's own move in.
+TEST_F(ModNifPublica, CounterpartiesLeftByADeletedDeclarantOfTheNewNifAreReplaced)
+{
+    Datos();
+    Ejecutar(QStringLiteral("INSERT INTO [OPERADORES] ([NIF_DECL], [COD_PAIS], [NIF], [NOMBRE]) "
+                            "SELECT ?, [COD_PAIS], [NIF], 'RESTO' FROM [OPERADORES] WHERE [NIF_DECL] = ?"),
+             {kNuevo, kViejo});
+    Ejecutar(QStringLiteral("INSERT INTO [OPERADORES] ([NIF_DECL], [COD_PAIS], [NIF], [NOMBRE]) "
+                            "VALUES (?, 'PT', '999999990', 'RESTO')"),
+             {kNuevo});
+    EXPECT_TRUE(Cambiar(kNuevo));
+    EXPECT_EQ(mensaje, QString());
+    EXPECT_EQ(Filas(kNuevo), QStringLiteral("1,2,2,1,2"));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM [OPERADORES] WHERE [NOMBRE] = 'RESTO'")), 0);
+    EXPECT_EQ(Filas(kOtroDeclarante), QStringLiteral("1,1,0,0,1"));
+}
+
 TEST_F(ModNifPublica, ALeftoverPersonOfTheNewNifIsReplacedByTheOldPersonsData)
 {
     Datos();

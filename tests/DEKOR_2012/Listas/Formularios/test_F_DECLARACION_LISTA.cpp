@@ -188,7 +188,7 @@ protected:
     std::unique_ptr<F_DECLARACION_LISTA> lista;
 };
 
-TEST_F(ListaDeclaraciones, OpensOnTheDeclarantsDeclarationsFromTheFirstRowWithNothingSelected)
+TEST_F(ListaDeclaraciones, OpensOnTheDeclarantsDeclarationsWithTheFirstRowHighlightedAndSelected)
 {
     Abrir();
     EXPECT_EQ(lista->Caption(), QStringLiteral("Lista de declaraciones"));
@@ -200,7 +200,9 @@ TEST_F(ListaDeclaraciones, OpensOnTheDeclarantsDeclarationsFromTheFirstRowWithNo
     // No order of its own: the declarations' key order.
     EXPECT_EQ(Filas(), QStringList({"2012|ENERO|1|", "2012|PRIMER TRIMESTRE|1|", "2012|PRIMER TRIMESTRE|5|SUSTITUTIVA",
                                     "2013|ANUAL|1|"}));
-    EXPECT_EQ(Lista().lsvLista().SelectedItem(), nullptr);
+    // The selected record is the row shown highlighted.
+    EXPECT_EQ(Lista().lsvLista().SelectedItem(), Lista().lsvLista().Items().Item(1));
+    EXPECT_TRUE(Lista().lsvLista().Items().Item(1)->Selected());
     EXPECT_EQ(Lista().lngPaginaActual(), 1);
     // What the list keeps of the selection are the stored values.
     EXPECT_EQ(Lista().colElementoSeleccionado()->ItemText(QStringLiteral("COD_PERIODO")), QStringLiteral("01"));
@@ -210,6 +212,20 @@ TEST_F(ListaDeclaraciones, OpensOnTheDeclarantsDeclarationsFromTheFirstRowWithNo
     EXPECT_EQ(lista->cbo(1).ListCount(), 18);
     EXPECT_EQ(lista->cbo(2).List(2), QStringLiteral("SUSTITUTIVA"));
     EXPECT_EQ(cajas.Count(), 0);
+}
+
+// Closing the list while its search dialog waits: the window stays until the search handler has
+// returned, the dialog goes, then the window closes.
+TEST_F(ListaDeclaraciones, ClosingWithTheSearchDialogOpenEndsTheSearchFirstThenCloses)
+{
+    Abrir();
+    const listas_tests::CierreDuranteBusqueda visto = listas_tests::CerrarDuranteBusqueda(*lista, Lista());
+    EXPECT_TRUE(visto.dialogo);
+    EXPECT_TRUE(visto.cargadaTrasCerrar);
+    EXPECT_FALSE(Lista().Buscador());
+    EXPECT_FALSE(lista->IsLoaded());
+    for (forms::Form* f : forms::Form::Forms())
+        EXPECT_FALSE(f->IsLoaded() && dynamic_cast<DEKOR_2012_ListaPaginada::frmListaBuscar*>(f));
 }
 
 TEST_F(ListaDeclaraciones, FiltersJoinInTheOrderLastChosen)

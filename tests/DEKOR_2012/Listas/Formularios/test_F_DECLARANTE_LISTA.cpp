@@ -240,6 +240,20 @@ TEST_F(ListaDeclarantes, LoadsSortedByNameWithCaptionsAndTheLettersInBothBoxes)
     EXPECT_FALSE(QFileInfo::exists(place.program + QStringLiteral("/DEKOR_2012.INI")));
 }
 
+// Closing the list while its search dialog waits: the window stays until the search handler has
+// returned, the dialog goes, then the window closes.
+TEST_F(ListaDeclarantes, ClosingWithTheSearchDialogOpenEndsTheSearchFirstThenCloses)
+{
+    Abrir();
+    const listas_tests::CierreDuranteBusqueda visto = listas_tests::CerrarDuranteBusqueda(*lista, Lista());
+    EXPECT_TRUE(visto.dialogo);
+    EXPECT_TRUE(visto.cargadaTrasCerrar);
+    EXPECT_FALSE(Lista().Buscador());
+    EXPECT_FALSE(lista->IsLoaded());
+    for (forms::Form* f : forms::Form::Forms())
+        EXPECT_FALSE(f->IsLoaded() && dynamic_cast<DEKOR_2012_ListaPaginada::frmListaBuscar*>(f));
+}
+
 TEST_F(ListaDeclarantes, TheNameFilterNarrowsTheListBetweenTheChosenLetters)
 {
     Abrir();
