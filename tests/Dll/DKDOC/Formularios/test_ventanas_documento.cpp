@@ -288,3 +288,84 @@ TEST_F(Ventanas, EnterMovesTheFocusAsTabDoesAndPressesNoButton)
 }
 
 } // namespace
+
+namespace {
+
+// Types `texto` into the editor once it is shown and accepts it, or cancels it.
+void EditarTexto(const QString& texto, bool aceptar, QString* titulo = nullptr)
+{
+    CuandoVisible<F_ALEG_DOCU>(QStringLiteral("F_ALEG_DOCU"), [=](F_ALEG_DOCU& e) {
+        if (titulo)
+            *titulo = e.Caption();
+        auto* edit = e.txtMemo().Edit();
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, texto);
+        Pulsar(e.cmd(aceptar ? 0 : 1));
+    });
+}
+
+TEST_F(Ventanas, TextsAreStoredWhenTheEditorIsAcceptedAndNothingWhenItIsCancelled)
+{
+    // The header stand-in stores the document's first row, as the header window does.
+    Subventanas::Instance().Cabecera = [](const QString&, DKDOC::DocumentFrame& d, const QString& idioma,
+                                          const QString&, bool& alta) {
+        DKDOC::PRINCIPAL::booGuardarTexto(QStringLiteral("inicial"), QStringLiteral("REQ_ALEGACION"),
+                                          QStringLiteral("CONTESTACION"), QStringLiteral("CONT_CON_ALEG"), d, idioma,
+                                          alta);
+        return !alta;
+    };
+    const auto filas = [&] {
+        return testing_support::ReadRows(escritura,
+                                         QStringLiteral("SELECT ALEGACION, DOCUMENTACION FROM DA_REQUERIMIENTO"));
+    };
+    QString tituloAlegaciones, tituloDocumentacion;
+    Abrir(QStringLiteral("F_REQUER"), QStringLiteral("C"), [&](VentanaDocumento& v) {
+        Pulsar(v.cmd(0));
+        ASSERT_EQ(filas().size(), 1);
+        Pulsar(v.cmd(1));
+        EditarTexto(QStringLiteral("a'b"), true, &tituloAlegaciones);
+        Pulsar(v.cmd(2));
+        EXPECT_EQ(filas(), QStringList({QStringLiteral("a\"b|")}));
+        EditarTexto(QStringLiteral("papeles"), true, &tituloDocumentacion);
+        Pulsar(v.cmd(3));
+        EXPECT_EQ(filas(), QStringList({QStringLiteral("a\"b|papeles")}));
+        EditarTexto(QStringLiteral("otro"), false);
+        Pulsar(v.cmd(2));
+        EXPECT_EQ(filas(), QStringList({QStringLiteral("a\"b|papeles")}));
+        EditarTexto(QString(), true);
+        Pulsar(v.cmd(3));
+        EXPECT_EQ(filas(), QStringList({QStringLiteral("a\"b|")}));
+        EXPECT_FALSE(v.booAlta());
+    });
+    EXPECT_FALSE(tituloAlegaciones.isEmpty());
+    EXPECT_NE(tituloAlegaciones, tituloDocumentacion);
+    EXPECT_EQ(cajas.Count(), 0);
+}
+
+TEST_F(Ventanas, TheEditorShowsTheStoredText)
+{
+    Subventanas::Instance().Cabecera = [](const QString&, DKDOC::DocumentFrame& d, const QString& idioma,
+                                          const QString&, bool& alta) {
+        DKDOC::PRINCIPAL::booGuardarTexto(QStringLiteral("guardado"), QStringLiteral("REQ_ALEGACION"),
+                                          QStringLiteral("CONTESTACION"), QStringLiteral("CONT_CON_ALEG"), d, idioma,
+                                          alta);
+        return !alta;
+    };
+    QString mostrado;
+    Abrir(QStringLiteral("F_REQUER"), QStringLiteral("E"), [&](VentanaDocumento& v) {
+        Pulsar(v.cmd(0));
+        Pulsar(v.cmd(1));
+        CuandoVisible<F_ALEG_DOCU>(QStringLiteral("F_ALEG_DOCU"), [&](F_ALEG_DOCU& e) {
+            mostrado = e.txtMemo().Text();
+            EXPECT_TRUE(e.booAlegacion);
+            EXPECT_EQ(e.strIdioma, QStringLiteral("E"));
+            Pulsar(e.cmd(1));
+        });
+        Pulsar(v.cmd(2));
+    });
+    EXPECT_EQ(mostrado, QStringLiteral("guardado"));
+}
+
+} // namespace
