@@ -1,0 +1,87 @@
+#include "DKDOC/Formularios/GestorPantallasDoc.h"
+
+#include "DKDOC/Formularios/Subventanas.h"
+#include "DKDOC/Formularios/VentanaDocumento.h"
+#include "DKLIB_GPAN/clsGestorPantallas.h"
+#include "forms/Control.h"
+#include "forms/Form.h"
+
+namespace DKDOC_Formularios {
+
+namespace {
+
+// The text of a bound control, through its Text property.
+class TextoControl : public DKDOC::IControlTexto {
+public:
+    explicit TextoControl(forms::Control& p_Control) : m_Control(p_Control) {}
+    QString Text() const override { return forms::ToText(m_Control.Get(QStringLiteral("Text"))); }
+    void SetText(const QString& p_strTexto) override { m_Control.Set(QStringLiteral("Text"), p_strTexto); }
+
+private:
+    forms::Control& m_Control;
+};
+
+// A main window as the document's show member opens it.
+template <class Ventana>
+class VentanaPrincipal : public DKDOC::IVentanaPrincipal {
+public:
+    void Inicializar(DKDOC::DocumentFrame& p_objDocumento, const vb::CollectionPtr& p_colContribuyente,
+                     const vb::CollectionPtr& p_colRepresentante, const QString& p_strIdioma,
+                     const QString& p_strModelo) override
+    {
+        m_Ventana.Inicializar(p_objDocumento, p_colContribuyente, p_colRepresentante, p_strIdioma, p_strModelo);
+    }
+    void MostrarModal() override { m_Ventana.Show(forms::vbModal); }
+
+private:
+    Ventana m_Ventana;
+};
+
+} // namespace
+
+GestorPantallasDoc::GestorPantallasDoc()
+    : m_Gestor(std::make_unique<DKLIB_GPAN::clsGestorPantallas>(DKLIB_GPAN::ComponenteDKDOC_GPAN()))
+{
+}
+
+GestorPantallasDoc::~GestorPantallasDoc() = default;
+
+bool GestorPantallasDoc::booCargarGestorPantallas(DKLIB_GBD::IInterfazAlmacenamiento& p_InterfazAlmacenamiento,
+                                                  int32_t p_lngEjercicio)
+{
+    return m_Gestor->booCargarGestorPantallas(p_InterfazAlmacenamiento, p_lngEjercicio);
+}
+
+bool GestorPantallasDoc::booObtenerReferenciaControl(DKDOC::IVentana& p_Form, const QString& p_strInterfaz,
+                                                     const QString& p_strObjeto, const QString& p_strPropiedad,
+                                                     std::unique_ptr<DKDOC::IControlTexto>& p_Control)
+{
+    p_Control.reset();
+    auto* form = dynamic_cast<forms::Form*>(&p_Form);
+    if (!form)
+        return false;
+    forms::Control* control = nullptr;
+    if (!m_Gestor->booObtenerReferenciaControl(*form, p_strInterfaz, p_strObjeto, p_strPropiedad, control) || !control)
+        return false;
+    p_Control = std::make_unique<TextoControl>(*control);
+    return true;
+}
+
+Subventanas& Subventanas::Instance()
+{
+    static Subventanas s;
+    return s;
+}
+
+void Registrar()
+{
+    DKDOC::IGestorPantallasDoc::Instalar([] { return std::make_shared<GestorPantallasDoc>(); });
+    DKDOC::IVentanaPrincipal::Instalar(QStringLiteral("F_REQUER"),
+                                       [] { return std::make_unique<VentanaPrincipal<F_REQUER>>(); });
+    DKDOC::IVentanaPrincipal::Instalar(QStringLiteral("F_RECTIF"),
+                                       [] { return std::make_unique<VentanaPrincipal<F_RECTIF>>(); });
+    DKDOC::IVentanaPrincipal::Instalar(QStringLiteral("F_RECURSO"),
+                                       [] { return std::make_unique<VentanaPrincipal<F_RECURSO>>(); });
+}
+
+} // namespace DKDOC_Formularios

@@ -1,0 +1,36 @@
+#pragma once
+// The attached documents' screen manager: the screen library's manager, built for this library and
+// reached by DKDOC through its interface; the document windows take their screen definitions from it.
+#include "DKDOC/IGestorPantallasDoc.h"
+
+#include <memory>
+
+namespace DKLIB_GPAN {
+class clsGestorPantallas;
+}
+
+namespace DKDOC_Formularios {
+
+class GestorPantallasDoc : public DKDOC::IGestorPantallasDoc {
+public:
+    GestorPantallasDoc();
+    ~GestorPantallasDoc() override;
+
+    bool booCargarGestorPantallas(DKLIB_GBD::IInterfazAlmacenamiento& p_InterfazAlmacenamiento,
+                                  int32_t p_lngEjercicio) override;
+    // The window must be one of this library's forms; any other finds nothing.
+    bool booObtenerReferenciaControl(DKDOC::IVentana& p_Form, const QString& p_strInterfaz, const QString& p_strObjeto,
+                                     const QString& p_strPropiedad,
+                                     std::unique_ptr<DKDOC::IControlTexto>& p_Control) override;
+
+    DKLIB_GPAN::clsGestorPantallas& Gestor() const { return *m_Gestor; }
+
+private:
+    std::unique_ptr<DKLIB_GPAN::clsGestorPantallas> m_Gestor;
+};
+
+// Installs what DKDOC reaches through its interfaces: the screen manager's maker and the makers of
+// F_REQUER, F_RECTIF and F_RECURSO. The program and the tests call it once before showing a document.
+void Registrar();
+
+} // namespace DKDOC_Formularios
