@@ -69,6 +69,31 @@ QString Clave(int32_t p_lngContador)
     return QStringLiteral("K_") + QString::number(p_lngContador);
 }
 
+// Positions 121-122 of record "1" hold two marks: the complementary one first, the substitutive one
+// second. The declaration keeps one letter, "S" or "C", under the field's counter; the engine writes
+// a text field from its left, so the two marks are put in place once the record is built.
+QString MarcasDeclaracion(const vb::Collection& p_colMAC)
+{
+    const QString clave = Clave(27);
+    const QString marca = p_colMAC.Contains(clave) ? p_colMAC.ItemText(clave).trimmed().toUpper() : QString();
+    if (marca == QLatin1String("S"))
+        return QStringLiteral(" S");
+    if (marca == QLatin1String("C"))
+        return QStringLiteral("C ");
+    return QStringLiteral("  ");
+}
+
+bool booAgregarRegistroDeclaracion(const vb::Collection& p_colMAC, vb::Collection& p_colRegistros)
+{
+    constexpr int kPosicionMarcas = 120;
+    QString registro = VarGlobal::Instance().objProcesadorFicheros->strGenerarRegistro(QStringLiteral("1"), p_colMAC);
+    if (registro.size() < kPosicionMarcas + 2)
+        return false;
+    registro.replace(kPosicionMarcas, 2, MarcasDeclaracion(p_colMAC));
+    p_colRegistros.Add(registro);
+    return true;
+}
+
 const QString kRectificacion = QStringLiteral("RECTIFICACION");
 const QString kR2 = QStringLiteral("DATOS_ADICIONALES_R2");
 
@@ -155,17 +180,19 @@ bool ClsPresentacion::booCrearFichero(vb::Collection& p_colPresentacion, const Q
             booError = true;
     }
 
-    Paso(titulo, booError, [&] {
-        const vb::CollectionPtr colDeclaraciones = p_colPresentacion.ItemCollection(QStringLiteral("DECLARACIONES"));
-        for (int i = 1; i <= colDeclaraciones->Count(); ++i) {
+    // Each declaration in a step of its own: one that fails shows its box and the next follows.
+    vb::CollectionPtr colDeclaraciones;
+    Paso(titulo, booError,
+         [&] { colDeclaraciones = p_colPresentacion.ItemCollection(QStringLiteral("DECLARACIONES")); });
+    for (int i = 1; colDeclaraciones && i <= colDeclaraciones->Count(); ++i)
+        Paso(titulo, booError, [&] {
             vb::Collection& colDeclaracion = *colDeclaraciones->ItemCollection(i);
             const QString strNif =
                 Texto(QStringLiteral("DECLARANTE"), QStringLiteral("NIF"), Instancia(colDeclaracion, "DECLARANTE"));
             if (!booCrearRegistroDeclaracion(colDeclaracion, colRegistros, p_strLocalidad, p_strFecha, p_strIdioma,
                                              strNif, p_strTipo, p_objListaErrores))
                 booError = true;
-        }
-    });
+        });
 
     Paso(titulo, booError, [&] {
         if (!VarGlobal::Instance().objProcesadorFicheros->booGenerarFichero(p_strFichero, colRegistros))
@@ -301,7 +328,7 @@ bool ClsPresentacion::booCrearRegistroDeclaracion(vb::Collection& p_colDeclaraci
             if (!booCargarMAC(Instancia(p_colDeclaracion, o), o, colMAC))
                 booError = true;
     });
-    if (!booError && !booAgregarRegistro(QStringLiteral("1"), colMAC, p_colRegistros))
+    if (!booError && !booAgregarRegistroDeclaracion(colMAC, p_colRegistros))
         booError = true;
 
     // "8": with the representative and, for a printed presentation, the signature and reference.

@@ -110,11 +110,13 @@ QString strLeerINI(const QString& carpeta, const QString& fichero, const QString
     });
 }
 
-void EscribirINI(const QString& carpeta, const QString& fichero, const QString& seccion, const QString& clave,
+bool EscribirINI(const QString& carpeta, const QString& fichero, const QString& seccion, const QString& clave,
                  const QString& valor)
 {
-    vb::Trap(vb::Componente(), kTituloIni,
-             [&] { win::WriteProfileString(strRutaFicheroINI(carpeta, fichero), seccion, clave, valor); });
+    return vb::Trap(vb::Componente(), kTituloIni, [&] {
+        if (!win::WriteProfileString(strRutaFicheroINI(carpeta, fichero), seccion, clave, valor))
+            vb::Raise(vb::errPathFileAccess);
+    });
 }
 
 bool booLanzarProceso(const QString& comando, bool esperar, int32_t estiloVentana)

@@ -23,8 +23,9 @@ QString strRecortarBuffer(const QString& buffer, int32_t cuenta);
 // characters (so at most 1023), not trimmed; the default when the file, section or key is missing.
 QString strLeerINI(const QString& carpeta, const QString& fichero, const QString& seccion, const QString& clave,
                    const QString& porDefecto);
-// Writes the key into the INI file of that folder and name.
-void EscribirINI(const QString& carpeta, const QString& fichero, const QString& seccion, const QString& clave,
+// Writes the key into the INI file of that folder and name. A write that fails (the file cannot be
+// written, a value with a line break) shows its box, titled "Leer INI", and answers False.
+bool EscribirINI(const QString& carpeta, const QString& fichero, const QString& seccion, const QString& clave,
                  const QString& valor);
 
 // Starts the program of the trimmed command line and, with `esperar`, returns only when it has

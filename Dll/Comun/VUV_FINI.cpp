@@ -23,9 +23,25 @@ QString strLeerValorINI(const QString& ficheroIni, const QString& seccion, const
     return vb::Trim(win::ReadProfileString(ficheroIni, seccion, clave, porDefecto, kSinLimite));
 }
 
-void GrabarValorINI(const QString& ficheroIni, const QString& seccion, const QString& clave, const QString& valor)
+bool GrabarValorINI(const QString& ficheroIni, const QString& seccion, const QString& clave, const QString& valor)
 {
-    win::WriteProfileString(ficheroIni, seccion, clave, valor);
+    return win::WriteProfileString(ficheroIni, seccion, clave, valor);
+}
+
+void GrabarValorINIComprobado(const QString& ficheroIni, const QString& seccion, const QString& clave,
+                              const QString& valor)
+{
+    ComprobarValorINI(clave, valor);
+    if (!GrabarValorINI(ficheroIni, seccion, clave, valor))
+        vb::Raise(vb::errPathFileAccess);
+}
+
+void ComprobarValorINI(const QString& clave, const QString& valor)
+{
+    if (valor.contains(u'\r') || valor.contains(u'\n'))
+        vb::Raise(vb::errInvalidCall,
+                  QStringLiteral("El valor de '") + clave + QStringLiteral("' no puede tener saltos de línea."),
+                  QString());
 }
 
 QString strCarpetaDatosPrograma(const QString& clave, const QString& ficheroIni)

@@ -11,8 +11,18 @@ QString strLeerValorINI(const QString& ficheroIni, const QString& seccion, const
                         const QString& porDefecto);
 
 // Writes the value under the key, creating the file and the section when needed and leaving every
-// other line as it was. The write's own outcome is not reported.
-void GrabarValorINI(const QString& ficheroIni, const QString& seccion, const QString& clave, const QString& valor);
+// other line as it was. False when nothing was written: the file cannot be written (a missing
+// folder, a read-only file) or the value holds a line break (an INI value is one line).
+bool GrabarValorINI(const QString& ficheroIni, const QString& seccion, const QString& clave, const QString& valor);
+
+// GrabarValorINI for a save that must report its failure: raises "Path/File access error" (75)
+// when the value was not written.
+void GrabarValorINIComprobado(const QString& ficheroIni, const QString& seccion, const QString& clave,
+                              const QString& valor);
+
+// Raises "Invalid procedure call" (5) naming the key when a value to be saved holds a line break:
+// a save checks all its values with it before it writes the first.
+void ComprobarValorINI(const QString& clave, const QString& valor);
 
 // The data folder of a program registered under the key in section "PROGRAMAS DE AYUDA" of TZK.INI
 // of the Windows folder (its value the path of the program's executable): the network folder

@@ -69,11 +69,16 @@ void PrintParameters::LeerOpcionesINI()
 
 void PrintParameters::GuardarOpcionesINI()
 {
-    for (const Recordada& r : kRecordadas)
+    // The first write that fails has shown its box; the others would fail the same way.
+    for (const Recordada& r : kRecordadas) {
+        bool escrito = false;
         vb::IgnoreErrors([&] {
-            B_Utilidades_Comun::EscribirINI(kCarpeta, kFichero, kSeccion, QString::fromLatin1(r.clave),
-                                            strValorParametro(QString::fromLatin1(r.parametro)));
+            escrito = B_Utilidades_Comun::EscribirINI(kCarpeta, kFichero, kSeccion, QString::fromLatin1(r.clave),
+                                                      strValorParametro(QString::fromLatin1(r.parametro)));
         });
+        if (!escrito)
+            return;
+    }
 }
 
 } // namespace DKLIB_DEZI

@@ -53,8 +53,13 @@ bool clsFPCampo::booGuardar(const QString& p_strFichero, const QString& p_strCla
 {
     return vb::Trap(m_componente, Titulo<u"Guardar campo de formato personalizado">(), false, [&] {
         const QString seccion = strClaveCampoINI(p_strClaveFormato, p_lngNumero);
+        // Every value is checked before the first is written, so a refused one leaves the file as it was.
+        for (const auto& [clave, valor] : {std::pair{"NOMBRE", strNombre}, std::pair{"DES_CAS", strDescripcionCAS},
+                                           std::pair{"DES_EUS", strDescripcionEUS}, std::pair{"TIPO", strTipo},
+                                           std::pair{"VDEF", strValorDefecto}, std::pair{"TAG", strTag}})
+            VUV_FINI::ComprobarValorINI(QString::fromLatin1(clave), valor);
         const auto grabar = [&](const char* clave, const QString& valor) {
-            VUV_FINI::GrabarValorINI(p_strFichero, seccion, QString::fromLatin1(clave), valor);
+            VUV_FINI::GrabarValorINIComprobado(p_strFichero, seccion, QString::fromLatin1(clave), valor);
         };
         grabar("NOMBRE", strNombre);
         grabar("OBLIGATORIO", textoBooleano(booObligatorio));

@@ -75,9 +75,12 @@ bool clsFPFichero::booGuardar(const QString& p_strFichero)
     const vb::ErrorHandler& titulo = Titulo<u"Guardar Formato">();
     bool correcto = true;
     const bool sinFallo = vb::Trap(m_componente, titulo, [&] {
-        VUV_FINI::GrabarValorINI(p_strFichero, kGeneral, "DES_CAS", strDescripcionCAS);
-        VUV_FINI::GrabarValorINI(p_strFichero, kGeneral, "DES_EUS", strDescripcionEUS);
-        VUV_FINI::GrabarValorINI(p_strFichero, kGeneral, "NUM_FORMATOS", QString::number(colFormatos.Count()));
+        VUV_FINI::ComprobarValorINI(QStringLiteral("DES_CAS"), strDescripcionCAS);
+        VUV_FINI::ComprobarValorINI(QStringLiteral("DES_EUS"), strDescripcionEUS);
+        VUV_FINI::GrabarValorINIComprobado(p_strFichero, kGeneral, "DES_CAS", strDescripcionCAS);
+        VUV_FINI::GrabarValorINIComprobado(p_strFichero, kGeneral, "DES_EUS", strDescripcionEUS);
+        VUV_FINI::GrabarValorINIComprobado(p_strFichero, kGeneral, "NUM_FORMATOS",
+                                           QString::number(colFormatos.Count()));
         for (int i = 1; i <= colFormatos.Count(); ++i)
             if (!vb::Trap(m_componente, titulo, [&] {
                     if (!formatoEn(i)->booGuardar(p_strFichero, i))

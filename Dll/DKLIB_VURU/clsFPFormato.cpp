@@ -57,11 +57,14 @@ bool clsFPFormato::booGuardar(const QString& p_strFichero, int32_t p_lngNumero)
     const bool sinFallo = vb::Trap(m_componente, titulo, [&] {
         lngNumero = p_lngNumero;
         const QString seccion = strClaveFormatoINI();
-        VUV_FINI::GrabarValorINI(p_strFichero, seccion, QStringLiteral("NOMBRE"), strNombre);
-        VUV_FINI::GrabarValorINI(p_strFichero, seccion, QStringLiteral("DES_CAS"), strDescripcionCAS);
-        VUV_FINI::GrabarValorINI(p_strFichero, seccion, QStringLiteral("DES_EUS"), strDescripcionEUS);
-        VUV_FINI::GrabarValorINI(p_strFichero, seccion, QStringLiteral("NUM_CAMPOS"),
-                                 QString::number(colCampos.Count()));
+        VUV_FINI::ComprobarValorINI(QStringLiteral("NOMBRE"), strNombre);
+        VUV_FINI::ComprobarValorINI(QStringLiteral("DES_CAS"), strDescripcionCAS);
+        VUV_FINI::ComprobarValorINI(QStringLiteral("DES_EUS"), strDescripcionEUS);
+        VUV_FINI::GrabarValorINIComprobado(p_strFichero, seccion, QStringLiteral("NOMBRE"), strNombre);
+        VUV_FINI::GrabarValorINIComprobado(p_strFichero, seccion, QStringLiteral("DES_CAS"), strDescripcionCAS);
+        VUV_FINI::GrabarValorINIComprobado(p_strFichero, seccion, QStringLiteral("DES_EUS"), strDescripcionEUS);
+        VUV_FINI::GrabarValorINIComprobado(p_strFichero, seccion, QStringLiteral("NUM_CAMPOS"),
+                                           QString::number(colCampos.Count()));
         for (int i = 1; i <= colCampos.Count(); ++i)
             if (!vb::Trap(m_componente, titulo, [&] {
                     if (!campo(i)->booGuardar(p_strFichero, seccion, i))

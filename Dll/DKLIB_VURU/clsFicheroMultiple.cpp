@@ -7,6 +7,7 @@
 #include "vb/CodePage.h"
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
+#include "win/Folders.h"
 #include "win/SafeFiles.h"
 
 #include <QFile>
@@ -125,7 +126,7 @@ bool clsFicheroMultiple::booCargar()
     m_colItems.Clear();
     bool correcto = true;
     const bool sinFallo = vb::Trap(m_componente, Titulo<u"Cargar">(), [&] {
-        QFile fichero(m_strNombre);
+        QFile fichero(win::NativePath(m_strNombre));
         if (!fichero.open(QIODevice::ReadOnly))
             vb::Raise(vb::errFileNotFound);
         const qint64 longitud = fichero.size();
@@ -185,7 +186,7 @@ bool clsFicheroMultiple::booAbrir(const QString& p_strFichero)
 bool clsFicheroMultiple::booCrear(const QString& p_strFichero)
 {
     const bool creado = vb::Trap(m_componente, Titulo<u"Crear">(), [&] {
-        QFile fichero(p_strFichero);
+        QFile fichero(win::NativePath(p_strFichero));
         if (p_strFichero.isEmpty() || !fichero.open(QIODevice::WriteOnly | QIODevice::Truncate))
             errorAcceso(p_strFichero);
         fichero.close();
@@ -196,11 +197,11 @@ bool clsFicheroMultiple::booCrear(const QString& p_strFichero)
 bool clsFicheroMultiple::booAgregarFichero(const QString& p_strFichero, const QString& p_strDescripcion)
 {
     const vb::ErrorHandler titulo(QStringLiteral("Agregar Archivo: '") + p_strFichero + QStringLiteral("'."));
-    QFile contenedor(m_strNombre);
+    QFile contenedor(win::NativePath(m_strNombre));
     qint64 longitudPrevia = -1;
     const bool escrito = vb::Trap(m_componente, titulo, [&] {
         const QString ruta = vb::Trim(p_strFichero);
-        QFile origen(ruta);
+        QFile origen(win::NativePath(ruta));
         if (ruta.isEmpty() || !origen.exists())
             vb::Raise(vb::errFileNotFound);
         if (!origen.open(QIODevice::ReadOnly))
@@ -291,7 +292,7 @@ bool clsFicheroMultiple::booExtraerFichero(int32_t& p_lngFichero, QString& p_str
             // The destination is made (empty) before the entry is looked up.
             const vb::CollectionPtr datos = item(i);
             if (datos) {
-                QFile contenedor(m_strNombre);
+                QFile contenedor(win::NativePath(m_strNombre));
                 if (!contenedor.open(QIODevice::ReadOnly) || !contenedor.seek(qint64(lngItemPosicion(i)) - 1))
                     errorAcceso(m_strNombre);
                 copiar(contenedor, destino, lngItemTamaño(i), kBloqueExtraer);

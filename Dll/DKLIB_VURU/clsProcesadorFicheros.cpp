@@ -11,6 +11,7 @@
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
 #include "vb/Rounding.h"
+#include "win/Folders.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -599,7 +600,7 @@ void clsProcesadorFicheros::TratarFicheroDatos(const QString& p_strFichero, vb::
 {
     vb::Trap(m_componente, Titulo<u"Tratamiento Datos">(), [&] {
         p_colListado.Clear();
-        QFile fichero(p_strFichero);
+        QFile fichero(win::NativePath(p_strFichero));
         if (!fichero.open(QIODevice::ReadOnly))
             vb::Raise(vb::errFileNotFound);
         const QString texto = vb::CodePage::FromWindows1252(fichero.readAll());
@@ -793,7 +794,7 @@ bool clsProcesadorFicheros::booCOL_FTX(const QString& p_strFichero, const vb::Co
     const auto fallaAcceso = [&] {
         vb::Raise(75, QStringLiteral("Error de acceso a la ruta o el archivo: ") + p_strFichero, QString());
     };
-    QFile fichero(p_strFichero);
+    QFile fichero(win::NativePath(p_strFichero));
     if (!vb::Trap(m_componente, titulo, [&] {
             if (p_strFichero.isEmpty() || !fichero.open(QIODevice::WriteOnly | QIODevice::Truncate))
                 fallaAcceso();

@@ -270,6 +270,10 @@ bool WriteProfileString(const QString& file, const QString& section, const QStri
         return false;
 
     const QString path = NativePath(file);
+    // A read-only file is not replaced: the write fails as it does for the file itself.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isWritable())
+        return false;
     // The whole read-modify-write under the file's lock, so that writers in other processes wait
     // and none loses the keys of another.
     FileLock lock;

@@ -11,6 +11,8 @@
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
 
+#include <cmath>
+
 namespace DKLIB_DEZI_Formularios {
 
 namespace {
@@ -481,10 +483,13 @@ bool F_IMPRESORA::booValidarDatos()
                 return false;
             }
             strValorParametro(QStringLiteral("FEC"), fecha);
-            if (vb::Val(strValorParametro(QStringLiteral("ADM"))) + vb::Val(strValorParametro(QStringLiteral("INT"))) ==
-                0) {
+            // Each count a whole number from 0, and not both 0.
+            const double interesado = vb::Val(strValorParametro(QStringLiteral("INT")));
+            const double administracion = vb::Val(strValorParametro(QStringLiteral("ADM")));
+            const auto valida = [](double n) { return n >= 0 && n == std::floor(n); };
+            if (!valida(interesado) || !valida(administracion) || interesado + administracion == 0) {
                 Aviso(3);
-                Txt(1).SetFocus();
+                Txt(valida(interesado) && !valida(administracion) ? 2 : 1).SetFocus();
                 return false;
             }
         }

@@ -273,3 +273,42 @@ TEST_F(FicheroDatos, PasarACentieurosQuitaLosPuntos)
     for (const auto& [valor, esperado] : casos)
         EXPECT_EQ(acceso.strPasarACentieuros(valor), QString::fromUtf8(esperado)) << valor;
 }
+
+// Positions 121-122 of record "1": the complementary mark, then the substitutive one.
+TEST_F(FicheroDatos, MarcasDeLaDeclaracionEnElRegistroUno)
+{
+    const struct {
+        QString sustitutiva;
+        QString marcas;
+    } casos[] = {{"S", " S"}, {"s", " S"}, {"C", "C "}, {"", "  "}, {"N", "  "}};
+    for (const auto& c : casos) {
+        auto d = Declaracion("12345678Z", "3T", {}, {});
+        g.objGestorObjetos->AsignarValor("DECLARACION", "SUSTITUTIVA", c.sustitutiva,
+                                         *d->ItemCollection(QStringLiteral("DECLARACION")));
+        auto p = Presentacion({d}, false);
+        ASSERT_TRUE(Crear(p)) << qPrintable(c.sustitutiva);
+        const QStringList l = Lineas();
+        ASSERT_FALSE(l.isEmpty());
+        EXPECT_EQ(l[0].mid(120, 2), c.marcas) << qPrintable(c.sustitutiva);
+        EXPECT_EQ(l[0].size(), 500);
+    }
+    EXPECT_EQ(cajas.Count(), 0);
+}
+
+// A declaration that raises (its declarant is missing) shows its box and fails the file; the
+// declarations before and after it are still written.
+TEST_F(FicheroDatos, UnaDeclaracionQueFallaNoDetieneLasDemas)
+{
+    auto rota = Declaracion("87654321X", "3T", {}, {});
+    rota->Remove(QStringLiteral("DECLARANTE"));
+    auto p = Presentacion({Declaracion("12345678Z", "3T", {Operacion(350)}, {}), rota,
+                           Declaracion("11111111H", "3T", {}, {})},
+                          false);
+    cajas.Expect(QString(), vb::vbOK);
+    EXPECT_FALSE(Crear(p));
+    const QStringList l = Lineas();
+    EXPECT_EQ(Tipos(l), (QStringList{"1:500", "8:400", "2:500", "1:500", "8:400"}));
+    ASSERT_EQ(l.size(), 5);
+    EXPECT_EQ(l[0].mid(8, 9), QStringLiteral("12345678Z"));
+    EXPECT_EQ(l[3].mid(8, 9), QStringLiteral("11111111H"));
+}

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -357,4 +358,39 @@ TEST_F(Impresora, TheBasqueTextsAndMessages)
     });
     f.strIdioma = QStringLiteral("C");
     Mostrar(f, [&] { EXPECT_EQ(f.colMensajes->ItemText(3), "El número de copias no puede ser 0"); });
+}
+
+// Each copy count is a whole number from 0 and their sum not 0; a refused pair keeps the window open
+// on the print options' box. The counts are typed and Accept is pressed from the keyboard.
+TEST_F(Impresora, CopyCountsAreWholeNumbersFromZero)
+{
+    const struct {
+        const char* interesado;
+        const char* administracion;
+        bool aceptado;
+        int foco;
+    } casos[] = {{"-5", "9", false, 1}, {"0", "0", false, 1}, {"1", "-1", false, 2},
+                 {"-0", "0", false, 1}, {"1", "0", true, 0}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.interesado) + " / " + c.administracion);
+        F_IMPRESORA f;
+        Mostrar(f, [&] {
+            f.Txt(0).SetText(QStringLiteral("BILBAO"));
+            f.Txt(3).SetText(QStringLiteral("28/02/2013"));
+            for (int i : {1, 2}) {
+                f.Txt(i).Widget()->setFocus();
+                f.Txt(i).SetText(QString());
+                QTest::keyClicks(f.Txt(i).Widget(), QString::fromLatin1(i == 1 ? c.interesado : c.administracion));
+            }
+            if (!c.aceptado)
+                rec.Expect("El número de copias no puede ser 0", vb::vbOK);
+            f.cmd(0).Widget()->setFocus();
+            QTest::keyClick(f.cmd(0).Widget(), Qt::Key_Space);
+            EXPECT_EQ(f.IsLoaded(), !c.aceptado);
+            if (!c.aceptado) {
+                EXPECT_EQ(f.Window()->focusWidget(), f.Txt(c.foco).Widget());
+            }
+        });
+        EXPECT_EQ(f.booAceptarPulsado, c.aceptado);
+    }
 }

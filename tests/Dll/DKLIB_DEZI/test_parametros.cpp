@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using DKLIB_DEZI::PrintParameters;
@@ -119,4 +120,18 @@ TEST_F(Parametros, ThePrinterLayersPdfOutputPassesTheCheck)
     pdf::SetPdfProbe({});
     EXPECT_TRUE(pdf::booComponentePDFDisponible());
     EXPECT_FALSE(QFile::exists(Tzk()));
+}
+
+// Options that cannot be remembered (TZK.INI cannot be written: a folder stands at its path) show
+// the INI routine's box, once.
+TEST_F(Parametros, OptionsThatCannotBeRememberedShowABox)
+{
+    ASSERT_TRUE(QDir().mkpath(Tzk()));
+    PrintParameters p;
+    p.strValorParametro(QStringLiteral("LOC"), QStringLiteral("BILBAO"));
+    rec.Expect(QString(), vb::vbOK, QStringLiteral("Leer INI"));
+    p.GuardarOpcionesINI();
+    EXPECT_EQ(rec.Count(), 1);
+    EXPECT_TRUE(QFileInfo(Tzk()).isDir());
+    EXPECT_TRUE(QDir(Tzk()).removeRecursively());
 }

@@ -9,6 +9,7 @@
 #include "Comun/VUV_FINI.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 
 using namespace vuru_pruebas;
@@ -346,4 +347,49 @@ TEST_F(FicheroPersonalizado, TiposDeRegistroDesdeLosFormatosDelMotor)
     ASSERT_TRUE(cargado.booCargar(ini));
     ASSERT_TRUE(cargado.booModificarCampo("1", NuevoCampo("IMPORTE", "NUM", 2, 4)));
     EXPECT_EQ(VUV_FINI::strLeerValorINI(ini, "Formato02_Campo02", "LONGITUD", ""), QStringLiteral("4"));
+}
+
+// A save that writes nothing answers False after its box: a missing folder, or a value with a line
+// break (an INI value is one line), which is refused before anything is written.
+TEST_F(FicheroPersonalizado, GuardarQueNoEscribeAvisaYRespondeFalso)
+{
+    clsFPFichero fichero;
+    Llenar(fichero);
+    const QString sinCarpeta = dir.file("no/existe/FP.INI");
+    cajas.Expect(QString(), vb::vbOK);
+    EXPECT_FALSE(fichero.booGuardar(sinCarpeta));
+    EXPECT_FALSE(QFile::exists(sinCarpeta));
+    EXPECT_EQ(cajas.Count(), 1);
+
+    // A line break in the file's description, in a format's, in a field's: nothing of that level written.
+    const QString ini = dir.file("SALTO.INI");
+    fichero.strDescripcionCAS = "dos\nlineas";
+    cajas.Expect("saltos de línea", vb::vbOK);
+    EXPECT_FALSE(fichero.booGuardar(ini));
+    EXPECT_FALSE(QFile::exists(ini));
+
+    fichero.strDescripcionCAS = "una";
+    ASSERT_TRUE(fichero.booGuardar(ini));
+    const QByteArray guardado = Leer(ini);
+    clsFPFichero leido;
+    ASSERT_TRUE(leido.booCargar(ini));
+    auto formato = vb::ToObjectAs<clsFPFormato>(leido.colFormatos.Item("TIPO1"));
+    auto campo = vb::ToObjectAs<clsFPCampo>(formato->colCampos.Item("NOMBRE"));
+    campo->strDescripcionEUS = "bat\r\nbi";
+    campo->lnglongitud = 7;
+    cajas.Expect("saltos de línea", vb::vbOK);
+    EXPECT_FALSE(leido.booGuardarCampo("TIPO1", "NOMBRE"));
+    EXPECT_EQ(Leer(ini).toStdString(), guardado.toStdString());
+    formato->strDescripcionCAS = "a\rb";
+    cajas.Expect("saltos de línea", vb::vbOK);
+    EXPECT_FALSE(formato->booGuardar(ini, 1));
+    EXPECT_EQ(Leer(ini).toStdString(), guardado.toStdString());
+
+    // The field saved alone into a file that can no longer be written (a folder stands at its path).
+    campo->strDescripcionEUS = "bat";
+    ASSERT_TRUE(QFile::remove(ini));
+    ASSERT_TRUE(QDir().mkpath(ini));
+    cajas.Expect(QString(), vb::vbOK);
+    EXPECT_FALSE(leido.booGuardarCampo("TIPO1", "NOMBRE"));
+    EXPECT_TRUE(QFileInfo(ini).isDir());
 }

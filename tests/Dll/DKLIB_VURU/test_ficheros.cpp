@@ -1,5 +1,6 @@
 // Separated records, record files, format listings and the printing of lines through the installed
 // line printer.
+#include "Comun/VUV_FIC.h"
 #include "DKLIB_VURU/LinePrinter.h"
 #include "ProcesadorFixture.h"
 #include "VuruFixture.h"
@@ -7,6 +8,7 @@
 
 #include "vb/RuntimeError.h"
 
+#include <QDir>
 #include <QProcess>
 
 using namespace vuru_pruebas;
@@ -252,4 +254,16 @@ TEST_F(Ficheros, ImpresosDeLineasYDeFormatos)
     EXPECT_EQ(impresora->documentos.size(), 4);
     EXPECT_TRUE(impresora->documentos.last().isEmpty());
     EXPECT_EQ(cajas.Count(), 1);
+}
+
+// A path written with "\" names a folder, as VUV_FIC reads it: the file is written and read there.
+TEST_F(Ficheros, UnaRutaConBarrasInvertidasEsLaMismaRuta)
+{
+    ASSERT_TRUE(QDir().mkpath(dir.file("sub")));
+    const QString invertida = dir.path() + "\\sub\\x.txt";
+    ASSERT_TRUE(procesador.booCOL_FTX(invertida, Lineas({"uno"}), false));
+    EXPECT_EQ(Leer(dir.file("sub/x.txt")), QByteArray("uno\r\n"));
+    EXPECT_FALSE(QFile::exists(invertida));
+    EXPECT_TRUE(VUV_FIC::booExisteFichero(invertida));
+    EXPECT_EQ(cajas.Count(), 0);
 }

@@ -337,3 +337,19 @@ TEST_F(Contenedor, UnaAgregacionQueFallaDejaElContenedorComoEstaba)
     EXPECT_EQ(Leer(ruta()), antes);
     EXPECT_EQ(contenedor.lngItemNumero(), 1);
 }
+
+// Paths written with "\" name folders, as VUV_FIC reads them: the container is made, filled and read
+// where the same path with "/" finds it.
+TEST_F(Contenedor, UnaRutaConBarrasInvertidasEsLaMismaRuta)
+{
+    const QString invertida = dir.path() + "\\contenedor\\TODO.DAT";
+    ASSERT_TRUE(contenedor.booCrear(invertida));
+    ASSERT_TRUE(contenedor.booAgregarFichero(dir.path() + "\\origen\\a.txt", "Prueba"));
+    EXPECT_TRUE(QFile::exists(ruta()));
+    EXPECT_FALSE(QFile::exists(invertida));
+    clsFicheroMultiple leido;
+    ASSERT_TRUE(leido.booAbrir(invertida));
+    EXPECT_EQ(leido.strItemNombre(1), QStringLiteral("a.txt"));
+    EXPECT_EQ(Leer(ruta()).mid(35), Bytes(1234, 1));
+    EXPECT_EQ(cajas.Count(), 0);
+}

@@ -339,6 +339,10 @@ TEST_F(Procesador, ListadoDeUnFicheroDeDatos)
     procesador.TratarFicheroDatos(ruta, listado);
     EXPECT_EQ(listado.Count(), 2 * 4);
 
+    // The same file named with "\\" separators.
+    procesador.TratarFicheroDatos(QString(ruta).replace(u'/', u'\\'), listado);
+    EXPECT_EQ(listado.Count(), 2 * 4);
+
     cajas.Expect(QString(), vb::vbOK, QStringLiteral("Tratamiento Datos"));
     procesador.TratarFicheroDatos(dir.file("NO_ESTA.TXT"), listado);
     EXPECT_EQ(listado.Count(), 0);
