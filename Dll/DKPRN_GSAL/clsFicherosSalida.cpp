@@ -1,0 +1,316 @@
+#include "DKPRN_GSAL/clsFicherosSalida.h"
+
+#include "Comun/VUV_FIC.h"
+#include "DKLIB_VAL7/General.h"
+#include "DKPRN_GMI/ClsGestorErrores.h"
+#include "DKPRN_GMI/clsGestorMensajes.h"
+#include "DKPRN_GPRO/IGestorProgreso.h"
+#include "DKPRN_GSAL/Componente.h"
+#include "DKPRN_GSAL/DestinationChooser.h"
+#include "vb/Conversions.h"
+#include "vb/ErrorTrap.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace DKPRN_GSAL {
+
+namespace {
+
+constexpr qint64 kTamañoDisquete = 1400000;
+constexpr int kNumerosLibres = 4999;
+// The run-time errors that the copy offers to retry, and the messages that say them.
+constexpr int errDiscoNoPreparado = 71;
+constexpr int errFicheroExiste = 58;
+const QString kTituloCopia = QStringLiteral("Generar Ficheros");
+
+// A destination that begins with a drive letter ("A:", "C:\ENTREGA") names no folder here.
+bool booNombraUnidad(const QString& p_strRuta)
+{
+    static const QRegularExpression unidad(QStringLiteral("^[A-Za-z]:"));
+    return unidad.match(p_strRuta).hasMatch();
+}
+
+// Something, a file, a folder or a link, is at the path.
+bool booHayEntrada(const QString& p_strRuta)
+{
+    const QFileInfo fi(p_strRuta);
+    return fi.exists() || fi.isSymLink();
+}
+
+// The run-time error of a failed system call on the copy.
+[[noreturn]] void RaiseErrno(int p_intErrno, const QString& p_strRuta)
+{
+    switch (p_intErrno) {
+    case ENOSPC:
+    case EDQUOT:
+        vb::Raise(vb::errDiskFull);
+    case EIO:
+    case ENXIO:
+    case ENOMEDIUM:
+        vb::Raise(errDiscoNoPreparado, QStringLiteral("El disco no está preparado"), QString());
+    case ENOENT:
+    case ENOTDIR:
+        vb::Raise(vb::errPathNotFound);
+    default:
+        vb::Raise(vb::errPathFileAccess,
+                  vb::RuntimeError::StandardDescription(vb::errPathFileAccess) + QStringLiteral(": ") + p_strRuta +
+                      QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(p_intErrno)) + QLatin1Char(')'),
+                  QString());
+    }
+}
+
+// Closes a descriptor when the copy leaves.
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : m_fd(fd) {}
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return m_fd; }
+    // Closes it now and answers the close's errno (0 when it succeeded).
+    int Close()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return ::close(fd) == 0 ? 0 : errno;
+    }
+
+private:
+    int m_fd;
+};
+
+// Copies the file whole into a new file of the destination folder and then puts it in place under the
+// target's name, replacing what was there: a copy that fails half-way leaves no partial file, and a
+// file of that name is replaced only by a complete copy. Links are not followed at the target.
+void CopiarFichero(const QString& p_strOrigen, const QString& p_strCarpeta, const QString& p_strRuta)
+{
+    if (booNombraUnidad(p_strCarpeta))
+        vb::Raise(vb::errPathNotFound);
+    const QString origen = QString(p_strOrigen).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QString ruta = QString(p_strRuta).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    Descriptor entrada(::open(QFile::encodeName(origen).constData(), O_RDONLY | O_CLOEXEC));
+    if (entrada.get() < 0)
+        RaiseErrno(errno, p_strOrigen);
+
+    const QString carpeta = ruta.left(ruta.lastIndexOf(QLatin1Char('/')) + 1);
+    const QString nombre = ruta.mid(carpeta.size());
+    QByteArray temporal;
+    int fd = -1;
+    for (int n = 0; fd < 0; ++n) {
+        temporal = QFile::encodeName(carpeta + QStringLiteral(".%1.%2.%3.tmp").arg(nombre).arg(::getpid()).arg(n));
+        fd = ::open(temporal.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd < 0 && errno != EEXIST)
+            RaiseErrno(errno, p_strRuta);
+    }
+    Descriptor salida(fd);
+    int error = 0;
+    char bloque[64 * 1024];
+    while (!error) {
+        const ssize_t leidos = ::read(entrada.get(), bloque, sizeof bloque);
+        if (leidos < 0) {
+            if (errno != EINTR)
+                error = errno;
+            continue;
+        }
+        if (leidos == 0)
+            break;
+        for (ssize_t hecho = 0; hecho < leidos && !error;) {
+            const ssize_t n = ::write(salida.get(), bloque + hecho, size_t(leidos - hecho));
+            if (n < 0 && errno != EINTR)
+                error = errno;
+            else if (n > 0)
+                hecho += n;
+        }
+    }
+    // On a removable disk the data reach the medium before the copy counts as made.
+    if (!error && ::fsync(salida.get()) != 0)
+        error = errno;
+    if (const int cierre = salida.Close(); !error)
+        error = cierre;
+    if (!error && ::rename(temporal.constData(), QFile::encodeName(ruta).constData()) != 0)
+        error = errno;
+    if (error) {
+        ::unlink(temporal.constData());
+        RaiseErrno(error, p_strRuta);
+    }
+}
+
+} // namespace
+
+bool clsFicherosSalida::booCastellano() const
+{
+    return vb::UCase(strIdioma) == QLatin1String("C");
+}
+
+QString clsFicherosSalida::strMensaje(const QString& p_strCodigo, const QString& p_strTipo) const
+{
+    return vb::Establecido(GestorMensajes).strMensaje(p_strCodigo, p_strTipo, strIdioma);
+}
+
+bool clsFicherosSalida::booMostrar(const QString& p_strUnidad, const vb::CollectionPtr& p_colErrores,
+                                   bool p_booBuscarNombre)
+{
+    bool booCorrecto = true;
+    if (!vb::Trap(Componente(), QStringLiteral("Mostrar"), [&] {
+            const QFileInfo fuente(QString(strFicheroDisco).replace(QLatin1Char('\\'), QLatin1Char('/')));
+            const qint64 lngTamaño = fuente.isFile() ? fuente.size() : 0;
+            if (p_strUnidad.isEmpty()) {
+                DestinationChooser* selector = CurrentDestinationChooser();
+                if (!selector)
+                    vb::Raise(vb::errObjectNotSet);
+                const int puntero = selector->MousePointer();
+                selector->SetMousePointer(kPunteroDefecto);
+                QString strPath;
+                const bool booAceptado = selector->ChooseDestination(GestorMensajes, strIdioma, strPath);
+                selector->SetMousePointer(puntero);
+                BooAceptar = booAceptado;
+                if (booAceptado && !booCopiar(strPath, lngTamaño, p_booBuscarNombre, p_colErrores))
+                    booCorrecto = false;
+            } else {
+                QString strUnidad = vb::Trim(p_strUnidad);
+                if (strUnidad.size() < 2)
+                    strUnidad = vb::UCase(strUnidad) + QLatin1Char(':');
+                BooAceptar = true;
+                if (!booCopiar(strUnidad, lngTamaño, p_booBuscarNombre, p_colErrores))
+                    booCorrecto = false;
+            }
+        }))
+        booCorrecto = false;
+    return booCorrecto;
+}
+
+QString clsFicherosSalida::strRutaDestino(const QString& p_strDestino, bool p_booBuscarNombre)
+{
+    if (!p_booBuscarNombre)
+        return VUV_FIC::strComponerRuta(p_strDestino, strFicheroSalida);
+    for (int n = 1; n <= kNumerosLibres; ++n) {
+        const QString nombre =
+            strFicheroSalida + QLatin1Char('E') + QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'));
+        const QString ruta = VUV_FIC::strComponerRuta(p_strDestino, nombre);
+        if (!booHayEntrada(ruta)) {
+            strFicheroSalida = nombre;
+            return ruta;
+        }
+    }
+    // Every numbered name is taken: none of those files is replaced.
+    vb::Raise(errFicheroExiste,
+              QStringLiteral("No queda ningún nombre libre para el fichero de soporte en ") + p_strDestino, QString());
+}
+
+bool clsFicherosSalida::booCopiar(const QString& p_strDestino, qint64 p_lngTamaño, bool p_booBuscarNombre,
+                                  const vb::CollectionPtr& p_colErrores)
+{
+    const int puntero = ScreenPointer();
+    bool booCorrecto = true;
+    bool booBorrarOrigen = false;
+    if (!vb::Trap(Componente(), kTituloCopia, [&] {
+            DKPRN_GPRO::IGestorProgreso& progreso = vb::Establecido(GestorProgreso);
+            progreso.curProgreso(vb::Currency::FromUnits(100));
+            progreso.strProcesoEnCurso(strMensaje(QStringLiteral("300"), QStringLiteral("MEN")));
+            const QString strRuta = strRutaDestino(p_strDestino, p_booBuscarNombre);
+            strRutaSoporte = p_strDestino;
+            progreso.strProcesoGeneral(strRuta);
+            if (p_strDestino.isEmpty()) {
+                booCorrecto = false;
+                return;
+            }
+            booBorrarOrigen = true;
+            // A support file that is not there is no copy made.
+            if (!VUV_FIC::booExisteFichero(strFicheroDisco))
+                vb::Raise(vb::errFileNotFound,
+                          vb::RuntimeError::StandardDescription(vb::errFileNotFound) + QStringLiteral(": ") +
+                              strFicheroDisco,
+                          QString());
+            const qsizetype dosPuntos = p_strDestino.indexOf(QLatin1Char(':'));
+            const QString strUnidad = dosPuntos < 0 ? QString() : vb::UCase(p_strDestino.left(dosPuntos + 1));
+            if (strUnidad == QLatin1String("A:") || strUnidad == QLatin1String("B:")) {
+                if (p_lngTamaño > kTamañoDisquete) {
+                    DKPRN_GMI::ClsGestorErrores& errores = vb::Establecido(GestorErrores);
+                    const QString texto = strMensaje(QStringLiteral("308"), QStringLiteral("GRV"));
+                    if (p_colErrores)
+                        errores.booActualizarColeccionErrores(0, QStringLiteral("308"), QStringLiteral("GRV"), texto,
+                                                              QString(), *p_colErrores);
+                    else
+                        errores.booActualizarFicheroErrores(0, QStringLiteral("308"), QStringLiteral("GRV"), texto,
+                                                            QString());
+                    booCorrecto = false;
+                    return;
+                }
+                BooAceptar = true;
+                if (!booDiscoPreparado(p_strDestino)) {
+                    booCorrecto = false;
+                    return;
+                }
+            }
+            if (!booCopiarConReintentos(p_strDestino, strRuta))
+                booCorrecto = false;
+        }))
+        booCorrecto = false;
+    if (booBorrarOrigen)
+        VUV_FIC::booBorrarFichero(strFicheroDisco);
+    SetScreenPointer(puntero);
+    return booCorrecto;
+}
+
+bool clsFicherosSalida::booDiscoPreparado(const QString& p_strDestino)
+{
+    return vb::Trap(Componente(), QStringLiteral("Nuevo Disco"), false, [&] {
+        if (!booNombraUnidad(p_strDestino) && DKLIB_VAL7::General::booExisteFile(p_strDestino))
+            return true;
+        const QString texto = booCastellano()
+                                  ? QStringLiteral("Inserte un disco en la unidad ") + vb::UCase(p_strDestino)
+                                  : QStringLiteral("Sar ezazu disko unitatean:") + vb::UCase(p_strDestino);
+        if (vb::MsgBox(texto, vb::vbOKCancel, QStringLiteral("Atención...")) == vb::vbCancel) {
+            BooAceptar = false;
+            return false;
+        }
+        return true;
+    });
+}
+
+bool clsFicherosSalida::booCopiarConReintentos(const QString& p_strDestino, const QString& p_strRuta)
+{
+    for (;;) {
+        int codigo = 0;
+        try {
+            CopiarFichero(strFicheroDisco, p_strDestino, p_strRuta);
+            return true;
+        } catch (const vb::RuntimeError& e) {
+            switch (e.Number()) {
+            case vb::errDiskFull:
+                codigo = 305;
+                break;
+            case errDiscoNoPreparado:
+                codigo = 306;
+                break;
+            case vb::errPathNotFound:
+                codigo = 307;
+                break;
+            default:
+                throw;
+            }
+        }
+        SetScreenPointer(kPunteroDefecto);
+        const QString texto =
+            strMensaje(QString::number(codigo), QStringLiteral("MEN")) + QStringLiteral(": ") + p_strDestino;
+        if (vb::MsgBox(texto, vb::vbRetryCancel | vb::vbCritical, kTituloCopia) != vb::vbRetry) {
+            BooAceptar = false;
+            return false;
+        }
+        SetScreenPointer(kPunteroReloj);
+    }
+}
+
+} // namespace DKPRN_GSAL

@@ -1,0 +1,63 @@
+#pragma once
+// Puts the support file that a print job produced where the user wants it: in the folder the job
+// names (parameter UNIDAD) or, without one, in the folder chosen in the destination chooser. The
+// file is copied under its output name (or the first free numbered name "<name>E000001" ...), a file
+// meant for a floppy drive ("A:", "B:") must fit on one and the drive must hold a disk, and a full
+// disk, a drive not ready or a path not found may be retried. The produced file is deleted after
+// every copy attempt. Texts come from the print module's message table in the job's language;
+// findings go to the errors file or to a collection the caller hands in.
+#include "vb/Collection.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+namespace DKPRN_GMI {
+class ClsGestorErrores;
+class clsGestorMensajes;
+} // namespace DKPRN_GMI
+namespace DKPRN_GPRO {
+class IGestorProgreso;
+}
+
+namespace DKPRN_GSAL {
+
+class clsFicherosSalida {
+public:
+    std::shared_ptr<DKPRN_GMI::clsGestorMensajes> GestorMensajes;
+    std::shared_ptr<DKPRN_GPRO::IGestorProgreso> GestorProgreso;
+    std::shared_ptr<DKPRN_GMI::ClsGestorErrores> GestorErrores;
+    // The produced support file, the source of the copy.
+    QString strFicheroDisco;
+    // The copy's file name; the free numbered name found when one is asked for.
+    QString strFicheroSalida;
+    // The destination drive or folder the copy used.
+    QString strRutaSoporte;
+    // Kept for the caller; not used.
+    int16_t intFicheroDisco = 0;
+    // "C" (in any case) Spanish, anything else Basque; passed as it is to the message table.
+    QString strIdioma;
+    // Whether a destination was accepted and the copy was not abandoned by the user.
+    bool BooAceptar = false;
+
+    // Copies the support file to p_strUnidad (trimmed; one character "x" is the drive "X:"), or,
+    // when it is empty, to the folder the user chooses. Findings go to p_colErrores when given, else
+    // to the errors file; p_booBuscarNombre asks for the first free numbered name. False when the
+    // copy failed or a run-time error occurred; True also when the user cancelled the chooser.
+    bool booMostrar(const QString& p_strUnidad, const vb::CollectionPtr& p_colErrores = nullptr,
+                    bool p_booBuscarNombre = false);
+
+private:
+    bool booCopiar(const QString& p_strDestino, qint64 p_lngTamaño, bool p_booBuscarNombre,
+                   const vb::CollectionPtr& p_colErrores);
+    // The target path in the destination: the output name or the first free numbered one.
+    QString strRutaDestino(const QString& p_strDestino, bool p_booBuscarNombre);
+    // Asks for a disk while the floppy destination cannot be reached; False when cancelled.
+    bool booDiscoPreparado(const QString& p_strDestino);
+    // Copies, offering Retry and Cancel on a full disk, a drive not ready or a path not found.
+    bool booCopiarConReintentos(const QString& p_strDestino, const QString& p_strRuta);
+    QString strMensaje(const QString& p_strCodigo, const QString& p_strTipo) const;
+    bool booCastellano() const;
+};
+
+} // namespace DKPRN_GSAL

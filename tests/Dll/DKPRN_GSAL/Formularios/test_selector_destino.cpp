@@ -1,0 +1,127 @@
+// The destination chooser of the support file's copy, offscreen: the shared chooser's table with the
+// print module's captions, and the chooser the print module installs, driven by keys while the copy
+// waits for it.
+#include "../SalidaPrueba.h"
+
+#include "Comun/Formularios/F_SELECDIRECT.h"
+#include "DKPRN_GSAL/Formularios/F_SELECDIRECT.h"
+#include "DKPRN_GSAL/Formularios/FormDestinationChooser.h"
+#include "forms/Application.h"
+#include "forms/Controls.h"
+#include "forms/FileSystemLists.h"
+#include "support/DialogDriver.h"
+#include "support/FormTable.h"
+#include "support/MessageRecorder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMainWindow>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using DKPRN_GSAL_Formularios::F_SELECDIRECT;
+using testing_support::DialogDriver;
+using testing_support::MessageRecorder;
+using testing_support::ScratchDir;
+
+namespace {
+
+TEST(SelectorDestino, TheSharedTableWithTheCaptionsOfTheMessageTable)
+{
+    ScratchDir dir;
+    MessageRecorder cajas;
+    dkprn_test::TrabajoImpresion trabajo{dir};
+    struct Caso {
+        QString idioma;
+        QStringList textos; // caption, cmd(0..2), Lbl(0), Lbl(2)
+    };
+    const Caso casos[] = {
+        {"C",
+         {"Unidad o carpeta de destino del soporte", "&Aceptar", "&Cancelar", "Crear Carpeta",
+          "Unidad o carpeta destino:", "Unidades"}},
+        {"e",
+         {"Euskarriaren helmuga-unitatea edo -karpeta", "&Onartu", "&Utzi", "Sortu Karpeta",
+          "Destinoko unitatea edo karpeta:", "Unitateak"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.idioma.toStdString());
+        F_SELECDIRECT f;
+        EXPECT_TRUE(testing_support::MatchesTable(f, Comun_Formularios::F_SELECDIRECT::Controles));
+        f.GestorMensajes = trabajo.mensajes;
+        f.strIdioma = c.idioma;
+        f.strArchivoDefecto = dir.path();
+        f.Load();
+        EXPECT_EQ((QStringList{f.Caption(), f.cmd(0).Caption(), f.cmd(1).Caption(), f.cmd(2).Caption(),
+                               f.Lbl(0).Caption(), f.Lbl(2).Caption()}),
+                  c.textos);
+        EXPECT_TRUE(f.TopMost());
+        f.Unload();
+    }
+    EXPECT_EQ(cajas.Count(), 0);
+}
+
+class CopiaElegida : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        anterior = DKPRN_GSAL_Formularios::RegisterDestinationChooser();
+        testing_support::WriteBytes(fuente, dkprn_test::Soporte(500));
+        trabajo.Preparar(copia, fuente, QStringLiteral("ZD349"));
+        forms::Screen::SetMousePointer(forms::vbHourglass);
+    }
+    void TearDown() override
+    {
+        forms::Screen::SetMousePointer(forms::vbDefault);
+        DKPRN_GSAL::SetDestinationChooser(std::move(anterior));
+    }
+    static void Pulsar(forms::Control& boton) { QTest::keyClick(boton.Widget(), Qt::Key_Space); }
+
+    ScratchDir dir;
+    MessageRecorder cajas;
+    dkprn_test::TrabajoImpresion trabajo{dir};
+    std::unique_ptr<DKPRN_GSAL::DestinationChooser> anterior;
+    const QString fuente = dir.file(QStringLiteral("TZD1.TMP"));
+    DKPRN_GSAL::clsFicherosSalida copia;
+};
+
+TEST_F(CopiaElegida, AFolderCreatedInTheChooserReceivesTheCopy)
+{
+    cajas.ExpectInput(QStringLiteral("Escriba el nombre de la nueva carpeta"), QStringLiteral("Entrega 2013"));
+    const QString nueva = dir.file(QStringLiteral("Entrega 2013"));
+    DialogDriver dialogos;
+    dialogos.Then<F_SELECDIRECT>(QStringLiteral("F_SELECDIRECT"), [&](F_SELECDIRECT& f) {
+        // It opens on the home folder, with the default pointer.
+        EXPECT_EQ(f.DirPath(), QDir::homePath());
+        EXPECT_EQ(forms::Screen::MousePointer(), int(forms::vbDefault));
+        EXPECT_EQ(f.Caption(), QStringLiteral("Unidad o carpeta de destino del soporte"));
+        f.SetDirPath(dir.path());
+        Pulsar(f.cmd(2));
+        EXPECT_EQ(f.DirPath(), nueva);
+        EXPECT_EQ(f.Lbl(1).Caption(), nueva);
+        Pulsar(f.cmd(0));
+    });
+    EXPECT_TRUE(copia.booMostrar(QString()));
+    EXPECT_EQ(dialogos.Shown(), QStringList{QStringLiteral("F_SELECDIRECT")});
+    EXPECT_TRUE(copia.BooAceptar);
+    EXPECT_EQ(copia.strRutaSoporte, nueva);
+    EXPECT_EQ(testing_support::ReadBytes(nueva + QStringLiteral("/ZD349")), dkprn_test::Soporte(500));
+    EXPECT_FALSE(QFile::exists(fuente));
+    EXPECT_EQ(forms::Screen::MousePointer(), int(forms::vbHourglass));
+    cajas.VerifyAllShown();
+}
+
+TEST_F(CopiaElegida, EscapeCancelsTheChooserAndNothingIsCopied)
+{
+    DialogDriver dialogos;
+    dialogos.Then<F_SELECDIRECT>(QStringLiteral("F_SELECDIRECT"), [&](F_SELECDIRECT& f) {
+        f.SetDirPath(dir.path());
+        QTest::keyClick(f.Window(), Qt::Key_Escape);
+    });
+    EXPECT_TRUE(copia.booMostrar(QString()));
+    EXPECT_FALSE(copia.BooAceptar);
+    EXPECT_TRUE(QFile::exists(fuente));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_EQ(cajas.Count(), 0);
+}
+
+} // namespace
