@@ -7,7 +7,12 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-using namespace DKPRN_Trabajo;
+using DKPRN_Trabajo::booCrearObjetoColeccion;
+using DKPRN_Trabajo::booExisteValorMAO;
+using DKPRN_Trabajo::booImportesEspeciales;
+using DKPRN_Trabajo::booMAO_MEM;
+using DKPRN_Trabajo::RegistrarError;
+using DKPRN_Trabajo::strConvertirValorFIC;
 using testing_support::MessageRecorder;
 using testing_support::PresentacionPrueba;
 using testing_support::ScratchDir;
