@@ -134,6 +134,23 @@ QString strQuitarBarrasExtremos(const QString& ruta)
     return vb::Trim(r);
 }
 
+QString strCarpetaPadre(QString ruta)
+{
+    // A path that ends with a separator is the folder itself: its parent is that of the path without it.
+    while (!ruta.isEmpty() && EsSeparador(ruta.back())) {
+        ruta[ruta.size() - 1] = QLatin1Char(' ');
+        ruta = vb::Trim(ruta);
+    }
+    qsizetype ultimo = -1;
+    for (qsizetype i = ruta.size() - 1; i >= 0; --i) {
+        if (EsSeparador(ruta[i])) {
+            ultimo = i;
+            break;
+        }
+    }
+    return ultimo <= 0 ? QString() : ruta.left(ultimo);
+}
+
 QString strNombreFicheroTemporal(const QString& prefijo)
 {
     QString p = vb::Trim(vb::UCase(prefijo));

@@ -36,6 +36,11 @@ bool booCrearDirectorio(const QString& ruta);
 // is the root of the file system here, and dropping it would turn the path into a relative one.
 QString strQuitarBarrasExtremos(const QString& ruta);
 
+// The folder above the path: the text before its last separator, a separator at its end (and the
+// blanks before it) first taken away; "" when it has no separator, or only a leading one ("/", "\DATOS",
+// "C:"). Nothing is shown.
+QString strCarpetaPadre(QString ruta);
+
 // ---- Temporary files, names and copies -----------------------------------------------------------
 
 // A new, empty, private file in the temporary folder whose name starts with the first three

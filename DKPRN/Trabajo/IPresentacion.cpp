@@ -1,0 +1,7 @@
+#include "Trabajo/IPresentacion.h"
+
+namespace DKPRN_Trabajo {
+
+IPresentacion::~IPresentacion() = default;
+
+} // namespace DKPRN_Trabajo
