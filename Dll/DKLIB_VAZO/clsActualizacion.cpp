@@ -155,10 +155,11 @@ bool clsActualizacion::booCargarArchivoIAV(const QString& p_strArchivo)
     if (strCheck != QLatin1String(kMarcaCheck))
         strMensajeError = QStringLiteral("Check incorrecto : '") + strCheck + QStringLiteral(" '.");
     else if (m_colInformes->Count() < 2)
-        strMensajeError =
-            QStringLiteral("Número de informes incorrecto: '") + QString::number(m_colInformes->Count()) + QStringLiteral("'.");
+        strMensajeError = QStringLiteral("Número de informes incorrecto: '") + QString::number(m_colInformes->Count()) +
+                          QStringLiteral("'.");
     else if (lngAppMajor == 0 && lngAppMinor == 0)
-        strMensajeError = QStringLiteral("Versión incorrecta: %1.%2.%3").arg(lngAppMajor).arg(lngAppMinor).arg(lngAppRevision);
+        strMensajeError =
+            QStringLiteral("Versión incorrecta: %1.%2.%3").arg(lngAppMajor).arg(lngAppMinor).arg(lngAppRevision);
     else if (strDate.isEmpty())
         strMensajeError = QStringLiteral("No se pudo recuperar el campo fecha.");
     else if (!sha256.match(strSha256).hasMatch())
@@ -176,8 +177,7 @@ vb::CollectionPtr clsActualizacion::colInforme(const QString& p_strIdioma) const
     QString clave = idioma;
     if (!m_colInformes->Contains(clave) && idioma != QLatin1String("C") && m_colInformes->Contains(QStringLiteral("C")))
         clave = QStringLiteral("C");
-    const QVariant& informe =
-        m_colInformes->Contains(clave) ? m_colInformes->Item(clave) : m_colInformes->Item(1);
+    const QVariant& informe = m_colInformes->Contains(clave) ? m_colInformes->Item(clave) : m_colInformes->Item(1);
     return informe.value<vb::CollectionPtr>();
 }
 

@@ -51,8 +51,9 @@ public:
     bool Verifica(const QString& fichero, const QString& firma) const
     {
         bool ok = false;
-        Openssl({QStringLiteral("pkeyutl"), QStringLiteral("-verify"), QStringLiteral("-rawin"), QStringLiteral("-inkey"),
-                 m_privada, QStringLiteral("-in"), fichero, QStringLiteral("-sigfile"), firma},
+        Openssl({QStringLiteral("pkeyutl"), QStringLiteral("-verify"), QStringLiteral("-rawin"),
+                 QStringLiteral("-inkey"), m_privada, QStringLiteral("-in"), fichero, QStringLiteral("-sigfile"),
+                 firma},
                 &ok);
         return ok;
     }

@@ -24,7 +24,8 @@ QByteArray Cabecera(const QByteArray& ajustes)
 QByteArray Valida(const QByteArray& extra = {})
 {
     return Cabecera("CHECK=AC12\r\nAPPMAJOR=3\r\nAPPMINOR=1\r\nAPPREVISION=2\r\n FILE =  https://x/P.EXE  \r\n"
-                    "SIZE=1234\r\nDATE=15/02/2013\r\nSHA256=" + kSha + "\r\n" + extra) +
+                    "SIZE=1234\r\nDATE=15/02/2013\r\nSHA256=" +
+                    kSha + "\r\n" + extra) +
            "[INF/C]\r\nCambio uno\r\n\r\nSIZE=1\r\n[INF/E]\r\nAldaketa\r\n";
 }
 
@@ -80,7 +81,8 @@ TEST_F(Actualizacion, TheChecksInTheirOrder)
     } casos[] = {
         {"one report", Cabecera(base + "APPMAJOR=3\r\n") + "[INF/C]\r\nx\r\n", false,
          QStringLiteral("Número de informes incorrecto: '1'."), 0},
-        {"3/1/0", Cabecera(base + "APPMAJOR=3\r\nAPPMINOR=1\r\nAPPREVISION=0\r\n") + dosInformes, true, QString(), 30100},
+        {"3/1/0", Cabecera(base + "APPMAJOR=3\r\nAPPMINOR=1\r\nAPPREVISION=0\r\n") + dosInformes, true, QString(),
+         30100},
         {"0/0", Cabecera(base + "APPMAJOR=0\r\nAPPMINOR=0\r\nAPPREVISION=7\r\n") + dosInformes, false,
          QStringLiteral("Versión incorrecta: 0.0.7"), 0},
         {"blank before the marker", Cabecera("CHECK= AC12\r\nAPPMAJOR=1\r\n") + dosInformes, false,
@@ -98,9 +100,11 @@ TEST_F(Actualizacion, TheChecksInTheirOrder)
         {"no SHA256", Cabecera("CHECK=AC12\r\nAPPMAJOR=1\r\nDATE=x\r\n") + dosInformes, false,
          QStringLiteral("Resumen SHA256 incorrecto: ''."), 0},
         {"63 digits", Cabecera("CHECK=AC12\r\nAPPMAJOR=1\r\nDATE=x\r\nSHA256=" + kSha.left(63) + "\r\n") + dosInformes,
-         false, QStringLiteral("Resumen SHA256 incorrecto: '") + QString::fromLatin1(kSha.left(63)) + QStringLiteral("'."), 0},
-        {"upper-case digest, LF ends", QByteArray("[CURRENT VERSION]\nCHECK=AC12\nAPPMINOR=2\nDATE=x\nSHA256=") +
-                                          QByteArray(64, 'F') + "\n[INF/C]\n[INF/E]\n",
+         false,
+         QStringLiteral("Resumen SHA256 incorrecto: '") + QString::fromLatin1(kSha.left(63)) + QStringLiteral("'."), 0},
+        {"upper-case digest, LF ends",
+         QByteArray("[CURRENT VERSION]\nCHECK=AC12\nAPPMINOR=2\nDATE=x\nSHA256=") + QByteArray(64, 'F') +
+             "\n[INF/C]\n[INF/E]\n",
          true, QString(), 200},
     };
     for (const auto& caso : casos) {
@@ -145,10 +149,20 @@ TEST_F(Actualizacion, OnlyTheTrustedKeysSignatureOfTheExactBytesIsAccepted)
         bool valida;
     } casos[] = {
         {"signed", [&] { m_clave.Firmar(m_iav, firma); }, true},
-        {"one byte changed", [&] { m_clave.Firmar(m_iav, firma); WriteBytes(m_iav, cambiado); }, false},
+        {"one byte changed",
+         [&] {
+             m_clave.Firmar(m_iav, firma);
+             WriteBytes(m_iav, cambiado);
+         },
+         false},
         {"another key", [&] { otra.Firmar(m_iav, firma); }, false},
         {"no signature", [&] { QFile::remove(firma); }, false},
-        {"signature cut short", [&] { m_clave.Firmar(m_iav, firma); WriteBytes(firma, testing_support::ReadBytes(firma).left(63)); }, false},
+        {"signature cut short",
+         [&] {
+             m_clave.Firmar(m_iav, firma);
+             WriteBytes(firma, testing_support::ReadBytes(firma).left(63));
+         },
+         false},
     };
     for (const auto& caso : casos) {
         WriteBytes(m_iav, contenido);

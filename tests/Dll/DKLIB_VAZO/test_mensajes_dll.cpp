@@ -26,7 +26,8 @@ TEST(GesMsgDll, AnswersDollarAndTheDefaultForWhatWasNotLoaded)
 
     clsGesMsgDll tabla;
     for (int i = 1; i <= 31; ++i)
-        B_MAIN::CargarMensaje(tabla, QStringLiteral("GESACTS"), i, QStringLiteral("c%1").arg(i), QStringLiteral("e%1").arg(i));
+        B_MAIN::CargarMensaje(tabla, QStringLiteral("GESACTS"), i, QStringLiteral("c%1").arg(i),
+                              QStringLiteral("e%1").arg(i));
     EXPECT_EQ(tabla.strMensaje(99, QStringLiteral("Comprobar siempre")), QStringLiteral("$Comprobar siempre"));
     EXPECT_EQ(tabla.strMensaje(0, QStringLiteral("x")), QStringLiteral("$x"));
     EXPECT_EQ(tabla.strMensaje(31, QStringLiteral("x")), QStringLiteral("c31"));
@@ -96,7 +97,8 @@ TEST(MensajesActualizacion, SeventyCodesInEitherLanguage)
     EXPECT_EQ(euskera.strMensaje(31, QString()), QStringLiteral("&Aurrekoa"));
     EXPECT_EQ(castellano.strMensaje(31, QString()), QStringLiteral("&Anterior"));
     EXPECT_EQ(castellano.strMensaje(50, QString()), QStringLiteral("¿Desea cancelar la descarga del archivo?"));
-    EXPECT_EQ(euskera.strMensaje(54, QString()), QStringLiteral("Fitxategiaren osotasuna egiaztatzeko prozesua utzi nahi duzu? "));
+    EXPECT_EQ(euskera.strMensaje(54, QString()),
+              QStringLiteral("Fitxategiaren osotasuna egiaztatzeko prozesua utzi nahi duzu? "));
     EXPECT_EQ(euskera.strMensaje(61, QString()).back(), QLatin1Char(' '));
     for (int32_t codigo : {1, 70})
         EXPECT_FALSE(castellano.strMensaje(codigo, QString()).startsWith(QLatin1Char('$'))) << codigo;

@@ -20,8 +20,9 @@ TEST(CargarMensajesFormulario, OnlyControlsTaggedMAndANumberWithACaptionChange)
         const char* caption;
         const char* esperado;
     } casos[] = {
-        {"M8", "&Aceptar", "Onartu"}, {" m12 ", "x", "Doce"}, {"M", "uno", "uno"},    {"X12", "equis", "equis"},
-        {"M12", "", ""},              {"M99", "&Salir", "$&Salir"}, {"", "nada", "nada"},
+        {"M8", "&Aceptar", "Onartu"}, {" m12 ", "x", "Doce"}, {"M", "uno", "uno"},
+        {"X12", "equis", "equis"},    {"M12", "", ""},        {"M99", "&Salir", "$&Salir"},
+        {"", "nada", "nada"},
     };
     QList<forms::Label*> etiquetas;
     for (const auto& caso : casos) {
