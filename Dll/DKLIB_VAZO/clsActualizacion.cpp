@@ -20,8 +20,8 @@ namespace DKLIB_VAZO {
 
 namespace {
 
-constexpr qsizetype kLongitudFirma = 64;
-constexpr qsizetype kLongitudClave = 32;
+constexpr qsizetype kLongitudFirmaEd25519 = 64;
+constexpr qsizetype kLongitudClaveEd25519 = 32;
 
 // Text as the INI files are read: UTF-8 when the bytes are valid UTF-8, else Windows-1252.
 QString TextoDescripcion(const QByteArray& bytes)
@@ -53,10 +53,10 @@ clsActualizacion::clsActualizacion()
 bool clsActualizacion::booFirmaValida(const QString& p_strArchivo, const QByteArray& contenido) const
 {
     QFile ficheroFirma(p_strArchivo + QStringLiteral(".sig"));
-    if (m_bytClavePublica.size() != kLongitudClave || !ficheroFirma.open(QIODevice::ReadOnly))
+    if (m_bytClavePublica.size() != kLongitudClaveEd25519 || !ficheroFirma.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray firma = ficheroFirma.read(kLongitudFirma + 1);
-    if (firma.size() != kLongitudFirma)
+    const QByteArray firma = ficheroFirma.read(kLongitudFirmaEd25519 + 1);
+    if (firma.size() != kLongitudFirmaEd25519)
         return false;
     std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> clave(
         EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr,

@@ -35,7 +35,7 @@ QByteArray Datos(int n)
 }
 
 // Records each notice; an action may run on each one.
-class Controlador : public DKLIB_VAZO::IControlProceso {
+class ControladorDescarga : public DKLIB_VAZO::IControlProceso {
 public:
     Avisos avisos;
     std::function<void(int, qint64)> alAvisar;
@@ -93,7 +93,7 @@ protected:
         DKLIB_VAZO::B_MAIN::CargarMensajesActualizacion(*t);
         return t;
     }
-    bool Bajar(clsTZK_FTP& cliente, const QString& direccion, Controlador* ctl = nullptr)
+    bool Bajar(clsTZK_FTP& cliente, const QString& direccion, ControladorDescarga* ctl = nullptr)
     {
         m_estado = 0;
         m_error.clear();
@@ -119,7 +119,7 @@ TEST_F(Descarga, TenThousandBytesInBlocksOverAReadOnlyLocalFile)
 
     clsTZK_FTP cliente;
     cliente.booPruebas = true;
-    Controlador ctl;
+    ControladorDescarga ctl;
     ASSERT_TRUE(Bajar(cliente, Remota(QStringLiteral("dir/f10000.bin")), &ctl)) << m_error.toStdString();
     EXPECT_EQ(m_estado, 5);
     EXPECT_TRUE(m_error.isEmpty());
@@ -145,7 +145,7 @@ TEST_F(Descarga, AnEmptyFileGivesAnEmptyLocalFile)
     auto servidor = Servidor();
     clsTZK_FTP cliente;
     cliente.booPruebas = true;
-    Controlador ctl;
+    ControladorDescarga ctl;
     ASSERT_TRUE(Bajar(cliente, Remota(QStringLiteral("vacio.bin")), &ctl)) << m_error.toStdString();
     EXPECT_TRUE(QFile::exists(m_local));
     EXPECT_EQ(QFileInfo(m_local).size(), 0);
@@ -166,7 +166,7 @@ TEST_F(Descarga, AMissingFileFailsAtStateThreeAndCreatesNoLocalFile)
         clsTZK_FTP cliente;
         cliente.booPruebas = true;
         cliente.objGesMensajes = caso.tabla;
-        Controlador ctl;
+        ControladorDescarga ctl;
         EXPECT_FALSE(Bajar(cliente, Remota(QStringLiteral("no/esta.bin")), &ctl)) << caso.nombre;
         EXPECT_EQ(m_error, caso.texto + kFin + usada) << caso.nombre;
         EXPECT_EQ(m_estado, 5);
@@ -247,7 +247,7 @@ TEST_F(Descarga, CancelAnsweredNoCompletesAndYesStopsKeepingThePartialFile)
         clsTZK_FTP cliente;
         cliente.booPruebas = true;
         cliente.objGesMensajes = Tabla();
-        Controlador ctl;
+        ControladorDescarga ctl;
         bool pedido = false;
         ctl.alAvisar = [&](int estado, qint64 bytes) {
             if (estado == 4 && bytes >= 4096 && !pedido) {
