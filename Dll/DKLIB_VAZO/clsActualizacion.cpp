@@ -1,6 +1,7 @@
 #include "DKLIB_VAZO/clsActualizacion.h"
 
 #include "Comun/VUV_FIC.h"
+#include "DKLIB_VAZO/Componente.h"
 #include "vb/CodePage.h"
 #include "vb/Conversions.h"
 #include "vb/MessageService.h"
@@ -102,8 +103,8 @@ bool clsActualizacion::booCargarArchivoIAV(const QString& p_strArchivo)
 {
     m_colInformes = vb::Collection::New();
     if (!VUV_FIC::booExisteFichero(p_strArchivo)) {
-        vb::MsgBox(QStringLiteral("No se encuentra el archivo '") + p_strArchivo + QStringLiteral("'."),
-                   vb::vbInformation, QString());
+        Componente().MsgBox(QStringLiteral("No se encuentra el archivo '") + p_strArchivo + QStringLiteral("'."),
+                            vb::vbInformation);
         return false;
     }
 

@@ -1,5 +1,6 @@
 // The update description file: signature of its exact bytes, the settings of [CURRENT VERSION], the
 // reports by language and the checks in their order.
+#include "DKLIB_VAZO/Componente.h"
 #include "DKLIB_VAZO/clsActualizacion.h"
 #include "support/Files.h"
 #include "support/MessageRecorder.h"
@@ -191,6 +192,8 @@ TEST_F(Actualizacion, AMissingFileIsShownInABoxAndKeepsTheLastMessage)
     a.strMensajeError = QStringLiteral("antes");
     EXPECT_FALSE(a.booCargarArchivoIAV(falta));
     EXPECT_EQ(a.strMensajeError, QStringLiteral("antes"));
+    EXPECT_EQ(cajas.Last().title, DKLIB_VAZO::Componente().Titulo);
+    EXPECT_EQ(cajas.Last().style, vb::vbInformation);
 }
 
 TEST_F(Actualizacion, ANonUtf8FileIsReadAsWindows1252)
