@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QPushButton>
 #include <QWidget>
 
 namespace forms {
@@ -431,6 +432,18 @@ void WidgetControl::WatchEvents(QWidget* w)
         w->installEventFilter(this);
 }
 
+namespace {
+// Enter (either key, no modifier but the keypad's) pressed on a push button.
+bool isEnterOnButton(QObject* watched, QEvent* event)
+{
+    if (!qobject_cast<QPushButton*>(watched))
+        return false;
+    auto* ke = static_cast<QKeyEvent*>(event);
+    return (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) &&
+           (ke->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+} // namespace
+
 bool WidgetControl::eventFilter(QObject* watched, QEvent* event)
 {
     // The container of an aligned control: only its size matters here.
@@ -453,9 +466,23 @@ bool WidgetControl::eventFilter(QObject* watched, QEvent* event)
         if (m_clickOnMouse && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
             emit Click();
         break;
+    case QEvent::ShortcutOverride: {
+        // A focused button takes Enter itself, before the form's default button or its key preview.
+        if (isEnterOnButton(watched, event)) {
+            event->accept();
+            return true;
+        }
+        break;
+    }
     case QEvent::KeyPress: {
         if (m_replayingKey)
             break;
+        if (isEnterOnButton(watched, event)) {
+            auto* button = static_cast<QPushButton*>(watched);
+            if (button->isEnabled())
+                button->click();
+            return true;
+        }
         auto* ke = static_cast<QKeyEvent*>(event);
         int code = ke->key();
         int shift = ((ke->modifiers() & Qt::ShiftModifier) ? 1 : 0) |

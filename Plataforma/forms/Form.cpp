@@ -714,21 +714,39 @@ bool Form::IsVisible() const
     return m_loaded && w && w->isVisible();
 }
 
-void Form::placeOnShow(Form* owner)
+void Form::placeOnShow(QWidget* owner)
 {
-    if (m_positioned || m_subWindow)
+    if (m_placed || m_subWindow)
         return;
+    m_placed = true;
+    // Owner and Screen centre the window at its first show whatever place its design gave it; the
+    // system's default centres a window that has an owner on it, and leaves the others where they are.
+    const bool onOwner = owner && (m_startUp == vbStartUpOwner || m_startUp == vbStartUpWindowsDefault);
+    if (!onOwner && m_startUp != vbStartUpOwner && m_startUp != vbStartUpScreen)
+        return;
+    // The frame that the window manager will put round the window is known only once it is mapped:
+    // it is taken to be the one round the owner (or the active window).
+    QWidget* framed = owner ? owner : QApplication::activeWindow();
+    QMargins frame;
+    if (framed && framed != m_window && framed->isVisible()) {
+        const QRect outer = framed->frameGeometry(), inner = framed->geometry();
+        frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    }
     QRect area;
-    if (m_startUp == vbStartUpOwner && owner && owner->Window())
-        area = owner->Window()->frameGeometry();
-    else if (m_startUp == vbStartUpOwner || m_startUp == vbStartUpScreen) {
-        if (QScreen* s = QGuiApplication::primaryScreen())
-            area = s->availableGeometry();
+    if (onOwner) {
+        area = owner->frameGeometry();
+    } else {
+        QScreen* s = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+        area = s ? s->availableGeometry() : QRect();
     }
-    if (area.isValid()) {
-        QSize size = m_window->frameGeometry().size();
-        m_window->move(area.center() - QPoint(size.width() / 2, size.height() / 2));
-    }
+    if (!area.isValid())
+        return;
+    const QSize outerSize = m_window->size().grownBy(frame);
+    const QPoint outerTopLeft(area.x() + (area.width() - outerSize.width()) / 2,
+                              area.y() + (area.height() - outerSize.height()) / 2);
+    // The place of the window inside its frame: the window manager keeps it as given.
+    m_window->setGeometry(QRect(outerTopLeft + QPoint(frame.left(), frame.top()), m_window->size()));
 }
 
 void Form::Show(int modal, Form* owner)
@@ -740,28 +758,45 @@ void Form::Show(int modal, Form* owner)
         return; // unloaded by its own Load
     MDIForm* mdi = MDIForm::Main();
     if (m_mdiChild && modal != vbModal && mdi && mdi != this) {
+        bool nueva = false;
+        const QSize design = m_hasTwips ? QSize(ToPixels(m_twips.width()), ToPixels(m_twips.height())) : m_window->size();
+        const QPoint place = m_hasTwips ? QPoint(ToPixels(m_twips.x()), ToPixels(m_twips.y())) : m_window->pos();
+        const Qt::WindowStates state = m_window->windowState();
         if (!m_subWindow) {
             m_subWindow = mdi->Area()->addSubWindow(m_window);
             m_subWindow->setAttribute(Qt::WA_DeleteOnClose, false);
             m_subWindow->setWindowTitle(Caption());
-            if (m_hasTwips) {
-                m_subWindow->move(ToPixels(m_twips.x()), ToPixels(m_twips.y()));
-                m_subWindow->resize(ToPixels(m_twips.width()), ToPixels(m_twips.height()));
-            }
+            m_window->setWindowState(Qt::WindowNoState);
+            nueva = true;
         }
         m_window->show();
         m_subWindow->show();
+        if (nueva) {
+            // The child opens at its design's place with the window inside its frame at the design's
+            // size, or in the state the form asked for before it was shown.
+            const QSize frame = m_subWindow->size() - m_window->size();
+            m_subWindow->resize(design + frame);
+            m_subWindow->move(place);
+            if (state & (Qt::WindowMaximized | Qt::WindowMinimized))
+                m_subWindow->setWindowState(state & (Qt::WindowMaximized | Qt::WindowMinimized));
+        }
         mdi->Area()->setActiveSubWindow(m_subWindow);
         return;
     }
-    if (owner && owner->Window() && owner != this) {
+    // The window that opened a modal form owns it when no owner is given: the form stays in front of
+    // it and is placed over it.
+    QWidget* ownerWindow = owner && owner != this && owner->Window() ? owner->Window()->window() : nullptr;
+    if (!ownerWindow && modal == vbModal && QApplication::activeWindow() != m_window)
+        ownerWindow = QApplication::activeWindow();
+    if (ownerWindow) {
         m_window->winId();
-        if (owner->Window()->windowHandle() && m_window->windowHandle())
-            m_window->windowHandle()->setTransientParent(owner->Window()->windowHandle());
+        ownerWindow->winId();
+        if (ownerWindow->windowHandle() && m_window->windowHandle())
+            m_window->windowHandle()->setTransientParent(ownerWindow->windowHandle());
     }
     if (modal == vbModal)
         m_window->setWindowModality(Qt::ApplicationModal);
-    placeOnShow(owner);
+    placeOnShow(ownerWindow);
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
@@ -845,6 +880,7 @@ bool Form::unload(int mode)
 void Form::finishUnload()
 {
     m_loaded = false;
+    m_placed = false;
     loadedForms().removeAll(this);
     if (m_subWindow) {
         QMdiSubWindow* sub = m_subWindow.data();

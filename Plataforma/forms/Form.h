@@ -294,7 +294,7 @@ private:
     bool unload(int mode);
     void finishUnload();
     QWidget* outer() const;
-    void placeOnShow(Form* owner);
+    void placeOnShow(QWidget* owner);
     void onResize();
     void onActivate();
 
@@ -312,6 +312,7 @@ private:
     bool m_deleteOnUnload = false;
     bool m_keyPreview = false;
     bool m_positioned = false;
+    bool m_placed = false; // StartUpPosition applied at the first show
     int m_startUp = vbStartUpWindowsDefault;
     int m_pointer = 0;
     QString m_tag;

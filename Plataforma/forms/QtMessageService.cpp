@@ -149,8 +149,10 @@ int ServicioMensajesQt::MsgBox(const QString& prompt, int style, const QString& 
         buttons << box.addButton(buttonText(r), roleOf(r));
     int def = vb::MsgBoxDefaultButton(style);
     box.setDefaultButton(static_cast<QPushButton*>(buttons.value(def < int(buttons.size()) ? def : 0)));
-    int escape = vb::MsgBoxEscapeAnswer(style);
-    box.setEscapeButton(buttons[results.indexOf(escape)]);
+    // Escape presses the button that backs out; a box with none (Abort/Retry/Ignore) ignores Escape and
+    // its close button.
+    const int escape = vb::MsgBoxEscapeAnswer(style);
+    box.setEscapeButton(escape ? buttons[results.indexOf(escape)] : nullptr);
     int oldPointer = Screen::MousePointer();
     if (oldPointer != vbDefault)
         QApplication::setOverrideCursor(Qt::ArrowCursor);
@@ -158,7 +160,9 @@ int ServicioMensajesQt::MsgBox(const QString& prompt, int style, const QString& 
     if (oldPointer != vbDefault)
         QApplication::restoreOverrideCursor();
     int i = int(buttons.indexOf(box.clickedButton()));
-    return i >= 0 ? results[i] : escape;
+    if (i >= 0)
+        return results[i];
+    return escape ? escape : results[def < int(results.size()) ? def : 0];
 }
 
 bool ServicioMensajesQt::InputBox(const QString& prompt, const QString& title, const QString& defaultText,

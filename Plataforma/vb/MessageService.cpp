@@ -25,11 +25,13 @@ QList<int> MsgBoxButtonList(int style)
 
 int MsgBoxEscapeAnswer(int style)
 {
+    // Escape backs out: it never answers Yes (nor Abort, Retry or Ignore), whatever the default button is.
     QList<int> b = MsgBoxButtonList(style);
     if (b.contains(vbCancel))
         return vbCancel;
-    int d = MsgBoxDefaultButton(style);
-    return d < b.size() ? b[d] : b[0];
+    if (b.contains(vbNo))
+        return vbNo;
+    return b.size() == 1 ? b[0] : 0;
 }
 
 namespace {

@@ -43,7 +43,8 @@ inline int MsgBoxDefaultButton(int style)
 } // 0, 1 or 2
 // The buttons a style shows, in order (vbOK, vbCancel ...).
 QList<int> MsgBoxButtonList(int style);
-// The answer a box gives when closed without choosing: Cancel when it has one, else the default button.
+// The answer a box gives to Escape or to its close button: Cancel when it has one, else No, else the only
+// button (OK); 0 for Abort/Retry/Ignore, which has no way out but its buttons.
 int MsgBoxEscapeAnswer(int style);
 
 struct FileChoice {

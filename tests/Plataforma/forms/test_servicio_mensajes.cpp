@@ -87,3 +87,55 @@ TEST(ServicioMensajesQt, MessageBoxButtonsAndAnswers)
         EXPECT_EQ(r.defaultButton, QString::fromUtf8(c.defaultButton)) << c.style;
     }
 }
+
+// Escape backs out of every button set, whichever button is the default: Cancel where the box has it,
+// else No, else the only button. Abort/Retry/Ignore has no way out: Escape and the close button leave
+// it open until a button is pressed.
+TEST(ServicioMensajesQt, EscapeNeverAnswersYesOnAnyButtonSet)
+{
+    forms::ServicioMensajesQt s;
+    struct Case {
+        int buttons;
+        int escape; // 0: the box stays open
+    };
+    const Case cases[] = {
+        {vb::vbOKOnly, vb::vbOK},      {vb::vbOKCancel, vb::vbCancel},   {vb::vbAbortRetryIgnore, 0},
+        {vb::vbYesNoCancel, vb::vbCancel}, {vb::vbYesNo, vb::vbNo}, {vb::vbRetryCancel, vb::vbCancel},
+    };
+    for (const Case& c : cases)
+        for (int def : {vb::vbDefaultButton1, vb::vbDefaultButton2, vb::vbDefaultButton3}) {
+            const int style = c.buttons | vb::vbQuestion | def;
+            bool stayedOpen = false;
+            QObject context;
+            QTimer::singleShot(0, &context, [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box) {
+                    ADD_FAILURE() << "no message box";
+                    return;
+                }
+                QTest::keyClick(box, Qt::Key_Escape);
+                QApplication::processEvents();
+                if (QApplication::activeModalWidget() != box)
+                    return;
+                stayedOpen = true;
+                box->close();
+                QApplication::processEvents();
+                if (QApplication::activeModalWidget() != box) {
+                    ADD_FAILURE() << "the close button closed a box without a way out";
+                    return;
+                }
+                // The default button answers Return.
+                QTest::keyClick(box, Qt::Key_Return);
+            });
+            const int answer = s.MsgBox(QStringLiteral("¿Borrar?"), style, QStringLiteral("Título"));
+            const QList<int> shown = vb::MsgBoxButtonList(style);
+            if (c.escape) {
+                EXPECT_EQ(answer, c.escape) << "style " << style;
+                EXPECT_FALSE(stayedOpen) << "style " << style;
+            } else {
+                EXPECT_TRUE(stayedOpen) << "style " << style;
+                EXPECT_EQ(answer, shown.value(vb::MsgBoxDefaultButton(style), shown[0])) << "style " << style;
+            }
+            EXPECT_EQ(vb::MsgBoxEscapeAnswer(style), c.escape) << "style " << style;
+        }
+}

@@ -3,7 +3,9 @@
 #include "forms/Forms.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -64,6 +66,68 @@ TEST(KeyPreview, TheFormSeesTheKeyBeforeTheControlAndMayDropOrReplaceIt)
     QTest::keyClick(Linea(f, 1), Qt::Key_D);
     EXPECT_EQ(f.orden, (QStringList{QStringLiteral("form 100"), QStringLiteral("txt(1) 90")}));
     EXPECT_EQ(Linea(f, 1)->text(), QStringLiteral("Z"));
+    f.Unload();
+}
+
+namespace {
+// A form that turns Enter into Tab, with a box and the default Aceptar and Cancelar buttons.
+class F_ENTER_TAB : public forms::Form {
+public:
+    F_ENTER_TAB() : Form(QStringLiteral("F_ENTER_TAB"))
+    {
+        Add<forms::TextBox>(QStringLiteral("txt"), 0)->Move(0, 0, 2000, 300);
+        for (int i = 0; i < 2; ++i) {
+            auto* b = Add<forms::CommandButton>(QStringLiteral("cmd"), i);
+            b->Move(i * 1300, 600, 1200, 375);
+            b->SetCaption(i == 0 ? QStringLiteral("Aceptar") : QStringLiteral("Cancelar"));
+        }
+        CtlAs<forms::CommandButton>(QStringLiteral("cmd"), 0).SetDefault(true);
+        SetKeyPreview(true);
+        On("cmd_Click", &F_ENTER_TAB::cmd_Click);
+    }
+    QStringList orden;
+    QPushButton* Boton(int i) { return static_cast<QPushButton*>(CtlAs<forms::CommandButton>(QStringLiteral("cmd"), i).Widget()); }
+
+protected:
+    void Form_KeyPress(int& KeyAscii) override
+    {
+        orden << QStringLiteral("form %1").arg(KeyAscii);
+        if (KeyAscii == 13) {
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QApplication::sendEvent(QApplication::focusWidget()->window(), &tab);
+            KeyAscii = 0;
+        }
+    }
+
+private:
+    void cmd_Click(int Index) { orden << QStringLiteral("cmd(%1)").arg(Index); }
+};
+} // namespace
+
+// Enter on a focused button presses that button, the default one or not, and is not turned into Tab.
+TEST(KeyPreview, EnterOnAFocusedButtonPressesIt)
+{
+    F_ENTER_TAB f;
+    f.Show();
+    f.Window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
+    struct Case {
+        int button;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Case cases[] = {
+        {1, Qt::Key_Return, Qt::NoModifier},
+        {1, Qt::Key_Enter, Qt::KeypadModifier},
+        {0, Qt::Key_Return, Qt::NoModifier},
+    };
+    for (const Case& c : cases) {
+        f.orden.clear();
+        f.Boton(c.button)->setFocus();
+        QTest::keyClick(f.Boton(c.button), c.key, c.modifiers);
+        EXPECT_EQ(f.orden, QStringList{QStringLiteral("cmd(%1)").arg(c.button)}) << c.button << " " << c.key;
+        EXPECT_EQ(QApplication::focusWidget(), f.Boton(c.button));
+    }
     f.Unload();
 }
 

@@ -11,6 +11,8 @@ TEST(ServicioMensajes, ButtonsOfAStyle)
     EXPECT_EQ(vb::MsgBoxButtonList(vb::vbRetryCancel | vb::vbExclamation), (QList<int>{vb::vbRetry, vb::vbCancel}));
     EXPECT_EQ(vb::MsgBoxEscapeAnswer(vb::vbYesNo | vb::vbDefaultButton2), vb::vbNo);
     EXPECT_EQ(vb::MsgBoxEscapeAnswer(vb::vbYesNoCancel), vb::vbCancel);
+    EXPECT_EQ(vb::MsgBoxEscapeAnswer(vb::vbYesNo | vb::vbDefaultButton1), vb::vbNo);
+    EXPECT_EQ(vb::MsgBoxEscapeAnswer(vb::vbAbortRetryIgnore), 0);
     EXPECT_EQ(vb::MsgBoxIcon(vb::vbQuestion | vb::vbYesNo), vb::vbQuestion);
 }
 

@@ -20,6 +20,7 @@
 #include "Listas/ListFilters.h"
 #include "forms/Controls.h"
 #include "forms/ListView.h"
+#include "forms/QtMessageService.h"
 #include "support/DialogDriver.h"
 #include "support/FormTable.h"
 #include "support/MessageRecorder.h"
@@ -29,9 +30,11 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -389,6 +392,35 @@ TEST_F(ListaDeclarantes, DeleteDeclinedReleasesTheLockAndAcceptedDeletesTheDecla
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM [DECLARANTES] WHERE [NIF] = ?"), {kDiego}), 0);
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM [DECLARACIONES] WHERE [NIF] = ?"), {kDiego}), 0);
     EXPECT_EQ(Filas(), QStringList({kAna + "|Ana", kBeatriz + "|beatriz", kEva + "|Eva"}));
+    EXPECT_TRUE(Bloqueos().isEmpty());
+}
+
+// Escape on the delete question, answered by the windowed boxes the program shows, keeps the declarant.
+TEST_F(ListaDeclarantes, EscapeOnTheDeleteQuestionKeepsTheDeclarant)
+{
+    Abrir();
+    Seleccionar(kDiego);
+    std::unique_ptr<vb::MessageService> grabadora = vb::SetMessageService(std::make_unique<forms::ServicioMensajesQt>());
+    QString pregunta;
+    QObject contexto;
+    QTimer::singleShot(0, &contexto, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            ADD_FAILURE() << "no message box";
+            return;
+        }
+        pregunta = box->text();
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    QWidget* borrar = lista->cmd(2).Widget();
+    borrar->setFocus();
+    QTest::keyClick(borrar, Qt::Key_Space);
+    QApplication::processEvents();
+    vb::SetMessageService(std::move(grabadora));
+    EXPECT_EQ(pregunta, Mensaje("PAN", 2));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM [DECLARANTES] WHERE [NIF] = ?"), {kDiego}), 1);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM [DECLARACIONES] WHERE [NIF] = ?"), {kDiego}), 2);
+    EXPECT_EQ(Filas().size(), 4);
     EXPECT_TRUE(Bloqueos().isEmpty());
 }
 

@@ -1,0 +1,148 @@
+// Where a window manager shows a dialog: centred on the window that opened it (given as its owner or
+// the window active when it opens) or on the screen, as its StartUpPosition says, whatever place its
+// design gave it; and in front of that window. MDI children open at their design's size and place,
+// or maximised, and keep them when another child closes.
+#include "forms/Form.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Waits until the window is shown with its frame.
+bool Enmarcado(QWidget* w)
+{
+    return QTest::qWaitForWindowExposed(w) &&
+           QTest::qWaitFor([&] { return w->windowHandle() && !w->windowHandle()->frameMargins().isNull(); }, 10000);
+}
+
+QPoint Centro(const QRect& r)
+{
+    return r.topLeft() + QPoint(r.width() / 2, r.height() / 2);
+}
+
+struct Caso {
+    const char* nombre;
+    int posicion;     // the dialog's StartUpPosition
+    bool conPropietario; // shown with its owner named, or with the owner only active
+    bool enPantalla; // centred on the screen rather than on the owner
+};
+
+class Colocacion : public ::testing::TestWithParam<Caso> {};
+
+TEST_P(Colocacion, TheModalDialogIsCentredAndInFrontOfItsOwner)
+{
+    const Caso& c = GetParam();
+    forms::Form propietario(QStringLiteral("F_PROPIETARIO"));
+    propietario.SetClientSize(9000, 6000);
+    propietario.Load();
+    propietario.Move(3000, 1500, 9000, 6000); // away from the screen's centre
+    propietario.Show();
+    ASSERT_TRUE(Enmarcado(propietario.Window()));
+    propietario.Window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(propietario.Window()));
+
+    forms::Form dialogo(QStringLiteral("F_DIALOGO"));
+    dialogo.SetClientSize(4000, 2000);
+    dialogo.SetStartUpPosition(c.posicion);
+    dialogo.Load();
+    dialogo.Move(0, 0, 4000, 2000); // the design's place, at the screen's corner
+    QRect marco;
+    QWindow* padre = nullptr;
+    bool delante = false;
+    QTimer::singleShot(0, &dialogo, [&] {
+        if (Enmarcado(dialogo.Window())) {
+            QTest::qWait(100);
+            marco = dialogo.Window()->frameGeometry();
+            padre = dialogo.Window()->windowHandle()->transientParent();
+            delante = QApplication::activeWindow() == dialogo.Window();
+        }
+        dialogo.Unload();
+    });
+    dialogo.Show(forms::vbModal, c.conPropietario ? &propietario : nullptr);
+
+    ASSERT_TRUE(marco.isValid()) << "the dialog was not framed";
+    const QRect sobre = c.enPantalla ? propietario.Window()->screen()->availableGeometry()
+                                     : propietario.Window()->frameGeometry();
+    const QPoint d = Centro(marco) - Centro(sobre);
+    // The window manager may settle a transient window by up to its title bar.
+    const int titulo = propietario.Window()->geometry().top() - propietario.Window()->frameGeometry().top();
+    const std::string donde = QStringLiteral("dialog %1,%2 over %3,%4")
+                                  .arg(marco.x()).arg(marco.y()).arg(sobre.x()).arg(sobre.y()).toStdString();
+    EXPECT_LE(std::abs(d.x()), 4) << donde;
+    EXPECT_LE(std::abs(d.y()), titulo + 2) << donde;
+    EXPECT_EQ(padre, propietario.Window()->windowHandle());
+    EXPECT_TRUE(delante);
+    propietario.Unload();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogos, Colocacion,
+    ::testing::Values(Caso{"SobreElPropietario", forms::vbStartUpOwner, true, false},
+                      Caso{"SobreLaVentanaActiva", forms::vbStartUpOwner, false, false},
+                      Caso{"PorDefectoSobreLaVentanaActiva", forms::vbStartUpWindowsDefault, false, false},
+                      Caso{"EnLaPantalla", forms::vbStartUpScreen, true, true}),
+    [](const ::testing::TestParamInfo<Caso>& p) { return std::string(p.param.nombre); });
+
+// The window inside an MDI child, in the main window's client area: its place and size in pixels.
+QRect EnElArea(forms::Form& hijo)
+{
+    auto* sub = qobject_cast<QMdiSubWindow*>(hijo.Window()->parentWidget());
+    return sub ? QRect(sub->pos(), hijo.Window()->size()) : QRect();
+}
+
+TEST(HijosMdi, OpenAtTheirDesignSizeAndKeepItWhenAnotherCloses)
+{
+    forms::MDIForm mdi(QStringLiteral("MDI"));
+    mdi.Load();
+    mdi.Move(0, 0, 15000, 11000);
+    mdi.Show();
+    ASSERT_TRUE(Enmarcado(mdi.Window()));
+
+    forms::Form lista(QStringLiteral("F_LISTA_PRUEBA"));
+    lista.SetMDIChild(true);
+    lista.Load();
+    lista.Move(600, 300, 9000, 6000);
+    lista.Show();
+    QTest::qWait(100);
+    const QRect diseno(40, 20, 600, 400);
+    EXPECT_EQ(EnElArea(lista).size(), diseno.size());
+    EXPECT_EQ(EnElArea(lista).topLeft(), diseno.topLeft());
+
+    // A child sized only by its client area opens at that size too.
+    forms::Form editor(QStringLiteral("F_EDITOR_PRUEBA"));
+    editor.SetMDIChild(true);
+    editor.SetClientSize(6000, 4500);
+    editor.Load();
+    editor.Show();
+    QTest::qWait(100);
+    EXPECT_EQ(EnElArea(editor).size(), QSize(400, 300));
+    EXPECT_EQ(editor.ScaleWidth(), 6000);
+
+    editor.Unload();
+    QTest::qWait(100);
+    EXPECT_EQ(EnElArea(lista), diseno) << "the list changed when the editor closed";
+    EXPECT_EQ(lista.ScaleWidth(), 9000);
+
+    // A child that asks to be maximised before it is shown opens maximised.
+    forms::Form grande(QStringLiteral("F_GRANDE_PRUEBA"));
+    grande.SetMDIChild(true);
+    grande.SetClientSize(3000, 2000);
+    grande.Load();
+    grande.SetWindowState(forms::vbMaximized);
+    grande.Show();
+    QTest::qWait(100);
+    EXPECT_EQ(grande.WindowState(), forms::vbMaximized);
+    grande.Unload();
+    mdi.Unload();
+}
+
+} // namespace
