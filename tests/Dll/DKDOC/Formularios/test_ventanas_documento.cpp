@@ -275,15 +275,17 @@ TEST_F(Ventanas, ReopeningAStoredDocumentEnablesEveryStepAndCancellingEnablesNot
     EXPECT_EQ(lista.mostradas, 5);
 }
 
-TEST_F(Ventanas, EnterMovesTheFocusAsTabDoesAndPressesNoButton)
+// Enter on a focused button presses it, as everywhere in the program: the forms layer keeps the window's
+// Enter-as-Tab away from buttons.
+TEST_F(Ventanas, EnterOnAFocusedButtonPressesIt)
 {
     Abrir(QStringLiteral("F_REQUER"), QStringLiteral("C"), [&](VentanaDocumento& v) {
         v.cmd(0).Button()->setFocus();
         QApplication::processEvents();
         QTest::keyClick(v.cmd(0).Button(), Qt::Key_Return);
         QApplication::processEvents();
-        EXPECT_TRUE(llamadas.isEmpty()) << llamadas.join(u',').toStdString();
-        EXPECT_NE(QApplication::focusWidget(), v.cmd(0).Button());
+        ASSERT_EQ(llamadas.size(), 1) << llamadas.join(u',').toStdString();
+        EXPECT_TRUE(llamadas[0].startsWith(QStringLiteral("F_CAB_REQ|"))) << llamadas[0].toStdString();
     });
 }
 
