@@ -1,5 +1,6 @@
 #include "Comun/Formularios/F_ARBOL_ERRORES.h"
 
+#include "Comun/Formularios/IconosDibujados.h"
 #include "Comun/Formularios/VUV_IMP.h"
 #include "Comun/Formularios/clsGesMSG.h"
 #include "Comun/VUV_STR.h"
@@ -34,21 +35,9 @@ constexpr forms::ControlDef kControles[] = {
     {"Imagenes", -1, ImageList, {}, {}, {}},
 };
 
-// A 16 by 16 picture drawn by `pintar` on a transparent ground.
-template <class F>
-QPixmap Dibujo(F&& pintar)
-{
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    pintar(p);
-    return pixmap;
-}
-
 QPixmap Circulo(const QColor& fondo, const std::function<void(QPainter&)>& signo)
 {
-    return Dibujo([&](QPainter& p) {
+    return IconoDibujado([&](QPainter& p) {
         p.setPen(Qt::NoPen);
         p.setBrush(fondo);
         p.drawEllipse(1, 1, 14, 14);
@@ -73,33 +62,9 @@ QPixmap ImagenInformativo()
     });
 }
 
-QPixmap ImagenCarpeta()
-{
-    return Dibujo([](QPainter& p) {
-        p.setPen(QColor(150, 110, 0));
-        p.setBrush(QColor(230, 190, 40));
-        p.drawRect(1, 3, 11, 10);
-        p.setBrush(QColor(255, 220, 80));
-        p.drawPolygon(QPolygon({QPoint(3, 7), QPoint(15, 7), QPoint(12, 13), QPoint(1, 13)}));
-    });
-}
-
-QPixmap ImagenImpresora()
-{
-    return Dibujo([](QPainter& p) {
-        p.setPen(Qt::black);
-        p.setBrush(Qt::white);
-        p.drawRect(4, 1, 8, 5);
-        p.setBrush(QColor(160, 160, 160));
-        p.drawRect(1, 6, 14, 6);
-        p.setBrush(Qt::white);
-        p.drawRect(4, 10, 8, 5);
-    });
-}
-
 QPixmap ImagenLibroRojo()
 {
-    return Dibujo([](QPainter& p) {
+    return IconoDibujado([](QPainter& p) {
         p.setPen(QColor(90, 0, 0));
         p.setBrush(QColor(190, 20, 20));
         p.drawRect(3, 1, 10, 14);
@@ -143,11 +108,11 @@ F_ARBOL_ERRORES::F_ARBOL_ERRORES(const vb::Componente& p_Componente)
     Build(Controles);
     Window()->setWindowIcon(QIcon(ImagenLibroRojo()));
     Imagenes().Add(ImagenError());
-    Imagenes().Add(ImagenCarpeta());
+    Imagenes().Add(IconoCarpeta());
     Imagenes().Add(ImagenInformativo());
     Arbol().SetImageList(&Imagenes());
     Arbol().SetLineStyle(forms::tvwRootLines);
-    cmdImprimir().SetPicture(ImagenImpresora());
+    cmdImprimir().SetPicture(IconoImpresora());
     On("cmd_Click", &F_ARBOL_ERRORES::cmd_Click);
     On("cmdImprimir_Click", &F_ARBOL_ERRORES::cmdImprimir_Click);
 }

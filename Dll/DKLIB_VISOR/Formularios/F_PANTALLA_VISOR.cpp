@@ -2,6 +2,7 @@
 
 #include "Comun/Formularios/F_AVANCE.h"
 #include "Comun/Formularios/VUV_BAS_Formularios.h"
+#include "Comun/Formularios/IconosDibujados.h"
 #include "Comun/Formularios/VUV_IMP.h"
 #include "Comun/Formularios/clsGesMSG.h"
 #include "Comun/VUV_FIC.h"
@@ -52,31 +53,9 @@ constexpr forms::ControlDef kControles[] = {
     {"ImageList1", -1, ImageList, {}, {}, {}},
 };
 
-// A 16 by 16 picture drawn by `pintar` on a transparent ground.
-template <class F>
-QPixmap Dibujo(F&& pintar)
-{
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    pintar(p);
-    return pixmap;
-}
-
-QPixmap ImagenCarpeta()
-{
-    return Dibujo([](QPainter& p) {
-        p.setPen(QColor(150, 110, 0));
-        p.setBrush(QColor(230, 190, 40));
-        p.drawRect(1, 4, 14, 10);
-        p.drawRect(1, 2, 6, 2);
-    });
-}
-
 QPixmap ImagenLupa()
 {
-    return Dibujo([](QPainter& p) {
+    return Comun_Formularios::IconoDibujado([](QPainter& p) {
         p.setPen(QPen(QColor(40, 40, 40), 2));
         p.drawEllipse(2, 2, 8, 8);
         p.drawLine(9, 9, 14, 14);
@@ -85,7 +64,7 @@ QPixmap ImagenLupa()
 
 QPixmap ImagenPuerta()
 {
-    return Dibujo([](QPainter& p) {
+    return Comun_Formularios::IconoDibujado([](QPainter& p) {
         p.setPen(QColor(90, 50, 10));
         p.setBrush(QColor(170, 110, 50));
         p.drawRect(4, 1, 8, 14);
@@ -94,22 +73,9 @@ QPixmap ImagenPuerta()
     });
 }
 
-QPixmap ImagenImpresora()
-{
-    return Dibujo([](QPainter& p) {
-        p.setPen(QColor(60, 60, 60));
-        p.setBrush(Qt::white);
-        p.drawRect(4, 1, 8, 5);
-        p.setBrush(QColor(170, 170, 170));
-        p.drawRect(1, 6, 14, 6);
-        p.setBrush(Qt::white);
-        p.drawRect(4, 10, 8, 5);
-    });
-}
-
 QPixmap ImagenRegistro()
 {
-    return Dibujo([](QPainter& p) {
+    return Comun_Formularios::IconoDibujado([](QPainter& p) {
         p.setPen(QColor(60, 60, 120));
         p.setBrush(QColor(220, 225, 250));
         p.drawRect(2, 1, 11, 14);
@@ -175,9 +141,9 @@ F_PANTALLA_VISOR::F_PANTALLA_VISOR() : Form(QStringLiteral("F_PANTALLA_VISOR"))
     ImageList1().Add(ImagenRegistro());
     Arbol().SetImageList(&ImageList1());
     Arbol().SetLineStyle(forms::tvwRootLines);
-    cmd(0).SetPicture(ImagenCarpeta());
+    cmd(0).SetPicture(Comun_Formularios::IconoCarpeta());
     cmd(1).SetPicture(ImagenLupa());
-    cmd(2).SetPicture(ImagenImpresora());
+    cmd(2).SetPicture(Comun_Formularios::IconoImpresora());
     cmd(3).SetPicture(ImagenPuerta());
     On("cmd_Click", &F_PANTALLA_VISOR::cmd_Click);
 }

@@ -1,0 +1,40 @@
+#include "Comun/Formularios/IconosDibujados.h"
+
+#include <QPainter>
+
+namespace Comun_Formularios {
+
+QPixmap IconoDibujado(const std::function<void(QPainter&)>& pintar)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    pintar(p);
+    return pixmap;
+}
+
+QPixmap IconoCarpeta()
+{
+    return IconoDibujado([](QPainter& p) {
+        p.setPen(QColor(150, 110, 0));
+        p.setBrush(QColor(230, 190, 40));
+        p.drawRect(1, 4, 14, 10);
+        p.drawRect(1, 2, 6, 2);
+    });
+}
+
+QPixmap IconoImpresora()
+{
+    return IconoDibujado([](QPainter& p) {
+        p.setPen(Qt::black);
+        p.setBrush(Qt::white);
+        p.drawRect(4, 1, 8, 5);
+        p.setBrush(QColor(160, 160, 160));
+        p.drawRect(1, 6, 14, 6);
+        p.setBrush(Qt::white);
+        p.drawRect(4, 10, 8, 5);
+    });
+}
+
+} // namespace Comun_Formularios
