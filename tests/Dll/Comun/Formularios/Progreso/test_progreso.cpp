@@ -181,14 +181,16 @@ TEST(Progreso, AFastRunTakesEveryChangeAtOnceButIsPaintedOnlyNowAndThenAndItsLas
     EXPECT_EQ(f.lblProgreso().Width(), 4895);
     // At most two paints per 40 ms, whatever the number of units.
     EXPECT_LE(pintados.n, 2 * (ms / 40) + 3) << ms << " ms";
-    // Once the units stop the window is painted as it stands.
+    // Once the units stop the window is painted as it stands: at once when the last change came after the
+    // interval (a slow machine), else by the rest timer.
+    const bool pintadoAlMomento = f.Window()->updatesEnabled();
     const int antes = pintados.n;
     // The rest timer fires after 40 ms; a loaded machine may take longer to deliver it.
     QElapsedTimer espera;
     espera.start();
-    while (pintados.n == antes && espera.elapsed() < 5000)
+    while (!pintadoAlMomento && pintados.n == antes && espera.elapsed() < 5000)
         forms::DoEvents();
-    EXPECT_GT(pintados.n, antes);
+    EXPECT_TRUE(pintadoAlMomento || pintados.n > antes) << pintados.n << " paints";
     EXPECT_TRUE(f.Window()->updatesEnabled());
     // A general-process text is drawn at once even in the middle of a run.
     f.Avanzar(QStringLiteral("Uno más"));
