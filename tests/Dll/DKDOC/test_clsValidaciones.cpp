@@ -51,8 +51,10 @@ TEST_F(Validaciones, RequiredPropertiesByWindowTheFirstOneOnly)
         {"F_REQ_PERSONAS", {}, "GRV 1 CONTESTACION CONT_CON_NIF "},
         {" f_req_personas ", {{"CONT_CON_NIF", "12345678Z"}}, "GRV 1 CONTESTACION CONT_CON_NOM "},
         {"F_REQ_PERSONAS", {{"CONT_CON_NIF", "X"}, {"CONT_CON_NOM", "Y"}}, ""},
-        {"F_CAB_REQ", {{"CONT_PERIODO", "2"}}, "GRV 1 CONTESTACION CONT_EJERCICIO "},
-        {"F_CAB_REQ", {{"CONT_PERIODO", "  "}}, "GRV 1 CONTESTACION CONT_EJERCICIO "},
+        // The exercise and the period are the documents' own first checks, not the header window's:
+        // a document without them stores its header with exercise 0.
+        {"F_CAB_REQ", {{"CONT_PERIODO", "2"}}, ""},
+        {"F_CAB_REQ", {{"CONT_PERIODO", "  "}}, ""},
         {"F_ALEG_DOCU", {}, ""},
         {"", {{"CONT_CON_NIF", "X"}}, "GRV 1 CONTESTACION CONT_EJERCICIO "},
     };

@@ -550,8 +550,10 @@ TEST_F(Documentos, ValidationChecksInOrderAndStopsAtTheFirstFault)
          "no puede ser el del contribuyente"},
         {0, "F_REQ_PERSONAS", {}, false, 0, true, "antes", ""},
         {0, "F_REQ_PERSONAS", {{"CONT_EJERCICIO", ""}, {"CONT_PERIODO", ""}}, true, 0, true, "antes", ""},
-        // Skipped in steps 1 and 2 only: the header's own required fields still hold them.
-        {0, "F_CAB_REQ", {{"CONT_EJERCICIO", ""}}, true, 0, false, "CONT_EJERCICIO", "Ejercicio"},
+        // Without exercise and period the header stores exercise 0: no window's own required fields
+        // hold them. With them, an empty exercise fails the header as any window.
+        {0, "F_CAB_REQ", {{"CONT_EJERCICIO", ""}, {"CONT_PERIODO", ""}}, true, 0, true, "antes", ""},
+        {0, "F_CAB_REQ", {{"CONT_EJERCICIO", ""}}, false, 0, false, "CONT_EJERCICIO", "Ejercicio"},
         {0, "", {}, false, vb::vbYes, true, "antes", "No ha rellenado"},
         {0, "", {}, false, vb::vbNo, false, "antes", "No ha rellenado"},
         {0, "", {{"CONT_CON_DOC", "Adjunto"}}, false, 0, true, "antes", ""},
