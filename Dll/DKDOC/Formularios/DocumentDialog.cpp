@@ -21,6 +21,10 @@ DocumentDialog::DocumentDialog(const QString& p_strNombre, const Definicion& p_D
     m_objDocumento = m_objPropio.get();
     SetStartUpPosition(forms::vbStartUpOwner);
     SetKeyPreview(true);
+}
+
+void DocumentDialog::ConectarBotones()
+{
     On("cmd_Click", &DocumentDialog::cmd_Click);
 }
 

@@ -53,6 +53,8 @@ protected:
     DocumentDialog(const QString& p_strNombre, const Definicion& p_Definicion,
                    std::unique_ptr<DKDOC::DocumentFrame> p_objPropio);
 
+    // Wires Accept and Cancel once the dialog's controls are built.
+    void ConectarBotones();
     // Takes the caller's document (of the dialog's object, else a type mismatch), language and flag.
     void TomarDocumento(DKDOC::DocumentFrame& p_objDocumento, const QString& p_strIdioma, bool p_booAlta);
 

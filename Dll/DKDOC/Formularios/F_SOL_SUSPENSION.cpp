@@ -54,6 +54,7 @@ F_SOL_SUSPENSION::F_SOL_SUSPENSION()
     SetCaption(QStringLiteral("Solicitud de suspensión_"));
     SetClientSize(8655, 4815);
     Build(Controles);
+    ConectarBotones();
 }
 
 void F_SOL_SUSPENSION::Inicializar(DKDOC::DocumentFrame& p_objRecurso, const QString& p_strIdioma, bool& p_booAlta)

@@ -41,6 +41,7 @@ HeaderDialog::HeaderDialog(const QString& p_strNombre, const Configuracion& p_Co
     Build(p_Controles);
     for (int i = 0; i < 3; ++i)
         m_Combos[size_t(i)] = std::make_unique<Combo>(Lista(i));
+    ConectarBotones();
     On("cbo_Click", &HeaderDialog::cbo_Click);
     On("txt_LostFocus", &HeaderDialog::txt_LostFocus);
     if (m_Config.booActoRecurrido)

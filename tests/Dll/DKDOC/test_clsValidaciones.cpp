@@ -56,7 +56,9 @@ TEST_F(Validaciones, RequiredPropertiesByWindowTheFirstOneOnly)
         {"F_CAB_REQ", {{"CONT_PERIODO", "2"}}, ""},
         {"F_CAB_REQ", {{"CONT_PERIODO", "  "}}, ""},
         {"F_ALEG_DOCU", {}, ""},
-        {"", {{"CONT_CON_NIF", "X"}}, "GRV 1 CONTESTACION CONT_EJERCICIO "},
+        // Every window's: a new instance has its default exercise and period, not the name.
+        {"", {{"CONT_CON_NIF", "X"}}, "GRV 1 CONTESTACION CONT_CON_NOM "},
+        {"", {{"CONT_CON_NIF", "X"}, {"CONT_PERIODO", ""}}, "GRV 1 CONTESTACION CONT_PERIODO "},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.ventana);
@@ -70,7 +72,7 @@ TEST_F(Validaciones, RequiredPropertiesByWindowTheFirstOneOnly)
         EXPECT_EQ(prop, correcto ? QStringLiteral("antes") : Registro(errores).section(u' ', 3, 3));
     }
     // A single property: required and empty, or not required at all.
-    vb::Collection i = Instancia(QStringLiteral("RECURSO"), {{"RECU_MODELO", ""}});
+    vb::Collection i = Instancia(QStringLiteral("RECURSO"), {{"RECU_MODELO", ""}, {"RECU_PERIODO", ""}});
     vb::Collection errores;
     EXPECT_TRUE(v.booCampoObligatorio(QStringLiteral("RECURSO"), QStringLiteral("RECU_MODELO"), i, errores));
     EXPECT_FALSE(v.booCampoObligatorio(QStringLiteral("RECURSO"), QStringLiteral("RECU_PERIODO"), i, errores));
