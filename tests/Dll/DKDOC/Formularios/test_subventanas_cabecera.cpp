@@ -9,6 +9,9 @@
 #include "DKDOC/clsRequerimiento.h"
 #include "HeaderDialogFixture.h"
 
+#include <QFontMetrics>
+#include <QStyle>
+
 using namespace DKDOC_Formularios;
 using namespace doc_cab_test;
 
@@ -44,9 +47,26 @@ protected:
             EXPECT_NE(f.FindControl(fila.section(u'|', 0, 0), fila.section(u'|', 1, 1).toInt()), nullptr)
                 << fila.toStdString();
         for (forms::Control* c : f.Controls()) {
-            if (c->HasProperty(QStringLiteral("Caption"))) {
-                EXPECT_FALSE(forms::ToText(c->Get(QStringLiteral("Caption"))).endsWith(u'_')) << c->Name().toStdString();
-            }
+            if (!c->HasProperty(QStringLiteral("Caption")))
+                continue;
+            const QString titulo = forms::CaptionDisplayText(forms::ToText(c->Get(QStringLiteral("Caption"))));
+            EXPECT_FALSE(titulo.endsWith(u'_')) << c->Name().toStdString();
+            // The caption fits its control on the screen: on its lines when it wraps, else on one.
+            auto* w = dynamic_cast<forms::WidgetControl*>(c);
+            if (!w || titulo.isEmpty() || dynamic_cast<forms::Frame*>(c))
+                continue;
+            const QFontMetrics fm(w->Widget()->font());
+            const QRect caja = w->Widget()->contentsRect();
+            int ancho = caja.width();
+            if (dynamic_cast<forms::CheckBox*>(c))
+                ancho -= w->Widget()->style()->pixelMetric(QStyle::PM_IndicatorWidth) +
+                         w->Widget()->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
+            if (dynamic_cast<forms::Label*>(c) && static_cast<forms::Label*>(c)->WordWrap())
+                EXPECT_LE(fm.boundingRect(QRect(0, 0, ancho, 10000), Qt::TextWordWrap, titulo).height(), caja.height())
+                    << c->Name().toStdString() << "(" << c->Index() << ") " << titulo.toStdString();
+            else
+                EXPECT_LE(fm.horizontalAdvance(titulo), ancho)
+                    << c->Name().toStdString() << "(" << c->Index() << ") " << titulo.toStdString();
         }
     }
     template <class Doc>
