@@ -1,5 +1,6 @@
 #include "DKDOC/Formularios/GestorPantallasDoc.h"
 
+#include "DKDOC/Formularios/HeaderDialogHooks.h"
 #include "DKDOC/Formularios/Subventanas.h"
 #include "DKDOC/Formularios/VentanaDocumento.h"
 #include "DKLIB_GPAN/clsGestorPantallas.h"
@@ -82,6 +83,8 @@ void Registrar()
                                        [] { return std::make_unique<VentanaPrincipal<F_RECTIF>>(); });
     DKDOC::IVentanaPrincipal::Instalar(QStringLiteral("F_RECURSO"),
                                        [] { return std::make_unique<VentanaPrincipal<F_RECURSO>>(); });
+    // The header, appealed-act and suspension dialogs.
+    RegisterHeaderDialogs();
 }
 
 } // namespace DKDOC_Formularios
