@@ -14,6 +14,9 @@
 namespace DKDOC_GOBJ {
 class clsgestorObjetos;
 }
+namespace vb {
+class Currency;
+}
 namespace DKPRN_GMI {
 class clsGestorParametros;
 class clsGestorMensajes;
@@ -59,7 +62,10 @@ public:
 
     // ---- Context of the record in hand, carried by every finding ----------------------------------
     // The declaration's number (its position in colDeclaraciones), 0 for the presenter.
-    void intNumeroDeclaracionProceso(int32_t p_intNumeroDeclaracion) { m_intNumeroDeclaracionProceso = p_intNumeroDeclaracion; }
+    void intNumeroDeclaracionProceso(int32_t p_intNumeroDeclaracion)
+    {
+        m_intNumeroDeclaracionProceso = p_intNumeroDeclaracion;
+    }
     int32_t intNumeroDeclaracionProceso() const { return m_intNumeroDeclaracionProceso; }
     void strReferencia(const QString& p_strReferencia) { m_strReferencia = p_strReferencia; }
     QString strReferencia() const { return m_strReferencia; }
@@ -118,6 +124,25 @@ public:
 private:
     static int16_t intObtenerNumeroPalabras(const QString& p_strTexto);
     bool booValidarPaisIntracomunitario(const QString& p_strCodPais);
+
+    // The object manager and the output stage; raise when not set.
+    DKDOC_GOBJ::clsgestorObjetos& Gestor() const;
+    IPresentacion& Presentacion() const;
+    // A property's value read through the object manager as a text, a whole number or an amount.
+    QString strLeer(const vb::Collection& p_colInstancia, const QString& p_strObjeto,
+                    const QString& p_strPropiedad) const;
+    int32_t lngLeer(const vb::Collection& p_colInstancia, const QString& p_strObjeto,
+                    const QString& p_strPropiedad) const;
+    vb::Currency curLeer(const vb::Collection& p_colInstancia, const QString& p_strObjeto,
+                         const QString& p_strPropiedad) const;
+    // A finding with the context of the record in hand: an error, or a warning with p_booAviso.
+    void Registrar(const QString& p_strCodigo, const QString& p_strTextoAdicional = QString(), bool p_booAviso = false);
+    // The presentation's presenter, whether it holds a record, and its instance "PRESENTADOR".
+    const IPresentador& Presentador() const;
+    bool booExistePresentador() const;
+    vb::CollectionPtr InstanciaPresentador() const;
+    // The instance "DECLARANTE" of the declaration in process.
+    vb::CollectionPtr InstanciaDeclarante() const;
 
     int32_t m_intNumeroDeclaracionProceso = 0;
     QString m_strReferencia;
