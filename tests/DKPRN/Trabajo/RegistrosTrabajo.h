@@ -16,7 +16,9 @@
 #include "Trabajo/clsValidaciones349.h"
 #include "support/MessageRecorder.h"
 #include "support/PresentacionPrueba.h"
+#include "support/PythonVerdicts.h"
 #include "support/QStringPrinter.h"
+#include "win/ProfileIni.h"
 
 #include <QHash>
 #include <gtest/gtest.h>
