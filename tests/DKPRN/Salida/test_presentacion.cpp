@@ -7,6 +7,7 @@
 #include "DKPRN_GMI/ClsGestorErrores.h"
 #include "DKPRN_GMI/clsGestorMensajes.h"
 #include "DKPRN_GMI/clsGestorParametros.h"
+#include "DKPRN_GPRO/IGestorProgreso.h"
 #include "Trabajo/FuncionesEspecialesObjetos.h"
 #include "Trabajo/Principal.h"
 #include "Trabajo/clsDeclaracion.h"
@@ -460,4 +461,50 @@ TEST_F(Presentacion, OutputsOfLaterStagesAnswerFalse)
     EXPECT_TRUE(soporte.isEmpty());
     EXPECT_FALSE(pres->booObtenerSalidas({}, true, false));
     EXPECT_FALSE(pres->booObtenerInternet(true, {}, true, false));
+}
+
+TEST_F(Presentacion, TheBarcodeRecordsLanguageIsCOrE)
+{
+    DKPRN_Trabajo::Principal().strIdioma = QStringLiteral("E");
+    const std::pair<const char*, const char*> casos[] = {{"e", "C"}, {"", "E"}, {" E ", "E"}, {"C", "C"}, {"x", "C"}};
+    for (const auto& [defecto, idiomaEsperado] : casos) {
+        SCOPED_TRACE(defecto);
+        motor.OpenDatabase(dir.file(QStringLiteral("REZIRE12.DOZ")), false, false)
+            ->Execute(QStringLiteral(
+                          "UPDATE [MI_OBJETOS] SET [VAL_DEF] = ? WHERE [OBJETO] = 'PDF349' AND [CAMPO] = 'IDIOMA'"),
+                      {QString::fromLatin1(defecto)});
+        ASSERT_TRUE(objetos->booCargarGestorObjetos(referencia, QStringLiteral("MI_OBJETOS")));
+        EXPECT_TRUE(pres->booAsignarValoresPorDefecto());
+        EXPECT_EQ(PDF349("IDIOMA"), QString::fromLatin1(idiomaEsperado));
+    }
+}
+
+namespace {
+class ProgresoVisto : public DKPRN_GPRO::IGestorProgreso {
+public:
+    void strIdioma(const QString&) override {}
+    void Mostrar() override {}
+    void strProcesoEnCurso(const QString& p) override { enCurso << p; }
+    void strIconoAplicacion(const QString&) override {}
+    void curProgreso(vb::Currency p) override { progreso = p; }
+    vb::Currency curProgreso() override { return progreso; }
+    void strTituloProceso(const QString&) override {}
+    void strProcesoGeneral(const QString& p) override { general << p; }
+    void strMensajeCancelacion(const QString&) override {}
+    bool booCancelado() override { return false; }
+    QStringList enCurso, general;
+    vb::Currency progreso;
+};
+} // namespace
+
+TEST_F(Presentacion, TheProgressShowsTheMessagesOfTheStepInHand)
+{
+    auto progreso = std::make_shared<ProgresoVisto>();
+    progreso->progreso = vb::Currency::FromUnits(10);
+    pres->objGestorProgreso = progreso;
+    pres->ActualizarVentanaProgreso(QStringLiteral("290"), 25);
+    pres->ActualizarVentanaProgreso(QStringLiteral("288"), 5, QStringLiteral("292"), QStringLiteral("2013"));
+    EXPECT_EQ(progreso->progreso, vb::Currency::FromUnits(40));
+    EXPECT_EQ(progreso->enCurso, (QStringList{"TERCER TRIMESTRE", "PRIMER TRIMESTRE"}));
+    EXPECT_EQ(progreso->general, (QStringList{"", "AÑO 2013"}));
 }
