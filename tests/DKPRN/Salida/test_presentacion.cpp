@@ -47,6 +47,8 @@ QString ReferenciaConPDF349(const ScratchDir& dir)
     QFile::setPermissions(copia, QFile::permissions(copia) | QFileDevice::WriteOwner);
     dao::DBEngine motor;
     auto db = motor.OpenDatabase(copia, false, false);
+    // The test's own definition of the barcode record replaces the shipped one.
+    db->Execute(QStringLiteral("DELETE FROM [MI_OBJETOS] WHERE [OBJETO] = 'PDF349'"));
     int orden = 0;
     for (const char* campo : {"ORIGEN_GRABACION_PDF", "ETIQUETA", "IDIOMA", "FECHA_PRESENTACION", "ORIGEN_GRABACION",
                               "LETRA_CAJA", "NUMERO_CAJA", "VERSION", "SUBVERSION"})
