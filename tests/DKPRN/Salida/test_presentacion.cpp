@@ -35,7 +35,7 @@ using testing_support::ScratchDir;
 
 namespace {
 
-struct Hallazgo {
+struct HallazgoSalida {
     QString numero, referencia, codigo, tipo;
 };
 
@@ -138,21 +138,21 @@ protected:
         d->intNumeroDeclaracion = pres->colDeclaraciones->Count();
         return d;
     }
-    QList<Hallazgo> Hallazgos() const
+    QList<HallazgoSalida> Hallazgos() const
     {
         QFile f(errores->strFicheroErrores);
         if (!f.open(QIODevice::ReadOnly))
             return {};
-        QList<Hallazgo> r;
+        QList<HallazgoSalida> r;
         for (const QString& l :
              vb::CodePage::FromWindows1252(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
-            r << Hallazgo{l.left(10).trimmed(), l.mid(11, 30).trimmed(), l.mid(42, 3), l.mid(46, 5).trimmed()};
+            r << HallazgoSalida{l.left(10).trimmed(), l.mid(11, 30).trimmed(), l.mid(42, 3), l.mid(46, 5).trimmed()};
         return r;
     }
     QStringList Codigos() const
     {
         QStringList r;
-        for (const Hallazgo& h : Hallazgos())
+        for (const HallazgoSalida& h : Hallazgos())
             r << h.codigo;
         return r;
     }
@@ -334,7 +334,7 @@ TEST_F(Presentacion, ThePresentationAsAWholeAgreesWithThePresenter)
         ValorPresentador("TOT_RELACIONES", QVariant::fromValue<qint32>(c.relaciones));
         EXPECT_EQ(pres->booValidar(), c.codigos.isEmpty());
         EXPECT_EQ(Codigos(), c.codigos);
-        for (const Hallazgo& h : Hallazgos()) {
+        for (const HallazgoSalida& h : Hallazgos()) {
             EXPECT_EQ(h.tipo, QStringLiteral("GRV"));
             EXPECT_EQ(h.numero, QStringLiteral("0"));
         }
@@ -363,7 +363,7 @@ TEST_F(Presentacion, AnInternetFilingHoldsAtMost50000Records)
     pres->Presentador()->colRegistros->Add(QStringLiteral("0349..."));
     EXPECT_FALSE(pres->booValidar_NumRegPresentacion());
     EXPECT_FALSE(pres->booValidar_NumRegPresentacion()); // again at every later declaration
-    const QList<Hallazgo> h = Hallazgos();
+    const QList<HallazgoSalida> h = Hallazgos();
     ASSERT_EQ(h.size(), 3);
     EXPECT_EQ(h[0].codigo, QStringLiteral("886"));
     EXPECT_EQ(h[1].codigo, QStringLiteral("885"));
@@ -380,11 +380,11 @@ TEST_F(Presentacion, EveryDeclarationOfAnInternetFilingSharesTheFirstsExerciseAn
     Declaracion("87654321X", 2013, " 2t", 0, "REF-2");
     Declaracion("A58818501", 2012, "3T", 0, "REF-3");
     EXPECT_FALSE(pres->booValidarEjercicioPeriodoXML());
-    const QList<Hallazgo> h = Hallazgos();
+    const QList<HallazgoSalida> h = Hallazgos();
     ASSERT_EQ(h.size(), 2);
     EXPECT_EQ(h[0].codigo, QStringLiteral("866"));
     EXPECT_EQ(h[1].codigo, QStringLiteral("865"));
-    for (const Hallazgo& x : h) {
+    for (const HallazgoSalida& x : h) {
         EXPECT_EQ(x.referencia, QStringLiteral("REF-3"));
         EXPECT_EQ(x.tipo, QStringLiteral("GRV"));
         EXPECT_EQ(x.numero, QStringLiteral("0"));
