@@ -36,7 +36,7 @@ const QString kDEC349 = QStringLiteral("DEC349");
 const QString kETIQUETA = QStringLiteral("ETIQUETA");
 const QString kPRESENTADOR = QStringLiteral("PRESENTADOR");
 const QString kDECLARANTE = QStringLiteral("DECLARANTE");
-const QString kPDF349 = QStringLiteral("PDF349");
+const QString kObjetoPDF349 = QStringLiteral("PDF349");
 const QString kMarca = QStringLiteral("X");
 const QString kIdiomaImpresion = QStringLiteral("C");
 const QString kPrefijoVersion = QStringLiteral("2010");
@@ -296,7 +296,7 @@ bool clsPresentacion::booImprimirCaratulaPresentador(bool p_booAdministracion,
     QString etiqueta;
     paso([&] {
         etiqueta =
-            Leer(Requerido(objGestorObjetos), kPDF349, "ETIQUETA", Instancia(colPDF, kPDF349), QString()).toString();
+            Leer(Requerido(objGestorObjetos), kObjetoPDF349, "ETIQUETA", Instancia(colPDF, kObjetoPDF349), QString()).toString();
     });
     dec349("VERSION",
            etiqueta + DKPRN_Trabajo::FuncionesBasicas::strTextoVersion(objGestorParametros.get(), kPrefijoVersion));
@@ -347,7 +347,7 @@ bool clsPresentacion::booImprimirCaratulaDeclarante(bool p_booAdministracion, bo
     QString etiqueta;
     paso([&] {
         etiqueta =
-            Leer(Requerido(objGestorObjetos), kPDF349, "ETIQUETA", Instancia(colPDF, kPDF349), QString()).toString();
+            Leer(Requerido(objGestorObjetos), kObjetoPDF349, "ETIQUETA", Instancia(colPDF, kObjetoPDF349), QString()).toString();
     });
     dec349("VERSION",
            etiqueta + DKPRN_Trabajo::FuncionesBasicas::strTextoVersion(objGestorParametros.get(), kPrefijoVersion));
@@ -406,7 +406,7 @@ bool clsPresentacion::booImprimirCaratulaDeclarante(bool p_booAdministracion, bo
         ActualizarVentanaProgreso(p_booAdministracion ? QStringLiteral("406") : QStringLiteral("402"), p_lngAvance,
                                   QStringLiteral("403"), declaracion ? declaracion->strReferencia : QString());
 
-        paso([&] { Requerido(objGestorObjetos).booCrearObjeto(kPDF349, *colPagina); });
+        paso([&] { Requerido(objGestorObjetos).booCrearObjeto(kObjetoPDF349, *colPagina); });
         if (p_booAdministracion && declaracion)
             bitmaps = booCalcularBMP(*declaracion, *colPagina);
 
@@ -431,7 +431,7 @@ bool clsPresentacion::booImprimirCaratulaDeclarante(bool p_booAdministracion, bo
                 });
                 paso([&] {
                     Requerido(objGestorObjetos)
-                        .booObtenerMAC_IMP(*colPagina, kPDF349, *valoresImpresion, false, kIdiomaImpresion);
+                        .booObtenerMAC_IMP(*colPagina, kObjetoPDF349, *valoresImpresion, false, kIdiomaImpresion);
                 });
             }
         }
@@ -476,7 +476,7 @@ bool clsPresentacion::booCalcularBMP(DKPRN_Trabajo::clsDeclaracion& p_objDeclara
             if (generado)
                 for (int k = 1; k <= pdf.intNum_Bloques(); ++k)
                     Requerido(objGestorObjetos)
-                        .AsignarValor(kPDF349, NombreBMP(k), pdf.strNF_Bloque(int16_t(k)), p_colPDF349);
+                        .AsignarValor(kObjetoPDF349, NombreBMP(k), pdf.strNF_Bloque(int16_t(k)), p_colPDF349);
         }))
         error = true;
     if (!error && !generado)
