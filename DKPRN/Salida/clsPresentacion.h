@@ -100,6 +100,14 @@ public:
     void ActualizarVentanaProgreso(const QString& p_strCodigo, int32_t p_lngIncremento,
                                    const QString& p_strCodigo2 = QString(), const QString& p_strTexto = QString());
 
+    // ---- Paper run: support file and printed copies (clsPresentacion_Soporte.cpp, _Salidas.cpp) ------
+    // Writes the presenter's record (origin by TZK, support "C") and every declaration's support lines
+    // into strFicheroDisco.
+    bool booObtenerFicheroDisquette();
+    // "CE<exercise>_<periodicity><period>" and "i" with the only declarant's identifier, or "c"; empty
+    // when the period code cannot be read.
+    QString strNombreFicheroSoporte();
+
     // ---- Outputs of later stages: False until they are built ---------------------------------------
     bool booObtenerInternet(bool p_booExistePresentador, const vb::ObjectPtr& p_objDocPDF, bool p_booImpresionNormal,
                             bool p_booImpresionPDF) override;
