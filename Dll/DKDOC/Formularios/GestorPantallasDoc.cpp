@@ -1,5 +1,7 @@
 #include "DKDOC/Formularios/GestorPantallasDoc.h"
 
+#include "DKDOC/Formularios/F_LISTA.h"
+#include "DKDOC/Formularios/F_PERSONAS.h"
 #include "DKDOC/Formularios/Subventanas.h"
 #include "DKDOC/Formularios/VentanaDocumento.h"
 #include "DKLIB_GPAN/clsGestorPantallas.h"
@@ -82,6 +84,9 @@ void Registrar()
                                        [] { return std::make_unique<VentanaPrincipal<F_RECTIF>>(); });
     DKDOC::IVentanaPrincipal::Instalar(QStringLiteral("F_RECURSO"),
                                        [] { return std::make_unique<VentanaPrincipal<F_RECURSO>>(); });
+    // The persons form of the main windows and the stored-documents list.
+    Subventanas::Instance().Personas = &F_PERSONAS::booMostrar;
+    DKDOC::IVentanaLista::Instalar([] { return std::make_unique<F_LISTA>(); });
 }
 
 } // namespace DKDOC_Formularios
