@@ -33,7 +33,7 @@ const ClaseLista kListaReq = {"F_REQUER",  "CONT_", "CABECERA_REQUERIMIENTO", "C
 const ClaseLista kListaRect = {"F_RECTIF",  "RECT_", "CABECERA_RECTIFICACION", "ESCRITO_RECTIFICACION",
                                "PERSONA_CONTRIBUYENTE_REC", "RECT_CON_"};
 
-QString T(const char* s)
+QString Lat(const char* s)
 {
     return QString::fromUtf8(s);
 }
@@ -45,16 +45,16 @@ protected:
     int32_t Guardar(const ClaseLista& c, const char* nif, const char* nombre, const char* periodo = "2")
     {
         Doc d;
-        const QString p = T(c.prefijo);
+        const QString p = Lat(c.prefijo);
         vb::Collection datos = NuevosDatos(d);
         Poner(d, datos, p + QStringLiteral("MODELO"), QStringLiteral("349"));
         Poner(d, datos, p + QStringLiteral("EJERCICIO"), qint32(2012));
-        Poner(d, datos, p + QStringLiteral("PERIODO"), T(periodo));
-        Poner(d, datos, T(c.nif) + QStringLiteral("NIF"), T(nif));
-        Poner(d, datos, T(c.nif) + QStringLiteral("NOM"), T(nombre));
-        EXPECT_TRUE(d.booMEM_BAS(datos, QStringLiteral("C"), T(c.cabecera), true, false));
-        EXPECT_TRUE(d.booMEM_BAS(datos, QStringLiteral("C"), T(c.documento), false, false));
-        EXPECT_TRUE(d.booMEM_BAS(datos, QStringLiteral("C"), T(c.persona), true, true));
+        Poner(d, datos, p + QStringLiteral("PERIODO"), Lat(periodo));
+        Poner(d, datos, Lat(c.nif) + QStringLiteral("NIF"), Lat(nif));
+        Poner(d, datos, Lat(c.nif) + QStringLiteral("NOM"), Lat(nombre));
+        EXPECT_TRUE(d.booMEM_BAS(datos, QStringLiteral("C"), Lat(c.cabecera), true, false));
+        EXPECT_TRUE(d.booMEM_BAS(datos, QStringLiteral("C"), Lat(c.documento), false, false));
+        EXPECT_TRUE(d.booMEM_BAS(datos, QStringLiteral("C"), Lat(c.persona), true, true));
         return d.lngSecuencia;
     }
     // Three requirement responses: two of ZAPATA, one of ALONSO.
@@ -117,7 +117,7 @@ protected:
     }
     QString Mensaje(int codigo, const char* lengua = "C")
     {
-        return G().objGestorMensajes->strMensaje(QStringLiteral("PAN"), codigo, T(lengua));
+        return G().objGestorMensajes->strMensaje(QStringLiteral("PAN"), codigo, Lat(lengua));
     }
 
     int32_t zapata1 = 0, alonso = 0, zapata2 = 0;
@@ -136,7 +136,7 @@ TEST_F(Lista, TheListMatchesItsTableAndItsScreenNamesItsControls)
         QStringLiteral("SELECT CONTROL, INDICE, TIPOCONTROL FROM DEFINICIONES_PAN WHERE PANTALLA = 'F_LISTA'"));
     ASSERT_EQ(filas.size(), 5);
     for (const char* lengua : {"C", "E"})
-        Mostrar(false, true, false, QString(), T(lengua), [&](F_LISTA& l) {
+        Mostrar(false, true, false, QString(), Lat(lengua), [&](F_LISTA& l) {
             for (const QString& fila : filas) {
                 const QStringList v = fila.split(u'|');
                 if (v[2] != QLatin1String("FORM")) {
@@ -166,7 +166,7 @@ TEST_F(Lista, ABlankNifListsEveryDocumentOfTheKindAndANifOnlyItsOwn)
     } casos[] = {{"", 3}, {"   ", 3}, {"12345678Z", 2}, {"00000000T", 1}, {"X' OR '1'='1", 0}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nif);
-        Mostrar(false, true, false, T(c.nif), QStringLiteral("C"), [&](F_LISTA& l) {
+        Mostrar(false, true, false, Lat(c.nif), QStringLiteral("C"), [&](F_LISTA& l) {
             EXPECT_EQ(l.Controlador().lngFilas(), c.filas);
             Presionar(l.cmd(3));
         });
@@ -281,7 +281,7 @@ TEST_F(Lista, ColumnsByLanguageAndTheNumberColumnOfTheRequirementResponses)
     int anchoReq = 0, anchoOtro = 0;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.lengua);
-        Mostrar(c.rect, c.req, c.recu, QString(), T(c.lengua), [&](F_LISTA& l) {
+        Mostrar(c.rect, c.req, c.recu, QString(), Lat(c.lengua), [&](F_LISTA& l) {
             forms::FlexGrid& g = l.grdLista();
             EXPECT_EQ(g.ColWidth(4), c.ancho5);
             EXPECT_EQ(g.ColWidth(5), c.ancho6);

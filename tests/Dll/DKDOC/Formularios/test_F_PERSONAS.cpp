@@ -58,7 +58,7 @@ const ClasePersonas kRecu = {"F_RECU_PERSONAS",
                              "DA_RECURSO",
                              "REC_NIF"};
 
-QString L(const char* s)
+QString Utf(const char* s)
 {
     return QString::fromUtf8(s);
 }
@@ -82,15 +82,15 @@ protected:
         });
         ParametrosPersonas p;
         p.objDocumento = &d;
-        p.strObjeto = L(c.objeto);
+        p.strObjeto = Utf(c.objeto);
         p.strIdioma = idioma;
         p.booAlta = &alta;
-        p.strGrupoPersona = L(c.conPer);
-        p.strGrupoRepresentante = L(c.conRep);
-        p.strGrupoDocumento = L(c.conMod);
-        p.strPantalla = L(c.pantalla);
-        p.strPrefijoPersona = L(c.cabPer);
-        p.strPrefijoRepresentante = L(c.cabRep);
+        p.strGrupoPersona = Utf(c.conPer);
+        p.strGrupoRepresentante = Utf(c.conRep);
+        p.strGrupoDocumento = Utf(c.conMod);
+        p.strPantalla = Utf(c.pantalla);
+        p.strPrefijoPersona = Utf(c.cabPer);
+        p.strPrefijoRepresentante = Utf(c.cabRep);
         p.booDatosBancarios = c.banco;
         p.colPersona = persona.get();
         p.colRepresentante = representante.get();
@@ -104,7 +104,7 @@ protected:
         const QStringList claves = {"NIF", "NOM", "VIA", "NUM", "ESC", "PISO", "PTA", "CPO", "MUN", "PRO", "TEL", "EMAIL"};
         static const int persona[] = {4, 5, 6, 7, 24, 8, 25, 9, 10, 11, 12, 13};
         static const int repre[] = {14, 15, 16, 17, 26, 18, 27, 19, 20, 21, 22, 23};
-        const int i = int(claves.indexOf(L(clave)));
+        const int i = int(claves.indexOf(Utf(clave)));
         return representante ? repre[i] : persona[i];
     }
     // Types a representative that the validation accepts.
@@ -126,7 +126,7 @@ protected:
     {
         return Sqlite3(escritura, QStringLiteral("SELECT SECUENCIA || '|' || IFNULL(%1, '') || '|' || "
                                                  "IFNULL(REP_NIF, '') FROM %2 ORDER BY 1")
-                                      .arg(L(c.columnaNif), L(c.tabla)));
+                                      .arg(Utf(c.columnaNif), Utf(c.tabla)));
     }
 
     QString idioma = QStringLiteral("C");
@@ -144,14 +144,14 @@ TEST_F(Personas, TheFormMatchesItsTableAndItsScreensNameItsControls)
     for (const ClasePersonas* c : {&kReq, &kRect, &kRecu}) {
         const QStringList definiciones = testing_support::ReadRows(
             ded12, QStringLiteral("SELECT CONTROL, INDICE, TIPOCONTROL FROM DEFINICIONES_PAN WHERE PANTALLA = '%1'")
-                       .arg(L(c->pantalla)));
+                       .arg(Utf(c->pantalla)));
         const QStringList vinculos = testing_support::ReadRows(
             ded12, QStringLiteral("SELECT CONTROL, INDICE, PROPIEDAD FROM INTERFACES_PAN WHERE PANTALLA = '%1'")
-                       .arg(L(c->pantalla)));
+                       .arg(Utf(c->pantalla)));
         EXPECT_EQ(vinculos.size(), c->banco ? 28 : 24) << c->pantalla;
         for (const char* lengua : {"C", "E"}) {
             SCOPED_TRACE(std::string(c->pantalla) + " " + lengua);
-            idioma = L(lengua);
+            idioma = Utf(lengua);
             Mostrar(d, *c, false, [&](F_PERSONAS& f) {
                 for (const QString& fila : definiciones) {
                     const QStringList v = fila.split(u'|');
@@ -163,7 +163,7 @@ TEST_F(Personas, TheFormMatchesItsTableAndItsScreensNameItsControls)
                     const QStringList v = fila.split(u'|');
                     EXPECT_NO_THROW(f.Ctl(v[0], v[1].toInt())) << fila.toStdString();
                     // Each box of a person is bound to the person's prefix and its key.
-                    EXPECT_TRUE(v[2].startsWith(L(c->cabPer)) || v[2].startsWith(L(c->cabRep))) << fila.toStdString();
+                    EXPECT_TRUE(v[2].startsWith(Utf(c->cabPer)) || v[2].startsWith(Utf(c->cabRep))) << fila.toStdString();
                 }
                 EXPECT_FALSE(f.Caption().isEmpty());
                 EXPECT_FALSE(f.Caption().endsWith(u'_')) << f.Caption().toStdString();
@@ -305,8 +305,8 @@ TEST_F(Personas, LeavingTheNifAndPostalCodeBoxesNormalisesThem)
     Mostrar(d, kReq, false, [&](F_PERSONAS& f) {
         for (const Caso& c : casos) {
             SCOPED_TRACE(c.escrito);
-            Escribir(f.txt(c.caja), L(c.escrito));
-            EXPECT_EQ(f.txt(c.caja).Text(), L(c.mostrado));
+            Escribir(f.txt(c.caja), Utf(c.escrito));
+            EXPECT_EQ(f.txt(c.caja).Text(), Utf(c.mostrado));
         }
         Presionar(f.cmd(1));
     });
