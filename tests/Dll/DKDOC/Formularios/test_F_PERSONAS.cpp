@@ -366,6 +366,23 @@ TEST_F(Personas, AcceptUpdatesAStoredNifInsertsANewOneAndStoresTheDocumentsPart)
     EXPECT_EQ(cajas.Count(), 0);
 }
 
+// Another workstation stores the same NIF while the form is open: the Accept updates that row.
+TEST_F(Personas, ANifStoredMeanwhileByAnotherCopyIsUpdated)
+{
+    DKDOC::clsRecurso d;
+    Iniciar(d);
+    EXPECT_TRUE(Mostrar(d, kRecu, true, [&](F_PERSONAS& f) {
+        Escribir(f.txt(4), QStringLiteral("12345678Z"));
+        Escribir(f.txt(5), QStringLiteral("ZAPATA"));
+        testing_support::ExecuteIn(escritura,
+                                   {"INSERT INTO DA_PERSONAS (NIF, NOMBRE, CPO) VALUES ('12345678Z', 'OTRO', '20001')"});
+        Presionar(f.cmd(0));
+    }));
+    EXPECT_EQ(PersonasGuardadas(), QStringList{QStringLiteral("12345678Z|ZAPATA|")});
+    EXPECT_EQ(Documentos(kRecu), QStringList{QStringLiteral("1|12345678Z|")});
+    EXPECT_EQ(cajas.Count(), 0);
+}
+
 TEST_F(Personas, TheRequirementsPersonsUpdateItsStoredHeaderRow)
 {
     DKDOC::clsRequerimiento d;
