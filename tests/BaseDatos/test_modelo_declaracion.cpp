@@ -108,7 +108,7 @@ TEST_F(ModeloDeclaracion, LaPlantillaTieneLasTablasDelConversorYCadaColumnaQueSe
                                      "T_DESTINOS",       "T_VERSION",       "EJERCICIOS",         "MUNICIPIOS",
                                      "PAISES",           "PERIODOS",        "PRESENTACIONES",     "TIPOS_DECLARACION",
                                      "ABECEDARIO",       "OPERADORES"}));
-    EXPECT_EQ(Contar(QStringLiteral("SELECT MAX([NUMERO]) FROM [T_VERSION]")), 3);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT MAX([NUMERO]) FROM [T_VERSION]")), 4);
 
     vb::Collection diseño;
     conexiones.DiseñoBaseDatos(diseño);
