@@ -182,7 +182,8 @@ protected:
     {
         QList<Hallazgo> hallazgos;
         for (const QString& l : pres.LineasErrores()) {
-            if (l.mid(42, 3).trimmed().isEmpty())
+            // A long description goes on in lines of code "000".
+            if (l.mid(42, 3).trimmed().isEmpty() || l.mid(42, 3) == QLatin1String("000"))
                 continue;
             hallazgos.append({l.left(10).trimmed(), l.mid(11, 30).trimmed(), l.mid(42, 3), l.mid(46, 5).trimmed(),
                               l.mid(52).trimmed()});
