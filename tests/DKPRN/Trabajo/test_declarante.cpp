@@ -3,10 +3,10 @@
 #include "DKLIB_VAZO/clsGestorMarImpMI.h"
 #include "RegistrosTrabajo.h"
 
-using namespace registros_trabajo;
+namespace registros_trabajo {
+
 using testing_support::MessageRecorder;
 
-namespace {
 
 class DeclaranteRegistros : public RegistrosTrabajo {
 protected:
@@ -131,4 +131,4 @@ TEST_F(DeclaranteRegistros, MissingObligatoryDataAtTheEightFail)
     EXPECT_EQ(Codigos(), QStringList{"095"});
 }
 
-} // namespace
+} // namespace registros_trabajo

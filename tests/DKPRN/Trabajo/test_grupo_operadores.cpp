@@ -8,10 +8,10 @@
 #include <QFile>
 #include <QProcess>
 
-using namespace registros_trabajo;
+namespace registros_trabajo {
+
 using testing_support::MessageRecorder;
 
-namespace {
 
 vb::Currency Euros(const char* texto)
 {
@@ -274,4 +274,4 @@ TEST_F(GrupoOperadores, TheRecordsOfThePublishedDesign)
     EXPECT_FALSE(d->objDeclarante->booOp_Rect_VariosRegistros);
 }
 
-} // namespace
+} // namespace registros_trabajo

@@ -9,10 +9,10 @@
 
 #include <QFile>
 
-using namespace registros_trabajo;
+namespace registros_trabajo {
+
 using testing_support::MessageRecorder;
 
-namespace {
 
 vb::Currency Importe(const char* texto)
 {
@@ -312,4 +312,4 @@ TEST(ConvertirHOST_OEM, CapitalsOfTheHostSubsetInTheOemCodePage)
     EXPECT_EQ(vb::CodePage::ToWindows1252(oem), QByteArray("\xA5" "ANDU <X>*# C"));
 }
 
-} // namespace
+} // namespace registros_trabajo

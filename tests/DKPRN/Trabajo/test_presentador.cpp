@@ -2,10 +2,10 @@
 // into PRESENTADOR and the presenter's checks once its record "6" is in.
 #include "RegistrosTrabajo.h"
 
-using namespace registros_trabajo;
+namespace registros_trabajo {
+
 using testing_support::MessageRecorder;
 
-namespace {
 
 class Presentador : public RegistrosTrabajo {
 protected:
@@ -171,4 +171,4 @@ TEST_F(Presentador, AnUndecodableZeroIsKeptNotCountedAndFails)
     EXPECT_TRUE(Codigos().isEmpty());
 }
 
-} // namespace
+} // namespace registros_trabajo
