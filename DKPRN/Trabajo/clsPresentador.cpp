@@ -16,7 +16,7 @@ bool clsPresentador::booCargarRegistro(const QString& p_strRegistro, const QStri
     bool fallo = false;
     const int32_t esperados = p_strTipo == QLatin1String("6") ? 1 : 0;
     if (colRegistros->Count() != esperados) {
-        fallo = !vb::Trap(Componente(), manejador, [&] {
+        vb::Trap(Componente(), manejador, [&] {
             IPresentacion& presentacion = Presentacion(objPresentacion);
             RegistrarError(presentacion, QStringLiteral("827"), 0, presentacion.strReferencia());
         });
