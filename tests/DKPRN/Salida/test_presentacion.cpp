@@ -7,6 +7,7 @@
 #include "DKPRN_GMI/ClsGestorErrores.h"
 #include "DKPRN_GMI/clsGestorMensajes.h"
 #include "DKPRN_GMI/clsGestorParametros.h"
+#include "DKPRN_GPRO/IGestorProgreso.h"
 #include "Trabajo/FuncionesEspecialesObjetos.h"
 #include "Trabajo/Principal.h"
 #include "Trabajo/clsDeclaracion.h"
@@ -34,7 +35,7 @@ using testing_support::ScratchDir;
 
 namespace {
 
-struct Hallazgo {
+struct HallazgoSalida {
     QString numero, referencia, codigo, tipo;
 };
 
@@ -137,21 +138,21 @@ protected:
         d->intNumeroDeclaracion = pres->colDeclaraciones->Count();
         return d;
     }
-    QList<Hallazgo> Hallazgos() const
+    QList<HallazgoSalida> Hallazgos() const
     {
         QFile f(errores->strFicheroErrores);
         if (!f.open(QIODevice::ReadOnly))
             return {};
-        QList<Hallazgo> r;
+        QList<HallazgoSalida> r;
         for (const QString& l :
              vb::CodePage::FromWindows1252(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
-            r << Hallazgo{l.left(10).trimmed(), l.mid(11, 30).trimmed(), l.mid(42, 3), l.mid(46, 5).trimmed()};
+            r << HallazgoSalida{l.left(10).trimmed(), l.mid(11, 30).trimmed(), l.mid(42, 3), l.mid(46, 5).trimmed()};
         return r;
     }
     QStringList Codigos() const
     {
         QStringList r;
-        for (const Hallazgo& h : Hallazgos())
+        for (const HallazgoSalida& h : Hallazgos())
             r << h.codigo;
         return r;
     }
@@ -333,7 +334,7 @@ TEST_F(Presentacion, ThePresentationAsAWholeAgreesWithThePresenter)
         ValorPresentador("TOT_RELACIONES", QVariant::fromValue<qint32>(c.relaciones));
         EXPECT_EQ(pres->booValidar(), c.codigos.isEmpty());
         EXPECT_EQ(Codigos(), c.codigos);
-        for (const Hallazgo& h : Hallazgos()) {
+        for (const HallazgoSalida& h : Hallazgos()) {
             EXPECT_EQ(h.tipo, QStringLiteral("GRV"));
             EXPECT_EQ(h.numero, QStringLiteral("0"));
         }
@@ -362,7 +363,7 @@ TEST_F(Presentacion, AnInternetFilingHoldsAtMost50000Records)
     pres->Presentador()->colRegistros->Add(QStringLiteral("0349..."));
     EXPECT_FALSE(pres->booValidar_NumRegPresentacion());
     EXPECT_FALSE(pres->booValidar_NumRegPresentacion()); // again at every later declaration
-    const QList<Hallazgo> h = Hallazgos();
+    const QList<HallazgoSalida> h = Hallazgos();
     ASSERT_EQ(h.size(), 3);
     EXPECT_EQ(h[0].codigo, QStringLiteral("886"));
     EXPECT_EQ(h[1].codigo, QStringLiteral("885"));
@@ -379,11 +380,11 @@ TEST_F(Presentacion, EveryDeclarationOfAnInternetFilingSharesTheFirstsExerciseAn
     Declaracion("87654321X", 2013, " 2t", 0, "REF-2");
     Declaracion("A58818501", 2012, "3T", 0, "REF-3");
     EXPECT_FALSE(pres->booValidarEjercicioPeriodoXML());
-    const QList<Hallazgo> h = Hallazgos();
+    const QList<HallazgoSalida> h = Hallazgos();
     ASSERT_EQ(h.size(), 2);
     EXPECT_EQ(h[0].codigo, QStringLiteral("866"));
     EXPECT_EQ(h[1].codigo, QStringLiteral("865"));
-    for (const Hallazgo& x : h) {
+    for (const HallazgoSalida& x : h) {
         EXPECT_EQ(x.referencia, QStringLiteral("REF-3"));
         EXPECT_EQ(x.tipo, QStringLiteral("GRV"));
         EXPECT_EQ(x.numero, QStringLiteral("0"));
@@ -462,4 +463,50 @@ TEST_F(Presentacion, OutputsOfLaterStagesAnswerFalse)
     EXPECT_TRUE(soporte.isEmpty());
     EXPECT_FALSE(pres->booObtenerSalidas({}, true, false));
     EXPECT_FALSE(pres->booObtenerInternet(true, {}, true, false));
+}
+
+TEST_F(Presentacion, TheBarcodeRecordsLanguageIsCOrE)
+{
+    DKPRN_Trabajo::Principal().strIdioma = QStringLiteral("E");
+    const std::pair<const char*, const char*> casos[] = {{"e", "C"}, {"", "E"}, {" E ", "E"}, {"C", "C"}, {"x", "C"}};
+    for (const auto& [defecto, idiomaEsperado] : casos) {
+        SCOPED_TRACE(defecto);
+        motor.OpenDatabase(dir.file(QStringLiteral("REZIRE12.DOZ")), false, false)
+            ->Execute(QStringLiteral(
+                          "UPDATE [MI_OBJETOS] SET [VAL_DEF] = ? WHERE [OBJETO] = 'PDF349' AND [CAMPO] = 'IDIOMA'"),
+                      {QString::fromLatin1(defecto)});
+        ASSERT_TRUE(objetos->booCargarGestorObjetos(referencia, QStringLiteral("MI_OBJETOS")));
+        EXPECT_TRUE(pres->booAsignarValoresPorDefecto());
+        EXPECT_EQ(PDF349("IDIOMA"), QString::fromLatin1(idiomaEsperado));
+    }
+}
+
+namespace {
+class ProgresoVisto : public DKPRN_GPRO::IGestorProgreso {
+public:
+    void strIdioma(const QString&) override {}
+    void Mostrar() override {}
+    void strProcesoEnCurso(const QString& p) override { enCurso << p; }
+    void strIconoAplicacion(const QString&) override {}
+    void curProgreso(vb::Currency p) override { progreso = p; }
+    vb::Currency curProgreso() override { return progreso; }
+    void strTituloProceso(const QString&) override {}
+    void strProcesoGeneral(const QString& p) override { general << p; }
+    void strMensajeCancelacion(const QString&) override {}
+    bool booCancelado() override { return false; }
+    QStringList enCurso, general;
+    vb::Currency progreso;
+};
+} // namespace
+
+TEST_F(Presentacion, TheProgressShowsTheMessagesOfTheStepInHand)
+{
+    auto progreso = std::make_shared<ProgresoVisto>();
+    progreso->progreso = vb::Currency::FromUnits(10);
+    pres->objGestorProgreso = progreso;
+    pres->ActualizarVentanaProgreso(QStringLiteral("290"), 25);
+    pres->ActualizarVentanaProgreso(QStringLiteral("288"), 5, QStringLiteral("292"), QStringLiteral("2013"));
+    EXPECT_EQ(progreso->progreso, vb::Currency::FromUnits(40));
+    EXPECT_EQ(progreso->enCurso, (QStringList{"TERCER TRIMESTRE", "PRIMER TRIMESTRE"}));
+    EXPECT_EQ(progreso->general, (QStringList{"", "AÑO 2013"}));
 }

@@ -31,7 +31,7 @@ struct DeclaracionPrueba : vb::Object, clsValidaciones349::IDeclaracion {
     vb::CollectionPtr colValoresDeclarante() const override { return colValores; }
 };
 
-struct Hallazgo {
+struct Hallazgo349 {
     QString numero, referencia, codigo, tipo, descripcion;
 };
 
@@ -149,18 +149,19 @@ protected:
     }
 
     // The findings written so far, a description that went on over more lines joined again.
-    QList<Hallazgo> Hallazgos() const
+    QList<Hallazgo349> Hallazgos() const
     {
-        QList<Hallazgo> r;
+        QList<Hallazgo349> r;
         for (const QString& l : m_pres.LineasErrores()) {
-            Hallazgo h{l.left(10).trimmed(), l.mid(11, 30).trimmed(), l.mid(42, 3), l.mid(46, 5).trimmed(), l.mid(52)};
+            Hallazgo349 h{l.left(10).trimmed(), l.mid(11, 30).trimmed(), l.mid(42, 3), l.mid(46, 5).trimmed(),
+                          l.mid(52)};
             if (!r.isEmpty() && h.descripcion.startsWith(QLatin1Char(' ')) && r.last().codigo == h.codigo &&
                 r.last().numero == h.numero)
                 r.last().descripcion += h.descripcion;
             else
                 r << h;
         }
-        for (Hallazgo& h : r)
+        for (Hallazgo349& h : r)
             h.descripcion = h.descripcion.trimmed();
         return r;
     }
@@ -168,7 +169,7 @@ protected:
     QStringList Codigos() const
     {
         QStringList r;
-        for (const Hallazgo& h : Hallazgos())
+        for (const Hallazgo349& h : Hallazgos())
             r << (h.tipo == QLatin1String("GRV") ? h.codigo : h.codigo + QLatin1Char(' ') + h.tipo);
         return r;
     }
@@ -213,7 +214,7 @@ TEST_F(Validaciones349, ObligatoryDataGivesOneFindingPerEmptyPropertyInOrder)
     DKPRN_Trabajo::Principal().strIdioma = QStringLiteral("E");
     m_val.intNumeroDeclaracionProceso(7);
     EXPECT_FALSE(m_val.booValidarDatosObligatorios(*faltan, decl));
-    const QList<Hallazgo> h = Hallazgos();
+    const QList<Hallazgo349> h = Hallazgos();
     ASSERT_EQ(h.size(), 4);
     EXPECT_EQ(h[0].descripcion, QStringLiteral("Falta un dato obligatorio: NIF del declarante"));
     EXPECT_EQ(h[1].descripcion,
@@ -260,7 +261,7 @@ TEST_F(Validaciones349, EachKindOfNumberHasItsOwnError)
         Vaciar();
         EXPECT_TRUE(m_val.booValidarNif(QStringLiteral("12345678Z"), QString::fromLatin1(tipo)));
         EXPECT_FALSE(m_val.booValidarNif(QStringLiteral(" 12345678a"), QString::fromLatin1(tipo)));
-        const QList<Hallazgo> h = Hallazgos();
+        const QList<Hallazgo349> h = Hallazgos();
         ASSERT_EQ(h.size(), 1);
         EXPECT_EQ(h[0].codigo, QString::fromLatin1(codigo));
         EXPECT_TRUE(h[0].descripcion.endsWith(QStringLiteral(" : 12345678A"))) << qPrintable(h[0].descripcion);
@@ -577,7 +578,7 @@ TEST_F(Validaciones349, TheOperationKeyIsInTheList)
     EXPECT_TRUE(Hallazgos().isEmpty());
     EXPECT_FALSE(m_val.booValidarClave(Operador({{"CLAVE_OP", T("Z")}})));
     EXPECT_FALSE(m_val.booValidarClave(Operador({{"CLAVE_OP", T("")}})));
-    const QList<Hallazgo> h = Hallazgos();
+    const QList<Hallazgo349> h = Hallazgos();
     ASSERT_EQ(h.size(), 2);
     EXPECT_EQ(h[0].codigo, QStringLiteral("859"));
     EXPECT_EQ(h[0].descripcion, QStringLiteral("Clave de operación incorrecta: Z"));
@@ -645,7 +646,7 @@ TEST_F(Validaciones349, AMemberStateBelongsToTheUnionFromItsAccession)
         EXPECT_EQ(m_val.booValidarCodPaisEjercPeriodo(c.ejercicio, QString::fromLatin1(c.periodo),
                                                       Operador({{"NIF_OPERADOR_PAIS", T(c.pais)}})),
                   c.correcto);
-        const QList<Hallazgo> h = Hallazgos();
+        const QList<Hallazgo349> h = Hallazgos();
         ASSERT_EQ(h.size(), c.correcto ? 0 : 1);
         if (!c.correcto) {
             EXPECT_EQ(h[0].codigo, QStringLiteral("873"));
@@ -691,7 +692,7 @@ TEST_F(Validaciones349, VatNumbersOfEveryMemberState)
             m_val.booValidarNifIntracomunitario(Operador({{"NIF_OPERADOR_PAIS", pais}, {"NIF_OPERADOR_NUM", numero}})));
         EXPECT_FALSE(m_val.booValidarNifIntracomunitario(
             Operador({{"NIF_OPERADOR_PAIS", pais}, {"NIF_OPERADOR_NUM", numero + QStringLiteral("0000")}})));
-        const QList<Hallazgo> h = Hallazgos();
+        const QList<Hallazgo349> h = Hallazgos();
         ASSERT_EQ(h.size(), 1);
         EXPECT_EQ(h[0].codigo, QStringLiteral("857"));
         EXPECT_TRUE(h[0].descripcion.endsWith(QStringLiteral(" : ") + pais + u' ' + numero + QStringLiteral("0000")))
@@ -746,7 +747,7 @@ TEST_F(Validaciones349, APresentersTotalsAreCheckedOnlyWhenItsFieldsPass)
                                         [](const QString& s) { return s.endsWith(QLatin1String("AVI")); });
         EXPECT_EQ(m_val.booValidarPresentador(Presentador(c.cambios)), avisos);
         EXPECT_EQ(Codigos(), c.codigos);
-        for (const Hallazgo& h : Hallazgos()) {
+        for (const Hallazgo349& h : Hallazgos()) {
             EXPECT_EQ(h.numero, QStringLiteral("0"));
             EXPECT_EQ(h.referencia, QStringLiteral("PRES"));
         }
