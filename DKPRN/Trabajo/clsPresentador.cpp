@@ -83,9 +83,8 @@ bool clsPresentador::booValidarPresentadorCargado(bool& p_booPresentadorCorrecto
         clsValidaciones349& validador = Validador(Presentacion(objPresentacion));
         validador.intNumeroDeclaracionProceso(0);
         validador.strReferencia(nif);
-        if (!fallo &&
-            !validador.booValidarDatosObligatorios(*colInstancia(*colValores, QStringLiteral("PRESENTADOR")),
-                                                   QStringLiteral("PRESENTADOR")))
+        if (!fallo && !validador.booValidarDatosObligatorios(*colInstancia(*colValores, QStringLiteral("PRESENTADOR")),
+                                                             QStringLiteral("PRESENTADOR")))
             fallo = true;
         if (!fallo && !validador.booValidarPresentador(*colValores)) {
             p_booPresentadorCorrecto = false;

@@ -5,7 +5,6 @@ namespace registros_trabajo {
 
 using testing_support::MessageRecorder;
 
-
 class DeclaracionTrabajo : public RegistrosTrabajo {};
 
 TEST_F(DeclaracionTrabajo, ItsDeclarantAndGroupReferBackAndTerminarReleasesThem)

@@ -7,17 +7,13 @@ namespace registros_trabajo {
 
 using testing_support::MessageRecorder;
 
-
 class DeclaranteRegistros : public RegistrosTrabajo {
 protected:
     // The declarant's record "8", its repeated data equal to the record "1"'s.
     QString Registro8(const Declarante& d, const QString& referencia = QStringLiteral("REF000001"))
     {
-        return PorContador("8", {{77, QString::number(d.ejercicio)},
-                                 {78, d.periodo},
-                                 {76, d.nif},
-                                 {79, d.nombre},
-                                 {84, referencia}});
+        return PorContador(
+            "8", {{77, QString::number(d.ejercicio)}, {78, d.periodo}, {76, d.nif}, {79, d.nombre}, {84, referencia}});
     }
     QString Registro0()
     {
@@ -82,9 +78,11 @@ TEST_F(DeclaranteRegistros, TheRecordsFillTheDeclarantAndItsImportMark)
     for (const auto& [d, marca] : {std::pair{marcado, "2"}, std::pair{otro, "1"}}) {
         auto declaracion = NuevaDeclaracion();
         bool correcto = true;
-        ASSERT_TRUE(declaracion->objDeclarante->booCargarRegistro(RegistroDeclarante(d), QStringLiteral("1"), correcto));
+        ASSERT_TRUE(
+            declaracion->objDeclarante->booCargarRegistro(RegistroDeclarante(d), QStringLiteral("1"), correcto));
         const vb::Collection& v = *declaracion->objDeclarante->colValores;
-        EXPECT_EQ(Valor(v, "DECLARANTE", "MARCA_IMPORTACION").toString(), QString::fromUtf8(marca)) << qPrintable(d.periodo);
+        EXPECT_EQ(Valor(v, "DECLARANTE", "MARCA_IMPORTACION").toString(), QString::fromUtf8(marca))
+            << qPrintable(d.periodo);
         EXPECT_EQ(Valor(v, "DECLARANTE", "NIF_DECLARANTE").toString(), d.nif);
         EXPECT_EQ(Valor(v, "DECLARANTE", "PERIODO").toString(), d.periodo);
         EXPECT_EQ(declaracion->objDeclarante->lngEjercicio(), 2012);

@@ -12,7 +12,6 @@ namespace registros_trabajo {
 
 using testing_support::MessageRecorder;
 
-
 vb::Currency Euros(const char* texto)
 {
     vb::Currency c;
@@ -39,10 +38,7 @@ protected:
         antes = todos.size();
         return nuevos;
     }
-    bool Validar(QString registro)
-    {
-        return grupo->booValidar(registro);
-    }
+    bool Validar(QString registro) { return grupo->booValidar(registro); }
 
     std::shared_ptr<DKPRN_Trabajo::clsDeclaracion> declaracion;
     DKPRN_Trabajo::clsGrupoOperadores* grupo = nullptr;
@@ -171,22 +167,14 @@ TEST_F(GrupoOperadores, ExercisePeriodAndKeyRulesOfASecondQuarterOf2013)
         const char* clave;
         QStringList codigos;
     } casos[] = {
-        {2013, "1T", "E", {}},
-        {2013, "2T", "E", {"880"}},
-        {2013, "0A", "E", {"880"}},
-        {2014, "1T", "E", {"880"}},
-        {2008, "1T", "E", {"887"}},
-        {2009, "01", "E", {"887", "890"}},
-        {2009, "3T", "E", {}},
-        {2009, "0A", "E", {}},
-        {1992, "0A", "E", {"881"}},
-        {1992, "01", "E", {"881", "890"}},
-        {2013, "5T", "E", {"860"}},
-        {2009, "0A", "S", {"891"}},
-        {2010, "0A", "I", {}},
-        {2011, "2T", "H", {"892"}},
-        {2010, "4T", "H", {"892"}},
-        {2011, "3T", "H", {}},
+        {2013, "1T", "E", {}},      {2013, "2T", "E", {"880"}},
+        {2013, "0A", "E", {"880"}}, {2014, "1T", "E", {"880"}},
+        {2008, "1T", "E", {"887"}}, {2009, "01", "E", {"887", "890"}},
+        {2009, "3T", "E", {}},      {2009, "0A", "E", {}},
+        {1992, "0A", "E", {"881"}}, {1992, "01", "E", {"881", "890"}},
+        {2013, "5T", "E", {"860"}}, {2009, "0A", "S", {"891"}},
+        {2010, "0A", "I", {}},      {2011, "2T", "H", {"892"}},
+        {2010, "4T", "H", {"892"}}, {2011, "3T", "H", {}},
         {2011, "0A", "H", {}},
     };
     Operador o;

@@ -6,7 +6,6 @@ namespace registros_trabajo {
 
 using testing_support::MessageRecorder;
 
-
 class Presentador : public RegistrosTrabajo {
 protected:
     QString Registro0(int declarantes = 2, const QString& nif = QStringLiteral("B12345674"),
@@ -92,7 +91,8 @@ TEST_F(Presentador, FewerThanTwoDeclarantsGive848AndNoOtherCheck)
                                                            *otro->colValores));
         bool correcto = true;
         // A wrong NIF that the checks would find stays unseen.
-        ASSERT_TRUE(otro->booCargarRegistro(Registro0(declarantes, QStringLiteral("X")), QStringLiteral("0"), correcto));
+        ASSERT_TRUE(
+            otro->booCargarRegistro(Registro0(declarantes, QStringLiteral("X")), QStringLiteral("0"), correcto));
         EXPECT_FALSE(otro->booCargarRegistro(Registro6(QStringLiteral("Y")), QStringLiteral("6"), correcto));
         EXPECT_FALSE(correcto);
         EXPECT_EQ(otro->colRegistros->Count(), 2);
@@ -115,9 +115,11 @@ TEST_F(Presentador, ThePresentersChecksAfterItsRecordSix)
         // Missing obligatory data: False, the flag as the caller gave it.
         {"no name", Registro0(2, QStringLiteral("B12345674"), QString()), false, true, {"095"}},
         // Refused by the presenter's validation: the flag cleared.
-        {"period not listed", Registro0(2, QStringLiteral("B12345674"), QStringLiteral("ASESORES DEL NORTE SL"),
-                                        QStringLiteral("5T")),
-         false, false, {"006"}},
+        {"period not listed",
+         Registro0(2, QStringLiteral("B12345674"), QStringLiteral("ASESORES DEL NORTE SL"), QStringLiteral("5T")),
+         false,
+         false,
+         {"006"}},
     };
     for (const Caso& c : casos) {
         auto otro = std::make_shared<DKPRN_Trabajo::clsPresentador>();
