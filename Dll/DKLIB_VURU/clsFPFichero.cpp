@@ -53,8 +53,8 @@ bool clsFPFichero::booCargar(const QString& p_strFichero)
             vb::Raise(vb::errTypeMismatch);
         const int32_t cuenta = vb::CLng(QVariant(texto));
         clsFPFormato::ComprobarSecciones(
-            p_strFichero, cuenta,
-            [](int32_t i) { return clsFPFormato::strClaveFormatoINI(i); }, QStringLiteral("formatos"));
+            p_strFichero, cuenta, [](int32_t i) { return clsFPFormato::strClaveFormatoINI(i); },
+            QStringLiteral("formatos"));
         formatos = cuenta;
     });
     for (int32_t i = 1; i <= formatos; ++i) {

@@ -8,7 +8,6 @@
 #include "vb/ErrorTrap.h"
 #include "win/ProfileIni.h"
 
-
 namespace DKLIB_VURU {
 
 clsFPFormato::clsFPFormato(const vb::Componente& p_Componente) : m_componente(p_Componente) {}
@@ -101,8 +100,8 @@ bool clsFPFormato::booCargar(const QString& p_strFichero, int32_t p_lngNumero)
             vb::Raise(vb::errTypeMismatch);
         const int32_t cuenta = vb::CLng(QVariant(texto));
         ComprobarSecciones(
-            p_strFichero, cuenta,
-            [&](int32_t j) { return clsFPCampo::strClaveCampoINI(seccion, j); }, QStringLiteral("campos"));
+            p_strFichero, cuenta, [&](int32_t j) { return clsFPCampo::strClaveCampoINI(seccion, j); },
+            QStringLiteral("campos"));
         campos = cuenta;
     });
     for (int32_t j = 1; j <= campos; ++j) {

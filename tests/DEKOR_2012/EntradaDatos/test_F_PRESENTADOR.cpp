@@ -131,10 +131,9 @@ TEST_F(F_PRESENTADOR_Test, ThePresentersNifTakesOverAStoredPersonsAddress)
     const struct {
         int caja;
         const char* texto;
-    } esperados[] = {{0, "87654321X"}, {1, "PEREZ RUIZ LUIS"}, {2, "CL"},     {3, "MAYOR"},
-                     {4, "12"},        {7, "3"},               {9, "VIZCAYA"}, {10, "ABADIÑO"},
-                     {11, "48220"},    {12, "944555666"},      {26, "MARIA"},  {27, "944222333"},
-                     {28, "GERENTE"}};
+    } esperados[] = {{0, "87654321X"}, {1, "PEREZ RUIZ LUIS"}, {2, "CL"},       {3, "MAYOR"},  {4, "12"},
+                     {7, "3"},         {9, "VIZCAYA"},         {10, "ABADIÑO"}, {11, "48220"}, {12, "944555666"},
+                     {26, "MARIA"},    {27, "944222333"},      {28, "GERENTE"}};
     for (const auto& e : esperados)
         EXPECT_EQ(f.txt(e.caja).Text(), QString::fromUtf8(e.texto)) << "box " << e.caja;
     EXPECT_EQ(cajas.Count(), 1);

@@ -233,11 +233,12 @@ TEST_F(Fallos, UnDeclaranteQueFallaNoImpideLosSiguientes)
     sqlite3* db = g.objBDEscritura->Dtb->Handle();
     for (const auto& c : casos) {
         SCOPED_TRACE(c.que);
-        ASSERT_EQ(sqlite3_exec(db,
-                               "DELETE FROM [OPERACIONES]; DELETE FROM [DECLARACIONES]; DELETE FROM [MARCAS_IMPORTACION]; "
-                               "DELETE FROM [DECLARANTES]; DELETE FROM [PERSONAS];",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK);
+        ASSERT_EQ(
+            sqlite3_exec(db,
+                         "DELETE FROM [OPERACIONES]; DELETE FROM [DECLARACIONES]; DELETE FROM [MARCAS_IMPORTACION]; "
+                         "DELETE FROM [DECLARANTES]; DELETE FROM [PERSONAS];",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
         const QByteArray disparador =
             QByteArray("CREATE TRIGGER [FALLO] ") + c.disparador + " BEGIN SELECT RAISE(ABORT, 'refused'); END;";
         ASSERT_EQ(sqlite3_exec(db, disparador.constData(), nullptr, nullptr, nullptr), SQLITE_OK);

@@ -96,8 +96,14 @@ TEST(RegistrosLlaves, ComponerYDescomponer)
         EXPECT_EQ(Textos(leidos), esperados) << c.registro.toStdString();
     }
     const QList<std::pair<QString, QStringList>> lecturas = {
-        {"{a}{b}", {"a"}},     {"{a},junk{b}", {"a", "b"}}, {"{a,b}", {"a,b"}}, {"{a{b}", {"a{b"}},
-        {"{a}}", {"a"}},       {"{a},{b", {"a"}},           {"{x}y}", {"x"}},   {"sin llaves", {}},
+        {"{a}{b}", {"a"}},
+        {"{a},junk{b}", {"a", "b"}},
+        {"{a,b}", {"a,b"}},
+        {"{a{b}", {"a{b"}},
+        {"{a}}", {"a"}},
+        {"{a},{b", {"a"}},
+        {"{x}y}", {"x"}},
+        {"sin llaves", {}},
         {"{ a },{ b }", {"a", "b"}},
     };
     for (const auto& [registro, valores] : lecturas) {

@@ -48,11 +48,12 @@ bool escribirFichero()
         texto += "[" + tipo + "]\r\nNOMBRE=T" + QByteArray::number(i) + "\r\nDES_CAS=Tipo " + QByteArray::number(i) +
                  "\r\nDES_EUS=Mota\r\nNUM_CAMPOS=3\r\n";
         for (int j = 1; j <= 3; ++j)
-            texto += "[" + tipo + "_Campo" + QByteArray::number(j).rightJustified(2, '0') + "]\r\nNOMBRE=C" +
-                     QByteArray::number(j) + "\r\nOBLIGATORIO=N\r\nCLAVE=" + (j == 1 ? "S" : "N") +
-                     "\r\nDES_CAS=Campo\r\nDES_EUS=Eremua\r\nTIPO=TXT\r\nP_INICIAL=" + QByteArray::number(1 + (j - 1) * 10) +
-                     "\r\nLONGITUD=10\r\nLMAX=10\r\nVDEF=\r\nIMPORTABLE=S\r\nMODIFICABLE=S\r\nTAG=\r\nCONTADOR=" +
-                     QByteArray::number(j) + "\r\n";
+            texto +=
+                "[" + tipo + "_Campo" + QByteArray::number(j).rightJustified(2, '0') + "]\r\nNOMBRE=C" +
+                QByteArray::number(j) + "\r\nOBLIGATORIO=N\r\nCLAVE=" + (j == 1 ? "S" : "N") +
+                "\r\nDES_CAS=Campo\r\nDES_EUS=Eremua\r\nTIPO=TXT\r\nP_INICIAL=" + QByteArray::number(1 + (j - 1) * 10) +
+                "\r\nLONGITUD=10\r\nLMAX=10\r\nVDEF=\r\nIMPORTABLE=S\r\nMODIFICABLE=S\r\nTAG=\r\nCONTADOR=" +
+                QByteArray::number(j) + "\r\n";
     }
     QFile f(g_ruta);
     return f.open(QIODevice::WriteOnly) && f.write(texto) == texto.size();
