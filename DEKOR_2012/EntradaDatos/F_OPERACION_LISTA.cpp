@@ -13,6 +13,7 @@
 #include "Inicio/Mdi.h"
 #include "Inicio/ScreenManager.h"
 #include "Inicio/VarGlobal.h"
+#include "ListaPaginada/clsControlLista.h"
 #include "ListaPaginada/ctrlLista.h"
 #include "forms/ControlKinds.h"
 #include "vb/Conversions.h"
@@ -141,6 +142,23 @@ void F_OPERACION_LISTA::Form_Load()
         lista.SetBDWrite(vb::Establecido(g.objBDEscritura).Dtb);
         lista.SetFilasPagina(18);
         lista.ConfigurarLista(QStringLiteral("LST02_ITEM"));
+        // The view gives the member state's name in both languages; the list reads the one of its
+        // own under the column's name, so that search and sort work on what the user sees.
+        if (strIdioma != QLatin1String("C") && lista.Definicion()) {
+            QStringList campos;
+            QString tabla;
+            for (const QVariant& v : *lista.Definicion()) {
+                const auto c = vb::ToObjectAs<DEKOR_2012_ListaPaginada::clsControlLista>(v);
+                if (!c)
+                    continue;
+                tabla = c->strTabla();
+                campos << (c->strOrigenDato().compare(QLatin1String("PAIS_C"), Qt::CaseInsensitive) == 0
+                               ? tabla + QStringLiteral(".PAIS_E AS PAIS_C")
+                               : tabla + QLatin1Char('.') + c->strOrigenDato());
+            }
+            lista.SetstrSQLSelect(QStringLiteral("Select ") + campos.join(QLatin1Char(',')) + QStringLiteral(" from ") +
+                                  tabla);
+        }
         // The exercise and the sequence go in as numbers, the identifier and the period code as literals.
         lista.SetstrSQLWhere(
             QStringLiteral("NIF_DECL = %1 AND EJER_DECL = %2 AND PERIODO_DECL = %3 AND SECUENCIA = %4")
