@@ -3,6 +3,8 @@
 // form driven from the list's click handler.
 #include "OperacionesFixture.h"
 
+#include "DEKOR_2012/ListaPaginada/CierreDuranteBusqueda.h"
+
 #include "EntradaDatos/F_OPERACION.h"
 #include "EntradaDatos/F_OPERACION_LISTA.h"
 #include "EntradaDatos/F_OPERADOR_LISTA.h"
@@ -211,6 +213,20 @@ TEST_F(F_OPERACION_LISTA_Test, SortAndSearchOnTheStateWorkOnTheNamesShown)
         f->Unload();
     }
     EXPECT_EQ(cajas.Count(), 0);
+}
+
+// Closing the list while its search dialog waits: the window stays until the search handler has
+// returned, the dialog goes, then the window closes and the caller's wait ends.
+TEST_F(F_OPERACION_LISTA_Test, ClosingWithTheSearchDialogOpenEndsTheSearchFirstThenCloses)
+{
+    Operacion("FR", "22222222222", "E", "ZETA", 10);
+    AbrirLista();
+    const listas_tests::CierreDuranteBusqueda visto = listas_tests::CerrarDuranteBusqueda(*f, Lista());
+    EXPECT_TRUE(visto.dialogo);
+    EXPECT_TRUE(visto.cargadaTrasCerrar);
+    EXPECT_FALSE(Lista().Buscador());
+    EXPECT_FALSE(f->IsLoaded());
+    EXPECT_TRUE(f->booFinPantalla);
 }
 
 TEST_F(F_OPERACION_LISTA_Test, ADeclarantWhoseNifHoldsAQuoteListsItsOperations)
