@@ -71,8 +71,7 @@ void clsDeclaracion::CrearFicherosTemporales()
     DKLIB_VAL7::clsFicheroTemporal temporal;
     vb::Trap(Componente(), manejador,
              [&] { strFicheroDisco = temporal.strCrear(QString(), QStringLiteral("TZD"), 0); });
-    vb::Trap(Componente(), manejador,
-             [&] { strFicheroPDF = temporal.strCrear(QString(), QStringLiteral("TZP"), 0); });
+    vb::Trap(Componente(), manejador, [&] { strFicheroPDF = temporal.strCrear(QString(), QStringLiteral("TZP"), 0); });
 }
 
 void clsDeclaracion::BorrarFicherosTemporales()
@@ -182,14 +181,15 @@ bool clsDeclaracion::booGuardarRegistro(const QString& p_strRegistro, const QStr
             const QString parametros =
                 presentacion.objGestorParametros ? presentacion.objGestorParametros->strFicheroParametros : QString();
             const bool tzk = vb::UCase(::FuncionesBasicas::strLeerCadenaINI(parametros, QStringLiteral("PARAMETROS"),
-                                                                              QStringLiteral("TZK"), QStringLiteral("N"))) ==
-                             QLatin1String("S");
+                                                                            QStringLiteral("TZK"),
+                                                                            QStringLiteral("N"))) == QLatin1String("S");
             if (!objDeclarante)
                 vb::Raise(vb::errObjectNotSet);
             const vb::CollectionPtr declarante = colInstancia(*objDeclarante->colValores, kDECLARANTE_DECL);
             const QString marca = strValor(gestor, kDECLARANTE_DECL, QStringLiteral("MARCA_IMPORTACION"), *declarante);
-            const QString origen = !tzk ? QStringLiteral("2")
-                                        : (vb::Trim(marca) == QLatin1String("2") ? QStringLiteral("3") : QStringLiteral("1"));
+            const QString origen =
+                !tzk ? QStringLiteral("2")
+                     : (vb::Trim(marca) == QLatin1String("2") ? QStringLiteral("3") : QStringLiteral("1"));
             const vb::CollectionPtr pdf = pdf349();
             gestor.AsignarValor(kPDF349, QStringLiteral("ORIGEN_GRABACION_PDF"), origen, *pdf);
             if (!gestor.booObtenerMAC_FIC(*pdf, kPDF349, valores))

@@ -68,8 +68,7 @@ bool clsGrupoOperadores::booValidar(QString& p_strRegistro)
         IPresentacion& presentacion = Presentacion(DeclaracionDelGrupo(objDeclaracion).objPresentacion);
         DKDOC_GOBJ::clsgestorObjetos& gestor = GestorObjetos(presentacion);
         decodificado = ProcesadorFicheros(presentacion).booFTO_MAO(p_strRegistro, mao, formato) &&
-                       booCrearObjetoColeccion(gestor, kOPERADOR, datos) &&
-                       booMAO_MEM(gestor, mao, datos, kOPERADOR);
+                       booCrearObjetoColeccion(gestor, kOPERADOR, datos) && booMAO_MEM(gestor, mao, datos, kOPERADOR);
     });
     if (!decodificado) {
         fallo = true;
@@ -125,8 +124,8 @@ bool clsGrupoOperadores::booValidarDatosOperador(vb::Collection& p_colDatos)
     paso([&] { return validador().booValidarModeloEjercicio(p_colDatos, kOPERADOR); });
     // 3 and 4. The declarant's identifier of the record, and against the declarant record's.
     paso([&] {
-        const QString nif = strValor(gestor(), kOPERADOR, QStringLiteral("NIF_DECLARANTE"),
-                                     *colInstancia(p_colDatos, kOPERADOR));
+        const QString nif =
+            strValor(gestor(), kOPERADOR, QStringLiteral("NIF_DECLARANTE"), *colInstancia(p_colDatos, kOPERADOR));
         bool correcto = true;
         if (!vb::Trim(nif).isEmpty() && !validador().booValidarNif(nif, QStringLiteral("2")))
             correcto = false;
@@ -187,59 +186,57 @@ bool clsGrupoOperadores::booValidarDatosOperador(vb::Collection& p_colDatos)
 bool clsGrupoOperadores::booValidarParRectificacion(vb::Collection& p_colDatos)
 {
     bool correcto = true;
-    const bool sinFallo =
-        vb::Trap(Componente(), vb::ErrorHandler(QStringLiteral("Validar Registro de Operador")), [&] {
-            IPresentacion& presentacion = Presentacion(DeclaracionDelGrupo(objDeclaracion).objPresentacion);
-            const DKDOC_GOBJ::clsgestorObjetos& gestor = GestorObjetos(presentacion);
-            clsValidaciones349& validador = Validador(presentacion);
-            clsDeclarante& declarante = DeclaranteDelGrupo(objDeclaracion);
-            const vb::CollectionPtr operador = colInstancia(p_colDatos, kOPERADOR);
-            auto registrar = [&](const char* codigo) {
-                RegistrarError(presentacion, QString::fromLatin1(codigo), validador.intNumeroDeclaracionProceso(),
-                               validador.strReferencia());
-                correcto = false;
-            };
-            const vb::Currency cero;
-            const vb::Currency rectificada =
-                curValor(gestor, kOPERADOR, QStringLiteral("RECT_BASE_IMPONIBLE"), *operador);
-            const vb::Currency declarada =
-                curValor(gestor, kOPERADOR, QStringLiteral("RECT_BASE_IMPONIBLE_DECL"), *operador);
-            PrimerRegistroPar este;
-            este.strClave = strValor(gestor, kOPERADOR, QStringLiteral("CLAVE_OP"), *operador);
-            este.strNif = strValor(gestor, kOPERADOR, QStringLiteral("NIF_OPERADOR_NUM"), *operador);
-            este.strNombre = strValor(gestor, kOPERADOR, QStringLiteral("NOMBRE_OPERADOR"), *operador);
-            este.strPais = strValor(gestor, kOPERADOR, QStringLiteral("NIF_OPERADOR_PAIS"), *operador);
-            este.strPeriodo = vb::Trim(strValor(gestor, kOPERADOR, QStringLiteral("RECT_PERIODO"), *operador));
-            este.lngEjercicio = lngValor(gestor, kOPERADOR, QStringLiteral("RECT_EJERCICIO"), *operador);
+    const bool sinFallo = vb::Trap(Componente(), vb::ErrorHandler(QStringLiteral("Validar Registro de Operador")), [&] {
+        IPresentacion& presentacion = Presentacion(DeclaracionDelGrupo(objDeclaracion).objPresentacion);
+        const DKDOC_GOBJ::clsgestorObjetos& gestor = GestorObjetos(presentacion);
+        clsValidaciones349& validador = Validador(presentacion);
+        clsDeclarante& declarante = DeclaranteDelGrupo(objDeclaracion);
+        const vb::CollectionPtr operador = colInstancia(p_colDatos, kOPERADOR);
+        auto registrar = [&](const char* codigo) {
+            RegistrarError(presentacion, QString::fromLatin1(codigo), validador.intNumeroDeclaracionProceso(),
+                           validador.strReferencia());
+            correcto = false;
+        };
+        const vb::Currency cero;
+        const vb::Currency rectificada = curValor(gestor, kOPERADOR, QStringLiteral("RECT_BASE_IMPONIBLE"), *operador);
+        const vb::Currency declarada =
+            curValor(gestor, kOPERADOR, QStringLiteral("RECT_BASE_IMPONIBLE_DECL"), *operador);
+        PrimerRegistroPar este;
+        este.strClave = strValor(gestor, kOPERADOR, QStringLiteral("CLAVE_OP"), *operador);
+        este.strNif = strValor(gestor, kOPERADOR, QStringLiteral("NIF_OPERADOR_NUM"), *operador);
+        este.strNombre = strValor(gestor, kOPERADOR, QStringLiteral("NOMBRE_OPERADOR"), *operador);
+        este.strPais = strValor(gestor, kOPERADOR, QStringLiteral("NIF_OPERADOR_PAIS"), *operador);
+        este.strPeriodo = vb::Trim(strValor(gestor, kOPERADOR, QStringLiteral("RECT_PERIODO"), *operador));
+        este.lngEjercicio = lngValor(gestor, kOPERADOR, QStringLiteral("RECT_EJERCICIO"), *operador);
 
-            // A record with a declared base never completes a pair.
-            if (declarada != cero)
-                declarante.booOp_Rect_VariosRegistros = false;
-            if (!declarante.booOp_Rect_VariosRegistros) {
-                if (rectificada == cero) {
-                    m_Primero = este;
-                    declarante.booOp_Rect_VariosRegistros = true;
-                    if (declarada == cero)
-                        registrar("879");
-                } else if (declarada == cero) {
-                    registrar("861");
-                }
-                return;
+        // A record with a declared base never completes a pair.
+        if (declarada != cero)
+            declarante.booOp_Rect_VariosRegistros = false;
+        if (!declarante.booOp_Rect_VariosRegistros) {
+            if (rectificada == cero) {
+                m_Primero = este;
+                declarante.booOp_Rect_VariosRegistros = true;
+                if (declarada == cero)
+                    registrar("879");
+            } else if (declarada == cero) {
+                registrar("861");
             }
-            if (este.strPeriodo != m_Primero.strPeriodo || este.lngEjercicio != m_Primero.lngEjercicio)
-                registrar("884");
-            if (vb::Trim(este.strClave) == vb::Trim(m_Primero.strClave) &&
-                vb::Trim(este.strNif) == vb::Trim(m_Primero.strNif) &&
-                vb::Trim(este.strNombre) == vb::Trim(m_Primero.strNombre) &&
-                vb::Trim(este.strPais) == vb::Trim(m_Primero.strPais)) {
-                registrar("882");
-                return;
-            }
-            if (rectificada != cero)
-                declarante.booOp_Rect_VariosRegistros = false;
-            else
-                registrar("872");
-        });
+            return;
+        }
+        if (este.strPeriodo != m_Primero.strPeriodo || este.lngEjercicio != m_Primero.lngEjercicio)
+            registrar("884");
+        if (vb::Trim(este.strClave) == vb::Trim(m_Primero.strClave) &&
+            vb::Trim(este.strNif) == vb::Trim(m_Primero.strNif) &&
+            vb::Trim(este.strNombre) == vb::Trim(m_Primero.strNombre) &&
+            vb::Trim(este.strPais) == vb::Trim(m_Primero.strPais)) {
+            registrar("882");
+            return;
+        }
+        if (rectificada != cero)
+            declarante.booOp_Rect_VariosRegistros = false;
+        else
+            registrar("872");
+    });
     return sinFallo && correcto;
 }
 

@@ -16,7 +16,7 @@ bool clsPresentador::booCargarRegistro(const QString& p_strRegistro, const QStri
     bool fallo = false;
     const int32_t esperados = p_strTipo == QLatin1String("6") ? 1 : 0;
     if (colRegistros->Count() != esperados) {
-        fallo = !vb::Trap(Componente(), manejador, [&] {
+        vb::Trap(Componente(), manejador, [&] {
             IPresentacion& presentacion = Presentacion(objPresentacion);
             RegistrarError(presentacion, QStringLiteral("827"), 0, presentacion.strReferencia());
         });
@@ -83,9 +83,8 @@ bool clsPresentador::booValidarPresentadorCargado(bool& p_booPresentadorCorrecto
         clsValidaciones349& validador = Validador(Presentacion(objPresentacion));
         validador.intNumeroDeclaracionProceso(0);
         validador.strReferencia(nif);
-        if (!fallo &&
-            !validador.booValidarDatosObligatorios(*colInstancia(*colValores, QStringLiteral("PRESENTADOR")),
-                                                   QStringLiteral("PRESENTADOR")))
+        if (!fallo && !validador.booValidarDatosObligatorios(*colInstancia(*colValores, QStringLiteral("PRESENTADOR")),
+                                                             QStringLiteral("PRESENTADOR")))
             fallo = true;
         if (!fallo && !validador.booValidarPresentador(*colValores)) {
             p_booPresentadorCorrecto = false;

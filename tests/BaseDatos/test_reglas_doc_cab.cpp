@@ -47,6 +47,9 @@ QStringList FaltasPantallasDocumentos(const QString& fichero)
         const QString nombre = QStringLiteral("INTERFACES_PAN %1 %2").arg(pantalla, clave);
         if (!propiedades.contains(clave))
             continue; // the general rules report it
+        // A list's columns fill a grid: shown, never edited, so no window holds them as its own.
+        if (TextoCab(rs->Value(3)).startsWith(QLatin1String("grd"), Qt::CaseInsensitive))
+            continue;
         const PropiedadCab& p = propiedades[clave];
         if (p.tag != pantalla.trimmed().toUpper())
             faltas << QStringLiteral("%1: la propiedad la edita la ventana '%2'").arg(nombre, p.tag);

@@ -62,8 +62,10 @@ QHash<int, QString> ClavesDeObjetos(dao::Database& db, const QStringList& objeto
                 if (clave <= 0)
                     continue;
                 if (claves.contains(clave))
-                    faltas << QStringLiteral("%1: K_%2 de %3 repite el de %4").arg(grupo).arg(clave).arg(nombre,
-                                                                                                claves.value(clave));
+                    faltas << QStringLiteral("%1: K_%2 de %3 repite el de %4")
+                                  .arg(grupo)
+                                  .arg(clave)
+                                  .arg(nombre, claves.value(clave));
                 else
                     claves.insert(clave, nombre);
             }
@@ -76,11 +78,11 @@ QStringList FaltasFormatosLineas(dao::Database& db)
 {
     QStringList faltas;
     auto longitud = [&](const char* formato, const char* campo) {
-        auto rs = db.OpenRecordset(QStringLiteral("SELECT SUM([LONGITUD]) FROM [MI_FORMATO_ENTRADA] WHERE [TIPO_REG] = "
-                                                  "? AND (? = '' OR [NOMBRE] = ?)"),
-                                   QVariantList{QString::fromUtf8(formato), QString::fromUtf8(campo),
-                                                QString::fromUtf8(campo)},
-                                   dao::dbOpenSnapshot, dao::dbForwardOnly);
+        auto rs = db.OpenRecordset(
+            QStringLiteral("SELECT SUM([LONGITUD]) FROM [MI_FORMATO_ENTRADA] WHERE [TIPO_REG] = "
+                           "? AND (? = '' OR [NOMBRE] = ?)"),
+            QVariantList{QString::fromUtf8(formato), QString::fromUtf8(campo), QString::fromUtf8(campo)},
+            dao::dbOpenSnapshot, dao::dbForwardOnly);
         return rs->Eof() || rs->Value(0).isNull() ? 0 : rs->Value(0).toInt();
     };
     const int bloque = longitud("A", "");
@@ -111,7 +113,8 @@ QStringList FaltasFormatosLineas(dao::Database& db)
                                        .arg(QString::fromUtf8(f.tabla)),
                                    QVariantList{QString::fromUtf8(f.formato)}, dao::dbOpenSnapshot, dao::dbForwardOnly);
         if (rs->Eof())
-            faltas << QStringLiteral("%1 no tiene el formato %2").arg(QString::fromUtf8(f.tabla), QString::fromUtf8(f.formato));
+            faltas << QStringLiteral("%1 no tiene el formato %2")
+                          .arg(QString::fromUtf8(f.tabla), QString::fromUtf8(f.formato));
         for (; !rs->Eof(); rs->MoveNext()) {
             const int contador = rs->Value(1).toInt();
             if (contador > 0 && !f.claves->contains(contador))
@@ -195,8 +198,7 @@ TEST(Reglas, SenalanLasFaltasDeLosFormatosDeLasLineas)
         db->Execute(s);
     const QStringList faltas = reglas_registros_prn::FaltasFormatosLineas(*db);
     EXPECT_EQ(faltas,
-              (QStringList{"El formato A mide 206 y ha de medir 205",
-                           "El formato A no tiene TIPO_PRESENTACION",
+              (QStringList{"El formato A mide 206 y ha de medir 205", "El formato A no tiene TIPO_PRESENTACION",
                            "DECLARANTE y PDF349: K_22 de PDF349.IDIOMA repite el de DECLARANTE.MODELO",
                            "OPERADOR y PDF349: K_41 de OPERADOR.BASE_IMPONIBLE repite el de OPERADOR.TIPO_REG",
                            "MI_FORMATO_ENTRADA A.ETIQUETA: nadie da K_2",

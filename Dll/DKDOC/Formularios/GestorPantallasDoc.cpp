@@ -1,6 +1,8 @@
 #include "DKDOC/Formularios/GestorPantallasDoc.h"
 
 #include "DKDOC/Formularios/HeaderDialogHooks.h"
+#include "DKDOC/Formularios/F_LISTA.h"
+#include "DKDOC/Formularios/F_PERSONAS.h"
 #include "DKDOC/Formularios/Subventanas.h"
 #include "DKDOC/Formularios/VentanaDocumento.h"
 #include "DKLIB_GPAN/clsGestorPantallas.h"
@@ -85,6 +87,9 @@ void Registrar()
                                        [] { return std::make_unique<VentanaPrincipal<F_RECURSO>>(); });
     // The header, appealed-act and suspension dialogs.
     RegisterHeaderDialogs();
+    // The persons form of the main windows and the stored-documents list.
+    Subventanas::Instance().Personas = &F_PERSONAS::booMostrar;
+    DKDOC::IVentanaLista::Instalar([] { return std::make_unique<F_LISTA>(); });
 }
 
 } // namespace DKDOC_Formularios

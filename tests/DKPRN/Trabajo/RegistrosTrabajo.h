@@ -50,11 +50,11 @@ struct Declarante {
 // A declarant record "1" of the published design.
 inline QString RegistroDeclarante(const Declarante& d)
 {
-    const QString r = QStringLiteral("1349") + Num(d.ejercicio, 4) + Txt(d.nif, 9) + Txt(d.nombre, 40) + QStringLiteral("T") +
-                      Num(944000000, 9) + Txt(QStringLiteral("ANE GOMEZ PEÑA"), 40) + Num(0, 13) + QStringLiteral("  ") +
-                      Num(0, 13) + Txt(d.periodo, 2) + Num(d.numOper, 9) + Num(d.impOper, 15) + Num(d.numRect, 9) +
-                      Num(d.impRect, 15) + QStringLiteral(" ") + QString(204, u' ') + QString(9, u' ') +
-                      QString(88, u' ') + QString(13, u' ');
+    const QString r = QStringLiteral("1349") + Num(d.ejercicio, 4) + Txt(d.nif, 9) + Txt(d.nombre, 40) +
+                      QStringLiteral("T") + Num(944000000, 9) + Txt(QStringLiteral("ANE GOMEZ PEÑA"), 40) + Num(0, 13) +
+                      QStringLiteral("  ") + Num(0, 13) + Txt(d.periodo, 2) + Num(d.numOper, 9) + Num(d.impOper, 15) +
+                      Num(d.numRect, 9) + Num(d.impRect, 15) + QStringLiteral(" ") + QString(204, u' ') +
+                      QString(9, u' ') + QString(88, u' ') + QString(13, u' ');
     return r;
 }
 
@@ -103,7 +103,8 @@ protected:
     {
         DKPRN_Trabajo::Principal().strIdioma = QStringLiteral("C");
         pres.objProcesadorFicheros = std::make_shared<DKLIB_VURU::clsProcesadorFicheros>();
-        EXPECT_TRUE(pres.objProcesadorFicheros->booFormatos_Cargar(pres.dtbReferencia, QStringLiteral("MI_FORMATO_ENTRADA")));
+        EXPECT_TRUE(
+            pres.objProcesadorFicheros->booFormatos_Cargar(pres.dtbReferencia, QStringLiteral("MI_FORMATO_ENTRADA")));
         const struct {
             std::shared_ptr<DKPRN_Trabajo::clsLstDescrip>* lista;
             const char* tabla;
@@ -153,7 +154,8 @@ protected:
     {
         auto declaracion = NuevaDeclaracion(referencia);
         bool correcto = true;
-        EXPECT_TRUE(declaracion->objDeclarante->booCargarRegistro(RegistroDeclarante(d), QStringLiteral("1"), correcto));
+        EXPECT_TRUE(
+            declaracion->objDeclarante->booCargarRegistro(RegistroDeclarante(d), QStringLiteral("1"), correcto));
         return declaracion;
     }
 
@@ -182,7 +184,8 @@ protected:
     {
         QList<Hallazgo> hallazgos;
         for (const QString& l : pres.LineasErrores()) {
-            if (l.mid(42, 3).trimmed().isEmpty())
+            // A long description goes on in lines of code "000".
+            if (l.mid(42, 3).trimmed().isEmpty() || l.mid(42, 3) == QLatin1String("000"))
                 continue;
             hallazgos.append({l.left(10).trimmed(), l.mid(11, 30).trimmed(), l.mid(42, 3), l.mid(46, 5).trimmed(),
                               l.mid(52).trimmed()});

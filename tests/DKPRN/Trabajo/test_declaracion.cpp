@@ -1,10 +1,9 @@
 // A declaration of a print job: what it owns and what Terminar releases.
 #include "RegistrosTrabajo.h"
 
-using namespace registros_trabajo;
-using testing_support::MessageRecorder;
+namespace registros_trabajo {
 
-namespace {
+using testing_support::MessageRecorder;
 
 class DeclaracionTrabajo : public RegistrosTrabajo {};
 
@@ -26,4 +25,4 @@ TEST_F(DeclaracionTrabajo, ItsDeclarantAndGroupReferBackAndTerminarReleasesThem)
     EXPECT_EQ(rec.Count(), 0);
 }
 
-} // namespace
+} // namespace registros_trabajo

@@ -9,10 +9,9 @@
 
 #include <QFile>
 
-using namespace registros_trabajo;
-using testing_support::MessageRecorder;
+namespace registros_trabajo {
 
-namespace {
+using testing_support::MessageRecorder;
 
 vb::Currency Importe(const char* texto)
 {
@@ -46,12 +45,14 @@ protected:
         pres.objGestorParametros = std::make_shared<DKPRN_GMI::clsGestorParametros>();
         pres.objGestorParametros->strFicheroParametros = dir.file(QStringLiteral("PARAM.INI"));
         // The barcode record's defaults as the output stage gives them.
-        EXPECT_TRUE(DKPRN_Trabajo::booCrearObjetoColeccion(*pres.objGestorObjetos, QStringLiteral("PDF349"), *pres.colPDF));
+        EXPECT_TRUE(
+            DKPRN_Trabajo::booCrearObjetoColeccion(*pres.objGestorObjetos, QStringLiteral("PDF349"), *pres.colPDF));
         const vb::CollectionPtr pdf = pres.colPDF->ItemCollection(QStringLiteral("PDF349"));
-        for (const auto& [p, v] : {std::pair{"ETIQUETA", "O"}, std::pair{"IDIOMA", "C"}, std::pair{"LETRA_CAJA", "G"},
-                                   std::pair{"NUMERO_CAJA", "9999999"}, std::pair{"VERSION", "01"},
-                                   std::pair{"SUBVERSION", "00"}})
-            pres.objGestorObjetos->AsignarValor(QStringLiteral("PDF349"), QString::fromUtf8(p), QString::fromUtf8(v), *pdf);
+        for (const auto& [p, v] :
+             {std::pair{"ETIQUETA", "O"}, std::pair{"IDIOMA", "C"}, std::pair{"LETRA_CAJA", "G"},
+              std::pair{"NUMERO_CAJA", "9999999"}, std::pair{"VERSION", "01"}, std::pair{"SUBVERSION", "00"}})
+            pres.objGestorObjetos->AsignarValor(QStringLiteral("PDF349"), QString::fromUtf8(p), QString::fromUtf8(v),
+                                                *pdf);
         pres.objGestorObjetos->AsignarValor(QStringLiteral("PDF349"), QStringLiteral("FECHA_PRESENTACION"),
                                             QVariant::fromValue(qint32(20140115)), *pdf);
     }
@@ -166,11 +167,14 @@ TEST_F(LineasDeclaracion, ARectificationIsWrittenAsARecordTwoInBothFiles)
     ASSERT_EQ(soporte.size(), 1);
     ASSERT_EQ(codigos.size(), 1);
     EXPECT_EQ(soporte[0], vb::CodePage::ToWindows1252(QStringLiteral("2") + registro.mid(1)));
-    EXPECT_TRUE(soporte[0].contains("\xF1" "and\xFA sa"));
+    EXPECT_TRUE(soporte[0].contains("\xF1"
+                                    "and\xFA sa"));
     const QByteArray& codigo = codigos[0];
     EXPECT_EQ(codigo.size(), 500);
     EXPECT_EQ(codigo.left(1), "2");
-    EXPECT_TRUE(codigo.contains("\xA5" "ANDU SA")) << codigo.constData();
+    EXPECT_TRUE(codigo.contains("\xA5"
+                                "ANDU SA"))
+        << codigo.constData();
     EXPECT_EQ(CampoPDF(codigo, "9", "EJERCICIO_RECT"), QStringLiteral("2012"));
     EXPECT_EQ(CampoPDF(codigo, "9", "PERIODO_RECT"), QStringLiteral("4T"));
     EXPECT_EQ(CampoPDF(codigo, "9", "BASE_IMP_RECT"), QStringLiteral("0000000050000"));
@@ -194,7 +198,8 @@ TEST_F(LineasDeclaracion, TheDeclarantLineCarriesItsBlockSupportAndMarks)
         f.write("12345678z20124t\r\n");
     }
     const QString parametros = pres.objGestorParametros->strFicheroParametros;
-    ASSERT_TRUE(win::WriteProfileString(parametros, QStringLiteral("TZK"), QStringLiteral("FicheroMarcasImportacion"), marcas));
+    ASSERT_TRUE(
+        win::WriteProfileString(parametros, QStringLiteral("TZK"), QStringLiteral("FicheroMarcasImportacion"), marcas));
     DKPRN_Trabajo::Principal().objGestorMarImp = std::make_shared<DKLIB_VAZO::clsGestorMarImpMI>();
     ASSERT_TRUE(DKPRN_Trabajo::Principal().objGestorMarImp->booCargarFicheroMarcas(parametros));
 
@@ -231,8 +236,8 @@ TEST_F(LineasDeclaracion, TheDeclarantLineCarriesItsBlockSupportAndMarks)
         const QString linea = vb::CodePage::FromWindows1252(soporte[0]);
         ASSERT_EQ(linea.size(), 500);
         // The record as it came except its block (187 to 390) and its support letter.
-        EXPECT_EQ(linea.left(57) + linea.mid(58, 128) + linea.mid(390), registro.left(57) + registro.mid(58, 128) +
-                                                                             registro.mid(390));
+        EXPECT_EQ(linea.left(57) + linea.mid(58, 128) + linea.mid(390),
+                  registro.left(57) + registro.mid(58, 128) + registro.mid(390));
         EXPECT_EQ(linea.mid(57, 1), QString::fromUtf8(c.soporte)) << c.nombre;
         QString bloque = QStringLiteral("A") + linea.mid(186, 204);
         QString formato = QStringLiteral("A");
@@ -273,7 +278,8 @@ TEST_F(LineasDeclaracion, AcceptedRecordsGiveOneLineEachGolden)
     dos.clave = QStringLiteral("A");
     QString rect = RegistroRectificacion(uno, 2012, QStringLiteral("4T"), 50000, 100000);
     rect.replace(0, 1, QLatin1Char('9'));
-    const QStringList registros{RegistroDeclarante(dd), RegistroOperacion(uno, 123456), RegistroOperacion(dos, 99), rect};
+    const QStringList registros{RegistroDeclarante(dd), RegistroOperacion(uno, 123456), RegistroOperacion(dos, 99),
+                                rect};
     const QStringList tipos{"1", "2", "2", "2"};
     for (int i = 0; i < registros.size(); ++i)
         ASSERT_TRUE(d->booGuardarRegistro(registros[i], tipos[i])) << i;
@@ -309,7 +315,8 @@ TEST(ConvertirHOST_OEM, CapitalsOfTheHostSubsetInTheOemCodePage)
     QString texto = QStringLiteral("ñandú <x>*#'ç");
     const QString oem = DKPRN_Trabajo::FuncionesBasicas::strConvertirHOST_OEM(texto);
     EXPECT_EQ(texto, QStringLiteral("ÑANDU <X>*# C"));
-    EXPECT_EQ(vb::CodePage::ToWindows1252(oem), QByteArray("\xA5" "ANDU <X>*# C"));
+    EXPECT_EQ(vb::CodePage::ToWindows1252(oem), QByteArray("\xA5"
+                                                           "ANDU <X>*# C"));
 }
 
-} // namespace
+} // namespace registros_trabajo

@@ -2,19 +2,20 @@
 // into PRESENTADOR and the presenter's checks once its record "6" is in.
 #include "RegistrosTrabajo.h"
 
-using namespace registros_trabajo;
-using testing_support::MessageRecorder;
+namespace registros_trabajo {
 
-namespace {
+using testing_support::MessageRecorder;
 
 class Presentador : public RegistrosTrabajo {
 protected:
-    QString Registro0(int declarantes = 2, const QString& nif = QStringLiteral("B12345674"))
+    QString Registro0(int declarantes = 2, const QString& nif = QStringLiteral("B12345674"),
+                      const QString& nombre = QStringLiteral("ASESORES DEL NORTE SL"),
+                      const QString& periodo = QStringLiteral("1T"))
     {
         return PorContador("0", {{3, QStringLiteral("2013")},
-                                 {4, QStringLiteral("1T")},
+                                 {4, periodo},
                                  {5, nif},
-                                 {6, QStringLiteral("ASESORES DEL NORTE SL")},
+                                 {6, nombre},
                                  {7, QString::number(declarantes)},
                                  {8, QStringLiteral("12")}});
     }
@@ -90,12 +91,52 @@ TEST_F(Presentador, FewerThanTwoDeclarantsGive848AndNoOtherCheck)
                                                            *otro->colValores));
         bool correcto = true;
         // A wrong NIF that the checks would find stays unseen.
-        ASSERT_TRUE(otro->booCargarRegistro(Registro0(declarantes, QStringLiteral("X")), QStringLiteral("0"), correcto));
+        ASSERT_TRUE(
+            otro->booCargarRegistro(Registro0(declarantes, QStringLiteral("X")), QStringLiteral("0"), correcto));
         EXPECT_FALSE(otro->booCargarRegistro(Registro6(QStringLiteral("Y")), QStringLiteral("6"), correcto));
         EXPECT_FALSE(correcto);
         EXPECT_EQ(otro->colRegistros->Count(), 2);
     }
     EXPECT_EQ(Codigos(), (QStringList{"848", "848"}));
+    EXPECT_EQ(rec.Count(), 0);
+}
+
+TEST_F(Presentador, ThePresentersChecksAfterItsRecordSix)
+{
+    MessageRecorder rec;
+    struct Caso {
+        const char* nombre;
+        QString registro0;
+        bool resultado;
+        bool correcto;
+        QStringList codigos;
+    } casos[] = {
+        {"sound", Registro0(), true, true, {}},
+        // Missing obligatory data: False, the flag as the caller gave it.
+        {"no name", Registro0(2, QStringLiteral("B12345674"), QString()), false, true, {"095"}},
+        // Refused by the presenter's validation: the flag cleared.
+        {"period not listed",
+         Registro0(2, QStringLiteral("B12345674"), QStringLiteral("ASESORES DEL NORTE SL"), QStringLiteral("5T")),
+         false,
+         false,
+         {"006"}},
+    };
+    for (const Caso& c : casos) {
+        auto otro = std::make_shared<DKPRN_Trabajo::clsPresentador>();
+        otro->objPresentacion = &pres;
+        pres.objPresentador = otro;
+        ASSERT_TRUE(DKPRN_Trabajo::booCrearObjetoColeccion(*pres.objGestorObjetos, QStringLiteral("PRESENTADOR"),
+                                                           *otro->colValores));
+        const qsizetype antes = Codigos().size();
+        bool correcto = true;
+        ASSERT_TRUE(otro->booCargarRegistro(c.registro0, QStringLiteral("0"), correcto)) << c.nombre;
+        EXPECT_EQ(otro->booCargarRegistro(Registro6(), QStringLiteral("6"), correcto), c.resultado) << c.nombre;
+        EXPECT_EQ(correcto, c.correcto) << c.nombre;
+        EXPECT_EQ(Codigos().mid(antes), c.codigos) << c.nombre;
+    }
+    // The findings about the presenter carry declaration 0 and the presenter's NIF.
+    ASSERT_FALSE(Hallazgos().isEmpty());
+    EXPECT_EQ((QStringList{Hallazgos().last().numero, Hallazgos().last().referencia}), (QStringList{"0", "B12345674"}));
     EXPECT_EQ(rec.Count(), 0);
 }
 
@@ -132,4 +173,4 @@ TEST_F(Presentador, AnUndecodableZeroIsKeptNotCountedAndFails)
     EXPECT_TRUE(Codigos().isEmpty());
 }
 
-} // namespace
+} // namespace registros_trabajo

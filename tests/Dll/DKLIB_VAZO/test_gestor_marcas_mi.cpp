@@ -22,8 +22,8 @@ protected:
     QString Parametros(const QString& fichero)
     {
         const QString ini = dir.file(QStringLiteral("PARAM%1.INI").arg(++inis));
-        EXPECT_TRUE(win::WriteProfileString(ini, QStringLiteral("TZK"), QStringLiteral("FicheroMarcasImportacion"),
-                                            fichero));
+        EXPECT_TRUE(
+            win::WriteProfileString(ini, QStringLiteral("TZK"), QStringLiteral("FicheroMarcasImportacion"), fichero));
         return ini;
     }
     QString Marcas(const QByteArray& contenido)
@@ -87,8 +87,8 @@ TEST_F(MarcasMI, NoKeyGivesAnEmptyListAndAMissingFileItsBox)
     ASSERT_TRUE(marcas.booMarcado(QStringLiteral("A1")));
 
     const QString sinClave = dir.file(QStringLiteral("SIN.INI"));
-    ASSERT_TRUE(win::WriteProfileString(sinClave, QStringLiteral("Parametros"), QStringLiteral("TZK"),
-                                        QStringLiteral("S")));
+    ASSERT_TRUE(
+        win::WriteProfileString(sinClave, QStringLiteral("Parametros"), QStringLiteral("TZK"), QStringLiteral("S")));
     EXPECT_TRUE(marcas.booCargarFicheroMarcas(sinClave));
     EXPECT_EQ(marcas.intNumeroMarcas(), 0);
     EXPECT_TRUE(marcas.booCargarFicheroMarcas(dir.file(QStringLiteral("NO_EXISTE.INI"))));
