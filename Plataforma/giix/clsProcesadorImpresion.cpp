@@ -63,14 +63,28 @@ constexpr double kMmPorPunto = 25.4 / 72.0;
 // then white (which the PDF writer keeps as a 1-bit image).
 QImage monocromo(const QImage& origen)
 {
+    // A picture of one black and one white colour already is one: only its colour table is put in
+    // order (the barcode bitmaps, and every picture read back from a composed file).
+    if ((origen.format() == QImage::Format_Mono || origen.format() == QImage::Format_MonoLSB) &&
+        origen.colorCount() == 2) {
+        const bool negro0 = qGray(origen.color(0)) < 128, negro1 = qGray(origen.color(1)) < 128;
+        if (negro0 != negro1) {
+            QImage mono = origen.convertToFormat(QImage::Format_Mono);
+            if (!negro0)
+                mono.invertPixels();
+            mono.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+            return mono;
+        }
+    }
     const QImage gris = origen.convertToFormat(QImage::Format_Grayscale8);
     QImage mono(gris.size(), QImage::Format_Mono);
     mono.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
     mono.fill(1);
-    for (int y = 0; y < gris.height(); ++y) {
+    const int ancho = gris.width(), alto = gris.height();
+    for (int y = 0; y < alto; ++y) {
         const uchar* g = gris.constScanLine(y);
         uchar* m = mono.scanLine(y);
-        for (int x = 0; x < gris.width(); ++x)
+        for (int x = 0; x < ancho; ++x)
             if (g[x] < 128)
                 m[x >> 3] &= uchar(~(0x80 >> (x & 7)));
     }
