@@ -35,9 +35,10 @@ struct ListaDef {
 QList<ListaDef> Listas(dao::Database& db)
 {
     QList<ListaDef> listas;
-    auto rs = db.OpenRecordset(QStringLiteral("SELECT [DOCUMENTO], [PAGINA], [ID_LISTA], [LINEAS_ANEXO], [PAGINA_ANEXO] "
-                                              "FROM [MI_DEFIMP_LISTAS] ORDER BY [DOCUMENTO], [PAGINA], [ID_LISTA]"),
-                               dao::dbOpenSnapshot, dao::dbForwardOnly);
+    auto rs =
+        db.OpenRecordset(QStringLiteral("SELECT [DOCUMENTO], [PAGINA], [ID_LISTA], [LINEAS_ANEXO], [PAGINA_ANEXO] "
+                                        "FROM [MI_DEFIMP_LISTAS] ORDER BY [DOCUMENTO], [PAGINA], [ID_LISTA]"),
+                         dao::dbOpenSnapshot, dao::dbForwardOnly);
     for (; !rs->Eof(); rs->MoveNext())
         listas << ListaDef{Txt(rs->Value(0)), Txt(rs->Value(1)), Txt(rs->Value(2)), Txt(rs->Value(4)),
                            rs->Value(3).isNull() ? 0 : rs->Value(3).toLongLong()};
@@ -106,7 +107,8 @@ QStringList FaltasDeListas(dao::Database& db)
         if (l.paginaAnexo.isEmpty())
             continue;
         if (anexoDe.value(Clave(l.documento, l.paginaAnexo)) != QLatin1String("S"))
-            faltas << QStringLiteral("%1: la página anexa %2 no es una página S del documento").arg(l.Nombre(), l.paginaAnexo);
+            faltas << QStringLiteral("%1: la página anexa %2 no es una página S del documento")
+                          .arg(l.Nombre(), l.paginaAnexo);
         else if (!listaDe.contains(Clave(l.documento, l.paginaAnexo, l.id)))
             faltas << QStringLiteral("%1: la página anexa %2 no tiene la lista").arg(l.Nombre(), l.paginaAnexo);
     }
@@ -129,10 +131,11 @@ TEST(DefinicionesImpresionDocumentos, CumplenLasReglasDeImpresionYDeListas)
     EXPECT_TRUE(faltas.isEmpty()) << qPrintable(faltas.join(QLatin1Char('\n')));
     // Every document has a normal page with the lists of both texts.
     for (const char* documento : {"REQ", "REC", "REP"}) {
-        auto rs = db->OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM [MI_DEFIMP_LISTAS] L INNER JOIN "
-                                                   "[MI_DEFIMP_PAGINAS] P ON P.[DOCUMENTO] = L.[DOCUMENTO] AND "
-                                                   "P.[PAGINA] = L.[PAGINA] WHERE L.[DOCUMENTO] = ? AND P.[ANEXO] = 'N'"),
-                                    {QString::fromLatin1(documento)}, dao::dbOpenSnapshot, dao::dbForwardOnly);
+        auto rs =
+            db->OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM [MI_DEFIMP_LISTAS] L INNER JOIN "
+                                             "[MI_DEFIMP_PAGINAS] P ON P.[DOCUMENTO] = L.[DOCUMENTO] AND "
+                                             "P.[PAGINA] = L.[PAGINA] WHERE L.[DOCUMENTO] = ? AND P.[ANEXO] = 'N'"),
+                              {QString::fromLatin1(documento)}, dao::dbOpenSnapshot, dao::dbForwardOnly);
         EXPECT_EQ(rs->Value(0).toInt(), 2) << documento;
     }
 }
@@ -168,18 +171,19 @@ TEST(DefinicionesImpresionDocumentos, LasReglasSenalanCadaFaltaSembrada)
          })
         db->Execute(QString::fromUtf8(s));
     const QStringList faltas = FaltasDeListas(*db);
-    EXPECT_EQ(faltas, (QStringList{
-                          "MI_DEFIMP_PAGINAS REQ/REQ02: ANEXO 'X' no es N ni S",
-                          "MI_DEFIMP_CAMPOS REC/REC01 #3: el contador 999 no es de ninguna propiedad de RECTIFICACION",
-                          "MI_DEFIMP_CAMPOS REP/REP01 #3: la lista OTRA no es de su página",
-                          "MI_DEFIMP_CAMPOS REP/REP02 #5: la lista DOCUMENTACION no es de su página",
-                          "MI_DEFIMP_CAMPOS REQ/REQ02 #3: un DETALLE necesita una LONGITUD de 1 o más",
-                          "MI_DEFIMP_LISTAS REC/REC01 ALEGACIONES: la página anexa REC01 no es una página S del documento",
-                          "MI_DEFIMP_LISTAS REP/REP01 DOCUMENTACION: la página anexa REP02 no tiene la lista",
-                          "MI_DEFIMP_LISTAS REQ/REQ01 ALEGACIONES: la página anexa REQ02 no es una página S del documento",
-                          "MI_DEFIMP_LISTAS REQ/REQ01 DOCUMENTACION: LINEAS_ANEXO ha de ser 1 o más",
-                          "MI_DEFIMP_LISTAS REQ/REQ01 DOCUMENTACION: la página anexa REQ02 no es una página S del documento",
-                      }))
+    EXPECT_EQ(faltas,
+              (QStringList{
+                  "MI_DEFIMP_PAGINAS REQ/REQ02: ANEXO 'X' no es N ni S",
+                  "MI_DEFIMP_CAMPOS REC/REC01 #3: el contador 999 no es de ninguna propiedad de RECTIFICACION",
+                  "MI_DEFIMP_CAMPOS REP/REP01 #3: la lista OTRA no es de su página",
+                  "MI_DEFIMP_CAMPOS REP/REP02 #5: la lista DOCUMENTACION no es de su página",
+                  "MI_DEFIMP_CAMPOS REQ/REQ02 #3: un DETALLE necesita una LONGITUD de 1 o más",
+                  "MI_DEFIMP_LISTAS REC/REC01 ALEGACIONES: la página anexa REC01 no es una página S del documento",
+                  "MI_DEFIMP_LISTAS REP/REP01 DOCUMENTACION: la página anexa REP02 no tiene la lista",
+                  "MI_DEFIMP_LISTAS REQ/REQ01 ALEGACIONES: la página anexa REQ02 no es una página S del documento",
+                  "MI_DEFIMP_LISTAS REQ/REQ01 DOCUMENTACION: LINEAS_ANEXO ha de ser 1 o más",
+                  "MI_DEFIMP_LISTAS REQ/REQ01 DOCUMENTACION: la página anexa REQ02 no es una página S del documento",
+              }))
         << qPrintable(faltas.join(QLatin1Char('\n')));
 }
 
