@@ -1,5 +1,7 @@
 #include "DKDOC/Formularios/GestorPantallasDoc.h"
 
+#include "DKDOC/Formularios/ImprimirDocumento.h"
+#include "DKDOC/Formularios/ProcesadorImpresionDoc.h"
 #include "DKDOC/Formularios/Subventanas.h"
 #include "DKDOC/Formularios/VentanaDocumento.h"
 #include "DKLIB_GPAN/clsGestorPantallas.h"
@@ -82,6 +84,9 @@ void Registrar()
                                        [] { return std::make_unique<VentanaPrincipal<F_RECTIF>>(); });
     DKDOC::IVentanaPrincipal::Instalar(QStringLiteral("F_RECURSO"),
                                        [] { return std::make_unique<VentanaPrincipal<F_RECURSO>>(); });
+    // Printing: the print engine as the library's processor, and the windows' print run.
+    DKDOC::IProcesadorImpresion::Instalar([] { return std::make_shared<ProcesadorImpresionDoc>(); });
+    Subventanas::Instance().Imprimir = ImprimirDocumento;
 }
 
 } // namespace DKDOC_Formularios

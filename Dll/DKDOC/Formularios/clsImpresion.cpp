@@ -1,6 +1,7 @@
 #include "DKDOC/Formularios/clsImpresion.h"
 
 #include "Comun/FuncionesBasicasHOST.h"
+#include "DKDOC/Formularios/F_IMPRESORA.h"
 #include "DKDOC/VARGLOBAL.h"
 #include "giix/clsCampoImpresion.h"
 #include "giix/clsListadoImpresion.h"
@@ -56,6 +57,30 @@ vb::CollectionPtr coleccionBajo(vb::Collection& padre, const QString& clave)
 }
 
 } // namespace
+
+bool clsImpresion::booRecuperarDatosImpresion(const QString& p_strIdioma, QString& p_strLoc, QString& p_strFecha,
+                                              QString& p_strImpresora, int16_t& p_intCop)
+{
+    bool aceptado = false;
+    vb::Trap(DKDOC::VARGLOBAL::Componente(), vb::ErrorHandler("Recuperar Datos impresión"), [&] {
+        F_IMPRESORA dialogo;
+        dialogo.strIdioma = p_strIdioma;
+        dialogo.booAdministracion = false;
+        dialogo.Show(forms::vbModal);
+        if (!dialogo.booAceptarPulsado)
+            return;
+        const QString loc = dialogo.strValorParametro(QStringLiteral("LOC"));
+        const QString fecha = dialogo.strValorParametro(QStringLiteral("FEC"));
+        const QString impresora = dialogo.strValorParametro(QStringLiteral("IMP"));
+        const int16_t copias = vb::CInt(QVariant(dialogo.strValorParametro(QStringLiteral("INT"))));
+        p_strLoc = loc;
+        p_strFecha = fecha;
+        p_strImpresora = impresora;
+        p_intCop = copias;
+        aceptado = true;
+    });
+    return aceptado;
+}
 
 void clsImpresion::ImprimirPaginaNormal(giix::clsProcesadorImpresion& p_objProcImp,
                                         const giix::clsPaginaImpresion& p_objPagina, const vb::Collection& p_colMAC,

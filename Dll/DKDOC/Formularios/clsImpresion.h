@@ -1,5 +1,5 @@
 #pragma once
-// The page printer of a document window: composes a normal page of the document with its lists
+// The page printer of a document window: asks the print options, composes a normal page of the document with its lists
 // (long texts cut into print lines, as many as fit on the page) and collects the rest of each list
 // for the annex page where it goes on, then composes those annex pages. The pages are laid out by
 // the print engine's document; this class only builds the data it hands over. No state between
@@ -18,6 +18,11 @@ namespace DKDOC_Formularios {
 
 class clsImpresion {
 public:
+    // Asks the print options in F_IMPRESORA (the person's copies only). True when the user accepted:
+    // the place, the date as typed, the printer's name and the copies; otherwise the out arguments
+    // keep their values.
+    bool booRecuperarDatosImpresion(const QString& p_strIdioma, QString& p_strLoc, QString& p_strFecha,
+                                    QString& p_strImpresora, int16_t& p_intCop);
     // Composes the normal page p_objPagina on the print document. Each list's text (the print value
     // of its detail field) is cut into lines of the field's width: the first LINEAS_PAGINA stay on
     // the page, the rest go to p_colListadosAnexos under the list's annex page, in a collection of
