@@ -163,7 +163,9 @@ void F_IMPRESORA::Form_Load()
     // 4. The installed printers, the library's current one selected; none: no Accept.
     paso([&] {
         cboImpresoras().Clear();
-        const QString actual = forms::CurrentPrinter().DeviceName();
+        // Without printers there is no current one: nothing to select.
+        QString actual;
+        vb::IgnoreErrors([&] { actual = forms::CurrentPrinter().DeviceName(); });
         for (const QString& nombre : forms::InstalledPrinters()) {
             cboImpresoras().AddItem(nombre);
             if (nombre == actual)
