@@ -251,13 +251,18 @@ TEST_F(ImpresionDocumento, UnErrorDeEjecucionTerminaLaImpresion)
 
 TEST_F(ImpresionDocumento, LasEjecucionesQueNoImprimenNada)
 {
-    // Copies 0: the options come up, nothing is composed (a stored count that is no number).
-    ASSERT_TRUE(win::WriteProfileString(dir.file(QStringLiteral("TZK.INI")), QStringLiteral("OPCIONES IMPRESION"),
-                                        QStringLiteral("Interesado"), QStringLiteral("x")));
+    // Copies 0: the options come up, nothing is composed. A stored count that is no number leaves the
+    // box empty until the focus leaves a box; Accept is pressed where the focus is.
+    const QString tzk = dir.file(QStringLiteral("TZK.INI"));
+    ASSERT_TRUE(win::WriteProfileString(tzk, QStringLiteral("OPCIONES IMPRESION"), QStringLiteral("Localidad"),
+                                        QStringLiteral("IRUN")));
+    ASSERT_TRUE(win::WriteProfileString(tzk, QStringLiteral("OPCIONES IMPRESION"), QStringLiteral("Interesado"),
+                                        QStringLiteral("x")));
     EXPECT_TRUE(Requerimiento([](F_IMPRESORA& f) {
-        TeclearEn(f.txt(0), QStringLiteral("irun"));
+        EXPECT_EQ(f.txt(1).Text(), QString());
         PulsarEn(f.cmd(0));
         EXPECT_FALSE(f.IsLoaded());
+        EXPECT_EQ(f.strValorParametro(QStringLiteral("INT")), QStringLiteral("0"));
     }));
     // Cancel.
     EXPECT_TRUE(Requerimiento([](F_IMPRESORA& f) { PulsarEn(f.cmd(1)); }));
