@@ -296,3 +296,26 @@ TEST_F(OpcionesImpresion, ElImpresorDePaginasRecibeLasOpcionesONadaAlCancelar)
 }
 
 } // namespace
+
+namespace {
+
+// Enter moves on in tab order as Tab does and presses no button; letters become capitals.
+TEST_F(OpcionesImpresion, EnterPasaAlControlSiguienteYLasLetrasSonMayusculas)
+{
+    F_IMPRESORA f;
+    Mostrar(f, [&] {
+        f.txt(3).SetFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(ConFoco(f.txt(3)));
+        QTest::keyClick(f.txt(3).Edit(), Qt::Key_Return);
+        EXPECT_TRUE(ConFoco(f.txt(0)));
+        QTest::keyClicks(f.txt(0).Edit(), QStringLiteral("bilbao"));
+        EXPECT_EQ(f.txt(0).Text(), QStringLiteral("BILBAO"));
+        QTest::keyClick(f.txt(0).Edit(), Qt::Key_Return);
+        EXPECT_TRUE(ConFoco(f.txt(1)));
+        EXPECT_TRUE(f.IsLoaded());
+    });
+    EXPECT_FALSE(f.booAceptarPulsado);
+}
+
+} // namespace
