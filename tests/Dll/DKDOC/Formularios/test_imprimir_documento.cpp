@@ -214,6 +214,20 @@ TEST_F(ImpresionDocumento, ElLugarYLaFechaSeImprimenSinGuardarse)
     EXPECT_EQ(cajas.Count(), 0);
 }
 
+// In Basque: the job's literals and the period in Basque, the date as typed in the Basque layout.
+TEST_F(ImpresionDocumento, EnEuskeraSeImprimeConSusTextos)
+{
+    EXPECT_TRUE((Imprimir<DKDOC::clsRequerimiento, F_REQUER>(
+        "REQ", Aceptar(QStringLiteral("bilbo"), QStringLiteral("20130201")), QStringLiteral("E"))));
+    const QStringList impresos = Impresos();
+    ASSERT_EQ(impresos.size(), 1);
+    EXPECT_TRUE(impresos[0].contains(QStringLiteral("BILBO 2013/02/01"))) << qPrintable(impresos[0]);
+    EXPECT_TRUE(impresos[0].contains(QStringLiteral("Ekitaldia:")));
+    EXPECT_TRUE(impresos[0].contains(QStringLiteral("LEHEN HIRUHILEKOA")));
+    EXPECT_TRUE(impresos[0].contains(QStringLiteral("2012")));
+    EXPECT_EQ(cajas.Count(), 0);
+}
+
 TEST_F(ImpresionDocumento, DosCopiasSonDosDocumentos)
 {
     Rectificacion(Aceptar(QStringLiteral("irun"), QStringLiteral("01022013"), QStringLiteral("2")));
