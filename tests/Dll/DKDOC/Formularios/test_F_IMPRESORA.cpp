@@ -25,6 +25,8 @@
 
 using DKDOC_Formularios::F_IMPRESORA;
 
+namespace doc_pag_opciones {
+
 namespace {
 
 const QString kSeccion = QStringLiteral("OPCIONES IMPRESION");
@@ -319,3 +321,5 @@ TEST_F(OpcionesImpresion, EnterPasaAlControlSiguienteYLasLetrasSonMayusculas)
 }
 
 } // namespace
+
+} // namespace doc_pag_opciones

@@ -25,6 +25,8 @@
 
 using namespace DKDOC_Formularios;
 
+namespace doc_pag_impresion {
+
 namespace {
 
 // Printers whose every job is a PDF file of the folder (copia1.pdf, copia2.pdf, ...). From the
@@ -291,3 +293,5 @@ TEST_F(ImpresionDocumento, LasEjecucionesQueNoImprimenNada)
 }
 
 } // namespace
+
+} // namespace doc_pag_impresion
