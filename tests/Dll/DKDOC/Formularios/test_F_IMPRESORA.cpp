@@ -301,6 +301,19 @@ TEST_F(OpcionesImpresion, ElImpresorDePaginasRecibeLasOpcionesONadaAlCancelar)
 
 namespace {
 
+TEST_F(OpcionesImpresion, UnaClaveQueNoEsDeLasCincoDaSuAvisoYNoCambiaNada)
+{
+    F_IMPRESORA f;
+    cajas.Expect(QStringLiteral("No existe la clave: PDF"), vb::vbOK, QStringLiteral("Get Parametros"));
+    EXPECT_EQ(f.strValorParametro(QStringLiteral("PDF")), QString());
+    cajas.Expect(QStringLiteral("Intentaba insertar una Clave PDF incorrecta"), vb::vbOK, QStringLiteral("Let Parametro"));
+    f.strValorParametro(QStringLiteral("PDF"), QStringLiteral("S"));
+    f.strValorParametro(QStringLiteral("loc"), QStringLiteral("IRUN"));
+    EXPECT_EQ(f.strValorParametro(QStringLiteral("LOC")), QStringLiteral("IRUN"));
+    EXPECT_EQ(f.strValorParametro(QStringLiteral("INT")), QStringLiteral("1"));
+    EXPECT_EQ(cajas.Count(), 2);
+}
+
 // Enter moves on in tab order as Tab does and presses no button; letters become capitals.
 TEST_F(OpcionesImpresion, EnterPasaAlControlSiguienteYLasLetrasSonMayusculas)
 {
