@@ -239,7 +239,7 @@ TEST_F(ImpresionDocumento, DosCopiasSonDosDocumentos)
     EXPECT_TRUE(impresos[0].contains(QStringLiteral("IRUN 01/02/2013")));
 }
 
-// Mend: a copy that does not print says so once, and the next copy still prints.
+// A copy that does not print is said once, and the next copy still prints.
 TEST_F(ImpresionDocumento, UnaCopiaQueNoSeImprimeLoDiceUnaVezYLaSiguienteSeImprime)
 {
     const auto aceptar = Aceptar(QStringLiteral("irun"), QStringLiteral("01022013"), QStringLiteral("2"));
@@ -282,7 +282,7 @@ TEST_F(ImpresionDocumento, LasEjecucionesQueNoImprimenNada)
     }));
     // Cancel.
     EXPECT_TRUE(Requerimiento([](F_IMPRESORA& f) { PulsarEn(f.cmd(1)); }));
-    // A document that does not load (mend): no options.
+    // A document that does not load: no options.
     EXPECT_FALSE(Requerimiento({}, 7));
     // A document that fails its checks: its box, no options.
     testing_support::ExecuteIn(escritura, {QStringLiteral("UPDATE DA_REQUERIMIENTO SET EJERCICIO = NULL")});
