@@ -1,5 +1,7 @@
 #include "Trabajo/FuncionesBasicas.h"
 
+#include "Comun/FuncionesBasicas.h"
+#include "Comun/FuncionesBasicasHOST.h"
 #include "DKPRN_GMI/TzkProvider.h"
 #include "Trabajo/Principal.h"
 #include "vb/Conversions.h"
@@ -25,6 +27,13 @@ QString strTextoVersion(vb::Object* p_objParametros, const QString& p_strPrefijo
     if (!vb::Trim(p_strPrefijo).isEmpty())
         texto += QLatin1Char('-') + p_strPrefijo;
     return texto;
+}
+
+QString strConvertirHOST_OEM(QString& p_strTexto)
+{
+    if (!::FuncionesBasicas::booConvertirHOSTMayusculas(p_strTexto))
+        return QString();
+    return ::FuncionesBasicas::strAnsiAOem(p_strTexto);
 }
 
 } // namespace DKPRN_Trabajo::FuncionesBasicas

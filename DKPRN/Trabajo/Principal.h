@@ -10,12 +10,18 @@
 namespace DKPRN_GPRO {
 class IGestorProgreso;
 }
+namespace DKLIB_VAZO {
+class clsGestorMarImpMI;
+}
 
 namespace DKPRN_Trabajo {
 
 struct GlobalesPrincipal {
     // The progress window's manager, alive for the whole run.
     std::shared_ptr<DKPRN_GPRO::IGestorProgreso> objGestorProgreso;
+    // The list of import marks, loaded from the parameter file at start; the declarant records ask
+    // it whether their declaration was imported. None counts every declaration as not imported.
+    std::shared_ptr<DKLIB_VAZO::clsGestorMarImpMI> objGestorMarImp;
     // The reference database, opened read-only by start-up.
     dao::DatabasePtr dtbReferencia;
     // The job's language: "C" (Spanish) or "E" (Basque), from the print parameter IDIOMA.

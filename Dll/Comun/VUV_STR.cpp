@@ -17,10 +17,11 @@ QString Titulo(const char* procedimiento)
     return kModulo + QLatin1Char(':') + QLatin1String(procedimiento);
 }
 
-// The justification itself; `s` holds what was formed so far when an error is raised.
-void Justificar(QString& s, const QString& texto, int16_t tipo, int16_t alineacion, int32_t ancho)
+} // namespace
+
+void Justificar(QString& s, const QString& texto, int16_t tipo, int16_t alineacion, int32_t ancho, Recorte recorte)
 {
-    s = vb::Trim(texto);
+    s = recorte == Recorte::Derecha ? vb::RTrim(texto) : vb::Trim(texto);
     if (tipo == kTipoNumero && !s.isEmpty() && (s[0] == QLatin1Char('+') || s[0] == QLatin1Char('-')))
         s = vb::Trim(s.mid(1));
     if (s.size() > ancho) {
@@ -48,8 +49,6 @@ void Justificar(QString& s, const QString& texto, int16_t tipo, int16_t alineaci
         break;
     }
 }
-
-} // namespace
 
 bool DividirCadena(const QString& texto, const QString& separador, QString& izquierda, QString& derecha, bool recortar)
 {

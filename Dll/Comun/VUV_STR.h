@@ -29,11 +29,19 @@ bool DividirCadena(const QString& texto, const QString& separador, QString& izqu
 void DescomponerCadena(const QString& texto, const QString& separador, vb::Collection& coleccion, int16_t minimo = 0,
                        bool recortar = false, bool clave = false);
 
+// What strJustificar trims first: blanks on both sides, or the right ones only (leading blanks of a
+// text that fits are kept as the report printer wants them).
+enum class Recorte { Ambos, Derecha };
+
 // Fits the trimmed text to the width. A number (kind 33) loses a leading sign, keeps its rightmost
 // digits when too long and is filled with "0"; any other kind keeps its leftmost characters (trimmed
 // again) and is filled with blanks. The alignment says where the fill goes (10 left of the text,
 // 11 right of it, 12 half left with the odd one right, any other code no fill).
 QString strJustificar(const QString& texto, int16_t tipo, int16_t alineacion, int32_t ancho);
+// The fitting of strJustificar without its handler: `s` holds what was formed so far when it raises
+// (a negative width that has to cut).
+void Justificar(QString& s, const QString& texto, int16_t tipo, int16_t alineacion, int32_t ancho,
+                Recorte recorte = Recorte::Ambos);
 // strJustificar of a text (kind 31); shows nothing and gives "" on an error.
 QString strJustificarTexto(const QString& texto, int16_t alineacion, int32_t ancho);
 

@@ -101,7 +101,10 @@ void objetosDeDocumentos(dao::Database& db, QStringList& faltas)
             obligatorio.insert(campo, TextoDoc(rs->Value(2)));
             if (!tag.isEmpty() && !kPantallas.contains(tag))
                 faltas << QStringLiteral("%1: el TAG %2 no es una ventana de los documentos").arg(nombre, tag);
-            if (tag.isEmpty() && TextoDoc(rs->Value(2)) == QLatin1String("S"))
+            // The exercise and the period are required by the validations themselves, untagged.
+            const bool ejercicioOPeriodo = campo == QString::fromUtf8(d.prefijo) + QStringLiteral("EJERCICIO") ||
+                                           campo == QString::fromUtf8(d.prefijo) + QStringLiteral("PERIODO");
+            if (!ejercicioOPeriodo && tag.isEmpty() && TextoDoc(rs->Value(2)) == QLatin1String("S"))
                 faltas << QStringLiteral("%1: es obligatoria y ninguna ventana la edita").arg(nombre);
             const bool tiposCasan = (tipoDato == QLatin1String("TEXTO") && tipo == QLatin1String("STR")) ||
                                     (tipoDato == QLatin1String("ENTERO") && tipo == QLatin1String("LNG")) ||

@@ -128,8 +128,8 @@ TEST(Reglas, SenalanLasFaltasDeLasListasYLosObjetosDelTrabajo)
                             "VALUES ('PRUEBA', 1, 'PRESENTADOR', 'IMPORTE_BIEN')"),
              QString::fromUtf8(campos) + QStringLiteral("('PRESENTADOR', 1, 'IMPORTE_BIEN', 'CUR', 'IMPORTE', 15, 'PRUEBA', 3)"),
              QString::fromUtf8(campos) + QStringLiteral("('PRESENTADOR', 2, 'IMPORTE_MAL', 'STR', 'IMPORTE', 2, 'PRUEBA', 0)"),
-             QString::fromUtf8(campos) + QStringLiteral("('PRESENTADOR', 3, 'EJERCICIO_ADIC', 'STR', 'TXT', 4, NULL, 3)"),
-             QString::fromUtf8(campos) + QStringLiteral("('DECLARANTE', 1, 'EJERCICIO_ADIC', 'STR', 'TXT', 4, NULL, 0)"),
+             QStringLiteral("UPDATE [MI_OBJETOS] SET [TIPO] = 'STR', [PARTIDA] = 3 "
+                            "WHERE [OBJETO] = 'PRESENTADOR' AND [CAMPO] = 'EJERCICIO_ADIC'"),
              QString::fromUtf8(campos) + QStringLiteral("('OPERADOR', 1, 'M_IMPORTADO', 'BOO', 'TXT', 1, NULL, 0)"),
          })
         db->Execute(s);

@@ -1,5 +1,8 @@
 #include "DKDOC/Formularios/GestorPantallasDoc.h"
 
+#include "DKDOC/Formularios/HeaderDialogHooks.h"
+#include "DKDOC/Formularios/F_LISTA.h"
+#include "DKDOC/Formularios/F_PERSONAS.h"
 #include "DKDOC/Formularios/ImprimirDocumento.h"
 #include "DKDOC/Formularios/ProcesadorImpresionDoc.h"
 #include "DKDOC/Formularios/Subventanas.h"
@@ -84,6 +87,11 @@ void Registrar()
                                        [] { return std::make_unique<VentanaPrincipal<F_RECTIF>>(); });
     DKDOC::IVentanaPrincipal::Instalar(QStringLiteral("F_RECURSO"),
                                        [] { return std::make_unique<VentanaPrincipal<F_RECURSO>>(); });
+    // The header, appealed-act and suspension dialogs.
+    RegisterHeaderDialogs();
+    // The persons form of the main windows and the stored-documents list.
+    Subventanas::Instance().Personas = &F_PERSONAS::booMostrar;
+    DKDOC::IVentanaLista::Instalar([] { return std::make_unique<F_LISTA>(); });
     // Printing: the print engine as the library's processor, and the windows' print run.
     DKDOC::IProcesadorImpresion::Instalar([] { return std::make_shared<ProcesadorImpresionDoc>(); });
     Subventanas::Instance().Imprimir = ImprimirDocumento;

@@ -388,9 +388,9 @@ void DesignOfVersionTwo(const QString& db)
                   });
 }
 
-// The shipped template (version 3) against a user database of version 2: start-up's upgrade carries
-// the rows into the new design, whose new columns start empty and whose periods come with it.
-TEST_F(ConfInstalacion, AUserDatabaseOfVersionTwoIsBroughtToTheShippedVersionThree)
+// The shipped template against a user database of version 2: start-up's upgrade carries the rows
+// into the new design, whose new columns start empty and whose periods come with it.
+TEST_F(ConfInstalacion, AUserDatabaseOfVersionTwoIsBroughtToTheShippedVersion)
 {
     NotFirstRun();
     ASSERT_TRUE(QFile::remove(templ));
@@ -403,7 +403,7 @@ TEST_F(ConfInstalacion, AUserDatabaseOfVersionTwoIsBroughtToTheShippedVersionThr
     MessageRecorder rec;
     EXPECT_TRUE(Make()->booCompletarInstalacion());
     EXPECT_EQ(rec.Count(), 0);
-    EXPECT_EQ(ReadRows(userDb, "SELECT MAX(NUMERO) FROM T_VERSION"), QStringList{"3"});
+    EXPECT_EQ(ReadRows(userDb, "SELECT MAX(NUMERO) FROM T_VERSION"), QStringList{"4"});
     EXPECT_EQ(ReadRows(userDb, "SELECT SECUENCIA, EJERCICIO, CON_NIF, ALEGACION FROM DA_REQUERIMIENTO ORDER BY 1"),
               (QStringList{"3|||", "7|||"}));
     EXPECT_EQ(ReadRows(userDb, "SELECT NIF, NOMBRE FROM DA_PERSONAS ORDER BY NIF"),
@@ -418,6 +418,29 @@ TEST_F(ConfInstalacion, AUserDatabaseOfVersionTwoIsBroughtToTheShippedVersionThr
     EXPECT_EQ(ReadRows(userDb, "SELECT R.SECUENCIA, P.TXTCAS FROM DA_REQUERIMIENTO R INNER JOIN DA_LISTA_PERIODOS P "
                                "ON R.PERIODO = P.ORDEN"),
               QStringList{"7|PRIMER TRIMESTRE"});
+}
+
+// Version 3 had the attached documents' tables but not the stored-documents lists: the upgrade to
+// the shipped template brings the three list queries, over the documents the user had stored.
+TEST_F(ConfInstalacion, AUserDatabaseOfVersionThreeGainsTheStoredDocumentsLists)
+{
+    NotFirstRun();
+    ASSERT_TRUE(QFile::remove(templ));
+    ASSERT_TRUE(QFile::copy(testing_support::FreshUserDatabase(root, QStringLiteral("PLANTILLA.MDB")), templ));
+    MakeUserDb();
+    ExecuteIn(userDb, {"DROP VIEW [LISTA_REQUERIMIENTO]", "DROP VIEW [LISTA_RECTIFICACION]", "DROP VIEW [LISTA_RECURSO]",
+                       "DELETE FROM [T_VERSION]", "INSERT INTO [T_VERSION] VALUES (3)",
+                       "INSERT INTO [DA_PERSONAS] ([NIF], [NOMBRE]) VALUES ('11111111H', 'UNO')",
+                       "INSERT INTO [DA_RECURSO] ([SECUENCIA], [REC_NIF], [MODELO]) VALUES (5, '11111111H', '349')"});
+
+    MessageRecorder rec;
+    EXPECT_TRUE(Make()->booCompletarInstalacion());
+    EXPECT_EQ(rec.Count(), 0);
+    EXPECT_EQ(ReadRows(userDb, "SELECT MAX(NUMERO) FROM T_VERSION"), QStringList{"4"});
+    EXPECT_EQ(ReadRows(userDb, "SELECT NIF, NOMBRE, MODELO, NUMERO FROM LISTA_RECURSO"),
+              QStringList{"11111111H|UNO|349|5"});
+    EXPECT_TRUE(ReadRows(userDb, "SELECT NUMERO FROM LISTA_REQUERIMIENTO").isEmpty());
+    EXPECT_TRUE(ReadRows(userDb, "SELECT NUMERO FROM LISTA_RECTIFICACION").isEmpty());
 }
 
 TEST_F(ConfInstalacion, AFailedTransferLeavesTheWorkFolderAsItWas)

@@ -42,7 +42,7 @@ TEST(UserDatabaseTables, AnUpgradeThroughTheListKeepsTheUsersRowsAndTheTemplates
         usuario, {QStringLiteral("INSERT INTO [PERSONAS] ([NIF], [NOMBRE]) VALUES ('11111111H', 'UNO')"),
                   QStringLiteral("INSERT INTO [OPERADORES] VALUES ('11111111H', 'FR', 'FR123', 'DUPONT')")});
     const QString nueva = FreshUserDatabase(dir, QStringLiteral("NUEVA.MDB"));
-    testing_support::ExecuteIn(nueva, {QStringLiteral("INSERT INTO [T_VERSION] VALUES (4)"),
+    testing_support::ExecuteIn(nueva, {QStringLiteral("INSERT INTO [T_VERSION] VALUES (5)"),
                                        QStringLiteral("ALTER TABLE [PERSONAS] ADD COLUMN [EXTRA] LONG DEFAULT 5")});
     DKLIB_GCS::ClsConversionBD conversor;
     ASSERT_TRUE(DEKOR_2012_Inicio::RegisterUserDatabaseTables(conversor));
@@ -52,6 +52,6 @@ TEST(UserDatabaseTables, AnUpgradeThroughTheListKeepsTheUsersRowsAndTheTemplates
     EXPECT_EQ(
         testing_support::ReadRows(nueva, QStringLiteral("SELECT NIF_DECL, COD_PAIS, NIF, NOMBRE FROM OPERADORES")),
         QStringList{QStringLiteral("11111111H|FR|FR123|DUPONT")});
-    EXPECT_EQ(conversor.lngVersionBD(nueva), 4);
+    EXPECT_EQ(conversor.lngVersionBD(nueva), 5);
     EXPECT_EQ(rec.Count(), 0);
 }

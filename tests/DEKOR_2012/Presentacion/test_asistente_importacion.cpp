@@ -1,9 +1,11 @@
 // The import wizard with the program's importer: a file written by a script, processed and imported
 // through the window's keys into a fresh user database, in Windows-1252 and in CP850.
+#include "Comun/Formularios/F_AVANCE.h"
 #include "Comun/Formularios/clsGesMSG.h"
 #include "DKLIB_GIMP/Formularios/F_IMPORTAR.h"
 #include "DKLIB_GIMP/Formularios/clsGesImportacion.h"
 #include "DKLIB_GIMP/clsDatoImp.h"
+#include "DKLIB_GIMP/clsEntidad.h"
 #include "ImportadorFixture.h"
 #include "forms/Controls.h"
 #include "forms/FlexGrid.h"
@@ -11,9 +13,9 @@
 #include "vb/CodePage.h"
 
 #include <QApplication>
-#include <QPushButton>
 #include <QFile>
 #include <QProcess>
+#include <QPushButton>
 #include <QTest>
 
 using namespace importacion;
@@ -264,6 +266,205 @@ TEST_F(Procesar, LaRejillaSeLlenaHasta501FilasYLaCuentaSigue)
         }
     }
     EXPECT_GT(visibles, 0);
+    Volver();
+}
+
+TEST_F(Procesar, El501RegistroConErroresCuentaPeroNoSeEscribe)
+{
+    QStringList lineas;
+    for (int n = 1; n <= 501; ++n)
+        lineas << QStringLiteral("XYZ%1").arg(n);
+    ASSERT_NO_FATAL_FAILURE(Abrir(lineas));
+    EXPECT_EQ(v->lblRechazados(99).Caption(), QStringLiteral("501"));
+    const QString escrito = Log();
+    EXPECT_TRUE(escrito.contains(QStringLiteral("    500  XYZ500\r\n")));
+    EXPECT_FALSE(escrito.contains(QStringLiteral("XYZ501")));
+    EXPECT_EQ(escrito.count(QStringLiteral("          * ")), 500);
+    Volver();
+}
+
+// The program's importer with scripted turns while it validates the lines (counted from 1): it sets
+// reject-all, presses Cancel in the progress window (and may reject that line), or counts a line
+// erroneous without rejecting it.
+class ImportadorGuionado : public DEKOR_2012_Presentacion::clsImportador {
+public:
+    int rechazarTodoEn = 0;
+    int cancelarEn = 0;
+    bool rechazarAlCancelar = false;
+    int erroneaEn = 0;
+    int rechazarEn = 0;
+    int validaciones = 0;
+
+    bool booVALIDAR(vb::Collection& p_colDatosMac, const QString& p_strObjeto,
+                    DKLIB_GIMP::IGestorImportacion& p_objGestorImportacion, const QString& p_strClave,
+                    const QString& p_strClavePadre, bool& p_booRechazar, bool& p_booExiste,
+                    vb::Collection& p_colModificaciones) override
+    {
+        ++validaciones;
+        bool valido = clsImportador::booVALIDAR(p_colDatosMac, p_strObjeto, p_objGestorImportacion, p_strClave,
+                                                p_strClavePadre, p_booRechazar, p_booExiste, p_colModificaciones);
+        if (validaciones == rechazarTodoEn)
+            booRechazarTodo = true;
+        if (validaciones == cancelarEn) {
+            for (forms::Form* f : forms::Form::Forms())
+                if (auto* avance = dynamic_cast<Comun_Formularios::F_AVANCE*>(f); avance && avance->IsVisible()) {
+                    EXPECT_TRUE(avance->cmdCancelar().Enabled());
+                    QTest::keyClick(avance->cmdCancelar().Button(), Qt::Key_Space);
+                }
+            if (rechazarAlCancelar)
+                p_booRechazar = true;
+        }
+        if (validaciones == erroneaEn)
+            valido = false;
+        if (validaciones == rechazarEn)
+            p_booRechazar = true;
+        return valido;
+    }
+};
+
+class ProcesarGuionado : public Procesar {
+protected:
+    void SetUp() override
+    {
+        Procesar::SetUp();
+        gi.objAppImportacion = importador;
+    }
+    std::shared_ptr<ImportadorGuionado> importador = std::make_shared<ImportadorGuionado>();
+};
+
+TEST_F(ProcesarGuionado, TrasRechazarTodoCadaLineaSeRegistraYLosContadoresSeParan)
+{
+    // The validation of the second operation sets reject-all.
+    importador->rechazarTodoEn = 3;
+    ASSERT_NO_FATAL_FAILURE(Abrir({Decl(), Op(1), Op(2), Op(3), Op(4)}));
+    EXPECT_EQ(Contadores(0), (QStringList{"1", "1", "0", "0"}));
+    EXPECT_EQ(Contadores(1), (QStringList{"2", "2", "0", "0"}));
+    EXPECT_EQ(v->lblRechazados(99).Caption(), QStringLiteral("2"));
+    EXPECT_EQ(v->Proceso().mcolDatos->Count(), 3);
+    EXPECT_TRUE(v->cmd(1).Enabled());
+    const QString frase = QStringLiteral("No se tratan más registros debido un error graves en el fichero.");
+    const auto entrada = [&](int n, const QString& linea) {
+        return QStringLiteral("      %1  ").arg(n) + linea + QStringLiteral("\r\n \r\n          * ") + frase +
+               QStringLiteral("\r\n          * ") + Mensaje("M_FORMATO_NO_TRATABLE_BIS") + QStringLiteral("\r\n \r\n");
+    };
+    EXPECT_EQ(Log(), entrada(1, Op(3)) + entrada(2, Op(4)));
+
+    // The next run starts with reject-all off.
+    Volver();
+    importador->rechazarTodoEn = 0;
+    importador->validaciones = 0;
+    ASSERT_NO_FATAL_FAILURE(Abrir({Decl(), Op(1), Op(2), Op(3), Op(4)}));
+    EXPECT_FALSE(importador->booRechazarTodo);
+    EXPECT_EQ(Contadores(1), (QStringList{"4", "4", "0", "0"}));
+    EXPECT_EQ(Log(), QStringLiteral("<sin log>"));
+    Volver();
+}
+
+TEST_F(ProcesarGuionado, CancelarConservaLoLeidoYSiguienteSoloConAlgoConservado)
+{
+    struct Caso {
+        int cancelarEn;
+        bool rechazar;
+        QStringList declarantes;
+        QStringList operaciones;
+        int conservados;
+    };
+    const Caso casos[] = {
+        // Cancel while the second operation is validated: that line is finished, no later one is read.
+        {3, false, {"1", "1", "0", "0"}, {"2", "2", "0", "0"}, 3},
+        // Cancel on the first line, which is rejected: nothing kept.
+        {1, true, {"1", "0", "0", "1"}, {"0", "0", "0", "0"}, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.cancelarEn);
+        importador->validaciones = 0;
+        importador->cancelarEn = c.cancelarEn;
+        importador->rechazarAlCancelar = c.rechazar;
+        ASSERT_NO_FATAL_FAILURE(Abrir({Decl(), Op(1), Op(2), Op(3), Op(4)}));
+        EXPECT_EQ(importador->validaciones, c.cancelarEn);
+        EXPECT_EQ(Contadores(0), c.declarantes);
+        EXPECT_EQ(Contadores(1), c.operaciones);
+        EXPECT_EQ(v->Proceso().mcolDatos->Count(), c.conservados);
+        EXPECT_EQ(v->cmd(1).Enabled(), c.conservados > 0);
+        EXPECT_FALSE(v->cmd(0).Enabled());
+        Volver();
+    }
+}
+
+// A correct line whose format no entity takes: M_FORMATO_NO_TRATABLE when the format engine found the
+// format, M_FORMATO_NO_TRATABLE_ESPECIAL when the importer named it (a rectification line).
+TEST_F(Procesar, UnaLineaCorrectaSinEntidadSegunQuienNombraSuFormato)
+{
+    struct Caso {
+        const char* entidad;
+        QString linea;
+        const char* mensaje;
+    };
+    const QString rect = LineaRectificacion(kNif, "DE", NifDE(1), "MULLER GMBH", "E", 2012, "1T", 1000, 900);
+    const Caso casos[] = {
+        {"DECLARANTE", Decl(), "M_FORMATO_NO_TRATABLE"},
+        {"RECTIFICACION", rect, "M_FORMATO_NO_TRATABLE_ESPECIAL"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.entidad);
+        auto e = vb::ToObjectAs<DKLIB_GIMP::clsEntidad>(gi.colEntidades->Item(QString::fromLatin1(c.entidad)));
+        ASSERT_TRUE(e);
+        const QString tipo = e->strTipoRegistro;
+        e->strTipoRegistro = QStringLiteral("X");
+        // The entity's grid asks the format engine for the fields of a format it does not have.
+        mensajes.Expect(QString(), vb::vbOK, QStringLiteral("Obtener Datos Formato"));
+        ASSERT_NO_FATAL_FAILURE(Abrir({c.linea}));
+        e->strTipoRegistro = tipo;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(Contadores(i), (QStringList{"0", "0", "0", "0"}));
+        EXPECT_EQ(v->lblRechazados(99).Caption(), QStringLiteral("1"));
+        const QString escrito = Log();
+        EXPECT_TRUE(escrito.startsWith(QStringLiteral("      1  "))) << escrito.toStdString();
+        EXPECT_TRUE(
+            escrito.endsWith(QStringLiteral(" \r\n          * ") + Mensaje(c.mensaje) + QStringLiteral("\r\n \r\n")))
+            << escrito.toStdString();
+        EXPECT_EQ(escrito.count(QStringLiteral("          * ")), 1) << escrito.toStdString();
+        EXPECT_FALSE(v->cmd(1).Enabled());
+        EXPECT_TRUE(v->cmd(3).Enabled());
+        Volver();
+    }
+}
+
+// A line under a declarant the importer rejected points to it and is rejected too.
+TEST_F(ProcesarGuionado, LaHijaDeUnDeclaranteRechazadoSeRechaza)
+{
+    importador->rechazarEn = 1;
+    ASSERT_NO_FATAL_FAILURE(Abrir({Decl(), Op(1)}));
+    EXPECT_EQ(importador->validaciones, 1);
+    EXPECT_EQ(Contadores(0), (QStringList{"1", "0", "0", "1"}));
+    EXPECT_EQ(Contadores(1), (QStringList{"1", "0", "0", "1"}));
+    EXPECT_EQ(v->lblRechazados(99).Caption(), QStringLiteral("2"));
+    const auto declarante = vb::ToObjectAs<DKLIB_GIMP::clsEntidad>(gi.colEntidades->Item(QStringLiteral("DECLARANTE")));
+    const QString escrito = Log();
+    EXPECT_TRUE(
+        escrito.contains(QStringLiteral("          * ") + declarante->strMensajeRechazo + QStringLiteral("\r\n")));
+    EXPECT_TRUE(escrito.endsWith(QStringLiteral("      2  ") + Op(1) + QStringLiteral("\r\n \r\n          * ") +
+                                 Mensaje("M_ERROR_ASOCIAR") + QStringLiteral("\r\n \r\n")))
+        << escrito.toStdString();
+    EXPECT_FALSE(v->cmd(1).Enabled());
+    Volver();
+}
+
+// An erroneous line the importer keeps gets its grid row, and the lines under it link to it.
+TEST_F(ProcesarGuionado, UnaLineaErroneaConservadaTieneFilaYSusHijasSeAsocian)
+{
+    importador->erroneaEn = 1;
+    ASSERT_NO_FATAL_FAILURE(Abrir({Decl(), Op(1)}));
+    EXPECT_EQ(Contadores(0), (QStringList{"1", "0", "1", "0"}));
+    EXPECT_EQ(Contadores(1), (QStringList{"1", "1", "0", "0"}));
+    EXPECT_EQ(v->GrdEntidad(0).Rows(), 2);
+    EXPECT_FALSE(v->GrdEntidad(0).TextMatrix(1, 0).trimmed().isEmpty());
+    EXPECT_EQ(v->GrdEntidad(1).Rows(), 2);
+    ASSERT_EQ(v->Proceso().mcolDatos->Count(), 2);
+    const auto operacion = vb::ToObjectAs<DKLIB_GIMP::clsDatoImp>(v->Proceso().mcolDatos->Item(2));
+    EXPECT_EQ(operacion->strClavePadre, QStringLiteral("K_1"));
+    EXPECT_TRUE(v->cmd(4).Enabled());
+    EXPECT_TRUE(v->cmd(1).Enabled());
     Volver();
 }
 

@@ -18,7 +18,8 @@ TEST_F(Arranque, EveryManagerStartsOnItsDatabaseAndTheCatalogueLoads)
     EXPECT_EQ(G().objBDEscritura->Dtb->Name(), escritura);
     EXPECT_EQ(G().objBDLectura->Dtb->Name(), programa + QStringLiteral("/_DA/DED12.MDB"));
     ASSERT_TRUE(G().objGestorMensajes && G().objGestorObjetos && G().objGestorConexSQL);
-    EXPECT_EQ(G().objGestorObjetos->lngNumObjetos(), 3);
+    // The three documents and the rows of their three stored-documents lists.
+    EXPECT_EQ(G().objGestorObjetos->lngNumObjetos(), 6);
     EXPECT_EQ(G().objGestorPantallas, pantallas);
     EXPECT_EQ(pantallas->cargas, QList<int32_t>{2012});
     // The processor: the definitions database, the library's own version and the test flag as 1.

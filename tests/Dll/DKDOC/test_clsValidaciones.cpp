@@ -51,10 +51,14 @@ TEST_F(Validaciones, RequiredPropertiesByWindowTheFirstOneOnly)
         {"F_REQ_PERSONAS", {}, "GRV 1 CONTESTACION CONT_CON_NIF "},
         {" f_req_personas ", {{"CONT_CON_NIF", "12345678Z"}}, "GRV 1 CONTESTACION CONT_CON_NOM "},
         {"F_REQ_PERSONAS", {{"CONT_CON_NIF", "X"}, {"CONT_CON_NOM", "Y"}}, ""},
-        {"F_CAB_REQ", {{"CONT_PERIODO", "2"}}, "GRV 1 CONTESTACION CONT_EJERCICIO "},
-        {"F_CAB_REQ", {{"CONT_PERIODO", "  "}}, "GRV 1 CONTESTACION CONT_EJERCICIO "},
+        // The exercise and the period are the documents' own first checks, not the header window's:
+        // a document without them stores its header with exercise 0.
+        {"F_CAB_REQ", {{"CONT_PERIODO", "2"}}, ""},
+        {"F_CAB_REQ", {{"CONT_PERIODO", "  "}}, ""},
         {"F_ALEG_DOCU", {}, ""},
-        {"", {{"CONT_CON_NIF", "X"}}, "GRV 1 CONTESTACION CONT_EJERCICIO "},
+        // Every window's: a new instance has its default exercise and period, not the name.
+        {"", {{"CONT_CON_NIF", "X"}}, "GRV 1 CONTESTACION CONT_CON_NOM "},
+        {"", {{"CONT_CON_NIF", "X"}, {"CONT_PERIODO", ""}}, "GRV 1 CONTESTACION CONT_PERIODO "},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.ventana);
@@ -68,7 +72,7 @@ TEST_F(Validaciones, RequiredPropertiesByWindowTheFirstOneOnly)
         EXPECT_EQ(prop, correcto ? QStringLiteral("antes") : Registro(errores).section(u' ', 3, 3));
     }
     // A single property: required and empty, or not required at all.
-    vb::Collection i = Instancia(QStringLiteral("RECURSO"), {{"RECU_MODELO", ""}});
+    vb::Collection i = Instancia(QStringLiteral("RECURSO"), {{"RECU_MODELO", ""}, {"RECU_PERIODO", ""}});
     vb::Collection errores;
     EXPECT_TRUE(v.booCampoObligatorio(QStringLiteral("RECURSO"), QStringLiteral("RECU_MODELO"), i, errores));
     EXPECT_FALSE(v.booCampoObligatorio(QStringLiteral("RECURSO"), QStringLiteral("RECU_PERIODO"), i, errores));

@@ -342,7 +342,7 @@ TEST_F(Documentos, LoadingStopsBeforeThePersonsTheDocumentDoesNotName)
         Poner(*d, i, con + QStringLiteral("NOM"), QStringLiteral("ANA"));
         Poner(*d, i, rep + QStringLiteral("NIF"), QStringLiteral("00000023T"));
         Poner(*d, i, rep + QStringLiteral("NOM"), QStringLiteral("LUIS"));
-        Poner(*d, i, L(t.prefijo) + QStringLiteral("EJERCICIO"), QStringLiteral("2012"));
+        Poner(*d, i, L(t.prefijo) + QStringLiteral("EJERCICIO"), QStringLiteral("2011"));
         for (int g = 0; g < t.numGrupos; ++g)
             ASSERT_TRUE(d->booMEM_BAS(datos, QStringLiteral("C"), L(t.grupos[g]), g == 0 || g >= t.numGrupos - 2,
                                       g >= t.numGrupos - 2));
@@ -362,14 +362,15 @@ TEST_F(Documentos, LoadingStopsBeforeThePersonsTheDocumentDoesNotName)
                                                QStringLiteral(" SET REP_NIF = '00000023T', ") +
                                                L(columnaContribuyente[k]) + QStringLiteral(" = ''")});
         c = cargar(true);
-        EXPECT_EQ(Leer(*d, *c, L(t.prefijo) + QStringLiteral("EJERCICIO")), QStringLiteral("2012"));
+        EXPECT_EQ(Leer(*d, *c, L(t.prefijo) + QStringLiteral("EJERCICIO")), QStringLiteral("2011"));
         EXPECT_EQ(Leer(*d, *c, con + QStringLiteral("NOM")), QString());
         EXPECT_EQ(Leer(*d, *c, rep + QStringLiteral("NOM")), QString());
         // A number without a row fails at the first group, silently.
         d->lngSecuencia = 99;
         c = cargar(false);
         EXPECT_EQ(Leer(*d, *c, L(t.prefijo) + QStringLiteral("SECUENCIA")), QStringLiteral("99"));
-        EXPECT_EQ(Leer(*d, *c, L(t.prefijo) + QStringLiteral("EJERCICIO")), QStringLiteral("0"));
+        // The new instance's default exercise, not the stored one.
+        EXPECT_EQ(Leer(*d, *c, L(t.prefijo) + QStringLiteral("EJERCICIO")), QStringLiteral("2012"));
         EXPECT_EQ(rec.Count(), 0);
         // A collection that already holds the object fails, with the member's box.
         rec.Expect(QString(), vb::vbOK, L(t.tituloBAS_MEM));
@@ -550,8 +551,10 @@ TEST_F(Documentos, ValidationChecksInOrderAndStopsAtTheFirstFault)
          "no puede ser el del contribuyente"},
         {0, "F_REQ_PERSONAS", {}, false, 0, true, "antes", ""},
         {0, "F_REQ_PERSONAS", {{"CONT_EJERCICIO", ""}, {"CONT_PERIODO", ""}}, true, 0, true, "antes", ""},
-        // Skipped in steps 1 and 2 only: the header's own required fields still hold them.
-        {0, "F_CAB_REQ", {{"CONT_EJERCICIO", ""}}, true, 0, false, "CONT_EJERCICIO", "Ejercicio"},
+        // Without exercise and period the header stores exercise 0: no window's own required fields
+        // hold them. With them, an empty exercise fails the header as any window.
+        {0, "F_CAB_REQ", {{"CONT_EJERCICIO", ""}, {"CONT_PERIODO", ""}}, true, 0, true, "antes", ""},
+        {0, "F_CAB_REQ", {{"CONT_EJERCICIO", ""}}, false, 0, false, "CONT_EJERCICIO", "Ejercicio"},
         {0, "", {}, false, vb::vbYes, true, "antes", "No ha rellenado"},
         {0, "", {}, false, vb::vbNo, false, "antes", "No ha rellenado"},
         {0, "", {{"CONT_CON_DOC", "Adjunto"}}, false, 0, true, "antes", ""},

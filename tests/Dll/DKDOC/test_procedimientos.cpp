@@ -38,15 +38,17 @@ TEST_F(Procedimientos, ADataGroupLoadsItsRowAndANumberWithoutRowFailsSilently)
     testing_support::MessageRecorder rec;
     testing_support::ExecuteIn(escritura,
                                {"INSERT INTO [DA_REQUERIMIENTO] ([SECUENCIA], [MODELO], [EJERCICIO], "
-                                "[PERIODO], [CONC_IMP], [NUM_REQ]) VALUES (4, '349', 2012, 3, 'IVA', 'R-1')"});
+                                "[PERIODO], [CONC_IMP], [NUM_REQ]) VALUES (4, '349', 2011, 3, 'IVA', 'R-1')"});
     vb::Collection datos = Datos(4);
     ASSERT_TRUE(P::booRecuperarDatosConexion(QStringLiteral("CABECERA_REQUERIMIENTO"), datos));
-    EXPECT_EQ(Valor(datos, "CONT_EJERCICIO"), QStringLiteral("2012"));
+    EXPECT_EQ(Valor(datos, "CONT_EJERCICIO"), QStringLiteral("2011"));
     EXPECT_EQ(Valor(datos, "CONT_PERIODO"), QStringLiteral("3"));
     EXPECT_EQ(Valor(datos, "CONT_NUM_REQ"), QStringLiteral("R-1"));
     vb::Collection otro = Datos(5);
     EXPECT_FALSE(P::booRecuperarDatosConexion(QStringLiteral("CABECERA_REQUERIMIENTO"), otro));
-    EXPECT_EQ(Valor(otro, "CONT_EJERCICIO"), QStringLiteral("0"));
+    // The new instance as it was made: its default exercise, no number.
+    EXPECT_EQ(Valor(otro, "CONT_EJERCICIO"), QStringLiteral("2012"));
+    EXPECT_EQ(Valor(otro, "CONT_NUM_REQ"), QString());
     EXPECT_EQ(rec.Count(), 0);
 }
 

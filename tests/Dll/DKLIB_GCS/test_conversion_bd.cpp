@@ -124,7 +124,7 @@ TEST(ClsConversionBD, TheVersionIsTheLargestNumberOrZeroAfterABox)
         EXPECT_EQ(c.lngVersionBD(caso.bd), 0) << caso.bd.toStdString();
         rec.VerifyAllShown();
     }
-    EXPECT_EQ(c.lngVersionBD(FreshUserDatabase(dir)), 3);
+    EXPECT_EQ(c.lngVersionBD(FreshUserDatabase(dir)), 4);
 }
 
 TEST(ClsConversionBD, EqualVersionsReplaceTheDestinationWithTheOrigin)
@@ -254,7 +254,7 @@ TEST(ClsConversionBD, TheTemplateAgainstTheStartUpListCountsOnlyItsUserTables)
                                {QStringLiteral("DROP TABLE [OPERADORES]"), QStringLiteral("DROP TABLE [ABECEDARIO]")});
     const QString origen = FreshUserDatabase(dir, QStringLiteral("ORIGEN.MDB"));
     // A destination newer than the template.
-    testing_support::ExecuteIn(destino, {QStringLiteral("INSERT INTO [T_VERSION] VALUES (4)")});
+    testing_support::ExecuteIn(destino, {QStringLiteral("INSERT INTO [T_VERSION] VALUES (5)")});
     const QByteArray antes = Bytes(destino);
     ClsConversionBD c;
     const char* tablas[] = {"PERSONAS",         "PRESENTADORES",   "DECLARANTES",        "DECLARACIONES",

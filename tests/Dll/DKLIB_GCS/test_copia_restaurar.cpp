@@ -426,7 +426,7 @@ TEST_F(Restaurar, WithConversionANewerDesignIsRefilledAndKeepsItsVersion)
     // The program's database is of a newer design: another version and a reference row of its own.
     testing_support::ExecuteIn(baseDatos,
                                {QStringLiteral("DELETE FROM [DECLARANTES]"), QStringLiteral("DELETE FROM [PERSONAS]"),
-                                QStringLiteral("INSERT INTO [T_VERSION] ([NUMERO]) VALUES (4)")});
+                                QStringLiteral("INSERT INTO [T_VERSION] ([NUMERO]) VALUES (5)")});
     const QStringList versiones = ReadRows(baseDatos, QStringLiteral("SELECT NUMERO FROM T_VERSION ORDER BY NUMERO"));
     MessageRecorder rec;
     gestor = Gestor();

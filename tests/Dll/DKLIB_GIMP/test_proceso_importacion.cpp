@@ -1,17 +1,20 @@
 // The processing of a data file and the import of its records: the result rows and grids of the
 // wizard, the keys, parent chains and log of the processing, the lines of the data file, and the
 // hand-over of the kept records to the application's importer.
+#include "Comun/Formularios/F_AVANCE.h"
+#include "Comun/Formularios/clsGesMSG.h"
 #include "ConfiguracionImportacion.h"
 #include "DKLIB_GIMP/Formularios/F_IMPORTAR.h"
 #include "DKLIB_GIMP/Formularios/clsGesImportacion.h"
 #include "DKLIB_GIMP/ImportProcessing.h"
 #include "DKLIB_GIMP/clsDatoImp.h"
 #include "DKLIB_GIMP/clsEntidad.h"
+#include "forms/Application.h"
 #include "forms/Controls.h"
 #include "forms/FlexGrid.h"
 #include "forms/Shape.h"
-#include "Comun/Formularios/clsGesMSG.h"
 #include "support/MessageRecorder.h"
+#include "vb/RuntimeError.h"
 
 #include <QApplication>
 #include <QFile>
@@ -194,6 +197,10 @@ public:
     // Items whose call sets the next-handled flag (1-based call number).
     QSet<int> tratanSiguiente;
     int erroresPorLlamada = 0;
+    // The call (1-based) that fails with a run-time error.
+    int fallaLlamada = 0;
+    // Whether the import's progress window showed its cancel button, seen at each call.
+    QList<bool> cancelarVisible;
 
     void CargarFormato(const QString&) override {}
     void AntesDeImportar(forms::Form*) override { ++antes; }
@@ -214,6 +221,9 @@ public:
     bool booIMPORTAR(vb::Collection& datos, const QString& objeto, const vb::Collection& siguientes,
                      const QString& siguiente, bool& tratado, bool reemplazar, bool, vb::Collection& errores) override
     {
+        for (forms::Form* f : forms::Form::Forms())
+            if (auto* avance = dynamic_cast<Comun_Formularios::F_AVANCE*>(f); avance && avance->IsVisible())
+                cancelarVisible << avance->cmdCancelar().Visible();
         Llamada l;
         for (int k = 1; k <= datos.Count(); ++k)
             l.entidades << datos.KeyAt(k);
@@ -226,6 +236,8 @@ public:
             tratado = true;
         for (int k = 0; k < erroresPorLlamada; ++k)
             errores.Add(QStringLiteral("error %1.%2").arg(llamadas.size()).arg(k + 1));
+        if (fallaLlamada == int(llamadas.size()))
+            vb::Raise(vb::errInvalidCall);
         return true;
     }
     bool booImportarRectificacion(vb::Collection&, bool, bool, vb::Collection&) override { return true; }
@@ -234,6 +246,7 @@ public:
 class F_IMPORTAR_Abierta : public F_IMPORTAR {
 public:
     using F_IMPORTAR::CargarDatosImportar;
+    using F_IMPORTAR::ConfigurarGrid;
     using F_IMPORTAR::mbooExiste;
     using F_IMPORTAR::mcolDatos;
     using F_IMPORTAR::RealizarImportacion;
@@ -265,8 +278,8 @@ TEST_F(Asistente, RowsShareTheFrameAndASecondRunLeavesOneRowPerEntity)
     struct Caso {
         int n, bloque, grid, cierre;
     };
-    for (const Caso c : {Caso{1, 4590, 4350, 5250}, Caso{2, 2280, 2040, 5250}, Caso{3, 1510, 1270, 5250},
-                         Caso{4, 1455, 1215, 6570}}) {
+    for (const Caso c :
+         {Caso{1, 4590, 4350, 5250}, Caso{2, 2280, 2040, 5250}, Caso{3, 1510, 1270, 5250}, Caso{4, 1455, 1215, 6570}}) {
         SCOPED_TRACE(c.n);
         QList<std::shared_ptr<DKLIB_GIMP::clsEntidad>> lista;
         for (int k = 0; k < c.n; ++k)
@@ -363,6 +376,128 @@ TEST_F(Asistente, TheImportHandsEachItemWithItsChainAndLooksAhead)
     EXPECT_EQ(importador->llamadas[4].siguiente, QString());
     EXPECT_EQ(importador->llamadas[3].siguientes, 2);
     EXPECT_TRUE(importador->llamadas[4].reemplazar);
+}
+
+// A store of five root items, the wizard's data to import.
+vb::CollectionPtr CincoRaices(const vb::Collection& entidades)
+{
+    ImportProcessing p;
+    p.Iniciar(entidades, QString());
+    QString clave, padre;
+    for (int k = 0; k < 5; ++k) {
+        p.NuevoRegistro(0, clave, padre);
+        p.AlmacenarDato(Valores(clave), 0, clave, padre);
+    }
+    return p.mcolDatos;
+}
+
+TEST_F(Asistente, TheProgressWindowOfTheImportOffersCancelOnlyWhenTheImporterAsks)
+{
+    gestor.colEntidades = TresNiveles();
+    for (bool visualizar : {false, true}) {
+        SCOPED_TRACE(visualizar);
+        f.mcolDatos = CincoRaices(*gestor.colEntidades);
+        importador->booVisualizarCancelar = visualizar;
+        importador->cancelarVisible.clear();
+        EXPECT_EQ(f.booVisibleCancelar(), visualizar);
+        f.RealizarImportacion();
+        EXPECT_EQ(importador->cancelarVisible, QList<bool>(5, visualizar));
+    }
+    // No importer at all: no cancel button either.
+    gestor.objAppImportacion.reset();
+    EXPECT_FALSE(f.booVisibleCancelar());
+}
+
+TEST_F(Asistente, AfterARunTimeErrorTheLaterItemsAreImportedButTheirTextsNotListed)
+{
+    gestor.colEntidades = TresNiveles();
+    f.mcolDatos = CincoRaices(*gestor.colEntidades);
+    importador->erroresPorLlamada = 2;
+    importador->fallaLlamada = 2;
+    cajas.Expect(QString(), vb::vbOK, QStringLiteral("Realizar Importación"));
+    f.RealizarImportacion();
+    cajas.VerifyAllShown();
+    EXPECT_EQ(importador->llamadas.size(), 5);
+    // The texts of the first call only.
+    ASSERT_EQ(f.lstErrores().ListCount(), 2);
+    EXPECT_EQ(f.lstErrores().List(0), QStringLiteral("error 1.1"));
+    EXPECT_EQ(f.lstErrores().List(1), QStringLiteral("error 1.2"));
+    EXPECT_EQ(f.lbl(9).Caption(), gestor.objGestorMensajes->strMensaje(QStringLiteral("M_FINAL_IMPORTACION")));
+    EXPECT_FALSE(f.cmd(1).Enabled());
+}
+
+// The grid of an entity whose format (a table of the test's own) holds one field of each kind.
+class Rejilla : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString bd = testing_support::CreateScratchDatabase(
+            dir, QStringLiteral("formatos.mdb"),
+            {QStringLiteral("CREATE TABLE [MI_FORMATO_ENTRADA] ([TIPO_REG] TEXT(20) NOT NULL, [ORDEN] LONG NOT NULL, "
+                            "[NOMBRE] TEXT(50), [LONGITUD] LONG, [TIPO_DATO] TEXT(20), [TIPO_VISOR] TEXT(100), "
+                            "[OBJETO] TEXT(50), [PROPIEDAD] TEXT(50), [CONTADOR] TEXT(10), [OBLIGATORIO] TEXT(1), "
+                            "[VAL_DEF] TEXT(255), [DESCRIPCION] TEXT(255), [DEFINE_REG] TEXT(1), "
+                            "CONSTRAINT [PK] PRIMARY KEY ([TIPO_REG], [ORDEN]))"),
+             Campo(1, "TIPO_REG", 1, "NUM", "", "Tipo", "S"), Campo(2, "NOMBRE", 20, "TXT", "", "", "N"),
+             Campo(3, "IMPORTE", 10, "num ", "", "Importe", "N"),
+             Campo(4, "RELLENO", 5, "TXT", "FILLER,", "Relleno", "N"),
+             Campo(5, "CODIGO", 3, "TXT", "", "Código", "N")});
+        gestor.StrFicheroINI = dir.file("G.INI");
+        ASSERT_TRUE(gestor.booInicializar(Referencia()));
+        ASSERT_TRUE(gestor.booAgregarFormato(QStringLiteral("PRUEBA"), bd, QStringLiteral("MI_FORMATO_ENTRADA"),
+                                             QStringLiteral("349"), false));
+        f.objGesImportacion = &gestor;
+        f.Load();
+    }
+    void TearDown() override { f.Unload(); }
+    static QString Campo(int orden, const char* nombre, int longitud, const char* tipo, const char* visor,
+                         const char* descripcion, const char* define)
+    {
+        return QStringLiteral("INSERT INTO [MI_FORMATO_ENTRADA] VALUES ('7', %1, '%2', %3, '%4', '%5', 'OBJ', '%2', "
+                              "'%1', 'N', '', '%6', '%7')")
+            .arg(orden)
+            .arg(QString::fromUtf8(nombre))
+            .arg(longitud)
+            .arg(QString::fromUtf8(tipo), QString::fromUtf8(visor), QString::fromUtf8(descripcion),
+                 QString::fromUtf8(define));
+    }
+
+    testing_support::MessageRecorder cajas;
+    testing_support::ScratchDir dir;
+    clsGesImportacion gestor;
+    F_IMPORTAR_Abierta f;
+};
+
+TEST_F(Rejilla, EachFieldGetsItsOwnWidthTitleAndAlignment)
+{
+    f.GrdEntidad(0).SetTextMatrix(0, 1, QStringLiteral("antes"));
+    f.ConfigurarGrid(f.GrdEntidad(0), *Entidad("E", "E", "7"));
+    const forms::FlexGrid& g = f.GrdEntidad(0);
+    const double x = forms::TextWidth(QStringLiteral("X"), f.Client()->font());
+    ASSERT_GT(x, 0);
+    ASSERT_LT(3 * x, 500);
+    struct Caso {
+        int col;
+        int ancho;
+        const char* titulo;
+        int alineacion;
+    };
+    const Caso casos[] = {
+        {0, 500, "Tipo", 7},            // a length of 1 gives the least width, not one letter
+        {1, 0, "", 1},                  // an empty description: its title written, the column hidden
+        {2, int(10 * x), "Importe", 7}, // "num " is a number
+        {4, 500, "Código", 1},          // 3 letters are less than the least width
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.col);
+        EXPECT_EQ(g.ColWidth(c.col), c.ancho);
+        EXPECT_EQ(g.TextMatrix(0, c.col), QString::fromUtf8(c.titulo));
+        EXPECT_EQ(g.ColAlignment(c.col), c.alineacion);
+    }
+    // A hidden kind and every column past the last field: no width.
+    EXPECT_EQ(g.ColWidth(3), 0);
+    for (int j = 5; j < g.Cols(); ++j)
+        EXPECT_EQ(g.ColWidth(j), 0) << j;
 }
 
 } // namespace

@@ -67,6 +67,8 @@ protected:
     {
         DocumentosTest::SetUp();
         Registrar();
+        // The stand-in list again: Registrar installs the real one.
+        DKDOC::IVentanaLista::Instalar([this] { return std::make_unique<dkdoc_test::FakeLista>(lista); });
         auto& s = Subventanas::Instance();
         s.Cabecera = [this](const QString& ventana, DKDOC::DocumentFrame&, const QString& idioma, const QString&,
                             bool& alta) {

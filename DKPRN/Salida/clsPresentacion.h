@@ -1,0 +1,125 @@
+#pragma once
+// The output stage of a print job: the job driver hands it its managers and code lists, the record
+// classes fill its presenter and declarations, and it checks the presentation as a whole, keeps the
+// barcode record's defaults and the record counter, starts the print-composition processor and, at
+// the end, releases everything. It owns its presenter, validator, declarations, collections and
+// processor; the managers are the driver's. The outputs of later stages answer False until they come.
+#include "Trabajo/IPresentacion.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+namespace giix {
+class clsProcesadorImpresion;
+}
+namespace pdf {
+class clsDocumentoPDF;
+}
+namespace DKPRN_Trabajo {
+class clsPresentador;
+class clsValidaciones349;
+} // namespace DKPRN_Trabajo
+
+namespace DKPRN_Salida {
+
+// The PDF document of a job as the driver holds it between booIniciarProcesadorImpresion and its
+// closing.
+class DocumentoPDFTrabajo : public vb::Object {
+public:
+    std::shared_ptr<pdf::clsDocumentoPDF> objDocumento;
+};
+
+class clsPresentacion : public DKPRN_Trabajo::IPresentacion {
+public:
+    // Makes the presenter (referring back to this object), the validator, the empty collections and
+    // the temporary support file "TZD".
+    clsPresentacion();
+    ~clsPresentacion() override;
+    clsPresentacion(const clsPresentacion&) = delete;
+    clsPresentacion& operator=(const clsPresentacion&) = delete;
+
+    // The temporary support file.
+    QString strFicheroDisco;
+    // Values of the printed forms ("DEC349") and of the Internet mode ("INTERNET", "DEC349").
+    vb::CollectionPtr colOtros = vb::Collection::New();
+    vb::CollectionPtr colInternet = vb::Collection::New();
+    // The work file of the Internet run ("TZI"), holding the composed forms; Terminar deletes it when
+    // a run leaves it behind.
+    QString strFicheroTrabajoInternet;
+    // The print module's folder: the printed forms' pictures are in its "_WMF", and the last barcode
+    // data is copied there.
+    QString strCarpetaPrograma;
+
+    // The presenter and the validator made at creation, as their own classes.
+    std::shared_ptr<DKPRN_Trabajo::clsPresentador> Presentador() const;
+    std::shared_ptr<DKPRN_Trabajo::clsValidaciones349> Validador() const;
+
+    // ---- Set-up and release ---------------------------------------------------------------------------
+    // Renews colInternet and hands the managers and this object to the validator.
+    bool booInicializar() override;
+    // Ends the declarations, deletes the temporary files, ends the processor, closes the errors file
+    // and releases every reference.
+    void Terminar() override;
+    // EJERCICIO of the presenter; 0 while it holds no record.
+    int32_t lngEjercicio();
+    // The presentation's record counter; an addition past the 32-bit range leaves it after a box.
+    int32_t lngNumRegDeclaracion() override;
+    void lngIncrNumRegDeclaracion(int32_t p_lngIncremento) override;
+    // Starts the print-composition processor once, sets the output from the parameters IMPRESORA and
+    // F_PDF and, for PDF output, makes the PDF document (a DocumentoPDFTrabajo).
+    bool booIniciarProcesadorImpresion(vb::ObjectPtr& p_objDocPDF, bool& p_booImpresionNormal,
+                                       bool& p_booImpresionPDF) override;
+
+    // ---- Checks of the presentation and its reference ------------------------------------------------
+    // The declarants' NIFs differ ("864"), and the presenter's totals agree with the declarations read
+    // ("846") and their operators ("847").
+    bool booValidar() override;
+    // An Internet filing holds at most 50000 records ("885", "886" without presenter records).
+    bool booValidar_NumRegPresentacion() override;
+    // Every declaration of an Internet filing has the first one's exercise ("866") and period ("865").
+    bool booValidarEjercicioPeriodoXML() override;
+    // REFERENCIA_IMP of the presenter.
+    QString strReferencia() override;
+
+    // ---- Barcode record, period texts, declarants --------------------------------------------------
+    // colPDF afresh with a new "PDF349" at its defaults: origin, label, language, date, box, version.
+    bool booAsignarValoresPorDefecto() override;
+    // The printed text of a period code (messages 276 to 293), compared exactly.
+    QString strLiteralPeriodo(const QString& p_strCodigoPeriodo);
+    // True when no two declarations share a declarant NIF (trimmed, any case).
+    bool booAgregarNifsDeclarantes();
+
+    // ---- Helpers of the outputs ---------------------------------------------------------------------
+    // Copies the barcode data file to "TZKPDF.txt" of the print module's folder, readable by the owner
+    // only (it holds tax data); failures are passed over.
+    void CopiarFicheroPDF(const QString& p_strFichero);
+    // Adds the increment to the progress and shows the message's text as the process in hand, the
+    // second message and the extra text as the general process.
+    void ActualizarVentanaProgreso(const QString& p_strCodigo, int32_t p_lngIncremento,
+                                   const QString& p_strCodigo2 = QString(), const QString& p_strTexto = QString());
+
+    // ---- Outputs of later stages: False until they are built ---------------------------------------
+    bool booObtenerInternet(bool p_booExistePresentador, const vb::ObjectPtr& p_objDocPDF, bool p_booImpresionNormal,
+                            bool p_booImpresionPDF) override;
+    bool booSeleccionarUnidad(bool& p_booCancelado, QString& p_strNFSoporte) override;
+    bool booObtenerSalidas(const vb::ObjectPtr& p_objDocPDF, bool p_booImpresionNormal,
+                           bool p_booImpresionPDF) override;
+
+private:
+    // Appends a composed page to the document of the processor.
+    bool booImprimirDocumento(giix::clsProcesadorImpresion& p_objDocumento, const vb::Collection& p_colValores,
+                              const QString& p_strPagina, const QString& p_strTitulo);
+    void CrearFicherosTemporales();
+    // The presenter's instance "PRESENTADOR"; raises when missing.
+    vb::CollectionPtr InstanciaPresentador() const;
+    // The declarant instance of the declaration at the position; raises when missing.
+    vb::CollectionPtr InstanciaDeclarante(int p_intDeclaracion) const;
+    void Liberar();
+
+    int16_t intNumSoportes = 0;
+    std::shared_ptr<giix::clsProcesadorImpresion> objProcImp;
+    int32_t lngNumRegistros = 0;
+};
+
+} // namespace DKPRN_Salida
