@@ -9,6 +9,7 @@
 #include "Presentacion/ImportacionCommand.h"
 #include "Presentacion/PresentationCommand.h"
 #include "Servicios/InstalarCopiaSeguridad.h"
+#include "Servicios/InstalarParametros.h"
 #include "Servicios/InstalarVisor.h"
 #include "forms/QtMessageService.h"
 
@@ -41,6 +42,8 @@ int main(int argc, char* argv[])
     DEKOR_2012_Servicios::InstalarVisor();
     // The backup manager of the main window's backup and restore items.
     DEKOR_2012_Servicios::InstalarCopiaSeguridad();
+    // The application parameters dialog of the main window's parameters item.
+    DEKOR_2012_Servicios::InstalarParametrosAplicacion();
     DEKOR_MAIN::Main();
     // A failed start leaves no window: the program ends.
     const QWidgetList ventanas = QApplication::topLevelWidgets();
