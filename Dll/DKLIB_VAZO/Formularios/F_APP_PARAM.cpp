@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPixmap>
+#include <QShortcut>
 #include <QWidget>
 
 namespace DKLIB_VAZO_Formularios {
@@ -26,26 +27,26 @@ using namespace forms::kind;
 // Option list on the left, the option's panel on the right (the four panels share one place), the
 // option's description under the panel, the program's version at the foot, then the buttons.
 constexpr forms::ControlDef kControlesAppParam[] = {
-    {"Frame1", -1, Frame, {}, {120, 60, 2295, 3795}, {{"Caption", ""}, {"BackColor", 0xFFFFFF}}},
-    {"imgOpc", 0, Image, {"Frame1"}, {900, 180, 480, 480}, {{"Stretch", true}}},
-    {"lblOpcion", 0, Label, {"Frame1"}, {90, 675, 2115, 390},
+    {"Frame1", -1, Frame, {}, {120, 60, 2295, 3915}, {{"Caption", ""}, {"BackColor", 0xFFFFFF}}},
+    {"imgOpc", 0, Image, {"Frame1"}, {900, 150, 480, 480}, {{"Stretch", true}}},
+    {"lblOpcion", 0, Label, {"Frame1"}, {90, 645, 2115, 435},
      {{"Caption", "Actualizaciones automáticas"}, {"Alignment", 2}, {"WordWrap", true}, {"BackColor", 0xFFFFFF}, {"Tag", "M2"}}},
-    {"imgOpc", 1, Image, {"Frame1"}, {900, 1110, 480, 480}, {{"Stretch", true}}},
-    {"lblOpcion", 1, Label, {"Frame1"}, {90, 1605, 2115, 390},
+    {"imgOpc", 1, Image, {"Frame1"}, {900, 1065, 480, 480}, {{"Stretch", true}}},
+    {"lblOpcion", 1, Label, {"Frame1"}, {90, 1560, 2115, 435},
      {{"Caption", "Tipo de instalación de la aplicación"}, {"Alignment", 2}, {"WordWrap", true}, {"BackColor", 0xFFFFFF}, {"Tag", "M3"}}},
-    {"imgOpc", 2, Image, {"Frame1"}, {900, 2040, 480, 480}, {{"Stretch", true}}},
-    {"lblOpcion", 2, Label, {"Frame1"}, {90, 2535, 2115, 390},
+    {"imgOpc", 2, Image, {"Frame1"}, {900, 1980, 480, 480}, {{"Stretch", true}}},
+    {"lblOpcion", 2, Label, {"Frame1"}, {90, 2475, 2115, 435},
      {{"Caption", "Copia de seguridad automática"}, {"Alignment", 2}, {"WordWrap", true}, {"BackColor", 0xFFFFFF}, {"Tag", "M4"}}},
-    {"imgOpc", 3, Image, {"Frame1"}, {900, 2970, 480, 480}, {{"Stretch", true}}},
-    {"lblOpcion", 3, Label, {"Frame1"}, {90, 3465, 2115, 270},
+    {"imgOpc", 3, Image, {"Frame1"}, {900, 2895, 480, 480}, {{"Stretch", true}}},
+    {"lblOpcion", 3, Label, {"Frame1"}, {90, 3390, 2115, 435},
      {{"Caption", "Archivo de configuración"}, {"Alignment", 2}, {"WordWrap", true}, {"BackColor", 0xFFFFFF}, {"Tag", "M5"}}},
 
     {"fraOpciones", 0, Frame, {}, {2535, 60, 5175, 2415}, {{"Caption", ""}}},
     {"optComprobar", 0, OptionButton, {"fraOpciones", 0}, {240, 300, 4695, 315},
      {{"Caption", "Comprobar siempre"}, {"Tag", "M10"}, {"TabIndex", 0}}},
-    {"optComprobar", 1, OptionButton, {"fraOpciones", 0}, {240, 720, 3855, 315},
+    {"optComprobar", 1, OptionButton, {"fraOpciones", 0}, {240, 720, 3960, 315},
      {{"Caption", "Comprobar cada cierto número de días."}, {"Tag", "M11"}, {"TabIndex", 1}}},
-    {"txtIntervalo", -1, TextBox, {"fraOpciones", 0}, {4215, 720, 720, 315},
+    {"txtIntervalo", -1, TextBox, {"fraOpciones", 0}, {4260, 720, 675, 315},
      {{"Alignment", 1}, {"MaxLength", 3}, {"TabIndex", 2}}},
     {"optComprobar", 2, OptionButton, {"fraOpciones", 0}, {240, 1140, 4695, 315},
      {{"Caption", "No comprobar nunca"}, {"Tag", "M12"}, {"TabIndex", 3}}},
@@ -74,16 +75,16 @@ constexpr forms::ControlDef kControlesAppParam[] = {
     {"cmdArchivoConfiguracion", -1, CommandButton, {"fraOpciones", 3}, {4335, 300, 600, 555},
      {{"Caption", ""}, {"TabIndex", 10}}},
 
-    {"fra", 0, Frame, {}, {2535, 2535, 5175, 1320}, {{"Caption", ""}}},
-    {"lblDescripcion", -1, Label, {"fra", 0}, {120, 210, 4935, 1005},
+    {"fra", 0, Frame, {}, {2535, 2535, 5175, 1440}, {{"Caption", ""}}},
+    {"lblDescripcion", -1, Label, {"fra", 0}, {120, 210, 4935, 1125},
      {{"Caption", "Descripción del apartado seleccionado"}, {"WordWrap", true}}},
-    {"fra", 1, Frame, {}, {120, 3915, 7590, 825}, {{"Caption", ""}}},
+    {"fra", 1, Frame, {}, {120, 4035, 7590, 825}, {{"Caption", ""}}},
     {"Image2", -1, Image, {"fra", 1}, {120, 180, 480, 480}, {{"Stretch", true}}},
     {"lblAplicacion", -1, Label, {"fra", 1}, {720, 180, 6735, 555}, {{"Caption", "Descripción de la aplicación"}}},
 
-    {"cmd", 0, CommandButton, {}, {4815, 4860, 1395, 375},
+    {"cmd", 0, CommandButton, {}, {4815, 4980, 1395, 375},
      {{"Caption", "&Aceptar"}, {"Default", true}, {"Tag", "M8"}, {"TabIndex", 11}}},
-    {"cmd", 1, CommandButton, {}, {6315, 4860, 1395, 375},
+    {"cmd", 1, CommandButton, {}, {6315, 4980, 1395, 375},
      {{"Caption", "&Cancelar"}, {"Cancel", true}, {"Tag", "M9"}, {"TabIndex", 12}}},
 };
 
@@ -160,7 +161,7 @@ const forms::ControlTable F_APP_PARAM::Controles = kControlesAppParam;
 F_APP_PARAM::F_APP_PARAM() : Form(QStringLiteral("F_APP_PARAM"))
 {
     SetCaption(QStringLiteral("Configuración de la aplicación"));
-    SetClientSize(7830, 5355);
+    SetClientSize(7830, 5475);
     SetStartUpPosition(forms::vbStartUpOwner);
     Build(Controles);
     imgOpc(0).SetPicture(DibujoParametros(Dibujo::Actualizar));
@@ -180,6 +181,10 @@ F_APP_PARAM::F_APP_PARAM() : Form(QStringLiteral("F_APP_PARAM"))
     On("cmdArchivoConfiguracion_Click", &F_APP_PARAM::cmdArchivoConfiguracion_Click);
     On("cmd_Click", &F_APP_PARAM::cmd_Click);
     VigilarRaton();
+    auto* siguiente = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown), Window());
+    QObject::connect(siguiente, &QShortcut::activated, this, [this] { OpcionSiguiente(1); });
+    auto* anterior = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp), Window());
+    QObject::connect(anterior, &QShortcut::activated, this, [this] { OpcionSiguiente(-1); });
 }
 
 F_APP_PARAM::~F_APP_PARAM() = default;
@@ -325,6 +330,30 @@ int F_APP_PARAM::OpcionSeleccionada() const
     return -1;
 }
 
+void F_APP_PARAM::OpcionSiguiente(int p_lngPaso)
+{
+    int i = OpcionSeleccionada();
+    do
+        i = (i + p_lngPaso + 4) % 4;
+    while (!lblOpcion(i).Enabled());
+    SeleccionarOpcion(i);
+    PrimerControl(i).SetFocus();
+}
+
+forms::WidgetControl& F_APP_PARAM::PrimerControl(int i) const
+{
+    switch (i) {
+    case 0:
+        return optComprobar(optComprobar(1).Value() ? 1 : optComprobar(2).Value() ? 2 : 0);
+    case 1:
+        return optTipoInstalacion(optTipoInstalacion(1).Value() ? 1 : 0);
+    case 2:
+        return chkKTR();
+    default:
+        return cmdArchivoConfiguracion();
+    }
+}
+
 void F_APP_PARAM::Form_Load()
 {
     const vb::ErrorHandler error(QStringLiteral("Form_Load"));
@@ -366,6 +395,8 @@ void F_APP_PARAM::Form_Load()
     vb::Trap(DKLIB_VAZO::Componente(), error, [&] {
         SeleccionarOpcion(0);
         Cargar();
+        // The focus starts on the update option that is set.
+        PrimerControl(0).SetFocus();
     });
 }
 

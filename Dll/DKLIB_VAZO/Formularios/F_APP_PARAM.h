@@ -20,6 +20,7 @@ class Image;
 class Label;
 class OptionButton;
 class TextBox;
+class WidgetControl;
 } // namespace forms
 
 namespace DKLIB_VAZO_Formularios {
@@ -72,6 +73,9 @@ public:
     void SubrayarOpcion(int i);
     // The option whose panel is shown.
     int OpcionSeleccionada() const;
+    // Ctrl+PageDown and Ctrl+PageUp: the next or previous option that can be reached, with the focus
+    // on its panel's first control, so that every panel can be reached from the keyboard.
+    void OpcionSiguiente(int p_lngPaso);
 
 protected:
     void Form_Load() override;
@@ -86,6 +90,9 @@ private:
     int32_t lngLeerINI(const QString& p_strSeccion, const QString& p_strClave) const;
     QString strLeerINI(const QString& p_strSeccion, const QString& p_strClave) const;
     void HabilitarControles();
+    // The control of option i's panel that takes the focus: its option button that is set, the
+    // check box, the open button.
+    forms::WidgetControl& PrimerControl(int i) const;
     void VigilarRaton();
 
     void lblOpcion_Click(int Index);

@@ -10,11 +10,13 @@ namespace {
 
 using namespace forms::kind;
 
+// Enter in the folder list opens the selected folder, so no button is the default one; Enter on a
+// focused button presses it.
 constexpr forms::ControlDef kControlesEscCarpeta[] = {
     {"fra", -1, Frame, {}, {120, 60, 4335, 3555}, {{"Caption", ""}}},
     {"Folder", -1, DirListBox, {"fra"}, {120, 240, 4095, 2655}, {{"TabIndex", 0}}},
     {"Drive", -1, DriveListBox, {"fra"}, {120, 3045, 4095, 315}, {{"TabIndex", 1}}},
-    {"cmd", 0, CommandButton, {}, {1560, 3735, 1335, 375}, {{"Caption", "&Aceptar"}, {"Default", true}, {"TabIndex", 2}}},
+    {"cmd", 0, CommandButton, {}, {1560, 3735, 1335, 375}, {{"Caption", "&Aceptar"}, {"TabIndex", 2}}},
     {"cmd", 1, CommandButton, {}, {3000, 3735, 1455, 375}, {{"Caption", "&Cancelar"}, {"Cancel", true}, {"TabIndex", 3}}},
 };
 
