@@ -12,10 +12,15 @@
 #include "Servicios/InstalarParametros.h"
 #include "Servicios/InstalarVisor.h"
 #include "forms/QtMessageService.h"
+#include "vb/MessageService.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QWidget>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 int main(int argc, char* argv[])
 {
@@ -45,6 +50,14 @@ int main(int argc, char* argv[])
     // The application parameters dialog of the main window's parameters item.
     DEKOR_2012_Servicios::InstalarParametrosAplicacion();
     DEKOR_MAIN::Main();
+    // The program folder now holds a new version: it runs in this process's place, with its own start.
+    if (DEKOR_MAIN::booReiniciar()) {
+        const QByteArray programa = QFile::encodeName(QCoreApplication::applicationFilePath());
+        ::execv(programa.constData(), argv);
+        vb::MsgBox(QStringLiteral("No se pudo iniciar la nueva versión: ") + QString::fromLocal8Bit(std::strerror(errno)),
+                   vb::vbCritical, QStringLiteral("Ostelmark"));
+        return 1;
+    }
     // A failed start leaves no window: the program ends.
     const QWidgetList ventanas = QApplication::topLevelWidgets();
     const bool abierta = std::any_of(ventanas.begin(), ventanas.end(), [](const QWidget* w) { return w->isVisible(); });

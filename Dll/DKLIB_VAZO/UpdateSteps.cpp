@@ -189,6 +189,8 @@ void UpdateSteps::SolicitarCancelacion()
     m_booCancelar = true;
     if (m_objFTP)
         m_objFTP->Socilitud_CancelarProceso();
+    if (m_objMD5)
+        m_objMD5->booSolicitudCancelacion = true;
 }
 
 QString UpdateSteps::strSha256(const QString& p_strFichero, vb::Object* p_objControl, bool* p_booCancelar,
@@ -263,7 +265,9 @@ bool UpdateSteps::booComprobar(const clsActualizacion& p_objDescripcion, const Q
     if (!vb::Trim(p_objDescripcion.strControl).isEmpty()) {
         clsMD5 md5;
         md5.strMensajeSolicitudCancelacion = pregunta;
+        m_objMD5 = &md5;
         const QString digesto = md5.DigestFileToHexStr(p_strFichero, 0, QString(), p_objControl);
+        m_objMD5 = nullptr;
         if (digesto.isEmpty() && md5.booSolicitudCancelacion) {
             p_Resultado = Resultado::Cancelado;
             return false;

@@ -96,6 +96,7 @@ private:
     QStringList m_colTemporales;
     bool m_booCancelar = false;
     class clsTZK_FTP* m_objFTP = nullptr;
+    class clsMD5* m_objMD5 = nullptr;
 };
 
 } // namespace DKLIB_VAZO
