@@ -8,6 +8,7 @@
 #include "Listas/Formularios/ListasDeclaracion.h"
 #include "Presentacion/ImportacionCommand.h"
 #include "Presentacion/PresentationCommand.h"
+#include "Servicios/InstalarActualizaciones.h"
 #include "Servicios/InstalarCopiaSeguridad.h"
 #include "Servicios/InstalarParametros.h"
 #include "Servicios/InstalarVisor.h"
@@ -49,6 +50,8 @@ int main(int argc, char* argv[])
     DEKOR_2012_Servicios::InstalarCopiaSeguridad();
     // The application parameters dialog of the main window's parameters item.
     DEKOR_2012_Servicios::InstalarParametrosAplicacion();
+    // The update wizard of the main window's update item and the start-up's update check.
+    DEKOR_2012_Servicios::InstalarActualizaciones();
     DEKOR_MAIN::Main();
     // The program folder now holds a new version: it runs in this process's place, with its own start.
     if (DEKOR_MAIN::booReiniciar()) {

@@ -46,7 +46,7 @@ constexpr forms::ControlDef kControlesFTP[] = {
     {"imgCabecera", -1, Image, {"fra"}, {7815, 510, 480, 480}, {{"Stretch", true}}},
     {"timEjecucion", -1, Timer, {}, {0, 0, 0, 0}, {{"Interval", 500}, {"Enabled", false}}},
 
-    {"frmPaso", 1, Frame, {}, {0, 1215, 8655, 3495}, {{"Caption", ""}, {"BorderStyle", 0}}},
+    {"frmPaso", 1, Frame, {}, {0, 1215, 8655, 3795}, {{"Caption", ""}, {"BorderStyle", 0}}},
     {"lblEstado", 5, Label, {"frmPaso", 1}, {240, 120, 8175, 255},
      {{"Caption", "El proceso de actualización consta de 3 pasos"}, {"FontBold", true}, {"Tag", "M5"}}},
     {"lblEstado", 0, Label, {"frmPaso", 1}, {480, 420, 7935, 255},
@@ -69,43 +69,45 @@ constexpr forms::ControlDef kControlesFTP[] = {
                   "obligatoriamente, el resto de equipos, no es necesario que dispongan de ella."},
       {"WordWrap", true},
       {"Tag", "M12"}}},
-    {"lblEstado", 14, Label, {"frmPaso", 1}, {240, 2760, 5775, 435},
+    {"lblEstado", 14, Label, {"frmPaso", 1}, {240, 2760, 8175, 435},
      {{"Caption", "Realice una copia de seguridad de los datos de la aplicación antes de actualizarla, para evitar "
                   "pérdidas de información importante en caso de interrupción o fallo del proceso."},
       {"WordWrap", true},
       {"Tag", "M3"}}},
-    {"lblEstado", 15, Label, {"frmPaso", 1}, {240, 3210, 5775, 255},
+    {"lblEstado", 15, Label, {"frmPaso", 1}, {240, 3240, 5175, 435},
      {{"Caption", "Para volver al proceso de actualización, acceda al menú Ayuda / Buscar actualizaciones"},
+      {"WordWrap", true},
       {"Tag", "M4"}}},
-    {"cmd", 2, CommandButton, {"frmPaso", 1}, {6135, 2760, 2280, 510},
+    {"cmd", 2, CommandButton, {"frmPaso", 1}, {5535, 3195, 2880, 510},
      {{"Caption", "Hacer copia de seguridad . . ."}, {"TabIndex", 3}}},
 
-    {"frmPaso", 2, Frame, {}, {0, 1215, 8655, 3495}, {{"Caption", ""}, {"BorderStyle", 0}}},
+    {"frmPaso", 2, Frame, {}, {0, 1215, 8655, 3795}, {{"Caption", ""}, {"BorderStyle", 0}}},
     {"lblEstado", 13, Label, {"frmPaso", 2}, {240, 120, 8175, 435},
      {{"Caption", "Tiene disponible una nueva versión de la aplicación con las modificaciones incluidas en el "
                   "informe. Pulse SIGUIENTE para obtenerla."},
       {"WordWrap", true},
       {"Tag", "M13"}}},
-    {"txtVersion", -1, MultiLineTextBox, {"frmPaso", 2}, {240, 660, 8175, 2715},
+    {"txtVersion", -1, MultiLineTextBox, {"frmPaso", 2}, {240, 660, 8175, 3015},
      {{"Locked", true}, {"ScrollBars", 2}, {"TabIndex", 4}}},
 
-    {"frmPaso", 3, Frame, {}, {0, 1215, 8655, 3495}, {{"Caption", ""}, {"BorderStyle", 0}}},
+    {"frmPaso", 3, Frame, {}, {0, 1215, 8655, 3795}, {{"Caption", ""}, {"BorderStyle", 0}}},
     {"lblEstado", 9, Label, {"frmPaso", 3}, {240, 120, 8175, 255},
      {{"Caption", "Ya tiene disponible el archivo de actualización."}, {"FontBold", true}, {"Tag", "M14"}}},
-    {"lblEstado", 10, Label, {"frmPaso", 3}, {240, 420, 8175, 255},
+    {"lblEstado", 10, Label, {"frmPaso", 3}, {240, 420, 8175, 435},
      {{"Caption", "Si trabaja en Red, asegúrese de que ningún otro usuario esté utilizando la aplicación."},
+      {"WordWrap", true},
       {"Tag", "M15"}}},
-    {"lblEstado", 11, Label, {"frmPaso", 3}, {240, 720, 8175, 255},
+    {"lblEstado", 11, Label, {"frmPaso", 3}, {240, 900, 8175, 255},
      {{"Caption", "Pulse el botón ACTUALIZAR para iniciar el proceso de actualización."}, {"Tag", "M16"}}},
-    {"lvDetalles", -1, ListView, {"frmPaso", 3}, {240, 1080, 8175, 2295}, {{"TabIndex", 5}}},
+    {"lvDetalles", -1, ListView, {"frmPaso", 3}, {240, 1260, 8175, 2415}, {{"TabIndex", 5}}},
 
-    {"fraStatus", -1, Frame, {}, {0, 4710, 8655, 435}, {{"Caption", ""}, {"BackColor", 0xFFFFFF}, {"BorderStyle", 0}}},
+    {"fraStatus", -1, Frame, {}, {0, 5010, 8655, 435}, {{"Caption", ""}, {"BackColor", 0xFFFFFF}, {"BorderStyle", 0}}},
     {"imgNet", -1, Image, {"fraStatus"}, {120, 60, 315, 315}, {{"Stretch", true}, {"Visible", false}}},
     {"lblStatus", -1, Label, {"fraStatus"}, {555, 90, 7935, 255}, {{"Caption", ""}, {"BackColor", 0xFFFFFF}}},
 
-    {"cmd", 0, CommandButton, {}, {3630, 5265, 1425, 510}, {{"Caption", "&Anterior"}, {"TabIndex", 0}}},
-    {"cmd", 1, CommandButton, {}, {5130, 5265, 1425, 510}, {{"Caption", "Si&guiente"}, {"TabIndex", 1}}},
-    {"cmdSalir", -1, CommandButton, {}, {7110, 5265, 1425, 510}, {{"Caption", "&Salir"}, {"TabIndex", 2}}},
+    {"cmd", 0, CommandButton, {}, {3630, 5565, 1425, 510}, {{"Caption", "&Anterior"}, {"TabIndex", 0}}},
+    {"cmd", 1, CommandButton, {}, {5130, 5565, 1425, 510}, {{"Caption", "Si&guiente"}, {"TabIndex", 1}}},
+    {"cmdSalir", -1, CommandButton, {}, {7110, 5565, 1425, 510}, {{"Caption", "&Salir"}, {"Cancel", true}, {"TabIndex", 2}}},
 };
 
 QPixmap DibujoAsistente(bool red)
@@ -138,7 +140,7 @@ const forms::ControlTable F_TZK_FTP::Controles = kControlesFTP;
 F_TZK_FTP::F_TZK_FTP() : Form(QStringLiteral("F_TZK_FTP")), strCarpetaPrograma(win::ProgramFolder())
 {
     SetCaption(QStringLiteral("Gestión de actualizaciones"));
-    SetClientSize(8655, 5895);
+    SetClientSize(8655, 6195);
     SetStartUpPosition(forms::vbStartUpOwner);
     Build(Controles);
     CtlAs<forms::Image>(QStringLiteral("imgCabecera")).SetPicture(DibujoAsistente(false));
