@@ -42,7 +42,7 @@ SalidaCin EjecutarCin(const QString& programa, const QStringList& argumentos)
 }
 
 // Every file under the folder (links too), as paths relative to it, sorted.
-QStringList Arbol(const QString& carpeta)
+QStringList ArbolCin(const QString& carpeta)
 {
     QStringList r;
     QDirIterator it(carpeta, QDir::Files | QDir::System | QDir::Hidden, QDirIterator::Subdirectories);
@@ -129,12 +129,12 @@ TEST_F(InstalacionCin, AZipJPackageReplacesThePackageFolderAndRecordsItsFingerpr
     clsInstalacionCIN cin;
     ASSERT_TRUE(cin.booInstalarPaquete_CIN(P()));
     EXPECT_EQ(cajas.Count(), 0);
-    EXPECT_EQ(Arbol(Carpeta()), QStringList({"_DA/datos.mdb", "a/b/hondo.txt", "a/c/otro.txt", "raiz.txt", "solo.txt"}));
+    EXPECT_EQ(ArbolCin(Carpeta()), QStringList({"_DA/datos.mdb", "a/b/hondo.txt", "a/c/otro.txt", "raiz.txt", "solo.txt"}));
     EXPECT_EQ(ReadBytes(Carpeta() + QStringLiteral("/a/b/hondo.txt")), QByteArray("hondo"));
     EXPECT_EQ(ReadBytes(Carpeta() + QStringLiteral("/_DA/datos.mdb")), QByteArray("datos"));
     EXPECT_EQ(Huella(), clsInstalacionCIN::strHuella(P()));
     // The unpacked package and the staging folders are gone.
-    EXPECT_EQ(Arbol(dir.file(QStringLiteral("tmp"))), QStringList());
+    EXPECT_EQ(ArbolCin(dir.file(QStringLiteral("tmp"))), QStringList());
     EXPECT_EQ(QDir(dir.file(QStringLiteral("prog"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList({"PAQ", "PAQ.CIN", "PAQ.ini"}));
 }
@@ -196,9 +196,9 @@ TEST_F(InstalacionCin, AMissingPackageOrIndexFailsAndTheOldFolderStays)
         EXPECT_FALSE(cin.booInstalarPaquete_CIN(P()));
         EXPECT_TRUE(cajas.Boxes().first().text.endsWith(QStringLiteral("/A00000.DAT'.")));
     }
-    EXPECT_EQ(Arbol(Carpeta()), QStringList({"_DA/viejo.mdb"}));
+    EXPECT_EQ(ArbolCin(Carpeta()), QStringList({"_DA/viejo.mdb"}));
     EXPECT_FALSE(QFileInfo::exists(Registro()));
-    EXPECT_EQ(Arbol(dir.file(QStringLiteral("tmp"))), QStringList());
+    EXPECT_EQ(ArbolCin(dir.file(QStringLiteral("tmp"))), QStringList());
 }
 
 // Index lines that would place a file outside the package folder, and entries that are links, are
@@ -250,9 +250,9 @@ TEST_F(InstalacionCin, HostileIndexLinesAndLinkEntriesAreRefused)
         clsInstalacionCIN cin;
         EXPECT_FALSE(cin.booInstalarPaquete_CIN(P()));
     }
-    EXPECT_EQ(Arbol(Carpeta()), QStringList({"_DA/viejo.mdb"}));
+    EXPECT_EQ(ArbolCin(Carpeta()), QStringList({"_DA/viejo.mdb"}));
     EXPECT_FALSE(QFileInfo::exists(Registro()));
-    EXPECT_EQ(Arbol(dir.file(QStringLiteral("tmp"))), QStringList());
+    EXPECT_EQ(ArbolCin(dir.file(QStringLiteral("tmp"))), QStringList());
     EXPECT_EQ(QDir(dir.file(QStringLiteral("prog"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList({"PAQ", "PAQ.CIN"}));
     EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("fuera"))));
@@ -300,7 +300,7 @@ TEST_F(InstalacionCin, ABuiltPackageIsAFlatZipThatInstallsTheTreeBack)
     EXPECT_EQ(l.texto.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
               QStringList({"A00000.DAT", "A00001.DAT", "A00002.DAT", "A00003.DAT"}));
     // The build folder under the temporary folder is gone.
-    EXPECT_EQ(Arbol(dir.file(QStringLiteral("tmp"))), QStringList());
+    EXPECT_EQ(ArbolCin(dir.file(QStringLiteral("tmp"))), QStringList());
 
     // An existing package is overwritten only after its question.
     {
@@ -319,7 +319,7 @@ TEST_F(InstalacionCin, ABuiltPackageIsAFlatZipThatInstallsTheTreeBack)
     clsInstalacionCIN cin;
     ASSERT_TRUE(cin.booInstalarPaquete_CIN(copia));
     const QString instalada = dir.file(QStringLiteral("otro/PAQ"));
-    EXPECT_EQ(Arbol(instalada), QStringList({"raiz.txt", "uno/dos/hondo.txt", "uno/medio.txt"}));
+    EXPECT_EQ(ArbolCin(instalada), QStringList({"raiz.txt", "uno/dos/hondo.txt", "uno/medio.txt"}));
     EXPECT_EQ(ReadBytes(instalada + QStringLiteral("/uno/dos/hondo.txt")), QByteArray("hondo"));
     EXPECT_EQ(cajas.Count(), 0);
 }

@@ -281,4 +281,29 @@ TEST_F(CambioVersion, AFailureUndoesTheMoves)
     EXPECT_EQ(Arbol(P(QStringLiteral("_actualizacion"))), QStringList({"A_NUEVO", "DEKOR_2012"}));
 }
 
+// The package's SHA-256 against sha256sum; a cancel request asks its question: Yes stops the digest
+// with no result, No clears the request and the digest goes on.
+TEST(Sha256Actualizacion, DigestAndCancel)
+{
+    testing_support::ScratchDir dir;
+    const QString fichero = dir.file(QStringLiteral("p.bin"));
+    QByteArray datos;
+    for (int i = 0; i < 300000; ++i)
+        datos.append(char(i * 31));
+    WriteBytes(fichero, datos);
+    const QString pregunta = QStringLiteral("¿Desea cancelar el proceso de comprobación de la integridad del archivo?");
+    testing_support::MessageRecorder cajas;
+    EXPECT_EQ(UpdateSteps::strSha256(fichero), Sha256sum(fichero));
+    bool cancelar = true;
+    bool cancelado = false;
+    cajas.Expect(pregunta, vb::vbYes);
+    EXPECT_EQ(UpdateSteps::strSha256(fichero, nullptr, &cancelar, pregunta, &cancelado), QString());
+    EXPECT_TRUE(cancelado);
+    cajas.Expect(pregunta, vb::vbNo);
+    EXPECT_EQ(UpdateSteps::strSha256(fichero, nullptr, &cancelar, pregunta, &cancelado), Sha256sum(fichero));
+    EXPECT_FALSE(cancelado);
+    EXPECT_FALSE(cancelar);
+    EXPECT_EQ(UpdateSteps::strSha256(dir.file(QStringLiteral("no_existe"))), QString());
+}
+
 } // namespace

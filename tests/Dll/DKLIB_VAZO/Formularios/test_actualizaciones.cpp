@@ -35,7 +35,7 @@ const QString kDireccion = QStringLiteral("https://actualizaciones.example/dekor
 const QString k62 = QStringLiteral("Tiene disponible una nueva versión de la aplicación");
 const QString k63 = QStringLiteral("¿Desea acceder al módulo de búsqueda y descarga de actualizaciones?");
 
-void Pulsar(forms::Control& boton)
+void PulsarBoton(forms::Control& boton)
 {
     QTest::keyClick(boton.Widget(), Qt::Key_Space);
 }
@@ -216,7 +216,7 @@ TEST_F(Actualizaciones, AnUnfinishedCheckShowsTheWarning)
             EXPECT_EQ(a.Caption(), QStringLiteral("Gestión de actualizaciones"));
             EXPECT_EQ(a.opt(1).Caption(), QStringLiteral("Desactivar la opción de búsqueda automática"));
             EXPECT_TRUE(a.opt(0).Value());
-            Pulsar(a.cmdAceptar());
+            PulsarBoton(a.cmdAceptar());
         });
         bool nueva = false;
         QString mensaje;
@@ -232,7 +232,7 @@ TEST_F(Actualizaciones, AnUnfinishedCheckShowsTheWarning)
         DialogDriver dialogos;
         dialogos.Then<frmAviso>(QStringLiteral("frmAviso"), [](frmAviso& a) {
             QTest::keyClick(a.opt(1).Widget(), Qt::Key_Space);
-            Pulsar(a.cmdAceptar());
+            PulsarBoton(a.cmdAceptar());
         });
         bool nueva = true;
         QString mensaje;
@@ -255,7 +255,7 @@ TEST_F(Actualizaciones, TheSearchStepByVersion)
                      vb::vbOK, QStringLiteral("Ostelmark"));
         auto f = Asistente(QStringLiteral("C"), 3, 1);
         EXPECT_EQ(f->lblPaso().Caption(), QStringLiteral("1/3"));
-        Pulsar(f->cmd(1));
+        PulsarBoton(f->cmd(1));
         EXPECT_EQ(f->intPaso(), 1);
         EXPECT_EQ(Leer("FechaUltimaComprobacion"), QStringLiteral("10/03/2013"));
         f->Unload();
@@ -263,13 +263,13 @@ TEST_F(Actualizaciones, TheSearchStepByVersion)
     {
         cajas.Expect(QStringLiteral("Su aplicación tiene una versión superior a la disponible en Internet."));
         auto f = Asistente(QStringLiteral("C"), 3, 2);
-        Pulsar(f->cmd(1));
+        PulsarBoton(f->cmd(1));
         EXPECT_EQ(f->intPaso(), 1);
         f->Unload();
     }
     {
         auto f = Asistente(QStringLiteral("E"));
-        Pulsar(f->cmd(1));
+        PulsarBoton(f->cmd(1));
         EXPECT_EQ(f->intPaso(), 2);
         EXPECT_EQ(f->lblPaso().Caption(), QStringLiteral("2/3"));
         EXPECT_EQ(f->txtVersion().Text(), QStringLiteral("Aldaketak"));
@@ -286,7 +286,7 @@ TEST_F(Actualizaciones, AnUnreachableDescriptionOffersTheKeptOne)
     MessageRecorder cajas;
     {
         auto f = Asistente();
-        Pulsar(f->cmd(1)); // keeps the description
+        PulsarBoton(f->cmd(1)); // keeps the description
         f->Unload();
     }
     QFile::remove(Servido(QStringLiteral("ACTUALIZACION.IAV")));
@@ -297,7 +297,7 @@ TEST_F(Actualizaciones, AnUnreachableDescriptionOffersTheKeptOne)
     for (const int respuesta : {vb::vbNo, vb::vbYes}) {
         cajas.Expect(pregunta, respuesta, QStringLiteral("Ostelmark"));
         auto f = Asistente();
-        Pulsar(f->cmd(1));
+        PulsarBoton(f->cmd(1));
         EXPECT_EQ(cajas.Last().text, pregunta);
         EXPECT_EQ(f->intPaso(), respuesta == vb::vbYes ? 2 : 1);
         f->Unload();
@@ -310,21 +310,21 @@ TEST_F(Actualizaciones, DownloadAndUpdateStageThePackageAndEndTheProgram)
     MessageRecorder cajas;
     cajas.Expect(QStringLiteral("el proceso puede durar varios minutos"));
     auto f = Asistente();
-    Pulsar(f->cmd(1));
+    PulsarBoton(f->cmd(1));
     ASSERT_EQ(f->intPaso(), 2);
-    Pulsar(f->cmd(1));
+    PulsarBoton(f->cmd(1));
     ASSERT_EQ(f->intPaso(), 3);
     EXPECT_EQ(f->lvDetalles().Items().Count(), 6);
     EXPECT_EQ(f->lvDetalles().Items().Item(3)->SubItems(2), QStringLiteral("PAQ.ZIP"));
     EXPECT_EQ(f->cmd(1).Caption(), QStringLiteral("Actuali&zar"));
     // Back to step 2 and on again: the kept package, no download.
     const int peticiones = int(m_servidor->Peticiones().size());
-    Pulsar(f->cmd(0));
+    PulsarBoton(f->cmd(0));
     EXPECT_EQ(f->intPaso(), 2);
-    Pulsar(f->cmd(1));
+    PulsarBoton(f->cmd(1));
     EXPECT_EQ(f->intPaso(), 3);
     EXPECT_EQ(m_servidor->Peticiones().size(), peticiones);
-    Pulsar(f->cmd(1));
+    PulsarBoton(f->cmd(1));
     EXPECT_TRUE(f->booTerminarAplicacion());
     EXPECT_FALSE(f->IsLoaded());
     EXPECT_EQ(Arbol(Programa(QStringLiteral("_actualizacion"))),
@@ -338,20 +338,20 @@ TEST_F(Actualizaciones, AWrongKeptPackageAndAMissingOne)
     Publicar(m_bueno);
     MessageRecorder cajas;
     auto f = Asistente();
-    Pulsar(f->cmd(1));
+    PulsarBoton(f->cmd(1));
     ASSERT_EQ(f->intPaso(), 2);
     WriteBytes(Descargas(QStringLiteral("PAQ.ZIP")), "corto");
     cajas.Expect(QStringLiteral("Tamaño del archivo Incorrecto."), vb::vbOK, QStringLiteral("Ostelmark"));
-    Pulsar(f->cmd(1));
+    PulsarBoton(f->cmd(1));
     EXPECT_EQ(f->intPaso(), 2);
     EXPECT_FALSE(QFileInfo::exists(Descargas(QStringLiteral("PAQ.ZIP"))));
     cajas.Expect(QStringLiteral("varios minutos"));
-    Pulsar(f->cmd(1));
+    PulsarBoton(f->cmd(1));
     ASSERT_EQ(f->intPaso(), 3);
     QFile::remove(Descargas(QStringLiteral("PAQ.ZIP")));
     cajas.Expect(QStringLiteral("Archivo no encontrado '") + Descargas(QStringLiteral("PAQ.ZIP")) +
                  QStringLiteral("'."));
-    Pulsar(f->cmd(1));
+    PulsarBoton(f->cmd(1));
     EXPECT_EQ(f->intPaso(), 3);
     EXPECT_FALSE(f->booTerminarAplicacion());
     f->Unload();
@@ -371,7 +371,7 @@ TEST_F(Actualizaciones, ADownloadIsCancelledNotClosed)
                ("[FTP_QJ]\r\nPRUEBAS=" + m_servidor->Prefijo() + "\r\nCA=" + m_servidor->Certificado() + "\r\n").toUtf8());
     MessageRecorder cajas;
     auto f = Asistente();
-    Pulsar(f->cmd(1));
+    PulsarBoton(f->cmd(1));
     ASSERT_EQ(f->intPaso(), 2);
     cajas.Expect(QStringLiteral("varios minutos"));
     cajas.Expect(QStringLiteral("¿Desea cancelar la descarga del archivo?"), vb::vbYes);
@@ -380,9 +380,9 @@ TEST_F(Actualizaciones, ADownloadIsCancelledNotClosed)
     QTimer::singleShot(300, [&] {
         f->Window()->close();
         abierta = f->IsLoaded();
-        Pulsar(f->cmdSalir());
+        PulsarBoton(f->cmdSalir());
     });
-    Pulsar(f->cmd(1));
+    PulsarBoton(f->cmd(1));
     EXPECT_TRUE(abierta);
     EXPECT_EQ(f->intPaso(), 2);
     EXPECT_FALSE(QFileInfo::exists(Descargas(QStringLiteral("PAQ.ZIP"))));
@@ -394,7 +394,7 @@ TEST_F(Actualizaciones, TheBackupButtonClosesTheWizardAskingForABackup)
     MessageRecorder cajas;
     cajas.Expect(QStringLiteral("Recuerde que una vez haya realizado la copia de seguridad"));
     auto f = Asistente();
-    Pulsar(f->cmd(2));
+    PulsarBoton(f->cmd(2));
     EXPECT_TRUE(f->booLanzarCopiaSeguridad());
     EXPECT_FALSE(f->IsLoaded());
 }
