@@ -365,9 +365,18 @@ bool UpdateSteps::booPreparar(const clsActualizacion& p_objDescripcion, const QS
         QDir(provisional).removeRecursively();
         return false;
     }
-    // The program stays runnable whatever the archive's modes said.
-    const QString ejecutable = QDir(provisional).filePath(QStringLiteral("DEKOR_2012"));
-    QFile::setPermissions(ejecutable, QFile::permissions(ejecutable) | QFileDevice::ExeOwner | QFileDevice::ReadOwner);
+    // Unpacked files carry no mode: the programs of the package (executables and scripts, known by
+    // their first bytes) are made runnable again.
+    for (const QString& relativa : FicherosBajo(provisional)) {
+        const QString ruta = QDir(provisional).filePath(relativa);
+        QFile f(ruta);
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray cabecera = f.read(4);
+        f.close();
+        if (cabecera.startsWith("\x7f" "ELF") || cabecera.startsWith("#!"))
+            QFile::setPermissions(ruta, QFile::permissions(ruta) | QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    }
     QFile version(QDir(provisional).filePath(kVersion));
     const QByteArray texto = QStringLiteral("%1.%2.%3")
                                  .arg(p_objDescripcion.lngAppMajor)

@@ -173,6 +173,9 @@ TEST_F(PasosActualizacion, AVerifiedPackageIsStagedAndNothingIsRun)
         WriteBytes(copia, datos);
         EXPECT_EQ(Sha256sum(preparada + QLatin1Char('/') + nombre), Sha256sum(copia)) << nombre.toStdString();
     }
+    // The program is runnable, the data are not.
+    EXPECT_TRUE(QFileInfo(preparada + QStringLiteral("/DEKOR_2012")).isExecutable());
+    EXPECT_FALSE(QFileInfo(preparada + QStringLiteral("/MODIMP/sub/datos.txt")).isExecutable());
     EXPECT_FALSE(QFileInfo::exists(Programa(QStringLiteral("HECHO"))));
     EXPECT_FALSE(QFileInfo::exists(preparada + QStringLiteral("/HECHO")));
     EXPECT_FALSE(QFileInfo::exists(Programa(QStringLiteral("_actualizacion.tmp"))));
