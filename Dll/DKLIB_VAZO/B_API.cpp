@@ -8,6 +8,7 @@
 #include "win/Folders.h"
 #include "win/Processes.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace DKLIB_VAZO::B_API {
@@ -40,7 +41,7 @@ void ExplorarCarpeta(int64_t p_lngHwnd, const QString& p_strCarpeta)
     vb::Trap(Componente(), vb::ErrorHandler(), [&] {
         const QFileInfo carpeta(win::NativePath(p_strCarpeta));
         if (!p_strCarpeta.isEmpty() && carpeta.isDir() && !carpeta.isSymLink())
-            win::OpenDocument(carpeta.absoluteFilePath());
+            win::OpenDocument(QDir::cleanPath(carpeta.absoluteFilePath()));
     });
 }
 

@@ -12,12 +12,14 @@
 #include "support/MessageRecorder.h"
 #include "support/QStringPrinter.h"
 #include "vb/Clock.h"
+#include "win/DocumentOpener.h"
 
 #include "../ServidorActualizaciones.h"
 
 #include <QDateTime>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -317,6 +319,20 @@ TEST_F(Actualizaciones, DownloadAndUpdateStageThePackageAndEndTheProgram)
     EXPECT_EQ(f->lvDetalles().Items().Count(), 6);
     EXPECT_EQ(f->lvDetalles().Items().Item(3)->SubItems(2), QStringLiteral("PAQ.ZIP"));
     EXPECT_EQ(f->cmd(1).Caption(), QStringLiteral("Actuali&zar"));
+    // A double click on the folder's row shows the folder; on another row, nothing.
+    {
+        auto abridor = std::make_unique<win::RecordingDocumentOpener>();
+        const auto abiertos = abridor->Opened();
+        auto previo = win::SetDocumentOpener(std::move(abridor));
+        QTreeWidget* arbol = f->lvDetalles().Tree();
+        for (const int fila : {3, 2}) {
+            arbol->setCurrentItem(arbol->topLevelItem(fila));
+            QTest::mouseDClick(arbol->viewport(), Qt::LeftButton, {},
+                               arbol->visualItemRect(arbol->topLevelItem(fila)).center());
+        }
+        win::SetDocumentOpener(std::move(previo));
+        EXPECT_EQ(*abiertos, QStringList({m_dir.file(QStringLiteral("trabajo/Descargas"))}));
+    }
     // Back to step 2 and on again: the kept package, no download.
     const int peticiones = int(m_servidor->Peticiones().size());
     PulsarBoton(f->cmd(0));
