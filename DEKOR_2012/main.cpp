@@ -9,13 +9,20 @@
 #include "Presentacion/ImportacionCommand.h"
 #include "Presentacion/PresentationCommand.h"
 #include "Servicios/DocumentosAdjuntos.h"
+#include "Servicios/InstalarActualizaciones.h"
 #include "Servicios/InstalarCopiaSeguridad.h"
+#include "Servicios/InstalarParametros.h"
 #include "Servicios/InstalarVisor.h"
 #include "forms/QtMessageService.h"
+#include "vb/MessageService.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QWidget>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 int main(int argc, char* argv[])
 {
@@ -44,7 +51,19 @@ int main(int argc, char* argv[])
     DEKOR_2012_Servicios::InstalarCopiaSeguridad();
     // The attached documents of the main window's and the declarants list's menus.
     DEKOR_2012_Servicios::InstalarDocumentosAdjuntos();
+    // The application parameters dialog of the main window's parameters item.
+    DEKOR_2012_Servicios::InstalarParametrosAplicacion();
+    // The update wizard of the main window's update item and the start-up's update check.
+    DEKOR_2012_Servicios::InstalarActualizaciones();
     DEKOR_MAIN::Main();
+    // The program folder now holds a new version: it runs in this process's place, with its own start.
+    if (DEKOR_MAIN::booReiniciar()) {
+        const QByteArray programa = QFile::encodeName(QCoreApplication::applicationFilePath());
+        ::execv(programa.constData(), argv);
+        vb::MsgBox(QStringLiteral("No se pudo iniciar la nueva versión: ") + QString::fromLocal8Bit(std::strerror(errno)),
+                   vb::vbCritical, QStringLiteral("Ostelmark"));
+        return 1;
+    }
     // A failed start leaves no window: the program ends.
     const QWidgetList ventanas = QApplication::topLevelWidgets();
     const bool abierta = std::any_of(ventanas.begin(), ventanas.end(), [](const QWidget* w) { return w->isVisible(); });

@@ -16,6 +16,7 @@
 #include "Inicio/StartupServices.h"
 #include "Inicio/UserDatabaseTables.h"
 #include "Inicio/VUV_ConfigRegional.h"
+#include "DKLIB_VAZO/UpdateSteps.h"
 #include "Inicio/VarGlobal.h"
 #include "Inicio/clsGestorRed.h"
 #include "Inicio/clsProcesadorTareas.h"
@@ -150,9 +151,20 @@ bool booLanzarKTR(const QString& carpetaPrograma, const QString& ficheroINI)
 
 } // namespace
 
+namespace {
+// Set by Main when it switched to a staged update.
+bool g_booReiniciar = false;
+} // namespace
+
+bool booReiniciar()
+{
+    return g_booReiniciar;
+}
+
 void Main()
 {
     using namespace DEKOR_2012_Inicio;
+    g_booReiniciar = false;
     VarGlobal::Globals& g = VarGlobal::Instance();
     StartupServices& servicios = Servicios();
 
@@ -168,6 +180,29 @@ void Main()
                                                              QStringLiteral("Idioma"), QStringLiteral("C"));
     // 3. Returns only when the decimal separator is accepted.
     VUV_ConfigRegional::booComprobarConfiguracionRegional();
+
+    // 3b. An update that the wizard staged takes the program's place before anything else runs; the
+    // caller then runs the new program, which makes its own start. A switch that fails has been
+    // undone: the box names the file and this version starts.
+    {
+        QString strFichero;
+        const QString strVersion = QStringLiteral("%1.%2.%3")
+                                       .arg(DEKOR_VERSION_MAJOR)
+                                       .arg(DEKOR_VERSION_MINOR)
+                                       .arg(DEKOR_REVISION);
+        switch (DKLIB_VAZO::UpdateSteps::AplicarPendiente(carpeta, strVersion, strFichero)) {
+        case DKLIB_VAZO::UpdateSteps::Cambio::Aplicado:
+            g_booReiniciar = true;
+            return;
+        case DKLIB_VAZO::UpdateSteps::Cambio::Fallido:
+            vb::MsgBox(QStringLiteral("No se pudo instalar la actualización: no se pudo sustituir el archivo '") +
+                           strFichero + QStringLiteral("'. Se iniciará la versión anterior."),
+                       vb::vbExclamation, QStringLiteral("Ostelmark"));
+            break;
+        case DKLIB_VAZO::UpdateSteps::Cambio::Ninguno:
+            break;
+        }
+    }
 
     bool booFallo = false;
     bool booPrimeraVez = false;

@@ -24,6 +24,10 @@ namespace DEKOR_MAIN {
 // through the message service in place (the caller installs the windowed one).
 void Main();
 
+// True when Main switched the program folder to an update staged by the update wizard and returned
+// at once: the caller runs the program again with its arguments.
+bool booReiniciar();
+
 // Offers, on the first run of the first workstation, the previous exercise's data: when its user
 // database is found, the form that carries it over is shown in the language and waited for. A
 // failure is shown titled "Recuperar Datos Ejercicio Anterior" and the offer goes on.

@@ -119,9 +119,11 @@ bool EscribirINI(const QString& carpeta, const QString& fichero, const QString& 
     });
 }
 
-bool booLanzarProceso(const QString& comando, bool esperar, int32_t estiloVentana)
+bool booLanzarProceso(const QString& comando, bool esperar, int32_t estiloVentana, QString* textoError)
 {
     Q_UNUSED(estiloVentana);
+    if (textoError)
+        textoError->clear();
     const QString linea = vb::Trim(comando);
     if (linea.isEmpty())
         return true;
@@ -131,6 +133,8 @@ bool booLanzarProceso(const QString& comando, bool esperar, int32_t estiloVentan
     QString error;
     const qint64 pid = win::StartProgram(programa, cola.isEmpty() ? QStringList() : QStringList{cola}, &error);
     if (pid == 0) {
+        if (textoError)
+            *textoError = error;
         vb::MsgBox(error, vb::vbInformation, kTituloProceso);
         return false;
     }

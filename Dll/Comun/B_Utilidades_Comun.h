@@ -35,8 +35,9 @@ bool EscribirINI(const QString& carpeta, const QString& fichero, const QString& 
 // unchanged as its one argument. A blank command line starts nothing and gives true. A start that
 // fails is shown titled "booLanzarProceso" and gives false; so does a wait that cannot be made while
 // the program still runs. The window style is accepted for the callers' sake; programs here open
-// their own windows as they are.
-bool booLanzarProceso(const QString& comando, bool esperar, int32_t estiloVentana = 1);
+// their own windows as they are. `textoError`, when given, is emptied and then gets the text of the
+// box a failed start shows.
+bool booLanzarProceso(const QString& comando, bool esperar, int32_t estiloVentana = 1, QString* textoError = nullptr);
 
 // Writes the value under the key of the section of the INI file given by its path; whether the
 // write succeeded is not looked at, and the result is always "".

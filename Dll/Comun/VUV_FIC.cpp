@@ -447,6 +447,18 @@ QString strNombreSinExtension(const QString& ruta)
     return p > 1 ? vb::Trim(nombre.left(p - 1)) : QString();
 }
 
+QString strCambiarExtension(const QString& ruta, const QString& extension)
+{
+    QString resultado;
+    vb::Trap(vb::Componente(), vb::ErrorHandler(QStringLiteral("Funciones generales de ficheros:strCambiarExtension")),
+             [&] {
+                 const QString camino = vb::Trim(ruta);
+                 resultado = strComponerRuta(strExtraerRuta(camino),
+                                             strNombreSinExtension(camino) + QLatin1Char('.') + vb::Trim(extension));
+             });
+    return resultado;
+}
+
 QString strFicheroTzkINI()
 {
     return strComponerRuta(strDirectorioWindows(), QStringLiteral("TZK.INI"));

@@ -123,6 +123,10 @@ bool booCompararFicheros(const QString& fichero1, const QString& fichero2, QStri
 // The file name of the trimmed path without its extension: the whole name without a "."; the
 // text before its last "." (trimmed); "" for a name whose only "." begins it (".cin").
 QString strNombreSinExtension(const QString& ruta);
+// The path with its file name's extension replaced (or added): its folder part, joined with the name
+// without extension, a "." and the extension, both arguments trimmed ("/A/b.cin" and "/A/b" with "ini"
+// give "/A/b.ini"). A failure is shown titled "Funciones generales de ficheros:strCambiarExtension".
+QString strCambiarExtension(const QString& ruta, const QString& extension);
 // The path of "TZK.INI" in the Windows folder. Errors are passed over.
 QString strFicheroTzkINI();
 // Cuts the first `longitud` bytes off the source: with a file of at least that many bytes they go

@@ -70,7 +70,7 @@ bool List(const QString& archive, QStringList& names)
 bool Extract(const QString& archive, const QString& folder, const QString& password)
 {
     QStringList names;
-    if (!libzip_calls::Names(Native(archive), names))
+    if (!libzip_calls::Names(Native(archive), names) || !libzip_calls::OnlyFilesAndFolders(Native(archive)))
         return false;
     const QString base = QDir::cleanPath(QDir(Native(folder)).absolutePath());
     if (!QFileInfo(base).isDir())

@@ -24,7 +24,8 @@ bool List(const QString& archive, QStringList& names);
 
 // Unpacks every entry to the folder joined with its stored name (its folders created). Encrypted
 // entries (traditional or AES) are read with the password; it is ignored for the others. An
-// archive with an unsafe name (see IsSafeName) is refused before anything is written.
+// archive with an unsafe name (see IsSafeName), or with an entry that is neither a file nor a folder
+// (a symbolic link, a device), is refused before anything is written.
 bool Extract(const QString& archive, const QString& folder, const QString& password);
 
 // False for a stored name that could land outside the folder it is unpacked into: empty, holding a

@@ -71,6 +71,27 @@ bool Names(const QString& archive, QStringList& names)
     return n >= 0;
 }
 
+bool OnlyFilesAndFolders(const QString& archive)
+{
+    Archive za = Open(archive, ZIP_RDONLY | ZIP_CHECKCONS);
+    if (!za)
+        return false;
+    const zip_int64_t n = zip_get_num_entries(za.get(), 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        zip_uint8_t opsys = 0;
+        zip_uint32_t attributes = 0;
+        if (zip_file_get_external_attributes(za.get(), zip_uint64_t(i), 0, &opsys, &attributes) != 0)
+            return false;
+        if (opsys != ZIP_OPSYS_UNIX)
+            continue;
+        // The high half holds the Unix mode; a mode without a type is an ordinary file.
+        const zip_uint32_t type = (attributes >> 16) & 0170000;
+        if (type != 0 && type != 0100000 && type != 0040000)
+            return false;
+    }
+    return n >= 0;
+}
+
 bool ReadAll(const QString& archive, const QByteArray& password, const QStringList& targets)
 {
     Archive za = Open(archive, ZIP_RDONLY | ZIP_CHECKCONS);

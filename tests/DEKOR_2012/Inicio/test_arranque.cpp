@@ -13,6 +13,7 @@
 #include "forms/Controls.h"
 #include "forms/Form.h"
 #include "support/Databases.h"
+#include "support/Files.h"
 #include "support/MessageRecorder.h"
 #include "support/TestEnv.h"
 #include "vb/RuntimeError.h"
@@ -434,6 +435,32 @@ TEST_F(Arranque, SalirEndsTheWholeProgramAndGivesUpTheUserSlot)
     // The slot was taken, and given up at the end.
     EXPECT_TRUE(QFileInfo::exists(Fichero("_Usuarios")));
     EXPECT_FALSE(QFileInfo::exists(Fichero("_Usuarios/Usuario_0001.TXT")));
+}
+
+// An update staged by the wizard: Main switches the program's files, keeps the old ones in "_bak"
+// and returns at once for the program to run again; nothing else of the start happens.
+TEST_F(Arranque, AStagedUpdateIsSwitchedToAndTheProgramRunsAgain)
+{
+    QDir(carpeta.path()).mkpath(QStringLiteral("_actualizacion/MODIMP"));
+    testing_support::WriteBytes(Fichero("_actualizacion/KTR"), "ktr nuevo");
+    testing_support::WriteBytes(Fichero("_actualizacion/MODIMP/DKPRN"), "impresion nueva");
+    testing_support::WriteBytes(Fichero("_actualizacion/VERSION"), "9.9.9");
+    const QByteArray ktr = testing_support::ReadBytes(Fichero("KTR"));
+    MessageRecorder rec;
+    DEKOR_MAIN::Main();
+    EXPECT_TRUE(DEKOR_MAIN::booReiniciar());
+    EXPECT_EQ(rec.Count(), 0);
+    EXPECT_TRUE(splash.isEmpty());
+    EXPECT_FALSE(ventana.has_value());
+    EXPECT_EQ(testing_support::ReadBytes(Fichero("KTR")), QByteArray("ktr nuevo"));
+    EXPECT_EQ(testing_support::ReadBytes(Fichero("MODIMP/DKPRN")), QByteArray("impresion nueva"));
+    const QString version = QStringLiteral("_bak/programa-%1.%2.%3/KTR")
+                                .arg(DEKOR_VERSION_MAJOR_PRUEBA)
+                                .arg(DEKOR_VERSION_MINOR_PRUEBA)
+                                .arg(DEKOR_REVISION_PRUEBA);
+    EXPECT_EQ(testing_support::ReadBytes(carpeta.file(version)), ktr);
+    EXPECT_FALSE(QFileInfo::exists(Fichero("_actualizacion")));
+    EXPECT_TRUE(EjecucionesKtr().isEmpty());
 }
 
 } // namespace

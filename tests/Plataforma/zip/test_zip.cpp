@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -85,6 +86,47 @@ TEST(Zip, UnEnlaceDentroDeLaCarpetaNoSacaNadaFuera)
     ArchivoPython(archivo, {{QStringLiteral("enlace/x"), QStringLiteral("mal")}});
     EXPECT_FALSE(zip::Extract(archivo, dir.file(QStringLiteral("destino")), QString()));
     EXPECT_EQ(Ficheros(dir.file(QStringLiteral("fuera"))), 0);
+}
+
+// Entries whose Unix mode makes them a symbolic link, a pipe or a device are refused before anything
+// is written; a plain file with a mode, and one from a system that keeps no mode, unpack.
+TEST(Zip, SoloFicherosYCarpetas)
+{
+    ScratchDir dir;
+    struct Caso {
+        const char* nombre;
+        const char* modo; // octal, as python writes it into external_attr's high half
+        int sistema;      // create_system: 3 Unix, 0 MS-DOS
+        bool aceptado;
+    };
+    const Caso casos[] = {
+        {"enlace", "0o120777", 3, false}, {"tuberia", "0o010644", 3, false}, {"dispositivo", "0o020644", 3, false},
+        {"fichero", "0o100644", 3, true}, {"sin_modo", "0", 3, true},        {"dos", "0o120777", 0, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString archivo = dir.file(QStringLiteral("%1.zip").arg(QString::fromUtf8(c.nombre)));
+        const QString destino = dir.file(QString::fromUtf8(c.nombre));
+        ASSERT_TRUE(QDir().mkpath(destino));
+        const QString script = QStringLiteral(
+                                   "import zipfile, sys\n"
+                                   "z = zipfile.ZipFile(sys.argv[1], 'w')\n"
+                                   "z.writestr('bueno.txt', 'bien')\n"
+                                   "i = zipfile.ZipInfo('x')\n"
+                                   "i.create_system = %1\n"
+                                   "i.external_attr = %2 << 16\n"
+                                   "z.writestr(i, '/etc/passwd')\n"
+                                   "z.close()\n")
+                                   .arg(c.sistema)
+                                   .arg(QString::fromLatin1(c.modo));
+        QProcess p;
+        p.start(QStringLiteral("python3"), {QStringLiteral("-c"), script, archivo});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        EXPECT_EQ(zip::Extract(archivo, destino, QString()), c.aceptado);
+        EXPECT_EQ(Ficheros(destino), c.aceptado ? 2 : 0);
+        EXPECT_FALSE(QFileInfo(destino + QStringLiteral("/x")).isSymLink());
+    }
 }
 
 // A file of the folder with a second name outside is replaced by the entry, not written through.

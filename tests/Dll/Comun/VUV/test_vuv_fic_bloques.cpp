@@ -23,6 +23,24 @@ TEST(VUV_FIC_Bloques, NombreSinExtension)
         EXPECT_EQ(VUV_FIC::strNombreSinExtension(QString::fromUtf8(ruta)), QString::fromUtf8(nombre)) << ruta;
 }
 
+TEST(VUV_FIC_Bloques, CambiarExtension)
+{
+    struct Caso {
+        const char* ruta;
+        const char* extension;
+        const char* resultado;
+    };
+    const Caso casos[] = {
+        {"/A/b.cin", "ini", "/A/b.ini"},      {"/A/b", "ini", "/A/b.ini"},           {" /A/b.c.d ", " ini ", "/A/b.c.ini"},
+        {"C:\\A\\b.cin", "ini", "C:\\A\\b.ini"}, {"b.cin", "INI", "b.INI"},           {"/A/.cin", "ini", "/A/.ini"},
+    };
+    MessageRecorder cajas;
+    for (const Caso& c : casos)
+        EXPECT_EQ(VUV_FIC::strCambiarExtension(QString::fromUtf8(c.ruta), QString::fromUtf8(c.extension)),
+                  QString::fromUtf8(c.resultado))
+            << c.ruta;
+}
+
 TEST(VUV_FIC_Bloques, FicheroTzkIniEnLaCarpetaDeWindows)
 {
     ScratchDir dir;

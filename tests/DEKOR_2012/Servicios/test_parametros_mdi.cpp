@@ -1,0 +1,78 @@
+// The main window's parameters item with the parameters dialog installed: it opens the dialog on
+// DEKOR_2012.INI of the program folder with the automatic-backup option on, and accepting it writes
+// the file.
+#include "Comun/VUV_FINI.h"
+#include "DKLIB_VAZO/Formularios/F_APP_PARAM.h"
+#include "Inicio/IParametrosAplicacion.h"
+#include "Inicio/Mdi.h"
+#include "Servicios/InstalarParametros.h"
+#include "forms/Controls.h"
+#include "support/DialogDriver.h"
+#include "support/MessageRecorder.h"
+#include "support/QStringPrinter.h"
+#include "support/StartupGlobalsFixture.h"
+
+#include <QAction>
+#include <QFile>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using DEKOR_2012_Inicio::Mdi;
+using DKLIB_VAZO_Formularios::F_APP_PARAM;
+
+namespace {
+
+class ParametrosMdi : public testing_support::StartupGlobalsFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(CreateGlobals(kMessages | kScreens));
+        ASSERT_TRUE(QFile::copy(testing_support::ReferenceDatabase(), programa.file(QStringLiteral("REZIRE12.DOZ"))));
+        g.strCarpetaTrabajo = dir.path();
+        g.strRutaAplicacion = programa.path();
+        DEKOR_2012_Servicios::InstalarParametrosAplicacion();
+        mdi = std::make_unique<Mdi>();
+        mdi->strIdioma(QStringLiteral("C"));
+        mdi->Load();
+    }
+    void TearDown() override
+    {
+        mdi.reset();
+        DEKOR_2012_Inicio::IParametrosAplicacion::Instalar(nullptr);
+        StartupGlobalsFixture::TearDown();
+    }
+
+    testing_support::ScratchDir programa;
+    std::unique_ptr<Mdi> mdi;
+};
+
+TEST_F(ParametrosMdi, TheParametersItemOpensTheDialogOnTheProgramsIniFile)
+{
+    const QString ini = programa.file(QStringLiteral("DEKOR_2012.INI"));
+    testing_support::MessageRecorder cajas;
+    cajas.Expect(QStringLiteral("Para que tengan efecto los cambios, debe reiniciar la aplicación"));
+    ASSERT_TRUE(mdi->Menu(QStringLiteral("mnuParams")).Enabled());
+    QString fichero, escritura, red;
+    bool ktr = false;
+    {
+        testing_support::DialogDriver dialogos;
+        dialogos.Then<F_APP_PARAM>(QStringLiteral("F_APP_PARAM"), [&](F_APP_PARAM& f) {
+            fichero = f.strIni;
+            escritura = f.strBaseDatosEscritura;
+            red = f.strBaseDatosRed;
+            ktr = f.lblOpcion(2).Enabled() && f.imgOpc(2).Enabled();
+            QTest::keyClick(f.optComprobar(0).Widget(), Qt::Key_Space);
+            QTest::keyClick(f.cmd(0).Widget(), Qt::Key_Space);
+        });
+        mdi->Menu(QStringLiteral("mnuParams")).Action()->trigger();
+    }
+    EXPECT_EQ(fichero, ini);
+    EXPECT_EQ(escritura, dir.file(QStringLiteral("ZEZUVI12.MDB")));
+    EXPECT_EQ(red, programa.file(QStringLiteral("ROVUZU12.MDB")));
+    EXPECT_TRUE(ktr);
+    EXPECT_EQ(VUV_FINI::strLeerValorINI(ini, QStringLiteral("Actualizacion"), QStringLiteral("Automatica"), "?"),
+              QStringLiteral("S"));
+    EXPECT_EQ(VUV_FINI::strLeerValorINI(ini, QStringLiteral("KTR"), QStringLiteral("Activa"), "?"), QStringLiteral("S"));
+}
+
+} // namespace

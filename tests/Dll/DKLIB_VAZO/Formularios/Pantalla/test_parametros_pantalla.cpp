@@ -1,0 +1,176 @@
+// The parameters dialog and its folder chooser as a window manager shows them: framed, captioned,
+// at their design size, centred on the window that opened them, every text inside its control, and
+// driven by keys (Enter accepts, Escape backs out, Tab walks the controls).
+#include "Comun/VUV_FINI.h"
+#include "DKLIB_VAZO/Formularios/F_APP_PARAM.h"
+#include "DKLIB_VAZO/Formularios/F_ESC_CARPETA.h"
+#include "DKLIB_VAZO/Formularios/clsGesParamApp.h"
+#include "forms/Controls.h"
+#include "forms/FileSystemLists.h"
+#include "support/Files.h"
+#include "support/MessageRecorder.h"
+#include "support/QStringPrinter.h"
+#include "support/TestEnv.h"
+#include "Pantalla.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using pantalla_prueba::Centro;
+using pantalla_prueba::Enmarcada;
+using pantalla_prueba::NoCaben;
+using DKLIB_VAZO_Formularios::F_APP_PARAM;
+using DKLIB_VAZO_Formularios::F_ESC_CARPETA;
+using testing_support::MessageRecorder;
+using testing_support::ReadBytes;
+using testing_support::ScratchDir;
+using testing_support::WriteBytes;
+
+class ParametrosPantalla : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        propietario.SetClientSize(12000, 8000);
+        propietario.Load();
+        propietario.Move(1500, 900, 12000, 8000);
+        propietario.Show();
+        ASSERT_TRUE(Enmarcada(propietario.Window()));
+        QTest::qWait(100);
+        propietario.Window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(propietario.Window()));
+    }
+    void TearDown() override { propietario.Unload(); }
+    QString Ini() const { return dir.file(QStringLiteral("DEKOR_2012.INI")); }
+    // Gestionar in the user's language; `paso` runs on the dialog once it is framed and active.
+    void Gestionar(const QString& idioma, const std::function<void(F_APP_PARAM&)>& paso)
+    {
+        propietario.Window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(propietario.Window()));
+        bool visto = false;
+        QTimer::singleShot(0, [&] {
+            F_APP_PARAM* f = nullptr;
+            (void)QTest::qWaitFor([&] {
+                for (forms::Form* x : forms::Form::Forms())
+                    if (auto* p = dynamic_cast<F_APP_PARAM*>(x); p && p->IsVisible())
+                        f = p;
+                return f != nullptr;
+            }, 10000);
+            if (!f || !Enmarcada(f->Window()) || !QTest::qWaitForWindowActive(f->Window()))
+                return;
+            visto = true;
+            QTest::qWait(100); // the window manager's last move
+            paso(*f);
+        });
+        bool ktr = true;
+        DKLIB_VAZO_Formularios::clsGesParamApp().Gestionar(idioma, Ini(), dir.file("ZEZUVI12.MDB"),
+                                                           dir.file("ROVUZU12.MDB"), dir.file("DEKOR_2012"), 1, 0, 0,
+                                                           ktr);
+        EXPECT_TRUE(visto) << "the dialog was not framed";
+    }
+
+    forms::Form propietario{QStringLiteral("F_PRINCIPAL")};
+    ScratchDir dir;
+};
+
+TEST_F(ParametrosPantalla, FramedCaptionedCentredAndEveryTextFits)
+{
+    const QByteArray contenido = "[Actualizacion]\r\nAutomatica=S\r\nPeriodo=7\r\n";
+    WriteBytes(Ini(), contenido);
+    MessageRecorder cajas;
+    for (const QString& idioma : {QStringLiteral("C"), QStringLiteral("E")}) {
+        SCOPED_TRACE(idioma.toStdString());
+        Gestionar(idioma, [&](F_APP_PARAM& f) {
+            QWidget* w = f.Window();
+            EXPECT_EQ(w->windowTitle(), f.Caption());
+            EXPECT_EQ(w->windowHandle()->transientParent(), propietario.Window()->windowHandle());
+            EXPECT_EQ(f.ScaleWidth(), 7830);
+            EXPECT_EQ(f.ScaleHeight(), 5475);
+            const QPoint d = Centro(w->frameGeometry()) - Centro(propietario.Window()->frameGeometry());
+            // The window manager may settle a transient window by up to its title bar.
+            const int titulo = propietario.Window()->geometry().top() - propietario.Window()->frameGeometry().top();
+            EXPECT_LE(std::abs(d.x()), 4);
+            EXPECT_LE(std::abs(d.y()), titulo + 2);
+            // The first control of the tab order has the focus; Tab walks on to the interval box.
+            EXPECT_EQ(QApplication::focusWidget(), f.optComprobar(1).Widget())
+                << QApplication::focusWidget()->metaObject()->className();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), f.txtIntervalo().Widget());
+            // Ctrl+PageDown walks the options, each panel's first control taking the focus; every
+            // text fits its control on each panel.
+            forms::WidgetControl* primeros[] = {&f.optComprobar(1), &f.optTipoInstalacion(0), &f.chkKTR(),
+                                                &f.cmdArchivoConfiguracion()};
+            for (int i = 1; i <= 4; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown, Qt::ControlModifier);
+                EXPECT_EQ(f.OpcionSeleccionada(), i % 4);
+                EXPECT_EQ(QApplication::focusWidget(), primeros[i % 4]->Widget()) << "option " << i % 4;
+                EXPECT_EQ(NoCaben(f).join(QStringLiteral("; ")).toStdString(), "") << "option " << i % 4;
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp, Qt::ControlModifier);
+            EXPECT_EQ(f.OpcionSeleccionada(), 3);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        });
+    }
+    EXPECT_EQ(ReadBytes(Ini()), contenido);
+    EXPECT_EQ(cajas.Count(), 0);
+}
+
+TEST_F(ParametrosPantalla, EnterAcceptsFromAnOptionButton)
+{
+    WriteBytes(Ini(), "");
+    MessageRecorder cajas;
+    cajas.Expect(QStringLiteral("debe reiniciar la aplicación"));
+    Gestionar(QStringLiteral("C"), [&](F_APP_PARAM& f) {
+        f.optComprobar(0).SetFocus();
+        QTest::keyClick(f.optComprobar(0).Widget(), Qt::Key_Space);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    EXPECT_EQ(VUV_FINI::strLeerValorINI(Ini(), "Actualizacion", "Automatica", "?"), QStringLiteral("S"));
+}
+
+TEST_F(ParametrosPantalla, TheFolderChooserIsFramedAndDrivenByKeys)
+{
+    ASSERT_TRUE(QDir().mkpath(dir.file(QStringLiteral("red/sub"))));
+    F_ESC_CARPETA c;
+    c.strIdioma = QStringLiteral("E");
+    c.strCarpeta = dir.file(QStringLiteral("red"));
+    bool visto = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* w = c.Window();
+        if (!Enmarcada(w) || !QTest::qWaitForWindowActive(w))
+            return;
+        visto = true;
+        QTest::qWait(100);
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Karpeta aukeratu"));
+        EXPECT_EQ(NoCaben(c).join(QStringLiteral("; ")).toStdString(), "");
+        const QPoint d = Centro(w->frameGeometry()) - Centro(propietario.Window()->frameGeometry());
+        EXPECT_LE(std::abs(d.x()), 4);
+        // The folder list has the focus: Down selects the sub-folder, Enter opens it, Enter again on
+        // the button accepts.
+        EXPECT_EQ(QApplication::focusWidget(), c.Folder().Widget());
+        QTest::keyClick(c.Folder().Widget(), Qt::Key_Down);
+        QTest::keyClick(c.Folder().Widget(), Qt::Key_Return);
+        EXPECT_EQ(c.Folder().Path(), dir.file(QStringLiteral("red/sub")));
+        QTest::keyClick(c.Folder().Widget(), Qt::Key_Tab);
+        QTest::keyClick(c.Drive().Widget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), c.cmd(0).Widget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    c.Show(forms::vbModal, &propietario);
+    EXPECT_TRUE(visto);
+    EXPECT_TRUE(c.booAceptar);
+    EXPECT_EQ(c.strCarpeta, dir.file(QStringLiteral("red/sub")));
+}
+
+} // namespace

@@ -1,0 +1,312 @@
+// The steps of an update against the HTTPS test server on 127.0.0.1 (test mode, its certificate
+// through TZKFTP.INI): the signed description fetched, verified and kept; the package fetched and
+// checked by size, SHA-256 (judged by sha256sum) and CONTROL; the verified package staged beside the
+// program with hostile ones refused; and the switch to the staged files at the next start.
+#include "DKLIB_VAZO/UpdateSteps.h"
+#include "support/Files.h"
+#include "support/MessageRecorder.h"
+#include "support/OpenSslTool.h"
+#include "support/QStringPrinter.h"
+#include "support/ServidorHttps.h"
+#include "support/TestEnv.h"
+#include "ServidorActualizaciones.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+using DKLIB_VAZO::UpdateSteps;
+using actualizaciones_prueba::Arbol;
+using actualizaciones_prueba::Sha256sum;
+using testing_support::ReadBytes;
+using testing_support::WriteBytes;
+using Resultado = UpdateSteps::Resultado;
+
+class PasosActualizacion : public actualizaciones_prueba::ServidorActualizaciones {
+protected:
+    std::unique_ptr<UpdateSteps> Pasos(int major = 3, int minor = 0, int revision = 0)
+    {
+        auto p = std::make_unique<UpdateSteps>();
+        p->strArchivoActualizaciones = QStringLiteral("https://actualizaciones.example/dekor/ACTUALIZACION.IAV");
+        p->strCarpetaTrabajo = m_dir.file(QStringLiteral("trabajo"));
+        p->booPruebas = true;
+        p->lngAppMajor = major;
+        p->lngAppMinor = minor;
+        p->lngAppRevision = revision;
+        p->objGesMsg = m_tabla;
+        p->bytClavePublica = m_clave.Publica();
+        return p;
+    }
+    // A search that must succeed.
+    void Buscar(UpdateSteps& pasos, DKLIB_VAZO::clsActualizacion& d)
+    {
+        bool falloDescarga = false;
+        QString error;
+        ASSERT_TRUE(pasos.booBuscar(d, nullptr, falloDescarga, error)) << error.toStdString();
+    }
+
+};
+
+TEST_F(PasosActualizacion, TheSignedDescriptionIsKeptAndComparedWithTheProgram)
+{
+    testing_support::MessageRecorder cajas;
+    Publicar(m_bueno);
+    struct Caso {
+        int major, minor, revision, comparacion;
+    };
+    for (const Caso& c : {Caso{3, 0, 0, 1}, Caso{3, 1, 0, 0}, Caso{3, 1, 1, -1}, Caso{4, 0, 0, -1}}) {
+        auto pasos = Pasos(c.major, c.minor, c.revision);
+        DKLIB_VAZO::clsActualizacion d;
+        Buscar(*pasos, d);
+        EXPECT_EQ(pasos->CompararVersion(d), c.comparacion) << c.major << c.minor << c.revision;
+    }
+    EXPECT_EQ(ReadBytes(Descargas(QStringLiteral("ACTUALIZACION.IAV"))),
+              ReadBytes(Servido(QStringLiteral("ACTUALIZACION.IAV"))));
+    EXPECT_EQ(ReadBytes(Descargas(QStringLiteral("ACTUALIZACION.IAV.sig"))),
+              ReadBytes(Servido(QStringLiteral("ACTUALIZACION.IAV.SIG"))));
+
+    // Unreachable: a download failure; the kept pair loads, checked again; a changed one does not.
+    QFile::remove(Servido(QStringLiteral("ACTUALIZACION.IAV")));
+    auto pasos = Pasos();
+    DKLIB_VAZO::clsActualizacion d;
+    bool falloDescarga = false;
+    QString error;
+    EXPECT_FALSE(pasos->booBuscar(d, nullptr, falloDescarga, error));
+    EXPECT_TRUE(falloDescarga);
+    DKLIB_VAZO::clsActualizacion guardada;
+    EXPECT_TRUE(pasos->booCargarGuardada(guardada, error)) << error.toStdString();
+    EXPECT_EQ(guardada.strDescripcionVersion_Numero(), QStringLiteral("3.1"));
+    QByteArray cambiada = ReadBytes(Descargas(QStringLiteral("ACTUALIZACION.IAV")));
+    cambiada.replace("APPMINOR=1", "APPMINOR=9");
+    WriteBytes(Descargas(QStringLiteral("ACTUALIZACION.IAV")), cambiada);
+    DKLIB_VAZO::clsActualizacion falsa;
+    EXPECT_FALSE(pasos->booCargarGuardada(falsa, error));
+    EXPECT_EQ(cajas.Count(), 0);
+}
+
+TEST_F(PasosActualizacion, ADescriptionWhoseSignatureFailsIsNeitherLoadedNorKept)
+{
+    Publicar(m_bueno);
+    testing_support::ClaveEd25519 otra(m_dir.path(), QStringLiteral("otra"));
+    otra.Firmar(Servido(QStringLiteral("ACTUALIZACION.IAV")), Servido(QStringLiteral("ACTUALIZACION.IAV.SIG")));
+    auto pasos = Pasos();
+    DKLIB_VAZO::clsActualizacion d;
+    bool falloDescarga = true;
+    QString error;
+    EXPECT_FALSE(pasos->booBuscar(d, nullptr, falloDescarga, error));
+    EXPECT_FALSE(falloDescarga);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(Descargas(QStringLiteral("ACTUALIZACION.IAV"))));
+    EXPECT_FALSE(QFileInfo::exists(Descargas(QStringLiteral("ACTUALIZACION.IAV.sig"))));
+}
+
+TEST_F(PasosActualizacion, ThePackageIsCheckedKeptAndNotDownloadedAgain)
+{
+    Publicar(m_bueno);
+    auto pasos = Pasos();
+    DKLIB_VAZO::clsActualizacion d;
+    Buscar(*pasos, d);
+    QString error;
+    ASSERT_EQ(pasos->Descargar(d, nullptr, error), Resultado::Correcto) << error.toStdString();
+    EXPECT_EQ(Sha256sum(Descargas(QStringLiteral("PAQ.ZIP"))), Sha256sum(Servido(QStringLiteral("PAQ.ZIP"))));
+    const int peticiones = int(m_servidor->Peticiones().size());
+    EXPECT_EQ(pasos->Descargar(d, nullptr, error), Resultado::Correcto);
+    EXPECT_EQ(m_servidor->Peticiones().size(), peticiones);
+    // The temporary files go with the steps.
+    pasos.reset();
+    EXPECT_EQ(Arbol(m_dir.file(QStringLiteral("tmp"))), QStringList());
+}
+
+// A kept package that fails a check is deleted: a wrong size, one byte changed at the right size.
+// A CONTROL in lower case that matches passes; one that does not match fails.
+TEST_F(PasosActualizacion, TheChecksOfAPackage)
+{
+    testing_support::MessageRecorder cajas;
+    Publicar(m_bueno);
+    const QByteArray original = ReadBytes(Servido(QStringLiteral("PAQ.ZIP")));
+    auto pasos = Pasos();
+    DKLIB_VAZO::clsActualizacion d;
+    Buscar(*pasos, d);
+    QString error;
+    QDir().mkpath(Descargas());
+    WriteBytes(Descargas(QStringLiteral("PAQ.ZIP")), original + "x");
+    EXPECT_EQ(pasos->Descargar(d, nullptr, error), Resultado::TamanoIncorrecto);
+    EXPECT_FALSE(QFileInfo::exists(Descargas(QStringLiteral("PAQ.ZIP"))));
+    QByteArray cambiado = original;
+    cambiado[10] = char(cambiado[10] ^ 1);
+    WriteBytes(Descargas(QStringLiteral("PAQ.ZIP")), cambiado);
+    EXPECT_EQ(pasos->Descargar(d, nullptr, error), Resultado::DigestoIncorrecto);
+    EXPECT_FALSE(QFileInfo::exists(Descargas(QStringLiteral("PAQ.ZIP"))));
+    // Downloaded afresh: it passes with the lower-case CONTROL.
+    EXPECT_EQ(pasos->Descargar(d, nullptr, error), Resultado::Correcto);
+    EXPECT_EQ(ReadBytes(Descargas(QStringLiteral("PAQ.ZIP"))), original);
+
+    QFile::remove(Descargas(QStringLiteral("PAQ.ZIP")));
+    Describir("3.1.0", "0123456789ABCDEF0123456789ABCDEF");
+    auto otros = Pasos();
+    DKLIB_VAZO::clsActualizacion e;
+    Buscar(*otros, e);
+    EXPECT_EQ(otros->Descargar(e, nullptr, error), Resultado::DigestoIncorrecto);
+    EXPECT_FALSE(QFileInfo::exists(Descargas(QStringLiteral("PAQ.ZIP"))));
+    EXPECT_EQ(cajas.Count(), 0);
+}
+
+TEST_F(PasosActualizacion, AVerifiedPackageIsStagedAndNothingIsRun)
+{
+    Publicar(m_bueno);
+    auto pasos = Pasos();
+    DKLIB_VAZO::clsActualizacion d;
+    Buscar(*pasos, d);
+    QString error;
+    ASSERT_EQ(pasos->Descargar(d, nullptr, error), Resultado::Correcto);
+    ASSERT_TRUE(pasos->booPreparar(d, Programa()));
+    const QString preparada = Programa(QStringLiteral("_actualizacion"));
+    EXPECT_EQ(Arbol(preparada), QStringList({"DEKOR_2012", "MODIMP/DKPRN", "MODIMP/sub/datos.txt", "VERSION"}));
+    EXPECT_EQ(ReadBytes(preparada + QStringLiteral("/VERSION")), QByteArray("3.1.0"));
+    for (const auto& [nombre, datos] : m_bueno) {
+        const QString copia = m_dir.file(QStringLiteral("esperado"));
+        WriteBytes(copia, datos);
+        EXPECT_EQ(Sha256sum(preparada + QLatin1Char('/') + nombre), Sha256sum(copia)) << nombre.toStdString();
+    }
+    // The program is runnable, the data are not.
+    EXPECT_TRUE(QFileInfo(preparada + QStringLiteral("/DEKOR_2012")).isExecutable());
+    EXPECT_FALSE(QFileInfo(preparada + QStringLiteral("/MODIMP/sub/datos.txt")).isExecutable());
+    EXPECT_FALSE(QFileInfo::exists(Programa(QStringLiteral("HECHO"))));
+    EXPECT_FALSE(QFileInfo::exists(preparada + QStringLiteral("/HECHO")));
+    EXPECT_FALSE(QFileInfo::exists(Programa(QStringLiteral("_actualizacion.tmp"))));
+}
+
+TEST_F(PasosActualizacion, HostilePackagesStageNothing)
+{
+    const std::pair<QString, QByteArray> programa{QStringLiteral("DEKOR_2012"), "p"};
+    const QList<QList<std::pair<QString, QByteArray>>> paquetes = {
+        {programa, {QStringLiteral("../x"), "fuera"}},
+        {programa, {QStringLiteral("enlace@"), "/etc/passwd"}},
+        {programa, {QStringLiteral("ZEZUVI12.MDB"), "base"}},
+        {programa, {QStringLiteral("sub/rovuzu12.mdb"), "red"}},
+        {programa, {QStringLiteral("DEKOR_2012.INI"), "[x]"}},
+        {programa, {QStringLiteral("_Usuarios/u"), "u"}},
+        {programa, {QStringLiteral("Descargas/d"), "d"}},
+        {programa, {QStringLiteral("_bak/b"), "b"}},
+        {{QStringLiteral("OTRO"), "sin programa"}},
+    };
+    for (const auto& paquete : paquetes) {
+        SCOPED_TRACE(paquete.last().first.toStdString());
+        QFile::remove(Descargas(QStringLiteral("PAQ.ZIP")));
+        Publicar(paquete);
+        auto pasos = Pasos();
+        DKLIB_VAZO::clsActualizacion d;
+        Buscar(*pasos, d);
+        QString error;
+        ASSERT_EQ(pasos->Descargar(d, nullptr, error), Resultado::Correcto);
+        EXPECT_FALSE(pasos->booPreparar(d, Programa()));
+        EXPECT_EQ(Arbol(Programa()), QStringList());
+        EXPECT_FALSE(QFileInfo::exists(m_dir.file(QStringLiteral("x"))));
+    }
+    EXPECT_TRUE(UpdateSteps::booEntradaPermitida(QStringLiteral("sub/OTRO.INI")));
+    EXPECT_TRUE(UpdateSteps::booEntradaPermitida(QStringLiteral("_bakup")));
+}
+
+class CambioVersion : public ::testing::Test {
+protected:
+    QString P(const QString& n = QString()) const
+    {
+        return m_dir.path() + (n.isEmpty() ? QString() : QLatin1Char('/') + n);
+    }
+    void Fichero(const QString& n, const QByteArray& datos) const
+    {
+        QDir().mkpath(QFileInfo(P(n)).absolutePath());
+        WriteBytes(P(n), datos);
+    }
+    testing_support::ScratchDir m_dir;
+};
+
+TEST_F(CambioVersion, TheStagedFilesReplaceTheOldOnesWhichGoToTheBackup)
+{
+    Fichero(QStringLiteral("DEKOR_2012"), "viejo");
+    Fichero(QStringLiteral("MODIMP/DKPRN"), "impresion vieja");
+    Fichero(QStringLiteral("DEKOR_2012.INI"), "[x]");
+    Fichero(QStringLiteral("_actualizacion/DEKOR_2012"), "nuevo");
+    Fichero(QStringLiteral("_actualizacion/MODIMP/DKPRN"), "impresion nueva");
+    Fichero(QStringLiteral("_actualizacion/MODIMP/nuevo.txt"), "n");
+    Fichero(QStringLiteral("_actualizacion/VERSION"), "3.1.0");
+    QString error;
+    EXPECT_EQ(UpdateSteps::AplicarPendiente(P(), QStringLiteral("1.0.0"), error), UpdateSteps::Cambio::Aplicado);
+    EXPECT_EQ(error, QString());
+    EXPECT_EQ(ReadBytes(P(QStringLiteral("DEKOR_2012"))), QByteArray("nuevo"));
+    EXPECT_EQ(ReadBytes(P(QStringLiteral("MODIMP/DKPRN"))), QByteArray("impresion nueva"));
+    EXPECT_EQ(ReadBytes(P(QStringLiteral("MODIMP/nuevo.txt"))), QByteArray("n"));
+    EXPECT_EQ(ReadBytes(P(QStringLiteral("DEKOR_2012.INI"))), QByteArray("[x]"));
+    EXPECT_EQ(Arbol(P(QStringLiteral("_bak/programa-1.0.0"))), QStringList({"DEKOR_2012", "MODIMP/DKPRN"}));
+    EXPECT_EQ(ReadBytes(P(QStringLiteral("_bak/programa-1.0.0/DEKOR_2012"))), QByteArray("viejo"));
+    EXPECT_FALSE(QFileInfo::exists(P(QStringLiteral("_actualizacion"))));
+    // Nothing staged: nothing to do.
+    EXPECT_EQ(UpdateSteps::AplicarPendiente(P(), QStringLiteral("3.1.0"), error), UpdateSteps::Cambio::Ninguno);
+}
+
+// A start stopped after the program was switched and before the print module was: the next start
+// finishes the switch from what is still staged.
+TEST_F(CambioVersion, ASwitchLeftHalfDoneIsCompleted)
+{
+    Fichero(QStringLiteral("DEKOR_2012"), "nuevo");
+    Fichero(QStringLiteral("_bak/programa-1.0.0/DEKOR_2012"), "viejo");
+    Fichero(QStringLiteral("MODIMP/DKPRN"), "impresion vieja");
+    Fichero(QStringLiteral("_actualizacion/DIARIO"), "DEKOR_2012\n");
+    Fichero(QStringLiteral("_actualizacion/MODIMP/DKPRN"), "impresion nueva");
+    QString error;
+    EXPECT_EQ(UpdateSteps::AplicarPendiente(P(), QStringLiteral("1.0.0"), error), UpdateSteps::Cambio::Aplicado);
+    EXPECT_EQ(ReadBytes(P(QStringLiteral("DEKOR_2012"))), QByteArray("nuevo"));
+    EXPECT_EQ(ReadBytes(P(QStringLiteral("MODIMP/DKPRN"))), QByteArray("impresion nueva"));
+    EXPECT_EQ(Arbol(P(QStringLiteral("_bak/programa-1.0.0"))), QStringList({"DEKOR_2012", "MODIMP/DKPRN"}));
+    EXPECT_FALSE(QFileInfo::exists(P(QStringLiteral("_actualizacion"))));
+}
+
+// The backup folder cannot be made (a file stands in its place): every move is undone, the old
+// files stay and the failure names the file.
+TEST_F(CambioVersion, AFailureUndoesTheMoves)
+{
+    Fichero(QStringLiteral("A_NUEVO"), "");
+    QFile::remove(P(QStringLiteral("A_NUEVO")));
+    Fichero(QStringLiteral("DEKOR_2012"), "viejo");
+    Fichero(QStringLiteral("_bak"), "un fichero");
+    Fichero(QStringLiteral("_actualizacion/A_NUEVO"), "a");
+    Fichero(QStringLiteral("_actualizacion/DEKOR_2012"), "nuevo");
+    QString error;
+    EXPECT_EQ(UpdateSteps::AplicarPendiente(P(), QStringLiteral("1.0.0"), error), UpdateSteps::Cambio::Fallido);
+    EXPECT_EQ(error, P(QStringLiteral("DEKOR_2012")));
+    EXPECT_EQ(ReadBytes(P(QStringLiteral("DEKOR_2012"))), QByteArray("viejo"));
+    EXPECT_FALSE(QFileInfo::exists(P(QStringLiteral("A_NUEVO"))));
+    EXPECT_EQ(Arbol(P(QStringLiteral("_actualizacion"))), QStringList({"A_NUEVO", "DEKOR_2012"}));
+}
+
+// The package's SHA-256 against sha256sum; a cancel request asks its question: Yes stops the digest
+// with no result, No clears the request and the digest goes on.
+TEST(Sha256Actualizacion, DigestAndCancel)
+{
+    testing_support::ScratchDir dir;
+    const QString fichero = dir.file(QStringLiteral("p.bin"));
+    QByteArray datos;
+    for (int i = 0; i < 300000; ++i)
+        datos.append(char(i * 31));
+    WriteBytes(fichero, datos);
+    const QString pregunta = QStringLiteral("¿Desea cancelar el proceso de comprobación de la integridad del archivo?");
+    testing_support::MessageRecorder cajas;
+    EXPECT_EQ(UpdateSteps::strSha256(fichero), Sha256sum(fichero));
+    bool cancelar = true;
+    bool cancelado = false;
+    cajas.Expect(pregunta, vb::vbYes);
+    EXPECT_EQ(UpdateSteps::strSha256(fichero, nullptr, &cancelar, pregunta, &cancelado), QString());
+    EXPECT_TRUE(cancelado);
+    cajas.Expect(pregunta, vb::vbNo);
+    EXPECT_EQ(UpdateSteps::strSha256(fichero, nullptr, &cancelar, pregunta, &cancelado), Sha256sum(fichero));
+    EXPECT_FALSE(cancelado);
+    EXPECT_FALSE(cancelar);
+    EXPECT_EQ(UpdateSteps::strSha256(dir.file(QStringLiteral("no_existe"))), QString());
+}
+
+} // namespace
