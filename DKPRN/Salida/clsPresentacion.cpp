@@ -527,11 +527,6 @@ bool clsPresentacion::booImprimirDocumento(giix::clsProcesadorImpresion& p_objDo
 
 // ---- Outputs of later stages ----------------------------------------------------------------------------
 
-bool clsPresentacion::booObtenerInternet(bool, const vb::ObjectPtr&, bool, bool)
-{
-    return false;
-}
-
 bool clsPresentacion::booSeleccionarUnidad(bool& p_booCancelado, QString& p_strNFSoporte)
 {
     p_booCancelado = false;
