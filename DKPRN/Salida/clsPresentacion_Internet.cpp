@@ -374,9 +374,62 @@ bool clsPresentacion::booDatosInternet(QString& p_strFicheroTrabajo)
 
 // ---- The filing file and the Internet sheet -------------------------------------------------------------
 
-bool clsPresentacion::booObtenerInternet(bool, const vb::ObjectPtr&, bool, bool)
+bool clsPresentacion::booObtenerInternet(bool p_booExistePresentador, const vb::ObjectPtr& p_objDocPDF,
+                                         bool p_booImpresionNormal, bool p_booImpresionPDF)
 {
-    return false;
+    bool fallo = false;
+    const vb::ErrorHandler manejador(QStringLiteral("Obtener Internet"));
+    // A guarded step runs only while nothing has failed.
+    const auto paso = [&](auto&& cuerpo) {
+        if (!fallo && !vb::Trap(Componente(), manejador, cuerpo))
+            fallo = true;
+    };
+    const auto nuevoDocumento = [&] {
+        auto documento = Existe(objProcImp).objCrearDocumento(QStringLiteral("I"), strReferencia(), true, QString(),
+                                                               vb::Collection::New());
+        if (!documento)
+            fallo = true;
+        return documento;
+    };
+    QString trabajo;
+    std::shared_ptr<giix::clsProcesadorImpresion> impresos;
+    paso([&] { impresos = nuevoDocumento(); });
+    paso([&] {
+        DKDOC_GOBJ::clsgestorObjetos& objetos = Existe(objGestorObjetos);
+        for (const QString& objeto : {kDec349, kInternet, QStringLiteral("OPERADOR")})
+            DKPRN_Trabajo::booCrearObjetoColeccion(objetos, objeto, Existe(colInternet));
+        DKPRN_Trabajo::booCrearObjetoColeccion(objetos, kDec349, Existe(colOtros));
+        if (!booDatosInternet(trabajo))
+            fallo = true;
+    });
+    // The interested party's forms, composed from the blocks' values, are never printed: their composed
+    // file goes into the filing file through the work file.
+    paso([&] {
+        const bool internet = true;
+        if (p_booExistePresentador && !booImprimirCaratulaPresentador(false, *impresos, internet))
+            fallo = true;
+        if (!booImprimirCaratulaDeclarante(false, p_booExistePresentador, *impresos, 0, internet))
+            fallo = true;
+        impresos->CerrarComposicion();
+    });
+    if (!trabajo.isEmpty())
+        paso([&] {
+            if (!VUV_FIC::booCopiarFichero(impresos->strObtenerImpresion(), trabajo))
+                fallo = true;
+        });
+    paso([&] {
+        if (!booGenerarFicheroInternet())
+            fallo = true;
+    });
+    impresos.reset();
+    std::shared_ptr<giix::clsProcesadorImpresion> hoja;
+    paso([&] { hoja = nuevoDocumento(); });
+    paso([&] {
+        if (!booImprimirHojaInternet(*hoja, p_objDocPDF, p_booImpresionNormal, p_booImpresionPDF))
+            fallo = true;
+    });
+    hoja.reset();
+    return !fallo;
 }
 
 bool clsPresentacion::booGenerarFicheroInternet()

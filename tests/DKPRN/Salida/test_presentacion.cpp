@@ -462,7 +462,6 @@ TEST_F(Presentacion, OutputsOfLaterStagesAnswerFalse)
     EXPECT_FALSE(cancelado);
     EXPECT_TRUE(soporte.isEmpty());
     EXPECT_FALSE(pres->booObtenerSalidas({}, true, false));
-    EXPECT_FALSE(pres->booObtenerInternet(true, {}, true, false));
 }
 
 TEST_F(Presentacion, TheBarcodeRecordsLanguageIsCOrE)

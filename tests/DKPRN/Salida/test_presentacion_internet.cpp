@@ -18,6 +18,7 @@
 #include "Trabajo/clsLstDescrip.h"
 #include "Trabajo/clsPresentador.h"
 #include "dao/Dao.h"
+#include "pdf/clsDocumentoPDF.h"
 #include "support/Files.h"
 #include "support/MessageRecorder.h"
 #include "support/TestEnv.h"
@@ -28,6 +29,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -47,28 +49,6 @@ using DKPRN_Salida::clsPresentacion;
 using DKPRN_Salida::InternetAcceso;
 using testing_support::MessageRecorder;
 using testing_support::ScratchDir;
-
-// The reference database copied with a form object DEC349 of the test's own (the marks and version
-// the Internet blocks carry).
-QString ReferenciaConDec349(const ScratchDir& dir)
-{
-    const QString copia = dir.file(QStringLiteral("REZIRE12.DOZ"));
-    EXPECT_TRUE(QFile::copy(QDir(testing_support::ProgramDir()).filePath(QStringLiteral("REZIRE12.DOZ")), copia));
-    QFile::setPermissions(copia, QFile::permissions(copia) | QFileDevice::WriteOwner);
-    dao::DBEngine motor;
-    auto db = motor.OpenDatabase(copia, false, false);
-    db->Execute(QStringLiteral("DELETE FROM [MI_OBJETOS] WHERE [OBJETO] = 'DEC349'"));
-    const struct {
-        const char* campo;
-        int contador;
-    } campos[] = {{"SOPORTE_INDIVIDUAL", 104}, {"SOPORTE_COL_PRES", 105}, {"SOPORTE_COL_DECL", 106}, {"VERSION", 115}};
-    int orden = 0;
-    for (const auto& c : campos)
-        db->Execute(QStringLiteral("INSERT INTO [MI_OBJETOS] ([OBJETO], [ORDEN], [CAMPO], [TIPO], [OBLIGATORIO], "
-                                   "[NUM], [CONTADOR], [TIPO_DATO]) VALUES ('DEC349', ?, ?, 'STR', 'N', 40, ?, 'TEXTO')"),
-                    {++orden, QString::fromLatin1(c.campo), c.contador});
-    return copia;
-}
 
 class ProgresoInternet : public DKPRN_GPRO::IGestorProgreso {
 public:
@@ -126,7 +106,8 @@ protected:
         m_windir = qgetenv("DEKOR_WINDIR");
         qputenv("DEKOR_WINDIR",
                 testing_support::Fixture(QStringLiteral("Dll/DKPRN_GXML/fixtures/windows")).toLocal8Bit());
-        referencia = motor.OpenDatabase(ReferenciaConDec349(dir), false, true);
+        referencia = motor.OpenDatabase(QDir(testing_support::ProgramDir()).filePath(QStringLiteral("REZIRE12.DOZ")),
+                                        false, true);
         anterior = DKPRN_Trabajo::Principal().dtbReferencia;
         idioma = DKPRN_Trabajo::Principal().strIdioma;
         DKPRN_Trabajo::Principal().dtbReferencia = referencia;
@@ -612,4 +593,134 @@ TEST_F(Internet, ABuilderFailureWithoutItsOwnCodeIs107)
     EXPECT_FALSE(pres->booGenerarFicheroInternet());
     EXPECT_EQ(xml->strCodigoError, QStringLiteral("E3"));
     EXPECT_EQ(Hallazgos(), QStringList{QStringLiteral("1|----------|107|GRV")});
+}
+
+// ---- The Internet run -------------------------------------------------------------------------------------
+
+namespace presentacion_internet {
+
+QByteArray Salida(const QString& programa, const QStringList& argumentos, int* codigo = nullptr)
+{
+    QProcess p;
+    p.start(programa, argumentos);
+    EXPECT_TRUE(p.waitForFinished(60000)) << qPrintable(programa);
+    if (codigo)
+        *codigo = p.exitCode();
+    return p.readAllStandardOutput();
+}
+
+class EjecucionInternet : public Internet {
+protected:
+    EjecucionInternet()
+    {
+        QDir(dir.path()).mkpath(QStringLiteral("_WMF"));
+        // The run makes its own instances.
+        pres->colInternet = vb::Collection::New();
+        pres->colOtros = vb::Collection::New();
+    }
+    bool Ejecutar(bool presentador, bool normal = false, bool pdf = false)
+    {
+        bool papel = false;
+        bool enPDF = false;
+        EXPECT_TRUE(pres->booIniciarProcesadorImpresion(documentoPDF, papel, enPDF));
+        return pres->booObtenerInternet(presentador, documentoPDF, normal, pdf);
+    }
+    // The REG of the print information: each first line.
+    QStringList PrimerasDeImpresos() const
+    {
+        const QString envio = Envio();
+        const qsizetype desde = envio.indexOf(QStringLiteral("<IMPRESOS>"));
+        const qsizetype hasta = envio.indexOf(QStringLiteral("</IMPRESOS>"));
+        QStringList primeras;
+        if (desde < 0 || hasta < desde)
+            return primeras;
+        const QStringList lineas = envio.mid(desde, hasta - desde).split(QStringLiteral("\r\n"));
+        for (qsizetype i = 0; i + 1 < lineas.size(); ++i)
+            if (lineas[i].startsWith(QStringLiteral("<REG NAME=")))
+                primeras << lineas[i + 1];
+        return primeras;
+    }
+
+    vb::ObjectPtr documentoPDF;
+};
+
+} // namespace presentacion_internet
+
+TEST_F(EjecucionInternet, OneDeclarationFilesOneBlockWithItsPagesAndPrintsTheSheet)
+{
+    Declaracion("B00000001", {RegistroUno(QStringLiteral("B00000001")), RegistroDos(QStringLiteral("B00000001"))});
+    ASSERT_TRUE(Ejecutar(false));
+    ASSERT_TRUE(QFileInfo::exists(Fichero()));
+    int codigo = -1;
+    Salida(QStringLiteral("unzip"), {QStringLiteral("-t"), Fichero()}, &codigo);
+    EXPECT_EQ(codigo, 0);
+    EXPECT_EQ(Salida(QStringLiteral("unzip"), {QStringLiteral("-p"), Fichero()}), testing_support::ReadBytes(xml->strTZKNET));
+    EXPECT_TRUE(Envio().contains(QStringLiteral("<MODELO>349</MODELO>")));
+    EXPECT_EQ(Lineas(1).size(), 2);
+    const QStringList primeras = PrimerasDeImpresos();
+    ASSERT_EQ(primeras.size(), 1);
+    EXPECT_TRUE(primeras[0].startsWith(QStringLiteral("<SUBREG ORDEN='1'>DOC:"))) << qPrintable(primeras[0]);
+    // The sheet's values: the file's path, date and size as the program groups it.
+    const QFileInfo fichero(Fichero());
+    EXPECT_EQ(Internet_("XML_FIC_NOM"), Fichero());
+    EXPECT_EQ(Internet_("XML_FIC_FECHA"), fichero.lastModified().date().toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_EQ(Internet_("XML_FIC_TAM"), vb::FormatNumber(double(fichero.size()), QStringLiteral("#,##0")));
+    EXPECT_TRUE(Internet_("XML_FIC_TAM").contains(u'.'));
+    EXPECT_LE(Internet_("XML_NOM_FIC_AJUSTADO").size(), 60);
+    // The work file the builder took its pages from is gone with the run.
+    EXPECT_FALSE(pres->strFicheroTrabajoInternet.isEmpty());
+}
+
+TEST_F(EjecucionInternet, APresenterAndThreeDeclarationsFileFourBlocksAndOnePagePerBlock)
+{
+    Presentador(3, 0);
+    for (const char* nif : {"B00000001", "B00000002", "B00000003"})
+        Declaracion(nif, {RegistroUno(QString::fromLatin1(nif))});
+    ASSERT_TRUE(Ejecutar(true));
+    const QString envio = Envio();
+    EXPECT_TRUE(envio.contains(QStringLiteral("<RD NUMERO='4'>")));
+    const QStringList primeras = PrimerasDeImpresos();
+    ASSERT_EQ(primeras.size(), 4);
+    for (const QString& p : primeras)
+        EXPECT_TRUE(p.startsWith(QStringLiteral("<SUBREG ORDEN='1'>DOC:"))) << qPrintable(p);
+    EXPECT_EQ(Campo(Lineas(1).value(0), "ORIG_FICH_PRES"), QStringLiteral("S"));
+}
+
+TEST_F(EjecucionInternet, TooManyDeclarationsLogs105AndPrintsNoSheet)
+{
+    xml->lngMaxDeclaraciones = 2;
+    Presentador(2, 0);
+    Declaracion("B00000001", {RegistroUno(QStringLiteral("B00000001"))});
+    Declaracion("B00000002", {RegistroUno(QStringLiteral("B00000002"))});
+    EXPECT_FALSE(Ejecutar(true));
+    EXPECT_EQ(Hallazgos(), QStringList{QStringLiteral("2|----------|105|GRV")});
+    EXPECT_FALSE(QFileInfo::exists(Fichero()));
+    EXPECT_EQ(Internet_("XML_FIC_NOM"), QString());
+}
+
+TEST_F(EjecucionInternet, TheSheetGoesIntoThePdfWithThePathDateAndGroupedSize)
+{
+    const QString ruta = dir.file(QStringLiteral("Hoja.pdf"));
+    Parametros(false, ruta, true);
+    Declaracion("B00000001", {RegistroUno(QStringLiteral("B00000001"))});
+    ASSERT_TRUE(Ejecutar(false, false, true));
+    const auto documento = std::dynamic_pointer_cast<DKPRN_Salida::DocumentoPDFTrabajo>(documentoPDF);
+    ASSERT_TRUE(documento);
+    ASSERT_TRUE(documento->objDocumento->Cerrar(false));
+    const QString texto = QString::fromUtf8(
+        Salida(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), ruta, QStringLiteral("-")}));
+    const QFileInfo fichero(Fichero());
+    EXPECT_TRUE(texto.contains(QStringLiteral("Hoja Internet"))) << qPrintable(texto);
+    EXPECT_TRUE(texto.contains(Fichero())) << qPrintable(texto);
+    EXPECT_TRUE(texto.contains(fichero.lastModified().date().toString(QStringLiteral("dd/MM/yyyy"))));
+    EXPECT_TRUE(texto.contains(vb::FormatNumber(double(fichero.size()), QStringLiteral("#,##0"))));
+    EXPECT_TRUE(texto.contains(QStringLiteral("AITORTZAILEA / DECLARANTE")));
+    EXPECT_EQ(texto.count(u'\f'), 1);
+}
+
+TEST_F(EjecucionInternet, WithoutOutputsTheSheetIsComposedAndNothingPrinted)
+{
+    Declaracion("B00000001", {RegistroUno(QStringLiteral("B00000001"))});
+    EXPECT_TRUE(Ejecutar(false, false, false));
+    EXPECT_EQ(Internet_("XML_FIC_NOM"), Fichero());
 }
