@@ -525,18 +525,4 @@ bool clsPresentacion::booImprimirDocumento(giix::clsProcesadorImpresion& p_objDo
     });
 }
 
-// ---- Outputs of later stages ----------------------------------------------------------------------------
-
-bool clsPresentacion::booSeleccionarUnidad(bool& p_booCancelado, QString& p_strNFSoporte)
-{
-    p_booCancelado = false;
-    p_strNFSoporte.clear();
-    return false;
-}
-
-bool clsPresentacion::booObtenerSalidas(const vb::ObjectPtr&, bool, bool)
-{
-    return false;
-}
-
 } // namespace DKPRN_Salida

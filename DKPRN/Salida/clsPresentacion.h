@@ -111,7 +111,15 @@ public:
     bool booImprimirHojaInternet(giix::clsProcesadorImpresion& p_objProcImp, const vb::ObjectPtr& p_objDocPDF,
                                  bool p_booImpresionNormal, bool p_booImpresionPDF);
 
-    // ---- Outputs of later stages: False until they are built ---------------------------------------
+    // ---- Paper run: support file and printed copies (clsPresentacion_Soporte.cpp, _Salidas.cpp) ------
+    // Writes the presenter's record (origin by TZK, support "C") and every declaration's support lines
+    // into strFicheroDisco.
+    bool booObtenerFicheroDisquette();
+    // "CE<exercise>_<periodicity><period>" and "i" with the only declarant's identifier, or "c"; empty
+    // when the period code cannot be read.
+    QString strNombreFicheroSoporte();
+
+    // ---- Outputs of the job -----------------------------------------------------------------------------
     bool booObtenerInternet(bool p_booExistePresentador, const vb::ObjectPtr& p_objDocPDF, bool p_booImpresionNormal,
                             bool p_booImpresionPDF) override;
     bool booSeleccionarUnidad(bool& p_booCancelado, QString& p_strNFSoporte) override;

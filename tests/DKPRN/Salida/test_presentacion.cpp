@@ -454,16 +454,6 @@ TEST_F(Presentacion, DeclarantNifsAreOneWhateverTheirCaseAndBlanks)
     EXPECT_TRUE(Hallazgos().isEmpty());
 }
 
-TEST_F(Presentacion, OutputsOfLaterStagesAnswerFalse)
-{
-    bool cancelado = true;
-    QString soporte = QStringLiteral("x");
-    EXPECT_FALSE(pres->booSeleccionarUnidad(cancelado, soporte));
-    EXPECT_FALSE(cancelado);
-    EXPECT_TRUE(soporte.isEmpty());
-    EXPECT_FALSE(pres->booObtenerSalidas({}, true, false));
-}
-
 TEST_F(Presentacion, TheBarcodeRecordsLanguageIsCOrE)
 {
     DKPRN_Trabajo::Principal().strIdioma = QStringLiteral("E");
