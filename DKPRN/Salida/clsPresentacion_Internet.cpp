@@ -118,12 +118,12 @@ QString CodigoPostal(int32_t p_lngCodigo)
 
 } // namespace salida_internet
 
-using namespace salida_internet;
 
 // ---- Values of the blocks ---------------------------------------------------------------------------------
 
 bool clsPresentacion::booDatosComunesXML()
 {
+    using namespace salida_internet;
     return vb::Trap(Componente(), vb::ErrorHandler(QStringLiteral("Datos Comunes XML")), [&] {
         DKDOC_GOBJ::clsgestorObjetos& objetos = Existe(objGestorObjetos);
         const int32_t declaraciones = Existe(colDeclaraciones).Count();
@@ -178,6 +178,7 @@ bool clsPresentacion::booDatosComunesXML()
 
 bool clsPresentacion::booCalcularPresentadorXML()
 {
+    using namespace salida_internet;
     return vb::Trap(Componente(), vb::ErrorHandler(QStringLiteral("Calcular Presentador XML")), [&] {
         DKDOC_GOBJ::clsgestorObjetos& objetos = Existe(objGestorObjetos);
         const vb::Collection& presentador = *InstanciaPresentador();
@@ -218,6 +219,7 @@ bool clsPresentacion::booCalcularPresentadorXML()
 
 bool clsPresentacion::booDatosInternet(QString& p_strFicheroTrabajo)
 {
+    using namespace salida_internet;
     bool fallo = false;
     const vb::ErrorHandler manejador(QStringLiteral(" Datos Internet"));
     const auto paso = [&](auto&& cuerpo) {
@@ -377,6 +379,7 @@ bool clsPresentacion::booDatosInternet(QString& p_strFicheroTrabajo)
 bool clsPresentacion::booObtenerInternet(bool p_booExistePresentador, const vb::ObjectPtr& p_objDocPDF,
                                          bool p_booImpresionNormal, bool p_booImpresionPDF)
 {
+    using namespace salida_internet;
     bool fallo = false;
     const vb::ErrorHandler manejador(QStringLiteral("Obtener Internet"));
     // A guarded step runs only while nothing has failed.
@@ -434,6 +437,7 @@ bool clsPresentacion::booObtenerInternet(bool p_booExistePresentador, const vb::
 
 bool clsPresentacion::booGenerarFicheroInternet()
 {
+    using namespace salida_internet;
     bool resultado = true;
     if (!vb::Trap(Componente(), vb::ErrorHandler(QStringLiteral("Generar Fichero Internet")), [&] {
             DKDOC_GOBJ::clsgestorObjetos& objetos = Existe(objGestorObjetos);
@@ -479,6 +483,7 @@ bool clsPresentacion::booImprimirHojaInternet(giix::clsProcesadorImpresion& p_ob
                                               const vb::ObjectPtr& p_objDocPDF, bool p_booImpresionNormal,
                                               bool p_booImpresionPDF)
 {
+    using namespace salida_internet;
     bool fallo = false;
     const vb::ErrorHandler manejador(QStringLiteral("Imprimir Hoja Internet"));
     const auto paso = [&](auto&& cuerpo) {

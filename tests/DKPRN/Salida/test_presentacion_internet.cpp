@@ -173,7 +173,7 @@ protected:
         ASSERT_TRUE(parametros->booCargarConfiguracion(referencia, QStringLiteral("MI_PARAMETROS")));
         ASSERT_TRUE(parametros->booCargar_FicParametros(ini, aceptado));
     }
-    QString Fichero() const { return dir.file(QStringLiteral("PRESENTACION.349")); }
+    QString Fichero() const { return ficheroInternet.isEmpty() ? dir.file(QStringLiteral("PRESENTACION.349")) : ficheroInternet; }
 
     vb::Collection& Instancia(const vb::CollectionPtr& c, const char* objeto)
     {
@@ -316,6 +316,7 @@ protected:
     dao::DatabasePtr referencia, anterior;
     QString idioma;
     QString registroPresentador;
+    QString ficheroInternet; // F_INTERNET; PRESENTACION.349 of the scratch folder when empty
     std::shared_ptr<DKPRN_GMI::clsGestorMensajes> mensajes = std::make_shared<DKPRN_GMI::clsGestorMensajes>();
     std::shared_ptr<DKPRN_GMI::ClsGestorErrores> errores = std::make_shared<DKPRN_GMI::ClsGestorErrores>();
     std::shared_ptr<DKPRN_GMI::clsGestorParametros> parametros = std::make_shared<DKPRN_GMI::clsGestorParametros>();
@@ -328,9 +329,6 @@ protected:
     std::unique_ptr<clsPresentacion> pres;
 };
 
-} // namespace presentacion_internet
-
-using namespace presentacion_internet;
 
 // ---- Common data ------------------------------------------------------------------------------------------
 
@@ -426,6 +424,7 @@ TEST_F(Internet, OneDeclarationIsOneBlockWithTheWorkFileAndItsRecords)
     ASSERT_TRUE(pres->booGenerarFicheroInternet());
     const QString envio = Envio();
     EXPECT_TRUE(envio.contains(QStringLiteral("<MODELO>349</MODELO>"))) << qPrintable(envio.left(400));
+    EXPECT_TRUE(envio.contains(QStringLiteral("<RD NUMERO='1'>")));
     EXPECT_TRUE(envio.contains(QStringLiteral("<EJERCICIO>2013</EJERCICIO>")));
     EXPECT_TRUE(envio.contains(QStringLiteral("<PERIODO>T</PERIODO>")));
     QString marcado = uno;
@@ -595,9 +594,21 @@ TEST_F(Internet, ABuilderFailureWithoutItsOwnCodeIs107)
     EXPECT_EQ(Hallazgos(), QStringList{QStringLiteral("1|----------|107|GRV")});
 }
 
-// ---- The Internet run -------------------------------------------------------------------------------------
+TEST_F(Internet, AFilingFileThatCannotBeWrittenIs107)
+{
+    ficheroInternet = dir.file(QStringLiteral("falta/PRESENTACION.349"));
+    Parametros(true);
+    Declaracion("B00000001", {RegistroUno(QStringLiteral("B00000001"))});
+    QString trabajo;
+    ASSERT_TRUE(InternetAcceso::booDatosInternet(*pres, trabajo));
+    ImpresosEnTrabajo(trabajo, 1);
+    rec.AllowAny(vb::vbOK);
+    EXPECT_FALSE(pres->booGenerarFicheroInternet());
+    EXPECT_EQ(xml->strCodigoError, QString());
+    EXPECT_EQ(Hallazgos(), QStringList{QStringLiteral("1|----------|107|GRV")});
+}
 
-namespace presentacion_internet {
+// ---- The Internet run -------------------------------------------------------------------------------------
 
 QByteArray Salida(const QString& programa, const QStringList& argumentos, int* codigo = nullptr)
 {
@@ -643,8 +654,6 @@ protected:
 
     vb::ObjectPtr documentoPDF;
 };
-
-} // namespace presentacion_internet
 
 TEST_F(EjecucionInternet, OneDeclarationFilesOneBlockWithItsPagesAndPrintsTheSheet)
 {
@@ -724,3 +733,5 @@ TEST_F(EjecucionInternet, WithoutOutputsTheSheetIsComposedAndNothingPrinted)
     EXPECT_TRUE(Ejecutar(false, false, false));
     EXPECT_EQ(Internet_("XML_FIC_NOM"), Fichero());
 }
+
+} // namespace presentacion_internet
