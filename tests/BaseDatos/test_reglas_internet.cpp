@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace reglas_internet {
@@ -126,12 +127,15 @@ QStringList Faltas(dao::Database& db)
     auto rs = db.OpenRecordset(QStringLiteral("SELECT [TIPO_REG], [NOMBRE], [CONTADOR], [VALOR] FROM [MI_FORMATO_XML] "
                                               "WHERE [TIPO_REG] IN ('R0', 'RI', 'RP') ORDER BY [ORDEN]"),
                                dao::dbOpenSnapshot, dao::dbForwardOnly);
+    QSet<int> leidos;
     for (; !rs->Eof(); rs->MoveNext()) {
         const QString grupo = Txt(rs->Value(0));
         const QString nombre = Txt(rs->Value(1));
         const int c = Txt(rs->Value(2)).toInt();
         if (!Txt(rs->Value(3)).isEmpty() || (grupo == QLatin1String("R0") && nombre == QLatin1String("VERSION")))
             continue;
+        if (grupo == QLatin1String("R0"))
+            leidos.insert(c);
         if (grupo == QLatin1String("R0") ? !cabecera.contains(c) : !enAmbos(c))
             faltas << QStringLiteral("MI_FORMATO_XML %1.%2: K_%3 no es %4")
                           .arg(grupo, nombre)
@@ -139,6 +143,12 @@ QStringList Faltas(dao::Database& db)
                           .arg(grupo == QLatin1String("R0") ? QStringLiteral("un valor de la cabecera")
                                                             : QStringLiteral("de los dos bloques"));
     }
+
+    QList<int> cabeceraOrdenada = cabecera.values();
+    std::sort(cabeceraOrdenada.begin(), cabeceraOrdenada.end());
+    for (int c : cabeceraOrdenada)
+        if (!leidos.contains(c))
+            faltas << QStringLiteral("MI_FORMATO_XML R0 no lee el valor K_%1 de la cabecera").arg(c);
 
     // The sheet prints INTERNET's values, the Internet page those of both blocks.
     QSet<int> internet;
@@ -242,6 +252,7 @@ TEST(Reglas, SenalanLasFaltasDelModoInternet)
                   "MI_FORMATO_XML R0.MODELO: K_8 no es un valor de la cabecera",
                   "MI_FORMATO_XML RP.NUM_OPERADORES: K_7 no es de los dos bloques",
                   "MI_FORMATO_XML RP.DC_DECL: K_226 no es de los dos bloques",
+                  "MI_FORMATO_XML R0 no lee el valor K_22 de la cabecera",
                   "349/34903 #17: K_28 no es de INTERNET",
                   "349/34903 #42: K_232 no es de INTERNET",
                   "349/34921 #20: K_2 no es de los dos bloques",
