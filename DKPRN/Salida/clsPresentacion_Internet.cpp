@@ -118,7 +118,6 @@ QString CodigoPostal(int32_t p_lngCodigo)
 
 } // namespace salida_internet
 
-
 // ---- Values of the blocks ---------------------------------------------------------------------------------
 
 bool clsPresentacion::booDatosComunesXML()
@@ -205,9 +204,10 @@ bool clsPresentacion::booCalcularPresentadorXML()
         marcar("SOPORTE_INDIVIDUAL", " ");
         asignar("XML_IDIOMA", QStringLiteral("B"));
         asignar("XML_SELLOHOJA", strSelloElectronico);
-        asignar("VERSION", Texto(objetos, QStringLiteral("PDF349"), "ETIQUETA", Instancia(colPDF, QStringLiteral("PDF349"))) +
-                               DKPRN_Trabajo::FuncionesBasicas::strTextoVersion(objGestorParametros.get(),
-                                                                               QStringLiteral("2010")));
+        asignar(
+            "VERSION",
+            Texto(objetos, QStringLiteral("PDF349"), "ETIQUETA", Instancia(colPDF, QStringLiteral("PDF349"))) +
+                DKPRN_Trabajo::FuncionesBasicas::strTextoVersion(objGestorParametros.get(), QStringLiteral("2010")));
         for (const char* banco : {"XML_CODENTIDAD_DECL", "XML_SUCURSAL_DECL", "XML_DC_DECL", "XML_CUENTA_DECL"})
             asignar(banco, QString());
         asignar("XML_TOTAL_PERC", Long(Entero(objetos, kPresentador, "TOT_RELACIONES", presentador)));
@@ -283,7 +283,8 @@ bool clsPresentacion::booDatosInternet(QString& p_strFicheroTrabajo)
             registros->Add(registro);
         });
         paso([&] {
-            Existe(objGestorXML).AddDeclaracion(valores, vb::Collection::New(), registros, true, p_strFicheroTrabajo, 1);
+            Existe(objGestorXML)
+                .AddDeclaracion(valores, vb::Collection::New(), registros, true, p_strFicheroTrabajo, 1);
         });
     }
 
@@ -300,8 +301,8 @@ bool clsPresentacion::booDatosInternet(QString& p_strFicheroTrabajo)
                 objetos.AsignarValor(kInternet, QString::fromLatin1(propiedad), valor, internet);
             };
             const auto marcar = [&](const char* propiedad, bool marca) {
-                objetos.AsignarValor(kDec349, QString::fromLatin1(propiedad),
-                                     marca ? QStringLiteral("X") : QString(), dec349);
+                objetos.AsignarValor(kDec349, QString::fromLatin1(propiedad), marca ? QStringLiteral("X") : QString(),
+                                     dec349);
             };
             const Domicilio domicilio = ComponerDomicilio(objetos, kDeclarante, declarante, false);
             asignar("XML_DOMI_REPR", domicilio.strVia);
@@ -321,7 +322,7 @@ bool clsPresentacion::booDatosInternet(QString& p_strFicheroTrabajo)
             asignar("VERSION",
                     Texto(objetos, QStringLiteral("PDF349"), "ETIQUETA", Instancia(colPDF, QStringLiteral("PDF349"))) +
                         DKPRN_Trabajo::FuncionesBasicas::strTextoVersion(objGestorParametros.get(),
-                                                                        QStringLiteral("2010")));
+                                                                         QStringLiteral("2010")));
             marcar("SOPORTE_COL_PRES", false);
             marcar("SOPORTE_COL_DECL", colectiva);
             marcar("SOPORTE_INDIVIDUAL", !colectiva);
@@ -388,8 +389,9 @@ bool clsPresentacion::booObtenerInternet(bool p_booExistePresentador, const vb::
             fallo = true;
     };
     const auto nuevoDocumento = [&] {
-        auto documento = Existe(objProcImp).objCrearDocumento(QStringLiteral("I"), strReferencia(), true, QString(),
-                                                               vb::Collection::New());
+        auto documento =
+            Existe(objProcImp)
+                .objCrearDocumento(QStringLiteral("I"), strReferencia(), true, QString(), vb::Collection::New());
         if (!documento)
             fallo = true;
         return documento;
@@ -453,7 +455,8 @@ bool clsPresentacion::booGenerarFicheroInternet()
             QString codigo;
             Existe(objListaPeriodos).booObtenerCodigoXML(periodo, codigo, QStringLiteral("C"));
             const auto clave = [&](const QString& objeto, const char* propiedad) {
-                return QStringLiteral("K_") + QString::number(objetos.lngContador(objeto, QString::fromLatin1(propiedad)));
+                return QStringLiteral("K_") +
+                       QString::number(objetos.lngContador(objeto, QString::fromLatin1(propiedad)));
             };
             auto datos = vb::Collection::New();
             datos->Add(Long(modelo), clave(kDeclarante, "MODELO"));
@@ -527,8 +530,9 @@ bool clsPresentacion::booImprimirHojaInternet(giix::clsProcesadorImpresion& p_ob
         paso([&] {
             if (Existe(objGestorProgreso).booCancelado())
                 return;
-            p_objProcImp.booComponerPagina(*valores, QStringLiteral("34903"), QStringLiteral("Modelo 349 - Hoja Internet"),
-                                           false, vb::Collection::New(), true);
+            p_objProcImp.booComponerPagina(*valores, QStringLiteral("34903"),
+                                           QStringLiteral("Modelo 349 - Hoja Internet"), false, vb::Collection::New(),
+                                           true);
             p_objProcImp.CerrarComposicion();
         });
     if (!fallo) {

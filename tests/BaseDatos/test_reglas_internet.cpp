@@ -22,15 +22,40 @@ QString Txt(const QVariant& v)
 }
 
 // The properties the run writes into INTERNET; the Longs by name, the rest texts.
-const char* const kPropiedades[] = {
-    "XML_IDENTIFICADOR", "DESCTIPODECL_INTER", "DESCTIPODECLCOMPLEMT_INTER", "XML_EJERCICIO", "XML_NIF", "XML_NOMBRE",
-    "XML_LIT_PERIODO", "XML_TOTAL_DEC", "XML_TOTAL_PERC", "XML_TOTAL_DEC_IMP", "XML_TOTAL_PERC_IMP", "XML_DISNIF_DECL",
-    "XML_DOMI_PRES", "XML_CODCALLEP", "XML_DOMI_REPR", "XML_CODCALLER", "XML_ELEMS_DOMI_REP", "XML_CODPOSTALR",
-    "XML_SUSTITUTIVA", "XML_CAMBIO_PERIODO", "XML_IDIOMA", "XML_SELLOHOJA", "VERSION", "XML_CODENTIDAD_DECL",
-    "XML_SUCURSAL_DECL", "XML_DC_DECL", "XML_CUENTA_DECL", "XML_RDO", "XML_FIC_NOM", "XML_NOM_FIC_AJUSTADO",
-    "XML_FIC_FECHA", "XML_FIC_TAM"};
-const QSet<QString> kLargos = {"XML_EJERCICIO", "XML_TOTAL_DEC", "XML_TOTAL_DEC_IMP", "XML_TOTAL_PERC",
-                               "XML_TOTAL_PERC_IMP", "XML_RDO"};
+const char* const kPropiedades[] = {"XML_IDENTIFICADOR",
+                                    "DESCTIPODECL_INTER",
+                                    "DESCTIPODECLCOMPLEMT_INTER",
+                                    "XML_EJERCICIO",
+                                    "XML_NIF",
+                                    "XML_NOMBRE",
+                                    "XML_LIT_PERIODO",
+                                    "XML_TOTAL_DEC",
+                                    "XML_TOTAL_PERC",
+                                    "XML_TOTAL_DEC_IMP",
+                                    "XML_TOTAL_PERC_IMP",
+                                    "XML_DISNIF_DECL",
+                                    "XML_DOMI_PRES",
+                                    "XML_CODCALLEP",
+                                    "XML_DOMI_REPR",
+                                    "XML_CODCALLER",
+                                    "XML_ELEMS_DOMI_REP",
+                                    "XML_CODPOSTALR",
+                                    "XML_SUSTITUTIVA",
+                                    "XML_CAMBIO_PERIODO",
+                                    "XML_IDIOMA",
+                                    "XML_SELLOHOJA",
+                                    "VERSION",
+                                    "XML_CODENTIDAD_DECL",
+                                    "XML_SUCURSAL_DECL",
+                                    "XML_DC_DECL",
+                                    "XML_CUENTA_DECL",
+                                    "XML_RDO",
+                                    "XML_FIC_NOM",
+                                    "XML_NOM_FIC_AJUSTADO",
+                                    "XML_FIC_FECHA",
+                                    "XML_FIC_TAM"};
+const QSet<QString> kLargos = {"XML_EJERCICIO",  "XML_TOTAL_DEC",      "XML_TOTAL_DEC_IMP",
+                               "XML_TOTAL_PERC", "XML_TOTAL_PERC_IMP", "XML_RDO"};
 
 // One object's counters as a block gathers them: normal or alternative.
 struct Parte {
@@ -55,10 +80,10 @@ QHash<int, QString> ContadoresBloque(dao::Database& db, const Bloque& b, QString
 {
     QHash<int, QString> contadores;
     for (const Parte& p : b.partes) {
-        auto rs = db.OpenRecordset(QStringLiteral("SELECT [CAMPO], [CONTADOR], [CONTADOR_ALTERNATIVO] FROM [MI_OBJETOS] "
-                                                  "WHERE UCASE([OBJETO]) = ? ORDER BY [ORDEN]"),
-                                   QVariantList{QString::fromLatin1(p.objeto)}, dao::dbOpenSnapshot,
-                                   dao::dbForwardOnly);
+        auto rs =
+            db.OpenRecordset(QStringLiteral("SELECT [CAMPO], [CONTADOR], [CONTADOR_ALTERNATIVO] FROM [MI_OBJETOS] "
+                                            "WHERE UCASE([OBJETO]) = ? ORDER BY [ORDEN]"),
+                             QVariantList{QString::fromLatin1(p.objeto)}, dao::dbOpenSnapshot, dao::dbForwardOnly);
         for (; !rs->Eof(); rs->MoveNext()) {
             const int c = rs->Value(p.alternativo ? 2 : 1).toInt();
             if (c <= 0)
@@ -92,11 +117,13 @@ QStringList Faltas(dao::Database& db)
         auto rs = db.OpenRecordset(
             QStringLiteral("SELECT [TIPO] FROM [MI_OBJETOS] WHERE [OBJETO] = 'INTERNET' AND UCASE([CAMPO]) = ?"),
             QVariantList{QString::fromLatin1(p)}, dao::dbOpenSnapshot, dao::dbForwardOnly);
-        const QString esperado = kLargos.contains(QString::fromLatin1(p)) ? QStringLiteral("LNG") : QStringLiteral("STR");
+        const QString esperado =
+            kLargos.contains(QString::fromLatin1(p)) ? QStringLiteral("LNG") : QStringLiteral("STR");
         if (rs->Eof())
             faltas << QStringLiteral("INTERNET no tiene %1").arg(QString::fromLatin1(p));
         else if (Txt(rs->Value(0)) != esperado)
-            faltas << QStringLiteral("INTERNET.%1 es %2 y ha de ser %3").arg(QString::fromLatin1(p), Txt(rs->Value(0)), esperado);
+            faltas << QStringLiteral("INTERNET.%1 es %2 y ha de ser %3")
+                          .arg(QString::fromLatin1(p), Txt(rs->Value(0)), esperado);
     }
     {
         auto rs = db.OpenRecordset(QStringLiteral("SELECT [OBJETO], [CAMPO], [TIPO] FROM [MI_OBJETOS] WHERE [VAR_XML] "
@@ -156,12 +183,14 @@ QStringList Faltas(dao::Database& db)
         if (it.value().startsWith(QLatin1String("INTERNET.")))
             internet.insert(it.key());
     for (const char* pagina : {"34903", "34921"}) {
-        auto c = db.OpenRecordset(QStringLiteral("SELECT [ORDEN], [CONTADOR] FROM [MI_DEFIMP_CAMPOS] WHERE [DOCUMENTO] = "
-                                                 "'349' AND [PAGINA] = ? AND UCASE([TIPO]) IN ('TEXTO', 'MARCA', "
-                                                 "'IMAGEN') ORDER BY [ORDEN]"),
-                                  QVariantList{QString::fromLatin1(pagina)}, dao::dbOpenSnapshot, dao::dbForwardOnly);
+        auto c =
+            db.OpenRecordset(QStringLiteral("SELECT [ORDEN], [CONTADOR] FROM [MI_DEFIMP_CAMPOS] WHERE [DOCUMENTO] = "
+                                            "'349' AND [PAGINA] = ? AND UCASE([TIPO]) IN ('TEXTO', 'MARCA', "
+                                            "'IMAGEN') ORDER BY [ORDEN]"),
+                             QVariantList{QString::fromLatin1(pagina)}, dao::dbOpenSnapshot, dao::dbForwardOnly);
         if (c->Eof())
-            faltas << QStringLiteral("MI_DEFIMP_CAMPOS no tiene valores en la página %1").arg(QString::fromLatin1(pagina));
+            faltas
+                << QStringLiteral("MI_DEFIMP_CAMPOS no tiene valores en la página %1").arg(QString::fromLatin1(pagina));
         for (; !c->Eof(); c->MoveNext()) {
             const int k = c->Value(1).toInt();
             const bool hoja = QLatin1String(pagina) == QLatin1String("34903");
@@ -193,9 +222,11 @@ QStringList Faltas(dao::Database& db)
             QVariantList{QString::fromLatin1(codigo), QString::fromLatin1(tipo)}, dao::dbOpenSnapshot,
             dao::dbForwardOnly);
         if (m->Eof())
-            faltas << QStringLiteral("MI_MENSAJES no tiene %1 %2").arg(QString::fromLatin1(codigo), QString::fromLatin1(tipo));
+            faltas << QStringLiteral("MI_MENSAJES no tiene %1 %2")
+                          .arg(QString::fromLatin1(codigo), QString::fromLatin1(tipo));
         else if (Txt(m->Value(0)).isEmpty() || Txt(m->Value(1)).isEmpty())
-            faltas << QStringLiteral("MI_MENSAJES %1 no tiene texto en los dos idiomas").arg(QString::fromLatin1(codigo));
+            faltas
+                << QStringLiteral("MI_MENSAJES %1 no tiene texto en los dos idiomas").arg(QString::fromLatin1(codigo));
     }
     return faltas;
 }
@@ -241,24 +272,23 @@ TEST(Reglas, SenalanLasFaltasDelModoInternet)
          })
         db->Execute(QString::fromLatin1(s));
     const QStringList faltas = reglas_internet::Faltas(*db);
-    EXPECT_EQ(faltas,
-              (QStringList{
-                  "INTERNET.XML_RDO es STR y ha de ser LNG",
-                  "INTERNET no tiene XML_FIC_TAM",
-                  "INTERNET.XML_TOTAL_DEC: campo variable de tipo LNG",
-                  "INTERNET.XML_NOM_FIC_AJUSTADO no tiene longitud de salida",
-                  "Bloque del presentador: K_205 de INTERNET.XML_IDIOMA repite el de INTERNET.XML_NIF",
-                  "Bloque del declarante: K_22 de INTERNET.XML_DC_DECL repite el de DECLARANTE.MODELO",
-                  "MI_FORMATO_XML R0.MODELO: K_8 no es un valor de la cabecera",
-                  "MI_FORMATO_XML RP.NUM_OPERADORES: K_7 no es de los dos bloques",
-                  "MI_FORMATO_XML RP.DC_DECL: K_226 no es de los dos bloques",
-                  "MI_FORMATO_XML R0 no lee el valor K_22 de la cabecera",
-                  "349/34903 #17: K_28 no es de INTERNET",
-                  "349/34903 #42: K_232 no es de INTERNET",
-                  "349/34921 #20: K_2 no es de los dos bloques",
-                  "LISTA_PERIODOS 2T: el código 'M05' no empieza por T",
-                  "MI_MENSAJES 101 no tiene texto en los dos idiomas",
-                  "MI_MENSAJES no tiene 106 GRV",
-              }))
+    EXPECT_EQ(faltas, (QStringList{
+                          "INTERNET.XML_RDO es STR y ha de ser LNG",
+                          "INTERNET no tiene XML_FIC_TAM",
+                          "INTERNET.XML_TOTAL_DEC: campo variable de tipo LNG",
+                          "INTERNET.XML_NOM_FIC_AJUSTADO no tiene longitud de salida",
+                          "Bloque del presentador: K_205 de INTERNET.XML_IDIOMA repite el de INTERNET.XML_NIF",
+                          "Bloque del declarante: K_22 de INTERNET.XML_DC_DECL repite el de DECLARANTE.MODELO",
+                          "MI_FORMATO_XML R0.MODELO: K_8 no es un valor de la cabecera",
+                          "MI_FORMATO_XML RP.NUM_OPERADORES: K_7 no es de los dos bloques",
+                          "MI_FORMATO_XML RP.DC_DECL: K_226 no es de los dos bloques",
+                          "MI_FORMATO_XML R0 no lee el valor K_22 de la cabecera",
+                          "349/34903 #17: K_28 no es de INTERNET",
+                          "349/34903 #42: K_232 no es de INTERNET",
+                          "349/34921 #20: K_2 no es de los dos bloques",
+                          "LISTA_PERIODOS 2T: el código 'M05' no empieza por T",
+                          "MI_MENSAJES 101 no tiene texto en los dos idiomas",
+                          "MI_MENSAJES no tiene 106 GRV",
+                      }))
         << qPrintable(faltas.join(QLatin1Char('\n')));
 }

@@ -165,15 +165,17 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(QStringLiteral("[Parametros]\r\nTZK=%1\r\nFICHEROINTERNET=%2\r\nTIPO_ORIGEN=T\r\nIMPRESORA=\r\n"
                                "FicheroPDF=%3\r\nAbrirPDF=%4\r\nIDIOMA=C\r\n")
-                    .arg(tzk, Fichero(), ficheroPDF,
-                         abrirPDF ? QStringLiteral("S") : QStringLiteral("N"))
+                    .arg(tzk, Fichero(), ficheroPDF, abrirPDF ? QStringLiteral("S") : QStringLiteral("N"))
                     .toUtf8());
         f.close();
         bool aceptado = false;
         ASSERT_TRUE(parametros->booCargarConfiguracion(referencia, QStringLiteral("MI_PARAMETROS")));
         ASSERT_TRUE(parametros->booCargar_FicParametros(ini, aceptado));
     }
-    QString Fichero() const { return ficheroInternet.isEmpty() ? dir.file(QStringLiteral("PRESENTACION.349")) : ficheroInternet; }
+    QString Fichero() const
+    {
+        return ficheroInternet.isEmpty() ? dir.file(QStringLiteral("PRESENTACION.349")) : ficheroInternet;
+    }
 
     vb::Collection& Instancia(const vb::CollectionPtr& c, const char* objeto)
     {
@@ -251,9 +253,9 @@ protected:
     QString EnBloque(const vb::CollectionPtr& bloque, const char* objeto, const char* propiedad,
                      bool alternativo = false)
     {
-        const int32_t n = alternativo
-                              ? objetos->lngContadorAlternativo(QString::fromLatin1(objeto), QString::fromLatin1(propiedad))
-                              : objetos->lngContador(QString::fromLatin1(objeto), QString::fromLatin1(propiedad));
+        const int32_t n =
+            alternativo ? objetos->lngContadorAlternativo(QString::fromLatin1(objeto), QString::fromLatin1(propiedad))
+                        : objetos->lngContador(QString::fromLatin1(objeto), QString::fromLatin1(propiedad));
         EXPECT_NE(n, 0) << objeto << "." << propiedad;
         const QString clave = QStringLiteral("K_%1").arg(n);
         if (!bloque || !bloque->Contains(clave))
@@ -329,7 +331,6 @@ protected:
     std::unique_ptr<clsPresentacion> pres;
 };
 
-
 // ---- Common data ------------------------------------------------------------------------------------------
 
 TEST_F(Internet, CommonDataOfACollectivePresentationAreThePresenters)
@@ -356,13 +357,16 @@ TEST_F(Internet, CommonDataOfOneDeclarationAreItsDeclarantsWhateverThePresenter)
     const struct {
         const char* sustitutiva;
         const char* texto;
-    } casos[] = {{" s ", "Ordezkoa / Sutitutiva"}, {"S", "Ordezkoa / Sutitutiva"}, {"N", "Normala / Normal"},
+    } casos[] = {{" s ", "Ordezkoa / Sutitutiva"},
+                 {"S", "Ordezkoa / Sutitutiva"},
+                 {"N", "Normala / Normal"},
                  {"", "Normala / Normal"}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.sustitutiva);
         pres->colDeclaraciones = vb::Collection::New();
         Asignar("INTERNET", Instancia(pres->colInternet, "INTERNET"), "XML_TOTAL_DEC", QVariant::fromValue<qint32>(77));
-        Asignar("INTERNET", Instancia(pres->colInternet, "INTERNET"), "XML_TOTAL_PERC", QVariant::fromValue<qint32>(88));
+        Asignar("INTERNET", Instancia(pres->colInternet, "INTERNET"), "XML_TOTAL_PERC",
+                QVariant::fromValue<qint32>(88));
         Declaracion("B00000001", {}, {}, 7, 3, c.sustitutiva);
         ASSERT_TRUE(InternetAcceso::booDatosComunesXML(*pres));
         EXPECT_EQ(Internet_("XML_IDENTIFICADOR"), QStringLiteral("AITORTZAILEA / DECLARANTE"));
@@ -394,7 +398,8 @@ TEST_F(Internet, OneDeclarationIsOneBlockWithTheWorkFileAndItsRecords)
 {
     const QString uno = RegistroUno(QStringLiteral("B00000001"));
     const QString dos = RegistroDos(QStringLiteral("B00000001"));
-    Declaracion("B00000001", {uno, QStringLiteral("   "), dos, QString(), dos}, {"CL", " Mayor ", "A", "", "2", "D", 1234});
+    Declaracion("B00000001", {uno, QStringLiteral("   "), dos, QString(), dos},
+                {"CL", " Mayor ", "A", "", "2", "D", 1234});
     QString trabajo;
     ASSERT_TRUE(InternetAcceso::booDatosInternet(*pres, trabajo));
     EXPECT_TRUE(QFileInfo(trabajo).fileName().startsWith(QStringLiteral("TZI")));
@@ -663,7 +668,8 @@ TEST_F(EjecucionInternet, OneDeclarationFilesOneBlockWithItsPagesAndPrintsTheShe
     int codigo = -1;
     Salida(QStringLiteral("unzip"), {QStringLiteral("-t"), Fichero()}, &codigo);
     EXPECT_EQ(codigo, 0);
-    EXPECT_EQ(Salida(QStringLiteral("unzip"), {QStringLiteral("-p"), Fichero()}), testing_support::ReadBytes(xml->strTZKNET));
+    EXPECT_EQ(Salida(QStringLiteral("unzip"), {QStringLiteral("-p"), Fichero()}),
+              testing_support::ReadBytes(xml->strTZKNET));
     EXPECT_TRUE(Envio().contains(QStringLiteral("<MODELO>349</MODELO>")));
     EXPECT_EQ(Lineas(1).size(), 2);
     const QStringList primeras = PrimerasDeImpresos();
@@ -716,8 +722,8 @@ TEST_F(EjecucionInternet, TheSheetGoesIntoThePdfWithThePathDateAndGroupedSize)
     const auto documento = std::dynamic_pointer_cast<DKPRN_Salida::DocumentoPDFTrabajo>(documentoPDF);
     ASSERT_TRUE(documento);
     ASSERT_TRUE(documento->objDocumento->Cerrar(false));
-    const QString texto = QString::fromUtf8(
-        Salida(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), ruta, QStringLiteral("-")}));
+    const QString texto =
+        QString::fromUtf8(Salida(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), ruta, QStringLiteral("-")}));
     const QFileInfo fichero(Fichero());
     EXPECT_TRUE(texto.contains(QStringLiteral("Hoja Internet"))) << qPrintable(texto);
     EXPECT_TRUE(texto.contains(Fichero())) << qPrintable(texto);

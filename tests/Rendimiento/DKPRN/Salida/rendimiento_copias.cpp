@@ -479,7 +479,8 @@ int main(int argc, char** argv)
     std::printf("\nficheros en %s\n", qPrintable(g_carpeta));
     std::printf("salidas: %d operaciones %.3f s, %d declaraciones %.3f s (%d páginas), bucle %.3f s, razón %.2f\n",
                 g_operaciones, a, g_declaraciones, b, g_paginas, c, c > 0 ? b / c : 0.0);
-    std::printf("salidas: internet %d operaciones %.3f s\n", g_operaciones, registro.tiempos["BM_Internet/iterations:1"]);
+    std::printf("salidas: internet %d operaciones %.3f s\n", g_operaciones,
+                registro.tiempos["BM_Internet/iterations:1"]);
     DKPRN_Trabajo::Principal().dtbReferencia.reset();
     g_referencia.reset();
     benchmark::Shutdown();
