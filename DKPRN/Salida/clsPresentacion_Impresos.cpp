@@ -22,6 +22,7 @@
 #include "win/Folders.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cmath>
 #include <type_traits>
@@ -296,7 +297,8 @@ bool clsPresentacion::booImprimirCaratulaPresentador(bool p_booAdministracion,
     QString etiqueta;
     paso([&] {
         etiqueta =
-            Leer(Requerido(objGestorObjetos), kObjetoPDF349, "ETIQUETA", Instancia(colPDF, kObjetoPDF349), QString()).toString();
+            Leer(Requerido(objGestorObjetos), kObjetoPDF349, "ETIQUETA", Instancia(colPDF, kObjetoPDF349), QString())
+                .toString();
     });
     dec349("VERSION",
            etiqueta + DKPRN_Trabajo::FuncionesBasicas::strTextoVersion(objGestorParametros.get(), kPrefijoVersion));
@@ -347,7 +349,8 @@ bool clsPresentacion::booImprimirCaratulaDeclarante(bool p_booAdministracion, bo
     QString etiqueta;
     paso([&] {
         etiqueta =
-            Leer(Requerido(objGestorObjetos), kObjetoPDF349, "ETIQUETA", Instancia(colPDF, kObjetoPDF349), QString()).toString();
+            Leer(Requerido(objGestorObjetos), kObjetoPDF349, "ETIQUETA", Instancia(colPDF, kObjetoPDF349), QString())
+                .toString();
     });
     dec349("VERSION",
            etiqueta + DKPRN_Trabajo::FuncionesBasicas::strTextoVersion(objGestorParametros.get(), kPrefijoVersion));
@@ -449,8 +452,10 @@ bool clsPresentacion::booImprimirCaratulaDeclarante(bool p_booAdministracion, bo
                 for (int n = 1; n <= 8; ++n)
                     paso([&] {
                         const QString fichero = vb::CStr(colPagina->Item(NombreBMP(n)));
-                        if (!fichero.isEmpty())
-                            QFile::remove(win::NativePath(fichero));
+                        const QString ruta = win::NativePath(fichero);
+                        // A bitmap that stays is reported as the failed delete it is.
+                        if (!fichero.isEmpty() && !QFile::remove(ruta) && QFileInfo::exists(ruta))
+                            vb::Raise(vb::errPathFileAccess);
                     });
             }
         }
