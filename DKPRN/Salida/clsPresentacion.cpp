@@ -525,11 +525,4 @@ bool clsPresentacion::booImprimirDocumento(giix::clsProcesadorImpresion& p_objDo
     });
 }
 
-// ---- Outputs of later stages ----------------------------------------------------------------------------
-
-bool clsPresentacion::booObtenerInternet(bool, const vb::ObjectPtr&, bool, bool)
-{
-    return false;
-}
-
 } // namespace DKPRN_Salida

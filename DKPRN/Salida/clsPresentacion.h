@@ -100,6 +100,17 @@ public:
     void ActualizarVentanaProgreso(const QString& p_strCodigo, int32_t p_lngIncremento,
                                    const QString& p_strCodigo2 = QString(), const QString& p_strTexto = QString());
 
+    // ---- Internet mode (clsPresentacion_Internet.cpp) ------------------------------------------------
+    // Writes the Internet filing file named by F_INTERNET from the blocks handed to the builder, with
+    // the first declaration's model, exercise and period and the forms' version as its header; a
+    // refusal of the builder goes to the errors file ("105" too many declarations, "106" too big,
+    // "107" any other).
+    bool booGenerarFicheroInternet();
+    // Composes the Internet sheet "34903" (the filing file's path, date and size and the version)
+    // into the document and prints it on paper, into the PDF document, both or neither.
+    bool booImprimirHojaInternet(giix::clsProcesadorImpresion& p_objProcImp, const vb::ObjectPtr& p_objDocPDF,
+                                 bool p_booImpresionNormal, bool p_booImpresionPDF);
+
     // ---- Paper run: support file and printed copies (clsPresentacion_Soporte.cpp, _Salidas.cpp) ------
     // Writes the presenter's record (origin by TZK, support "C") and every declaration's support lines
     // into strFicheroDisco.
@@ -108,7 +119,7 @@ public:
     // when the period code cannot be read.
     QString strNombreFicheroSoporte();
 
-    // ---- Outputs of later stages: False until they are built ---------------------------------------
+    // ---- Outputs of the job -----------------------------------------------------------------------------
     bool booObtenerInternet(bool p_booExistePresentador, const vb::ObjectPtr& p_objDocPDF, bool p_booImpresionNormal,
                             bool p_booImpresionPDF) override;
     bool booSeleccionarUnidad(bool& p_booCancelado, QString& p_strNFSoporte) override;
@@ -145,6 +156,19 @@ private:
     // The declarant instance of the declaration at the position; raises when missing.
     vb::CollectionPtr InstanciaDeclarante(int p_intDeclaracion) const;
     void Liberar();
+
+    // ---- Internet mode (clsPresentacion_Internet.cpp) ------------------------------------------------
+    friend class InternetAcceso;
+    // Hands the builder the presenter's block (more than one declaration) and one block per
+    // declaration, after the common values; p_strFicheroTrabajo receives the new work file ("TZI")
+    // that is to hold the composed forms. False when a step failed; every block is still handed over.
+    bool booDatosInternet(QString& p_strFicheroTrabajo);
+    // The values of the presentation as a whole in "INTERNET": from the presenter when there is more
+    // than one declaration, else from the first declarant.
+    bool booDatosComunesXML();
+    // The presenter's address, marks, seal, version, emptied bank account and totals in "INTERNET"
+    // and "DEC349", for the presenter's block.
+    bool booCalcularPresentadorXML();
 
     int16_t intNumSoportes = 0;
     std::shared_ptr<giix::clsProcesadorImpresion> objProcImp;

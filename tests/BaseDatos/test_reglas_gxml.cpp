@@ -118,6 +118,8 @@ TEST(Reglas, SenalanLasFaltasDelFicheroInternet)
     const QString fila = QStringLiteral("INSERT INTO [MI_FORMATO_XML] ([TIPO_REG], [ORDEN], [NOMBRE], [CONTADOR], "
                                         "[VALOR], [OBJETO], [TABLA]) VALUES ");
     for (const QString& s : {
+             // The seeded rows stand in place of the shipped elements, beside the control section.
+             QStringLiteral("DELETE FROM [MI_FORMATO_XML] WHERE [TIPO_REG] <> 'RC'"),
              QStringLiteral("INSERT INTO [MI_OBJETOS] ([OBJETO], [CAMPO], [ORDEN], [CONTADOR]) VALUES "
                             "('DECLARANTE', 'NIF', 1, 28), ('PRESENTADOR', 'NOMBRE', 1, 3)"),
              QStringLiteral("DELETE FROM [MI_FORMATO_XML] WHERE [TIPO_REG] = 'RC' AND [NOMBRE] = 'HASH'"),

@@ -125,6 +125,8 @@ protected:
         QFile::setPermissions(copia, QFile::permissions(copia) | QFileDevice::WriteOwner);
         {
             auto db = motor.OpenDatabase(copia, false, false);
+            db->Execute(QStringLiteral("DELETE FROM [MI_DEFIMP_CAMPOS] WHERE [PAGINA] = '34921'"));
+            db->Execute(QStringLiteral("DELETE FROM [MI_DEFIMP_PAGINAS] WHERE [PAGINA] = '34921'"));
             db->Execute(QStringLiteral("INSERT INTO [MI_DEFIMP_PAGINAS] ([DOCUMENTO], [PAGINA], [ORDEN], [ANEXO], "
                                        "[ORIENTACION], [FONDO]) VALUES ('349', '34921', 9, 'N', 1, '')"));
             db->Execute(QStringLiteral("INSERT INTO [MI_DEFIMP_CAMPOS] ([DOCUMENTO], [PAGINA], [ORDEN], [TIPO], "

@@ -454,11 +454,6 @@ TEST_F(Presentacion, DeclarantNifsAreOneWhateverTheirCaseAndBlanks)
     EXPECT_TRUE(Hallazgos().isEmpty());
 }
 
-TEST_F(Presentacion, OutputsOfLaterStagesAnswerFalse)
-{
-    EXPECT_FALSE(pres->booObtenerInternet(true, {}, true, false));
-}
-
 TEST_F(Presentacion, TheBarcodeRecordsLanguageIsCOrE)
 {
     DKPRN_Trabajo::Principal().strIdioma = QStringLiteral("E");

@@ -5,18 +5,22 @@
 // one copy of each into one PDF, against a bare loop that draws the same texts and bitmaps at the same
 // places with a QPdfWriter. The last line gives the times, the pages of (b) and the ratio b / c, meant
 // to stay at 3 at most, with (a) under a second. The PDFs and support files stay in $DEKOR_BENCH_DIR
-// (a temporary folder when unset).
+// (a temporary folder when unset). (d) The Internet run of the declaration of (a): its blocks, the
+// composed forms, the filing file written and zipped and the Internet sheet into a PDF, meant to take
+// under a second; the filing file and the sheet's PDF stay beside the others.
 #include "DKDOC_GOBJ/clsgestorObjetos.h"
 #include "DKLIB_VURU/clsProcesadorFicheros.h"
 #include "DKPRN_GMI/ClsGestorErrores.h"
 #include "DKPRN_GMI/clsGestorMensajes.h"
 #include "DKPRN_GMI/clsGestorParametros.h"
 #include "DKPRN_GPRO/IGestorProgreso.h"
+#include "DKPRN_GXML/clsGestor_XML.h"
 #include "Salida/clsPresentacion.h"
 #include "Trabajo/FuncionesEspecialesObjetos.h"
 #include "Trabajo/Principal.h"
 #include "Trabajo/clsDeclaracion.h"
 #include "Trabajo/clsDeclarante.h"
+#include "Trabajo/clsLstDescrip.h"
 #include "Trabajo/clsPresentador.h"
 #include "dao/Dao.h"
 #include "giix/Definiciones.h"
@@ -87,7 +91,8 @@ struct Trabajo {
     std::shared_ptr<DKLIB_VURU::clsProcesadorFicheros> formatos = std::make_shared<DKLIB_VURU::clsProcesadorFicheros>();
     std::unique_ptr<DKPRN_Salida::clsPresentacion> pres;
 
-    bool Preparar(const QString& nombre)
+    // With `internet`, the job files the presentation over the Internet into nombre.349.
+    bool Preparar(const QString& nombre, bool internet = false)
     {
         const QString unidad = Fichero(QStringLiteral("unidad_") + nombre);
         QDir(unidad).removeRecursively();
@@ -100,8 +105,10 @@ struct Trabajo {
             return false;
         f.write(QStringLiteral(
                     "[Parametros]\r\nTZK=N\r\nFICHEROERRORES=%1\r\nIDIOMA=C\r\nIMPRESORA=\r\nCopiasInteresado=1\r\n"
-                    "COPIASADMINISTRACION=1\r\nSoloUnDocumento=N\r\nUnidad=%2\r\nFicheroPDF=%3\r\n")
-                    .arg(Fichero(nombre + QStringLiteral("_ERR.TXT")), unidad, pdf)
+                    "COPIASADMINISTRACION=1\r\nSoloUnDocumento=N\r\nUnidad=%2\r\nFicheroPDF=%3\r\n"
+                    "FICHEROINTERNET=%4\r\n")
+                    .arg(Fichero(nombre + QStringLiteral("_ERR.TXT")), unidad, pdf,
+                         internet ? Fichero(nombre + QStringLiteral(".349")) : QString())
                     .toUtf8());
         f.close();
         bool aceptado = false;
@@ -122,6 +129,20 @@ struct Trabajo {
         pres->objGestorMensajes = mensajes;
         pres->objGestorErrores = errores;
         pres->objGestorProgreso = std::make_shared<SinProgreso>();
+        if (internet) {
+            // The builder as the job driver configures it.
+            auto xml = std::make_shared<DKPRN_GXML::clsGestor_XML>();
+            if (!xml->booCargarFormato(g_referencia, QStringLiteral("MI_FORMATO_XML")))
+                return false;
+            xml->strTZKNET = Fichero(nombre + QStringLiteral("_TZKNET.TXT"));
+            xml->lngMaxDeclaraciones = 101;
+            xml->lngMaxTamaño = 2000000;
+            pres->objGestorXML = xml;
+            auto periodos = std::make_shared<DKPRN_Trabajo::clsLstDescrip>();
+            if (!periodos->booCargar_Descripciones(QStringLiteral("LISTA_PERIODOS"), QStringLiteral("VALOR")))
+                return false;
+            pres->objListaPeriodos = periodos;
+        }
         DKPRN_Trabajo::booCrearObjetoColeccion(*objetos, QStringLiteral("PRESENTADOR"),
                                                *pres->Presentador()->colValores);
         pres->strSelloElectronico = QStringLiteral("SELLO0000003");
@@ -214,6 +235,18 @@ struct Trabajo {
             t->objDocumento->Cerrar(false);
         return hecho;
     }
+    // The Internet run: processor, filing file with its forms, the sheet into the PDF, closed.
+    bool EjecutarInternet()
+    {
+        vb::ObjectPtr doc;
+        bool normal = false, pdf = false;
+        if (!pres->booIniciarProcesadorImpresion(doc, normal, pdf))
+            return false;
+        const bool hecho = pres->booObtenerInternet(false, doc, normal, pdf);
+        if (const auto t = std::dynamic_pointer_cast<DKPRN_Salida::DocumentoPDFTrabajo>(doc))
+            t->objDocumento->Cerrar(false);
+        return hecho;
+    }
     // The composed files the run left in the temporary folder, kept for the bare loop.
     void GuardarCompuestos()
     {
@@ -289,6 +322,31 @@ void BM_Declaraciones(benchmark::State& state)
     g_paginas = PaginasPdf(Fichero(QStringLiteral("declaraciones.pdf")));
 }
 BENCHMARK(BM_Declaraciones)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_Internet(benchmark::State& state)
+{
+    // The filing file is sealed with the key of the committed test TZK.INI.
+    const QByteArray windir = qgetenv("DEKOR_WINDIR");
+    qputenv("DEKOR_WINDIR", testing_support::Fixture(QStringLiteral("Dll/DKPRN_GXML/fixtures/windows")).toLocal8Bit());
+    for (auto _ : state) {
+        state.PauseTiming();
+        Trabajo t;
+        QFile::remove(Fichero(QStringLiteral("internet.349")));
+        if (!t.Preparar(QStringLiteral("internet"), true)) {
+            state.SkipWithError("no job");
+            break;
+        }
+        t.Declaracion(1, g_operaciones);
+        state.ResumeTiming();
+        if (!t.EjecutarInternet())
+            state.SkipWithError("the run failed");
+        state.PauseTiming();
+        t.Terminar();
+        state.ResumeTiming();
+    }
+    qputenv("DEKOR_WINDIR", windir);
+}
+BENCHMARK(BM_Internet)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The same pages drawn straight with a QPdfWriter: each field of the page's definition, its text or
 // its picture at its place.
@@ -421,6 +479,8 @@ int main(int argc, char** argv)
     std::printf("\nficheros en %s\n", qPrintable(g_carpeta));
     std::printf("salidas: %d operaciones %.3f s, %d declaraciones %.3f s (%d páginas), bucle %.3f s, razón %.2f\n",
                 g_operaciones, a, g_declaraciones, b, g_paginas, c, c > 0 ? b / c : 0.0);
+    std::printf("salidas: internet %d operaciones %.3f s\n", g_operaciones,
+                registro.tiempos["BM_Internet/iterations:1"]);
     DKPRN_Trabajo::Principal().dtbReferencia.reset();
     g_referencia.reset();
     benchmark::Shutdown();
