@@ -15,7 +15,7 @@
 #include "Inicio/Mdi.h"
 #include "Inicio/StartupServices.h"
 #include "Inicio/UserDatabaseTables.h"
-#include "Inicio/VUV_ConfigRegional.h"
+#include "Comun/VUV_ConfigRegional.h"
 #include "Inicio/VarGlobal.h"
 #include "Inicio/clsGestorRed.h"
 #include "Inicio/clsProcesadorTareas.h"
