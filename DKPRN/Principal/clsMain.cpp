@@ -465,7 +465,13 @@ bool clsMain::booLeerFicheroDatos(const std::shared_ptr<DKPRN_GPRO::IGestorProgr
                 if (tipo == QLatin1String("2"))
                     tipo = strTipoRegistroEspecial(registro);
                 vb::Collection errores;
-                if (!objProcesadorFicheros->booFTO_Validar(registro, errores, true)) {
+                // A rectification rewritten to begin with "9" no longer carries the type its format
+                // is recognised by (the main program writes it as a "2"): it is checked against the
+                // rectification's format by name.
+                const bool valido = tipo == QLatin1String("9")
+                                        ? objProcesadorFicheros->booFTO_VerificarRegistro(registro, errores, tipo)
+                                        : objProcesadorFicheros->booFTO_Validar(registro, errores, true);
+                if (!valido) {
                     for (const QVariant& error : errores)
                         RegistrarError(presentacion, QStringLiteral("050"), 0, QString(),
                                        QStringLiteral(": ") + vb::CStr(error));

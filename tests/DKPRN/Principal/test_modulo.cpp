@@ -1,0 +1,147 @@
+// The print module as the main program runs it: the real executable in MODIMP of a scratch program
+// folder with the built REZIRE12.DOZ beside MODIMP, one parameter file as its one argument; the exit
+// code, the errors file and the copies beside the module.
+#include "support/QStringPrinter.h"
+#include "support/TestEnv.h"
+#include "vb/CodePage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using testing_support::ScratchDir;
+
+namespace {
+
+class Modulo : public ::testing::Test {
+protected:
+    Modulo()
+    {
+        EXPECT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("MODIMP")));
+        modulo = dir.file(QStringLiteral("MODIMP/DKPRN"));
+        // A hard link where the file system allows it: the module is large.
+        if (::link(DKPRN_EJECUTABLE, modulo.toLocal8Bit().constData()) != 0) {
+            EXPECT_TRUE(QFile::copy(QStringLiteral(DKPRN_EJECUTABLE), modulo));
+        }
+        datos = dir.file(QStringLiteral("DATOS.TXT"));
+        errores = dir.file(QStringLiteral("ERRORES.TXT"));
+        parametros = dir.file(QStringLiteral("PARAM.INI"));
+    }
+
+    void ConReferencia()
+    {
+        ASSERT_TRUE(QFile::copy(QDir(testing_support::ProgramDir()).filePath(QStringLiteral("REZIRE12.DOZ")),
+                                dir.file(QStringLiteral("REZIRE12.DOZ"))));
+    }
+    void Parametros(const QString& extra = QString())
+    {
+        QFile f(parametros);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(("[Parametros]\r\nFICHERODATOS=" + datos + "\r\nFICHEROERRORES=" + errores + "\r\nIDIOMA=C\r\nTZK=S\r\n" +
+                 extra)
+                    .toUtf8());
+    }
+    void Datos(const QByteArray& contenido)
+    {
+        QFile f(datos);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(contenido);
+    }
+    // Runs the module; its exit code, or -1 when it did not end by itself within a minute.
+    int Ejecutar()
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p.setProcessEnvironment(env);
+        p.start(modulo, {parametros});
+        if (!p.waitForFinished(60000)) {
+            p.kill();
+            p.waitForFinished();
+            return -1;
+        }
+        salida = p.readAllStandardError();
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    }
+    QStringList Codigos(QStringList* descripciones = nullptr) const
+    {
+        QStringList c;
+        QFile f(errores);
+        if (!f.open(QIODevice::ReadOnly))
+            return c;
+        for (const QString& l : vb::CodePage::FromWindows1252(f.readAll()).split(QStringLiteral("\r\n"))) {
+            if (l.trimmed().isEmpty() || l.mid(42, 3) == QLatin1String("000"))
+                continue;
+            c << l.mid(42, 3) + QLatin1Char(' ') + l.mid(46, 5).trimmed();
+            if (descripciones)
+                *descripciones << l.mid(52).trimmed();
+        }
+        return c;
+    }
+    QByteArray Leer(const QString& fichero) const
+    {
+        QFile f(fichero);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+    }
+
+    ScratchDir dir;
+    QString modulo, datos, errores, parametros;
+    QByteArray salida;
+};
+
+TEST_F(Modulo, AnEmptyDataFileGives094Then826And099AndTheCopiesBesideTheModule)
+{
+    ConReferencia();
+    Parametros();
+    Datos(QByteArray());
+    EXPECT_EQ(Ejecutar(), 0) << salida.toStdString();
+    QStringList descripciones;
+    EXPECT_EQ(Codigos(&descripciones), (QStringList{"094 MEN", "826 GRV", "099 MEN"}));
+    ASSERT_FALSE(descripciones.isEmpty());
+    EXPECT_TRUE(descripciones.first().contains(QRegularExpression(
+        QStringLiteral("^Comienzo de la presentación: \\d\\d/\\d\\d/\\d{4} \\d{1,2}:\\d\\d:\\d\\d "))))
+        << descripciones.first().toStdString();
+    EXPECT_TRUE(descripciones.first().endsWith(datos));
+    EXPECT_EQ(Leer(dir.file(QStringLiteral("MODIMP/TZKPAR.TXT"))), Leer(parametros));
+    EXPECT_EQ(Leer(dir.file(QStringLiteral("MODIMP/TZKDAT.TXT"))), Leer(datos));
+    EXPECT_EQ(Leer(dir.file(QStringLiteral("MODIMP/TZKERR.TXT"))), Leer(errores));
+}
+
+TEST_F(Modulo, AnInternetFileNotEndingIn349Gives869AndReadsNothing)
+{
+    ConReferencia();
+    Parametros(QStringLiteral("FICHEROINTERNET=") + dir.file(QStringLiteral("x.xml")) + QStringLiteral("\r\n"));
+    // A line that would fail its format if it were read.
+    Datos("ZZZ\r\n");
+    EXPECT_EQ(Ejecutar(), 0) << salida.toStdString();
+    EXPECT_EQ(Codigos(), (QStringList{"094 MEN", "869 GRV", "099 MEN"}));
+}
+
+TEST_F(Modulo, AJobWithGraveFindingsStillEndsWithExitCode0)
+{
+    ConReferencia();
+    Parametros();
+    Datos(QByteArray("7") + QByteArray(499, ' ') + "\r\n");
+    EXPECT_EQ(Ejecutar(), 0) << salida.toStdString();
+    const QStringList c = Codigos();
+    ASSERT_GE(c.size(), 3);
+    EXPECT_TRUE(c.contains(QStringLiteral("809 GRV")) || c.contains(QStringLiteral("050 GRV"))) << c.join(u',').toStdString();
+    EXPECT_EQ(c.last(), QStringLiteral("099 MEN"));
+}
+
+TEST_F(Modulo, AnUnexpectedFailureOfStartUpEndsNonZeroWithoutABox)
+{
+    // No reference database beside MODIMP: opening it fails before any job starts.
+    Parametros();
+    Datos(QByteArray());
+    const int codigo = Ejecutar();
+    EXPECT_NE(codigo, 0);
+    EXPECT_NE(codigo, -1) << "the module waited for someone";
+    EXPECT_FALSE(QFile::exists(errores));
+}
+
+} // namespace
