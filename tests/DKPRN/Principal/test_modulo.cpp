@@ -1,8 +1,11 @@
 // The print module as the main program runs it: the real executable in MODIMP of a scratch program
 // folder with the built REZIRE12.DOZ beside MODIMP, one parameter file as its one argument; the exit
-// code, the errors file and the copies beside the module.
+// code, the errors file and the copies beside the module. Jobs that show boxes run in the helper: the
+// same start-up with a recording output stage, its boxes written to the standard error.
+#include "dao/Dao.h"
 #include "support/QStringPrinter.h"
 #include "support/TestEnv.h"
+#include "support/TrabajoImpresion.h"
 #include "vb/CodePage.h"
 
 #include <QDir>
@@ -19,13 +22,14 @@ namespace {
 
 class Modulo : public ::testing::Test {
 protected:
-    Modulo()
+    Modulo() : Modulo(DKPRN_EJECUTABLE) {}
+    explicit Modulo(const char* ejecutable)
     {
         EXPECT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("MODIMP")));
         modulo = dir.file(QStringLiteral("MODIMP/DKPRN"));
         // A hard link where the file system allows it: the module is large.
-        if (::link(DKPRN_EJECUTABLE, modulo.toLocal8Bit().constData()) != 0) {
-            EXPECT_TRUE(QFile::copy(QStringLiteral(DKPRN_EJECUTABLE), modulo));
+        if (::link(ejecutable, modulo.toLocal8Bit().constData()) != 0) {
+            EXPECT_TRUE(QFile::copy(QString::fromLocal8Bit(ejecutable), modulo));
         }
         datos = dir.file(QStringLiteral("DATOS.TXT"));
         errores = dir.file(QStringLiteral("ERRORES.TXT"));
@@ -142,6 +146,62 @@ TEST_F(Modulo, AnUnexpectedFailureOfStartUpEndsNonZeroWithoutABox)
     EXPECT_NE(codigo, 0);
     EXPECT_NE(codigo, -1) << "the module waited for someone";
     EXPECT_FALSE(QFile::exists(errores));
+}
+
+class Ayudante : public Modulo {
+protected:
+    Ayudante() : Modulo(DKPRN_AYUDANTE) {}
+    QString Cajas() const { return QString::fromUtf8(salida); }
+};
+
+TEST_F(Ayudante, AWholeJobClosesWith098AfterTheSupportBox)
+{
+    ConReferencia();
+    Parametros();
+    dao::DBEngine motor;
+    auto referencia = motor.OpenDatabase(dir.file(QStringLiteral("REZIRE12.DOZ")), false, true);
+    testing_support::GeneradorDatos gen(referencia);
+    testing_support::GeneradorDatos::Declaracion a, b;
+    a.operaciones = 3;
+    b.nif = QStringLiteral("A58818501");
+    b.referencia = QStringLiteral("REF000002");
+    b.rectificaciones = 1;
+    ASSERT_TRUE(testing_support::GeneradorDatos::Escribir(datos, gen.Trabajo({a, b})));
+    referencia->Close();
+    EXPECT_EQ(Ejecutar(), 0);
+    EXPECT_TRUE(Cajas().contains(QStringLiteral("[DKPRN] Soporte generado correctamente: /soporte/349.TXT\n")))
+        << Cajas().toStdString();
+    const QStringList c = Codigos();
+    ASSERT_FALSE(c.isEmpty());
+    EXPECT_EQ(c.first(), QStringLiteral("094 MEN"));
+    EXPECT_EQ(c.last(), QStringLiteral("098 MEN"));
+    EXPECT_TRUE(c.filter(QStringLiteral("GRV")).isEmpty()) << c.join(u',').toStdString();
+    EXPECT_EQ(Leer(dir.file(QStringLiteral("MODIMP/TZKERR.TXT"))), Leer(errores));
+}
+
+TEST_F(Ayudante, ADataFileOfADashShowsThe874BoxAndLeavesAGraveEntry)
+{
+    ConReferencia();
+    QFile f(parametros);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(("[Parametros]\r\nFICHERODATOS=-\r\nFICHEROERRORES=" + errores + "\r\nIDIOMA=C\r\n").toUtf8());
+    f.close();
+    EXPECT_EQ(Ejecutar(), 0);
+    EXPECT_TRUE(Cajas().contains(QStringLiteral("[Ostelmark 349 - 2013 (Test V."))) << Cajas().toStdString();
+    EXPECT_TRUE(Cajas().contains(QStringLiteral("] No se encuentra el fichero de datos de la presentación.\n")))
+        << Cajas().toStdString();
+    EXPECT_EQ(Codigos(), (QStringList{"874 GRV", "099 MEN"}));
+    EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("MODIMP/TZKPAR.TXT"))));
+}
+
+TEST_F(Ayudante, AFailedParameterCheckShowsTheIniBoxAndLeaves870)
+{
+    ConReferencia();
+    Parametros(QStringLiteral("COPIASADMINISTRACION=dos\r\n"));
+    Datos("x\r\n");
+    EXPECT_EQ(Ejecutar(), 0);
+    EXPECT_TRUE(Cajas().contains(QStringLiteral("[Fichero INI] "))) << Cajas().toStdString();
+    EXPECT_EQ(Codigos(), (QStringList{"870 GRV", "099 MEN"}));
 }
 
 } // namespace
