@@ -297,7 +297,6 @@ TEST_F(Trabajo, EachStructuralFaultRegistersItsCodeEndsTheReadingAndCloses099)
         {"two records 8", {r0, r6, r1, r8, r8}, "803", "1", "REFA", ""},
         {"an 8 before any 1", {r0, r6, r8}, "803", "0", "", ""},
         {"an operation before the 8", {r0, r6, r1, r2}, "804", "1", "", ""},
-        {"a record of a type the job has no owner for", {r0, r6, r1, r8, r2, gen->PorContador("A", {})}, "809", "1", "REFA", ""},
         {"only blank lines", {QStringLiteral("   "), QString()}, "875", "0", "", ""},
     };
     for (const Caso& c : casos) {
@@ -321,6 +320,37 @@ TEST_F(Trabajo, EachStructuralFaultRegistersItsCodeEndsTheReadingAndCloses099)
         EXPECT_EQ(e.last().codigo, QStringLiteral("099")) << c.nombre;
         EXPECT_FALSE(etapa->Llamadas.contains(QStringLiteral("booIniciarProcesadorImpresion"))) << c.nombre;
     }
+}
+
+TEST_F(Trabajo, ARecordOfAFormatWithoutOwnerRegisters809WithTheLastDeclarationsReference)
+{
+    // The shipped formats are all owned: a copy of the reference database gains a format "7".
+    const QString copia = dir.file(QStringLiteral("REZIRE12.DOZ"));
+    ASSERT_TRUE(QFile::copy(QDir(testing_support::ProgramDir()).filePath(QStringLiteral("REZIRE12.DOZ")), copia));
+    QFile::setPermissions(copia, QFile::permissions(copia) | QFileDevice::WriteOwner);
+    {
+        auto db = motor.OpenDatabase(copia, false, false);
+        db->Execute(QStringLiteral("INSERT INTO [MI_FORMATO_ENTRADA] ([TIPO_REG], [ORDEN], [NOMBRE], [LONGITUD], "
+                                   "[TIPO_DATO], [CONTADOR], [VAL_DEF], [DEFINE_REG]) VALUES "
+                                   "('7', 1, 'TIPO_REG', 1, 'NUM', '0', '7', 'S'), "
+                                   "('7', 2, 'RESTO', 499, 'TXT', '0', NULL, 'N')"));
+        db->Close();
+    }
+    DKPRN_Trabajo::Principal().dtbReferencia = motor.OpenDatabase(copia, false, true);
+    const GeneradorDatos::Declaracion a = Decl("B12345674", "REFA", 1);
+    MessageRecorder rec;
+    ASSERT_TRUE(GeneradorDatos::Escribir(datos, QStringList{GeneradorDatos::Registro1(a), gen->Registro8(a),
+                                                            GeneradorDatos::Registro2(a),
+                                                            QStringLiteral("7") + QString(499, u' ')}));
+    EXPECT_FALSE(Ejecutar());
+    const QList<Entrada> e = Entradas();
+    ASSERT_GE(e.size(), 2);
+    const Entrada fallo = e.at(e.size() - 2);
+    EXPECT_EQ((QStringList{fallo.codigo, fallo.tipo, fallo.numero, fallo.referencia}),
+              (QStringList{"809", "GRV", "1", "REFA"}))
+        << Todo();
+    EXPECT_EQ(e.last().codigo, QStringLiteral("099"));
+    EXPECT_EQ(rec.Count(), 0);
 }
 
 TEST_F(Trabajo, OneDeclarationWithoutPresenterPassesWithLineEndsOfAnyKind)
@@ -363,7 +393,7 @@ TEST_F(Trabajo, AnAsciiDataFileInTheOemCodePageGivesTheEntriesOfItsWindowsTwin)
     GeneradorDatos::Declaracion d = Decl("B12345674", "REF1", 1);
     d.nombre = QStringLiteral("IBÁÑEZ ÜRGÜN SL");
     QStringList lineas = gen->Trabajo({d}, false);
-    lineas << gen->PorContador("A", {});
+    lineas << QStringLiteral("7") + QString(499, u' ');
     const auto entradas = [&] {
         QStringList r;
         const QList<Entrada> e = Entradas();
