@@ -2,6 +2,7 @@
 
 #include "Comun/B_Utilidades_Comun.h"
 #include "Comun/VUV_BAS.h"
+#include "Comun/VUV_ConfigRegional.h"
 #include "Comun/VUV_FIC.h"
 #include "Comun/VUV_FINI.h"
 #include "DKLIB_GCS/ClsConversionBD.h"
@@ -15,7 +16,6 @@
 #include "Inicio/Mdi.h"
 #include "Inicio/StartupServices.h"
 #include "Inicio/UserDatabaseTables.h"
-#include "Comun/VUV_ConfigRegional.h"
 #include "Inicio/VarGlobal.h"
 #include "Inicio/clsGestorRed.h"
 #include "Inicio/clsProcesadorTareas.h"

@@ -26,7 +26,8 @@ int Main(const ServiciosPrincipal& p_servicios)
         auto objMain = std::make_unique<clsMain>(p_servicios.presentacion);
         objMain->strLineaComandos = lineaComandos;
         g.objGestorProgreso = p_servicios.progreso();
-        g.objGestorMarImp = std::make_shared<DKLIB_VAZO::clsGestorMarImpMI>(vb::Componente::De(QStringLiteral("DKPRN_VAZO")));
+        g.objGestorMarImp =
+            std::make_shared<DKLIB_VAZO::clsGestorMarImpMI>(vb::Componente::De(QStringLiteral("DKPRN_VAZO")));
 
         VUV_ConfigRegional::booComprobarConfiguracionRegional();
         // Without a file named in the parameter file the list stays empty: no declaration is imported.

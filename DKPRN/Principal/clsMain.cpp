@@ -131,7 +131,8 @@ std::shared_ptr<DKPRN_Trabajo::clsPresentador> PresentadorDe(const IPresentacion
 
 std::shared_ptr<DKPRN_Trabajo::clsDeclaracion> UltimaDeclaracion(const IPresentacion& p)
 {
-    auto declaracion = vb::ToObjectAs<DKPRN_Trabajo::clsDeclaracion>(p.colDeclaraciones->Item(p.colDeclaraciones->Count()));
+    auto declaracion =
+        vb::ToObjectAs<DKPRN_Trabajo::clsDeclaracion>(p.colDeclaraciones->Item(p.colDeclaraciones->Count()));
     if (!declaracion)
         vb::Raise(91);
     return declaracion;
@@ -264,9 +265,8 @@ bool clsMain::booInicializarAplicacion()
         fichero = strLineaComandos;
         return true;
     });
-    ejecutar("Cargando fichero de configuración ...", [&] {
-        return objGestorParametros->booCargarConfiguracion(referencia, QStringLiteral("MI_PARAMETROS"));
-    });
+    ejecutar("Cargando fichero de configuración ...",
+             [&] { return objGestorParametros->booCargarConfiguracion(referencia, QStringLiteral("MI_PARAMETROS")); });
     ejecutar("Cargando fichero de parámetros ...", [&] {
         bool aceptado = false;
         const bool cargado = objGestorParametros->booCargar_FicParametros(fichero, aceptado, false);
@@ -298,15 +298,13 @@ bool clsMain::booInicializarAplicacion()
     // The job's language, also after a failure once the parameters are in.
     if (m_booParametrosCargados)
         vb::IgnoreErrors([&] { Principal().strIdioma = objGestorParametros->strParametro(QStringLiteral("IDIOMA")); });
-    ejecutar("Cargando el gestor de Objetos ...", [&] {
-        return objGestorObjetos->booCargarGestorObjetos(referencia, QStringLiteral("MI_OBJETOS"));
-    });
+    ejecutar("Cargando el gestor de Objetos ...",
+             [&] { return objGestorObjetos->booCargarGestorObjetos(referencia, QStringLiteral("MI_OBJETOS")); });
     ejecutar("Cargando el gestor de Ficheros ...", [&] {
         return objProcesadorFicheros->booFormatos_Cargar(referencia, QStringLiteral("MI_FORMATO_ENTRADA"));
     });
-    ejecutar("Cargando el procesador del PDF ...", [&] {
-        return objProcesadorPDF->booFormatos_Cargar(referencia, QStringLiteral("MI_FORMATO_PDF"));
-    });
+    ejecutar("Cargando el procesador del PDF ...",
+             [&] { return objProcesadorPDF->booFormatos_Cargar(referencia, QStringLiteral("MI_FORMATO_PDF")); });
     ejecutar("Cargando el gestor XML ...", [&] {
         objGestorXML->strTZKNET = VUV_FIC::strComponerRuta(strCarpetaPrograma, QStringLiteral("TZKNET.TXT"));
         objGestorXML->lngMaxDeclaraciones = 101;
@@ -402,11 +400,11 @@ void clsMain::RegistrarFalloInicio(const QString& p_strCodigo, const QString& p_
         };
         vb::Collection entradas;
         objGestorErrores->booActualizarColeccionErrores(0, p_strCodigo, QStringLiteral("GRV"),
-                                                         texto(p_strCodigo, QStringLiteral("GRV"), p_strDescripcion),
-                                                         QString(), entradas);
+                                                        texto(p_strCodigo, QStringLiteral("GRV"), p_strDescripcion),
+                                                        QString(), entradas);
         objGestorErrores->booActualizarColeccionErrores(0, QStringLiteral("099"), kMEN,
-                                                         texto(QStringLiteral("099"), kMEN, QStringLiteral("Ref.:")),
-                                                         QString(), entradas);
+                                                        texto(QStringLiteral("099"), kMEN, QStringLiteral("Ref.:")),
+                                                        QString(), entradas);
         objGestorErrores->booGrabarListaErrores(entradas);
     });
 }
@@ -460,8 +458,8 @@ bool clsMain::booLeerFicheroDatos(const std::shared_ptr<DKPRN_GPRO::IGestorProgr
                     l.booError = true;
                 if (vb::Trim(registro).isEmpty())
                     return;
-                QString tipo = objProcesadorFicheros->strFTO_ExtraerCampo(registro, QStringLiteral("TIPO_REG"),
-                                                                          QString(), 0);
+                QString tipo =
+                    objProcesadorFicheros->strFTO_ExtraerCampo(registro, QStringLiteral("TIPO_REG"), QString(), 0);
                 if (tipo == QLatin1String("2"))
                     tipo = strTipoRegistroEspecial(registro);
                 vb::Collection errores;
@@ -605,8 +603,8 @@ void clsMain::ProcesarRegistro(Lectura& l, QString& p_strRegistro, const QString
             l.booError = true;
         if (l.Declaraciones() > 0) {
             const auto declaracion = UltimaDeclaracion(presentacion);
-            declaracion->strReferencia = objProcesadorFicheros->strFTO_ExtraerCampo(
-                p_strRegistro, QStringLiteral("REFERENCIA"), QString(), 0);
+            declaracion->strReferencia =
+                objProcesadorFicheros->strFTO_ExtraerCampo(p_strRegistro, QStringLiteral("REFERENCIA"), QString(), 0);
             if (declaracion->objDeclarante->booAdicionalCargado) {
                 l.booError = true;
                 RegistrarError(presentacion, QStringLiteral("803"), l.intNumDeclaraciones, declaracion->strReferencia);
@@ -668,8 +666,8 @@ void clsMain::ActualizarProgreso(Lectura& l, const QString& p_strCodigo, int32_t
 {
     int64_t porcentaje = 0;
     if (l.lngTamanoFichero > 0) {
-        const double bruto = double(l.curBytesProcesados.Raw()) / double(vb::Currency::kScale) /
-                             double(l.lngTamanoFichero) * 100.0;
+        const double bruto =
+            double(l.curBytesProcesados.Raw()) / double(vb::Currency::kScale) / double(l.lngTamanoFichero) * 100.0;
         const double dosDecimales = vb::RoundHalfEven(bruto * 100.0) / 100.0;
         porcentaje = int64_t(vb::RoundHalfEven(dosDecimales));
     }
@@ -686,14 +684,12 @@ QString clsMain::strTipoRegistroEspecial(QString& p_strRegistro)
             return objProcesadorFicheros->strFTO_ExtraerCampo(p_strRegistro, QString::fromUtf8(nombre), QString(), 0,
                                                               QString::fromUtf8(formato));
         };
-        const QString base = campo("BASE_IMP", "2");
-        const QString rectificada = campo("BASE_IMP_RECT", "9");
-        const QString declarada = campo("BASE_IMP_DECL", "9");
-        const QString ejercicio = campo("EJERCICIO_RECT", "9");
-        if (VUV_STR::booTodoDigitos(base))
+        // An operation's base decides alone; the rectification's fields are read only without it.
+        if (VUV_STR::booTodoDigitos(campo("BASE_IMP", "2")))
             return QStringLiteral("2");
-        if (VUV_STR::booTodoDigitos(ejercicio) && VUV_STR::booTodoDigitos(rectificada) &&
-            VUV_STR::booTodoDigitos(declarada)) {
+        if (VUV_STR::booTodoDigitos(campo("EJERCICIO_RECT", "9")) &&
+            VUV_STR::booTodoDigitos(campo("BASE_IMP_RECT", "9")) &&
+            VUV_STR::booTodoDigitos(campo("BASE_IMP_DECL", "9"))) {
             p_strRegistro.replace(0, 1, QStringLiteral("9"));
             return QStringLiteral("9");
         }
@@ -830,9 +826,9 @@ bool clsMain::booInicializarPresentacion(IPresentacion& p_objPresentacion,
     return correcto;
 }
 
-bool clsMain::booFinalizarPresentacion(IPresentacion& p_objPresentacion, DKPRN_GPRO::IGestorProgreso& p_objGestorProgreso,
-                                       bool p_booErroresValidacion, bool p_booError, bool p_booHayRegistro0,
-                                       const QString& p_strReferencia)
+bool clsMain::booFinalizarPresentacion(IPresentacion& p_objPresentacion,
+                                       DKPRN_GPRO::IGestorProgreso& p_objGestorProgreso, bool p_booErroresValidacion,
+                                       bool p_booError, bool p_booHayRegistro0, const QString& p_strReferencia)
 {
     const vb::ErrorHandler manejador(QStringLiteral("booFinalizarPresentacion"));
     const auto paso = [&](auto&& cuerpo) { vb::Trap(Componente(), manejador, cuerpo); };

@@ -53,7 +53,8 @@ TEST(Reglas, UnFormatoDeOtroRegistroEnLaEntradaSeSenala)
     QFile::setPermissions(copia, QFile::permissions(copia) | QFileDevice::WriteOwner);
     dao::DBEngine engine;
     auto db = engine.OpenDatabase(copia, false, false);
-    db->Execute(QStringLiteral("INSERT INTO [MI_FORMATO_ENTRADA] ([TIPO_REG], [ORDEN], [NOMBRE], [LONGITUD], "
-                               "[TIPO_DATO], [VAL_DEF], [DEFINE_REG]) VALUES ('A', 1, 'TIPO_REG', 1, 'TXT', 'A', 'S')"));
+    db->Execute(
+        QStringLiteral("INSERT INTO [MI_FORMATO_ENTRADA] ([TIPO_REG], [ORDEN], [NOMBRE], [LONGITUD], "
+                       "[TIPO_DATO], [VAL_DEF], [DEFINE_REG]) VALUES ('A', 1, 'TIPO_REG', 1, 'TXT', 'A', 'S')"));
     EXPECT_EQ(reglas_principal::FormatosAjenos(*db), QStringList{"A (A)"});
 }

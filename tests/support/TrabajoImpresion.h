@@ -168,8 +168,8 @@ public:
         QString nif = QStringLiteral("B12345674");
         QString nombre = QStringLiteral("PEÑA O'NEILL SL");
         QString referencia = QStringLiteral("REF000001");
-        int operaciones = 1;       // records "2" of 1000 cents each, to "DE 136695976"
-        int rectificaciones = 0;   // records "9" of 1T of 2012: rectified base 500 cents, declared 1000
+        int operaciones = 1;     // records "2" of 1000 cents each, to "DE 136695976"
+        int rectificaciones = 0; // records "9" of 1T of 2012: rectified base 500 cents, declared 1000
         QString periodo = QStringLiteral("1T");
     };
 

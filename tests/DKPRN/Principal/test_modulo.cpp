@@ -45,8 +45,8 @@ protected:
     {
         QFile f(parametros);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(("[Parametros]\r\nFICHERODATOS=" + datos + "\r\nFICHEROERRORES=" + errores + "\r\nIDIOMA=C\r\nTZK=S\r\n" +
-                 extra)
+        f.write(("[Parametros]\r\nFICHERODATOS=" + datos + "\r\nFICHEROERRORES=" + errores +
+                 "\r\nIDIOMA=C\r\nTZK=S\r\n" + extra)
                     .toUtf8());
     }
     void Datos(const QByteArray& contenido)
@@ -133,7 +133,8 @@ TEST_F(Modulo, AJobWithGraveFindingsStillEndsWithExitCode0)
     EXPECT_EQ(Ejecutar(), 0) << salida.toStdString();
     const QStringList c = Codigos();
     ASSERT_GE(c.size(), 3);
-    EXPECT_TRUE(c.contains(QStringLiteral("809 GRV")) || c.contains(QStringLiteral("050 GRV"))) << c.join(u',').toStdString();
+    EXPECT_TRUE(c.contains(QStringLiteral("809 GRV")) || c.contains(QStringLiteral("050 GRV")))
+        << c.join(u',').toStdString();
     EXPECT_EQ(c.last(), QStringLiteral("099 MEN"));
 }
 

@@ -165,9 +165,8 @@ TEST_F(Trabajo, APrintedJobOpensWith094ClosesWith098AndDrivesThePrintedOutputs)
     EXPECT_EQ(e.last().numero, QStringLiteral("2"));
     EXPECT_EQ(e.last().referencia, QStringLiteral("REF2"));
     EXPECT_TRUE(e.last().descripcion.endsWith(QStringLiteral("Ref.: REF2")));
-    EXPECT_EQ(etapa->Llamadas,
-              (QStringList{"booValidar", "booIniciarProcesadorImpresion",
-                           "booSeleccionarUnidad", "booObtenerSalidas", "Terminar"}));
+    EXPECT_EQ(etapa->Llamadas, (QStringList{"booValidar", "booIniciarProcesadorImpresion", "booSeleccionarUnidad",
+                                            "booObtenerSalidas", "Terminar"}));
     // The copies beside the module equal the job's files.
     for (const auto& [copia, original] :
          {std::pair{"TZKPAR.TXT", parametros}, std::pair{"TZKDAT.TXT", datos}, std::pair{"TZKERR.TXT", errores}}) {
@@ -190,11 +189,11 @@ TEST_F(Trabajo, AnInternetJobChecksExerciseAndPeriodThenBuildsTheFilingFile)
 {
     MessageRecorder rec;
     Parametros(QStringLiteral("FICHEROINTERNET=") + dir.file(QStringLiteral("FILING.349")) + QStringLiteral("\r\n"));
-    ASSERT_TRUE(GeneradorDatos::Escribir(datos, gen->Trabajo({Decl("B12345674", "REF1", 1), Decl("A58818501", "REF2", 1)})));
+    ASSERT_TRUE(
+        GeneradorDatos::Escribir(datos, gen->Trabajo({Decl("B12345674", "REF1", 1), Decl("A58818501", "REF2", 1)})));
     EXPECT_TRUE(Ejecutar());
-    EXPECT_EQ(etapa->Llamadas,
-              (QStringList{"booValidar", "booIniciarProcesadorImpresion",
-                           "booValidarEjercicioPeriodoXML", "booObtenerInternet", "Terminar"}));
+    EXPECT_EQ(etapa->Llamadas, (QStringList{"booValidar", "booIniciarProcesadorImpresion",
+                                            "booValidarEjercicioPeriodoXML", "booObtenerInternet", "Terminar"}));
     EXPECT_TRUE(etapa->booExistePresentadorVisto);
     EXPECT_EQ(Codigos().last(), QStringLiteral("098"));
     EXPECT_EQ(rec.Count(), 0);
@@ -287,7 +286,11 @@ TEST_F(Trabajo, EachStructuralFaultRegistersItsCodeEndsTheReadingAndCloses099)
     };
     const QList<Caso> casos = {
         {"a line of no format", {r0, r6, QStringLiteral("1349") + QString(20, u'X')}, "050", "0", "", ""},
-        {"a short record 1", {r0, r6, r1.left(499)}, "007", "0", "B12345674",
+        {"a short record 1",
+         {r0, r6, r1.left(499)},
+         "007",
+         "0",
+         "B12345674",
          "(Longitud incorrecta del registro de tipo 1): NIF del declarante = B12345674"},
         {"a 6 first", {r6, r0}, "817", "0", "", ""},
         {"two declarations without 0", {r1, r8, r2, r1b, r8b, r2b}, "817", "2", "REFB", "Ref.: REFB"},
@@ -310,7 +313,8 @@ TEST_F(Trabajo, EachStructuralFaultRegistersItsCodeEndsTheReadingAndCloses099)
             if (x.tipo == QLatin1String("GRV"))
                 graves << x;
         ASSERT_FALSE(graves.isEmpty()) << c.nombre;
-        EXPECT_EQ(graves.last().codigo, QString::fromLatin1(c.codigo)) << c.nombre << " " << Codigos().join(u' ').toStdString();
+        EXPECT_EQ(graves.last().codigo, QString::fromLatin1(c.codigo))
+            << c.nombre << " " << Codigos().join(u' ').toStdString();
         EXPECT_EQ(graves.last().numero, c.numero) << c.nombre;
         EXPECT_EQ(graves.last().referencia, c.referencia) << c.nombre;
         if (!c.descripcionFinal.isEmpty()) {
@@ -414,10 +418,17 @@ TEST_F(Trabajo, AnAsciiDataFileInTheOemCodePageGivesTheEntriesOfItsWindowsTwin)
         QByteArray bytes = vb::CodePage::ToWindows1252(l);
         for (char& c : bytes) {
             switch (static_cast<unsigned char>(c)) {
-            case 0xC1: c = char(0xB5); break; // Á
-            case 0xD1: c = char(0xA5); break; // Ñ
-            case 0xDC: c = char(0x9A); break; // Ü
-            default: break;
+            case 0xC1:
+                c = char(0xB5);
+                break; // Á
+            case 0xD1:
+                c = char(0xA5);
+                break; // Ñ
+            case 0xDC:
+                c = char(0x9A);
+                break; // Ü
+            default:
+                break;
             }
         }
         f.write(bytes + "\r\n");
@@ -428,7 +439,8 @@ TEST_F(Trabajo, AnAsciiDataFileInTheOemCodePageGivesTheEntriesOfItsWindowsTwin)
     EXPECT_EQ(entradas(), windows);
     EXPECT_EQ(etapa->LineasSoporte, supportWindows);
     ASSERT_FALSE(supportWindows.isEmpty());
-    EXPECT_TRUE(supportWindows.first().contains(QStringLiteral("IBAÑEZ URGUN SL"))) << supportWindows.first().toStdString();
+    EXPECT_TRUE(supportWindows.first().contains(QStringLiteral("IBAÑEZ URGUN SL")))
+        << supportWindows.first().toStdString();
 }
 
 // ---- Cancellation -----------------------------------------------------------------------------------
@@ -456,8 +468,7 @@ TEST_F(Trabajo, ACancelledReadingStillRunsTheEndChecksAndCloses111OnlyWhenTheyPa
         Ejecutar();
         EXPECT_EQ(Codigos().mid(Codigos().size() - c.finales.size()), c.finales) << c.nombre;
         // A declaration closed without operations is reported before its totals are compared.
-        EXPECT_EQ(Codigos().contains(QStringLiteral("876")), c.con876)
-            << c.nombre;
+        EXPECT_EQ(Codigos().contains(QStringLiteral("876")), c.con876) << c.nombre;
         EXPECT_FALSE(etapa->Llamadas.contains(QStringLiteral("booIniciarProcesadorImpresion"))) << c.nombre;
         EXPECT_EQ(rec.Count(), 0) << c.nombre;
     }

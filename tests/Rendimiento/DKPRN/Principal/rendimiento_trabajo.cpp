@@ -120,8 +120,8 @@ int main(int argc, char** argv)
     }
     QDir().mkpath(g_carpeta);
     dao::DBEngine motor;
-    auto referencia = motor.OpenDatabase(
-        QDir(testing_support::ProgramDir()).filePath(QStringLiteral("REZIRE12.DOZ")), false, true);
+    auto referencia =
+        motor.OpenDatabase(QDir(testing_support::ProgramDir()).filePath(QStringLiteral("REZIRE12.DOZ")), false, true);
     DKPRN_Trabajo::Principal().dtbReferencia = referencia;
     testing_support::GeneradorDatos gen(referencia);
     const int menor = g_operaciones / 10;
@@ -131,7 +131,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the job of %d operations did not end well\n", menor);
         return 1;
     }
-    benchmark::RegisterBenchmark("BM_Trabajo", BM_Trabajo)->Arg(menor)->Arg(g_operaciones)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_Trabajo", BM_Trabajo)
+        ->Arg(menor)
+        ->Arg(g_operaciones)
+        ->Unit(benchmark::kMillisecond);
     Registro registro;
     benchmark::RunSpecifiedBenchmarks(&registro);
     const double corto = registro.tiempos["BM_Trabajo/" + std::to_string(menor)];
