@@ -2,10 +2,14 @@
 // rules, the hand-over to a recording output stage, cancellation and the closing entries; the errors
 // file read back as the main program reads it.
 #include "DKPRN_GMI/ParameterEntry.h"
+#include "DKPRN_GPRO/Formularios/clsGestorProgreso.h"
+#include "DKPRN_GPRO/Formularios/frmProgreso.h"
 #include "Principal/clsMain.h"
 #include "Salida/clsPresentacion.h"
 #include "Trabajo/Principal.h"
 #include "dao/Dao.h"
+#include "forms/Controls.h"
+#include "forms/Form.h"
 #include "pdf/clsDocumentoPDF.h"
 #include "support/MessageRecorder.h"
 #include "support/QStringPrinter.h"
@@ -18,6 +22,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using DKPRN_Principal::clsMain;
@@ -130,7 +137,8 @@ protected:
     dao::DatabasePtr anterior;
     std::unique_ptr<GeneradorDatos> gen;
     QString datos, errores, parametros;
-    std::shared_ptr<ProgresoGuion> progreso = std::make_shared<ProgresoGuion>();
+    std::shared_ptr<ProgresoGuion> guion = std::make_shared<ProgresoGuion>();
+    std::shared_ptr<DKPRN_GPRO::IGestorProgreso> progreso = guion;
     std::shared_ptr<PresentacionGrabadora> etapa;
     QHash<QString, bool> respuestas;
     bool cancelarUnidad = false;
@@ -178,11 +186,11 @@ TEST_F(Trabajo, APrintedJobOpensWith094ClosesWith098AndDrivesThePrintedOutputs)
                   QFileDevice::Permissions());
     }
     // The progress window: title, language, cancel question, the declaration in hand and the end.
-    EXPECT_EQ(progreso->strTitulo.left(19), QStringLiteral("Ostelmark (2013) V."));
-    EXPECT_EQ(progreso->strIdiomaVisto, QStringLiteral("C"));
-    EXPECT_FALSE(progreso->strCancelacion.isEmpty());
-    EXPECT_TRUE(progreso->Procesos.contains(QStringLiteral("Procesando la declaración 2")));
-    EXPECT_EQ(progreso->Procesos.last(), QStringLiteral("Generando los documentos de la presentación ..."));
+    EXPECT_EQ(guion->strTitulo.left(19), QStringLiteral("Ostelmark (2013) V."));
+    EXPECT_EQ(guion->strIdiomaVisto, QStringLiteral("C"));
+    EXPECT_FALSE(guion->strCancelacion.isEmpty());
+    EXPECT_TRUE(guion->Procesos.contains(QStringLiteral("Procesando la declaración 2")));
+    EXPECT_EQ(guion->Procesos.last(), QStringLiteral("Generando los documentos de la presentación ..."));
 }
 
 TEST_F(Trabajo, AnInternetJobChecksExerciseAndPeriodThenBuildsTheFilingFile)
@@ -463,8 +471,9 @@ TEST_F(Trabajo, ACancelledReadingStillRunsTheEndChecksAndCloses111OnlyWhenTheyPa
     for (const Caso& c : casos) {
         MessageRecorder rec;
         ASSERT_TRUE(GeneradorDatos::Escribir(datos, c.lineas));
-        progreso = std::make_shared<ProgresoGuion>();
-        progreso->intCancelarTrasLineas = c.lineasLeidas;
+        guion = std::make_shared<ProgresoGuion>();
+        guion->intCancelarTrasLineas = c.lineasLeidas;
+        progreso = guion;
         Ejecutar();
         EXPECT_EQ(Codigos().mid(Codigos().size() - c.finales.size()), c.finales) << c.nombre;
         // A declaration closed without operations is reported before its totals are compared.
@@ -472,6 +481,34 @@ TEST_F(Trabajo, ACancelledReadingStillRunsTheEndChecksAndCloses111OnlyWhenTheyPa
         EXPECT_FALSE(etapa->Llamadas.contains(QStringLiteral("booIniciarProcesadorImpresion"))) << c.nombre;
         EXPECT_EQ(rec.Count(), 0) << c.nombre;
     }
+}
+
+TEST_F(Trabajo, TheProgressWindowShowsTheJobAndItsCancelKeyStopsTheReading)
+{
+    auto ventana = std::make_shared<DKPRN_GPRO_Formularios::clsGestorProgreso>();
+    progreso = ventana;
+    MessageRecorder rec;
+    rec.Expect(QStringLiteral("¿Está seguro de que desea cancelar la presentación?"), vb::vbYes);
+    ASSERT_TRUE(GeneradorDatos::Escribir(datos, gen->Trabajo({Decl("B12345674", "REF1", 200)}, false)));
+    // The user presses the cancel button while the first declaration is read.
+    bool pulsado = false;
+    QString titulo;
+    QTimer::singleShot(0, [&] {
+        DKPRN_GPRO_Formularios::frmProgreso& f = ventana->Formulario();
+        titulo = f.Caption();
+        EXPECT_TRUE(f.Window()->isVisible());
+        QPushButton* b = f.cmdCancelar().Button();
+        b->setFocus();
+        QTest::keyClick(b, Qt::Key_Space);
+        pulsado = true;
+    });
+    EXPECT_FALSE(Ejecutar());
+    EXPECT_TRUE(pulsado);
+    EXPECT_EQ(titulo.left(19), QStringLiteral("Ostelmark (2013) V."));
+    EXPECT_TRUE(ventana->booCancelado());
+    // Read up to the cancel: the declaration's stated totals are not met, and the job fails.
+    EXPECT_TRUE(Codigos().contains(QStringLiteral("841"))) << Todo();
+    EXPECT_EQ(Codigos().last(), QStringLiteral("099"));
 }
 
 TEST_F(Trabajo, ACancelledDriveChoiceGives111ThenTheClosing099)
