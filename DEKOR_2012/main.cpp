@@ -8,6 +8,7 @@
 #include "Listas/Formularios/ListasDeclaracion.h"
 #include "Presentacion/ImportacionCommand.h"
 #include "Presentacion/PresentationCommand.h"
+#include "Servicios/DocumentosAdjuntos.h"
 #include "Servicios/InstalarCopiaSeguridad.h"
 #include "Servicios/InstalarVisor.h"
 #include "forms/QtMessageService.h"
@@ -41,6 +42,8 @@ int main(int argc, char* argv[])
     DEKOR_2012_Servicios::InstalarVisor();
     // The backup manager of the main window's backup and restore items.
     DEKOR_2012_Servicios::InstalarCopiaSeguridad();
+    // The attached documents of the main window's and the declarants list's menus.
+    DEKOR_2012_Servicios::InstalarDocumentosAdjuntos();
     DEKOR_MAIN::Main();
     // A failed start leaves no window: the program ends.
     const QWidgetList ventanas = QApplication::topLevelWidgets();

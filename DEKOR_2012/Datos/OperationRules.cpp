@@ -103,6 +103,7 @@ bool clsGestorValidar349::booValidarOperacion(const vb::Collection& p_colDatos, 
     });
     paso([&]() -> bool { return booValidarCamposObligatorios(objeto, p_colDatos, p_objListaErrores); });
     paso([&]() -> bool { return booValidarTopesImportes(objeto, p_colDatos, p_objListaErrores); });
+    paso([&]() -> bool { return booValidarImportesNegativos(objeto, p_colDatos, p_objListaErrores); });
     paso([&]() -> bool {
         if (booValidarClaveOp(colLista(QStringLiteral("CLAVES")), clave))
             return true;

@@ -124,6 +124,7 @@ bool clsGestorValidar349::booValidarRectificacion(const vb::Collection& p_colDat
         return booValidarEjercPeriodoCodPais(paisD, perD, ejD, kObjeto, campoPaisD, p_objListaErrores);
     });
     paso([&]() -> bool { return booValidarTopesImportes(kObjeto, p_colDatos, p_objListaErrores); });
+    paso([&]() -> bool { return booValidarImportesNegativos(kObjeto, p_colDatos, p_objListaErrores); });
     paso([&]() -> bool {
         return booValidarCodPeriodo(colLista(QStringLiteral("PERIODOS")), perD) ||
                error(40, QStringLiteral("COD_PERIODO_D"), perD);

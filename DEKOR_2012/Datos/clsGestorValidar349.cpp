@@ -146,6 +146,7 @@ const clsGestorValidar349::AtributosObjeto* clsGestorValidar349::Atributos(const
                         p.chrTipo = 'B';
                     p.booObligatorio = limpio(*fila, "OBLIGATORIO") == QLatin1String("S");
                     p.booImporte = limpio(*fila, "TIPO_DATO") == QLatin1String("IMPORTE");
+                    p.booAdmiteNegativo = limpio(*fila, "ADMITE_NEG") == QLatin1String("S");
                     if (p.booImporte)
                         p.lngNumero = vb::CLng(QVariant(limpio(*fila, "NUM")));
                     a.propiedades << p;
@@ -252,6 +253,37 @@ bool clsGestorValidar349::booValidarTopesImportes(const QString& p_strObjeto, co
                 correcto = false;
                 return; // one error 47 per instance
             }
+        }
+    });
+    return completo && correcto;
+}
+
+bool clsGestorValidar349::booValidarImportesNegativos(const QString& p_strObjeto, const vb::Collection& p_colDatos,
+                                                      DKLIB_GERR::clsListaErrores& p_objListaErrores)
+{
+    bool correcto = true;
+    const auto comprobar = [&](const QString& propiedad) {
+        const vb::Currency importe = curPropiedad(p_strObjeto, propiedad, p_colDatos);
+        if (importe < vb::Currency()) {
+            AgregarError(p_objListaErrores, 99, p_strObjeto, propiedad, vb::CStr(importe));
+            correcto = false;
+        }
+    };
+    const bool completo = vb::Trap(vb::Componente(), QStringLiteral("Importes negativos"), [&] {
+        if (const AtributosObjeto* a = Atributos(p_strObjeto)) {
+            for (const AtributosPropiedad& p : a->propiedades)
+                if (p.booImporte && !p.booAdmiteNegativo)
+                    comprobar(p.strNombre);
+            return;
+        }
+        const DKDOC_GOBJ::clsgestorObjetos& objetos = GestorObjetos();
+        vb::Collection propiedades;
+        objetos.ObtenerListaPropiedades(p_strObjeto, propiedades);
+        for (const QVariant& p : propiedades) {
+            const QString propiedad = p.toString();
+            if (objetos.strTipoDato(p_strObjeto, propiedad) == QLatin1String("IMPORTE") &&
+                !objetos.booAdmiteNegativo(p_strObjeto, propiedad))
+                comprobar(propiedad);
         }
     });
     return completo && correcto;

@@ -109,6 +109,10 @@ protected:
     // True when none does.
     bool booValidarTopesImportes(const QString& p_strObjeto, const vb::Collection& p_colDatos,
                                  DKLIB_GERR::clsListaErrores& p_objListaErrores);
+    // Error 99 on every "IMPORTE" property holding a negative value that its definition does not
+    // admit (ADMITE_NEG other than "S"): the filing record has no sign. True when none does.
+    bool booValidarImportesNegativos(const QString& p_strObjeto, const vb::Collection& p_colDatos,
+                                     DKLIB_GERR::clsListaErrores& p_objListaErrores);
     // Error 1, in property-list order, on every obligatory property that is empty; True when none is.
     bool booValidarCamposObligatorios(const QString& p_strObjeto, const vb::Collection& p_colDatos,
                                       DKLIB_GERR::clsListaErrores& p_objListaErrores);
@@ -269,6 +273,7 @@ private:
         char chrTipo = 0;
         bool booObligatorio = false;
         bool booImporte = false; // data type "IMPORTE"
+        bool booAdmiteNegativo = false; // ADMITE_NEG "S"
         int32_t lngNumero = 0;   // read for amounts only
         // Where the property was last found in an instance (instances of an object share it).
         mutable qsizetype intPosicion = 0;

@@ -72,6 +72,26 @@ bool clsPresentador::booBAS_MEM(vb::CollectionPtr& p_colPresentador)
     return false;
 }
 
+bool clsPresentador::booObtenerPersona(vb::CollectionPtr& p_colPresentador, const QString& p_strNif)
+{
+    try {
+        if (!booNUEVO(p_colPresentador))
+            return false;
+        vb::Collection registro;
+        registro.Add(vb::ToVariant(p_colPresentador), kObjetoPresentador);
+        p_colPresentador->SetItem(QStringLiteral("TIPO"), QStringLiteral("PRESENTADOR"));
+        p_colPresentador->SetItem(QStringLiteral("NIF"), vb::UCase(vb::Trim(p_strNif)));
+        if (!DEKOR_MAIN::booBAS_MEM_Objeto(kPersonaPresentador, registro, GestorConexSQL(), GestorObjetos()))
+            return false;
+        p_colPresentador->SetItem(QStringLiteral("CPO"), DEKOR_MAIN::strFormatearCodigoPostal(
+                                                             p_colPresentador->ItemText(QStringLiteral("CPO"))));
+        return true;
+    } catch (const std::exception& e) {
+        Informar(e, QStringLiteral("(Presentador) Persona"));
+    }
+    return false;
+}
+
 bool clsPresentador::booMEM_BAS(vb::Collection& p_colDatos, const QString& p_strNifAnt, bool p_booAlta,
                                 bool p_booExistePersona, const QString& p_strIdioma)
 {

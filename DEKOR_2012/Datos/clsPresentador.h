@@ -22,6 +22,9 @@ public:
     // Nothing stays on failure. p_strNifAnt is not used.
     bool booMEM_BAS(vb::Collection& p_colDatos, const QString& p_strNifAnt, bool p_booAlta, bool p_booExistePersona,
                     const QString& p_strIdioma);
+    // A fresh "PRESENTADOR" instance holding the stored person of that identifier: its name, position,
+    // address and telephone, the postal code formatted. False when it cannot be read.
+    bool booObtenerPersona(vb::CollectionPtr& p_colPresentador, const QString& p_strNif);
     // Adds "PRESENTADOR", loaded or at its defaults with TIPO set.
     bool booObtenerPresentador(vb::Collection& p_colDatos);
     // Adds "PRESENTADOR" and "REPRESENTANTE"; without a stored presenter False, and nothing added.

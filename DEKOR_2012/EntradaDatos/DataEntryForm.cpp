@@ -154,6 +154,7 @@ void DataEntryForm::txt_Change(int Index)
     if (booCargando)
         return;
     booModificado = true;
+    booCambiosDesdeCarga = true;
     CambioClave(Index);
 }
 

@@ -54,8 +54,9 @@ protected:
     virtual void PonerAceptar(bool) {}
     // The index of a key field whose change must be checked again.
     virtual void CambioClave(int) {}
-    // Whether Cancel asks to save: by default, a change since the screen was last filled.
-    virtual bool booPreguntarAlCancelar() const { return booModificado; }
+    // Whether Cancel asks to save: any change since the form loaded, even when the screen was
+    // refreshed or the focus moved since.
+    virtual bool booPreguntarAlCancelar() const { return booModificado || booCambiosDesdeCarga; }
 
     // After leaving a changed field: the screen read and shown again, so that what the records
     // compute appears at once; the form counts as unchanged afterwards.
@@ -80,7 +81,10 @@ protected:
     void Form_KeyPress(int& KeyAscii) override;
 
     bool booCargando = false;
+    // A change since the screen was last filled (read again when the field is left).
     bool booModificado = false;
+    // A change since the form loaded: the loader clears it once the records are shown.
+    bool booCambiosDesdeCarga = false;
     bool booAlta = false;
 
 private:

@@ -132,6 +132,7 @@ void F_DECLARANTE::Form_Load()
             MostrarPantalla(colDatos);
     });
     booModificado = false;
+    booCambiosDesdeCarga = false;
     SetMousePointer(0);
 }
 
@@ -321,6 +322,7 @@ void F_DECLARANTE::Opt_Click(int Index)
             }
         });
         booModificado = true;
+        booCambiosDesdeCarga = true;
         vb::IgnoreErrors([&] { Refrescar(); });
     }
     SetMousePointer(0);

@@ -86,7 +86,7 @@ void F_OPERACION::Form_Load()
     vb::Trap(Componente(), QStringLiteral("Carga de Pantalla"), [&] { PrepararPantalla(); });
     booActivo = true;
     MostrarPantalla(colDatos);
-    m_booCambiosDesdeCarga = false;
+    booCambiosDesdeCarga = false;
     SetMousePointer(0);
 }
 

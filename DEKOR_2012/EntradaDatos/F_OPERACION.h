@@ -29,10 +29,9 @@ protected:
     void LeerPantalla(vb::CollectionPtr p_colDatos) override;
     bool booValidar(vb::Collection& p_colDatos, QString& p_strObjeto, QString& p_strPropiedad) override;
     bool booGuardar(vb::Collection& p_colDatos) override;
-    void CambioClave(int) override { m_booCambiosDesdeCarga = true; }
     // Cancel asks whenever a box changed since the form loaded, even when the screen was refreshed
     // or the text typed back since.
-    bool booPreguntarAlCancelar() const override { return m_booCambiosDesdeCarga; }
+    bool booPreguntarAlCancelar() const override { return booCambiosDesdeCarga; }
 
 private:
     void txt_LostFocus(int Index);
@@ -43,7 +42,6 @@ private:
     // The member state's name of a code; false when the list has no such code.
     bool booNombrePais(const QString& p_strCodPais, QString& p_strPais) const;
 
-    bool m_booCambiosDesdeCarga = false;
     bool m_booInsertar = false;
     DEKOR_2012_Datos::clsOperacion m_Operacion;
 };

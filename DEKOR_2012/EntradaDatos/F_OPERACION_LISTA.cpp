@@ -13,6 +13,7 @@
 #include "Inicio/Mdi.h"
 #include "Inicio/ScreenManager.h"
 #include "Inicio/VarGlobal.h"
+#include "ListaPaginada/clsControlLista.h"
 #include "ListaPaginada/ctrlLista.h"
 #include "forms/ControlKinds.h"
 #include "vb/Conversions.h"
@@ -86,7 +87,8 @@ QString Literal(const QString& p_strTexto)
 
 const forms::ControlTable F_OPERACION_LISTA::Controles = kControles;
 
-F_OPERACION_LISTA::F_OPERACION_LISTA() : Form(QStringLiteral("F_OPERACION_LISTA"))
+F_OPERACION_LISTA::F_OPERACION_LISTA()
+    : ListWindow(QStringLiteral("F_OPERACION_LISTA"), QStringLiteral("grdOperaciones"), -1)
 {
     SetCaption(QStringLiteral("Lista de operaciones"));
     SetClientSize(9600, 7200);
@@ -108,7 +110,7 @@ F_OPERACION_LISTA::~F_OPERACION_LISTA()
 
 DEKOR_2012_ListaPaginada::ctrlLista& F_OPERACION_LISTA::grdOperaciones() const
 {
-    return CtlAs<DEKOR_2012_ListaPaginada::ctrlLista>(QStringLiteral("grdOperaciones"));
+    return ListControl();
 }
 
 void F_OPERACION_LISTA::Form_Load()
@@ -131,16 +133,27 @@ void F_OPERACION_LISTA::Form_Load()
         CtlAs<forms::Label>(QStringLiteral("LblDat"), 2)
             .SetCaption(QLatin1Char(' ') + declaracion->ItemText(QStringLiteral("PERIODO")));
 
+        PrepararLista({VUV_FIC::strComponerRuta(g.strRutaAplicacion, DEKOR_2012_Inicio::Mdi::kFicheroINI),
+                       vb::Establecido(g.objBDLectura).Dtb, vb::Establecido(g.objBDEscritura).Dtb, strIdioma,
+                       QStringLiteral("LST02_ITEM"), 18, {1, 2}});
         auto& lista = grdOperaciones();
-        lista.SetobjFormulario(this);
-        lista.SetFicheroINI(VUV_FIC::strComponerRuta(g.strRutaAplicacion, DEKOR_2012_Inicio::Mdi::kFicheroINI));
-        lista.SetIdioma(strIdioma);
-        lista.AddControlDependiente(QStringLiteral("Cmd"), 1);
-        lista.AddControlDependiente(QStringLiteral("Cmd"), 2);
-        lista.SetBDRead(vb::Establecido(g.objBDLectura).Dtb);
-        lista.SetBDWrite(vb::Establecido(g.objBDEscritura).Dtb);
-        lista.SetFilasPagina(18);
-        lista.ConfigurarLista(QStringLiteral("LST02_ITEM"));
+        // The view gives the member state's name in both languages; the list reads the one of its
+        // own under the column's name, so that search and sort work on what the user sees.
+        if (strIdioma != QLatin1String("C") && lista.Definicion()) {
+            QStringList campos;
+            QString tabla;
+            for (const QVariant& v : *lista.Definicion()) {
+                const auto c = vb::ToObjectAs<DEKOR_2012_ListaPaginada::clsControlLista>(v);
+                if (!c)
+                    continue;
+                tabla = c->strTabla();
+                campos << (c->strOrigenDato().compare(QLatin1String("PAIS_C"), Qt::CaseInsensitive) == 0
+                               ? tabla + QStringLiteral(".PAIS_E AS PAIS_C")
+                               : tabla + QLatin1Char('.') + c->strOrigenDato());
+            }
+            lista.SetstrSQLSelect(QStringLiteral("Select ") + campos.join(QLatin1Char(',')) + QStringLiteral(" from ") +
+                                  tabla);
+        }
         // The exercise and the sequence go in as numbers, the identifier and the period code as literals.
         lista.SetstrSQLWhere(
             QStringLiteral("NIF_DECL = %1 AND EJER_DECL = %2 AND PERIODO_DECL = %3 AND SECUENCIA = %4")
@@ -159,24 +172,9 @@ void F_OPERACION_LISTA::Form_Load()
     SetMousePointer(0);
 }
 
-void F_OPERACION_LISTA::Form_Resize()
+void F_OPERACION_LISTA::Form_Unload(int& Cancel)
 {
-    vb::Trap(Componente(), QStringLiteral("Carga..."), [&] {
-        auto& marco = CtlAs<forms::Frame>(QStringLiteral("Fra"), 0);
-        const int alto = Ctl(QStringLiteral("cmd"), 0).Get(QStringLiteral("Height")).toInt();
-        marco.SetLeft(std::max(0, (ScaleWidth() - marco.Width()) / 2));
-        marco.SetTop(std::max(0, (ScaleHeight() - marco.Height()) / 2 - alto));
-    });
-}
-
-void F_OPERACION_LISTA::Form_QueryUnload(int& Cancel, int)
-{
-    if (m_booEsperando)
-        Cancel = 1;
-}
-
-void F_OPERACION_LISTA::Form_Unload(int&)
-{
+    ListWindow::Form_Unload(Cancel);
     booFinPantalla = true;
 }
 
@@ -211,7 +209,7 @@ void F_OPERACION_LISTA::grdOperaciones_BeforePrint()
 {
     auto& lista = grdOperaciones();
     vb::IgnoreErrors([&] { lista.SetTipoImpresion(3); });
-    vb::IgnoreErrors([&] { lista.SetstrTituloImpresion(CtlAs<forms::Label>(QStringLiteral("lblTitulo")).Caption()); });
+    vb::IgnoreErrors([&] { lista.SetstrTituloImpresion(strTitulo()); });
     vb::IgnoreErrors([&] {
         auto dato = [&](int i) { return CtlAs<forms::Label>(QStringLiteral("LblDat"), i).Caption(); };
         lista.SetstrSubTituloImpresion(dato(0) + QStringLiteral("    ") + dato(1) + dato(2));
@@ -235,7 +233,7 @@ bool F_OPERACION_LISTA::booHaySeleccion() const
 void F_OPERACION_LISTA::cmd_Click(int Index)
 {
     // A click that arrives while the operation form is open (a queued one) is not another edit.
-    if (m_booEsperando)
+    if (booEsperandoEditor())
         return;
     const vb::ErrorHandler error(QStringLiteral("Lista de operaciones"), vb::vbInformation, false,
                                  [this](const std::exception&) { SetMousePointer(0); });
@@ -332,19 +330,6 @@ void F_OPERACION_LISTA::EditarOperacion(bool p_booNueva)
         editor.colDatos = trabajo;
         // While the handler waits the list is neither usable nor closable: a second edit would nest
         // another wait, and closing would leave this handler running on a released form.
-        struct Espera {
-            F_OPERACION_LISTA& lista;
-            explicit Espera(F_OPERACION_LISTA& l) : lista(l)
-            {
-                lista.m_booEsperando = true;
-                lista.SetEnabled(false);
-            }
-            ~Espera()
-            {
-                lista.SetEnabled(true);
-                lista.m_booEsperando = false;
-            }
-        };
         {
             const Espera espera(*this);
             editor.Show();

@@ -5,18 +5,14 @@
 // modal flag, waits until booFinPantalla and then reads booRectificaciones. The operations are edited
 // in F_OPERACION, a new one may take its counterparty from F_OPERADOR_LISTA; the list writes nothing
 // itself.
-#include "forms/Form.h"
+#include "ListaPaginada/ListWindow.h"
 #include "vb/Collection.h"
 
 #include <QString>
 
-namespace DEKOR_2012_ListaPaginada {
-class ctrlLista;
-}
-
 namespace DEKOR_2012_EntradaDatos {
 
-class F_OPERACION_LISTA : public forms::Form {
+class F_OPERACION_LISTA : public DEKOR_2012_ListaPaginada::ListWindow {
     Q_OBJECT
 public:
     static const forms::ControlTable Controles;
@@ -36,8 +32,6 @@ public:
 
 protected:
     void Form_Load() override;
-    void Form_Resize() override;
-    void Form_QueryUnload(int& Cancel, int UnloadMode) override;
     void Form_Unload(int& Cancel) override;
 
 private:
@@ -51,10 +45,6 @@ private:
     void BorrarOperacion();
     // Whether the list has a selected row.
     bool booHaySeleccion() const;
-
-    // True while the click handler waits for the operation form: the form is disabled and does not
-    // close, so that the handler never runs on a released form.
-    bool m_booEsperando = false;
 };
 
 } // namespace DEKOR_2012_EntradaDatos

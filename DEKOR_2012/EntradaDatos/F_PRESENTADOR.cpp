@@ -1,7 +1,6 @@
 #include "EntradaDatos/F_PRESENTADOR.h"
 
 #include "Comun/Formularios/ctlTextBox.h"
-#include "Datos/clsDeclarante.h"
 #include "Datos/clsGestorValidar349.h"
 #include "Inicio/DEKOR_MAIN.h"
 #include "Inicio/VarGlobal.h"
@@ -148,6 +147,7 @@ void F_PRESENTADOR::Form_Load()
             MostrarPantalla(colDatos);
     });
     booModificado = false;
+    booCambiosDesdeCarga = false;
 }
 
 void F_PRESENTADOR::MostrarOpciones(vb::Collection& p_colDatos)
@@ -290,12 +290,12 @@ void F_PRESENTADOR::SalirNifPresentador()
     const QVariant nomContacto = leido->Item(QStringLiteral("NOM_CONTACTO"));
     const QVariant telContacto = leido->Item(QStringLiteral("TEL_CONTACTO"));
     const QVariant nifRepr = leido->Item(QStringLiteral("NIF_REPR"));
-    auto persona = vb::Collection::New();
-    DEKOR_2012_Datos::clsDeclarante declarante;
-    if (!declarante.booObtenerDeclarante(*persona, nif))
+    // The stored person's name, address and telephone, in a presenter's record: the screen binds the
+    // presenter's properties, which a declarant's record lacks.
+    vb::CollectionPtr tomado;
+    if (!m_Presentador.booObtenerPersona(tomado, nif))
         return;
     leidos->Remove(kPresentador);
-    vb::CollectionPtr tomado = Registro(*persona, QStringLiteral("DECLARANTE"));
     leidos->Add(vb::ToVariant(tomado), kPresentador);
     tomado->SetItem(QStringLiteral("TIPO_CON"), tipoCon);
     tomado->SetItem(QStringLiteral("NOM_CONTACTO"), nomContacto);
@@ -330,6 +330,7 @@ void F_PRESENTADOR::Opt_Click(int Index)
             txt(27).SetText(QString());
         }
         booModificado = true;
+        booCambiosDesdeCarga = true;
         Refrescar();
     });
 }

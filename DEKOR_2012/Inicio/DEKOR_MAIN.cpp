@@ -33,6 +33,8 @@
 #include "win/System.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QPointer>
 
 namespace DEKOR_MAIN {
@@ -397,7 +399,10 @@ void RecuperarDatosEjercicioAnterior(const QString& p_strIdioma)
     BusquedaBdAnterior busqueda;
     busqueda.strBaseDatosEscritura = QStringLiteral("DORURO11.MDB");
     busqueda.StrFicheroINI = QStringLiteral("DEKOR_2011.INI");
-    busqueda.strRutaInstalacionDefecto = QStringLiteral("C:\\TZK\\MOD_349\\2011");
+    // The chooser proposes the previous exercise's installation beside this one: the folder "2011"
+    // next to the program's folder.
+    busqueda.strRutaInstalacionDefecto =
+        QFileInfo(QDir::cleanPath(VarGlobal::Instance().strRutaAplicacion)).dir().filePath(QStringLiteral("2011"));
     busqueda.strTituloAplicacion = kModelo;
     busqueda.colCodigos << QStringLiteral("DKLIBPREV");
 

@@ -34,6 +34,7 @@
 #include <QCoreApplication>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QStringList>
 
 namespace DEKOR_2012_Inicio {
@@ -391,6 +392,14 @@ bool Mdi::booExistePresentador()
 void Mdi::MnuDec_Click(int Index)
 {
     if (Index == 3) {
+        // Salir closes the child windows first, each as its own close does (an editor that asks may
+        // stay open): the main window alone refuses to close over them without a word.
+        QList<QPointer<forms::Form>> hijas;
+        for (forms::Form* hija : Children())
+            hijas << hija;
+        for (const QPointer<forms::Form>& hija : hijas)
+            if (hija && !hija->Unload())
+                return;
         Unload();
         return;
     }
@@ -705,8 +714,10 @@ void Mdi::MnuAyActu_Click(int /*Index*/)
     });
     if (booCopia)
         mnuHacerCop_Click(0);
+    // The end an update asks for closes the main window as its Salir did, refused while a child
+    // window is open: the user's own work is never closed from here.
     if (booTerminar)
-        MnuDec_Click(3);
+        Unload();
 }
 
 // ---- Help pages, help desk and attached documents ------------------------------------------------

@@ -11,7 +11,7 @@ struct Pair {
     const char* eus;
 };
 
-// 101 to 122 and 201 to 222.
+// 101 to 123 and 201 to 223.
 constexpr Pair kTexts[] = {
     {"Núm. Registros:", "Erregistro kop.:"},
     {"Buscar P&rimero", "Bilatu &Lehenengoa"},
@@ -35,6 +35,7 @@ constexpr Pair kTexts[] = {
     {"Fecha", "Data"},
     {"Hora", "Ordua"},
     {"Modelo", "Eredua"},
+    {"No hay ninguna impresora disponible.", "Ez dago inprimagailurik eskuragarri."},
 };
 
 } // namespace

@@ -1239,6 +1239,17 @@ void ctrlLista::cmdImprimirLista_Click()
     if (!m_rstLista)
         return;
     QCoreApplication::processEvents();
+    // Without a printer the printout would fail at every step: one box says why, and nothing is asked.
+    bool hayImpresora = true;
+    try {
+        forms::CurrentPrinter();
+    } catch (const vb::RuntimeError&) {
+        hayImpresora = false;
+    }
+    if (!hayImpresora) {
+        vb::MsgBox(ListText(123 + m_intDesplazamientoIdioma), vb::vbOKOnly | vb::vbInformation, m_strTituloImpresion);
+        return;
+    }
     if (vb::MsgBox(ListText(119 + m_intDesplazamientoIdioma), vb::vbYesNo, m_strTituloImpresion) != vb::vbYes)
         return;
     vb::CollectionPtr filas;

@@ -1,5 +1,6 @@
 #include "Servicios/DocumentosAdjuntos.h"
 
+#include "DKDOC/Formularios/GestorPantallasDoc.h"
 #include "DKDOC/clsRectificacion.h"
 #include "DKDOC/clsRecurso.h"
 #include "DKDOC/clsRequerimiento.h"
@@ -111,6 +112,8 @@ std::unique_ptr<DEKOR_2012_Inicio::IDocumentoAdjunto> DocumentosAdjuntos::Crear(
 
 void InstalarDocumentosAdjuntos()
 {
+    // The documents' windows, their print run and the print engine as the library's processor.
+    DKDOC_Formularios::Registrar();
     DEKOR_2012_Inicio::IDocumentosAdjuntos::Instalar(std::make_shared<DocumentosAdjuntos>());
 }
 

@@ -47,7 +47,8 @@ public:
     Crear(DEKOR_2012_Inicio::TipoDocumentoAdjunto p_Tipo) override;
 };
 
-// Installs the attached documents for the main window's menus and the declarants list.
+// Installs the attached documents for the main window's menus and the declarants list, with the
+// attached documents' windows and print processor.
 void InstalarDocumentosAdjuntos();
 
 } // namespace DEKOR_2012_Servicios

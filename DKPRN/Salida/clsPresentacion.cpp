@@ -532,16 +532,4 @@ bool clsPresentacion::booObtenerInternet(bool, const vb::ObjectPtr&, bool, bool)
     return false;
 }
 
-bool clsPresentacion::booSeleccionarUnidad(bool& p_booCancelado, QString& p_strNFSoporte)
-{
-    p_booCancelado = false;
-    p_strNFSoporte.clear();
-    return false;
-}
-
-bool clsPresentacion::booObtenerSalidas(const vb::ObjectPtr&, bool, bool)
-{
-    return false;
-}
-
 } // namespace DKPRN_Salida

@@ -17,6 +17,7 @@ namespace pdf {
 class clsDocumentoPDF;
 }
 namespace DKPRN_Trabajo {
+class clsDeclaracion;
 class clsPresentador;
 class clsValidaciones349;
 } // namespace DKPRN_Trabajo
@@ -99,6 +100,14 @@ public:
     void ActualizarVentanaProgreso(const QString& p_strCodigo, int32_t p_lngIncremento,
                                    const QString& p_strCodigo2 = QString(), const QString& p_strTexto = QString());
 
+    // ---- Paper run: support file and printed copies (clsPresentacion_Soporte.cpp, _Salidas.cpp) ------
+    // Writes the presenter's record (origin by TZK, support "C") and every declaration's support lines
+    // into strFicheroDisco.
+    bool booObtenerFicheroDisquette();
+    // "CE<exercise>_<periodicity><period>" and "i" with the only declarant's identifier, or "c"; empty
+    // when the period code cannot be read.
+    QString strNombreFicheroSoporte();
+
     // ---- Outputs of later stages: False until they are built ---------------------------------------
     bool booObtenerInternet(bool p_booExistePresentador, const vb::ObjectPtr& p_objDocPDF, bool p_booImpresionNormal,
                             bool p_booImpresionPDF) override;
@@ -107,6 +116,26 @@ public:
                            bool p_booImpresionPDF) override;
 
 private:
+    // ---- Printed forms (clsPresentacion_Impresos.cpp) -----------------------------------------------
+    // Each composes its pages into the copy's document and answers True unless a run-time error
+    // occurred: its box is shown and the remaining values and pages are still done.
+    friend class ImpresosAcceso;
+    // The labels sheet "34904" of the administration's copy, from the presenter or, without one, the
+    // first declaration's declarant.
+    bool booImprimirEtiquetas(bool p_booExistePresentador, giix::clsProcesadorImpresion& p_objProcImp);
+    // The presenter cover "34911" of either copy; with Internet data "34921" from the builder's values.
+    bool booImprimirCaratulaPresentador(bool p_booAdministracion, giix::clsProcesadorImpresion& p_objProcImp,
+                                        const bool& p_booInternet);
+    // One declarant page per declaration ("34901", Internet "34921"); on the administration's copy
+    // each followed by its barcode page "34902" when its symbols were made.
+    bool booImprimirCaratulaDeclarante(bool p_booAdministracion, bool p_booExistePresentador,
+                                       giix::clsProcesadorImpresion& p_objProcImp, int32_t p_lngAvance,
+                                       const bool& p_booInternet);
+    // The PDF417 bitmaps of the declaration's barcode data into PDF_BMP_01 to _08 of the page
+    // instance; False when they could not be made (the declaration's number and reference go to the
+    // errors file as a warning).
+    bool booCalcularBMP(DKPRN_Trabajo::clsDeclaracion& p_objDeclaracion, vb::Collection& p_colPDF349);
+
     // Appends a composed page to the document of the processor.
     bool booImprimirDocumento(giix::clsProcesadorImpresion& p_objDocumento, const vb::Collection& p_colValores,
                               const QString& p_strPagina, const QString& p_strTitulo);

@@ -6,6 +6,7 @@
 #include "Comun/VUV_FINI.h"
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
+#include "win/ProfileIni.h"
 
 #include <limits>
 
@@ -82,6 +83,8 @@ bool clsFPCampo::booGuardar(const QString& p_strFichero, const QString& p_strCla
 bool clsFPCampo::booCargar(const QString& p_strFichero, const QString& p_strClaveFormatoINI, int32_t p_lngNumero)
 {
     const vb::ErrorHandler& titulo = Titulo<u"Cargar campo de formato personalizado">();
+    // The file is read once for the whole load, not once for every key.
+    const win::ProfileReadScope lectura(p_strFichero);
     const QString seccion = strClaveCampoINI(p_strClaveFormatoINI, p_lngNumero);
     const auto leer = [&](const char* clave, const char* defecto) {
         return VUV_FINI::strLeerValorINI(p_strFichero, seccion, QString::fromLatin1(clave), QString::fromUtf8(defecto));

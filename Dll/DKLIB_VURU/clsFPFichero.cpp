@@ -36,6 +36,8 @@ clsFPFormatoPtr clsFPFichero::formatoEn(int p_intPosicion) const
 bool clsFPFichero::booCargar(const QString& p_strFichero)
 {
     const vb::ErrorHandler& titulo = Titulo<u"Cargar Formato">();
+    // The file is read once for the whole load, not once for every key.
+    const win::ProfileReadScope lectura(p_strFichero);
     bool correcto = true;
     const auto paso = [&](auto&& cuerpo) {
         if (!vb::Trap(m_componente, titulo, cuerpo))
@@ -51,8 +53,8 @@ bool clsFPFichero::booCargar(const QString& p_strFichero)
             vb::Raise(vb::errTypeMismatch);
         const int32_t cuenta = vb::CLng(QVariant(texto));
         clsFPFormato::ComprobarSecciones(
-            win::ReadProfileSections(p_strFichero), cuenta,
-            [](int32_t i) { return clsFPFormato::strClaveFormatoINI(i); }, QStringLiteral("formatos"));
+            p_strFichero, cuenta, [](int32_t i) { return clsFPFormato::strClaveFormatoINI(i); },
+            QStringLiteral("formatos"));
         formatos = cuenta;
     });
     for (int32_t i = 1; i <= formatos; ++i) {

@@ -8,8 +8,6 @@
 #include "vb/ErrorTrap.h"
 #include "win/ProfileIni.h"
 
-#include <QSet>
-
 namespace DKLIB_VURU {
 
 clsFPFormato::clsFPFormato(const vb::Componente& p_Componente) : m_componente(p_Componente) {}
@@ -24,17 +22,12 @@ QString clsFPFormato::strClaveFormatoINI(int32_t p_lngNumero)
     return QStringLiteral("Formato") + QString::number(p_lngNumero).rightJustified(2, u'0');
 }
 
-void clsFPFormato::ComprobarSecciones(const QStringList& p_Secciones, int32_t p_lngCuenta,
+void clsFPFormato::ComprobarSecciones(const QString& p_strFichero, int32_t p_lngCuenta,
                                       const std::function<QString(int32_t)>& p_Seccion, const QString& p_strQue)
 {
-    bool presentes = p_lngCuenta <= p_Secciones.size();
-    if (presentes && p_lngCuenta > 0) {
-        QSet<QString> nombres;
-        for (const QString& s : p_Secciones)
-            nombres.insert(s.toUpper());
-        for (int32_t i = 1; presentes && i <= p_lngCuenta; ++i)
-            presentes = nombres.contains(p_Seccion(i).toUpper());
-    }
+    bool presentes = p_lngCuenta <= win::ReadProfileSections(p_strFichero).size();
+    for (int32_t i = 1; presentes && i <= p_lngCuenta; ++i)
+        presentes = win::HasProfileSection(p_strFichero, p_Seccion(i));
     if (!presentes)
         vb::Raise(vb::errOverflow,
                   QStringLiteral("El fichero no tiene las secciones de ") + QString::number(p_lngCuenta) +
@@ -84,6 +77,8 @@ bool clsFPFormato::booGuardarCampo(const QString& p_strFichero, clsFPCampo& p_ob
 bool clsFPFormato::booCargar(const QString& p_strFichero, int32_t p_lngNumero)
 {
     const vb::ErrorHandler& titulo = Titulo<u"Cargar Formato Personalizado">();
+    // The file is read once for the whole load, not once for every key.
+    const win::ProfileReadScope lectura(p_strFichero);
     bool correcto = true;
     const auto paso = [&](auto&& cuerpo) {
         if (!vb::Trap(m_componente, titulo, cuerpo))
@@ -105,8 +100,8 @@ bool clsFPFormato::booCargar(const QString& p_strFichero, int32_t p_lngNumero)
             vb::Raise(vb::errTypeMismatch);
         const int32_t cuenta = vb::CLng(QVariant(texto));
         ComprobarSecciones(
-            win::ReadProfileSections(p_strFichero), cuenta,
-            [&](int32_t j) { return clsFPCampo::strClaveCampoINI(seccion, j); }, QStringLiteral("campos"));
+            p_strFichero, cuenta, [&](int32_t j) { return clsFPCampo::strClaveCampoINI(seccion, j); },
+            QStringLiteral("campos"));
         campos = cuenta;
     });
     for (int32_t j = 1; j <= campos; ++j) {

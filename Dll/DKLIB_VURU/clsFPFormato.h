@@ -29,9 +29,9 @@ public:
     QString strClaveFormatoINI() const;
     // The section of record type number p_lngNumero.
     static QString strClaveFormatoINI(int32_t p_lngNumero);
-    // Raises, with p_strQue named, unless the file's sections (p_Secciones) hold the section of every
-    // number from 1 to p_lngCuenta (p_Seccion names it): a count no file holds is refused at once.
-    static void ComprobarSecciones(const QStringList& p_Secciones, int32_t p_lngCuenta,
+    // Raises, with p_strQue named, unless the file holds the section of every number from 1 to
+    // p_lngCuenta (p_Seccion names it): a count above the file's number of sections is refused at once.
+    static void ComprobarSecciones(const QString& p_strFichero, int32_t p_lngCuenta,
                                    const std::function<QString(int32_t)>& p_Seccion, const QString& p_strQue);
     bool booGuardar(const QString& p_strFichero, int32_t p_lngNumero);
     // The field's section under this record type's current number and the field's own number.

@@ -1,6 +1,6 @@
 #include "DKLIB_VURU/clsFicheroMultiple.h"
 
-#include "DKLIB_VURU/B_FICHEROS_LLAVES.h"
+#include "DKLIB_VURU/B_FICHEROS_ESPECIALES.h"
 #include "DKLIB_VURU/Titulo.h"
 
 #include "Comun/VUV_FIC.h"
@@ -146,7 +146,7 @@ bool clsFicheroMultiple::booCargar()
             const QByteArray cabecera = fichero.read(h);
             vb::Collection valores;
             if (cabecera.size() != h ||
-                !B_FICHEROS_LLAVES::booDescomponerRegistroLlaves(vb::CodePage::FromWindows1252(cabecera), valores,
+                !B_FICHEROS_ESPECIALES::booDescomponerRegistroLlaves(vb::CodePage::FromWindows1252(cabecera), valores,
                                                                      m_componente) ||
                 valores.Count() < 3)
                 errorCabecera(posicion);
@@ -212,7 +212,7 @@ bool clsFicheroMultiple::booAgregarFichero(const QString& p_strFichero, const QS
         valores.Add(VUV_FIC::strExtraerNombreFichero(ruta));
         valores.Add(p_strDescripcion);
         const QByteArray llaves =
-            vb::CodePage::ToWindows1252(B_FICHEROS_LLAVES::strComponerRegistroLlaves(valores, m_componente));
+            vb::CodePage::ToWindows1252(B_FICHEROS_ESPECIALES::strComponerRegistroLlaves(valores, m_componente));
         const QByteArray cabecera =
             QByteArray::number(llaves.size() + 2).rightJustified(9, '0') + ' ' + llaves + "\r\n";
 

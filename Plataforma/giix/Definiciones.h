@@ -18,8 +18,9 @@ inline constexpr const char* kTipoLiteral = "LITERAL"; // the field's text in th
 inline constexpr const char* kTipoImagen = "IMAGEN";   // the picture whose file is the value
 inline constexpr const char* kTipoLinea = "LINEA";     // from (X, Y) to (X + ANCHO, Y + ALTO)
 inline constexpr const char* kTipoRecuadro = "RECUADRO";
+inline constexpr const char* kTipoDetalle = "DETALLE"; // a list's rows, one under the other, PASO_Y apart
 
-// Whether a kind of field takes a value (and so a counter); pictures included.
+// Whether a kind of field takes a value (and so a counter); pictures and list rows included.
 bool TomaValor(const QString& tipo);
 
 struct CampoImpresion {
@@ -34,20 +35,35 @@ struct CampoImpresion {
     QString literalCas, literalEus;
     int repetirX = 1, repetirY = 1; // copies across and down
     int pasoX = 0, pasoY = 0;       // from one copy to the next
+    QString idLista;                // the list the field belongs to; empty outside lists
+};
+
+// A list of a page (MI_DEFIMP_LISTAS): detail rows on the page and on each annex sheet, and the
+// annex page where it goes on.
+struct ListaImpresion {
+    QString idLista;
+    int lineasPagina = 0;
+    int lineasAnexo = 0;
+    QString paginaAnexo;
 };
 
 struct PaginaImpresion {
     QString pagina;
     int orden = 0;
     bool anexo = false;
+    QString strAnexo;    // ANEXO as written: "N" normal, "S" annex
     int orientacion = 1; // 1 portrait, 2 landscape
     QString fondo;       // a picture of the image folder, or empty
     QList<CampoImpresion> campos;
+    QList<ListaImpresion> listas; // in ID_LISTA order
 };
 
-// Reads the pages of the document and their fields; raises the engine's error when a table cannot
-// be read.
+// Reads the pages of the document with their fields and lists; raises the engine's error when a
+// table cannot be read. An empty list table reads no lists.
 QHash<QString, PaginaImpresion> LeerPaginas(dao::Database& db, const QString& documento,
-                                            const QString& tablaPaginas, const QString& tablaCampos);
+                                            const QString& tablaPaginas, const QString& tablaCampos,
+                                            const QString& tablaListas = QString());
+// The pages in definition order (ORDEN, then name).
+QList<PaginaImpresion> PaginasEnOrden(const QHash<QString, PaginaImpresion>& paginas);
 
 } // namespace giix

@@ -104,10 +104,12 @@ bool LeerFicheroCompuesto(const QString& ruta, DocumentoCompuesto& documento)
             if (!ok)
                 continue;
             PaginaCompuesta& pagina = documento.paginas.last();
-            if (tipo == QLatin1String("CAM"))
+            if (tipo == QLatin1String("CAM")) {
                 pagina.valores.insert(contador, resto.mid(barra + 1));
-            else
+                pagina.lineas[contador] << resto.mid(barra + 1);
+            } else {
                 pagina.imagenes.insert(contador, QByteArray::fromBase64(resto.mid(barra + 1).toLatin1()));
+            }
         }
     }
     return true;

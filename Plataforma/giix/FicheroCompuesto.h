@@ -3,7 +3,8 @@
 // ":" and the rest.
 //   DOC:MODELO='349' COPIA='I' REF='...' IDIOMA='C' FORMATO='1' REVISION='0'   first, once
 //   PAG:GRUPO='n' PAGINA='34901' TITULO='...'                                 each page, n from 1
-//   CAM:<counter>|<value>        each field of the page that takes a value, in definition order
+//   CAM:<counter>|<value>        each field of the page that takes a value, in definition order; a
+//                                list's detail field once for each of its rows on the page
 //   IMG:<counter>|<base64 PNG>   each picture field of the page
 // Values of DOC and PAG go between quotes and lose any quote of their own; a CAM value keeps every
 // character but line breaks, which become blanks.
@@ -30,7 +31,8 @@ QHash<QString, QString> LeerPropiedades(const QString& resto);
 struct PaginaCompuesta {
     QString pagina;
     QString titulo;
-    QHash<int, QString> valores;     // by counter
+    QHash<int, QString> valores;     // by counter (the last of a counter written more than once)
+    QHash<int, QStringList> lineas;  // every value of a counter, in order: a list's rows
     QHash<int, QByteArray> imagenes; // PNG bytes by counter; empty when blank
 };
 

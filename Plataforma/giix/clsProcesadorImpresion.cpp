@@ -6,6 +6,9 @@
 #include "giix/Definiciones.h"
 #include "giix/FicheroCompuesto.h"
 #include "giix/Mensajes.h"
+#include "giix/clsCampoImpresion.h"
+#include "giix/clsListadoImpresion.h"
+#include "giix/clsPaginaImpresion.h"
 #include "pdf/clsDocumentoPDF.h"
 #include "vb/CodePage.h"
 #include "vb/Conversions.h"
@@ -63,14 +66,28 @@ constexpr double kMmPorPunto = 25.4 / 72.0;
 // then white (which the PDF writer keeps as a 1-bit image).
 QImage monocromo(const QImage& origen)
 {
+    // A picture of one black and one white colour already is one: only its colour table is put in
+    // order (the barcode bitmaps, and every picture read back from a composed file).
+    if ((origen.format() == QImage::Format_Mono || origen.format() == QImage::Format_MonoLSB) &&
+        origen.colorCount() == 2) {
+        const bool negro0 = qGray(origen.color(0)) < 128, negro1 = qGray(origen.color(1)) < 128;
+        if (negro0 != negro1) {
+            QImage mono = origen.convertToFormat(QImage::Format_Mono);
+            if (!negro0)
+                mono.invertPixels();
+            mono.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+            return mono;
+        }
+    }
     const QImage gris = origen.convertToFormat(QImage::Format_Grayscale8);
     QImage mono(gris.size(), QImage::Format_Mono);
     mono.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
     mono.fill(1);
-    for (int y = 0; y < gris.height(); ++y) {
+    const int ancho = gris.width(), alto = gris.height();
+    for (int y = 0; y < alto; ++y) {
         const uchar* g = gris.constScanLine(y);
         uchar* m = mono.scanLine(y);
-        for (int x = 0; x < gris.width(); ++x)
+        for (int x = 0; x < ancho; ++x)
             if (g[x] < 128)
                 m[x >> 3] &= uchar(~(0x80 >> (x & 7)));
     }
@@ -93,6 +110,45 @@ QString valorDe(const vb::Collection& valores, int contador)
         return QString();
     const QVariant& v = valores.Item(clave);
     return v.isNull() || !v.isValid() ? QString() : vb::CStr(v);
+}
+
+// The data of list `id` in the list data of a page; null when it has none.
+vb::CollectionPtr datosLista(const vb::CollectionPtr& listas, const QString& id)
+{
+    if (!listas || id.isEmpty() || !listas->Contains(id))
+        return nullptr;
+    return vb::ToCollection(listas->Item(id));
+}
+
+// The rows (DATOS) or totals (TOTALES) of a list's data; null when missing.
+vb::CollectionPtr parteLista(const vb::CollectionPtr& datos, const char* parte)
+{
+    const QString clave = QString::fromLatin1(parte);
+    if (!datos || !datos->Contains(clave))
+        return nullptr;
+    return vb::ToCollection(datos->Item(clave));
+}
+
+QString textoValor(const QVariant& v)
+{
+    return v.isNull() || !v.isValid() ? QString() : vb::CStr(v);
+}
+
+// The line of a row: its item under the detail field's key, else its only item.
+QString lineaFila(const QVariant& fila, const QString& clave)
+{
+    const vb::CollectionPtr c = vb::ToCollection(fila);
+    if (!c)
+        return textoValor(fila);
+    if (c->Contains(clave))
+        return textoValor(c->Item(clave));
+    return c->Count() == 1 ? textoValor(c->Item(1)) : QString();
+}
+
+// The rows a sheet of an annex list holds: LINEAS_ANEXO, or every row when that is not above 0.
+int filasPorHoja(const ListaImpresion& lista, int filas)
+{
+    return lista.lineasAnexo > 0 ? lista.lineasAnexo : std::max(1, filas);
 }
 
 } // namespace
@@ -151,7 +207,7 @@ bool clsProcesadorImpresion::booInicializar(dao::Database& p_objBD, const QStrin
         e.Mensaje(kMensajeCarpetaInexistente, p_strCarpetaImagenes);
         return false;
     }
-    e.paginas = LeerPaginas(p_objBD, e.documento, p_strTablaPaginas, p_strTablaCampos);
+    e.paginas = LeerPaginas(p_objBD, e.documento, p_strTablaPaginas, p_strTablaCampos, p_strTablaListas);
     e.inicializado = true;
     return true;
 }
@@ -213,7 +269,7 @@ void clsProcesadorImpresion::Terminar()
 }
 
 bool clsProcesadorImpresion::booComponerPagina(const vb::Collection& p_colValores, const QString& p_strPagina,
-                                               const QString& p_strTitulo, bool, const vb::CollectionPtr&, bool)
+                                               const QString& p_strTitulo, bool, const vb::CollectionPtr& p_colListas, bool)
 {
     if (!m_booDocumento || m_booCerrada)
         return false;
@@ -223,14 +279,106 @@ bool clsProcesadorImpresion::booComponerPagina(const vb::Collection& p_colValore
         e.Mensaje(kMensajePaginaNoDefinida, p_strPagina, e.documento);
         return false;
     }
+    AnadirHoja(*pagina, p_strTitulo, p_colValores, p_colListas, 0, false);
+    return true;
+}
+
+void clsProcesadorImpresion::ComponerPagina(const vb::Collection& p_colValores, const QString& p_strPagina,
+                                            const QString& p_strTitulo, int16_t, const vb::CollectionPtr& p_colListas,
+                                            bool p_booNormal)
+{
+    booComponerPagina(p_colValores, p_strPagina, p_strTitulo, false, p_colListas, p_booNormal);
+}
+
+bool clsProcesadorImpresion::booComponerPaginaAnexo(const QString& p_strPagina, const vb::Collection& p_colValores,
+                                                    const vb::CollectionPtr& p_colListas, int16_t, bool)
+{
+    if (!m_booDocumento || m_booCerrada)
+        return false;
+    const EstadoProcesador& e = *m_estado;
+    const auto pagina = e.paginas.constFind(p_strPagina.trimmed().toUpper());
+    if (pagina == e.paginas.cend()) {
+        e.Mensaje(kMensajePaginaNoDefinida, p_strPagina, e.documento);
+        return false;
+    }
+    // As many sheets as the list with most rows needs.
+    int hojas = 0;
+    for (const ListaImpresion& l : pagina->listas) {
+        const vb::CollectionPtr filas = parteLista(datosLista(p_colListas, l.idLista), "DATOS");
+        const int n = filas ? filas->Count() : 0;
+        if (n > 0)
+            hojas = std::max(hojas, (n + filasPorHoja(l, n) - 1) / filasPorHoja(l, n));
+    }
+    for (int h = 0; h < hojas; ++h)
+        AnadirHoja(*pagina, QString(), p_colValores, p_colListas, h, true);
+    return hojas > 0;
+}
+
+vb::CollectionPtr clsProcesadorImpresion::colPaginas() const
+{
+    vb::CollectionPtr paginas = vb::Collection::New();
+    for (const PaginaImpresion& p : PaginasEnOrden(m_estado->paginas)) {
+        auto pagina = std::make_shared<clsPaginaImpresion>();
+        pagina->strNombre = p.pagina;
+        pagina->strAnexo = p.strAnexo;
+        for (const ListaImpresion& l : p.listas) {
+            auto lista = std::make_shared<clsListadoImpresion>();
+            lista->strID_Lista = l.idLista;
+            lista->lngLineasPagina = l.lineasPagina;
+            lista->lngLineasAnexo = l.lineasAnexo;
+            lista->strPaginaAnexo = l.paginaAnexo;
+            for (const CampoImpresion& c : p.campos) {
+                if (c.idLista.compare(l.idLista, Qt::CaseInsensitive) != 0)
+                    continue;
+                auto campo = std::make_shared<clsCampoImpresion>();
+                campo->lngAncho = c.longitud;
+                campo->lngContador = c.contador;
+                campo->strTipo = c.tipo;
+                lista->colCampos->Add(vb::ToVariant(vb::ObjectPtr(campo)));
+            }
+            pagina->colListados->Add(vb::ToVariant(vb::ObjectPtr(lista)));
+        }
+        paginas->Add(vb::ToVariant(vb::ObjectPtr(pagina)));
+    }
+    return paginas;
+}
+
+void clsProcesadorImpresion::AnadirHoja(const PaginaImpresion& pagina, const QString& p_strTitulo,
+                                        const vb::Collection& p_colValores, const vb::CollectionPtr& p_colListas,
+                                        int p_intHoja, bool p_booAnexo)
+{
+    const EstadoProcesador& e = *m_estado;
     QStringList registros;
     registros << RegistroPropiedades(QStringLiteral("PAG"), {{QStringLiteral("GRUPO"), QString::number(m_intPaginas + 1)},
-                                                           {QStringLiteral("PAGINA"), pagina->pagina},
+                                                           {QStringLiteral("PAGINA"), pagina.pagina},
                                                            {QStringLiteral("TITULO"), p_strTitulo}});
-    for (const CampoImpresion& c : pagina->campos) {
+    for (const CampoImpresion& c : pagina.campos) {
         if (!TomaValor(c.tipo))
             continue;
-        const QString valor = valorDe(p_colValores, c.contador);
+        const vb::CollectionPtr lista = datosLista(p_colListas, c.idLista);
+        if (c.tipo == QLatin1String(kTipoDetalle)) {
+            // One record a row of the sheet, in row order.
+            const vb::CollectionPtr filas = parteLista(lista, "DATOS");
+            const int n = filas ? filas->Count() : 0;
+            int desde = 0, hasta = n;
+            if (p_booAnexo) {
+                const auto def = std::find_if(pagina.listas.cbegin(), pagina.listas.cend(), [&](const ListaImpresion& l) {
+                    return l.idLista.compare(c.idLista, Qt::CaseInsensitive) == 0;
+                });
+                const int porHoja = def == pagina.listas.cend() ? std::max(1, n) : filasPorHoja(*def, n);
+                desde = std::min(n, p_intHoja * porHoja);
+                hasta = std::min(n, desde + porHoja);
+            }
+            const QString clave = QStringLiteral("K_%1").arg(c.contador);
+            for (int i = desde; i < hasta; ++i)
+                registros << RegistroCampo(c.contador, lineaFila(filas->Item(i + 1), clave));
+            continue;
+        }
+        // A list's totals field takes the list's total, any other field the print value.
+        const vb::CollectionPtr totales = parteLista(lista, "TOTALES");
+        const QString clave = QStringLiteral("K_%1").arg(c.contador);
+        const QString valor = totales && totales->Contains(clave) ? textoValor(totales->Item(clave))
+                                                                  : valorDe(p_colValores, c.contador);
         if (c.tipo != QLatin1String(kTipoImagen)) {
             registros << RegistroCampo(c.contador, valor);
             continue;
@@ -252,7 +400,6 @@ bool clsProcesadorImpresion::booComponerPagina(const vb::Collection& p_colValore
         vb::Raise(vb::errPathFileAccess, QStringLiteral("No se puede escribir el fichero '%1'.").arg(m_strFichero),
                   e.componente.Nombre);
     ++m_intPaginas;
-    return true;
 }
 
 void clsProcesadorImpresion::CerrarComposicion()
@@ -365,10 +512,34 @@ bool clsProcesadorImpresion::booDibujar(const QString& p_strImpresion, forms::Pr
                 p.DrawPicture(fondo, 0, 0, apaisada ? 297 : 210, apaisada ? 210 : 297);
         }
         for (const CampoImpresion& c : def->campos) {
+            const double ancho = c.ancho / 10.0, alto = c.alto / 10.0;
+            // A text in the field's font, cut to LONGITUD, aligned in the field's box at (x, y).
+            const auto escribir = [&](QString texto, double x, double y) {
+                if (c.longitud > 0)
+                    texto = texto.left(c.longitud);
+                if (texto.isEmpty())
+                    return;
+                const QFont fuente = forms::MakeFont(c.fuente, c.tamano > 0 ? c.tamano : 10, c.negrita);
+                const double anchoTexto = p.TextWidth(texto, fuente);
+                double tx = x;
+                if (c.alineacion == QLatin1String("C"))
+                    tx = x + (ancho - anchoTexto) / 2;
+                else if (c.alineacion == QLatin1String("D"))
+                    tx = x + ancho - anchoTexto;
+                const double linea = p.LineHeight(fuente);
+                const double ty = alto > linea ? y + (alto - linea) / 2 : y;
+                p.DrawText(tx, ty, texto, fuente);
+            };
+            if (c.tipo == QLatin1String(kTipoDetalle)) {
+                // The list's rows one under the other from the field's place.
+                const QStringList lineas = compuesta.lineas.value(c.contador);
+                for (qsizetype k = 0; k < lineas.size(); ++k)
+                    escribir(lineas[k], c.x / 10.0, (c.y + k * c.pasoY) / 10.0);
+                continue;
+            }
             for (int fila = 0; fila < c.repetirY; ++fila)
                 for (int col = 0; col < c.repetirX; ++col) {
                     const double x = (c.x + col * c.pasoX) / 10.0, y = (c.y + fila * c.pasoY) / 10.0;
-                    const double ancho = c.ancho / 10.0, alto = c.alto / 10.0;
                     const double grosor = c.tamano > 0 ? c.tamano * kMmPorPunto : 0;
                     if (c.tipo == QLatin1String(kTipoLinea)) {
                         p.DrawLine(x, y, x + ancho, y + alto, grosor);
@@ -394,20 +565,7 @@ bool clsProcesadorImpresion::booDibujar(const QString& p_strImpresion, forms::Pr
                             continue;
                         if (c.tipo == QLatin1String(kTipoMarca) && texto.trimmed().isEmpty())
                             continue;
-                        if (c.longitud > 0)
-                            texto = texto.left(c.longitud);
-                        if (texto.isEmpty())
-                            continue;
-                        const QFont fuente = forms::MakeFont(c.fuente, c.tamano > 0 ? c.tamano : 10, c.negrita);
-                        const double anchoTexto = p.TextWidth(texto, fuente);
-                        double tx = x;
-                        if (c.alineacion == QLatin1String("C"))
-                            tx = x + (ancho - anchoTexto) / 2;
-                        else if (c.alineacion == QLatin1String("D"))
-                            tx = x + ancho - anchoTexto;
-                        const double linea = p.LineHeight(fuente);
-                        const double ty = alto > linea ? y + (alto - linea) / 2 : y;
-                        p.DrawText(tx, ty, texto, fuente);
+                        escribir(texto, x, y);
                     }
                 }
         }

@@ -4,11 +4,13 @@
 // from print values into its composed file (FicheroCompuesto.h), which is then printed on a printer
 // of the system or appended to the job's PDF document as often as asked. The composed files stay
 // until the processor's Terminar, also after their documents are released: the Internet filing file
-// copies them later.
+// copies them later. A document also shows its pages with their lists (colPaginas) to the attached
+// documents' page printer, which composes normal pages with list rows and annex pages.
 #include "vb/Collection.h"
 
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 
 namespace dao {
@@ -24,11 +26,12 @@ class clsDocumentoPDF;
 namespace giix {
 
 struct EstadoProcesador;
+struct PaginaImpresion;
 
 class clsProcesadorImpresion {
 public:
     clsProcesadorImpresion();
-    ~clsProcesadorImpresion();
+    virtual ~clsProcesadorImpresion();
     clsProcesadorImpresion(const clsProcesadorImpresion&) = delete;
     clsProcesadorImpresion& operator=(const clsProcesadorImpresion&) = delete;
 
@@ -61,6 +64,21 @@ public:
     bool booComponerPagina(const vb::Collection& p_colValores, const QString& p_strPagina,
                            const QString& p_strTitulo, bool p_booAnexo, const vb::CollectionPtr& p_colListas,
                            bool p_booNormal);
+    // Document: the pages of the document (clsPaginaImpresion) in definition order, each with its
+    // lists and their fields.
+    vb::CollectionPtr colPaginas() const;
+    // Document: composes the normal page p_strPagina as booComponerPagina does. The list data
+    // p_colListas holds, under each list's ID_LISTA, "TOTALES" (values of the list's totals fields by
+    // "K_" and counter) and "DATOS" (rows, each a collection holding the line under the detail field's
+    // key): every row is one more value of the detail field, drawn PASO_Y below the one before.
+    virtual void ComponerPagina(const vb::Collection& p_colValores, const QString& p_strPagina,
+                                const QString& p_strTitulo, int16_t p_intCero, const vb::CollectionPtr& p_colListas,
+                                bool p_booNormal);
+    // Document: composes the annex page p_strPagina with the rows of its lists in p_colListas, as many
+    // sheets as the list with most rows needs at LINEAS_ANEXO rows a sheet. False, composing nothing,
+    // when none of its lists has rows, or after the library's message when the page is not defined.
+    virtual bool booComponerPaginaAnexo(const QString& p_strPagina, const vb::Collection& p_colValores,
+                                        const vb::CollectionPtr& p_colListas, int16_t p_intCero, bool p_booNormal);
     // Document: no page follows.
     void CerrarComposicion();
     // Document: the path of its composed file.
@@ -83,6 +101,10 @@ private:
     // Draws the pages of a composed file on the printer; false when a page had no definition (it is
     // left out after the library's message).
     bool booDibujar(const QString& p_strImpresion, forms::Printer& p_objImpresora);
+    // Appends the records of one sheet of the page: on an annex page the list fields take the rows of
+    // sheet p_intHoja (from 0) at their list's LINEAS_ANEXO a sheet; on a normal page every row.
+    void AnadirHoja(const PaginaImpresion& p_Pagina, const QString& p_strTitulo, const vb::Collection& p_colValores,
+                    const vb::CollectionPtr& p_colListas, int p_intHoja, bool p_booAnexo);
 
     std::shared_ptr<EstadoProcesador> m_estado;
     bool m_booDocumento = false;

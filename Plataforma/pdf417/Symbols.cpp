@@ -42,12 +42,21 @@ Symbol Make(const Geometry& g, int index, int count, const QByteArray& fileId)
     return s;
 }
 
+// Whether the encoder made the symbol of the geometry asked: a warning means it changed the geometry
+// (more rows, another size) to hold the data, that is, the data does not fit.
+bool Encoded(zint_symbol* s, int result, const Geometry& g)
+{
+    return result == 0 && s->rows == g.Rows;
+}
+
 bool Fits(const QByteArray& data, qsizetype from, qsizetype length, const Geometry& g, int index, int count,
           const QByteArray& fileId)
 {
     Symbol s = Make(g, index, count, fileId);
-    return s && ZBarcode_Encode(s.get(), reinterpret_cast<const unsigned char*>(data.constData() + from), int(length)) <
-                    ZINT_ERROR;
+    return s && Encoded(s.get(),
+                        ZBarcode_Encode(s.get(), reinterpret_cast<const unsigned char*>(data.constData() + from),
+                                        int(length)),
+                        g);
 }
 
 // The cuts for a given count: each symbol takes the most bytes the encoder accepts.
@@ -143,8 +152,11 @@ bool WriteBitmap(const QByteArray& bytes, const Geometry& geometry, int index, i
     if (nombre.size() >= qsizetype(sizeof s->outfile))
         return false;
     std::strcpy(s->outfile, nombre.constData());
-    if (ZBarcode_Encode_and_Print(s.get(), reinterpret_cast<const unsigned char*>(bytes.constData()), int(bytes.size()),
-                                  0) >= ZINT_ERROR) {
+    // Encoded first and checked: a symbol the encoder had to enlarge is not written.
+    if (!Encoded(s.get(),
+                 ZBarcode_Encode(s.get(), reinterpret_cast<const unsigned char*>(bytes.constData()), int(bytes.size())),
+                 geometry) ||
+        ZBarcode_Print(s.get(), 0) >= ZINT_ERROR) {
         QFile::remove(bmp);
         return false;
     }

@@ -24,7 +24,8 @@ bool GeometryFor(int rows, Geometry& geometry);
 QByteArray FileId(const QByteArray& data);
 
 // The number of bytes of each symbol, in order, cutting the data into the fewest symbols found by
-// trying the encoder (so the same data always gives the same cuts). Stops once more than
+// trying the encoder (so the same data always gives the same cuts). A symbol holds what the encoder
+// puts in the geometry without a warning: a warning means it had to change the geometry. Stops once more than
 // `maxSymbols` are needed (the list then holds maxSymbols + 1 entries). False when the encoder
 // refuses even a single byte.
 bool Split(const QByteArray& data, const Geometry& geometry, const QByteArray& fileId, int maxSymbols,

@@ -6,11 +6,13 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QList>
 #include <QSaveFile>
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <memory>
 
 namespace win {
 
@@ -194,7 +196,92 @@ QString withoutQuotes(const QString& value)
     return value;
 }
 
+// A file as the reads see it: the key lines of each section, of the first header of each name (a
+// later header of the same name is not read), and the section names.
+struct IniRead {
+    struct Entry {
+        QString name;
+        QString value;
+    };
+    bool ok = false;
+    QHash<QString, QList<Entry>> sectionEntries; // case-folded name -> its key lines, in file order
+    QStringList sections;                        // each once, as first written, in file order
+
+    void load(const QString& path)
+    {
+        IniText ini;
+        ok = ini.load(path);
+        if (!ok)
+            return;
+        QString name, value;
+        QList<Entry>* current = nullptr;
+        for (const Line& line : ini.lines()) {
+            const Kind k = classify(line.text, name, value);
+            if (k == Kind::Section) {
+                const QString folded = name.toCaseFolded();
+                if (sectionEntries.contains(folded)) {
+                    current = nullptr;
+                } else {
+                    current = &sectionEntries[folded];
+                    sections << name;
+                }
+            } else if (k == Kind::Entry && current) {
+                current->append({name, value});
+            }
+        }
+    }
+    // The section's key lines; null when the file has no such section.
+    const QList<Entry>* findSection(const QString& section) const
+    {
+        const auto it = sectionEntries.constFind(section.toCaseFolded());
+        return it == sectionEntries.constEnd() ? nullptr : &*it;
+    }
+};
+
+// The readings kept by the live ProfileReadScope objects, by path.
+struct KeptRead {
+    int scopes = 0;
+    std::shared_ptr<IniRead> read; // null until the first read, and after a write
+};
+QHash<QString, KeptRead>& keptReads()
+{
+    static QHash<QString, KeptRead> kept;
+    return kept;
+}
+
+// The file as it reads now: the kept reading while a scope holds the path, else a fresh one.
+std::shared_ptr<const IniRead> readFile(const QString& path)
+{
+    const auto it = keptReads().find(path);
+    if (it != keptReads().end() && it->read)
+        return it->read;
+    auto read = std::make_shared<IniRead>();
+    read->load(path);
+    if (it != keptReads().end())
+        it->read = read;
+    return read;
+}
+
+void dropKeptRead(const QString& path)
+{
+    const auto it = keptReads().find(path);
+    if (it != keptReads().end())
+        it->read.reset();
+}
+
 } // namespace
+
+ProfileReadScope::ProfileReadScope(const QString& file) : m_path(NativePath(file))
+{
+    ++keptReads()[m_path].scopes;
+}
+
+ProfileReadScope::~ProfileReadScope()
+{
+    const auto it = keptReads().find(m_path);
+    if (it != keptReads().end() && --it->scopes <= 0)
+        keptReads().erase(it);
+}
 
 QString ReadProfileString(const QString& file, const QString& section, const QString& key, const QString& defaultValue,
                           int bufferSize)
@@ -205,18 +292,14 @@ QString ReadProfileString(const QString& file, const QString& section, const QSt
     while (!result.isEmpty() && result.endsWith(QLatin1Char(' ')))
         result.chop(1);
 
-    IniText ini;
-    if (ini.load(NativePath(file))) {
-        const qsizetype header = ini.findSection(trimmed(section));
-        if (header >= 0) {
-            const QString wanted = trimmed(key);
-            ini.forEachEntry(header, [&](qsizetype, const QString& name, const QString& value) {
-                if (!sameName(name, wanted))
-                    return true;
-                result = withoutQuotes(value);
-                return false;
-            });
-        }
+    const std::shared_ptr<const IniRead> read = readFile(NativePath(file));
+    if (const QList<IniRead::Entry>* entries = read->ok ? read->findSection(trimmed(section)) : nullptr) {
+        const QString wanted = trimmed(key);
+        for (const IniRead::Entry& e : *entries)
+            if (sameName(e.name, wanted)) {
+                result = withoutQuotes(e.value);
+                break;
+            }
     }
     return result.left(bufferSize - 1);
 }
@@ -224,39 +307,38 @@ QString ReadProfileString(const QString& file, const QString& section, const QSt
 QStringList ReadProfileKeys(const QString& file, const QString& section, int bufferSize)
 {
     QStringList keys;
-    IniText ini;
-    if (bufferSize <= 2 || !ini.load(NativePath(file)))
+    if (bufferSize <= 2)
         return keys;
-    const qsizetype header = ini.findSection(trimmed(section));
-    if (header < 0)
+    const std::shared_ptr<const IniRead> read = readFile(NativePath(file));
+    if (!read->ok)
+        return keys;
+    const QList<IniRead::Entry>* entries = read->findSection(trimmed(section));
+    if (!entries)
         return keys;
     // Room for the names and their NULs, the final NUL aside.
     qsizetype room = bufferSize - 1;
-    ini.forEachEntry(header, [&](qsizetype, const QString& name, const QString&) {
-        if (name.size() + 1 <= room) {
-            keys.append(name);
-            room -= name.size() + 1;
-            return true;
+    for (const IniRead::Entry& e : *entries) {
+        if (e.name.size() + 1 <= room) {
+            keys.append(e.name);
+            room -= e.name.size() + 1;
+            continue;
         }
         if (room > 1)
-            keys.append(name.left(room - 1));
-        return false;
-    });
+            keys.append(e.name.left(room - 1));
+        break;
+    }
     return keys;
 }
 
 QStringList ReadProfileSections(const QString& file)
 {
-    QStringList sections;
-    IniText ini;
-    if (!ini.load(NativePath(file)))
-        return sections;
-    QString name, value;
-    for (const Line& l : ini.lines())
-        if (classify(l.text, name, value) == Kind::Section &&
-            std::none_of(sections.cbegin(), sections.cend(), [&](const QString& s) { return sameName(s, name); }))
-            sections << name;
-    return sections;
+    return readFile(NativePath(file))->sections;
+}
+
+bool HasProfileSection(const QString& file, const QString& section)
+{
+    const std::shared_ptr<const IniRead> read = readFile(NativePath(file));
+    return read->ok && read->findSection(trimmed(section)) != nullptr;
 }
 
 bool WriteProfileString(const QString& file, const QString& section, const QString& key, const QString& value)
@@ -270,6 +352,8 @@ bool WriteProfileString(const QString& file, const QString& section, const QStri
         return false;
 
     const QString path = NativePath(file);
+    // A reading kept of the file is no longer what it holds, whatever becomes of the write.
+    dropKeptRead(path);
     // A read-only file is not replaced: the write fails as it does for the file itself.
     const QFileInfo info(path);
     if (info.exists() && !info.isWritable())

@@ -25,6 +25,9 @@ QStringList ReadProfileKeys(const QString& file, const QString& section, int buf
 // missing file.
 QStringList ReadProfileSections(const QString& file);
 
+// Whether `file` has a section of that name (without regard to case, trimmed).
+bool HasProfileSection(const QString& file, const QString& section);
+
 // Writes key=value into `section` of `file`, creating the file, the section and the key as needed;
 // every other line stays as it was, byte for byte. False when the file cannot be written, when the
 // section or key is empty, or when a name or the value holds a line break (which would add lines
@@ -33,5 +36,20 @@ QStringList ReadProfileSections(const QString& file);
 // The file is locked for the whole read-modify-write (other writers wait) and replaced through a
 // new file in the same folder, so it is never left half written.
 bool WriteProfileString(const QString& file, const QString& section, const QString& key, const QString& value);
+
+// While one lives, the reads above of `file` answer from a single reading of it, made at the first
+// of them, instead of reading the whole file again for every key: a loader of many keys opens one
+// for its load. A write through WriteProfileString drops that reading, so the next read sees the
+// write. Scopes of the same file nest and share the reading.
+class ProfileReadScope {
+public:
+    explicit ProfileReadScope(const QString& file);
+    ~ProfileReadScope();
+    ProfileReadScope(const ProfileReadScope&) = delete;
+    ProfileReadScope& operator=(const ProfileReadScope&) = delete;
+
+private:
+    QString m_path;
+};
 
 } // namespace win

@@ -130,7 +130,7 @@ TEST_F(ModeloDeclaracion, LasDoceListasSeCarganComoLasCargaElArranque)
         {"PROVINCIAS", "CODIGO", true, "TXT_CAS", "TXT_EUS", "CODIGO", "LISTA_PROVINCIAS", false, 52},
         {"MESES", "CODIGO", false, "TXT_CAS", "TXT_EUS", "CODIGO", "LISTA_MESES", false, 12},
         {"PAISES", "CODIGO", false, "TXT_CAS", "TXT_EUS", "CODIGO", "LISTA_PAISES", false, 27},
-        {"ERRORES", "CODIGO", false, "TXT_CAS", "TXT_EUS", "CODIGO", "LISTA_ERRORES", false, 69},
+        {"ERRORES", "CODIGO", false, "TXT_CAS", "TXT_EUS", "CODIGO", "LISTA_ERRORES", false, 70},
         {"PERIODOS", "VALOR", false, "TXT_CAS", "TXT_EUS", "ORDEN", "LISTA_PERIODOS", true, 17},
         {"PERIODOS_ORDEN", "ORDEN", false, "TXT_CAS", "TXT_EUS", "ORDEN", "LISTA_PERIODOS", false, 17},
         {"PERIODOS_MESFIN", "VALOR", false, "MESINI", "MESFIN", "VALOR", "LISTA_PERIODOS", false, 17},

@@ -1046,10 +1046,13 @@ Registro LeerRegistro(const QString& ruta)
     const basedatos::TablaTexto t = basedatos::LeerFilas(f.readAll());
     const int contador = int(t.columnas.indexOf(QStringLiteral("CONTADOR")));
     const int descripcion = int(t.columnas.indexOf(QStringLiteral("DESCRIPCION")));
+    const int registro = int(t.columnas.indexOf(QStringLiteral("REGISTRO")));
     Registro r;
     for (const basedatos::FilaTexto& fila : t.filas)
-        r.insert(fila.celdas.value(contador).value_or(QString()).toInt(),
-                 fila.celdas.value(descripcion).value_or(QString()));
+        // The print counters of the printed forms (REGISTRO "IMP") are no fields of the record design.
+        if (fila.celdas.value(registro).value_or(QString()).trimmed() != QLatin1String("IMP"))
+            r.insert(fila.celdas.value(contador).value_or(QString()).toInt(),
+                     fila.celdas.value(descripcion).value_or(QString()));
     return r;
 }
 

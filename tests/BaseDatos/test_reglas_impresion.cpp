@@ -98,7 +98,7 @@ void paginasYDocumentosDefinidos(dao::Database& db, const QString&, QStringList&
 // A known kind of field; a counter above 0 on each that takes a value.
 void tiposYContadores(dao::Database& db, const QString&, QStringList& faltas)
 {
-    const QStringList conValor{"TEXTO", "MARCA", "IMAGEN"};
+    const QStringList conValor{"TEXTO", "MARCA", "IMAGEN", "DETALLE"};
     const QStringList sinValor{"LITERAL", "LINEA", "RECUADRO"};
     for (const Campo& c : Campos(db)) {
         if (!conValor.contains(c.tipo) && !sinValor.contains(c.tipo))
@@ -130,7 +130,8 @@ void fuentesLiberation(dao::Database& db, const QString&, QStringList& faltas)
 {
     const QStringList fuentes{"Liberation Sans", "Liberation Serif", "Liberation Mono"};
     for (const Campo& c : Campos(db))
-        if ((c.tipo == QLatin1String("TEXTO") || c.tipo == QLatin1String("MARCA") || c.tipo == QLatin1String("LITERAL")) &&
+        if ((c.tipo == QLatin1String("TEXTO") || c.tipo == QLatin1String("MARCA") || c.tipo == QLatin1String("LITERAL") ||
+             c.tipo == QLatin1String("DETALLE")) &&
             !fuentes.contains(c.fuente))
             faltas << QStringLiteral("MI_DEFIMP_CAMPOS %1: FUENTE '%2' no es una fuente Liberation").arg(c.nombre, c.fuente);
 }

@@ -30,7 +30,6 @@
 #include "vb/RuntimeError.h"
 #include "win/System.h"
 
-#include <QPointer>
 #include <algorithm>
 
 namespace DEKOR_2012_Listas_Formularios {
@@ -108,7 +107,8 @@ DEKOR_2012_Inicio::IListasMdi& VentanaPrincipal()
 
 const forms::ControlTable F_DECLARACION_LISTA::Controles = kControles;
 
-F_DECLARACION_LISTA::F_DECLARACION_LISTA() : Form(QStringLiteral("F_DECLARACION_LISTA"))
+F_DECLARACION_LISTA::F_DECLARACION_LISTA()
+    : ListWindow(QStringLiteral("F_DECLARACION_LISTA"), QStringLiteral("grdDeclaraciones"), 0)
 {
     SetCaption(QStringLiteral("Lista de declaraciones_"));
     SetClientSize(9600, 6600);
@@ -124,22 +124,7 @@ F_DECLARACION_LISTA::F_DECLARACION_LISTA() : Form(QStringLiteral("F_DECLARACION_
 
 ctrlLista& F_DECLARACION_LISTA::grdDeclaraciones() const
 {
-    return CtlAs<ctrlLista>(QStringLiteral("grdDeclaraciones"));
-}
-
-forms::ComboBox& F_DECLARACION_LISTA::cbo(int Index) const
-{
-    return CtlAs<forms::ComboBox>(QStringLiteral("cbo"), Index);
-}
-
-forms::CommandButton& F_DECLARACION_LISTA::cmd(int Index) const
-{
-    return CtlAs<forms::CommandButton>(QStringLiteral("cmd"), Index);
-}
-
-QString F_DECLARACION_LISTA::strTitulo() const
-{
-    return CtlAs<forms::Label>(QStringLiteral("lblTitulo"), 0).Caption();
+    return ListControl();
 }
 
 QString F_DECLARACION_LISTA::strMensaje(const QString& p_strGrupo, int p_lngNumero) const
@@ -168,17 +153,10 @@ void F_DECLARACION_LISTA::Form_Load()
                         declarante->ItemText(QStringLiteral("NOM")));
     });
     vb::Trap(Componente(), error, [&] {
-        ctrlLista& lista = grdDeclaraciones();
-        lista.SetBDRead(G().objBDLectura->Dtb);
-        lista.SetBDWrite(G().objBDEscritura->Dtb);
-        lista.SetobjFormulario(this);
-        lista.SetIdioma(strIdioma);
-        lista.SetFilasPagina(18);
-        lista.ConfigurarLista(QStringLiteral("LST04_ITEM"));
-        lista.SetstrSQLWhere(DEKOR_2012_Listas::DeclarationFilterCondition(strNif, vb::Collection()));
-        for (int i : {1, 2, 3})
-            lista.AddControlDependiente(QStringLiteral("Cmd"), i);
-        lista.SetFicheroINI(VUV_FIC::strComponerRuta(G().strRutaAplicacion, DEKOR_2012_Inicio::Mdi::kFicheroINI));
+        PrepararLista({VUV_FIC::strComponerRuta(G().strRutaAplicacion, DEKOR_2012_Inicio::Mdi::kFicheroINI),
+                       G().objBDLectura->Dtb, G().objBDEscritura->Dtb, strIdioma, QStringLiteral("LST04_ITEM"), 18,
+                       {1, 2, 3}});
+        grdDeclaraciones().SetstrSQLWhere(DEKOR_2012_Listas::DeclarationFilterCondition(strNif, vb::Collection()));
     });
     RecargarLista(lngEjercicio, strCodPeriodo, lngSecuencia);
     vb::Trap(Componente(), error, [&] { CargarValoresCombos(); });
@@ -202,37 +180,9 @@ void F_DECLARACION_LISTA::Form_Activate()
     });
 }
 
-void F_DECLARACION_LISTA::Form_Resize()
+void F_DECLARACION_LISTA::Form_Unload(int& Cancel)
 {
-    vb::Trap(Componente(), QStringLiteral("Carga..."), [&] {
-        auto& marco = CtlAs<forms::WidgetControl>(QStringLiteral("Fra"), 0);
-        const int izquierda = (ScaleWidth() - marco.Width()) / 2;
-        const int arriba = (ScaleHeight() - marco.Height()) / 2 - cmd(0).Height();
-        marco.Move(std::max(izquierda, 0), std::max(arriba, 0));
-    });
-}
-
-void F_DECLARACION_LISTA::Form_QueryUnload(int& Cancel, int /*UnloadMode*/)
-{
-    // The declaration form's wait runs inside one of this window's handlers: the window stays until
-    // it returns.
-    if (m_booEsperando)
-        Cancel = 1;
-    // The search dialog's wait runs inside the list control's handler: the window refuses, ends the
-    // search and closes once that handler has returned.
-    if (!Cancel && grdDeclaraciones().Buscador()) {
-        Cancel = 1;
-        QPointer<forms::Form> ventana(this);
-        grdDeclaraciones().TerminarBusqueda([ventana] {
-            if (ventana && ventana->IsLoaded())
-                ventana->Unload();
-        });
-    }
-}
-
-void F_DECLARACION_LISTA::Form_Unload(int& /*Cancel*/)
-{
-    vb::IgnoreErrors([&] { grdDeclaraciones().Terminar(); });
+    ListWindow::Form_Unload(Cancel);
     // Closed other than by Exit: nobody else will release the declarant's lock.
     if (!m_booSalir)
         vb::IgnoreErrors([&] {
@@ -309,7 +259,7 @@ void F_DECLARACION_LISTA::grdDeclaraciones_BeforePrint()
 
 void F_DECLARACION_LISTA::cmd_Click(int Index)
 {
-    if (m_booEsperando)
+    if (booEsperandoEditor())
         return;
     const vb::ErrorHandler error(QStringLiteral("Lista de declaraciones"));
     if (Index == 5) {
@@ -398,12 +348,6 @@ void F_DECLARACION_LISTA::cmd_Click(int Index)
 void F_DECLARACION_LISTA::grdDeclaraciones_DblClick()
 {
     vb::IgnoreErrors([&] { cmd_Click(1); });
-}
-
-void F_DECLARACION_LISTA::Esperar(bool p_booEsperando)
-{
-    m_booEsperando = p_booEsperando;
-    Ctl(QStringLiteral("Fra"), 0).Set(QStringLiteral("Enabled"), !p_booEsperando);
 }
 
 void F_DECLARACION_LISTA::MostrarDeclaracion(const vb::CollectionPtr& p_colElemento)

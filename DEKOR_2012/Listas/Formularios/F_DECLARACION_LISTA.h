@@ -6,23 +6,16 @@
 // While the declaration form is open the window waits for it, disabled and refusing to close. The main window creates
 // it, sets the public variables and shows it (not modal); the declarant stays locked while it is open: Exit hands the
 // lock back through the declarants list, any other close releases it.
-#include "forms/Form.h"
+#include "ListaPaginada/ListWindow.h"
 #include "vb/Collection.h"
 
 #include <QString>
 #include <cstdint>
 
-namespace forms {
-class ComboBox;
-class CommandButton;
-} // namespace forms
-namespace DEKOR_2012_ListaPaginada {
-class ctrlLista;
-}
 
 namespace DEKOR_2012_Listas_Formularios {
 
-class F_DECLARACION_LISTA : public forms::Form {
+class F_DECLARACION_LISTA : public DEKOR_2012_ListaPaginada::ListWindow {
     Q_OBJECT
 public:
     static const forms::ControlTable Controles;
@@ -43,14 +36,10 @@ public:
     vb::CollectionPtr colAcotacionDeclarantes;
 
     DEKOR_2012_ListaPaginada::ctrlLista& grdDeclaraciones() const;
-    forms::ComboBox& cbo(int Index) const;
-    forms::CommandButton& cmd(int Index) const;
 
 protected:
     void Form_Load() override;
     void Form_Activate() override;
-    void Form_Resize() override;
-    void Form_QueryUnload(int& Cancel, int UnloadMode) override;
     void Form_Unload(int& Cancel) override;
 
 private:
@@ -68,11 +57,8 @@ private:
     // Open: the declaration in the declaration form, shown and waited for.
     void MostrarDeclaracion(const vb::CollectionPtr& p_colElemento);
     void CopiarDeclaracion(const vb::CollectionPtr& p_colElemento);
-    // While the declaration form is open: the window's content disabled and closing refused.
-    void Esperar(bool p_booEsperando);
     void Posicionar(const QString& p_strNif, int32_t p_lngEjercicio, const QString& p_strCodPeriodo,
                     int32_t p_lngSecuencia);
-    QString strTitulo() const;
     QString strMensaje(const QString& p_strGrupo, int p_lngNumero) const;
 
     bool booPosicionar = false;
@@ -81,7 +67,6 @@ private:
     bool booCondicionTipo = false;
     // Set by Exit, which hands the declarant's lock back through the declarants list.
     bool m_booSalir = false;
-    bool m_booEsperando = false;
     vb::CollectionPtr colCondiciones = vb::Collection::New();
 };
 

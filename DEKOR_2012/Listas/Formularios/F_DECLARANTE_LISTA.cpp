@@ -25,7 +25,6 @@
 #include "vb/RuntimeError.h"
 #include "win/System.h"
 
-#include <QPointer>
 #include <memory>
 
 namespace DEKOR_2012_Listas_Formularios {
@@ -107,7 +106,8 @@ DEKOR_2012_Inicio::IListasMdi& VentanaPrincipal()
 
 const forms::ControlTable F_DECLARANTE_LISTA::Controles = kControles;
 
-F_DECLARANTE_LISTA::F_DECLARANTE_LISTA() : Form(QStringLiteral("F_DECLARANTE_LISTA"))
+F_DECLARANTE_LISTA::F_DECLARANTE_LISTA()
+    : ListWindow(QStringLiteral("F_DECLARANTE_LISTA"), QStringLiteral("grdDeclarantes"), 0)
 {
     SetCaption(QStringLiteral("Lista de declarantes_"));
     SetClientSize(9600, 6600);
@@ -122,22 +122,7 @@ F_DECLARANTE_LISTA::F_DECLARANTE_LISTA() : Form(QStringLiteral("F_DECLARANTE_LIS
 
 ctrlLista& F_DECLARANTE_LISTA::grdDeclarantes() const
 {
-    return CtlAs<ctrlLista>(QStringLiteral("grdDeclarantes"));
-}
-
-forms::ComboBox& F_DECLARANTE_LISTA::cbo(int Index) const
-{
-    return CtlAs<forms::ComboBox>(QStringLiteral("cbo"), Index);
-}
-
-forms::CommandButton& F_DECLARANTE_LISTA::cmd(int Index) const
-{
-    return CtlAs<forms::CommandButton>(QStringLiteral("cmd"), Index);
-}
-
-QString F_DECLARANTE_LISTA::strTitulo() const
-{
-    return CtlAs<forms::Label>(QStringLiteral("lblTitulo"), 0).Caption();
+    return ListControl();
 }
 
 QString F_DECLARANTE_LISTA::strMensaje(const QString& p_strGrupo, int p_lngNumero) const
@@ -160,16 +145,10 @@ void F_DECLARANTE_LISTA::Form_Load()
     });
     vb::Trap(Componente(), error, [&] {
         const auto& g = VarGlobal::Instance();
+        PrepararLista({VUV_FIC::strComponerRuta(g.strRutaAplicacion, DEKOR_2012_Inicio::Mdi::kFicheroINI),
+                       g.objBDLectura->Dtb, g.objBDEscritura->Dtb, strIdioma, QStringLiteral("LST01_ITEM"), 18,
+                       {1, 2, 3, 5, 7}});
         ctrlLista& lista = grdDeclarantes();
-        lista.SetFicheroINI(VUV_FIC::strComponerRuta(g.strRutaAplicacion, DEKOR_2012_Inicio::Mdi::kFicheroINI));
-        lista.SetobjFormulario(this);
-        lista.SetBDRead(g.objBDLectura->Dtb);
-        lista.SetBDWrite(g.objBDEscritura->Dtb);
-        lista.SetIdioma(strIdioma);
-        lista.ConfigurarLista(QStringLiteral("LST01_ITEM"));
-        lista.SetFilasPagina(18);
-        for (int i : {1, 2, 3, 5, 7})
-            lista.AddControlDependiente(QStringLiteral("Cmd"), i);
         lista.booEstablecerOrden(QStringLiteral("C020_NOMBRE"), nullptr, QStringLiteral("ASC"));
         lista.SetstrSQLWhere(strComponerSQLFiltro());
         lista.CargarDatos(true, true);
@@ -202,44 +181,6 @@ void F_DECLARANTE_LISTA::Form_Activate()
     });
 }
 
-void F_DECLARANTE_LISTA::Form_Resize()
-{
-    vb::Trap(Componente(), QStringLiteral("Carga..."), [&] {
-        auto& marco = CtlAs<forms::WidgetControl>(QStringLiteral("Fra"), 0);
-        const int izquierda = (ScaleWidth() - marco.Width()) / 2;
-        const int arriba = (ScaleHeight() - marco.Height()) / 2 - cmd(0).Height();
-        marco.Move(std::max(izquierda, 0), std::max(arriba, 0));
-    });
-}
-
-void F_DECLARANTE_LISTA::Form_QueryUnload(int& Cancel, int /*UnloadMode*/)
-{
-    // The editor's wait runs inside one of this window's handlers: the window stays until it returns.
-    if (m_booEsperando)
-        Cancel = 1;
-    // The search dialog's wait runs inside the list control's handler: the window refuses, ends the
-    // search and closes once that handler has returned.
-    if (!Cancel && grdDeclarantes().Buscador()) {
-        Cancel = 1;
-        QPointer<forms::Form> ventana(this);
-        grdDeclarantes().TerminarBusqueda([ventana] {
-            if (ventana && ventana->IsLoaded())
-                ventana->Unload();
-        });
-    }
-}
-
-void F_DECLARANTE_LISTA::Form_Unload(int& /*Cancel*/)
-{
-    vb::IgnoreErrors([&] { grdDeclarantes().Terminar(); });
-}
-
-void F_DECLARANTE_LISTA::Esperar(bool p_booEsperando)
-{
-    m_booEsperando = p_booEsperando;
-    Ctl(QStringLiteral("Fra"), 0).Set(QStringLiteral("Enabled"), !p_booEsperando);
-}
-
 // ---- Selection --------------------------------------------------------------------------------------
 
 bool F_DECLARANTE_LISTA::booHaySeleccion() const
@@ -266,7 +207,7 @@ void F_DECLARANTE_LISTA::PosicionarNif(const QString& p_strNif)
 
 void F_DECLARANTE_LISTA::cmd_Click(int Index)
 {
-    if (m_booEsperando)
+    if (booEsperandoEditor())
         return;
     const vb::ErrorHandler error(QStringLiteral("Lista de declarantes"));
     if (Index == 4) {

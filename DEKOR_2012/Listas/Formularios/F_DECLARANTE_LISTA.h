@@ -8,22 +8,15 @@
 #include "Datos/clsDeclaracion.h"
 #include "Datos/clsDeclarante.h"
 #include "Datos/clsRepresentante.h"
-#include "forms/Form.h"
+#include "ListaPaginada/ListWindow.h"
 #include "vb/Collection.h"
 
 #include <QString>
 
-namespace forms {
-class ComboBox;
-class CommandButton;
-} // namespace forms
-namespace DEKOR_2012_ListaPaginada {
-class ctrlLista;
-}
 
 namespace DEKOR_2012_Listas_Formularios {
 
-class F_DECLARANTE_LISTA : public forms::Form {
+class F_DECLARANTE_LISTA : public DEKOR_2012_ListaPaginada::ListWindow {
     Q_OBJECT
 public:
     static const forms::ControlTable Controles;
@@ -42,17 +35,10 @@ public:
     vb::CollectionPtr colAcotacion = vb::Collection::New();
 
     DEKOR_2012_ListaPaginada::ctrlLista& grdDeclarantes() const;
-    forms::ComboBox& cbo(int Index) const;
-    forms::CommandButton& cmd(int Index) const;
-    // Whether the window is waiting for the declarant's editor.
-    bool booEsperandoEditor() const { return m_booEsperando; }
 
 protected:
     void Form_Load() override;
     void Form_Activate() override;
-    void Form_Resize() override;
-    void Form_QueryUnload(int& Cancel, int UnloadMode) override;
-    void Form_Unload(int& Cancel) override;
 
 private:
     void cmd_Click(int Index);
@@ -75,15 +61,11 @@ private:
     void PosicionarNif(const QString& p_strNif);
     QString strNifSeleccionado() const;
     bool booHaySeleccion() const;
-    QString strTitulo() const;
     QString strMensaje(const QString& p_strGrupo, int p_lngNumero) const;
-    // While the editor is open: the window's content disabled and closing refused.
-    void Esperar(bool p_booEsperando);
 
     bool booPosicionar = true;
     bool booAcotacionDesde = false;
     bool booAcotacionHasta = false;
-    bool m_booEsperando = false;
     DEKOR_2012_Datos::clsDeclarante m_Declarante;
     DEKOR_2012_Datos::clsRepresentante m_Representante;
     DEKOR_2012_Datos::clsDeclaracion m_Declaracion;

@@ -89,7 +89,8 @@ QString Literal(const QString& p_strTexto)
 
 const forms::ControlTable F_RECTIFICACION_LISTA::Controles = kControles;
 
-F_RECTIFICACION_LISTA::F_RECTIFICACION_LISTA() : Form(QStringLiteral("F_RECTIFICACION_LISTA"))
+F_RECTIFICACION_LISTA::F_RECTIFICACION_LISTA()
+    : ListWindow(QStringLiteral("F_RECTIFICACION_LISTA"), QStringLiteral("grdRectificaciones"), 0)
 {
     SetCaption(QStringLiteral("Lista de rectificaciones_"));
     SetClientSize(10800, 6900);
@@ -104,12 +105,7 @@ F_RECTIFICACION_LISTA::F_RECTIFICACION_LISTA() : Form(QStringLiteral("F_RECTIFIC
 
 ctrlLista& F_RECTIFICACION_LISTA::grdRectificaciones() const
 {
-    return CtlAs<ctrlLista>(QStringLiteral("grdRectificaciones"));
-}
-
-forms::CommandButton& F_RECTIFICACION_LISTA::cmd(int Index) const
-{
-    return CtlAs<forms::CommandButton>(QStringLiteral("cmd"), Index);
+    return ListControl();
 }
 
 QString F_RECTIFICACION_LISTA::strMensaje(const QString& p_strGrupo, int32_t p_lngNumero) const
@@ -154,16 +150,10 @@ void F_RECTIFICACION_LISTA::Form_Load()
     });
     vb::Trap(Componente(), error, [&] {
         const auto& g = VarGlobal::Instance();
-        ctrlLista& lista = grdRectificaciones();
-        lista.SetobjFormulario(this);
         // The program's settings file, as in the other lists (not one named after the running program).
-        lista.SetFicheroINI(VUV_FIC::strComponerRuta(g.strRutaAplicacion, DEKOR_2012_Inicio::Mdi::kFicheroINI));
-        lista.SetIdioma(strIdioma);
-        lista.AddControlDependiente(QStringLiteral("Cmd"), 1);
-        lista.AddControlDependiente(QStringLiteral("Cmd"), 2);
-        lista.SetBDRead(vb::Establecido(g.objBDLectura).Dtb);
-        lista.SetBDWrite(vb::Establecido(g.objBDEscritura).Dtb);
-        lista.ConfigurarLista(QStringLiteral("LST05_ITEM"));
+        PrepararLista({VUV_FIC::strComponerRuta(g.strRutaAplicacion, DEKOR_2012_Inicio::Mdi::kFicheroINI),
+                       vb::Establecido(g.objBDLectura).Dtb, vb::Establecido(g.objBDEscritura).Dtb, strIdioma,
+                       QStringLiteral("LST05_ITEM"), 0, {1, 2}});
     });
     vb::Trap(Componente(), error, [&] {
         const vb::Collection& declarante = Instancia(*colDatos, kDeclarante);
@@ -191,39 +181,17 @@ void F_RECTIFICACION_LISTA::Form_Load()
     forms::Screen::SetMousePointer(0);
 }
 
-void F_RECTIFICACION_LISTA::Form_Resize()
+void F_RECTIFICACION_LISTA::Form_Unload(int& Cancel)
 {
-    vb::Trap(Componente(), QStringLiteral("Carga..."), [&] {
-        auto& marco = CtlAs<forms::Frame>(QStringLiteral("Fra"), 0);
-        marco.SetLeft(std::max(0, (ScaleWidth() - marco.Width()) / 2));
-        marco.SetTop(std::max(0, (ScaleHeight() - marco.Height()) / 2 - cmd(0).Height()));
-    });
-}
-
-void F_RECTIFICACION_LISTA::Form_QueryUnload(int& Cancel, int)
-{
-    // The editor's wait runs inside one of this window's handlers: the window stays until it returns.
-    if (m_booEsperando)
-        Cancel = 1;
-}
-
-void F_RECTIFICACION_LISTA::Form_Unload(int&)
-{
-    vb::IgnoreErrors([&] { grdRectificaciones().Terminar(); });
+    ListWindow::Form_Unload(Cancel);
     booFinPantalla = true;
-}
-
-void F_RECTIFICACION_LISTA::Esperar(bool p_booEsperando)
-{
-    m_booEsperando = p_booEsperando;
-    CtlAs<forms::Frame>(QStringLiteral("Fra"), 0).SetEnabled(!p_booEsperando);
 }
 
 // ---- Buttons ----------------------------------------------------------------------------------------
 
 void F_RECTIFICACION_LISTA::cmd_Click(int Index)
 {
-    if (m_booEsperando)
+    if (booEsperandoEditor())
         return;
     const vb::ErrorHandler error(QStringLiteral("Lista de Rectificaciones"));
     if (Index == 4) {
@@ -459,7 +427,7 @@ void F_RECTIFICACION_LISTA::grdRectificaciones_BeforePrint()
     vb::IgnoreErrors([&] {
         ctrlLista& lista = grdRectificaciones();
         lista.SetTipoImpresion(0);
-        lista.SetstrTituloImpresion(CtlAs<forms::Label>(QStringLiteral("lblTitulo"), 0).Caption());
+        lista.SetstrTituloImpresion(strTitulo());
         lista.SetstrSubTituloImpresion(strEtiqueta(0) + QStringLiteral("    ") + strEtiqueta(1) + strEtiqueta(2));
         lista.SetstrTituloModelo(QStringLiteral("349"));
         lista.SetintTamañoFuenteImpresion(6);

@@ -6,22 +6,16 @@
 // user asked for the operations list. While the editor is open the window waits for it, with its
 // controls disabled and refusing to close.
 #include "Listas/clsGestorMarcas.h"
-#include "forms/Form.h"
+#include "ListaPaginada/ListWindow.h"
 #include "vb/Collection.h"
 
 #include <QString>
 #include <cstdint>
 
-namespace forms {
-class CommandButton;
-}
-namespace DEKOR_2012_ListaPaginada {
-class ctrlLista;
-}
 
 namespace DEKOR_2012_Listas_Formularios {
 
-class F_RECTIFICACION_LISTA : public forms::Form {
+class F_RECTIFICACION_LISTA : public DEKOR_2012_ListaPaginada::ListWindow {
     Q_OBJECT
 public:
     static const forms::ControlTable Controles;
@@ -34,17 +28,12 @@ public:
     bool booOperaciones = false;
 
     DEKOR_2012_ListaPaginada::ctrlLista& grdRectificaciones() const;
-    forms::CommandButton& cmd(int Index) const;
-    // Whether the window is waiting for the rectification editor.
-    bool booEsperandoEditor() const { return m_booEsperando; }
     // The list's condition: the rows of the declaration of that declarant, exercise, period and sequence.
     static QString strCondicion(const QString& p_strNif, int32_t p_lngEjercicio, const QString& p_strPeriodo,
                                 int32_t p_lngSecuencia);
 
 protected:
     void Form_Load() override;
-    void Form_Resize() override;
-    void Form_QueryUnload(int& Cancel, int UnloadMode) override;
     void Form_Unload(int& Cancel) override;
 
 private:
@@ -78,10 +67,8 @@ private:
     bool SustituirElemento(vb::Collection& p_colElemento, const QVariant& p_Valor, const QString& p_strClave);
     QString strMensaje(const QString& p_strGrupo, int32_t p_lngNumero) const;
     QString strEtiqueta(int Index) const;
-    void Esperar(bool p_booEsperando);
 
     DEKOR_2012_Listas::ClsAlmacenarMarcas m_Marcas;
-    bool m_booEsperando = false;
 };
 
 } // namespace DEKOR_2012_Listas_Formularios

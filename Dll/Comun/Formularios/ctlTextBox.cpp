@@ -47,6 +47,22 @@ void PonerColor(QLineEdit* p_txt, QPalette::ColorRole p_Rol, qint64 p_lngColor)
     p_txt->setPalette(pal);
 }
 
+// A vowel with an accent or diaeresis folded to its plain capital (the host subset's form), so that a
+// name is never shortened; 0 for any other character.
+char16_t chrVocalPlegada(int p_intCaracter)
+{
+    static constexpr struct {
+        char16_t desde, hasta, vocal;
+    } kVocales[] = {
+        {0xC0, 0xC5, u'A'}, {0xE0, 0xE5, u'A'}, {0xC8, 0xCB, u'E'}, {0xE8, 0xEB, u'E'}, {0xCC, 0xCF, u'I'},
+        {0xEC, 0xEF, u'I'}, {0xD2, 0xD6, u'O'}, {0xF2, 0xF6, u'O'}, {0xD9, 0xDC, u'U'}, {0xF9, 0xFC, u'U'},
+    };
+    for (const auto& v : kVocales)
+        if (p_intCaracter >= v.desde && p_intCaracter <= v.hasta)
+            return v.vocal;
+    return 0;
+}
+
 } // namespace
 
 // Asks the box about every edit of its inner line; an edit that no filtered key made keeps only what
@@ -264,7 +280,10 @@ int ctlTextBox::FiltrarTecla(int p_intKeyAscii, int p_intLongitud, int p_intSele
         static const QString nunca = QStringLiteral("<>[]'\"|*#");
         if (nunca.contains(QChar(p_intKeyAscii)) || p_intKeyAscii == 10 || p_intKeyAscii == 13)
             return 0;
-    } else if (p_intKeyAscii != 0xF1 && p_intKeyAscii != 0xD1) {
+    } else if (const char16_t vocal = chrVocalPlegada(p_intKeyAscii)) {
+        p_intKeyAscii = vocal;
+    } else if (p_intKeyAscii != 0xF1 && p_intKeyAscii != 0xD1 && p_intKeyAscii != 0xE7 && p_intKeyAscii != 0xC7) {
+        // Beyond plain ASCII only the accented vowels (folded), Ñ and Ç pass.
         return 0;
     }
     if (p_intLongitud >= m_lngMaxLength && p_intSeleccion == 0)

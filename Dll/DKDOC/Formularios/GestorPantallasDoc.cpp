@@ -3,6 +3,8 @@
 #include "DKDOC/Formularios/HeaderDialogHooks.h"
 #include "DKDOC/Formularios/F_LISTA.h"
 #include "DKDOC/Formularios/F_PERSONAS.h"
+#include "DKDOC/Formularios/ImprimirDocumento.h"
+#include "DKDOC/Formularios/ProcesadorImpresionDoc.h"
 #include "DKDOC/Formularios/Subventanas.h"
 #include "DKDOC/Formularios/VentanaDocumento.h"
 #include "DKLIB_GPAN/clsGestorPantallas.h"
@@ -90,6 +92,9 @@ void Registrar()
     // The persons form of the main windows and the stored-documents list.
     Subventanas::Instance().Personas = &F_PERSONAS::booMostrar;
     DKDOC::IVentanaLista::Instalar([] { return std::make_unique<F_LISTA>(); });
+    // Printing: the print engine as the library's processor, and the windows' print run.
+    DKDOC::IProcesadorImpresion::Instalar([] { return std::make_shared<ProcesadorImpresionDoc>(); });
+    Subventanas::Instance().Imprimir = ImprimirDocumento;
 }
 
 } // namespace DKDOC_Formularios

@@ -30,8 +30,9 @@ private:
 };
 
 // Installs what DKDOC reaches through its interfaces: the screen manager's maker and the makers of
-// F_REQUER, F_RECTIF and F_RECURSO, the persons form's hook and the stored-documents list. The program
-// and the tests call it once before showing a document.
+// F_REQUER, F_RECTIF and F_RECURSO, the persons form's hook and the stored-documents list; and the
+// print processor's maker and the windows' print run. The program and the tests call it once before
+// showing a document.
 void Registrar();
 
 } // namespace DKDOC_Formularios

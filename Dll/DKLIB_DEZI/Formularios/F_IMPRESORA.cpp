@@ -1,5 +1,6 @@
 #include "DKLIB_DEZI/Formularios/F_IMPRESORA.h"
 
+#include "Comun/Formularios/B_Utilidades_Comun_Formularios.h"
 #include "Comun/VUV_FIC.h"
 #include "DKLIB_DEZI/Formularios/B_IMPRESION_PDF.h"
 #include "DKLIB_DEZI/clsCampoConsulta.h"
@@ -10,6 +11,8 @@
 #include "vb/Clock.h"
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
+
+#include <QKeyEvent>
 
 #include <cmath>
 
@@ -82,6 +85,27 @@ QString u(const char* s)
     return QString::fromUtf8(s);
 }
 
+// Enter typed in a box reaches the box's keys, and through them the window's key preview, instead of
+// the default button's key: in the place, date and copy boxes Enter moves to the next control.
+class EnterEnLaCaja : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride) {
+            auto* ke = static_cast<QKeyEvent*>(event);
+            if ((ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) &&
+                (ke->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+                event->accept();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 // A copy count as the parameter holds it: the leading number of the text, written as a number.
 QString Numero(const QString& texto)
 {
@@ -103,6 +127,12 @@ F_IMPRESORA::F_IMPRESORA() : Form(QStringLiteral("F_IMPRESORA")), colMensajes(vb
     On("Txt_GotFocus", &F_IMPRESORA::Txt_GotFocus);
     On("Txt_LostFocus", &F_IMPRESORA::Txt_LostFocus);
     On("txtFichero_GotFocus", &F_IMPRESORA::txtFichero_GotFocus);
+    // Enter in a box moves to the next control (the key preview turns it into Tab); on a focused
+    // button the forms layer presses that button; elsewhere it chooses the default button, Accept.
+    SetKeyPreview(true);
+    auto* enter = new EnterEnLaCaja(this);
+    for (int i = 0; i <= 3; ++i)
+        Txt(i).Widget()->installEventFilter(enter);
     m_booPDFDisponible = B_IMPRESION_PDF::booComponentePDFDisponible();
 }
 
@@ -392,6 +422,12 @@ void F_IMPRESORA::chk_Click(int Index)
             if (i != Index && chk(i).Value() != 0)
                 chk(i).SetValue(0);
     });
+}
+
+void F_IMPRESORA::Form_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii == 13)
+        B_Utilidades_Comun::EnviarTecla_Tab(KeyAscii);
 }
 
 void F_IMPRESORA::Txt_KeyPress(int Index, int& KeyAscii)

@@ -66,6 +66,7 @@ public:
 
 protected:
     void Form_Load() override;
+    void Form_KeyPress(int& KeyAscii) override;
 
 private:
     void cmd_Click(int Index);

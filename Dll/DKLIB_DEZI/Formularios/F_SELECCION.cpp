@@ -12,6 +12,7 @@
 #include "forms/ListView.h"
 #include "forms/Printer.h"
 #include "vb/ErrorTrap.h"
+#include "vb/RuntimeError.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -432,8 +433,18 @@ void F_SELECCION::ImprimirLista()
         const QString margen(5, QLatin1Char(' '));
         const QString cabecera = margen + g.strLineaTitulos() + margen;
         const QString raya(cabecera.size(), QLatin1Char('-'));
-        if (forms::InstalledPrinters().isEmpty())
+        // Without a printer one box says so, and nothing is printed.
+        bool hayImpresora = true;
+        try {
+            forms::CurrentPrinter();
+        } catch (const vb::RuntimeError&) {
+            hayImpresora = false;
+        }
+        if (!hayImpresora) {
+            vb::MsgBox(g.objGestorMensajes->strMensaje(QStringLiteral("M_SIN_IMPRESORA")),
+                       vb::vbOKOnly | vb::vbInformation, Caption());
             return;
+        }
         forms::Screen::SetMousePointer(forms::vbHourglass);
         vb::Trap(Comp(), "Imprimir Lista", [&] {
             forms::Printer& impresora = forms::CurrentPrinter();

@@ -125,6 +125,11 @@ TEST_F(ReglasRectificacion, OwnValuesAreCheckedStepByStep)
          {u"1|RECTIFICACION|COD_PERIODO_D|"_qs, u"40|RECTIFICACION|COD_PERIODO_D|"_qs,
           u"74|RECTIFICACION|COD_PAIS_R|HR"_qs}},
         {"amount too large", {.baseR = "99999999999999"}, {u"47|RECTIFICACION|BASE_IMP_R|99999999999999"_qs}},
+        // The filing record has no sign: neither base may be negative.
+        {"negative corrected base", {.baseR = "-150.5"}, {u"99|RECTIFICACION|BASE_IMP_R|-150,5"_qs}},
+        {"both bases negative",
+         {.baseD = "-1", .baseR = "-2"},
+         {u"99|RECTIFICACION|BASE_IMP_D|-1"_qs, u"99|RECTIFICACION|BASE_IMP_R|-2"_qs}},
     };
     for (const CasoPropio& c : casos) {
         SCOPED_TRACE(c.que);

@@ -146,7 +146,7 @@ TEST_F(F_DECLARANTE_Test, CancelRightAfterOpeningAsksNothing)
     EXPECT_EQ(cajas.Count(), 0);
 }
 
-TEST_F(F_DECLARANTE_Test, EscInAChangedBoxAsksButClickingCancelAfterLeavingItDoesNot)
+TEST_F(F_DECLARANTE_Test, EscInAChangedBoxAsksAndSoDoesCancelAfterLeavingIt)
 {
     Abrir(f);
     Teclear(f, 1, QStringLiteral("nombre"));
@@ -156,11 +156,14 @@ TEST_F(F_DECLARANTE_Test, EscInAChangedBoxAsksButClickingCancelAfterLeavingItDoe
     EXPECT_TRUE(f.IsLoaded());
     EXPECT_EQ(Foco(), Linea(f, 1));
 
-    // Leaving the field refreshes the screen, so that the form counts as unchanged.
+    // Leaving the field refreshes the screen; the change still counts, so Cancel asks too.
     Tab();
+    cajas.Expect(QStringLiteral("¿Desea guardar los cambios?"), vb::vbNo, QStringLiteral("Datos del Declarante"));
     Pulsar(f, "cmd", 1);
+    cajas.VerifyAllShown();
     EXPECT_FALSE(f.IsLoaded());
-    EXPECT_EQ(cajas.Count(), 1);
+    EXPECT_FALSE(f.colDatosGrabados);
+    EXPECT_EQ(cajas.Count(), 2);
 }
 
 TEST_F(F_DECLARANTE_Test, YesToTheSaveQuestionActsAsAcceptAndAnInvalidRecordKeepsTheForm)

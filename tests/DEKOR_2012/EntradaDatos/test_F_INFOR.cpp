@@ -91,5 +91,41 @@ TEST_F(F_INFOR_Test, CaptionsByLanguageAndTheTickBoxOnlyWhenAsked)
     EXPECT_FALSE(QFile::exists(Ini()));
 }
 
+// The declarations the screen names are this program's: exercises 2012 and 2013 as the declaration
+// rule accepts them (2012 annual and fourth quarter, 2013 annual and every quarter), in both languages.
+TEST_F(F_INFOR_Test, TheDeclarationsNamedAreThisProgramsExercises)
+{
+    const struct {
+        const char* idioma;
+        int lbl;
+        const char* texto;
+    } casos[] = {
+        {"C", 1, "Anuales de los ejercicios 2012 y 2013"},
+        {"C", 2, "Trimestrales: 4º de 2012 y todos los de 2013"},
+        {"C", 3, "Mensuales: no se admiten en 2012 ni en 2013"},
+        {"C", 5, "Anuales y 4º trimestre del ejercicio 2012"},
+        {"C", 6, "Anuales y trimestrales del ejercicio 2013"},
+        {"E", 1, "2012 eta 2013ko ekitaldietako urtekoak"},
+        {"E", 2, "Hiruhilekoak: 2012ko 4.a eta 2013ko guztiak"},
+        {"E", 3, "Hilekoak: 2012an eta 2013an ez dira onartzen"},
+        {"E", 5, "2012ko ekitaldiko urtekoak eta 4. hiruhilekoa"},
+        {"E", 6, "2013ko ekitaldiko urtekoak eta hiruhilekoak"},
+    };
+    for (const char* idioma : {"C", "E"}) {
+        F_INFOR f;
+        f.strIdioma = QString::fromLatin1(idioma);
+        f.Show();
+        for (const auto& c : casos)
+            if (QLatin1String(c.idioma) == f.strIdioma) {
+                const auto& etiqueta = f.CtlAs<forms::Label>(QStringLiteral("lbl"), c.lbl);
+                EXPECT_EQ(etiqueta.Caption(), QString::fromUtf8(c.texto)) << idioma << " lbl " << c.lbl;
+                // The whole text fits its label.
+                const QWidget* w = etiqueta.Widget();
+                EXPECT_LE(w->fontMetrics().horizontalAdvance(etiqueta.Caption()), w->width()) << c.texto;
+            }
+        f.Unload();
+    }
+}
+
 } // namespace
 } // namespace entrada_tests

@@ -3,6 +3,8 @@
 // form driven from the list's click handler.
 #include "OperacionesFixture.h"
 
+#include "DEKOR_2012/ListaPaginada/CierreDuranteBusqueda.h"
+
 #include "EntradaDatos/F_OPERACION.h"
 #include "EntradaDatos/F_OPERACION_LISTA.h"
 #include "EntradaDatos/F_OPERADOR_LISTA.h"
@@ -169,6 +171,62 @@ TEST_F(F_OPERACION_LISTA_Test, TheStateNamesFollowTheFormsLanguageAndThePrintout
     ASSERT_TRUE(Lista().colTotalesImpresion());
     EXPECT_EQ(Lista().colTotalesImpresion()->Count(), 1);
     EXPECT_EQ(Lista().colTotalesImpresion()->ItemText(1), QStringLiteral("BASE_IMP"));
+}
+
+// The list reads the member state's name in its own language: sorting on "Estado miembro" orders by
+// the names shown, and the column searched holds them.
+TEST_F(F_OPERACION_LISTA_Test, SortAndSearchOnTheStateWorkOnTheNamesShown)
+{
+    Operacion("EL", "094259216", "E", "UNO", 1);
+    Operacion("FR", "40303265045", "E", "DOS", 2);
+    Operacion("DE", "136695976", "E", "TRES", 3);
+    Operacion("HR", "33392005961", "E", "CUATRO", 4);
+    const struct {
+        const char* idioma;
+        QStringList nombres;
+    } casos[] = {
+        {"C", {"ALEMANIA", "CROACIA", "FRANCIA", "GRECIA"}},
+        {"E", {"ALEMANIA", "FRANTZIA", "GREZIA", "KROAZIA"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.idioma);
+        AbrirLista(QString::fromLatin1(c.idioma));
+        auto entrada = vb::Collection::New();
+        entrada->Add(QStringLiteral("PAIS_C"), QStringLiteral("CAMPO"));
+        entrada->Add(QStringLiteral("ASC"), QStringLiteral("TIPO_ORDEN"));
+        auto orden = vb::Collection::New();
+        orden->Add(vb::ToVariant(entrada));
+        Lista().SetOrden(orden);
+        Lista().CargarDatos(true, true);
+        QStringList mostrados;
+        for (const QString& fila : FilasLista())
+            mostrados << fila.section(QLatin1Char('|'), 0, 0);
+        EXPECT_EQ(mostrados, c.nombres);
+        // What the search reads: the list's own query, column "PAIS_C".
+        auto rs = g.objBDEscritura->Dtb->OpenRecordset(Lista().strSQLSelect() +
+                                                            QStringLiteral(" where NIF_DECL = ? order by PAIS_C"),
+                                                        {kNif}, dao::dbOpenSnapshot);
+        QStringList leidos;
+        for (; !rs->Eof(); rs->MoveNext())
+            leidos << rs->Value(QStringLiteral("PAIS_C")).toString();
+        EXPECT_EQ(leidos, c.nombres);
+        f->Unload();
+    }
+    EXPECT_EQ(cajas.Count(), 0);
+}
+
+// Closing the list while its search dialog waits: the window stays until the search handler has
+// returned, the dialog goes, then the window closes and the caller's wait ends.
+TEST_F(F_OPERACION_LISTA_Test, ClosingWithTheSearchDialogOpenEndsTheSearchFirstThenCloses)
+{
+    Operacion("FR", "22222222222", "E", "ZETA", 10);
+    AbrirLista();
+    const listas_tests::CierreDuranteBusqueda visto = listas_tests::CerrarDuranteBusqueda(*f, Lista());
+    EXPECT_TRUE(visto.dialogo);
+    EXPECT_TRUE(visto.cargadaTrasCerrar);
+    EXPECT_FALSE(Lista().Buscador());
+    EXPECT_FALSE(f->IsLoaded());
+    EXPECT_TRUE(f->booFinPantalla);
 }
 
 TEST_F(F_OPERACION_LISTA_Test, ADeclarantWhoseNifHoldsAQuoteListsItsOperations)

@@ -92,6 +92,54 @@ TEST_F(F_PRESENTADOR_Test, AStoredOtherContactShowsItsNameAndTheFormIsUnchanged)
     EXPECT_EQ(cajas.Count(), 0);
 }
 
+// A change counts from the moment a box differs from what was loaded: leaving the box (which shows
+// the screen again) does not make Escape close without the question. Each way is pressed on the keys.
+TEST_F(F_PRESENTADOR_Test, EscapeAfterEditingAndLeavingABoxAsksBeforeDiscarding)
+{
+    ASSERT_NO_FATAL_FAILURE(PresentadorGuardado(QStringLiteral("D")));
+    Abrir(f);
+    Teclear(f, 28, QStringLiteral("gerente"));
+    Tab();
+    cajas.Expect(QStringLiteral("¿Desea guardar los cambios?"), vb::vbCancel);
+    Tecla(Qt::Key_Escape);
+    cajas.VerifyAllShown();
+    EXPECT_TRUE(f.IsLoaded());
+    EXPECT_EQ(f.txt(28).Text(), QStringLiteral("GERENTE"));
+    cajas.Expect(QStringLiteral("¿Desea guardar los cambios?"), vb::vbNo);
+    Tecla(Qt::Key_Escape);
+    cajas.VerifyAllShown();
+    EXPECT_FALSE(f.IsLoaded());
+    EXPECT_FALSE(f.colDatosGrabados);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT [CARGO] FROM [PERSONAS] WHERE [NIF] = '12345678Z'")).toString(), QString());
+}
+
+// Box 0 takes over a stored person: name, position, address and telephone come from the person's
+// record; the contact typed stays; no box but the question.
+TEST_F(F_PRESENTADOR_Test, ThePresentersNifTakesOverAStoredPersonsAddress)
+{
+    Ejecutar(QStringLiteral("INSERT INTO [PERSONAS] ([NIF], [NOMBRE], [CARGO], [SIGLAS], [VIA], [NUMERO], [PISO], "
+                            "[PROVINCIA], [COD_PROVINCIA], [MUNICIPIO], [COD_MUNICIPIO], [COD_POSTAL], [TELEFONO]) "
+                            "VALUES ('87654321X', 'PEREZ RUIZ LUIS', 'GERENTE', 'CL', 'MAYOR', '12', '3', 'VIZCAYA', "
+                            "48, 'ABADIÑO', 1, '48220', '944555666')"));
+    Abrir(f);
+    Teclear(f, 26, QStringLiteral("maria"));
+    Teclear(f, 27, QStringLiteral("944222333"));
+    cajas.Expect(QStringLiteral("Ya existe una persona"), vb::vbYes);
+    Teclear(f, 0, QStringLiteral("87654321X"));
+    Tab();
+    cajas.VerifyAllShown();
+    const struct {
+        int caja;
+        const char* texto;
+    } esperados[] = {{0, "87654321X"}, {1, "PEREZ RUIZ LUIS"}, {2, "CL"},       {3, "MAYOR"},  {4, "12"},
+                     {7, "3"},         {9, "VIZCAYA"},         {10, "ABADIÑO"}, {11, "48220"}, {12, "944555666"},
+                     {26, "MARIA"},    {27, "944222333"},      {28, "GERENTE"}};
+    for (const auto& e : esperados)
+        EXPECT_EQ(f.txt(e.caja).Text(), QString::fromUtf8(e.texto)) << "box " << e.caja;
+    EXPECT_EQ(cajas.Count(), 1);
+    f.Unload();
+}
+
 TEST_F(F_PRESENTADOR_Test, LeavingTheRepresentativesNifAsksEveryTimeWhileItIsAStoredPerson)
 {
     Persona(QStringLiteral("87654321X"), QStringLiteral("PEREZ RUIZ LUIS"));

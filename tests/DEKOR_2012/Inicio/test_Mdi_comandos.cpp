@@ -935,6 +935,33 @@ TEST_F(ComandosMdi, AnUpdateThatAsksForTheEndLeavesTheWindowOpenWhileAChildIsOpe
     EXPECT_EQ(rec.Count(), 0);
 }
 
+// Declarante > Salir closes the child windows first: one that refuses to close keeps itself and the
+// main window open; once none refuses, all of them and the main window close.
+TEST_F(ComandosMdi, SalirClosesTheChildWindowsFirst)
+{
+    struct Hija : forms::Form {
+        using forms::Form::Form;
+        void Form_QueryUnload(int& Cancel, int) override { Cancel = rehusar ? 1 : 0; }
+        bool rehusar = false;
+    };
+    MessageRecorder rec;
+    Hija primera(QStringLiteral("F_HIJA")), segunda(QStringLiteral("F_OTRA"));
+    for (Hija* h : {&primera, &segunda}) {
+        h->SetMDIChild(true);
+        h->Show();
+    }
+    segunda.rehusar = true;
+    Pulsar("MnuDec", 3);
+    EXPECT_TRUE(mdi->IsLoaded());
+    EXPECT_TRUE(segunda.IsLoaded());
+    segunda.rehusar = false;
+    Pulsar("MnuDec", 3);
+    EXPECT_FALSE(primera.IsLoaded());
+    EXPECT_FALSE(segunda.IsLoaded());
+    EXPECT_FALSE(mdi->IsLoaded());
+    EXPECT_EQ(rec.Count(), 0);
+}
+
 // ---- Help pages, help desk and attached documents ------------------------------------------------------
 
 class AyudaMdi : public ComandosMdi {

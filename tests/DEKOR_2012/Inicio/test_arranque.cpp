@@ -353,7 +353,8 @@ TEST_F(Arranque, ThePreviousExerciseIsOfferedOnTheFirstRunOfTheFirstWorkstationO
     QStringList busquedas;
     Servicios().ObtenerBdEjAnterior = [&](const DEKOR_2012_Inicio::BusquedaBdAnterior& b, QString& ruta) {
         busquedas << b.strBaseDatosEscritura + QLatin1Char('|') + b.StrFicheroINI + QLatin1Char('|') +
-                         b.strTituloAplicacion + QLatin1Char('|') + b.colCodigos.join(QLatin1Char(','));
+                         b.strTituloAplicacion + QLatin1Char('|') + b.colCodigos.join(QLatin1Char(',')) +
+                         QLatin1Char('|') + b.strRutaInstalacionDefecto;
         ruta = QStringLiteral("/anterior/DORURO11.MDB");
         return true;
     };
@@ -367,7 +368,10 @@ TEST_F(Arranque, ThePreviousExerciseIsOfferedOnTheFirstRunOfTheFirstWorkstationO
         DEKOR_MAIN::Main();
     }
     ASSERT_TRUE(ventana.has_value());
-    EXPECT_EQ(busquedas, QStringList{"DORURO11.MDB|DEKOR_2011.INI|Modelo 349|DKLIBPREV"});
+    // The chooser's default folder is the previous exercise's installation beside this program's.
+    const QString anterior = QFileInfo(VarGlobal::Instance().strRutaAplicacion).dir().filePath(QStringLiteral("2011"));
+    EXPECT_FALSE(anterior.contains(u'\\'));
+    EXPECT_EQ(busquedas, QStringList{"DORURO11.MDB|DEKOR_2011.INI|Modelo 349|DKLIBPREV|" + anterior});
     EXPECT_EQ(notas, QStringList{"E|/anterior/DORURO11.MDB|" + Fichero("ZEZUVI12.MDB")});
 
     // The next start is not a first run.

@@ -82,7 +82,9 @@ TEST(StringTable, SpanishAndBasqueByNumber)
     EXPECT_EQ(ListText(122), QStringLiteral("Modelo"));
     EXPECT_EQ(ListText(222), QStringLiteral("Eredua"));
     EXPECT_EQ(ListText(119), QStringLiteral("Va a imprimir los datos. ¿Está Vd. seguro?"));
-    EXPECT_EQ(ListText(123), QString());
+    EXPECT_EQ(ListText(123), QStringLiteral("No hay ninguna impresora disponible."));
+    EXPECT_EQ(ListText(223), QStringLiteral("Ez dago inprimagailurik eskuragarri."));
+    EXPECT_EQ(ListText(124), QString());
     EXPECT_EQ(ListText(100), QString());
 }
 

@@ -172,6 +172,18 @@ TEST_F(Impresion, WithoutTitleNoTitleBlockAndPortraitForType1)
     EXPECT_EQ(registro->documents.value(0).texts.first().orientation, forms::vbPRORPortrait);
 }
 
+// With no printer installed one box says so, once, and nothing is asked or printed.
+TEST_F(Impresion, WithoutAPrinterOneBoxSaysSo)
+{
+    auto sinImpresoras = forms::SetPrinterProvider(std::make_unique<forms::RecordingPrinterProvider>(QStringList{}));
+    mensajes.Expect(QStringLiteral("No hay ninguna impresora disponible."), vb::vbOK, titulo);
+    lista->Superficie().CtlAs<forms::CommandButton>(QStringLiteral("cmdImprimirLista")).PerformClick();
+    mensajes.VerifyAllShown();
+    EXPECT_EQ(mensajes.Count(), 1);
+    EXPECT_TRUE(registro->documents.isEmpty());
+    forms::SetPrinterProvider(std::move(sinImpresoras));
+}
+
 TEST_F(Impresion, AnsweringNoPrintsNothing)
 {
     Imprimir(vb::vbNo);

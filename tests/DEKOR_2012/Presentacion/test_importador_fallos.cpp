@@ -215,3 +215,52 @@ TEST_F(Fallos, UnaConfirmacionQueFallaNoDejaNadaGuardado)
 }
 
 } // namespace
+
+// A store that fails inside the second of three declarant lines (its person, its mark or its
+// declaration refused by the database) undoes that declaration whole, mark included, lists its lines,
+// and the third declarant is stored with its mark as the first.
+TEST_F(Fallos, UnDeclaranteQueFallaNoImpideLosSiguientes)
+{
+    const QString kTercero = QStringLiteral("A48000001");
+    const struct {
+        const char* que;
+        const char* disparador;
+    } casos[] = {
+        {"person", "BEFORE INSERT ON [PERSONAS] WHEN NEW.[NIF] = 'A58818501'"},
+        {"mark", "BEFORE INSERT ON [MARCAS_IMPORTACION] WHEN substr(NEW.[IDENTIFICADOR], 1, 9) = 'A58818501'"},
+        {"declaration", "BEFORE INSERT ON [DECLARACIONES] WHEN NEW.[NIF] = 'A58818501'"},
+    };
+    sqlite3* db = g.objBDEscritura->Dtb->Handle();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        ASSERT_EQ(
+            sqlite3_exec(db,
+                         "DELETE FROM [OPERACIONES]; DELETE FROM [DECLARACIONES]; DELETE FROM [MARCAS_IMPORTACION]; "
+                         "DELETE FROM [DECLARANTES]; DELETE FROM [PERSONAS];",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+        const QByteArray disparador =
+            QByteArray("CREATE TRIGGER [FALLO] ") + c.disparador + " BEGIN SELECT RAISE(ABORT, 'refused'); END;";
+        ASSERT_EQ(sqlite3_exec(db, disparador.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        gestor.arbol.Inicializar();
+        imp = std::make_unique<DEKOR_2012_Presentacion::clsImportador>();
+        const auto lineas =
+            Validar({LineaDeclarante(kNif, "PRIMERA SL"), Op(kNif, 1), LineaDeclarante(kOtro, "SEGUNDA SA"),
+                     Op(kOtro, 2), LineaDeclarante(kTercero, "TERCERA SA"), Op(kTercero, 3)});
+        ASSERT_EQ(lineas.size(), 6);
+        mensajes.AllowAny();
+        booAdmitirFallos = true;
+        const QStringList textos = Importar(lineas);
+        ASSERT_EQ(sqlite3_exec(db, "DROP TRIGGER [FALLO]", nullptr, nullptr, nullptr), SQLITE_OK);
+
+        EXPECT_EQ(Declaraciones(), (QStringList{kTercero + "|1T", kNif + "|1T"}));
+        EXPECT_EQ(Marcas(), (QStringList{kTercero + "20131T", kNif + "20131T"}));
+        EXPECT_EQ(OperacionesDe(kNif), QStringList{NifDE(20000001)});
+        EXPECT_EQ(OperacionesDe(kTercero), QStringList{NifDE(20000003)});
+        EXPECT_TRUE(OperacionesDe(kOtro).isEmpty());
+        EXPECT_TRUE(Filas("SELECT [NIF] FROM [PERSONAS] WHERE [NIF] = '" + kOtro + "'").isEmpty());
+        EXPECT_EQ(NoGuardadas(textos, Cls(30)), 2) << textos.join(u'\n').toStdString();
+        EXPECT_EQ(respuestas, (QList<bool>{true, true, false, false, true, true}));
+        mensajes.Clear();
+    }
+}

@@ -1,4 +1,5 @@
 // The attached documents through the interfaces of the main window's menus and the declarants list.
+#include "DKDOC/Formularios/Subventanas.h"
 #include "DKDOC/clsRectificacion.h"
 #include "DKDOC/clsRecurso.h"
 #include "DKDOC/clsRequerimiento.h"
@@ -44,16 +45,27 @@ protected:
     void SetUp() override
     {
         DocumentosTest::SetUp();
+        InstalarSustitutos();
+    }
+    // The recording main windows, and the fixture's screen manager and print processor.
+    void InstalarSustitutos()
+    {
         for (const char* v : {"F_REQUER", "F_RECTIF", "F_RECURSO"}) {
             const QString nombre = QString::fromLatin1(v);
             DKDOC::IVentanaPrincipal::Instalar(
                 nombre, [this, nombre] { return std::make_unique<Principal>(recibidos, nombre); });
         }
+        DKDOC::IProcesadorImpresion::Instalar([this] {
+            ++procesadoresCreados;
+            return procesador;
+        });
+        DKDOC::IGestorPantallasDoc::Instalar([this] { return pantallas; });
     }
     void TearDown() override
     {
         for (const char* v : {"F_REQUER", "F_RECTIF", "F_RECURSO"})
             DKDOC::IVentanaPrincipal::Instalar(QString::fromLatin1(v), {});
+        DKDOC_Formularios::Subventanas::Instance() = DKDOC_Formularios::Subventanas();
         DocumentosTest::TearDown();
     }
     QList<Recibido> recibidos;
@@ -64,6 +76,8 @@ TEST_F(DocumentosAdjuntos, EachKindIsItsDocumentAndOpensOnlyThroughItsOwnMember)
     testing_support::MessageRecorder rec;
     auto anterior = DEKOR_2012_Inicio::IDocumentosAdjuntos::Instalar(nullptr);
     DEKOR_2012_Servicios::InstalarDocumentosAdjuntos();
+    // The install registers the library's real windows and print processor: the stand-ins again.
+    InstalarSustitutos();
     const auto fabrica = DEKOR_2012_Inicio::IDocumentosAdjuntos::Actual();
     ASSERT_NE(fabrica, nullptr);
     const struct {

@@ -456,12 +456,6 @@ TEST_F(Presentacion, DeclarantNifsAreOneWhateverTheirCaseAndBlanks)
 
 TEST_F(Presentacion, OutputsOfLaterStagesAnswerFalse)
 {
-    bool cancelado = true;
-    QString soporte = QStringLiteral("x");
-    EXPECT_FALSE(pres->booSeleccionarUnidad(cancelado, soporte));
-    EXPECT_FALSE(cancelado);
-    EXPECT_TRUE(soporte.isEmpty());
-    EXPECT_FALSE(pres->booObtenerSalidas({}, true, false));
     EXPECT_FALSE(pres->booObtenerInternet(true, {}, true, false));
 }
 

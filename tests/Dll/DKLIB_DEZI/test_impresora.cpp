@@ -12,6 +12,7 @@
 #include "win/Folders.h"
 #include "win/ProfileIni.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
@@ -393,4 +394,56 @@ TEST_F(Impresora, CopyCountsAreWholeNumbersFromZero)
         });
         EXPECT_EQ(f.booAceptarPulsado, c.aceptado);
     }
+}
+
+// Enter moves from box to box in the window's order and never accepts from a box; on a focused
+// button it presses that button (Cancel too). Everything is typed.
+TEST_F(Impresora, EnterMovesThroughTheBoxesAndPressesAFocusedButton)
+{
+    F_IMPRESORA f;
+    Mostrar(f, [&] {
+        f.Window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
+        const auto foco = [&] { return QApplication::focusWidget(); };
+        f.Txt(3).Widget()->setFocus();
+        QTest::keyClick(foco(), Qt::Key_Return);
+        EXPECT_EQ(foco(), f.Txt(0).Widget());
+        QTest::keyClicks(foco(), QStringLiteral("bilbao"));
+        QTest::keyClick(foco(), Qt::Key_Return);
+        EXPECT_EQ(foco(), f.Txt(1).Widget());
+        QTest::keyClick(foco(), Qt::Key_Backspace);
+        QTest::keyClicks(foco(), QStringLiteral("2"));
+        QTest::keyClick(foco(), Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_EQ(foco(), f.Txt(2).Widget());
+        QTest::keyClick(foco(), Qt::Key_Backspace);
+        QTest::keyClicks(foco(), QStringLiteral("0"));
+        QTest::keyClick(foco(), Qt::Key_Return);
+        // The last copy box leads to Accept, which Enter then presses.
+        EXPECT_EQ(foco(), f.cmd(0).Widget());
+        EXPECT_TRUE(f.IsLoaded());
+        EXPECT_FALSE(f.booAceptarPulsado);
+        QTest::keyClick(foco(), Qt::Key_Return);
+        EXPECT_FALSE(f.IsLoaded());
+    });
+    EXPECT_TRUE(f.booAceptarPulsado);
+    EXPECT_EQ(f.strValorParametro("LOC"), "BILBAO");
+    EXPECT_EQ(f.strValorParametro("INT"), "2");
+    EXPECT_EQ(f.strValorParametro("ADM"), "0");
+    EXPECT_EQ(rec.Count(), 0);
+}
+
+TEST_F(Impresora, EnterOnTheFocusedCancelButtonCancels)
+{
+    F_IMPRESORA f;
+    Mostrar(f, [&] {
+        f.Window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
+        f.Txt(0).Widget()->setFocus();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("bilbao"));
+        f.cmd(1).Widget()->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_FALSE(f.IsLoaded());
+    });
+    EXPECT_FALSE(f.booAceptarPulsado);
+    EXPECT_EQ(rec.Count(), 0);
 }

@@ -640,11 +640,14 @@ TEST_F(Seleccion, TheScreensListPrintoutReadsBackAsItsLines)
                   .join('\n')
                   .toStdString());
 
-    // No printer installed: nothing, and no box.
-    forms::SetPrinterProvider(std::make_unique<forms::RecordingPrinterProvider>(QStringList{}));
-    s.ImprimirLista();
-    forms::SetPrinterProvider(std::move(previo));
+    // No printer installed: one box says so, and nothing is printed.
     EXPECT_EQ(rec.Count(), 0);
+    forms::SetPrinterProvider(std::make_unique<forms::RecordingPrinterProvider>(QStringList{}));
+    rec.Expect("No hay ninguna impresora disponible.", vb::vbOK, s.Caption());
+    s.cmdImprimirLista().PerformClick();
+    rec.VerifyAllShown();
+    forms::SetPrinterProvider(std::move(previo));
+    EXPECT_EQ(rec.Count(), 1);
     // The manager's own printout has nothing to print.
     g->ImprimirLista();
 }

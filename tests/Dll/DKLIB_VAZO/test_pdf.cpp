@@ -444,3 +444,49 @@ TEST_F(PDF, AlDestruirseBorraLosMapasSoloSiSeLePide)
 }
 
 } // namespace
+
+namespace {
+
+// Symbols at every rows value keep the rows asked for and one size: a symbol the encoder would have
+// enlarged is cut finer. Each is read back as its place in the series, and the series explodes to the
+// control record and the file.
+TEST_F(PDF, CadaSimboloTieneLasFilasPedidasYElMismoTamano)
+{
+    const QString fichero = m_dir.file(QStringLiteral("datos.txt"));
+    QByteArray texto;
+    uint32_t x = 12345;
+    for (int i = 0; i < 5000; ++i) {
+        x = x * 1103515245u + 12345u;
+        texto += i % 80 == 79 ? '\n' : char('A' + (x >> 16) % 26);
+    }
+    WriteBytes(fichero, texto);
+    for (const int filas : {3, 10, 30, 58, 90}) {
+        SCOPED_TRACE(filas);
+        clsPDF pdf;
+        pdf.intNum_Maximo_Bloques(200);
+        pdf.intFormato(int16_t(filas));
+        pdf.booBorrarBMPsCreados = true;
+        pdf.strNF_Origen(fichero);
+        ASSERT_TRUE(pdf.booGenerar());
+        const int n = pdf.intNum_Bloques();
+        ASSERT_GE(n, 2);
+        const QSize tamano = TamanoBmp(pdf.strNF_Bloque(1));
+        // 3 pixels a module, rows 3 modules high, a quiet zone of 2 modules above and below.
+        EXPECT_EQ(tamano.height(), (filas * 3 + 4) * 3);
+        QByteArray unidos;
+        for (int i = 1; i <= n; ++i) {
+            SCOPED_TRACE(i);
+            const QString bmp = pdf.strNF_Bloque(int16_t(i));
+            EXPECT_EQ(TamanoBmp(bmp), tamano);
+            const Lectura l = Descodificar(bmp);
+            const auto m = QRegularExpression(QStringLiteral("Structured Append: symbol (\\d+) of (\\d+)")).match(l.texto);
+            EXPECT_TRUE(m.hasMatch()) << l.texto.toStdString();
+            EXPECT_EQ(m.captured(1).toInt(), i);
+            EXPECT_EQ(m.captured(2).toInt(), n);
+            unidos += l.bytes;
+        }
+        Restaurar(unidos, fichero);
+    }
+}
+
+} // namespace

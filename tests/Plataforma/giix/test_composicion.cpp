@@ -224,5 +224,46 @@ TEST_F(Composicion, TerminarDeletesTheComposedFilesOfEveryDocument)
         EXPECT_FALSE(QFile::exists(f));
 }
 
+// A one-bit picture is taken as it is whichever of its two colours comes first, and any other picture
+// is cut at mid grey: the composed picture shows the same black and white, one bit a pixel, black first.
+TEST_F(Composicion, PicturesOfEitherColourOrderKeepTheirBlackAndWhite)
+{
+    QImage blancoPrimero(40, 20, QImage::Format_Mono);
+    blancoPrimero.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    blancoPrimero.fill(0);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x)
+            if ((x / 3 + y / 2) % 2)
+                blancoPrimero.setPixel(x, y, 1);
+    QImage negroPrimero = blancoPrimero.copy();
+    negroPrimero.invertPixels();
+    negroPrimero.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    const QImage gris = blancoPrimero.convertToFormat(QImage::Format_RGB32);
+    const QImage esperado = gris.convertToFormat(QImage::Format_Grayscale8);
+    ASSERT_EQ(negroPrimero.convertToFormat(QImage::Format_Grayscale8), esperado);
+
+    auto proc = Procesador();
+    const struct {
+        const char* nombre;
+        const QImage* imagen;
+    } casos[] = {{"blanco_primero.bmp", &blancoPrimero}, {"negro_primero.bmp", &negroPrimero}, {"gris.png", &gris}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString ruta = dir.file(QString::fromLatin1(c.nombre));
+        ASSERT_TRUE(c.imagen->save(ruta));
+        auto doc = proc->objCrearDocumento(QStringLiteral("I"), QStringLiteral("R"), true, QString(), nullptr);
+        ASSERT_TRUE(doc);
+        ASSERT_TRUE(doc->booComponerPagina(*ValoresPagina1(ruta), QStringLiteral("TST01"), QStringLiteral("t"), false,
+                                           vb::Collection::New(), true));
+        const QString img =
+            Registros(doc->strObtenerImpresion()).filter(QRegularExpression(QStringLiteral("^IMG:5\\|.+"))).value(0);
+        const QImage compuesta =
+            QImage::fromData(QByteArray::fromBase64(img.mid(img.indexOf(QLatin1Char('|')) + 1).toLatin1()), "PNG");
+        EXPECT_EQ(compuesta.depth(), 1);
+        EXPECT_EQ(qGray(compuesta.color(0)), 0);
+        EXPECT_EQ(Pixeles(img), esperado);
+    }
+}
+
 } // namespace
 } // namespace giix_pruebas

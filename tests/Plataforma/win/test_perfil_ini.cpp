@@ -294,3 +294,52 @@ TEST(PerfilIni, PythonConfigparserReadsWhatWeWrite)
     EXPECT_EQ(QString::fromUtf8(py.readAllStandardOutput()),
               QString::fromUtf8("Primera|uno|100%\nPrimera|dos|dos y más\nSección|ruta|/tmp/a b/c\nVacia|clave|\n"));
 }
+
+// Within a read scope the file is read once: a change made behind the reads' back is not seen until
+// the scope ends, while a write through the profile functions is seen at once. Sections, keys and
+// values read from the kept reading are those of a fresh one, names without case included.
+TEST(PerfilIni, AReadScopeReadsTheFileOnce)
+{
+    ScratchDir dir;
+    const QString ini = dir.file("prueba.ini");
+    writeBytes(ini, kSample);
+    const QString otro = dir.file("otro.ini");
+    writeBytes(otro, "[A]\nx=1\n");
+    {
+        const win::ProfileReadScope lectura(ini);
+        EXPECT_EQ(win::ReadProfileString(ini, "INSTALACION", "primeravez", "S"), "N");
+        writeBytes(ini, "[Instalacion]\r\nPrimeraVez=S\r\n[Nueva]\r\n");
+        EXPECT_EQ(win::ReadProfileString(ini, "Instalacion", "PrimeraVez", "?"), "N");
+        EXPECT_EQ(win::ReadProfileString(ini, "impresion", "COPIAS", "?"), "2");
+        EXPECT_EQ(win::ReadProfileSections(ini), (QStringList{"Instalacion", "Impresion"}));
+        EXPECT_TRUE(win::HasProfileSection(ini, " IMPRESION "));
+        EXPECT_FALSE(win::HasProfileSection(ini, "Nueva"));
+        EXPECT_EQ(win::ReadProfileKeys(ini, "Impresion"), (QStringList{"Copias", "PrimeraVez"}));
+        {
+            // A nested scope of the same file shares the reading.
+            const win::ProfileReadScope otraLectura(ini);
+            EXPECT_EQ(win::ReadProfileString(ini, "Instalacion", "PrimeraVez", "?"), "N");
+        }
+        EXPECT_EQ(win::ReadProfileString(ini, "Instalacion", "PrimeraVez", "?"), "N");
+        // Another file is read as ever.
+        EXPECT_EQ(win::ReadProfileString(otro, "A", "x", "?"), "1");
+        writeBytes(otro, "[A]\nx=2\n");
+        EXPECT_EQ(win::ReadProfileString(otro, "A", "x", "?"), "2");
+        // A write through the profile functions drops the reading: the file as it now is.
+        ASSERT_TRUE(win::WriteProfileString(ini, "Nueva", "Clave", "valor"));
+        EXPECT_EQ(win::ReadProfileString(ini, "Instalacion", "PrimeraVez", "?"), "S");
+        EXPECT_EQ(win::ReadProfileString(ini, "Nueva", "Clave", "?"), "valor");
+        EXPECT_EQ(win::ReadProfileSections(ini), (QStringList{"Instalacion", "Nueva"}));
+    }
+    // Once the scope ends every read reads the file again.
+    writeBytes(ini, "[Instalacion]\r\nPrimeraVez=X\r\n");
+    EXPECT_EQ(win::ReadProfileString(ini, "Instalacion", "PrimeraVez", "?"), "X");
+    // A file missing at the first read stays missing for the scope.
+    const QString nuevo = dir.file("nuevo.ini");
+    const win::ProfileReadScope lectura(nuevo);
+    EXPECT_EQ(win::ReadProfileString(nuevo, "A", "x", "def"), "def");
+    writeBytes(nuevo, "[A]\nx=3\n");
+    EXPECT_EQ(win::ReadProfileString(nuevo, "A", "x", "def"), "def");
+    EXPECT_TRUE(win::ReadProfileSections(nuevo).isEmpty());
+    EXPECT_FALSE(win::HasProfileSection(nuevo, "A"));
+}

@@ -4,6 +4,7 @@
 // the presenter, a message recorder and a stand-in for the main window that records what the lists
 // hand it.
 #include "DEKOR_2012/Inicio/NetworkFixture.h"
+#include "DEKOR_2012/ListaPaginada/CierreDuranteBusqueda.h"
 #include "Inicio/IListasMdi.h"
 #include "Inicio/clsGestorRed.h"
 #include "ListaPaginada/ctrlLista.h"
@@ -50,27 +51,6 @@ public:
     bool nuevo = true;
     bool seleccionar = false;
 };
-
-// Presses the list's search button and, while the search dialog is up, closes the window with its
-// close box, as the user does. What was seen right after the close: whether the dialog was up and
-// whether the window was still loaded.
-struct CierreDuranteBusqueda {
-    bool dialogo = false;
-    bool cargadaTrasCerrar = false;
-};
-inline CierreDuranteBusqueda CerrarDuranteBusqueda(forms::Form& ventana, DEKOR_2012_ListaPaginada::ctrlLista& lista)
-{
-    CierreDuranteBusqueda visto;
-    QTimer::singleShot(0, [&] {
-        visto.dialogo = lista.Buscador() != nullptr;
-        ventana.Window()->close();
-        visto.cargadaTrasCerrar = ventana.IsLoaded();
-    });
-    auto& boton = lista.Superficie().CtlAs<forms::CommandButton>(QStringLiteral("cmdBuscar"));
-    QTest::mouseClick(boton.Button(), Qt::LeftButton);
-    QApplication::processEvents();
-    return visto;
-}
 
 class ListasFixture : public testing_support::StartupGlobalsFixture {
 protected:

@@ -3,6 +3,8 @@
 // Delete, Operations, the printout's settings, and the window held while the editor is open.
 #include "RectificacionesFixture.h"
 
+#include "DEKOR_2012/ListaPaginada/CierreDuranteBusqueda.h"
+
 #include "EntradaDatos/F_DECLARACION.h"
 #include "EntradaDatos/F_OPERADOR_LISTA.h"
 #include "EntradaDatos/IListaRectificaciones.h"
@@ -115,6 +117,20 @@ protected:
     vb::CollectionPtr declaracion;
     F_RECTIFICACION_LISTA lista;
 };
+
+// Closing the list while its search dialog waits: the window stays until the search handler has
+// returned, the dialog goes, then the window closes and the caller's wait ends.
+TEST_F(F_RECTIFICACION_LISTA_Test, ClosingWithTheSearchDialogOpenEndsTheSearchFirstThenCloses)
+{
+    Guardar({});
+    AbrirLista();
+    const listas_tests::CierreDuranteBusqueda visto = listas_tests::CerrarDuranteBusqueda(lista, Grid());
+    EXPECT_TRUE(visto.dialogo);
+    EXPECT_TRUE(visto.cargadaTrasCerrar);
+    EXPECT_FALSE(Grid().Buscador());
+    EXPECT_FALSE(lista.IsLoaded());
+    EXPECT_TRUE(lista.booFinPantalla);
+}
 
 TEST_F(F_RECTIFICACION_LISTA_Test, RowsOfTheDeclarationWithTheirMarksAndCountries)
 {

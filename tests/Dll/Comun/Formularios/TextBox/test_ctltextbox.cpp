@@ -81,8 +81,12 @@ TEST_F(CajaTexto, KeyFilterByKind)
     const CasoTecleo casos[] = {
         {"TEXTO", true, false, "añ b", "AÑ B"},
         {"TEXTO", false, false, "añ b", "añ b"},
-        {"TEXTO", false, false, "xá<>[]'\"|*#y", "xy"},
-        {"TEXTO", true, false, "çü", ""},
+        {"TEXTO", false, false, "xá<>[]'\"|*#y", "xAy"},
+        // An accented vowel is folded to its plain capital, so a name is never shortened; Ñ and Ç stay.
+        {"TEXTO", true, false, "çü", "ÇU"},
+        {"TEXTO", true, false, "Gestoría Núñez", "GESTORIA NUÑEZ"},
+        {"TEXTO", false, false, "àéîõüÁÈÎÓÛçÇ", "AEIOUAEIOUçÇ"},
+        {"TEXTO", false, false, "æßøý¿", ""},
         {"NUMERO", false, false, "1a2-3,4.5", "123,4.5"},
         {"NUMERO", false, true, "-1-2", "-1-2"},
         {"IMPORTE", false, false, "-7#8", "78"},
@@ -106,6 +110,9 @@ TEST_F(CajaTexto, TextKindWithCharacterClasses)
     caja->booAlfabeticos = true;
     EXPECT_EQ(caja->strCaracteresAceptados().size(), 54);
     EXPECT_EQ(Teclear(QStringLiteral("ab1 ñ-")), QStringLiteral("abñ"));
+    // A folded vowel is a plain letter of the class; Ç is no letter of it.
+    caja->SetText(QString());
+    EXPECT_EQ(Teclear(QStringLiteral("é1çÜ")), QStringLiteral("EU"));
     caja->SetText(QString());
     caja->booDigitos = true;
     caja->booEspacios = true;
@@ -180,6 +187,11 @@ TEST_F(CajaTexto, PastedTextGoesThroughTheFilter)
     caja->SetText(QString());
     caja->Edit()->insert(QStringLiteral("1|2\"3"));
     EXPECT_EQ(caja->Edit()->text(), QStringLiteral("123"));
+    // Accented vowels pasted are folded as typed ones are: nothing of the name is lost.
+    caja->SetText(QString());
+    caja->SetlngMaxLength(20);
+    Pegar(QStringLiteral("Gestoría Núñez"));
+    EXPECT_EQ(caja->Edit()->text(), QStringLiteral("GESTORIA NUÑEZ"));
 }
 
 TEST_F(CajaTexto, ShortcutKeysPassOnlyWhenEveryCharacterIsAccepted)

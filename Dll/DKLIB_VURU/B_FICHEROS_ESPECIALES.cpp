@@ -1,11 +1,11 @@
-#include "DKLIB_VURU/B_FICHEROS_LLAVES.h"
+#include "DKLIB_VURU/B_FICHEROS_ESPECIALES.h"
 
 #include "DKLIB_VURU/ClsCampo.h"
 #include "DKLIB_VURU/Titulo.h"
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
 
-namespace DKLIB_VURU::B_FICHEROS_LLAVES {
+namespace DKLIB_VURU::B_FICHEROS_ESPECIALES {
 
 QString strComponerRegistroLlaves(const vb::Collection& p_colValores, const vb::Componente& p_Componente)
 {
@@ -53,4 +53,4 @@ bool booDescomponerRegistroLlaves(const QString& p_strRegistro, vb::Collection& 
     });
 }
 
-} // namespace DKLIB_VURU::B_FICHEROS_LLAVES
+} // namespace DKLIB_VURU::B_FICHEROS_ESPECIALES

@@ -9,7 +9,7 @@
 
 #include <QString>
 
-namespace DKLIB_VURU::B_FICHEROS_LLAVES {
+namespace DKLIB_VURU::B_FICHEROS_ESPECIALES {
 
 // "{v1},{v2},...": each value's text trimmed; "" for an empty list, and after a failure (its box).
 QString strComponerRegistroLlaves(const vb::Collection& p_colValores,
@@ -19,4 +19,4 @@ QString strComponerRegistroLlaves(const vb::Collection& p_colValores,
 bool booDescomponerRegistroLlaves(const QString& p_strRegistro, vb::Collection& p_colValores,
                                   const vb::Componente& p_Componente = ComponenteVURU());
 
-} // namespace DKLIB_VURU::B_FICHEROS_LLAVES
+} // namespace DKLIB_VURU::B_FICHEROS_ESPECIALES

@@ -1,7 +1,7 @@
 // Brace records and the multi-file container: the byte layout of entries, listing and extraction,
 // damaged headers, names that would leave the folder and appends that fail, with a container read back
 // by a Python reader written from the layout alone.
-#include "DKLIB_VURU/B_FICHEROS_LLAVES.h"
+#include "DKLIB_VURU/B_FICHEROS_ESPECIALES.h"
 #include "DKLIB_VURU/clsFicheroMultiple.h"
 #include "VuruFixture.h"
 #include "support/MessageRecorder.h"
@@ -17,7 +17,7 @@
 using namespace vuru_pruebas;
 using DKLIB_VURU::clsFicheroMultiple;
 using testing_support::MessageRecorder;
-namespace B = DKLIB_VURU::B_FICHEROS_LLAVES;
+namespace B = DKLIB_VURU::B_FICHEROS_ESPECIALES;
 
 namespace {
 
@@ -96,8 +96,14 @@ TEST(RegistrosLlaves, ComponerYDescomponer)
         EXPECT_EQ(Textos(leidos), esperados) << c.registro.toStdString();
     }
     const QList<std::pair<QString, QStringList>> lecturas = {
-        {"{a}{b}", {"a"}},     {"{a},junk{b}", {"a", "b"}}, {"{a,b}", {"a,b"}}, {"{a{b}", {"a{b"}},
-        {"{a}}", {"a"}},       {"{a},{b", {"a"}},           {"{x}y}", {"x"}},   {"sin llaves", {}},
+        {"{a}{b}", {"a"}},
+        {"{a},junk{b}", {"a", "b"}},
+        {"{a,b}", {"a,b"}},
+        {"{a{b}", {"a{b"}},
+        {"{a}}", {"a"}},
+        {"{a},{b", {"a"}},
+        {"{x}y}", {"x"}},
+        {"sin llaves", {}},
         {"{ a },{ b }", {"a", "b"}},
     };
     for (const auto& [registro, valores] : lecturas) {

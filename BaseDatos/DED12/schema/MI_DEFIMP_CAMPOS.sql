@@ -1,0 +1,1 @@
+../../Metadatos/MI_DEFIMP_CAMPOS.sql

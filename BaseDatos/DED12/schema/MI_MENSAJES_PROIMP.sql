@@ -1,0 +1,1 @@
+../../Metadatos/MI_MENSAJES_PROIMP.sql

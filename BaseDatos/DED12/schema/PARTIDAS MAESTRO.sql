@@ -1,0 +1,1 @@
+../../Metadatos/PARTIDAS MAESTRO.sql

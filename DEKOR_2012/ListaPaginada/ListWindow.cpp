@@ -1,0 +1,90 @@
+#include "ListaPaginada/ListWindow.h"
+
+#include "ListaPaginada/ctrlLista.h"
+#include "forms/Controls.h"
+#include "vb/ErrorTrap.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+namespace DEKOR_2012_ListaPaginada {
+
+ListWindow::ListWindow(const QString& p_strNombre, const QString& p_strLista, int p_intTitulo)
+    : Form(p_strNombre), m_strLista(p_strLista), m_intTitulo(p_intTitulo)
+{
+}
+
+ctrlLista& ListWindow::ListControl() const
+{
+    return CtlAs<ctrlLista>(m_strLista);
+}
+
+forms::CommandButton& ListWindow::cmd(int Index) const
+{
+    return CtlAs<forms::CommandButton>(QStringLiteral("cmd"), Index);
+}
+
+forms::ComboBox& ListWindow::cbo(int Index) const
+{
+    return CtlAs<forms::ComboBox>(QStringLiteral("cbo"), Index);
+}
+
+QString ListWindow::strTitulo() const
+{
+    return CtlAs<forms::Label>(QStringLiteral("lblTitulo"), m_intTitulo).Caption();
+}
+
+void ListWindow::PrepararLista(const PreparacionLista& p_Preparacion)
+{
+    ctrlLista& lista = ListControl();
+    lista.SetobjFormulario(this);
+    lista.SetFicheroINI(p_Preparacion.strFicheroINI);
+    lista.SetIdioma(p_Preparacion.strIdioma);
+    lista.SetBDRead(p_Preparacion.BDLectura);
+    lista.SetBDWrite(p_Preparacion.BDEscritura);
+    if (p_Preparacion.intFilasPagina > 0)
+        lista.SetFilasPagina(p_Preparacion.intFilasPagina);
+    lista.ConfigurarLista(p_Preparacion.strDefinicion);
+    for (int i : p_Preparacion.intDependientes)
+        lista.AddControlDependiente(QStringLiteral("Cmd"), i);
+}
+
+void ListWindow::Esperar(bool p_booEsperando)
+{
+    m_booEsperando = p_booEsperando;
+    vb::IgnoreErrors([&] { Ctl(QStringLiteral("Fra"), 0).Set(QStringLiteral("Enabled"), !p_booEsperando); });
+    SetEnabled(!p_booEsperando);
+}
+
+void ListWindow::Form_Resize()
+{
+    vb::Trap(vb::Componente(), QStringLiteral("Carga..."), [&] {
+        auto& marco = CtlAs<forms::WidgetControl>(QStringLiteral("Fra"), 0);
+        const int izquierda = (ScaleWidth() - marco.Width()) / 2;
+        const int arriba = (ScaleHeight() - marco.Height()) / 2 - cmd(0).Height();
+        marco.Move(std::max(izquierda, 0), std::max(arriba, 0));
+    });
+}
+
+void ListWindow::Form_QueryUnload(int& Cancel, int /*UnloadMode*/)
+{
+    // The editor's wait runs inside one of this window's handlers: the window stays until it returns.
+    if (m_booEsperando)
+        Cancel = 1;
+    if (!Cancel && ListControl().Buscador()) {
+        Cancel = 1;
+        QPointer<forms::Form> ventana(this);
+        ListControl().TerminarBusqueda([ventana] {
+            if (ventana && ventana->IsLoaded())
+                ventana->Unload();
+        });
+    }
+}
+
+void ListWindow::Form_Unload(int& /*Cancel*/)
+{
+    vb::IgnoreErrors([&] { ListControl().Terminar(); });
+}
+
+} // namespace DEKOR_2012_ListaPaginada

@@ -1,0 +1,297 @@
+// The print run of the document windows over the real documents, the shipped print definitions and
+// the print engine: what reaches paper (PDF files read back with pdftotext), the signature never
+// stored, the copies, and the runs that print nothing.
+#include "DKDOC/Formularios/F_IMPRESORA.h"
+#include "DKDOC/Formularios/GestorPantallasDoc.h"
+#include "DKDOC/Formularios/ImprimirDocumento.h"
+#include "DKDOC/Formularios/Subventanas.h"
+#include "DKDOC/Formularios/VentanaDocumento.h"
+#include "DKDOC/clsRectificacion.h"
+#include "DKDOC/clsRequerimiento.h"
+#include "Dll/DKDOC/DocumentFixture.h"
+#include "forms/Application.h"
+#include "forms/Controls.h"
+#include "forms/Printer.h"
+#include "vb/RuntimeError.h"
+#include "win/ProfileIni.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+using namespace DKDOC_Formularios;
+
+namespace doc_pag_impresion {
+
+namespace {
+
+// Printers whose every job is a PDF file of the folder (copia1.pdf, copia2.pdf, ...). From the
+// moment it is set, `fallos` opens find no printer; with `error` an open raises a run-time error.
+class ProveedorPDF : public forms::PrinterProvider {
+public:
+    explicit ProveedorPDF(QString carpeta) : m_carpeta(std::move(carpeta)) {}
+    QStringList Names() const override { return {QStringLiteral("PDF")}; }
+    QString DefaultName() const override { return QStringLiteral("PDF"); }
+    std::unique_ptr<forms::Printer> Open(const QString&) override
+    {
+        if (error)
+            vb::Raise(vb::errDeviceIO);
+        if (fallos > 0) {
+            --fallos;
+            return nullptr;
+        }
+        return std::make_unique<forms::PdfPrinter>(QStringLiteral("%1/copia%2.pdf").arg(m_carpeta).arg(++m_abiertos));
+    }
+    int fallos = 0;
+    bool error = false;
+
+private:
+    QString m_carpeta;
+    int m_abiertos = 0;
+};
+
+QString TextoPdf(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << qPrintable(QString::fromLocal8Bit(p.readAllStandardError()));
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+void PulsarEn(forms::CommandButton& boton)
+{
+    ASSERT_TRUE(boton.Enabled());
+    QTest::keyClick(boton.Button(), Qt::Key_Space);
+    QApplication::processEvents();
+}
+
+void TeclearEn(forms::TextBox& caja, const QString& texto)
+{
+    caja.SetFocus();
+    QApplication::processEvents();
+    QTest::keyClick(caja.Edit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(caja.Edit(), Qt::Key_Backspace);
+    QTest::keyClicks(caja.Edit(), texto);
+    QApplication::processEvents();
+}
+
+class ImpresionDocumento : public dkdoc_test::DocumentosTest {
+protected:
+    void SetUp() override
+    {
+        DocumentosTest::SetUp();
+        Registrar();
+        for (const char* f : {"dkdoc_hoja.png", "dkdoc_anexo.png"})
+            ASSERT_TRUE(
+                QFile::copy(testing_support::ProgramDir() + QStringLiteral("/_DA/_WMF/") + QString::fromLatin1(f),
+                            programa + QStringLiteral("/_DA/_WMF/") + QString::fromLatin1(f)));
+        m_windir = qgetenv("DEKOR_WINDIR");
+        qputenv("DEKOR_WINDIR", QFile::encodeName(dir.path()));
+        QDir(dir.path()).mkdir(QStringLiteral("pdf"));
+        auto proveedor = std::make_unique<ProveedorPDF>(dir.file(QStringLiteral("pdf")));
+        impresoras = proveedor.get();
+        m_previo = forms::SetPrinterProvider(std::move(proveedor));
+        for (const char* tabla : {"DA_REQUERIMIENTO", "DA_RECTIFICACION"})
+            testing_support::ExecuteIn(
+                escritura, {QStringLiteral("INSERT INTO %1 (SECUENCIA, MODELO, EJERCICIO, PERIODO, CON_NIF, REP_NIF, "
+                                           "ALEGACION, DOCUMENTACION) VALUES (1, '349', 2012, 2, '12345678Z', ' ', "
+                                           "'Las facturas se emitieron en plazo.', 'Copia del contrato.')")
+                                .arg(QString::fromLatin1(tabla))});
+        testing_support::ExecuteIn(escritura,
+                                   {QStringLiteral("INSERT INTO DA_PERSONAS (NIF, NOMBRE) VALUES ('12345678Z', "
+                                                   "'TALLERES IBARRA SL')")});
+    }
+    void TearDown() override
+    {
+        Subventanas::Instance() = Subventanas();
+        for (const char* v : {"F_REQUER", "F_RECTIF", "F_RECURSO"})
+            DKDOC::IVentanaPrincipal::Instalar(QString::fromLatin1(v), {});
+        forms::SetPrinterProvider(std::move(m_previo));
+        qputenv("DEKOR_WINDIR", m_windir);
+        DocumentosTest::TearDown();
+    }
+
+    // Prints stored document `secuencia` from its window in the language; `opciones` answers the
+    // print options once they are up (an empty one: they must not come up). Answers whether they did.
+    template <class Documento, class Ventana>
+    bool Imprimir(const char* codigo, const std::function<void(F_IMPRESORA&)>& opciones,
+                  const QString& idioma = QStringLiteral("C"), int32_t secuencia = 1)
+    {
+        Documento d;
+        d.strBDZuvozazaZazaz = referencia;
+        d.strBDEscrituraQJ = escritura;
+        EXPECT_TRUE(DKDOC::PRINCIPAL::booInicializar(false, QString::fromLatin1(codigo), idioma, d));
+        d.lngSecuencia = secuencia;
+        Ventana ventana;
+        ventana.Inicializar(d, vb::Collection::New(), vb::Collection::New(), idioma, QStringLiteral("349"));
+        bool mostradas = false;
+        QTimer vigia;
+        vigia.setInterval(10);
+        QObject::connect(&vigia, &QTimer::timeout, [&] {
+            for (forms::Form* f : forms::Form::Forms())
+                if (auto* o = dynamic_cast<F_IMPRESORA*>(f); o && o->IsVisible() && !mostradas) {
+                    mostradas = true;
+                    vigia.stop();
+                    EXPECT_TRUE(opciones) << "the print options came up";
+                    if (opciones)
+                        opciones(*o);
+                    if (o->IsLoaded())
+                        o->Unload();
+                }
+        });
+        vigia.start();
+        ImprimirDocumento(ventana);
+        vigia.stop();
+        DKDOC::PRINCIPAL::Finalizar();
+        if (opciones) {
+            EXPECT_TRUE(mostradas) << "the print options did not come up";
+        }
+        EXPECT_EQ(forms::Screen::MousePointer(), forms::vbDefault);
+        return mostradas;
+    }
+    bool Requerimiento(const std::function<void(F_IMPRESORA&)>& opciones, int32_t secuencia = 1)
+    {
+        return Imprimir<DKDOC::clsRequerimiento, F_REQUER>("REQ", opciones, QStringLiteral("C"), secuencia);
+    }
+    bool Rectificacion(const std::function<void(F_IMPRESORA&)>& opciones)
+    {
+        return Imprimir<DKDOC::clsRectificacion, F_RECTIF>("REC", opciones);
+    }
+    static std::function<void(F_IMPRESORA&)> Aceptar(const QString& lugar, const QString& fecha,
+                                                     const QString& copias = QStringLiteral("1"))
+    {
+        return [=](F_IMPRESORA& f) {
+            TeclearEn(f.txt(0), lugar);
+            TeclearEn(f.txt(1), copias);
+            TeclearEn(f.txt(3), fecha);
+            PulsarEn(f.cmd(0));
+        };
+    }
+    // The texts of the PDF files printed, in order.
+    QStringList Impresos() const
+    {
+        QStringList textos;
+        QDir carpeta(dir.file(QStringLiteral("pdf")));
+        const QStringList ficheros = carpeta.entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+        for (const QString& f : ficheros)
+            textos << TextoPdf(carpeta.filePath(f));
+        return textos;
+    }
+    ProveedorPDF* impresoras = nullptr;
+    testing_support::MessageRecorder cajas;
+
+private:
+    QByteArray m_windir;
+    std::unique_ptr<forms::PrinterProvider> m_previo;
+};
+
+TEST_F(ImpresionDocumento, ElLugarYLaFechaSeImprimenSinGuardarse)
+{
+    Requerimiento(Aceptar(QStringLiteral("  bilbao "), QStringLiteral("01022013")));
+    QStringList impresos = Impresos();
+    ASSERT_EQ(impresos.size(), 1);
+    EXPECT_TRUE(impresos[0].contains(QStringLiteral("BILBAO 01/02/2013"))) << qPrintable(impresos[0]);
+    EXPECT_TRUE(impresos[0].contains(QStringLiteral("TALLERES IBARRA SL")));
+    EXPECT_TRUE(impresos[0].contains(QStringLiteral("LAS FACTURAS SE EMITIERON EN PLAZO.")));
+    EXPECT_TRUE(impresos[0].contains(QStringLiteral("PRIMER TRIMESTRE")));
+
+    // A second run loads the document afresh and prints its own place.
+    Requerimiento(Aceptar(QStringLiteral("getxo"), QStringLiteral("02022013")));
+    impresos = Impresos();
+    ASSERT_EQ(impresos.size(), 2);
+    EXPECT_TRUE(impresos[1].contains(QStringLiteral("GETXO 02/02/2013")));
+    EXPECT_FALSE(impresos[1].contains(QStringLiteral("BILBAO")));
+
+    // Nothing of the signature reached the stored document.
+    QFile base(escritura);
+    ASSERT_TRUE(base.open(QIODevice::ReadOnly));
+    const QByteArray bytes = base.readAll();
+    EXPECT_FALSE(bytes.contains("BILBAO"));
+    EXPECT_FALSE(bytes.contains("GETXO"));
+    EXPECT_EQ(cajas.Count(), 0);
+}
+
+// In Basque: the job's literals and the period in Basque, the date as typed in the Basque layout.
+TEST_F(ImpresionDocumento, EnEuskeraSeImprimeConSusTextos)
+{
+    EXPECT_TRUE((Imprimir<DKDOC::clsRequerimiento, F_REQUER>(
+        "REQ", Aceptar(QStringLiteral("bilbo"), QStringLiteral("20130201")), QStringLiteral("E"))));
+    const QStringList impresos = Impresos();
+    ASSERT_EQ(impresos.size(), 1);
+    EXPECT_TRUE(impresos[0].contains(QStringLiteral("BILBO 2013/02/01"))) << qPrintable(impresos[0]);
+    EXPECT_TRUE(impresos[0].contains(QStringLiteral("Ekitaldia:")));
+    EXPECT_TRUE(impresos[0].contains(QStringLiteral("LEHEN HIRUHILEKOA")));
+    EXPECT_TRUE(impresos[0].contains(QStringLiteral("2012")));
+    EXPECT_EQ(cajas.Count(), 0);
+}
+
+TEST_F(ImpresionDocumento, DosCopiasSonDosDocumentos)
+{
+    Rectificacion(Aceptar(QStringLiteral("irun"), QStringLiteral("01022013"), QStringLiteral("2")));
+    const QStringList impresos = Impresos();
+    ASSERT_EQ(impresos.size(), 2);
+    EXPECT_EQ(impresos[0], impresos[1]);
+    EXPECT_TRUE(impresos[0].contains(QStringLiteral("IRUN 01/02/2013")));
+}
+
+// A copy that does not print is said once, and the next copy still prints.
+TEST_F(ImpresionDocumento, UnaCopiaQueNoSeImprimeLoDiceUnaVezYLaSiguienteSeImprime)
+{
+    const auto aceptar = Aceptar(QStringLiteral("irun"), QStringLiteral("01022013"), QStringLiteral("2"));
+    cajas.Expect(QStringLiteral("No se encuentra la impresora"));
+    cajas.Expect(QStringLiteral("No se ha podido imprimir el documento"), vb::vbOK,
+                 QStringLiteral("Imprimir Documento"));
+    Requerimiento([&](F_IMPRESORA& f) {
+        impresoras->fallos = 1;
+        aceptar(f);
+    });
+    EXPECT_EQ(Impresos().size(), 1);
+}
+
+TEST_F(ImpresionDocumento, UnErrorDeEjecucionTerminaLaImpresion)
+{
+    // The writ too (its run went on after an error).
+    const auto aceptar = Aceptar(QStringLiteral("irun"), QStringLiteral("01022013"), QStringLiteral("2"));
+    cajas.Expect(QString(), vb::vbOK, QStringLiteral("Imprimir Documento"));
+    Rectificacion([&](F_IMPRESORA& f) {
+        impresoras->error = true;
+        aceptar(f);
+    });
+    EXPECT_TRUE(Impresos().isEmpty());
+}
+
+TEST_F(ImpresionDocumento, LasEjecucionesQueNoImprimenNada)
+{
+    // Copies 0: the options come up, nothing is composed. A stored count that is no number leaves the
+    // box empty until the focus leaves a box; Accept is pressed where the focus is.
+    const QString tzk = dir.file(QStringLiteral("TZK.INI"));
+    ASSERT_TRUE(win::WriteProfileString(tzk, QStringLiteral("OPCIONES IMPRESION"), QStringLiteral("Localidad"),
+                                        QStringLiteral("IRUN")));
+    ASSERT_TRUE(win::WriteProfileString(tzk, QStringLiteral("OPCIONES IMPRESION"), QStringLiteral("Interesado"),
+                                        QStringLiteral("x")));
+    EXPECT_TRUE(Requerimiento([](F_IMPRESORA& f) {
+        EXPECT_EQ(f.txt(1).Text(), QString());
+        PulsarEn(f.cmd(0));
+        EXPECT_FALSE(f.IsLoaded());
+        EXPECT_EQ(f.strValorParametro(QStringLiteral("INT")), QStringLiteral("0"));
+    }));
+    // Cancel.
+    EXPECT_TRUE(Requerimiento([](F_IMPRESORA& f) { PulsarEn(f.cmd(1)); }));
+    // A document that does not load: no options.
+    EXPECT_FALSE(Requerimiento({}, 7));
+    // A document that fails its checks: its box, no options.
+    testing_support::ExecuteIn(escritura, {QStringLiteral("UPDATE DA_REQUERIMIENTO SET EJERCICIO = NULL")});
+    cajas.AllowAny();
+    EXPECT_FALSE(Requerimiento({}));
+    EXPECT_GE(cajas.Count(), 1);
+    EXPECT_TRUE(Impresos().isEmpty());
+}
+
+} // namespace
+
+} // namespace doc_pag_impresion
