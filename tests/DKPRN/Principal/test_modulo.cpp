@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -25,7 +26,8 @@ protected:
     Modulo() : Modulo(DKPRN_EJECUTABLE) {}
     explicit Modulo(const char* ejecutable)
     {
-        EXPECT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("MODIMP")));
+        // The module's folder as the program installs it, with the folder of the forms' pictures.
+        EXPECT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("MODIMP/_WMF")));
         modulo = dir.file(QStringLiteral("MODIMP/DKPRN"));
         // A hard link where the file system allows it: the module is large.
         if (::link(ejecutable, modulo.toLocal8Bit().constData()) != 0) {
@@ -61,6 +63,8 @@ protected:
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        for (auto it = entorno.cbegin(); it != entorno.cend(); ++it)
+            env.insert(it.key(), it.value());
         p.setProcessEnvironment(env);
         p.start(modulo, {parametros});
         if (!p.waitForFinished(60000)) {
@@ -95,6 +99,8 @@ protected:
     ScratchDir dir;
     QString modulo, datos, errores, parametros;
     QByteArray salida;
+    // Variables added to the module's environment.
+    QHash<QString, QString> entorno;
 };
 
 TEST_F(Modulo, AnEmptyDataFileGives094Then826And099AndTheCopiesBesideTheModule)
@@ -178,6 +184,32 @@ TEST_F(Ayudante, AWholeJobClosesWith098AfterTheSupportBox)
     EXPECT_EQ(c.last(), QStringLiteral("098 MEN"));
     EXPECT_TRUE(c.filter(QStringLiteral("GRV")).isEmpty()) << c.join(u',').toStdString();
     EXPECT_EQ(Leer(dir.file(QStringLiteral("MODIMP/TZKERR.TXT"))), Leer(errores));
+}
+
+TEST_F(Ayudante, WithTheRealOutputStageAPrintedJobWritesItsSupportFileAndPdfAndCloses098)
+{
+    ConReferencia();
+    entorno.insert(QStringLiteral("DKPRN_SALIDA_REAL"), QStringLiteral("1"));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("SOPORTE")));
+    const QString pdf = dir.file(QStringLiteral("COPIAS.pdf"));
+    Parametros(QStringLiteral("FicheroPDF=") + pdf + QStringLiteral("\r\nUnidad=") +
+               dir.file(QStringLiteral("SOPORTE")) + QStringLiteral("\r\nCopiasInteresado=1\r\n"));
+    dao::DBEngine motor;
+    auto referencia = motor.OpenDatabase(dir.file(QStringLiteral("REZIRE12.DOZ")), false, true);
+    testing_support::GeneradorDatos gen(referencia);
+    testing_support::GeneradorDatos::Declaracion a;
+    a.operaciones = 3;
+    ASSERT_TRUE(testing_support::GeneradorDatos::Escribir(datos, gen.Trabajo({a}, false)));
+    referencia->Close();
+    EXPECT_EQ(Ejecutar(), 0);
+    const QStringList c = Codigos();
+    ASSERT_FALSE(c.isEmpty());
+    EXPECT_EQ(c.last(), QStringLiteral("098 MEN")) << c.join(u',').toStdString() << Cajas().toStdString();
+    EXPECT_TRUE(c.filter(QStringLiteral("GRV")).isEmpty()) << c.join(u',').toStdString();
+    EXPECT_TRUE(Cajas().contains(QStringLiteral("[DKPRN] Soporte generado correctamente: ") + dir.file("SOPORTE")))
+        << Cajas().toStdString();
+    EXPECT_EQ(QDir(dir.file(QStringLiteral("SOPORTE"))).entryList(QDir::Files).size(), 1);
+    EXPECT_TRUE(Leer(pdf).startsWith("%PDF"));
 }
 
 TEST_F(Ayudante, ADataFileOfADashShowsThe874BoxAndLeavesAGraveEntry)
