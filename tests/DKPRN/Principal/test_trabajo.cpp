@@ -193,6 +193,27 @@ TEST_F(Trabajo, APrintedJobOpensWith094ClosesWith098AndDrivesThePrintedOutputs)
     EXPECT_EQ(guion->Procesos.last(), QStringLiteral("Generando los documentos de la presentación ..."));
 }
 
+TEST_F(Trabajo, ALinkPlantedUnderACopysNameIsReplacedNotWrittenThrough)
+{
+    MessageRecorder rec;
+    rec.Expect(QStringLiteral("Soporte generado correctamente"));
+    const QString ajeno = dir.file(QStringLiteral("AJENO.TXT"));
+    {
+        QFile f(ajeno);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("ajeno");
+    }
+    ASSERT_TRUE(QFile::link(ajeno, dir.file(QStringLiteral("TZKDAT.TXT"))));
+    ASSERT_TRUE(GeneradorDatos::Escribir(datos, gen->Trabajo({Decl("B12345674", "REF1", 1)}, false)));
+    EXPECT_TRUE(Ejecutar());
+    QFile f(ajeno);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("ajeno"));
+    const QFileInfo copia(dir.file(QStringLiteral("TZKDAT.TXT")));
+    EXPECT_FALSE(copia.isSymLink());
+    EXPECT_EQ(copia.size(), QFileInfo(datos).size());
+}
+
 TEST_F(Trabajo, AnInternetJobChecksExerciseAndPeriodThenBuildsTheFilingFile)
 {
     MessageRecorder rec;
