@@ -197,9 +197,13 @@ TEST_F(Ayudante, WithTheRealOutputStageAPrintedJobWritesItsSupportFileAndPdfAndC
     dao::DBEngine motor;
     auto referencia = motor.OpenDatabase(dir.file(QStringLiteral("REZIRE12.DOZ")), false, true);
     testing_support::GeneradorDatos gen(referencia);
-    testing_support::GeneradorDatos::Declaracion a;
+    // A presenter "0" and "6", two declarations "1" and "8", operations "2" and a rectification "9".
+    testing_support::GeneradorDatos::Declaracion a, b;
     a.operaciones = 3;
-    ASSERT_TRUE(testing_support::GeneradorDatos::Escribir(datos, gen.Trabajo({a}, false)));
+    b.nif = QStringLiteral("A58818501");
+    b.referencia = QStringLiteral("REF000002");
+    b.rectificaciones = 1;
+    ASSERT_TRUE(testing_support::GeneradorDatos::Escribir(datos, gen.Trabajo({a, b})));
     referencia->Close();
     EXPECT_EQ(Ejecutar(), 0);
     const QStringList c = Codigos();
