@@ -199,12 +199,15 @@ bool clsDeclaracion::booGuardarRegistro(const QString& p_strRegistro, const QStr
             if (fallo)
                 return;
             const DKLIB_VURU::clsProcesadorFicheros& formatos = ProcesadorFicheros(presentacion);
-            QString bloque = formatos.strGenerarRegistro(QStringLiteral("A"), valores);
+            // The block's format is one of the barcode formats: the data and import files' readers
+            // never meet it.
+            const DKLIB_VURU::clsProcesadorFicheros& formatosPDF = ProcesadorPDF(presentacion);
+            QString bloque = formatosPDF.strGenerarRegistro(QStringLiteral("A"), valores);
             const QString marcaBloque =
                 strValor(gestor, kDECLARANTE_DECL, QStringLiteral("MARCA_IMPORTACION"), *declarante);
             const QString letra = presentacion.booSoporteH ? QStringLiteral("H") : QStringLiteral("C");
-            if (!formatos.booFTO_AsignarValor(bloque, marcaBloque, QStringLiteral("TIPO_PRESENTACION"), QString(), 0,
-                                              QString(), true))
+            if (!formatosPDF.booFTO_AsignarValor(bloque, marcaBloque, QStringLiteral("TIPO_PRESENTACION"), QString(),
+                                                 0, QStringLiteral("A"), true))
                 fallo = true;
             bloque = bloque.mid(1);
             if (!formatos.booFTO_AsignarValor(soporte, bloque, QStringLiteral("CAMPOS_ADICIONALES"), QString(), 0,

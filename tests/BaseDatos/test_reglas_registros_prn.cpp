@@ -1,7 +1,7 @@
 // The print job's data-file formats against its object definitions: every object and property a
 // field of MI_FORMATO_ENTRADA decodes into is defined in MI_OBJETOS, so that a decoded record's
 // values reach the instance the records read. And the formats a declaration writes its lines with:
-// the additional-fields block "A" fills the declarant record's CAMPOS_ADICIONALES after its first
+// the additional-fields block "A" (among the barcode formats) fills the declarant record's CAMPOS_ADICIONALES after its first
 // character, and every counter of "A" and of the barcode formats is supplied by the objects (and, for
 // the barcode formats, the boxes) gathered for it, none of them twice.
 #include "dao/Dao.h"
@@ -78,9 +78,13 @@ QStringList FaltasFormatosLineas(dao::Database& db)
 {
     QStringList faltas;
     auto longitud = [&](const char* formato, const char* campo) {
+        // The block is one of the barcode formats; the declarant record one of the data file's.
+        const QString tabla = QLatin1String(formato) == QLatin1String("A") ? QStringLiteral("MI_FORMATO_PDF")
+                                                                          : QStringLiteral("MI_FORMATO_ENTRADA");
         auto rs = db.OpenRecordset(
-            QStringLiteral("SELECT SUM([LONGITUD]) FROM [MI_FORMATO_ENTRADA] WHERE [TIPO_REG] = "
-                           "? AND (? = '' OR [NOMBRE] = ?)"),
+            QStringLiteral("SELECT SUM([LONGITUD]) FROM [%1] WHERE [TIPO_REG] = "
+                           "? AND (? = '' OR [NOMBRE] = ?)")
+                .arg(tabla),
             QVariantList{QString::fromUtf8(formato), QString::fromUtf8(campo), QString::fromUtf8(campo)},
             dao::dbOpenSnapshot, dao::dbForwardOnly);
         return rs->Eof() || rs->Value(0).isNull() ? 0 : rs->Value(0).toInt();
@@ -103,7 +107,7 @@ QStringList FaltasFormatosLineas(dao::Database& db)
         const char* tabla;
         const char* formato;
         const QHash<int, QString>* claves;
-    } formatos[] = {{"MI_FORMATO_ENTRADA", "A", &deBloque},
+    } formatos[] = {{"MI_FORMATO_PDF", "A", &deBloque},
                     {"MI_FORMATO_PDF", "1", &declarante},
                     {"MI_FORMATO_PDF", "2", &operador},
                     {"MI_FORMATO_PDF", "9", &operador}};
@@ -182,11 +186,11 @@ TEST(Reglas, SenalanLasFaltasDeLosFormatosDeLasLineas)
     dao::DBEngine engine;
     auto db = engine.OpenDatabase(copia, false, false);
     for (const QString& s : {
-             QStringLiteral("UPDATE [MI_FORMATO_ENTRADA] SET [NOMBRE] = 'TIPO' WHERE [TIPO_REG] = 'A' AND "
+             QStringLiteral("UPDATE [MI_FORMATO_PDF] SET [NOMBRE] = 'TIPO' WHERE [TIPO_REG] = 'A' AND "
                             "[NOMBRE] = 'TIPO_PRESENTACION'"),
-             QStringLiteral("UPDATE [MI_FORMATO_ENTRADA] SET [LONGITUD] = [LONGITUD] + 1 WHERE [TIPO_REG] = 'A' AND "
+             QStringLiteral("UPDATE [MI_FORMATO_PDF] SET [LONGITUD] = [LONGITUD] + 1 WHERE [TIPO_REG] = 'A' AND "
                             "[NOMBRE] = 'FILLER_1'"),
-             QStringLiteral("UPDATE [MI_FORMATO_ENTRADA] SET [CONTADOR] = '2' WHERE [TIPO_REG] = 'A' AND "
+             QStringLiteral("UPDATE [MI_FORMATO_PDF] SET [CONTADOR] = '2' WHERE [TIPO_REG] = 'A' AND "
                             "[NOMBRE] = 'ETIQUETA'"),
              QStringLiteral("UPDATE [MI_FORMATO_PDF] SET [CONTADOR] = '77' WHERE [TIPO_REG] = '9' AND "
                             "[NOMBRE] = 'CLAVE_OP'"),
@@ -201,9 +205,9 @@ TEST(Reglas, SenalanLasFaltasDeLosFormatosDeLasLineas)
               (QStringList{"El formato A mide 206 y ha de medir 205", "El formato A no tiene TIPO_PRESENTACION",
                            "DECLARANTE y PDF349: K_22 de PDF349.IDIOMA repite el de DECLARANTE.MODELO",
                            "OPERADOR y PDF349: K_41 de OPERADOR.BASE_IMPONIBLE repite el de OPERADOR.TIPO_REG",
-                           "MI_FORMATO_ENTRADA A.ETIQUETA: nadie da K_2",
+                           "MI_FORMATO_PDF A.ETIQUETA: nadie da K_2",
                            // The property and the box that moved leave their fields without a value.
-                           "MI_FORMATO_ENTRADA A.IDIOMA: nadie da K_16", "MI_FORMATO_PDF 1.IDIOMA: nadie da K_16",
+                           "MI_FORMATO_PDF A.IDIOMA: nadie da K_16", "MI_FORMATO_PDF 1.IDIOMA: nadie da K_16",
                            "MI_FORMATO_PDF 2.BASE_IMP: nadie da K_5", "MI_FORMATO_PDF 9.CLAVE_OP: nadie da K_77"}))
         << qPrintable(faltas.join(QLatin1Char('\n')));
 }

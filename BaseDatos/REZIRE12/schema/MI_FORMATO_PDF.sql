@@ -1,4 +1,5 @@
--- Record formats of the records the print module composes its documents from: one row per field, in ORDEN
+-- Record formats of the records the print module composes its documents from, and of the additional-fields
+-- block ("A") of a declarant's support line, which only the print module writes: one row per field, in ORDEN
 -- within its format (TIPO_REG), and one row opening each repeated table (CONTADOR "TAB": TIPO_DATO its
 -- rows, LONGITUD its field rows).
 CREATE TABLE [MI_FORMATO_PDF] (

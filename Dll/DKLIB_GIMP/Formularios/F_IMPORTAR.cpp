@@ -1179,7 +1179,9 @@ void F_IMPORTAR::ProcesarFichero()
                 strFormatoEspecial = strFormato;
                 if (strFormato.isEmpty())
                     strFormato = motor->strFormato(registro);
-                if (!strFormato.isEmpty()) {
+                // The application may name a line by a format that is not among the file's (a line of
+                // no entity): such a line is neither corrected nor checked against another format.
+                if (!strFormato.isEmpty() && motor->colFormatos().Contains(strFormato)) {
                     const QString corregido = motor->strCorregirErroresFormato(registro, strFormato, *modificaciones);
                     if (!corregido.isEmpty())
                         registro = corregido;

@@ -230,6 +230,26 @@ TEST_F(Procesar, RegistrosSinDeclaranteOIrreconociblesVanAlLog)
     Volver();
 }
 
+// A line that begins with "A" (as the print module's additional-fields block does) and an operation
+// line cut inside its amount (which the importer names "A") are of no format of the file: neither is
+// imported, and the log shows each as it was read.
+TEST_F(Procesar, UnaLineaQueEmpiezaPorAYUnaOperacionCortadaVanAlLogTalCual)
+{
+    const QString bloque = QStringLiteral("A2") + QString(60, u' ');
+    QString cortada = Op(2).left(146);
+    cortada[140] = u'A';
+    ASSERT_NO_FATAL_FAILURE(Abrir({Decl(), bloque, cortada, Op(1)}));
+    EXPECT_EQ(Contadores(0), (QStringList{"1", "1", "0", "0"}));
+    EXPECT_EQ(Contadores(1), (QStringList{"1", "1", "0", "0"}));
+    EXPECT_EQ(v->lblRechazados(99).Caption(), QStringLiteral("2"));
+    EXPECT_EQ(v->Proceso().mcolDatos->Count(), 2);
+    EXPECT_EQ(Log(), QStringLiteral("      1  ") + bloque + QStringLiteral("\r\n \r\n          * ") +
+                         Mensaje("M_FORMATO_NO_TRATABLE_BIS") + QStringLiteral("\r\n \r\n      2  ") + cortada +
+                         QStringLiteral("\r\n \r\n          * ") + Mensaje("M_FORMATO_NO_TRATABLE_ESPECIAL") +
+                         QStringLiteral("\r\n \r\n"));
+    Volver();
+}
+
 TEST_F(Procesar, LaRejillaSeLlenaHasta501FilasYLaCuentaSigue)
 {
     QStringList lineas{Decl()};

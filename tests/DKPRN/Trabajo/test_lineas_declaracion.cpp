@@ -242,8 +242,8 @@ TEST_F(LineasDeclaracion, TheDeclarantLineCarriesItsBlockSupportAndMarks)
         QString bloque = QStringLiteral("A") + linea.mid(186, 204);
         QString formato = QStringLiteral("A");
         auto campo = [&](const char* nombre) {
-            return pres.objProcesadorFicheros->strFTO_ExtraerCampo(bloque, QString::fromUtf8(nombre), QString(), 0,
-                                                                   formato);
+            // The block's format is one of the barcode formats.
+            return pres.objProcesadorPDF->strFTO_ExtraerCampo(bloque, QString::fromUtf8(nombre), QString(), 0, formato);
         };
         EXPECT_EQ(campo("TIPO_PRESENTACION"), QString::fromUtf8(c.marca)) << c.nombre;
         EXPECT_EQ(campo("ORIGEN_GRABACION_PDF"), QString::fromUtf8(c.origen)) << c.nombre;

@@ -1,5 +1,5 @@
 // The check of the decimal separator of the regional settings.
-#include "Inicio/VUV_ConfigRegional.h"
+#include "Comun/VUV_ConfigRegional.h"
 #include "support/MessageRecorder.h"
 
 #include <gtest/gtest.h>

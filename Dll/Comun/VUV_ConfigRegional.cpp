@@ -1,4 +1,4 @@
-#include "Inicio/VUV_ConfigRegional.h"
+#include "Comun/VUV_ConfigRegional.h"
 
 #include "vb/ErrorTrap.h"
 #include "vb/MessageService.h"

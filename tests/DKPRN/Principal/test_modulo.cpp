@@ -1,0 +1,244 @@
+// The print module as the main program runs it: the real executable in MODIMP of a scratch program
+// folder with the built REZIRE12.DOZ beside MODIMP, one parameter file as its one argument; the exit
+// code, the errors file and the copies beside the module. Jobs that show boxes run in the helper: the
+// same start-up with a recording output stage, its boxes written to the standard error.
+#include "dao/Dao.h"
+#include "support/QStringPrinter.h"
+#include "support/TestEnv.h"
+#include "support/TrabajoImpresion.h"
+#include "vb/CodePage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using testing_support::ScratchDir;
+
+namespace {
+
+class Modulo : public ::testing::Test {
+protected:
+    Modulo() : Modulo(DKPRN_EJECUTABLE) {}
+    explicit Modulo(const char* ejecutable)
+    {
+        // The module's folder as the program installs it, with the folder of the forms' pictures.
+        EXPECT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("MODIMP/_WMF")));
+        modulo = dir.file(QStringLiteral("MODIMP/DKPRN"));
+        // A hard link where the file system allows it: the module is large.
+        if (::link(ejecutable, modulo.toLocal8Bit().constData()) != 0) {
+            EXPECT_TRUE(QFile::copy(QString::fromLocal8Bit(ejecutable), modulo));
+        }
+        datos = dir.file(QStringLiteral("DATOS.TXT"));
+        errores = dir.file(QStringLiteral("ERRORES.TXT"));
+        parametros = dir.file(QStringLiteral("PARAM.INI"));
+    }
+
+    void ConReferencia()
+    {
+        ASSERT_TRUE(QFile::copy(QDir(testing_support::ProgramDir()).filePath(QStringLiteral("REZIRE12.DOZ")),
+                                dir.file(QStringLiteral("REZIRE12.DOZ"))));
+    }
+    void Parametros(const QString& extra = QString())
+    {
+        QFile f(parametros);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(("[Parametros]\r\nFICHERODATOS=" + datos + "\r\nFICHEROERRORES=" + errores +
+                 "\r\nIDIOMA=C\r\nTZK=S\r\n" + extra)
+                    .toUtf8());
+    }
+    void Datos(const QByteArray& contenido)
+    {
+        QFile f(datos);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(contenido);
+    }
+    // Runs the module; its exit code, or -1 when it did not end by itself within a minute.
+    int Ejecutar()
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        for (auto it = entorno.cbegin(); it != entorno.cend(); ++it)
+            env.insert(it.key(), it.value());
+        p.setProcessEnvironment(env);
+        p.start(modulo, {parametros});
+        if (!p.waitForFinished(60000)) {
+            p.kill();
+            p.waitForFinished();
+            return -1;
+        }
+        salida = p.readAllStandardError();
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    }
+    QStringList Codigos(QStringList* descripciones = nullptr) const
+    {
+        QStringList c;
+        QFile f(errores);
+        if (!f.open(QIODevice::ReadOnly))
+            return c;
+        for (const QString& l : vb::CodePage::FromWindows1252(f.readAll()).split(QStringLiteral("\r\n"))) {
+            if (l.trimmed().isEmpty() || l.mid(42, 3) == QLatin1String("000"))
+                continue;
+            c << l.mid(42, 3) + QLatin1Char(' ') + l.mid(46, 5).trimmed();
+            if (descripciones)
+                *descripciones << l.mid(52).trimmed();
+        }
+        return c;
+    }
+    QByteArray Leer(const QString& fichero) const
+    {
+        QFile f(fichero);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+    }
+
+    ScratchDir dir;
+    QString modulo, datos, errores, parametros;
+    QByteArray salida;
+    // Variables added to the module's environment.
+    QHash<QString, QString> entorno;
+};
+
+TEST_F(Modulo, AnEmptyDataFileGives094Then826And099AndTheCopiesBesideTheModule)
+{
+    ConReferencia();
+    Parametros();
+    Datos(QByteArray());
+    EXPECT_EQ(Ejecutar(), 0) << salida.toStdString();
+    QStringList descripciones;
+    EXPECT_EQ(Codigos(&descripciones), (QStringList{"094 MEN", "826 GRV", "099 MEN"}));
+    ASSERT_FALSE(descripciones.isEmpty());
+    EXPECT_TRUE(descripciones.first().contains(QRegularExpression(
+        QStringLiteral("^Comienzo de la presentación: \\d\\d/\\d\\d/\\d{4} \\d{1,2}:\\d\\d:\\d\\d "))))
+        << descripciones.first().toStdString();
+    EXPECT_TRUE(descripciones.first().endsWith(datos));
+    EXPECT_EQ(Leer(dir.file(QStringLiteral("MODIMP/TZKPAR.TXT"))), Leer(parametros));
+    EXPECT_EQ(Leer(dir.file(QStringLiteral("MODIMP/TZKDAT.TXT"))), Leer(datos));
+    EXPECT_EQ(Leer(dir.file(QStringLiteral("MODIMP/TZKERR.TXT"))), Leer(errores));
+}
+
+TEST_F(Modulo, AnInternetFileNotEndingIn349Gives869AndReadsNothing)
+{
+    ConReferencia();
+    Parametros(QStringLiteral("FICHEROINTERNET=") + dir.file(QStringLiteral("x.xml")) + QStringLiteral("\r\n"));
+    // A line that would fail its format if it were read.
+    Datos("ZZZ\r\n");
+    EXPECT_EQ(Ejecutar(), 0) << salida.toStdString();
+    EXPECT_EQ(Codigos(), (QStringList{"094 MEN", "869 GRV", "099 MEN"}));
+}
+
+TEST_F(Modulo, AJobWithGraveFindingsStillEndsWithExitCode0)
+{
+    ConReferencia();
+    Parametros();
+    Datos(QByteArray("7") + QByteArray(499, ' ') + "\r\n");
+    EXPECT_EQ(Ejecutar(), 0) << salida.toStdString();
+    const QStringList c = Codigos();
+    ASSERT_GE(c.size(), 3);
+    EXPECT_TRUE(c.contains(QStringLiteral("809 GRV")) || c.contains(QStringLiteral("050 GRV")))
+        << c.join(u',').toStdString();
+    EXPECT_EQ(c.last(), QStringLiteral("099 MEN"));
+}
+
+TEST_F(Modulo, AnUnexpectedFailureOfStartUpEndsNonZeroWithoutABox)
+{
+    // No reference database beside MODIMP: opening it fails before any job starts.
+    Parametros();
+    Datos(QByteArray());
+    const int codigo = Ejecutar();
+    EXPECT_NE(codigo, 0);
+    EXPECT_NE(codigo, -1) << "the module waited for someone";
+    EXPECT_FALSE(QFile::exists(errores));
+}
+
+class Ayudante : public Modulo {
+protected:
+    Ayudante() : Modulo(DKPRN_AYUDANTE) {}
+    QString Cajas() const { return QString::fromUtf8(salida); }
+};
+
+TEST_F(Ayudante, AWholeJobClosesWith098AfterTheSupportBox)
+{
+    ConReferencia();
+    Parametros();
+    dao::DBEngine motor;
+    auto referencia = motor.OpenDatabase(dir.file(QStringLiteral("REZIRE12.DOZ")), false, true);
+    testing_support::GeneradorDatos gen(referencia);
+    testing_support::GeneradorDatos::Declaracion a, b;
+    a.operaciones = 3;
+    b.nif = QStringLiteral("A58818501");
+    b.referencia = QStringLiteral("REF000002");
+    b.rectificaciones = 1;
+    ASSERT_TRUE(testing_support::GeneradorDatos::Escribir(datos, gen.Trabajo({a, b})));
+    referencia->Close();
+    EXPECT_EQ(Ejecutar(), 0);
+    EXPECT_TRUE(Cajas().contains(QStringLiteral("[DKPRN] Soporte generado correctamente: /soporte/349.TXT\n")))
+        << Cajas().toStdString();
+    const QStringList c = Codigos();
+    ASSERT_FALSE(c.isEmpty());
+    EXPECT_EQ(c.first(), QStringLiteral("094 MEN"));
+    EXPECT_EQ(c.last(), QStringLiteral("098 MEN"));
+    EXPECT_TRUE(c.filter(QStringLiteral("GRV")).isEmpty()) << c.join(u',').toStdString();
+    EXPECT_EQ(Leer(dir.file(QStringLiteral("MODIMP/TZKERR.TXT"))), Leer(errores));
+}
+
+TEST_F(Ayudante, WithTheRealOutputStageAPrintedJobWritesItsSupportFileAndPdfAndCloses098)
+{
+    ConReferencia();
+    entorno.insert(QStringLiteral("DKPRN_SALIDA_REAL"), QStringLiteral("1"));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("SOPORTE")));
+    const QString pdf = dir.file(QStringLiteral("COPIAS.pdf"));
+    Parametros(QStringLiteral("FicheroPDF=") + pdf + QStringLiteral("\r\nUnidad=") +
+               dir.file(QStringLiteral("SOPORTE")) + QStringLiteral("\r\nCopiasInteresado=1\r\n"));
+    dao::DBEngine motor;
+    auto referencia = motor.OpenDatabase(dir.file(QStringLiteral("REZIRE12.DOZ")), false, true);
+    testing_support::GeneradorDatos gen(referencia);
+    // A presenter "0" and "6", two declarations "1" and "8", operations "2" and a rectification "9".
+    testing_support::GeneradorDatos::Declaracion a, b;
+    a.operaciones = 3;
+    b.nif = QStringLiteral("A58818501");
+    b.referencia = QStringLiteral("REF000002");
+    b.rectificaciones = 1;
+    ASSERT_TRUE(testing_support::GeneradorDatos::Escribir(datos, gen.Trabajo({a, b})));
+    referencia->Close();
+    EXPECT_EQ(Ejecutar(), 0);
+    const QStringList c = Codigos();
+    ASSERT_FALSE(c.isEmpty());
+    EXPECT_EQ(c.last(), QStringLiteral("098 MEN")) << c.join(u',').toStdString() << Cajas().toStdString();
+    EXPECT_TRUE(c.filter(QStringLiteral("GRV")).isEmpty()) << c.join(u',').toStdString();
+    EXPECT_TRUE(Cajas().contains(QStringLiteral("[DKPRN] Soporte generado correctamente: ") + dir.file("SOPORTE")))
+        << Cajas().toStdString();
+    EXPECT_EQ(QDir(dir.file(QStringLiteral("SOPORTE"))).entryList(QDir::Files).size(), 1);
+    EXPECT_TRUE(Leer(pdf).startsWith("%PDF"));
+}
+
+TEST_F(Ayudante, ADataFileOfADashShowsThe874BoxAndLeavesAGraveEntry)
+{
+    ConReferencia();
+    QFile f(parametros);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(("[Parametros]\r\nFICHERODATOS=-\r\nFICHEROERRORES=" + errores + "\r\nIDIOMA=C\r\n").toUtf8());
+    f.close();
+    EXPECT_EQ(Ejecutar(), 0);
+    EXPECT_TRUE(Cajas().contains(QStringLiteral("[Ostelmark 349 - 2013 (Test V."))) << Cajas().toStdString();
+    EXPECT_TRUE(Cajas().contains(QStringLiteral("] No se encuentra el fichero de datos de la presentación.\n")))
+        << Cajas().toStdString();
+    EXPECT_EQ(Codigos(), (QStringList{"874 GRV", "099 MEN"}));
+    EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("MODIMP/TZKPAR.TXT"))));
+}
+
+TEST_F(Ayudante, AFailedParameterCheckShowsTheIniBoxAndLeaves870)
+{
+    ConReferencia();
+    Parametros(QStringLiteral("COPIASADMINISTRACION=dos\r\n"));
+    Datos("x\r\n");
+    EXPECT_EQ(Ejecutar(), 0);
+    EXPECT_TRUE(Cajas().contains(QStringLiteral("[Fichero INI] "))) << Cajas().toStdString();
+    EXPECT_EQ(Codigos(), (QStringList{"870 GRV", "099 MEN"}));
+}
+
+} // namespace

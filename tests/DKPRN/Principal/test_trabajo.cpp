@@ -1,0 +1,627 @@
+// The job driver in process: start-up checks, the reading of the data file with its order and length
+// rules, the hand-over to a recording output stage, cancellation and the closing entries; the errors
+// file read back as the main program reads it.
+#include "DKPRN_GMI/ParameterEntry.h"
+#include "DKPRN_GPRO/Formularios/clsGestorProgreso.h"
+#include "DKPRN_GPRO/Formularios/frmProgreso.h"
+#include "Principal/clsMain.h"
+#include "Salida/clsPresentacion.h"
+#include "Trabajo/Principal.h"
+#include "dao/Dao.h"
+#include "forms/Controls.h"
+#include "forms/Form.h"
+#include "pdf/clsDocumentoPDF.h"
+#include "support/MessageRecorder.h"
+#include "support/QStringPrinter.h"
+#include "support/TestEnv.h"
+#include "support/TrabajoImpresion.h"
+#include "vb/Clock.h"
+#include "vb/CodePage.h"
+#include "win/DocumentOpener.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using DKPRN_Principal::clsMain;
+using testing_support::GeneradorDatos;
+using testing_support::MessageRecorder;
+using testing_support::PresentacionGrabadora;
+using testing_support::ProgresoGuion;
+using testing_support::ScratchDir;
+
+namespace {
+
+struct Entrada {
+    QString numero, referencia, codigo, tipo, descripcion;
+};
+
+class Trabajo : public ::testing::Test {
+protected:
+    Trabajo()
+    {
+        referencia = motor.OpenDatabase(QDir(testing_support::ProgramDir()).filePath(QStringLiteral("REZIRE12.DOZ")),
+                                        false, true);
+        auto& g = DKPRN_Trabajo::Principal();
+        anterior = g.dtbReferencia;
+        g.dtbReferencia = referencia;
+        g.strIdioma = QStringLiteral("C");
+        gen = std::make_unique<GeneradorDatos>(referencia);
+        datos = dir.file(QStringLiteral("DATOS.TXT"));
+        errores = dir.file(QStringLiteral("ERRORES.TXT"));
+        parametros = dir.file(QStringLiteral("PARAM.INI"));
+        vb::SetNow(QDateTime(QDate(2013, 4, 2), QTime(9, 5, 7)));
+        Parametros();
+    }
+    ~Trabajo() override
+    {
+        DKPRN_Trabajo::Principal().dtbReferencia = anterior;
+        vb::SetNow(QDateTime());
+    }
+
+    // The parameter file: the data and errors files, Spanish, TZK "S", and the extra lines.
+    void Parametros(const QString& extra = QString(), const QString& ficheroDatos = QString())
+    {
+        QFile f(parametros);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(("[Parametros]\r\nFICHERODATOS=" + (ficheroDatos.isNull() ? datos : ficheroDatos) +
+                 "\r\nFICHEROERRORES=" + errores + "\r\nIDIOMA=C\r\nTZK=S\r\n" + extra)
+                    .toUtf8());
+    }
+
+    bool Ejecutar()
+    {
+        clsMain m([this] {
+            etapa = std::make_shared<PresentacionGrabadora>();
+            etapa->Respuestas = respuestas;
+            etapa->booCanceladoGuion = cancelarUnidad;
+            etapa->objDocumentoGuion = documento;
+            etapa->booPDFGuion = static_cast<bool>(documento);
+            return etapa;
+        });
+        m.strCarpetaPrograma = dir.path();
+        m.strLineaComandos = parametros;
+        return m.booRealizarDeclaraciones(progreso);
+    }
+
+    QList<Entrada> Entradas() const
+    {
+        QList<Entrada> entradas;
+        QFile f(errores);
+        if (!f.open(QIODevice::ReadOnly))
+            return entradas;
+        for (const QString& l : vb::CodePage::FromWindows1252(f.readAll()).split(QStringLiteral("\r\n"))) {
+            if (l.trimmed().isEmpty())
+                continue;
+            // A long description goes on in lines of code "000", each piece cut before a blank.
+            if (l.mid(42, 3) == QLatin1String("000")) {
+                if (!entradas.isEmpty())
+                    entradas.last().descripcion += QLatin1Char(' ') + l.mid(52).trimmed();
+                continue;
+            }
+            entradas.append({l.left(10).trimmed(), l.mid(11, 30).trimmed(), l.mid(42, 3), l.mid(46, 5).trimmed(),
+                             l.mid(52).trimmed()});
+        }
+        return entradas;
+    }
+    // Every entry as code and description, for failure messages.
+    std::string Todo() const
+    {
+        QStringList t;
+        for (const Entrada& e : Entradas())
+            t << e.codigo + QLatin1Char(' ') + e.tipo + QLatin1Char(' ') + e.descripcion;
+        return t.join(QStringLiteral(" | ")).toStdString();
+    }
+    QStringList Codigos() const
+    {
+        QStringList c;
+        for (const Entrada& e : Entradas())
+            c << e.codigo;
+        return c;
+    }
+    bool HayGrave() const
+    {
+        for (const Entrada& e : Entradas())
+            if (e.tipo == QLatin1String("GRV"))
+                return true;
+        return false;
+    }
+
+    ScratchDir dir;
+    dao::DBEngine motor;
+    dao::DatabasePtr referencia;
+    dao::DatabasePtr anterior;
+    std::unique_ptr<GeneradorDatos> gen;
+    QString datos, errores, parametros;
+    std::shared_ptr<ProgresoGuion> guion = std::make_shared<ProgresoGuion>();
+    std::shared_ptr<DKPRN_GPRO::IGestorProgreso> progreso = guion;
+    std::shared_ptr<PresentacionGrabadora> etapa;
+    QHash<QString, bool> respuestas;
+    bool cancelarUnidad = false;
+    vb::ObjectPtr documento;
+};
+
+GeneradorDatos::Declaracion Decl(const char* nif, const char* ref, int ops, int rects = 0)
+{
+    GeneradorDatos::Declaracion d;
+    d.nif = QString::fromLatin1(nif);
+    d.referencia = QString::fromLatin1(ref);
+    d.operaciones = ops;
+    d.rectificaciones = rects;
+    return d;
+}
+
+// ---- A whole job through the recording output stage --------------------------------------------------
+
+TEST_F(Trabajo, APrintedJobOpensWith094ClosesWith098AndDrivesThePrintedOutputs)
+{
+    MessageRecorder rec;
+    rec.Expect(QStringLiteral("Soporte generado correctamente: /soporte/349.TXT"));
+    ASSERT_TRUE(GeneradorDatos::Escribir(
+        datos, gen->Trabajo({Decl("B12345674", "REF1", 2, 1), Decl("A58818501", "REF2", 1, 1)})));
+    EXPECT_TRUE(Ejecutar());
+    const QList<Entrada> e = Entradas();
+    ASSERT_GE(e.size(), 2);
+    EXPECT_EQ(e.first().codigo, QStringLiteral("094"));
+    EXPECT_EQ(e.first().descripcion, QStringLiteral("Comienzo de la presentación: 02/04/2013 9:05:07 ") + datos);
+    EXPECT_FALSE(HayGrave()) << Codigos().join(u' ').toStdString();
+    EXPECT_EQ(e.last().codigo, QStringLiteral("098"));
+    EXPECT_EQ(e.last().numero, QStringLiteral("2"));
+    EXPECT_EQ(e.last().referencia, QStringLiteral("REF2"));
+    EXPECT_TRUE(e.last().descripcion.endsWith(QStringLiteral("Ref.: REF2")));
+    EXPECT_EQ(etapa->Llamadas, (QStringList{"booValidar", "booIniciarProcesadorImpresion", "booSeleccionarUnidad",
+                                            "booObtenerSalidas", "Terminar"}));
+    // The copies beside the module equal the job's files.
+    for (const auto& [copia, original] :
+         {std::pair{"TZKPAR.TXT", parametros}, std::pair{"TZKDAT.TXT", datos}, std::pair{"TZKERR.TXT", errores}}) {
+        QFile a(dir.file(QString::fromLatin1(copia))), b(original);
+        ASSERT_TRUE(a.open(QIODevice::ReadOnly)) << copia;
+        ASSERT_TRUE(b.open(QIODevice::ReadOnly));
+        EXPECT_EQ(a.readAll(), b.readAll()) << copia;
+        EXPECT_EQ(QFileInfo(a.fileName()).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+                  QFileDevice::Permissions());
+    }
+    // The progress window: title, language, cancel question, the declaration in hand and the end.
+    EXPECT_EQ(guion->strTitulo.left(19), QStringLiteral("Ostelmark (2013) V."));
+    EXPECT_EQ(guion->strIdiomaVisto, QStringLiteral("C"));
+    EXPECT_FALSE(guion->strCancelacion.isEmpty());
+    EXPECT_TRUE(guion->Procesos.contains(QStringLiteral("Procesando la declaración 2")));
+    EXPECT_EQ(guion->Procesos.last(), QStringLiteral("Generando los documentos de la presentación ..."));
+}
+
+TEST_F(Trabajo, ALinkPlantedUnderACopysNameIsReplacedNotWrittenThrough)
+{
+    MessageRecorder rec;
+    rec.Expect(QStringLiteral("Soporte generado correctamente"));
+    const QString ajeno = dir.file(QStringLiteral("AJENO.TXT"));
+    {
+        QFile f(ajeno);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("ajeno");
+    }
+    ASSERT_TRUE(QFile::link(ajeno, dir.file(QStringLiteral("TZKDAT.TXT"))));
+    ASSERT_TRUE(GeneradorDatos::Escribir(datos, gen->Trabajo({Decl("B12345674", "REF1", 1)}, false)));
+    EXPECT_TRUE(Ejecutar());
+    QFile f(ajeno);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("ajeno"));
+    const QFileInfo copia(dir.file(QStringLiteral("TZKDAT.TXT")));
+    EXPECT_FALSE(copia.isSymLink());
+    EXPECT_EQ(copia.size(), QFileInfo(datos).size());
+}
+
+TEST_F(Trabajo, AnInternetJobChecksExerciseAndPeriodThenBuildsTheFilingFile)
+{
+    MessageRecorder rec;
+    Parametros(QStringLiteral("FICHEROINTERNET=") + dir.file(QStringLiteral("FILING.349")) + QStringLiteral("\r\n"));
+    ASSERT_TRUE(
+        GeneradorDatos::Escribir(datos, gen->Trabajo({Decl("B12345674", "REF1", 1), Decl("A58818501", "REF2", 1)})));
+    EXPECT_TRUE(Ejecutar());
+    EXPECT_EQ(etapa->Llamadas, (QStringList{"booValidar", "booIniciarProcesadorImpresion",
+                                            "booValidarEjercicioPeriodoXML", "booObtenerInternet", "Terminar"}));
+    EXPECT_TRUE(etapa->booExistePresentadorVisto);
+    EXPECT_EQ(Codigos().last(), QStringLiteral("098"));
+    EXPECT_EQ(rec.Count(), 0);
+}
+
+TEST_F(Trabajo, FailedOutputsCloseWith099AndAFailedStartOfThePrintedOutputsWith085)
+{
+    struct Caso {
+        const char* miembro;
+        QStringList codigosFinales;
+    };
+    const Caso casos[] = {{"booObtenerSalidas", {"099"}},
+                          {"booSeleccionarUnidad", {"085", "099"}},
+                          {"booIniciarProcesadorImpresion", {"085", "099"}}};
+    for (const Caso& c : casos) {
+        MessageRecorder rec;
+        respuestas = {{QString::fromLatin1(c.miembro), false}};
+        ASSERT_TRUE(GeneradorDatos::Escribir(datos, gen->Trabajo({Decl("B12345674", "REF1", 1)}, false)));
+        EXPECT_FALSE(Ejecutar()) << c.miembro;
+        EXPECT_EQ(Codigos().mid(Codigos().size() - c.codigosFinales.size()), c.codigosFinales) << c.miembro;
+        EXPECT_EQ(rec.Count(), 0) << c.miembro;
+    }
+}
+
+TEST_F(Trabajo, ThePdfIsOpenedOnlyWithTzkAndAbrirPdf)
+{
+    struct Caso {
+        const char* lineas;
+        bool abierto;
+    };
+    const Caso casos[] = {{"AbrirPDF=S\r\n", true}, {"AbrirPDF=N\r\n", false}, {"", false}};
+    for (const Caso& c : casos) {
+        MessageRecorder rec;
+        rec.Expect(QStringLiteral("Soporte generado correctamente"));
+        auto abridor = std::make_unique<win::RecordingDocumentOpener>();
+        const auto abiertos = abridor->Opened();
+        auto previo = win::SetDocumentOpener(std::move(abridor));
+        const QString pdf = dir.file(QStringLiteral("SALIDA.pdf"));
+        auto doc = std::make_shared<DKPRN_Salida::DocumentoPDFTrabajo>();
+        doc->objDocumento = std::make_shared<pdf::clsDocumentoPDF>();
+        ASSERT_TRUE(doc->objDocumento->Crear(pdf));
+        doc->objDocumento->Impresora()->Print(QStringLiteral("349"));
+        documento = doc;
+        Parametros(QString::fromLatin1(c.lineas));
+        ASSERT_TRUE(GeneradorDatos::Escribir(datos, gen->Trabajo({Decl("B12345674", "REF1", 1)}, false)));
+        EXPECT_TRUE(Ejecutar());
+        EXPECT_FALSE(doc->objDocumento->booAbierto()) << c.lineas;
+        EXPECT_EQ(abiertos->size(), c.abierto ? 1 : 0) << c.lineas;
+        win::SetDocumentOpener(std::move(previo));
+        documento.reset();
+    }
+    // TZK "N" never opens it.
+    MessageRecorder rec;
+    rec.Expect(QStringLiteral("Soporte generado correctamente"));
+    auto abridor = std::make_unique<win::RecordingDocumentOpener>();
+    const auto abiertos = abridor->Opened();
+    auto previo = win::SetDocumentOpener(std::move(abridor));
+    auto doc = std::make_shared<DKPRN_Salida::DocumentoPDFTrabajo>();
+    doc->objDocumento = std::make_shared<pdf::clsDocumentoPDF>();
+    ASSERT_TRUE(doc->objDocumento->Crear(dir.file(QStringLiteral("OTRO.pdf"))));
+    doc->objDocumento->Impresora()->Print(QStringLiteral("349"));
+    documento = doc;
+    QFile f(parametros);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(("[Parametros]\r\nFICHERODATOS=" + datos + "\r\nFICHEROERRORES=" + errores +
+             "\r\nIDIOMA=C\r\nTZK=N\r\nAbrirPDF=S\r\n")
+                .toUtf8());
+    f.close();
+    EXPECT_TRUE(Ejecutar());
+    EXPECT_TRUE(abiertos->isEmpty());
+    win::SetDocumentOpener(std::move(previo));
+}
+
+// ---- Structure of the data file -----------------------------------------------------------------------
+
+TEST_F(Trabajo, EachStructuralFaultRegistersItsCodeEndsTheReadingAndCloses099)
+{
+    const GeneradorDatos::Declaracion a = Decl("B12345674", "REFA", 1);
+    const GeneradorDatos::Declaracion b = Decl("A58818501", "REFB", 1);
+    const QString r0 = gen->Registro0(2, 2), r6 = gen->Registro6();
+    const QString r1 = GeneradorDatos::Registro1(a), r8 = gen->Registro8(a), r2 = GeneradorDatos::Registro2(a);
+    const QString r1b = GeneradorDatos::Registro1(b), r8b = gen->Registro8(b), r2b = GeneradorDatos::Registro2(b);
+    struct Caso {
+        const char* nombre;
+        QStringList lineas;
+        const char* codigo;
+        QString numero;
+        QString referencia;
+        QString descripcionFinal; // the end of the fault's description, when it matters
+    };
+    const QList<Caso> casos = {
+        {"a line of no format", {r0, r6, QStringLiteral("1349") + QString(20, u'X')}, "050", "0", "", ""},
+        {"a short record 1",
+         {r0, r6, r1.left(499)},
+         "007",
+         "0",
+         "B12345674",
+         "(Longitud incorrecta del registro de tipo 1): NIF del declarante = B12345674"},
+        {"a 6 first", {r6, r0}, "817", "0", "", ""},
+        {"two declarations without 0", {r1, r8, r2, r1b, r8b, r2b}, "817", "2", "REFB", "Ref.: REFB"},
+        {"a presenter after a declaration", {r1, r8, r2, r0}, "883", "0", "", ""},
+        {"a 1 after a 0 without 6", {r0, r1}, "805", "0", "", ""},
+        {"a declaration without operations", {r0, r6, r1, r8, r1b}, "876", "1", "REFA", ""},
+        {"two records 8", {r0, r6, r1, r8, r8}, "803", "1", "REFA", ""},
+        {"an 8 before any 1", {r0, r6, r8}, "803", "0", "", ""},
+        {"an operation before the 8", {r0, r6, r1, r2}, "804", "1", "", ""},
+        {"only blank lines", {QStringLiteral("   "), QString()}, "875", "0", "", ""},
+    };
+    for (const Caso& c : casos) {
+        MessageRecorder rec;
+        rec.AllowAny();
+        ASSERT_TRUE(GeneradorDatos::Escribir(datos, c.lineas));
+        EXPECT_FALSE(Ejecutar()) << c.nombre;
+        const QList<Entrada> e = Entradas();
+        QList<Entrada> graves;
+        for (const Entrada& x : e)
+            if (x.tipo == QLatin1String("GRV"))
+                graves << x;
+        ASSERT_FALSE(graves.isEmpty()) << c.nombre;
+        EXPECT_EQ(graves.last().codigo, QString::fromLatin1(c.codigo))
+            << c.nombre << " " << Codigos().join(u' ').toStdString();
+        EXPECT_EQ(graves.last().numero, c.numero) << c.nombre;
+        EXPECT_EQ(graves.last().referencia, c.referencia) << c.nombre;
+        if (!c.descripcionFinal.isEmpty()) {
+            EXPECT_TRUE(graves.last().descripcion.endsWith(c.descripcionFinal))
+                << c.nombre << ": " << graves.last().descripcion.toStdString();
+        }
+        EXPECT_EQ(e.last().codigo, QStringLiteral("099")) << c.nombre;
+        EXPECT_FALSE(etapa->Llamadas.contains(QStringLiteral("booIniciarProcesadorImpresion"))) << c.nombre;
+    }
+}
+
+TEST_F(Trabajo, ARecordOfAFormatWithoutOwnerRegisters809WithTheLastDeclarationsReference)
+{
+    // The shipped formats are all owned: a copy of the reference database gains a format "7".
+    const QString copia = dir.file(QStringLiteral("REZIRE12.DOZ"));
+    ASSERT_TRUE(QFile::copy(QDir(testing_support::ProgramDir()).filePath(QStringLiteral("REZIRE12.DOZ")), copia));
+    QFile::setPermissions(copia, QFile::permissions(copia) | QFileDevice::WriteOwner);
+    {
+        auto db = motor.OpenDatabase(copia, false, false);
+        db->Execute(QStringLiteral("INSERT INTO [MI_FORMATO_ENTRADA] ([TIPO_REG], [ORDEN], [NOMBRE], [LONGITUD], "
+                                   "[TIPO_DATO], [CONTADOR], [VAL_DEF], [DEFINE_REG]) VALUES "
+                                   "('7', 1, 'TIPO_REG', 1, 'NUM', '0', '7', 'S'), "
+                                   "('7', 2, 'RESTO', 499, 'TXT', '0', NULL, 'N')"));
+        db->Close();
+    }
+    DKPRN_Trabajo::Principal().dtbReferencia = motor.OpenDatabase(copia, false, true);
+    const GeneradorDatos::Declaracion a = Decl("B12345674", "REFA", 1);
+    MessageRecorder rec;
+    ASSERT_TRUE(GeneradorDatos::Escribir(datos, QStringList{GeneradorDatos::Registro1(a), gen->Registro8(a),
+                                                            GeneradorDatos::Registro2(a),
+                                                            QStringLiteral("7") + QString(499, u' ')}));
+    EXPECT_FALSE(Ejecutar());
+    const QList<Entrada> e = Entradas();
+    ASSERT_GE(e.size(), 2);
+    const Entrada fallo = e.at(e.size() - 2);
+    EXPECT_EQ((QStringList{fallo.codigo, fallo.tipo, fallo.numero, fallo.referencia}),
+              (QStringList{"809", "GRV", "1", "REFA"}))
+        << Todo();
+    EXPECT_EQ(e.last().codigo, QStringLiteral("099"));
+    EXPECT_EQ(rec.Count(), 0);
+}
+
+TEST_F(Trabajo, OneDeclarationWithoutPresenterPassesWithLineEndsOfAnyKind)
+{
+    for (const QByteArray& fin : {QByteArrayLiteral("\r\n"), QByteArrayLiteral("\n"), QByteArrayLiteral("\r")}) {
+        MessageRecorder rec;
+        rec.Expect(QStringLiteral("Soporte generado correctamente"));
+        ASSERT_TRUE(GeneradorDatos::Escribir(datos, gen->Trabajo({Decl("B12345674", "REF1", 2)}, false), fin));
+        EXPECT_TRUE(Ejecutar());
+        EXPECT_FALSE(HayGrave()) << Codigos().join(u' ').toStdString();
+        EXPECT_EQ(Codigos().last(), QStringLiteral("098"));
+    }
+}
+
+TEST_F(Trabajo, ARecord2WithABaseOfLettersIsARectificationOnlyWhenItsRectifiedFieldsAreNumeric)
+{
+    // The declarant states one operation and one rectification: only a record read as "9" squares them.
+    const GeneradorDatos::Declaracion d = Decl("B12345674", "REF1", 1, 1);
+    {
+        MessageRecorder rec;
+        rec.Expect(QStringLiteral("Soporte generado correctamente"));
+        ASSERT_TRUE(GeneradorDatos::Escribir(datos, gen->Trabajo({d}, false)));
+        EXPECT_TRUE(Ejecutar()) << Todo();
+        EXPECT_EQ(Codigos().last(), QStringLiteral("098"));
+    }
+    // Letters in the rectified exercise too: no type, and the line fails its format.
+    QStringList lineas = gen->Trabajo({d}, false);
+    lineas.last().replace(146, 4, QStringLiteral("20X2"));
+    MessageRecorder rec;
+    rec.AllowAny();
+    ASSERT_TRUE(GeneradorDatos::Escribir(datos, lineas));
+    EXPECT_FALSE(Ejecutar());
+    EXPECT_TRUE(Codigos().contains(QStringLiteral("050"))) << Todo();
+    EXPECT_EQ(Codigos().last(), QStringLiteral("099"));
+}
+
+TEST_F(Trabajo, AnAsciiDataFileInTheOemCodePageGivesTheEntriesOfItsWindowsTwin)
+{
+    // A declarant named with letters whose codes differ between the code pages.
+    GeneradorDatos::Declaracion d = Decl("B12345674", "REF1", 1);
+    d.nombre = QStringLiteral("IBÁÑEZ ÜRGÜN SL");
+    QStringList lineas = gen->Trabajo({d}, false);
+    lineas << QStringLiteral("7") + QString(499, u' ');
+    const auto entradas = [&] {
+        QStringList r;
+        const QList<Entrada> e = Entradas();
+        for (int i = 1; i < e.size(); ++i)
+            r << e[i].codigo + e[i].descripcion;
+        return r;
+    };
+    MessageRecorder rec;
+    rec.AllowAny();
+    ASSERT_TRUE(GeneradorDatos::Escribir(datos, lineas));
+    Ejecutar();
+    const QStringList windows = entradas();
+    const QStringList supportWindows = etapa->LineasSoporte;
+    // The twin in CP850, read with "ascii" in small letters.
+    QFile f(datos);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    for (const QString& l : lineas) {
+        QByteArray bytes = vb::CodePage::ToWindows1252(l);
+        for (char& c : bytes) {
+            switch (static_cast<unsigned char>(c)) {
+            case 0xC1:
+                c = char(0xB5);
+                break; // Á
+            case 0xD1:
+                c = char(0xA5);
+                break; // Ñ
+            case 0xDC:
+                c = char(0x9A);
+                break; // Ü
+            default:
+                break;
+            }
+        }
+        f.write(bytes + "\r\n");
+    }
+    f.close();
+    Parametros(QStringLiteral("FormatoDatos=ascii\r\n"));
+    Ejecutar();
+    EXPECT_EQ(entradas(), windows);
+    EXPECT_EQ(etapa->LineasSoporte, supportWindows);
+    ASSERT_FALSE(supportWindows.isEmpty());
+    EXPECT_TRUE(supportWindows.first().contains(QStringLiteral("IBAÑEZ URGUN SL")))
+        << supportWindows.first().toStdString();
+}
+
+// ---- Cancellation -----------------------------------------------------------------------------------
+
+TEST_F(Trabajo, ACancelledReadingStillRunsTheEndChecksAndCloses111OnlyWhenTheyPass)
+{
+    struct Caso {
+        const char* nombre;
+        QStringList lineas;
+        int lineasLeidas;
+        QStringList finales;
+        bool con876;
+    };
+    const GeneradorDatos::Declaracion a = Decl("B12345674", "REFA", 1);
+    const QList<Caso> casos = {
+        {"after a whole declaration", gen->Trabajo({a, Decl("A58818501", "REFB", 1)}, false), 3, {"111"}, false},
+        {"after the first line", gen->Trabajo({a}, false), 1, {"842", "099"}, true},
+        {"after the presenter", gen->Trabajo({a}), 1, {"875", "099"}, false},
+    };
+    for (const Caso& c : casos) {
+        MessageRecorder rec;
+        ASSERT_TRUE(GeneradorDatos::Escribir(datos, c.lineas));
+        guion = std::make_shared<ProgresoGuion>();
+        guion->intCancelarTrasLineas = c.lineasLeidas;
+        progreso = guion;
+        Ejecutar();
+        EXPECT_EQ(Codigos().mid(Codigos().size() - c.finales.size()), c.finales) << c.nombre;
+        // A declaration closed without operations is reported before its totals are compared.
+        EXPECT_EQ(Codigos().contains(QStringLiteral("876")), c.con876) << c.nombre;
+        EXPECT_FALSE(etapa->Llamadas.contains(QStringLiteral("booIniciarProcesadorImpresion"))) << c.nombre;
+        EXPECT_EQ(rec.Count(), 0) << c.nombre;
+    }
+}
+
+TEST_F(Trabajo, TheProgressWindowShowsTheJobAndItsCancelKeyStopsTheReading)
+{
+    auto ventana = std::make_shared<DKPRN_GPRO_Formularios::clsGestorProgreso>();
+    progreso = ventana;
+    MessageRecorder rec;
+    rec.Expect(QStringLiteral("¿Está seguro de que desea cancelar la presentación?"), vb::vbYes);
+    ASSERT_TRUE(GeneradorDatos::Escribir(datos, gen->Trabajo({Decl("B12345674", "REF1", 200)}, false)));
+    // The user presses the cancel button while the first declaration is read.
+    bool pulsado = false;
+    QString titulo;
+    QTimer::singleShot(0, [&] {
+        DKPRN_GPRO_Formularios::frmProgreso& f = ventana->Formulario();
+        titulo = f.Caption();
+        EXPECT_TRUE(f.Window()->isVisible());
+        QPushButton* b = f.cmdCancelar().Button();
+        b->setFocus();
+        QTest::keyClick(b, Qt::Key_Space);
+        pulsado = true;
+    });
+    EXPECT_FALSE(Ejecutar());
+    EXPECT_TRUE(pulsado);
+    EXPECT_EQ(titulo.left(19), QStringLiteral("Ostelmark (2013) V."));
+    EXPECT_TRUE(ventana->booCancelado());
+    // Read up to the cancel: the declaration's stated totals are not met, and the job fails.
+    EXPECT_TRUE(Codigos().contains(QStringLiteral("841"))) << Todo();
+    EXPECT_EQ(Codigos().last(), QStringLiteral("099"));
+}
+
+TEST_F(Trabajo, ACancelledDriveChoiceGives111ThenTheClosing099)
+{
+    MessageRecorder rec;
+    cancelarUnidad = true;
+    ASSERT_TRUE(GeneradorDatos::Escribir(datos, gen->Trabajo({Decl("B12345674", "REF1", 1)}, false)));
+    EXPECT_FALSE(Ejecutar());
+    EXPECT_EQ(Codigos().mid(Codigos().size() - 2), (QStringList{"111", "099"}));
+    EXPECT_FALSE(etapa->Llamadas.contains(QStringLiteral("booObtenerSalidas")));
+    EXPECT_EQ(rec.Count(), 0);
+}
+
+// ---- Start-up ---------------------------------------------------------------------------------------
+
+TEST_F(Trabajo, AMissingDataFileShows874AndLeavesAGraveEntryThenTheClosing099)
+{
+    struct Caso {
+        QString fichero;
+        QString finCaja;
+    };
+    const QString ausente = dir.file(QStringLiteral("NO_ESTA.TXT"));
+    for (const Caso& c : {Caso{QStringLiteral("-"), QString()}, Caso{ausente, QStringLiteral(" (") + ausente + ")"}}) {
+        // An errors file of an earlier job is gone.
+        QFile viejo(errores);
+        ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
+        viejo.write("098 de otro trabajo\r\n");
+        viejo.close();
+        MessageRecorder rec;
+        rec.Expect(QStringLiteral("No se encuentra el fichero de datos de la presentación.") + c.finCaja);
+        Parametros(QString(), c.fichero);
+        EXPECT_FALSE(Ejecutar());
+        ASSERT_EQ(rec.Count(), 1);
+        EXPECT_TRUE(rec.Boxes().first().text.endsWith(QStringLiteral("presentación.") + c.finCaja));
+        EXPECT_EQ(rec.Boxes().first().title, clsMain::strTituloPrograma());
+        EXPECT_EQ(Codigos(), (QStringList{"874", "099"}));
+        EXPECT_EQ(Entradas().first().tipo, QStringLiteral("GRV"));
+        EXPECT_TRUE(Entradas().first().descripcion.endsWith(QStringLiteral("presentación.") + c.finCaja));
+        EXPECT_FALSE(etapa) << "no output stage is made";
+        EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("TZKPAR.TXT"))));
+    }
+    EXPECT_EQ(clsMain::strTituloPrograma().left(29), QStringLiteral("Ostelmark 349 - 2013 (Test V."));
+}
+
+TEST_F(Trabajo, AFailedParameterCheckShowsItsBoxAndLeaves870)
+{
+    MessageRecorder rec;
+    rec.Expect(QString());
+    // A number of copies that is not a number fails the check.
+    Parametros(QStringLiteral("CopiasInteresado=abc\r\n"));
+    ASSERT_TRUE(GeneradorDatos::Escribir(datos, gen->Trabajo({Decl("B12345674", "REF1", 1)})));
+    EXPECT_FALSE(Ejecutar());
+    ASSERT_EQ(rec.Count(), 1);
+    EXPECT_EQ(rec.Boxes().first().title, QStringLiteral("Fichero INI"));
+    EXPECT_EQ(rec.Boxes().first().style & 0x70, int(vb::vbExclamation));
+    EXPECT_EQ(Codigos(), (QStringList{"870", "099"}));
+    EXPECT_TRUE(Entradas().first().descripcion.contains(rec.Boxes().first().text.left(20)))
+        << Entradas().first().descripcion.toStdString();
+    EXPECT_FALSE(etapa);
+}
+
+// The entry form's stand-in: the user cancels it.
+class EntradaCancelada : public DKPRN_GMI::ParameterEntry {
+public:
+    bool AskParameters(bool, const vb::CollectionPtr&, bool& accepted, QString& file) override
+    {
+        accepted = false;
+        file = ruta;
+        return true;
+    }
+    QString DefaultPrinterName() const override { return QString(); }
+    QString ruta;
+};
+
+TEST_F(Trabajo, WithoutArgumentACancelledEntryFormWritesAndCopiesNothing)
+{
+    MessageRecorder rec;
+    auto entrada = std::make_unique<EntradaCancelada>();
+    entrada->ruta = parametros;
+    auto previa = DKPRN_GMI::SetParameterEntry(std::move(entrada));
+    ASSERT_TRUE(GeneradorDatos::Escribir(datos, gen->Trabajo({Decl("B12345674", "REF1", 1)})));
+    clsMain m([this] {
+        etapa = std::make_shared<PresentacionGrabadora>();
+        return etapa;
+    });
+    m.strCarpetaPrograma = dir.path();
+    EXPECT_FALSE(m.booRealizarDeclaraciones(progreso));
+    DKPRN_GMI::SetParameterEntry(std::move(previa));
+    EXPECT_FALSE(QFile::exists(errores));
+    EXPECT_FALSE(etapa);
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("TZK*")}, QDir::Files), QStringList());
+    EXPECT_EQ(rec.Count(), 0);
+}
+
+} // namespace
