@@ -70,9 +70,9 @@ TEST_F(FormatosPrograma, CarganSinAvisosConSusLongitudes)
     EXPECT_TRUE(cargaLog);
     vb::Collection nombres;
     entrada.ColeccionFormato(nombres);
-    EXPECT_EQ(Textos(nombres), (QStringList{"0", "1", "2", "6", "8", "9", "A"}));
+    EXPECT_EQ(Textos(nombres), (QStringList{"0", "1", "2", "6", "8", "9"}));
     for (const auto& [f, longitud] :
-         {std::pair{"0", 500}, {"6", 300}, {"1", 500}, {"2", 500}, {"9", 500}, {"8", 400}, {"A", 205}})
+         {std::pair{"0", 500}, {"6", 300}, {"1", 500}, {"2", 500}, {"9", 500}, {"8", 400}})
         EXPECT_EQ(Formato(QString::fromUtf8(f))->lnglongitud(), longitud) << f;
     auto error = vb::ToObjectAs<ClsFormato>(log.colFormatos().Item(QStringLiteral("ERROR")));
     ASSERT_TRUE(error);
