@@ -448,8 +448,7 @@ TEST_F(F_DECLARACION_Test, AValidPresentationSavesTheRecordAndTakesTheFocusBackU
             seCerro = f->Unload();
             // The presentation's own windows take the focus; the online filing offer keeps it.
             oferta.show();
-            oferta.activateWindow();
-            QApplication::processEvents();
+            EXPECT_TRUE(testing_support::ActivateAsAClick(&oferta));
             p.telvira = mostrada;
         };
         Pulsar(*f, 4);

@@ -3,6 +3,7 @@
 #include "Comun/Formularios/ctlTextBox.h"
 
 #include "forms/Forms.h"
+#include "support/Activation.h"
 #include "support/ErrorNumber.h"
 
 #include <QApplication>
@@ -28,8 +29,7 @@ protected:
         caja->SetlngMaxLength(20);
         otra->SetlngMaxLength(20);
         f.Show();
-        f.Window()->activateWindow();
-        QApplication::processEvents();
+        ASSERT_TRUE(testing_support::ActivateAsAClick(f.Window()));
     }
     void TearDown() override { f.Unload(); }
 
