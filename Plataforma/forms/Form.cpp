@@ -207,6 +207,10 @@ void Form::registerControl(Control* c, Control::Factory factory)
 
 void Form::Build(ControlTable table)
 {
+    // The tables' twips were laid out for the design's face, 8-point MS Sans Serif, which resolves to
+    // its installed metric twin; a control whose table names another face keeps that one.
+    if (m_window && !m_window->testAttribute(Qt::WA_SetFont))
+        m_window->setFont(MakeFont(QStringLiteral("MS Sans Serif"), 8.25, false, false));
     struct TabPlace {
         Control* control;
         int tabIndex;

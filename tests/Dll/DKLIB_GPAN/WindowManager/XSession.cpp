@@ -27,6 +27,8 @@ int main(int argc, char** argv)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), x.Display());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    // The programs measure the captions of every form window they show (see tests/support/QtMain.cpp).
+    env.insert(QStringLiteral("DEKOR_MEDIR_TITULOS"), QStringLiteral("1"));
     int failed = 0;
     for (const QString& program : programs) {
         QProcess run;
