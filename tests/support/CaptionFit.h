@@ -43,8 +43,9 @@ inline QStringList CutCaptions(const QWidget* window)
         if (const auto* label = qobject_cast<const QLabel*>(w)) {
             if (label->textFormat() == Qt::RichText || !label->pixmap().isNull())
                 continue;
-            const QString text = label->text().contains(QLatin1Char('&')) && label->buddy() ? ShownCaption(label->text())
-                                                                                            : label->text();
+            const QString text = label->text().contains(QLatin1Char('&')) && label->buddy()
+                                     ? ShownCaption(label->text())
+                                     : label->text();
             if (text.trimmed().isEmpty())
                 continue;
             const QRect room = label->contentsRect();
@@ -65,9 +66,8 @@ inline QStringList CutCaptions(const QWidget* window)
                 QStyleOptionButton option;
                 option.initFrom(button);
                 const bool check = qobject_cast<const QCheckBox*>(w) != nullptr;
-                const QRect contents =
-                    w->style()->subElementRect(check ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents,
-                                               &option, w);
+                const QRect contents = w->style()->subElementRect(
+                    check ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &option, w);
                 // A caption wrapped into lines must hold them in the control's height.
                 const QStringList lines = text.split(QLatin1Char('\n'));
                 int widest = 0;
@@ -79,8 +79,9 @@ inline QStringList CutCaptions(const QWidget* window)
             } else if (qobject_cast<const QPushButton*>(w)) {
                 QStyleOptionButton option;
                 option.initFrom(button);
-                option.features = static_cast<const QPushButton*>(w)->autoDefault() ? QStyleOptionButton::AutoDefaultButton
-                                                                                    : QStyleOptionButton::None;
+                option.features = static_cast<const QPushButton*>(w)->autoDefault()
+                                      ? QStyleOptionButton::AutoDefaultButton
+                                      : QStyleOptionButton::None;
                 int room = w->style()->subElementRect(QStyle::SE_PushButtonContents, &option, w).width();
                 if (!button->icon().isNull())
                     room -= button->iconSize().width() + 4;

@@ -8,7 +8,9 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <csignal>
 #include <cstdio>
+#include <sys/prctl.h>
 
 int main(int argc, char** argv)
 {
@@ -32,6 +34,8 @@ int main(int argc, char** argv)
     int failed = 0;
     for (const QString& program : programs) {
         QProcess run;
+        // The program ends with this launcher, however it ends.
+        run.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
         run.setProcessEnvironment(env);
         run.setWorkingDirectory(QFileInfo(program).absolutePath());
         run.setProcessChannelMode(QProcess::ForwardedChannels);
