@@ -1,6 +1,7 @@
 #include "EntradaDatos/F_DECLARACION.h"
 
 #include "Comun/Formularios/B_Utilidades_Comun_Formularios.h"
+#include "Comun/Formularios/IconosDibujados.h"
 #include "Comun/Formularios/clsManejadorControles.h"
 #include "DKDOC_GOBJ/clsgestorObjetos.h"
 #include "DKLIB_GPAN/clsDefinicionPantalla.h"
@@ -117,6 +118,9 @@ F_DECLARACION::F_DECLARACION() : Form(QStringLiteral("F_DECLARACION"))
     SetMDIChild(true);
     SetKeyPreview(true);
     Build(Controles);
+    // The two presentation buttons: print the declaration, obtain the file for the Internet.
+    cmd(3).SetPicture(Comun_Formularios::IconoDelTema("document-print", Comun_Formularios::IconoImpresora()));
+    cmd(4).SetPicture(Comun_Formularios::IconoDelTema("network-server", Comun_Formularios::IconoInternet()));
     On("cmd_Click", &F_DECLARACION::cmd_Click);
 }
 

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
+#include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 #include <QStylePainter>
 #include <QTextCursor>
@@ -26,6 +27,7 @@
 #include <QValidator>
 
 #include <algorithm>
+#include <functional>
 
 namespace forms {
 
@@ -92,6 +94,7 @@ Label::Label(const ControlInit& init) : WidgetControl(init, new QLabel(init.cont
     m_label = static_cast<QLabel*>(Widget());
     SetClickOnMouse(true);
     m_label->setTextFormat(Qt::PlainText);
+    m_label->setWordWrap(true);
     m_label->setAlignment(qtAlignment(vbLeftJustify) | Qt::AlignTop);
     DeclareEnabled();
     DeclareToolTip();
@@ -117,13 +120,15 @@ void Label::SetAlignment(int alignment)
     m_label->setAlignment(a | Qt::AlignTop);
 }
 
+// A label of a fixed size wraps its caption at the words whatever WordWrap says: WordWrap decides only
+// how a label that sizes itself to its caption grows, and these labels keep their design's size.
 bool Label::WordWrap() const
 {
-    return m_label->wordWrap();
+    return m_wordWrap;
 }
 void Label::SetWordWrap(bool on)
 {
-    m_label->setWordWrap(on);
+    m_wordWrap = on;
 }
 
 // ---- TextBox ----------------------------------------------------------------------------------
@@ -354,6 +359,25 @@ void MultiLineTextBox::SetScrollBars(int scrollBars)
 
 // ---- ButtonControl ----------------------------------------------------------------------------
 
+namespace {
+// Re-wraps a check box's or option button's caption when its size or face changes.
+class CaptionWrapWatch : public QObject {
+public:
+    CaptionWrapWatch(QObject* parent, std::function<void()> wrap) : QObject(parent), m_wrap(std::move(wrap)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::FontChange)
+            m_wrap();
+        return false;
+    }
+
+private:
+    std::function<void()> m_wrap;
+};
+} // namespace
+
 ButtonControl::ButtonControl(const ControlInit& init, QAbstractButton* button)
     : WidgetControl(init, button), m_abstractButton(button)
 {
@@ -362,12 +386,51 @@ ButtonControl::ButtonControl(const ControlInit& init, QAbstractButton* button)
     DeclareFocus();
     DeclareAppearance();
     DefineProperty(QStringLiteral("Caption"), &ButtonControl::Caption, &ButtonControl::SetCaption);
+    if (qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button))
+        button->installEventFilter(new CaptionWrapWatch(this, [this] { showCaption(); }));
 }
 
 void ButtonControl::SetCaption(const QString& caption)
 {
     m_caption = caption;
-    m_abstractButton->setText(caption);
+    showCaption();
+}
+
+void ButtonControl::showCaption()
+{
+    QAbstractButton* b = m_abstractButton;
+    const bool check = qobject_cast<QCheckBox*>(b) != nullptr;
+    if (!check && !qobject_cast<QRadioButton*>(b)) {
+        b->setText(m_caption);
+        return;
+    }
+    // A check box or option button as tall as two lines or more wraps its caption at the words into
+    // the width beside its box, as the design expects.
+    QStyleOptionButton option;
+    option.initFrom(b);
+    const int room =
+        b->style()->subElementRect(check ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &option, b)
+            .width();
+    const QFontMetrics fm(b->font());
+    QString shown = m_caption;
+    if (room > 0 && b->height() >= 2 * fm.lineSpacing() && !m_caption.contains(QLatin1Char('\n')) &&
+        fm.horizontalAdvance(CaptionDisplayText(m_caption)) > room) {
+        QStringList lines;
+        QString line;
+        for (const QString& word : m_caption.split(QLatin1Char(' '))) {
+            const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (!line.isEmpty() && fm.horizontalAdvance(CaptionDisplayText(longer)) > room) {
+                lines << line;
+                line = word;
+            } else {
+                line = longer;
+            }
+        }
+        lines << line;
+        shown = lines.join(QLatin1Char('\n'));
+    }
+    if (b->text() != shown)
+        b->setText(shown);
 }
 
 // ---- CommandButton ----------------------------------------------------------------------------

@@ -48,6 +48,7 @@ private:
     QLabel* m_label;
     QString m_caption;
     int m_alignment = vbLeftJustify;
+    bool m_wordWrap = false;
 };
 
 class TextBox : public WidgetControl {
@@ -136,6 +137,7 @@ protected:
     ButtonControl(const ControlInit& init, QAbstractButton* button);
 
 private:
+    void showCaption();
     QAbstractButton* m_abstractButton;
     QString m_caption;
 };

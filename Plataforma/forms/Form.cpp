@@ -207,6 +207,10 @@ void Form::registerControl(Control* c, Control::Factory factory)
 
 void Form::Build(ControlTable table)
 {
+    // The tables' twips were laid out for the design's face, 8-point MS Sans Serif, which resolves to
+    // its installed metric twin; a control whose table names another face keeps that one.
+    if (m_window && !m_window->testAttribute(Qt::WA_SetFont))
+        m_window->setFont(MakeFont(QStringLiteral("MS Sans Serif"), 8.25, false, false));
     struct TabPlace {
         Control* control;
         int tabIndex;
@@ -581,8 +585,14 @@ void Form::Move(int left, int top, int width, int height)
     m_twips = QRect(left, top, width, height);
     m_hasTwips = true;
     m_positioned = true;
+    const QSize size(std::max(0, ToPixels(width)), std::max(0, ToPixels(height)));
+    // A size given by the form's code is its new design size.
+    if (m_keepsDesignSize && w == m_window)
+        m_window->setMinimumSize(0, 0);
     w->move(ToPixels(left), ToPixels(top));
-    w->resize(std::max(0, ToPixels(width)), std::max(0, ToPixels(height)));
+    w->resize(size);
+    if (m_keepsDesignSize && w == m_window)
+        m_window->setMinimumSize(size);
 }
 
 void Form::SetLeft(int twips)
@@ -623,8 +633,13 @@ void Form::SetClientSize(int widthTwips, int heightTwips)
                                        : (m_window->menuBar() && !m_window->menuBar()->actions().isEmpty()
                                               ? m_window->menuBar()->sizeHint().height()
                                               : 0);
+    const QSize size(ToPixels(widthTwips) + extraW, ToPixels(heightTwips) + extraH);
+    if (m_keepsDesignSize)
+        m_window->setMinimumSize(0, 0);
     m_client->resize(ToPixels(widthTwips), ToPixels(heightTwips));
-    m_window->resize(ToPixels(widthTwips) + extraW, ToPixels(heightTwips) + extraH);
+    m_window->resize(size);
+    if (m_keepsDesignSize)
+        m_window->setMinimumSize(size);
     m_hasTwips = false;
 }
 
@@ -903,11 +918,24 @@ void Form::finishUnload()
         deleteLater();
 }
 
+void Form::Form_Resize()
+{
+    m_resizeHandled = false;
+}
+
 void Form::onResize()
 {
     if (!m_loaded || WindowState() == vbMinimized)
         return;
+    m_resizeHandled = true;
     vb::Trap(vb::Componente::De(m_name), kEventHandler, [this] { Form_Resize(); });
+    // A top-level window that does not lay itself out again cannot be shrunk below its design: its
+    // controls would be cut. The first resize comes when it is shown, at the size it was given.
+    if (!m_resizeHandled && !m_keepsDesignSize && m_window && m_window->isWindow() && !m_subWindow &&
+        !dynamic_cast<MDIForm*>(this) && m_window->windowState() == Qt::WindowNoState) {
+        m_keepsDesignSize = true;
+        m_window->setMinimumSize(m_window->size());
+    }
     emit Resized();
 }
 

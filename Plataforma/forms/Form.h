@@ -229,7 +229,9 @@ protected:
     // Events, run by the form itself.
     virtual void Form_Load() {}
     virtual void Form_Activate() {}
-    virtual void Form_Resize() {}
+    // A form that lays its controls out again when it is resized overrides this; one that does not
+    // keeps its window no smaller than the size its design or its code gave it.
+    virtual void Form_Resize();
     virtual void Form_QueryUnload(int& Cancel, int UnloadMode)
     {
         (void)Cancel;
@@ -312,6 +314,8 @@ private:
     bool m_deleteOnUnload = false;
     bool m_keyPreview = false;
     bool m_positioned = false;
+    bool m_resizeHandled = true;     // cleared by the base Form_Resize: the form has no layout of its own
+    bool m_keepsDesignSize = false;  // its window's minimum size is the size last given by the form
     bool m_placed = false; // StartUpPosition applied at the first show
     int m_startUp = vbStartUpWindowsDefault;
     int m_pointer = 0;

@@ -8,11 +8,36 @@
 #include <QApplication>
 #include <QCollator>
 #include <QHeaderView>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
 
 namespace forms {
+
+// The grid lines of a report view: a light line at the right and the bottom of each cell, in the
+// pixel the cell gains for it.
+class ListViewGridLinesDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem inner(option);
+        inner.rect.adjust(0, 0, -1, -1);
+        QStyledItemDelegate::paint(painter, inner, index);
+        painter->save();
+        painter->setPen(QColor(0xd4, 0xd4, 0xd4));
+        const QRect r = option.rect;
+        painter->drawLine(r.topRight(), r.bottomRight());
+        painter->drawLine(r.bottomLeft(), r.bottomRight());
+        painter->restore();
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return QStyledItemDelegate::sizeHint(option, index) + QSize(1, 1);
+    }
+};
 
 namespace {
 
@@ -498,9 +523,15 @@ void ListView::SetHideSelection(bool on)
 void ListView::SetGridLines(bool on)
 {
     m_gridLines = on;
-    m_tree->setStyleSheet(
-        on ? QStringLiteral("QTreeView::item { border-right: 1px solid #d4d4d4; border-bottom: 1px solid #d4d4d4; }")
-           : QString());
+    // The lines are drawn by a delegate over the style's own item, whose selection keeps the
+    // palette's highlight colours (a style sheet drawing the items would draw a selected row in a pale
+    // colour with the highlighted text's white on it).
+    if (!m_gridDelegate) {
+        m_plainDelegate = m_tree->itemDelegate();
+        m_gridDelegate = new ListViewGridLinesDelegate(m_tree);
+    }
+    m_tree->setItemDelegate(on ? m_gridDelegate : m_plainDelegate);
+    m_tree->viewport()->update();
 }
 
 void ListView::SetMultiSelect(bool on)

@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <memory>
 
+class QAbstractItemDelegate;
 class QMimeData;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -262,6 +263,8 @@ private:
     int m_viewMode = lvwReport;
     bool m_hideSelection = true;
     bool m_gridLines = false;
+    QAbstractItemDelegate* m_gridDelegate = nullptr;
+    QAbstractItemDelegate* m_plainDelegate = nullptr;
     bool m_fullRowSelect = false;
     bool m_multiSelect = false;
     int m_labelEdit = lvwAutomatic;

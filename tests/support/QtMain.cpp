@@ -1,7 +1,39 @@
 // The main of the tests that need an application object (forms and their controls), run on the
-// offscreen platform unless another one is asked for.
+// offscreen platform unless another one is asked for. With DEKOR_MEDIR_TITULOS set (the runs on a
+// real X server), every form window the tests show is measured as it is hidden, and the run fails
+// when a caption of one of them is cut.
+#include "support/CaptionFit.h"
+
 #include <QApplication>
+#include <QMainWindow>
+#include <QSet>
+#include <cstdio>
 #include <gtest/gtest.h>
+
+namespace {
+
+class CaptionWatch : public QObject {
+public:
+    QSet<QString> cut;
+    void Measure(const QWidget* w)
+    {
+        for (const QString& c : testing_support::CutCaptions(w))
+            cut.insert(c);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // A form's window (a named main window) is measured when it is hidden: its captions are
+        // all set by then, those of its Load and of its Activate.
+        if (event->type() == QEvent::Hide && watched->isWidgetType() && watched->inherits("QMainWindow") &&
+            !watched->objectName().isEmpty())
+            Measure(static_cast<QWidget*>(watched));
+        return false;
+    }
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -10,5 +42,22 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("DEKOR_TEST"));
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    CaptionWatch watch;
+    const bool measure = !qEnvironmentVariableIsEmpty("DEKOR_MEDIR_TITULOS");
+    if (measure)
+        app.installEventFilter(&watch);
+    int result = RUN_ALL_TESTS();
+    if (measure) {
+        app.removeEventFilter(&watch);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->inherits("QMainWindow") && !w->objectName().isEmpty())
+                watch.Measure(w);
+        QStringList cut(watch.cut.begin(), watch.cut.end());
+        cut.sort();
+        for (const QString& c : cut)
+            std::fprintf(stderr, "Cut caption: %s\n", qPrintable(c));
+        if (!cut.isEmpty())
+            result = 1;
+    }
+    return result;
 }

@@ -1,5 +1,6 @@
 #include "Comun/Formularios/IconosDibujados.h"
 
+#include <QIcon>
 #include <QPainter>
 
 namespace Comun_Formularios {
@@ -35,6 +36,29 @@ QPixmap IconoImpresora()
         p.setBrush(Qt::white);
         p.drawRect(4, 10, 8, 5);
     });
+}
+
+QPixmap IconoInternet()
+{
+    return IconoDibujado([](QPainter& p) {
+        p.setPen(QPen(QColor(0, 70, 160), 1));
+        p.setBrush(QColor(170, 210, 255));
+        p.drawEllipse(1, 1, 14, 14);
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(5, 1, 6, 14);
+        p.drawLine(1, 8, 15, 8);
+    });
+}
+
+QPixmap IconoDelTema(const char* p_strNombre, const QPixmap& p_Dibujado)
+{
+    const QString nombre = QString::fromLatin1(p_strNombre);
+    if (QIcon::hasThemeIcon(nombre)) {
+        const QPixmap delTema = QIcon::fromTheme(nombre).pixmap(p_Dibujado.size());
+        if (!delTema.isNull())
+            return delTema;
+    }
+    return p_Dibujado;
 }
 
 } // namespace Comun_Formularios

@@ -14,5 +14,9 @@ QPixmap IconoDibujado(const std::function<void(QPainter&)>& pintar);
 
 QPixmap IconoCarpeta();
 QPixmap IconoImpresora();
+// A globe: what goes to or comes from the Internet.
+QPixmap IconoInternet();
+// The desktop theme's icon of that freedesktop name when the theme has one, else the drawn picture.
+QPixmap IconoDelTema(const char* p_strNombre, const QPixmap& p_Dibujado);
 
 } // namespace Comun_Formularios

@@ -379,6 +379,15 @@ bool ctlTextBox::eventFilter(QObject* watched, QEvent* event)
             m_booConFoco = event->type() == QEvent::FocusIn;
             break;
         }
+        case QEvent::WindowActivate:
+            // The focus moved to another control while the window was away (a box closed and the
+            // focus was sent back to the field in error): that move sent this box no focus event.
+            if (m_booConFoco && m_txt->window()->focusWidget() != m_txt) {
+                m_booConFoco = false;
+                QFocusEvent salida(QEvent::FocusOut, Qt::OtherFocusReason);
+                UserControl::eventFilter(watched, &salida);
+            }
+            break;
         default:
             break;
         }

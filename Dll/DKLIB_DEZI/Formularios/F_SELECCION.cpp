@@ -43,7 +43,7 @@ constexpr forms::ControlDef kControlesSeleccion[] = {
     {"Lbl", 1, Label, {"Fra"}, {5475, 6555, 1680, 525}, {{"Tag", "M_IMPRIMIR"}, {"WordWrap", true}}},
     {"cmd", 2, CommandButton, {"Fra"}, {7260, 6480, 495, 465}, {{"Caption", ""}, {"TabIndex", 7}}},
     {"Lbl", 2, Label, {"Fra"}, {7800, 6555, 1905, 525}, {{"Tag", "M_INTERNET"}, {"WordWrap", true}}},
-    {"cmd", 4, CommandButton, {"Fra"}, {9810, 6480, 1125, 465}, {{"Tag", "M_SALIR"}, {"TabIndex", 8}}},
+    {"cmd", 4, CommandButton, {"Fra"}, {9810, 6480, 1125, 465}, {{"Tag", "M_SALIR"}, {"TabIndex", 8}, {"Cancel", true}}},
 };
 
 const vb::Componente& Comp()

@@ -5,6 +5,7 @@
 #include "DKLIB_GPAN/PickListWindow.h"
 #include "forms/FlexGrid.h"
 #include "EntradaDatos/DataEntryForm.h"
+#include "support/Activation.h"
 #include "support/DialogDriver.h"
 #include "support/MessageRecorder.h"
 #include "support/StartupGlobalsFixture.h"
@@ -27,14 +28,21 @@ protected:
     void Abrir(DEKOR_2012_EntradaDatos::DataEntryForm& f)
     {
         f.Show();
-        f.Window()->activateWindow();
-        QApplication::processEvents();
+        EXPECT_TRUE(testing_support::ActivateAsAClick(f.Window()));
     }
     static QLineEdit* Linea(DEKOR_2012_EntradaDatos::DataEntryForm& f, int i) { return f.txt(i).Edit(); }
     static QWidget* Foco() { return QApplication::focusWidget(); }
+    // A click on a window that is not the active one activates it first.
+    static void Activar(DEKOR_2012_EntradaDatos::DataEntryForm& f)
+    {
+        if (!f.Window()->isActiveWindow()) {
+            EXPECT_TRUE(testing_support::ActivateAsAClick(f.Window()));
+        }
+    }
     // Gives a box the focus as a click would, and types the text into it, one key per character.
     static void Teclear(DEKOR_2012_EntradaDatos::DataEntryForm& f, int i, const QString& texto)
     {
+        Activar(f);
         Linea(f, i)->setFocus(Qt::MouseFocusReason);
         QApplication::processEvents();
         Linea(f, i)->selectAll();
@@ -59,6 +67,7 @@ protected:
     // Clicks a button with the mouse: the focus moves to it first.
     static void Pulsar(DEKOR_2012_EntradaDatos::DataEntryForm& f, const char* boton, int i)
     {
+        Activar(f);
         auto& b = f.CtlAs<forms::CommandButton>(QString::fromUtf8(boton), i);
         QTest::mouseClick(b.Button(), Qt::LeftButton);
         QApplication::processEvents();

@@ -168,6 +168,17 @@ TEST_F(F_DECLARACION_Test, TheFormIsBuiltFromItsTable)
     EXPECT_TRUE(testing_support::MatchesTable(*f, F_DECLARACION::Controles));
     EXPECT_TRUE(f->MDIChild());
     EXPECT_TRUE(f->KeyPreview());
+    // The two presentation buttons, without a caption, show what they do in a picture.
+    for (int i : {3, 4}) {
+        const QIcon dibujo = f->cmd(i).Button()->icon();
+        EXPECT_FALSE(dibujo.isNull()) << i;
+        const QImage imagen = dibujo.pixmap(16, 16).toImage();
+        int trazados = 0;
+        for (int y = 0; y < imagen.height(); ++y)
+            for (int x = 0; x < imagen.width(); ++x)
+                trazados += qAlpha(imagen.pixel(x, y)) > 0 ? 1 : 0;
+        EXPECT_GT(trazados, 40) << "a picture is drawn on button " << i;
+    }
 }
 
 TEST_F(F_DECLARACION_Test, LoadShowsTheDeclarantTheKeysAndTheFigures)
@@ -448,8 +459,7 @@ TEST_F(F_DECLARACION_Test, AValidPresentationSavesTheRecordAndTakesTheFocusBackU
             seCerro = f->Unload();
             // The presentation's own windows take the focus; the online filing offer keeps it.
             oferta.show();
-            oferta.activateWindow();
-            QApplication::processEvents();
+            EXPECT_TRUE(testing_support::ActivateAsAClick(&oferta));
             p.telvira = mostrada;
         };
         Pulsar(*f, 4);

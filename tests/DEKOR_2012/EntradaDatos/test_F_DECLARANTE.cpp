@@ -123,8 +123,7 @@ TEST_F(F_DECLARANTE_Test, AProvinceThatBeginsNoNameOpensThePickList)
     EXPECT_EQ(f.txt(22).Text(), QStringLiteral("GUIPUZCOA"));
     EXPECT_EQ(f.txt(22).strCodigo(), QStringLiteral("20"));
     // The box took the focus back (it shows once the window is active again).
-    f.Window()->activateWindow();
-    QApplication::processEvents();
+    EXPECT_TRUE(testing_support::ActivateAsAClick(f.Window()));
     EXPECT_EQ(Foco(), Linea(f, 22));
     {
         DialogDriver dialogos;

@@ -139,8 +139,7 @@ TEST_F(F_OPERACION_Test, ACodeNoListCodeBeginsWithOpensTheCountryList)
     EXPECT_EQ(f.txt(0).Text(), QStringLiteral("FR"));
     EXPECT_EQ(f.txt(0).strCodigo(), QStringLiteral("FR"));
     EXPECT_EQ(Etiqueta(f, "LblDat", 4), QStringLiteral("FRANCIA"));
-    f.Window()->activateWindow();
-    QApplication::processEvents();
+    EXPECT_TRUE(testing_support::ActivateAsAClick(f.Window()));
     {
         // Cancelled, the box stays as the completion left it: empty.
         DialogDriver dialogos;
@@ -164,8 +163,7 @@ TEST_F(F_OPERACION_Test, AKeyNotListedOpensTheKeyListAndAnEmptyKeyDoesNothing)
     }
     EXPECT_EQ(f.txt(4).Text(), QStringLiteral("S"));
     EXPECT_EQ(Etiqueta(f, "LblDat", 5), QStringLiteral("PRESTACIONES INTRACOMUNITARIAS DE SERVICIOS"));
-    f.Window()->activateWindow();
-    QApplication::processEvents();
+    EXPECT_TRUE(testing_support::ActivateAsAClick(f.Window()));
     {
         // No dialog may appear for a listed or an empty key.
         DialogDriver dialogos;

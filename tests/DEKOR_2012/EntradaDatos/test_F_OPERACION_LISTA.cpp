@@ -117,8 +117,7 @@ protected:
     static std::function<void(F_OPERACION&)> EnElEditor(std::function<void(F_OPERACION&)> accion)
     {
         return [accion](F_OPERACION& editor) {
-            editor.Window()->activateWindow();
-            QApplication::processEvents();
+            EXPECT_TRUE(testing_support::ActivateAsAClick(editor.Window()));
             accion(editor);
         };
     }

@@ -117,8 +117,7 @@ TEST_F(F_PERIODO_Test, BasqueCaptionsAndPeriods)
 TEST_F(F_PERIODO_Test, AcceptWithoutAPeriodShowsMessage89AndFocusesThePeriodBox)
 {
     Alta();
-    f->Window()->activateWindow();
-    QApplication::processEvents();
+    EXPECT_TRUE(testing_support::ActivateAsAClick(f->Window()));
     cajas.Expect(QStringLiteral("El periodo no es válido."), vb::vbOK, QStringLiteral("PERIODO DE LA DECLARACIÓN"));
     Boton(*f, 0);
     cajas.VerifyAllShown();

@@ -4,11 +4,15 @@
 #include "Inicio/F_ATTCON.h"
 #include "Inicio/VarGlobal.h"
 #include "forms/Controls.h"
+#include "support/Activation.h"
 #include "support/FormTable.h"
 #include "support/MessageRecorder.h"
 #include "support/TestEnv.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QTest>
+#include <QTimer>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -70,6 +74,30 @@ TEST_F(Consultas, IsBuiltFromItsTable)
     EXPECT_TRUE(testing_support::MatchesTable(f, F_ATTCON::Controles));
     for (int i : {3, 15, 16, 17})
         EXPECT_FALSE(f.CtlAs<forms::Label>(QStringLiteral("LblDat"), i).Visible()) << i;
+}
+
+// Escape closes the screen shown modally, as its close box does.
+TEST_F(Consultas, EscapeClosesTheModalScreen)
+{
+    MessageRecorder rec;
+    F_ATTCON f;
+    bool pulsado = false;
+    QTimer::singleShot(0, [&] {
+        EXPECT_TRUE(testing_support::ActivateAsAClick(f.Window()));
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f.Window(), Qt::Key_Escape);
+        pulsado = true;
+    });
+    // A screen still open after the key is closed by the timer below, and the test fails.
+    bool abierta = false;
+    QTimer::singleShot(5000, f.Window(), [&] {
+        abierta = true;
+        f.Unload();
+    });
+    f.Show(forms::vbModal);
+    EXPECT_TRUE(pulsado);
+    EXPECT_FALSE(abierta) << "Escape left the screen open";
+    EXPECT_FALSE(f.IsLoaded());
+    EXPECT_EQ(rec.Count(), 0);
 }
 
 TEST_F(Consultas, InBasqueEveryTextIsTheBasqueOne)

@@ -3,6 +3,11 @@
 #include "ListaAnfitrion.h"
 #include "ListaPaginada/frmListaBuscar.h"
 
+#include "support/Activation.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 #include <deque>
 #include <functional>
@@ -126,6 +131,42 @@ TEST_F(Busqueda, FirstAndNextTurnToTheHitsPage)
         EXPECT_EQ(f.CtlAs<forms::TextBox>(QStringLiteral("txtBuscar")).Text(), QStringLiteral("ABC"));
         f.CtlAs<forms::CommandButton>(QStringLiteral("cmdBuscar"), 2).PerformClick();
     }});
+}
+
+// The buttons' access keys press them from the text box: Alt+R searches for the typed text, which stays
+// as typed, and Alt+C closes the dialog.
+TEST_F(Busqueda, AltAndTheUnderlinedLetterPressTheButton)
+{
+    Operaciones(1, 5);
+    Preparar();
+    lista->CargarDatos(true, true);
+    int esperas = 0;
+    // A key presses its button as a click would, a moment later: the check waits for the search
+    // without holding up the control's own wait.
+    std::function<void()> comprobar = [&] {
+        if (lista->lngRegistroSeleccionado() != 4 && ++esperas < 200) {
+            QTimer::singleShot(20, comprobar);
+            return;
+        }
+        EXPECT_EQ(lista->lngRegistroSeleccionado(), 4);
+        frmListaBuscar* f = lista->Buscador();
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->CtlAs<forms::TextBox>(QStringLiteral("txtBuscar")).Text(), QStringLiteral("000000004"));
+        ASSERT_TRUE(testing_support::ActivateAsAClick(f->Window()));
+        f->CtlAs<forms::TextBox>(QStringLiteral("txtBuscar")).Edit()->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+    };
+    Buscar({[&](frmListaBuscar& f) {
+        ASSERT_TRUE(testing_support::ActivateAsAClick(f.Window()));
+        f.CtlAs<forms::ComboBox>(QStringLiteral("cboBuscar"), 0).SetText(QStringLiteral("NIF comunitario"));
+        QLineEdit* caja = f.CtlAs<forms::TextBox>(QStringLiteral("txtBuscar")).Edit();
+        caja->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(caja, QStringLiteral("000000004"));
+        QTest::keyClick(caja, Qt::Key_R, Qt::AltModifier);
+        EXPECT_EQ(caja->text(), QStringLiteral("000000004")) << "the letter is not typed";
+        QTimer::singleShot(0, comprobar);
+    }});
+    EXPECT_EQ(lista->colElementoSeleccionado()->ItemText("NIF_COM"), Nif(4));
 }
 
 TEST_F(Busqueda, TerminarEndsTheWait)

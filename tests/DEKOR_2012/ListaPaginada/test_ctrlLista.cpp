@@ -8,6 +8,7 @@
 #include "forms/ControlKinds.h"
 #include "forms/Form.h"
 #include "forms/ListView.h"
+#include "support/Activation.h"
 #include "support/Databases.h"
 #include "support/MessageRecorder.h"
 #include "support/TestEnv.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QImage>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTest>
@@ -666,3 +668,61 @@ TEST_F(ListaPaginada, TerminarReleasesAndTheEndDoesNotRepeatIt)
 }
 
 } // namespace
+
+namespace {
+// How many pixels of the row's rectangle in the picture of the list are near the colour given (the
+// style may shade the highlight a little, and the text is smoothed).
+int PixelesDelColor(const QImage& imagen, const QRect& fila, const QColor& color)
+{
+    constexpr int kTolerancia = 48;
+    int n = 0;
+    for (int y = fila.top(); y <= fila.bottom(); ++y)
+        for (int x = fila.left(); x <= fila.right(); ++x) {
+            const QColor c = imagen.pixelColor(x, y);
+            if (std::abs(c.red() - color.red()) <= kTolerancia && std::abs(c.green() - color.green()) <= kTolerancia &&
+                std::abs(c.blue() - color.blue()) <= kTolerancia)
+                ++n;
+        }
+    return n;
+}
+} // namespace
+
+// The highlighted row is drawn in the palette's highlight colours with its text, whether the list has
+// the focus or not, and a row highlighted after it blanks nothing.
+TEST_F(ListaPaginada, TheHighlightedRowShowsItsTextInTheHighlightColours)
+{
+    Operaciones(1, 5);
+    Preparar();
+    lista->CargarDatos(true, true);
+    ASSERT_TRUE(testing_support::ActivateAsAClick(anfitrion->Window()));
+    QTreeWidget* arbol = lista->lsvLista().Tree();
+    arbol->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(arbol, Qt::Key_Home);
+    QTest::keyClick(arbol, Qt::Key_Down);
+    ASSERT_EQ(arbol->currentIndex().row(), 1);
+    for (bool conFoco : {true, false}) {
+        if (!conFoco) {
+            anfitrion->Ctl(QStringLiteral("Cmd"), 0).Widget()->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+        }
+        const QImage imagen = arbol->viewport()->grab().toImage();
+        const QPalette::ColorGroup grupo = conFoco ? QPalette::Active : QPalette::Inactive;
+        const QColor fondo = arbol->palette().color(grupo, QPalette::Highlight);
+        const QColor texto = arbol->palette().color(grupo, QPalette::HighlightedText);
+        for (int fila : {0, 1, 2}) {
+            QRect r = arbol->visualRect(arbol->model()->index(fila, 1));
+            r = r.intersected(imagen.rect());
+            ASSERT_FALSE(r.isEmpty());
+            const int puntosFondo = PixelesDelColor(imagen, r, fondo);
+            const int puntosTexto = PixelesDelColor(imagen, r, texto);
+            if (fila == 1) {
+                EXPECT_GT(puntosFondo, r.width() * r.height() / 2) << "focus " << conFoco;
+                EXPECT_GT(puntosTexto, 10) << "the NIF of the highlighted row is drawn; focus " << conFoco;
+            } else {
+                const QColor normal = arbol->palette().color(grupo, QPalette::Text);
+                EXPECT_EQ(puntosFondo, 0) << "row " << fila;
+                EXPECT_GT(PixelesDelColor(imagen, r, normal), 10) << "row " << fila;
+            }
+        }
+    }
+}

@@ -9,14 +9,17 @@
 #include "forms/Controls.h"
 #include "forms/ListView.h"
 #include "forms/Printer.h"
+#include "support/Activation.h"
 #include "support/FormTable.h"
 #include "win/ProfileIni.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMainWindow>
 #include <QProcess>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -294,6 +297,19 @@ TEST_F(Seleccion, WithNoDeclarationsPrintAndInternetAreDisabledAndDoNothing)
     }
     EXPECT_TRUE(app->llamadas.isEmpty());
     EXPECT_TRUE(s.cmd(0).Enabled());
+    EXPECT_EQ(rec.Count(), 0);
+}
+
+// Escape, wherever the focus is, presses Salir: the screen closes and its wait ends.
+TEST_F(Seleccion, EscapeClosesTheScreenAsSalirDoes)
+{
+    F_SELECCION& s = Abrir();
+    ASSERT_TRUE(testing_support::ActivateAsAClick(s.Window()));
+    s.lstPresentacion().Widget()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(s.booActivo);
+    EXPECT_FALSE(s.IsLoaded());
     EXPECT_EQ(rec.Count(), 0);
 }
 

@@ -4,7 +4,9 @@
 #include "support/ErrorNumber.h"
 #include "support/MessageRecorder.h"
 
+#include <QFontInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -538,4 +540,51 @@ TEST(Formularios, ScreenPointerAndTextMeasures)
     auto* pic = f.Add<forms::PictureBox>(QStringLiteral("picMedida"));
     pic->SetFont(courier);
     EXPECT_DOUBLE_EQ(pic->Call(QStringLiteral("TextWidth"), {QStringLiteral("XX")}).toDouble(), 2 * x);
+}
+
+namespace {
+using namespace forms::kind;
+constexpr forms::ControlDef kCaptions[] = {
+    {"chk", -1, CheckBox, {}, {120, 120, 3000, 900},
+     {{"Caption", "Marque esta casilla si se trata de una declaración con operaciones de los dos primeros meses"}}},
+    {"opt", -1, OptionButton, {}, {120, 1200, 3000, 255}, {{"Caption", "Una opción de una línea que no cabe en su sitio"}}},
+    {"lbl", -1, Label, {}, {120, 1600, 1500, 510}, {{"Caption", "Campos por los que se ordenará la lista"}}},
+    {"lblNombrada", -1, Label, {}, {120, 2200, 1500, 255}, {{"Caption", "Otra"}, {"FontName", "Courier New"}}},
+};
+} // namespace
+
+// A table-built window draws in the design's face (8-point MS Sans Serif, its metric twin installed)
+// unless the table names another; a fixed-size label wraps its caption at the words whatever its
+// WordWrap; a check box as tall as two lines wraps its caption beside its box; the captions read
+// back as set.
+TEST(Formularios, DesignFaceAndCaptionsWrappedIntoTheirControls)
+{
+    forms::Form f(QStringLiteral("F_TITULOS"));
+    f.SetClientSize(4000, 3000);
+    f.Build(kCaptions);
+    f.Show();
+    const QFont cara = f.Ctl(QStringLiteral("lbl")).Widget()->font();
+    EXPECT_EQ(cara.family(), QStringLiteral("MS Sans Serif"));
+    EXPECT_DOUBLE_EQ(cara.pointSizeF(), 8.25);
+    EXPECT_EQ(QFontInfo(cara).family(), QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(f.Ctl(QStringLiteral("lblNombrada")).Get(QStringLiteral("FontName")).toString(), QStringLiteral("Courier New"));
+
+    auto* casilla = static_cast<QAbstractButton*>(f.Ctl(QStringLiteral("chk")).Widget());
+    const QStringList lineas = casilla->text().split(QLatin1Char('\n'));
+    EXPECT_GE(lineas.size(), 2);
+    EXPECT_EQ(lineas.join(QLatin1Char(' ')), f.Ctl(QStringLiteral("chk")).Get(QStringLiteral("Caption")).toString());
+    const QFontMetrics fm(casilla->font());
+    for (const QString& l : lineas)
+        EXPECT_LT(fm.horizontalAdvance(l), casilla->width()) << l.toStdString();
+    // One line high: no room for a second line, the caption stays whole.
+    auto* opcion = static_cast<QAbstractButton*>(f.Ctl(QStringLiteral("opt")).Widget());
+    EXPECT_FALSE(opcion->text().contains(QLatin1Char('\n')));
+    // Narrower, the check box wraps again.
+    f.Ctl(QStringLiteral("chk")).Set(QStringLiteral("Width"), 2000);
+    EXPECT_GT(casilla->text().count(QLatin1Char('\n')), lineas.size() - 1);
+
+    auto* etiqueta = static_cast<QLabel*>(f.Ctl(QStringLiteral("lbl")).Widget());
+    EXPECT_TRUE(etiqueta->wordWrap());
+    EXPECT_FALSE(f.Ctl(QStringLiteral("lbl")).Get(QStringLiteral("WordWrap")).toBool());
+    f.Unload();
 }

@@ -18,6 +18,7 @@
 #include "support/DialogDriver.h"
 #include "support/FormTable.h"
 #include "vb/Conversions.h"
+#include "support/Activation.h"
 
 #include <sqlite3.h>
 
@@ -112,8 +113,7 @@ protected:
         lista->strNif = nif;
         lista->colAcotacionDeclarantes = acotacion;
         lista->Show();
-        lista->Window()->activateWindow();
-        QApplication::processEvents();
+        EXPECT_TRUE(testing_support::ActivateAsAClick(lista->Window()));
         return *lista;
     }
     DEKOR_2012_ListaPaginada::ctrlLista& Lista() const { return lista->grdDeclaraciones(); }

@@ -26,6 +26,7 @@
 #include "support/MessageRecorder.h"
 #include "support/StartupGlobalsFixture.h"
 #include "vb/Conversions.h"
+#include "support/Activation.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -165,8 +166,7 @@ protected:
     }
     void Activar()
     {
-        lista->Window()->activateWindow();
-        QApplication::processEvents();
+        EXPECT_TRUE(testing_support::ActivateAsAClick(lista->Window()));
     }
     DEKOR_2012_ListaPaginada::ctrlLista& Lista() const { return lista->grdDeclarantes(); }
     // The declarants list that the main window opened, while it is loaded.

@@ -9,6 +9,7 @@
 #include "support/DialogDriver.h"
 #include "support/FormTable.h"
 #include "support/PythonVerdicts.h"
+#include "support/Activation.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -66,8 +67,7 @@ protected:
     {
         F_NIF* f = frente.frmNif.get();
         QTimer::singleShot(0, [f, usuario] {
-            f->Window()->activateWindow();
-            QApplication::processEvents();
+            EXPECT_TRUE(testing_support::ActivateAsAClick(f->Window()));
             usuario(*f);
             if (f->IsLoaded()) {
                 ADD_FAILURE() << "the dialog is still open";

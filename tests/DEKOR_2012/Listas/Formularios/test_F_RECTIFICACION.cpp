@@ -5,6 +5,7 @@
 
 #include "Listas/Formularios/F_RECTIFICACION.h"
 #include "support/FormTable.h"
+#include "support/Activation.h"
 
 #include <QTimer>
 
@@ -42,8 +43,7 @@ protected:
     // The window active again after a pick list (offscreen, closing one activates no window).
     void Activar()
     {
-        f.Window()->activateWindow();
-        QApplication::processEvents();
+        EXPECT_TRUE(testing_support::ActivateAsAClick(f.Window()));
     }
     QString Etiqueta(int i) { return f.CtlAs<forms::Label>(QStringLiteral("LblDat"), i).Caption(); }
     bool Boton(int i) { return f.CtlAs<forms::CommandButton>(QStringLiteral("cmdL"), i).Enabled(); }

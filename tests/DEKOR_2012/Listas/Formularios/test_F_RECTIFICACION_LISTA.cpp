@@ -14,6 +14,7 @@
 #include "Listas/Formularios/ListaRectificaciones.h"
 #include "forms/ListView.h"
 #include "support/FormTable.h"
+#include "support/Activation.h"
 
 namespace rectificaciones_tests {
 namespace {
@@ -95,8 +96,7 @@ protected:
     static std::function<void(F_RECTIFICACION&)> EnElEditor(std::function<void(F_RECTIFICACION&)> accion)
     {
         return [accion](F_RECTIFICACION& editor) {
-            editor.Window()->activateWindow();
-            QApplication::processEvents();
+            EXPECT_TRUE(testing_support::ActivateAsAClick(editor.Window()));
             accion(editor);
         };
     }

@@ -3,6 +3,7 @@
 #include "Comun/Formularios/ctlTextBox.h"
 
 #include "forms/Forms.h"
+#include "support/Activation.h"
 #include "support/ErrorNumber.h"
 
 #include <QApplication>
@@ -28,8 +29,7 @@ protected:
         caja->SetlngMaxLength(20);
         otra->SetlngMaxLength(20);
         f.Show();
-        f.Window()->activateWindow();
-        QApplication::processEvents();
+        ASSERT_TRUE(testing_support::ActivateAsAClick(f.Window()));
     }
     void TearDown() override { f.Unload(); }
 
@@ -260,6 +260,41 @@ TEST_F(CajaTexto, FocusColoursSelectionAndValueOnEntry)
     caja->Enfocar();
     EXPECT_EQ(caja->strValorGotFocus, QStringLiteral("adiós"));
     EXPECT_EQ(caja->Edit()->selectedText(), QStringLiteral("adiós"));
+}
+
+// A box over the window takes the focus away; while it is shown the focus is sent back to the other
+// field (as the screen manager does after an error box). The box that had the focus loses its colour
+// and its LostFocus runs once the window is active again.
+TEST_F(CajaTexto, FocusColourLeavesWhenTheFocusMovesWhileTheWindowIsAway)
+{
+    Enfocar(caja);
+    Enfocar(otra);
+    ASSERT_EQ(otra->lngBackColor(), 0xFF0000);
+    int salidas = 0;
+    QObject::connect(otra, &forms::Control::LostFocus, otra, [&] { ++salidas; });
+
+    QWidget aviso;
+    aviso.resize(200, 100);
+    aviso.show();
+    aviso.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&aviso));
+    EXPECT_EQ(otra->lngBackColor(), 0xFF0000) << "switching windows keeps the focus where it is";
+    EXPECT_EQ(salidas, 0);
+    caja->Call(QStringLiteral("SetFocus"));
+    aviso.close();
+    f.Window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
+    QApplication::processEvents();
+
+    EXPECT_TRUE(caja->Edit()->hasFocus());
+    EXPECT_EQ(caja->lngBackColor(), 0xFF0000);
+    EXPECT_EQ(otra->lngBackColor(), 0xFFFFFF);
+    EXPECT_EQ(salidas, 1);
+    // The next move out of the box that lost its colour changes nothing more in it.
+    Enfocar(otra);
+    Enfocar(caja);
+    EXPECT_EQ(otra->lngBackColor(), 0xFFFFFF);
+    EXPECT_EQ(salidas, 2);
 }
 
 TEST_F(CajaTexto, ChangeIsRaisedForTypedAndSetText)
