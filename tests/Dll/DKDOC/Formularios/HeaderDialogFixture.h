@@ -8,6 +8,7 @@
 #include "DKDOC/Formularios/Subventanas.h"
 #include "DKDOC/PRINCIPAL.h"
 #include "Dll/DKDOC/DocumentFixture.h"
+#include "Dll/DKDOC/Formularios/TecladoDocumentos.h"
 #include "forms/Controls.h"
 #include "support/QStringPrinter.h"
 
@@ -21,13 +22,10 @@
 
 namespace doc_cab_test {
 
-inline forms::Form* DialogoVisible(const QString& nombre)
-{
-    for (forms::Form* f : forms::Form::Forms())
-        if (f->Name() == nombre && f->IsVisible())
-            return f;
-    return nullptr;
-}
+using dkdoc_teclado::Enfocar;
+using dkdoc_teclado::Escribir;
+using dkdoc_teclado::FormaVisible;
+using dkdoc_teclado::Pulsar;
 
 // Runs `accion` on the window `nombre` once it is on the screen; then, when it is still open,
 // presses its cmd(p_intCerrar) (the dialogs' Cancel; the exit button of a document window).
@@ -35,7 +33,7 @@ template <class T>
 void CuandoSeMuestre(const QString& nombre, std::function<void(T&)> accion, int cerrar = 1)
 {
     QTimer::singleShot(10, [nombre, accion, cerrar] {
-        forms::Form* f = DialogoVisible(nombre);
+        forms::Form* f = FormaVisible(nombre);
         if (!f) {
             CuandoSeMuestre<T>(nombre, accion, cerrar);
             return;
@@ -47,33 +45,6 @@ void CuandoSeMuestre(const QString& nombre, std::function<void(T&)> accion, int 
             QApplication::processEvents();
         }
     });
-}
-
-// A key pressed on a button, which clicks it.
-inline void Pulsar(forms::ButtonControl& boton)
-{
-    ASSERT_TRUE(boton.Enabled());
-    QTest::keyClick(boton.Widget(), Qt::Key_Space);
-    QApplication::processEvents();
-}
-
-// Gives the control's widget the focus, as the user's click or Tab would.
-inline void Enfocar(QWidget* w)
-{
-    w->window()->activateWindow();
-    w->setFocus(Qt::TabFocusReason);
-    QApplication::processEvents();
-}
-
-// Types into a masked text box, replacing its text, and leaves it with Tab.
-inline void Escribir(Comun_Formularios::ctlTextBox& caja, const QString& texto)
-{
-    Enfocar(caja.Edit());
-    caja.Edit()->selectAll();
-    QTest::keyClick(caja.Edit(), Qt::Key_Delete);
-    QTest::keyClicks(caja.Edit(), texto);
-    QTest::keyClick(caja.Edit(), Qt::Key_Tab);
-    QApplication::processEvents();
 }
 
 // Moves a list's selection by `pasos` items with the arrow keys.

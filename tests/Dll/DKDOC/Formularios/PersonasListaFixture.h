@@ -7,6 +7,7 @@
 #include "DKDOC/Formularios/Subventanas.h"
 #include "DKDOC/PropertyText.h"
 #include "Dll/DKDOC/DocumentFixture.h"
+#include "Dll/DKDOC/Formularios/TecladoDocumentos.h"
 #include "forms/Controls.h"
 #include "support/MessageRecorder.h"
 
@@ -20,13 +21,10 @@
 
 namespace dkdoc_per {
 
-inline forms::Form* FormaVisible(const QString& nombre)
-{
-    for (forms::Form* f : forms::Form::Forms())
-        if (f->Name() == nombre && f->IsVisible())
-            return f;
-    return nullptr;
-}
+using dkdoc_teclado::Enfocar;
+using dkdoc_teclado::Escribir;
+using dkdoc_teclado::FormaVisible;
+using dkdoc_teclado::Pulsar;
 
 // Runs `accion` on the window `nombre` once it is on the screen and active.
 template <class T>
@@ -41,29 +39,6 @@ void AlMostrarse(const QString& nombre, std::function<void(T&)> accion)
             AlMostrarse<T>(nombre, accion);
         }
     });
-}
-
-// Presses a button with the space bar.
-inline void Presionar(forms::CommandButton& boton)
-{
-    ASSERT_TRUE(boton.Enabled()) << "cmd(" << boton.Index() << ") is disabled";
-    QTest::keyClick(boton.Button(), Qt::Key_Space);
-    QApplication::processEvents();
-}
-
-// Gives a box the focus, replaces its text by typing, and leaves it with Tab.
-inline void Escribir(Comun_Formularios::ctlTextBox& caja, const QString& texto, bool salir = true)
-{
-    QLineEdit* linea = caja.Edit();
-    linea->setFocus(Qt::MouseFocusReason);
-    QApplication::processEvents();
-    linea->selectAll();
-    QTest::keyClick(linea, Qt::Key_Delete);
-    QTest::keyClicks(linea, texto);
-    if (salir) {
-        QTest::keyClick(linea, Qt::Key_Tab);
-        QApplication::processEvents();
-    }
 }
 
 // The rows of a query run by the sqlite3 command on a database file, one a line.

@@ -149,7 +149,7 @@ TEST_F(Lista, TheListMatchesItsTableAndItsScreenNamesItsControls)
             EXPECT_EQ(l.cmd(1).Caption(), Mensaje(3, lengua));
             // The headings are the list object's descriptions.
             EXPECT_FALSE(l.grdLista().TextMatrix(0, 1).isEmpty());
-            Presionar(l.cmd(3));
+            Pulsar(l.cmd(3));
         });
     EXPECT_EQ(cajas.Count(), 0);
 }
@@ -168,12 +168,12 @@ TEST_F(Lista, ABlankNifListsEveryDocumentOfTheKindAndANifOnlyItsOwn)
         SCOPED_TRACE(c.nif);
         Mostrar(false, true, false, Lat(c.nif), QStringLiteral("C"), [&](F_LISTA& l) {
             EXPECT_EQ(l.Controlador().lngFilas(), c.filas);
-            Presionar(l.cmd(3));
+            Pulsar(l.cmd(3));
         });
     }
     Mostrar(true, false, false, QString(), QStringLiteral("C"), [&](F_LISTA& l) {
         EXPECT_EQ(l.Controlador().lngFilas(), 1);
-        Presionar(l.cmd(3));
+        Pulsar(l.cmd(3));
     });
     EXPECT_EQ(cajas.Count(), 0);
 }
@@ -187,16 +187,16 @@ TEST_F(Lista, TwoOrdersBringBackTheNameOrderItsCaptionAndTheSameDocument)
         EXPECT_EQ(l.strOrden(), QStringLiteral("NOMBRE"));
         EXPECT_EQ(Numeros(l).first(), alonso);
         Elegir(l, zapata2);
-        Presionar(l.cmd(1));
+        Pulsar(l.cmd(1));
         EXPECT_EQ(l.strOrden(), QStringLiteral("NIF"));
         EXPECT_EQ(l.cmd(1).Caption(), Mensaje(4));
         EXPECT_EQ(Seleccionado(l), zapata2);
-        Presionar(l.cmd(1));
+        Pulsar(l.cmd(1));
         EXPECT_EQ(l.strOrden(), QStringLiteral("NOMBRE"));
         EXPECT_EQ(l.cmd(1).Caption(), Mensaje(3));
         EXPECT_EQ(Seleccionado(l), zapata2);
         EXPECT_EQ(Numeros(l).first(), alonso);
-        Presionar(l.cmd(3));
+        Pulsar(l.cmd(3));
     });
     EXPECT_EQ(cajas.Count(), 0);
 }
@@ -209,7 +209,7 @@ TEST_F(Lista, ModifyAndADoubleClickChooseTheDocumentExitAndTheCloseBoxChooseNone
     EXPECT_EQ(Mostrar(false, true, false, QString(), QStringLiteral("C"),
                       [&](F_LISTA& l) {
                           Elegir(l, zapata1);
-                          Presionar(l.cmd(2));
+                          Pulsar(l.cmd(2));
                       }),
               zapata1);
     EXPECT_EQ(Mostrar(false, true, false, QString(), QStringLiteral("C"),
@@ -232,7 +232,7 @@ TEST_F(Lista, ModifyAndADoubleClickChooseTheDocumentExitAndTheCloseBoxChooseNone
     EXPECT_EQ(Mostrar(false, true, false, QString(), QStringLiteral("C"),
                       [&](F_LISTA& l) {
                           Elegir(l, zapata1);
-                          Presionar(l.cmd(3));
+                          Pulsar(l.cmd(3));
                       }),
               0);
     EXPECT_EQ(Mostrar(false, true, false, QString(), QStringLiteral("C"),
@@ -257,7 +257,7 @@ TEST_F(Lista, AnEmptyListDisablesItsButtonsAndADoubleClickDoesNothing)
                           EXPECT_TRUE(l.cmd(3).Enabled());
                           DobleClic(l, 1);
                           EXPECT_TRUE(l.IsLoaded());
-                          Presionar(l.cmd(3));
+                          Pulsar(l.cmd(3));
                       }),
               0);
     EXPECT_EQ(cajas.Count(), 0);
@@ -294,7 +294,7 @@ TEST_F(Lista, ColumnsByLanguageAndTheNumberColumnOfTheRequirementResponses)
             EXPECT_EQ(l.cmd(3).Left(), 7890 + c.ancho7);
             EXPECT_EQ(l.cmd(0).Left(), 240);
             (c.req ? anchoReq : anchoOtro) = l.ScaleWidth();
-            Presionar(l.cmd(3));
+            Pulsar(l.cmd(3));
         });
     }
     EXPECT_EQ(anchoReq - anchoOtro, 1500);
@@ -312,8 +312,8 @@ TEST_F(Lista, ThePrintedListIsLandscapeAtSize7AndItsSubtitleEndsWithTheRowsShown
     auto anterior = forms::SetPrinterProvider(std::move(proveedor));
     forms::App::SetTitle(QStringLiteral("DEKOR"));
     Mostrar(false, true, false, QStringLiteral("12345678Z"), QStringLiteral("C"), [&](F_LISTA& l) {
-        Presionar(l.cmd(0));
-        Presionar(l.cmd(3));
+        Pulsar(l.cmd(0));
+        Pulsar(l.cmd(3));
     });
     forms::SetPrinterProvider(std::move(anterior));
     EXPECT_EQ(forms::App::Title(), QStringLiteral("DEKOR"));
@@ -362,13 +362,13 @@ TEST_F(Lista, TheMainWindowsReopenButtonUsesTheList)
         AlMostrarse<F_LISTA>(QStringLiteral("F_LISTA"), [&](F_LISTA& l) {
             EXPECT_EQ(l.Controlador().lngFilas(), 2);
             Elegir(l, zapata2);
-            Presionar(l.cmd(2));
+            Pulsar(l.cmd(2));
         });
-        Presionar(v.cmd(v.intBotonRecuperar()));
+        Pulsar(v.cmd(v.intBotonRecuperar()));
         elegido = v.lngSecuencia;
         EXPECT_TRUE(v.cmd(1).Enabled());
         EXPECT_FALSE(v.booAlta());
-        Presionar(v.cmd(v.intBotonSalir()));
+        Pulsar(v.cmd(v.intBotonSalir()));
     });
     DKDOC::clsRequerimiento d;
     d.strBDZuvozazaZazaz = referencia;

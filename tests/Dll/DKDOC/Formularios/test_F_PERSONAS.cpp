@@ -174,7 +174,7 @@ TEST_F(Personas, TheFormMatchesItsTableAndItsScreensNameItsControls)
                 // The bound boxes take their lengths from the properties.
                 EXPECT_EQ(f.txt(4).lngMaxLength(), 9);
                 EXPECT_EQ(f.txt(9).lngMaxLength(), 5);
-                Presionar(f.cmd(1));
+                Pulsar(f.cmd(1));
             });
         }
     }
@@ -195,7 +195,7 @@ TEST_F(Personas, WithoutBankDataTheBankRowHidesAndTheFormIs450TwipsShorter)
             m = {f.Height(), f.fra(1).Height(), f.fra(2).Top(), f.cmd(0).Top(), f.cmd(1).Top(), f.lbl(20).Visible()};
             for (int i = 0; i <= 3; ++i)
                 EXPECT_EQ(f.txt(i).Visible(), c.banco) << i;
-            Presionar(f.cmd(1));
+            Pulsar(f.cmd(1));
         });
         return m;
     };
@@ -249,7 +249,7 @@ TEST_F(Personas, TheMainProgramsContributorFillsTheBoxesUntilPersonsAreStored)
             EXPECT_TRUE(f.txt(14).IsEnabled());
             EXPECT_EQ(textos(f, true), QStringList(12));
             Escribir(f.txt(Caja("NOM")), QStringLiteral("ZAPATA ANA MARIA"));
-            Presionar(f.cmd(0));
+            Pulsar(f.cmd(0));
         },
         persona));
     EXPECT_EQ(cajas.Count(), 0);
@@ -264,7 +264,7 @@ TEST_F(Personas, TheMainProgramsContributorFillsTheBoxesUntilPersonsAreStored)
             guardado[7] = QStringLiteral("04801");
             EXPECT_EQ(textos(f, false), guardado);
             EXPECT_FALSE(f.txt(4).IsEnabled());
-            Presionar(f.cmd(1));
+            Pulsar(f.cmd(1));
         },
         otra);
     EXPECT_EQ(cajas.Count(), 0);
@@ -283,7 +283,7 @@ TEST_F(Personas, AHandedRepresentativeFillsItsBoxesToo)
             EXPECT_EQ(f.txt(15).Text(), QStringLiteral("GESTORIA"));
             EXPECT_EQ(f.txt(19).Text(), QStringLiteral("48"));
             EXPECT_TRUE(f.txt(14).IsEnabled());
-            Presionar(f.cmd(1));
+            Pulsar(f.cmd(1));
         },
         persona, repre);
 }
@@ -308,7 +308,7 @@ TEST_F(Personas, LeavingTheNifAndPostalCodeBoxesNormalisesThem)
             Escribir(f.txt(c.caja), Utf(c.escrito));
             EXPECT_EQ(f.txt(c.caja).Text(), Utf(c.mostrado));
         }
-        Presionar(f.cmd(1));
+        Pulsar(f.cmd(1));
     });
     EXPECT_EQ(cajas.Count(), 0);
     EXPECT_EQ(PersonasGuardadas(), QStringList());
@@ -323,7 +323,7 @@ TEST_F(Personas, EnterInTheContributorsLastBoxMovesOnAsTab)
         QTest::keyClick(f.txt(13).Edit(), Qt::Key_Return);
         QApplication::processEvents();
         EXPECT_EQ(QApplication::focusWidget(), f.txt(14).Edit());
-        Presionar(f.cmd(1));
+        Pulsar(f.cmd(1));
     });
 }
 
@@ -340,7 +340,7 @@ TEST_F(Personas, AcceptUpdatesAStoredNifInsertsANewOneAndStoresTheDocumentsPart)
         [&](F_PERSONAS& f) {
             EscribirRepresentante(f, QStringLiteral("00000000t"));
             EXPECT_EQ(f.txt(19).Text(), QStringLiteral("00007"));
-            Presionar(f.cmd(0));
+            Pulsar(f.cmd(0));
         },
         persona));
     EXPECT_EQ(cajas.Count(), 0);
@@ -357,7 +357,7 @@ TEST_F(Personas, AcceptUpdatesAStoredNifInsertsANewOneAndStoresTheDocumentsPart)
             Escribir(f.txt(4), QStringLiteral("12345678Z"));
             Escribir(f.txt(5), QStringLiteral("ZAPATA NUEVA"));
             Escribir(f.txt(9), QStringLiteral("48"));
-            Presionar(f.cmd(0));
+            Pulsar(f.cmd(0));
         }));
     EXPECT_EQ(PersonasGuardadas(),
               (QStringList{QStringLiteral("00000000T|GESTORIA|00007"), QStringLiteral("12345678Z|ZAPATA NUEVA|00048")}));
@@ -376,7 +376,7 @@ TEST_F(Personas, ANifStoredMeanwhileByAnotherCopyIsUpdated)
         Escribir(f.txt(5), QStringLiteral("ZAPATA"));
         testing_support::ExecuteIn(escritura,
                                    {"INSERT INTO DA_PERSONAS (NIF, NOMBRE, CPO) VALUES ('12345678Z', 'OTRO', '20001')"});
-        Presionar(f.cmd(0));
+        Pulsar(f.cmd(0));
     }));
     EXPECT_EQ(PersonasGuardadas(), QStringList{QStringLiteral("12345678Z|ZAPATA|")});
     EXPECT_EQ(Documentos(kRecu), QStringList{QStringLiteral("1|12345678Z|")});
@@ -394,7 +394,7 @@ TEST_F(Personas, TheRequirementsPersonsUpdateItsStoredHeaderRow)
     EXPECT_TRUE(Mostrar(d, kReq, false, [&](F_PERSONAS& f) {
         Escribir(f.txt(4), QStringLiteral("12345678Z"));
         Escribir(f.txt(5), QStringLiteral("ZAPATA"));
-        Presionar(f.cmd(0));
+        Pulsar(f.cmd(0));
     }));
     EXPECT_EQ(Documentos(kReq), QStringList{QStringLiteral("1|12345678Z|")});
     EXPECT_EQ(PersonasGuardadas(), QStringList{QStringLiteral("12345678Z|ZAPATA|")});
@@ -410,7 +410,7 @@ TEST_F(Personas, AFailingValidationFocusesTheBoxAndStoresNothingAndCancelStoresN
         Escribir(f.txt(4), QStringLiteral("12345678Z"));
         // The name is missing.
         cajas.Expect(QStringLiteral("Falta un dato obligatorio"));
-        Presionar(f.cmd(0));
+        Pulsar(f.cmd(0));
         cajas.VerifyAllShown();
         EXPECT_TRUE(f.IsLoaded());
         enfocado = QApplication::focusWidget() == f.txt(5).Edit();
@@ -418,10 +418,10 @@ TEST_F(Personas, AFailingValidationFocusesTheBoxAndStoresNothingAndCancelStoresN
         Escribir(f.txt(5), QStringLiteral("ZAPATA"));
         Escribir(f.txt(15), QStringLiteral("GESTORIA"));
         cajas.Expect(QStringLiteral("Falta un dato obligatorio"));
-        Presionar(f.cmd(0));
+        Pulsar(f.cmd(0));
         cajas.VerifyAllShown();
         EXPECT_EQ(QApplication::focusWidget(), f.txt(14).Edit());
-        Presionar(f.cmd(1));
+        Pulsar(f.cmd(1));
     }));
     EXPECT_TRUE(enfocado);
     EXPECT_EQ(PersonasGuardadas(), QStringList());
@@ -438,7 +438,7 @@ TEST_F(Personas, AnEmptyRepresentativeNifStoresNoRepresentative)
     EXPECT_TRUE(Mostrar(d, kRect, false, [&](F_PERSONAS& f) {
         Escribir(f.txt(4), QStringLiteral("12345678Z"));
         Escribir(f.txt(5), QStringLiteral("ZAPATA"));
-        Presionar(f.cmd(0));
+        Pulsar(f.cmd(0));
     }));
     EXPECT_EQ(PersonasGuardadas(), QStringList{QStringLiteral("12345678Z|ZAPATA|")});
     EXPECT_EQ(Documentos(kRect), QStringList{QStringLiteral("1|12345678Z|")});
@@ -453,12 +453,12 @@ TEST_F(Personas, TheAppealsWindowOpensThePersonsFormAndAcceptingEnablesTheAppeal
             visto = true;
             EXPECT_EQ(f.txt(4).Text(), QStringLiteral("12345678Z"));
             Escribir(f.txt(5), QStringLiteral("ZAPATA"));
-            Presionar(f.cmd(0));
+            Pulsar(f.cmd(0));
         });
-        Presionar(v.cmd(0));
+        Pulsar(v.cmd(0));
         EXPECT_TRUE(v.cmd(1).Enabled());
         EXPECT_FALSE(v.booAlta());
-        Presionar(v.cmd(v.intBotonSalir()));
+        Pulsar(v.cmd(v.intBotonSalir()));
     });
     DKDOC::clsRecurso d;
     d.strBDZuvozazaZazaz = referencia;
