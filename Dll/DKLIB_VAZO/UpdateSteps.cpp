@@ -32,9 +32,12 @@ QString Nativa(const QString& ruta)
     return win::NativePath(ruta);
 }
 
-// Copies without a box: the steps report their own failures.
+// Copies without a box: the steps report their own failures. A link under the copy's name is
+// replaced, not written through.
 bool CopiarCallado(const QString& origen, const QString& destino)
 {
+    if (QFileInfo(Nativa(destino)).isSymLink() && !QFile::remove(Nativa(destino)))
+        return false;
     std::error_code error;
     std::filesystem::copy_file(QFile::encodeName(Nativa(origen)).toStdString(),
                                QFile::encodeName(Nativa(destino)).toStdString(),
@@ -47,6 +50,14 @@ bool Renombrar(const QString& desde, const QString& hacia)
     std::error_code error;
     std::filesystem::rename(QFile::encodeName(desde).toStdString(), QFile::encodeName(hacia).toStdString(), error);
     return !error;
+}
+
+// Clears a folder of the steps: a link in its place is removed, the folder it points at is left alone.
+bool BorrarCarpeta(const QString& carpeta)
+{
+    if (QFileInfo(carpeta).isSymLink())
+        return QFile::remove(carpeta);
+    return QDir(carpeta).removeRecursively();
 }
 
 bool EsFicheroReal(const QString& ruta)
@@ -360,9 +371,9 @@ bool UpdateSteps::booPreparar(const clsActualizacion& p_objDescripcion, const QS
     const QString programa = Nativa(p_strCarpetaPrograma);
     const QString provisional = QDir(programa).filePath(kCarpetaPreparada + QStringLiteral(".tmp"));
     const QString preparada = QDir(programa).filePath(kCarpetaPreparada);
-    QDir(provisional).removeRecursively();
+    BorrarCarpeta(provisional);
     if (!QDir().mkpath(provisional) || !zip::Extract(paquete, provisional, QString())) {
-        QDir(provisional).removeRecursively();
+        BorrarCarpeta(provisional);
         return false;
     }
     // Unpacked files carry no mode: the programs of the package (executables and scripts, known by
@@ -386,9 +397,9 @@ bool UpdateSteps::booPreparar(const clsActualizacion& p_objDescripcion, const QS
     const bool escrito = version.open(QIODevice::WriteOnly | QIODevice::NewOnly) &&
                          version.write(texto) == texto.size() && version.flush();
     version.close();
-    QDir(preparada).removeRecursively();
+    BorrarCarpeta(preparada);
     if (!escrito || !Renombrar(provisional, preparada)) {
-        QDir(provisional).removeRecursively();
+        BorrarCarpeta(provisional);
         return false;
     }
     return true;

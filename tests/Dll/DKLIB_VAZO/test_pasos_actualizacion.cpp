@@ -212,6 +212,39 @@ TEST_F(PasosActualizacion, HostilePackagesStageNothing)
     EXPECT_TRUE(UpdateSteps::booEntradaPermitida(QStringLiteral("_bakup")));
 }
 
+// Links planted under the names the steps write or clear: the link goes, what it points at stays.
+TEST_F(PasosActualizacion, LinksUnderTheStepsNamesAreNotFollowed)
+{
+    Publicar(m_bueno);
+    const QString fuera = m_dir.file(QStringLiteral("fuera"));
+    QDir().mkpath(fuera);
+    WriteBytes(fuera + QStringLiteral("/guardado"), "ajeno");
+    const QString ajeno = m_dir.file(QStringLiteral("ajeno.txt"));
+    WriteBytes(ajeno, "ajeno");
+    QDir().mkpath(Descargas());
+    ASSERT_TRUE(QFile::link(ajeno, Descargas(QStringLiteral("ACTUALIZACION.IAV"))));
+    ASSERT_TRUE(QFile::link(ajeno, Descargas(QStringLiteral("ACTUALIZACION.IAV.sig"))));
+    auto pasos = Pasos();
+    DKLIB_VAZO::clsActualizacion d;
+    Buscar(*pasos, d);
+    EXPECT_EQ(ReadBytes(ajeno), QByteArray("ajeno"));
+    EXPECT_FALSE(QFileInfo(Descargas(QStringLiteral("ACTUALIZACION.IAV"))).isSymLink());
+    EXPECT_EQ(ReadBytes(Descargas(QStringLiteral("ACTUALIZACION.IAV"))),
+              ReadBytes(Servido(QStringLiteral("ACTUALIZACION.IAV"))));
+    QString error;
+    ASSERT_EQ(pasos->Descargar(d, nullptr, error), Resultado::Correcto);
+    for (const char* nombre : {"_actualizacion.tmp", "_actualizacion"}) {
+        SCOPED_TRACE(nombre);
+        QDir().mkpath(Programa());
+        ASSERT_TRUE(QFile::link(fuera, Programa(QLatin1String(nombre))));
+        ASSERT_TRUE(pasos->booPreparar(d, Programa()));
+        EXPECT_EQ(ReadBytes(fuera + QStringLiteral("/guardado")), QByteArray("ajeno"));
+        EXPECT_FALSE(QFileInfo(Programa(QStringLiteral("_actualizacion"))).isSymLink());
+        EXPECT_TRUE(QFileInfo::exists(Programa(QStringLiteral("_actualizacion/VERSION"))));
+        QDir(Programa(QStringLiteral("_actualizacion"))).removeRecursively();
+    }
+}
+
 class CambioVersion : public ::testing::Test {
 protected:
     QString P(const QString& n = QString()) const
