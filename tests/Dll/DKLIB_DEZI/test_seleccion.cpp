@@ -17,6 +17,7 @@
 #include <QMainWindow>
 #include <QProcess>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -615,7 +616,7 @@ TEST_F(Seleccion, TheScreensListPrintoutReadsBackAsItsLines)
     };
     const QString pdf = dir.file("lista.pdf");
     forms::SetCurrentPrinter(std::make_unique<forms::PdfPrinter>(pdf));
-    s.cmdImprimirLista().PerformClick();
+    QTest::keyClick(s.cmdImprimirLista().Button(), Qt::Key_Space);
     EXPECT_EQ(forms::CurrentPrinter().Orientation(), forms::vbPRORLandscape);
     EXPECT_DOUBLE_EQ(forms::CurrentPrinter().FontSize(), 8);
     // pdftotext places words by their position, so runs of blanks are compared as one.
@@ -644,7 +645,7 @@ TEST_F(Seleccion, TheScreensListPrintoutReadsBackAsItsLines)
     EXPECT_EQ(rec.Count(), 0);
     forms::SetPrinterProvider(std::make_unique<forms::RecordingPrinterProvider>(QStringList{}));
     rec.Expect("No hay ninguna impresora disponible.", vb::vbOK, s.Caption());
-    s.cmdImprimirLista().PerformClick();
+    QTest::keyClick(s.cmdImprimirLista().Button(), Qt::Key_Space);
     rec.VerifyAllShown();
     forms::SetPrinterProvider(std::move(previo));
     EXPECT_EQ(rec.Count(), 1);
