@@ -420,9 +420,11 @@ UpdateSteps::Cambio UpdateSteps::AplicarPendiente(const QString& p_strCarpetaPro
     // Each file: its name goes to the journal first, then the old file to the backup folder and the
     // new one into its place. A start that stopped half way finds the rest still staged.
     QString fallido;
+    int movidos = 0;
     for (const QString& relativa : FicherosBajo(preparada)) {
         if (relativa == kDiario || relativa == kVersion)
             continue;
+        ++movidos;
         const QString nueva = QDir(preparada).filePath(relativa);
         const QString destino = programa.filePath(relativa);
         const QString anterior = QDir(copia).filePath(relativa);
@@ -439,7 +441,9 @@ UpdateSteps::Cambio UpdateSteps::AplicarPendiente(const QString& p_strCarpetaPro
     }
     if (fallido.isEmpty()) {
         QDir(preparada).removeRecursively();
-        return Cambio::Aplicado;
+        // Nothing moved now: the program running is already the one in place, and a staging folder
+        // that cannot be cleared must not ask for a restart at every start.
+        return movidos > 0 ? Cambio::Aplicado : Cambio::Ninguno;
     }
     // Undo, latest first: the new file back to the staging folder, the old one back in place.
     QStringList hechos = LeerDiario(diario);

@@ -299,6 +299,21 @@ TEST_F(CambioVersion, ASwitchLeftHalfDoneIsCompleted)
     EXPECT_FALSE(QFileInfo::exists(P(QStringLiteral("_actualizacion"))));
 }
 
+// A staging folder whose files were all moved (a start stopped before clearing it, or a clearing that
+// failed) has nothing to switch: no restart is asked for, which would come back to it at every start.
+TEST_F(CambioVersion, AStagingFolderWithNothingLeftToMoveSwitchesNothing)
+{
+    Fichero(QStringLiteral("DEKOR_2012"), "nuevo");
+    Fichero(QStringLiteral("_bak/programa-1.0.0/DEKOR_2012"), "viejo");
+    Fichero(QStringLiteral("_actualizacion/DIARIO"), "DEKOR_2012\n");
+    Fichero(QStringLiteral("_actualizacion/VERSION"), "3.1.0");
+    QString error;
+    EXPECT_EQ(UpdateSteps::AplicarPendiente(P(), QStringLiteral("3.1.0"), error), UpdateSteps::Cambio::Ninguno);
+    EXPECT_EQ(error, QString());
+    EXPECT_EQ(ReadBytes(P(QStringLiteral("DEKOR_2012"))), QByteArray("nuevo"));
+    EXPECT_FALSE(QFileInfo::exists(P(QStringLiteral("_actualizacion"))));
+}
+
 // The backup folder cannot be made (a file stands in its place): every move is undone, the old
 // files stay and the failure names the file.
 TEST_F(CambioVersion, AFailureUndoesTheMoves)
