@@ -269,7 +269,8 @@ bool DocumentFrame::booEjecutarGrupo(vb::Collection& p_colDatos, const QString& 
         return false;
     DKLIB_GBD::clsInterfazAlmacDAO36& bd = Escritura();
     if (bd.booEjecutarSQL(sentencias.ItemText(1), true, false))
-        return true;
+        // An UPDATE that reached no row stored nothing: another workstation deleted the document.
+        return p_booAlta || vb::Establecido(bd.Dtb).RecordsAffected() > 0;
     p_booDuplicado = bd.booClaveDuplicada();
     return false;
 }

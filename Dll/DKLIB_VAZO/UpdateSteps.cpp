@@ -32,9 +32,12 @@ QString Nativa(const QString& ruta)
     return win::NativePath(ruta);
 }
 
-// Copies without a box: the steps report their own failures.
+// Copies without a box: the steps report their own failures. A link under the copy's name is
+// replaced, not written through.
 bool CopiarCallado(const QString& origen, const QString& destino)
 {
+    if (QFileInfo(Nativa(destino)).isSymLink() && !QFile::remove(Nativa(destino)))
+        return false;
     std::error_code error;
     std::filesystem::copy_file(QFile::encodeName(Nativa(origen)).toStdString(),
                                QFile::encodeName(Nativa(destino)).toStdString(),
@@ -47,6 +50,14 @@ bool Renombrar(const QString& desde, const QString& hacia)
     std::error_code error;
     std::filesystem::rename(QFile::encodeName(desde).toStdString(), QFile::encodeName(hacia).toStdString(), error);
     return !error;
+}
+
+// Clears a folder of the steps: a link in its place is removed, the folder it points at is left alone.
+bool BorrarCarpeta(const QString& carpeta)
+{
+    if (QFileInfo(carpeta).isSymLink())
+        return QFile::remove(carpeta);
+    return QDir(carpeta).removeRecursively();
 }
 
 bool EsFicheroReal(const QString& ruta)
@@ -360,9 +371,9 @@ bool UpdateSteps::booPreparar(const clsActualizacion& p_objDescripcion, const QS
     const QString programa = Nativa(p_strCarpetaPrograma);
     const QString provisional = QDir(programa).filePath(kCarpetaPreparada + QStringLiteral(".tmp"));
     const QString preparada = QDir(programa).filePath(kCarpetaPreparada);
-    QDir(provisional).removeRecursively();
+    BorrarCarpeta(provisional);
     if (!QDir().mkpath(provisional) || !zip::Extract(paquete, provisional, QString())) {
-        QDir(provisional).removeRecursively();
+        BorrarCarpeta(provisional);
         return false;
     }
     // Unpacked files carry no mode: the programs of the package (executables and scripts, known by
@@ -386,9 +397,9 @@ bool UpdateSteps::booPreparar(const clsActualizacion& p_objDescripcion, const QS
     const bool escrito = version.open(QIODevice::WriteOnly | QIODevice::NewOnly) &&
                          version.write(texto) == texto.size() && version.flush();
     version.close();
-    QDir(preparada).removeRecursively();
+    BorrarCarpeta(preparada);
     if (!escrito || !Renombrar(provisional, preparada)) {
-        QDir(provisional).removeRecursively();
+        BorrarCarpeta(provisional);
         return false;
     }
     return true;
@@ -409,9 +420,11 @@ UpdateSteps::Cambio UpdateSteps::AplicarPendiente(const QString& p_strCarpetaPro
     // Each file: its name goes to the journal first, then the old file to the backup folder and the
     // new one into its place. A start that stopped half way finds the rest still staged.
     QString fallido;
+    int movidos = 0;
     for (const QString& relativa : FicherosBajo(preparada)) {
         if (relativa == kDiario || relativa == kVersion)
             continue;
+        ++movidos;
         const QString nueva = QDir(preparada).filePath(relativa);
         const QString destino = programa.filePath(relativa);
         const QString anterior = QDir(copia).filePath(relativa);
@@ -428,7 +441,9 @@ UpdateSteps::Cambio UpdateSteps::AplicarPendiente(const QString& p_strCarpetaPro
     }
     if (fallido.isEmpty()) {
         QDir(preparada).removeRecursively();
-        return Cambio::Aplicado;
+        // Nothing moved now: the program running is already the one in place, and a staging folder
+        // that cannot be cleared must not ask for a restart at every start.
+        return movidos > 0 ? Cambio::Aplicado : Cambio::Ninguno;
     }
     // Undo, latest first: the new file back to the staging folder, the old one back in place.
     QStringList hechos = LeerDiario(diario);

@@ -16,6 +16,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QPainter>
@@ -383,6 +384,9 @@ void F_TZK_FTP::EscribirLog(const QString& p_strLinea)
         // The first line of a run starts a new log.
         const QIODevice::OpenMode modo =
             m_booLogIniciado ? QIODevice::Append : QIODevice::WriteOnly | QIODevice::Truncate;
+        // A link left in the log's place is removed, not written through.
+        if (QFileInfo(m_fichLog.fileName()).isSymLink() && !QFile::remove(m_fichLog.fileName()))
+            return;
         if (!m_fichLog.open(modo))
             return;
         m_booLogIniciado = true;

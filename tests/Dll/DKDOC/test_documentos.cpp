@@ -439,6 +439,27 @@ TEST_F(Documentos, ANewDocumentTakesTheNextNumberWhenAnotherStoredItsOwnMeanwhil
     EXPECT_EQ(rec.Count(), 0);
 }
 
+TEST_F(Documentos, AnUpdateOfADocumentDeletedMeanwhileIsNotReportedAsStored)
+{
+    testing_support::MessageRecorder rec;
+    for (const DocumentKind* t : kTipos) {
+        SCOPED_TRACE(t->codigo);
+        testing_support::ExecuteIn(escritura, {QStringLiteral("DELETE FROM ") + L(t->tabla)});
+        auto d = Crear(*t);
+        Arrancar(*d);
+        d->lngSecuencia = 1;
+        vb::Collection datos = Datos(*d);
+        ASSERT_TRUE(d->booMEM_BAS(datos, QStringLiteral("C"), L(t->grupos[0]), true, false));
+        ASSERT_TRUE(d->booMEM_BAS(datos, QStringLiteral("C"), L(t->grupos[1]), false, false));
+        // Another workstation deletes the document: the next store reaches no row.
+        testing_support::ExecuteIn(escritura, {QStringLiteral("DELETE FROM ") + L(t->tabla)});
+        EXPECT_FALSE(d->booMEM_BAS(datos, QStringLiteral("C"), L(t->grupos[1]), false, false));
+        EXPECT_EQ(testing_support::ReadRows(escritura, QStringLiteral("SELECT SECUENCIA FROM ") + L(t->tabla)), QStringList());
+        DKDOC::PRINCIPAL::Finalizar();
+    }
+    EXPECT_EQ(rec.Count(), 0);
+}
+
 // ---- Two workstations ------------------------------------------------------------------------------
 
 TEST_F(Documentos, TwoWorkstationsOpeningNewDocumentsTogetherStoreTwoDocuments)

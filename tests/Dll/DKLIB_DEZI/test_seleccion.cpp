@@ -631,7 +631,7 @@ TEST_F(Seleccion, TheScreensListPrintoutReadsBackAsItsLines)
     };
     const QString pdf = dir.file("lista.pdf");
     forms::SetCurrentPrinter(std::make_unique<forms::PdfPrinter>(pdf));
-    s.cmdImprimirLista().PerformClick();
+    QTest::keyClick(s.cmdImprimirLista().Button(), Qt::Key_Space);
     EXPECT_EQ(forms::CurrentPrinter().Orientation(), forms::vbPRORLandscape);
     EXPECT_DOUBLE_EQ(forms::CurrentPrinter().FontSize(), 8);
     // pdftotext places words by their position, so runs of blanks are compared as one.
@@ -660,7 +660,7 @@ TEST_F(Seleccion, TheScreensListPrintoutReadsBackAsItsLines)
     EXPECT_EQ(rec.Count(), 0);
     forms::SetPrinterProvider(std::make_unique<forms::RecordingPrinterProvider>(QStringList{}));
     rec.Expect("No hay ninguna impresora disponible.", vb::vbOK, s.Caption());
-    s.cmdImprimirLista().PerformClick();
+    QTest::keyClick(s.cmdImprimirLista().Button(), Qt::Key_Space);
     rec.VerifyAllShown();
     forms::SetPrinterProvider(std::move(previo));
     EXPECT_EQ(rec.Count(), 1);

@@ -212,6 +212,39 @@ TEST_F(PasosActualizacion, HostilePackagesStageNothing)
     EXPECT_TRUE(UpdateSteps::booEntradaPermitida(QStringLiteral("_bakup")));
 }
 
+// Links planted under the names the steps write or clear: the link goes, what it points at stays.
+TEST_F(PasosActualizacion, LinksUnderTheStepsNamesAreNotFollowed)
+{
+    Publicar(m_bueno);
+    const QString fuera = m_dir.file(QStringLiteral("fuera"));
+    QDir().mkpath(fuera);
+    WriteBytes(fuera + QStringLiteral("/guardado"), "ajeno");
+    const QString ajeno = m_dir.file(QStringLiteral("ajeno.txt"));
+    WriteBytes(ajeno, "ajeno");
+    QDir().mkpath(Descargas());
+    ASSERT_TRUE(QFile::link(ajeno, Descargas(QStringLiteral("ACTUALIZACION.IAV"))));
+    ASSERT_TRUE(QFile::link(ajeno, Descargas(QStringLiteral("ACTUALIZACION.IAV.sig"))));
+    auto pasos = Pasos();
+    DKLIB_VAZO::clsActualizacion d;
+    Buscar(*pasos, d);
+    EXPECT_EQ(ReadBytes(ajeno), QByteArray("ajeno"));
+    EXPECT_FALSE(QFileInfo(Descargas(QStringLiteral("ACTUALIZACION.IAV"))).isSymLink());
+    EXPECT_EQ(ReadBytes(Descargas(QStringLiteral("ACTUALIZACION.IAV"))),
+              ReadBytes(Servido(QStringLiteral("ACTUALIZACION.IAV"))));
+    QString error;
+    ASSERT_EQ(pasos->Descargar(d, nullptr, error), Resultado::Correcto);
+    for (const char* nombre : {"_actualizacion.tmp", "_actualizacion"}) {
+        SCOPED_TRACE(nombre);
+        QDir().mkpath(Programa());
+        ASSERT_TRUE(QFile::link(fuera, Programa(QLatin1String(nombre))));
+        ASSERT_TRUE(pasos->booPreparar(d, Programa()));
+        EXPECT_EQ(ReadBytes(fuera + QStringLiteral("/guardado")), QByteArray("ajeno"));
+        EXPECT_FALSE(QFileInfo(Programa(QStringLiteral("_actualizacion"))).isSymLink());
+        EXPECT_TRUE(QFileInfo::exists(Programa(QStringLiteral("_actualizacion/VERSION"))));
+        QDir(Programa(QStringLiteral("_actualizacion"))).removeRecursively();
+    }
+}
+
 class CambioVersion : public ::testing::Test {
 protected:
     QString P(const QString& n = QString()) const
@@ -263,6 +296,21 @@ TEST_F(CambioVersion, ASwitchLeftHalfDoneIsCompleted)
     EXPECT_EQ(ReadBytes(P(QStringLiteral("DEKOR_2012"))), QByteArray("nuevo"));
     EXPECT_EQ(ReadBytes(P(QStringLiteral("MODIMP/DKPRN"))), QByteArray("impresion nueva"));
     EXPECT_EQ(Arbol(P(QStringLiteral("_bak/programa-1.0.0"))), QStringList({"DEKOR_2012", "MODIMP/DKPRN"}));
+    EXPECT_FALSE(QFileInfo::exists(P(QStringLiteral("_actualizacion"))));
+}
+
+// A staging folder whose files were all moved (a start stopped before clearing it, or a clearing that
+// failed) has nothing to switch: no restart is asked for, which would come back to it at every start.
+TEST_F(CambioVersion, AStagingFolderWithNothingLeftToMoveSwitchesNothing)
+{
+    Fichero(QStringLiteral("DEKOR_2012"), "nuevo");
+    Fichero(QStringLiteral("_bak/programa-1.0.0/DEKOR_2012"), "viejo");
+    Fichero(QStringLiteral("_actualizacion/DIARIO"), "DEKOR_2012\n");
+    Fichero(QStringLiteral("_actualizacion/VERSION"), "3.1.0");
+    QString error;
+    EXPECT_EQ(UpdateSteps::AplicarPendiente(P(), QStringLiteral("3.1.0"), error), UpdateSteps::Cambio::Ninguno);
+    EXPECT_EQ(error, QString());
+    EXPECT_EQ(ReadBytes(P(QStringLiteral("DEKOR_2012"))), QByteArray("nuevo"));
     EXPECT_FALSE(QFileInfo::exists(P(QStringLiteral("_actualizacion"))));
 }
 

@@ -17,6 +17,8 @@
 #include "../ServidorActualizaciones.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -202,6 +204,23 @@ TEST_F(Actualizaciones, AFailedDownloadLeavesTheLastCheckAsItWas)
     const QString log = QString::fromUtf8(ReadBytes(Programa(QStringLiteral("DKLIB_VAZO.LOG"))));
     EXPECT_TRUE(log.startsWith(QStringLiteral("Error en Descarga del archivo de Actualizaciones\r\n"))) << log.toStdString();
     EXPECT_TRUE(log.endsWith(QStringLiteral(" en estado 5\r\n"))) << log.toStdString();
+}
+
+TEST_F(Actualizaciones, ALinkInPlaceOfTheLogIsReplacedNotWrittenThrough)
+{
+    Escribir("Automatica", QStringLiteral("S"));
+    Escribir("FechaUltimaComprobacion", QStringLiteral("01/01/2013"));
+    const QString ajeno = m_dir.file(QStringLiteral("ajeno.txt"));
+    WriteBytes(ajeno, "ajeno");
+    ASSERT_TRUE(QFile::link(ajeno, Programa(QStringLiteral("DKLIB_VAZO.LOG"))));
+    MessageRecorder cajas;
+    bool nueva = true;
+    QString mensaje;
+    Comprobar(nueva, mensaje);
+    EXPECT_EQ(ReadBytes(ajeno), QByteArray("ajeno"));
+    EXPECT_FALSE(QFileInfo(Programa(QStringLiteral("DKLIB_VAZO.LOG"))).isSymLink());
+    EXPECT_TRUE(ReadBytes(Programa(QStringLiteral("DKLIB_VAZO.LOG"))).startsWith("Error en Descarga"));
+    EXPECT_EQ(cajas.Count(), 0);
 }
 
 TEST_F(Actualizaciones, AnUnfinishedCheckShowsTheWarning)
