@@ -1,5 +1,7 @@
 #include "pdf417/Symbols.h"
 
+#include "pdf417/Macro.h"
+
 #include <QFile>
 
 #include <zint.h>
@@ -20,7 +22,7 @@ struct Deleter {
 };
 using Symbol = std::unique_ptr<zint_symbol, Deleter>;
 
-// A symbol of the geometry, ready to encode: Macro when count is 2 or more.
+// A symbol of the geometry, ready to encode: Macro when count is 2 or more (libzint refuses 1).
 Symbol Make(const Geometry& g, int index, int count, const QByteArray& fileId)
 {
     Symbol s(ZBarcode_Create());
@@ -123,7 +125,8 @@ bool Split(const QByteArray& data, const Geometry& geometry, const QByteArray& f
            QList<qsizetype>& sizes)
 {
     sizes.clear();
-    if (data.isEmpty() || Fits(data, 0, data.size(), geometry, 1, 1, fileId)) {
+    // A series of one is our own encoder's, the longer ones libzint's.
+    if (data.isEmpty() || !MacroCodewords(data, geometry, 1, 1, fileId).isEmpty()) {
         sizes << data.size();
         return true;
     }
@@ -132,6 +135,16 @@ bool Split(const QByteArray& data, const Geometry& geometry, const QByteArray& f
     for (int attempt = 0; attempt < 8; ++attempt) {
         if (!Cut(data, geometry, fileId, count, maxSymbols, sizes))
             return false;
+        if (sizes.size() == 1) {
+            // libzint packs the data into the first symbol of two (its compaction may beat ours, and
+            // only the last symbol carries the terminator): the last byte makes the second.
+            const qsizetype first = data.size() - 1;
+            if (first < 1 || !Fits(data, 0, first, geometry, 1, 2, fileId) ||
+                !Fits(data, first, 1, geometry, 2, 2, fileId))
+                return false;
+            sizes = {first, 1};
+            return true;
+        }
         if (sizes.size() > maxSymbols || int(sizes.size()) == count)
             return true;
         count = std::max(2, int(sizes.size()));
@@ -142,6 +155,8 @@ bool Split(const QByteArray& data, const Geometry& geometry, const QByteArray& f
 bool WriteBitmap(const QByteArray& bytes, const Geometry& geometry, int index, int count, const QByteArray& fileId,
                  const QString& path)
 {
+    if (count == 1)
+        return WriteMacroBitmap(bytes, geometry, index, count, fileId, path);
     Symbol s = Make(geometry, index, count, fileId);
     if (!s)
         return false;

@@ -1,8 +1,8 @@
 #pragma once
-// PDF417 symbols of a byte string: every symbol with the same geometry (rows, data columns, error
-// correction level), byte input; one plain symbol when the data fits in one, else a Macro PDF417
-// series (segment index 1..n, count n, one file ID). Bitmaps: 1-bit BMP, module 3 pixels, rows 3
-// modules high, a quiet zone of 2 modules.
+// Macro PDF417 symbols of a byte string: every symbol with the same geometry (rows, data columns,
+// error correction level), byte input, one series (symbols 1..n hold segment index 0..n-1, count n,
+// one file ID), a file that fits in one symbol a series of one. Bitmaps: 1-bit BMP, module 3
+// pixels, rows 3 modules high, a quiet zone of 2 modules.
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -24,14 +24,16 @@ bool GeometryFor(int rows, Geometry& geometry);
 QByteArray FileId(const QByteArray& data);
 
 // The number of bytes of each symbol, in order, cutting the data into the fewest symbols found by
-// trying the encoder (so the same data always gives the same cuts). A symbol holds what the encoder
-// puts in the geometry without a warning: a warning means it had to change the geometry. Stops once more than
-// `maxSymbols` are needed (the list then holds maxSymbols + 1 entries). False when the encoder
-// refuses even a single byte.
+// trying the encoder (so the same data always gives the same cuts): one when our encoder puts all
+// of it in a series of one; else a symbol holds what libzint puts in the geometry without a
+// warning (a warning means it had to change the geometry), and when libzint puts all of it in the
+// first of two, the last byte makes the second. Stops once more than `maxSymbols` are needed (the
+// list then holds maxSymbols + 1 entries). False when the encoder refuses even a single byte.
 bool Split(const QByteArray& data, const Geometry& geometry, const QByteArray& fileId, int maxSymbols,
            QList<qsizetype>& sizes);
 
-// Writes symbol `index` of `count` (count 1: a plain symbol) holding the bytes as a bitmap file.
+// Writes symbol `index` of `count` holding the bytes as a bitmap file (a series of one by our own
+// encoder, see Macro.h; libzint the others).
 bool WriteBitmap(const QByteArray& bytes, const Geometry& geometry, int index, int count, const QByteArray& fileId,
                  const QString& path);
 

@@ -2,6 +2,7 @@
 // StormLib) to the control record and the file; golden bitmaps made again byte for byte; limits,
 // lifecycle, settings, control records and their check.
 #include "support/Files.h"
+#include "support/LecturaPdf417.h"
 #include "DKLIB_VAZO/clsPDF.h"
 #include "pkware/Pkware.h"
 #include "support/MessageRecorder.h"
@@ -15,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -39,20 +39,8 @@ struct Lectura {
 
 Lectura Descodificar(const QString& imagen)
 {
-    Lectura l;
-    for (bool bytes : {false, true}) {
-        QProcess p;
-        QStringList args{QStringLiteral("-format"), QStringLiteral("PDF417")};
-        if (bytes)
-            args << QStringLiteral("-bytes");
-        p.start(QStringLiteral("ZXingReader"), args << imagen);
-        EXPECT_TRUE(p.waitForFinished(60000));
-        if (bytes)
-            l.bytes = p.readAllStandardOutput();
-        else
-            l.texto = QString::fromUtf8(p.readAllStandardOutput());
-    }
-    return l;
+    const testing_support::LecturaPdf417 l = testing_support::LeerPdf417(imagen);
+    return {l.informe, l.bytes};
 }
 
 // The bitmap reduced to 2/3 (300 to 200 dpi) with a box filter, as a grey image.
@@ -113,8 +101,9 @@ protected:
     void Ini(const QByteArray& pdf) { WriteBytes(m_dir.file(QStringLiteral("windows/TZK.INI")), "[PDF]\r\n" + pdf); }
     QString Log() const { return m_dir.file(QStringLiteral("windows/Tzk.log")); }
 
-    // Checks every bitmap with the decoder at 300 and 200 dpi and answers their bytes joined.
-    QByteArray Comprobar(const clsPDF& pdf, bool macro)
+    // Checks every bitmap with the decoder at 300 and 200 dpi, each the symbol of its place in one
+    // series (a file of one symbol a series of one), and answers their bytes joined.
+    QByteArray Comprobar(const clsPDF& pdf)
     {
         const int n = pdf.intNum_Bloques();
         QByteArray unidos;
@@ -131,16 +120,13 @@ protected:
                     QRegularExpression(
                         QStringLiteral("Structured Append: symbol (\\d+) of (\\d+) \\(parity/id: '([^']*)'\\)"))
                         .match(l.texto);
-                if (macro) {
-                    EXPECT_TRUE(m.hasMatch()) << l.texto.toStdString();
-                    EXPECT_EQ(m.captured(1).toInt(), i);
-                    EXPECT_EQ(m.captured(2).toInt(), n);
-                    if (id.isEmpty())
-                        id = m.captured(3);
-                    EXPECT_EQ(m.captured(3), id);
-                } else {
-                    EXPECT_FALSE(m.hasMatch()) << l.texto.toStdString();
-                }
+                EXPECT_TRUE(m.hasMatch()) << l.texto.toStdString();
+                EXPECT_EQ(m.captured(1).toInt(), i);
+                EXPECT_EQ(m.captured(2).toInt(), n);
+                if (id.isEmpty())
+                    id = m.captured(3);
+                EXPECT_EQ(m.captured(3), id);
+                EXPECT_EQ(id.size(), 6);
                 if (imagen == bmp)
                     unidos += l.bytes;
                 else
@@ -189,7 +175,7 @@ TEST_F(PDF, VariosSimbolosSeLeenYRestauranElFichero)
     ASSERT_GE(n, 2);
     ASSERT_LE(n, 8);
     EXPECT_EQ(TamanoBmp(pdf.strNF_Bloque(1)), QSize(1035, 534));
-    Restaurar(Comprobar(pdf, true), Muestra(QStringLiteral("varios_simbolos.txt")));
+    Restaurar(Comprobar(pdf), Muestra(QStringLiteral("varios_simbolos.txt")));
     // Made again byte for byte.
     for (int i = 1; i <= n; ++i)
         EXPECT_TRUE(ReadBytes(pdf.strNF_Bloque(int16_t(i))) ==
@@ -207,13 +193,16 @@ TEST_F(PDF, VariosSimbolosSeLeenYRestauranElFichero)
     EXPECT_EQ(Temporales().size(), n);
 }
 
-TEST_F(PDF, UnSimboloEsUnPdf417Sencillo)
+// A file that fits in one symbol is a series of one: segment 0 of 1 with the file ID, the same size
+// as the symbols of a longer series.
+TEST_F(PDF, UnSimboloEsUnaSerieDeUno)
 {
     clsPDF pdf;
     pdf.strNF_Origen(Muestra(QStringLiteral("un_simbolo.txt")));
     ASSERT_TRUE(pdf.booGenerar());
     ASSERT_EQ(pdf.intNum_Bloques(), 1);
-    Restaurar(Comprobar(pdf, false), Muestra(QStringLiteral("un_simbolo.txt")));
+    EXPECT_EQ(TamanoBmp(pdf.strNF_Bloque(1)), QSize(1035, 534));
+    Restaurar(Comprobar(pdf), Muestra(QStringLiteral("un_simbolo.txt")));
     EXPECT_TRUE(ReadBytes(pdf.strNF_Bloque(1)) == ReadBytes(Muestra(QStringLiteral("un_simbolo.1.bmp"))));
     const QString bmp = pdf.strNF_Bloque(1);
     pdf.Borrar(); // booBorrarBMPsCreados True at creation
@@ -449,7 +438,7 @@ namespace {
 
 // Symbols at every rows value keep the rows asked for and one size: a symbol the encoder would have
 // enlarged is cut finer. Each is read back as its place in the series, and the series explodes to the
-// control record and the file.
+// control record and the file; a file of one symbol is a series of one of that size.
 TEST_F(PDF, CadaSimboloTieneLasFilasPedidasYElMismoTamano)
 {
     const QString fichero = m_dir.file(QStringLiteral("datos.txt"));
@@ -460,6 +449,8 @@ TEST_F(PDF, CadaSimboloTieneLasFilasPedidasYElMismoTamano)
         texto += i % 80 == 79 ? '\n' : char('A' + (x >> 16) % 26);
     }
     WriteBytes(fichero, texto);
+    const QString pequeno = m_dir.file(QStringLiteral("pequeno.txt"));
+    WriteBytes(pequeno, "Hola\r\n");
     for (const int filas : {3, 10, 30, 58, 90}) {
         SCOPED_TRACE(filas);
         clsPDF pdf;
@@ -486,6 +477,21 @@ TEST_F(PDF, CadaSimboloTieneLasFilasPedidasYElMismoTamano)
             unidos += l.bytes;
         }
         Restaurar(unidos, fichero);
+
+        // A file of one symbol at that rows value: a series of one, of the same size.
+        clsPDF uno;
+        uno.intFormato(int16_t(filas));
+        uno.strNF_Origen(pequeno);
+        ASSERT_TRUE(uno.booGenerar());
+        ASSERT_EQ(uno.intNum_Bloques(), 1);
+        EXPECT_EQ(TamanoBmp(uno.strNF_Bloque(1)), tamano);
+        const Lectura l = Descodificar(uno.strNF_Bloque(1));
+        const auto m = QRegularExpression(QStringLiteral("Structured Append: symbol (\\d+) of (\\d+) \\(parity/id: '(\\d{6})'\\)"))
+                           .match(l.texto);
+        EXPECT_TRUE(m.hasMatch()) << l.texto.toStdString();
+        EXPECT_EQ(m.captured(1).toInt(), 1);
+        EXPECT_EQ(m.captured(2).toInt(), 1);
+        Restaurar(l.bytes, pequeno);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "pdf/clsDocumentoPDF.h"
 #include "support/ErrorNumber.h"
 #include "support/Files.h"
+#include "support/LecturaPdf417.h"
 #include "win/DocumentOpener.h"
 
 #include <QDir>
@@ -52,10 +53,7 @@ QString Ejecutar(const QString& programa, const QStringList& args)
 // ZXingReader's bytes of the PDF417 symbol in the image.
 QByteArray LeerPdf417(const QString& imagen)
 {
-    QProcess p;
-    p.start(QStringLiteral("ZXingReader"), {QStringLiteral("-format"), QStringLiteral("PDF417"), QStringLiteral("-bytes"), imagen});
-    EXPECT_TRUE(p.waitForFinished(60000));
-    return p.readAllStandardOutput();
+    return testing_support::LeerPdf417(imagen).bytes;
 }
 
 TEST_F(Salida, PrintsEachFieldWhereItsDefinitionPutsIt)
