@@ -197,7 +197,8 @@ protected:
         });
         vigilancia->start(300);
     }
-    // The place typed, the copies for each party and the PDF output chosen, all from the keyboard.
+    // The place and the copies for each party typed; the output proposed, the PDF (there is no
+    // printer), is kept.
     static void Papel(F_IMPRESORA& f)
     {
         const auto escribir = [](forms::TextBox& t, const QString& texto) {
@@ -210,13 +211,9 @@ protected:
         escribir(f.Txt(1), QStringLiteral("1"));
         if (f.Txt(2).Visible())
             escribir(f.Txt(2), QStringLiteral("1"));
-        PDF(f);
     }
-    static void PDF(F_IMPRESORA& f)
-    {
-        f.optOpcionImp(1).Widget()->setFocus();
-        QTest::keyClick(f.optOpcionImp(1).Widget(), Qt::Key_Space);
-    }
+    // The options proposed for the Internet, taken as they are.
+    static void Internet(F_IMPRESORA&) {}
 
     vb::Collection Seleccion(const QStringList& nifs)
     {
@@ -326,7 +323,7 @@ TEST_F(PresentacionCompleta, OnPaperTheFormsGoIntoThePdfAndTheSupportFileToTheCh
 // envelope the module kept beside it, the Internet sheet in the PDF, the declarations stamped "I".
 TEST_F(PresentacionCompleta, OverTheInternetTheFilingFileIsWrittenAndTheSheetGoesIntoThePdf)
 {
-    const bool hecho = Presentar(QStringLiteral("I"), PDF);
+    const bool hecho = Presentar(QStringLiteral("I"), Internet);
     EXPECT_EQ(opcionesMostradas, 1);
     ASSERT_TRUE(hecho) << qPrintable(Diagnostico());
     EXPECT_EQ(Sello(kNif1), QStringLiteral("07/03/2013 I"));
