@@ -122,6 +122,17 @@ protected:
         }
         lsanPrevio = qgetenv("LSAN_OPTIONS");
         qputenv("LSAN_OPTIONS", QFile::encodeName(QStringLiteral("suppressions=") + supresiones));
+        // The desktop's opener: a stand-in that writes down what it is given.
+        abiertos = dir.file(QStringLiteral("abiertos.txt"));
+        {
+            QFile f(dir.file(QStringLiteral("xdg-open")));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + QFile::encodeName(abiertos) + "'\n");
+            f.close();
+            f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        pathPrevio = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(dir.path()) + ":" + pathPrevio);
         // A user without a printer.
         impresoras = forms::SetPrinterProvider(std::make_unique<forms::RecordingPrinterProvider>(QStringList{}));
         vb::SetNow(QDateTime(QDate(2013, 3, 7), QTime(9, 5, 3)));
@@ -146,6 +157,8 @@ protected:
         if (!homePrevio.isNull())
             qputenv("HOME", homePrevio);
         qputenv("LSAN_OPTIONS", lsanPrevio);
+        if (!pathPrevio.isNull())
+            qputenv("PATH", pathPrevio);
         vb::SetNow(QDateTime());
         SeleccionFixture::TearDown();
     }
@@ -214,6 +227,12 @@ protected:
     }
     // The options proposed for the Internet, taken as they are.
     static void Internet(F_IMPRESORA&) {}
+    // The same, with the PDF to be opened once written.
+    static void InternetAbrir(F_IMPRESORA& f)
+    {
+        f.chkPDF().Widget()->setFocus();
+        QTest::keyClick(f.chkPDF().Widget(), Qt::Key_Space);
+    }
 
     vb::Collection Seleccion(const QStringList& nifs)
     {
@@ -268,7 +287,8 @@ protected:
     }
 
     QString programa, modulo, casa;
-    QByteArray homePrevio, lsanPrevio;
+    QByteArray homePrevio, lsanPrevio, pathPrevio;
+    QString abiertos;
     std::unique_ptr<forms::PrinterProvider> impresoras;
     std::unique_ptr<QTimer> vigilancia;
     int opcionesMostradas = 0;
@@ -317,13 +337,16 @@ TEST_F(PresentacionCompleta, OnPaperTheFormsGoIntoThePdfAndTheSupportFileToTheCh
                                                                                       QStringLiteral("-")}));
     for (const QString& nif : {kNif1, kNif2, QStringLiteral("11111111H")})
         EXPECT_TRUE(texto.contains(nif)) << qPrintable(nif);
+    // Not asked for, the PDF is not opened.
+    EXPECT_FALSE(QFile::exists(abiertos));
 }
 
-// Over the Internet: the filing file written where the options proposed it, its one entry the
-// envelope the module kept beside it, the Internet sheet in the PDF, the declarations stamped "I".
-TEST_F(PresentacionCompleta, OverTheInternetTheFilingFileIsWrittenAndTheSheetGoesIntoThePdf)
+// Over the Internet, the proposed options accepted and the PDF to be opened: the filing file written
+// where the options proposed it, its one entry the envelope the module kept beside it, the Internet
+// sheet in the PDF, opened once by the desktop's opener, the declarations stamped "I".
+TEST_F(PresentacionCompleta, OverTheInternetTheFilingFileIsWrittenAndTheSheetGoesIntoThePdfThatIsOpened)
 {
-    const bool hecho = Presentar(QStringLiteral("I"), Internet);
+    const bool hecho = Presentar(QStringLiteral("I"), InternetAbrir);
     EXPECT_EQ(opcionesMostradas, 1);
     ASSERT_TRUE(hecho) << qPrintable(Diagnostico());
     EXPECT_EQ(Sello(kNif1), QStringLiteral("07/03/2013 I"));
@@ -352,6 +375,9 @@ TEST_F(PresentacionCompleta, OverTheInternetTheFilingFileIsWrittenAndTheSheetGoe
 
     const QString pdf = Parametro("FicheroPDF");
     ASSERT_TRUE(QFile::exists(pdf)) << qPrintable(Diagnostico());
+    // Asked for, the PDF was opened once, when it was complete.
+    EXPECT_EQ(Parametro("AbrirPDF"), QStringLiteral("S"));
+    EXPECT_EQ(QString::fromLocal8Bit(LeerFichero(abiertos)), pdf + QLatin1Char('\n'));
     const QString hoja = QString::fromUtf8(Herramienta(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf,
                                                                                      QStringLiteral("-")}));
     EXPECT_TRUE(hoja.contains(QFileInfo(fichero).fileName())) << qPrintable(hoja);
