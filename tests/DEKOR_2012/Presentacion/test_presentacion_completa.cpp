@@ -337,6 +337,8 @@ TEST_F(PresentacionCompleta, OnPaperTheFormsGoIntoThePdfAndTheSupportFileToTheCh
                                                                                       QStringLiteral("-")}));
     for (const QString& nif : {kNif1, kNif2, QStringLiteral("11111111H")})
         EXPECT_TRUE(texto.contains(nif)) << qPrintable(nif);
+    // The place and date of the signature on every cover and declarant page.
+    EXPECT_EQ(texto.count(QStringLiteral("BILBAO, 7 de MARZO de 2013")), 6) << qPrintable(texto);
     // Not asked for, the PDF is not opened.
     EXPECT_FALSE(QFile::exists(abiertos));
 }
