@@ -133,6 +133,7 @@ protected:
         }
         pathPrevio = qgetenv("PATH");
         qputenv("PATH", QFile::encodeName(dir.path()) + ":" + pathPrevio);
+        entornoCambiado = true;
         // A user without a printer.
         impresoras = forms::SetPrinterProvider(std::make_unique<forms::RecordingPrinterProvider>(QStringList{}));
         vb::SetNow(QDateTime(QDate(2013, 3, 7), QTime(9, 5, 3)));
@@ -156,9 +157,10 @@ protected:
             forms::SetPrinterProvider(std::move(impresoras));
         if (!homePrevio.isNull())
             qputenv("HOME", homePrevio);
-        qputenv("LSAN_OPTIONS", lsanPrevio);
-        if (!pathPrevio.isNull())
+        if (entornoCambiado) {
+            qputenv("LSAN_OPTIONS", lsanPrevio);
             qputenv("PATH", pathPrevio);
+        }
         vb::SetNow(QDateTime());
         SeleccionFixture::TearDown();
     }
@@ -289,6 +291,7 @@ protected:
     QString programa, modulo, casa;
     QByteArray homePrevio, lsanPrevio, pathPrevio;
     QString abiertos;
+    bool entornoCambiado = false;
     std::unique_ptr<forms::PrinterProvider> impresoras;
     std::unique_ptr<QTimer> vigilancia;
     int opcionesMostradas = 0;
