@@ -387,3 +387,20 @@ TEST_F(PresentacionCompleta, OverTheInternetTheFilingFileIsWrittenAndTheSheetGoe
                                                                                      QStringLiteral("-")}));
     EXPECT_TRUE(hoja.contains(QFileInfo(fichero).fileName())) << qPrintable(hoja);
 }
+
+// A program folder whose print module lacks the folder of the forms' pictures: the module says so in
+// its box, the job closes "099", the main program tells that nothing was stamped, and nothing is.
+TEST_F(PresentacionCompleta, WithoutThePicturesFolderTheUserIsToldAndNothingIsStamped)
+{
+    ASSERT_TRUE(QDir(programa + QStringLiteral("/MODIMP/_WMF")).removeRecursively());
+    ASSERT_FALSE(Texto("VAL", 18).isEmpty());
+    cajas.Expect(Texto("VAL", 18), vb::vbOK, QStringLiteral("Realizar Presentación"));
+    EXPECT_FALSE(Presentar(QStringLiteral("I"), Internet));
+    cajas.VerifyAllShown();
+    EXPECT_EQ(ventanasModulo, QStringList{QStringLiteral("DKPRN_GIIX")}) << qPrintable(Diagnostico());
+    const QStringList codigos = Codigos();
+    ASSERT_FALSE(codigos.isEmpty());
+    EXPECT_EQ(codigos.last(), QStringLiteral("099 MEN"));
+    EXPECT_EQ(Sello(kNif1), QString());
+    EXPECT_EQ(Sello(kNif2), QString());
+}
