@@ -345,7 +345,8 @@ void F_IMPRESORA::MostrarParametros()
     vb::IgnoreErrors([&] { cboImpresoras().SetText(strValorParametro(QStringLiteral("IMP"))); });
     vb::IgnoreErrors([&] {
         if (m_booPDFDisponible) {
-            if (strValorParametro(QStringLiteral("OPCPDF")) == QLatin1String("X"))
+            // Without a printer the PDF is the only output: it is chosen, whatever was remembered.
+            if (strValorParametro(QStringLiteral("OPCPDF")) == QLatin1String("X") || !optOpcionImp(0).Enabled())
                 optOpcionImp(1).SetValue(true);
             else
                 optOpcionImp(0).SetValue(true);

@@ -293,6 +293,26 @@ TEST_F(Impresora, PrintersAndThePdfOutputOffered)
             EXPECT_EQ(f.cboImpresoras().ListCount(), 0);
         });
     }
+    // No printer and the printer output remembered: the PDF output, the only one there is, is chosen
+    // and Accept takes it.
+    ASSERT_TRUE(win::WriteProfileString(Tzk(), kOpciones, "OpcionPDF", " "));
+    {
+        F_IMPRESORA f;
+        f.strFicPDF = QStringLiteral("/tmp/349.PDF");
+        Mostrar(f, [&] {
+            EXPECT_TRUE(f.optOpcionImp(1).Value());
+            EXPECT_FALSE(f.optOpcionImp(0).Value());
+            EXPECT_EQ(f.txtFicPDF().Text(), "/tmp/349.PDF");
+            EXPECT_TRUE(f.chkPDF().Enabled());
+            f.Txt(0).SetText(QStringLiteral("X"));
+            f.Txt(1).SetText(QStringLiteral("1"));
+            f.cmd(0).Widget()->setFocus();
+            QTest::keyClick(f.cmd(0).Widget(), Qt::Key_Space);
+            EXPECT_FALSE(f.IsLoaded());
+        });
+        EXPECT_TRUE(f.booAceptarPulsado);
+        EXPECT_EQ(f.strValorParametro("FICPDF"), "/tmp/349.PDF");
+    }
     // The PDF output unavailable: its option is disabled and the remembered choice ignored; without a
     // printer Accept asks for one.
     pdf::SetPdfProbe([] { vb::Raise(53, QStringLiteral("sin PDF"), QString()); });
