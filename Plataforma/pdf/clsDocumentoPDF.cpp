@@ -1,5 +1,7 @@
 #include "pdf/clsDocumentoPDF.h"
 
+#include "forms/Application.h"
+#include "vb/MessageService.h"
 #include "win/DocumentOpener.h"
 #include "win/Folders.h"
 
@@ -58,8 +60,11 @@ bool clsDocumentoPDF::Cerrar(bool p_booAbrir)
         QFile::remove(m_strFichero);
         return false;
     }
-    if (p_booAbrir)
-        win::OpenDocument(m_strFichero);
+    // The document is written either way; a user who asked to see it is told where it is when no
+    // program could open it.
+    if (p_booAbrir && !win::OpenDocument(m_strFichero))
+        vb::MsgBox(QStringLiteral("No se ha podido abrir el documento '%1'.").arg(m_strFichero), vb::vbExclamation,
+                   forms::App::Title());
     return true;
 }
 

@@ -3,7 +3,9 @@
 // document released without Cerrar, or one that never got a page, leaves no file.
 #include "forms/Application.h"
 #include "pdf/clsDocumentoPDF.h"
+#include "support/MessageRecorder.h"
 #include "support/TestEnv.h"
+#include "win/DocumentOpener.h"
 
 #include <QDir>
 #include <QFile>
@@ -92,6 +94,25 @@ TEST_F(DocumentoPDF, PagesMakeOneFileOpenedOnceAfterCerrar)
     EXPECT_EQ(Abiertos(1), QStringList{ruta});
     QThread::msleep(200);
     EXPECT_EQ(Abiertos(2), QStringList{ruta});
+}
+
+TEST_F(DocumentoPDF, ADocumentNoProgramCanOpenIsKeptAndTheUserToldWhereItIs)
+{
+    auto opener = std::make_unique<win::RecordingDocumentOpener>();
+    opener->result = false;
+    const auto opened = opener->Opened();
+    auto previous = win::SetDocumentOpener(std::move(opener));
+    testing_support::MessageRecorder rec;
+    const QString ruta = dir.file(QStringLiteral("sin visor.pdf"));
+    clsDocumentoPDF doc;
+    ASSERT_TRUE(doc.Crear(ruta));
+    Pagina(doc, QStringLiteral("Uno"));
+    rec.Expect(QStringLiteral("No se ha podido abrir el documento '") + ruta + QStringLiteral("'."), vb::vbOK);
+    EXPECT_TRUE(doc.Cerrar(true));
+    rec.VerifyAllShown();
+    EXPECT_EQ(*opened, QStringList{ruta});
+    EXPECT_EQ(Paginas(ruta), 1);
+    win::SetDocumentOpener(std::move(previous));
 }
 
 TEST_F(DocumentoPDF, ClosedWithoutOpeningOpensNothing)
