@@ -386,10 +386,12 @@ void CacheTraducciones::Put(const QString& sql, std::shared_ptr<Traduccion> t,
         fuera.push_back(*anterior->posicion);
         Quitar(anterior);
     }
-    t->clave = sql;
+    // The key owns its characters: a text over someone else's buffer (raw data) is copied, or a later
+    // change of that buffer would change the key in place, behind the index's back.
+    t->clave = sql.data_ptr().isMutable() ? sql : QString(sql.constData(), sql.size());
     m_orden.push_back(std::move(t));
     m_orden.back()->posicion = std::prev(m_orden.end());
-    m_indice.insert(sql, m_orden.back().get());
+    m_indice.insert(m_orden.back()->clave, m_orden.back().get());
     while (m_orden.size() > m_capacidad) {
         Traduccion* viejo = m_orden.front().get();
         fuera.push_back(m_orden.front());
