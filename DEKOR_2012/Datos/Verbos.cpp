@@ -7,6 +7,7 @@
 #include "Datos/clsGestorValidar349.h"
 #include "Inicio/DEKOR_MAIN.h"
 #include "Inicio/VarGlobal.h"
+#include "dao/JetErrors.h"
 #include "vb/MessageService.h"
 #include "vb/RuntimeError.h"
 
@@ -72,6 +73,12 @@ void AvisoDuplicado(const QString& p_strIdioma, int32_t p_lngSegundo)
     if (p_lngSegundo > 0)
         titulo += QStringLiteral(": ") + DEKOR_MAIN::strTextoMensaje(QStringLiteral("CLS"), p_lngSegundo, p_strIdioma);
     vb::MsgBox(DEKOR_MAIN::strTextoMensaje(QStringLiteral("CLS"), 3, p_strIdioma), vb::vbInformation, titulo);
+}
+
+void ExigirFilaActualizada(DKLIB_GBD::clsInterfazAlmacDAO36& p_BD)
+{
+    if (vb::Establecido(p_BD.Dtb).RecordsAffected() == 0)
+        dao::RaiseJet(dao::errNoCurrentRecord);
 }
 
 bool booHayFilas(const QString& p_strSQL, const QVariantList& p_Valores)

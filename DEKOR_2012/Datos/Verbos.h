@@ -49,6 +49,10 @@ QString strTituloAviso(const QString& p_strIdioma);
 // p_lngSegundo when it is above 0.
 void AvisoDuplicado(const QString& p_strIdioma, int32_t p_lngSegundo);
 
+// After an UPDATE that ran: one that reached no row stored nothing, because the record was deleted
+// meanwhile (by another workstation): raises 3021 so that the verb fails with its own box.
+void ExigirFilaActualizada(DKLIB_GBD::clsInterfazAlmacDAO36& p_BD);
+
 // True when the query, its values bound, gives at least one row of the user database; raises when it
 // cannot be run.
 bool booHayFilas(const QString& p_strSQL, const QVariantList& p_Valores);

@@ -76,6 +76,8 @@ bool clsDeclarante::booMEM_BAS(vb::Collection& p_colDatos, bool p_booAlta, const
         Transaccion transaccion;
         if (!bd.booEjecutarSQL(sentencias.ItemText(1), true, false))
             return false;
+        if (!p_booAlta || p_booExistePersonaD)
+            ExigirFilaActualizada(bd);
         if (!bd.booEjecutarSQL(sentencias.ItemText(2), true, false)) {
             const bool duplicado = bd.booClaveDuplicada();
             transaccion.Deshacer();
@@ -83,6 +85,8 @@ bool clsDeclarante::booMEM_BAS(vb::Collection& p_colDatos, bool p_booAlta, const
                 AvisoDuplicado(p_strIdioma, 40);
             return false;
         }
+        if (!p_booAlta)
+            ExigirFilaActualizada(bd);
         transaccion.Confirmar();
         return true;
     } catch (const std::exception& e) {

@@ -17,7 +17,8 @@ public:
     bool booBAS_MEM(vb::CollectionPtr& p_colDeclarante, const QString& p_strNif);
     // Saves the "DECLARANTE" of p_colDatos: a new one inserts (or, when its person exists, updates)
     // the person row and inserts the role row; an existing one updates both. A duplicate role row
-    // shows message CLS 3 titled "AVISO: "/"OHARRA: " and message CLS 40. Nothing stays on failure.
+    // shows message CLS 3 titled "AVISO: "/"OHARRA: " and message CLS 40. An update that reaches no
+    // row (the record deleted meanwhile) fails with the verb's box. Nothing stays on failure.
     bool booMEM_BAS(vb::Collection& p_colDatos, bool p_booAlta, const QString& p_strIdioma,
                     bool p_booExistePersonaD = false);
     // Saves the declarant, then its representative's person row.

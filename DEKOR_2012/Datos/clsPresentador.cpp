@@ -117,8 +117,12 @@ bool clsPresentador::booMEM_BAS(vb::Collection& p_colDatos, const QString& p_str
                 AvisoDuplicado(p_strIdioma, 41);
             return false;
         }
+        if (p_booExistePersona)
+            ExigirFilaActualizada(bd);
         if (sentencias.Count() == 2 && !bd.booEjecutarSQL(sentencias.ItemText(2), true, true))
             return false;
+        if (!p_booAlta)
+            ExigirFilaActualizada(bd);
         transaccion.Confirmar();
         return true;
     } catch (const std::exception& e) {

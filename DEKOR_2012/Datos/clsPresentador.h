@@ -19,6 +19,7 @@ public:
     bool booBAS_MEM(vb::CollectionPtr& p_colPresentador);
     // Saves the presenter's person row (inserted or updated) and role row (inserted when p_booAlta).
     // A duplicate person row shows message CLS 3 titled "AVISO: "/"OHARRA: " and message CLS 41.
+    // An update that reaches no row (the record deleted meanwhile) fails with the verb's box.
     // Nothing stays on failure. p_strNifAnt is not used.
     bool booMEM_BAS(vb::Collection& p_colDatos, const QString& p_strNifAnt, bool p_booAlta, bool p_booExistePersona,
                     const QString& p_strIdioma);

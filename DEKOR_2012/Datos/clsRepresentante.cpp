@@ -66,11 +66,10 @@ bool clsRepresentante::booMEM_BAS(vb::Collection& p_colDatos, const QString& p_s
         if (vb::Trim(nif).isEmpty())
             return true;
         vb::Collection sentencias;
-        bool correcto;
-        if (!DEKOR_MAIN::booExistePersona(nif))
-            correcto = GestorConexSQL().booGenerarINSERT(p_strConexion, p_colDatos, GestorObjetos(), sentencias);
-        else
-            correcto = GestorConexSQL().booGenerarUPDATE(p_strConexion, p_colDatos, GestorObjetos(), sentencias);
+        const bool existe = DEKOR_MAIN::booExistePersona(nif);
+        const bool correcto =
+            existe ? GestorConexSQL().booGenerarUPDATE(p_strConexion, p_colDatos, GestorObjetos(), sentencias)
+                   : GestorConexSQL().booGenerarINSERT(p_strConexion, p_colDatos, GestorObjetos(), sentencias);
         if (!correcto || sentencias.Count() != 1)
             return false;
         DKLIB_GBD::clsInterfazAlmacDAO36& bd = BDEscritura();
@@ -79,6 +78,8 @@ bool clsRepresentante::booMEM_BAS(vb::Collection& p_colDatos, const QString& p_s
                 AvisoDuplicado(p_strIdioma, 0);
             return false;
         }
+        if (existe)
+            ExigirFilaActualizada(bd);
         return true;
     } catch (const std::exception& e) {
         Informar(e, QStringLiteral("(Representante) MEM->BAS"));

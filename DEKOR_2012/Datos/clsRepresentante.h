@@ -16,7 +16,8 @@ public:
     bool booBAS_MEM(vb::CollectionPtr& p_colRepresentante, const QString& p_strNif);
     // Inserts the person row of the "REPRESENTANTE" of p_colDatos when PERSONAS lacks its identifier,
     // else updates it (p_booAlta is not consulted). A duplicate shows message CLS 3. A blank
-    // identifier (no representative) runs nothing and succeeds.
+    // identifier (no representative) runs nothing and succeeds. An update that reaches no row (the
+    // person deleted meanwhile) fails with the verb's box.
     bool booMEM_BAS(vb::Collection& p_colDatos, const QString& p_strConexion, bool p_booAlta,
                     const QString& p_strIdioma);
     // Deletes through "DEC_DATOS_REPRESENTANTE", which must give two statements; else nothing runs.

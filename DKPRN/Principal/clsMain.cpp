@@ -107,6 +107,19 @@ QString Ruta(const QString& p_strRuta)
     return QString(p_strRuta).replace(QLatin1Char('\\'), QLatin1Char('/'));
 }
 
+// Removes the errors file of an earlier job (a link itself, never its target), so that this job's
+// entries do not go after the earlier ones. False when something is still there under its name.
+bool booQuitarErroresAnteriores(const QString& p_strErrores)
+{
+    if (vb::Trim(p_strErrores).isEmpty())
+        return true;
+    const QString ruta = Ruta(vb::Trim(p_strErrores));
+    const auto presente = [&] { return QFileInfo::exists(ruta) || QFileInfo(ruta).isSymLink(); };
+    if (presente())
+        QFile::remove(ruta);
+    return !presente();
+}
+
 // A copy of a job's file beside the print module: a link planted under the copy's name is removed
 // rather than written through, and the copy is readable by the owner only (it holds tax data).
 void CopiarJunto(const QString& p_strOrigen, const QString& p_strDestino)
@@ -314,9 +327,8 @@ bool clsMain::booInicializarAplicacion()
     ejecutar("Cargando el gestor de Errores ...", [&] {
         const QString errores = objGestorParametros->strParametro(QStringLiteral("F_ERRORES"));
         objGestorErrores->strFicheroErrores = errores;
-        const QFileInfo anterior(Ruta(vb::Trim(errores)));
-        if (!vb::Trim(errores).isEmpty() && (anterior.exists() || anterior.isSymLink()))
-            QFile::remove(anterior.filePath());
+        if (!booQuitarErroresAnteriores(errores))
+            vb::Raise(vb::errPathFileAccess);
         m_booErroresCargados = objGestorErrores->booInicializar(referencia, QStringLiteral("MI_FORMATO_LOG"));
         return m_booErroresCargados;
     });
@@ -380,10 +392,9 @@ void clsMain::RegistrarFalloInicio(const QString& p_strCodigo, const QString& p_
             if (errores.isEmpty() || !referencia)
                 return;
             objGestorErrores->strFicheroErrores = errores;
-            // An errors file of an earlier job must not pass for this one's.
-            const QFileInfo anterior(Ruta(errores));
-            if (anterior.exists() || anterior.isSymLink())
-                QFile::remove(anterior.filePath());
+            // An errors file of an earlier job must not pass for this one's, nor take this one's entries.
+            if (!booQuitarErroresAnteriores(errores))
+                return;
             m_booErroresCargados = objGestorErrores->booInicializar(referencia, QStringLiteral("MI_FORMATO_LOG"));
             if (!m_booErroresCargados)
                 return;

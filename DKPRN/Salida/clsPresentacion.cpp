@@ -520,8 +520,9 @@ bool clsPresentacion::booImprimirDocumento(giix::clsProcesadorImpresion& p_objDo
                                            const vb::Collection& p_colValores, const QString& p_strPagina,
                                            const QString& p_strTitulo)
 {
-    return vb::Trap(Componente(), vb::ErrorHandler(QStringLiteral("Imprimir documento")), [&] {
-        p_objDocumento.booComponerPagina(p_colValores, p_strPagina, p_strTitulo, false, vb::Collection::New(), true);
+    return vb::Trap(Componente(), vb::ErrorHandler(QStringLiteral("Imprimir documento")), false, [&] {
+        return p_objDocumento.booComponerPagina(p_colValores, p_strPagina, p_strTitulo, false, vb::Collection::New(),
+                                                true);
     });
 }
 

@@ -147,7 +147,8 @@ private:
     // errors file as a warning).
     bool booCalcularBMP(DKPRN_Trabajo::clsDeclaracion& p_objDeclaracion, vb::Collection& p_colPDF349);
 
-    // Appends a composed page to the document of the processor.
+    // Appends a composed page to the document of the processor: False when it was not composed (the
+    // print library reported why) or a run-time error was reported.
     bool booImprimirDocumento(giix::clsProcesadorImpresion& p_objDocumento, const vb::Collection& p_colValores,
                               const QString& p_strPagina, const QString& p_strTitulo);
     void CrearFicherosTemporales();

@@ -16,6 +16,7 @@
 #include "vb/Collection.h"
 
 #include <QDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -380,6 +381,72 @@ TEST_F(Personas, APresenterWhosePersonIsADuplicateShowsItsBox)
     rec.Expect(QStringLiteral("Badago IFZ hau duen pertsona bat."), vb::vbOK, QStringLiteral("OHARRA: Aurkezlea"));
     EXPECT_FALSE(clsPresentador().booMEM_BAS(datos, QString(), true, false, QStringLiteral("E")));
     EXPECT_EQ(Columna(QStringLiteral("SELECT [NIF] FROM [PRESENTADORES]")), QString());
+}
+
+// Another workstation deletes the record while its form is open: the save's UPDATE reaches no row.
+// The save fails with its class's box and stores nothing, so the form keeps what was typed.
+TEST_F(Personas, ASaveOfARecordDeletedMeanwhileFailsWithItsClassBox)
+{
+    const QString nif = QStringLiteral("X1234567L");
+    const auto datosDe = [&](const char* objeto) {
+        vb::Collection datos;
+        vb::CollectionPtr registro = Instancia(objeto, {{"NIF", "X1234567L"}, {"NOM", "NUEVO"}});
+        if (QLatin1String(objeto) == QLatin1String("PRESENTADOR"))
+            registro->SetItem(QStringLiteral("TIPO"), QStringLiteral("PRESENTADOR"));
+        datos.Add(vb::ToVariant(registro), QString::fromUtf8(objeto));
+        return datos;
+    };
+    const struct {
+        const char* caso;
+        const char* borrado; // what the other workstation deletes
+        const char* titulo;
+        std::function<bool(vb::Collection&)> guardar;
+        const char* objeto;
+    } casos[] = {
+        {"declarant's person", "DELETE FROM [PERSONAS]", "(Declarante) MEM->BAS",
+         [](vb::Collection& d) { return clsDeclarante().booMEM_BAS(d, false, QStringLiteral("C")); }, "DECLARANTE"},
+        {"declarant's role", "DELETE FROM [DECLARANTES]", "(Declarante) MEM->BAS",
+         [](vb::Collection& d) { return clsDeclarante().booMEM_BAS(d, false, QStringLiteral("C")); }, "DECLARANTE"},
+        {"presenter's person", "DELETE FROM [PERSONAS]", "(Presentador) MEM->BAS",
+         [](vb::Collection& d) { return clsPresentador().booMEM_BAS(d, QString(), false, true, QStringLiteral("C")); },
+         "PRESENTADOR"},
+        {"presenter's role", "DELETE FROM [PRESENTADORES]", "(Presentador) MEM->BAS",
+         [](vb::Collection& d) { return clsPresentador().booMEM_BAS(d, QString(), false, true, QStringLiteral("C")); },
+         "PRESENTADOR"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        for (const char* tabla : {"DECLARANTES", "PRESENTADORES", "PERSONAS"})
+            Ejecutar(QStringLiteral("DELETE FROM [%1]").arg(QLatin1String(tabla)));
+        Persona("X1234567L", "ANTES");
+        Ejecutar(QStringLiteral("INSERT INTO [DECLARANTES] ([NIF]) VALUES (?)"), {nif});
+        Presentador("X1234567L");
+        Ejecutar(QString::fromUtf8(c.borrado));
+        vb::Collection datos = datosDe(c.objeto);
+        MessageRecorder rec;
+        rec.Expect(QString(), vb::vbOK, QString::fromUtf8(c.titulo));
+        EXPECT_FALSE(c.guardar(datos));
+        rec.VerifyAllShown();
+        EXPECT_EQ(rec.Count(), 1);
+        // Nothing of the save stays: the person row, when still there, keeps its name.
+        EXPECT_NE(Columna(QStringLiteral("SELECT [NOMBRE] FROM [PERSONAS]")), QStringLiteral("NUEVO"));
+    }
+
+    // The representative: its person deleted between the save's look-up and its UPDATE.
+    for (const char* tabla : {"DECLARANTES", "PRESENTADORES", "PERSONAS"})
+        Ejecutar(QStringLiteral("DELETE FROM [%1]").arg(QLatin1String(tabla)));
+    Persona("Q0000001Q", "REPR");
+    vb::Collection datos;
+    datos.Add(vb::ToVariant(Instancia("REPRESENTANTE", {{"NIF", "Q0000001Q"}, {"NOM", "NUEVO"}})),
+              QStringLiteral("REPRESENTANTE"));
+    // The row is skipped as though it were gone by the time the UPDATE runs.
+    EjecutarSQLite("CREATE TRIGGER [OTRO_PUESTO] BEFORE UPDATE ON [PERSONAS] BEGIN SELECT RAISE(IGNORE); END");
+    MessageRecorder rec;
+    rec.Expect(QString(), vb::vbOK, QStringLiteral("(Representante) MEM->BAS"));
+    EXPECT_FALSE(clsRepresentante().booMEM_BAS(datos, QStringLiteral("DEC_DATOS_REPRESENTANTE"), false,
+                                               QStringLiteral("C")));
+    rec.VerifyAllShown();
+    EXPECT_EQ(rec.Count(), 1);
 }
 
 // ---- Calculations ----------------------------------------------------------------------------

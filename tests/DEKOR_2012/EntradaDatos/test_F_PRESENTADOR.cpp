@@ -113,6 +113,27 @@ TEST_F(F_PRESENTADOR_Test, EscapeAfterEditingAndLeavingABoxAsksBeforeDiscarding)
     EXPECT_EQ(Valor(QStringLiteral("SELECT [CARGO] FROM [PERSONAS] WHERE [NIF] = '12345678Z'")).toString(), QString());
 }
 
+// Another workstation deletes the presenter while the form is open: saving shows the record's failure
+// box, stores nothing and leaves the form open with what was typed.
+TEST_F(F_PRESENTADOR_Test, SavingAPresenterDeletedMeanwhileShowsItsBoxAndKeepsTheForm)
+{
+    ASSERT_NO_FATAL_FAILURE(PresentadorGuardado(QStringLiteral("D")));
+    Abrir(f);
+    Teclear(f, 28, QStringLiteral("gerente"));
+    Tab();
+    Ejecutar(QStringLiteral("DELETE FROM [PRESENTADORES]"));
+    cajas.Expect(QStringLiteral("¿Desea guardar los cambios?"), vb::vbYes);
+    cajas.Expect(QString(), vb::vbOK, QStringLiteral("(Presentador) MEM->BAS"));
+    Tecla(Qt::Key_Escape);
+    cajas.VerifyAllShown();
+    EXPECT_EQ(cajas.Count(), 2);
+    EXPECT_TRUE(f.IsLoaded());
+    EXPECT_FALSE(f.colDatosGrabados);
+    EXPECT_EQ(f.txt(28).Text(), QStringLiteral("GERENTE"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT [CARGO] FROM [PERSONAS] WHERE [NIF] = '12345678Z'")).toString(), QString());
+    EXPECT_EQ(Filas(QStringLiteral("PRESENTADORES")), 0);
+}
+
 // Box 0 takes over a stored person: name, position, address and telephone come from the person's
 // record; the contact typed stays; no box but the question.
 TEST_F(F_PRESENTADOR_Test, ThePresentersNifTakesOverAStoredPersonsAddress)

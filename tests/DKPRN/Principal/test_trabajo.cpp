@@ -591,6 +591,24 @@ TEST_F(Trabajo, AFailedParameterCheckShowsItsBoxAndLeaves870)
     EXPECT_FALSE(etapa);
 }
 
+// An earlier job's errors file that cannot be removed (here a folder under its name): the start fails
+// with its box rather than adding this job's entries to the earlier ones.
+TEST_F(Trabajo, AnEarlierErrorsFileThatCannotBeRemovedFailsTheStart)
+{
+    ASSERT_TRUE(QDir().mkdir(errores));
+    ASSERT_TRUE(GeneradorDatos::Escribir(datos, gen->Trabajo({Decl("B12345674", "REF1", 1)})));
+    MessageRecorder rec;
+    rec.Expect(QString(), vb::vbOK, QStringLiteral("Inicializando Aplicación"));
+    EXPECT_FALSE(Ejecutar());
+    rec.VerifyAllShown();
+    ASSERT_EQ(rec.Count(), 1);
+    EXPECT_TRUE(rec.Boxes().first().text.startsWith(QStringLiteral("Cargando el gestor de Errores ...")))
+        << rec.Boxes().first().text.toStdString();
+    EXPECT_FALSE(etapa) << "no output stage is made";
+    EXPECT_TRUE(QFileInfo(errores).isDir());
+    EXPECT_EQ(QDir(errores).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
 // The entry form's stand-in: the user cancels it.
 class EntradaCancelada : public DKPRN_GMI::ParameterEntry {
 public:

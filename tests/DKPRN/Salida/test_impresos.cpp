@@ -57,6 +57,10 @@ public:
         return p.booImprimirCaratulaDeclarante(administracion, presentador, doc, avance, internet);
     }
     static void Soportes(clsPresentacion& p, int16_t n) { p.intNumSoportes = n; }
+    static bool Documento(clsPresentacion& p, giix::clsProcesadorImpresion& doc, const QString& pagina)
+    {
+        return p.booImprimirDocumento(doc, vb::Collection(), pagina, QStringLiteral("Etiquetas Modelo 349"));
+    }
 };
 
 } // namespace DKPRN_Salida
@@ -601,6 +605,19 @@ TEST_F(Impresos, ABuilderWithoutThePresentersValuesComposesNoCover)
     // Each side reported its own failure: the cover's procedure itself did not fail.
     EXPECT_TRUE(ImpresosAcceso::Caratula(*pres, false, *doc, true));
     EXPECT_TRUE(Compuesto(*doc).paginas.isEmpty());
+}
+
+// Composing one page answers whether the page was composed: a page the document does not define
+// is reported by the print library and answered False.
+TEST_F(Impresos, ComposingAPageAnswersWhetherItWasComposed)
+{
+    auto doc = Documento();
+    EXPECT_TRUE(ImpresosAcceso::Documento(*pres, *doc, QStringLiteral("34904")));
+    rec.Expect(QString());
+    EXPECT_FALSE(ImpresosAcceso::Documento(*pres, *doc, QStringLiteral("99999")));
+    rec.VerifyAllShown();
+    EXPECT_EQ(rec.Count(), 1);
+    EXPECT_EQ(Paginas(Compuesto(*doc)), QStringList{"34904"});
 }
 
 // ---- Declarant pages -------------------------------------------------------------------------------------
