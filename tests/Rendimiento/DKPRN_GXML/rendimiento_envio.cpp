@@ -7,6 +7,7 @@
 #include "DKLIB_VAZO/clsMD5.h"
 #include "DKPRN_GXML/clsGestor_XML.h"
 #include "dao/Dao.h"
+#include "support/CajasAlError.h"
 #include "support/FilingFixtures.h"
 #include "vb/MessageService.h"
 #include "win/Folders.h"
@@ -147,20 +148,6 @@ public:
     }
 };
 
-// Boxes would stop the run; they go to the standard error.
-class SinCajas : public vb::MessageService {
-public:
-    int MsgBox(const QString& prompt, int, const QString& title) override
-    {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(prompt));
-        return vb::vbOK;
-    }
-    bool InputBox(const QString&, const QString&, const QString&, QString&) override { return false; }
-    bool OpenFile(const vb::FileChoice&, QString&) override { return false; }
-    bool SaveFile(const vb::FileChoice&, QString&) override { return false; }
-    bool ChooseFolder(const QString&, const QString&, QString&) override { return false; }
-    bool ChoosePrinter(vb::PrinterChoice&) override { return false; }
-};
 
 } // namespace
 
@@ -176,7 +163,7 @@ int main(int argc, char** argv)
         }
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    vb::SetMessageService(std::make_unique<SinCajas>());
+    vb::SetMessageService(std::make_unique<testing_support::CajasAlError>());
     std::unique_ptr<QTemporaryDir> temporal;
     g_carpeta = qEnvironmentVariable("DEKOR_BENCH_DIR");
     if (g_carpeta.isEmpty()) {

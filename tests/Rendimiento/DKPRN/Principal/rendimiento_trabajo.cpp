@@ -6,6 +6,7 @@
 #include "Principal/clsMain.h"
 #include "Trabajo/Principal.h"
 #include "dao/Dao.h"
+#include "support/CajasAlError.h"
 #include "support/TestEnv.h"
 #include "support/TrabajoImpresion.h"
 #include "vb/MessageService.h"
@@ -80,22 +81,6 @@ public:
     }
 };
 
-// The support box of a good job would stop the run; boxes go to the standard error.
-class SinCajas : public vb::MessageService {
-public:
-    int MsgBox(const QString& prompt, int, const QString& title) override
-    {
-        if (!prompt.startsWith(QStringLiteral("Soporte generado correctamente")))
-            std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(prompt));
-        return vb::vbOK;
-    }
-    bool InputBox(const QString&, const QString&, const QString&, QString&) override { return false; }
-    bool OpenFile(const vb::FileChoice&, QString&) override { return false; }
-    bool SaveFile(const vb::FileChoice&, QString&) override { return false; }
-    bool ChooseFolder(const QString&, const QString&, QString&) override { return false; }
-    bool ChoosePrinter(vb::PrinterChoice&) override { return false; }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -110,7 +95,8 @@ int main(int argc, char** argv)
         }
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    vb::SetMessageService(std::make_unique<SinCajas>());
+    vb::SetMessageService(
+        std::make_unique<testing_support::CajasAlError>(QStringLiteral("Soporte generado correctamente")));
     std::unique_ptr<QTemporaryDir> temporal;
     g_carpeta = qEnvironmentVariable("DEKOR_BENCH_DIR");
     if (g_carpeta.isEmpty()) {

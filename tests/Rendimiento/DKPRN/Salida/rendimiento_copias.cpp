@@ -26,6 +26,7 @@
 #include "giix/Definiciones.h"
 #include "giix/FicheroCompuesto.h"
 #include "pdf/clsDocumentoPDF.h"
+#include "support/CajasAlError.h"
 #include "support/TestEnv.h"
 #include "vb/CodePage.h"
 #include "vb/MessageService.h"
@@ -412,20 +413,6 @@ public:
     }
 };
 
-// Boxes would stop the run; they go to the standard error.
-class SinCajas : public vb::MessageService {
-public:
-    int MsgBox(const QString& prompt, int, const QString& title) override
-    {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(prompt));
-        return vb::vbOK;
-    }
-    bool InputBox(const QString&, const QString&, const QString&, QString&) override { return false; }
-    bool OpenFile(const vb::FileChoice&, QString&) override { return false; }
-    bool SaveFile(const vb::FileChoice&, QString&) override { return false; }
-    bool ChooseFolder(const QString&, const QString&, QString&) override { return false; }
-    bool ChoosePrinter(vb::PrinterChoice&) override { return false; }
-};
 
 int Opcion(int& argc, char** argv, const char* nombre, int porDefecto)
 {
@@ -465,7 +452,7 @@ int main(int argc, char** argv)
     qputenv("DEKOR_WINDIR", Fichero(QStringLiteral("tmp")).toLocal8Bit());
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    vb::SetMessageService(std::make_unique<SinCajas>());
+    vb::SetMessageService(std::make_unique<testing_support::CajasAlError>());
     dao::DBEngine motor;
     g_referencia =
         motor.OpenDatabase(QDir(testing_support::ProgramDir()).filePath(QStringLiteral("REZIRE12.DOZ")), false, true);
