@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -43,9 +44,13 @@ inline QStringList CutCaptions(const QWidget* window)
         if (const auto* label = qobject_cast<const QLabel*>(w)) {
             if (label->textFormat() == Qt::RichText || !label->pixmap().isNull())
                 continue;
-            const QString text = label->text().contains(QLatin1Char('&')) && label->buddy()
+            QString text = label->text().contains(QLatin1Char('&')) && label->buddy()
                                      ? ShownCaption(label->text())
                                      : label->text();
+            // A row of leader dots after a name (" . . . .") runs to the label's edge and is cut there
+            // by design: the name before it is what must fit.
+            static const QRegularExpression leader(QStringLiteral("( \\.){3,} ?$"));
+            text.remove(leader);
             if (text.trimmed().isEmpty())
                 continue;
             const QRect room = label->contentsRect();
