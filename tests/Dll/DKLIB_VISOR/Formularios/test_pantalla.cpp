@@ -8,6 +8,7 @@
 #include "DKLIB_VISOR/Formularios/F_PANTALLA_VISOR.h"
 #include "forms/Controls.h"
 #include "forms/TreeView.h"
+#include "support/Activation.h"
 #include "support/Databases.h"
 #include "support/FormTable.h"
 #include "win/Folders.h"
@@ -434,8 +435,7 @@ TEST_F(Pantalla, MostrarLeeElUltimoFicheroAlActivarseYEsperaAQueSeCierre)
     QTimer::singleShot(0, [&] {
         for (forms::Form* form : forms::Form::Forms())
             if (auto* f = dynamic_cast<F_PANTALLA_VISOR*>(form)) {
-                f->Window()->activateWindow();
-                QApplication::processEvents();
+                EXPECT_TRUE(testing_support::ActivateAsAClick(f->Window()));
                 vistos = Nodos(*f);
                 etiqueta = f->lblFichero().Caption();
                 Pulsar(f->cmd(3));
