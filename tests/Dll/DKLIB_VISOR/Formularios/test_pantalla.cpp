@@ -8,7 +8,6 @@
 #include "DKLIB_VISOR/Formularios/F_PANTALLA_VISOR.h"
 #include "forms/Controls.h"
 #include "forms/TreeView.h"
-#include "support/Activation.h"
 #include "support/Databases.h"
 #include "support/FormTable.h"
 #include "win/Folders.h"
@@ -435,7 +434,11 @@ TEST_F(Pantalla, MostrarLeeElUltimoFicheroAlActivarseYEsperaAQueSeCierre)
     QTimer::singleShot(0, [&] {
         for (forms::Form* form : forms::Form::Forms())
             if (auto* f = dynamic_cast<F_PANTALLA_VISOR*>(form)) {
-                EXPECT_TRUE(testing_support::ActivateAsAClick(f->Window()));
+                // As a user's click: the window is activated and its tree is awaited (on an X server
+                // the window manager activates it some time later).
+                f->Window()->raise();
+                f->Window()->activateWindow();
+                EXPECT_TRUE(QTest::qWaitFor([&] { return !Nodos(*f).isEmpty(); }, 5000));
                 vistos = Nodos(*f);
                 etiqueta = f->lblFichero().Caption();
                 Pulsar(f->cmd(3));
