@@ -1,7 +1,8 @@
 #pragma once
 // The captions of a window that its controls cut: each label, button, option, check box and frame
 // title measured with the metrics of the face it is drawn in against the room its control gives it.
-// A word-wrapped label must hold its lines in its height; any other caption must fit its width.
+// A word-wrapped label must hold its lines in its height and its longest word in its width; any
+// other caption must fit its width.
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -57,6 +58,8 @@ inline QStringList CutCaptions(const QWidget* window)
             if (label->wordWrap()) {
                 const QRect need = fm.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, text);
                 report(w, text, need.height(), room.height());
+                // A word longer than the label's width is not broken: it runs past the edge.
+                report(w, text, need.width(), room.width());
             } else {
                 int widest = 0;
                 for (const QString& line : text.split(QLatin1Char('\n')))

@@ -38,7 +38,7 @@ constexpr forms::ControlDef kControlesSeleccion[] = {
     {"cmd", 0, CommandButton, {"Fra"}, {150, 6480, 1695, 465}, {{"Tag", "M_ORDENAR"}, {"TabIndex", 4}}},
     {"Lbl", 0, Label, {"Fra"}, {1920, 6435, 2900, 660}, {{"WordWrap", true}}},
     {"cmd", 3, CommandButton, {"Fra"}, {4900, 6480, 495, 465}, {{"Caption", ""}, {"TabIndex", 5}}},
-    {"Lbl", 3, Label, {"Fra"}, {5440, 6555, 795, 495}, {{"Tag", "M_FORMA_PAGO"}, {"WordWrap", true}}},
+    {"Lbl", 3, Label, {"Fra"}, {5440, 6555, 840, 495}, {{"Tag", "M_FORMA_PAGO"}, {"WordWrap", true}}},
     {"cmd", 1, CommandButton, {"Fra"}, {6330, 6480, 495, 465}, {{"Caption", ""}, {"TabIndex", 6}}},
     {"Lbl", 1, Label, {"Fra"}, {6915, 6555, 900, 525}, {{"Tag", "M_IMPRIMIR"}, {"WordWrap", true}}},
     {"cmd", 2, CommandButton, {"Fra"}, {7900, 6480, 495, 465}, {{"Caption", ""}, {"TabIndex", 7}}},
