@@ -56,7 +56,7 @@ constexpr forms::ControlDef kControles[] = {
     {"txt", 18, TextBoxKind, {"Fra", 4}, {5760, 1215, 600, 315}, {{"TabIndex", 14}}},
     {"Lbl", 19, Label, {"Fra", 4}, {6480, 960, 840, 255}, {{"Caption", "Escalera"}}},
     {"txt", 19, TextBoxKind, {"Fra", 4}, {6480, 1215, 840, 315}, {{"TabIndex", 15}}},
-    {"Lbl", 20, Label, {"Fra", 4}, {7440, 960, 600, 255}, {{"Caption", "Piso"}}},
+    {"Lbl", 20, Label, {"Fra", 4}, {7440, 960, 690, 255}, {{"Caption", "Piso"}}},
     {"txt", 20, TextBoxKind, {"Fra", 4}, {7440, 1215, 600, 315}, {{"TabIndex", 16}}},
     {"Lbl", 21, Label, {"Fra", 4}, {8160, 960, 600, 255}, {{"Caption", "Mano"}}},
     {"txt", 21, TextBoxKind, {"Fra", 4}, {8160, 1215, 600, 315}, {{"TabIndex", 17}}},

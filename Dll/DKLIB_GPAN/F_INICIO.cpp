@@ -21,7 +21,7 @@ constexpr forms::ControlDef kControlesInicio[] = {
      -1,
      Label,
      {},
-     {90, 0, 4035, 345},
+     {90, 0, 4035, 420},
      {{"Alignment", 2}, {"FontName", "MS Sans Serif"}, {"FontSize", 18.0}}},
     {"lblAplicacion",
      -1,

@@ -1,7 +1,8 @@
 #pragma once
 // The captions of a window that its controls cut: each label, button, option, check box and frame
 // title measured with the metrics of the face it is drawn in against the room its control gives it.
-// A word-wrapped label must hold its lines in its height; any other caption must fit its width.
+// A word-wrapped label must hold its lines in its height and its longest word in its width; any
+// other caption must fit its width.
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -43,15 +45,21 @@ inline QStringList CutCaptions(const QWidget* window)
         if (const auto* label = qobject_cast<const QLabel*>(w)) {
             if (label->textFormat() == Qt::RichText || !label->pixmap().isNull())
                 continue;
-            const QString text = label->text().contains(QLatin1Char('&')) && label->buddy()
+            QString text = label->text().contains(QLatin1Char('&')) && label->buddy()
                                      ? ShownCaption(label->text())
                                      : label->text();
+            // A row of leader dots after a name (" . . . .") runs to the label's edge and is cut there
+            // by design: the name before it is what must fit.
+            static const QRegularExpression leader(QStringLiteral("( \\.){3,} ?$"));
+            text.remove(leader);
             if (text.trimmed().isEmpty())
                 continue;
             const QRect room = label->contentsRect();
             if (label->wordWrap()) {
                 const QRect need = fm.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, text);
                 report(w, text, need.height(), room.height());
+                // A word longer than the label's width is not broken: it runs past the edge.
+                report(w, text, need.width(), room.width());
             } else {
                 int widest = 0;
                 for (const QString& line : text.split(QLatin1Char('\n')))

@@ -9,6 +9,7 @@
 #include "vb/ErrorTrap.h"
 
 #include <QDir>
+#include <algorithm>
 
 namespace Comun_Formularios {
 
@@ -160,7 +161,10 @@ void F_SELECDIRECT::MostrarRuta(const QString& ruta)
     const int limite = Fra().Width();
     const QString texto = strAcortarRuta(ruta, [&](const QString& t) { return ancho(t) <= limite; });
     etiqueta.SetCaption(texto);
-    etiqueta.SetWidth(ancho(texto));
+    // The label as wide as its text in whole pixels and one more, so that the text drawn in whole
+    // pixels is not wrapped onto a second line out of sight; never past the frame.
+    const int tp = forms::TwipsPerPixel;
+    etiqueta.SetWidth(std::min(((ancho(texto) + tp - 1) / tp + 1) * tp, limite));
 }
 
 void F_SELECDIRECT::DriveListBox_Change()

@@ -25,7 +25,7 @@ constexpr unsigned kTextoVentana = 0x80000008;
 
 constexpr forms::ControlDef kControlesInforme[] = {
     {"Fra", 0, Frame, {}, {0, 0, 7275, 5535}, {{"Caption", ""}, {"BackColor", 0xE0E0E0}}},
-    {"Lbl", 0, Label, {"Fra", 0}, {165, 150, 1365, 210}, {{"Caption", "Copia de Seguridad"}, {"BackColor", 0xE0E0E0}}},
+    {"Lbl", 0, Label, {"Fra", 0}, {165, 150, 2250, 210}, {{"Caption", "Copia de Seguridad"}, {"BackColor", 0xE0E0E0}}},
     {"LblDato",
      0,
      Label,
@@ -65,7 +65,7 @@ constexpr forms::ControlDef kControlesInforme[] = {
      {165, 1635, 2130, 360},
      {{"Caption", "Resumen de los Declarantes"}, {"BackColor", 0xE0E0E0}}},
     {"LtCS", -1, ListView, {"Fra", 0}, {165, 1920, 7020, 3225}, {{"TabIndex", 0}}},
-    {"Lbl", 4, Label, {"Fra", 0}, {165, 5220, 1320, 195}, {{"Caption", "Nº Declarantes:"}, {"BackColor", 0xE0E0E0}}},
+    {"Lbl", 4, Label, {"Fra", 0}, {165, 5220, 3000, 195}, {{"Caption", "Nº Declarantes:"}, {"BackColor", 0xE0E0E0}}},
     {"Cmd", 0, CommandButton, {}, {4485, 5685, 1260, 405}, {{"Caption", "&Aceptar"}, {"TabIndex", 1}}},
     {"Cmd", 1, CommandButton, {}, {5775, 5685, 1260, 405}, {{"Caption", "&Cancelar"}, {"TabIndex", 2}}},
 };

@@ -226,17 +226,19 @@ TEST_F(Impresora, TheMainProgramsFlagsAndTheOutputSwitch)
     f.booHabilPrevisualizacion = false;
     f.booHabilDeudaAplaza = false;
     f.strFicPDF = QStringLiteral("/tmp/Zovovovovizo/2013T01iX1234567_349.PDF");
+    // The preview frame's design height (two lines of its check box): what the window loses without it.
+    const int previa = 405;
     for (int vez = 0; vez < 2; ++vez)
         Mostrar(f, [&] {
             EXPECT_FALSE(f.Fra(5).Visible());
-            EXPECT_EQ(f.cmd(0).Top(), 3400 - 180);
-            EXPECT_EQ(f.cmd(1).Top(), 3400 - 180);
-            EXPECT_EQ(f.optOpcionImp(1).Top(), 750 - 180);
-            EXPECT_EQ(f.txtFicPDF().Top(), 1110 - 180);
-            EXPECT_EQ(f.chkPDF().Top(), 1470 - 180);
-            EXPECT_EQ(f.Fra(2).Top(), 3810 - 180);
-            EXPECT_EQ(f.Fra(7).Height(), 1815 - 180);
-            EXPECT_EQ(f.ScaleHeight(), 3810 - 180);
+            EXPECT_EQ(f.cmd(0).Top(), 3400 - previa);
+            EXPECT_EQ(f.cmd(1).Top(), 3400 - previa);
+            EXPECT_EQ(f.optOpcionImp(1).Top(), 750 - previa);
+            EXPECT_EQ(f.txtFicPDF().Top(), 1110 - previa);
+            EXPECT_EQ(f.chkPDF().Top(), 1470 - previa);
+            EXPECT_EQ(f.Fra(2).Top(), 3810 - previa);
+            EXPECT_EQ(f.Fra(7).Height(), 1815 - previa);
+            EXPECT_EQ(f.ScaleHeight(), 3810 - previa);
             EXPECT_FALSE(f.Fra(2).Visible());
             EXPECT_FALSE(f.Fra(3).Visible());
             EXPECT_FALSE(f.Fra(6).Visible());

@@ -154,7 +154,7 @@ protected:
             pantalla->lstPresentacion().Items().Item(i)->SetSelected(true);
     }
     // A small configuration: NIF shown, NOMBRE hidden, EJERCICIO shown right-aligned, PER_COD shown.
-    // The screen's messages are their codes.
+    // The screen's messages are the reference texts in both languages.
     QString ConfiguracionPequena(const QList<QStringList>& combos = {}) const
     {
         const QString ruta = Configuracion({{"NIF", "STR", "9", "I", "S", "2"},
@@ -165,11 +165,28 @@ protected:
                                             {"PERIODO", "STR", "20", "I", "N", "0", "", "PERIODO_CAS"}},
                                            combos);
         QStringList sql;
-        for (const char* codigo : {"M_SEL_TODAS", "M_SELECCIONAR_TODAS", "M_LISTA", "M_IMPRIMIR_LISTA", "M_TECLAS",
-                                   "M_ORDENAR", "M_FORMA_PAGO", "M_IMPRIMIR", "M_INTERNET", "M_SALIR", "M_FORM_ORDEN",
-                                   "M_LISTA_DISP", "M_LISTA_ORDEN", "M_IMPRESO_TITULO", "M_IMPRESO_NUMERO"})
-            sql << QStringLiteral("INSERT INTO [PRESENTACION_MENSAJES] VALUES ('%1', '%1', '%1')")
-                       .arg(QLatin1String(codigo));
+        const char* const mensajes[][3] = {
+            {"M_SEL_TODAS", "&Todas", "&Guztiak"},
+            {"M_SELECCIONAR_TODAS", "Seleccionar todas las declaraciones de la lista",
+             "Zerrendako aitorpen guztiak aukeratu"},
+            {"M_LISTA", "&Lista", "&Zerrenda"},
+            {"M_IMPRIMIR_LISTA", "Imprimir la lista de declaraciones", "Aitorpenen zerrenda inprimatu"},
+            {"M_TECLAS", "Mantenga pulsada la tecla Ctrl o Mayúsculas para seleccionar varias declaraciones.",
+             "Eutsi Ctrl edo Maiuskulak tekla sakatuta hainbat aitorpen aukeratzeko."},
+            {"M_ORDENAR", "&Ordenar", "&Ordenatu"},
+            {"M_FORMA_PAGO", "Forma de pago", "Ordainketa modua"},
+            {"M_IMPRIMIR", "Imprimir", "Inprimatu"},
+            {"M_INTERNET", "Fichero para Internet", "Interneterako fitxategia"},
+            {"M_SALIR", "&Salir", "&Irten"},
+            {"M_FORM_ORDEN", "Orden de la lista", "Zerrendaren ordena"},
+            {"M_LISTA_DISP", "Columnas disponibles", "Zutabe erabilgarriak"},
+            {"M_LISTA_ORDEN", "Orden elegido", "Aukeratutako ordena"},
+            {"M_IMPRESO_TITULO", "Lista de declaraciones", "Aitorpenen zerrenda"},
+            {"M_IMPRESO_NUMERO", "Número de declaraciones", "Aitorpen kopurua"},
+        };
+        for (const auto& m : mensajes)
+            sql << QStringLiteral("INSERT INTO [PRESENTACION_MENSAJES] VALUES ('%1', '%2', '%3')")
+                       .arg(QLatin1String(m[0]), QString::fromUtf8(m[1]), QString::fromUtf8(m[2]));
         testing_support::ExecuteIn(ruta, sql);
         return ruta;
     }
@@ -504,7 +521,7 @@ TEST_F(Seleccion, TheSortDialogReordersTheListThroughTheManager)
         for (forms::Form* f : forms::Form::Forms())
             if (auto* orden = dynamic_cast<F_ORDEN*>(f)) {
                 visto = true;
-                EXPECT_EQ(orden->Caption(), "M_FORM_ORDEN");
+                EXPECT_EQ(orden->Caption(), "Orden de la lista");
                 orden->cmd(3).PerformClick(); // "<<"
                 orden->lst(0).SetListIndex(0);
                 orden->cmd(0).PerformClick(); // ">": NIF

@@ -1,6 +1,7 @@
 // Forms and standard controls: finding controls, properties by name, twips, the sample form driven
 // offscreen, modal and MDI life, loaded control array elements, timers, screen and fonts.
 #include "F_MUESTRA.h"
+#include "support/CaptionFit.h"
 #include "support/ErrorNumber.h"
 #include "support/MessageRecorder.h"
 
@@ -551,7 +552,32 @@ constexpr forms::ControlDef kCaptions[] = {
     {"lbl", -1, Label, {}, {120, 1600, 1500, 510}, {{"Caption", "Campos por los que se ordenará la lista"}}},
     {"lblNombrada", -1, Label, {}, {120, 2200, 1500, 255}, {{"Caption", "Otra"}, {"FontName", "Courier New"}}},
 };
+// Parameter rows: a name and its leader dots, which run on to the label's edge.
+constexpr forms::ControlDef kGuias[] = {
+    {"lblGuia", 0, Label, {}, {120, 120, 3075, 255}},
+    {"lblGuia", 1, Label, {}, {120, 480, 600, 255}},
+    {"lblGuia", 2, Label, {}, {120, 840, 600, 255}},
+};
 } // namespace
+
+// The caption walk takes a label's leader dots as cut by design and measures the name before them:
+// a name that fits passes, a name cut by its label is reported, as is a cut caption without leaders.
+TEST(Formularios, CaptionWalkMeasuresTheNameBeforeLeaderDots)
+{
+    forms::Form f(QStringLiteral("F_GUIAS"));
+    f.SetClientSize(4000, 1500);
+    f.Build(kGuias);
+    const QString guia = QStringLiteral(" .").repeated(44) + QLatin1Char(' ');
+    f.Ctl(QStringLiteral("lblGuia"), 0).Set(QStringLiteral("Caption"), QStringLiteral("IDIOMA") + guia);
+    f.Ctl(QStringLiteral("lblGuia"), 1).Set(QStringLiteral("Caption"), QStringLiteral("COPIASADMINISTRACION") + guia);
+    f.Ctl(QStringLiteral("lblGuia"), 2).Set(QStringLiteral("Caption"), QStringLiteral("Copias de la Administración"));
+    f.Show();
+    const QString cortados = testing_support::CutCaptions(f.Window()).join(QLatin1Char('\n'));
+    EXPECT_TRUE(cortados.contains(QLatin1String("\"COPIASADMINISTRACION\""))) << cortados.toStdString();
+    EXPECT_TRUE(cortados.contains(QLatin1String("\"Copias de la Administraci"))) << cortados.toStdString();
+    EXPECT_FALSE(cortados.contains(QLatin1String("IDIOMA"))) << cortados.toStdString();
+    f.Unload();
+}
 
 // A table-built window draws in the design's face (8-point MS Sans Serif, its metric twin installed)
 // unless the table names another; a fixed-size label wraps its caption at the words whatever its

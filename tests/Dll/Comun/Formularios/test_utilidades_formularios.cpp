@@ -2,6 +2,7 @@
 #include "Comun/Formularios/B_Utilidades_Comun_Formularios.h"
 
 #include "forms/Forms.h"
+#include "support/Activation.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -16,8 +17,7 @@ TEST(B_Utilidades_Comun, EnviarTecla_TabMovesTheFocusOnAndDropsTheKey)
         f.Add<forms::TextBox>(QStringLiteral("txt"), i);
     f.Ctl(QStringLiteral("txt"), 1).Set(QStringLiteral("Enabled"), false);
     f.Show();
-    f.Window()->activateWindow();
-    QApplication::processEvents();
+    ASSERT_TRUE(testing_support::ActivateAsAClick(f.Window()));
     f.Ctl(QStringLiteral("txt"), 0).Call(QStringLiteral("SetFocus"));
     QApplication::processEvents();
     const auto widget = [&](int i) { return static_cast<forms::TextBox&>(f.Ctl(QStringLiteral("txt"), i)).Widget(); };

@@ -32,8 +32,7 @@ void AlMostrarse(const QString& nombre, std::function<void(T&)> accion)
 {
     QTimer::singleShot(10, [nombre, accion] {
         if (auto* f = FormaVisible(nombre)) {
-            f->Window()->activateWindow();
-            QApplication::processEvents();
+            EXPECT_TRUE(testing_support::ActivateAsAClick(f->Window()));
             accion(*dynamic_cast<T*>(f));
         } else {
             AlMostrarse<T>(nombre, accion);

@@ -5,6 +5,7 @@
 #include "Comun/Formularios/ctlTextBox.h"
 #include "forms/Controls.h"
 #include "forms/Form.h"
+#include "support/Activation.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -22,10 +23,12 @@ inline forms::Form* FormaVisible(const QString& nombre)
     return nullptr;
 }
 
-// Gives the control's widget the focus, as the user's click or Tab would.
+// Gives the control's widget the focus, as the user's click or Tab would: its window is made the
+// active one first, and waited for, as a click on it would.
 inline void Enfocar(QWidget* w)
 {
-    w->window()->activateWindow();
+    if (!w->window()->isActiveWindow())
+        testing_support::ActivateAsAClick(w->window());
     w->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
 }

@@ -7,6 +7,7 @@
 #include "DKLIB_DEZI/PrintParameters.h"
 #include "forms/Controls.h"
 #include "forms/Printer.h"
+#include "support/Activation.h"
 #include "support/FormTable.h"
 #include "support/MessageRecorder.h"
 #include "support/TestEnv.h"
@@ -65,12 +66,13 @@ protected:
         return DKDOC::VARGLOBAL::Instance().objGestorMensajes->strMensaje(QStringLiteral("PAN"), codigo,
                                                                           QString::fromLatin1(idioma));
     }
-    // Shows the dialog modally; `accion` runs once it is up; a dialog still open after it is closed
-    // through its frame.
+    // Shows the dialog modally; `accion` runs once it is up and active, as after the user's click on
+    // it; a dialog still open after it is closed through its frame.
     static void Mostrar(F_IMPRESORA& f, const std::function<void()>& accion)
     {
         bool hecho = false;
         QTimer::singleShot(0, &f, [&] {
+            EXPECT_TRUE(testing_support::ActivateAsAClick(f.Window()));
             accion();
             hecho = true;
             if (f.IsLoaded())

@@ -434,8 +434,11 @@ TEST_F(Pantalla, MostrarLeeElUltimoFicheroAlActivarseYEsperaAQueSeCierre)
     QTimer::singleShot(0, [&] {
         for (forms::Form* form : forms::Form::Forms())
             if (auto* f = dynamic_cast<F_PANTALLA_VISOR*>(form)) {
+                // As a user's click: the window is activated and its tree is awaited (on an X server
+                // the window manager activates it some time later).
+                f->Window()->raise();
                 f->Window()->activateWindow();
-                QApplication::processEvents();
+                EXPECT_TRUE(QTest::qWaitFor([&] { return !Nodos(*f).isEmpty(); }, 5000));
                 vistos = Nodos(*f);
                 etiqueta = f->lblFichero().Caption();
                 Pulsar(f->cmd(3));

@@ -9,6 +9,7 @@
 #include "forms/Application.h"
 #include "forms/Controls.h"
 #include "forms/FileSystemLists.h"
+#include "support/Activation.h"
 #include "support/DialogDriver.h"
 #include "support/FormTable.h"
 #include "support/MessageRecorder.h"
@@ -115,6 +116,8 @@ TEST_F(CopiaElegida, EscapeCancelsTheChooserAndNothingIsCopied)
     DialogDriver dialogos;
     dialogos.Then<F_SELECDIRECT>(QStringLiteral("F_SELECDIRECT"), [&](F_SELECDIRECT& f) {
         f.SetDirPath(dir.path());
+        // Escape reaches the chooser's Cancel once the window is the active one, as after a click on it.
+        EXPECT_TRUE(testing_support::ActivateAsAClick(f.Window()));
         QTest::keyClick(f.Window(), Qt::Key_Escape);
     });
     EXPECT_TRUE(copia.booMostrar(QString()));
