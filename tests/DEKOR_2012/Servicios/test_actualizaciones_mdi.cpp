@@ -10,6 +10,7 @@
 #include "support/MessageRecorder.h"
 #include "support/QStringPrinter.h"
 #include "support/StartupGlobalsFixture.h"
+#include "ServicioMdi.h"
 
 #include <QAction>
 #include <QFile>
@@ -32,32 +33,21 @@ public:
     int veces = 0;
 };
 
-class ActualizacionesMdi : public testing_support::StartupGlobalsFixture {
+class ActualizacionesMdi : public ServicioMdi {
 protected:
-    void SetUp() override
+    void Instalar() override
     {
-        ASSERT_NO_FATAL_FAILURE(CreateGlobals(kMessages | kScreens));
-        ASSERT_TRUE(QFile::copy(testing_support::ReferenceDatabase(), programa.file(QStringLiteral("REZIRE12.DOZ"))));
-        g.strCarpetaTrabajo = dir.path();
-        g.strRutaAplicacion = programa.path();
         DEKOR_2012_Servicios::InstalarActualizaciones();
         DEKOR_2012_Inicio::ICopiaSeguridad::Instalar(copia);
-        mdi = std::make_unique<Mdi>();
-        mdi->strIdioma(QStringLiteral("C"));
-        mdi->Load();
     }
-    void TearDown() override
+    void Desinstalar() override
     {
-        mdi.reset();
         DEKOR_2012_Inicio::IComandoActualizacion::Instalar(nullptr);
         DEKOR_2012_Inicio::ICopiaSeguridad::Instalar(nullptr);
         DEKOR_2012_Inicio::RestablecerServicios();
-        StartupGlobalsFixture::TearDown();
     }
 
-    testing_support::ScratchDir programa;
     std::shared_ptr<CopiaContada> copia = std::make_shared<CopiaContada>();
-    std::unique_ptr<Mdi> mdi;
 };
 
 TEST_F(ActualizacionesMdi, TheUpdateItemOpensTheWizardAndItsBackupButtonRunsTheBackup)

@@ -11,6 +11,7 @@
 #include "support/MessageRecorder.h"
 #include "support/QStringPrinter.h"
 #include "support/StartupGlobalsFixture.h"
+#include "ServicioMdi.h"
 
 #include <QAction>
 #include <QFile>
@@ -22,28 +23,17 @@ using DKLIB_VAZO_Formularios::F_APP_PARAM;
 
 namespace {
 
-class ParametrosMdi : public testing_support::StartupGlobalsFixture {
+class ParametrosMdi : public ServicioMdi {
 protected:
-    void SetUp() override
+    void Instalar() override
     {
-        ASSERT_NO_FATAL_FAILURE(CreateGlobals(kMessages | kScreens));
-        ASSERT_TRUE(QFile::copy(testing_support::ReferenceDatabase(), programa.file(QStringLiteral("REZIRE12.DOZ"))));
-        g.strCarpetaTrabajo = dir.path();
-        g.strRutaAplicacion = programa.path();
         DEKOR_2012_Servicios::InstalarParametrosAplicacion();
-        mdi = std::make_unique<Mdi>();
-        mdi->strIdioma(QStringLiteral("C"));
-        mdi->Load();
     }
-    void TearDown() override
+    void Desinstalar() override
     {
-        mdi.reset();
         DEKOR_2012_Inicio::IParametrosAplicacion::Instalar(nullptr);
-        StartupGlobalsFixture::TearDown();
     }
 
-    testing_support::ScratchDir programa;
-    std::unique_ptr<Mdi> mdi;
 };
 
 TEST_F(ParametrosMdi, TheParametersItemOpensTheDialogOnTheProgramsIniFile)

@@ -9,6 +9,7 @@
 #include "support/MessageRecorder.h"
 #include "support/QStringPrinter.h"
 #include "support/StartupGlobalsFixture.h"
+#include "ServicioMdi.h"
 
 #include <QAction>
 #include <QFile>
@@ -22,24 +23,15 @@ using DKLIB_VISOR_Formularios::F_PANTALLA_VISOR;
 
 namespace {
 
-class VisorMdi : public testing_support::StartupGlobalsFixture {
+class VisorMdi : public ServicioMdi {
 protected:
-    void SetUp() override
+    void Instalar() override
     {
-        ASSERT_NO_FATAL_FAILURE(CreateGlobals(kMessages | kScreens));
-        ASSERT_TRUE(QFile::copy(testing_support::ReferenceDatabase(), programa.file(QStringLiteral("REZIRE12.DOZ"))));
-        g.strCarpetaTrabajo = dir.path();
-        g.strRutaAplicacion = programa.path();
         DEKOR_2012_Servicios::InstalarVisor();
-        mdi = std::make_unique<Mdi>();
-        mdi->strIdioma(QStringLiteral("C"));
-        mdi->Load();
     }
-    void TearDown() override
+    void Desinstalar() override
     {
-        mdi.reset();
         DEKOR_2012_Inicio::IVisor::Instalar(nullptr);
-        StartupGlobalsFixture::TearDown();
     }
 
     void Pulsar(const char* p_strMenu) { mdi->Menu(QString::fromUtf8(p_strMenu)).Action()->trigger(); }
@@ -52,8 +44,6 @@ protected:
         return nullptr;
     }
 
-    testing_support::ScratchDir programa;
-    std::unique_ptr<Mdi> mdi;
 };
 
 TEST_F(VisorMdi, ElElementoDelVisorAbreSuVentanaConLaBaseDeReferencia)
