@@ -21,6 +21,7 @@
 #include "pdf/clsDocumentoPDF.h"
 #include "support/Files.h"
 #include "support/MessageRecorder.h"
+#include "support/ProgresoGrabado.h"
 #include "support/StormLibJudge.h"
 #include "support/TestEnv.h"
 #include "vb/Clock.h"
@@ -71,22 +72,6 @@ using DKPRN_Salida::clsPresentacion;
 using DKPRN_Salida::ImpresosAcceso;
 using testing_support::MessageRecorder;
 using testing_support::ScratchDir;
-
-class ProgresoImpresos : public DKPRN_GPRO::IGestorProgreso {
-public:
-    void strIdioma(const QString&) override {}
-    void Mostrar() override {}
-    void strProcesoEnCurso(const QString& p) override { enCurso << p; }
-    void strIconoAplicacion(const QString&) override {}
-    void curProgreso(vb::Currency p) override { progreso = p; }
-    vb::Currency curProgreso() override { return progreso; }
-    void strTituloProceso(const QString&) override {}
-    void strProcesoGeneral(const QString& p) override { general << p; }
-    void strMensajeCancelacion(const QString&) override {}
-    bool booCancelado() override { return false; }
-    vb::Currency progreso;
-    QStringList enCurso, general;
-};
 
 // Text lines of capitals and digits that the implode method hardly shrinks: `lineas` lines of 60.
 QByteArray DatosCodigoBarras(int lineas, uint32_t semilla)
@@ -343,7 +328,7 @@ protected:
     std::shared_ptr<DKPRN_GMI::clsGestorParametros> parametros = std::make_shared<DKPRN_GMI::clsGestorParametros>();
     std::shared_ptr<DKDOC_GOBJ::clsgestorObjetos> objetos =
         std::make_shared<DKDOC_GOBJ::clsgestorObjetos>(DKDOC_GOBJ::clsgestorObjetos::ComponenteDKPRN());
-    std::shared_ptr<ProgresoImpresos> progreso = std::make_shared<ProgresoImpresos>();
+    std::shared_ptr<testing_support::ProgresoGrabado> progreso = std::make_shared<testing_support::ProgresoGrabado>();
     giix::clsProcesadorImpresion procesador;
     std::unique_ptr<clsPresentacion> pres;
 };

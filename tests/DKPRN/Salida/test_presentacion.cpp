@@ -19,6 +19,7 @@
 #include "pdf/clsDocumentoPDF.h"
 #include "support/Databases.h"
 #include "support/MessageRecorder.h"
+#include "support/ProgresoGrabado.h"
 #include "support/TestEnv.h"
 #include "vb/Clock.h"
 #include "vb/CodePage.h"
@@ -470,27 +471,9 @@ TEST_F(Presentacion, TheBarcodeRecordsLanguageIsCOrE)
     }
 }
 
-namespace {
-class ProgresoVisto : public DKPRN_GPRO::IGestorProgreso {
-public:
-    void strIdioma(const QString&) override {}
-    void Mostrar() override {}
-    void strProcesoEnCurso(const QString& p) override { enCurso << p; }
-    void strIconoAplicacion(const QString&) override {}
-    void curProgreso(vb::Currency p) override { progreso = p; }
-    vb::Currency curProgreso() override { return progreso; }
-    void strTituloProceso(const QString&) override {}
-    void strProcesoGeneral(const QString& p) override { general << p; }
-    void strMensajeCancelacion(const QString&) override {}
-    bool booCancelado() override { return false; }
-    QStringList enCurso, general;
-    vb::Currency progreso;
-};
-} // namespace
-
 TEST_F(Presentacion, TheProgressShowsTheMessagesOfTheStepInHand)
 {
-    auto progreso = std::make_shared<ProgresoVisto>();
+    auto progreso = std::make_shared<testing_support::ProgresoGrabado>();
     progreso->progreso = vb::Currency::FromUnits(10);
     pres->objGestorProgreso = progreso;
     pres->ActualizarVentanaProgreso(QStringLiteral("290"), 25);

@@ -21,6 +21,7 @@
 #include "pdf/clsDocumentoPDF.h"
 #include "support/Files.h"
 #include "support/MessageRecorder.h"
+#include "support/ProgresoGrabado.h"
 #include "support/TestEnv.h"
 #include "vb/Clock.h"
 #include "vb/CodePage.h"
@@ -49,29 +50,6 @@ using DKPRN_Salida::clsPresentacion;
 using DKPRN_Salida::InternetAcceso;
 using testing_support::MessageRecorder;
 using testing_support::ScratchDir;
-
-class ProgresoInternet : public DKPRN_GPRO::IGestorProgreso {
-public:
-    void strIdioma(const QString&) override {}
-    void Mostrar() override {}
-    void strProcesoEnCurso(const QString& p) override { enCurso << p; }
-    void strIconoAplicacion(const QString&) override {}
-    void curProgreso(vb::Currency p) override
-    {
-        progreso = p;
-        pasos << p;
-    }
-    vb::Currency curProgreso() override { return progreso; }
-    void strTituloProceso(const QString&) override {}
-    void strProcesoGeneral(const QString&) override {}
-    void strMensajeCancelacion(const QString&) override {}
-    bool booCancelado() override { return cancelado; }
-
-    vb::Currency progreso;
-    QList<vb::Currency> pasos;
-    QStringList enCurso;
-    bool cancelado = false;
-};
 
 // A declarant record of the published design ("1"), 500 characters, its support mark "C".
 QString RegistroUno(const QString& nif)
@@ -327,7 +305,7 @@ protected:
     std::shared_ptr<DKLIB_VURU::clsProcesadorFicheros> formatos = std::make_shared<DKLIB_VURU::clsProcesadorFicheros>();
     std::shared_ptr<DKPRN_Trabajo::clsLstDescrip> periodos = std::make_shared<DKPRN_Trabajo::clsLstDescrip>();
     std::shared_ptr<DKPRN_GXML::clsGestor_XML> xml = std::make_shared<DKPRN_GXML::clsGestor_XML>();
-    std::shared_ptr<ProgresoInternet> progreso = std::make_shared<ProgresoInternet>();
+    std::shared_ptr<testing_support::ProgresoGrabado> progreso = std::make_shared<testing_support::ProgresoGrabado>();
     std::unique_ptr<clsPresentacion> pres;
 };
 

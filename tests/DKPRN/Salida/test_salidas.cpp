@@ -19,6 +19,7 @@
 #include "pdf/clsDocumentoPDF.h"
 #include "support/Files.h"
 #include "support/MessageRecorder.h"
+#include "support/ProgresoGrabado.h"
 #include "support/TestEnv.h"
 #include "vb/CodePage.h"
 #include "vb/Conversions.h"
@@ -35,27 +36,6 @@ namespace salidas_prueba {
 using DKPRN_Salida::clsPresentacion;
 using testing_support::MessageRecorder;
 using testing_support::ScratchDir;
-
-class ProgresoSalidas : public DKPRN_GPRO::IGestorProgreso {
-public:
-    void strIdioma(const QString&) override {}
-    void Mostrar() override {}
-    void strProcesoEnCurso(const QString& p) override { enCurso << p; }
-    void strIconoAplicacion(const QString&) override {}
-    void curProgreso(vb::Currency p) override
-    {
-        progreso = p;
-        valores << p;
-    }
-    vb::Currency curProgreso() override { return progreso; }
-    void strTituloProceso(const QString&) override {}
-    void strProcesoGeneral(const QString&) override {}
-    void strMensajeCancelacion(const QString&) override {}
-    bool booCancelado() override { return false; }
-    vb::Currency progreso;
-    QList<vb::Currency> valores;
-    QStringList enCurso;
-};
 
 QString Programa(const QString& programa, const QStringList& args)
 {
@@ -248,7 +228,7 @@ protected:
     std::shared_ptr<DKDOC_GOBJ::clsgestorObjetos> objetos =
         std::make_shared<DKDOC_GOBJ::clsgestorObjetos>(DKDOC_GOBJ::clsgestorObjetos::ComponenteDKPRN());
     std::shared_ptr<DKLIB_VURU::clsProcesadorFicheros> formatos = std::make_shared<DKLIB_VURU::clsProcesadorFicheros>();
-    std::shared_ptr<ProgresoSalidas> progreso = std::make_shared<ProgresoSalidas>();
+    std::shared_ptr<testing_support::ProgresoGrabado> progreso = std::make_shared<testing_support::ProgresoGrabado>();
     std::unique_ptr<clsPresentacion> pres;
 };
 
@@ -427,16 +407,16 @@ TEST_F(Salidas, TheInterestedPartysStepSharesOutItsPages)
     QString soporte;
     ASSERT_TRUE(pres->booIniciarProcesadorImpresion(doc, normal, pdf));
     ASSERT_TRUE(pres->booSeleccionarUnidad(cancelado, soporte));
-    progreso->valores.clear();
+    progreso->pasos.clear();
     progreso->enCurso.clear();
     EXPECT_TRUE(pres->booObtenerSalidas(doc, false, false));
     // 100 / ((3 + 1) x 2) = 12.5, to the even 12: the first step after the start (0, 404 and 402
     // at 0) is 12.
-    ASSERT_GE(progreso->valores.size(), 4);
-    EXPECT_EQ(progreso->valores.mid(0, 4),
+    ASSERT_GE(progreso->pasos.size(), 4);
+    EXPECT_EQ(progreso->pasos.mid(0, 4),
               (QList<vb::Currency>{vb::Currency(), vb::Currency(), vb::Currency(), vb::Currency::FromUnits(12)}));
     EXPECT_EQ(progreso->enCurso.value(0), QStringLiteral("Preparando los impresos"));
-    EXPECT_EQ(progreso->valores.last(), vb::Currency());
+    EXPECT_EQ(progreso->pasos.last(), vb::Currency());
 }
 
 TEST_F(Salidas, RunTimeErrorsOfTheRunAreReportedAndFail)

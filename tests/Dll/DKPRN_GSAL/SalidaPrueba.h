@@ -8,28 +8,13 @@
 #include "DKPRN_GSAL/clsFicherosSalida.h"
 #include "Dll/DKPRN_GMI/ReferenciaImpresion.h"
 #include "support/Files.h"
+#include "support/ProgresoGrabado.h"
 
 #include <QStringList>
 
 namespace dkprn_test {
 
-class ProgresoGrabado : public DKPRN_GPRO::IGestorProgreso {
-public:
-    void strIdioma(const QString&) override {}
-    void Mostrar() override {}
-    void strProcesoEnCurso(const QString& p) override { enCurso << p; }
-    void strIconoAplicacion(const QString&) override {}
-    void curProgreso(vb::Currency p) override { progreso = p; }
-    vb::Currency curProgreso() override { return progreso; }
-    void strTituloProceso(const QString&) override {}
-    void strProcesoGeneral(const QString& p) override { general << p; }
-    void strMensajeCancelacion(const QString&) override {}
-    bool booCancelado() override { return false; }
-
-    QStringList enCurso;
-    QStringList general;
-    vb::Currency progreso;
-};
+using testing_support::ProgresoGrabado;
 
 // The managers of a print job in Spanish, its errors file ERR.TXT of `dir` held open.
 struct TrabajoImpresion {
