@@ -95,12 +95,13 @@ protected:
                    const char* clave, const char* nombre, int secuencia = 1)
     {
         vb::Collection datos = Datos(nif, ejercicio, periodo, secuencia);
-        datos.Add(vb::ToVariant(Instancia("OPERACION", {{"COD_PAIS", QString::fromUtf8(pais)},
-                                                        {"NIF_COM", QString::fromUtf8(nifCom)},
-                                                        {"CLAVE", QString::fromUtf8(clave)},
-                                                        {"NOM", QString::fromUtf8(nombre)},
-                                                        {"BASE_IMP", QVariant::fromValue(vb::Currency::FromUnits(100))}})),
-                  QStringLiteral("OPERACION"));
+        datos.Add(
+            vb::ToVariant(Instancia("OPERACION", {{"COD_PAIS", QString::fromUtf8(pais)},
+                                                  {"NIF_COM", QString::fromUtf8(nifCom)},
+                                                  {"CLAVE", QString::fromUtf8(clave)},
+                                                  {"NOM", QString::fromUtf8(nombre)},
+                                                  {"BASE_IMP", QVariant::fromValue(vb::Currency::FromUnits(100))}})),
+            QStringLiteral("OPERACION"));
         vb::Collection antes;
         DEKOR_2012_Datos::clsOperacion o;
         ASSERT_TRUE(o.booMEM_BAS(antes, datos, true, QStringLiteral("C")));
@@ -109,18 +110,19 @@ protected:
     {
         const auto t = [](const char* s) { return QString::fromUtf8(s); };
         vb::Collection datos = Datos(nif, ejercicio, periodo, secuencia);
-        datos.Add(vb::ToVariant(Instancia("RECTIFICACION", {{"EJERCICIO_D", qint32(r.ejercicio)},
-                                                            {"COD_PERIODO_D", t(r.periodo)},
-                                                            {"COD_PAIS_D", t(r.paisD)},
-                                                            {"NIF_COM_D", t(r.nifD)},
-                                                            {"NOM_D", t(r.nomD)},
-                                                            {"CLAVE_D", t(r.claveD)},
-                                                            {"BASE_IMP_D", QVariant::fromValue(vb::Currency::FromUnits(100))},
-                                                            {"COD_PAIS_R", t(r.paisR)},
-                                                            {"NIF_COM_R", t(r.nifR)},
-                                                            {"NOM_R", t(r.nomR)},
-                                                            {"CLAVE_R", t(r.claveR)},
-                                                            {"BASE_IMP_R", QVariant::fromValue(vb::Currency::FromUnits(150))}})),
+        datos.Add(vb::ToVariant(
+                      Instancia("RECTIFICACION", {{"EJERCICIO_D", qint32(r.ejercicio)},
+                                                  {"COD_PERIODO_D", t(r.periodo)},
+                                                  {"COD_PAIS_D", t(r.paisD)},
+                                                  {"NIF_COM_D", t(r.nifD)},
+                                                  {"NOM_D", t(r.nomD)},
+                                                  {"CLAVE_D", t(r.claveD)},
+                                                  {"BASE_IMP_D", QVariant::fromValue(vb::Currency::FromUnits(100))},
+                                                  {"COD_PAIS_R", t(r.paisR)},
+                                                  {"NIF_COM_R", t(r.nifR)},
+                                                  {"NOM_R", t(r.nomR)},
+                                                  {"CLAVE_R", t(r.claveR)},
+                                                  {"BASE_IMP_R", QVariant::fromValue(vb::Currency::FromUnits(150))}})),
                   QStringLiteral("RECTIFICACION"));
         vb::Collection antes;
         DEKOR_2012_Datos::clsRectificacion349 o;
@@ -139,6 +141,25 @@ protected:
             for (int i = 0; i < rs->Fields().size(); ++i)
                 fila->Add(rs->Value(i), rs->Fields()[i].Name);
         return fila;
+    }
+    // The selection of those declarants' declarations of the first quarter of 2013.
+    vb::Collection SeleccionPrimerTrimestre(const QStringList& nifs)
+    {
+        vb::Collection filas;
+        for (const QString& nif : nifs)
+            filas.Add(vb::ToVariant(Fila(nif, 2013, QStringLiteral("1T"))));
+        return filas;
+    }
+    // FECHA and DESTINO of the declaration; empty when not stamped.
+    QString Sello(const QString& nif)
+    {
+        auto rs = g.objBDEscritura->Dtb->OpenRecordset(
+            QStringLiteral("SELECT [FECHA], [DESTINO] FROM [DECLARACIONES] WHERE [NIF] = ?"), {nif},
+            dao::dbOpenSnapshot, dao::dbForwardOnly);
+        if (rs->Eof() || rs->Value(0).isNull())
+            return QString();
+        return rs->Value(0).toDateTime().date().toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(' ') +
+               rs->Value(1).toString();
     }
     // The presentation manager as the main program sets it up.
     DKLIB_DEZI_Formularios::clsGesPresentacion& Gestor()

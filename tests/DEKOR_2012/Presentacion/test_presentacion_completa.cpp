@@ -62,7 +62,8 @@ QList<qint64> Hijos(const QString& nombre)
              LeerFichero(QStringLiteral("/proc/self/task/") + hilo + QStringLiteral("/children")).split(' ')) {
             if (pid.trimmed().isEmpty())
                 continue;
-            const QByteArray comm = LeerFichero(QStringLiteral("/proc/") + QString::fromLatin1(pid) + "/comm").trimmed();
+            const QByteArray comm =
+                LeerFichero(QStringLiteral("/proc/") + QString::fromLatin1(pid) + "/comm").trimmed();
             if (QString::fromLatin1(comm) == nombre)
                 hijos << pid.toLongLong();
         }
@@ -194,9 +195,10 @@ protected:
                          .split('\n')) {
                     if (id.trimmed().isEmpty())
                         continue;
-                    const QString nombre = QString::fromUtf8(
-                        Herramienta(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), QString::fromLatin1(id)})
-                            .trimmed());
+                    const QString nombre =
+                        QString::fromUtf8(Herramienta(QStringLiteral("xdotool"),
+                                                      {QStringLiteral("getwindowname"), QString::fromLatin1(id)})
+                                              .trimmed());
                     // The progress window stays; it goes with the job.
                     if (nombre.startsWith(QStringLiteral("Ostelmark (")) || nombre.isEmpty())
                         continue;
@@ -205,9 +207,9 @@ protected:
                     // The chooser of the support file's folder takes the folder shown with its Accept
                     // key (Alt+A); a box its default button.
                     const QString tecla = nombre == kSelector ? QStringLiteral("alt+a") : QStringLiteral("Return");
-                    Herramienta(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"),
-                                                            QString::fromLatin1(id), QStringLiteral("key"),
-                                                            QStringLiteral("--clearmodifiers"), tecla});
+                    Herramienta(QStringLiteral("xdotool"),
+                                {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::fromLatin1(id),
+                                 QStringLiteral("key"), QStringLiteral("--clearmodifiers"), tecla});
                 }
         });
         vigilancia->start(300);
@@ -236,30 +238,12 @@ protected:
         QTest::keyClick(f.chkPDF().Widget(), Qt::Key_Space);
     }
 
-    vb::Collection Seleccion(const QStringList& nifs)
-    {
-        vb::Collection filas;
-        for (const QString& nif : nifs)
-            filas.Add(vb::ToVariant(Fila(nif, 2013, QStringLiteral("1T"))));
-        return filas;
-    }
-    // FECHA and DESTINO of the declaration; empty when not stamped.
-    QString Sello(const QString& nif)
-    {
-        auto rs = g.objBDEscritura->Dtb->OpenRecordset(
-            QStringLiteral("SELECT [FECHA], [DESTINO] FROM [DECLARACIONES] WHERE [NIF] = ?"), {nif},
-            dao::dbOpenSnapshot, dao::dbForwardOnly);
-        if (rs->Eof() || rs->Value(0).isNull())
-            return QString();
-        return rs->Value(0).toDateTime().date().toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(' ') +
-               rs->Value(1).toString();
-    }
     // The codes of the errors file kept in the program folder, "094 MEN" ...
     QStringList Codigos() const
     {
         QStringList c;
-        for (const QString& l :
-             vb::CodePage::FromWindows1252(LeerFichero(programa + QStringLiteral("/TZKERR.TXT"))).split(QStringLiteral("\r\n")))
+        for (const QString& l : vb::CodePage::FromWindows1252(LeerFichero(programa + QStringLiteral("/TZKERR.TXT")))
+                                    .split(QStringLiteral("\r\n")))
             if (!l.trimmed().isEmpty())
                 c << l.mid(42, 3) + QLatin1Char(' ') + l.mid(46, 5).trimmed();
         return c;
@@ -271,15 +255,16 @@ protected:
     }
     QString Diagnostico() const
     {
-        return QStringLiteral("errors file shown: ") + mostrado + QStringLiteral("\nmodule windows: ") + ventanasModulo.join(QStringLiteral(" | ")) +
-               QStringLiteral("\nerrors file:\n") +
+        return QStringLiteral("errors file shown: ") + mostrado + QStringLiteral("\nmodule windows: ") +
+               ventanasModulo.join(QStringLiteral(" | ")) + QStringLiteral("\nerrors file:\n") +
                vb::CodePage::FromWindows1252(LeerFichero(programa + QStringLiteral("/TZKERR.TXT"))) +
-               QStringLiteral("\nparameters:\n") + QString::fromUtf8(LeerFichero(programa + QStringLiteral("/TZKPAR.TXT")));
+               QStringLiteral("\nparameters:\n") +
+               QString::fromUtf8(LeerFichero(programa + QStringLiteral("/TZKPAR.TXT")));
     }
     bool Presentar(const QString& tipoPresentacion, std::function<void(F_IMPRESORA&)> opciones)
     {
         Vigilar(opciones);
-        vb::Collection filas = Seleccion({kNif1, kNif2});
+        vb::Collection filas = SeleccionPrimerTrimestre({kNif1, kNif2});
         QString tipo = tipoPresentacion;
         bool refresh = false;
         const bool hecho = presentacion.booRealizarPresentacion(filas, tipo, refresh, &Gestor());
@@ -336,8 +321,8 @@ TEST_F(PresentacionCompleta, OnPaperTheFormsGoIntoThePdfAndTheSupportFileToTheCh
     const QRegularExpressionMatch paginas = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
     ASSERT_TRUE(paginas.hasMatch()) << qPrintable(info);
     EXPECT_EQ(paginas.captured(1).toInt(), 9);
-    const QString texto = QString::fromUtf8(Herramienta(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf,
-                                                                                      QStringLiteral("-")}));
+    const QString texto = QString::fromUtf8(
+        Herramienta(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}));
     for (const QString& nif : {kNif1, kNif2, QStringLiteral("11111111H")})
         EXPECT_TRUE(texto.contains(nif)) << qPrintable(nif);
     // The place and date of the signature on every cover and declarant page.
@@ -383,8 +368,8 @@ TEST_F(PresentacionCompleta, OverTheInternetTheFilingFileIsWrittenAndTheSheetGoe
     // Asked for, the PDF was opened once, when it was complete.
     EXPECT_EQ(Parametro("AbrirPDF"), QStringLiteral("S"));
     EXPECT_EQ(QString::fromLocal8Bit(LeerFichero(abiertos)), pdf + QLatin1Char('\n'));
-    const QString hoja = QString::fromUtf8(Herramienta(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf,
-                                                                                     QStringLiteral("-")}));
+    const QString hoja = QString::fromUtf8(
+        Herramienta(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}));
     EXPECT_TRUE(hoja.contains(QFileInfo(fichero).fileName())) << qPrintable(hoja);
 }
 

@@ -37,9 +37,8 @@ const QString kNif2 = QStringLiteral("87654321X");
 QByteArray Registro(const char* codigo, const char* tipo)
 {
     return vb::CodePage::ToWindows1252(QString("0000000001").leftJustified(10) + ' ' +
-                                       QString("12345678Z").leftJustified(30) + ' ' +
-                                       QString(codigo).leftJustified(3) + ' ' + QString(tipo).leftJustified(5) + ' ' +
-                                       QString().leftJustified(100));
+                                       QString("12345678Z").leftJustified(30) + ' ' + QString(codigo).leftJustified(3) +
+                                       ' ' + QString(tipo).leftJustified(5) + ' ' + QString().leftJustified(100));
 }
 
 QByteArray Leer(const QString& ruta)
@@ -153,30 +152,9 @@ protected:
     static void Imprimir(F_IMPRESORA& f) { f.Txt(0).SetText(QStringLiteral("bilbao")); }
     static void Internet(F_IMPRESORA&) {}
 
-    vb::Collection Seleccion(const QStringList& nifs)
-    {
-        vb::Collection filas;
-        for (const QString& nif : nifs)
-            filas.Add(vb::ToVariant(Fila(nif, 2013, QStringLiteral("1T"))));
-        return filas;
-    }
-    // FECHA and DESTINO of the declaration; empty when not stamped.
-    QString Sello(const QString& nif)
-    {
-        auto rs = g.objBDEscritura->Dtb->OpenRecordset(
-            QStringLiteral("SELECT [FECHA], [DESTINO] FROM [DECLARACIONES] WHERE [NIF] = ?"), {nif},
-            dao::dbOpenSnapshot, dao::dbForwardOnly);
-        if (rs->Eof() || rs->Value(0).isNull())
-            return QString();
-        return rs->Value(0).toDateTime().date().toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(' ') +
-               rs->Value(1).toString();
-    }
     QString Copia(const char* nombre) const { return programa + QLatin1Char('/') + QString::fromLatin1(nombre); }
     // The files left in the private temporary folder.
-    QStringList Temporales() const
-    {
-        return QDir(win::TempFolder()).entryList(QDir::Files | QDir::Hidden);
-    }
+    QStringList Temporales() const { return QDir(win::TempFolder()).entryList(QDir::Files | QDir::Hidden); }
 
     QString programa, guion;
     QByteArray tmpPrevio, pathPrevio;
@@ -194,7 +172,7 @@ TEST_F(Realizar, CancelledOptionsLeaveFourEmptyCopiesAndNoTemporaryFile)
     manager.objArbolErrores->AgregarGrupo(QStringLiteral("Antes"), QStringLiteral("K_1"), QString(), true, QString());
     for (const QStringList& nifs : {QStringList{kNif1, kNif2}, QStringList{kNif1}}) {
         Vigilar(nullptr);
-        vb::Collection filas = Seleccion(nifs);
+        vb::Collection filas = SeleccionPrimerTrimestre(nifs);
         QString tipo = QStringLiteral("I");
         bool refresh = true;
         EXPECT_FALSE(presentacion.booRealizarPresentacion(filas, tipo, refresh, &manager));
@@ -204,9 +182,9 @@ TEST_F(Realizar, CancelledOptionsLeaveFourEmptyCopiesAndNoTemporaryFile)
         // The names proposed: the NIF only for a single declaration, the count of declarations.
         const QString nif = nifs.size() == 1 ? kNif1 : QString();
         EXPECT_EQ(fin, manager.strNombreFicheroInternet(2013, "T", 1, int32_t(nifs.size()), nif, "349",
-                                                       programa + QStringLiteral("/Telvira")));
+                                                        programa + QStringLiteral("/Telvira")));
         EXPECT_EQ(pdf, manager.strNombreFicheroPDF(2013, "T", 1, int32_t(nifs.size()), nif, "349",
-                                                  programa + QStringLiteral("/Zovovovovizo"), false, QString()));
+                                                   programa + QStringLiteral("/Zovovovovizo"), false, QString()));
         EXPECT_FALSE(fin.isEmpty());
         for (const char* copia : {"TZKDAT.TXT", "TZKERR.TXT", "TZKPAR.TXT", "TZKMAR.TXT"}) {
             EXPECT_EQ(Leer(Copia(copia)), QByteArray()) << copia;
@@ -226,7 +204,7 @@ TEST_F(Realizar, TheHelperModuleGetsTheParameterFileAsItsOneArgument)
     auto& manager = Gestor();
     ASSERT_NO_FATAL_FAILURE(Guion("0", {Registro("010", "AVI"), Registro("098", "MEN")}));
     Vigilar(Imprimir);
-    vb::Collection filas = Seleccion({kNif1, kNif2});
+    vb::Collection filas = SeleccionPrimerTrimestre({kNif1, kNif2});
     QString tipo = QStringLiteral("P");
     bool refresh = false;
     EXPECT_TRUE(presentacion.booRealizarPresentacion(filas, tipo, refresh, &manager));
@@ -246,8 +224,8 @@ TEST_F(Realizar, TheHelperModuleGetsTheParameterFileAsItsOneArgument)
     EXPECT_EQ(Sello(kNif2), QStringLiteral("07/03/2013 P"));
     // The signature of the presenter's record "6": day, month of the language, year.
     const QByteArray datos = Leer(Copia("TZKDAT.TXT"));
-    const QByteArray registro6 = datos.mid(datos.indexOf("\r\n6") + 2, datos.indexOf("\r\n", datos.indexOf("\r\n6") + 2) -
-                                                                            datos.indexOf("\r\n6") - 2);
+    const QByteArray registro6 = datos.mid(
+        datos.indexOf("\r\n6") + 2, datos.indexOf("\r\n", datos.indexOf("\r\n6") + 2) - datos.indexOf("\r\n6") - 2);
     const QString marzo = g.colListas->ItemCollection(QStringLiteral("MESES"))->ItemCollection(3)->ItemText("DES_CAS");
     EXPECT_TRUE(datos.startsWith("0")) << datos.left(40).constData();
     EXPECT_TRUE(registro6.startsWith("6")) << registro6.constData();
@@ -275,7 +253,7 @@ TEST_F(Realizar, AStampThatCannotBeWrittenIsToldAndTheDeclarationStaysPresentabl
     });
     ASSERT_FALSE(Texto("VAL", 19).isEmpty());
     cajas.Expect(Texto("VAL", 19), vb::vbOK, QStringLiteral("Realizar Presentación"));
-    vb::Collection filas = Seleccion({kNif1});
+    vb::Collection filas = SeleccionPrimerTrimestre({kNif1});
     QString tipo = QStringLiteral("P");
     bool refresh = true;
     EXPECT_FALSE(presentacion.booRealizarPresentacion(filas, tipo, refresh, &manager));
@@ -322,7 +300,7 @@ TEST_F(Realizar, OnlyACompleteJobIsStamped)
         visto.clear();
         if (c.caja)
             cajas.Expect(Texto("VAL", 18), vb::vbOK, QStringLiteral("Realizar Presentación"));
-        vb::Collection filas = Seleccion({kNif1});
+        vb::Collection filas = SeleccionPrimerTrimestre({kNif1});
         QString tipo = QStringLiteral("I");
         bool refresh = true;
         EXPECT_FALSE(presentacion.booRealizarPresentacion(filas, tipo, refresh, &manager));
@@ -371,16 +349,15 @@ TEST_F(Realizar, ProposedNamesNeedAValidPeriodExerciseAndModel)
         bool nombre;
     };
     const Caso casos[] = {
-        {2013, "1T", "349", true}, {2013, "05", "349", true},  {2013, "0A", "349", true},
-        {2013, "A1T", "349", false}, {2013, "123T", "349", false}, {-1, "1T", "349", false}, {2013, "1T", "  ", false},
+        {2013, "1T", "349", true},    {2013, "05", "349", true}, {2013, "0A", "349", true}, {2013, "A1T", "349", false},
+        {2013, "123T", "349", false}, {-1, "1T", "349", false},  {2013, "1T", "  ", false},
     };
     auto& manager = Gestor();
     for (const Caso& c : casos) {
         for (const char* tipo : {"INTERNET", "PDF"}) {
             QString nif = QStringLiteral(" 12345678Z ");
             bool colectiva = false;
-            const QString nombre =
-                acceso.strNombreFichero(tipo, c.ejercicio, c.periodo, 1, c.modelo, nif, colectiva);
+            const QString nombre = acceso.strNombreFichero(tipo, c.ejercicio, c.periodo, 1, c.modelo, nif, colectiva);
             EXPECT_EQ(!nombre.isEmpty(), c.nombre) << c.periodo << ' ' << c.ejercicio << ' ' << tipo;
             if (c.nombre) {
                 EXPECT_EQ(nif, kNif1);
