@@ -40,7 +40,9 @@ bool clsGestorMarImpQJ::booEjecutar(dao::DatabasePtr& p_Dtb, const QString& p_st
 void clsGestorMarImpQJ::EscribirINI(const QString& p_strFichero, const QString& p_strSeccion, const QString& p_strClave,
                                     const QString& p_strValor)
 {
-    win::WriteProfileString(p_strFichero, p_strSeccion, p_strClave, p_strValor);
+    // The print module finds the marks only through this key: a write that fails is an error.
+    if (!win::WriteProfileString(p_strFichero, p_strSeccion, p_strClave, p_strValor))
+        vb::Raise(75, QStringLiteral("Error de acceso a la ruta o el archivo: ") + p_strFichero, QString());
 }
 
 bool clsGestorMarImpQJ::booMarcar(const QString& p_strIdentificador, dao::DatabasePtr& p_Dtb)

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMap>
 #include <QSet>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -1765,6 +1766,27 @@ void ficheroDeDatos(dao::Database& db, QStringList& faltas)
         for (int c : sinValor)
             faltas << QStringLiteral("Registro %1: ningún objeto da el contador %2").arg(formato).arg(c);
     }
+    // The other way round: every value the writer gathers reaches a field of a record that gathers it.
+    QMap<QString, QStringList> registrosDe; // object -> the records that gather it
+    for (const ObjetosDeRegistro& r : kObjetosDeRegistro)
+        for (const char* o : r.objetos)
+            if (o)
+                registrosDe[QString::fromUtf8(o)] << QString::fromUtf8(r.formato);
+    for (auto it = registrosDe.cbegin(); it != registrosDe.cend(); ++it)
+        for (const PropiedadFichero& p : objetos.value(it.key())) {
+            // A rectification's "_R" values reach record 9 under their tag's counter (checked above); the
+            // operation's import mark is kept out of every record on purpose.
+            if (p.contador == 0 || p.tag.startsWith(QLatin1String("RR_")) ||
+                p.nombre == QLatin1String("OPERACION.MARCA"))
+                continue;
+            bool leido = false;
+            for (const QString& formato : it.value())
+                leido = leido || leidos.value(formato).contains(p.contador);
+            if (!leido)
+                faltas << QStringLiteral("Registro %1: ningún campo lee %2 (contador %3)")
+                              .arg(it.value().join(QLatin1Char('/')), p.nombre)
+                              .arg(p.contador);
+        }
     for (const auto& lista : objetos)
         for (const PropiedadFichero& p : lista) {
             if (p.tag == QLatin1String("CENT") && p.tipo != QLatin1String("CUR"))
@@ -1817,6 +1839,7 @@ TEST(Reglas, SenalanLasFaltasDelFicheroDeDatos)
              objeto.arg("[TAG] = 'RR_12'", "RECTIFICACION", "CLAVE_R"),
              objeto.arg("[CONTADOR] = 52", "RECTIFICACION", "NOM_R"),
              objeto.arg("[CONTADOR] = 0", "OPERACION", "MARCA"),
+             objeto.arg("[CONTADOR] = 98", "DATOS_ADICIONALES_R8", "REFERENCIA"),
              QStringLiteral("UPDATE [MI_FORMATO_ENTRADA] SET [CONTADOR] = '49' WHERE [TIPO_REG] = '2' AND [NOMBRE] = "
                             "'BASE_IMP'"),
              QStringLiteral("UPDATE [MI_FORMATO_ENTRADA] SET [TIPO_DATO] = 'CENT' WHERE [TIPO_REG] = '9' AND "
@@ -1839,6 +1862,10 @@ TEST(Reglas, SenalanLasFaltasDelFicheroDeDatos)
         "OBJETOS OPERACION.MARCA: el contador es 0 y ha de ser 49",
         "MI_FORMATO_ENTRADA 2 lee el contador 49 de la marca",
         "Registro 2: ningún objeto da el contador 49",
+        "Registro 8: ningún objeto da el contador 84",
+        "Registro 8: ningún campo lee DATOS_ADICIONALES_R8.REFERENCIA (contador 98)",
+        "Registro 8: ningún campo lee DATOS_ADICIONALES_R8.NIF_DECLARANTE (contador 28)",
+        "Registro 2: ningún campo lee OPERACION.BASE_IMP (contador 85)",
     };
     esperadas.sort();
     EXPECT_EQ(faltas, esperadas) << qPrintable(faltas.join(QLatin1Char('\n')));

@@ -295,6 +295,37 @@ TEST_F(FicheroDatos, MarcasDeLaDeclaracionEnElRegistroUno)
     EXPECT_EQ(cajas.Count(), 0);
 }
 
+// The declaration's language rides at the head of record 1's additional-fields area (the print module
+// puts its own block there), the representative's province in the last ten characters of record 6.
+TEST_F(FicheroDatos, IdiomaEnElRegistroUnoYProvinciaDelRepresentanteEnElSeis)
+{
+    const struct {
+        const char* idioma;
+        const char* provincia;
+        const char* leida; // positions 291-300 of record 6
+    } casos[] = {{"E", "BIZKAIA", "BIZKAIA   "},
+                 {"C", "", "          "},
+                 {"C", "SANTA CRUZ DE TENERIFE", "SANTA CRUZ"}}; // a name over ten characters is cut
+    for (const auto& c : casos) {
+        presentacion.strIdioma = QString::fromUtf8(c.idioma);
+        auto p = Presentacion({Declaracion("12345678Z", "3T", {}, {}), Declaracion("87654321X", "4T", {}, {})},
+                              true);
+        auto representante = p.ItemCollection(QStringLiteral("DATOS_PRESENTADOR"))
+                                 ->ItemCollection(QStringLiteral("REPRESENTANTE"));
+        g.objGestorObjetos->AsignarValor("REPRESENTANTE", "PRO", QString::fromUtf8(c.provincia), *representante);
+        ASSERT_TRUE(Crear(p)) << c.provincia;
+        const QStringList l = Lineas();
+        ASSERT_EQ(Tipos(l), (QStringList{"0:500", "6:300", "1:500", "8:400", "1:500", "8:400"}));
+        EXPECT_EQ(l[1].mid(290, 10), QString::fromUtf8(c.leida));
+        EXPECT_EQ(l[1].mid(149, 50).trimmed(), QString()); // the municipality stays where it was
+        for (int i : {2, 4}) {
+            EXPECT_EQ(l[i].mid(186, 204), QString::fromUtf8(c.idioma).leftJustified(204)) << i;
+            EXPECT_EQ(l[i].mid(390, 9), QStringLiteral("         ")) << i; // the representative's NIF
+        }
+    }
+    EXPECT_EQ(cajas.Count(), 0);
+}
+
 // A declaration that raises (its declarant is missing) shows its box and fails the file; the
 // declarations before and after it are still written.
 TEST_F(FicheroDatos, UnaDeclaracionQueFallaNoDetieneLasDemas)

@@ -225,7 +225,9 @@ TEST_F(LineasDeclaracion, TheDeclarantLineCarriesItsBlockSupportAndMarks)
             QFile::remove(parametros);
         pres.booSoporteH = c.soporteH;
         auto d = Declaracion(c.declarante, QString::fromUtf8(c.marca));
-        const QString registro = RegistroDeclarante(c.declarante);
+        // The main program writes the declaration's language at the head of the additional-fields area;
+        // the support line carries the block's own language there instead.
+        const QString registro = RegistroDeclarante(c.declarante).replace(186, 1, QLatin1Char('E'));
         const int llamadas = pres.Llamadas.value(QStringLiteral("booAsignarValoresPorDefecto"));
         ASSERT_TRUE(d->booGuardarRegistro(registro, QStringLiteral("1"))) << c.nombre;
         EXPECT_EQ(pres.Llamadas.value(QStringLiteral("booAsignarValoresPorDefecto")), llamadas + 1);
@@ -249,6 +251,8 @@ TEST_F(LineasDeclaracion, TheDeclarantLineCarriesItsBlockSupportAndMarks)
         EXPECT_EQ(campo("ORIGEN_GRABACION_PDF"), QString::fromUtf8(c.origen)) << c.nombre;
         EXPECT_EQ(campo("FECHA_PRESENTACION"), QStringLiteral("20140115"));
         EXPECT_EQ(campo("ETIQUETA"), QStringLiteral("O"));
+        EXPECT_EQ(campo("IDIOMA"), QStringLiteral("C"));
+        EXPECT_FALSE(linea.mid(186, 204).contains(QLatin1Char('E'))) << qPrintable(linea.mid(186, 204));
 
         const QString codigo = vb::CodePage::FromWindows1252(codigos[0]);
         EXPECT_EQ(CampoPDF(codigo, "1", "M_IMPORTADO").trimmed(), QString::fromUtf8(c.importado).trimmed()) << c.nombre;

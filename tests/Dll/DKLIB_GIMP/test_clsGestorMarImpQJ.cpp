@@ -151,6 +151,13 @@ TEST_F(Marcas, TheMarksFileHoldsTheSortedMarksAndItsPathGoesToTheParameterFile)
     EXPECT_EQ(win::ReadProfileString(parametros, QStringLiteral("TZK"), QStringLiteral("FicheroMarcasImportacion"),
                                      QString()),
               fichero);
+
+    // A parameter file that cannot be written: the box and False, for the print module would not find
+    // the marks.
+    rec.Expect(QStringLiteral("Error de acceso a la ruta o el archivo: ") + dir.file(QStringLiteral("no/PARAM.INI")),
+               vb::vbOK, QStringLiteral("booGenerarFicheroMarcas"));
+    EXPECT_FALSE(marcas.booGenerarFicheroMarcas(db, fichero, dir.file(QStringLiteral("no/PARAM.INI"))));
+    EXPECT_EQ(rec.Count(), 2);
 }
 
 } // namespace
