@@ -1,8 +1,9 @@
 // The main of the tests that need an application object (forms and their controls), run on the
 // offscreen platform unless another one is asked for. With DEKOR_MEDIR_TITULOS set (the runs on a
 // real X server), every form window the tests show is measured as it is hidden, and the run fails
-// when a caption of one of them is cut.
+// when a caption of one of them is cut or a button of one of them is a blank square.
 #include "support/CaptionFit.h"
+#include "support/PictureButtons.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -15,10 +16,13 @@ namespace {
 class CaptionWatch : public QObject {
 public:
     QSet<QString> cut;
+    QSet<QString> blank;
     void Measure(const QWidget* w)
     {
         for (const QString& c : testing_support::CutCaptions(w))
             cut.insert(c);
+        for (const QString& b : testing_support::BlankButtons(w, true))
+            blank.insert(b);
     }
 
 protected:
@@ -56,7 +60,11 @@ int main(int argc, char** argv)
         cut.sort();
         for (const QString& c : cut)
             std::fprintf(stderr, "Cut caption: %s\n", qPrintable(c));
-        if (!cut.isEmpty())
+        QStringList blank(watch.blank.begin(), watch.blank.end());
+        blank.sort();
+        for (const QString& b : blank)
+            std::fprintf(stderr, "Button without caption or picture: %s\n", qPrintable(b));
+        if (!cut.isEmpty() || !blank.isEmpty())
             result = 1;
     }
     return result;

@@ -11,6 +11,7 @@
 #include "forms/Printer.h"
 #include "support/Activation.h"
 #include "support/FormTable.h"
+#include "support/PictureButtons.h"
 #include "win/ProfileIni.h"
 
 #include <QApplication>
@@ -255,6 +256,8 @@ TEST_F(Seleccion, CaptionsComeFromTheMessagesAndTheRowsInQueryOrder)
     EXPECT_EQ(s.cmd(0).Caption(), "&Ordenar");
     EXPECT_EQ(s.cmd(4).Caption(), "&Salir");
     EXPECT_EQ(s.Lbl(1).Caption(), "Imprimir");
+    // Print, Internet file and payment method show pictures; the other buttons their captions.
+    EXPECT_TRUE(testing_support::NoBlankButtons(s.Window()));
     EXPECT_EQ(s.cmdSelAll().ToolTipText(), "Seleccionar todas las declaraciones de la lista");
     EXPECT_EQ(s.cmdImprimirLista().ToolTipText(), "Imprimir la lista de declaraciones");
     EXPECT_EQ(s.Lbl(0).Caption(), g->strListaOrdenacion());
