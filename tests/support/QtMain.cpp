@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QScreen>
 #include <QSet>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -17,12 +18,33 @@ class CaptionWatch : public QObject {
 public:
     QSet<QString> cut;
     QSet<QString> blank;
+    QSet<QString> fuera;
     void Measure(const QWidget* w)
     {
         for (const QString& c : testing_support::CutCaptions(w))
             cut.insert(c);
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        const QString en = test ? QStringLiteral(" (in %1.%2)")
+                                      .arg(QString::fromUtf8(test->test_suite_name()), QString::fromUtf8(test->name()))
+                                : QString();
         for (const QString& b : testing_support::BlankButtons(w, true))
-            blank.insert(b);
+            blank.insert(b + en);
+        // The window with its frame inside the screen's free area.
+        if (const QScreen* s = w->screen(); s && !(w->windowState() & Qt::WindowMinimized)) {
+            const QRect area = s->availableGeometry(), marco = w->frameGeometry();
+            if (!area.contains(marco))
+                fuera.insert(QStringLiteral("%1: %2,%3 %4x%5 outside %6,%7 %8x%9")
+                                 .arg(w->objectName())
+                                 .arg(marco.x())
+                                 .arg(marco.y())
+                                 .arg(marco.width())
+                                 .arg(marco.height())
+                                 .arg(area.x())
+                                 .arg(area.y())
+                                 .arg(area.width())
+                                 .arg(area.height()) +
+                             en);
+        }
     }
 
 protected:
@@ -64,6 +86,10 @@ int main(int argc, char** argv)
         blank.sort();
         for (const QString& b : blank)
             std::fprintf(stderr, "Button without caption or picture: %s\n", qPrintable(b));
+        QStringList fuera(watch.fuera.begin(), watch.fuera.end());
+        fuera.sort();
+        for (const QString& f : fuera)
+            std::fprintf(stderr, "Window off the screen: %s\n", qPrintable(f));
         if (!cut.isEmpty() || !blank.isEmpty())
             result = 1;
     }

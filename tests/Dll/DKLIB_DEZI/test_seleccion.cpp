@@ -743,3 +743,18 @@ TEST_F(Seleccion, TheManagerWaitsForItsScreenAndAPrintRunsThePrintModuleOnce)
     EXPECT_NE(win::ReadProfileString(ini, QStringLiteral("Configuracion"), QStringLiteral("Sorted"), "?"), "?");
     EXPECT_EQ(rec.Count(), 0);
 }
+
+// Shown by the manager without an owner, the screen opens whole inside the screen's free area (on the
+// X server of the window tests, 1280 by 1024, with its frame).
+TEST_F(Seleccion, OpensWhollyInsideTheScreen)
+{
+    F_SELECCION& s = Abrir();
+    QWidget* w = s.Window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w->windowHandle()->frameMargins().isNull(); }, 10000));
+    }
+    QTest::qWait(50);
+    const QRect area = w->screen()->availableGeometry(), marco = w->frameGeometry();
+    EXPECT_TRUE(area.contains(marco)) << marco.x() << "," << marco.y() << " " << marco.width() << "x" << marco.height();
+}
