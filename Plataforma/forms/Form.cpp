@@ -754,7 +754,14 @@ QPoint inside(QPoint topLeft, QSize outer, const QRect& area)
 // the place it chose) takes it across an edge; then leaves.
 class KeepInside : public QObject {
 public:
-    KeepInside(QWidget* w, const QRect& area) : QObject(w), m_area(area) { w->installEventFilter(this); }
+    KeepInside(QWidget* w, const QRect& area) : QObject(w), m_area(area)
+    {
+        // One at a time: that of an earlier show that never saw a frame (no window manager) goes.
+        delete w->findChild<QObject*>(QLatin1String(kName), Qt::FindDirectChildrenOnly);
+        setObjectName(QLatin1String(kName));
+        w->installEventFilter(this);
+    }
+    static constexpr const char* kName = "forms_keep_inside_screen";
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
