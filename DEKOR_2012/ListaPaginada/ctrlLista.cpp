@@ -1,5 +1,6 @@
 #include "ListaPaginada/ctrlLista.h"
 
+#include "Comun/Formularios/IconosDibujados.h"
 #include "Comun/Formularios/VUV_IMP.h"
 #include "Comun/Formularios/clsListView.h"
 #include "ListaPaginada/PasoCallado.h"
@@ -171,12 +172,17 @@ ctrlLista::ctrlLista(const forms::ControlInit& init) : forms::UserControl(init)
     const struct {
         const char* boton;
         QStyle::StandardPixmap dibujo;
-    } dibujos[] = {{"cmdPrimero", QStyle::SP_MediaSkipBackward},     {"cmdAnterior", QStyle::SP_MediaSeekBackward},
-                   {"cmdSiguiente", QStyle::SP_MediaSeekForward},    {"cmdUltimo", QStyle::SP_MediaSkipForward},
-                   {"cmdBuscar", QStyle::SP_FileDialogContentsView}, {"cmdOrden", QStyle::SP_FileDialogDetailedView},
-                   {"cmdImprimirLista", QStyle::SP_DialogSaveButton}};
+    } dibujos[] = {{"cmdPrimero", QStyle::SP_MediaSkipBackward},
+                   {"cmdAnterior", QStyle::SP_MediaSeekBackward},
+                   {"cmdSiguiente", QStyle::SP_MediaSeekForward},
+                   {"cmdUltimo", QStyle::SP_MediaSkipForward}};
     for (const auto& d : dibujos)
         s.CtlAs<forms::CommandButton>(QString::fromUtf8(d.boton)).SetPicture(estilo->standardIcon(d.dibujo).pixmap(16));
+    // Search, sort order and print: the desktop theme's icons where it has them, else our own.
+    m_cmdBuscar->SetPicture(Comun_Formularios::IconoDelTema("edit-find", Comun_Formularios::IconoLupa()));
+    m_cmdOrden->SetPicture(Comun_Formularios::IconoDelTema("view-sort-ascending", Comun_Formularios::IconoOrden()));
+    m_cmdImprimirLista->SetPicture(
+        Comun_Formularios::IconoDelTema("document-print", Comun_Formularios::IconoImpresora()));
     m_iml->SetImageSize(13, 13);
     m_iml->Add(Marca(QColor(200, 0, 0)), QStringLiteral("MARCA_ERR"));
     m_iml->Add(Marca(QColor(0, 90, 200)), QStringLiteral("MARCA_NIF"));

@@ -33,6 +33,8 @@ constexpr FontTwin kTwins[] = {
     {"Arial", "Liberation Sans"},
     {"Times New Roman", "Liberation Serif"},
     {"MS Sans Serif", "Liberation Sans"},
+    // The small sans-serif face of tight captions; without a twin the fallback face is much wider.
+    {"Small Fonts", "Liberation Sans"},
 };
 
 QString g_title;

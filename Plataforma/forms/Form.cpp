@@ -20,6 +20,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStyle>
 #include <QWindow>
 #include <algorithm>
 
@@ -729,39 +730,118 @@ bool Form::IsVisible() const
     return m_loaded && w && w->isVisible();
 }
 
+namespace {
+
+// The frame round a shown window, as the window manager drew it; none where it drew none.
+QMargins frameRound(const QWidget* w)
+{
+    if (!w || !w->isVisible())
+        return {};
+    const QRect outer = w->frameGeometry(), inner = w->geometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                    outer.bottom() - inner.bottom());
+}
+
+// A place for a window of `outer` size at `topLeft` that keeps it inside `area`: moved back from an
+// edge it would cross, and at the area's top left corner when it is larger.
+QPoint inside(QPoint topLeft, QSize outer, const QRect& area)
+{
+    return QPoint(std::max(area.left(), std::min(topLeft.x(), area.right() + 1 - outer.width())),
+                  std::max(area.top(), std::min(topLeft.y(), area.bottom() + 1 - outer.height())));
+}
+
+// Once the window manager has framed a window, moves it back inside `area` if the frame it drew (or
+// the place it chose) takes it across an edge; then leaves.
+class KeepInside : public QObject {
+public:
+    KeepInside(QWidget* w, const QRect& area) : QObject(w), m_area(area)
+    {
+        // One at a time: that of an earlier show that never saw a frame (no window manager) goes.
+        delete w->findChild<QObject*>(QLatin1String(kName), Qt::FindDirectChildrenOnly);
+        setObjectName(QLatin1String(kName));
+        w->installEventFilter(this);
+    }
+    static constexpr const char* kName = "forms_keep_inside_screen";
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* w = static_cast<QWidget*>(watched);
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Paint:
+        case QEvent::WindowActivate:
+            break;
+        default:
+            return false;
+        }
+        if (!w->windowHandle() || w->windowHandle()->frameMargins().isNull())
+            return false;
+        w->removeEventFilter(this);
+        deleteLater();
+        const QRect framed = w->frameGeometry();
+        const QPoint kept = inside(framed.topLeft(), framed.size(), m_area);
+        if (kept != framed.topLeft())
+            w->move(kept); // the place of the frame
+        return false;
+    }
+
+private:
+    QRect m_area;
+};
+
+} // namespace
+
 void Form::placeOnShow(QWidget* owner)
 {
     if (m_placed || m_subWindow)
         return;
     m_placed = true;
+    // An owner that is not shown gives no place to centre on.
+    if (owner && !owner->isVisible())
+        owner = nullptr;
     // Owner and Screen centre the window at its first show whatever place its design gave it; the
     // system's default centres a window that has an owner on it, and leaves the others where they are.
     const bool onOwner = owner && (m_startUp == vbStartUpOwner || m_startUp == vbStartUpWindowsDefault);
-    if (!onOwner && m_startUp != vbStartUpOwner && m_startUp != vbStartUpScreen)
+    const bool centred = onOwner || m_startUp == vbStartUpOwner || m_startUp == vbStartUpScreen;
+    QScreen* s = owner && owner->screen() ? owner->screen() : QGuiApplication::screenAt(m_window->pos());
+    if (!s)
+        s = QGuiApplication::primaryScreen();
+    const QRect screen = s ? s->availableGeometry() : QRect();
+    if (!screen.isValid())
+        return;
+    // Whoever places it, the window is kept inside the screen's free area once its frame is drawn.
+    new KeepInside(m_window, screen);
+    // A window whose place nobody gave is placed by the window manager.
+    if (!centred && !m_positioned)
         return;
     // The frame that the window manager will put round the window is known only once it is mapped:
     // it is taken to be the one round the owner (or the active window).
-    QWidget* framed = owner ? owner : QApplication::activeWindow();
-    QMargins frame;
-    if (framed && framed != m_window && framed->isVisible()) {
-        const QRect outer = framed->frameGeometry(), inner = framed->geometry();
-        frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                         outer.bottom() - inner.bottom());
+    const QMargins frame = frameRound(owner ? owner : QApplication::activeWindow());
+    QPoint topLeft = m_window->pos(); // a form's own place (Move) is that of its frame
+    if (centred) {
+        const QRect area = onOwner ? owner->frameGeometry() : screen;
+        const QSize outerSize = m_window->size().grownBy(frame);
+        topLeft = QPoint(area.x() + (area.width() - outerSize.width()) / 2,
+                         area.y() + (area.height() - outerSize.height()) / 2);
     }
-    QRect area;
-    if (onOwner) {
-        area = owner->frameGeometry();
-    } else {
-        QScreen* s = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
-        area = s ? s->availableGeometry() : QRect();
+    // The whole window, frame included, opens inside the screen's free area; with no frame known yet,
+    // one of the style's title bar and border is allowed for.
+    QMargins margins = frame;
+    if (margins.isNull()) {
+        const int border = std::max(1, QApplication::style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth));
+        margins =
+            QMargins(border, QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight) + border, border, border);
     }
-    if (!area.isValid())
+    const QPoint kept = inside(topLeft, m_window->size().grownBy(margins), screen);
+    if (kept != topLeft) {
+        m_window->setGeometry(QRect(kept + QPoint(margins.left(), margins.top()), m_window->size()));
         return;
-    const QSize outerSize = m_window->size().grownBy(frame);
-    const QPoint outerTopLeft(area.x() + (area.width() - outerSize.width()) / 2,
-                              area.y() + (area.height() - outerSize.height()) / 2);
+    }
     // The place of the window inside its frame: the window manager keeps it as given.
-    m_window->setGeometry(QRect(outerTopLeft + QPoint(frame.left(), frame.top()), m_window->size()));
+    if (centred)
+        m_window->setGeometry(QRect(topLeft + QPoint(frame.left(), frame.top()), m_window->size()));
 }
 
 void Form::Show(int modal, Form* owner)

@@ -49,6 +49,8 @@ public:
         grid->Move(0, 0, 9000, 3000);
         cmd1 = form.Add<forms::CommandButton>(QStringLiteral("Cmd"), 1);
         cmd2 = form.Add<forms::CommandButton>(QStringLiteral("Cmd"), 2);
+        cmd1->SetCaption(QStringLiteral("Uno"));
+        cmd2->SetCaption(QStringLiteral("Dos"));
         m_ready = Build();
     }
     ~GridControllerFixture() { usuario.CerrarBD(); }

@@ -1,11 +1,13 @@
 // The main of the tests that need an application object (forms and their controls), run on the
 // offscreen platform unless another one is asked for. With DEKOR_MEDIR_TITULOS set (the runs on a
 // real X server), every form window the tests show is measured as it is hidden, and the run fails
-// when a caption of one of them is cut.
+// when a caption of one of them is cut or a button of one of them is a blank square.
 #include "support/CaptionFit.h"
+#include "support/PictureButtons.h"
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QScreen>
 #include <QSet>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -15,10 +17,34 @@ namespace {
 class CaptionWatch : public QObject {
 public:
     QSet<QString> cut;
+    QSet<QString> blank;
+    QSet<QString> fuera;
     void Measure(const QWidget* w)
     {
         for (const QString& c : testing_support::CutCaptions(w))
             cut.insert(c);
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        const QString en = test ? QStringLiteral(" (in %1.%2)")
+                                      .arg(QString::fromUtf8(test->test_suite_name()), QString::fromUtf8(test->name()))
+                                : QString();
+        for (const QString& b : testing_support::BlankButtons(w, true))
+            blank.insert(b + en);
+        // The window with its frame inside the screen's free area.
+        if (const QScreen* s = w->screen(); s && !(w->windowState() & Qt::WindowMinimized)) {
+            const QRect area = s->availableGeometry(), marco = w->frameGeometry();
+            if (!area.contains(marco))
+                fuera.insert(QStringLiteral("%1: %2,%3 %4x%5 outside %6,%7 %8x%9")
+                                 .arg(w->objectName())
+                                 .arg(marco.x())
+                                 .arg(marco.y())
+                                 .arg(marco.width())
+                                 .arg(marco.height())
+                                 .arg(area.x())
+                                 .arg(area.y())
+                                 .arg(area.width())
+                                 .arg(area.height()) +
+                             en);
+        }
     }
 
 protected:
@@ -56,7 +82,15 @@ int main(int argc, char** argv)
         cut.sort();
         for (const QString& c : cut)
             std::fprintf(stderr, "Cut caption: %s\n", qPrintable(c));
-        if (!cut.isEmpty())
+        QStringList blank(watch.blank.begin(), watch.blank.end());
+        blank.sort();
+        for (const QString& b : blank)
+            std::fprintf(stderr, "Button without caption or picture: %s\n", qPrintable(b));
+        QStringList fuera(watch.fuera.begin(), watch.fuera.end());
+        fuera.sort();
+        for (const QString& f : fuera)
+            std::fprintf(stderr, "Window off the screen: %s\n", qPrintable(f));
+        if (!cut.isEmpty() || !blank.isEmpty())
             result = 1;
     }
     return result;

@@ -120,7 +120,10 @@ void F_AVANCE::strCancelar(const QString& p_strCancelar)
 {
     m_strCancelar = p_strCancelar;
     if (booCargado) {
-        vb::IgnoreErrors([&] { cmdCancelar().SetCaption(p_strCancelar); });
+        vb::IgnoreErrors([&] {
+            cmdCancelar().SetCaption(p_strCancelar);
+            cmdCancelar().SetVisible(booVisibleCancelar && !vb::Trim(p_strCancelar).isEmpty());
+        });
         forms::DoEvents();
     }
 }
@@ -142,7 +145,8 @@ void F_AVANCE::Form_Load()
     vb::IgnoreErrors([&] { lblTitulo().SetCaption(m_strTitulo); });
     vb::IgnoreErrors([&] { cmdCancelar().SetCaption(m_strCancelar); });
     vb::IgnoreErrors([&] { cmdCancelar().SetEnabled(booHabilitarCancelar); });
-    vb::IgnoreErrors([&] { cmdCancelar().SetVisible(booVisibleCancelar); });
+    // A cancel button given no text would be a blank square: it shows once it has one.
+    vb::IgnoreErrors([&] { cmdCancelar().SetVisible(booVisibleCancelar && !vb::Trim(m_strCancelar).isEmpty()); });
     // A range the bar refuses (a minimum above the maximum) leaves it as it was.
     bool minimo = false;
     vb::IgnoreErrors([&] {

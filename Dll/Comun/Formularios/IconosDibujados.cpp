@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QPainter>
+#include <QPolygon>
 
 namespace Comun_Formularios {
 
@@ -47,6 +48,28 @@ QPixmap IconoInternet()
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(5, 1, 6, 14);
         p.drawLine(1, 8, 15, 8);
+    });
+}
+
+QPixmap IconoLupa()
+{
+    return IconoDibujado([](QPainter& p) {
+        p.setPen(QPen(QColor(40, 40, 40), 2));
+        p.drawEllipse(2, 2, 8, 8);
+        p.drawLine(9, 9, 14, 14);
+    });
+}
+
+QPixmap IconoOrden()
+{
+    return IconoDibujado([](QPainter& p) {
+        p.setPen(QPen(QColor(40, 40, 40), 2));
+        for (int i = 0; i < 4; ++i)
+            p.drawLine(1, 2 + 4 * i, 3 + 2 * i, 2 + 4 * i);
+        p.setPen(QPen(QColor(0, 70, 160), 2));
+        p.drawLine(12, 1, 12, 13);
+        p.setBrush(QColor(0, 70, 160));
+        p.drawPolygon(QPolygon({QPoint(9, 11), QPoint(15, 11), QPoint(12, 15)}));
     });
 }
 

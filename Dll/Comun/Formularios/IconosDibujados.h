@@ -16,6 +16,10 @@ QPixmap IconoCarpeta();
 QPixmap IconoImpresora();
 // A globe: what goes to or comes from the Internet.
 QPixmap IconoInternet();
+// A magnifying glass: search, show.
+QPixmap IconoLupa();
+// Lines from short to long beside a downward arrow: put in order.
+QPixmap IconoOrden();
 // The desktop theme's icon of that freedesktop name when the theme has one, else the drawn picture.
 QPixmap IconoDelTema(const char* p_strNombre, const QPixmap& p_Dibujado);
 

@@ -53,15 +53,6 @@ constexpr forms::ControlDef kControles[] = {
     {"ImageList1", -1, ImageList, {}, {}, {}},
 };
 
-QPixmap ImagenLupa()
-{
-    return Comun_Formularios::IconoDibujado([](QPainter& p) {
-        p.setPen(QPen(QColor(40, 40, 40), 2));
-        p.drawEllipse(2, 2, 8, 8);
-        p.drawLine(9, 9, 14, 14);
-    });
-}
-
 QPixmap ImagenPuerta()
 {
     return Comun_Formularios::IconoDibujado([](QPainter& p) {
@@ -142,7 +133,7 @@ F_PANTALLA_VISOR::F_PANTALLA_VISOR() : Form(QStringLiteral("F_PANTALLA_VISOR"))
     Arbol().SetImageList(&ImageList1());
     Arbol().SetLineStyle(forms::tvwRootLines);
     cmd(0).SetPicture(Comun_Formularios::IconoCarpeta());
-    cmd(1).SetPicture(ImagenLupa());
+    cmd(1).SetPicture(Comun_Formularios::IconoLupa());
     cmd(2).SetPicture(Comun_Formularios::IconoImpresora());
     cmd(3).SetPicture(ImagenPuerta());
     On("cmd_Click", &F_PANTALLA_VISOR::cmd_Click);

@@ -4,6 +4,7 @@
 #include "Inicio/F_ATTCON.h"
 #include "Inicio/VarGlobal.h"
 #include "forms/Controls.h"
+#include "forms/Form.h"
 #include "support/Activation.h"
 #include "support/FormTable.h"
 #include "support/MessageRecorder.h"
@@ -11,9 +12,11 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QScreen>
 #include <QTest>
-#include <QTimer>
 #include <QThread>
+#include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using DEKOR_2012_Inicio::F_ATTCON;
@@ -197,3 +200,31 @@ TEST_F(Consultas, TheLinksOpenTheirPagesAndTheMailAddressAlone)
 }
 
 } // namespace
+
+// Shown modally over the maximised main window, the screen opens whole inside the screen's free area
+// (on the X server of the window tests, 1280 by 1024, with its frame).
+TEST_F(Consultas, OpensWhollyInsideTheScreen)
+{
+    forms::MDIForm principal(QStringLiteral("MDI"));
+    principal.Load();
+    principal.SetWindowState(forms::vbMaximized);
+    principal.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(principal.Window()));
+    F_ATTCON f;
+    QRect marco, area;
+    QTimer::singleShot(0, [&] {
+        QWidget* w = f.Window();
+        if (QTest::qWaitForWindowExposed(w) &&
+            (QGuiApplication::platformName() != QLatin1String("xcb") ||
+             QTest::qWaitFor([&] { return !w->windowHandle()->frameMargins().isNull(); }, 10000))) {
+            QTest::qWait(50);
+            marco = w->frameGeometry();
+            area = w->screen()->availableGeometry();
+        }
+        f.Unload();
+    });
+    f.Show(forms::vbModal, &principal);
+    ASSERT_TRUE(marco.isValid());
+    EXPECT_TRUE(area.contains(marco)) << marco.x() << "," << marco.y() << " " << marco.width() << "x" << marco.height();
+    principal.Unload();
+}

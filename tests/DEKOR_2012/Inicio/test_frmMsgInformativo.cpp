@@ -7,6 +7,7 @@
 #include "forms/Printer.h"
 #include "forms/RichTextBox.h"
 #include "support/FormTable.h"
+#include "support/PictureButtons.h"
 #include "support/TestEnv.h"
 
 #include <QCoreApplication>
@@ -88,6 +89,7 @@ TEST_F(Avisos, IsBuiltFromItsTable)
 {
     frmMsgInformativo f;
     EXPECT_TRUE(testing_support::MatchesTable(f, frmMsgInformativo::Controles));
+    EXPECT_TRUE(testing_support::NoBlankButtons(f.Window())); // the print button's picture
 }
 
 TEST_F(Avisos, TheNoticeFilesAreLaidOutInTheProgramFolderAsHtml)

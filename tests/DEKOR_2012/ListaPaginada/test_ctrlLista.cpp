@@ -11,6 +11,7 @@
 #include "support/Activation.h"
 #include "support/Databases.h"
 #include "support/MessageRecorder.h"
+#include "support/PictureButtons.h"
 #include "support/TestEnv.h"
 #include "vb/Conversions.h"
 
@@ -244,6 +245,8 @@ TEST_F(ListaPaginada, LayoutFollowsTheWidthAndTheShownButtons)
     EXPECT_EQ(left("cmdBuscar"), B);
     EXPECT_EQ(left("cmdOrden"), O);
     EXPECT_EQ(left("cmdImprimirLista"), I);
+    // The paging, search, sort and print buttons have no caption: each shows its picture.
+    EXPECT_TRUE(testing_support::NoBlankButtons(s.Window()));
 
     // Nothing in the top strip: it folds away, and comes back taller by the button's height + 100.
     const int topLista = s.Ctl("lsvLista").Get("Top").toInt(), alto = lista->Height();

@@ -3,6 +3,7 @@
 #include "ListaAnfitrion.h"
 #include "ListaPaginada/frmListaOrdenar.h"
 #include "forms/Controls.h"
+#include "support/PictureButtons.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -150,6 +151,7 @@ TEST_F(Ordenacion, OpensWithTheCurrentOrderAndDropsWhatIsNoLongerOrderable)
     const vb::CollectionPtr orden = lista->Orden(); // COD_PAIS (width 0), NOMBRE, CLAVE
     auto f = Dialogo(orden);
     EXPECT_TRUE(testing_support::MatchesTable(*f, frmListaOrdenar::Controles));
+    EXPECT_TRUE(testing_support::NoBlankButtons(f->Window())); // the four move buttons' pictures
     EXPECT_EQ(f->Caption(), QStringLiteral("Ordenar por ..."));
     EXPECT_EQ(f->CtlAs<forms::Label>(QStringLiteral("lblOrdenar"), 1).Caption(),
               QStringLiteral("Campos por los que se ordenará la lista"));

@@ -11,6 +11,7 @@
 #include "forms/Printer.h"
 #include "support/Activation.h"
 #include "support/FormTable.h"
+#include "support/PictureButtons.h"
 #include "win/ProfileIni.h"
 
 #include <QApplication>
@@ -255,6 +256,8 @@ TEST_F(Seleccion, CaptionsComeFromTheMessagesAndTheRowsInQueryOrder)
     EXPECT_EQ(s.cmd(0).Caption(), "&Ordenar");
     EXPECT_EQ(s.cmd(4).Caption(), "&Salir");
     EXPECT_EQ(s.Lbl(1).Caption(), "Imprimir");
+    // Print, Internet file and payment method show pictures; the other buttons their captions.
+    EXPECT_TRUE(testing_support::NoBlankButtons(s.Window()));
     EXPECT_EQ(s.cmdSelAll().ToolTipText(), "Seleccionar todas las declaraciones de la lista");
     EXPECT_EQ(s.cmdImprimirLista().ToolTipText(), "Imprimir la lista de declaraciones");
     EXPECT_EQ(s.Lbl(0).Caption(), g->strListaOrdenacion());
@@ -739,4 +742,19 @@ TEST_F(Seleccion, TheManagerWaitsForItsScreenAndAPrintRunsThePrintModuleOnce)
     EXPECT_FALSE(g->frmSeleccion);
     EXPECT_NE(win::ReadProfileString(ini, QStringLiteral("Configuracion"), QStringLiteral("Sorted"), "?"), "?");
     EXPECT_EQ(rec.Count(), 0);
+}
+
+// Shown by the manager without an owner, the screen opens whole inside the screen's free area (on the
+// X server of the window tests, 1280 by 1024, with its frame).
+TEST_F(Seleccion, OpensWhollyInsideTheScreen)
+{
+    F_SELECCION& s = Abrir();
+    QWidget* w = s.Window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w->windowHandle()->frameMargins().isNull(); }, 10000));
+    }
+    QTest::qWait(50);
+    const QRect area = w->screen()->availableGeometry(), marco = w->frameGeometry();
+    EXPECT_TRUE(area.contains(marco)) << marco.x() << "," << marco.y() << " " << marco.width() << "x" << marco.height();
 }

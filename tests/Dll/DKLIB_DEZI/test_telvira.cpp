@@ -8,9 +8,13 @@
 #include "win/ProfileIni.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QScreen>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -166,4 +170,25 @@ TEST_F(Telvira, TheCallersTextsReplaceTheWindowsOwn)
     });
     EXPECT_FALSE(f.booConectarTelvira("E", "¿Abrir?", "", "Aviso", ini));
     EXPECT_TRUE(visto);
+}
+
+// The offer, shown without an owner and above every other window, opens whole inside the screen's free
+// area (on the X server of the window tests, 1280 by 1024, with its frame).
+TEST_F(Telvira, OpensWhollyInsideTheScreen)
+{
+    F_TELVIRA f;
+    QRect marco, area;
+    Ofrecer(f, "C", [&] {
+        QWidget* w = f.Window();
+        if (QTest::qWaitForWindowExposed(w) &&
+            (QGuiApplication::platformName() != QLatin1String("xcb") ||
+             QTest::qWaitFor([&] { return !w->windowHandle()->frameMargins().isNull(); }, 10000))) {
+            QTest::qWait(50);
+            marco = w->frameGeometry();
+            area = w->screen()->availableGeometry();
+        }
+        f.Unload();
+    });
+    ASSERT_TRUE(marco.isValid());
+    EXPECT_TRUE(area.contains(marco)) << marco.x() << "," << marco.y() << " " << marco.width() << "x" << marco.height();
 }

@@ -1,6 +1,7 @@
 // Forms and standard controls: finding controls, properties by name, twips, the sample form driven
 // offscreen, modal and MDI life, loaded control array elements, timers, screen and fonts.
 #include "F_MUESTRA.h"
+#include "forms/Application.h"
 #include "support/CaptionFit.h"
 #include "support/ErrorNumber.h"
 #include "support/MessageRecorder.h"
@@ -594,6 +595,10 @@ TEST(Formularios, DesignFaceAndCaptionsWrappedIntoTheirControls)
     EXPECT_DOUBLE_EQ(cara.pointSizeF(), 8.25);
     EXPECT_EQ(QFontInfo(cara).family(), QStringLiteral("Liberation Sans"));
     EXPECT_EQ(f.Ctl(QStringLiteral("lblNombrada")).Get(QStringLiteral("FontName")).toString(), QStringLiteral("Courier New"));
+    // The design's small face of tight captions draws in its twin too, not in a wider fallback.
+    for (const char* disenada : {"MS Sans Serif", "Small Fonts", "Arial"})
+        EXPECT_EQ(QFontInfo(forms::MakeFont(QString::fromLatin1(disenada), 6.75)).family(), QStringLiteral("Liberation Sans"))
+            << disenada;
 
     auto* casilla = static_cast<QAbstractButton*>(f.Ctl(QStringLiteral("chk")).Widget());
     const QStringList lineas = casilla->text().split(QLatin1Char('\n'));

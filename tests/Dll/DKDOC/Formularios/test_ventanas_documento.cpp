@@ -13,6 +13,7 @@
 #include "Dll/DKDOC/DocumentFixture.h"
 #include "forms/Controls.h"
 #include "support/FormTable.h"
+#include "support/PictureButtons.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -143,6 +144,9 @@ TEST_F(Ventanas, EachWindowMatchesItsTable)
     EXPECT_TRUE(testing_support::MatchesTable(req, F_REQUER::Controles));
     EXPECT_TRUE(testing_support::MatchesTable(rect, F_RECTIF::Controles));
     EXPECT_TRUE(testing_support::MatchesTable(recu, F_RECURSO::Controles));
+    // The reopen and print buttons show their pictures.
+    for (forms::Form* f : std::initializer_list<forms::Form*>{&req, &rect, &recu})
+        EXPECT_TRUE(testing_support::NoBlankButtons(f->Window())) << f->Name().toStdString();
     EXPECT_EQ(recu.intBotonRecuperar(), 7);
     EXPECT_EQ(req.intBotonRecuperar(), 6);
 }

@@ -10,6 +10,7 @@
 #include "forms/WebBrowser.h"
 #include "support/DialogDriver.h"
 #include "support/FormTable.h"
+#include "support/PictureButtons.h"
 
 #include <QMainWindow>
 #include <QProcess>
@@ -70,6 +71,7 @@ TEST_F(VentanaAyuda, IsBuiltFromItsTableWithItsButtonsAndPanels)
 {
     F_INTERNET f;
     EXPECT_TRUE(testing_support::MatchesTable(f, F_INTERNET::Controles));
+    EXPECT_TRUE(testing_support::NoBlankButtons(f.Window())); // the toolbar's pictures
     forms::Toolbar& t = f.tlbBotonera();
     ASSERT_EQ(t.ButtonCount(), 14);
     const QStringList claves = {"ATRAS", "ADELANTE", "", "IMPRIMIR", "", "ACTUALIZAR", "", "", "", "", "", "", "", "SALIR"};

@@ -15,6 +15,8 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 // Waits until the window is shown with its frame.
@@ -91,6 +93,77 @@ INSTANTIATE_TEST_SUITE_P(
                       Caso{"PorDefectoSobreLaVentanaActiva", forms::vbStartUpWindowsDefault, false, false},
                       Caso{"EnLaPantalla", forms::vbStartUpScreen, true, true}),
     [](const ::testing::TestParamInfo<Caso>& p) { return std::string(p.param.nombre); });
+
+struct Borde {
+    const char* nombre;
+    QRect propietario;    // the owner's place and size, in twips (empty: no owner)
+    int posicion;         // the dialog's StartUpPosition
+    QRect dialogo;        // the dialog's place (Move) and size, in twips
+    bool arribaIzquierda; // larger than the screen: at the free area's top left corner
+};
+
+class EnLaPantalla : public ::testing::TestWithParam<Borde> {};
+
+// Wherever its owner stands and whatever place it gives itself, a window opens with its frame inside
+// the screen's free area: centred as its StartUpPosition says, then moved back from any edge it would
+// cross; a window larger than the screen at the area's top left corner.
+TEST_P(EnLaPantalla, TheWindowOpensWhollyInsideTheScreen)
+{
+    const Borde& c = GetParam();
+    std::unique_ptr<forms::Form> propietario;
+    if (!c.propietario.isEmpty()) {
+        propietario = std::make_unique<forms::Form>(QStringLiteral("F_PROPIETARIO"));
+        propietario->Load();
+        propietario->Move(c.propietario.x(), c.propietario.y(), c.propietario.width(), c.propietario.height());
+        propietario->Show();
+        ASSERT_TRUE(Enmarcado(propietario->Window()));
+        propietario->Window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(propietario->Window()));
+    }
+    forms::Form dialogo(QStringLiteral("F_DIALOGO"));
+    dialogo.SetStartUpPosition(c.posicion);
+    dialogo.Load();
+    dialogo.Move(c.dialogo.x(), c.dialogo.y(), c.dialogo.width(), c.dialogo.height());
+    QRect marco;
+    QTimer::singleShot(0, &dialogo, [&] {
+        if (Enmarcado(dialogo.Window())) {
+            QTest::qWait(100);
+            marco = dialogo.Window()->frameGeometry();
+        }
+        dialogo.Unload();
+    });
+    dialogo.Show(forms::vbModal, propietario.get());
+
+    ASSERT_TRUE(marco.isValid()) << "the dialog was not framed";
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const std::string donde = QStringLiteral("dialog %1,%2 %3x%4 in %5x%6")
+                                  .arg(marco.x())
+                                  .arg(marco.y())
+                                  .arg(marco.width())
+                                  .arg(marco.height())
+                                  .arg(area.width())
+                                  .arg(area.height())
+                                  .toStdString();
+    if (c.arribaIzquierda)
+        EXPECT_EQ(marco.topLeft(), area.topLeft()) << donde;
+    else
+        EXPECT_TRUE(area.contains(marco)) << donde;
+    if (propietario)
+        propietario->Unload();
+}
+
+// The screen is 1280 by 1024 pixels: 19200 by 15360 twips.
+INSTANTIATE_TEST_SUITE_P(
+    Bordes, EnLaPantalla,
+    ::testing::Values(Borde{"SobreUnPropietarioEnLaEsquinaInferiorDerecha", QRect(15000, 12000, 4000, 3000),
+                            forms::vbStartUpOwner, QRect(0, 0, 9000, 7000), false},
+                      Borde{"SobreUnPropietarioPequenoEnLaEsquinaSuperiorIzquierda", QRect(0, 0, 3000, 1500),
+                            forms::vbStartUpWindowsDefault, QRect(0, 0, 11205, 7155), false},
+                      Borde{"ConSuPropioSitioFueraDeLaPantalla", QRect(), forms::vbStartUpManual,
+                            QRect(15000, 13000, 9600, 6780), false},
+                      Borde{"MasGrandeQueLaPantalla", QRect(), forms::vbStartUpScreen, QRect(0, 0, 21000, 16500),
+                            true}),
+    [](const ::testing::TestParamInfo<Borde>& p) { return std::string(p.param.nombre); });
 
 // The window inside an MDI child, in the main window's client area: its place and size in pixels.
 QRect EnElArea(forms::Form& hijo)

@@ -12,6 +12,7 @@
 #include "support/Files.h"
 #include "support/FormTable.h"
 #include "support/MessageRecorder.h"
+#include "support/PictureButtons.h"
 #include "support/QStringPrinter.h"
 #include "support/TestEnv.h"
 #include "win/DocumentOpener.h"
@@ -47,6 +48,7 @@ TEST(ParametrosTabla, ControlsMatchTheirTables)
 {
     F_APP_PARAM f;
     EXPECT_TRUE(testing_support::MatchesTable(f, F_APP_PARAM::Controles));
+    EXPECT_TRUE(testing_support::NoBlankButtons(f.Window())); // the backup and settings file buttons
     EXPECT_EQ(f.Caption(), kTitulo);
     F_ESC_CARPETA c;
     EXPECT_TRUE(testing_support::MatchesTable(c, F_ESC_CARPETA::Controles));

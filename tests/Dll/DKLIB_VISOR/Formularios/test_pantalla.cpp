@@ -10,6 +10,7 @@
 #include "forms/TreeView.h"
 #include "support/Databases.h"
 #include "support/FormTable.h"
+#include "support/PictureButtons.h"
 #include "win/Folders.h"
 
 #include <QDirIterator>
@@ -109,6 +110,7 @@ TEST_F(Pantalla, SeConstruyeDesdeSuTablaConLosTextosDelVisor)
     {
         F_PANTALLA_VISOR diseno; // the captions as designed, before the messages replace them
         EXPECT_TRUE(testing_support::MatchesTable(diseno, F_PANTALLA_VISOR::Controles));
+        EXPECT_TRUE(testing_support::NoBlankButtons(diseno.Window())); // browse, show, print, exit
     }
     auto f = Ventana();
     EXPECT_EQ(f->Caption(), QStringLiteral("Visor de ficheros de declaración"));

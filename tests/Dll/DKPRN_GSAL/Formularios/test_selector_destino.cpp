@@ -14,6 +14,7 @@
 #include "support/FormTable.h"
 #include "support/MessageRecorder.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMainWindow>
@@ -124,6 +125,32 @@ TEST_F(CopiaElegida, EscapeCancelsTheChooserAndNothingIsCopied)
     EXPECT_FALSE(copia.BooAceptar);
     EXPECT_TRUE(QFile::exists(fuente));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_EQ(cajas.Count(), 0);
+}
+
+// Enter presses the chooser's default button, Accept, from the folder list and from the drive list: the
+// copy goes to the folder shown.
+TEST_F(CopiaElegida, EnterAcceptsTheFolderShown)
+{
+    for (const char* enfocado : {"Dir", "DriveListBox"}) {
+        SCOPED_TRACE(enfocado);
+        testing_support::WriteBytes(fuente, dkprn_test::Soporte(500));
+        const QString destino = dir.file(QStringLiteral("Destino ") + QString::fromLatin1(enfocado));
+        ASSERT_TRUE(QDir().mkpath(destino));
+        DialogDriver dialogos;
+        dialogos.Then<F_SELECDIRECT>(QStringLiteral("F_SELECDIRECT"), [&](F_SELECDIRECT& f) {
+            EXPECT_TRUE(f.cmd(0).Default());
+            f.SetDirPath(destino);
+            EXPECT_TRUE(testing_support::ActivateAsAClick(f.Window()));
+            static_cast<forms::WidgetControl&>(f.Ctl(QString::fromLatin1(enfocado))).SetFocus();
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f.Window(), Qt::Key_Return);
+        });
+        EXPECT_TRUE(copia.booMostrar(QString()));
+        EXPECT_EQ(dialogos.Shown(), QStringList{QStringLiteral("F_SELECDIRECT")});
+        EXPECT_TRUE(copia.BooAceptar);
+        EXPECT_EQ(copia.strRutaSoporte, destino);
+        EXPECT_EQ(testing_support::ReadBytes(destino + QStringLiteral("/ZD349")), dkprn_test::Soporte(500));
+    }
     EXPECT_EQ(cajas.Count(), 0);
 }
 

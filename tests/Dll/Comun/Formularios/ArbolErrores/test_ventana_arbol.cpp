@@ -5,6 +5,7 @@
 #include "forms/ImageList.h"
 #include "forms/TreeView.h"
 #include "support/FormTable.h"
+#include "support/PictureButtons.h"
 
 using Comun_Formularios::F_ARBOL_ERRORES;
 
@@ -29,6 +30,7 @@ TEST_F(Ventana, IsBuiltFromItsTableAndTakesItsCaptionsFromTheMessageTable)
     EXPECT_EQ(v->Caption(), QStringLiteral("Lista de errores"));
     EXPECT_EQ(v->cmdSalir().Caption(), QStringLiteral("&Salir"));
     EXPECT_EQ(v->Imagenes().Count(), 3);
+    EXPECT_TRUE(testing_support::NoBlankButtons(v->Window())); // the print button's picture
 }
 
 TEST_F(Ventana, AnErrorNodeReadsFieldMessageAndValueAndAnEmptyErrorAddsNone)

@@ -3,6 +3,7 @@
 #include "forms/Application.h"
 #include "forms/Controls.h"
 #include "forms/ProgressBar.h"
+#include "support/PictureButtons.h"
 #include "vb/Conversions.h"
 
 #include <QCoreApplication>
@@ -62,6 +63,21 @@ TEST(Avance, NothingHappensBeforeLoadingAndStoredTextsAppearAtLoad)
     EXPECT_TRUE(f.cmdCancelar().Enabled());
     EXPECT_TRUE(f.cmdCancelar().Visible());
     EXPECT_EQ(f.Caption(), QStringLiteral("Ostelmark"));
+    f.Descargar();
+}
+
+// A cancel button given no text is not shown as a blank square; it shows when its text comes.
+TEST(Avance, TheCancelButtonShowsOnlyWithItsText)
+{
+    F_AVANCE f;
+    f.Show();
+    EXPECT_FALSE(f.cmdCancelar().Visible());
+    EXPECT_TRUE(testing_support::NoBlankButtons(f.Window()));
+    f.strCancelar(QStringLiteral("Cancelar"));
+    EXPECT_TRUE(f.cmdCancelar().Visible());
+    f.booVisibleCancelar = false;
+    f.strCancelar(QStringLiteral("Parar"));
+    EXPECT_FALSE(f.cmdCancelar().Visible()) << "the caller's choice still hides it";
     f.Descargar();
 }
 

@@ -6,6 +6,7 @@
 #include "forms/Controls.h"
 #include "forms/ProgressBar.h"
 #include "support/FormTable.h"
+#include "support/PictureButtons.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,7 @@ TEST(Disenos, F_MOSTRAR)
 {
     Comun_Formularios::F_MOSTRAR f;
     EXPECT_TRUE(testing_support::MatchesTable(f, Comun_Formularios::F_MOSTRAR::Controles));
+    EXPECT_TRUE(testing_support::NoBlankButtons(f.Window())); // the print button's picture
     EXPECT_EQ(Construidos(f), Esperados({{"Fra", "", 0, 0, 6045, 4695},
                                          {"cboImpresoras", "Fra", 120, 210, 5145, 315},
                                          {"cmd", "Fra", 5370, 180, 405, 375},
