@@ -740,10 +740,14 @@ void Form::placeOnShow(QWidget* owner)
     if (!onOwner && m_startUp != vbStartUpOwner && m_startUp != vbStartUpScreen)
         return;
     // The frame that the window manager will put round the window is known only once it is mapped:
-    // it is taken to be the one round the owner (or the active window).
+    // it is taken to be the one round the owner (or the active window). A window that asks for no
+    // title bar gets no frame.
     QWidget* framed = owner ? owner : QApplication::activeWindow();
+    const Qt::WindowFlags flags = m_window->windowFlags();
+    const bool frameless = (flags & Qt::FramelessWindowHint) ||
+                           ((flags & Qt::CustomizeWindowHint) && !(flags & Qt::WindowTitleHint));
     QMargins frame;
-    if (framed && framed != m_window && framed->isVisible()) {
+    if (framed && framed != m_window && framed->isVisible() && !frameless) {
         const QRect outer = framed->frameGeometry(), inner = framed->geometry();
         frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
                          outer.bottom() - inner.bottom());
