@@ -298,7 +298,8 @@ void Recorrer(const forms::RegisteredWindow& v, const std::shared_ptr<DKLIB_GPAN
     EXPECT_TRUE(cortados.isEmpty()) << "cut captions:\n  " << cortados.join(QStringLiteral("\n  ")).toStdString();
 
     // Its size under the user's hand: a window that does not lay itself out again keeps its design as
-    // its minimum, told to the window manager; one that does grows, its captions whole.
+    // its minimum, told to the window manager; one that does grows, its captions whole (how its
+    // controls follow, which its load prepares, is the resize test's).
     if (!hijo && !esMdi && estado == forms::vbNormal) {
         if (w->minimumSize() == w->size()) {
             EXPECT_EQ(w->windowHandle()->minimumSize(), w->size()) << "the window manager may shrink it";
