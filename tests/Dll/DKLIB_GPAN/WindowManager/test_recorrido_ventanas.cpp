@@ -384,9 +384,10 @@ TEST(RegistroDeVentanas, EveryTableBuiltWindowIsRegistered)
                                         << sinRegistrar.join(QStringLiteral("\n  ")).toStdString();
     EXPECT_TRUE(sinTabla.isEmpty()) << "registrations with no table found:\n  "
                                     << sinTabla.join(QStringLiteral("\n  ")).toStdString();
-    // The scan itself found the windows (the sources were there): the program has more than sixty.
-    EXPECT_GE(conTabla.size(), 60u);
-    EXPECT_GE(forms::RegisteredWindows().size(), 60u);
+    // The scan itself found the windows (the sources were there), and none of the 64 windows of today
+    // went missing from both.
+    EXPECT_GE(conTabla.size(), 64u);
+    EXPECT_GE(forms::RegisteredWindows().size(), 64u);
 }
 
 } // namespace
