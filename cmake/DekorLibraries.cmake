@@ -39,6 +39,7 @@ function(_dekor_include_root dir out)
 endfunction()
 
 set_property(GLOBAL PROPERTY DEKOR_CORE_LIBRARIES "")
+# The GUI libraries, for the programs that link every window (the walk over the windows).
 set_property(GLOBAL PROPERTY DEKOR_GUI_LIBRARIES "")
 
 # dekor_library(NAME CORE|GUI DEPS ... [PRIVATE_DEPS ...]): the static library of the current folder,
