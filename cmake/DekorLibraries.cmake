@@ -39,6 +39,8 @@ function(_dekor_include_root dir out)
 endfunction()
 
 set_property(GLOBAL PROPERTY DEKOR_CORE_LIBRARIES "")
+# The GUI libraries, for the programs that link every window (the walk over the windows).
+set_property(GLOBAL PROPERTY DEKOR_GUI_LIBRARIES "")
 
 # dekor_library(NAME CORE|GUI DEPS ... [PRIVATE_DEPS ...]): the static library of the current folder,
 # built from every source in it. A CORE library is QtCore only; configuring fails when it reaches
@@ -55,6 +57,8 @@ function(dekor_library name kind)
   if(kind STREQUAL "CORE")
     target_link_libraries(${name} PUBLIC Qt6::Core)
     set_property(GLOBAL APPEND PROPERTY DEKOR_CORE_LIBRARIES ${name})
+  else()
+    set_property(GLOBAL APPEND PROPERTY DEKOR_GUI_LIBRARIES ${name})
   endif()
   target_link_libraries(${name} PUBLIC ${L_DEPS} PRIVATE ${L_PRIVATE_DEPS})
   set_target_properties(${name} PROPERTIES DEKOR_KIND ${kind} UNITY_BUILD ${DEKOR_UNITY_BUILD})

@@ -16,6 +16,7 @@
 #include "Inicio/ScreenManager.h"
 #include "Inicio/VarGlobal.h"
 #include "forms/ControlKinds.h"
+#include "forms/WindowRegistry.h"
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
 #include "vb/MessageService.h"
@@ -46,17 +47,17 @@ constexpr forms::ControlDef kControles[] = {
     {"LblDat", 9, Label, {"pnlRetenedor"}, {6000, 900, 2160, 255}, {{"Caption", ""}}},
     {"cmd", 1, CommandButton, {"pnlRetenedor"}, {120, 1320, 315, 315}, {{"Caption", "..."}, {"TabIndex", 1}}},
     {"Lbl", 2, Label, {"pnlRetenedor"}, {540, 1320, 1800, 255}, {{"Caption", "Operaciones"}}},
-    {"Lbl", 6, Label, {"pnlRetenedor"}, {2460, 1320, 1320, 255}, {{"Caption", "NºOperadores:"}}},
-    {"LblDat", 5, Label, {"pnlRetenedor"}, {3840, 1320, 1080, 255}, {{"Caption", ""}}},
-    {"Lbl", 7, Label, {"pnlRetenedor"}, {5040, 1320, 840, 255}, {{"Caption", "Importe:"}}},
-    {"LblDat", 6, Label, {"pnlRetenedor"}, {5940, 1320, 2220, 255}, {{"Caption", "9999.999.999.999.999"}}},
+    {"Lbl", 6, Label, {"pnlRetenedor"}, {2460, 1320, 1470, 255}, {{"Caption", "NºOperadores:"}}},
+    {"LblDat", 5, Label, {"pnlRetenedor"}, {3990, 1320, 930, 255}, {{"Caption", ""}}},
+    {"Lbl", 7, Label, {"pnlRetenedor"}, {5040, 1320, 945, 255}, {{"Caption", "Importe:"}}},
+    {"LblDat", 6, Label, {"pnlRetenedor"}, {6000, 1320, 2160, 255}, {{"Caption", "9999.999.999.999.999"}}},
     {"Lbl", 4, Label, {"pnlRetenedor"}, {540, 1680, 3000, 255}, {{"Caption", "SIN OPERACIONES"}}},
     {"cmd", 2, CommandButton, {"pnlRetenedor"}, {120, 2040, 315, 315}, {{"Caption", "..."}, {"TabIndex", 2}}},
     {"Lbl", 3, Label, {"pnlRetenedor"}, {540, 2040, 1800, 255}, {{"Caption", "Rectificaciones"}}},
-    {"Lbl", 8, Label, {"pnlRetenedor"}, {2460, 2040, 1320, 255}, {{"Caption", "Nº.Oper.Rectif.:"}}},
-    {"LblDat", 7, Label, {"pnlRetenedor"}, {3840, 2040, 1080, 255}, {{"Caption", ""}}},
-    {"Lbl", 9, Label, {"pnlRetenedor"}, {5040, 2040, 840, 255}, {{"Caption", "Importe:"}}},
-    {"LblDat", 8, Label, {"pnlRetenedor"}, {5940, 2040, 2220, 255}, {{"Caption", "9999.999.999.999.999"}}},
+    {"Lbl", 8, Label, {"pnlRetenedor"}, {2460, 2040, 1470, 255}, {{"Caption", "Nº.Oper.Rectif.:"}}},
+    {"LblDat", 7, Label, {"pnlRetenedor"}, {3990, 2040, 930, 255}, {{"Caption", ""}}},
+    {"Lbl", 9, Label, {"pnlRetenedor"}, {5040, 2040, 945, 255}, {{"Caption", "Importe:"}}},
+    {"LblDat", 8, Label, {"pnlRetenedor"}, {6000, 2040, 2160, 255}, {{"Caption", "9999.999.999.999.999"}}},
     {"Lbl", 5, Label, {"pnlRetenedor"}, {540, 2400, 3000, 255}, {{"Caption", "SIN RECTIFICACIONES"}}},
     {"pnlDetalle", -1, PictureBox, {"Fra", 0}, {240, 3660, 8280, 1020}, {}},
     {"cmd", 3, CommandButton, {"pnlDetalle"}, {120, 60, 420, 420}, {{"Caption", ""}, {"TabIndex", 3}}},
@@ -110,6 +111,7 @@ Clave ClaveDe(const vb::Collection& p_Declaracion)
 } // namespace
 
 const forms::ControlTable F_DECLARACION::Controles = kControles;
+DEKOR_REGISTER_WINDOW(F_DECLARACION);
 
 F_DECLARACION::F_DECLARACION() : Form(QStringLiteral("F_DECLARACION"))
 {

@@ -6,6 +6,7 @@
 #include "Inicio/DEKOR_MAIN.h"
 #include "Inicio/VarGlobal.h"
 #include "forms/ControlKinds.h"
+#include "forms/WindowRegistry.h"
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
 #include "vb/RuntimeError.h"
@@ -90,6 +91,7 @@ DEKOR_2012_Datos::clsGestorValidar349& Validador()
 } // namespace
 
 const forms::ControlTable F_DECLARANTE::Controles = kControles;
+DEKOR_REGISTER_WINDOW(F_DECLARANTE);
 
 F_DECLARANTE::F_DECLARANTE() : DataEntryForm(QStringLiteral("F_DECLARANTE"))
 {

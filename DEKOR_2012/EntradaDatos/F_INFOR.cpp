@@ -8,6 +8,7 @@
 #include "Inicio/ScreenManager.h"
 #include "Inicio/VarGlobal.h"
 #include "forms/ControlKinds.h"
+#include "forms/WindowRegistry.h"
 #include "vb/ErrorTrap.h"
 #include "vb/RuntimeError.h"
 
@@ -45,6 +46,7 @@ constexpr forms::ControlDef kControles[] = {
 } // namespace
 
 const forms::ControlTable F_INFOR::Controles = kControles;
+DEKOR_REGISTER_WINDOW(F_INFOR);
 
 F_INFOR::F_INFOR() : Form(QStringLiteral("F_INFOR"))
 {

@@ -5,6 +5,7 @@
 #include "Inicio/DEKOR_MAIN.h"
 #include "Inicio/VarGlobal.h"
 #include "forms/ControlKinds.h"
+#include "forms/WindowRegistry.h"
 #include "vb/ErrorTrap.h"
 #include "vb/RuntimeError.h"
 
@@ -66,6 +67,7 @@ vb::CollectionPtr RegistroExistente(const vb::Collection& p_colDatos, const QStr
 } // namespace
 
 const forms::ControlTable F_OPERACION::Controles = kControles;
+DEKOR_REGISTER_WINDOW(F_OPERACION);
 
 F_OPERACION::F_OPERACION() : DataEntryForm(QStringLiteral("F_OPERACION"))
 {

@@ -16,6 +16,7 @@
 #include "ListaPaginada/clsControlLista.h"
 #include "ListaPaginada/ctrlLista.h"
 #include "forms/ControlKinds.h"
+#include "forms/WindowRegistry.h"
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
 #include "vb/MessageService.h"
@@ -86,6 +87,7 @@ QString Literal(const QString& p_strTexto)
 } // namespace
 
 const forms::ControlTable F_OPERACION_LISTA::Controles = kControles;
+DEKOR_REGISTER_WINDOW(F_OPERACION_LISTA);
 
 F_OPERACION_LISTA::F_OPERACION_LISTA()
     : ListWindow(QStringLiteral("F_OPERACION_LISTA"), QStringLiteral("grdOperaciones"), -1)

@@ -9,6 +9,7 @@
 #include "Inicio/ScreenManager.h"
 #include "Inicio/VarGlobal.h"
 #include "forms/ControlKinds.h"
+#include "forms/WindowRegistry.h"
 #include "vb/ErrorTrap.h"
 #include "vb/RuntimeError.h"
 
@@ -47,6 +48,7 @@ const QString kOperador = QStringLiteral("OPERADOR");
 } // namespace
 
 const forms::ControlTable F_OPERADOR_LISTA::Controles = kControles;
+DEKOR_REGISTER_WINDOW(F_OPERADOR_LISTA);
 
 F_OPERADOR_LISTA::F_OPERADOR_LISTA()
     : Form(QStringLiteral("F_OPERADOR_LISTA")), m_Controlador(std::make_unique<DKLIB_GPAN::clsControladorGrid>())

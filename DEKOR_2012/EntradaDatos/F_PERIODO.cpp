@@ -13,6 +13,7 @@
 #include "dao/Database.h"
 #include "dao/Recordset.h"
 #include "forms/ControlKinds.h"
+#include "forms/WindowRegistry.h"
 #include "vb/Clock.h"
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
@@ -106,6 +107,7 @@ QString TextoMarca(const QVariant& p_varValor)
 } // namespace
 
 const forms::ControlTable F_PERIODO::Controles = kControles;
+DEKOR_REGISTER_WINDOW(F_PERIODO);
 
 F_PERIODO::F_PERIODO() : Form(QStringLiteral("F_PERIODO"))
 {

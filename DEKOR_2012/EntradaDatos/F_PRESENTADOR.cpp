@@ -5,6 +5,7 @@
 #include "Inicio/DEKOR_MAIN.h"
 #include "Inicio/VarGlobal.h"
 #include "forms/ControlKinds.h"
+#include "forms/WindowRegistry.h"
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
 #include "vb/RuntimeError.h"
@@ -112,6 +113,7 @@ constexpr int kSiglas = 2, kNumero = 4, kProvincia = 9, kCodigoPostal = 11;
 } // namespace
 
 const forms::ControlTable F_PRESENTADOR::Controles = kControles;
+DEKOR_REGISTER_WINDOW(F_PRESENTADOR);
 
 F_PRESENTADOR::F_PRESENTADOR() : DataEntryForm(QStringLiteral("F_PRESENTADOR"))
 {

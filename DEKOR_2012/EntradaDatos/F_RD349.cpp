@@ -11,6 +11,7 @@
 #include "Inicio/IPantallaInformacion.h"
 #include "Inicio/ScreenManager.h"
 #include "forms/ControlKinds.h"
+#include "forms/WindowRegistry.h"
 #include "vb/ErrorTrap.h"
 #include "vb/MessageService.h"
 #include "vb/RuntimeError.h"
@@ -67,6 +68,7 @@ const char* const kTablas[] = {"PERSONAS",      "PRESENTADORES", "DECLARANTES", 
 } // namespace
 
 const forms::ControlTable F_RD349::Controles = kControles;
+DEKOR_REGISTER_WINDOW(F_RD349);
 
 F_RD349::F_RD349() : Form(QStringLiteral("F_RD349"))
 {

@@ -6,6 +6,7 @@
 #include "Inicio/VarGlobal.h"
 #include "Inicio/clsGesMsgSencillo.h"
 #include "forms/ControlKinds.h"
+#include "forms/WindowRegistry.h"
 #include "vb/ErrorTrap.h"
 #include "win/Processes.h"
 
@@ -106,6 +107,7 @@ QPixmap Icono(bool reloj)
 } // namespace
 
 const forms::ControlTable F_ATTCON::Controles = kControles;
+DEKOR_REGISTER_WINDOW(F_ATTCON);
 const QString F_ATTCON::kSeccionINI = QStringLiteral("Atencion Consultas");
 
 F_ATTCON::F_ATTCON() : Form(QStringLiteral("F_ATTCON"))

@@ -2,6 +2,7 @@
 
 #include "Comun/VUV_FIC.h"
 #include "forms/ControlKinds.h"
+#include "forms/WindowRegistry.h"
 #include "vb/ErrorTrap.h"
 #include "vb/MessageService.h"
 
@@ -51,6 +52,7 @@ QString NombreComparable(const QString& p_strRuta)
 } // namespace
 
 const forms::ControlTable F_BUSCAR_BD::Controles = kControlesBuscarBd;
+DEKOR_REGISTER_WINDOW(F_BUSCAR_BD);
 
 F_BUSCAR_BD::F_BUSCAR_BD() : Form(QStringLiteral("F_BUSCAR_BD"))
 {

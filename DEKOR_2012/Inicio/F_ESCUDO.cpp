@@ -1,6 +1,7 @@
 #include "Inicio/F_ESCUDO.h"
 
 #include "forms/ControlKinds.h"
+#include "forms/WindowRegistry.h"
 #include "vb/ErrorTrap.h"
 
 #include <QPainter>
@@ -45,6 +46,7 @@ constexpr forms::ControlDef kControlesEscudo[] = {
 } // namespace
 
 const forms::ControlTable F_ESCUDO::Controles = kControlesEscudo;
+DEKOR_REGISTER_WINDOW(F_ESCUDO);
 
 F_ESCUDO::F_ESCUDO()
     : Form(QStringLiteral("F_ESCUDO")), strTituloEus(QStringLiteral("Ereduaren Deskripzioa - XXX")),

@@ -2,6 +2,7 @@
 
 #include "Inicio/NetworkIcon.h"
 #include "forms/ControlKinds.h"
+#include "forms/WindowRegistry.h"
 
 namespace DEKOR_2012_Inicio {
 
@@ -40,6 +41,7 @@ constexpr forms::ControlDef kControlesRed[] = {
 } // namespace
 
 const forms::ControlTable F_RED::Controles = kControlesRed;
+DEKOR_REGISTER_WINDOW(F_RED);
 
 F_RED::F_RED() : Form(QStringLiteral("F_RED"))
 {

@@ -4,6 +4,7 @@
 #include "Comun/VUV_FIC.h"
 #include "Inicio/NetworkIcon.h"
 #include "forms/ControlKinds.h"
+#include "forms/WindowRegistry.h"
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
 
@@ -57,6 +58,7 @@ bool EsSeparadorRuta(QChar c)
 } // namespace
 
 const forms::ControlTable F_RUTA_BD::Controles = kControlesRutaBD;
+DEKOR_REGISTER_WINDOW(F_RUTA_BD);
 
 F_RUTA_BD::F_RUTA_BD() : Form(QStringLiteral("F_RUTA_BD"))
 {

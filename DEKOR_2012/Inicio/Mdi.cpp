@@ -25,6 +25,7 @@
 #include "Inicio/clsGestorRed.h"
 #include "forms/Application.h"
 #include "forms/ControlKinds.h"
+#include "forms/WindowRegistry.h"
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
 #include "vb/RuntimeError.h"
@@ -157,6 +158,7 @@ Version VersionPrograma()
 } // namespace
 
 const forms::ControlTable Mdi::Controles = kControles;
+DEKOR_REGISTER_WINDOW(Mdi);
 const QString Mdi::kFicheroINI = QStringLiteral("DEKOR_2012.INI");
 
 Mdi::Mdi() : MDIForm(QStringLiteral("Mdi"))

@@ -7,6 +7,7 @@
 #include "forms/Application.h"
 #include "forms/ControlKinds.h"
 #include "forms/Printer.h"
+#include "forms/WindowRegistry.h"
 #include "vb/ErrorTrap.h"
 
 #include <QPainter>
@@ -61,6 +62,7 @@ QString CarpetaPrograma()
 } // namespace
 
 const forms::ControlTable frmMsgInformativo::Controles = kControles;
+DEKOR_REGISTER_WINDOW(frmMsgInformativo);
 
 frmMsgInformativo::frmMsgInformativo()
     : Form(QStringLiteral("frmMsgInformativo")),

@@ -4,6 +4,7 @@
 #include "ListaPaginada/clsControlLista.h"
 #include "forms/Application.h"
 #include "forms/ControlKinds.h"
+#include "forms/WindowRegistry.h"
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
 #include "vb/MessageService.h"
@@ -43,6 +44,7 @@ void Paso(const char* lugar, F&& paso)
 } // namespace
 
 const forms::ControlTable frmListaBuscar::Controles = kControles;
+DEKOR_REGISTER_WINDOW(frmListaBuscar);
 
 frmListaBuscar::frmListaBuscar() : Form(QStringLiteral("frmListaBuscar"))
 {

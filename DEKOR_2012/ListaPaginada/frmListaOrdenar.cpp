@@ -7,6 +7,7 @@
 #include "forms/ControlKinds.h"
 #include "forms/ImageList.h"
 #include "forms/ListView.h"
+#include "forms/WindowRegistry.h"
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
 #include "vb/MessageService.h"
@@ -100,6 +101,7 @@ QList<forms::ListItem*> Seleccionados(forms::ListView& lv)
 } // namespace
 
 const forms::ControlTable frmListaOrdenar::Controles = kControles;
+DEKOR_REGISTER_WINDOW(frmListaOrdenar);
 
 frmListaOrdenar::frmListaOrdenar() : Form(QStringLiteral("frmListaOrdenar"))
 {

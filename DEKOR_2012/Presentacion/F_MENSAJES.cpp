@@ -3,6 +3,7 @@
 #include "forms/ControlKinds.h"
 #include "forms/Controls.h"
 #include "forms/ProgressBar.h"
+#include "forms/WindowRegistry.h"
 #include "vb/ErrorTrap.h"
 
 namespace DEKOR_2012_Presentacion {
@@ -24,6 +25,7 @@ constexpr forms::ControlDef kControlesMensajes[] = {
 } // namespace
 
 const forms::ControlTable F_MENSAJES::Controles = kControlesMensajes;
+DEKOR_REGISTER_WINDOW(F_MENSAJES);
 
 F_MENSAJES::F_MENSAJES() : Form(QStringLiteral("F_MENSAJES"))
 {

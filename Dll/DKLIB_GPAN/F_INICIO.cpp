@@ -2,6 +2,7 @@
 
 #include "forms/Application.h"
 #include "forms/ControlKinds.h"
+#include "forms/WindowRegistry.h"
 #include "vb/ErrorTrap.h"
 
 #include <QLinearGradient>
@@ -65,6 +66,7 @@ QPixmap FondoInicio()
 } // namespace
 
 const forms::ControlTable F_INICIO::Controles = kControlesInicio;
+DEKOR_REGISTER_WINDOW(F_INICIO);
 
 F_INICIO::F_INICIO() : Form(QStringLiteral("F_INICIO"))
 {

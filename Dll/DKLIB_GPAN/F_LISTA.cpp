@@ -1,6 +1,7 @@
 #include "DKLIB_GPAN/F_LISTA.h"
 
 #include "forms/ControlKinds.h"
+#include "forms/WindowRegistry.h"
 
 namespace DKLIB_GPAN {
 
@@ -41,6 +42,7 @@ constexpr forms::ControlDef kControlesLista[] = {
 } // namespace
 
 const forms::ControlTable F_LISTA::Controles = kControlesLista;
+DEKOR_REGISTER_WINDOW(F_LISTA);
 
 F_LISTA::F_LISTA(const vb::Componente& p_Componente)
     : PickListWindow(QStringLiteral("F_LISTA"), p_Componente, Controles, 5400, 4470)

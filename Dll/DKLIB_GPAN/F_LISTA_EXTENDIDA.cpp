@@ -1,6 +1,7 @@
 #include "DKLIB_GPAN/F_LISTA_EXTENDIDA.h"
 
 #include "forms/ControlKinds.h"
+#include "forms/WindowRegistry.h"
 #include "vb/ErrorTrap.h"
 
 namespace DKLIB_GPAN {
@@ -49,6 +50,7 @@ constexpr forms::ControlDef kControlesListaExtendida[] = {
 } // namespace
 
 const forms::ControlTable F_LISTA_EXTENDIDA::Controles = kControlesListaExtendida;
+DEKOR_REGISTER_WINDOW(F_LISTA_EXTENDIDA);
 
 F_LISTA_EXTENDIDA::F_LISTA_EXTENDIDA(const vb::Componente& p_Componente)
     : PickListWindow(QStringLiteral("F_LISTA_EXTENDIDA"), p_Componente, Controles, 12375, 5580)

@@ -817,8 +817,13 @@ void Form::placeOnShow(QWidget* owner)
     if (!centred && !m_positioned)
         return;
     // The frame that the window manager will put round the window is known only once it is mapped:
-    // it is taken to be the one round the owner (or the active window).
-    const QMargins frame = frameRound(owner ? owner : QApplication::activeWindow());
+    // it is taken to be the one round the owner (or the active window). A window that asks for no
+    // title bar gets no frame.
+    const Qt::WindowFlags flags = m_window->windowFlags();
+    const bool frameless = (flags & Qt::FramelessWindowHint) ||
+                           ((flags & Qt::CustomizeWindowHint) && !(flags & Qt::WindowTitleHint));
+    QWidget* framed = owner ? owner : QApplication::activeWindow();
+    const QMargins frame = frameless || framed == m_window ? QMargins() : frameRound(framed);
     QPoint topLeft = m_window->pos(); // a form's own place (Move) is that of its frame
     if (centred) {
         const QRect area = onOwner ? owner->frameGeometry() : screen;
@@ -829,7 +834,7 @@ void Form::placeOnShow(QWidget* owner)
     // The whole window, frame included, opens inside the screen's free area; with no frame known yet,
     // one of the style's title bar and border is allowed for.
     QMargins margins = frame;
-    if (margins.isNull()) {
+    if (margins.isNull() && !frameless) {
         const int border = std::max(1, QApplication::style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth));
         margins =
             QMargins(border, QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight) + border, border, border);

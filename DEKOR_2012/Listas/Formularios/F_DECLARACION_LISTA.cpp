@@ -24,6 +24,7 @@
 #include "forms/Application.h"
 #include "forms/ControlKinds.h"
 #include "forms/Controls.h"
+#include "forms/WindowRegistry.h"
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
 #include "vb/MessageService.h"
@@ -106,6 +107,7 @@ DEKOR_2012_Inicio::IListasMdi& VentanaPrincipal()
 } // namespace
 
 const forms::ControlTable F_DECLARACION_LISTA::Controles = kControles;
+DEKOR_REGISTER_WINDOW(F_DECLARACION_LISTA);
 
 F_DECLARACION_LISTA::F_DECLARACION_LISTA()
     : ListWindow(QStringLiteral("F_DECLARACION_LISTA"), QStringLiteral("grdDeclaraciones"), 0)

@@ -19,6 +19,7 @@
 #include "forms/Application.h"
 #include "forms/ControlKinds.h"
 #include "forms/Controls.h"
+#include "forms/WindowRegistry.h"
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
 #include "vb/MessageService.h"
@@ -50,12 +51,12 @@ constexpr forms::ControlDef kControles[] = {
     {"cbo", 1, ComboBox, {"Fra", 0}, {4500, 600, 1095, 315}, {{"Style", 2}, {"TabIndex", 1}}},
     {"grdDeclarantes", -1, kLista, {"Fra", 0}, {120, 1080, 9120, 4680}, {{"TabIndex", 2}}},
     {"cmd", 0, CommandButton, {"Fra", 0}, {120, 5940, 1215, 375}, {{"Caption", "&Nuevo_"}, {"TabIndex", 3}}},
-    {"cmd", 1, CommandButton, {"Fra", 0}, {1440, 5940, 1215, 375}, {{"Caption", "&Modificar_"}, {"TabIndex", 4}}},
-    {"cmd", 2, CommandButton, {"Fra", 0}, {2760, 5940, 1215, 375}, {{"Caption", "&Borrar_"}, {"TabIndex", 5}}},
-    {"cmd", 3, CommandButton, {"Fra", 0}, {4080, 5940, 1215, 375}, {{"Caption", "&Declaraciones_"}, {"TabIndex", 6}}},
-    {"cmd", 5, CommandButton, {"Fra", 0}, {5400, 5940, 1215, 375}, {{"Caption", "Cambiar N&IF_"}, {"TabIndex", 7}}},
-    {"cmd", 7, CommandButton, {"Fra", 0}, {6720, 5940, 1215, 375}, {{"Caption", "&Otras opciones_"}, {"TabIndex", 8}}},
-    {"cmd", 4, CommandButton, {"Fra", 0}, {8040, 5940, 1215, 375}, {{"Caption", "&Salir_"}, {"TabIndex", 9}}},
+    {"cmd", 1, CommandButton, {"Fra", 0}, {1395, 5940, 1215, 375}, {{"Caption", "&Modificar_"}, {"TabIndex", 4}}},
+    {"cmd", 2, CommandButton, {"Fra", 0}, {2670, 5940, 1215, 375}, {{"Caption", "&Borrar_"}, {"TabIndex", 5}}},
+    {"cmd", 3, CommandButton, {"Fra", 0}, {3945, 5940, 1215, 375}, {{"Caption", "&Declaraciones_"}, {"TabIndex", 6}}},
+    {"cmd", 5, CommandButton, {"Fra", 0}, {5220, 5940, 1215, 375}, {{"Caption", "Cambiar N&IF_"}, {"TabIndex", 7}}},
+    {"cmd", 7, CommandButton, {"Fra", 0}, {6495, 5940, 1530, 375}, {{"Caption", "&Otras opciones_"}, {"TabIndex", 8}}},
+    {"cmd", 4, CommandButton, {"Fra", 0}, {8085, 5940, 1170, 375}, {{"Caption", "&Salir_"}, {"TabIndex", 9}}},
     {"mnuOtrasOpciones", -1, Menu, {}, {}, {{"Caption", "Otras opciones_"}, {"Visible", false}}},
     {"mnuDAdjuntos", 1, Menu, {"mnuOtrasOpciones"}, {}, {{"Caption", "Escrito de rectificación_"}}},
     {"mnuDAdjuntos", 2, Menu, {"mnuOtrasOpciones"}, {}, {{"Caption", "Contestación a requerimiento_"}}},
@@ -105,6 +106,7 @@ DEKOR_2012_Inicio::IListasMdi& VentanaPrincipal()
 } // namespace
 
 const forms::ControlTable F_DECLARANTE_LISTA::Controles = kControles;
+DEKOR_REGISTER_WINDOW(F_DECLARANTE_LISTA);
 
 F_DECLARANTE_LISTA::F_DECLARANTE_LISTA()
     : ListWindow(QStringLiteral("F_DECLARANTE_LISTA"), QStringLiteral("grdDeclarantes"), 0)

@@ -11,6 +11,7 @@
 #include "forms/Application.h"
 #include "forms/ControlKinds.h"
 #include "forms/Controls.h"
+#include "forms/WindowRegistry.h"
 #include "vb/ErrorTrap.h"
 #include "vb/MessageService.h"
 #include "vb/RuntimeError.h"
@@ -41,6 +42,7 @@ const vb::Componente& Componente()
 } // namespace
 
 const forms::ControlTable F_NIF::Controles = kControles;
+DEKOR_REGISTER_WINDOW(F_NIF);
 
 F_NIF::F_NIF() : Form(QStringLiteral("F_NIF"))
 {

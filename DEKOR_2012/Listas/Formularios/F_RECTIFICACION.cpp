@@ -9,6 +9,7 @@
 #include "Inicio/ScreenManager.h"
 #include "Inicio/VarGlobal.h"
 #include "forms/ControlKinds.h"
+#include "forms/WindowRegistry.h"
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
 #include "vb/RuntimeError.h"
@@ -139,6 +140,7 @@ constexpr ListaSeleccion kListas[] = {
 } // namespace
 
 const forms::ControlTable F_RECTIFICACION::Controles = kControles;
+DEKOR_REGISTER_WINDOW(F_RECTIFICACION);
 
 F_RECTIFICACION::F_RECTIFICACION() : DataEntryForm(QStringLiteral("F_RECTIFICACION"))
 {

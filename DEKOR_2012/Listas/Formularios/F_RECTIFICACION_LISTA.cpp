@@ -16,6 +16,7 @@
 #include "Listas/Formularios/F_RECTIFICACION.h"
 #include "forms/Application.h"
 #include "forms/ControlKinds.h"
+#include "forms/WindowRegistry.h"
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
 #include "vb/MessageService.h"
@@ -88,6 +89,7 @@ QString Literal(const QString& p_strTexto)
 } // namespace
 
 const forms::ControlTable F_RECTIFICACION_LISTA::Controles = kControles;
+DEKOR_REGISTER_WINDOW(F_RECTIFICACION_LISTA);
 
 F_RECTIFICACION_LISTA::F_RECTIFICACION_LISTA()
     : ListWindow(QStringLiteral("F_RECTIFICACION_LISTA"), QStringLiteral("grdRectificaciones"), 0)

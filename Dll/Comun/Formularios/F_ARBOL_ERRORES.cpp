@@ -7,6 +7,7 @@
 #include "forms/Application.h"
 #include "forms/ControlKinds.h"
 #include "forms/Printer.h"
+#include "forms/WindowRegistry.h"
 #include "vb/RuntimeError.h"
 
 #include <QDateTime>
@@ -97,6 +98,7 @@ void FormLoad(const QString& descripcion)
 } // namespace
 
 const forms::ControlTable F_ARBOL_ERRORES::Controles = kControles;
+DEKOR_REGISTER_WINDOW(F_ARBOL_ERRORES, vb::Componente::De(QStringLiteral("COMUN")));
 const QString F_ARBOL_ERRORES::kTextoTruncado =
     QStringLiteral("---------- Listado truncado por excesivo número de líneas -------------");
 

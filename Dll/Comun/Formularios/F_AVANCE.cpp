@@ -5,6 +5,7 @@
 #include "forms/ControlKinds.h"
 #include "forms/Controls.h"
 #include "forms/ProgressBar.h"
+#include "forms/WindowRegistry.h"
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
 
@@ -34,6 +35,7 @@ constexpr forms::ControlDef kControlesAvance[] = {
 } // namespace
 
 const forms::ControlTable F_AVANCE::Controles = kControlesAvance;
+DEKOR_REGISTER_WINDOW(F_AVANCE);
 
 F_AVANCE::F_AVANCE() : Form(QStringLiteral("F_AVANCE"))
 {

@@ -4,6 +4,7 @@
 #include "forms/ControlKinds.h"
 #include "forms/Controls.h"
 #include "forms/Printer.h"
+#include "forms/WindowRegistry.h"
 #include "vb/CodePage.h"
 #include "vb/ErrorTrap.h"
 #include "vb/MessageService.h"
@@ -69,6 +70,7 @@ constexpr forms::ControlDef kControlesMostrar[] = {
 } // namespace
 
 const forms::ControlTable F_MOSTRAR::Controles = kControlesMostrar;
+DEKOR_REGISTER_WINDOW(F_MOSTRAR);
 
 F_MOSTRAR::F_MOSTRAR(bool punteroNormalAlCargar)
     : Form(QStringLiteral("F_MOSTRAR")), colMensajes(vb::Collection::New()),

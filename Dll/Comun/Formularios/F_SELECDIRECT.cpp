@@ -5,6 +5,7 @@
 #include "forms/Application.h"
 #include "forms/ControlKinds.h"
 #include "forms/FileSystemLists.h"
+#include "forms/WindowRegistry.h"
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
 
@@ -52,6 +53,7 @@ constexpr forms::ControlDef kControlesSelecDirect[] = {
 } // namespace
 
 const forms::ControlTable F_SELECDIRECT::Controles = kControlesSelecDirect;
+DEKOR_REGISTER_WINDOW(F_SELECDIRECT);
 
 F_SELECDIRECT::F_SELECDIRECT() : Form(QStringLiteral("F_SELECDIRECT"))
 {

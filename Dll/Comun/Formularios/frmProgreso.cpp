@@ -4,6 +4,7 @@
 #include "forms/Application.h"
 #include "forms/ControlKinds.h"
 #include "forms/Controls.h"
+#include "forms/WindowRegistry.h"
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
 
@@ -35,6 +36,7 @@ constexpr forms::ControlDef kControlesProgreso[] = {
 } // namespace
 
 const forms::ControlTable frmProgreso::Controles = kControlesProgreso;
+DEKOR_REGISTER_WINDOW(frmProgreso);
 
 frmProgreso::frmProgreso() : Form(QStringLiteral("frmProgreso"))
 {

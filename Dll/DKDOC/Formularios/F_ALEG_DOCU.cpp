@@ -3,6 +3,7 @@
 #include "DKDOC/VARGLOBAL.h"
 #include "forms/ControlKinds.h"
 #include "forms/Controls.h"
+#include "forms/WindowRegistry.h"
 #include "vb/ErrorTrap.h"
 #include "vb/MessageService.h"
 
@@ -27,6 +28,7 @@ constexpr forms::ControlDef kControlesAlegDocu[] = {
 } // namespace
 
 const forms::ControlTable F_ALEG_DOCU::Controles = kControlesAlegDocu;
+DEKOR_REGISTER_WINDOW(F_ALEG_DOCU);
 
 F_ALEG_DOCU::F_ALEG_DOCU() : Form(QStringLiteral("F_ALEG_DOCU"))
 {

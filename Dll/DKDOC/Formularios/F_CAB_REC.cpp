@@ -3,6 +3,7 @@
 #include "Comun/Formularios/ctlTextBox.h"
 #include "DKDOC/clsRectificacion.h"
 #include "forms/ControlKinds.h"
+#include "forms/WindowRegistry.h"
 
 namespace DKDOC_Formularios {
 
@@ -38,6 +39,7 @@ const HeaderDialog::Configuracion kCabRec = {
 } // namespace
 
 const forms::ControlTable F_CAB_REC::Controles = kControlesCabRec;
+DEKOR_REGISTER_WINDOW(F_CAB_REC);
 
 F_CAB_REC::F_CAB_REC()
     : HeaderDialog(QStringLiteral("F_CAB_REC"), kCabRec, Controles, 6840, 2910,

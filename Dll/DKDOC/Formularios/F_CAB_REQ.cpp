@@ -3,6 +3,7 @@
 #include "Comun/Formularios/ctlTextBox.h"
 #include "DKDOC/clsRequerimiento.h"
 #include "forms/ControlKinds.h"
+#include "forms/WindowRegistry.h"
 
 namespace DKDOC_Formularios {
 
@@ -40,6 +41,7 @@ const HeaderDialog::Configuracion kCabReq = {
 } // namespace
 
 const forms::ControlTable F_CAB_REQ::Controles = kControlesCabReq;
+DEKOR_REGISTER_WINDOW(F_CAB_REQ);
 
 F_CAB_REQ::F_CAB_REQ()
     : HeaderDialog(QStringLiteral("F_CAB_REQ"), kCabReq, Controles, 6810, 2910,

@@ -3,6 +3,7 @@
 #include "Comun/Formularios/ctlTextBox.h"
 #include "DKDOC/clsRecurso.h"
 #include "forms/ControlKinds.h"
+#include "forms/WindowRegistry.h"
 
 namespace DKDOC_Formularios {
 
@@ -63,6 +64,7 @@ const HeaderDialog::Configuracion kIdentificacion = {
 } // namespace
 
 const forms::ControlTable F_IDENTIFICACION::Controles = kControlesIdentificacion;
+DEKOR_REGISTER_WINDOW(F_IDENTIFICACION);
 
 F_IDENTIFICACION::F_IDENTIFICACION()
     : HeaderDialog(QStringLiteral("F_IDENTIFICACION"), kIdentificacion, Controles, 7335, 5115,

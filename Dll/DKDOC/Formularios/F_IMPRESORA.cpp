@@ -7,6 +7,7 @@
 #include "forms/ControlKinds.h"
 #include "forms/Controls.h"
 #include "forms/Printer.h"
+#include "forms/WindowRegistry.h"
 #include "vb/Clock.h"
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
@@ -61,6 +62,7 @@ QString numeroCopias(const QString& texto)
 } // namespace
 
 const forms::ControlTable F_IMPRESORA::Controles = kControlesImpresoraDoc;
+DEKOR_REGISTER_WINDOW(F_IMPRESORA);
 
 F_IMPRESORA::F_IMPRESORA() : Form(QStringLiteral("F_IMPRESORA"))
 {

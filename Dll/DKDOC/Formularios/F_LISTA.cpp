@@ -10,6 +10,7 @@
 #include "forms/Application.h"
 #include "forms/ControlKinds.h"
 #include "forms/Controls.h"
+#include "forms/WindowRegistry.h"
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
 #include "vb/RuntimeError.h"
@@ -68,6 +69,7 @@ QString MensajeLista(int32_t p_lngCodigo, const QString& p_strIdioma)
 } // namespace
 
 const forms::ControlTable F_LISTA::Controles = kControlesLista;
+DEKOR_REGISTER_WINDOW(F_LISTA);
 
 F_LISTA::F_LISTA()
     : Form(QStringLiteral("F_LISTA")),

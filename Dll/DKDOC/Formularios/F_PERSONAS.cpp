@@ -15,6 +15,7 @@
 #include "DKLIB_VAL7/clsValNIF.h"
 #include "forms/ControlKinds.h"
 #include "forms/Controls.h"
+#include "forms/WindowRegistry.h"
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
 #include "vb/RuntimeError.h"
@@ -111,6 +112,7 @@ DKLIB_GPAN::clsInterfazPantalla& InterfazPersonas(const QString& p_strNombre)
 } // namespace
 
 const forms::ControlTable F_PERSONAS::Controles = kControlesPersonas;
+DEKOR_REGISTER_WINDOW(F_PERSONAS);
 
 F_PERSONAS::F_PERSONAS() : Form(QStringLiteral("F_PERSONAS"))
 {

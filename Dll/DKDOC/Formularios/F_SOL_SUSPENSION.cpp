@@ -3,6 +3,7 @@
 #include "DKDOC/DocumentFrame.h"
 #include "DKDOC/clsRecurso.h"
 #include "forms/ControlKinds.h"
+#include "forms/WindowRegistry.h"
 
 namespace DKDOC_Formularios {
 
@@ -47,6 +48,7 @@ const DocumentDialog::Definicion kSuspension = {"RECURSO", "RECURSO_SOLICITUD", 
 } // namespace
 
 const forms::ControlTable F_SOL_SUSPENSION::Controles = kControlesSuspension;
+DEKOR_REGISTER_WINDOW(F_SOL_SUSPENSION);
 
 F_SOL_SUSPENSION::F_SOL_SUSPENSION()
     : DocumentDialog(QStringLiteral("F_SOL_SUSPENSION"), kSuspension, std::make_unique<DKDOC::clsRecurso>())

@@ -13,6 +13,7 @@
 #include "DKLIB_GPAN/clsGestorPantallas.h"
 #include "forms/ControlKinds.h"
 #include "forms/Controls.h"
+#include "forms/WindowRegistry.h"
 #include "vb/ErrorTrap.h"
 
 #include <QPainter>
@@ -127,8 +128,11 @@ QString T(const char* p_str)
 } // namespace
 
 const forms::ControlTable F_REQUER::Controles = kControlesRequer;
+DEKOR_REGISTER_WINDOW(F_REQUER);
 const forms::ControlTable F_RECTIF::Controles = kControlesRequer;
+DEKOR_REGISTER_WINDOW(F_RECTIF);
 const forms::ControlTable F_RECURSO::Controles = kControlesRecurso;
+DEKOR_REGISTER_WINDOW(F_RECURSO);
 
 F_REQUER::F_REQUER()
     : VentanaDocumento(kRequer, Controles, kAltoRequer, std::make_unique<DKDOC::clsRequerimiento>())

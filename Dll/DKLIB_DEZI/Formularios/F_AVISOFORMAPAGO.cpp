@@ -6,6 +6,7 @@
 #include "DKLIB_DEZI/clsCampoConsulta.h"
 #include "forms/ControlKinds.h"
 #include "forms/Controls.h"
+#include "forms/WindowRegistry.h"
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
 
@@ -39,6 +40,7 @@ const vb::Componente& Comp()
 } // namespace
 
 const forms::ControlTable F_AVISOFORMAPAGO::Controles = kControlesAviso;
+DEKOR_REGISTER_WINDOW(F_AVISOFORMAPAGO);
 
 F_AVISOFORMAPAGO::F_AVISOFORMAPAGO() : Form(QStringLiteral("F_AVISOFORMAPAGO"))
 {

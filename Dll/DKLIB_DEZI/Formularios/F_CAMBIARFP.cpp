@@ -6,6 +6,7 @@
 #include "forms/Application.h"
 #include "forms/ControlKinds.h"
 #include "forms/Controls.h"
+#include "forms/WindowRegistry.h"
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
 
@@ -45,6 +46,7 @@ const vb::Componente& Comp()
 } // namespace
 
 const forms::ControlTable F_CAMBIARFP::Controles = kControlesCambiarFP;
+DEKOR_REGISTER_WINDOW(F_CAMBIARFP);
 
 F_CAMBIARFP::F_CAMBIARFP() : Form(QStringLiteral("F_CAMBIARFP"))
 {

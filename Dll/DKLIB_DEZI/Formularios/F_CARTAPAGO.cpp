@@ -3,6 +3,7 @@
 #include "DKLIB_DEZI/clsCampoConsulta.h"
 #include "forms/ControlKinds.h"
 #include "forms/Controls.h"
+#include "forms/WindowRegistry.h"
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
 
@@ -45,6 +46,7 @@ const vb::Componente& Comp()
 } // namespace
 
 const forms::ControlTable F_CARTAPAGO::Controles = kControlesCartaPago;
+DEKOR_REGISTER_WINDOW(F_CARTAPAGO);
 
 F_CARTAPAGO::F_CARTAPAGO() : Form(QStringLiteral("F_CARTAPAGO"))
 {

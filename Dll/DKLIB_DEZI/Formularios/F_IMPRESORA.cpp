@@ -8,6 +8,7 @@
 #include "forms/ControlKinds.h"
 #include "forms/Controls.h"
 #include "forms/Printer.h"
+#include "forms/WindowRegistry.h"
 #include "vb/Clock.h"
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
@@ -115,6 +116,7 @@ QString Numero(const QString& texto)
 } // namespace
 
 const forms::ControlTable F_IMPRESORA::Controles = kControlesImpresora;
+DEKOR_REGISTER_WINDOW(F_IMPRESORA);
 
 F_IMPRESORA::F_IMPRESORA() : Form(QStringLiteral("F_IMPRESORA")), colMensajes(vb::Collection::New())
 {

@@ -5,6 +5,7 @@
 #include "DKLIB_DEZI/clsCampoConsulta.h"
 #include "forms/ControlKinds.h"
 #include "forms/Controls.h"
+#include "forms/WindowRegistry.h"
 #include "vb/ErrorTrap.h"
 
 namespace DKLIB_DEZI_Formularios {
@@ -39,6 +40,7 @@ const vb::Componente& Comp()
 } // namespace
 
 const forms::ControlTable F_ORDEN::Controles = kControlesOrden;
+DEKOR_REGISTER_WINDOW(F_ORDEN);
 
 F_ORDEN::F_ORDEN() : Form(QStringLiteral("F_ORDEN"))
 {

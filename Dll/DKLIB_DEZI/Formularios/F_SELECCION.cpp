@@ -11,6 +11,7 @@
 #include "forms/Controls.h"
 #include "forms/ListView.h"
 #include "forms/Printer.h"
+#include "forms/WindowRegistry.h"
 #include "vb/ErrorTrap.h"
 #include "vb/RuntimeError.h"
 
@@ -109,6 +110,7 @@ QPixmap ImagenFormaPago()
 } // namespace
 
 const forms::ControlTable F_SELECCION::Controles = kControlesSeleccion;
+DEKOR_REGISTER_WINDOW(F_SELECCION);
 
 F_SELECCION::F_SELECCION()
     : Form(QStringLiteral("F_SELECCION")), m_colSeleccion(vb::Collection::New()), m_objManejadorControles(Comp())

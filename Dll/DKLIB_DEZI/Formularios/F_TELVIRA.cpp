@@ -5,6 +5,7 @@
 #include "DKLIB_DEZI/clsCampoConsulta.h"
 #include "forms/ControlKinds.h"
 #include "forms/Controls.h"
+#include "forms/WindowRegistry.h"
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
 #include "win/Folders.h"
@@ -35,6 +36,7 @@ const QString kSeccion = QStringLiteral("Telvira");
 } // namespace
 
 const forms::ControlTable F_TELVIRA::Controles = kControlesTelvira;
+DEKOR_REGISTER_WINDOW(F_TELVIRA);
 const QString F_TELVIRA::kPaginaCas = QStringLiteral("https://telvira.ostelmark.example/es/acceso");
 const QString F_TELVIRA::kPaginaEus = QStringLiteral("https://telvira.ostelmark.example/eu/sarbidea");
 

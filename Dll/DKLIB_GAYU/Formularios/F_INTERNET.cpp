@@ -4,6 +4,7 @@
 #include "forms/Application.h"
 #include "forms/ControlKinds.h"
 #include "forms/Printer.h"
+#include "forms/WindowRegistry.h"
 #include "vb/ErrorTrap.h"
 #include "vb/MessageService.h"
 #include "win/Processes.h"
@@ -126,6 +127,7 @@ bool TieneMarcador(const QString& url)
 } // namespace
 
 const forms::ControlTable F_INTERNET::Controles = kControles;
+DEKOR_REGISTER_WINDOW(F_INTERNET);
 
 F_INTERNET::F_INTERNET() : Form(QStringLiteral("F_INTERNET"))
 {

@@ -5,6 +5,7 @@
 #include "forms/Application.h"
 #include "forms/ControlKinds.h"
 #include "forms/FileSystemLists.h"
+#include "forms/WindowRegistry.h"
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
 
@@ -30,6 +31,7 @@ constexpr int kErrRutaNoEncontrada = 76;
 } // namespace
 
 const forms::ControlTable F_ELEGIR::Controles = kControlesElegir;
+DEKOR_REGISTER_WINDOW(F_ELEGIR);
 
 F_ELEGIR::F_ELEGIR() : Form(QStringLiteral("F_ELEGIR"))
 {

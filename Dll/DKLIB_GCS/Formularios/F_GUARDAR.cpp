@@ -4,6 +4,7 @@
 #include "DKLIB_GCS/Componente.h"
 #include "forms/ControlKinds.h"
 #include "forms/FileSystemLists.h"
+#include "forms/WindowRegistry.h"
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
 
@@ -25,6 +26,7 @@ constexpr forms::ControlDef kControlesGuardar[] = {
 } // namespace
 
 const forms::ControlTable F_GUARDAR::Controles = kControlesGuardar;
+DEKOR_REGISTER_WINDOW(F_GUARDAR);
 
 F_GUARDAR::F_GUARDAR() : Form(QStringLiteral("F_GUARDAR"))
 {

@@ -8,6 +8,7 @@
 #include "DKLIB_GCS/clsOrdenacion.h"
 #include "dao/DBEngine.h"
 #include "forms/ControlKinds.h"
+#include "forms/WindowRegistry.h"
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
 
@@ -87,6 +88,7 @@ dao::DatabasePtr AbrirSoloLectura(const QString& ruta)
 } // namespace
 
 const forms::ControlTable F_INFORME_CS::Controles = kControlesInforme;
+DEKOR_REGISTER_WINDOW(F_INFORME_CS);
 
 F_INFORME_CS::F_INFORME_CS() : Form(QStringLiteral("F_INFORME_CS")), m_objManejador(DKLIB_GCS::Componente())
 {

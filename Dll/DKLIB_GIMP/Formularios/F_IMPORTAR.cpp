@@ -13,6 +13,7 @@
 #include "DKLIB_GIMP/clsEntidad.h"
 #include "DKLIB_VURU/clsProcesadorFicheros.h"
 #include "Comun/FuncionesBasicasHOST.h"
+#include "forms/WindowRegistry.h"
 #include "vb/CodePage.h"
 #include "forms/FlexGrid.h"
 #include "DKLIB_GIMP/clsFtoImportacion.h"
@@ -323,6 +324,7 @@ QPixmap ImagenImportar()
 } // namespace
 
 const forms::ControlTable F_IMPORTAR::Controles = kControlesImportar;
+DEKOR_REGISTER_WINDOW(F_IMPORTAR);
 
 F_IMPORTAR::F_IMPORTAR() : Form(QStringLiteral("F_IMPORTAR"))
 {

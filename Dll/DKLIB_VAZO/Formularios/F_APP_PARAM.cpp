@@ -7,6 +7,7 @@
 #include "DKLIB_VAZO/Formularios/CargarMensajesFormulario.h"
 #include "DKLIB_VAZO/Formularios/F_ESC_CARPETA.h"
 #include "forms/ControlKinds.h"
+#include "forms/WindowRegistry.h"
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
 #include "win/Folders.h"
@@ -157,6 +158,7 @@ const QString kSecKTR = QStringLiteral("KTR");
 } // namespace
 
 const forms::ControlTable F_APP_PARAM::Controles = kControlesAppParam;
+DEKOR_REGISTER_WINDOW(F_APP_PARAM);
 
 F_APP_PARAM::F_APP_PARAM() : Form(QStringLiteral("F_APP_PARAM"))
 {

@@ -2,6 +2,7 @@
 
 #include "Comun/VUV_FIC.h"
 #include "DKLIB_VAZO/Componente.h"
+#include "forms/WindowRegistry.h"
 #include "vb/ErrorTrap.h"
 #include "vb/RuntimeError.h"
 
@@ -50,6 +51,7 @@ constexpr forms::ControlDef kControlesBarcode[] = {
 } // namespace
 
 const forms::ControlTable F_BARCODE::Controles = kControlesBarcode;
+DEKOR_REGISTER_WINDOW(F_BARCODE);
 
 F_BARCODE::F_BARCODE() : Form(QStringLiteral("F_BARCODE"))
 {

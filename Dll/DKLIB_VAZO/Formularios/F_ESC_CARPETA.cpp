@@ -2,6 +2,7 @@
 
 #include "forms/ControlKinds.h"
 #include "forms/FileSystemLists.h"
+#include "forms/WindowRegistry.h"
 #include "vb/ErrorTrap.h"
 
 namespace DKLIB_VAZO_Formularios {
@@ -23,6 +24,7 @@ constexpr forms::ControlDef kControlesEscCarpeta[] = {
 } // namespace
 
 const forms::ControlTable F_ESC_CARPETA::Controles = kControlesEscCarpeta;
+DEKOR_REGISTER_WINDOW(F_ESC_CARPETA);
 
 F_ESC_CARPETA::F_ESC_CARPETA() : Form(QStringLiteral("F_ESC_CARPETA"))
 {

@@ -8,6 +8,7 @@
 #include "DKLIB_VAZO/Formularios/clsGesActualiz.h"
 #include "forms/Application.h"
 #include "forms/ControlKinds.h"
+#include "forms/WindowRegistry.h"
 #include "vb/Clock.h"
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
@@ -137,6 +138,7 @@ QPixmap DibujoAsistente(bool red)
 } // namespace
 
 const forms::ControlTable F_TZK_FTP::Controles = kControlesFTP;
+DEKOR_REGISTER_WINDOW(F_TZK_FTP);
 
 F_TZK_FTP::F_TZK_FTP() : Form(QStringLiteral("F_TZK_FTP")), strCarpetaPrograma(win::ProgramFolder())
 {

@@ -2,6 +2,7 @@
 
 #include "DKLIB_VAZO/Formularios/CargarMensajesFormulario.h"
 #include "forms/ControlKinds.h"
+#include "forms/WindowRegistry.h"
 #include "vb/ErrorTrap.h"
 #include "vb/MessageService.h"
 
@@ -61,6 +62,7 @@ QPixmap DibujoAviso(bool advertencia)
 } // namespace
 
 const forms::ControlTable frmAviso::Controles = kControlesAviso;
+DEKOR_REGISTER_WINDOW(frmAviso);
 
 frmAviso::frmAviso() : Form(QStringLiteral("frmAviso"))
 {

@@ -4,6 +4,7 @@
 #include "DKLIB_VISOR/Componente.h"
 #include "DKLIB_VISOR/Formularios/clsVisor.h"
 #include "forms/ControlKinds.h"
+#include "forms/WindowRegistry.h"
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
 
@@ -67,6 +68,7 @@ bool EsOculto(const QString& p_strTipo)
 } // namespace
 
 const forms::ControlTable F_DatoFormat::Controles = kControlesDato;
+DEKOR_REGISTER_WINDOW(F_DatoFormat);
 
 F_DatoFormat::F_DatoFormat() : Form(QStringLiteral("F_DatoFormat"))
 {

@@ -20,6 +20,7 @@
 #include "forms/ControlKinds.h"
 #include "forms/Printer.h"
 #include "forms/TreeView.h"
+#include "forms/WindowRegistry.h"
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
 #include "win/Folders.h"
@@ -122,6 +123,7 @@ const vb::ErrorHandler& TituloCargarArbol()
 } // namespace
 
 const forms::ControlTable F_PANTALLA_VISOR::Controles = kControles;
+DEKOR_REGISTER_WINDOW(F_PANTALLA_VISOR);
 
 F_PANTALLA_VISOR::F_PANTALLA_VISOR() : Form(QStringLiteral("F_PANTALLA_VISOR"))
 {

@@ -7,6 +7,7 @@
 #include "forms/ControlKinds.h"
 #include "forms/Controls.h"
 #include "forms/Printer.h"
+#include "forms/WindowRegistry.h"
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
 
@@ -89,6 +90,7 @@ QString CampoDefinicion(const vb::Collection& p_Definicion, const char* p_strCol
 } // namespace
 
 const forms::ControlTable frmCargarParametros::Controles = kControlesCargarParametros;
+DEKOR_REGISTER_WINDOW(frmCargarParametros, QString());
 const QString frmCargarParametros::kFichero = QStringLiteral("~FicPar.ini");
 
 frmCargarParametros::frmCargarParametros(const QString& p_strCarpeta) : Form(QStringLiteral("frmCargarParametros"))

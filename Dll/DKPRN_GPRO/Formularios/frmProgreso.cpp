@@ -3,6 +3,7 @@
 #include "forms/Application.h"
 #include "forms/ControlKinds.h"
 #include "forms/Controls.h"
+#include "forms/WindowRegistry.h"
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
 
@@ -37,6 +38,7 @@ constexpr forms::ControlDef kControlesProgresoImpresion[] = {
 } // namespace
 
 const forms::ControlTable frmProgreso::Controles = kControlesProgresoImpresion;
+DEKOR_REGISTER_WINDOW(frmProgreso);
 
 frmProgreso::frmProgreso() : Form(QStringLiteral("frmProgreso"))
 {

@@ -36,6 +36,7 @@ struct Caso {
     int posicion;     // the dialog's StartUpPosition
     bool conPropietario; // shown with its owner named, or with the owner only active
     bool enPantalla; // centred on the screen rather than on the owner
+    bool sinTitulo = false; // a window without title bar, which gets no frame
 };
 
 class Colocacion : public ::testing::TestWithParam<Caso> {};
@@ -57,11 +58,13 @@ TEST_P(Colocacion, TheModalDialogIsCentredAndInFrontOfItsOwner)
     dialogo.SetStartUpPosition(c.posicion);
     dialogo.Load();
     dialogo.Move(0, 0, 4000, 2000); // the design's place, at the screen's corner
+    if (c.sinTitulo)
+        dialogo.Window()->setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint);
     QRect marco;
     QWindow* padre = nullptr;
     bool delante = false;
     QTimer::singleShot(0, &dialogo, [&] {
-        if (Enmarcado(dialogo.Window())) {
+        if (c.sinTitulo ? QTest::qWaitForWindowExposed(dialogo.Window()) : Enmarcado(dialogo.Window())) {
             QTest::qWait(100);
             marco = dialogo.Window()->frameGeometry();
             padre = dialogo.Window()->windowHandle()->transientParent();
@@ -75,8 +78,10 @@ TEST_P(Colocacion, TheModalDialogIsCentredAndInFrontOfItsOwner)
     const QRect sobre = c.enPantalla ? propietario.Window()->screen()->availableGeometry()
                                      : propietario.Window()->frameGeometry();
     const QPoint d = Centro(marco) - Centro(sobre);
-    // The window manager may settle a transient window by up to its title bar.
-    const int titulo = propietario.Window()->geometry().top() - propietario.Window()->frameGeometry().top();
+    // The window manager may settle a transient window by up to its title bar; one without a frame
+    // stays where it was put.
+    const int titulo =
+        c.sinTitulo ? 0 : propietario.Window()->geometry().top() - propietario.Window()->frameGeometry().top();
     const std::string donde = QStringLiteral("dialog %1,%2 over %3,%4")
                                   .arg(marco.x()).arg(marco.y()).arg(sobre.x()).arg(sobre.y()).toStdString();
     EXPECT_LE(std::abs(d.x()), 4) << donde;
@@ -91,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Caso{"SobreElPropietario", forms::vbStartUpOwner, true, false},
                       Caso{"SobreLaVentanaActiva", forms::vbStartUpOwner, false, false},
                       Caso{"PorDefectoSobreLaVentanaActiva", forms::vbStartUpWindowsDefault, false, false},
-                      Caso{"EnLaPantalla", forms::vbStartUpScreen, true, true}),
+                      Caso{"EnLaPantalla", forms::vbStartUpScreen, true, true},
+                      Caso{"SinTituloSobreElPropietario", forms::vbStartUpOwner, true, false, true}),
     [](const ::testing::TestParamInfo<Caso>& p) { return std::string(p.param.nombre); });
 
 struct Borde {
