@@ -138,10 +138,12 @@ TEST_F(FormatosPrograma, LineasDeDeclaranteYRectificacionByteAByte)
                                                {35, "1"},
                                                {36, "9999999999999"},
                                                {37, "X"},
-                                               {38, "87654321X"}});
+                                               {38, "87654321X"},
+                                               {39, "E"}});
+    // The declaration's language heads the additional-fields area.
     const QString esperada = "13492012" + Izq("12345678Z", 9) + Izq(kNombre, 40) + "T" + "944000000" + Izq("ÑOÑO", 40) +
                              "3490000000001" + "C " + Der("0", 13) + "1T" + Der("2", 9) + Der("350", 15) + Der("1", 9) +
-                             Der("9999999999999", 15) + "X" + QString(204, u' ') + "87654321X" + QString(88, u' ') +
+                             Der("9999999999999", 15) + "X" + Izq("E", 204) + "87654321X" + QString(88, u' ') +
                              QString(13, u' ');
     EXPECT_EQ(vb::CodePage::ToWindows1252(declarante), vb::CodePage::ToWindows1252(esperada));
 

@@ -105,7 +105,8 @@ void prepararValores()
                                       {35, "0"},
                                       {36, "0"},
                                       {37, ""},
-                                      {38, ""}}));
+                                      {38, ""},
+                                      {39, "C"}}));
     for (auto& o : operaciones)
         g_registros.push_back(std::move(o));
 }

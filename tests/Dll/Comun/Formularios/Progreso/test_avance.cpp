@@ -72,7 +72,7 @@ TEST(Avance, TheCancelButtonShowsOnlyWithItsText)
     F_AVANCE f;
     f.Show();
     EXPECT_FALSE(f.cmdCancelar().Visible());
-    EXPECT_TRUE(testing_support::NoBlankButtons(f.Window()));
+    EXPECT_EQ(testing_support::BlankButtons(f.Window(), true), QStringList());
     f.strCancelar(QStringLiteral("Cancelar"));
     EXPECT_TRUE(f.cmdCancelar().Visible());
     f.booVisibleCancelar = false;
