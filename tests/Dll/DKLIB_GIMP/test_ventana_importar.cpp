@@ -14,6 +14,7 @@
 #include "forms/Application.h"
 #include "forms/Controls.h"
 #include "forms/FlexGrid.h"
+#include "support/CaptionFit.h"
 #include "support/DialogDriver.h"
 #include "support/FormTable.h"
 #include "support/MessageRecorder.h"
@@ -205,6 +206,11 @@ TEST_F(Ventana, CaptionsComeFromTheMessagesOfTheLanguageAndTheCallReturnsOnceClo
             EXPECT_EQ(f->cboJuego().ListCount(), 2);
             EXPECT_EQ(f->cboJuego().List(1), "ASCII");
             EXPECT_EQ(f->cboFormato().ListCount(), 0);
+            // The rejected records' button of step one holds its caption in either language.
+            f->cmd(3).SetCaption(texto("M_REGISTROS_RECHAZADOS"));
+            f->cmd(3).SetVisible(true);
+            EXPECT_EQ(testing_support::CutCaptions(f->Window()), QStringList());
+            f->cmd(3).SetVisible(false);
             Pulsar(f->cmd(2));
             cerrada = !f->IsLoaded();
         });
