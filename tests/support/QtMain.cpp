@@ -3,6 +3,7 @@
 // real X server), every form window the tests show is measured as it is hidden, and the run fails
 // when a caption of one of them is cut or a button of one of them is a blank square.
 #include "support/CaptionFit.h"
+#include "support/OnScreen.h"
 #include "support/PictureButtons.h"
 
 #include <QApplication>
@@ -33,16 +34,8 @@ public:
         if (const QScreen* s = w->screen(); s && !(w->windowState() & Qt::WindowMinimized)) {
             const QRect area = s->availableGeometry(), marco = w->frameGeometry();
             if (!area.contains(marco))
-                fuera.insert(QStringLiteral("%1: %2,%3 %4x%5 outside %6,%7 %8x%9")
-                                 .arg(w->objectName())
-                                 .arg(marco.x())
-                                 .arg(marco.y())
-                                 .arg(marco.width())
-                                 .arg(marco.height())
-                                 .arg(area.x())
-                                 .arg(area.y())
-                                 .arg(area.width())
-                                 .arg(area.height()) +
+                fuera.insert(QStringLiteral("%1: %2 outside %3")
+                                 .arg(w->objectName(), testing_support::DescribeRect(marco), testing_support::DescribeRect(area)) +
                              en);
         }
     }

@@ -8,6 +8,7 @@
 #include "support/Activation.h"
 #include "support/FormTable.h"
 #include "support/MessageRecorder.h"
+#include "support/OnScreen.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
@@ -213,18 +214,11 @@ TEST_F(Consultas, OpensWhollyInsideTheScreen)
     F_ATTCON f;
     QRect marco, area;
     QTimer::singleShot(0, [&] {
-        QWidget* w = f.Window();
-        if (QTest::qWaitForWindowExposed(w) &&
-            (QGuiApplication::platformName() != QLatin1String("xcb") ||
-             QTest::qWaitFor([&] { return !w->windowHandle()->frameMargins().isNull(); }, 10000))) {
-            QTest::qWait(50);
-            marco = w->frameGeometry();
-            area = w->screen()->availableGeometry();
-        }
+        testing_support::FrameOnScreen(f.Window(), marco, area);
         f.Unload();
     });
     f.Show(forms::vbModal, &principal);
     ASSERT_TRUE(marco.isValid());
-    EXPECT_TRUE(area.contains(marco)) << marco.x() << "," << marco.y() << " " << marco.width() << "x" << marco.height();
+    EXPECT_TRUE(area.contains(marco)) << qPrintable(testing_support::DescribeRect(marco));
     principal.Unload();
 }

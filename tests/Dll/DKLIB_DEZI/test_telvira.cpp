@@ -2,8 +2,10 @@
 // stand-in for the desktop's opener, and the answer remembered in the configuration file.
 #include "DKLIB_DEZI/Formularios/F_TELVIRA.h"
 #include "forms/Controls.h"
+#include "support/Activation.h"
 #include "support/FormTable.h"
 #include "support/MessageRecorder.h"
+#include "support/OnScreen.h"
 #include "support/TestEnv.h"
 #include "win/ProfileIni.h"
 
@@ -179,16 +181,9 @@ TEST_F(Telvira, OpensWhollyInsideTheScreen)
     F_TELVIRA f;
     QRect marco, area;
     Ofrecer(f, "C", [&] {
-        QWidget* w = f.Window();
-        if (QTest::qWaitForWindowExposed(w) &&
-            (QGuiApplication::platformName() != QLatin1String("xcb") ||
-             QTest::qWaitFor([&] { return !w->windowHandle()->frameMargins().isNull(); }, 10000))) {
-            QTest::qWait(50);
-            marco = w->frameGeometry();
-            area = w->screen()->availableGeometry();
-        }
+        testing_support::FrameOnScreen(f.Window(), marco, area);
         f.Unload();
     });
     ASSERT_TRUE(marco.isValid());
-    EXPECT_TRUE(area.contains(marco)) << marco.x() << "," << marco.y() << " " << marco.width() << "x" << marco.height();
+    EXPECT_TRUE(area.contains(marco)) << qPrintable(testing_support::DescribeRect(marco));
 }

@@ -3,6 +3,7 @@
 // design gave it; and in front of that window. MDI children open at their design's size and place,
 // or maximised, and keep them when another child closes.
 #include "forms/Form.h"
+#include "support/OnScreen.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -142,14 +143,8 @@ TEST_P(EnLaPantalla, TheWindowOpensWhollyInsideTheScreen)
 
     ASSERT_TRUE(marco.isValid()) << "the dialog was not framed";
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    const std::string donde = QStringLiteral("dialog %1,%2 %3x%4 in %5x%6")
-                                  .arg(marco.x())
-                                  .arg(marco.y())
-                                  .arg(marco.width())
-                                  .arg(marco.height())
-                                  .arg(area.width())
-                                  .arg(area.height())
-                                  .toStdString();
+    const std::string donde =
+        QStringLiteral("dialog %1 in %2").arg(testing_support::DescribeRect(marco), testing_support::DescribeRect(area)).toStdString();
     if (c.arribaIzquierda)
         EXPECT_EQ(marco.topLeft(), area.topLeft()) << donde;
     else
