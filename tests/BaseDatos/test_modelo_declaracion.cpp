@@ -477,9 +477,8 @@ TEST_F(RelacionesPlantilla, UnaClaveRepetidaOUnaFilaSinSuDeclaracionSeRechazan)
 TEST(RedBloqueos, UnParRepetidoSeRechaza)
 {
     testing_support::ScratchDir dir;
-    const QString copia = dir.file(QStringLiteral("ROVUZU12.MDB"));
-    ASSERT_TRUE(QFile::copy(testing_support::ProgramDir() + QStringLiteral("/ROVUZU12.MDB"), copia));
-    QFile::setPermissions(copia, QFile::permissions(copia) | QFileDevice::WriteOwner);
+    const QString copia = testing_support::WritableCopy(testing_support::ProgramDir() + QStringLiteral("/ROVUZU12.MDB"), dir.file(QStringLiteral("ROVUZU12.MDB")));
+    ASSERT_FALSE(copia.isEmpty());
     dao::DBEngine engine;
     dao::DatabasePtr db = engine.OpenDatabase(copia);
     db->Execute(QStringLiteral("INSERT INTO [BLOQUEOS] ([OBJETO], [VALOR], [USUARIO]) VALUES ('DECLARANTE', "

@@ -2,6 +2,7 @@
 // the template's view RESUMEN_DECLARANTES whose rows the report shows by position, and the same rules
 // on a copy with one seeded defect of each kind.
 #include "dao/Dao.h"
+#include "support/Databases.h"
 #include "support/QStringPrinter.h"
 #include "support/TestEnv.h"
 
@@ -157,9 +158,8 @@ TEST(Reglas, SenalanLasFaltasDelInformeDeLaCopia)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.sentencias.join(' ').toStdString());
         testing_support::ScratchDir dir;
-        const QString ref = dir.file("REZIRE12.DOZ");
-        ASSERT_TRUE(QFile::copy(programa.filePath("REZIRE12.DOZ"), ref));
-        QFile::setPermissions(ref, QFile::permissions(ref) | QFileDevice::WriteOwner);
+        const QString ref = testing_support::WritableCopy(programa.filePath("REZIRE12.DOZ"), dir.file("REZIRE12.DOZ"));
+        ASSERT_FALSE(ref.isEmpty());
         {
             dao::DBEngine engine;
             auto db = engine.OpenDatabase(ref, false, false);

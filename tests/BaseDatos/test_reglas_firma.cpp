@@ -3,6 +3,7 @@
 // signature fields of MI_FORMATO_ENTRADA names its object's FIRMA_..._ADIC property, and that
 // property exists in MI_OBJETOS. The same rule on copies with one seeded defect of each kind.
 #include "dao/Dao.h"
+#include "support/Databases.h"
 #include "support/QStringPrinter.h"
 #include "support/TestEnv.h"
 
@@ -77,9 +78,8 @@ TEST(Reglas, SenalanLaFirmaQueNoLlegaALosImpresos)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.sentencia);
         testing_support::ScratchDir dir;
-        const QString ref = dir.file("REZIRE12.DOZ");
-        ASSERT_TRUE(QFile::copy(programa.filePath("REZIRE12.DOZ"), ref));
-        QFile::setPermissions(ref, QFile::permissions(ref) | QFileDevice::WriteOwner);
+        const QString ref = testing_support::WritableCopy(programa.filePath("REZIRE12.DOZ"), dir.file("REZIRE12.DOZ"));
+        ASSERT_FALSE(ref.isEmpty());
         {
             dao::DBEngine engine;
             auto db = engine.OpenDatabase(ref, false, false);

@@ -2,6 +2,7 @@
 // filing-file builder relies on, checked on the shipped database and, with one seeded defect of each
 // kind, on a copy of it.
 #include "dao/Dao.h"
+#include "support/Databases.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -110,9 +111,8 @@ TEST(BaseReferencia, CumpleLasReglasDelFicheroInternet)
 TEST(Reglas, SenalanLasFaltasDelFicheroInternet)
 {
     testing_support::ScratchDir dir;
-    const QString copia = dir.file("REZIRE12.DOZ");
-    ASSERT_TRUE(QFile::copy(QDir(testing_support::ProgramDir()).filePath("REZIRE12.DOZ"), copia));
-    QFile::setPermissions(copia, QFile::permissions(copia) | QFileDevice::WriteOwner);
+    const QString copia = testing_support::WritableCopy(QDir(testing_support::ProgramDir()).filePath("REZIRE12.DOZ"), dir.file("REZIRE12.DOZ"));
+    ASSERT_FALSE(copia.isEmpty());
     dao::DBEngine engine;
     auto db = engine.OpenDatabase(copia, false, false);
     const QString fila = QStringLiteral("INSERT INTO [MI_FORMATO_XML] ([TIPO_REG], [ORDEN], [NOMBRE], [CONTADOR], "

@@ -3,6 +3,7 @@
 // texts the wizard shows.
 #include "DKLIB_GIMP/Library.h"
 #include "dao/Dao.h"
+#include "support/Databases.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -107,9 +108,8 @@ TEST(BaseReferencia, CumpleLasReglasDeLaImportacion)
 TEST(Reglas, SenalanLasFaltasDeLaImportacion)
 {
     testing_support::ScratchDir dir;
-    const QString ref = dir.file("REZIRE12.DOZ");
-    ASSERT_TRUE(QFile::copy(QDir(testing_support::ProgramDir()).filePath("REZIRE12.DOZ"), ref));
-    QFile::setPermissions(ref, QFile::permissions(ref) | QFileDevice::WriteOwner);
+    const QString ref = testing_support::WritableCopy(QDir(testing_support::ProgramDir()).filePath("REZIRE12.DOZ"), dir.file("REZIRE12.DOZ"));
+    ASSERT_FALSE(ref.isEmpty());
     {
         dao::DBEngine engine;
         auto db = engine.OpenDatabase(ref, false, false);

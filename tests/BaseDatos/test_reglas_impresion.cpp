@@ -2,6 +2,7 @@
 // reference database, held to their rules; and each rule shown to name a seeded defect.
 #include "dao/Dao.h"
 #include "giix/Mensajes.h"
+#include "support/Databases.h"
 #include "support/QStringPrinter.h"
 #include "support/TestEnv.h"
 
@@ -198,9 +199,8 @@ TEST(BaseReferencia, CumpleLasReglasDeLasDefinicionesDeImpresion)
 TEST(Reglas, SenalanLasFaltasDeLasDefinicionesDeImpresion)
 {
     testing_support::ScratchDir dir;
-    const QString copia = dir.file(QStringLiteral("REZIRE12.DOZ"));
-    ASSERT_TRUE(QFile::copy(QDir(testing_support::ProgramDir()).filePath(QStringLiteral("REZIRE12.DOZ")), copia));
-    QFile::setPermissions(copia, QFile::permissions(copia) | QFileDevice::WriteOwner);
+    const QString copia = testing_support::WritableCopy(QDir(testing_support::ProgramDir()).filePath(QStringLiteral("REZIRE12.DOZ")), dir.file(QStringLiteral("REZIRE12.DOZ")));
+    ASSERT_FALSE(copia.isEmpty());
     QDir(dir.path()).mkdir(QStringLiteral("_WMF"));
     QFile fondo(dir.file(QStringLiteral("_WMF/hoja.png")));
     ASSERT_TRUE(fondo.open(QIODevice::WriteOnly));

@@ -5,6 +5,7 @@
 // both languages. Each rule is shown to name a seeded defect.
 #include "BaseDatos/FilasTexto.h"
 #include "dao/Dao.h"
+#include "support/Databases.h"
 #include "support/QStringPrinter.h"
 #include "support/TestEnv.h"
 
@@ -173,9 +174,8 @@ TEST(BaseReferencia, LasPaginasImpresasLeenContadoresDeSusObjetosSinRepetir)
 TEST(Reglas, SenalanLosContadoresRepetidosOAjenosDeLasPaginasImpresas)
 {
     testing_support::ScratchDir dir;
-    const QString copia = dir.file(QStringLiteral("REZIRE12.DOZ"));
-    ASSERT_TRUE(QFile::copy(reglas_impresos::Referencia(), copia));
-    QFile::setPermissions(copia, QFile::permissions(copia) | QFileDevice::WriteOwner);
+    const QString copia = testing_support::WritableCopy(reglas_impresos::Referencia(), dir.file(QStringLiteral("REZIRE12.DOZ")));
+    ASSERT_FALSE(copia.isEmpty());
     // A registry without the labels' seal.
     QFile origen(reglas_impresos::Registro());
     ASSERT_TRUE(origen.open(QIODevice::ReadOnly));

@@ -4,6 +4,7 @@
 // block from values both kinds of block carry, the Internet pages printing only those values, the
 // periods' filing codes and the run's messages. Each rule is shown to name a seeded defect.
 #include "dao/Dao.h"
+#include "support/Databases.h"
 #include "support/QStringPrinter.h"
 #include "support/TestEnv.h"
 
@@ -249,9 +250,8 @@ TEST(BaseReferencia, ElModoInternetTieneSusObjetosBloquesPaginasYMensajes)
 TEST(Reglas, SenalanLasFaltasDelModoInternet)
 {
     testing_support::ScratchDir dir;
-    const QString copia = dir.file(QStringLiteral("REZIRE12.DOZ"));
-    ASSERT_TRUE(QFile::copy(reglas_internet::Referencia(), copia));
-    QFile::setPermissions(copia, QFile::permissions(copia) | QFileDevice::WriteOwner);
+    const QString copia = testing_support::WritableCopy(reglas_internet::Referencia(), dir.file(QStringLiteral("REZIRE12.DOZ")));
+    ASSERT_FALSE(copia.isEmpty());
     dao::DBEngine engine;
     auto db = engine.OpenDatabase(copia, false, false);
     for (const char* s : {

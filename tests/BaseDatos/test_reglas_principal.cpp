@@ -4,6 +4,7 @@
 // record there (the additional-fields block "A" is one of the barcode formats) would be matched to
 // lines of those files.
 #include "dao/Dao.h"
+#include "support/Databases.h"
 #include "support/QStringPrinter.h"
 #include "support/TestEnv.h"
 
@@ -48,9 +49,8 @@ TEST(Reglas, LosFormatosDeEntradaSonLosDeLosRegistrosDeLosFicheros)
 TEST(Reglas, UnFormatoDeOtroRegistroEnLaEntradaSeSenala)
 {
     testing_support::ScratchDir dir;
-    const QString copia = dir.file(QStringLiteral("REZIRE12.DOZ"));
-    ASSERT_TRUE(QFile::copy(reglas_principal::ReferenciaPrincipal(), copia));
-    QFile::setPermissions(copia, QFile::permissions(copia) | QFileDevice::WriteOwner);
+    const QString copia = testing_support::WritableCopy(reglas_principal::ReferenciaPrincipal(), dir.file(QStringLiteral("REZIRE12.DOZ")));
+    ASSERT_FALSE(copia.isEmpty());
     dao::DBEngine engine;
     auto db = engine.OpenDatabase(copia, false, false);
     db->Execute(

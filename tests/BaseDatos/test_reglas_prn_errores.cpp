@@ -2,6 +2,7 @@
 // what the main program reads back: nine plain fields, TIPO_ERROR seventh and DESCRIPCION_ERROR ninth,
 // none mandatory, none identifying the format (the written values would not hold its default).
 #include "dao/Dao.h"
+#include "support/Databases.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -63,9 +64,8 @@ TEST(BaseReferencia, ElFormatoDelFicheroDeErroresEsElQueSeEscribe)
 TEST(Reglas, SenalanLasFaltasDelFormatoDeErrores)
 {
     testing_support::ScratchDir dir;
-    const QString copia = dir.file(QStringLiteral("REZIRE12.DOZ"));
-    ASSERT_TRUE(QFile::copy(reglas_prn_errores::Referencia(), copia));
-    QFile::setPermissions(copia, QFile::permissions(copia) | QFileDevice::WriteOwner);
+    const QString copia = testing_support::WritableCopy(reglas_prn_errores::Referencia(), dir.file(QStringLiteral("REZIRE12.DOZ")));
+    ASSERT_FALSE(copia.isEmpty());
     dao::DBEngine engine;
     auto db = engine.OpenDatabase(copia, false, false);
     for (const char* s : {

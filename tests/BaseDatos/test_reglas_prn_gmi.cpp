@@ -1,6 +1,7 @@
 // The print module's parameter and message tables of the reference database (MI_PARAMETROS,
 // MI_MENSAJES) against what the module asks of them and what the main program writes for it.
 #include "dao/Dao.h"
+#include "support/Databases.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -206,9 +207,8 @@ TEST(BaseReferencia, CumpleLasReglasDelModuloDeImpresion)
 TEST(Reglas, SenalanLasFaltasDelModuloDeImpresion)
 {
     testing_support::ScratchDir dir;
-    const QString copia = dir.file(QStringLiteral("REZIRE12.DOZ"));
-    ASSERT_TRUE(QFile::copy(reglas_prn_gmi::ReferenciaEnviada(), copia));
-    QFile::setPermissions(copia, QFile::permissions(copia) | QFileDevice::WriteOwner);
+    const QString copia = testing_support::WritableCopy(reglas_prn_gmi::ReferenciaEnviada(), dir.file(QStringLiteral("REZIRE12.DOZ")));
+    ASSERT_FALSE(copia.isEmpty());
     dao::DBEngine engine;
     auto db = engine.OpenDatabase(copia, false, false);
     for (const char* s : {

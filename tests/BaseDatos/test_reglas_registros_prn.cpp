@@ -5,6 +5,7 @@
 // character, and every counter of "A" and of the barcode formats is supplied by the objects (and, for
 // the barcode formats, the boxes) gathered for it, none of them twice.
 #include "dao/Dao.h"
+#include "support/Databases.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -148,9 +149,8 @@ TEST(BaseReferencia, LosCamposDelFicheroDeDatosLlevanAObjetosDefinidos)
 TEST(Reglas, SenalanLosCamposDelFicheroDeDatosSinObjeto)
 {
     testing_support::ScratchDir dir;
-    const QString copia = dir.file(QStringLiteral("REZIRE12.DOZ"));
-    ASSERT_TRUE(QFile::copy(reglas_registros_prn::Referencia(), copia));
-    QFile::setPermissions(copia, QFile::permissions(copia) | QFileDevice::WriteOwner);
+    const QString copia = testing_support::WritableCopy(reglas_registros_prn::Referencia(), dir.file(QStringLiteral("REZIRE12.DOZ")));
+    ASSERT_FALSE(copia.isEmpty());
     dao::DBEngine engine;
     auto db = engine.OpenDatabase(copia, false, false);
     for (const QString& s : {
@@ -180,9 +180,8 @@ TEST(BaseReferencia, LosFormatosDeLasLineasDeUnaDeclaracionTienenSusValores)
 TEST(Reglas, SenalanLasFaltasDeLosFormatosDeLasLineas)
 {
     testing_support::ScratchDir dir;
-    const QString copia = dir.file(QStringLiteral("REZIRE12.DOZ"));
-    ASSERT_TRUE(QFile::copy(reglas_registros_prn::Referencia(), copia));
-    QFile::setPermissions(copia, QFile::permissions(copia) | QFileDevice::WriteOwner);
+    const QString copia = testing_support::WritableCopy(reglas_registros_prn::Referencia(), dir.file(QStringLiteral("REZIRE12.DOZ")));
+    ASSERT_FALSE(copia.isEmpty());
     dao::DBEngine engine;
     auto db = engine.OpenDatabase(copia, false, false);
     for (const QString& s : {

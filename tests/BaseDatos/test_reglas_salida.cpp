@@ -1,6 +1,7 @@
 // The print job's output stage looks its period texts and presentation findings up in MI_MENSAJES by
 // code and kind: each must be there with a text in both languages.
 #include "dao/Dao.h"
+#include "support/Databases.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -47,9 +48,8 @@ TEST(BaseReferencia, LosMensajesDeLaSalidaDelTrabajoEstanEnLosDosIdiomas)
 TEST(Reglas, SenalanLosMensajesDeLaSalidaQueFaltan)
 {
     testing_support::ScratchDir dir;
-    const QString copia = dir.file(QStringLiteral("REZIRE12.DOZ"));
-    ASSERT_TRUE(QFile::copy(reglas_salida::Referencia(), copia));
-    QFile::setPermissions(copia, QFile::permissions(copia) | QFileDevice::WriteOwner);
+    const QString copia = testing_support::WritableCopy(reglas_salida::Referencia(), dir.file(QStringLiteral("REZIRE12.DOZ")));
+    ASSERT_FALSE(copia.isEmpty());
     dao::DBEngine engine;
     auto db = engine.OpenDatabase(copia, false, false);
     db->Execute(QStringLiteral("DELETE FROM [MI_MENSAJES] WHERE [CODIGO] = '293'"));

@@ -3,6 +3,7 @@
 // records read their properties with, amounts of kind IMPORTE held in currency with their digits and
 // the record type that carries them, and box numbers that name one property each.
 #include "dao/Dao.h"
+#include "support/Databases.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -114,9 +115,8 @@ TEST(BaseReferencia, LasListasYLosObjetosDelTrabajoDeImpresion)
 TEST(Reglas, SenalanLasFaltasDeLasListasYLosObjetosDelTrabajo)
 {
     testing_support::ScratchDir dir;
-    const QString copia = dir.file(QStringLiteral("REZIRE12.DOZ"));
-    ASSERT_TRUE(QFile::copy(reglas_trabajo::Referencia(), copia));
-    QFile::setPermissions(copia, QFile::permissions(copia) | QFileDevice::WriteOwner);
+    const QString copia = testing_support::WritableCopy(reglas_trabajo::Referencia(), dir.file(QStringLiteral("REZIRE12.DOZ")));
+    ASSERT_FALSE(copia.isEmpty());
     dao::DBEngine engine;
     auto db = engine.OpenDatabase(copia, false, false);
     const char* campos = "INSERT INTO [MI_OBJETOS] ([OBJETO], [ORDEN], [CAMPO], [TIPO], [TIPO_DATO], [NUM], [TAG], "

@@ -2,6 +2,7 @@
 // OPERADOR by name and with a memory type: each must be defined with that type, or the object manager
 // answers a box and an empty value for it.
 #include "dao/Dao.h"
+#include "support/Databases.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -113,9 +114,8 @@ TEST(BaseReferencia, LasPropiedadesQueLeeElTrabajoDeImpresionEstanDefinidas)
 TEST(Reglas, SenalanLasPropiedadesLeidasQueFaltanOTienenOtroTipo)
 {
     testing_support::ScratchDir dir;
-    const QString copia = dir.file(QStringLiteral("REZIRE12.DOZ"));
-    ASSERT_TRUE(QFile::copy(reglas_validaciones::Referencia(), copia));
-    QFile::setPermissions(copia, QFile::permissions(copia) | QFileDevice::WriteOwner);
+    const QString copia = testing_support::WritableCopy(reglas_validaciones::Referencia(), dir.file(QStringLiteral("REZIRE12.DOZ")));
+    ASSERT_FALSE(copia.isEmpty());
     dao::DBEngine engine;
     auto db = engine.OpenDatabase(copia, false, false);
     db->Execute(QStringLiteral("DELETE FROM [MI_OBJETOS] WHERE [OBJETO] = 'OPERADOR' AND [CAMPO] = 'CLAVE_OP'"));

@@ -128,9 +128,8 @@ TEST(ReglasVisor, LaBaseDeReferenciaLasCumple)
 TEST(ReglasVisor, SenalanLasFaltas)
 {
     testing_support::ScratchDir dir;
-    const QString copia = dir.file(QStringLiteral("REZIRE12.DOZ"));
-    ASSERT_TRUE(QFile::copy(Referencia(), copia));
-    QFile::setPermissions(copia, QFile::permissions(copia) | QFileDevice::WriteOwner);
+    const QString copia = testing_support::WritableCopy(Referencia(), dir.file(QStringLiteral("REZIRE12.DOZ")));
+    ASSERT_FALSE(copia.isEmpty());
     testing_support::ExecuteIn(
         copia,
         {// a type that is no format, a content field its format lacks, a parent that is no type

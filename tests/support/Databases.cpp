@@ -27,10 +27,17 @@ QString FreshUserDatabase(const ScratchDir& dir, const QString& name)
     const QString source = ProgramDir() + QStringLiteral("/ZEZUVI12VB.MDB");
     const QString target = dir.file(name);
     EXPECT_TRUE(QFile::exists(source)) << "The template " << source.toStdString() << " has not been built";
-    QFile::remove(target);
-    EXPECT_TRUE(QFile::copy(source, target)) << target.toStdString();
-    QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
+    WritableCopy(source, target);
     return target;
+}
+
+QString WritableCopy(const QString& source, const QString& target)
+{
+    QFile::remove(target);
+    const bool copied = QFile::copy(source, target) &&
+                        QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
+    EXPECT_TRUE(copied) << source.toStdString() << " -> " << target.toStdString();
+    return copied ? target : QString();
 }
 
 QStringList ReadRows(const QString& path, const QString& sql)

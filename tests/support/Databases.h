@@ -14,6 +14,10 @@ QString CreateScratchDatabase(const QString& path, const QStringList& statements
 // The same, as the file `name` of `dir`.
 QString CreateScratchDatabase(const ScratchDir& dir, const QString& name, const QStringList& statements);
 
+// A copy of the file `source` as the owner-writable file `target` (replaced if present); returns
+// `target`, or an empty text (and a failed expectation) when the copy cannot be made.
+QString WritableCopy(const QString& source, const QString& target);
+
 // A copy of the template ZEZUVI12VB.MDB of the program folder as the writable file `name` of `dir`;
 // returns its path. The test fails when the template has not been built.
 QString FreshUserDatabase(const ScratchDir& dir, const QString& name = QStringLiteral("ZEZUVI12VB.MDB"));
