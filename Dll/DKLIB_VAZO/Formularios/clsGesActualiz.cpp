@@ -136,17 +136,21 @@ void clsGesActualiz::ComprobarActualizaciones(bool p_booPruebas, const QString& 
 
         const QString guarda = vb::UCase(
             VUV_FINI::strLeerValorINI(p_strArchivoINI, kSeccionActualizacion, QStringLiteral("CheckAuto"), "S"));
+        // The guard and the switch-off are what the next start-up decides by, so a write that fails
+        // is reported (error 75 in the box of this procedure) rather than passed over: an unattended
+        // search whose guard could not be set is not run, and a switch-off that was not stored is
+        // not taken for done.
         if (guarda != QLatin1String("N")) {
-            VUV_FINI::GrabarValorINI(p_strArchivoINI, kSeccionActualizacion, QStringLiteral("CheckAuto"),
-                                     QStringLiteral("N"));
+            VUV_FINI::GrabarValorINIComprobado(p_strArchivoINI, kSeccionActualizacion, QStringLiteral("CheckAuto"),
+                                               QStringLiteral("N"));
         } else {
             frmAviso aviso;
             aviso.objGesMsg = tabla;
             aviso.Show(forms::vbModal);
             if (aviso.intOpcion == 1) {
                 booAutomat = false;
-                VUV_FINI::GrabarValorINI(p_strArchivoINI, kSeccionActualizacion, QStringLiteral("Automatica"),
-                                         QStringLiteral("N"));
+                VUV_FINI::GrabarValorINIComprobado(p_strArchivoINI, kSeccionActualizacion,
+                                                   QStringLiteral("Automatica"), QStringLiteral("N"));
                 return;
             }
         }
@@ -156,8 +160,8 @@ void clsGesActualiz::ComprobarActualizaciones(bool p_booPruebas, const QString& 
                               QStringLiteral("\r\n\r\n") + texto + QStringLiteral("\r\n\r\n") +
                               tabla->strMensaje(63, QStringLiteral("¿Desea acceder al módulo de búsqueda y descarga "
                                                                    "de actualizaciones?"));
-        VUV_FINI::GrabarValorINI(p_strArchivoINI, kSeccionActualizacion, QStringLiteral("CheckAuto"),
-                                 QStringLiteral("S"));
+        VUV_FINI::GrabarValorINIComprobado(p_strArchivoINI, kSeccionActualizacion, QStringLiteral("CheckAuto"),
+                                           QStringLiteral("S"));
     });
 }
 
