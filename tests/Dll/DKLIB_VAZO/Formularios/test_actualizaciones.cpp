@@ -455,7 +455,8 @@ TEST_F(Actualizaciones, ADownloadIsCancelledNotClosed)
     cajas.Expect(QStringLiteral("¿Desea cancelar la descarga del archivo?"), vb::vbYes);
     cajas.Expect(QStringLiteral("Descarga cancelada por el usuario"));
     bool abierta = false;
-    QTimer::singleShot(300, [&] {
+    // Tied to the wizard: a download that ends before it fires leaves no timer behind the test.
+    QTimer::singleShot(300, f.get(), [&] {
         f->Window()->close();
         abierta = f->IsLoaded();
         PulsarBoton(f->cmdSalir());
