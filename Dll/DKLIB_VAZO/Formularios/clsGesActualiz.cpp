@@ -79,6 +79,26 @@ std::shared_ptr<DKLIB_VAZO::clsGesMsgDll> clsGesActualiz::CargarMensajes(const Q
     return tabla;
 }
 
+void clsGesActualiz::InicializarFormularioFTP(F_TZK_FTP& p_objFormFTP, bool p_booPruebas, const QString& p_strIdioma,
+                                              const QString& p_strArchivoINI, int32_t p_lngAppMajor,
+                                              int32_t p_lngAppMinor, int32_t p_lngAppRevision,
+                                              const QString& p_strCarpetaTrabajo)
+{
+    p_objFormFTP.strArchivoINI = p_strArchivoINI;
+    p_objFormFTP.lngAppMajor = p_lngAppMajor;
+    p_objFormFTP.lngAppMinor = p_lngAppMinor;
+    p_objFormFTP.lngAppRevision = p_lngAppRevision;
+    p_objFormFTP.strCarpetaTrabajo = p_strCarpetaTrabajo;
+    // The INI file is the program folder's: the update is staged and the log written beside it.
+    p_objFormFTP.strCarpetaPrograma = VUV_FIC::strExtraerRuta(p_strArchivoINI);
+    p_objFormFTP.strArchivoActualizaciones = strArchivoActualizaciones(p_strArchivoINI);
+    p_objFormFTP.booLogActivado = true;
+    p_objFormFTP.booPruebas = p_booPruebas;
+    p_objFormFTP.objGesMsg = CargarMensajes(p_strIdioma);
+    p_objFormFTP.objGesActualiz = this;
+    p_objFormFTP.bytClavePublica = bytClavePublica;
+}
+
 void clsGesActualiz::GestionarActualizaciones(bool p_booPruebas, const QString& p_strIdioma,
                                               const QString& p_strArchivoINI, int32_t p_lngAppMajor,
                                               int32_t p_lngAppMinor, int32_t p_lngAppRevision,
@@ -89,19 +109,8 @@ void clsGesActualiz::GestionarActualizaciones(bool p_booPruebas, const QString& 
     vb::Trap(DKLIB_VAZO::Componente(), vb::ErrorHandler(QStringLiteral("GestionarActualizaciones")), [&] {
         CargarParametrosINI(p_strArchivoINI);
         F_TZK_FTP asistente;
-        asistente.strArchivoINI = p_strArchivoINI;
-        asistente.lngAppMajor = p_lngAppMajor;
-        asistente.lngAppMinor = p_lngAppMinor;
-        asistente.lngAppRevision = p_lngAppRevision;
-        asistente.strCarpetaTrabajo = p_strCarpetaTrabajo;
-        // The INI file is the program folder's: the update is staged and the log written beside it.
-        asistente.strCarpetaPrograma = VUV_FIC::strExtraerRuta(p_strArchivoINI);
-        asistente.strArchivoActualizaciones = strArchivoActualizaciones(p_strArchivoINI);
-        asistente.booLogActivado = true;
-        asistente.booPruebas = p_booPruebas;
-        asistente.objGesMsg = CargarMensajes(p_strIdioma);
-        asistente.objGesActualiz = this;
-        asistente.bytClavePublica = bytClavePublica;
+        InicializarFormularioFTP(asistente, p_booPruebas, p_strIdioma, p_strArchivoINI, p_lngAppMajor, p_lngAppMinor,
+                                 p_lngAppRevision, p_strCarpetaTrabajo);
         asistente.Show(forms::vbModal);
         p_booTerminarAplicacion = asistente.booTerminarAplicacion();
         p_booLanzarCopiaSeguridad = asistente.booLanzarCopiaSeguridad();
@@ -120,35 +129,28 @@ void clsGesActualiz::ComprobarActualizaciones(bool p_booPruebas, const QString& 
         CargarParametrosINI(p_strArchivoINI);
         if (!booAutomat || !booComprobacionDebida(strUltimaF, lngPeriodo, vb::Now().date()))
             return;
-        const auto tabla = CargarMensajes(p_strIdioma);
         F_TZK_FTP asistente;
-        asistente.strArchivoINI = p_strArchivoINI;
-        asistente.lngAppMajor = p_lngAppMajor;
-        asistente.lngAppMinor = p_lngAppMinor;
-        asistente.lngAppRevision = p_lngAppRevision;
-        asistente.strCarpetaTrabajo = p_strCarpetaTrabajo;
-        // The INI file is the program folder's: the update is staged and the log written beside it.
-        asistente.strCarpetaPrograma = VUV_FIC::strExtraerRuta(p_strArchivoINI);
-        asistente.strArchivoActualizaciones = strArchivoActualizaciones(p_strArchivoINI);
-        asistente.booLogActivado = true;
-        asistente.booPruebas = p_booPruebas;
-        asistente.objGesMsg = tabla;
-        asistente.objGesActualiz = this;
-        asistente.bytClavePublica = bytClavePublica;
+        InicializarFormularioFTP(asistente, p_booPruebas, p_strIdioma, p_strArchivoINI, p_lngAppMajor, p_lngAppMinor,
+                                 p_lngAppRevision, p_strCarpetaTrabajo);
+        const auto tabla = asistente.objGesMsg;
 
         const QString guarda = vb::UCase(
             VUV_FINI::strLeerValorINI(p_strArchivoINI, kSeccionActualizacion, QStringLiteral("CheckAuto"), "S"));
+        // The guard and the switch-off are what the next start-up decides by, so a write that fails
+        // is reported (error 75 in the box of this procedure) rather than passed over: an unattended
+        // search whose guard could not be set is not run, and a switch-off that was not stored is
+        // not taken for done.
         if (guarda != QLatin1String("N")) {
-            VUV_FINI::GrabarValorINI(p_strArchivoINI, kSeccionActualizacion, QStringLiteral("CheckAuto"),
-                                     QStringLiteral("N"));
+            VUV_FINI::GrabarValorINIComprobado(p_strArchivoINI, kSeccionActualizacion, QStringLiteral("CheckAuto"),
+                                               QStringLiteral("N"));
         } else {
             frmAviso aviso;
             aviso.objGesMsg = tabla;
             aviso.Show(forms::vbModal);
             if (aviso.intOpcion == 1) {
                 booAutomat = false;
-                VUV_FINI::GrabarValorINI(p_strArchivoINI, kSeccionActualizacion, QStringLiteral("Automatica"),
-                                         QStringLiteral("N"));
+                VUV_FINI::GrabarValorINIComprobado(p_strArchivoINI, kSeccionActualizacion,
+                                                   QStringLiteral("Automatica"), QStringLiteral("N"));
                 return;
             }
         }
@@ -158,8 +160,8 @@ void clsGesActualiz::ComprobarActualizaciones(bool p_booPruebas, const QString& 
                               QStringLiteral("\r\n\r\n") + texto + QStringLiteral("\r\n\r\n") +
                               tabla->strMensaje(63, QStringLiteral("¿Desea acceder al módulo de búsqueda y descarga "
                                                                    "de actualizaciones?"));
-        VUV_FINI::GrabarValorINI(p_strArchivoINI, kSeccionActualizacion, QStringLiteral("CheckAuto"),
-                                 QStringLiteral("S"));
+        VUV_FINI::GrabarValorINIComprobado(p_strArchivoINI, kSeccionActualizacion, QStringLiteral("CheckAuto"),
+                                           QStringLiteral("S"));
     });
 }
 

@@ -13,6 +13,8 @@
 
 namespace DKLIB_VAZO_Formularios {
 
+class F_TZK_FTP;
+
 class clsGesActualiz {
 public:
     bool booAutomat = false;
@@ -48,6 +50,11 @@ public:
     static QString strArchivoActualizaciones(const QString& p_strArchivoINI);
 
 private:
+    // Gives the wizard the caller's inputs, a fresh message table and this object, before it is
+    // shown or its search is run.
+    void InicializarFormularioFTP(F_TZK_FTP& p_objFormFTP, bool p_booPruebas, const QString& p_strIdioma,
+                                  const QString& p_strArchivoINI, int32_t p_lngAppMajor, int32_t p_lngAppMinor,
+                                  int32_t p_lngAppRevision, const QString& p_strCarpetaTrabajo);
     std::shared_ptr<DKLIB_VAZO::clsGesMsgDll> CargarMensajes(const QString& p_strIdioma);
 };
 

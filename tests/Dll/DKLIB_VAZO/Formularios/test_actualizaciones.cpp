@@ -11,6 +11,7 @@
 #include "support/FormTable.h"
 #include "support/MessageRecorder.h"
 #include "support/QStringPrinter.h"
+#include "support/Undeletable.h"
 #include "vb/Clock.h"
 #include "win/DocumentOpener.h"
 
@@ -267,6 +268,48 @@ TEST_F(Actualizaciones, AnUnfinishedCheckShowsTheWarning)
     EXPECT_EQ(cajas.Count(), 0);
 }
 
+// An INI file that cannot be written: the guard that could not be set runs no search, a switch-off
+// that could not be stored is not passed over; each says so in the procedure's box.
+TEST_F(Actualizaciones, AGuardOrASwitchOffThatCannotBeStoredIsReported)
+{
+    Publicar(m_bueno);
+    Escribir("Automatica", QStringLiteral("S"));
+    Escribir("FechaUltimaComprobacion", QStringLiteral("01/01/2013"));
+    const QString errorAcceso = QStringLiteral("Error de acceso a la ruta o el archivo");
+    const QString titulo = QStringLiteral("ComprobarActualizaciones");
+    {
+        const testing_support::Undeletable fijo(Ini());
+        MessageRecorder cajas;
+        cajas.Expect(errorAcceso, vb::vbOK, titulo);
+        bool nueva = true;
+        QString mensaje;
+        Comprobar(nueva, mensaje);
+        EXPECT_FALSE(nueva);
+        EXPECT_TRUE(m_servidor->Peticiones().isEmpty());
+        EXPECT_EQ(cajas.Count(), 1);
+    }
+    EXPECT_EQ(Leer("CheckAuto"), QStringLiteral("<falta>"));
+
+    Escribir("CheckAuto", QStringLiteral("N"));
+    {
+        const testing_support::Undeletable fijo(Ini());
+        MessageRecorder cajas;
+        cajas.Expect(errorAcceso, vb::vbOK, titulo);
+        DialogDriver dialogos;
+        dialogos.Then<frmAviso>(QStringLiteral("frmAviso"), [](frmAviso& a) {
+            QTest::keyClick(a.opt(1).Widget(), Qt::Key_Space);
+            PulsarBoton(a.cmdAceptar());
+        });
+        bool nueva = true;
+        QString mensaje;
+        Comprobar(nueva, mensaje);
+        EXPECT_FALSE(nueva);
+        EXPECT_EQ(cajas.Count(), 1);
+    }
+    EXPECT_EQ(Leer("Automatica"), QStringLiteral("S"));
+    EXPECT_TRUE(m_servidor->Peticiones().isEmpty());
+}
+
 TEST_F(Actualizaciones, TheSearchStepByVersion)
 {
     Publicar(m_bueno);
@@ -412,7 +455,8 @@ TEST_F(Actualizaciones, ADownloadIsCancelledNotClosed)
     cajas.Expect(QStringLiteral("¿Desea cancelar la descarga del archivo?"), vb::vbYes);
     cajas.Expect(QStringLiteral("Descarga cancelada por el usuario"));
     bool abierta = false;
-    QTimer::singleShot(300, [&] {
+    // Tied to the wizard: a download that ends before it fires leaves no timer behind the test.
+    QTimer::singleShot(300, f.get(), [&] {
         f->Window()->close();
         abierta = f->IsLoaded();
         PulsarBoton(f->cmdSalir());

@@ -59,7 +59,9 @@ protected:
         propietario.Window()->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(propietario.Window()));
         bool visto = false;
-        QTimer::singleShot(0, [&] {
+        // Tied to this call: a dialog that is never shown leaves no timer behind it.
+        const QObject alcance;
+        QTimer::singleShot(0, &alcance, [&] {
             F_APP_PARAM* f = nullptr;
             (void)QTest::qWaitFor([&] {
                 for (forms::Form* x : forms::Form::Forms())
@@ -146,7 +148,7 @@ TEST_F(ParametrosPantalla, TheFolderChooserIsFramedAndDrivenByKeys)
     c.strIdioma = QStringLiteral("E");
     c.strCarpeta = dir.file(QStringLiteral("red"));
     bool visto = false;
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, &c, [&] {
         QWidget* w = c.Window();
         if (!Enmarcada(w) || !QTest::qWaitForWindowActive(w))
             return;
