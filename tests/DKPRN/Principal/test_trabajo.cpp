@@ -398,6 +398,20 @@ TEST_F(Trabajo, OneDeclarationWithoutPresenterPassesWithLineEndsOfAnyKind)
     }
 }
 
+TEST_F(Trabajo, ADataFileNamedThroughALinkIsNotReadAndTheJobCloses099)
+{
+    const QString real = dir.file(QStringLiteral("REAL.TXT"));
+    ASSERT_TRUE(GeneradorDatos::Escribir(real, gen->Trabajo({Decl("B12345674", "REF1", 2)}, false)));
+    ASSERT_TRUE(QFile::link(real, datos));
+    MessageRecorder rec;
+    // The data-file inspector refuses it first, without failing the start; then the reading.
+    rec.Expect(QString(), vb::vbOK, QStringLiteral("booProcesarFichero"));
+    rec.Expect(QString(), vb::vbOK, QStringLiteral("Leer Fichero de Datos"));
+    EXPECT_FALSE(Ejecutar());
+    EXPECT_EQ(Codigos().first(), QStringLiteral("094"));
+    EXPECT_EQ(Codigos().last(), QStringLiteral("099"));
+    EXPECT_FALSE(etapa->Llamadas.contains(QStringLiteral("booIniciarProcesadorImpresion")));
+}
 TEST_F(Trabajo, ARecord2WithABaseOfLettersIsARectificationOnlyWhenItsRectifiedFieldsAreNumeric)
 {
     // The declarant states one operation and one rectification: only a record read as "9" squares them.
