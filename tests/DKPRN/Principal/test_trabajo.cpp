@@ -528,7 +528,9 @@ TEST_F(Trabajo, TheProgressWindowShowsTheJobAndItsCancelKeyStopsTheReading)
     // The user presses the cancel button while the first declaration is read.
     bool pulsado = false;
     QString titulo;
-    QTimer::singleShot(0, [&] {
+    // The press goes with the test's locals: should the job end before it, it never runs later.
+    QObject contexto;
+    QTimer::singleShot(0, &contexto, [&] {
         DKPRN_GPRO_Formularios::frmProgreso& f = ventana->Formulario();
         titulo = f.Caption();
         EXPECT_TRUE(f.Window()->isVisible());
