@@ -11,6 +11,7 @@
 #include "forms/Controls.h"
 #include "forms/Form.h"
 #include "pdf/clsDocumentoPDF.h"
+#include "support/EntradasErrores.h"
 #include "support/MessageRecorder.h"
 #include "support/QStringPrinter.h"
 #include "support/TestEnv.h"
@@ -36,9 +37,7 @@ using testing_support::ScratchDir;
 
 namespace {
 
-struct Entrada {
-    QString numero, referencia, codigo, tipo, descripcion;
-};
+using Entrada = testing_support::EntradaErrores;
 
 class Trabajo : public ::testing::Test {
 protected:
@@ -88,26 +87,7 @@ protected:
         return m.booRealizarDeclaraciones(progreso);
     }
 
-    QList<Entrada> Entradas() const
-    {
-        QList<Entrada> entradas;
-        QFile f(errores);
-        if (!f.open(QIODevice::ReadOnly))
-            return entradas;
-        for (const QString& l : vb::CodePage::FromWindows1252(f.readAll()).split(QStringLiteral("\r\n"))) {
-            if (l.trimmed().isEmpty())
-                continue;
-            // A long description goes on in lines of code "000", each piece cut before a blank.
-            if (l.mid(42, 3) == QLatin1String("000")) {
-                if (!entradas.isEmpty())
-                    entradas.last().descripcion += QLatin1Char(' ') + l.mid(52).trimmed();
-                continue;
-            }
-            entradas.append({l.left(10).trimmed(), l.mid(11, 30).trimmed(), l.mid(42, 3), l.mid(46, 5).trimmed(),
-                             l.mid(52).trimmed()});
-        }
-        return entradas;
-    }
+    QList<Entrada> Entradas() const { return testing_support::EntradasErrores(errores); }
     // Every entry as code and description, for failure messages.
     std::string Todo() const
     {
