@@ -29,13 +29,13 @@
 #include "vb/CodePage.h"
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
+#include "vb/NumberedFiles.h"
 #include "vb/Rounding.h"
 #include "vb/RuntimeError.h"
 #include "win/Folders.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <cstring>
 
 namespace DKPRN_Principal {
 
@@ -49,57 +49,14 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kMEN = QStringLiteral("MEN");
 
-// Reads a text file line by line: a line ends at CR, LF or CR LF, bytes are Windows-1252. Only the
-// current line and one block are held.
-class LectorLineas {
-public:
-    explicit LectorLineas(const QString& p_strFichero) : m_fichero(p_strFichero) {}
-    bool Abrir() { return m_fichero.open(QIODevice::ReadOnly); }
-    qint64 Tamano() const { return m_fichero.size(); }
-    bool booFin()
+// The data file open as a numbered file for the reading; closed when the reading ends.
+struct FicheroDatos {
+    int numero = 0;
+    ~FicheroDatos()
     {
-        Cargar();
-        return m_pos >= m_bloque.size();
+        if (numero > 0)
+            vb::IgnoreErrors([&] { vb::Close(numero); });
     }
-    QString strLinea()
-    {
-        QByteArray linea;
-        for (;;) {
-            Cargar();
-            if (m_pos >= m_bloque.size())
-                break;
-            const char* inicio = m_bloque.constData() + m_pos;
-            const qsizetype resto = m_bloque.size() - m_pos;
-            qsizetype n = 0;
-            while (n < resto && inicio[n] != '\r' && inicio[n] != '\n')
-                ++n;
-            linea.append(inicio, n);
-            m_pos += n;
-            if (n < resto) {
-                const char fin = inicio[n];
-                ++m_pos;
-                if (fin == '\r') {
-                    Cargar();
-                    if (m_pos < m_bloque.size() && m_bloque.at(m_pos) == '\n')
-                        ++m_pos;
-                }
-                break;
-            }
-        }
-        return vb::CodePage::FromWindows1252(linea);
-    }
-
-private:
-    void Cargar()
-    {
-        if (m_pos < m_bloque.size())
-            return;
-        m_bloque = m_fichero.read(1 << 16);
-        m_pos = 0;
-    }
-    QFile m_fichero;
-    QByteArray m_bloque;
-    qsizetype m_pos = 0;
 };
 
 QString Ruta(const QString& p_strRuta)
@@ -450,19 +407,24 @@ bool clsMain::booLeerFicheroDatos(const std::shared_ptr<DKPRN_GPRO::IGestorProgr
         if (!booInicializarPresentacion(presentacion, p_objGestorProgreso))
             l.booError = true;
     });
-    LectorLineas lector(Ruta(datos));
-    bool abierto = false;
+    // Lines end at CR, LF or CR LF; bytes are Windows-1252. A read that fails ends the reading as an error.
+    FicheroDatos fichero;
     paso([&] {
-        abierto = lector.Abrir();
-        if (!abierto)
-            vb::Raise(53);
-        l.lngTamanoFichero = lector.Tamano();
+        const int numero = vb::FreeFile();
+        vb::Open(datos, vb::FileMode::Input, numero);
+        fichero.numero = numero;
+        l.lngTamanoFichero = QFileInfo(Ruta(datos)).size();
     });
+    const auto fin = [&] {
+        bool r = true;
+        paso([&] { r = vb::Eof(fichero.numero); });
+        return r;
+    };
     const bool ascii = vb::UCase(caracteres) == QLatin1String("ASCII");
-    if (abierto && !l.booError) {
-        while (!lector.booFin() && !l.booError && !progreso.booCancelado()) {
+    if (fichero.numero > 0 && !l.booError) {
+        while (!l.booError && !progreso.booCancelado() && !fin()) {
             paso([&] {
-                QString registro = lector.strLinea();
+                QString registro = vb::LineInput(fichero.numero);
                 if (ascii)
                     registro = FuncionesBasicas::strConvertir_OEM_ANSI(registro);
                 if (!FuncionesBasicas::booConvertirHOST(registro, FuncionesBasicas::OpcionesHOST::Todas))

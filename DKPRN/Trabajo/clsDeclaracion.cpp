@@ -2,7 +2,6 @@
 
 #include "Comun/FuncionesBasicas.h"
 #include "DKLIB_VAL7/clsFicheroTemporal.h"
-#include "DKLIB_VAZO/clsGestorMarImpMI.h"
 #include "DKPRN_GMI/clsGestorParametros.h"
 #include "Trabajo/Componente.h"
 #include "Trabajo/FuncionesBasicas.h"
@@ -30,14 +29,6 @@ DKLIB_VURU::clsProcesadorFicheros& ProcesadorPDF(IPresentacion& p_objPresentacio
     if (!p_objPresentacion.objProcesadorPDF)
         vb::Raise(vb::errObjectNotSet);
     return *p_objPresentacion.objProcesadorPDF;
-}
-
-// The identifier of a declaration in the list of import marks: NIF, exercise and period, untrimmed.
-QString strIdentificadorMarca(const DKDOC_GOBJ::clsgestorObjetos& p_objGestor, const vb::Collection& p_colDeclarante)
-{
-    return strValor(p_objGestor, kDECLARANTE_DECL, QStringLiteral("NIF_DECLARANTE"), p_colDeclarante) +
-           QString::number(lngValor(p_objGestor, kDECLARANTE_DECL, QStringLiteral("EJERCICIO"), p_colDeclarante)) +
-           strValor(p_objGestor, kDECLARANTE_DECL, QStringLiteral("PERIODO"), p_colDeclarante);
 }
 
 } // namespace
@@ -206,8 +197,8 @@ bool clsDeclaracion::booGuardarRegistro(const QString& p_strRegistro, const QStr
             const QString marcaBloque =
                 strValor(gestor, kDECLARANTE_DECL, QStringLiteral("MARCA_IMPORTACION"), *declarante);
             const QString letra = presentacion.booSoporteH ? QStringLiteral("H") : QStringLiteral("C");
-            if (!formatosPDF.booFTO_AsignarValor(bloque, marcaBloque, QStringLiteral("TIPO_PRESENTACION"), QString(),
-                                                 0, QStringLiteral("A"), true))
+            if (!formatosPDF.booFTO_AsignarValor(bloque, marcaBloque, QStringLiteral("TIPO_PRESENTACION"), QString(), 0,
+                                                 QStringLiteral("A"), true))
                 fallo = true;
             bloque = bloque.mid(1);
             if (!formatos.booFTO_AsignarValor(soporte, bloque, QStringLiteral("CAMPOS_ADICIONALES"), QString(), 0,
@@ -258,10 +249,9 @@ QString clsDeclaracion::strCalcularRegistroPDF(const QString& p_strTipo, QString
             if (!objDeclarante)
                 vb::Raise(vb::errObjectNotSet);
             const vb::CollectionPtr declarante = colInstancia(*objDeclarante->colValores, kDECLARANTE_DECL);
-            const auto& marcas = Principal().objGestorMarImp;
-            const bool importada = marcas && marcas->booMarcado(strIdentificadorMarca(gestor, *declarante));
             gestor.AsignarValor(kDECLARANTE_DECL, QStringLiteral("M_IMPORTADO"),
-                                importada ? QStringLiteral("X") : QString(), *declarante);
+                                booDeclaracionImportada(gestor, *declarante) ? QStringLiteral("X") : QString(),
+                                *declarante);
             gestor.booObtenerMAC_FIC(*declarante, kDECLARANTE_DECL, valores);
             gestor.booObtenerMAC_FIC(*colInstancia(*presentacion.colPDF, kPDF349), kPDF349, valores);
             if (!booImportesEspeciales(gestor, *objDeclarante->colValores, kDECLARANTE_DECL, valores))

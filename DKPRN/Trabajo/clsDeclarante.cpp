@@ -30,6 +30,17 @@ int32_t RegistrosDelPresentador(IPresentacion& p_objPresentacion)
 
 } // namespace
 
+bool booDeclaracionImportada(const DKDOC_GOBJ::clsgestorObjetos& p_objGestor, const vb::Collection& p_colDeclarante)
+{
+    const QString DECLARANTE = QStringLiteral("DECLARANTE");
+    const QString identificador =
+        strValor(p_objGestor, DECLARANTE, QStringLiteral("NIF_DECLARANTE"), p_colDeclarante) +
+        QString::number(lngValor(p_objGestor, DECLARANTE, QStringLiteral("EJERCICIO"), p_colDeclarante)) +
+        strValor(p_objGestor, DECLARANTE, QStringLiteral("PERIODO"), p_colDeclarante);
+    const auto& marcas = Principal().objGestorMarImp;
+    return marcas && marcas->booMarcado(identificador);
+}
+
 clsDeclarante::clsDeclarante() : colValores(vb::Collection::New()), colRegistros(vb::Collection::New()) {}
 
 int32_t clsDeclarante::lngEjercicio() const
@@ -101,14 +112,9 @@ bool clsDeclarante::booCargarRegistro(const QString& p_strRegistro, const QStrin
             if (!booMAO_MEM(gestor, mao, *colValores, DECLARANTE))
                 fallo = true;
             const vb::CollectionPtr instancia = colInstancia(*colValores, DECLARANTE);
-            const QString identificador =
-                strValor(gestor, DECLARANTE, QStringLiteral("NIF_DECLARANTE"), *instancia) +
-                QString::number(lngValor(gestor, DECLARANTE, QStringLiteral("EJERCICIO"), *instancia)) +
-                strValor(gestor, DECLARANTE, QStringLiteral("PERIODO"), *instancia);
-            const auto& marcas = Principal().objGestorMarImp;
-            const bool importada = marcas && marcas->booMarcado(identificador);
             gestor.AsignarValor(DECLARANTE, QStringLiteral("MARCA_IMPORTACION"),
-                                importada ? QStringLiteral("2") : QStringLiteral("1"), *instancia);
+                                booDeclaracionImportada(gestor, *instancia) ? QStringLiteral("2") : QStringLiteral("1"),
+                                *instancia);
         });
     }
     // 5. The whole declarant, once its record "8" is in.

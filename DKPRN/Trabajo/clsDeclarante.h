@@ -8,9 +8,18 @@
 #include <QString>
 #include <cstdint>
 
+namespace DKDOC_GOBJ {
+class clsgestorObjetos;
+}
+
 namespace DKPRN_Trabajo {
 
 class clsDeclaracion;
+
+// Whether the declaration of an instance DECLARANTE is in the job's list of import marks (none: not
+// imported), by its identifier: NIF_DECLARANTE, the decimal text of EJERCICIO and PERIODO, joined
+// untrimmed.
+bool booDeclaracionImportada(const DKDOC_GOBJ::clsgestorObjetos& p_objGestor, const vb::Collection& p_colDeclarante);
 
 class clsDeclarante {
 public:

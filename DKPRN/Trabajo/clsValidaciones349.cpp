@@ -12,6 +12,7 @@
 #include "Trabajo/FuncionesEspecialesObjetos.h"
 #include "Trabajo/IPresentacion.h"
 #include "Trabajo/Principal.h"
+#include "Trabajo/ValoresInstancia.h"
 #include "Trabajo/clsLstDescrip.h"
 #include "vb/Conversions.h"
 #include "vb/Currency.h"
@@ -90,25 +91,19 @@ IPresentacion& clsValidaciones349::Presentacion() const
 QString clsValidaciones349::strLeer(const vb::Collection& p_colInstancia, const QString& p_strObjeto,
                                     const QString& p_strPropiedad) const
 {
-    QVariant valor = QString();
-    Gestor().RecuperarValor(p_strObjeto, p_strPropiedad, valor, p_colInstancia);
-    return valor.toString();
+    return ValoresInstancia::strValor(Gestor(), p_strObjeto, p_strPropiedad, p_colInstancia);
 }
 
 int32_t clsValidaciones349::lngLeer(const vb::Collection& p_colInstancia, const QString& p_strObjeto,
                                     const QString& p_strPropiedad) const
 {
-    QVariant valor = QVariant::fromValue<qint32>(0);
-    Gestor().RecuperarValor(p_strObjeto, p_strPropiedad, valor, p_colInstancia);
-    return valor.value<qint32>();
+    return ValoresInstancia::lngValor(Gestor(), p_strObjeto, p_strPropiedad, p_colInstancia);
 }
 
 vb::Currency clsValidaciones349::curLeer(const vb::Collection& p_colInstancia, const QString& p_strObjeto,
                                          const QString& p_strPropiedad) const
 {
-    QVariant valor = QVariant::fromValue(vb::Currency());
-    Gestor().RecuperarValor(p_strObjeto, p_strPropiedad, valor, p_colInstancia);
-    return valor.value<vb::Currency>();
+    return ValoresInstancia::curValor(Gestor(), p_strObjeto, p_strPropiedad, p_colInstancia);
 }
 
 void clsValidaciones349::Registrar(const QString& p_strCodigo, const QString& p_strTextoAdicional, bool p_booAviso)

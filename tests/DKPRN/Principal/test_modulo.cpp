@@ -3,10 +3,10 @@
 // code, the errors file and the copies beside the module. Jobs that show boxes run in the helper: the
 // same start-up with a recording output stage, its boxes written to the standard error.
 #include "dao/Dao.h"
+#include "support/EntradasErrores.h"
 #include "support/QStringPrinter.h"
 #include "support/TestEnv.h"
 #include "support/TrabajoImpresion.h"
-#include "vb/CodePage.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,15 +78,10 @@ protected:
     QStringList Codigos(QStringList* descripciones = nullptr) const
     {
         QStringList c;
-        QFile f(errores);
-        if (!f.open(QIODevice::ReadOnly))
-            return c;
-        for (const QString& l : vb::CodePage::FromWindows1252(f.readAll()).split(QStringLiteral("\r\n"))) {
-            if (l.trimmed().isEmpty() || l.mid(42, 3) == QLatin1String("000"))
-                continue;
-            c << l.mid(42, 3) + QLatin1Char(' ') + l.mid(46, 5).trimmed();
+        for (const testing_support::EntradaErrores& e : testing_support::EntradasErrores(errores)) {
+            c << e.codigo + QLatin1Char(' ') + e.tipo;
             if (descripciones)
-                *descripciones << l.mid(52).trimmed();
+                *descripciones << e.descripcion;
         }
         return c;
     }

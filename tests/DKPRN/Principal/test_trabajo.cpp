@@ -11,6 +11,7 @@
 #include "forms/Controls.h"
 #include "forms/Form.h"
 #include "pdf/clsDocumentoPDF.h"
+#include "support/EntradasErrores.h"
 #include "support/MessageRecorder.h"
 #include "support/QStringPrinter.h"
 #include "support/TestEnv.h"
@@ -36,9 +37,7 @@ using testing_support::ScratchDir;
 
 namespace {
 
-struct Entrada {
-    QString numero, referencia, codigo, tipo, descripcion;
-};
+using Entrada = testing_support::EntradaErrores;
 
 class Trabajo : public ::testing::Test {
 protected:
@@ -88,26 +87,7 @@ protected:
         return m.booRealizarDeclaraciones(progreso);
     }
 
-    QList<Entrada> Entradas() const
-    {
-        QList<Entrada> entradas;
-        QFile f(errores);
-        if (!f.open(QIODevice::ReadOnly))
-            return entradas;
-        for (const QString& l : vb::CodePage::FromWindows1252(f.readAll()).split(QStringLiteral("\r\n"))) {
-            if (l.trimmed().isEmpty())
-                continue;
-            // A long description goes on in lines of code "000", each piece cut before a blank.
-            if (l.mid(42, 3) == QLatin1String("000")) {
-                if (!entradas.isEmpty())
-                    entradas.last().descripcion += QLatin1Char(' ') + l.mid(52).trimmed();
-                continue;
-            }
-            entradas.append({l.left(10).trimmed(), l.mid(11, 30).trimmed(), l.mid(42, 3), l.mid(46, 5).trimmed(),
-                             l.mid(52).trimmed()});
-        }
-        return entradas;
-    }
+    QList<Entrada> Entradas() const { return testing_support::EntradasErrores(errores); }
     // Every entry as code and description, for failure messages.
     std::string Todo() const
     {
@@ -398,6 +378,20 @@ TEST_F(Trabajo, OneDeclarationWithoutPresenterPassesWithLineEndsOfAnyKind)
     }
 }
 
+TEST_F(Trabajo, ADataFileNamedThroughALinkIsNotReadAndTheJobCloses099)
+{
+    const QString real = dir.file(QStringLiteral("REAL.TXT"));
+    ASSERT_TRUE(GeneradorDatos::Escribir(real, gen->Trabajo({Decl("B12345674", "REF1", 2)}, false)));
+    ASSERT_TRUE(QFile::link(real, datos));
+    MessageRecorder rec;
+    // The data-file inspector refuses it first, without failing the start; then the reading.
+    rec.Expect(QString(), vb::vbOK, QStringLiteral("booProcesarFichero"));
+    rec.Expect(QString(), vb::vbOK, QStringLiteral("Leer Fichero de Datos"));
+    EXPECT_FALSE(Ejecutar());
+    EXPECT_EQ(Codigos().first(), QStringLiteral("094"));
+    EXPECT_EQ(Codigos().last(), QStringLiteral("099"));
+    EXPECT_FALSE(etapa->Llamadas.contains(QStringLiteral("booIniciarProcesadorImpresion")));
+}
 TEST_F(Trabajo, ARecord2WithABaseOfLettersIsARectificationOnlyWhenItsRectifiedFieldsAreNumeric)
 {
     // The declarant states one operation and one rectification: only a record read as "9" squares them.
@@ -514,7 +508,9 @@ TEST_F(Trabajo, TheProgressWindowShowsTheJobAndItsCancelKeyStopsTheReading)
     // The user presses the cancel button while the first declaration is read.
     bool pulsado = false;
     QString titulo;
-    QTimer::singleShot(0, [&] {
+    // The press goes with the test's locals: should the job end before it, it never runs later.
+    QObject contexto;
+    QTimer::singleShot(0, &contexto, [&] {
         DKPRN_GPRO_Formularios::frmProgreso& f = ventana->Formulario();
         titulo = f.Caption();
         EXPECT_TRUE(f.Window()->isVisible());

@@ -14,6 +14,7 @@
 #include "Trabajo/clsLstDescrip.h"
 #include "Trabajo/clsPresentador.h"
 #include "Trabajo/clsValidaciones349.h"
+#include "support/EntradasErrores.h"
 #include "support/MessageRecorder.h"
 #include "support/PresentacionPrueba.h"
 #include "support/PythonVerdicts.h"
@@ -89,13 +90,7 @@ inline QString RegistroRectificacion(const Operador& o, int ejercicio, const QSt
 }
 
 // A finding of the errors file.
-struct Hallazgo {
-    QString numero;
-    QString referencia;
-    QString codigo;
-    QString tipo;
-    QString descripcion;
-};
+using Hallazgo = testing_support::EntradaErrores;
 
 class RegistrosTrabajo : public ::testing::Test {
 protected:
@@ -180,18 +175,7 @@ protected:
         return pres.objProcesadorFicheros->strGenerarRegistro(QString::fromUtf8(formato), mac);
     }
 
-    QList<Hallazgo> Hallazgos() const
-    {
-        QList<Hallazgo> hallazgos;
-        for (const QString& l : pres.LineasErrores()) {
-            // A long description goes on in lines of code "000".
-            if (l.mid(42, 3).trimmed().isEmpty() || l.mid(42, 3) == QLatin1String("000"))
-                continue;
-            hallazgos.append({l.left(10).trimmed(), l.mid(11, 30).trimmed(), l.mid(42, 3), l.mid(46, 5).trimmed(),
-                              l.mid(52).trimmed()});
-        }
-        return hallazgos;
-    }
+    QList<Hallazgo> Hallazgos() const { return testing_support::EntradasErrores(pres.LineasErrores()); }
     QStringList Codigos() const
     {
         QStringList codigos;

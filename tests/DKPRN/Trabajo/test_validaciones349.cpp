@@ -5,6 +5,7 @@
 #include "Trabajo/FuncionesEspecialesObjetos.h"
 #include "Trabajo/Principal.h"
 #include "Trabajo/clsLstDescrip.h"
+#include "support/EntradasErrores.h"
 #include "support/MessageRecorder.h"
 #include "support/PresentacionPrueba.h"
 #include "support/PythonVerdicts.h"
@@ -31,9 +32,7 @@ struct DeclaracionPrueba : vb::Object, clsValidaciones349::IDeclaracion {
     vb::CollectionPtr colValoresDeclarante() const override { return colValores; }
 };
 
-struct Hallazgo349 {
-    QString numero, referencia, codigo, tipo, descripcion;
-};
+using Hallazgo349 = testing_support::EntradaErrores;
 
 // A property's value as the object manager holds it.
 using Valor = std::pair<const char*, QVariant>;
@@ -149,22 +148,7 @@ protected:
     }
 
     // The findings written so far, a description that went on over more lines joined again.
-    QList<Hallazgo349> Hallazgos() const
-    {
-        QList<Hallazgo349> r;
-        for (const QString& l : m_pres.LineasErrores()) {
-            Hallazgo349 h{l.left(10).trimmed(), l.mid(11, 30).trimmed(), l.mid(42, 3), l.mid(46, 5).trimmed(),
-                          l.mid(52)};
-            if (!r.isEmpty() && h.descripcion.startsWith(QLatin1Char(' ')) && r.last().codigo == h.codigo &&
-                r.last().numero == h.numero)
-                r.last().descripcion += h.descripcion;
-            else
-                r << h;
-        }
-        for (Hallazgo349& h : r)
-            h.descripcion = h.descripcion.trimmed();
-        return r;
-    }
+    QList<Hallazgo349> Hallazgos() const { return testing_support::EntradasErrores(m_pres.LineasErrores()); }
     // Their codes, each a warning's with " AVI".
     QStringList Codigos() const
     {

@@ -13,7 +13,6 @@
 #include "DKPRN_GMI/ClsGestorErrores.h"
 #include "DKPRN_GMI/clsGestorMensajes.h"
 #include "DKPRN_GMI/clsGestorParametros.h"
-#include "DKPRN_GPRO/IGestorProgreso.h"
 #include "DKPRN_GXML/clsGestor_XML.h"
 #include "Salida/clsPresentacion.h"
 #include "Trabajo/FuncionesEspecialesObjetos.h"
@@ -27,6 +26,7 @@
 #include "giix/FicheroCompuesto.h"
 #include "pdf/clsDocumentoPDF.h"
 #include "support/CajasAlError.h"
+#include "support/ProgresoGrabado.h"
 #include "support/TestEnv.h"
 #include "vb/CodePage.h"
 #include "vb/MessageService.h"
@@ -64,23 +64,6 @@ QString Fichero(const QString& nombre)
 {
     return QDir(g_carpeta).filePath(nombre);
 }
-
-class SinProgreso : public DKPRN_GPRO::IGestorProgreso {
-public:
-    void strIdioma(const QString&) override {}
-    void Mostrar() override {}
-    void strProcesoEnCurso(const QString&) override {}
-    void strIconoAplicacion(const QString&) override {}
-    void curProgreso(vb::Currency p) override { m_progreso = p; }
-    vb::Currency curProgreso() override { return m_progreso; }
-    void strTituloProceso(const QString&) override {}
-    void strProcesoGeneral(const QString&) override {}
-    void strMensajeCancelacion(const QString&) override {}
-    bool booCancelado() override { return false; }
-
-private:
-    vb::Currency m_progreso;
-};
 
 // A job's output stage with its managers, parameters writing into `pdf` and copying into `unidad`.
 struct Trabajo {
@@ -129,7 +112,7 @@ struct Trabajo {
         pres->objGestorObjetos = objetos;
         pres->objGestorMensajes = mensajes;
         pres->objGestorErrores = errores;
-        pres->objGestorProgreso = std::make_shared<SinProgreso>();
+        pres->objGestorProgreso = std::make_shared<testing_support::ProgresoGrabado>();
         if (internet) {
             // The builder as the job driver configures it.
             auto xml = std::make_shared<DKPRN_GXML::clsGestor_XML>();
