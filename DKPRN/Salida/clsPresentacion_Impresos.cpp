@@ -44,18 +44,10 @@ const QString kPrefijoVersion = QStringLiteral("2010");
 const QString kTituloAdministracion = QStringLiteral("Ejemplar Administración Mod.349");
 const QString kTituloInteresado = QStringLiteral("Ejemplar Interesado Mod.349");
 
-template <class T>
-T& Requerido(const std::shared_ptr<T>& p)
-{
-    if (!p)
-        vb::Raise(91);
-    return *p;
-}
-
 // The instance of the object kept under its name in the collection; raises when it is not there.
 vb::Collection& Instancia(const vb::CollectionPtr& p_colInstancias, const QString& p_strObjeto)
 {
-    const vb::CollectionPtr instancia = Requerido(p_colInstancias).ItemCollection(p_strObjeto);
+    const vb::CollectionPtr instancia = vb::Establecido(p_colInstancias).ItemCollection(p_strObjeto);
     if (!instancia)
         vb::Raise(13);
     return *instancia;
@@ -135,17 +127,18 @@ bool clsPresentacion::booImprimirEtiquetas(bool p_booExistePresentador, giix::cl
             resultado = false;
     };
     const vb::CollectionPtr colEtiqueta = vb::Collection::New();
-    paso([&] { DKPRN_Trabajo::booCrearObjetoColeccion(Requerido(objGestorObjetos), kETIQUETA, *colEtiqueta); });
+    paso([&] { DKPRN_Trabajo::booCrearObjetoColeccion(vb::Establecido(objGestorObjetos), kETIQUETA, *colEtiqueta); });
     const auto escribir = [&](const char* propiedad, const QVariant& valor) {
         paso([&] {
-            Escribir(Requerido(objGestorObjetos), kETIQUETA, propiedad, valor, Instancia(colEtiqueta, kETIQUETA));
+            Escribir(vb::Establecido(objGestorObjetos), kETIQUETA, propiedad, valor, Instancia(colEtiqueta, kETIQUETA));
         });
     };
 
     QString periodo;
     paso([&] {
-        periodo = Leer(Requerido(objGestorObjetos), kDEC349, "PERIODO_TEXTO", Instancia(colOtros, kDEC349), QString())
-                      .toString();
+        periodo =
+            Leer(vb::Establecido(objGestorObjetos), kDEC349, "PERIODO_TEXTO", Instancia(colOtros, kDEC349), QString())
+                .toString();
     });
     escribir("LITERAL_PERIODO", periodo);
 
@@ -154,10 +147,10 @@ bool clsPresentacion::booImprimirEtiquetas(bool p_booExistePresentador, giix::cl
     if (p_booExistePresentador) {
         int32_t relaciones = 0;
         vb::CollectionPtr valores;
-        paso([&] { valores = Requerido(Presentador()).colValores; });
+        paso([&] { valores = vb::Establecido(Presentador()).colValores; });
         const auto leer = [&](const char* propiedad, auto& destino, const QVariant& inicial) {
             paso([&] {
-                const QVariant v = Leer(Requerido(objGestorObjetos), kPRESENTADOR, propiedad,
+                const QVariant v = Leer(vb::Establecido(objGestorObjetos), kPRESENTADOR, propiedad,
                                         Instancia(valores, kPRESENTADOR), inicial);
                 if constexpr (std::is_same_v<std::decay_t<decltype(destino)>, QString>)
                     destino = v.toString();
@@ -178,15 +171,16 @@ bool clsPresentacion::booImprimirEtiquetas(bool p_booExistePresentador, giix::cl
     } else {
         vb::CollectionPtr valores;
         paso([&] {
-            const auto declaracion = vb::ToObjectAs<DKPRN_Trabajo::clsDeclaracion>(Requerido(colDeclaraciones).Item(1));
-            valores = Requerido(Requerido(declaracion).objDeclarante).colValores;
+            const auto declaracion =
+                vb::ToObjectAs<DKPRN_Trabajo::clsDeclaracion>(vb::Establecido(colDeclaraciones).Item(1));
+            valores = vb::Establecido(vb::Establecido(declaracion).objDeclarante).colValores;
         });
         int32_t intra = 0, rectificaciones = 0;
         QString sustitutiva;
         const auto leer = [&](const char* propiedad, auto& destino, const QVariant& inicial) {
             paso([&] {
-                const QVariant v =
-                    Leer(Requerido(objGestorObjetos), kDECLARANTE, propiedad, Instancia(valores, kDECLARANTE), inicial);
+                const QVariant v = Leer(vb::Establecido(objGestorObjetos), kDECLARANTE, propiedad,
+                                        Instancia(valores, kDECLARANTE), inicial);
                 if constexpr (std::is_same_v<std::decay_t<decltype(destino)>, QString>)
                     destino = v.toString();
                 else
@@ -227,7 +221,7 @@ bool clsPresentacion::booImprimirEtiquetas(bool p_booExistePresentador, giix::cl
 
     vb::Collection valoresImpresion;
     paso([&] {
-        Requerido(objGestorObjetos)
+        vb::Establecido(objGestorObjetos)
             .booObtenerMAC_IMP(Instancia(colEtiqueta, kETIQUETA), kETIQUETA, valoresImpresion, false, kIdiomaImpresion);
     });
     paso([&] {
@@ -253,19 +247,23 @@ bool clsPresentacion::booImprimirCaratulaPresentador(bool p_booAdministracion,
     const QString documento = p_booInternet ? QStringLiteral("34921") : QStringLiteral("34911");
     const QString titulo = p_booAdministracion ? kTituloAdministracion : kTituloInteresado;
     vb::CollectionPtr valores;
-    paso([&] { valores = Requerido(Presentador()).colValores; });
+    paso([&] { valores = vb::Establecido(Presentador()).colValores; });
     const auto dec349 = [&](const char* propiedad, const QVariant& valor) {
-        paso([&] { Escribir(Requerido(objGestorObjetos), kDEC349, propiedad, valor, Instancia(colOtros, kDEC349)); });
+        paso([&] {
+            Escribir(vb::Establecido(objGestorObjetos), kDEC349, propiedad, valor, Instancia(colOtros, kDEC349));
+        });
     };
     const auto presentador = [&](const char* propiedad, const QVariant& valor) {
         paso([&] {
-            Escribir(Requerido(objGestorObjetos), kPRESENTADOR, propiedad, valor, Instancia(valores, kPRESENTADOR));
+            Escribir(vb::Establecido(objGestorObjetos), kPRESENTADOR, propiedad, valor,
+                     Instancia(valores, kPRESENTADOR));
         });
     };
     const auto leer = [&](const char* propiedad, const QVariant& inicial) {
         QVariant v = inicial;
         paso([&] {
-            v = Leer(Requerido(objGestorObjetos), kPRESENTADOR, propiedad, Instancia(valores, kPRESENTADOR), inicial);
+            v = Leer(vb::Establecido(objGestorObjetos), kPRESENTADOR, propiedad, Instancia(valores, kPRESENTADOR),
+                     inicial);
         });
         return v;
     };
@@ -296,24 +294,24 @@ bool clsPresentacion::booImprimirCaratulaPresentador(bool p_booAdministracion,
 
     QString etiqueta;
     paso([&] {
-        etiqueta =
-            Leer(Requerido(objGestorObjetos), kObjetoPDF349, "ETIQUETA", Instancia(colPDF, kObjetoPDF349), QString())
-                .toString();
+        etiqueta = Leer(vb::Establecido(objGestorObjetos), kObjetoPDF349, "ETIQUETA", Instancia(colPDF, kObjetoPDF349),
+                        QString())
+                       .toString();
     });
     dec349("VERSION",
            etiqueta + DKPRN_Trabajo::FuncionesBasicas::strTextoVersion(objGestorParametros.get(), kPrefijoVersion));
 
     vb::CollectionPtr valoresImpresion = vb::Collection::New();
     if (p_booInternet) {
-        paso([&] { valoresImpresion = Requerido(objGestorXML).colObtenerMAC_RP(true, 0); });
+        paso([&] { valoresImpresion = vb::Establecido(objGestorXML).colObtenerMAC_RP(true, 0); });
     } else {
         paso([&] {
-            Requerido(objGestorObjetos)
+            vb::Establecido(objGestorObjetos)
                 .booObtenerMAC_IMP(Instancia(valores, kPRESENTADOR), kPRESENTADOR, *valoresImpresion, false,
                                    kIdiomaImpresion);
         });
         paso([&] {
-            Requerido(objGestorObjetos)
+            vb::Establecido(objGestorObjetos)
                 .booObtenerMAC_IMP(Instancia(colOtros, kDEC349), kDEC349, *valoresImpresion, false, kIdiomaImpresion);
         });
     }
@@ -336,7 +334,9 @@ bool clsPresentacion::booImprimirCaratulaDeclarante(bool p_booAdministracion, bo
             error = true;
     };
     const auto dec349 = [&](const char* propiedad, const QVariant& valor) {
-        paso([&] { Escribir(Requerido(objGestorObjetos), kDEC349, propiedad, valor, Instancia(colOtros, kDEC349)); });
+        paso([&] {
+            Escribir(vb::Establecido(objGestorObjetos), kDEC349, propiedad, valor, Instancia(colOtros, kDEC349));
+        });
     };
     const QString titulo = p_booAdministracion ? kTituloAdministracion : kTituloInteresado;
 
@@ -348,15 +348,15 @@ bool clsPresentacion::booImprimirCaratulaDeclarante(bool p_booAdministracion, bo
     dec349("SELLO_ELECTRONICO", strSelloElectronico);
     QString etiqueta;
     paso([&] {
-        etiqueta =
-            Leer(Requerido(objGestorObjetos), kObjetoPDF349, "ETIQUETA", Instancia(colPDF, kObjetoPDF349), QString())
-                .toString();
+        etiqueta = Leer(vb::Establecido(objGestorObjetos), kObjetoPDF349, "ETIQUETA", Instancia(colPDF, kObjetoPDF349),
+                        QString())
+                       .toString();
     });
     dec349("VERSION",
            etiqueta + DKPRN_Trabajo::FuncionesBasicas::strTextoVersion(objGestorParametros.get(), kPrefijoVersion));
 
     int declaraciones = 0;
-    paso([&] { declaraciones = Requerido(colDeclaraciones).Count(); });
+    paso([&] { declaraciones = vb::Establecido(colDeclaraciones).Count(); });
     for (int i = 1; i <= declaraciones; ++i) {
         // The bitmap flag belongs to this declaration alone: a barcode step that failed half-way
         // never prints a page of symbols.
@@ -366,19 +366,21 @@ bool clsPresentacion::booImprimirCaratulaDeclarante(bool p_booAdministracion, bo
         std::shared_ptr<DKPRN_Trabajo::clsDeclaracion> declaracion;
         vb::CollectionPtr valores;
         paso([&] {
-            declaracion = vb::ToObjectAs<DKPRN_Trabajo::clsDeclaracion>(Requerido(colDeclaraciones).Item(i));
-            valores = Requerido(Requerido(declaracion).objDeclarante).colValores;
+            declaracion = vb::ToObjectAs<DKPRN_Trabajo::clsDeclaracion>(vb::Establecido(colDeclaraciones).Item(i));
+            valores = vb::Establecido(vb::Establecido(declaracion).objDeclarante).colValores;
         });
         const auto leer = [&](const char* propiedad, const QVariant& inicial) {
             QVariant v = inicial;
             paso([&] {
-                v = Leer(Requerido(objGestorObjetos), kDECLARANTE, propiedad, Instancia(valores, kDECLARANTE), inicial);
+                v = Leer(vb::Establecido(objGestorObjetos), kDECLARANTE, propiedad, Instancia(valores, kDECLARANTE),
+                         inicial);
             });
             return v;
         };
         const auto declarante = [&](const char* propiedad, const QVariant& valor) {
             paso([&] {
-                Escribir(Requerido(objGestorObjetos), kDECLARANTE, propiedad, valor, Instancia(valores, kDECLARANTE));
+                Escribir(vb::Establecido(objGestorObjetos), kDECLARANTE, propiedad, valor,
+                         Instancia(valores, kDECLARANTE));
             });
         };
 
@@ -409,31 +411,31 @@ bool clsPresentacion::booImprimirCaratulaDeclarante(bool p_booAdministracion, bo
         ActualizarVentanaProgreso(p_booAdministracion ? QStringLiteral("406") : QStringLiteral("402"), p_lngAvance,
                                   QStringLiteral("403"), declaracion ? declaracion->strReferencia : QString());
 
-        paso([&] { Requerido(objGestorObjetos).booCrearObjeto(kObjetoPDF349, *colPagina); });
+        paso([&] { vb::Establecido(objGestorObjetos).booCrearObjeto(kObjetoPDF349, *colPagina); });
         if (p_booAdministracion && declaracion)
             bitmaps = booCalcularBMP(*declaracion, *colPagina);
 
         if (p_booInternet) {
-            paso([&] { valoresImpresion = Requerido(objGestorXML).colObtenerMAC_RP(false, i); });
+            paso([&] { valoresImpresion = vb::Establecido(objGestorXML).colObtenerMAC_RP(false, i); });
         } else {
             paso([&] {
-                Requerido(objGestorObjetos)
+                vb::Establecido(objGestorObjetos)
                     .booObtenerMAC_IMP(Instancia(valores, kDECLARANTE), kDECLARANTE, *valoresImpresion, false,
                                        kIdiomaImpresion);
             });
             paso([&] {
-                Requerido(objGestorObjetos)
+                vb::Establecido(objGestorObjetos)
                     .booObtenerMAC_IMP(Instancia(colOtros, kDEC349), kDEC349, *valoresImpresion, false,
                                        kIdiomaImpresion);
             });
             if (p_booAdministracion) {
                 paso([&] {
-                    Requerido(objGestorObjetos)
-                        .booObtenerMAC_IMP(Instancia(Requerido(Presentador()).colValores, kPRESENTADOR), kPRESENTADOR,
-                                           *valoresImpresion, false, kIdiomaImpresion);
+                    vb::Establecido(objGestorObjetos)
+                        .booObtenerMAC_IMP(Instancia(vb::Establecido(Presentador()).colValores, kPRESENTADOR),
+                                           kPRESENTADOR, *valoresImpresion, false, kIdiomaImpresion);
                 });
                 paso([&] {
-                    Requerido(objGestorObjetos)
+                    vb::Establecido(objGestorObjetos)
                         .booObtenerMAC_IMP(*colPagina, kObjetoPDF349, *valoresImpresion, false, kIdiomaImpresion);
                 });
             }
@@ -480,7 +482,7 @@ bool clsPresentacion::booCalcularBMP(DKPRN_Trabajo::clsDeclaracion& p_objDeclara
             generado = pdf.booGenerar(registroControl);
             if (generado)
                 for (int k = 1; k <= pdf.intNum_Bloques(); ++k)
-                    Requerido(objGestorObjetos)
+                    vb::Establecido(objGestorObjetos)
                         .AsignarValor(kObjetoPDF349, NombreBMP(k), pdf.strNF_Bloque(int16_t(k)), p_colPDF349);
         }))
         error = true;
