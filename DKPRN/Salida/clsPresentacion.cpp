@@ -8,6 +8,7 @@
 #include "DKPRN_GMI/clsGestorParametros.h"
 #include "DKPRN_GPRO/IGestorProgreso.h"
 #include "Trabajo/Componente.h"
+#include "Trabajo/FuncionesBasicas.h"
 #include "Trabajo/FuncionesEspecialesObjetos.h"
 #include "Trabajo/Principal.h"
 #include "Trabajo/clsDeclaracion.h"
@@ -27,6 +28,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
+#include <cstdlib>
 #include <iterator>
 
 namespace DKPRN_Salida {
@@ -473,6 +475,36 @@ bool clsPresentacion::booAgregarNifsDeclarantes()
 }
 
 // ---- Helpers of the outputs ---------------------------------------------------------------------------
+
+vb::Collection& clsPresentacion::Instancia(const vb::CollectionPtr& p_colInstancias, const QString& p_strObjeto)
+{
+    const vb::CollectionPtr instancia = vb::Establecido(p_colInstancias).ItemCollection(p_strObjeto);
+    if (!instancia)
+        vb::Raise(13);
+    return *instancia;
+}
+
+QString clsPresentacion::strEtiquetaPDF() const
+{
+    QVariant etiqueta = QString();
+    vb::Establecido(objGestorObjetos)
+        .RecuperarValor(kPDF349, QStringLiteral("ETIQUETA"), etiqueta, Instancia(colPDF, kPDF349));
+    return etiqueta.toString();
+}
+
+QString clsPresentacion::strVersionImpresos(const QString& p_strEtiqueta) const
+{
+    return p_strEtiqueta +
+           DKPRN_Trabajo::FuncionesBasicas::strTextoVersion(objGestorParametros.get(), QStringLiteral("2010"));
+}
+
+QString clsPresentacion::strCodigoPostal(int32_t p_lngCodigo)
+{
+    if (p_lngCodigo == 0)
+        return QString();
+    const QString digitos = QString::number(std::abs(int64_t(p_lngCodigo)));
+    return (p_lngCodigo < 0 ? QStringLiteral("-") : QString()) + digitos.rightJustified(5, QLatin1Char('0'));
+}
 
 void clsPresentacion::CopiarFicheroPDF(const QString& p_strFichero)
 {

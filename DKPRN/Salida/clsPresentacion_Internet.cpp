@@ -12,7 +12,6 @@
 #include "DKPRN_GPRO/IGestorProgreso.h"
 #include "DKPRN_GXML/clsGestor_XML.h"
 #include "Trabajo/Componente.h"
-#include "Trabajo/FuncionesBasicas.h"
 #include "Trabajo/FuncionesEspecialesObjetos.h"
 #include "Trabajo/Principal.h"
 #include "Trabajo/clsDeclaracion.h"
@@ -40,14 +39,6 @@ const QString kInternet = QStringLiteral("INTERNET");
 const QString kDec349 = QStringLiteral("DEC349");
 const QString kPresentador = QStringLiteral("PRESENTADOR");
 const QString kDeclarante = QStringLiteral("DECLARANTE");
-
-vb::Collection& Instancia(const vb::CollectionPtr& p_colInstancias, const QString& p_strObjeto)
-{
-    const vb::CollectionPtr instancia = vb::Establecido(p_colInstancias).ItemCollection(p_strObjeto);
-    if (!instancia)
-        vb::Raise(13);
-    return *instancia;
-}
 
 // Values of an instance read as the object manager keeps them.
 QString Texto(DKDOC_GOBJ::clsgestorObjetos& p_objetos, const QString& p_strObjeto, const char* p_strPropiedad,
@@ -97,15 +88,6 @@ Domicilio ComponerDomicilio(DKDOC_GOBJ::clsgestorObjetos& p_objetos, const QStri
     }
     d.strElementos = vb::Trim(d.strElementos);
     return d;
-}
-
-// 0 gives ""; any other code its digits, at least five with leading zeros.
-QString CodigoPostal(int32_t p_lngCodigo)
-{
-    if (p_lngCodigo == 0)
-        return QString();
-    const QString digitos = QString::number(std::abs(int64_t(p_lngCodigo)));
-    return (p_lngCodigo < 0 ? QStringLiteral("-") : QString()) + digitos.rightJustified(5, QLatin1Char('0'));
 }
 
 } // namespace salida_internet
@@ -189,17 +171,14 @@ bool clsPresentacion::booCalcularPresentadorXML()
         asignar("XML_DOMI_REPR", domicilio.strVia);
         asignar("XML_CODCALLER", siglas);
         asignar("XML_ELEMS_DOMI_REP", domicilio.strElementos);
-        asignar("XML_CODPOSTALR", CodigoPostal(Entero(objetos, kPresentador, "COD_POSTAL_ADIC", presentador)));
+        asignar("XML_CODPOSTALR", strCodigoPostal(Entero(objetos, kPresentador, "COD_POSTAL_ADIC", presentador)));
         asignar("XML_SUSTITUTIVA", QStringLiteral(" "));
         marcar("SOPORTE_COL_PRES", "X");
         marcar("SOPORTE_COL_DECL", " ");
         marcar("SOPORTE_INDIVIDUAL", " ");
         asignar("XML_IDIOMA", QStringLiteral("B"));
         asignar("XML_SELLOHOJA", strSelloElectronico);
-        asignar(
-            "VERSION",
-            Texto(objetos, QStringLiteral("PDF349"), "ETIQUETA", Instancia(colPDF, QStringLiteral("PDF349"))) +
-                DKPRN_Trabajo::FuncionesBasicas::strTextoVersion(objGestorParametros.get(), QStringLiteral("2010")));
+        asignar("VERSION", strVersionImpresos(strEtiquetaPDF()));
         for (const char* banco : {"XML_CODENTIDAD_DECL", "XML_SUCURSAL_DECL", "XML_DC_DECL", "XML_CUENTA_DECL"})
             asignar(banco, QString());
         asignar("XML_TOTAL_PERC", Long(Entero(objetos, kPresentador, "TOT_RELACIONES", presentador)));
@@ -300,7 +279,7 @@ bool clsPresentacion::booDatosInternet(QString& p_strFicheroTrabajo)
             asignar("XML_DOMI_REPR", domicilio.strVia);
             asignar("XML_CODCALLER", vb::Trim(Texto(objetos, kDeclarante, "SIGLAS_ADIC", declarante)));
             asignar("XML_ELEMS_DOMI_REP", domicilio.strElementos);
-            asignar("XML_CODPOSTALR", CodigoPostal(Entero(objetos, kDeclarante, "COD_POSTAL_ADIC", declarante)));
+            asignar("XML_CODPOSTALR", strCodigoPostal(Entero(objetos, kDeclarante, "COD_POSTAL_ADIC", declarante)));
             asignar("XML_SUSTITUTIVA",
                     vb::UCase(Texto(objetos, kDeclarante, "DECL_SUSTITUTIVA", declarante)) == QLatin1String("S")
                         ? QStringLiteral("X")
@@ -311,10 +290,7 @@ bool clsPresentacion::booDatosInternet(QString& p_strFicheroTrabajo)
                         : QStringLiteral(" "));
             asignar("XML_IDIOMA", QStringLiteral("B"));
             asignar("XML_SELLOHOJA", strSelloElectronico);
-            asignar("VERSION",
-                    Texto(objetos, QStringLiteral("PDF349"), "ETIQUETA", Instancia(colPDF, QStringLiteral("PDF349"))) +
-                        DKPRN_Trabajo::FuncionesBasicas::strTextoVersion(objGestorParametros.get(),
-                                                                         QStringLiteral("2010")));
+            asignar("VERSION", strVersionImpresos(strEtiquetaPDF()));
             marcar("SOPORTE_COL_PRES", false);
             marcar("SOPORTE_COL_DECL", colectiva);
             marcar("SOPORTE_INDIVIDUAL", !colectiva);
@@ -502,9 +478,7 @@ bool clsPresentacion::booImprimirHojaInternet(giix::clsProcesadorImpresion& p_ob
         };
         const QString ajustado =
             FCC::strAcortarRuta(fichero, objetos.lngLongitudSalida(kInternet, QStringLiteral("XML_NOM_FIC_AJUSTADO")));
-        const QString version =
-            Texto(objetos, QStringLiteral("PDF349"), "ETIQUETA", Instancia(colPDF, QStringLiteral("PDF349"))) +
-            DKPRN_Trabajo::FuncionesBasicas::strTextoVersion(objGestorParametros.get(), QStringLiteral("2010"));
+        const QString version = strVersionImpresos(strEtiquetaPDF());
         // The file just written, at the path the builder was given.
         const QFileInfo escrito(win::NativePath(vb::Trim(fichero)));
         if (!escrito.exists())
