@@ -8,6 +8,8 @@
 #include "support/LecturaPdf417.h"
 #include "support/TestEnv.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSize>
 #include <gtest/gtest.h>
@@ -224,6 +226,31 @@ TEST(Pdf417, UnaSerieMalDadaSeRechaza)
     EXPECT_FALSE(pdf417::WriteMacroBitmap(datos, g, 1, 1, "12", dir.file(QStringLiteral("x"))));
     EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("x"))));
     EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("x.bmp"))));
+}
+
+// A link left at the bitmap's path, or beside it where the symbol is first written, is replaced by
+// the bitmap, never written through: the file it leads to stays as it was. For a series of one (our
+// encoder) and for a longer one (libzint's).
+TEST(Pdf417, UnEnlaceEnElCaminoNoSeEscribeAtraves)
+{
+    ScratchDir dir;
+    const pdf417::Geometry g = Geometria(10);
+    const QByteArray datos = Binarios(20, 5);
+    const QString victima = dir.file(QStringLiteral("victima"));
+    testing_support::WriteBytes(victima, "intacto");
+    for (const int cuenta : {1, 2}) {
+        for (const char* sufijo : {"", ".bmp"}) {
+            SCOPED_TRACE(testing::Message() << "count " << cuenta << ", link at '" << sufijo << "'");
+            const QString bmp = dir.file(QStringLiteral("simbolo%1").arg(cuenta));
+            ASSERT_TRUE(QFile::link(victima, bmp + QString::fromLatin1(sufijo)));
+            ASSERT_TRUE(pdf417::WriteBitmap(datos, g, 1, cuenta, pdf417::FileId(datos), bmp));
+            EXPECT_EQ(ReadBytes(victima), QByteArray("intacto"));
+            EXPECT_FALSE(QFileInfo(bmp).isSymLink());
+            EXPECT_TRUE(ReadBytes(bmp).startsWith("BM"));
+            EXPECT_FALSE(QFileInfo::exists(bmp + QStringLiteral(".bmp")));
+            QFile::remove(bmp);
+        }
+    }
 }
 
 } // namespace
