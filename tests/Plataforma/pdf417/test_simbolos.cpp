@@ -10,7 +10,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSize>
 #include <gtest/gtest.h>
 
@@ -21,6 +20,7 @@ namespace {
 using testing_support::LeerPdf417;
 using testing_support::ReadBytes;
 using testing_support::ScratchDir;
+using testing_support::SerieDe;
 
 const int kFilas[] = {3, 10, 30, 58, 90};
 
@@ -33,23 +33,6 @@ QByteArray Binarios(qsizetype n, uint32_t semilla)
         b += char(0x80 | (semilla >> 16 & 0x7f));
     }
     return b;
-}
-
-// The series fields ZXingReader reports: index (0-based), count, ID; -1 when there are none.
-struct Serie {
-    int indice = -1;
-    int cuenta = -1;
-    QString id;
-};
-
-Serie SerieDe(const QString& texto)
-{
-    const auto m =
-        QRegularExpression(QStringLiteral("Structured Append: symbol (\\d+) of (\\d+) \\(parity/id: '([^']*)'\\)"))
-            .match(texto);
-    if (!m.hasMatch())
-        return {};
-    return {m.captured(1).toInt() - 1, m.captured(2).toInt(), m.captured(3)};
 }
 
 QSize TamanoBmp(const QByteArray& b)
@@ -161,7 +144,7 @@ TEST(Pdf417, UnFicheroDeUnSimboloEsUnaSerieDeUno)
             ASSERT_TRUE(pdf417::WriteBitmap(datos, g, 1, 1, id, bmp));
             EXPECT_EQ(TamanoBmp(ReadBytes(bmp)), tamano);
             const auto l = LeerPdf417(bmp);
-            const Serie s = SerieDe(l.informe);
+            const testing_support::SeriePdf417 s = SerieDe(l.informe);
             EXPECT_EQ(s.indice, 0) << l.informe.toStdString();
             EXPECT_EQ(s.cuenta, 1);
             EXPECT_EQ(s.id, QString::fromLatin1(id));
@@ -196,7 +179,7 @@ TEST(Pdf417, UnByteDeMasHaceUnaSerieDeDos)
                 ASSERT_TRUE(pdf417::WriteBitmap(datos.mid(desde, tamanos[i - 1]), g, i, 2, id, bmp));
                 desde += tamanos[i - 1];
                 const auto l = LeerPdf417(bmp);
-                const Serie s = SerieDe(l.informe);
+                const testing_support::SeriePdf417 s = SerieDe(l.informe);
                 EXPECT_EQ(s.indice, i - 1) << l.informe.toStdString();
                 EXPECT_EQ(s.cuenta, 2);
                 EXPECT_EQ(s.id, QString::fromLatin1(id));
