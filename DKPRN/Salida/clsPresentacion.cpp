@@ -8,6 +8,7 @@
 #include "DKPRN_GMI/clsGestorParametros.h"
 #include "DKPRN_GPRO/IGestorProgreso.h"
 #include "Trabajo/Componente.h"
+#include "Trabajo/FuncionesBasicas.h"
 #include "Trabajo/FuncionesEspecialesObjetos.h"
 #include "Trabajo/Principal.h"
 #include "Trabajo/clsDeclaracion.h"
@@ -27,6 +28,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
+#include <cstdlib>
 #include <iterator>
 
 namespace DKPRN_Salida {
@@ -39,14 +41,6 @@ namespace {
 const QString kPresentadorObjeto = QStringLiteral("PRESENTADOR");
 const QString kDeclaranteObjeto = QStringLiteral("DECLARANTE");
 const QString kPDF349 = QStringLiteral("PDF349");
-
-template <class T>
-T& Presente(const std::shared_ptr<T>& p)
-{
-    if (!p)
-        vb::Raise(91);
-    return *p;
-}
 
 std::shared_ptr<DKPRN_Trabajo::clsDeclaracion> DeclaracionEn(const vb::Collection& p_colDeclaraciones, int p_intPos)
 {
@@ -99,7 +93,7 @@ bool clsPresentacion::booInicializar()
 {
     return vb::Trap(Componente(), vb::ErrorHandler(QStringLiteral("Inicializar Presentacion")), [&] {
         colInternet = vb::Collection::New();
-        DKPRN_Trabajo::clsValidaciones349& validador = Presente(Validador());
+        DKPRN_Trabajo::clsValidaciones349& validador = vb::Establecido(Validador());
         validador.objGestorErrores = objGestorErrores;
         validador.objGestorMensajes = objGestorMensajes;
         validador.objGestorObjetos = objGestorObjetos;
@@ -178,7 +172,7 @@ vb::CollectionPtr clsPresentacion::InstanciaPresentador() const
 
 vb::CollectionPtr clsPresentacion::InstanciaDeclarante(int p_intDeclaracion) const
 {
-    const auto declaracion = DeclaracionEn(Presente(colDeclaraciones), p_intDeclaracion);
+    const auto declaracion = DeclaracionEn(vb::Establecido(colDeclaraciones), p_intDeclaracion);
     if (!declaracion->objDeclarante || !declaracion->objDeclarante->colValores)
         vb::Raise(91);
     const vb::CollectionPtr instancia = declaracion->objDeclarante->colValores->ItemCollection(kDeclaranteObjeto);
@@ -196,7 +190,7 @@ int32_t clsPresentacion::lngEjercicio()
         if (presentador->colRegistros->Count() == 0)
             return 0;
         QVariant ejercicio = QVariant::fromValue<qint32>(0);
-        Presente(objGestorObjetos)
+        vb::Establecido(objGestorObjetos)
             .RecuperarValor(kPresentadorObjeto, QStringLiteral("EJERCICIO"), ejercicio, *InstanciaPresentador());
         return ejercicio.value<qint32>();
     });
@@ -225,7 +219,7 @@ bool clsPresentacion::booIniciarProcesadorImpresion(vb::ObjectPtr& p_objDocPDF, 
     QString impresora;
     QString ficheroPDF;
     if (!vb::Trap(Componente(), manejador, [&] {
-            DKPRN_GMI::clsGestorParametros& parametros = Presente(objGestorParametros);
+            DKPRN_GMI::clsGestorParametros& parametros = vb::Establecido(objGestorParametros);
             impresora = parametros.strParametro(QStringLiteral("IMPRESORA"));
             ficheroPDF = parametros.strParametro(QStringLiteral("F_PDF"));
         }))
@@ -249,7 +243,7 @@ bool clsPresentacion::booIniciarProcesadorImpresion(vb::ObjectPtr& p_objDocPDF, 
         resultado = false;
     if (!vb::Trap(Componente(), manejador, [&] {
             bool configurar = false;
-            Presente(objProcImp)
+            vb::Establecido(objProcImp)
                 .booConfigurarSalida(impresora, ficheroPDF, p_booImpresionNormal, p_booImpresionPDF, configurar);
         }))
         resultado = false;
@@ -283,11 +277,11 @@ bool clsPresentacion::booValidar()
                 registrar("864");
                 return;
             }
-            DKDOC_GOBJ::clsgestorObjetos& objetos = Presente(objGestorObjetos);
+            DKDOC_GOBJ::clsgestorObjetos& objetos = vb::Establecido(objGestorObjetos);
             const vb::CollectionPtr instancia = InstanciaPresentador();
             QVariant total = QVariant::fromValue<qint32>(0);
             objetos.RecuperarValor(kPresentadorObjeto, QStringLiteral("TOT_DECLARANTES"), total, *instancia);
-            const vb::Collection& declaraciones = Presente(colDeclaraciones);
+            const vb::Collection& declaraciones = vb::Establecido(colDeclaraciones);
             if (total.value<qint32>() != declaraciones.Count()) {
                 registrar("846");
                 return;
@@ -297,7 +291,7 @@ bool clsPresentacion::booValidar()
             int32_t operadores = 0;
             for (int i = 1; i <= declaraciones.Count(); ++i) {
                 const auto declaracion = DeclaracionEn(declaraciones, i);
-                if (__builtin_add_overflow(operadores, Presente(declaracion->objOperador).lngTotalOperadores,
+                if (__builtin_add_overflow(operadores, vb::Establecido(declaracion->objOperador).lngTotalOperadores,
                                            &operadores))
                     vb::Raise(vb::errOverflow);
             }
@@ -312,7 +306,7 @@ bool clsPresentacion::booValidar_NumRegPresentacion()
 {
     bool resultado = true;
     if (!vb::Trap(Componente(), vb::ErrorHandler(QStringLiteral("booValidar_NumRegPresentación")), [&] {
-            if (vb::Trim(Presente(objGestorParametros).strParametro(QStringLiteral("F_INTERNET"))).isEmpty())
+            if (vb::Trim(vb::Establecido(objGestorParametros).strParametro(QStringLiteral("F_INTERNET"))).isEmpty())
                 return;
             if (lngNumRegDeclaracion() <= 50000)
                 return;
@@ -332,7 +326,7 @@ bool clsPresentacion::booValidarEjercicioPeriodoXML()
 {
     bool resultado = true;
     if (!vb::Trap(Componente(), vb::ErrorHandler(QStringLiteral("ValidarModeloEjercicioPeriodo")), [&] {
-            DKDOC_GOBJ::clsgestorObjetos& objetos = Presente(objGestorObjetos);
+            DKDOC_GOBJ::clsgestorObjetos& objetos = vb::Establecido(objGestorObjetos);
             const auto leer = [&](int i, int32_t& ejercicio, QString& periodo) {
                 const vb::CollectionPtr instancia = InstanciaDeclarante(i);
                 QVariant valor = QVariant::fromValue<qint32>(0);
@@ -342,7 +336,7 @@ bool clsPresentacion::booValidarEjercicioPeriodoXML()
                 objetos.RecuperarValor(kDeclaranteObjeto, QStringLiteral("PERIODO"), valor, *instancia);
                 periodo = valor.toString();
             };
-            const vb::Collection& declaraciones = Presente(colDeclaraciones);
+            const vb::Collection& declaraciones = vb::Establecido(colDeclaraciones);
             int32_t primerEjercicio = 0;
             QString primerPeriodo;
             leer(1, primerEjercicio, primerPeriodo);
@@ -373,7 +367,7 @@ QString clsPresentacion::strReferencia()
     QString referencia;
     vb::Trap(Componente(), vb::ErrorHandler(QStringLiteral("Referencia")), [&] {
         QVariant valor = QString();
-        Presente(objGestorObjetos)
+        vb::Establecido(objGestorObjetos)
             .RecuperarValor(kPresentadorObjeto, QStringLiteral("REFERENCIA_IMP"), valor, *InstanciaPresentador());
         referencia = valor.toString();
     });
@@ -391,24 +385,25 @@ bool clsPresentacion::booAsignarValoresPorDefecto()
             resultado = false;
     };
     colPDF = vb::Collection::New();
-    paso([&] { DKPRN_Trabajo::booCrearObjetoColeccion(Presente(objGestorObjetos), kPDF349, *colPDF); });
+    paso([&] { DKPRN_Trabajo::booCrearObjetoColeccion(vb::Establecido(objGestorObjetos), kPDF349, *colPDF); });
     const auto asignar = [&](const char* propiedad, const QVariant& valor) {
-        Presente(objGestorObjetos)
+        vb::Establecido(objGestorObjetos)
             .AsignarValor(kPDF349, QString::fromLatin1(propiedad), valor, *colPDF->ItemCollection(kPDF349));
     };
     const auto texto = [](const char* t) { return QVariant(QString::fromLatin1(t)); };
     bool tzk = false;
     paso([&] {
-        tzk = Presente(objGestorParametros).BooTzk();
+        tzk = vb::Establecido(objGestorParametros).BooTzk();
         asignar("ORIGEN_GRABACION_PDF", texto(tzk ? "1" : "2"));
     });
     paso([&] {
         asignar("ETIQUETA",
-                tzk ? QVariant(Presente(objGestorParametros).strParametro(QStringLiteral("TIPO_ORIGEN"))) : texto("O"));
+                tzk ? QVariant(vb::Establecido(objGestorParametros).strParametro(QStringLiteral("TIPO_ORIGEN")))
+                    : texto("O"));
     });
     paso([&] {
         QVariant idioma = QString();
-        Presente(objGestorObjetos)
+        vb::Establecido(objGestorObjetos)
             .RecuperarValor(kPDF349, QStringLiteral("IDIOMA"), idioma, *colPDF->ItemCollection(kPDF349));
         QString valor = idioma.toString();
         if (vb::Trim(valor).isEmpty())
@@ -428,7 +423,7 @@ bool clsPresentacion::booAsignarValoresPorDefecto()
     });
     paso([&] {
         const bool internet =
-            !vb::Trim(Presente(objGestorParametros).strParametro(QStringLiteral("F_INTERNET"))).isEmpty();
+            !vb::Trim(vb::Establecido(objGestorParametros).strParametro(QStringLiteral("F_INTERNET"))).isEmpty();
         asignar("ORIGEN_GRABACION", texto(internet ? "2" : "3"));
         asignar("LETRA_CAJA", texto(internet ? "I" : "G"));
         asignar("NUMERO_CAJA", texto(internet ? "NTERNET" : "9999999"));
@@ -452,7 +447,7 @@ QString clsPresentacion::strLiteralPeriodo(const QString& p_strCodigoPeriodo)
                 mensaje = 276 + i;
                 break;
             }
-        literal = vb::Trim(Presente(objGestorMensajes)
+        literal = vb::Trim(vb::Establecido(objGestorMensajes)
                                .strMensaje(QString::number(mensaje), QStringLiteral("MEN"), Principal().strIdioma));
     });
     return literal;
@@ -481,6 +476,36 @@ bool clsPresentacion::booAgregarNifsDeclarantes()
 
 // ---- Helpers of the outputs ---------------------------------------------------------------------------
 
+vb::Collection& clsPresentacion::Instancia(const vb::CollectionPtr& p_colInstancias, const QString& p_strObjeto)
+{
+    const vb::CollectionPtr instancia = vb::Establecido(p_colInstancias).ItemCollection(p_strObjeto);
+    if (!instancia)
+        vb::Raise(13);
+    return *instancia;
+}
+
+QString clsPresentacion::strEtiquetaPDF() const
+{
+    QVariant etiqueta = QString();
+    vb::Establecido(objGestorObjetos)
+        .RecuperarValor(kPDF349, QStringLiteral("ETIQUETA"), etiqueta, Instancia(colPDF, kPDF349));
+    return etiqueta.toString();
+}
+
+QString clsPresentacion::strVersionImpresos(const QString& p_strEtiqueta) const
+{
+    return p_strEtiqueta +
+           DKPRN_Trabajo::FuncionesBasicas::strTextoVersion(objGestorParametros.get(), QStringLiteral("2010"));
+}
+
+QString clsPresentacion::strCodigoPostal(int32_t p_lngCodigo)
+{
+    if (p_lngCodigo == 0)
+        return QString();
+    const QString digitos = QString::number(std::abs(int64_t(p_lngCodigo)));
+    return (p_lngCodigo < 0 ? QStringLiteral("-") : QString()) + digitos.rightJustified(5, QLatin1Char('0'));
+}
+
 void clsPresentacion::CopiarFicheroPDF(const QString& p_strFichero)
 {
     // A new file each time, created for the owner only and never through a link left in its place.
@@ -503,8 +528,8 @@ void clsPresentacion::ActualizarVentanaProgreso(const QString& p_strCodigo, int3
                                                 const QString& p_strCodigo2, const QString& p_strTexto)
 {
     vb::Trap(Componente(), vb::ErrorHandler(QStringLiteral("Actualizar Ventana Progreso")), [&] {
-        DKPRN_GPRO::IGestorProgreso& progreso = Presente(objGestorProgreso);
-        DKPRN_GMI::clsGestorMensajes& mensajes = Presente(objGestorMensajes);
+        DKPRN_GPRO::IGestorProgreso& progreso = vb::Establecido(objGestorProgreso);
+        DKPRN_GMI::clsGestorMensajes& mensajes = vb::Establecido(objGestorMensajes);
         progreso.curProgreso(progreso.curProgreso() + vb::Currency::FromUnits(p_lngIncremento));
         progreso.strProcesoEnCurso(
             vb::Trim(mensajes.strMensaje(p_strCodigo, QStringLiteral("MEN"), Principal().strIdioma)));

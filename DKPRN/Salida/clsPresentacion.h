@@ -154,6 +154,14 @@ private:
     void CrearFicherosTemporales();
     // The presenter's instance "PRESENTADOR"; raises when missing.
     vb::CollectionPtr InstanciaPresentador() const;
+    // The instance kept under the object's name in the collection; raises when it is not there.
+    static vb::Collection& Instancia(const vb::CollectionPtr& p_colInstancias, const QString& p_strObjeto);
+    // ETIQUETA of the barcode record "PDF349" of colPDF; raises when it cannot be read.
+    QString strEtiquetaPDF() const;
+    // The forms' version text: the label followed by the program's version text of the forms' prefix.
+    QString strVersionImpresos(const QString& p_strEtiqueta) const;
+    // A postal code as five digits with leading zeros (more when it has more); empty for 0.
+    static QString strCodigoPostal(int32_t p_lngCodigo);
     // The declarant instance of the declaration at the position; raises when missing.
     vb::CollectionPtr InstanciaDeclarante(int p_intDeclaracion) const;
     void Liberar();

@@ -10,7 +10,6 @@
 #include "DKPRN_GMI/clsGestorParametros.h"
 #include "DKPRN_GXML/clsGestor_XML.h"
 #include "Trabajo/Componente.h"
-#include "Trabajo/FuncionesBasicas.h"
 #include "Trabajo/FuncionesEspecialesObjetos.h"
 #include "Trabajo/clsDeclaracion.h"
 #include "Trabajo/clsDeclarante.h"
@@ -40,26 +39,8 @@ const QString kDECLARANTE = QStringLiteral("DECLARANTE");
 const QString kObjetoPDF349 = QStringLiteral("PDF349");
 const QString kMarca = QStringLiteral("X");
 const QString kIdiomaImpresion = QStringLiteral("C");
-const QString kPrefijoVersion = QStringLiteral("2010");
 const QString kTituloAdministracion = QStringLiteral("Ejemplar Administración Mod.349");
 const QString kTituloInteresado = QStringLiteral("Ejemplar Interesado Mod.349");
-
-template <class T>
-T& Requerido(const std::shared_ptr<T>& p)
-{
-    if (!p)
-        vb::Raise(91);
-    return *p;
-}
-
-// The instance of the object kept under its name in the collection; raises when it is not there.
-vb::Collection& Instancia(const vb::CollectionPtr& p_colInstancias, const QString& p_strObjeto)
-{
-    const vb::CollectionPtr instancia = Requerido(p_colInstancias).ItemCollection(p_strObjeto);
-    if (!instancia)
-        vb::Raise(13);
-    return *instancia;
-}
 
 // One property read through the object manager into a variable that starts at `inicial`.
 QVariant Leer(DKDOC_GOBJ::clsgestorObjetos& p_objetos, const QString& p_strObjeto, const char* p_strPropiedad,
@@ -89,22 +70,22 @@ int32_t Sumar(int32_t a, int32_t b)
     return suma;
 }
 
+// The signature line from the place and date of signature that `leer` (property, initial value) reads:
 // "<place>, <day> de <month> de <year>" when the month is not blank and day and year are not 0.
-QString TextoFirma(const QString& p_strLocalidad, int32_t p_lngDia, const QString& p_strMes, int32_t p_lngAno)
+template <class Lector>
+QString TextoFirma(const Lector& leer)
 {
-    if (DKLIB_VAL7::General::booStrVacio(p_strMes) || p_lngDia == 0 || p_lngAno == 0)
+    const QString localidad = leer("FIRMA_LOCALIDAD_ADIC", QString()).toString();
+    const int32_t dia = leer("FIRMA_FECHA_DIA_ADIC", Entero(0)).template value<qint32>();
+    const QString mes = leer("FIRMA_FECHA_MES_ADIC", QString()).toString();
+    const int32_t ano = leer("FIRMA_FECHA_ANO_ADIC", Entero(0)).template value<qint32>();
+    if (DKLIB_VAL7::General::booStrVacio(mes) || dia == 0 || ano == 0)
         return QString();
     // A blank place of signature leaves no half-written line on the form.
-    if (DKLIB_VAL7::General::booStrVacio(p_strLocalidad))
+    if (DKLIB_VAL7::General::booStrVacio(localidad))
         return QString();
-    return p_strLocalidad + QStringLiteral(", ") + QString::number(p_lngDia) + QStringLiteral(" de ") + p_strMes +
-           QStringLiteral(" de ") + QString::number(p_lngAno);
-}
-
-// The postal code as five digits with leading zeros (more when it has more); empty for 0.
-QString CodigoPostal(int32_t p_lngCodigo)
-{
-    return p_lngCodigo == 0 ? QString() : vb::FormatNumber(double(p_lngCodigo), QStringLiteral("00000"));
+    return localidad + QStringLiteral(", ") + QString::number(dia) + QStringLiteral(" de ") + mes +
+           QStringLiteral(" de ") + QString::number(ano);
 }
 
 // The builder's values of a page, or nothing when it held none (it said so in its own box): the
@@ -135,36 +116,48 @@ bool clsPresentacion::booImprimirEtiquetas(bool p_booExistePresentador, giix::cl
             resultado = false;
     };
     const vb::CollectionPtr colEtiqueta = vb::Collection::New();
-    paso([&] { DKPRN_Trabajo::booCrearObjetoColeccion(Requerido(objGestorObjetos), kETIQUETA, *colEtiqueta); });
+    paso([&] { DKPRN_Trabajo::booCrearObjetoColeccion(vb::Establecido(objGestorObjetos), kETIQUETA, *colEtiqueta); });
     const auto escribir = [&](const char* propiedad, const QVariant& valor) {
         paso([&] {
-            Escribir(Requerido(objGestorObjetos), kETIQUETA, propiedad, valor, Instancia(colEtiqueta, kETIQUETA));
+            Escribir(vb::Establecido(objGestorObjetos), kETIQUETA, propiedad, valor, Instancia(colEtiqueta, kETIQUETA));
         });
     };
 
     QString periodo;
     paso([&] {
-        periodo = Leer(Requerido(objGestorObjetos), kDEC349, "PERIODO_TEXTO", Instancia(colOtros, kDEC349), QString())
-                      .toString();
+        periodo =
+            Leer(vb::Establecido(objGestorObjetos), kDEC349, "PERIODO_TEXTO", Instancia(colOtros, kDEC349), QString())
+                .toString();
     });
     escribir("LITERAL_PERIODO", periodo);
 
     int32_t ejercicio = 0, telefono = 0, declarantes = 0, operaciones = 0, registros = 0;
     QString nif, nombre, contacto, tipo, complemento;
+    // The sheet is filled from the presenter or, without one, from the first declaration's declarant.
+    const QString objeto = p_booExistePresentador ? kPRESENTADOR : kDECLARANTE;
+    vb::CollectionPtr valores;
+    paso([&] {
+        if (p_booExistePresentador) {
+            valores = vb::Establecido(Presentador()).colValores;
+            return;
+        }
+        const auto declaracion =
+            vb::ToObjectAs<DKPRN_Trabajo::clsDeclaracion>(vb::Establecido(colDeclaraciones).Item(1));
+        valores = vb::Establecido(vb::Establecido(declaracion).objDeclarante).colValores;
+    });
+    // One property of that instance into a text or a whole number.
+    const auto leer = [&](const char* propiedad, auto& destino, const QVariant& inicial) {
+        paso([&] {
+            const QVariant v =
+                Leer(vb::Establecido(objGestorObjetos), objeto, propiedad, Instancia(valores, objeto), inicial);
+            if constexpr (std::is_same_v<std::decay_t<decltype(destino)>, QString>)
+                destino = v.toString();
+            else
+                destino = v.template value<qint32>();
+        });
+    };
     if (p_booExistePresentador) {
         int32_t relaciones = 0;
-        vb::CollectionPtr valores;
-        paso([&] { valores = Requerido(Presentador()).colValores; });
-        const auto leer = [&](const char* propiedad, auto& destino, const QVariant& inicial) {
-            paso([&] {
-                const QVariant v = Leer(Requerido(objGestorObjetos), kPRESENTADOR, propiedad,
-                                        Instancia(valores, kPRESENTADOR), inicial);
-                if constexpr (std::is_same_v<std::decay_t<decltype(destino)>, QString>)
-                    destino = v.toString();
-                else
-                    destino = v.template value<qint32>();
-            });
-        };
         leer("EJERCICIO", ejercicio, Entero(0));
         leer("NIF_PRESENTADOR", nif, QString());
         leer("NOMBRE_PRESENTADOR", nombre, QString());
@@ -176,23 +169,8 @@ bool clsPresentacion::booImprimirEtiquetas(bool p_booExistePresentador, giix::cl
         paso([&] { registros = Sumar(Sumar(relaciones, declarantes), 1); });
         tipo = QStringLiteral("Taldekakoa / Colectiva");
     } else {
-        vb::CollectionPtr valores;
-        paso([&] {
-            const auto declaracion = vb::ToObjectAs<DKPRN_Trabajo::clsDeclaracion>(Requerido(colDeclaraciones).Item(1));
-            valores = Requerido(Requerido(declaracion).objDeclarante).colValores;
-        });
         int32_t intra = 0, rectificaciones = 0;
         QString sustitutiva;
-        const auto leer = [&](const char* propiedad, auto& destino, const QVariant& inicial) {
-            paso([&] {
-                const QVariant v =
-                    Leer(Requerido(objGestorObjetos), kDECLARANTE, propiedad, Instancia(valores, kDECLARANTE), inicial);
-                if constexpr (std::is_same_v<std::decay_t<decltype(destino)>, QString>)
-                    destino = v.toString();
-                else
-                    destino = v.template value<qint32>();
-            });
-        };
         leer("EJERCICIO", ejercicio, Entero(0));
         leer("NIF_DECLARANTE", nif, QString());
         leer("NOMBRE_DECLARANTE", nombre, QString());
@@ -227,7 +205,7 @@ bool clsPresentacion::booImprimirEtiquetas(bool p_booExistePresentador, giix::cl
 
     vb::Collection valoresImpresion;
     paso([&] {
-        Requerido(objGestorObjetos)
+        vb::Establecido(objGestorObjetos)
             .booObtenerMAC_IMP(Instancia(colEtiqueta, kETIQUETA), kETIQUETA, valoresImpresion, false, kIdiomaImpresion);
     });
     paso([&] {
@@ -253,19 +231,23 @@ bool clsPresentacion::booImprimirCaratulaPresentador(bool p_booAdministracion,
     const QString documento = p_booInternet ? QStringLiteral("34921") : QStringLiteral("34911");
     const QString titulo = p_booAdministracion ? kTituloAdministracion : kTituloInteresado;
     vb::CollectionPtr valores;
-    paso([&] { valores = Requerido(Presentador()).colValores; });
+    paso([&] { valores = vb::Establecido(Presentador()).colValores; });
     const auto dec349 = [&](const char* propiedad, const QVariant& valor) {
-        paso([&] { Escribir(Requerido(objGestorObjetos), kDEC349, propiedad, valor, Instancia(colOtros, kDEC349)); });
+        paso([&] {
+            Escribir(vb::Establecido(objGestorObjetos), kDEC349, propiedad, valor, Instancia(colOtros, kDEC349));
+        });
     };
     const auto presentador = [&](const char* propiedad, const QVariant& valor) {
         paso([&] {
-            Escribir(Requerido(objGestorObjetos), kPRESENTADOR, propiedad, valor, Instancia(valores, kPRESENTADOR));
+            Escribir(vb::Establecido(objGestorObjetos), kPRESENTADOR, propiedad, valor,
+                     Instancia(valores, kPRESENTADOR));
         });
     };
     const auto leer = [&](const char* propiedad, const QVariant& inicial) {
         QVariant v = inicial;
         paso([&] {
-            v = Leer(Requerido(objGestorObjetos), kPRESENTADOR, propiedad, Instancia(valores, kPRESENTADOR), inicial);
+            v = Leer(vb::Establecido(objGestorObjetos), kPRESENTADOR, propiedad, Instancia(valores, kPRESENTADOR),
+                     inicial);
         });
         return v;
     };
@@ -284,36 +266,27 @@ bool clsPresentacion::booImprimirCaratulaPresentador(bool p_booAdministracion,
     presentador(vb::Trim(representante).isEmpty() ? "CARGO_ADIC" : "CARGO_EMPLEO", QString());
     dec349("FIRMA_PERSONA", representante);
 
-    const QString localidad = leer("FIRMA_LOCALIDAD_ADIC", QString()).toString();
-    const int32_t dia = leer("FIRMA_FECHA_DIA_ADIC", Entero(0)).value<qint32>();
-    const QString mes = leer("FIRMA_FECHA_MES_ADIC", QString()).toString();
-    const int32_t ano = leer("FIRMA_FECHA_ANO_ADIC", Entero(0)).value<qint32>();
-    dec349("FECHA_IMPRESION", TextoFirma(localidad, dia, mes, ano));
+    dec349("FECHA_IMPRESION", TextoFirma(leer));
 
-    presentador("COD_POSTAL_AUXILIAR_REP", CodigoPostal(leer("COD_POSTAL_ADIC", Entero(0)).value<qint32>()));
+    presentador("COD_POSTAL_AUXILIAR_REP", strCodigoPostal(leer("COD_POSTAL_ADIC", Entero(0)).value<qint32>()));
     dec349("PERIODO_TEXTO", strLiteralPeriodo(leer("PERIODO", QString()).toString()));
     dec349("SELLO_ELECTRONICO", strSelloElectronico);
 
     QString etiqueta;
-    paso([&] {
-        etiqueta =
-            Leer(Requerido(objGestorObjetos), kObjetoPDF349, "ETIQUETA", Instancia(colPDF, kObjetoPDF349), QString())
-                .toString();
-    });
-    dec349("VERSION",
-           etiqueta + DKPRN_Trabajo::FuncionesBasicas::strTextoVersion(objGestorParametros.get(), kPrefijoVersion));
+    paso([&] { etiqueta = strEtiquetaPDF(); });
+    dec349("VERSION", strVersionImpresos(etiqueta));
 
     vb::CollectionPtr valoresImpresion = vb::Collection::New();
     if (p_booInternet) {
-        paso([&] { valoresImpresion = Requerido(objGestorXML).colObtenerMAC_RP(true, 0); });
+        paso([&] { valoresImpresion = vb::Establecido(objGestorXML).colObtenerMAC_RP(true, 0); });
     } else {
         paso([&] {
-            Requerido(objGestorObjetos)
+            vb::Establecido(objGestorObjetos)
                 .booObtenerMAC_IMP(Instancia(valores, kPRESENTADOR), kPRESENTADOR, *valoresImpresion, false,
                                    kIdiomaImpresion);
         });
         paso([&] {
-            Requerido(objGestorObjetos)
+            vb::Establecido(objGestorObjetos)
                 .booObtenerMAC_IMP(Instancia(colOtros, kDEC349), kDEC349, *valoresImpresion, false, kIdiomaImpresion);
         });
     }
@@ -336,7 +309,9 @@ bool clsPresentacion::booImprimirCaratulaDeclarante(bool p_booAdministracion, bo
             error = true;
     };
     const auto dec349 = [&](const char* propiedad, const QVariant& valor) {
-        paso([&] { Escribir(Requerido(objGestorObjetos), kDEC349, propiedad, valor, Instancia(colOtros, kDEC349)); });
+        paso([&] {
+            Escribir(vb::Establecido(objGestorObjetos), kDEC349, propiedad, valor, Instancia(colOtros, kDEC349));
+        });
     };
     const QString titulo = p_booAdministracion ? kTituloAdministracion : kTituloInteresado;
 
@@ -347,16 +322,11 @@ bool clsPresentacion::booImprimirCaratulaDeclarante(bool p_booAdministracion, bo
     dec349("EJEMPLAR_INTERESADO", p_booAdministracion ? QString() : kMarca);
     dec349("SELLO_ELECTRONICO", strSelloElectronico);
     QString etiqueta;
-    paso([&] {
-        etiqueta =
-            Leer(Requerido(objGestorObjetos), kObjetoPDF349, "ETIQUETA", Instancia(colPDF, kObjetoPDF349), QString())
-                .toString();
-    });
-    dec349("VERSION",
-           etiqueta + DKPRN_Trabajo::FuncionesBasicas::strTextoVersion(objGestorParametros.get(), kPrefijoVersion));
+    paso([&] { etiqueta = strEtiquetaPDF(); });
+    dec349("VERSION", strVersionImpresos(etiqueta));
 
     int declaraciones = 0;
-    paso([&] { declaraciones = Requerido(colDeclaraciones).Count(); });
+    paso([&] { declaraciones = vb::Establecido(colDeclaraciones).Count(); });
     for (int i = 1; i <= declaraciones; ++i) {
         // The bitmap flag belongs to this declaration alone: a barcode step that failed half-way
         // never prints a page of symbols.
@@ -366,19 +336,21 @@ bool clsPresentacion::booImprimirCaratulaDeclarante(bool p_booAdministracion, bo
         std::shared_ptr<DKPRN_Trabajo::clsDeclaracion> declaracion;
         vb::CollectionPtr valores;
         paso([&] {
-            declaracion = vb::ToObjectAs<DKPRN_Trabajo::clsDeclaracion>(Requerido(colDeclaraciones).Item(i));
-            valores = Requerido(Requerido(declaracion).objDeclarante).colValores;
+            declaracion = vb::ToObjectAs<DKPRN_Trabajo::clsDeclaracion>(vb::Establecido(colDeclaraciones).Item(i));
+            valores = vb::Establecido(vb::Establecido(declaracion).objDeclarante).colValores;
         });
         const auto leer = [&](const char* propiedad, const QVariant& inicial) {
             QVariant v = inicial;
             paso([&] {
-                v = Leer(Requerido(objGestorObjetos), kDECLARANTE, propiedad, Instancia(valores, kDECLARANTE), inicial);
+                v = Leer(vb::Establecido(objGestorObjetos), kDECLARANTE, propiedad, Instancia(valores, kDECLARANTE),
+                         inicial);
             });
             return v;
         };
         const auto declarante = [&](const char* propiedad, const QVariant& valor) {
             paso([&] {
-                Escribir(Requerido(objGestorObjetos), kDECLARANTE, propiedad, valor, Instancia(valores, kDECLARANTE));
+                Escribir(vb::Establecido(objGestorObjetos), kDECLARANTE, propiedad, valor,
+                         Instancia(valores, kDECLARANTE));
             });
         };
 
@@ -392,7 +364,7 @@ bool clsPresentacion::booImprimirCaratulaDeclarante(bool p_booAdministracion, bo
             declarante("CARGO_ADIC", QString());
             dec349("FIRMA_PERSONA", nombre);
         }
-        declarante("COD_POSTAL_AUXILIAR_REP", CodigoPostal(leer("COD_POSTAL_ADIC", Entero(0)).value<qint32>()));
+        declarante("COD_POSTAL_AUXILIAR_REP", strCodigoPostal(leer("COD_POSTAL_ADIC", Entero(0)).value<qint32>()));
         dec349("DEC_SUSTITUTIVA", QString());
         dec349("DEC_SUSTITUTIVA",
                leer("DECL_SUSTITUTIVA", QString()).toString() == QLatin1String("S") ? kMarca : QString());
@@ -400,40 +372,36 @@ bool clsPresentacion::booImprimirCaratulaDeclarante(bool p_booAdministracion, bo
         dec349("SOPORTE_DISCO", kMarca);
         dec349("SOPORTE_CINTA", QString());
         dec349("SOPORTE_IMPRESO", QString());
-        const QString localidad = leer("FIRMA_LOCALIDAD_ADIC", QString()).toString();
-        const int32_t dia = leer("FIRMA_FECHA_DIA_ADIC", Entero(0)).value<qint32>();
-        const QString mes = leer("FIRMA_FECHA_MES_ADIC", QString()).toString();
-        const int32_t ano = leer("FIRMA_FECHA_ANO_ADIC", Entero(0)).value<qint32>();
-        dec349("FECHA_IMPRESION", TextoFirma(localidad, dia, mes, ano));
+        dec349("FECHA_IMPRESION", TextoFirma(leer));
 
         ActualizarVentanaProgreso(p_booAdministracion ? QStringLiteral("406") : QStringLiteral("402"), p_lngAvance,
                                   QStringLiteral("403"), declaracion ? declaracion->strReferencia : QString());
 
-        paso([&] { Requerido(objGestorObjetos).booCrearObjeto(kObjetoPDF349, *colPagina); });
+        paso([&] { vb::Establecido(objGestorObjetos).booCrearObjeto(kObjetoPDF349, *colPagina); });
         if (p_booAdministracion && declaracion)
             bitmaps = booCalcularBMP(*declaracion, *colPagina);
 
         if (p_booInternet) {
-            paso([&] { valoresImpresion = Requerido(objGestorXML).colObtenerMAC_RP(false, i); });
+            paso([&] { valoresImpresion = vb::Establecido(objGestorXML).colObtenerMAC_RP(false, i); });
         } else {
             paso([&] {
-                Requerido(objGestorObjetos)
+                vb::Establecido(objGestorObjetos)
                     .booObtenerMAC_IMP(Instancia(valores, kDECLARANTE), kDECLARANTE, *valoresImpresion, false,
                                        kIdiomaImpresion);
             });
             paso([&] {
-                Requerido(objGestorObjetos)
+                vb::Establecido(objGestorObjetos)
                     .booObtenerMAC_IMP(Instancia(colOtros, kDEC349), kDEC349, *valoresImpresion, false,
                                        kIdiomaImpresion);
             });
             if (p_booAdministracion) {
                 paso([&] {
-                    Requerido(objGestorObjetos)
-                        .booObtenerMAC_IMP(Instancia(Requerido(Presentador()).colValores, kPRESENTADOR), kPRESENTADOR,
-                                           *valoresImpresion, false, kIdiomaImpresion);
+                    vb::Establecido(objGestorObjetos)
+                        .booObtenerMAC_IMP(Instancia(vb::Establecido(Presentador()).colValores, kPRESENTADOR),
+                                           kPRESENTADOR, *valoresImpresion, false, kIdiomaImpresion);
                 });
                 paso([&] {
-                    Requerido(objGestorObjetos)
+                    vb::Establecido(objGestorObjetos)
                         .booObtenerMAC_IMP(*colPagina, kObjetoPDF349, *valoresImpresion, false, kIdiomaImpresion);
                 });
             }
@@ -480,7 +448,7 @@ bool clsPresentacion::booCalcularBMP(DKPRN_Trabajo::clsDeclaracion& p_objDeclara
             generado = pdf.booGenerar(registroControl);
             if (generado)
                 for (int k = 1; k <= pdf.intNum_Bloques(); ++k)
-                    Requerido(objGestorObjetos)
+                    vb::Establecido(objGestorObjetos)
                         .AsignarValor(kObjetoPDF349, NombreBMP(k), pdf.strNF_Bloque(int16_t(k)), p_colPDF349);
         }))
         error = true;

@@ -12,7 +12,6 @@
 #include "DKPRN_GPRO/IGestorProgreso.h"
 #include "DKPRN_GXML/clsGestor_XML.h"
 #include "Trabajo/Componente.h"
-#include "Trabajo/FuncionesBasicas.h"
 #include "Trabajo/FuncionesEspecialesObjetos.h"
 #include "Trabajo/Principal.h"
 #include "Trabajo/clsDeclaracion.h"
@@ -40,22 +39,6 @@ const QString kInternet = QStringLiteral("INTERNET");
 const QString kDec349 = QStringLiteral("DEC349");
 const QString kPresentador = QStringLiteral("PRESENTADOR");
 const QString kDeclarante = QStringLiteral("DECLARANTE");
-
-template <class T>
-T& Existe(const std::shared_ptr<T>& p)
-{
-    if (!p)
-        vb::Raise(91);
-    return *p;
-}
-
-vb::Collection& Instancia(const vb::CollectionPtr& p_colInstancias, const QString& p_strObjeto)
-{
-    const vb::CollectionPtr instancia = Existe(p_colInstancias).ItemCollection(p_strObjeto);
-    if (!instancia)
-        vb::Raise(13);
-    return *instancia;
-}
 
 // Values of an instance read as the object manager keeps them.
 QString Texto(DKDOC_GOBJ::clsgestorObjetos& p_objetos, const QString& p_strObjeto, const char* p_strPropiedad,
@@ -107,15 +90,6 @@ Domicilio ComponerDomicilio(DKDOC_GOBJ::clsgestorObjetos& p_objetos, const QStri
     return d;
 }
 
-// 0 gives ""; any other code its digits, at least five with leading zeros.
-QString CodigoPostal(int32_t p_lngCodigo)
-{
-    if (p_lngCodigo == 0)
-        return QString();
-    const QString digitos = QString::number(std::abs(int64_t(p_lngCodigo)));
-    return (p_lngCodigo < 0 ? QStringLiteral("-") : QString()) + digitos.rightJustified(5, QLatin1Char('0'));
-}
-
 } // namespace salida_internet
 
 // ---- Values of the blocks ---------------------------------------------------------------------------------
@@ -124,8 +98,8 @@ bool clsPresentacion::booDatosComunesXML()
 {
     using namespace salida_internet;
     return vb::Trap(Componente(), vb::ErrorHandler(QStringLiteral("Datos Comunes XML")), [&] {
-        DKDOC_GOBJ::clsgestorObjetos& objetos = Existe(objGestorObjetos);
-        const int32_t declaraciones = Existe(colDeclaraciones).Count();
+        DKDOC_GOBJ::clsgestorObjetos& objetos = vb::Establecido(objGestorObjetos);
+        const int32_t declaraciones = vb::Establecido(colDeclaraciones).Count();
         int32_t ejercicio = 0;
         int32_t operadores = 0;
         QString nif;
@@ -179,7 +153,7 @@ bool clsPresentacion::booCalcularPresentadorXML()
 {
     using namespace salida_internet;
     return vb::Trap(Componente(), vb::ErrorHandler(QStringLiteral("Calcular Presentador XML")), [&] {
-        DKDOC_GOBJ::clsgestorObjetos& objetos = Existe(objGestorObjetos);
+        DKDOC_GOBJ::clsgestorObjetos& objetos = vb::Establecido(objGestorObjetos);
         const vb::Collection& presentador = *InstanciaPresentador();
         vb::Collection& internet = Instancia(colInternet, kInternet);
         vb::Collection& dec349 = Instancia(colInternet, kDec349);
@@ -197,21 +171,18 @@ bool clsPresentacion::booCalcularPresentadorXML()
         asignar("XML_DOMI_REPR", domicilio.strVia);
         asignar("XML_CODCALLER", siglas);
         asignar("XML_ELEMS_DOMI_REP", domicilio.strElementos);
-        asignar("XML_CODPOSTALR", CodigoPostal(Entero(objetos, kPresentador, "COD_POSTAL_ADIC", presentador)));
+        asignar("XML_CODPOSTALR", strCodigoPostal(Entero(objetos, kPresentador, "COD_POSTAL_ADIC", presentador)));
         asignar("XML_SUSTITUTIVA", QStringLiteral(" "));
         marcar("SOPORTE_COL_PRES", "X");
         marcar("SOPORTE_COL_DECL", " ");
         marcar("SOPORTE_INDIVIDUAL", " ");
         asignar("XML_IDIOMA", QStringLiteral("B"));
         asignar("XML_SELLOHOJA", strSelloElectronico);
-        asignar(
-            "VERSION",
-            Texto(objetos, QStringLiteral("PDF349"), "ETIQUETA", Instancia(colPDF, QStringLiteral("PDF349"))) +
-                DKPRN_Trabajo::FuncionesBasicas::strTextoVersion(objGestorParametros.get(), QStringLiteral("2010")));
+        asignar("VERSION", strVersionImpresos(strEtiquetaPDF()));
         for (const char* banco : {"XML_CODENTIDAD_DECL", "XML_SUCURSAL_DECL", "XML_DC_DECL", "XML_CUENTA_DECL"})
             asignar(banco, QString());
         asignar("XML_TOTAL_PERC", Long(Entero(objetos, kPresentador, "TOT_RELACIONES", presentador)));
-        asignar("XML_TOTAL_DEC", Long(Existe(colDeclaraciones).Count()));
+        asignar("XML_TOTAL_DEC", Long(vb::Establecido(colDeclaraciones).Count()));
     });
 }
 
@@ -236,13 +207,13 @@ bool clsPresentacion::booDatosInternet(QString& p_strFicheroTrabajo)
         strFicheroTrabajoInternet = p_strFicheroTrabajo;
     });
     paso([&] {
-        declaraciones = Existe(colDeclaraciones).Count();
+        declaraciones = vb::Establecido(colDeclaraciones).Count();
         // 100 shared out over the blocks, halves to the even neighbour.
         if (declaraciones > 0)
             avance = int32_t(std::nearbyint(100.0 / (declaraciones >= 2 ? declaraciones + 1 : declaraciones)));
     });
     const bool colectiva = declaraciones >= 2;
-    paso([&] { Existe(objGestorProgreso).curProgreso(vb::Currency()); });
+    paso([&] { vb::Establecido(objGestorProgreso).curProgreso(vb::Currency()); });
     ActualizarVentanaProgreso(QStringLiteral("100"), avance);
     if (!booDatosComunesXML())
         fallo = true;
@@ -255,7 +226,7 @@ bool clsPresentacion::booDatosInternet(QString& p_strFicheroTrabajo)
         auto valores = vb::Collection::New();
         auto registros = vb::Collection::New();
         paso([&] {
-            DKDOC_GOBJ::clsgestorObjetos& objetos = Existe(objGestorObjetos);
+            DKDOC_GOBJ::clsgestorObjetos& objetos = vb::Establecido(objGestorObjetos);
             vb::Collection& internet = Instancia(colInternet, kInternet);
             numero = 1;
             objetos.booAsignarVariablesXML(kInternet, numero, internet);
@@ -269,10 +240,10 @@ bool clsPresentacion::booDatosInternet(QString& p_strFicheroTrabajo)
             if (!presentador || !presentador->colRegistros)
                 vb::Raise(91);
             QString registro = presentador->colRegistros->ItemText(1);
-            const QString tzk = FuncionesBasicas::strLeerCadenaINI(Existe(objGestorParametros).strFicheroParametros,
-                                                                   QStringLiteral("PARAMETROS"), QStringLiteral("TZK"),
-                                                                   QStringLiteral("N"));
-            DKLIB_VURU::clsProcesadorFicheros& formatos = Existe(objProcesadorFicheros);
+            const QString tzk = FuncionesBasicas::strLeerCadenaINI(
+                vb::Establecido(objGestorParametros).strFicheroParametros, QStringLiteral("PARAMETROS"),
+                QStringLiteral("TZK"), QStringLiteral("N"));
+            DKLIB_VURU::clsProcesadorFicheros& formatos = vb::Establecido(objProcesadorFicheros);
             QString mensaje;
             if (!formatos.booFTO_AsignarValor(registro, tzk, QStringLiteral("ORIG_FICH_PRES"), QString(), 0, QString(),
                                               true, mensaje))
@@ -283,7 +254,7 @@ bool clsPresentacion::booDatosInternet(QString& p_strFicheroTrabajo)
             registros->Add(registro);
         });
         paso([&] {
-            Existe(objGestorXML)
+            vb::Establecido(objGestorXML)
                 .AddDeclaracion(valores, vb::Collection::New(), registros, true, p_strFicheroTrabajo, 1);
         });
     }
@@ -293,7 +264,7 @@ bool clsPresentacion::booDatosInternet(QString& p_strFicheroTrabajo)
         auto valores = vb::Collection::New();
         auto registros = vb::Collection::New();
         paso([&] {
-            DKDOC_GOBJ::clsgestorObjetos& objetos = Existe(objGestorObjetos);
+            DKDOC_GOBJ::clsgestorObjetos& objetos = vb::Establecido(objGestorObjetos);
             const vb::Collection& declarante = *InstanciaDeclarante(i);
             vb::Collection& internet = Instancia(colInternet, kInternet);
             vb::Collection& dec349 = Instancia(colInternet, kDec349);
@@ -308,7 +279,7 @@ bool clsPresentacion::booDatosInternet(QString& p_strFicheroTrabajo)
             asignar("XML_DOMI_REPR", domicilio.strVia);
             asignar("XML_CODCALLER", vb::Trim(Texto(objetos, kDeclarante, "SIGLAS_ADIC", declarante)));
             asignar("XML_ELEMS_DOMI_REP", domicilio.strElementos);
-            asignar("XML_CODPOSTALR", CodigoPostal(Entero(objetos, kDeclarante, "COD_POSTAL_ADIC", declarante)));
+            asignar("XML_CODPOSTALR", strCodigoPostal(Entero(objetos, kDeclarante, "COD_POSTAL_ADIC", declarante)));
             asignar("XML_SUSTITUTIVA",
                     vb::UCase(Texto(objetos, kDeclarante, "DECL_SUSTITUTIVA", declarante)) == QLatin1String("S")
                         ? QStringLiteral("X")
@@ -319,10 +290,7 @@ bool clsPresentacion::booDatosInternet(QString& p_strFicheroTrabajo)
                         : QStringLiteral(" "));
             asignar("XML_IDIOMA", QStringLiteral("B"));
             asignar("XML_SELLOHOJA", strSelloElectronico);
-            asignar("VERSION",
-                    Texto(objetos, QStringLiteral("PDF349"), "ETIQUETA", Instancia(colPDF, QStringLiteral("PDF349"))) +
-                        DKPRN_Trabajo::FuncionesBasicas::strTextoVersion(objGestorParametros.get(),
-                                                                         QStringLiteral("2010")));
+            asignar("VERSION", strVersionImpresos(strEtiquetaPDF()));
             marcar("SOPORTE_COL_PRES", false);
             marcar("SOPORTE_COL_DECL", colectiva);
             marcar("SOPORTE_INDIVIDUAL", !colectiva);
@@ -342,7 +310,7 @@ bool clsPresentacion::booDatosInternet(QString& p_strFicheroTrabajo)
             const auto declaracion = vb::ToObjectAs<DKPRN_Trabajo::clsDeclaracion>(colDeclaraciones->Item(i));
             if (!declaracion)
                 vb::Raise(91);
-            DKLIB_VURU::clsProcesadorFicheros& formatos = Existe(objProcesadorFicheros);
+            DKLIB_VURU::clsProcesadorFicheros& formatos = vb::Establecido(objProcesadorFicheros);
             const int fichero = vb::FreeFile();
             vb::Open(declaracion->strFicheroDisco, vb::FileMode::Input, fichero);
             try {
@@ -366,7 +334,7 @@ bool clsPresentacion::booDatosInternet(QString& p_strFicheroTrabajo)
             vb::Close(fichero);
         });
         paso([&] {
-            Existe(objGestorXML)
+            vb::Establecido(objGestorXML)
                 .AddDeclaracion(valores, vb::Collection::New(), registros, false,
                                 colectiva ? QString() : p_strFicheroTrabajo, 1);
         });
@@ -390,7 +358,7 @@ bool clsPresentacion::booObtenerInternet(bool p_booExistePresentador, const vb::
     };
     const auto nuevoDocumento = [&] {
         auto documento =
-            Existe(objProcImp)
+            vb::Establecido(objProcImp)
                 .objCrearDocumento(QStringLiteral("I"), strReferencia(), true, QString(), vb::Collection::New());
         if (!documento)
             fallo = true;
@@ -400,10 +368,10 @@ bool clsPresentacion::booObtenerInternet(bool p_booExistePresentador, const vb::
     std::shared_ptr<giix::clsProcesadorImpresion> impresos;
     paso([&] { impresos = nuevoDocumento(); });
     paso([&] {
-        DKDOC_GOBJ::clsgestorObjetos& objetos = Existe(objGestorObjetos);
+        DKDOC_GOBJ::clsgestorObjetos& objetos = vb::Establecido(objGestorObjetos);
         for (const QString& objeto : {kDec349, kInternet, QStringLiteral("OPERADOR")})
-            DKPRN_Trabajo::booCrearObjetoColeccion(objetos, objeto, Existe(colInternet));
-        DKPRN_Trabajo::booCrearObjetoColeccion(objetos, kDec349, Existe(colOtros));
+            DKPRN_Trabajo::booCrearObjetoColeccion(objetos, objeto, vb::Establecido(colInternet));
+        DKPRN_Trabajo::booCrearObjetoColeccion(objetos, kDec349, vb::Establecido(colOtros));
         if (!booDatosInternet(trabajo))
             fallo = true;
     });
@@ -442,8 +410,8 @@ bool clsPresentacion::booGenerarFicheroInternet()
     using namespace salida_internet;
     bool resultado = true;
     if (!vb::Trap(Componente(), vb::ErrorHandler(QStringLiteral("Generar Fichero Internet")), [&] {
-            DKDOC_GOBJ::clsgestorObjetos& objetos = Existe(objGestorObjetos);
-            const int32_t cuenta = Existe(colDeclaraciones).Count();
+            DKDOC_GOBJ::clsgestorObjetos& objetos = vb::Establecido(objGestorObjetos);
+            const int32_t cuenta = vb::Establecido(colDeclaraciones).Count();
             if (cuenta > 32767)
                 vb::Raise(vb::errOverflow);
             const int16_t declaraciones = int16_t(cuenta);
@@ -453,7 +421,7 @@ bool clsPresentacion::booGenerarFicheroInternet()
             const QString periodo = Texto(objetos, kDeclarante, "PERIODO", declarante);
             const QString version = Texto(objetos, kDec349, "VERSION", Instancia(colOtros, kDec349));
             QString codigo;
-            Existe(objListaPeriodos).booObtenerCodigoXML(periodo, codigo, QStringLiteral("C"));
+            vb::Establecido(objListaPeriodos).booObtenerCodigoXML(periodo, codigo, QStringLiteral("C"));
             const auto clave = [&](const QString& objeto, const char* propiedad) {
                 return QStringLiteral("K_") +
                        QString::number(objetos.lngContador(objeto, QString::fromLatin1(propiedad)));
@@ -463,9 +431,10 @@ bool clsPresentacion::booGenerarFicheroInternet()
             datos->Add(Long(ejercicio), clave(kDeclarante, "EJERCICIO"));
             datos->Add(codigo.left(1), clave(kDeclarante, "PERIODO"));
             datos->Add(version, clave(kDec349, "VERSION"));
-            const QString fichero = vb::Trim(Existe(objGestorParametros).strParametro(QStringLiteral("F_INTERNET")));
+            const QString fichero =
+                vb::Trim(vb::Establecido(objGestorParametros).strParametro(QStringLiteral("F_INTERNET")));
             const int32_t bloques = declaraciones == 1 ? 1 : declaraciones + 1;
-            DKPRN_GXML::clsGestor_XML& constructor = Existe(objGestorXML);
+            DKPRN_GXML::clsGestor_XML& constructor = vb::Establecido(objGestorXML);
             const DKPRN_Trabajo::GlobalesPrincipal& principal = DKPRN_Trabajo::Principal();
             if (!constructor.booGenerarFichero(fichero, datos, true, bloques, QString::number(principal.intMajor),
                                                QString::number(principal.intMinor),
@@ -497,21 +466,19 @@ bool clsPresentacion::booImprimirHojaInternet(giix::clsProcesadorImpresion& p_ob
     QString fichero;
     auto valores = vb::Collection::New();
     paso([&] {
-        DKPRN_GMI::clsGestorParametros& parametros = Existe(objGestorParametros);
+        DKPRN_GMI::clsGestorParametros& parametros = vb::Establecido(objGestorParametros);
         impresora = parametros.strParametro(QStringLiteral("IMPRESORA"));
         fichero = parametros.strParametro(QStringLiteral("F_INTERNET"));
     });
     paso([&] {
-        DKDOC_GOBJ::clsgestorObjetos& objetos = Existe(objGestorObjetos);
+        DKDOC_GOBJ::clsgestorObjetos& objetos = vb::Establecido(objGestorObjetos);
         vb::Collection& internet = Instancia(colInternet, kInternet);
         const auto asignar = [&](const char* propiedad, const QVariant& valor) {
             objetos.AsignarValor(kInternet, QString::fromLatin1(propiedad), valor, internet);
         };
         const QString ajustado =
             FCC::strAcortarRuta(fichero, objetos.lngLongitudSalida(kInternet, QStringLiteral("XML_NOM_FIC_AJUSTADO")));
-        const QString version =
-            Texto(objetos, QStringLiteral("PDF349"), "ETIQUETA", Instancia(colPDF, QStringLiteral("PDF349"))) +
-            DKPRN_Trabajo::FuncionesBasicas::strTextoVersion(objGestorParametros.get(), QStringLiteral("2010"));
+        const QString version = strVersionImpresos(strEtiquetaPDF());
         // The file just written, at the path the builder was given.
         const QFileInfo escrito(win::NativePath(vb::Trim(fichero)));
         if (!escrito.exists())
@@ -523,12 +490,12 @@ bool clsPresentacion::booImprimirHojaInternet(giix::clsProcesadorImpresion& p_ob
         asignar("VERSION", version);
     });
     paso([&] {
-        Existe(objGestorObjetos)
+        vb::Establecido(objGestorObjetos)
             .booObtenerMAC_IMP(Instancia(colInternet, kInternet), kInternet, *valores, false, QStringLiteral("C"));
     });
     if (!fallo)
         paso([&] {
-            if (Existe(objGestorProgreso).booCancelado())
+            if (vb::Establecido(objGestorProgreso).booCancelado())
                 return;
             p_objProcImp.booComponerPagina(*valores, QStringLiteral("34903"),
                                            QStringLiteral("Modelo 349 - Hoja Internet"), false, vb::Collection::New(),
@@ -544,7 +511,7 @@ bool clsPresentacion::booImprimirHojaInternet(giix::clsProcesadorImpresion& p_ob
             });
         if (p_booImpresionPDF)
             paso([&] {
-                DKPRN_GMI::clsGestorParametros& parametros = Existe(objGestorParametros);
+                DKPRN_GMI::clsGestorParametros& parametros = vb::Establecido(objGestorParametros);
                 const bool abrir = parametros.BooTzk() ? parametros.BooAbrirPDF() : false;
                 const auto documento = std::dynamic_pointer_cast<DocumentoPDFTrabajo>(p_objDocPDF);
                 if (!documento)

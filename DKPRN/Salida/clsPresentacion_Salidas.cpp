@@ -23,14 +23,6 @@ using DKPRN_Trabajo::Componente;
 
 namespace salidas {
 
-template <class T>
-T& Disponible(const std::shared_ptr<T>& p)
-{
-    if (!p)
-        vb::Raise(91);
-    return *p;
-}
-
 // 100 divided among the pages of the copies, rounded half to even; a division by zero is the
 // run-time error it is.
 int32_t Paso(int64_t p_lngPaginas)
@@ -52,7 +44,7 @@ bool clsPresentacion::booObtenerSalidas(const vb::ObjectPtr& p_objDocPDF, bool p
         if (!vb::Trap(Componente(), manejador, cuerpo))
             fallo = true;
     };
-    const auto progresoCero = [&] { paso([&] { Disponible(objGestorProgreso).curProgreso(vb::Currency()); }); };
+    const auto progresoCero = [&] { paso([&] { vb::Establecido(objGestorProgreso).curProgreso(vb::Currency()); }); };
     const QString kSegundo = QStringLiteral("403");
 
     progresoCero();
@@ -62,24 +54,25 @@ bool clsPresentacion::booObtenerSalidas(const vb::ObjectPtr& p_objDocPDF, bool p
     QString impresora;
     bool unDocumento = false;
     paso([&] {
-        copiasInteresado = vb::CInt(QVariant(Disponible(objGestorParametros).strParametro(QStringLiteral("COP_INT"))));
+        copiasInteresado =
+            vb::CInt(QVariant(vb::Establecido(objGestorParametros).strParametro(QStringLiteral("COP_INT"))));
     });
     paso([&] {
         copiasAdministracion = vb::CInt(QVariant(objGestorParametros->strParametro(QStringLiteral("COP_ADM"))));
     });
     if (copiasAdministracion > 1)
         copiasAdministracion = 1;
-    paso([&] { impresora = Disponible(objGestorParametros).strParametro(QStringLiteral("IMPRESORA")); });
+    paso([&] { impresora = vb::Establecido(objGestorParametros).strParametro(QStringLiteral("IMPRESORA")); });
     paso([&] { unDocumento = objGestorParametros->strParametro(QStringLiteral("SOLO_UN_DOC")) == QLatin1String("X"); });
 
     paso([&] {
-        DKPRN_Trabajo::booCrearObjetoColeccion(Disponible(objGestorObjetos), QStringLiteral("DEC349"),
-                                               Disponible(colOtros));
+        DKPRN_Trabajo::booCrearObjetoColeccion(vb::Establecido(objGestorObjetos), QStringLiteral("DEC349"),
+                                               vb::Establecido(colOtros));
     });
     bool presentador = false;
     int32_t declaraciones = 0;
-    paso([&] { presentador = Disponible(Disponible(Presentador()).colRegistros).Count() > 0; });
-    paso([&] { declaraciones = Disponible(colDeclaraciones).Count(); });
+    paso([&] { presentador = vb::Establecido(vb::Establecido(Presentador()).colRegistros).Count() > 0; });
+    paso([&] { declaraciones = vb::Establecido(colDeclaraciones).Count(); });
 
     std::shared_ptr<pdf::clsDocumentoPDF> documentoPDF;
     if (const auto trabajo = std::dynamic_pointer_cast<DocumentoPDFTrabajo>(p_objDocPDF))
@@ -99,7 +92,8 @@ bool clsPresentacion::booObtenerSalidas(const vb::ObjectPtr& p_objDocPDF, bool p
                 });
             if (p_booImpresionPDF)
                 paso([&] {
-                    const bool abrir = Disponible(objGestorParametros).BooTzk() && objGestorParametros->BooAbrirPDF();
+                    const bool abrir =
+                        vb::Establecido(objGestorParametros).BooTzk() && objGestorParametros->BooAbrirPDF();
                     if (!p_objDocumento.booImprimirPDF(p_objDocumento.strObtenerImpresion(), documentoPDF, QString(),
                                                        QString(), abrir, QString(), vb::Collection::New()))
                         fallo = true;
@@ -115,7 +109,7 @@ bool clsPresentacion::booObtenerSalidas(const vb::ObjectPtr& p_objDocPDF, bool p
         std::shared_ptr<giix::clsProcesadorImpresion> documento;
         paso([&] {
             documento =
-                Disponible(objProcImp)
+                vb::Establecido(objProcImp)
                     .objCrearDocumento(QStringLiteral("I"), strReferencia(), true, QString(), vb::Collection::New());
         });
         if (!documento)
@@ -145,7 +139,7 @@ bool clsPresentacion::booObtenerSalidas(const vb::ObjectPtr& p_objDocPDF, bool p
         std::shared_ptr<giix::clsProcesadorImpresion> documento;
         paso([&] {
             documento =
-                Disponible(objProcImp)
+                vb::Establecido(objProcImp)
                     .objCrearDocumento(QStringLiteral("A"), strReferencia(), true, QString(), vb::Collection::New());
         });
         if (!documento)

@@ -28,14 +28,6 @@ using DKPRN_Trabajo::Componente;
 
 namespace soporte {
 
-template <class T>
-T& Necesario(const std::shared_ptr<T>& p)
-{
-    if (!p)
-        vb::Raise(91);
-    return *p;
-}
-
 // The declarant's identifier as it goes into a file name: letters and digits only, so that a "/" or
 // ".." of the data file cannot take the copy out of its folder.
 QString IdentificadorNombre(const QString& p_strNif)
@@ -60,7 +52,7 @@ bool clsPresentacion::booObtenerFicheroDisquette()
     };
     vb::CollectionPtr registros;
     paso([&] {
-        registros = Necesario(Presentador()).colRegistros;
+        registros = vb::Establecido(Presentador()).colRegistros;
         if (!registros)
             vb::Raise(91);
     });
@@ -69,19 +61,19 @@ bool clsPresentacion::booObtenerFicheroDisquette()
         paso([&] { registro = vb::CStr(registros->Item(1)); });
         QString tzk = QStringLiteral("N");
         paso([&] {
-            tzk = ::FuncionesBasicas::strLeerCadenaINI(Necesario(objGestorParametros).strFicheroParametros,
+            tzk = ::FuncionesBasicas::strLeerCadenaINI(vb::Establecido(objGestorParametros).strFicheroParametros,
                                                        QStringLiteral("PARAMETROS"), QStringLiteral("TZK"),
                                                        QStringLiteral("N"));
         });
         paso([&] {
-            if (!Necesario(objProcesadorFicheros)
+            if (!vb::Establecido(objProcesadorFicheros)
                      .booFTO_AsignarValor(
                          registro, vb::UCase(tzk) == QLatin1String("S") ? QStringLiteral("1") : QStringLiteral("2"),
                          QStringLiteral("ORIG_FICH_PRES"), QString(), 0, QString(), true))
                 resultado = false;
         });
         paso([&] {
-            if (!Necesario(objProcesadorFicheros)
+            if (!vb::Establecido(objProcesadorFicheros)
                      .booFTO_AsignarValor(registro, QStringLiteral("C"), QStringLiteral("SOPORTE"), QString(), 0,
                                           QString(), true))
                 resultado = false;
@@ -94,11 +86,11 @@ bool clsPresentacion::booObtenerFicheroDisquette()
     if (!resultado)
         return false;
     int declaraciones = 0;
-    paso([&] { declaraciones = Necesario(colDeclaraciones).Count(); });
+    paso([&] { declaraciones = vb::Establecido(colDeclaraciones).Count(); });
     for (int i = 1; i <= declaraciones; ++i)
         paso([&] {
             const auto declaracion = vb::ToObjectAs<DKPRN_Trabajo::clsDeclaracion>(colDeclaraciones->Item(i));
-            if (!DKPRN_Trabajo::booAgregarFichero(Necesario(declaracion).strFicheroDisco, strFicheroDisco))
+            if (!DKPRN_Trabajo::booAgregarFichero(vb::Establecido(declaracion).strFicheroDisco, strFicheroDisco))
                 resultado = false;
         });
     return resultado;
@@ -118,7 +110,7 @@ QString clsPresentacion::strNombreFicheroSoporte()
     seguir([&] {
         const vb::CollectionPtr instancia = InstanciaDeclarante(1);
         QVariant valor = QString();
-        Necesario(objGestorObjetos)
+        vb::Establecido(objGestorObjetos)
             .RecuperarValor(QStringLiteral("DECLARANTE"), QStringLiteral("PERIODO"), valor, *instancia);
         periodo = valor.toString();
         valor = QString();
@@ -165,8 +157,9 @@ QString clsPresentacion::strNombreFicheroSoporte()
     int32_t ejercicio = lngEjercicio();
     if (ejercicio == 0)
         seguir([&] {
-            const auto declaracion = vb::ToObjectAs<DKPRN_Trabajo::clsDeclaracion>(Necesario(colDeclaraciones).Item(1));
-            ejercicio = Necesario(Necesario(declaracion).objDeclarante).lngEjercicio();
+            const auto declaracion =
+                vb::ToObjectAs<DKPRN_Trabajo::clsDeclaracion>(vb::Establecido(colDeclaraciones).Item(1));
+            ejercicio = vb::Establecido(vb::Establecido(declaracion).objDeclarante).lngEjercicio();
         });
     const int declaraciones = colDeclaraciones ? colDeclaraciones->Count() : 0;
     return QStringLiteral("CE") + QString::number(ejercicio) + QLatin1Char('_') + periodicidad +
@@ -185,7 +178,7 @@ bool clsPresentacion::booSeleccionarUnidad(bool& p_booCancelado, QString& p_strN
     };
     p_booCancelado = true;
     QString unidad;
-    paso([&] { unidad = vb::Trim(Necesario(objGestorParametros).strParametro(QStringLiteral("UNIDAD"))); });
+    paso([&] { unidad = vb::Trim(vb::Establecido(objGestorParametros).strParametro(QStringLiteral("UNIDAD"))); });
     if (!booObtenerFicheroDisquette())
         return false;
 

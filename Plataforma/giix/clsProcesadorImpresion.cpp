@@ -268,17 +268,25 @@ void clsProcesadorImpresion::Terminar()
     m_estado->ficheros.clear();
 }
 
-bool clsProcesadorImpresion::booComponerPagina(const vb::Collection& p_colValores, const QString& p_strPagina,
-                                               const QString& p_strTitulo, bool, const vb::CollectionPtr& p_colListas, bool)
+const PaginaImpresion* clsProcesadorImpresion::PaginaQueComponer(const QString& p_strPagina) const
 {
     if (!m_booDocumento || m_booCerrada)
-        return false;
+        return nullptr;
     const EstadoProcesador& e = *m_estado;
     const auto pagina = e.paginas.constFind(p_strPagina.trimmed().toUpper());
     if (pagina == e.paginas.cend()) {
         e.Mensaje(kMensajePaginaNoDefinida, p_strPagina, e.documento);
-        return false;
+        return nullptr;
     }
+    return &*pagina;
+}
+
+bool clsProcesadorImpresion::booComponerPagina(const vb::Collection& p_colValores, const QString& p_strPagina,
+                                               const QString& p_strTitulo, bool, const vb::CollectionPtr& p_colListas, bool)
+{
+    const PaginaImpresion* pagina = PaginaQueComponer(p_strPagina);
+    if (!pagina)
+        return false;
     AnadirHoja(*pagina, p_strTitulo, p_colValores, p_colListas, 0, false);
     return true;
 }
@@ -293,14 +301,9 @@ void clsProcesadorImpresion::ComponerPagina(const vb::Collection& p_colValores, 
 bool clsProcesadorImpresion::booComponerPaginaAnexo(const QString& p_strPagina, const vb::Collection& p_colValores,
                                                     const vb::CollectionPtr& p_colListas, int16_t, bool)
 {
-    if (!m_booDocumento || m_booCerrada)
+    const PaginaImpresion* pagina = PaginaQueComponer(p_strPagina);
+    if (!pagina)
         return false;
-    const EstadoProcesador& e = *m_estado;
-    const auto pagina = e.paginas.constFind(p_strPagina.trimmed().toUpper());
-    if (pagina == e.paginas.cend()) {
-        e.Mensaje(kMensajePaginaNoDefinida, p_strPagina, e.documento);
-        return false;
-    }
     // As many sheets as the list with most rows needs.
     int hojas = 0;
     for (const ListaImpresion& l : pagina->listas) {

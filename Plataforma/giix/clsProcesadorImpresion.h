@@ -101,6 +101,9 @@ private:
     // Draws the pages of a composed file on the printer; false when a page had no definition (it is
     // left out after the library's message).
     bool booDibujar(const QString& p_strImpresion, forms::Printer& p_objImpresora);
+    // The definition of the page to compose into this open document; null when the document is not
+    // open for composing or, after the library's message, when the page is not defined.
+    const PaginaImpresion* PaginaQueComponer(const QString& p_strPagina) const;
     // Appends the records of one sheet of the page: on an annex page the list fields take the rows of
     // sheet p_intHoja (from 0) at their list's LINEAS_ANEXO a sheet; on a normal page every row.
     void AnadirHoja(const PaginaImpresion& p_Pagina, const QString& p_strTitulo, const vb::Collection& p_colValores,

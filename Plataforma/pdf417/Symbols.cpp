@@ -170,8 +170,15 @@ bool WriteBitmap(const QByteArray& bytes, const Geometry& geometry, int index, i
     // Encoded first and checked: a symbol the encoder had to enlarge is not written.
     if (!Encoded(s.get(),
                  ZBarcode_Encode(s.get(), reinterpret_cast<const unsigned char*>(bytes.constData()), int(bytes.size())),
-                 geometry) ||
-        ZBarcode_Print(s.get(), 0) >= ZINT_ERROR) {
+                 geometry))
+        return false;
+    // The encoder opens its file by name and follows a link found there: a new file of our own is
+    // put at that name first, so that what was there (a link to another file) is never written through.
+    QFile::remove(bmp);
+    if (QFile propio(bmp);
+        !propio.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return false;
+    if (ZBarcode_Print(s.get(), 0) >= ZINT_ERROR) {
         QFile::remove(bmp);
         return false;
     }

@@ -5,6 +5,7 @@
 // first "Bytes:" line instead (non-graphical text escaped, so no line of the text can pass for it).
 #include <QByteArray>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -35,6 +36,24 @@ inline LecturaPdf417 LeerPdf417(const QString& imagen)
         break;
     }
     return l;
+}
+
+// The place in its series of the first symbol of a report: index (0-based), count and file ID; -1
+// and "" when the report shows no series.
+struct SeriePdf417 {
+    int indice = -1;
+    int cuenta = -1;
+    QString id;
+};
+
+inline SeriePdf417 SerieDe(const QString& informe)
+{
+    static const QRegularExpression kSerie(
+        QStringLiteral("Structured Append: symbol (\\d+) of (\\d+) \\(parity/id: '([^']*)'\\)"));
+    const auto m = kSerie.match(informe);
+    if (!m.hasMatch())
+        return {};
+    return {m.captured(1).toInt() - 1, m.captured(2).toInt(), m.captured(3)};
 }
 
 } // namespace testing_support

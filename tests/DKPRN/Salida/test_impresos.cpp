@@ -20,6 +20,7 @@
 #include "giix/clsProcesadorImpresion.h"
 #include "pdf/clsDocumentoPDF.h"
 #include "support/Files.h"
+#include "support/LecturaPdf417.h"
 #include "support/MessageRecorder.h"
 #include "support/ProgresoGrabado.h"
 #include "support/StormLibJudge.h"
@@ -34,7 +35,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
-#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -817,18 +817,15 @@ TEST_F(Impresos, BarcodePageOfThePdfReadsBackToTheDeclarationsData)
             const QRect area(px - 30, py - 30, 1035 * ppp / 300 + 60, 534 * ppp / 300 + 60);
             const QString recorte = raiz + QStringLiteral("_%1.png").arg(k + 1);
             ASSERT_TRUE(pagina.copy(area).save(recorte, "PNG"));
-            const QString lectura =
-                Ejecutar(QStringLiteral("ZXingReader"), {QStringLiteral("-format"), QStringLiteral("PDF417"), recorte});
-            const auto m = QRegularExpression(QStringLiteral("Structured Append: symbol (\\d+) of (\\d+) \\(parity/id: "
-                                                             "'([^']*)'\\)"))
-                               .match(lectura);
-            if (!m.hasMatch())
+            const testing_support::SeriePdf417 s =
+                testing_support::SerieDe(testing_support::LeerPdf417(recorte).informe);
+            if (s.indice < 0)
                 break;
             ++simbolos;
-            EXPECT_EQ(m.captured(1).toInt(), k + 1);
+            EXPECT_EQ(s.indice, k);
             if (serie.isEmpty())
-                serie = m.captured(3) + QLatin1Char('/') + m.captured(2);
-            EXPECT_EQ(m.captured(3) + QLatin1Char('/') + m.captured(2), serie);
+                serie = s.id + QLatin1Char('/') + QString::number(s.cuenta);
+            EXPECT_EQ(s.id + QLatin1Char('/') + QString::number(s.cuenta), serie);
         }
         EXPECT_GE(simbolos, 2);
         EXPECT_EQ(serie.section(QLatin1Char('/'), 1).toInt(), simbolos);
@@ -843,15 +840,10 @@ TEST_F(Impresos, BarcodePageOfThePdfReadsBackToTheDeclarationsData)
               QStringLiteral("3"), ruta, carpeta + QStringLiteral("/s")});
     QMap<int, QByteArray> segmentos;
     for (const QFileInfo& f : QDir(carpeta).entryInfoList({QStringLiteral("*.png")}, QDir::Files)) {
-        const QString lectura = Ejecutar(QStringLiteral("ZXingReader"),
-                                         {QStringLiteral("-format"), QStringLiteral("PDF417"), f.filePath()});
-        const auto m = QRegularExpression(QStringLiteral("Structured Append: symbol (\\d+) of")).match(lectura);
-        ASSERT_TRUE(m.hasMatch()) << qPrintable(lectura);
-        QProcess p;
-        p.start(QStringLiteral("ZXingReader"),
-                {QStringLiteral("-format"), QStringLiteral("PDF417"), QStringLiteral("-bytes"), f.filePath()});
-        ASSERT_TRUE(p.waitForFinished(60000));
-        segmentos.insert(m.captured(1).toInt(), p.readAllStandardOutput());
+        const auto lectura = testing_support::LeerPdf417(f.filePath());
+        const testing_support::SeriePdf417 s = testing_support::SerieDe(lectura.informe);
+        ASSERT_GE(s.indice, 0) << qPrintable(lectura.informe);
+        segmentos.insert(s.indice, lectura.bytes);
     }
     ASSERT_GE(segmentos.size(), 2);
     QByteArray flujo;

@@ -8,7 +8,7 @@
 #include "support/ErrorNumber.h"
 #include "support/Files.h"
 #include "support/LecturaPdf417.h"
-#include "win/DocumentOpener.h"
+#include "support/RecordingOpener.h"
 
 #include <QDir>
 #include <QFile>
@@ -228,13 +228,7 @@ TEST_F(Salida, OutputGoesToThePdfWhenOneIsNamed)
 // read back by the tools of poppler and by ZXingReader at 300 and 200 dpi.
 TEST_F(Salida, TwoDocumentsMakeOnePdfReadBackByOutsideTools)
 {
-    auto abridor = std::make_unique<win::RecordingDocumentOpener>();
-    const std::shared_ptr<QStringList> abiertos = abridor->Opened();
-    // The desktop's opener comes back however the test ends.
-    struct Restaurar {
-        std::unique_ptr<win::DocumentOpener> previo;
-        ~Restaurar() { win::SetDocumentOpener(std::move(previo)); }
-    } restaurar{win::SetDocumentOpener(std::move(abridor))};
+    const testing_support::RecordingOpener abridor;
 
     auto proc = Procesador();
     const QString ruta = dir.file(QStringLiteral("Modelo 349.pdf"));
@@ -251,9 +245,9 @@ TEST_F(Salida, TwoDocumentsMakeOnePdfReadBackByOutsideTools)
     for (const auto& doc : {interesado, administracion})
         ASSERT_TRUE(doc->booImprimirPDF(doc->strObtenerImpresion(), documento, QString(), QString(), true, QString(),
                                         nullptr));
-    EXPECT_TRUE(abiertos->isEmpty());
+    EXPECT_TRUE(abridor.Opened().isEmpty());
     EXPECT_TRUE(documento->Cerrar(true));
-    EXPECT_EQ(*abiertos, QStringList{ruta});
+    EXPECT_EQ(abridor.Opened(), QStringList{ruta});
 
     // A4, six pages, the second landscape.
     const QString info = Ejecutar(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),

@@ -4,8 +4,8 @@
 #include "forms/Application.h"
 #include "pdf/clsDocumentoPDF.h"
 #include "support/MessageRecorder.h"
+#include "support/RecordingOpener.h"
 #include "support/TestEnv.h"
-#include "win/DocumentOpener.h"
 
 #include <QDir>
 #include <QFile>
@@ -98,10 +98,7 @@ TEST_F(DocumentoPDF, PagesMakeOneFileOpenedOnceAfterCerrar)
 
 TEST_F(DocumentoPDF, ADocumentNoProgramCanOpenIsKeptAndTheUserToldWhereItIs)
 {
-    auto opener = std::make_unique<win::RecordingDocumentOpener>();
-    opener->result = false;
-    const auto opened = opener->Opened();
-    auto previous = win::SetDocumentOpener(std::move(opener));
+    const testing_support::RecordingOpener opener(false);
     testing_support::MessageRecorder rec;
     const QString ruta = dir.file(QStringLiteral("sin visor.pdf"));
     clsDocumentoPDF doc;
@@ -110,9 +107,8 @@ TEST_F(DocumentoPDF, ADocumentNoProgramCanOpenIsKeptAndTheUserToldWhereItIs)
     rec.Expect(QStringLiteral("No se ha podido abrir el documento '") + ruta + QStringLiteral("'."), vb::vbOK);
     EXPECT_TRUE(doc.Cerrar(true));
     rec.VerifyAllShown();
-    EXPECT_EQ(*opened, QStringList{ruta});
+    EXPECT_EQ(opener.Opened(), QStringList{ruta});
     EXPECT_EQ(Paginas(ruta), 1);
-    win::SetDocumentOpener(std::move(previous));
 }
 
 TEST_F(DocumentoPDF, ClosedWithoutOpeningOpensNothing)

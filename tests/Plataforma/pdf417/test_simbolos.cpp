@@ -8,7 +8,8 @@
 #include "support/LecturaPdf417.h"
 #include "support/TestEnv.h"
 
-#include <QRegularExpression>
+#include <QFile>
+#include <QFileInfo>
 #include <QSize>
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@ namespace {
 using testing_support::LeerPdf417;
 using testing_support::ReadBytes;
 using testing_support::ScratchDir;
+using testing_support::SerieDe;
 
 const int kFilas[] = {3, 10, 30, 58, 90};
 
@@ -31,23 +33,6 @@ QByteArray Binarios(qsizetype n, uint32_t semilla)
         b += char(0x80 | (semilla >> 16 & 0x7f));
     }
     return b;
-}
-
-// The series fields ZXingReader reports: index (0-based), count, ID; -1 when there are none.
-struct Serie {
-    int indice = -1;
-    int cuenta = -1;
-    QString id;
-};
-
-Serie SerieDe(const QString& texto)
-{
-    const auto m =
-        QRegularExpression(QStringLiteral("Structured Append: symbol (\\d+) of (\\d+) \\(parity/id: '([^']*)'\\)"))
-            .match(texto);
-    if (!m.hasMatch())
-        return {};
-    return {m.captured(1).toInt() - 1, m.captured(2).toInt(), m.captured(3)};
 }
 
 QSize TamanoBmp(const QByteArray& b)
@@ -159,7 +144,7 @@ TEST(Pdf417, UnFicheroDeUnSimboloEsUnaSerieDeUno)
             ASSERT_TRUE(pdf417::WriteBitmap(datos, g, 1, 1, id, bmp));
             EXPECT_EQ(TamanoBmp(ReadBytes(bmp)), tamano);
             const auto l = LeerPdf417(bmp);
-            const Serie s = SerieDe(l.informe);
+            const testing_support::SeriePdf417 s = SerieDe(l.informe);
             EXPECT_EQ(s.indice, 0) << l.informe.toStdString();
             EXPECT_EQ(s.cuenta, 1);
             EXPECT_EQ(s.id, QString::fromLatin1(id));
@@ -194,7 +179,7 @@ TEST(Pdf417, UnByteDeMasHaceUnaSerieDeDos)
                 ASSERT_TRUE(pdf417::WriteBitmap(datos.mid(desde, tamanos[i - 1]), g, i, 2, id, bmp));
                 desde += tamanos[i - 1];
                 const auto l = LeerPdf417(bmp);
-                const Serie s = SerieDe(l.informe);
+                const testing_support::SeriePdf417 s = SerieDe(l.informe);
                 EXPECT_EQ(s.indice, i - 1) << l.informe.toStdString();
                 EXPECT_EQ(s.cuenta, 2);
                 EXPECT_EQ(s.id, QString::fromLatin1(id));
@@ -224,6 +209,31 @@ TEST(Pdf417, UnaSerieMalDadaSeRechaza)
     EXPECT_FALSE(pdf417::WriteMacroBitmap(datos, g, 1, 1, "12", dir.file(QStringLiteral("x"))));
     EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("x"))));
     EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("x.bmp"))));
+}
+
+// A link left at the bitmap's path, or beside it where the symbol is first written, is replaced by
+// the bitmap, never written through: the file it leads to stays as it was. For a series of one (our
+// encoder) and for a longer one (libzint's).
+TEST(Pdf417, UnEnlaceEnElCaminoNoSeEscribeAtraves)
+{
+    ScratchDir dir;
+    const pdf417::Geometry g = Geometria(10);
+    const QByteArray datos = Binarios(20, 5);
+    const QString victima = dir.file(QStringLiteral("victima"));
+    testing_support::WriteBytes(victima, "intacto");
+    for (const int cuenta : {1, 2}) {
+        for (const char* sufijo : {"", ".bmp"}) {
+            SCOPED_TRACE(testing::Message() << "count " << cuenta << ", link at '" << sufijo << "'");
+            const QString bmp = dir.file(QStringLiteral("simbolo%1").arg(cuenta));
+            ASSERT_TRUE(QFile::link(victima, bmp + QString::fromLatin1(sufijo)));
+            ASSERT_TRUE(pdf417::WriteBitmap(datos, g, 1, cuenta, pdf417::FileId(datos), bmp));
+            EXPECT_EQ(ReadBytes(victima), QByteArray("intacto"));
+            EXPECT_FALSE(QFileInfo(bmp).isSymLink());
+            EXPECT_TRUE(ReadBytes(bmp).startsWith("BM"));
+            EXPECT_FALSE(QFileInfo::exists(bmp + QStringLiteral(".bmp")));
+            QFile::remove(bmp);
+        }
+    }
 }
 
 } // namespace
