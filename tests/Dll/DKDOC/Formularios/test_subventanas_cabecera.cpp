@@ -7,7 +7,7 @@
 #include "DKDOC/clsRectificacion.h"
 #include "DKDOC/clsRecurso.h"
 #include "DKDOC/clsRequerimiento.h"
-#include "HeaderDialogFixture.h"
+#include "Dll/DKDOC/Formularios/HeaderDialogFixture.h"
 
 #include <QFontMetrics>
 #include <QStyle>
