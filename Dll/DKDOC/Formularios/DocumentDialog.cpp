@@ -47,10 +47,7 @@ QString DocumentDialog::Objeto() const
 
 DKLIB_GPAN::clsGestorPantallas& DocumentDialog::Pantallas() const
 {
-    auto gestor = std::dynamic_pointer_cast<GestorPantallasDoc>(DKDOC::VARGLOBAL::Instance().objGestorPantallas);
-    if (!gestor)
-        vb::Raise(vb::errObjectNotSet);
-    return gestor->Gestor();
+    return PantallasDoc();
 }
 
 DKDOC_GOBJ::clsgestorObjetos& DocumentDialog::Objetos() const
@@ -74,13 +71,8 @@ void DocumentDialog::TomarDocumento(DKDOC::DocumentFrame& p_objDocumento, const 
 void DocumentDialog::PrepararPantalla()
 {
     m_strNombreForm = Name();
-    Paso("Form load", [&] {
-        auto definicion =
-            vb::ToObjectAs<DKLIB_GPAN::clsDefinicionPantalla>(Pantallas().Definiciones.Item(m_strNombreForm));
-        if (!definicion)
-            vb::Raise(vb::errTypeMismatch);
-        definicion->booInicializarPantalla(*this, m_strIdioma, false);
-    });
+    Paso("Form load",
+         [&] { DefinicionPantallaDoc(m_strNombreForm).booInicializarPantalla(*this, m_strIdioma, false); });
     Paso("Form load", [&] { Pantallas().InicializarInterfaz(*this, Objetos(), m_strNombreForm, m_strIdioma); });
 }
 
@@ -92,25 +84,15 @@ void DocumentDialog::PAN_MEM(vb::Collection& p_colDatos)
         m_objDocumento->booNuevo(*instancia);
         p_colDatos.Add(vb::ToVariant(instancia), Objeto());
     });
-    Paso(m_Definicion.tituloPAN_MEM, [&] {
-        auto interfaz =
-            vb::ToObjectAs<DKLIB_GPAN::clsInterfazPantalla>(Pantallas().Interfaces.Item(m_strNombreForm));
-        if (!interfaz)
-            vb::Raise(vb::errTypeMismatch);
-        interfaz->booPAN_MEM(*this, p_colDatos, Objetos(), m_strIdioma);
-    });
+    Paso(m_Definicion.tituloPAN_MEM,
+         [&] { InterfazPantallaDoc(m_strNombreForm).booPAN_MEM(*this, p_colDatos, Objetos(), m_strIdioma); });
     Paso(m_Definicion.tituloPAN_MEM, [&] { EscribirValoresPropios(vb::Establecido(instancia)); });
 }
 
 void DocumentDialog::MEM_PAN(vb::Collection& p_colDatos)
 {
-    Paso(m_Definicion.tituloMEM_PAN, [&] {
-        auto interfaz =
-            vb::ToObjectAs<DKLIB_GPAN::clsInterfazPantalla>(Pantallas().Interfaces.Item(m_strNombreForm));
-        if (!interfaz)
-            vb::Raise(vb::errTypeMismatch);
-        interfaz->booMEM_PAN(*this, p_colDatos, Objetos(), m_strIdioma);
-    });
+    Paso(m_Definicion.tituloMEM_PAN,
+         [&] { InterfazPantallaDoc(m_strNombreForm).booMEM_PAN(*this, p_colDatos, Objetos(), m_strIdioma); });
     Paso(m_Definicion.tituloMEM_PAN,
          [&] { LeerValoresPropios(vb::Establecido(p_colDatos.ItemCollection(Objeto()))); });
 }

@@ -52,14 +52,6 @@ const vb::Componente& ComponenteLista()
     return DKDOC::VARGLOBAL::Componente();
 }
 
-DKLIB_GPAN::clsGestorPantallas& PantallasLista()
-{
-    auto gestor = std::dynamic_pointer_cast<GestorPantallasDoc>(DKDOC::VARGLOBAL::Instance().objGestorPantallas);
-    if (!gestor)
-        vb::Raise(vb::errObjectNotSet);
-    return gestor->Gestor();
-}
-
 QString MensajeLista(int32_t p_lngCodigo, const QString& p_strIdioma)
 {
     return vb::Establecido(DKDOC::VARGLOBAL::Instance().objGestorMensajes)
@@ -127,11 +119,8 @@ void F_LISTA::MostrarModal()
 void F_LISTA::Form_Load()
 {
     vb::Trap(ComponenteLista(), vb::ErrorHandler("Carga Formulario"), [&] {
-        DKLIB_GPAN::clsGestorPantallas& pantallas = PantallasLista();
-        auto definicion = vb::ToObjectAs<DKLIB_GPAN::clsDefinicionPantalla>(pantallas.Definiciones.Item(Name()));
-        if (!definicion)
-            vb::Raise(vb::errTypeMismatch);
-        definicion->booInicializarPantalla(*this, m_strIdioma, true);
+        DKLIB_GPAN::clsGestorPantallas& pantallas = PantallasDoc();
+        DefinicionPantallaDoc(Name()).booInicializarPantalla(*this, m_strIdioma, true);
 
         const Clase& clase = ClaseLista();
         const bool castellano = m_strIdioma == QLatin1String("C");

@@ -88,25 +88,9 @@ const vb::Componente& ComponentePersonas()
     return DKDOC::VARGLOBAL::Componente();
 }
 
-DKLIB_GPAN::clsGestorPantallas& PantallasPersonas()
-{
-    auto gestor = std::dynamic_pointer_cast<GestorPantallasDoc>(DKDOC::VARGLOBAL::Instance().objGestorPantallas);
-    if (!gestor)
-        vb::Raise(vb::errObjectNotSet);
-    return gestor->Gestor();
-}
-
 DKDOC_GOBJ::clsgestorObjetos& ObjetosPersonas()
 {
     return vb::Establecido(DKDOC::VARGLOBAL::Instance().objGestorObjetos);
-}
-
-DKLIB_GPAN::clsInterfazPantalla& InterfazPersonas(const QString& p_strNombre)
-{
-    auto interfaz = vb::ToObjectAs<DKLIB_GPAN::clsInterfazPantalla>(PantallasPersonas().Interfaces.Item(p_strNombre));
-    if (!interfaz)
-        vb::Raise(vb::errTypeMismatch);
-    return *interfaz;
 }
 
 } // namespace
@@ -191,12 +175,8 @@ void F_PERSONAS::Form_Load()
 {
     const vb::ErrorHandler error("Form Load");
     vb::Trap(ComponentePersonas(), error, [&] {
-        auto definicion =
-            vb::ToObjectAs<DKLIB_GPAN::clsDefinicionPantalla>(PantallasPersonas().Definiciones.Item(m_strNombre));
-        if (!definicion)
-            vb::Raise(vb::errTypeMismatch);
-        definicion->booInicializarPantalla(*this, m_strIdioma, false);
-        PantallasPersonas().InicializarInterfaz(*this, ObjetosPersonas(), m_strNombre, m_strIdioma);
+        DefinicionPantallaDoc(m_strNombre).booInicializarPantalla(*this, m_strIdioma, false);
+        PantallasDoc().InicializarInterfaz(*this, ObjetosPersonas(), m_strNombre, m_strIdioma);
     });
     vb::Trap(ComponentePersonas(), error, [&] {
         if (!m_booDatosBancarios) {
@@ -236,7 +216,7 @@ void F_PERSONAS::MEM_PAN()
         }
         vb::Collection datos;
         Documento().booBAS_MEM(datos);
-        InterfazPersonas(m_strNombre).booMEM_PAN(*this, datos, ObjetosPersonas(), m_strIdioma);
+        InterfazPantallaDoc(m_strNombre).booMEM_PAN(*this, datos, ObjetosPersonas(), m_strIdioma);
     });
 }
 
@@ -313,7 +293,7 @@ void F_PERSONAS::Aceptar()
         if (booGuardarPersona(m_strConPer, m_strConRep, m_strConMod, datos))
             Unload();
     } else if (!vb::Trim(campo).isEmpty()) {
-        PantallasPersonas().Enfocar(m_strObjeto, campo, *this, m_strNombre);
+        PantallasDoc().Enfocar(m_strObjeto, campo, *this, m_strNombre);
     }
 }
 
@@ -323,7 +303,7 @@ void F_PERSONAS::PAN_MEM(vb::Collection& p_colDatos)
         const vb::CollectionPtr instancia = vb::Collection::New();
         Documento().booNuevo(*instancia);
         p_colDatos.Add(vb::ToVariant(instancia), m_strObjeto);
-        InterfazPersonas(m_strNombre).booPAN_MEM(*this, p_colDatos, ObjetosPersonas(), m_strIdioma);
+        InterfazPantallaDoc(m_strNombre).booPAN_MEM(*this, p_colDatos, ObjetosPersonas(), m_strIdioma);
     });
     FormatearCodigoPostal(p_colDatos, m_strObjeto, m_strCabPer + QStringLiteral("CPO"));
     FormatearCodigoPostal(p_colDatos, m_strObjeto, m_strCabRep + QStringLiteral("CPO"));

@@ -7,9 +7,13 @@
 #include "DKDOC/Formularios/ProcesadorImpresionDoc.h"
 #include "DKDOC/Formularios/Subventanas.h"
 #include "DKDOC/Formularios/VentanaDocumento.h"
+#include "DKDOC/VARGLOBAL.h"
+#include "DKLIB_GPAN/clsDefinicionPantalla.h"
 #include "DKLIB_GPAN/clsGestorPantallas.h"
+#include "DKLIB_GPAN/clsInterfazPantalla.h"
 #include "forms/Control.h"
 #include "forms/Form.h"
+#include "vb/RuntimeError.h"
 
 namespace DKDOC_Formularios {
 
@@ -76,6 +80,30 @@ Subventanas& Subventanas::Instance()
 {
     static Subventanas s;
     return s;
+}
+
+DKLIB_GPAN::clsGestorPantallas& PantallasDoc()
+{
+    auto gestor = std::dynamic_pointer_cast<GestorPantallasDoc>(DKDOC::VARGLOBAL::Instance().objGestorPantallas);
+    if (!gestor)
+        vb::Raise(vb::errObjectNotSet);
+    return gestor->Gestor();
+}
+
+DKLIB_GPAN::clsDefinicionPantalla& DefinicionPantallaDoc(const QString& p_strNombre)
+{
+    auto definicion = vb::ToObjectAs<DKLIB_GPAN::clsDefinicionPantalla>(PantallasDoc().Definiciones.Item(p_strNombre));
+    if (!definicion)
+        vb::Raise(vb::errTypeMismatch);
+    return *definicion;
+}
+
+DKLIB_GPAN::clsInterfazPantalla& InterfazPantallaDoc(const QString& p_strNombre)
+{
+    auto interfaz = vb::ToObjectAs<DKLIB_GPAN::clsInterfazPantalla>(PantallasDoc().Interfaces.Item(p_strNombre));
+    if (!interfaz)
+        vb::Raise(vb::errTypeMismatch);
+    return *interfaz;
 }
 
 void Registrar()

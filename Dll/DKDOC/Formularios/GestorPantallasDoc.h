@@ -7,7 +7,9 @@
 
 namespace DKLIB_GPAN {
 class clsGestorPantallas;
-}
+class clsDefinicionPantalla;
+class clsInterfazPantalla;
+} // namespace DKLIB_GPAN
 
 namespace DKDOC_Formularios {
 
@@ -28,6 +30,12 @@ public:
 private:
     std::unique_ptr<DKLIB_GPAN::clsGestorPantallas> m_Gestor;
 };
+
+// The screen manager start-up made for the library (error 91 before that), and the definition and
+// the interface of the screen of that name in it (error 13 when the entry is of another kind).
+DKLIB_GPAN::clsGestorPantallas& PantallasDoc();
+DKLIB_GPAN::clsDefinicionPantalla& DefinicionPantallaDoc(const QString& p_strNombre);
+DKLIB_GPAN::clsInterfazPantalla& InterfazPantallaDoc(const QString& p_strNombre);
 
 // Installs what DKDOC reaches through its interfaces: the screen manager's maker and the makers of
 // F_REQUER, F_RECTIF and F_RECURSO, the persons form's hook and the stored-documents list; and the

@@ -209,14 +209,7 @@ void VentanaDocumento::Habilitar(int p_intDesde, int p_intHasta)
 void VentanaDocumento::Form_Load()
 {
     Ejecutar("Form_Load", [&] {
-        auto gestor = std::dynamic_pointer_cast<GestorPantallasDoc>(DKDOC::VARGLOBAL::Instance().objGestorPantallas);
-        if (!gestor)
-            vb::Raise(vb::errObjectNotSet);
-        auto definicion =
-            vb::ToObjectAs<DKLIB_GPAN::clsDefinicionPantalla>(gestor->Gestor().Definiciones.Item(Name()));
-        if (!definicion)
-            vb::Raise(vb::errTypeMismatch);
-        definicion->booInicializarPantalla(*this, m_strIdioma, false);
+        DefinicionPantallaDoc(Name()).booInicializarPantalla(*this, m_strIdioma, false);
     });
     Ejecutar("Form_Load", [&] {
         for (int i = 1; i <= intBotonImprimir(); ++i)

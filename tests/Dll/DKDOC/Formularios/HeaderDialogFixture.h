@@ -1,7 +1,8 @@
 #pragma once
 // The header, appealed-act and suspension dialogs over the built databases: the library started
 // for a real document as its show member starts it, a dialog shown modally and driven by keys once
-// it is on the screen, and a reference database with concepts of several models.
+// it is on the screen (a DialogDriver's script), and a reference database with concepts of several
+// models.
 #include "Comun/Formularios/ctlTextBox.h"
 #include "DKDOC/Formularios/GestorPantallasDoc.h"
 #include "DKDOC/Formularios/HeaderDialog.h"
@@ -10,6 +11,7 @@
 #include "Dll/DKDOC/DocumentFixture.h"
 #include "Dll/DKDOC/Formularios/TecladoDocumentos.h"
 #include "forms/Controls.h"
+#include "support/DialogDriver.h"
 #include "support/QStringPrinter.h"
 
 #include <QApplication>
@@ -17,7 +19,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 
 namespace doc_cab_test {
@@ -27,24 +28,19 @@ using dkdoc_teclado::Escribir;
 using dkdoc_teclado::FormaVisible;
 using dkdoc_teclado::Pulsar;
 
-// Runs `accion` on the window `nombre` once it is on the screen; then, when it is still open,
-// presses its cmd(p_intCerrar) (the dialogs' Cancel; the exit button of a document window).
+// A step of a dialog script: runs `accion` on the window, then, when it is still open, presses its
+// cmd(cerrar) (the dialogs' Cancel; the exit button of a document window).
 template <class T>
-void CuandoSeMuestre(const QString& nombre, std::function<void(T&)> accion, int cerrar = 1)
+std::function<void(T&)> YCerrar(std::function<void(T&)> accion, int cerrar = 1)
 {
-    QTimer::singleShot(10, [nombre, accion, cerrar] {
-        forms::Form* f = FormaVisible(nombre);
-        if (!f) {
-            CuandoSeMuestre<T>(nombre, accion, cerrar);
-            return;
-        }
-        accion(*dynamic_cast<T*>(f));
-        if (f->IsLoaded()) {
-            auto& boton = f->CtlAs<forms::CommandButton>(QStringLiteral("cmd"), cerrar);
+    return [accion, cerrar](T& f) {
+        accion(f);
+        if (f.IsLoaded()) {
+            auto& boton = f.template CtlAs<forms::CommandButton>(QStringLiteral("cmd"), cerrar);
             QTest::keyClick(boton.Button(), Qt::Key_Space);
             QApplication::processEvents();
         }
-    });
+    };
 }
 
 // Moves a list's selection by `pasos` items with the arrow keys.
@@ -96,13 +92,9 @@ protected:
     template <class D>
     bool Mostrar(D& dialogo, std::function<void(D&)> accion)
     {
-        bool hecho = false;
-        CuandoSeMuestre<D>(dialogo.Name(), [&, accion](D& d) {
-            accion(d);
-            hecho = true;
-        });
+        testing_support::DialogDriver guion;
+        guion.Then<D>(dialogo.Name(), YCerrar<D>(accion));
         dialogo.Show(forms::vbModal);
-        EXPECT_TRUE(hecho) << dialogo.Name().toStdString() << " was not shown";
         return dialogo.booAceptar;
     }
 

@@ -9,6 +9,7 @@
 #include "Dll/DKDOC/DocumentFixture.h"
 #include "Dll/DKDOC/Formularios/TecladoDocumentos.h"
 #include "forms/Controls.h"
+#include "support/DialogDriver.h"
 #include "support/MessageRecorder.h"
 
 #include <QApplication>
@@ -16,7 +17,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 
 namespace dkdoc_per {
@@ -26,18 +26,15 @@ using dkdoc_teclado::Escribir;
 using dkdoc_teclado::FormaVisible;
 using dkdoc_teclado::Pulsar;
 
-// Runs `accion` on the window `nombre` once it is on the screen and active.
+// A step of a dialog script: the window made the active one, as the user's click on it does, then
+// `accion` on it.
 template <class T>
-void AlMostrarse(const QString& nombre, std::function<void(T&)> accion)
+std::function<void(T&)> Activa(std::function<void(T&)> accion)
 {
-    QTimer::singleShot(10, [nombre, accion] {
-        if (auto* f = FormaVisible(nombre)) {
-            EXPECT_TRUE(testing_support::ActivateAsAClick(f->Window()));
-            accion(*dynamic_cast<T*>(f));
-        } else {
-            AlMostrarse<T>(nombre, accion);
-        }
-    });
+    return [accion](T& f) {
+        EXPECT_TRUE(testing_support::ActivateAsAClick(f.Window()));
+        accion(f);
+    };
 }
 
 // The rows of a query run by the sqlite3 command on a database file, one a line.

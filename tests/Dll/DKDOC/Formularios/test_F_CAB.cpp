@@ -6,7 +6,7 @@
 #include "DKDOC/Formularios/F_SOL_SUSPENSION.h"
 #include "DKDOC/clsRectificacion.h"
 #include "DKDOC/clsRequerimiento.h"
-#include "HeaderDialogFixture.h"
+#include "Dll/DKDOC/Formularios/HeaderDialogFixture.h"
 #include "support/FormTable.h"
 
 using namespace DKDOC_Formularios;

@@ -4,7 +4,7 @@
 #include "DKDOC/Formularios/F_IDENTIFICACION.h"
 #include "DKDOC/Formularios/F_SOL_SUSPENSION.h"
 #include "DKDOC/clsRecurso.h"
-#include "HeaderDialogFixture.h"
+#include "Dll/DKDOC/Formularios/HeaderDialogFixture.h"
 
 using namespace DKDOC_Formularios;
 using namespace doc_cab_test;

@@ -15,6 +15,7 @@
 #include "win/ProfileIni.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -178,7 +179,11 @@ TEST_F(OpcionesImpresion, AceptarGuardaCuatroClavesYNuncaLaFecha)
     Mostrar(f, [&] {
         Escribir(f.txt(0), QStringLiteral(" bilbao "));
         Escribir(f.txt(3), QStringLiteral("17052013"));
-        f.cboImpresoras().SetListIndex(0);
+        // The first printer, chosen from the list with the keyboard.
+        f.cboImpresoras().Combo()->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(f.cboImpresoras().Combo(), Qt::Key_Home);
+        ASSERT_EQ(f.cboImpresoras().Text(), QStringLiteral("LASER"));
         Pulsar(f.cmd(0));
         EXPECT_FALSE(f.IsLoaded());
     });

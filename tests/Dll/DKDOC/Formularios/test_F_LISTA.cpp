@@ -68,19 +68,17 @@ protected:
     int32_t Mostrar(bool rectificacion, bool requerimiento, bool recurso, const QString& nif, const QString& lengua,
                     std::function<void(F_LISTA&)> accion)
     {
-        bool mostrada = false;
-        AlMostrarse<F_LISTA>(QStringLiteral("F_LISTA"), [&, accion](F_LISTA& l) {
-            mostrada = true;
-            accion(l);
-            if (l.IsLoaded()) {
-                ADD_FAILURE() << "the list was left open";
-                l.Unload();
-            }
-        });
+        testing_support::DialogDriver guion;
+        guion.Then<F_LISTA>(QStringLiteral("F_LISTA"), Activa<F_LISTA>([accion](F_LISTA& l) {
+                                accion(l);
+                                if (l.IsLoaded()) {
+                                    ADD_FAILURE() << "the list was left open";
+                                    l.Unload();
+                                }
+                            }));
         F_LISTA l;
         l.Inicializar(rectificacion, requerimiento, recurso, nif, QStringLiteral("Contestación"), lengua);
         l.MostrarModal();
-        EXPECT_TRUE(mostrada);
         return l.lngSecuencia;
     }
     // The documents' numbers in grid order.
@@ -358,18 +356,20 @@ TEST_F(Lista, TheMainWindowsReopenButtonUsesTheList)
         DKDOC::PRINCIPAL::Finalizar();
     }
     int32_t elegido = 0;
-    AlMostrarse<VentanaDocumento>(QStringLiteral("F_REQUER"), [&](VentanaDocumento& v) {
-        AlMostrarse<F_LISTA>(QStringLiteral("F_LISTA"), [&](F_LISTA& l) {
-            EXPECT_EQ(l.Controlador().lngFilas(), 2);
-            Elegir(l, zapata2);
-            Pulsar(l.cmd(2));
-        });
-        Pulsar(v.cmd(v.intBotonRecuperar()));
-        elegido = v.lngSecuencia;
-        EXPECT_TRUE(v.cmd(1).Enabled());
-        EXPECT_FALSE(v.booAlta());
-        Pulsar(v.cmd(v.intBotonSalir()));
-    });
+    testing_support::DialogDriver guion;
+    guion
+        .Then<VentanaDocumento>(QStringLiteral("F_REQUER"), Activa<VentanaDocumento>([&](VentanaDocumento& v) {
+                                    Pulsar(v.cmd(v.intBotonRecuperar()));
+                                    elegido = v.lngSecuencia;
+                                    EXPECT_TRUE(v.cmd(1).Enabled());
+                                    EXPECT_FALSE(v.booAlta());
+                                    Pulsar(v.cmd(v.intBotonSalir()));
+                                }))
+        .Then<F_LISTA>(QStringLiteral("F_LISTA"), Activa<F_LISTA>([&](F_LISTA& l) {
+                           EXPECT_EQ(l.Controlador().lngFilas(), 2);
+                           Elegir(l, zapata2);
+                           Pulsar(l.cmd(2));
+                       }));
     DKDOC::clsRequerimiento d;
     d.strBDZuvozazaZazaz = referencia;
     d.strBDEscrituraQJ = escritura;

@@ -71,15 +71,14 @@ protected:
                  vb::CollectionPtr persona = vb::Collection::New(),
                  vb::CollectionPtr representante = vb::Collection::New())
     {
-        bool mostrado = false;
-        AlMostrarse<F_PERSONAS>(QStringLiteral("F_PERSONAS"), [&, accion](F_PERSONAS& f) {
-            mostrado = true;
-            accion(f);
-            if (f.IsLoaded()) {
-                ADD_FAILURE() << "the form was left open";
-                f.Unload();
-            }
-        });
+        testing_support::DialogDriver guion;
+        guion.Then<F_PERSONAS>(QStringLiteral("F_PERSONAS"), Activa<F_PERSONAS>([accion](F_PERSONAS& f) {
+                                   accion(f);
+                                   if (f.IsLoaded()) {
+                                       ADD_FAILURE() << "the form was left open";
+                                       f.Unload();
+                                   }
+                               }));
         ParametrosPersonas p;
         p.objDocumento = &d;
         p.strObjeto = Utf(c.objeto);
@@ -94,9 +93,7 @@ protected:
         p.booDatosBancarios = c.banco;
         p.colPersona = persona.get();
         p.colRepresentante = representante.get();
-        const bool aceptado = F_PERSONAS::booMostrar(p);
-        EXPECT_TRUE(mostrado);
-        return aceptado;
+        return F_PERSONAS::booMostrar(p);
     }
     // The box bound to a person's key: the contributor's (or the representative's) boxes by key.
     static int Caja(const char* clave, bool representante = false)
@@ -448,18 +445,20 @@ TEST_F(Personas, AnEmptyRepresentativeNifStoresNoRepresentative)
 TEST_F(Personas, TheAppealsWindowOpensThePersonsFormAndAcceptingEnablesTheAppealedAct)
 {
     bool visto = false;
-    AlMostrarse<VentanaDocumento>(QStringLiteral("F_RECURSO"), [&](VentanaDocumento& v) {
-        AlMostrarse<F_PERSONAS>(QStringLiteral("F_PERSONAS"), [&](F_PERSONAS& f) {
-            visto = true;
-            EXPECT_EQ(f.txt(4).Text(), QStringLiteral("12345678Z"));
-            Escribir(f.txt(5), QStringLiteral("ZAPATA"));
-            Pulsar(f.cmd(0));
-        });
-        Pulsar(v.cmd(0));
-        EXPECT_TRUE(v.cmd(1).Enabled());
-        EXPECT_FALSE(v.booAlta());
-        Pulsar(v.cmd(v.intBotonSalir()));
-    });
+    testing_support::DialogDriver guion;
+    guion
+        .Then<VentanaDocumento>(QStringLiteral("F_RECURSO"), Activa<VentanaDocumento>([&](VentanaDocumento& v) {
+                                    Pulsar(v.cmd(0));
+                                    EXPECT_TRUE(v.cmd(1).Enabled());
+                                    EXPECT_FALSE(v.booAlta());
+                                    Pulsar(v.cmd(v.intBotonSalir()));
+                                }))
+        .Then<F_PERSONAS>(QStringLiteral("F_PERSONAS"), Activa<F_PERSONAS>([&](F_PERSONAS& f) {
+                              visto = true;
+                              EXPECT_EQ(f.txt(4).Text(), QStringLiteral("12345678Z"));
+                              Escribir(f.txt(5), QStringLiteral("ZAPATA"));
+                              Pulsar(f.cmd(0));
+                          }));
     DKDOC::clsRecurso d;
     d.strBDZuvozazaZazaz = referencia;
     d.strBDEscrituraQJ = escritura;

@@ -7,7 +7,7 @@
 #include "DKDOC/clsRectificacion.h"
 #include "DKDOC/clsRecurso.h"
 #include "DKDOC/clsRequerimiento.h"
-#include "HeaderDialogFixture.h"
+#include "Dll/DKDOC/Formularios/HeaderDialogFixture.h"
 
 #include <QFontMetrics>
 #include <QStyle>
@@ -82,37 +82,43 @@ TEST_F(DesdeLaVentana, TheHeadersOpenInTheLanguageAndAnAcceptedOneEnablesThePers
     for (const char* idioma : {"C", "E"}) {
         const QString lengua = QString::fromLatin1(idioma);
         // The requirement response's header, accepted.
-        CuandoSeMuestre<VentanaDocumento>(
-            QStringLiteral("F_REQUER"),
-            [&](VentanaDocumento& v) {
-                CuandoSeMuestre<HeaderDialog>(QStringLiteral("F_CAB_REQ"), [&](HeaderDialog& f) {
-                    ComprobarPantalla(f, lengua);
-                    Pulsar(f.cmd(0));
-                });
-                Pulsar(v.cmd(0));
-                EXPECT_FALSE(v.booAlta());
-                EXPECT_TRUE(v.cmd(1).Enabled());
-            },
-            5);
-        DKDOC::clsRequerimiento req;
-        Preparar(req);
-        req.MostrarRequerimiento(lengua, QStringLiteral("349"), false);
+        {
+            testing_support::DialogDriver guion;
+            guion
+                .Then<VentanaDocumento>(QStringLiteral("F_REQUER"), YCerrar<VentanaDocumento>(
+                                                                        [&](VentanaDocumento& v) {
+                                                                            Pulsar(v.cmd(0));
+                                                                            EXPECT_FALSE(v.booAlta());
+                                                                            EXPECT_TRUE(v.cmd(1).Enabled());
+                                                                        },
+                                                                        5))
+                .Then<HeaderDialog>(QStringLiteral("F_CAB_REQ"), YCerrar<HeaderDialog>([&](HeaderDialog& f) {
+                                        ComprobarPantalla(f, lengua);
+                                        Pulsar(f.cmd(0));
+                                    }));
+            DKDOC::clsRequerimiento req;
+            Preparar(req);
+            req.MostrarRequerimiento(lengua, QStringLiteral("349"), false);
+        }
         // The writ's header, cancelled: the window stays as it was.
-        CuandoSeMuestre<VentanaDocumento>(
-            QStringLiteral("F_RECTIF"),
-            [&](VentanaDocumento& v) {
-                CuandoSeMuestre<HeaderDialog>(QStringLiteral("F_CAB_REC"), [&](HeaderDialog& f) {
-                    ComprobarPantalla(f, lengua);
-                    EXPECT_EQ(f.strModelo(), QStringLiteral("349"));
-                });
-                Pulsar(v.cmd(0));
-                EXPECT_TRUE(v.booAlta());
-                EXPECT_FALSE(v.cmd(1).Enabled());
-            },
-            5);
-        DKDOC::clsRectificacion rec;
-        Preparar(rec);
-        rec.MostrarRectificacion(lengua, QStringLiteral("349"), false);
+        {
+            testing_support::DialogDriver guion;
+            guion
+                .Then<VentanaDocumento>(QStringLiteral("F_RECTIF"), YCerrar<VentanaDocumento>(
+                                                                        [&](VentanaDocumento& v) {
+                                                                            Pulsar(v.cmd(0));
+                                                                            EXPECT_TRUE(v.booAlta());
+                                                                            EXPECT_FALSE(v.cmd(1).Enabled());
+                                                                        },
+                                                                        5))
+                .Then<HeaderDialog>(QStringLiteral("F_CAB_REC"), YCerrar<HeaderDialog>([&](HeaderDialog& f) {
+                                        ComprobarPantalla(f, lengua);
+                                        EXPECT_EQ(f.strModelo(), QStringLiteral("349"));
+                                    }));
+            DKDOC::clsRectificacion rec;
+            Preparar(rec);
+            rec.MostrarRectificacion(lengua, QStringLiteral("349"), false);
+        }
     }
     EXPECT_EQ(Filas("SELECT MODELO FROM DA_REQUERIMIENTO"), (QStringList{"349", "349"}));
     EXPECT_TRUE(Filas("SELECT MODELO FROM DA_RECTIFICACION").isEmpty());
@@ -130,26 +136,29 @@ TEST_F(DesdeLaVentana, TheAppealedActEnablesTheRestAndTheSuspensionUpdatesTheApp
                                               *p.objDocumento, lengua, *p.booAlta);
             return !*p.booAlta;
         };
-        CuandoSeMuestre<VentanaDocumento>(
-            QStringLiteral("F_RECURSO"),
-            [&](VentanaDocumento& v) {
-                Pulsar(v.cmd(0));
-                CuandoSeMuestre<F_IDENTIFICACION>(QStringLiteral("F_IDENTIFICACION"), [&](F_IDENTIFICACION& f) {
-                    ComprobarPantalla(f, lengua);
-                    Pulsar(f.chk(6));
-                    Pulsar(f.cmd(0));
-                });
-                Pulsar(v.cmd(1));
-                for (int i = 2; i <= 5; ++i)
-                    EXPECT_TRUE(v.cmd(i).Enabled()) << i;
-                CuandoSeMuestre<F_SOL_SUSPENSION>(QStringLiteral("F_SOL_SUSPENSION"), [&](F_SOL_SUSPENSION& f) {
-                    ComprobarPantalla(f, lengua);
-                    Pulsar(f.chk(0));
-                    Pulsar(f.cmd(0));
-                });
-                Pulsar(v.cmd(4));
-            },
-            6);
+        testing_support::DialogDriver guion;
+        guion
+            .Then<VentanaDocumento>(QStringLiteral("F_RECURSO"), YCerrar<VentanaDocumento>(
+                                                                     [&](VentanaDocumento& v) {
+                                                                         Pulsar(v.cmd(0));
+                                                                         Pulsar(v.cmd(1));
+                                                                         for (int i = 2; i <= 5; ++i)
+                                                                             EXPECT_TRUE(v.cmd(i).Enabled()) << i;
+                                                                         Pulsar(v.cmd(4));
+                                                                     },
+                                                                     6))
+            .Then<F_IDENTIFICACION>(QStringLiteral("F_IDENTIFICACION"),
+                                    YCerrar<F_IDENTIFICACION>([&](F_IDENTIFICACION& f) {
+                                        ComprobarPantalla(f, lengua);
+                                        Pulsar(f.chk(6));
+                                        Pulsar(f.cmd(0));
+                                    }))
+            .Then<F_SOL_SUSPENSION>(QStringLiteral("F_SOL_SUSPENSION"),
+                                    YCerrar<F_SOL_SUSPENSION>([&](F_SOL_SUSPENSION& f) {
+                                        ComprobarPantalla(f, lengua);
+                                        Pulsar(f.chk(0));
+                                        Pulsar(f.cmd(0));
+                                    }));
         DKDOC::clsRecurso d;
         Preparar(d);
         d.MostrarRecurso(lengua, QStringLiteral("349"), false);
