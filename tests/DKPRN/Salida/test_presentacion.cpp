@@ -327,8 +327,11 @@ TEST_F(Presentacion, ThePresentationAsAWholeAgreesWithThePresenter)
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
         Vaciar();
-        while (pres->colDeclaraciones->Count() > 0)
+        // The previous case's declarations end, so that their work files go.
+        while (pres->colDeclaraciones->Count() > 0) {
+            vb::ToObjectAs<DKPRN_Trabajo::clsDeclaracion>(pres->colDeclaraciones->Item(1))->Terminar();
             pres->colDeclaraciones->Remove(1);
+        }
         for (const auto& [nif, operadores] : c.declaraciones)
             Declaracion(nif, 2013, "2T", operadores);
         ValorPresentador("TOT_DECLARANTES", QVariant::fromValue<qint32>(c.declarantes));

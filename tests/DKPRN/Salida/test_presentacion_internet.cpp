@@ -341,6 +341,9 @@ TEST_F(Internet, CommonDataOfOneDeclarationAreItsDeclarantsWhateverThePresenter)
                  {"", "Normala / Normal"}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.sustitutiva);
+        // The previous case's declaration ends, so that its work files go.
+        for (int i = 1; i <= pres->colDeclaraciones->Count(); ++i)
+            vb::ToObjectAs<DKPRN_Trabajo::clsDeclaracion>(pres->colDeclaraciones->Item(i))->Terminar();
         pres->colDeclaraciones = vb::Collection::New();
         Asignar("INTERNET", Instancia(pres->colInternet, "INTERNET"), "XML_TOTAL_DEC", QVariant::fromValue<qint32>(77));
         Asignar("INTERNET", Instancia(pres->colInternet, "INTERNET"), "XML_TOTAL_PERC",
