@@ -116,16 +116,12 @@ protected:
                 const Lectura l = Descodificar(imagen);
                 EXPECT_TRUE(l.texto.contains(QRegularExpression(QStringLiteral("EC Level:\\s+6"))))
                     << l.texto.toStdString();
-                const auto m =
-                    QRegularExpression(
-                        QStringLiteral("Structured Append: symbol (\\d+) of (\\d+) \\(parity/id: '([^']*)'\\)"))
-                        .match(l.texto);
-                EXPECT_TRUE(m.hasMatch()) << l.texto.toStdString();
-                EXPECT_EQ(m.captured(1).toInt(), i);
-                EXPECT_EQ(m.captured(2).toInt(), n);
+                const testing_support::SeriePdf417 serie = testing_support::SerieDe(l.texto);
+                EXPECT_EQ(serie.indice, i - 1) << l.texto.toStdString();
+                EXPECT_EQ(serie.cuenta, n);
                 if (id.isEmpty())
-                    id = m.captured(3);
-                EXPECT_EQ(m.captured(3), id);
+                    id = serie.id;
+                EXPECT_EQ(serie.id, id);
                 EXPECT_EQ(id.size(), 6);
                 if (imagen == bmp)
                     unidos += l.bytes;
@@ -470,10 +466,9 @@ TEST_F(PDF, CadaSimboloTieneLasFilasPedidasYElMismoTamano)
             const QString bmp = pdf.strNF_Bloque(int16_t(i));
             EXPECT_EQ(TamanoBmp(bmp), tamano);
             const Lectura l = Descodificar(bmp);
-            const auto m = QRegularExpression(QStringLiteral("Structured Append: symbol (\\d+) of (\\d+)")).match(l.texto);
-            EXPECT_TRUE(m.hasMatch()) << l.texto.toStdString();
-            EXPECT_EQ(m.captured(1).toInt(), i);
-            EXPECT_EQ(m.captured(2).toInt(), n);
+            const testing_support::SeriePdf417 serie = testing_support::SerieDe(l.texto);
+            EXPECT_EQ(serie.indice, i - 1) << l.texto.toStdString();
+            EXPECT_EQ(serie.cuenta, n);
             unidos += l.bytes;
         }
         Restaurar(unidos, fichero);
@@ -486,11 +481,10 @@ TEST_F(PDF, CadaSimboloTieneLasFilasPedidasYElMismoTamano)
         ASSERT_EQ(uno.intNum_Bloques(), 1);
         EXPECT_EQ(TamanoBmp(uno.strNF_Bloque(1)), tamano);
         const Lectura l = Descodificar(uno.strNF_Bloque(1));
-        const auto m = QRegularExpression(QStringLiteral("Structured Append: symbol (\\d+) of (\\d+) \\(parity/id: '(\\d{6})'\\)"))
-                           .match(l.texto);
-        EXPECT_TRUE(m.hasMatch()) << l.texto.toStdString();
-        EXPECT_EQ(m.captured(1).toInt(), 1);
-        EXPECT_EQ(m.captured(2).toInt(), 1);
+        const testing_support::SeriePdf417 serie = testing_support::SerieDe(l.texto);
+        EXPECT_EQ(serie.indice, 0) << l.texto.toStdString();
+        EXPECT_EQ(serie.cuenta, 1);
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{6}$")).match(serie.id).hasMatch()) << serie.id.toStdString();
         Restaurar(l.bytes, pequeno);
     }
 }
