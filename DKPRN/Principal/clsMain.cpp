@@ -82,8 +82,9 @@ bool booQuitarErroresAnteriores(const QString& p_strErrores)
 void CopiarJunto(const QString& p_strOrigen, const QString& p_strDestino)
 {
     const QFileInfo destino(Ruta(p_strDestino));
-    if (destino.isSymLink())
-        QFile::remove(destino.filePath());
+    // A link planted under the copy's name is removed; one that cannot be is never written through.
+    if (destino.isSymLink() && !QFile::remove(destino.filePath()))
+        return;
     if (Ruta(p_strOrigen) == destino.filePath())
         return;
     DKPRN_Trabajo::booRealizarCopia(p_strOrigen, p_strDestino);
