@@ -402,13 +402,7 @@ void F_SELECCION::ImprimirLista()
         const QString cabecera = margen + g.strLineaTitulos() + margen;
         const QString raya(cabecera.size(), QLatin1Char('-'));
         // Without a printer one box says so, and nothing is printed.
-        bool hayImpresora = true;
-        try {
-            forms::CurrentPrinter();
-        } catch (const vb::RuntimeError&) {
-            hayImpresora = false;
-        }
-        if (!hayImpresora) {
+        if (!forms::HasPrinter()) {
             vb::MsgBox(g.objGestorMensajes->strMensaje(QStringLiteral("M_SIN_IMPRESORA")),
                        vb::vbOKOnly | vb::vbInformation, Caption());
             return;
