@@ -1246,13 +1246,7 @@ void ctrlLista::cmdImprimirLista_Click()
         return;
     QCoreApplication::processEvents();
     // Without a printer the printout would fail at every step: one box says why, and nothing is asked.
-    bool hayImpresora = true;
-    try {
-        forms::CurrentPrinter();
-    } catch (const vb::RuntimeError&) {
-        hayImpresora = false;
-    }
-    if (!hayImpresora) {
+    if (!forms::HasPrinter()) {
         vb::MsgBox(ListText(123 + m_intDesplazamientoIdioma), vb::vbOKOnly | vb::vbInformation, m_strTituloImpresion);
         return;
     }

@@ -720,6 +720,12 @@ Printer& CurrentPrinter()
     return *s.current;
 }
 
+bool HasPrinter()
+{
+    PrinterState& s = state();
+    return s.current || !s.Provider().DefaultName().isEmpty() || !s.Provider().Names().isEmpty();
+}
+
 namespace {
 
 // The installed printer of that name: the name as listed, else compared trimmed and without case.

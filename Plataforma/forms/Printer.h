@@ -350,6 +350,9 @@ std::unique_ptr<Printer> OpenPrinter(const QString& deviceName);
 // The program's current printer (the default one until another is chosen); error 482 when no printer
 // is installed.
 Printer& CurrentPrinter();
+// Whether CurrentPrinter() has a printer to give: one made current (a PDF file, a recorder), or an
+// installed one.
+bool HasPrinter();
 // Makes the installed printer of that name current (the name as listed, else compared trimmed and
 // without case); false when there is none.
 bool SetCurrentPrinter(const QString& deviceName);

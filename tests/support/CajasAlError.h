@@ -1,11 +1,13 @@
 #pragma once
-// A message service for benchmark programs: a box would stop the run, so each one is written to the
-// standard error and answered OK; choosers and input boxes are cancelled. Boxes starting with
-// `silencio` (a run's expected closing box) are not written.
+// A message service for benchmark programs: a box would stop the run, so each one is counted, written
+// to the standard error (the first twenty: a run that fails on every record does not flood it) and
+// answered OK; choosers and input boxes are cancelled. Boxes starting with `silencio` (a run's
+// expected closing box) are neither written nor counted.
 #include "vb/MessageService.h"
 
 #include <QString>
 #include <cstdio>
+#include <utility>
 
 namespace testing_support {
 
@@ -14,8 +16,12 @@ public:
     explicit CajasAlError(QString silencio = QString()) : m_silencio(std::move(silencio)) {}
     int MsgBox(const QString& prompt, int, const QString& title) override
     {
-        if (m_silencio.isEmpty() || !prompt.startsWith(m_silencio))
-            std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(prompt));
+        if (m_silencio.isEmpty() || !prompt.startsWith(m_silencio)) {
+            if (m_cajas < 20)
+                std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(prompt));
+            if (m_cajas++ == 0)
+                m_primera = title + QStringLiteral(": ") + prompt;
+        }
         return vb::vbOK;
     }
     bool InputBox(const QString&, const QString&, const QString&, QString&) override { return false; }
@@ -24,8 +30,14 @@ public:
     bool ChooseFolder(const QString&, const QString&, QString&) override { return false; }
     bool ChoosePrinter(vb::PrinterChoice&) override { return false; }
 
+    // The boxes written so far, and the first of them ("title: text").
+    int Cajas() const { return m_cajas; }
+    const QString& Primera() const { return m_primera; }
+
 private:
     QString m_silencio;
+    int m_cajas = 0;
+    QString m_primera;
 };
 
 } // namespace testing_support

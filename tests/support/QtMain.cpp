@@ -1,7 +1,8 @@
 // The main of the tests that need an application object (forms and their controls), run on the
 // offscreen platform unless another one is asked for. With DEKOR_MEDIR_TITULOS set (the runs on a
 // real X server), every form window the tests show is measured as it is hidden, and the run fails
-// when a caption of one of them is cut or a button of one of them is a blank square.
+// when a caption of one of them is cut, a button of one of them is a blank square or one of them
+// lies partly off the screen's free area.
 #include "support/CaptionFit.h"
 #include "support/OnScreen.h"
 #include "support/PictureButtons.h"
@@ -10,6 +11,7 @@
 #include <QMainWindow>
 #include <QScreen>
 #include <QSet>
+#include <QWindow>
 #include <cstdio>
 #include <gtest/gtest.h>
 
@@ -20,6 +22,10 @@ public:
     QSet<QString> cut;
     QSet<QString> blank;
     QSet<QString> fuera;
+    // The windows that reached the screen since they were last shown: on an X server a window is
+    // exposed once the window manager has framed and placed it, and a window closed before then (a
+    // modal one whose test closes it at once) stands at a place nobody saw, its frame still to come.
+    QSet<const QWindow*> exposed;
     void Measure(const QWidget* w)
     {
         for (const QString& c : testing_support::CutCaptions(w))
@@ -30,8 +36,9 @@ public:
                                 : QString();
         for (const QString& b : testing_support::BlankButtons(w, true))
             blank.insert(b + en);
-        // The window with its frame inside the screen's free area.
-        if (const QScreen* s = w->screen(); s && !(w->windowState() & Qt::WindowMinimized)) {
+        // The window with its frame inside the screen's free area, once it reached the screen.
+        if (const QScreen* s = w->screen();
+            s && w->isWindow() && exposed.contains(w->windowHandle()) && !(w->windowState() & Qt::WindowMinimized)) {
             const QRect area = s->availableGeometry(), marco = w->frameGeometry();
             if (!area.contains(marco))
                 fuera.insert(QStringLiteral("%1: %2 outside %3")
@@ -45,9 +52,15 @@ protected:
     {
         // A form's window (a named main window) is measured when it is hidden: its captions are
         // all set by then, those of its Load and of its Activate.
-        if (event->type() == QEvent::Hide && watched->isWidgetType() && watched->inherits("QMainWindow") &&
-            !watched->objectName().isEmpty())
-            Measure(static_cast<QWidget*>(watched));
+        if (event->type() == QEvent::Expose && watched->isWindowType() && static_cast<QWindow*>(watched)->isExposed())
+            exposed.insert(static_cast<QWindow*>(watched));
+        if ((event->type() == QEvent::Hide || event->type() == QEvent::Show) && watched->isWidgetType() &&
+            watched->inherits("QMainWindow") && !watched->objectName().isEmpty()) {
+            auto* w = static_cast<QWidget*>(watched);
+            if (event->type() == QEvent::Hide)
+                Measure(w);
+            exposed.remove(w->windowHandle());
+        }
         return false;
     }
 };
@@ -83,7 +96,7 @@ int main(int argc, char** argv)
         fuera.sort();
         for (const QString& f : fuera)
             std::fprintf(stderr, "Window off the screen: %s\n", qPrintable(f));
-        if (!cut.isEmpty() || !blank.isEmpty())
+        if (!cut.isEmpty() || !blank.isEmpty() || !fuera.isEmpty())
             result = 1;
     }
     return result;

@@ -6,12 +6,13 @@
 
 namespace Comun_Formularios {
 
-QPixmap IconoDibujado(const std::function<void(QPainter&)>& pintar)
+QPixmap IconoDibujado(const std::function<void(QPainter&)>& pintar, int lado)
 {
-    QPixmap pixmap(16, 16);
+    QPixmap pixmap(lado, lado);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(lado / 16.0, lado / 16.0);
     pintar(p);
     return pixmap;
 }
@@ -26,7 +27,7 @@ QPixmap IconoCarpeta()
     });
 }
 
-QPixmap IconoImpresora()
+QPixmap IconoImpresora(int lado)
 {
     return IconoDibujado([](QPainter& p) {
         p.setPen(Qt::black);
@@ -36,10 +37,10 @@ QPixmap IconoImpresora()
         p.drawRect(1, 6, 14, 6);
         p.setBrush(Qt::white);
         p.drawRect(4, 10, 8, 5);
-    });
+    }, lado);
 }
 
-QPixmap IconoInternet()
+QPixmap IconoInternet(int lado)
 {
     return IconoDibujado([](QPainter& p) {
         p.setPen(QPen(QColor(0, 70, 160), 1));
@@ -48,7 +49,7 @@ QPixmap IconoInternet()
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(5, 1, 6, 14);
         p.drawLine(1, 8, 15, 8);
-    });
+    }, lado);
 }
 
 QPixmap IconoLupa()

@@ -1,5 +1,6 @@
 #include "DKLIB_DEZI/Formularios/F_SELECCION.h"
 
+#include "Comun/Formularios/IconosDibujados.h"
 #include "Comun/Formularios/VUV_BAS_Formularios.h"
 #include "Comun/Formularios/VUV_IMP.h"
 #include "Comun/Formularios/clsGesMSG.h"
@@ -52,59 +53,24 @@ const vb::Componente& Comp()
     return DKLIB_DEZI::Componente();
 }
 
-// A 24 by 24 picture drawn by `pintar` on a transparent ground.
-template <class F>
-QPixmap Dibujo(F&& pintar)
-{
-    QPixmap pixmap(24, 24);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    pintar(p);
-    return pixmap;
-}
-
-QPixmap ImagenImprimir()
-{
-    return Dibujo([](QPainter& p) {
-        p.setPen(Qt::black);
-        p.setBrush(Qt::white);
-        p.drawRect(6, 2, 12, 7);
-        p.setBrush(QColor(160, 160, 160));
-        p.drawRect(2, 9, 20, 8);
-        p.setBrush(Qt::white);
-        p.drawRect(6, 14, 12, 8);
-        p.drawLine(8, 17, 16, 17);
-        p.drawLine(8, 19, 14, 19);
-    });
-}
-
-QPixmap ImagenInternet()
-{
-    return Dibujo([](QPainter& p) {
-        p.setPen(QPen(QColor(0, 70, 160), 1.5));
-        p.setBrush(QColor(170, 210, 255));
-        p.drawEllipse(2, 2, 20, 20);
-        p.setBrush(Qt::NoBrush);
-        p.drawEllipse(8, 2, 8, 20);
-        p.drawLine(2, 12, 22, 12);
-        p.drawLine(4, 7, 20, 7);
-        p.drawLine(4, 17, 20, 17);
-    });
-}
+// The pictures of the presentation buttons, drawn larger than the 16-pixel ones of other windows.
+constexpr int kLadoImagen = 24;
 
 QPixmap ImagenFormaPago()
 {
-    return Dibujo([](QPainter& p) {
-        p.setPen(QPen(QColor(0, 110, 40), 1.5));
-        p.setBrush(QColor(220, 245, 220));
-        p.drawRoundedRect(1, 5, 22, 14, 2, 2);
-        QFont f = p.font();
-        f.setBold(true);
-        f.setPixelSize(12);
-        p.setFont(f);
-        p.drawText(QRect(1, 5, 22, 14), Qt::AlignCenter, QStringLiteral("€"));
-    });
+    return Comun_Formularios::IconoDibujado(
+        [](QPainter& p) {
+            p.setPen(QPen(QColor(0, 110, 40), 1));
+            p.setBrush(QColor(220, 245, 220));
+            const QRectF billete(0.5, 3.5, 15, 9);
+            p.drawRoundedRect(billete, 1.5, 1.5);
+            QFont f = p.font();
+            f.setBold(true);
+            f.setPixelSize(8);
+            p.setFont(f);
+            p.drawText(billete, Qt::AlignCenter, QStringLiteral("€"));
+        },
+        kLadoImagen);
 }
 
 } // namespace
@@ -122,8 +88,8 @@ F_SELECCION::F_SELECCION()
     On("cmdImprimirLista_Click", &F_SELECCION::cmdImprimirLista_Click);
     On("cmd_Click", &F_SELECCION::cmd_Click);
     vb::IgnoreErrors([&] {
-        cmd(1).SetPicture(ImagenImprimir());
-        cmd(2).SetPicture(ImagenInternet());
+        cmd(1).SetPicture(Comun_Formularios::IconoImpresora(kLadoImagen));
+        cmd(2).SetPicture(Comun_Formularios::IconoInternet(kLadoImagen));
         cmd(3).SetPicture(ImagenFormaPago());
     });
 }
@@ -436,13 +402,7 @@ void F_SELECCION::ImprimirLista()
         const QString cabecera = margen + g.strLineaTitulos() + margen;
         const QString raya(cabecera.size(), QLatin1Char('-'));
         // Without a printer one box says so, and nothing is printed.
-        bool hayImpresora = true;
-        try {
-            forms::CurrentPrinter();
-        } catch (const vb::RuntimeError&) {
-            hayImpresora = false;
-        }
-        if (!hayImpresora) {
+        if (!forms::HasPrinter()) {
             vb::MsgBox(g.objGestorMensajes->strMensaje(QStringLiteral("M_SIN_IMPRESORA")),
                        vb::vbOKOnly | vb::vbInformation, Caption());
             return;

@@ -86,7 +86,7 @@ TEST_F(Consultas, EscapeClosesTheModalScreen)
     MessageRecorder rec;
     F_ATTCON f;
     bool pulsado = false;
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, f.Window(), [&] {
         EXPECT_TRUE(testing_support::ActivateAsAClick(f.Window()));
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f.Window(), Qt::Key_Escape);
         pulsado = true;
@@ -213,7 +213,7 @@ TEST_F(Consultas, OpensWhollyInsideTheScreen)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(principal.Window()));
     F_ATTCON f;
     QRect marco, area;
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, f.Window(), [&] {
         testing_support::FrameOnScreen(f.Window(), marco, area);
         f.Unload();
     });

@@ -141,11 +141,14 @@ TEST_F(Busqueda, AltAndTheUnderlinedLetterPressTheButton)
     Preparar();
     lista->CargarDatos(true, true);
     int esperas = 0;
+    // The checks' timers go with the test: one still pending when the dialog closes never runs on
+    // what the test has released.
+    QObject vigia;
     // A key presses its button as a click would, a moment later: the check waits for the search
     // without holding up the control's own wait.
     std::function<void()> comprobar = [&] {
         if (lista->lngRegistroSeleccionado() != 4 && ++esperas < 200) {
-            QTimer::singleShot(20, comprobar);
+            QTimer::singleShot(20, &vigia, comprobar);
             return;
         }
         EXPECT_EQ(lista->lngRegistroSeleccionado(), 4);
@@ -164,7 +167,7 @@ TEST_F(Busqueda, AltAndTheUnderlinedLetterPressTheButton)
         QTest::keyClicks(caja, QStringLiteral("000000004"));
         QTest::keyClick(caja, Qt::Key_R, Qt::AltModifier);
         EXPECT_EQ(caja->text(), QStringLiteral("000000004")) << "the letter is not typed";
-        QTimer::singleShot(0, comprobar);
+        QTimer::singleShot(0, &vigia, comprobar);
     }});
     EXPECT_EQ(lista->colElementoSeleccionado()->ItemText("NIF_COM"), Nif(4));
 }

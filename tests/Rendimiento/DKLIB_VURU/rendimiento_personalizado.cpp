@@ -6,6 +6,7 @@
 // shows a box or does not bring back every type ends the program with an error.
 #include "DKLIB_VURU/clsFPFichero.h"
 
+#include "support/CajasAlError.h"
 #include "vb/MessageService.h"
 
 #include <QDir>
@@ -22,21 +23,6 @@ int g_tipos = 2000;
 QString g_ruta;
 int g_cargados = -1;
 bool g_correcto = true;
-
-class CajasContadas : public vb::MessageService {
-public:
-    int MsgBox(const QString&, int, const QString&) override
-    {
-        ++cajas;
-        return vb::vbOK;
-    }
-    bool InputBox(const QString&, const QString&, const QString&, QString&) override { return false; }
-    bool OpenFile(const vb::FileChoice&, QString&) override { return false; }
-    bool SaveFile(const vb::FileChoice&, QString&) override { return false; }
-    bool ChooseFolder(const QString&, const QString&, QString&) override { return false; }
-    bool ChoosePrinter(vb::PrinterChoice&) override { return false; }
-    int cajas = 0;
-};
 
 // The file as the library writes it: the general section, then each type and its fields.
 bool escribirFichero()
@@ -102,15 +88,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no se pudo escribir %s\n", qPrintable(g_ruta));
         return 1;
     }
-    auto cajas = std::make_unique<CajasContadas>();
-    CajasContadas* contadas = cajas.get();
+    auto cajas = std::make_unique<testing_support::CajasAlError>();
+    testing_support::CajasAlError* contadas = cajas.get();
     auto previo = vb::SetMessageService(std::move(cajas));
     Registro registro;
     benchmark::RunSpecifiedBenchmarks(&registro);
     benchmark::Shutdown();
     int rc = 0;
-    if (!g_correcto || contadas->cajas > 0 || g_cargados != g_tipos) {
-        std::fprintf(stderr, "carga fallida: %d cajas, %d de %d tipos\n", contadas->cajas, g_cargados, g_tipos);
+    if (!g_correcto || contadas->Cajas() > 0 || g_cargados != g_tipos) {
+        std::fprintf(stderr, "carga fallida: %d cajas, %d de %d tipos\n", contadas->Cajas(), g_cargados, g_tipos);
         rc = 1;
     }
     vb::SetMessageService(std::move(previo));

@@ -12,6 +12,7 @@
 #include "DKLIB_VURU/clsProcesadorFicheros.h"
 
 #include "dao/DBEngine.h"
+#include "support/CajasAlError.h"
 #include "vb/CodePage.h"
 #include "vb/Collection.h"
 #include "vb/MessageService.h"
@@ -33,25 +34,8 @@ int g_operaciones = 10000;
 QString g_fichero;
 const QString kReferencia = QDir(QStringLiteral(DEKOR_PROGDIR_BUILD)).filePath(QStringLiteral("REZIRE12.DOZ"));
 
-// Counts the boxes instead of showing them; a run with boxes is a failed run.
-class CajasContadas : public vb::MessageService {
-public:
-    int MsgBox(const QString& prompt, int, const QString& title) override
-    {
-        if (textos.size() < 5)
-            textos << title + QStringLiteral(": ") + prompt;
-        ++cajas;
-        return vb::vbOK;
-    }
-    bool InputBox(const QString&, const QString&, const QString&, QString&) override { return false; }
-    bool OpenFile(const vb::FileChoice&, QString&) override { return false; }
-    bool SaveFile(const vb::FileChoice&, QString&) override { return false; }
-    bool ChooseFolder(const QString&, const QString&, QString&) override { return false; }
-    bool ChoosePrinter(vb::PrinterChoice&) override { return false; }
-    int cajas = 0;
-    QStringList textos;
-};
-CajasContadas* g_cajas = nullptr;
+// The boxes, counted instead of shown: a run with boxes is a failed run.
+testing_support::CajasAlError* g_cajas = nullptr;
 
 vb::CollectionPtr Valores(const std::vector<std::pair<int, QString>>& valores)
 {
@@ -223,7 +207,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "falta %s o el número de operaciones no vale\n", qPrintable(kReferencia));
         return 1;
     }
-    auto cajas = std::make_unique<CajasContadas>();
+    auto cajas = std::make_unique<testing_support::CajasAlError>();
     g_cajas = cajas.get();
     auto previo = vb::SetMessageService(std::move(cajas));
     QTemporaryDir dir;
@@ -233,8 +217,8 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&registro);
     benchmark::Shutdown();
     int rc = 0;
-    if (g_cajas->cajas > 0) {
-        std::fprintf(stderr, "%d avisos del motor, el primero: %s\n", g_cajas->cajas, qPrintable(g_cajas->textos[0]));
+    if (g_cajas->Cajas() > 0) {
+        std::fprintf(stderr, "%d avisos del motor, el primero: %s\n", g_cajas->Cajas(), qPrintable(g_cajas->Primera()));
         rc = 1;
     }
     if (!comprobarFichero()) {

@@ -10,6 +10,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using Comun_Formularios::F_SELECDIRECT;
@@ -155,6 +158,37 @@ TEST_F(SelecDirect, ADeepFolderIsShortenedFromTheLeftToFitThePanel)
     const QStringList parts = deep.split('/', Qt::SkipEmptyParts);
     longer += parts.mid(parts.size() - tail.count('/') - 2).join('/');
     EXPECT_GT(forms::TextWidth(longer, f.Lbl(1).Font()), f.Fra().Width());
+}
+
+// The label is as wide as its text drawn in whole pixels: never a pixel short, which would wrap the
+// folder onto a second line below the label's height, and never past the panel.
+TEST_F(SelecDirect, TheFolderShowsWholeOnOneLineOfItsLabel)
+{
+    QString deep = Base();
+    for (int i = 0; i < 8; ++i)
+        deep += QStringLiteral("/carpeta con un nombre bastante largo %1").arg(i);
+    ASSERT_TRUE(QDir().mkpath(deep));
+    QStringList carpetas{Base(), deep};
+    for (const char* nombre : {"Iii", "Declaraciones 2012", "Wmw lil", "Presentación", "ffi fl 1111"}) {
+        carpetas << Base() + QLatin1Char('/') + QString::fromUtf8(nombre);
+        ASSERT_TRUE(QDir().mkpath(carpetas.last()));
+    }
+    for (const QString& carpeta : carpetas) {
+        F_SELECDIRECT f;
+        f.strArchivoDefecto = carpeta;
+        f.Load();
+        auto* etiqueta = qobject_cast<QLabel*>(f.Lbl(1).Widget());
+        ASSERT_NE(etiqueta, nullptr);
+        const QString shown = etiqueta->text();
+        ASSERT_FALSE(shown.isEmpty());
+        const QFontMetricsF fm(etiqueta->font());
+        EXPECT_LE(std::ceil(fm.horizontalAdvance(shown)), etiqueta->contentsRect().width()) << shown.toStdString();
+        EXPECT_LE(fm.boundingRect(QRectF(0, 0, etiqueta->contentsRect().width(), 100000), Qt::TextWordWrap, shown)
+                      .height(),
+                  fm.lineSpacing() + 1)
+            << shown.toStdString();
+        EXPECT_LE(f.Lbl(1).Width(), f.Fra().Width());
+    }
 }
 
 TEST(SelecDirectShortening, DropsLeadingFoldersUntilItFitsOrOnlyTheLastIsLeft)

@@ -12,6 +12,7 @@
 #include "forms/WindowRegistry.h"
 #include "support/CaptionFit.h"
 #include "support/MessageRecorder.h"
+#include "support/OnScreen.h"
 #include "support/StartupGlobalsFixture.h"
 #include "support/TestEnv.h"
 
@@ -100,11 +101,9 @@ QRect Marco(const QWidget* w)
 // The window's place and frame, for a failure's message.
 std::string Geometria(const QWidget* w)
 {
-    const QRect g = w->geometry(), m = Marco(w);
     const QMargins margenes = w->windowHandle() ? w->windowHandle()->frameMargins() : QMargins();
-    return QStringLiteral("window %1,%2 %3x%4, frame %5,%6 %7x%8, margins %9 %10 %11 %12, visible %13")
-        .arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height())
-        .arg(m.x()).arg(m.y()).arg(m.width()).arg(m.height())
+    return QStringLiteral("window %1, frame %2, margins %3 %4 %5 %6, visible %7")
+        .arg(testing_support::DescribeRect(w->geometry()), testing_support::DescribeRect(Marco(w)))
         .arg(margenes.left()).arg(margenes.top()).arg(margenes.right()).arg(margenes.bottom())
         .arg(w->isVisible())
         .toStdString();
@@ -265,9 +264,7 @@ void Recorrer(const forms::RegisteredWindow& v, const std::shared_ptr<DKLIB_GPAN
     } else if (estado == forms::vbNormal) {
         const QRect marco = Marco(w);
         const int titulo = w->geometry().top() - marco.top();
-        const std::string donde = QStringLiteral("frame %1,%2 %3x%4")
-                                      .arg(marco.x()).arg(marco.y()).arg(marco.width()).arg(marco.height())
-                                      .toStdString();
+        const std::string donde = ("frame " + testing_support::DescribeRect(marco)).toStdString();
         if (!esMdi && (inicio == forms::vbStartUpOwner || inicio == forms::vbStartUpWindowsDefault ||
                        inicio == forms::vbStartUpScreen)) {
             const bool enPantalla = inicio == forms::vbStartUpScreen;

@@ -19,6 +19,7 @@
 #include "GlobalesRendimiento.h"
 #include "forms/Controls.h"
 #include "forms/Printer.h"
+#include "support/CajasAlError.h"
 #include "vb/MessageService.h"
 
 #include <QApplication>
@@ -37,23 +38,7 @@
 namespace {
 
 int g_operaciones = 10000;
-int g_cajas = 0;
 const QString kNif = QStringLiteral("12345678Z");
-
-// Answers every box with OK and counts them.
-class SinCajas : public vb::MessageService {
-public:
-    int MsgBox(const QString&, int, const QString&) override
-    {
-        ++g_cajas;
-        return vb::vbOK;
-    }
-    bool InputBox(const QString&, const QString&, const QString&, QString&) override { return false; }
-    bool OpenFile(const vb::FileChoice&, QString&) override { return false; }
-    bool SaveFile(const vb::FileChoice&, QString&) override { return false; }
-    bool ChooseFolder(const QString&, const QString&, QString&) override { return false; }
-    bool ChoosePrinter(vb::PrinterChoice&) override { return false; }
-};
 
 bool booCrearGlobales(const QString& referencia, const QString& usuario)
 {
@@ -187,7 +172,12 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    vb::SetMessageService(std::make_unique<SinCajas>());
+    // The one box a run shows: the print module's job, which exits at once, is not completed. Any
+    // other box is a fault of the run.
+    auto cajas = std::make_unique<testing_support::CajasAlError>(
+        QStringLiteral("El trabajo del módulo de impresión no ha terminado correctamente."));
+    const testing_support::CajasAlError* otrasCajas = cajas.get();
+    vb::SetMessageService(std::move(cajas));
     forms::SetPrinterProvider(std::make_unique<forms::RecordingPrinterProvider>(QStringList{"LASER"}));
 
     // A program folder of its own: the reference database and a print module that exits at once.
@@ -225,6 +215,10 @@ int main(int argc, char** argv)
     int rc = 0;
     if (lineas != g_operaciones + 2) {
         std::fprintf(stderr, "El fichero de datos tiene %d líneas; se esperaban %d.\n", lineas, g_operaciones + 2);
+        rc = 1;
+    }
+    if (otrasCajas->Cajas() > 0) {
+        std::fprintf(stderr, "%d cajas, la primera: %s\n", otrasCajas->Cajas(), qPrintable(otrasCajas->Primera()));
         rc = 1;
     }
     if (registro.segundos > 0)
