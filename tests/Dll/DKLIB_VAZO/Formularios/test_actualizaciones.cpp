@@ -45,6 +45,15 @@ void PulsarBoton(forms::Control& boton)
     QTest::keyClick(boton.Widget(), Qt::Key_Space);
 }
 
+// The notice answered as a user switching the automatic check off: the second option, then Aceptar.
+void ApagarEnElAviso(DialogDriver& dialogos)
+{
+    dialogos.Then<frmAviso>(QStringLiteral("frmAviso"), [](frmAviso& a) {
+        QTest::keyClick(a.opt(1).Widget(), Qt::Key_Space);
+        PulsarBoton(a.cmdAceptar());
+    });
+}
+
 TEST(ActualizacionesTablas, WindowsMatchTheirTables)
 {
     F_TZK_FTP f;
@@ -252,10 +261,7 @@ TEST_F(Actualizaciones, AnUnfinishedCheckShowsTheWarning)
     {
         // Switch off: "Automatica" "N", the guard stays "N", no search.
         DialogDriver dialogos;
-        dialogos.Then<frmAviso>(QStringLiteral("frmAviso"), [](frmAviso& a) {
-            QTest::keyClick(a.opt(1).Widget(), Qt::Key_Space);
-            PulsarBoton(a.cmdAceptar());
-        });
+        ApagarEnElAviso(dialogos);
         bool nueva = true;
         QString mensaje;
         Comprobar(nueva, mensaje);
@@ -296,10 +302,7 @@ TEST_F(Actualizaciones, AGuardOrASwitchOffThatCannotBeStoredIsReported)
         MessageRecorder cajas;
         cajas.Expect(errorAcceso, vb::vbOK, titulo);
         DialogDriver dialogos;
-        dialogos.Then<frmAviso>(QStringLiteral("frmAviso"), [](frmAviso& a) {
-            QTest::keyClick(a.opt(1).Widget(), Qt::Key_Space);
-            PulsarBoton(a.cmdAceptar());
-        });
+        ApagarEnElAviso(dialogos);
         bool nueva = true;
         QString mensaje;
         Comprobar(nueva, mensaje);
