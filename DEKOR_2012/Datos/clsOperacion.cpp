@@ -11,7 +11,7 @@
 #include "Datos/clsGestorValidar349.h"
 #include "Inicio/DEKOR_MAIN.h"
 #include "Inicio/VarGlobal.h"
-#include "Listas/clsOperador.h"
+#include "Datos/clsOperador.h"
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
 
@@ -127,7 +127,7 @@ bool clsOperacion::booMEM_BAS(vb::Collection& p_colDatosAntiguos, vb::Collection
     });
     // The counterparty is recorded also when the operation was refused.
     correcto &= vb::Trap(vb::Componente(), QStringLiteral("(Operación) MEM->BAS"), false, [&]() -> bool {
-        DEKOR_2012_Listas::clsOperador operador;
+        DEKOR_2012_Datos::clsOperador operador;
         return operador.booMEM_BAS(p_colDatos, QStringLiteral("O"));
     });
     return correcto;
@@ -154,7 +154,7 @@ bool clsOperacion::booELIMINAR(vb::Collection& p_colDatos)
         const DKLIB_GSQL::SentenciaSQL borrado = SentenciaOperacion(false, registro);
         if (borrado.strSQL.isEmpty() || !BDEscritura().booEjecutarSQL(borrado.strSQL, borrado.valores, true, false))
             return false;
-        DEKOR_2012_Listas::clsOperador operador;
+        DEKOR_2012_Datos::clsOperador operador;
         QString tipo = QStringLiteral("O");
         return operador.booELIMINAR(registro, tipo);
     });

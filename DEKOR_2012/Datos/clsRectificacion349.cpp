@@ -9,7 +9,7 @@
 #include "Datos/clsGestorValidar349.h"
 #include "Inicio/DEKOR_MAIN.h"
 #include "Inicio/VarGlobal.h"
-#include "Listas/clsOperador.h"
+#include "Datos/clsOperador.h"
 #include "vb/Conversions.h"
 #include "vb/Currency.h"
 #include "vb/ErrorTrap.h"
@@ -62,9 +62,9 @@ DKLIB_GSQL::SentenciaSQL Sentencia(bool p_booInsertar, const vb::Collection& p_R
 
 // Both counterparties of the rectification through the service, the rectified one also when the
 // declared one failed.
-bool booOperadores(const std::function<bool(DEKOR_2012_Listas::clsOperador&, QString&)>& p_Accion)
+bool booOperadores(const std::function<bool(DEKOR_2012_Datos::clsOperador&, QString&)>& p_Accion)
 {
-    DEKOR_2012_Listas::clsOperador operador;
+    DEKOR_2012_Datos::clsOperador operador;
     QString declarado = kOperadorDeclarado;
     QString rectificado = kOperadorRectificado;
     const bool primero = p_Accion(operador, declarado);
@@ -128,7 +128,7 @@ bool clsRectificacion349::booMEM_BAS(vb::Collection& p_colDatosAntiguos, vb::Col
     });
     // The counterparties are recorded also when the rectification was refused.
     correcto &= vb::Trap(vb::Componente(), QStringLiteral("(Rectificación) MEM->BAS"), false, [&]() -> bool {
-        return booOperadores([&](DEKOR_2012_Listas::clsOperador& p_Operador, QString& p_strTipo) {
+        return booOperadores([&](DEKOR_2012_Datos::clsOperador& p_Operador, QString& p_strTipo) {
             return p_Operador.booMEM_BAS(p_colDatos, p_strTipo);
         });
     });
@@ -142,7 +142,7 @@ bool clsRectificacion349::booELIMINAR(vb::Collection& p_colDatos)
         const DKLIB_GSQL::SentenciaSQL borrado = Sentencia(false, registro);
         if (borrado.strSQL.isEmpty() || !BDEscritura().booEjecutarSQL(borrado.strSQL, borrado.valores, true, false))
             return false;
-        return booOperadores([&](DEKOR_2012_Listas::clsOperador& p_Operador, QString& p_strTipo) {
+        return booOperadores([&](DEKOR_2012_Datos::clsOperador& p_Operador, QString& p_strTipo) {
             return p_Operador.booELIMINAR(registro, p_strTipo);
         });
     });

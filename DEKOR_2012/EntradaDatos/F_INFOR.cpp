@@ -67,11 +67,7 @@ void F_INFOR::Form_Load()
 {
     const vb::ErrorHandler error(QStringLiteral("Carga del formulario"));
     vb::Trap(vb::Componente(), error, [&] {
-        auto definicion = vb::ToObjectAs<DKLIB_GPAN::clsDefinicionPantalla>(
-            VarGlobal::GestorPantallas().Definiciones.Item(QStringLiteral("F_INFOR")));
-        if (!definicion)
-            vb::Raise(vb::errTypeMismatch);
-        definicion->booInicializarPantalla(*this, strIdioma, true);
+        VarGlobal::InicializarPantalla(*this, QStringLiteral("F_INFOR"), strIdioma, true);
     });
     vb::Trap(vb::Componente(), error, [&] { chk(0).SetVisible(booMostrarCheck); });
 }

@@ -92,17 +92,10 @@ DEKOR_REGISTER_WINDOW(F_OPERACION_LISTA);
 F_OPERACION_LISTA::F_OPERACION_LISTA()
     : ListWindow(QStringLiteral("F_OPERACION_LISTA"), QStringLiteral("grdOperaciones"), -1)
 {
-    SetCaption(QStringLiteral("Lista de operaciones"));
-    SetClientSize(9600, 7200);
-    SetMDIChild(true);
-    Build(Controles);
+    ConstruirHijaMdi(QStringLiteral("Lista de operaciones"), 9600, 7200, Controles);
     On("cmd_Click", &F_OPERACION_LISTA::cmd_Click);
-    On("grdOperaciones_DblClick", &F_OPERACION_LISTA::grdOperaciones_DblClick);
-    auto& lista = grdOperaciones();
-    connect(&lista, &DEKOR_2012_ListaPaginada::ctrlLista::BeforeShow, this,
-            &F_OPERACION_LISTA::grdOperaciones_BeforeShow);
-    connect(&lista, &DEKOR_2012_ListaPaginada::ctrlLista::BeforePrint, this,
-            &F_OPERACION_LISTA::grdOperaciones_BeforePrint);
+    ConectarLista(&F_OPERACION_LISTA::grdOperaciones_DblClick, &F_OPERACION_LISTA::grdOperaciones_BeforePrint,
+                  &F_OPERACION_LISTA::grdOperaciones_BeforeShow);
 }
 
 F_OPERACION_LISTA::~F_OPERACION_LISTA()
@@ -120,11 +113,7 @@ void F_OPERACION_LISTA::Form_Load()
     SetMousePointer(11);
     vb::Trap(Componente(), QStringLiteral("Carga de la pantalla"), [&] {
         VarGlobal::Globals& g = VarGlobal::Instance();
-        auto definicion = vb::ToObjectAs<DKLIB_GPAN::clsDefinicionPantalla>(
-            VarGlobal::GestorPantallas().Definiciones.Item(QStringLiteral("F_OPERACION_LISTA")));
-        if (!definicion)
-            vb::Raise(vb::errTypeMismatch);
-        definicion->booInicializarPantalla(*this, strIdioma, false);
+        VarGlobal::InicializarPantalla(*this, QStringLiteral("F_OPERACION_LISTA"), strIdioma, false);
 
         vb::CollectionPtr declarante = RegistroExistente(*colDatos, kDeclarante);
         vb::CollectionPtr declaracion = RegistroExistente(*colDatos, kDeclaracion);

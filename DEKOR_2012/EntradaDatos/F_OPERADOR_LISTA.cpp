@@ -73,11 +73,7 @@ void F_OPERADOR_LISTA::Form_Load()
     vb::Trap(Componente(), QStringLiteral("Carga Formulario"), [&] {
         VarGlobal::Globals& g = VarGlobal::Instance();
         auto& pantallas = VarGlobal::GestorPantallas();
-        auto definicion = vb::ToObjectAs<DKLIB_GPAN::clsDefinicionPantalla>(
-            pantallas.Definiciones.Item(QStringLiteral("F_OPERADOR_LISTA")));
-        if (!definicion)
-            vb::Raise(vb::errTypeMismatch);
-        definicion->booInicializarPantalla(*this, strIdioma, false);
+        VarGlobal::InicializarPantalla(*this, QStringLiteral("F_OPERADOR_LISTA"), strIdioma, false);
 
         vb::CollectionPtr declarante = Registro(*colDatos, kDeclarante);
         if (!declarante)

@@ -149,11 +149,7 @@ void F_PERIODO::Form_Load()
 {
     const vb::ErrorHandler error(QStringLiteral("Form Load"));
     vb::Trap(Componente(), error, [&] {
-        auto definicion = vb::ToObjectAs<DKLIB_GPAN::clsDefinicionPantalla>(
-            VarGlobal::GestorPantallas().Definiciones.Item(strNombre));
-        if (!definicion)
-            vb::Raise(vb::errTypeMismatch);
-        definicion->booInicializarPantalla(*this, strIdioma, false);
+        VarGlobal::InicializarPantalla(*this, strNombre, strIdioma, false);
     });
     CargarValoresCombo();
     lngEjercicioAnt = lngEjercicio;

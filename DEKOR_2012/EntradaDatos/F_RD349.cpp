@@ -82,11 +82,7 @@ F_RD349::F_RD349() : Form(QStringLiteral("F_RD349"))
 void F_RD349::Form_Load()
 {
     vb::Trap(vb::Componente(), QStringLiteral("Form Load"), [&] {
-        auto definicion = vb::ToObjectAs<DKLIB_GPAN::clsDefinicionPantalla>(
-            VarGlobal::GestorPantallas().Definiciones.Item(QStringLiteral("F_RD349")));
-        if (!definicion)
-            vb::Raise(vb::errTypeMismatch);
-        definicion->booInicializarPantalla(*this, strIdioma, false);
+        VarGlobal::InicializarPantalla(*this, QStringLiteral("F_RD349"), strIdioma, false);
     });
 }
 

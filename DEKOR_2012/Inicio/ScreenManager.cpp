@@ -1,7 +1,9 @@
 #include "Inicio/ScreenManager.h"
 
+#include "DKLIB_GPAN/clsDefinicionPantalla.h"
 #include "DKLIB_GPAN/clsGestorPantallas.h"
 #include "Inicio/VarGlobal.h"
+#include "vb/Conversions.h"
 #include "vb/RuntimeError.h"
 
 namespace VarGlobal {
@@ -12,6 +14,16 @@ DKLIB_GPAN::clsGestorPantallas& GestorPantallas()
     if (!gestor)
         vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
     return *gestor;
+}
+
+bool InicializarPantalla(forms::Form& p_Form, const QString& p_strNombre, const QString& p_strIdioma,
+                         bool p_booCentrar)
+{
+    auto definicion =
+        vb::ToObjectAs<DKLIB_GPAN::clsDefinicionPantalla>(GestorPantallas().Definiciones.Item(p_strNombre));
+    if (!definicion)
+        vb::Raise(vb::errTypeMismatch);
+    return definicion->booInicializarPantalla(p_Form, p_strIdioma, p_booCentrar);
 }
 
 } // namespace VarGlobal

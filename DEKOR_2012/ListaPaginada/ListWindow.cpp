@@ -2,6 +2,7 @@
 
 #include "ListaPaginada/ctrlLista.h"
 #include "forms/Controls.h"
+#include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
 
 #include <QPointer>
@@ -13,6 +14,28 @@ namespace DEKOR_2012_ListaPaginada {
 ListWindow::ListWindow(const QString& p_strNombre, const QString& p_strLista, int p_intTitulo)
     : Form(p_strNombre), m_strLista(p_strLista), m_intTitulo(p_intTitulo)
 {
+}
+
+void ListWindow::ConstruirHijaMdi(const QString& p_strTitulo, int p_intAncho, int p_intAlto,
+                                  const forms::ControlTable& p_Tabla)
+{
+    SetCaption(p_strTitulo);
+    SetClientSize(p_intAncho, p_intAlto);
+    SetMDIChild(true);
+    Build(p_Tabla);
+}
+
+void ListWindow::ConectarLista(std::function<void()> p_BeforePrint,
+                               std::function<void(vb::Collection&, QString&)> p_BeforeShow)
+{
+    connect(&ListControl(), &ctrlLista::BeforePrint, this, std::move(p_BeforePrint));
+    if (p_BeforeShow)
+        connect(&ListControl(), &ctrlLista::BeforeShow, this, std::move(p_BeforeShow));
+}
+
+int32_t ListWindow::Entero(const QVariant& p_varValor)
+{
+    return vb::CLng(vb::Val(vb::CStr(p_varValor)));
 }
 
 ctrlLista& ListWindow::ListControl() const

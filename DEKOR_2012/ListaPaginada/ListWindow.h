@@ -7,9 +7,15 @@
 // has returned, so the list is never released under its own wait.
 #include "dao/Database.h"
 #include "forms/Form.h"
+#include "vb/Collection.h"
+#include "vb/RuntimeError.h"
 
 #include <QList>
 #include <QString>
+#include <QVariant>
+
+#include <cstdint>
+#include <functional>
 
 namespace forms {
 class ComboBox;
@@ -36,14 +42,49 @@ protected:
     ctrlLista& ListControl() const;
     QString strTitulo() const;
 
+    // The window as a child of the main window: its caption, client size (twips) and controls.
+    void ConstruirHijaMdi(const QString& p_strTitulo, int p_intAncho, int p_intAlto,
+                          const forms::ControlTable& p_Tabla);
+
+    // The list's events to the window's handlers: a double click, the print about to start and, where
+    // given, each row about to be shown.
+    template <class W>
+    void ConectarLista(void (W::*p_DblClick)(), void (W::*p_BeforePrint)(),
+                       void (W::*p_BeforeShow)(vb::Collection&, QString&) = nullptr)
+    {
+        W* ventana = static_cast<W*>(this);
+        On(QString(m_strLista + QStringLiteral("_DblClick")).toUtf8().constData(), p_DblClick);
+        ConectarLista([ventana, p_BeforePrint] { (ventana->*p_BeforePrint)(); },
+                      p_BeforeShow ? std::function<void(vb::Collection&, QString&)>(
+                                         [ventana, p_BeforeShow](vb::Collection& fila, QString& marca) {
+                                             (ventana->*p_BeforeShow)(fila, marca);
+                                         })
+                                   : nullptr);
+    }
+
+    // The main window as the list windows reach it: the first loaded form, as the interface the window
+    // asks of it; error 438 when it offers none.
+    template <class Mdi>
+    static Mdi& VentanaPrincipal()
+    {
+        const QList<forms::Form*> formularios = forms::Form::Forms();
+        auto* mdi = formularios.isEmpty() ? nullptr : dynamic_cast<Mdi*>(formularios.first());
+        if (!mdi)
+            vb::Raise(vb::errNoSuchProperty, QStringLiteral("El objeto no admite esta propiedad o método"), QString());
+        return *mdi;
+    }
+
+    // A whole number of a row or record value: its numeric value, rounded.
+    static int32_t Entero(const QVariant& p_varValor);
+
     // How the window's list is connected before its first load.
     struct PreparacionLista {
         QString strFicheroINI;
         dao::DatabasePtr BDLectura;
         dao::DatabasePtr BDEscritura;
         QString strIdioma;
-        QString strDefinicion; // the list's definition in DefGListas ("LST01_ITEM" ...)
-        int intFilasPagina = 0; // 0: the control's own
+        QString strDefinicion;      // the list's definition in DefGListas ("LST01_ITEM" ...)
+        int intFilasPagina = 0;     // 0: the control's own
         QList<int> intDependientes; // the "Cmd" buttons enabled only with rows
     };
     // Connects the list to the window, its databases and settings file, sets its language and page
@@ -74,6 +115,9 @@ protected:
     void Form_Unload(int& Cancel) override;
 
 private:
+    void ConectarLista(std::function<void()> p_BeforePrint,
+                       std::function<void(vb::Collection&, QString&)> p_BeforeShow);
+
     QString m_strLista;
     int m_intTitulo = -1;
     bool m_booEsperando = false;

@@ -176,7 +176,7 @@ QString ClaveRectificacionSimple(const vb::Collection& p_Registro, const int32_t
             if (!v || v->typeId() != QMetaType::QString)
                 return {};
             const QString t = v->toString();
-            if (!DEKOR_2012_Listas::booTextoIntacto(t, p_Longitudes[k]) || !DEKOR_2012_Listas::booTextoSimple(t))
+            if (!DEKOR_2012_Datos::booTextoIntacto(t, p_Longitudes[k]) || !DEKOR_2012_Datos::booTextoSimple(t))
                 return {};
             clave += t.toUpper() + QChar(u'\x1f');
         }
@@ -546,7 +546,7 @@ void clsImportador::AntesDeImportar(forms::Form* p_frm)
         // The validation pass leaves its last rectification pending; the import assembles its own.
         colRectificacionPendiente = vb::Collection::New();
         m_colPadreMac.reset();
-        m_Operadores = std::make_unique<DEKOR_2012_Listas::clsOperador::Memoria>();
+        m_Operadores = std::make_unique<DEKOR_2012_Datos::clsOperador::Memoria>();
         m_PaisesDescritos = {};
         std::fill(std::begin(m_LongitudesRectificacion), std::end(m_LongitudesRectificacion), -1);
         // The object definitions stay as they are while the records are stored: the statements read
@@ -1000,7 +1000,7 @@ bool clsImportador::booIMPORTAR(vb::Collection& p_colDatosMac, const QString& p_
     bool booError = false, booGuardada = true;
     const int intErroresAntes = p_colErrores.Count();
     {
-        std::optional<DEKOR_2012_Listas::clsOperador::Memoria::Ambito> operadores;
+        std::optional<DEKOR_2012_Datos::clsOperador::Memoria::Ambito> operadores;
         if (m_Operadores)
             operadores.emplace(*m_Operadores);
         Paso(titulo, booError, [&] { AbrirTransaccion(); });
@@ -1256,7 +1256,7 @@ bool clsImportador::booImportarRectificacion(vb::Collection& p_colDatosMac, bool
     Q_UNUSED(p_booImportable);
     const QString titulo = QStringLiteral("Importación de datos de rectificación");
     bool booError = false, booGuardada = true;
-    std::optional<DEKOR_2012_Listas::clsOperador::Memoria::Ambito> operadores;
+    std::optional<DEKOR_2012_Datos::clsOperador::Memoria::Ambito> operadores;
     if (m_Operadores)
         operadores.emplace(*m_Operadores);
     Paso(titulo, booError, [&] { booGuardada = booGuardarRectificacion(p_colDatosMac, p_booReemplazar, p_colErrores); });
@@ -1762,7 +1762,7 @@ void clsImportador::FallarDeclaracion(vb::Collection& p_colErrores, const LineaG
     colRectificacionPendiente = vb::Collection::New();
     m_colPadreMac.reset();
     if (m_Operadores)
-        m_Operadores = std::make_unique<DEKOR_2012_Listas::clsOperador::Memoria>();
+        m_Operadores = std::make_unique<DEKOR_2012_Datos::clsOperador::Memoria>();
 }
 
 QString clsImportador::TextoNoGuardada(const LineaGuardada& p_Linea)

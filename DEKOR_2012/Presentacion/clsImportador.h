@@ -8,7 +8,7 @@
 #include "DKLIB_GIMP/IAplicacionImportacion.h"
 #include "DKLIB_GIMP/IGestorImportacion.h"
 #include "Datos/clsGestorValidar349.h"
-#include "Listas/clsOperador.h"
+#include "Datos/clsOperador.h"
 #include "dao/Database.h"
 #include "vb/Collection.h"
 #include "vb/Currency.h"
@@ -270,7 +270,7 @@ private:
         QHash<QString, QString> descripciones;
     } m_PaisesDescritos;
     // The counterparties stored by this import (from AntesDeImportar), consulted while a line is stored.
-    std::unique_ptr<DEKOR_2012_Listas::clsOperador::Memoria> m_Operadores;
+    std::unique_ptr<DEKOR_2012_Datos::clsOperador::Memoria> m_Operadores;
 
     vb::CollectionPtr m_colPadreMac, m_Declarante, m_Declaracion;
     int32_t m_lngSecuenciaPadre = 0;

@@ -89,21 +89,6 @@ QVariant Propiedad(const QString& p_strObjeto, const QString& p_strPropiedad, co
     return valor;
 }
 
-// A whole number of a row or record value: its numeric value, rounded.
-int32_t Entero(const QVariant& p_varValor)
-{
-    return vb::CLng(vb::Val(vb::CStr(p_varValor)));
-}
-
-DEKOR_2012_Inicio::IListasMdi& VentanaPrincipal()
-{
-    const QList<forms::Form*> formularios = forms::Form::Forms();
-    auto* mdi = formularios.isEmpty() ? nullptr : dynamic_cast<DEKOR_2012_Inicio::IListasMdi*>(formularios.first());
-    if (!mdi)
-        vb::Raise(438, QStringLiteral("El objeto no admite esta propiedad o método"), QString());
-    return *mdi;
-}
-
 } // namespace
 
 const forms::ControlTable F_DECLARACION_LISTA::Controles = kControles;
@@ -112,16 +97,11 @@ DEKOR_REGISTER_WINDOW(F_DECLARACION_LISTA);
 F_DECLARACION_LISTA::F_DECLARACION_LISTA()
     : ListWindow(QStringLiteral("F_DECLARACION_LISTA"), QStringLiteral("grdDeclaraciones"), 0)
 {
-    SetCaption(QStringLiteral("Lista de declaraciones_"));
-    SetClientSize(9600, 6600);
-    SetMDIChild(true);
-    Build(Controles);
+    ConstruirHijaMdi(QStringLiteral("Lista de declaraciones_"), 9600, 6600, Controles);
     On("cmd_Click", &F_DECLARACION_LISTA::cmd_Click);
     On("cbo_Click", &F_DECLARACION_LISTA::cbo_Click);
-    On("grdDeclaraciones_DblClick", &F_DECLARACION_LISTA::grdDeclaraciones_DblClick);
-    connect(&grdDeclaraciones(), &ctrlLista::BeforePrint, this, [this] { grdDeclaraciones_BeforePrint(); });
-    connect(&grdDeclaraciones(), &ctrlLista::BeforeShow, this,
-            [this](vb::Collection& fila, QString& marca) { grdDeclaraciones_BeforeShow(fila, marca); });
+    ConectarLista(&F_DECLARACION_LISTA::grdDeclaraciones_DblClick, &F_DECLARACION_LISTA::grdDeclaraciones_BeforePrint,
+                  &F_DECLARACION_LISTA::grdDeclaraciones_BeforeShow);
 }
 
 ctrlLista& F_DECLARACION_LISTA::grdDeclaraciones() const
@@ -141,11 +121,7 @@ void F_DECLARACION_LISTA::Form_Load()
     const vb::ErrorHandler error(QStringLiteral("Carga de la pantalla"));
     forms::Screen::SetMousePointer(forms::vbHourglass);
     vb::Trap(Componente(), error, [&] {
-        auto definicion =
-            vb::ToObjectAs<DKLIB_GPAN::clsDefinicionPantalla>(VarGlobal::GestorPantallas().Definiciones.Item(Name()));
-        if (!definicion)
-            vb::Raise(vb::errTypeMismatch);
-        definicion->booInicializarPantalla(*this, strIdioma, false);
+        VarGlobal::InicializarPantalla(*this, Name(), strIdioma, false);
     });
     vb::Trap(Componente(), error, [&] {
         const vb::CollectionPtr declarante = colDatos->ItemCollection(kDeclarante);
@@ -268,8 +244,8 @@ void F_DECLARACION_LISTA::cmd_Click(int Index)
         // Once the declarants list has opened again it owns the declarant's lock; otherwise the close
         // releases it.
         m_booSalir = vb::Trap(Componente(), error, [&] {
-            VentanaPrincipal().ListaDeclarantes(colDatos->ItemCollection(kDeclarante), colAcotacionDeclarantes, false,
-                                                true);
+            VentanaPrincipal<DEKOR_2012_Inicio::IListasMdi>().ListaDeclarantes(colDatos->ItemCollection(kDeclarante),
+                                                                               colAcotacionDeclarantes, false, true);
         });
         Unload();
         return;

@@ -93,16 +93,6 @@ QString Propiedad(const QString& p_strObjeto, const QString& p_strPropiedad, con
     return vb::CStr(valor);
 }
 
-// The main window as the lists reach it: the first loaded form.
-DEKOR_2012_Inicio::IListasMdi& VentanaPrincipal()
-{
-    const QList<forms::Form*> formularios = forms::Form::Forms();
-    auto* mdi = formularios.isEmpty() ? nullptr : dynamic_cast<DEKOR_2012_Inicio::IListasMdi*>(formularios.first());
-    if (!mdi)
-        vb::Raise(438, QStringLiteral("El objeto no admite esta propiedad o método"), QString());
-    return *mdi;
-}
-
 } // namespace
 
 const forms::ControlTable F_DECLARANTE_LISTA::Controles = kControles;
@@ -111,15 +101,11 @@ DEKOR_REGISTER_WINDOW(F_DECLARANTE_LISTA);
 F_DECLARANTE_LISTA::F_DECLARANTE_LISTA()
     : ListWindow(QStringLiteral("F_DECLARANTE_LISTA"), QStringLiteral("grdDeclarantes"), 0)
 {
-    SetCaption(QStringLiteral("Lista de declarantes_"));
-    SetClientSize(9600, 6600);
-    SetMDIChild(true);
-    Build(Controles);
+    ConstruirHijaMdi(QStringLiteral("Lista de declarantes_"), 9600, 6600, Controles);
     On("cmd_Click", &F_DECLARANTE_LISTA::cmd_Click);
     On("cbo_Click", &F_DECLARANTE_LISTA::cbo_Click);
     On("mnuDAdjuntos_Click", &F_DECLARANTE_LISTA::mnuDAdjuntos_Click);
-    On("grdDeclarantes_DblClick", &F_DECLARANTE_LISTA::grdDeclarantes_DblClick);
-    connect(&grdDeclarantes(), &ctrlLista::BeforePrint, this, [this] { grdDeclarantes_BeforePrint(); });
+    ConectarLista(&F_DECLARANTE_LISTA::grdDeclarantes_DblClick, &F_DECLARANTE_LISTA::grdDeclarantes_BeforePrint);
 }
 
 ctrlLista& F_DECLARANTE_LISTA::grdDeclarantes() const
@@ -139,11 +125,7 @@ void F_DECLARANTE_LISTA::Form_Load()
     const vb::ErrorHandler error(QStringLiteral("Carga Formulario"));
     forms::Screen::SetMousePointer(forms::vbHourglass);
     vb::Trap(Componente(), error, [&] {
-        auto definicion =
-            vb::ToObjectAs<DKLIB_GPAN::clsDefinicionPantalla>(VarGlobal::GestorPantallas().Definiciones.Item(Name()));
-        if (!definicion)
-            vb::Raise(vb::errTypeMismatch);
-        definicion->booInicializarPantalla(*this, strIdioma, false);
+        VarGlobal::InicializarPantalla(*this, Name(), strIdioma, false);
     });
     vb::Trap(Componente(), error, [&] {
         const auto& g = VarGlobal::Instance();
@@ -345,7 +327,7 @@ void F_DECLARANTE_LISTA::AbrirDeclaraciones(const QString& p_strNif)
             return;
         if (!m_Declaracion.booObtenerDeclaracion(*registro, 0, QString(), 1, strIdioma))
             return;
-        VentanaPrincipal().ListaDeclaraciones(registro, colAcotacion);
+        VentanaPrincipal<DEKOR_2012_Inicio::IListasMdi>().ListaDeclaraciones(registro, colAcotacion);
     });
     forms::Screen::SetMousePointer(forms::vbDefault);
     Unload();

@@ -79,11 +79,7 @@ void F_NIF::Form_Load()
         booModificado = false;
         m_strNifActual = strNif;
         strNif.clear();
-        auto definicion = vb::ToObjectAs<DKLIB_GPAN::clsDefinicionPantalla>(
-            VarGlobal::GestorPantallas().Definiciones.Item(strNombre));
-        if (!definicion)
-            vb::Raise(vb::errTypeMismatch);
-        definicion->booInicializarPantalla(*this, strIdioma, false);
+        VarGlobal::InicializarPantalla(*this, strNombre, strIdioma, false);
         txt(0).SetText(QString());
     });
 }

@@ -94,15 +94,10 @@ DEKOR_REGISTER_WINDOW(F_RECTIFICACION_LISTA);
 F_RECTIFICACION_LISTA::F_RECTIFICACION_LISTA()
     : ListWindow(QStringLiteral("F_RECTIFICACION_LISTA"), QStringLiteral("grdRectificaciones"), 0)
 {
-    SetCaption(QStringLiteral("Lista de rectificaciones_"));
-    SetClientSize(10800, 6900);
-    SetMDIChild(true);
-    Build(Controles);
+    ConstruirHijaMdi(QStringLiteral("Lista de rectificaciones_"), 10800, 6900, Controles);
     On("cmd_Click", &F_RECTIFICACION_LISTA::cmd_Click);
-    On("grdRectificaciones_DblClick", &F_RECTIFICACION_LISTA::grdRectificaciones_DblClick);
-    connect(&grdRectificaciones(), &ctrlLista::BeforeShow, this,
-            [this](vb::Collection& fila, QString& marca) { grdRectificaciones_BeforeShow(fila, marca); });
-    connect(&grdRectificaciones(), &ctrlLista::BeforePrint, this, [this] { grdRectificaciones_BeforePrint(); });
+    ConectarLista(&F_RECTIFICACION_LISTA::grdRectificaciones_DblClick, &F_RECTIFICACION_LISTA::grdRectificaciones_BeforePrint,
+                  &F_RECTIFICACION_LISTA::grdRectificaciones_BeforeShow);
 }
 
 ctrlLista& F_RECTIFICACION_LISTA::grdRectificaciones() const
@@ -135,11 +130,7 @@ void F_RECTIFICACION_LISTA::Form_Load()
     const vb::ErrorHandler error(QStringLiteral("Carga de la pantalla"));
     forms::Screen::SetMousePointer(11);
     vb::Trap(Componente(), error, [&] {
-        auto definicion = vb::ToObjectAs<DKLIB_GPAN::clsDefinicionPantalla>(
-            VarGlobal::GestorPantallas().Definiciones.Item(Name()));
-        if (!definicion)
-            vb::Raise(vb::errTypeMismatch);
-        definicion->booInicializarPantalla(*this, strIdioma, false);
+        VarGlobal::InicializarPantalla(*this, Name(), strIdioma, false);
     });
     vb::Trap(Componente(), error, [&] {
         const vb::Collection& declarante = Instancia(*colDatos, kDeclarante);

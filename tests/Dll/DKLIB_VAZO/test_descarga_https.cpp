@@ -34,10 +34,20 @@ QByteArray Datos(int n)
     return d;
 }
 
-// Records each notice; an action may run on each one.
+// Records each notice; an action may run on each one. The client repeats its notice while no data
+// arrive for a second (so that a cancel is asked for), however slow the machine: `Pasos` counts
+// consecutive equal notices once.
 class ControladorDescarga : public DKLIB_VAZO::IControlProceso {
 public:
     Avisos avisos;
+    Avisos Pasos() const
+    {
+        Avisos pasos;
+        for (const auto& aviso : avisos)
+            if (pasos.isEmpty() || pasos.last() != aviso)
+                pasos << aviso;
+        return pasos;
+    }
     std::function<void(int, qint64)> alAvisar;
     void ControlProceso(const vb::CollectionPtr& lista) override
     {
@@ -123,8 +133,7 @@ TEST_F(Descarga, TenThousandBytesInBlocksOverAReadOnlyLocalFile)
     ASSERT_TRUE(Bajar(cliente, Remota(QStringLiteral("dir/f10000.bin")), &ctl)) << m_error.toStdString();
     EXPECT_EQ(m_estado, 5);
     EXPECT_TRUE(m_error.isEmpty());
-    EXPECT_EQ(ctl.avisos,
-              (Avisos{{1, 0}, {2, 0}, {3, 0}, {4, 0}, {4, 0}, {4, 4096}, {4, 8192}, {4, 10000}, {5, 10000}}));
+    EXPECT_EQ(ctl.Pasos(), (Avisos{{1, 0}, {2, 0}, {3, 0}, {4, 0}, {4, 4096}, {4, 8192}, {4, 10000}, {5, 10000}}));
     EXPECT_EQ(ReadBytes(m_local), datos);
     EXPECT_EQ(servidor->Peticiones(), QStringList{QStringLiteral("/DIR/F10000.BIN")});
 
@@ -149,7 +158,7 @@ TEST_F(Descarga, AnEmptyFileGivesAnEmptyLocalFile)
     ASSERT_TRUE(Bajar(cliente, Remota(QStringLiteral("vacio.bin")), &ctl)) << m_error.toStdString();
     EXPECT_TRUE(QFile::exists(m_local));
     EXPECT_EQ(QFileInfo(m_local).size(), 0);
-    EXPECT_EQ(ctl.avisos, (Avisos{{1, 0}, {2, 0}, {3, 0}, {4, 0}, {4, 0}, {5, 0}}));
+    EXPECT_EQ(ctl.Pasos(), (Avisos{{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}}));
 }
 
 TEST_F(Descarga, AMissingFileFailsAtStateThreeAndCreatesNoLocalFile)
@@ -171,7 +180,7 @@ TEST_F(Descarga, AMissingFileFailsAtStateThreeAndCreatesNoLocalFile)
         EXPECT_EQ(m_error, caso.texto + kFin + usada) << caso.nombre;
         EXPECT_EQ(m_estado, 5);
         EXPECT_FALSE(QFile::exists(m_local)) << caso.nombre;
-        EXPECT_EQ(ctl.avisos, (Avisos{{1, 0}, {2, 0}, {3, 0}, {5, 0}})) << caso.nombre;
+        EXPECT_EQ(ctl.Pasos(), (Avisos{{1, 0}, {2, 0}, {3, 0}, {5, 0}})) << caso.nombre;
     }
 }
 

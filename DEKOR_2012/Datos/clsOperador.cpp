@@ -1,4 +1,4 @@
-#include "Listas/clsOperador.h"
+#include "Datos/clsOperador.h"
 
 #include "DKDOC_GOBJ/clsgestorObjetos.h"
 #include "DKLIB_GBD/clsInterfazAlmacDAO36.h"
@@ -13,7 +13,7 @@
 #include <array>
 #include <optional>
 
-namespace DEKOR_2012_Listas {
+namespace DEKOR_2012_Datos {
 
 namespace {
 
@@ -330,4 +330,4 @@ bool clsOperador::booOperadorUtilizado(const QString& p_strNifDecl, const QStrin
     return false;
 }
 
-} // namespace DEKOR_2012_Listas
+} // namespace DEKOR_2012_Datos

@@ -12,7 +12,7 @@
 
 #include <memory>
 
-namespace DEKOR_2012_Listas {
+namespace DEKOR_2012_Datos {
 
 // Whether the statements store the text as it is: not empty, no blank at either end, within the
 // property's length (0: none).
@@ -72,4 +72,4 @@ private:
                               bool p_booAlta);
 };
 
-} // namespace DEKOR_2012_Listas
+} // namespace DEKOR_2012_Datos

@@ -4,7 +4,7 @@
 #include "DKLIB_GBD/clsInterfazAlmacDAO36.h"
 #include "DKLIB_GSQL/clsGestorConexSQL.h"
 #include "Inicio/VarGlobal.h"
-#include "Listas/clsOperador.h"
+#include "Datos/clsOperador.h"
 #include "dao/Dao.h"
 #include "support/Databases.h"
 #include "support/MessageRecorder.h"
@@ -17,7 +17,7 @@
 #include <optional>
 #include <gtest/gtest.h>
 
-using DEKOR_2012_Listas::clsOperador;
+using DEKOR_2012_Datos::clsOperador;
 using testing_support::MessageRecorder;
 
 namespace {
