@@ -15,16 +15,6 @@
 
 namespace DEKOR_2012_Datos::Verbos {
 
-namespace {
-
-} // namespace
-
-void Informar(const std::exception& e, const QString& p_strTitulo)
-{
-    const auto* error = dynamic_cast<const vb::RuntimeError*>(&e);
-    vb::MsgBox(error ? error->Description() : QString::fromUtf8(e.what()), vb::vbInformation, p_strTitulo);
-}
-
 DKLIB_GBD::clsInterfazAlmacDAO36& BDEscritura()
 {
     return vb::Establecido(VarGlobal::Instance().objBDEscritura);

@@ -28,9 +28,6 @@ class clsGestorValidar349;
 
 namespace DEKOR_2012_Datos::Verbos {
 
-// An unexpected failure of a verb: its description in an information box titled after the verb.
-void Informar(const std::exception& e, const QString& p_strTitulo);
-
 // The global objects the verbs use; error 91 while start-up has not created them.
 DKLIB_GBD::clsInterfazAlmacDAO36& BDEscritura();
 DKLIB_GSQL::clsGestorConexSQL& GestorConexSQL();

@@ -9,6 +9,7 @@
 #include "Datos/clsRepresentante.h"
 #include "Inicio/DEKOR_MAIN.h"
 #include "vb/Conversions.h"
+#include "vb/ErrorTrap.h"
 
 namespace DEKOR_2012_Datos {
 
@@ -24,17 +25,13 @@ const QString kDeclarante = QStringLiteral("DEC_DATOS_DECLARANTE");
 
 bool clsDeclarante::booNUEVO(vb::CollectionPtr& p_colDeclarante)
 {
-    try {
-        return booInstanciaNueva(kObjeto, p_colDeclarante);
-    } catch (const std::exception& e) {
-        Informar(e, QStringLiteral("NUEVO Declarante"));
-    }
-    return false;
+    return vb::Trap(vb::Componente(), QStringLiteral("NUEVO Declarante"), false,
+                    [&]() -> bool { return booInstanciaNueva(kObjeto, p_colDeclarante); });
 }
 
 bool clsDeclarante::booBAS_MEM(vb::CollectionPtr& p_colDeclarante, const QString& p_strNif)
 {
-    try {
+    return vb::Trap(vb::Componente(), QStringLiteral("(declarante) BAS->MEM"), false, [&]() -> bool {
         const QString nif = vb::UCase(vb::Trim(p_strNif));
         if (!booNUEVO(p_colDeclarante))
             return false;
@@ -45,16 +42,13 @@ bool clsDeclarante::booBAS_MEM(vb::CollectionPtr& p_colDeclarante, const QString
         p_colDeclarante->SetItem(QStringLiteral("NIF"), nif);
         return DEKOR_MAIN::booBAS_MEM_Objeto(kPersona, registro, GestorConexSQL(), GestorObjetos()) &&
                DEKOR_MAIN::booBAS_MEM_Objeto(kDeclarante, registro, GestorConexSQL(), GestorObjetos());
-    } catch (const std::exception& e) {
-        Informar(e, QStringLiteral("(declarante) BAS->MEM"));
-    }
-    return false;
+    });
 }
 
 bool clsDeclarante::booMEM_BAS(vb::Collection& p_colDatos, bool p_booAlta, const QString& p_strIdioma,
                                bool p_booExistePersonaD)
 {
-    try {
+    return vb::Trap(vb::Componente(), QStringLiteral("(Declarante) MEM->BAS"), false, [&]() -> bool {
         DKLIB_GSQL::clsGestorConexSQL& conexiones = GestorConexSQL();
         const DKDOC_GOBJ::clsgestorObjetos& objetos = GestorObjetos();
         vb::Collection sentencias;
@@ -89,95 +83,74 @@ bool clsDeclarante::booMEM_BAS(vb::Collection& p_colDatos, bool p_booAlta, const
             ExigirFilaActualizada(bd);
         transaccion.Confirmar();
         return true;
-    } catch (const std::exception& e) {
-        Informar(e, QStringLiteral("(Declarante) MEM->BAS"));
-    }
-    return false;
+    });
 }
 
 bool clsDeclarante::booGuardarDeclaranteRepresentante(vb::Collection& p_colDatos, bool p_booAlta,
                                                       bool p_booExistePersonaD, bool p_booExistePersonaR,
                                                       const QString& p_strIdioma)
 {
-    try {
+    return vb::Trap(vb::Componente(), QStringLiteral("Grabar Declarante-Representante"), false, [&]() -> bool {
         if (!booMEM_BAS(p_colDatos, p_booAlta, p_strIdioma, p_booExistePersonaD))
             return false;
         clsRepresentante representante;
         return representante.booMEM_BAS(p_colDatos, QStringLiteral("DEC_DATOS_REPRESENTANTE"), !p_booExistePersonaR,
                                         p_strIdioma);
-    } catch (const std::exception& e) {
-        Informar(e, QStringLiteral("Grabar Declarante-Representante"));
-    }
-    return false;
+    });
 }
 
 bool clsDeclarante::booObtenerDeclaranteRepresentante(vb::Collection& p_colDatos, const QString& p_strNif)
 {
-    try {
+    return vb::Trap(vb::Componente(), QStringLiteral("Carga Declarante-Representante"), false, [&]() -> bool {
         vb::CollectionPtr declarante;
         booBAS_MEM(declarante, p_strNif);
         p_colDatos.Add(vb::ToVariant(declarante), kObjeto);
         clsRepresentante representante;
         return representante.booObtenerRepresentanteDec(p_colDatos);
-    } catch (const std::exception& e) {
-        Informar(e, QStringLiteral("Carga Declarante-Representante"));
-    }
-    return false;
+    });
 }
 
 bool clsDeclarante::booEliminarDeclaranteRepresentante(const QString& p_strNif)
 {
-    try {
+    return vb::Trap(vb::Componente(), QStringLiteral("Eliminar Declarante-Representante"), false, [&]() -> bool {
         vb::Collection datos;
         if (!booObtenerDeclaranteRepresentante(datos, p_strNif))
             return false;
         vb::CollectionPtr declarante = datos.ItemCollection(kObjeto);
         return booELIMINAR(declarante);
-    } catch (const std::exception& e) {
-        Informar(e, QStringLiteral("Eliminar Declarante-Representante"));
-    }
-    return false;
+    });
 }
 
 bool clsDeclarante::booExisteNifDecte(const QString& p_strNif)
 {
-    try {
+    // A declarants' table that cannot be read tells nothing of this one: not known to exist.
+    return vb::Trap(vb::Componente(), QStringLiteral("Existe Declarante"), false, [&]() -> bool {
         return booHayFilas(QStringLiteral("SELECT [NIF] FROM [DECLARANTES] WHERE [NIF] = ?"), {p_strNif});
-    } catch (const std::exception& e) {
-        // A declarants' table that cannot be read tells nothing of this one: not known to exist.
-        Informar(e, QStringLiteral("Existe Declarante"));
-    }
-    return false;
+    });
 }
 
 bool clsDeclarante::booEsPresentador(const QString& p_strNif)
 {
-    try {
+    return vb::Trap(vb::Componente(), QStringLiteral("(Presentador) Existe"), false, [&]() -> bool {
         return booHayFilas(
             QStringLiteral("SELECT [NIF] FROM [PRESENTADORES] WHERE [TIPO] = 'PRESENTADOR' AND [NIF] = ?"), {p_strNif});
-    } catch (const std::exception& e) {
-        Informar(e, QStringLiteral("(Presentador) Existe"));
-    }
-    return false;
+    });
 }
 
 bool clsDeclarante::booEsRepresentante(const QString& p_strNif)
 {
-    try {
+    return vb::Trap(vb::Componente(), QStringLiteral("(Representante) EXISTE"), false, [&]() -> bool {
         return booHayFilas(
                    QStringLiteral("SELECT [NIF] FROM [PRESENTADORES] WHERE [TIPO] = 'PRESENTADOR' AND [NIF_REPR] = ?"),
                    {p_strNif}) ||
                booHayFilas(QStringLiteral("SELECT [NIF] FROM [DECLARANTES] WHERE [NIF] <> ? AND [NIF_REPR] = ?"),
                            {p_strNif, p_strNif});
-    } catch (const std::exception& e) {
-        Informar(e, QStringLiteral("(Representante) EXISTE"));
-    }
-    return false;
+    });
 }
 
 bool clsDeclarante::booELIMINAR(vb::CollectionPtr& p_Declarante)
 {
-    try {
+    return vb::Trap(vb::Componente(), QStringLiteral("(Declarante) ELIMINAR"), false, [&]() -> bool {
         vb::Collection registro;
         registro.Add(vb::ToVariant(p_Declarante), kObjeto);
         const QString nif = strValor(p_Declarante, QStringLiteral("NIF"));
@@ -202,15 +175,12 @@ bool clsDeclarante::booELIMINAR(vb::CollectionPtr& p_Declarante)
         marcas.booDesMarcar(nif, bd.Dtb, todosLosQueComiencenPor);
         transaccion.Confirmar();
         return true;
-    } catch (const std::exception& e) {
-        Informar(e, QStringLiteral("(Declarante) ELIMINAR"));
-    }
-    return false;
+    });
 }
 
 bool clsDeclarante::booCalcular(vb::CollectionPtr& p_colDeclarante, vb::CollectionPtr& p_colPresentador)
 {
-    try {
+    return vb::Trap(vb::Componente(), QStringLiteral("Calcular declarante"), false, [&]() -> bool {
         if (!p_colDeclarante)
             vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
         const QString tipo = vb::Trim(p_colDeclarante->ItemText(QStringLiteral("TIPO_CON")));
@@ -225,40 +195,31 @@ bool clsDeclarante::booCalcular(vb::CollectionPtr& p_colDeclarante, vb::Collecti
             p_colDeclarante->SetItem(QStringLiteral("NOM_CONTACTO"), p_colDeclarante->Item(QStringLiteral("NOM")));
         }
         return true;
-    } catch (const std::exception& e) {
-        Informar(e, QStringLiteral("Calcular declarante"));
-    }
-    return false;
+    });
 }
 
 bool clsDeclarante::booObtenerDeclarante(vb::Collection& p_colDatos, const QString& p_strNif)
 {
-    try {
+    return vb::Trap(vb::Componente(), QStringLiteral("Carga Declarante"), false, [&]() -> bool {
         vb::CollectionPtr declarante;
         booBAS_MEM(declarante, p_strNif);
         p_colDatos.Add(vb::ToVariant(declarante), kObjeto);
         return true;
-    } catch (const std::exception& e) {
-        Informar(e, QStringLiteral("Carga Declarante"));
-    }
-    return false;
+    });
 }
 
 bool clsDeclarante::booVALIDAR(vb::Collection& p_colDatos, const QString& p_strIdioma, QString* p_strObjeto,
                                QString* p_strProp, bool p_booMostrarMensaje)
 {
     (void)p_booMostrarMensaje;
-    try {
+    return vb::Trap(vb::Componente(), QStringLiteral("(Declarante) VALIDAR"), false, [&]() -> bool {
         return booValidarRegistro(
             [&](DKLIB_GERR::clsListaErrores& lista) {
                 return GestorValidar().booValidarDeclarante(p_colDatos, lista, p_strIdioma,
                                                             VarGlobal::Instance().intAppRevision);
             },
             p_strIdioma, p_strObjeto, p_strProp);
-    } catch (const std::exception& e) {
-        Informar(e, QStringLiteral("(Declarante) VALIDAR"));
-    }
-    return false;
+    });
 }
 
 } // namespace DEKOR_2012_Datos

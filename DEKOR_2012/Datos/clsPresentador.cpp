@@ -8,6 +8,7 @@
 #include "Datos/clsRepresentante.h"
 #include "Inicio/DEKOR_MAIN.h"
 #include "vb/Conversions.h"
+#include "vb/ErrorTrap.h"
 
 namespace DEKOR_2012_Datos {
 
@@ -23,19 +24,15 @@ const QString kPresentador = QStringLiteral("DEC_DATOS_PRESENTADOR");
 
 bool clsPresentador::booNUEVO(vb::CollectionPtr& p_colPresentador)
 {
-    try {
-        return booInstanciaNueva(kObjetoPresentador, p_colPresentador);
-    } catch (const std::exception& e) {
-        Informar(e, QStringLiteral("NUEVO Presentador"));
-    }
-    return false;
+    return vb::Trap(vb::Componente(), QStringLiteral("NUEVO Presentador"), false,
+                    [&]() -> bool { return booInstanciaNueva(kObjetoPresentador, p_colPresentador); });
 }
 
 bool clsPresentador::booGuardarPresentadorRepresentante(vb::Collection& p_colDatos, const QString& p_strNifAnt,
                                                         bool p_booAlta, bool p_booExistePersonaP,
                                                         bool p_booExistePersonaR, const QString& p_strIdioma)
 {
-    try {
+    return vb::Trap(vb::Componente(), QStringLiteral("Grabar Presentador-Representante"), false, [&]() -> bool {
         const bool guardado = booMEM_BAS(p_colDatos, p_strNifAnt, p_booAlta, p_booExistePersonaP, p_strIdioma);
         const QString nifRepr =
             p_colDatos.ItemCollection(QStringLiteral("REPRESENTANTE"))->ItemText(QStringLiteral("NIF"));
@@ -46,15 +43,12 @@ bool clsPresentador::booGuardarPresentadorRepresentante(vb::Collection& p_colDat
         clsRepresentante representante;
         return representante.booMEM_BAS(p_colDatos, QStringLiteral("DEC_DATOS_REPRESENTANTE_P"), !p_booExistePersonaR,
                                         p_strIdioma);
-    } catch (const std::exception& e) {
-        Informar(e, QStringLiteral("Grabar Presentador-Representante"));
-    }
-    return false;
+    });
 }
 
 bool clsPresentador::booBAS_MEM(vb::CollectionPtr& p_colPresentador)
 {
-    try {
+    return vb::Trap(vb::Componente(), QStringLiteral("(Presentador) BAS->MEM"), false, [&]() -> bool {
         if (!booNUEVO(p_colPresentador))
             return false;
         vb::Collection registro;
@@ -66,15 +60,12 @@ bool clsPresentador::booBAS_MEM(vb::CollectionPtr& p_colPresentador)
         p_colPresentador->SetItem(QStringLiteral("CPO"), DEKOR_MAIN::strFormatearCodigoPostal(
                                                              p_colPresentador->ItemText(QStringLiteral("CPO"))));
         return true;
-    } catch (const std::exception& e) {
-        Informar(e, QStringLiteral("(Presentador) BAS->MEM"));
-    }
-    return false;
+    });
 }
 
 bool clsPresentador::booObtenerPersona(vb::CollectionPtr& p_colPresentador, const QString& p_strNif)
 {
-    try {
+    return vb::Trap(vb::Componente(), QStringLiteral("(Presentador) Persona"), false, [&]() -> bool {
         if (!booNUEVO(p_colPresentador))
             return false;
         vb::Collection registro;
@@ -86,17 +77,14 @@ bool clsPresentador::booObtenerPersona(vb::CollectionPtr& p_colPresentador, cons
         p_colPresentador->SetItem(QStringLiteral("CPO"), DEKOR_MAIN::strFormatearCodigoPostal(
                                                              p_colPresentador->ItemText(QStringLiteral("CPO"))));
         return true;
-    } catch (const std::exception& e) {
-        Informar(e, QStringLiteral("(Presentador) Persona"));
-    }
-    return false;
+    });
 }
 
 bool clsPresentador::booMEM_BAS(vb::Collection& p_colDatos, const QString& p_strNifAnt, bool p_booAlta,
                                 bool p_booExistePersona, const QString& p_strIdioma)
 {
     (void)p_strNifAnt;
-    try {
+    return vb::Trap(vb::Componente(), QStringLiteral("(Presentador) MEM->BAS"), false, [&]() -> bool {
         DKLIB_GSQL::clsGestorConexSQL& conexiones = GestorConexSQL();
         const DKDOC_GOBJ::clsgestorObjetos& objetos = GestorObjetos();
         vb::Collection sentencias;
@@ -125,43 +113,34 @@ bool clsPresentador::booMEM_BAS(vb::Collection& p_colDatos, const QString& p_str
             ExigirFilaActualizada(bd);
         transaccion.Confirmar();
         return true;
-    } catch (const std::exception& e) {
-        Informar(e, QStringLiteral("(Presentador) MEM->BAS"));
-    }
-    return false;
+    });
 }
 
 bool clsPresentador::booObtenerPresentador(vb::Collection& p_colDatos)
 {
-    try {
+    return vb::Trap(vb::Componente(), QStringLiteral("Obtener Presentador"), false, [&]() -> bool {
         vb::CollectionPtr presentador;
         booBAS_MEM(presentador);
         p_colDatos.Add(vb::ToVariant(presentador), kObjetoPresentador);
         return true;
-    } catch (const std::exception& e) {
-        Informar(e, QStringLiteral("Obtener Presentador"));
-    }
-    return false;
+    });
 }
 
 bool clsPresentador::booObtenerPresentadorRepresentante(vb::Collection& p_colDatos)
 {
-    try {
+    return vb::Trap(vb::Componente(), QStringLiteral("Carga Presentador-Representante"), false, [&]() -> bool {
         vb::CollectionPtr presentador;
         if (!booBAS_MEM(presentador))
             return false;
         p_colDatos.Add(vb::ToVariant(presentador), kObjetoPresentador);
         clsRepresentante representante;
         return representante.booObtenerRepresentantePre(p_colDatos);
-    } catch (const std::exception& e) {
-        Informar(e, QStringLiteral("Carga Presentador-Representante"));
-    }
-    return false;
+    });
 }
 
 bool clsPresentador::booCalcular(vb::CollectionPtr& p_colPresentador)
 {
-    try {
+    return vb::Trap(vb::Componente(), QStringLiteral("Calcular Presentador"), false, [&]() -> bool {
         if (!p_colPresentador)
             vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
         if (p_colPresentador->ItemText(QStringLiteral("TIPO_CON")) == QLatin1String("P")) {
@@ -169,26 +148,20 @@ bool clsPresentador::booCalcular(vb::CollectionPtr& p_colPresentador)
             p_colPresentador->SetItem(QStringLiteral("TEL_CONTACTO"), p_colPresentador->Item(QStringLiteral("TEL")));
         }
         return true;
-    } catch (const std::exception& e) {
-        Informar(e, QStringLiteral("Calcular Presentador"));
-    }
-    return false;
+    });
 }
 
 bool clsPresentador::booVALIDAR(vb::Collection& p_colDatos, const QString& p_strIdioma, QString* p_strObjeto,
                                 QString* p_strProp, bool p_booMostrarMensaje)
 {
     (void)p_booMostrarMensaje;
-    try {
+    return vb::Trap(vb::Componente(), QStringLiteral("(Presentador) VALIDAR"), false, [&]() -> bool {
         return booValidarRegistro(
             [&](DKLIB_GERR::clsListaErrores& lista) {
                 return GestorValidar().booValidarPresentador(p_colDatos, lista, p_strIdioma);
             },
             p_strIdioma, p_strObjeto, p_strProp);
-    } catch (const std::exception& e) {
-        Informar(e, QStringLiteral("(Presentador) VALIDAR"));
-    }
-    return false;
+    });
 }
 
 } // namespace DEKOR_2012_Datos

@@ -7,6 +7,7 @@
 #include "Datos/clsGestorValidar349.h"
 #include "Inicio/DEKOR_MAIN.h"
 #include "vb/Conversions.h"
+#include "vb/ErrorTrap.h"
 
 namespace DEKOR_2012_Datos {
 
@@ -26,17 +27,13 @@ void FormatearCodigoPostal(vb::Collection& p_Instancia)
 
 bool clsRepresentante::booNUEVO(vb::CollectionPtr& p_colRepresentante)
 {
-    try {
-        return booInstanciaNueva(kObjetoRepresentante, p_colRepresentante);
-    } catch (const std::exception& e) {
-        Informar(e, QStringLiteral("NUEVO Representante"));
-    }
-    return false;
+    return vb::Trap(vb::Componente(), QStringLiteral("NUEVO Representante"), false,
+                    [&]() -> bool { return booInstanciaNueva(kObjetoRepresentante, p_colRepresentante); });
 }
 
 bool clsRepresentante::booBAS_MEM(vb::CollectionPtr& p_colRepresentante, const QString& p_strNif)
 {
-    try {
+    return vb::Trap(vb::Componente(), QStringLiteral("(Representante) BAS->MEM"), false, [&]() -> bool {
         const QString nif = vb::UCase(vb::Trim(p_strNif));
         if (!booNUEVO(p_colRepresentante))
             return false;
@@ -50,17 +47,14 @@ bool clsRepresentante::booBAS_MEM(vb::CollectionPtr& p_colRepresentante, const Q
         }
         FormatearCodigoPostal(*p_colRepresentante);
         return true;
-    } catch (const std::exception& e) {
-        Informar(e, QStringLiteral("(Representante) BAS->MEM"));
-    }
-    return false;
+    });
 }
 
 bool clsRepresentante::booMEM_BAS(vb::Collection& p_colDatos, const QString& p_strConexion, bool p_booAlta,
                                   const QString& p_strIdioma)
 {
     (void)p_booAlta;
-    try {
+    return vb::Trap(vb::Componente(), QStringLiteral("(Representante) MEM->BAS"), false, [&]() -> bool {
         const QString nif = p_colDatos.ItemCollection(kObjetoRepresentante)->ItemText(QStringLiteral("NIF"));
         // No representative: its update would match no row, so there is nothing to run.
         if (vb::Trim(nif).isEmpty())
@@ -81,16 +75,13 @@ bool clsRepresentante::booMEM_BAS(vb::Collection& p_colDatos, const QString& p_s
         if (existe)
             ExigirFilaActualizada(bd);
         return true;
-    } catch (const std::exception& e) {
-        Informar(e, QStringLiteral("(Representante) MEM->BAS"));
-    }
-    return false;
+    });
 }
 
 bool clsRepresentante::booELIMINAR(vb::Collection& p_colDatos, const QString& p_strIdioma)
 {
     (void)p_strIdioma;
-    try {
+    return vb::Trap(vb::Componente(), QStringLiteral("(Representante) ELIMINAR"), false, [&]() -> bool {
         vb::Collection sentencias;
         if (!GestorConexSQL().booGenerarDELETE(QStringLiteral("DEC_DATOS_REPRESENTANTE"), p_colDatos, GestorObjetos(),
                                                sentencias) ||
@@ -103,29 +94,23 @@ bool clsRepresentante::booELIMINAR(vb::Collection& p_colDatos, const QString& p_
             return false;
         transaccion.Confirmar();
         return true;
-    } catch (const std::exception& e) {
-        Informar(e, QStringLiteral("(Representante) ELIMINAR"));
-    }
-    return false;
+    });
 }
 
 bool clsRepresentante::booCalcular(vb::CollectionPtr& p_colRepresentante)
 {
-    try {
+    return vb::Trap(vb::Componente(), QStringLiteral("Calcular Presentador"), false, [&]() -> bool {
         if (!p_colRepresentante)
             vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
         FormatearCodigoPostal(*p_colRepresentante);
         return true;
-    } catch (const std::exception& e) {
-        Informar(e, QStringLiteral("Calcular Presentador"));
-    }
-    return false;
+    });
 }
 
 bool clsRepresentante::booObtenerRepresentante(vb::Collection& p_colDatos, const QString& p_strObjeto,
                                                const QString& p_strConexion, bool p_booCalcularSiempre)
 {
-    try {
+    return vb::Trap(vb::Componente(), QStringLiteral("(Modelo349) Recuperar representante"), false, [&]() -> bool {
         const QString nifRepr =
             vb::UCase(vb::Trim(p_colDatos.ItemCollection(p_strObjeto)->ItemText(QStringLiteral("NIF_REPR"))));
         vb::CollectionPtr representante;
@@ -140,10 +125,7 @@ bool clsRepresentante::booObtenerRepresentante(vb::Collection& p_colDatos, const
         if (cargado || p_booCalcularSiempre)
             FormatearCodigoPostal(*representante);
         return cargado;
-    } catch (const std::exception& e) {
-        Informar(e, QStringLiteral("(Modelo349) Recuperar representante"));
-    }
-    return false;
+    });
 }
 
 bool clsRepresentante::booObtenerRepresentantePre(vb::Collection& p_colDatos)
@@ -163,16 +145,13 @@ bool clsRepresentante::booVALIDAR(vb::Collection& p_colRepresentante, const QStr
 {
     (void)p_strObjeto;
     (void)p_booMostrarMensaje;
-    try {
+    return vb::Trap(vb::Componente(), QStringLiteral("(Representante) VALIDAR"), false, [&]() -> bool {
         return booValidarRegistro(
             [&](DKLIB_GERR::clsListaErrores& lista) {
                 return GestorValidar().booValidarRepresentante(p_colRepresentante, lista, p_strIdioma);
             },
             p_strIdioma, nullptr, p_strProp);
-    } catch (const std::exception& e) {
-        Informar(e, QStringLiteral("(Representante) VALIDAR"));
-    }
-    return false;
+    });
 }
 
 } // namespace DEKOR_2012_Datos

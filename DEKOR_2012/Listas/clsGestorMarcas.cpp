@@ -1,19 +1,8 @@
 #include "Listas/clsGestorMarcas.h"
 
-#include "vb/MessageService.h"
-#include "vb/RuntimeError.h"
+#include "vb/ErrorTrap.h"
 
 namespace DEKOR_2012_Listas {
-
-namespace {
-
-void Informar(const std::exception& e, const QString& p_strTitulo)
-{
-    const auto* error = dynamic_cast<const vb::RuntimeError*>(&e);
-    vb::MsgBox(error ? error->Description() : QString::fromUtf8(e.what()), vb::vbInformation, p_strTitulo);
-}
-
-} // namespace
 
 QString clsGestorMarcas::strClave(qint32 p_lngCodigo)
 {
@@ -22,11 +11,7 @@ QString clsGestorMarcas::strClave(qint32 p_lngCodigo)
 
 void clsGestorMarcas::AgregarMarca(qint32 p_lngCodigoError, const QString& p_strMarca)
 {
-    try {
-        m_colMarcas.Add(p_strMarca, strClave(p_lngCodigoError));
-    } catch (const std::exception& e) {
-        Informar(e, QString());
-    }
+    vb::Trap(vb::Componente(), QString(), [&] { m_colMarcas.Add(p_strMarca, strClave(p_lngCodigoError)); });
 }
 
 QString clsGestorMarcas::strObtenerMarca(const qint32& p_lngError) const
@@ -47,20 +32,12 @@ QString clsGestorMarcas::strMarcaRegistro(const QList<qint32>& p_lngErrores) con
 
 void ClsAlmacenarMarcas::Vaciar()
 {
-    try {
-        m_colMarcas.Clear();
-    } catch (const std::exception& e) {
-        Informar(e, QStringLiteral("Vaciar"));
-    }
+    vb::Trap(vb::Componente(), QStringLiteral("Vaciar"), [&] { m_colMarcas.Clear(); });
 }
 
 void ClsAlmacenarMarcas::AsignarMarca(const QString& p_strkey, const QString& p_strMarca)
 {
-    try {
-        m_colMarcas.Add(p_strMarca, p_strkey);
-    } catch (const std::exception& e) {
-        Informar(e, QStringLiteral("Asignar Marca"));
-    }
+    vb::Trap(vb::Componente(), QStringLiteral("Asignar Marca"), [&] { m_colMarcas.Add(p_strMarca, p_strkey); });
 }
 
 bool ClsAlmacenarMarcas::booRecuperarMarca(const QString& p_strkey, QString& p_strMarca) const
