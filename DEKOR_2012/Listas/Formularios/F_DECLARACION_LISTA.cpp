@@ -95,7 +95,7 @@ const forms::ControlTable F_DECLARACION_LISTA::Controles = kControles;
 DEKOR_REGISTER_WINDOW(F_DECLARACION_LISTA);
 
 F_DECLARACION_LISTA::F_DECLARACION_LISTA()
-    : ListWindow(QStringLiteral("F_DECLARACION_LISTA"), QStringLiteral("grdDeclaraciones"), 0)
+    : ProgramListWindow(QStringLiteral("F_DECLARACION_LISTA"), QStringLiteral("grdDeclaraciones"), 0)
 {
     ConstruirHijaMdi(QStringLiteral("Lista de declaraciones_"), 9600, 6600, Controles);
     On("cmd_Click", &F_DECLARACION_LISTA::cmd_Click);
@@ -104,25 +104,12 @@ F_DECLARACION_LISTA::F_DECLARACION_LISTA()
                   &F_DECLARACION_LISTA::grdDeclaraciones_BeforeShow);
 }
 
-ctrlLista& F_DECLARACION_LISTA::grdDeclaraciones() const
-{
-    return ListControl();
-}
-
-QString F_DECLARACION_LISTA::strMensaje(const QString& p_strGrupo, int p_lngNumero) const
-{
-    return DEKOR_MAIN::strTextoMensaje(p_strGrupo, p_lngNumero, strIdioma);
-}
-
 // ---- Life -------------------------------------------------------------------------------------------
 
 void F_DECLARACION_LISTA::Form_Load()
 {
     const vb::ErrorHandler error(QStringLiteral("Carga de la pantalla"));
-    forms::Screen::SetMousePointer(forms::vbHourglass);
-    vb::Trap(Componente(), error, [&] {
-        VarGlobal::InicializarPantalla(*this, Name(), strIdioma, false);
-    });
+    AplicarPantalla(error);
     vb::Trap(Componente(), error, [&] {
         const vb::CollectionPtr declarante = colDatos->ItemCollection(kDeclarante);
         CtlAs<forms::Label>(QStringLiteral("LblDat"), 0)

@@ -6,7 +6,7 @@
 // While the declaration form is open the window waits for it, disabled and refusing to close. The main window creates
 // it, sets the public variables and shows it (not modal); the declarant stays locked while it is open: Exit hands the
 // lock back through the declarants list, any other close releases it.
-#include "ListaPaginada/ListWindow.h"
+#include "Listas/Formularios/ProgramListWindow.h"
 #include "vb/Collection.h"
 
 #include <QString>
@@ -15,14 +15,13 @@
 
 namespace DEKOR_2012_Listas_Formularios {
 
-class F_DECLARACION_LISTA : public DEKOR_2012_ListaPaginada::ListWindow {
+class F_DECLARACION_LISTA : public ProgramListWindow {
     Q_OBJECT
 public:
     static const forms::ControlTable Controles;
 
     F_DECLARACION_LISTA();
 
-    QString strIdioma = QStringLiteral("C");
     // The current record: the declarant under "DECLARANTE", the current declaration under "DECLARACION".
     vb::CollectionPtr colDatos = vb::Collection::New();
     // The declarant; every condition of the list starts with it.
@@ -35,7 +34,7 @@ public:
     // The declarants list's name filter, handed back to it on Exit.
     vb::CollectionPtr colAcotacionDeclarantes;
 
-    DEKOR_2012_ListaPaginada::ctrlLista& grdDeclaraciones() const;
+    DEKOR_2012_ListaPaginada::ctrlLista& grdDeclaraciones() const { return ListControl(); }
 
 protected:
     void Form_Load() override;
@@ -59,7 +58,6 @@ private:
     void CopiarDeclaracion(const vb::CollectionPtr& p_colElemento);
     void Posicionar(const QString& p_strNif, int32_t p_lngEjercicio, const QString& p_strCodPeriodo,
                     int32_t p_lngSecuencia);
-    QString strMensaje(const QString& p_strGrupo, int p_lngNumero) const;
 
     bool booPosicionar = false;
     bool booCondicionEjercicio = false;

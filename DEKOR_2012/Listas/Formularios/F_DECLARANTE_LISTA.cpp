@@ -99,7 +99,7 @@ const forms::ControlTable F_DECLARANTE_LISTA::Controles = kControles;
 DEKOR_REGISTER_WINDOW(F_DECLARANTE_LISTA);
 
 F_DECLARANTE_LISTA::F_DECLARANTE_LISTA()
-    : ListWindow(QStringLiteral("F_DECLARANTE_LISTA"), QStringLiteral("grdDeclarantes"), 0)
+    : ProgramListWindow(QStringLiteral("F_DECLARANTE_LISTA"), QStringLiteral("grdDeclarantes"), 0)
 {
     ConstruirHijaMdi(QStringLiteral("Lista de declarantes_"), 9600, 6600, Controles);
     On("cmd_Click", &F_DECLARANTE_LISTA::cmd_Click);
@@ -108,25 +108,12 @@ F_DECLARANTE_LISTA::F_DECLARANTE_LISTA()
     ConectarLista(&F_DECLARANTE_LISTA::grdDeclarantes_DblClick, &F_DECLARANTE_LISTA::grdDeclarantes_BeforePrint);
 }
 
-ctrlLista& F_DECLARANTE_LISTA::grdDeclarantes() const
-{
-    return ListControl();
-}
-
-QString F_DECLARANTE_LISTA::strMensaje(const QString& p_strGrupo, int p_lngNumero) const
-{
-    return DEKOR_MAIN::strTextoMensaje(p_strGrupo, p_lngNumero, strIdioma);
-}
-
 // ---- Life -------------------------------------------------------------------------------------------
 
 void F_DECLARANTE_LISTA::Form_Load()
 {
     const vb::ErrorHandler error(QStringLiteral("Carga Formulario"));
-    forms::Screen::SetMousePointer(forms::vbHourglass);
-    vb::Trap(Componente(), error, [&] {
-        VarGlobal::InicializarPantalla(*this, Name(), strIdioma, false);
-    });
+    AplicarPantalla(error);
     vb::Trap(Componente(), error, [&] {
         const auto& g = VarGlobal::Instance();
         PrepararLista({VUV_FIC::strComponerRuta(g.strRutaAplicacion, DEKOR_2012_Inicio::Mdi::kFicheroINI),

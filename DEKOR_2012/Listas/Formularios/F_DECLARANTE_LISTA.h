@@ -8,7 +8,7 @@
 #include "Datos/clsDeclaracion.h"
 #include "Datos/clsDeclarante.h"
 #include "Datos/clsRepresentante.h"
-#include "ListaPaginada/ListWindow.h"
+#include "Listas/Formularios/ProgramListWindow.h"
 #include "vb/Collection.h"
 
 #include <QString>
@@ -16,14 +16,13 @@
 
 namespace DEKOR_2012_Listas_Formularios {
 
-class F_DECLARANTE_LISTA : public DEKOR_2012_ListaPaginada::ListWindow {
+class F_DECLARANTE_LISTA : public ProgramListWindow {
     Q_OBJECT
 public:
     static const forms::ControlTable Controles;
 
     F_DECLARANTE_LISTA();
 
-    QString strIdioma = QStringLiteral("C");
     // True: the editor of a new declarant opens as the last step of loading.
     bool booNUEVO = false;
     // The opener's record, under "DECLARANTE"; not read by the window.
@@ -34,7 +33,7 @@ public:
     // The name filter: entries under "NOMBRE_DESDE" and "NOMBRE_HASTA".
     vb::CollectionPtr colAcotacion = vb::Collection::New();
 
-    DEKOR_2012_ListaPaginada::ctrlLista& grdDeclarantes() const;
+    DEKOR_2012_ListaPaginada::ctrlLista& grdDeclarantes() const { return ListControl(); }
 
 protected:
     void Form_Load() override;
@@ -61,7 +60,6 @@ private:
     void PosicionarNif(const QString& p_strNif);
     QString strNifSeleccionado() const;
     bool booHaySeleccion() const;
-    QString strMensaje(const QString& p_strGrupo, int p_lngNumero) const;
 
     bool booPosicionar = true;
     bool booAcotacionDesde = false;

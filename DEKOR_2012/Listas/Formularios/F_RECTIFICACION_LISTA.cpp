@@ -92,22 +92,12 @@ const forms::ControlTable F_RECTIFICACION_LISTA::Controles = kControles;
 DEKOR_REGISTER_WINDOW(F_RECTIFICACION_LISTA);
 
 F_RECTIFICACION_LISTA::F_RECTIFICACION_LISTA()
-    : ListWindow(QStringLiteral("F_RECTIFICACION_LISTA"), QStringLiteral("grdRectificaciones"), 0)
+    : ProgramListWindow(QStringLiteral("F_RECTIFICACION_LISTA"), QStringLiteral("grdRectificaciones"), 0)
 {
     ConstruirHijaMdi(QStringLiteral("Lista de rectificaciones_"), 10800, 6900, Controles);
     On("cmd_Click", &F_RECTIFICACION_LISTA::cmd_Click);
     ConectarLista(&F_RECTIFICACION_LISTA::grdRectificaciones_DblClick, &F_RECTIFICACION_LISTA::grdRectificaciones_BeforePrint,
                   &F_RECTIFICACION_LISTA::grdRectificaciones_BeforeShow);
-}
-
-ctrlLista& F_RECTIFICACION_LISTA::grdRectificaciones() const
-{
-    return ListControl();
-}
-
-QString F_RECTIFICACION_LISTA::strMensaje(const QString& p_strGrupo, int32_t p_lngNumero) const
-{
-    return DEKOR_MAIN::strTextoMensaje(p_strGrupo, p_lngNumero, strIdioma);
 }
 
 QString F_RECTIFICACION_LISTA::strEtiqueta(int Index) const
@@ -128,10 +118,7 @@ QString F_RECTIFICACION_LISTA::strCondicion(const QString& p_strNif, int32_t p_l
 void F_RECTIFICACION_LISTA::Form_Load()
 {
     const vb::ErrorHandler error(QStringLiteral("Carga de la pantalla"));
-    forms::Screen::SetMousePointer(11);
-    vb::Trap(Componente(), error, [&] {
-        VarGlobal::InicializarPantalla(*this, Name(), strIdioma, false);
-    });
+    AplicarPantalla(error);
     vb::Trap(Componente(), error, [&] {
         const vb::Collection& declarante = Instancia(*colDatos, kDeclarante);
         const vb::Collection& declaracion = Instancia(*colDatos, kDeclaracion);

@@ -6,7 +6,7 @@
 // user asked for the operations list. While the editor is open the window waits for it, with its
 // controls disabled and refusing to close.
 #include "Listas/clsGestorMarcas.h"
-#include "ListaPaginada/ListWindow.h"
+#include "Listas/Formularios/ProgramListWindow.h"
 #include "vb/Collection.h"
 
 #include <QString>
@@ -15,19 +15,18 @@
 
 namespace DEKOR_2012_Listas_Formularios {
 
-class F_RECTIFICACION_LISTA : public DEKOR_2012_ListaPaginada::ListWindow {
+class F_RECTIFICACION_LISTA : public ProgramListWindow {
     Q_OBJECT
 public:
     static const forms::ControlTable Controles;
 
     F_RECTIFICACION_LISTA();
 
-    QString strIdioma = QStringLiteral("C");
     vb::CollectionPtr colDatos = vb::Collection::New();
     bool booFinPantalla = false;
     bool booOperaciones = false;
 
-    DEKOR_2012_ListaPaginada::ctrlLista& grdRectificaciones() const;
+    DEKOR_2012_ListaPaginada::ctrlLista& grdRectificaciones() const { return ListControl(); }
     // The list's condition: the rows of the declaration of that declarant, exercise, period and sequence.
     static QString strCondicion(const QString& p_strNif, int32_t p_lngEjercicio, const QString& p_strPeriodo,
                                 int32_t p_lngSecuencia);
@@ -65,7 +64,6 @@ private:
     void Reseleccionar(const Clave& p_Clave);
     // The value of the row's key replaced, at its place among the row's values; false on failure.
     bool SustituirElemento(vb::Collection& p_colElemento, const QVariant& p_Valor, const QString& p_strClave);
-    QString strMensaje(const QString& p_strGrupo, int32_t p_lngNumero) const;
     QString strEtiqueta(int Index) const;
 
     DEKOR_2012_Listas::ClsAlmacenarMarcas m_Marcas;
