@@ -15,9 +15,16 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <memory>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
+#include <utility>
 
 namespace DKLIB_VAZO {
 
@@ -83,22 +90,354 @@ QStringList FicherosBajo(const QString& carpeta)
     return r;
 }
 
-bool AnotarDiario(const QString& diario, const QString& linea)
+void Marcar(UpdateSteps::PuntoPrueba punto)
 {
-    QFile f(diario);
-    if (!f.open(QIODevice::Append))
-        return false;
-    const QByteArray bytes = (linea + QLatin1Char('\n')).toUtf8();
-    return f.write(bytes) == bytes.size() && f.flush();
+    if (UpdateSteps::objPuntoPrueba)
+        UpdateSteps::objPuntoPrueba(punto);
 }
 
-QStringList LeerDiario(const QString& diario)
+// A folder held open by its descriptor: the switch works on entries of folders it opened itself, so
+// a link put in place of a folder on the way is never walked.
+class Carpeta {
+public:
+    Carpeta() = default;
+    explicit Carpeta(int fd) : m_fd(fd) {}
+    ~Carpeta()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Carpeta(Carpeta&& otra) noexcept : m_fd(std::exchange(otra.m_fd, -1)) {}
+    Carpeta& operator=(Carpeta&& otra) noexcept
+    {
+        if (this != &otra) {
+            if (m_fd >= 0)
+                ::close(m_fd);
+            m_fd = std::exchange(otra.m_fd, -1);
+        }
+        return *this;
+    }
+    Carpeta(const Carpeta&) = delete;
+    Carpeta& operator=(const Carpeta&) = delete;
+    int fd() const { return m_fd; }
+    explicit operator bool() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+};
+
+QByteArray Nombre(const QString& texto)
 {
-    QFile f(diario);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return QFile::encodeName(texto);
 }
+
+// The entry itself, a link included, never what it leads to.
+bool EstadoEntrada(const Carpeta& carpeta, const QByteArray& nombre, struct stat& estado)
+{
+    return carpeta && ::fstatat(carpeta.fd(), nombre.constData(), &estado, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+bool MismoFichero(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The real folder `nombre` of `base`, made when missing and `crear`; a link, a file or anything else
+// in its place answers an invalid folder.
+Carpeta Subcarpeta(const Carpeta& base, const QByteArray& nombre, bool crear)
+{
+    if (!base)
+        return {};
+    const int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::openat(base.fd(), nombre.constData(), flags);
+    if (fd < 0 && errno == ENOENT && crear) {
+        if (::mkdirat(base.fd(), nombre.constData(), 0777) != 0 && errno != EEXIST)
+            return {};
+        fd = ::openat(base.fd(), nombre.constData(), flags);
+    }
+    return Carpeta(fd);
+}
+
+// The folder at the relative path (folders separated by "/") under `base`, each step a real folder.
+Carpeta CarpetaReal(const Carpeta& base, const QString& relativa, bool crear)
+{
+    if (!base)
+        return {};
+    Carpeta actual(::fcntl(base.fd(), F_DUPFD_CLOEXEC, 0));
+    for (const QString& parte : relativa.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        actual = Subcarpeta(actual, Nombre(parte), crear);
+        if (!actual)
+            return {};
+    }
+    return actual;
+}
+
+// The folder part ("" at the root) and the name of a relative path.
+std::pair<QString, QByteArray> Partir(const QString& relativa)
+{
+    const qsizetype barra = relativa.lastIndexOf(QLatin1Char('/'));
+    if (barra < 0)
+        return {QString(), Nombre(relativa)};
+    return {relativa.left(barra), Nombre(relativa.mid(barra + 1))};
+}
+
+QString Unir(const QString& carpeta, const QString& resto)
+{
+    return resto.isEmpty() ? carpeta : carpeta + QLatin1Char('/') + resto;
+}
+
+// The staged entries that are not folders, as paths relative to the staging folder, sorted; a link
+// is listed (as itself) and never walked.
+QStringList EntradasPreparadas(const QString& carpeta)
+{
+    QStringList r;
+    std::error_code error;
+    const std::filesystem::path raiz(QFile::encodeName(carpeta).toStdString());
+    for (std::filesystem::recursive_directory_iterator it(raiz, error), fin; !error && it != fin; it.increment(error)) {
+        if (it->symlink_status(error).type() == std::filesystem::file_type::directory)
+            continue;
+        r << QFile::decodeName(QByteArray::fromStdString(it->path().lexically_relative(raiz).string()));
+    }
+    r.sort();
+    return r;
+}
+
+// A folder that holds no file (only empty folders, or nothing).
+bool SinFicheros(const QString& carpeta)
+{
+    return EntradasPreparadas(carpeta).isEmpty();
+}
+
+// The journal of a switch, in the staging folder: its first line names the keep-copy's folder, each
+// other line a file, written before the file is touched.
+const QString kCabeceraCopia = QStringLiteral("#COPIA\t");
+
+bool AnotarDiario(const Carpeta& preparada, const QString& linea)
+{
+    const int fd = ::openat(preparada.fd(), Nombre(kDiario).constData(),
+                            O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const QByteArray bytes = (linea + QLatin1Char('\n')).toUtf8();
+    const bool ok = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size() && ::fsync(fd) == 0;
+    ::close(fd);
+    if (ok)
+        Marcar(UpdateSteps::PuntoPrueba::CambioEnDisco);
+    return ok;
+}
+
+QStringList LeerDiario(const Carpeta& preparada)
+{
+    const int fd = ::openat(preparada.fd(), Nombre(kDiario).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    QFile f;
+    QStringList lineas;
+    if (f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        lineas = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    else
+        ::close(fd);
+    return lineas;
+}
+
+// The keep-copy's folder a journal names: only a folder "programa-..." of "_bak", so that a planted
+// journal never chooses where the switch writes.
+bool CopiaValida(const QString& copia)
+{
+    static const QString prefijo = QStringLiteral("_bak/programa-");
+    if (!copia.startsWith(prefijo) || copia.size() == prefijo.size())
+        return false;
+    for (const QChar c : copia.mid(prefijo.size()))
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('.') && c != QLatin1Char('-'))
+            return false;
+    return !copia.contains(QStringLiteral(".."));
+}
+
+// "_bak" of the program folder as a real folder: a link in its place is removed as a link.
+Carpeta CarpetaBak(const Carpeta& programa)
+{
+    struct stat estado {};
+    if (EstadoEntrada(programa, "_bak", estado) && S_ISLNK(estado.st_mode) && ::unlinkat(programa.fd(), "_bak", 0) != 0)
+        return {};
+    return Subcarpeta(programa, "_bak", true);
+}
+
+// Before a new switch: an older keep-copy of the same name takes the first free name
+// "<name>-<n>" (one that holds no file is removed instead), so that this switch's copies have their
+// own folder.
+bool ApartarCopiaAnterior(const QString& raiz, const Carpeta& programa, const QString& copia)
+{
+    struct stat estado {};
+    if (!EstadoEntrada(programa, "_bak", estado) || !S_ISDIR(estado.st_mode))
+        return true;
+    const Carpeta bak = Subcarpeta(programa, "_bak", false);
+    const QString nombre = copia.mid(QStringLiteral("_bak/").size());
+    if (!EstadoEntrada(bak, Nombre(nombre), estado))
+        return true;
+    if (S_ISDIR(estado.st_mode) && SinFicheros(QDir(raiz).filePath(copia)))
+        return QDir(QDir(raiz).filePath(copia)).removeRecursively();
+    for (int n = 1; n < 100000; ++n) {
+        const QByteArray otro = Nombre(nombre + QLatin1Char('-') + QString::number(n));
+        if (EstadoEntrada(bak, otro, estado))
+            continue;
+        if (::renameat(bak.fd(), Nombre(nombre).constData(), bak.fd(), otro.constData()) != 0)
+            return false;
+        Marcar(UpdateSteps::PuntoPrueba::CambioEnDisco);
+        return true;
+    }
+    return false;
+}
+
+// One staged file into the program's place. The old file first gets a second name in the keep-copy,
+// then the new one is renamed over the old name: the name always holds one of the two. Each step is
+// skipped when a stopped start already made it.
+bool CambiarFichero(const Carpeta& programa, const Carpeta& preparada, const QString& copia, const QString& relativa,
+                    QStringList& diario)
+{
+    const auto [carpeta, nombre] = Partir(relativa);
+    const Carpeta origen = CarpetaReal(preparada, carpeta, false);
+    struct stat nuevo {};
+    if (!EstadoEntrada(origen, nombre, nuevo) || !S_ISREG(nuevo.st_mode))
+        return false;
+    if (!diario.contains(relativa)) {
+        if (!AnotarDiario(preparada, relativa))
+            return false;
+        diario << relativa;
+    }
+    const Carpeta destino = CarpetaReal(programa, carpeta, true);
+    if (!destino)
+        return false;
+    struct stat actual {};
+    const bool hayActual = EstadoEntrada(destino, nombre, actual);
+    if (hayActual && MismoFichero(actual, nuevo)) {
+        // Already in place (an undo stopped half way): only the staged name is left.
+        if (::unlinkat(origen.fd(), nombre.constData(), 0) != 0)
+            return false;
+        Marcar(UpdateSteps::PuntoPrueba::CambioEnDisco);
+        return true;
+    }
+    if (hayActual) {
+        if (S_ISDIR(actual.st_mode) || !CarpetaBak(programa))
+            return false;
+        const Carpeta guardada = CarpetaReal(programa, Unir(copia, carpeta), true);
+        if (!guardada)
+            return false;
+        struct stat anterior {};
+        if (EstadoEntrada(guardada, nombre, anterior)) {
+            if (!MismoFichero(anterior, actual))
+                return false;
+        } else {
+            if (::linkat(destino.fd(), nombre.constData(), guardada.fd(), nombre.constData(), 0) != 0)
+                return false;
+            Marcar(UpdateSteps::PuntoPrueba::CambioEnDisco);
+        }
+    }
+    if (::renameat(origen.fd(), nombre.constData(), destino.fd(), nombre.constData()) != 0)
+        return false;
+    Marcar(UpdateSteps::PuntoPrueba::CambioEnDisco);
+    return true;
+}
+
+// Puts one journalled file back as it was before the switch, from whatever point a switch (or an
+// earlier undo) reached: the old file returns to its name by one rename over the new one, which
+// first gets its staged name back. False when a step could not be made.
+bool DeshacerFichero(const Carpeta& programa, const Carpeta& preparada, const QString& copia, const QString& relativa)
+{
+    const auto [carpeta, nombre] = Partir(relativa);
+    const Carpeta destino = CarpetaReal(programa, carpeta, false);
+    if (!destino)
+        return true; // nothing was put there
+    const Carpeta guardada = CarpetaReal(programa, Unir(copia, carpeta), false);
+    const Carpeta origen = CarpetaReal(preparada, carpeta, true);
+    if (!origen)
+        return false;
+    struct stat nuevo {};
+    struct stat actual {};
+    struct stat anterior {};
+    const bool hayNuevo = EstadoEntrada(origen, nombre, nuevo);
+    const bool hayActual = EstadoEntrada(destino, nombre, actual);
+    const bool hayAnterior = EstadoEntrada(guardada, nombre, anterior);
+    const auto Hecho = [](bool ok) {
+        if (ok)
+            Marcar(UpdateSteps::PuntoPrueba::CambioEnDisco);
+        return ok;
+    };
+    if (!hayNuevo && hayActual) {
+        if (!hayAnterior) // a file the update added
+            return Hecho(::renameat(destino.fd(), nombre.constData(), origen.fd(), nombre.constData()) == 0);
+        return Hecho(::linkat(destino.fd(), nombre.constData(), origen.fd(), nombre.constData(), 0) == 0) &&
+               Hecho(::renameat(guardada.fd(), nombre.constData(), destino.fd(), nombre.constData()) == 0);
+    }
+    if (hayNuevo && hayActual && MismoFichero(nuevo, actual))
+        return Hecho(hayAnterior ? ::renameat(guardada.fd(), nombre.constData(), destino.fd(), nombre.constData()) == 0
+                                 : ::unlinkat(destino.fd(), nombre.constData(), 0) == 0);
+    if (hayNuevo && hayActual && hayAnterior && MismoFichero(anterior, actual)) // the keep-copy's second name only
+        return Hecho(::unlinkat(guardada.fd(), nombre.constData(), 0) == 0);
+    return true;
+}
+
+// The package's private copy: a new folder of its own (owner-only) in the temporary folder, removed
+// with the object.
+class CopiaDelPaquete {
+public:
+    ~CopiaDelPaquete()
+    {
+        if (!m_strCarpeta.isEmpty())
+            QDir(m_strCarpeta).removeRecursively();
+    }
+    // Copies the file, never through a link and at most `limite` + 1 bytes (a larger file fails the
+    // size check without filling the disk). "" when it cannot be made; p_booNoEsFichero when the
+    // file is not a regular file of its own.
+    QString Copiar(const QString& origen, qint64 limite, bool& p_booNoEsFichero)
+    {
+        p_booNoEsFichero = false;
+        const QString temporal = win::TempFolder();
+        if (temporal.isEmpty())
+            return QString();
+        QByteArray plantilla = QFile::encodeName(temporal + QStringLiteral("ACTXXXXXX"));
+        if (!::mkdtemp(plantilla.data()))
+            return QString();
+        m_strCarpeta = QFile::decodeName(plantilla);
+        const int entrada = ::open(QFile::encodeName(Nativa(origen)).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        struct stat estado {};
+        if (entrada < 0 || ::fstat(entrada, &estado) != 0 || !S_ISREG(estado.st_mode)) {
+            p_booNoEsFichero = entrada >= 0 || errno == ELOOP;
+            if (entrada >= 0)
+                ::close(entrada);
+            return QString();
+        }
+        const QString copia = m_strCarpeta + QStringLiteral("/paquete");
+        const int salida =
+            ::open(QFile::encodeName(copia).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        bool ok = salida >= 0;
+        QByteArray bloque(1 << 16, Qt::Uninitialized);
+        for (qint64 copiados = 0; ok && copiados <= limite;) {
+            const ssize_t n =
+                ::read(entrada, bloque.data(), size_t(std::min<qint64>(bloque.size(), limite + 1 - copiados)));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                ok = n == 0;
+                break;
+            }
+            for (ssize_t escritos = 0; ok && escritos < n;) {
+                const ssize_t w = ::write(salida, bloque.constData() + escritos, size_t(n - escritos));
+                if (w < 0 && errno == EINTR)
+                    continue;
+                ok = w > 0;
+                escritos += std::max<ssize_t>(w, 0);
+            }
+            copiados += n;
+        }
+        ::close(entrada);
+        if (salida >= 0 && ::close(salida) != 0)
+            ok = false;
+        return ok ? copia : QString();
+    }
+
+private:
+    QString m_strCarpeta;
+};
 
 } // namespace
 
@@ -111,6 +450,9 @@ UpdateSteps::~UpdateSteps()
 QString UpdateSteps::strCarpetaDescargas() const
 {
     const QString carpeta = VUV_FIC::strComponerRuta(strCarpetaTrabajo, QStringLiteral("Descargas"));
+    // A link in its place (the work folder may be shared) is removed as a link, never written through.
+    if (QFileInfo(Nativa(carpeta)).isSymLink())
+        QFile::remove(Nativa(carpeta));
     if (!VUV_FIC::booExisteDirectorio(carpeta))
         VUV_FIC::booCrearRuta(carpeta);
     return carpeta;
@@ -166,6 +508,7 @@ bool UpdateSteps::booBuscar(clsActualizacion& p_objDescripcion, IControlProceso*
         p_booFalloDescarga = true;
         return false;
     }
+    EmpezarFase(Fase::CargandoDescripcion);
     if (!bytClavePublica.isEmpty())
         p_objDescripcion.ClavePublica(bytClavePublica);
     if (!p_objDescripcion.booCargarArchivoIAV(temporal)) {
@@ -181,9 +524,14 @@ bool UpdateSteps::booBuscar(clsActualizacion& p_objDescripcion, IControlProceso*
 
 bool UpdateSteps::booCargarGuardada(clsActualizacion& p_objDescripcion, QString& p_strError)
 {
+    EmpezarFase(Fase::CargandoDescripcion);
     if (!bytClavePublica.isEmpty())
         p_objDescripcion.ClavePublica(bytClavePublica);
-    const bool ok = p_objDescripcion.booCargarArchivoIAV(strDescripcionGuardada());
+    // A link planted under the kept name is removed, not read through.
+    const QString guardada = strDescripcionGuardada();
+    if (QFileInfo(Nativa(guardada)).isSymLink())
+        VUV_FIC::booBorrarFichero(guardada);
+    const bool ok = p_objDescripcion.booCargarArchivoIAV(guardada);
     p_strError = ok ? QString() : p_objDescripcion.strMensajeError;
     return ok;
 }
@@ -193,6 +541,12 @@ int UpdateSteps::CompararVersion(const clsActualizacion& p_objDescripcion) const
     const int64_t programa = int64_t(lngAppMajor) * 10000 + int64_t(lngAppMinor) * 100 + lngAppRevision;
     const int64_t descrita = p_objDescripcion.lngVersionUnica();
     return descrita < programa ? -1 : descrita > programa ? 1 : 0;
+}
+
+void UpdateSteps::EmpezarFase(Fase p_Fase) const
+{
+    if (objAlEmpezarFase)
+        objAlEmpezarFase(p_Fase);
 }
 
 void UpdateSteps::SolicitarCancelacion()
@@ -252,8 +606,10 @@ QString UpdateSteps::strSha256(const QString& p_strFichero, vb::Object* p_objCon
 }
 
 bool UpdateSteps::booComprobar(const clsActualizacion& p_objDescripcion, const QString& p_strFichero,
-                               vb::Object* p_objControl, Resultado& p_Resultado)
+                               vb::Object* p_objControl, bool p_booFases, Resultado& p_Resultado)
 {
+    if (p_booFases)
+        EmpezarFase(Fase::ComprobandoTamano);
     const QFileInfo info(Nativa(p_strFichero));
     if (!EsFicheroReal(p_strFichero) || info.size() != qint64(p_objDescripcion.lngSize)) {
         p_Resultado = Resultado::TamanoIncorrecto;
@@ -262,7 +618,10 @@ bool UpdateSteps::booComprobar(const clsActualizacion& p_objDescripcion, const Q
     const QString pregunta =
         TextoMensaje(objGesMsg, 54,
                      QStringLiteral("¿Desea cancelar el proceso de comprobación de la integridad del archivo?"));
+    // A cancel asked for from here on (the stage's line lets the window's events run) stops the digest.
     m_booCancelar = false;
+    if (p_booFases)
+        EmpezarFase(Fase::ComprobandoIntegridad);
     bool cancelado = false;
     const QString sha = strSha256(p_strFichero, p_objControl, &m_booCancelar, pregunta, &cancelado);
     if (cancelado) {
@@ -317,12 +676,13 @@ UpdateSteps::Resultado UpdateSteps::Descargar(const clsActualizacion& p_objDescr
             return Resultado::FalloDescarga;
     }
     Resultado resultado = Resultado::Correcto;
-    if (!booComprobar(p_objDescripcion, fichero, p_objControl, resultado)) {
+    if (!booComprobar(p_objDescripcion, fichero, p_objControl, true, resultado)) {
         // A kept package that fails a check is not used again.
         if (hayGuardado && resultado != Resultado::Cancelado)
             VUV_FIC::booBorrarFichero(guardado);
         return resultado;
     }
+    EmpezarFase(Fase::Guardando);
     if (!hayGuardado && !CopiarCallado(fichero, guardado))
         return Resultado::FalloGuardar;
     return Resultado::Correcto;
@@ -348,15 +708,25 @@ bool UpdateSteps::booEntradaPermitida(const QString& p_strNombre)
 
 bool UpdateSteps::booPreparar(const clsActualizacion& p_objDescripcion, const QString& p_strCarpetaPrograma)
 {
-    const QString paquete = strPaqueteGuardado(p_objDescripcion);
-    if (paquete.isEmpty() || !VUV_FIC::booExisteFichero(paquete))
+    const QString guardado = strPaqueteGuardado(p_objDescripcion);
+    if (guardado.isEmpty() || !VUV_FIC::booExisteFichero(guardado))
         return false;
-    Resultado resultado = Resultado::Correcto;
-    if (!booComprobar(p_objDescripcion, paquete, nullptr, resultado)) {
-        if (resultado != Resultado::Cancelado)
-            VUV_FIC::booBorrarFichero(paquete);
+    // Everything below reads the private copy only: what was checked is what is unpacked.
+    CopiaDelPaquete privada;
+    bool noEsFichero = false;
+    const QString paquete = privada.Copiar(guardado, qint64(p_objDescripcion.lngSize), noEsFichero);
+    if (paquete.isEmpty()) {
+        if (noEsFichero)
+            VUV_FIC::booBorrarFichero(guardado);
         return false;
     }
+    Resultado resultado = Resultado::Correcto;
+    if (!booComprobar(p_objDescripcion, paquete, nullptr, false, resultado)) {
+        if (resultado != Resultado::Cancelado)
+            VUV_FIC::booBorrarFichero(guardado);
+        return false;
+    }
+    Marcar(PuntoPrueba::PaqueteComprobado);
     QStringList nombres;
     if (!zip::List(paquete, nombres))
         return false;
@@ -409,57 +779,72 @@ UpdateSteps::Cambio UpdateSteps::AplicarPendiente(const QString& p_strCarpetaPro
                                                    const QString& p_strVersionActual, QString& p_strError)
 {
     p_strError.clear();
-    const QDir programa(Nativa(p_strCarpetaPrograma));
-    const QString preparada = programa.filePath(kCarpetaPreparada);
-    const QFileInfo infoPreparada(preparada);
-    if (!infoPreparada.isDir() || infoPreparada.isSymLink())
+    const QString raiz = Nativa(p_strCarpetaPrograma);
+    const Carpeta programa(::open(QFile::encodeName(raiz).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    // Nothing staged, or a link in place of the staging folder: nothing to do.
+    const Carpeta preparada = Subcarpeta(programa, Nombre(kCarpetaPreparada), false);
+    if (!preparada)
         return Cambio::Ninguno;
-    const QString diario = QDir(preparada).filePath(kDiario);
-    const QString copia = programa.filePath(QStringLiteral("_bak/programa-") + p_strVersionActual);
+    QStringList ficheros = EntradasPreparadas(QDir(raiz).filePath(kCarpetaPreparada));
+    ficheros.removeAll(kDiario);
+    ficheros.removeAll(kVersion);
 
-    // Each file: its name goes to the journal first, then the old file to the backup folder and the
-    // new one into its place. A start that stopped half way finds the rest still staged.
+    // The keep-copy's folder: the journal's when a start stopped half way (a journal without it was
+    // written by an earlier version of the switch, which used the running version's name), else a
+    // folder of this switch's own, named in the journal before anything is moved.
+    // A link in the journal's place is removed as a link: the switch writes its own.
+    struct stat estado {};
+    if (EstadoEntrada(preparada, Nombre(kDiario), estado) && S_ISLNK(estado.st_mode) &&
+        ::unlinkat(preparada.fd(), Nombre(kDiario).constData(), 0) != 0) {
+        p_strError = QDir(raiz).filePath(kCarpetaPreparada + QLatin1Char('/') + kDiario);
+        return Cambio::Fallido;
+    }
+    QStringList diario = LeerDiario(preparada);
+    QString copia = QStringLiteral("_bak/programa-") + p_strVersionActual;
+    if (!diario.isEmpty() && diario.first().startsWith(kCabeceraCopia)) {
+        const QString anotada = diario.takeFirst().mid(kCabeceraCopia.size());
+        if (CopiaValida(anotada))
+            copia = anotada;
+    } else if (diario.isEmpty() && !ficheros.isEmpty()) {
+        if (!CopiaValida(copia) || !ApartarCopiaAnterior(raiz, programa, copia)) {
+            p_strError = QDir(raiz).filePath(copia);
+            return Cambio::Fallido;
+        }
+        if (!AnotarDiario(preparada, kCabeceraCopia + copia)) {
+            p_strError = QDir(raiz).filePath(kCarpetaPreparada + QLatin1Char('/') + kDiario);
+            return Cambio::Fallido;
+        }
+    }
+
     QString fallido;
     int movidos = 0;
-    for (const QString& relativa : FicherosBajo(preparada)) {
-        if (relativa == kDiario || relativa == kVersion)
-            continue;
+    for (const QString& relativa : std::as_const(ficheros)) {
         ++movidos;
-        const QString nueva = QDir(preparada).filePath(relativa);
-        const QString destino = programa.filePath(relativa);
-        const QString anterior = QDir(copia).filePath(relativa);
-        const QFileInfo infoDestino(destino);
-        bool ok = AnotarDiario(diario, relativa);
-        if (ok && (infoDestino.exists() || infoDestino.isSymLink()))
-            ok = QDir().mkpath(QFileInfo(anterior).absolutePath()) && !QFileInfo::exists(anterior) &&
-                 Renombrar(destino, anterior);
-        ok = ok && QDir().mkpath(QFileInfo(destino).absolutePath()) && Renombrar(nueva, destino);
-        if (!ok) {
+        if (!booEntradaPermitida(relativa) || !CambiarFichero(programa, preparada, copia, relativa, diario)) {
             fallido = relativa;
             break;
         }
     }
     if (fallido.isEmpty()) {
-        QDir(preparada).removeRecursively();
+        QDir(QDir(raiz).filePath(kCarpetaPreparada)).removeRecursively();
         // Nothing moved now: the program running is already the one in place, and a staging folder
         // that cannot be cleared must not ask for a restart at every start.
         return movidos > 0 ? Cambio::Aplicado : Cambio::Ninguno;
     }
-    // Undo, latest first: the new file back to the staging folder, the old one back in place.
-    QStringList hechos = LeerDiario(diario);
-    for (auto it = hechos.crbegin(); it != hechos.crend(); ++it) {
-        const QString nueva = QDir(preparada).filePath(*it);
-        const QString destino = programa.filePath(*it);
-        const QString anterior = QDir(copia).filePath(*it);
-        if (!QFileInfo::exists(nueva) && QFileInfo::exists(destino)) {
-            QDir().mkpath(QFileInfo(nueva).absolutePath());
-            Renombrar(destino, nueva);
-        }
-        if (QFileInfo::exists(anterior) && !QFileInfo::exists(destino))
-            Renombrar(anterior, destino);
-    }
-    QFile::remove(diario);
-    p_strError = programa.filePath(fallido);
+    // Undo, latest first; a keep-copy's folder left with no file goes too. An undo that could not be
+    // made whole keeps the journal, so that the next start takes it up again.
+    bool deshecho = true;
+    for (auto it = diario.crbegin(); it != diario.crend(); ++it)
+        if (booEntradaPermitida(*it))
+            deshecho = DeshacerFichero(programa, preparada, copia, *it) && deshecho;
+    if (deshecho && ::unlinkat(preparada.fd(), Nombre(kDiario).constData(), 0) == 0)
+        Marcar(PuntoPrueba::CambioEnDisco);
+    const Carpeta bak = Subcarpeta(programa, "_bak", false);
+    const QString carpetaCopia = QDir(raiz).filePath(copia);
+    if (EstadoEntrada(bak, Nombre(copia.mid(QStringLiteral("_bak/").size())), estado) && S_ISDIR(estado.st_mode) &&
+        SinFicheros(carpetaCopia))
+        QDir(carpetaCopia).removeRecursively();
+    p_strError = QDir(raiz).filePath(fallido);
     return Cambio::Fallido;
 }
 

@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace DKLIB_VAZO {
@@ -62,11 +63,18 @@ public:
     // Asks the download or the digest in progress to stop (the user confirms).
     void SolicitarCancelacion();
 
-    // Checks the kept package of the program folder's update once more and unpacks it into
-    // "_actualizacion" of the program folder, with "VERSION" (M.m.r of the description). Refused, with
-    // nothing staged: a check that fails, an entry that is a link or lies outside the folder, an entry
+    // The stages of a search and of a download that the window shows as they begin.
+    enum class Fase { CargandoDescripcion, ComprobandoTamano, ComprobandoIntegridad, Guardando };
+    // Called as each stage begins (none: nothing is told).
+    std::function<void(Fase)> objAlEmpezarFase;
+
+    // Copies the kept package into a new private folder (owner-only) of the temporary folder, checks
+    // that copy (size, SHA-256, CONTROL) and unpacks that same copy into "_actualizacion" of the
+    // program folder, with "VERSION" (M.m.r of the description): the kept file may change after the
+    // check, the copy does not. Refused, with nothing staged: a kept package that is not a file of its
+    // own (a link), a check that fails, an entry that is a link or lies outside the folder, an entry
     // under "_bak", "_Usuarios" or "Descargas", a root INI file, ZEZUVI12.MDB or ROVUZU12.MDB anywhere,
-    // or no program "DEKOR_2012" at the root.
+    // or no program "DEKOR_2012" at the root. The private copy goes at the end.
     bool booPreparar(const clsActualizacion& p_objDescripcion, const QString& p_strCarpetaPrograma);
 
     // SHA-256 of the file as 64 lower-case hexadecimal digits; "" when it cannot be read or the digest
@@ -79,20 +87,33 @@ public:
     // The names refused in a package (see booPreparar): its stored name.
     static bool booEntradaPermitida(const QString& p_strNombre);
 
-    // What ApplyStaged did.
+    // What AplicarPendiente did.
     enum class Cambio { Ninguno, Aplicado, Fallido };
-    // At start-up: moves each file of "_actualizacion" of the program folder over the program's own,
-    // the old one to "_bak/programa-<running M.m.r>/", following a journal ("_actualizacion/DIARIO")
-    // so that an interrupted switch is completed at the next start; a failure moves everything back
-    // and names the file in p_strError. "_actualizacion" goes at the end. Aplicado: the caller runs
-    // the new program.
+    // At start-up: puts each file of "_actualizacion" of the program folder in place of the program's
+    // own, keeping the old one in "_bak/programa-<running M.m.r>/" (an older keep-copy of that name is
+    // first renamed "programa-<M.m.r>-<n>", the first n free). Each file is named in a journal
+    // ("_actualizacion/DIARIO", which also names the keep-copy's folder) before it is touched; the old
+    // file gets a second name in the keep-copy and the new one is renamed over it, so the program's
+    // name never stands empty and a start stopped at any point finishes the switch from the journal. A
+    // failure puts every old file back, names the file in p_strError and leaves the rest staged.
+    // Links planted in "_actualizacion", "_bak" or the program's folders are never followed (a link in
+    // place of "_bak" is removed as a link). "_actualizacion" goes at the end. Aplicado: the caller
+    // runs the new program.
     static Cambio AplicarPendiente(const QString& p_strCarpetaPrograma, const QString& p_strVersionActual,
                                    QString& p_strError);
+
+    // Tests: where a second process is stopped to play a kill.
+    enum class PuntoPrueba {
+        CambioEnDisco,     // after each change the switch makes on disk (journal line, name, rename)
+        PaqueteComprobado, // after the private copy of the package passed its checks
+    };
+    static inline std::function<void(PuntoPrueba)> objPuntoPrueba;
 
 private:
     QString strTemporal();
     bool booComprobar(const clsActualizacion& p_objDescripcion, const QString& p_strFichero, vb::Object* p_objControl,
-                      Resultado& p_Resultado);
+                      bool p_booFases, Resultado& p_Resultado);
+    void EmpezarFase(Fase p_Fase) const;
     QStringList m_colTemporales;
     bool m_booCancelar = false;
     class clsTZK_FTP* m_objFTP = nullptr;

@@ -140,8 +140,13 @@ QPixmap DibujoAsistente(bool red)
 const forms::ControlTable F_TZK_FTP::Controles = kControlesFTP;
 DEKOR_REGISTER_WINDOW(F_TZK_FTP);
 
-F_TZK_FTP::F_TZK_FTP() : Form(QStringLiteral("F_TZK_FTP")), strCarpetaPrograma(win::ProgramFolder())
+F_TZK_FTP::F_TZK_FTP(const QString& p_strCarpetaPrograma)
+    : Form(QStringLiteral("F_TZK_FTP")),
+      m_strCarpetaPrograma(p_strCarpetaPrograma.isEmpty() ? win::ProgramFolder() : p_strCarpetaPrograma),
+      m_strFicheroLog(QDir(win::NativePath(m_strCarpetaPrograma)).filePath(QStringLiteral("DKLIB_VAZO.LOG")))
 {
+    // Each wizard starts without the log of an earlier run, whether or not it writes one.
+    VUV_FIC::booBorrarFichero(m_strFicheroLog);
     SetCaption(QStringLiteral("Gestión de actualizaciones"));
     SetClientSize(8655, 6195);
     SetStartUpPosition(forms::vbStartUpOwner);
@@ -382,7 +387,7 @@ void F_TZK_FTP::EscribirLog(const QString& p_strLinea)
     if (!booLogActivado)
         return;
     if (!m_fichLog.isOpen()) {
-        m_fichLog.setFileName(QDir(win::NativePath(strCarpetaPrograma)).filePath(QStringLiteral("DKLIB_VAZO.LOG")));
+        m_fichLog.setFileName(m_strFicheroLog);
         // The first line of a run starts a new log.
         const QIODevice::OpenMode modo =
             m_booLogIniciado ? QIODevice::Append : QIODevice::WriteOnly | QIODevice::Truncate;
@@ -412,6 +417,8 @@ void F_TZK_FTP::ProcesoBusqueda(bool p_booModoSilecioso, bool& p_booHayNuevaVers
         if (interactivo)
             cmdSalir().SetEnabled(false);
         m_objPasos = CrearPasos();
+        if (interactivo)
+            m_objPasos->objAlEmpezarFase = [this](DKLIB_VAZO::UpdateSteps::Fase f) { EmpezarFase(f); };
         auto descripcion = std::make_unique<DKLIB_VAZO::clsActualizacion>();
         if (interactivo) {
             MostrarEstado(strEstado(24, QStringLiteral("Iniciando descarga")), true, false);
@@ -455,7 +462,12 @@ void F_TZK_FTP::ProcesoBusqueda(bool p_booModoSilecioso, bool& p_booHayNuevaVers
                 const QDateTime ahora = vb::Now();
                 objGesActualiz->strUltimaF = ahora.date().toString(QStringLiteral("dd/MM/yyyy"));
                 objGesActualiz->strUltimaH = ahora.time().toString(QStringLiteral("HH:mm:ss"));
-                objGesActualiz->GuardarParametrosINI(strArchivoINI);
+                // The date decides when the next automatic check is due: a write that fails is told
+                // (error 75 in this procedure's box), and the search goes on.
+                vb::Trap(DKLIB_VAZO::Componente(), vb::ErrorHandler(QStringLiteral("ProcesoBusqueda")), [&] {
+                    if (!objGesActualiz->GuardarParametrosINI(strArchivoINI))
+                        vb::Raise(vb::errPathFileAccess);
+                });
             }
             if (interactivo)
                 MostrarEstado(strEstado(28, QStringLiteral("Comprobando versión")), false, false);
@@ -487,9 +499,39 @@ void F_TZK_FTP::ProcesoBusqueda(bool p_booModoSilecioso, bool& p_booHayNuevaVers
         }
     });
     m_intProceso = 0;
+    if (m_objPasos)
+        m_objPasos->objAlEmpezarFase = nullptr;
     if (interactivo) {
         MostrarEstado(QString(), false, true);
         EstablecerEstado();
+    }
+}
+
+void F_TZK_FTP::EmpezarFase(DKLIB_VAZO::UpdateSteps::Fase p_Fase)
+{
+    using F = DKLIB_VAZO::UpdateSteps::Fase;
+    if (p_Fase == F::ComprobandoIntegridad) {
+        // The digest can be cancelled from the moment its line shows: the exit button asks it to stop.
+        m_intProceso = 2;
+        m_lngContadorIntegridad = 0;
+        cmdSalir().SetEnabled(true);
+        MostrarEstado(strEstado(21, QStringLiteral("Comprobando la integridad del archivo descargado")), false, false);
+        return;
+    }
+    m_intProceso = 0;
+    cmdSalir().SetEnabled(false);
+    switch (p_Fase) {
+    case F::CargandoDescripcion:
+        MostrarEstado(strEstado(27, QStringLiteral("Cargando fichero de configuración")), false, false);
+        break;
+    case F::ComprobandoTamano:
+        MostrarEstado(strEstado(20, QStringLiteral("Comprobando tamaño del archivo descargado")), false, false);
+        break;
+    case F::Guardando:
+        MostrarEstado(strEstado(23, QStringLiteral("Guardando el archivo descargado")), false, false);
+        break;
+    case F::ComprobandoIntegridad:
+        break;
     }
 }
 
@@ -497,17 +539,19 @@ void F_TZK_FTP::Descargar()
 {
     cmdSalir().SetEnabled(false);
     MostrarEstado(strEstado(18, QStringLiteral("Comprobando descargas")), false, false);
+    m_dblTamanoEsperado = double(m_objActualizacion->lngSize);
+    m_lngContadorIntegridad = 0;
     if (!VUV_FIC::booExisteFichero(strFicheroMemorizado())) {
         Avisar(strObtenerMensaje(61, QStringLiteral("Dependiendo del tamaño de la actualización y de la velocidad de "
                                                     "la conexión, el proceso puede durar varios minutos.")));
         MostrarEstado(strEstado(19, QStringLiteral("Iniciando descarga")), true, false);
+        m_intProceso = 1;
+        cmdSalir().SetEnabled(true);
     }
-    m_dblTamanoEsperado = double(m_objActualizacion->lngSize);
-    m_intProceso = 1;
-    m_lngContadorIntegridad = 0;
-    cmdSalir().SetEnabled(true);
     QString error;
+    m_objPasos->objAlEmpezarFase = [this](DKLIB_VAZO::UpdateSteps::Fase f) { EmpezarFase(f); };
     const DKLIB_VAZO::UpdateSteps::Resultado resultado = m_objPasos->Descargar(*m_objActualizacion, this, error);
+    m_objPasos->objAlEmpezarFase = nullptr;
     m_intProceso = 0;
     cmdSalir().SetEnabled(false);
     using R = DKLIB_VAZO::UpdateSteps::Resultado;
@@ -541,7 +585,7 @@ void F_TZK_FTP::Actualizar()
     if (!VUV_FIC::booExisteFichero(paquete)) {
         Avisar(strObtenerMensaje(17, QStringLiteral("Archivo no encontrado")) + QStringLiteral(" '") + paquete +
                QStringLiteral("'."));
-    } else if (!m_objPasos->booPreparar(*m_objActualizacion, strCarpetaPrograma)) {
+    } else if (!m_objPasos->booPreparar(*m_objActualizacion, m_strCarpetaPrograma)) {
         Avisar(strObtenerMensaje(22, QStringLiteral("El archivo de actualizaciones no se descargó correctamente")) +
                QStringLiteral("."));
         // A package refused by its checks was deleted: the next try fetches it again.
@@ -651,13 +695,8 @@ void F_TZK_FTP::ControlProceso(const vb::CollectionPtr& p_colParametros)
         MostrarEstado(texto, true, false);
         return;
     }
-    if (m_intProceso == 1 && timEjecucion().Enabled()) {
-        // The digest follows the download: its progress is shown without the animation.
-        m_intProceso = 2;
-        MostrarEstado(strEstado(21, QStringLiteral("Comprobando integridad del archivo descargado")), false, false);
-        cmdSalir().SetEnabled(true);
-    }
-    m_intProceso = 2;
+    if (m_intProceso != 2)
+        return;
     if (++m_lngContadorIntegridad >= 1200) {
         m_lngContadorIntegridad = 0;
         MostrarEstado(strObtenerMensaje(21, QStringLiteral("Comprobando integridad del archivo descargado")) +

@@ -35,7 +35,9 @@ class F_TZK_FTP : public forms::Form, public DKLIB_VAZO::IControlProceso, public
 public:
     static const forms::ControlTable Controles;
 
-    F_TZK_FTP();
+    // The program folder ("": the running program's): the update is staged in it and the log
+    // DKLIB_VAZO.LOG written there; the log of an earlier run is deleted now.
+    explicit F_TZK_FTP(const QString& p_strCarpetaPrograma = QString());
     ~F_TZK_FTP() override;
 
     QString strArchivoINI;
@@ -49,8 +51,6 @@ public:
     bool booPruebas = false;
     // Receives the date and time of each completed search.
     clsGesActualiz* objGesActualiz = nullptr;
-    // The program folder: the update is staged in it and the log DKLIB_VAZO.LOG written there.
-    QString strCarpetaPrograma;
     // Tests: the key that signs descriptions (empty: the build's).
     QByteArray bytClavePublica;
 
@@ -66,6 +66,7 @@ public:
     QString strFicheroMemorizado() const;
     QString strIdioma() const;
     int intPaso() const { return m_intPaso; }
+    const QString& strCarpetaPrograma() const { return m_strCarpetaPrograma; }
 
     forms::Label& lbl(int Index) const;
     forms::Label& lblEstado(int Index) const;
@@ -94,6 +95,7 @@ private:
     void EscribirLog(const QString& p_strLinea);
     void CerrarLog();
     void Avisar(const QString& p_strTexto) const;
+    void EmpezarFase(DKLIB_VAZO::UpdateSteps::Fase p_Fase);
     void Descargar();
     void Actualizar();
     std::unique_ptr<DKLIB_VAZO::UpdateSteps> CrearPasos() const;
@@ -111,6 +113,8 @@ private:
     bool m_booLanzarCopiaSeguridad = false;
     std::unique_ptr<DKLIB_VAZO::UpdateSteps> m_objPasos;
     std::unique_ptr<DKLIB_VAZO::clsActualizacion> m_objActualizacion;
+    QString m_strCarpetaPrograma;
+    QString m_strFicheroLog;
     QFile m_fichLog;
     bool m_booLogIniciado = false;
 };

@@ -70,6 +70,12 @@ QString clsGesActualiz::strArchivoActualizaciones(const QString& p_strArchivoINI
     return archivo.isEmpty() ? QStringLiteral(DEKOR_ARCHIVO_ACTUALIZACIONES) : archivo;
 }
 
+QString clsGesActualiz::strCarpetaPrograma(const QString& p_strArchivoINI)
+{
+    // The INI file is the program folder's: the update is staged and the log written beside it.
+    return VUV_FIC::strExtraerRuta(p_strArchivoINI);
+}
+
 std::shared_ptr<DKLIB_VAZO::clsGesMsgDll> clsGesActualiz::CargarMensajes(const QString& p_strIdioma)
 {
     auto tabla = std::make_shared<DKLIB_VAZO::clsGesMsgDll>();
@@ -89,8 +95,6 @@ void clsGesActualiz::InicializarFormularioFTP(F_TZK_FTP& p_objFormFTP, bool p_bo
     p_objFormFTP.lngAppMinor = p_lngAppMinor;
     p_objFormFTP.lngAppRevision = p_lngAppRevision;
     p_objFormFTP.strCarpetaTrabajo = p_strCarpetaTrabajo;
-    // The INI file is the program folder's: the update is staged and the log written beside it.
-    p_objFormFTP.strCarpetaPrograma = VUV_FIC::strExtraerRuta(p_strArchivoINI);
     p_objFormFTP.strArchivoActualizaciones = strArchivoActualizaciones(p_strArchivoINI);
     p_objFormFTP.booLogActivado = true;
     p_objFormFTP.booPruebas = p_booPruebas;
@@ -108,7 +112,7 @@ void clsGesActualiz::GestionarActualizaciones(bool p_booPruebas, const QString& 
     p_booTerminarAplicacion = false;
     vb::Trap(DKLIB_VAZO::Componente(), vb::ErrorHandler(QStringLiteral("GestionarActualizaciones")), [&] {
         CargarParametrosINI(p_strArchivoINI);
-        F_TZK_FTP asistente;
+        F_TZK_FTP asistente(strCarpetaPrograma(p_strArchivoINI));
         InicializarFormularioFTP(asistente, p_booPruebas, p_strIdioma, p_strArchivoINI, p_lngAppMajor, p_lngAppMinor,
                                  p_lngAppRevision, p_strCarpetaTrabajo);
         asistente.Show(forms::vbModal);
@@ -129,7 +133,7 @@ void clsGesActualiz::ComprobarActualizaciones(bool p_booPruebas, const QString& 
         CargarParametrosINI(p_strArchivoINI);
         if (!booAutomat || !booComprobacionDebida(strUltimaF, lngPeriodo, vb::Now().date()))
             return;
-        F_TZK_FTP asistente;
+        F_TZK_FTP asistente(strCarpetaPrograma(p_strArchivoINI));
         InicializarFormularioFTP(asistente, p_booPruebas, p_strIdioma, p_strArchivoINI, p_lngAppMajor, p_lngAppMinor,
                                  p_lngAppRevision, p_strCarpetaTrabajo);
         const auto tabla = asistente.objGesMsg;

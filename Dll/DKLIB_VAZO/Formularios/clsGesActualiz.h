@@ -56,6 +56,7 @@ private:
                                   const QString& p_strArchivoINI, int32_t p_lngAppMajor, int32_t p_lngAppMinor,
                                   int32_t p_lngAppRevision, const QString& p_strCarpetaTrabajo);
     std::shared_ptr<DKLIB_VAZO::clsGesMsgDll> CargarMensajes(const QString& p_strIdioma);
+    static QString strCarpetaPrograma(const QString& p_strArchivoINI);
 };
 
 } // namespace DKLIB_VAZO_Formularios

@@ -181,6 +181,65 @@ TEST_F(PasosActualizacion, AVerifiedPackageIsStagedAndNothingIsRun)
     EXPECT_FALSE(QFileInfo::exists(Programa(QStringLiteral("_actualizacion.tmp"))));
 }
 
+// The package is staged from a private copy checked before it is unpacked: a kept package swapped
+// once the check has passed (a shared "Descargas") is never unpacked. The copy lies in a folder of
+// its own that only the owner may enter, and goes at the end.
+TEST_F(PasosActualizacion, APackageSwappedAfterTheCheckIsNeverUnpacked)
+{
+    Publicar(m_bueno);
+    const QString falso = m_dir.file(QStringLiteral("falso.zip"));
+    actualizaciones_prueba::ZipPython(
+        falso, {{QStringLiteral("DEKOR_2012"), "#!/bin/sh\necho falso\n"}, {QStringLiteral("MODIMP/DKPRN"), "falso"}});
+    auto pasos = Pasos();
+    DKLIB_VAZO::clsActualizacion d;
+    Buscar(*pasos, d);
+    QString error;
+    ASSERT_EQ(pasos->Descargar(d, nullptr, error), Resultado::Correcto);
+    QStringList privada;
+    QFileDevice::Permissions carpeta, copia;
+    UpdateSteps::objPuntoPrueba = [&](UpdateSteps::PuntoPrueba punto) {
+        if (punto != UpdateSteps::PuntoPrueba::PaqueteComprobado)
+            return;
+        QFile::remove(Descargas(QStringLiteral("PAQ.ZIP")));
+        QFile::copy(falso, Descargas(QStringLiteral("PAQ.ZIP")));
+        const QString tmp = m_dir.file(QStringLiteral("tmp"));
+        // The temporary files of the downloads are there too.
+        privada = Arbol(tmp).filter(QStringLiteral("/ACT"));
+        if (privada.size() == 1) {
+            copia = QFile::permissions(tmp + QLatin1Char('/') + privada.first());
+            carpeta = QFile::permissions(QFileInfo(tmp + QLatin1Char('/') + privada.first()).absolutePath());
+        }
+    };
+    const bool preparado = pasos->booPreparar(d, Programa());
+    UpdateSteps::objPuntoPrueba = nullptr;
+    ASSERT_TRUE(preparado);
+    EXPECT_EQ(ReadBytes(Programa(QStringLiteral("_actualizacion/DEKOR_2012"))), m_bueno[0].second);
+    EXPECT_EQ(ReadBytes(Programa(QStringLiteral("_actualizacion/MODIMP/DKPRN"))), m_bueno[1].second);
+    ASSERT_EQ(privada.size(), 1) << privada.join(' ').toStdString();
+    const auto soloDueno = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                           QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+    EXPECT_EQ(copia & ~soloDueno, QFileDevice::Permissions());
+    EXPECT_EQ(carpeta & ~soloDueno, QFileDevice::Permissions());
+    pasos.reset();
+    EXPECT_EQ(Arbol(m_dir.file(QStringLiteral("tmp"))), QStringList());
+
+    // The swapped package now fails its own check: it is deleted and nothing new is staged.
+    QDir(Programa(QStringLiteral("_actualizacion"))).removeRecursively();
+    auto otros = Pasos();
+    EXPECT_FALSE(otros->booPreparar(d, Programa()));
+    EXPECT_FALSE(QFileInfo::exists(Descargas(QStringLiteral("PAQ.ZIP"))));
+    EXPECT_EQ(Arbol(Programa()), QStringList());
+
+    // A kept package that is a link is not read through: the link goes, its target stays.
+    const QString bueno = m_dir.file(QStringLiteral("bueno.zip"));
+    QFile::copy(Servido(QStringLiteral("PAQ.ZIP")), bueno);
+    ASSERT_TRUE(QFile::link(bueno, Descargas(QStringLiteral("PAQ.ZIP"))));
+    EXPECT_FALSE(otros->booPreparar(d, Programa()));
+    EXPECT_FALSE(QFileInfo(Descargas(QStringLiteral("PAQ.ZIP"))).isSymLink());
+    EXPECT_EQ(ReadBytes(bueno), ReadBytes(Servido(QStringLiteral("PAQ.ZIP"))));
+    EXPECT_EQ(Arbol(Programa()), QStringList());
+}
+
 TEST_F(PasosActualizacion, HostilePackagesStageNothing)
 {
     const std::pair<QString, QByteArray> programa{QStringLiteral("DEKOR_2012"), "p"};
@@ -330,6 +389,193 @@ TEST_F(CambioVersion, AFailureUndoesTheMoves)
     EXPECT_EQ(ReadBytes(P(QStringLiteral("DEKOR_2012"))), QByteArray("viejo"));
     EXPECT_FALSE(QFileInfo::exists(P(QStringLiteral("A_NUEVO"))));
     EXPECT_EQ(Arbol(P(QStringLiteral("_actualizacion"))), QStringList({"A_NUEVO", "DEKOR_2012"}));
+}
+
+// Two updates staged in a row while the same version runs: each switch finishes. The second one's
+// old files take "_bak/programa-1.0.0", the first one's keep-copy is kept under the first free
+// "programa-1.0.0-<n>"; a keep-copy folder with no file in it is simply replaced.
+TEST_F(CambioVersion, TwoSwitchesFromTheSameVersionBothFinish)
+{
+    Fichero(QStringLiteral("DEKOR_2012"), "1.0");
+    Fichero(QStringLiteral("_bak/programa-1.0.0-1/DEKOR_2012"), "mas antiguo");
+    QString error;
+    for (const char* version : {"2.0", "3.0"}) {
+        Fichero(QStringLiteral("_actualizacion/DEKOR_2012"), version);
+        Fichero(QStringLiteral("_actualizacion/MODIMP/DKPRN"), QByteArray("impresion ") + version);
+        Fichero(QStringLiteral("_actualizacion/VERSION"), "1.0.0");
+        ASSERT_EQ(UpdateSteps::AplicarPendiente(P(), QStringLiteral("1.0.0"), error), UpdateSteps::Cambio::Aplicado)
+            << version;
+        EXPECT_EQ(error, QString());
+        EXPECT_EQ(ReadBytes(P(QStringLiteral("DEKOR_2012"))), QByteArray(version));
+        EXPECT_FALSE(QFileInfo::exists(P(QStringLiteral("_actualizacion"))));
+    }
+    EXPECT_EQ(ReadBytes(P(QStringLiteral("_bak/programa-1.0.0/DEKOR_2012"))), QByteArray("2.0"));
+    EXPECT_EQ(ReadBytes(P(QStringLiteral("_bak/programa-1.0.0/MODIMP/DKPRN"))), QByteArray("impresion 2.0"));
+    EXPECT_EQ(ReadBytes(P(QStringLiteral("_bak/programa-1.0.0-1/DEKOR_2012"))), QByteArray("mas antiguo"));
+    EXPECT_EQ(Arbol(P(QStringLiteral("_bak/programa-1.0.0-2"))), QStringList({"DEKOR_2012"}));
+    EXPECT_EQ(ReadBytes(P(QStringLiteral("_bak/programa-1.0.0-2/DEKOR_2012"))), QByteArray("1.0"));
+
+    QDir(P(QStringLiteral("_bak/programa-1.0.0"))).removeRecursively();
+    QDir().mkpath(P(QStringLiteral("_bak/programa-1.0.0/vacia")));
+    Fichero(QStringLiteral("_actualizacion/DEKOR_2012"), "4.0");
+    ASSERT_EQ(UpdateSteps::AplicarPendiente(P(), QStringLiteral("1.0.0"), error), UpdateSteps::Cambio::Aplicado);
+    EXPECT_EQ(Arbol(P(QStringLiteral("_bak/programa-1.0.0"))), QStringList({"DEKOR_2012"}));
+    EXPECT_FALSE(QFileInfo::exists(P(QStringLiteral("_bak/programa-1.0.0-3"))));
+}
+
+// Links planted where the switch works are never followed: "_bak" as a link is removed as a link and
+// the switch finishes; a keep-copy name that is a link is set aside as a link; a staged entry that is
+// a link (to a file or to a folder) fails the switch with nothing replaced; a journal that is a link
+// is removed, and one naming a keep-copy outside "_bak" is not obeyed.
+TEST_F(CambioVersion, LinksPlantedWhereTheSwitchWorksAreNotFollowed)
+{
+    const QString fuera = P(QStringLiteral("fuera"));
+    const auto Preparar = [&] {
+        QDir(P(QStringLiteral("programa"))).removeRecursively();
+        QDir(fuera).removeRecursively();
+        Fichero(QStringLiteral("fuera/DEKOR_2012"), "ajeno");
+        Fichero(QStringLiteral("fuera/MODIMP/DKPRN"), "ajeno");
+        Fichero(QStringLiteral("programa/DEKOR_2012"), "viejo");
+        Fichero(QStringLiteral("programa/MODIMP/DKPRN"), "impresion vieja");
+        Fichero(QStringLiteral("programa/_actualizacion/DEKOR_2012"), "nuevo");
+        Fichero(QStringLiteral("programa/_actualizacion/MODIMP/DKPRN"), "impresion nueva");
+    };
+    const QString programa = P(QStringLiteral("programa"));
+    const auto Ajeno = [&] {
+        EXPECT_EQ(Arbol(fuera), QStringList({"DEKOR_2012", "MODIMP/DKPRN"}));
+        EXPECT_EQ(ReadBytes(fuera + QStringLiteral("/DEKOR_2012")), QByteArray("ajeno"));
+        EXPECT_EQ(ReadBytes(fuera + QStringLiteral("/MODIMP/DKPRN")), QByteArray("ajeno"));
+    };
+    QString error;
+    struct Plantado {
+        const char* enlace;
+        const char* destino;
+        UpdateSteps::Cambio cambio;
+    };
+    const Plantado casos[] = {
+        {"_bak", "", UpdateSteps::Cambio::Aplicado},
+        {"_bak/programa-1.0.0", "", UpdateSteps::Cambio::Aplicado},
+        {"_actualizacion/DIARIO", "/DEKOR_2012", UpdateSteps::Cambio::Aplicado},
+        {"_actualizacion/MODIMP/DKPRN", "/MODIMP/DKPRN", UpdateSteps::Cambio::Fallido},
+        {"_actualizacion/MODIMP", "/MODIMP", UpdateSteps::Cambio::Fallido},
+    };
+    for (const Plantado& c : casos) {
+        SCOPED_TRACE(c.enlace);
+        Preparar();
+        const QString enlace = programa + QLatin1Char('/') + QLatin1String(c.enlace);
+        QFile::remove(enlace);
+        QDir(enlace).removeRecursively();
+        QDir().mkpath(QFileInfo(enlace).absolutePath());
+        ASSERT_TRUE(QFile::link(fuera + QLatin1String(c.destino), enlace));
+        EXPECT_EQ(UpdateSteps::AplicarPendiente(programa, QStringLiteral("1.0.0"), error), c.cambio);
+        Ajeno();
+        if (c.cambio == UpdateSteps::Cambio::Aplicado) {
+            EXPECT_EQ(ReadBytes(programa + QStringLiteral("/DEKOR_2012")), QByteArray("nuevo"));
+            EXPECT_EQ(ReadBytes(programa + QStringLiteral("/_bak/programa-1.0.0/DEKOR_2012")), QByteArray("viejo"));
+            if (QLatin1String(c.enlace) == QLatin1String("_bak/programa-1.0.0")) {
+                EXPECT_TRUE(QFileInfo(programa + QStringLiteral("/_bak/programa-1.0.0-1")).isSymLink());
+            }
+        } else {
+            EXPECT_EQ(ReadBytes(programa + QStringLiteral("/DEKOR_2012")), QByteArray("viejo"));
+            EXPECT_EQ(ReadBytes(programa + QStringLiteral("/MODIMP/DKPRN")), QByteArray("impresion vieja"));
+            EXPECT_EQ(ReadBytes(programa + QStringLiteral("/_actualizacion/DEKOR_2012")), QByteArray("nuevo"));
+        }
+    }
+
+    // A journal naming a keep-copy outside "_bak": the switch keeps its copies where it always does.
+    Preparar();
+    Fichero(QStringLiteral("programa/_actualizacion/DIARIO"), "#COPIA\t../../fuera\n");
+    EXPECT_EQ(UpdateSteps::AplicarPendiente(programa, QStringLiteral("1.0.0"), error), UpdateSteps::Cambio::Aplicado);
+    Ajeno();
+    EXPECT_EQ(ReadBytes(programa + QStringLiteral("/_bak/programa-1.0.0/DEKOR_2012")), QByteArray("viejo"));
+}
+
+// A start killed (SIGKILL, by a second process that plays the start) right after each change the
+// switch makes on disk: at every point each program file holds its old or its new content, and the
+// next start ends as a switch left alone would have.
+TEST_F(CambioVersion, AKillAtAnyChangeOfTheSwitchLeavesTheProgramAndTheNextStartFinishes)
+{
+    struct Caso {
+        const char* nombre;
+        bool copiaAnterior; // an earlier switch from this version left its keep-copy
+        bool falla;         // a staged file cannot be put in place: the switch is undone
+    };
+    const Caso casos[] = {{"first switch", false, false},
+                          {"second switch from the same version", true, false},
+                          {"a switch that is undone", false, true}};
+    for (const Caso& c : casos) {
+        int cambios = 0;
+        for (int muerte = 1;; ++muerte) {
+            SCOPED_TRACE(std::string(c.nombre) + ", killed after change " + std::to_string(muerte));
+            testing_support::ScratchDir dir;
+            const auto F = [&](const QString& n) { return dir.path() + QLatin1Char('/') + n; };
+            const auto Poner = [&](const QString& n, const QByteArray& datos) {
+                QDir().mkpath(QFileInfo(F(n)).absolutePath());
+                WriteBytes(F(n), datos);
+            };
+            Poner(QStringLiteral("DEKOR_2012"), "viejo");
+            Poner(QStringLiteral("MODIMP/DKPRN"), "impresion vieja");
+            Poner(QStringLiteral("_actualizacion/DEKOR_2012"), "nuevo");
+            Poner(QStringLiteral("_actualizacion/MODIMP/DKPRN"), "impresion nueva");
+            Poner(QStringLiteral("_actualizacion/MODIMP/nuevo.txt"), "n");
+            Poner(QStringLiteral("_actualizacion/VERSION"), "3.1.0");
+            if (c.copiaAnterior)
+                Poner(QStringLiteral("_bak/programa-1.0.0/DEKOR_2012"), "anterior");
+            if (c.falla) {
+                Poner(QStringLiteral("ZZ"), "un fichero donde iria una carpeta");
+                Poner(QStringLiteral("_actualizacion/ZZ/x"), "x");
+            }
+            QProcess arranque;
+            arranque.start(QStringLiteral(VAZO_CAMBIO_INTERRUMPIDO),
+                           {dir.path(), QStringLiteral("1.0.0"), QString::number(muerte)});
+            ASSERT_TRUE(arranque.waitForFinished(60000));
+            const bool muerto = arranque.exitStatus() == QProcess::CrashExit;
+            if (!muerto) {
+                // Past the last change: the switch ran whole.
+                ASSERT_EQ(arranque.exitCode(), 0) << arranque.readAllStandardError().toStdString();
+                cambios = QString::fromLatin1(arranque.readAllStandardOutput()).simplified().section(' ', 1).toInt();
+                EXPECT_EQ(cambios, muerte - 1);
+            }
+            // The program is there at every point, old or new, and so is the print module.
+            const QByteArray programa = ReadBytes(F(QStringLiteral("DEKOR_2012")));
+            EXPECT_TRUE(programa == "viejo" || programa == "nuevo") << programa.toStdString();
+            const QByteArray modulo = ReadBytes(F(QStringLiteral("MODIMP/DKPRN")));
+            EXPECT_TRUE(modulo == "impresion vieja" || modulo == "impresion nueva") << modulo.toStdString();
+            // The next start.
+            QString error;
+            const UpdateSteps::Cambio cambio =
+                UpdateSteps::AplicarPendiente(dir.path(), QStringLiteral("1.0.0"), error);
+            if (c.falla) {
+                EXPECT_EQ(cambio, UpdateSteps::Cambio::Fallido);
+                EXPECT_EQ(error, F(QStringLiteral("ZZ/x")));
+                EXPECT_EQ(ReadBytes(F(QStringLiteral("DEKOR_2012"))), QByteArray("viejo"));
+                EXPECT_EQ(ReadBytes(F(QStringLiteral("MODIMP/DKPRN"))), QByteArray("impresion vieja"));
+                EXPECT_FALSE(QFileInfo::exists(F(QStringLiteral("MODIMP/nuevo.txt"))));
+                EXPECT_EQ(Arbol(F(QStringLiteral("_actualizacion"))),
+                          QStringList({"DEKOR_2012", "MODIMP/DKPRN", "MODIMP/nuevo.txt", "VERSION", "ZZ/x"}));
+                EXPECT_EQ(ReadBytes(F(QStringLiteral("_actualizacion/DEKOR_2012"))), QByteArray("nuevo"));
+                EXPECT_EQ(Arbol(F(QStringLiteral("_bak"))), QStringList());
+            } else {
+                EXPECT_TRUE(cambio == UpdateSteps::Cambio::Aplicado ||
+                            (cambio == UpdateSteps::Cambio::Ninguno && programa == "nuevo"));
+                EXPECT_EQ(ReadBytes(F(QStringLiteral("DEKOR_2012"))), QByteArray("nuevo"));
+                EXPECT_EQ(ReadBytes(F(QStringLiteral("MODIMP/DKPRN"))), QByteArray("impresion nueva"));
+                EXPECT_EQ(ReadBytes(F(QStringLiteral("MODIMP/nuevo.txt"))), QByteArray("n"));
+                EXPECT_FALSE(QFileInfo::exists(F(QStringLiteral("_actualizacion"))));
+                EXPECT_EQ(Arbol(F(QStringLiteral("_bak/programa-1.0.0"))), QStringList({"DEKOR_2012", "MODIMP/DKPRN"}));
+                EXPECT_EQ(ReadBytes(F(QStringLiteral("_bak/programa-1.0.0/DEKOR_2012"))), QByteArray("viejo"));
+                EXPECT_EQ(ReadBytes(F(QStringLiteral("_bak/programa-1.0.0/MODIMP/DKPRN"))),
+                          QByteArray("impresion vieja"));
+                if (c.copiaAnterior) {
+                    EXPECT_EQ(ReadBytes(F(QStringLiteral("_bak/programa-1.0.0-1/DEKOR_2012"))), QByteArray("anterior"));
+                }
+            }
+            if (!muerto || muerte > 40)
+                break;
+        }
+        // Every change was a kill point: journal, second names and renames of each file.
+        EXPECT_GE(cambios, 9) << c.nombre;
+    }
 }
 
 // The package's SHA-256 against sha256sum; a cancel request asks its question: Yes stops the digest

@@ -5,6 +5,7 @@
 #include "DKLIB_VAZO/Formularios/F_TZK_FTP.h"
 #include "DKLIB_VAZO/Formularios/clsGesActualiz.h"
 #include "DKLIB_VAZO/Formularios/frmAviso.h"
+#include "DKLIB_VAZO/UpdateSteps.h"
 #include "forms/Controls.h"
 #include "forms/ListView.h"
 #include "support/DialogDriver.h"
@@ -25,6 +26,8 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using actualizaciones_prueba::Arbol;
@@ -44,6 +47,47 @@ void PulsarBoton(forms::Control& boton)
 {
     QTest::keyClick(boton.Widget(), Qt::Key_Space);
 }
+
+// The status lines the wizard shows, in order: each one lets events run, and a zero timer reads it
+// then. `alVer` acts on a line as it is shown.
+class LineasDeEstado {
+public:
+    explicit LineasDeEstado(F_TZK_FTP& f, std::function<void(const QString&)> alVer = {})
+    {
+        QObject::connect(&m_vigia, &QTimer::timeout, [&f, this, alVer] {
+            const QString linea = f.lblStatus().Caption();
+            if (linea.isEmpty() || (!lineas.isEmpty() && lineas.last() == linea))
+                return;
+            lineas << linea;
+            if (alVer)
+                alVer(linea);
+        });
+        m_vigia.start(0);
+    }
+    // The lines of the wizard's stages among them (the download's progress lines left out).
+    QStringList Etapas(const QStringList& etapas) const
+    {
+        QStringList r;
+        for (const QString& l : lineas)
+            if (etapas.contains(l) && (r.isEmpty() || r.last() != l))
+                r << l;
+        return r;
+    }
+    QStringList lineas;
+
+private:
+    QTimer m_vigia;
+};
+
+const QStringList kEtapas = {
+    QStringLiteral("Iniciando descarga ..."),
+    QStringLiteral("Cargando fichero de configuración ..."),
+    QStringLiteral("Comprobando versión ..."),
+    QStringLiteral("Comprobando descargas ..."),
+    QStringLiteral("Comprobando tamaño del archivo descargado ..."),
+    QStringLiteral("Comprobando la integridad del archivo descargado ..."),
+    QStringLiteral("Guardando el archivo descargado ..."),
+};
 
 // The notice answered as a user switching the automatic check off: the second option, then Aceptar.
 void ApagarEnElAviso(DialogDriver& dialogos)
@@ -116,12 +160,11 @@ protected:
     // The wizard of a program of that version, shown modeless so that the test presses its keys.
     std::unique_ptr<F_TZK_FTP> Asistente(const QString& idioma = QStringLiteral("C"), int major = 3, int minor = 0)
     {
-        auto f = std::make_unique<F_TZK_FTP>();
+        auto f = std::make_unique<F_TZK_FTP>(Programa());
         m_gestor.bytClavePublica = m_clave.Publica();
         f->strArchivoINI = Ini();
         f->strArchivoActualizaciones = kDireccion;
         f->strCarpetaTrabajo = m_dir.file(QStringLiteral("trabajo"));
-        f->strCarpetaPrograma = Programa();
         f->booLogActivado = true;
         f->booPruebas = true;
         f->lngAppMajor = major;
@@ -376,11 +419,20 @@ TEST_F(Actualizaciones, DownloadAndUpdateStageThePackageAndEndTheProgram)
     Publicar(m_bueno);
     MessageRecorder cajas;
     cajas.Expect(QStringLiteral("el proceso puede durar varios minutos"));
+    WriteBytes(Programa(QStringLiteral("DEKOR_2012")), "3.0");
     auto f = Asistente();
-    PulsarBoton(f->cmd(1));
-    ASSERT_EQ(f->intPaso(), 2);
-    PulsarBoton(f->cmd(1));
-    ASSERT_EQ(f->intPaso(), 3);
+    {
+        LineasDeEstado estados(*f);
+        PulsarBoton(f->cmd(1));
+        ASSERT_EQ(f->intPaso(), 2);
+        EXPECT_EQ(estados.Etapas(kEtapas), kEtapas.mid(0, 3));
+    }
+    {
+        LineasDeEstado estados(*f);
+        PulsarBoton(f->cmd(1));
+        ASSERT_EQ(f->intPaso(), 3);
+        EXPECT_EQ(estados.Etapas(kEtapas), QStringList({kEtapas[3], kEtapas[0], kEtapas[4], kEtapas[5], kEtapas[6]}));
+    }
     EXPECT_EQ(f->lvDetalles().Items().Count(), 6);
     EXPECT_EQ(f->lvDetalles().Items().Item(3)->SubItems(2), QStringLiteral("PAQ.ZIP"));
     EXPECT_EQ(f->cmd(1).Caption(), QStringLiteral("Actuali&zar"));
@@ -402,8 +454,12 @@ TEST_F(Actualizaciones, DownloadAndUpdateStageThePackageAndEndTheProgram)
     const int peticiones = int(m_servidor->Peticiones().size());
     PulsarBoton(f->cmd(0));
     EXPECT_EQ(f->intPaso(), 2);
-    PulsarBoton(f->cmd(1));
-    EXPECT_EQ(f->intPaso(), 3);
+    {
+        LineasDeEstado estados(*f);
+        PulsarBoton(f->cmd(1));
+        EXPECT_EQ(f->intPaso(), 3);
+        EXPECT_EQ(estados.Etapas(kEtapas), QStringList({kEtapas[3], kEtapas[4], kEtapas[5], kEtapas[6]}));
+    }
     EXPECT_EQ(m_servidor->Peticiones().size(), peticiones);
     PulsarBoton(f->cmd(1));
     EXPECT_TRUE(f->booTerminarAplicacion());
@@ -412,6 +468,101 @@ TEST_F(Actualizaciones, DownloadAndUpdateStageThePackageAndEndTheProgram)
               QStringList({"DEKOR_2012", "MODIMP/DKPRN", "MODIMP/sub/datos.txt", "VERSION"}));
     EXPECT_FALSE(QFileInfo::exists(Programa(QStringLiteral("HECHO"))));
     EXPECT_EQ(cajas.Count(), 1);
+    // The log of this run, closed with the wizard.
+    EXPECT_TRUE(ReadBytes(Programa(QStringLiteral("DKLIB_VAZO.LOG"))).startsWith(" " + QByteArray(80, '-') + "\r\n"));
+
+    // The program ends; its next start switches to the staged files.
+    QString error;
+    EXPECT_EQ(DKLIB_VAZO::UpdateSteps::AplicarPendiente(Programa(), QStringLiteral("3.0.0"), error),
+              DKLIB_VAZO::UpdateSteps::Cambio::Aplicado);
+    EXPECT_EQ(ReadBytes(Programa(QStringLiteral("DEKOR_2012"))), m_bueno[0].second);
+    EXPECT_EQ(ReadBytes(Programa(QStringLiteral("_bak/programa-3.0.0/DEKOR_2012"))), QByteArray("3.0"));
+
+    // The same update installed again over a program that still calls itself 3.0.0: it switches too.
+    WriteBytes(Programa(QStringLiteral("DEKOR_2012")), "3.0 de nuevo");
+    auto g = Asistente();
+    PulsarBoton(g->cmd(1));
+    ASSERT_EQ(g->intPaso(), 2);
+    PulsarBoton(g->cmd(1));
+    ASSERT_EQ(g->intPaso(), 3);
+    PulsarBoton(g->cmd(1));
+    ASSERT_TRUE(g->booTerminarAplicacion());
+    EXPECT_EQ(DKLIB_VAZO::UpdateSteps::AplicarPendiente(Programa(), QStringLiteral("3.0.0"), error),
+              DKLIB_VAZO::UpdateSteps::Cambio::Aplicado);
+    EXPECT_EQ(error, QString());
+    EXPECT_EQ(ReadBytes(Programa(QStringLiteral("DEKOR_2012"))), m_bueno[0].second);
+    EXPECT_EQ(ReadBytes(Programa(QStringLiteral("_bak/programa-3.0.0/DEKOR_2012"))), QByteArray("3.0 de nuevo"));
+    EXPECT_EQ(ReadBytes(Programa(QStringLiteral("_bak/programa-3.0.0-1/DEKOR_2012"))), QByteArray("3.0"));
+    EXPECT_EQ(cajas.Count(), 1);
+}
+
+// The exit button pressed while the downloaded package's digest runs: its question answered Yes stops
+// the check with no other message, the wizard stays in step 2 and nothing is kept.
+TEST_F(Actualizaciones, CancellingDuringTheDigestKeepsNothing)
+{
+    Publicar(m_bueno);
+    MessageRecorder cajas;
+    auto f = Asistente();
+    PulsarBoton(f->cmd(1));
+    ASSERT_EQ(f->intPaso(), 2);
+    cajas.Expect(QStringLiteral("varios minutos"));
+    cajas.Expect(QStringLiteral("¿Desea cancelar el proceso de comprobación de la integridad del archivo?"), vb::vbYes);
+    bool pulsado = false;
+    LineasDeEstado estados(*f, [&](const QString& linea) {
+        if (linea == kEtapas[5] && !pulsado) {
+            pulsado = true;
+            EXPECT_TRUE(f->cmdSalir().Enabled());
+            PulsarBoton(f->cmdSalir());
+        }
+    });
+    PulsarBoton(f->cmd(1));
+    EXPECT_TRUE(pulsado);
+    EXPECT_EQ(cajas.Count(), 2);
+    EXPECT_EQ(f->intPaso(), 2);
+    EXPECT_TRUE(f->IsLoaded());
+    EXPECT_FALSE(estados.lineas.contains(kEtapas[6]));
+    EXPECT_FALSE(QFileInfo::exists(Descargas(QStringLiteral("PAQ.ZIP"))));
+    f->Unload();
+}
+
+// Each wizard starts without the log of an earlier run, also one that writes nothing: a silent check
+// that finds a version writes no line.
+TEST_F(Actualizaciones, TheLogOfAnEarlierRunIsDeletedWhenAWizardIsCreated)
+{
+    const QString log = Programa(QStringLiteral("DKLIB_VAZO.LOG"));
+    WriteBytes(log, "registro anterior");
+    {
+        F_TZK_FTP f(Programa());
+        EXPECT_FALSE(QFileInfo::exists(log));
+    }
+    Publicar(m_bueno);
+    Escribir("Automatica", QStringLiteral("S"));
+    WriteBytes(log, "registro anterior");
+    MessageRecorder cajas;
+    bool nueva = false;
+    QString mensaje;
+    Comprobar(nueva, mensaje);
+    EXPECT_TRUE(nueva);
+    EXPECT_FALSE(QFileInfo::exists(log));
+    EXPECT_EQ(cajas.Count(), 0);
+}
+
+// The date of the last check that cannot be stored is told in the search's box; the search goes on.
+TEST_F(Actualizaciones, ALastCheckThatCannotBeStoredIsReported)
+{
+    Publicar(m_bueno);
+    MessageRecorder cajas;
+    auto f = Asistente();
+    {
+        const testing_support::Undeletable fijo(Ini());
+        cajas.Expect(QStringLiteral("Error de acceso a la ruta o el archivo"), vb::vbOK,
+                     QStringLiteral("ProcesoBusqueda"));
+        PulsarBoton(f->cmd(1));
+    }
+    EXPECT_EQ(cajas.Count(), 1);
+    EXPECT_EQ(f->intPaso(), 2);
+    EXPECT_EQ(Leer("FechaUltimaComprobacion"), QStringLiteral("<falta>"));
+    f->Unload();
 }
 
 TEST_F(Actualizaciones, AWrongKeptPackageAndAMissingOne)

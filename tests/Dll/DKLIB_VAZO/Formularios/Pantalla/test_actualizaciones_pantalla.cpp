@@ -70,6 +70,14 @@ TEST(ActualizacionesPantalla, TheWizardsStepsFitAndEscapeLeavesIt)
                     f.frmPaso(i).SetVisible(i == paso);
                 EXPECT_EQ(NoCaben(f).join(QStringLiteral("; ")).toStdString(), "") << "step " << paso;
             }
+            // Every stage's status line, and the digest's progress, fit the status band.
+            const auto tabla = f.objGesMsg;
+            for (const int mensaje : {18, 19, 20, 21, 23, 24, 27, 28}) {
+                f.lblStatus().SetCaption(tabla->strMensaje(mensaje, QString()) + QStringLiteral(" ..."));
+                EXPECT_EQ(NoCaben(f).join(QStringLiteral("; ")).toStdString(), "") << "message " << mensaje;
+            }
+            f.lblStatus().SetCaption(tabla->strMensaje(21, QString()) + QStringLiteral(" ... 100,00%"));
+            EXPECT_EQ(NoCaben(f).join(QStringLiteral("; ")).toStdString(), "");
             for (int i = 1; i <= 3; ++i)
                 f.frmPaso(i).SetVisible(i == 1);
             // Escape presses the exit button.
