@@ -452,6 +452,9 @@ bool clsPresentacion::booCalcularBMP(DKPRN_Trabajo::clsDeclaracion& p_objDeclara
                         .AsignarValor(kObjetoPDF349, NombreBMP(k), pdf.strNF_Bloque(int16_t(k)), p_colPDF349);
         }))
         error = true;
+    // Bitmaps that will not be printed go with the encoder, not into the temporary folder's leftovers.
+    if (error || !generado)
+        pdf.booBorrarBMPsCreados = true;
     if (!error && !generado)
         // The administration's page goes without its symbols: the errors file says why.
         DKPRN_Trabajo::RegistrarError(*this, QStringLiteral("407"), p_objDeclaracion.intNumeroDeclaracion,

@@ -100,13 +100,18 @@ void clsPDF::Borrar()
 {
     if (m_booIniciado)
         VUV_FIC::booBorrarFichero(m_strNF_Comprimido);
-    if (booBorrarBMPsCreados) {
-        for (int i = 1; i <= m_intNum_Bloques && i < m_astrNF_Bloques.size(); ++i) {
-            VUV_FIC::booBorrarFichero(m_astrNF_Bloques[i]);
-            m_astrNF_Bloques[i].clear();
-        }
-    }
+    if (booBorrarBMPsCreados)
+        BorrarBitmaps();
     InicializarBloques();
+}
+
+void clsPDF::BorrarBitmaps()
+{
+    for (int i = 1; i <= m_intNum_Bloques && i < m_astrNF_Bloques.size(); ++i) {
+        if (!m_astrNF_Bloques[i].isEmpty())
+            VUV_FIC::booBorrarFichero(m_astrNF_Bloques[i]);
+        m_astrNF_Bloques[i].clear();
+    }
 }
 
 void clsPDF::EscribirLog(const QString& texto) const
@@ -248,10 +253,11 @@ bool clsPDF::booCodificar()
             m_intError = 30;
             return false;
         }
-        // Every image must be written: a missing one would leave a hole in the printed form.
-        bool todas = true;
+        // Every image must be written: a missing one would leave a hole in the printed form. A
+        // series that stops half-way takes the bitmaps it wrote with it, whoever keeps them otherwise.
+        bool todas = n > 0;
         qsizetype desde = 0;
-        for (int i = 1; i <= n; ++i) {
+        for (int i = 1; todas && i <= n; ++i) {
             m_intNum_Bloques = int16_t(i);
             m_astrNF_Bloques.resize(i + 1);
             m_astrNF_Bloques[i] = Comun::clsFicTemporal().strCrear();
@@ -260,9 +266,15 @@ bool clsPDF::booCodificar()
                 todas = false;
             desde += tamanos[i - 1];
         }
-        return todas && n > 0;
+        if (!todas) {
+            BorrarBitmaps();
+            m_intNum_Bloques = 0;
+        }
+        return todas;
     } catch (const std::exception&) {
         m_intError = 200;
+        BorrarBitmaps();
+        m_intNum_Bloques = 0;
         return false;
     }
 }

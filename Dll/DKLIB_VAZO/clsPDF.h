@@ -55,6 +55,8 @@ public:
 
 private:
     void InicializarBloques();
+    // Deletes the bitmap files of the list and empties their names.
+    void BorrarBitmaps();
     bool SetupEncoder();
     bool booCodificar();
     bool booAgregarRC(const QString& origen, const QString& registro, const QString& destino);

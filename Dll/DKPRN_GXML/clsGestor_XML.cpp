@@ -11,11 +11,16 @@
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
 #include "vb/NumberedFiles.h"
+#include "vb/RuntimeError.h"
 #include "win/Folders.h"
 
+#include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace DKPRN_GXML {
 
@@ -30,6 +35,33 @@ constexpr qsizetype kTrozo = 64 * 1024;
 bool Bloque(const vb::ErrorHandler& handler, const std::function<void()>& cuerpo)
 {
     return vb::Trap(Componente(), handler, cuerpo);
+}
+
+// A copy readable by its owner only, as the other copies of a job beside the print module: a file
+// already there is made private before it is emptied, and a link under its name is never followed.
+bool CopiaPrivada(const QString& p_strOrigen, const QString& p_strDestino)
+{
+    QFile origen(win::NativePath(p_strOrigen));
+    if (!origen.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray nombre = QFile::encodeName(win::NativePath(p_strDestino));
+    const int fd = ::open(nombre.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    QFile destino;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fchmod(fd, 0600) != 0 || ::ftruncate(fd, 0) != 0 ||
+        !destino.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    bool ok = true;
+    while (ok && !origen.atEnd()) {
+        const QByteArray trozo = origen.read(kTrozo);
+        ok = !trozo.isEmpty() && destino.write(trozo) == trozo.size();
+    }
+    destino.close();
+    return ok && destino.error() == QFileDevice::NoError;
 }
 
 QString Apertura(const QString& x)
@@ -520,8 +552,16 @@ bool clsGestor_XML::booCrearFicNet(const QString& p_strFic, const QString& p_str
     }
 
     const QString nombre = VUV_FIC::strExtraerNombreFichero(p_strFicNet);
-    const QString sobre = VUV_FIC::strDirectorioTemporal() + VUV_FIC::strNombreSinExtension(p_strFicNet) +
-                          QLatin1Char('_') + VUV_FIC::strExtraerExtension(nombre) + QStringLiteral(".tmp");
+    const QString temporal = VUV_FIC::strDirectorioTemporal();
+    if (temporal.isEmpty()) {
+        // Without the private temporary folder the envelope has no place: never a name of the
+        // current folder.
+        Bloque(handler, [] { vb::Raise(vb::errPathNotFound); });
+        m_booFalloEscritura = falloAnterior;
+        return false;
+    }
+    const QString sobre = temporal + VUV_FIC::strNombreSinExtension(p_strFicNet) + QLatin1Char('_') +
+                          VUV_FIC::strExtraerExtension(nombre) + QStringLiteral(".tmp");
     int fichero = 0;
     // The envelope is made anew: one left over by an earlier run must not be appended to.
     if (!AbrirFichero(sobre, fichero, true)) {
@@ -547,7 +587,8 @@ bool clsGestor_XML::booCrearFicNet(const QString& p_strFic, const QString& p_str
     if (m_booFalloEscritura)
         ok = false;
 
-    CopiarFichero(sobre, strTZKNET);
+    // The plain copy's failure is passed over: the filing file is what the job delivers.
+    CopiaPrivada(sobre, strTZKNET);
     if (p_booComprimir) {
         DKLIB_VAZO::clsCompresorZip zip;
         zip.AddFile(win::NativePath(sobre));

@@ -14,6 +14,7 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <map>
 #include <sys/file.h>
@@ -252,6 +253,7 @@ void DatabaseFileLock::Drop()
 {
     if (m_fd < 0)
         return;
+    UnmarkWaiting();
     bloquear(m_fd, LOCK_UN);
     const ClaveArchivo key{m_dev, m_ino};
     auto it = registro().find(key);
@@ -263,6 +265,107 @@ void DatabaseFileLock::Drop()
         ::close(m_fd);
     }
     m_fd = -1;
+}
+
+namespace {
+
+// The bytes of the turns: past the bytes SQLite locks (the pending byte at 1 GiB, the reserved byte
+// and 510 shared bytes), in the page SQLite leaves unused there, one byte a waiting connection.
+constexpr off_t kPrimerTurno = 0x40000000 + 1024;
+constexpr off_t kTurnos = 64;
+
+bool bloqueoTurno(int fd, short tipo, off_t inicio, off_t largo, int orden)
+{
+    struct flock fl = {};
+    fl.l_type = tipo;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = inicio;
+    fl.l_len = largo;
+    int rc;
+    do {
+        rc = ::fcntl(fd, orden, &fl);
+    } while (rc != 0 && errno == EINTR);
+    return rc == 0;
+}
+
+qint64 ahoraMs()
+{
+    struct timespec t = {};
+    ::clock_gettime(CLOCK_MONOTONIC, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+} // namespace
+
+void DatabaseFileLock::MarkWaiting()
+{
+    if (m_fd < 0 || m_esperando)
+        return;
+    // A byte of its own; one another connection holds already marks a wait as well.
+    const off_t turno = kPrimerTurno + off_t((unsigned(::getpid()) * 31u + unsigned(m_fd)) % unsigned(kTurnos));
+    m_esperando = bloqueoTurno(m_fd, F_WRLCK, turno, 1, F_OFD_SETLK);
+}
+
+void DatabaseFileLock::UnmarkWaiting()
+{
+    if (!m_esperando)
+        return;
+    bloqueoTurno(m_fd, F_UNLCK, kPrimerTurno, kTurnos, F_OFD_SETLK);
+    m_esperando = false;
+}
+
+bool DatabaseFileLock::OthersWaiting() const
+{
+    if (m_fd < 0)
+        return false;
+    struct flock fl = {};
+    fl.l_type = F_RDLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = kPrimerTurno;
+    fl.l_len = kTurnos;
+    int rc;
+    do {
+        rc = ::fcntl(m_fd, F_OFD_GETLK, &fl);
+    } while (rc != 0 && errno == EINTR);
+    return rc == 0 && fl.l_type != F_UNLCK;
+}
+
+int EsperarBloqueo(void* connection, int attempts)
+{
+    auto* con = static_cast<Connection*>(connection);
+    const qint64 ahora = ahoraMs();
+    if (attempts == 0) {
+        con->esperaDesde = ahora;
+        if (con->escrituraPedida)
+            con->bloqueo.MarkWaiting();
+    }
+    if (ahora - con->esperaDesde >= kEsperaBloqueoMs)
+        return 0;
+    // Tried again soon: the lock may be free for a moment only, between two transactions of a copy
+    // that writes one after another.
+    static constexpr int kPausasMs[] = {1, 1, 2, 2, 5};
+    const int pausa = attempts < int(std::size(kPausasMs)) ? kPausasMs[attempts] : 10;
+    sqlite3_sleep(pausa);
+    return 1;
+}
+
+void BeginWriteTransaction(Connection& con)
+{
+    // A connection already waiting goes first: it takes the lock within a few milliseconds of its
+    // being free, and gives way in turn at its next transaction.
+    const qint64 desde = ahoraMs();
+    while (con.bloqueo.OthersWaiting() && ahoraMs() - desde < kEsperaBloqueoMs)
+        sqlite3_sleep(1);
+    con.escrituraPedida = true;
+    try {
+        ExecuteDirect(con.db, "BEGIN IMMEDIATE");
+    } catch (...) {
+        con.escrituraPedida = false;
+        con.bloqueo.UnmarkWaiting();
+        throw;
+    }
+    con.escrituraPedida = false;
+    con.bloqueo.UnmarkWaiting();
 }
 
 void Statement::Release()

@@ -39,9 +39,19 @@ public:
     void Drop();
     bool Held() const { return m_fd >= 0; }
 
+    // Turns between the connections that write the file, in this process and in others alike: one
+    // waiting for the write lock marks itself (a lock of the open file description on a byte of its
+    // own, in a range SQLite neither locks nor writes) until it has it, and one about to take the
+    // write lock gives way while another is marked, so that a copy writing one transaction after
+    // another cannot keep a waiting copy out until its wait runs out.
+    void MarkWaiting();
+    void UnmarkWaiting();
+    bool OthersWaiting() const;
+
 private:
     int m_fd = -1;
     unsigned long long m_dev = 0, m_ino = 0;
+    bool m_esperando = false;
 };
 
 struct Connection;
@@ -169,6 +179,10 @@ struct Connection {
     Traduccion* ultimaOciosa = nullptr;
     int ociosas = 0;
     sqlite3_stmt* versionEsquema = nullptr; // PRAGMA main.schema_version, kept prepared
+    // A write transaction is being begun: a wait for the write lock is marked (see MarkWaiting).
+    bool escrituraPedida = false;
+    // When the current wait for a lock began (steady clock, milliseconds).
+    qint64 esperaDesde = 0;
 
     ~Connection() { Close(); }
     // Installs the authorizer (which, for a read-only open, refuses every change to the main file)
@@ -209,6 +223,15 @@ int RunStatement(Connection& con, Statement& st, const QString& source);
 
 // Runs an SQL text of our own (no translation), raising the engine's error on failure.
 void ExecuteDirect(sqlite3* db, const char* sql);
+
+// How long a statement waits for a lock another connection holds before it fails with "in use".
+constexpr int kEsperaBloqueoMs = 5000;
+// The busy handler of every connection (its argument the Connection): it waits for the lock up to
+// kEsperaBloqueoMs, trying again every few milliseconds, and marks a wait for the write lock.
+int EsperarBloqueo(void* connection, int attempts);
+// Begins a transaction holding the write lock from its start, after giving way to a connection
+// already waiting for it; waits for the lock as every statement does.
+void BeginWriteTransaction(Connection& con);
 
 // Name lists of the schema.
 QStringList TableNames(sqlite3* db);

@@ -13,7 +13,6 @@ namespace dao {
 namespace {
 
 const QString kEngineSource = QStringLiteral("DAO.DBEngine");
-constexpr int kEsperaBloqueoMs = 5000;
 
 QString localPath(const QString& name)
 {
@@ -52,7 +51,7 @@ DatabasePtr DBEngine::OpenDatabase(const QString& name, bool exclusive, bool rea
         throw err;
     }
     sqlite3_extended_result_codes(con->db, 1);
-    sqlite3_busy_timeout(con->db, kEsperaBloqueoMs);
+    sqlite3_busy_handler(con->db, &detail::EsperarBloqueo, con.get());
     // Double quotes name columns and tables only (the translator writes texts in single quotes), so a
     // misspelt column is an error and never silently a text constant.
     sqlite3_db_config(con->db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);

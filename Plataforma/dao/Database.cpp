@@ -266,7 +266,7 @@ void Database::BeginTrans()
 void Database::BeginTransImmediate()
 {
     m_con->Check();
-    detail::ExecuteDirect(m_con->db, "BEGIN IMMEDIATE");
+    detail::BeginWriteTransaction(*m_con);
 }
 
 void Database::CommitTrans()
@@ -297,7 +297,7 @@ QString Database::BeginWriteSavepoint()
     if (!sqlite3_get_autocommit(m_con->db))
         return BeginSavepoint();
     const QString name = QStringLiteral("dekor_sp_%1").arg(++m_savepoints);
-    detail::ExecuteDirect(m_con->db, "BEGIN IMMEDIATE");
+    detail::BeginWriteTransaction(*m_con);
     m_transactionSavepoints << name;
     return name;
 }

@@ -64,6 +64,7 @@ public:
     void BeginTrans();
     // A transaction that takes the database's write lock at once (waiting for it as a statement
     // does): what it reads stays true until it ends, for no other connection can write meanwhile.
+    // A connection already waiting for the write lock, in this process or another, goes first.
     void BeginTransImmediate();
     void CommitTrans();
     void Rollback();
@@ -75,10 +76,12 @@ public:
     void ReleaseSavepoint(const QString& name);
     void RollbackSavepoint(const QString& name);
     // A savepoint that will write: when no transaction is open it opens one holding the write lock
-    // from the start (waiting, as every statement does, while another connection holds it), so that
-    // no later statement of it finds the database taken by another writer. Releasing it then commits;
-    // when the commit fails the transaction stays open until RollbackSavepoint ends it. Rolling it
-    // back after a failure that already ended the transaction is no error.
+    // from the start (waiting, as every statement does, while another connection holds it, after
+    // giving way to one already waiting for it), so that no later statement of it finds the database
+    // taken by another writer, and two copies writing one transaction after another take turns.
+    // Releasing it then commits; when the commit fails the transaction stays open until
+    // RollbackSavepoint ends it. Rolling it back after a failure that already ended the transaction
+    // is no error.
     QString BeginWriteSavepoint();
 
     void Close();

@@ -183,7 +183,10 @@ bool WriteBitmap(const QByteArray& bytes, const Geometry& geometry, int index, i
         return false;
     }
     QFile::remove(path);
-    return QFile::rename(bmp, path);
+    if (QFile::rename(bmp, path))
+        return true;
+    QFile::remove(bmp);
+    return false;
 }
 
 } // namespace pdf417

@@ -73,7 +73,8 @@ bool Extract(const QString& archive, const QString& folder, const QString& passw
     if (!libzip_calls::Names(Native(archive), names) || !libzip_calls::OnlyFilesAndFolders(Native(archive)))
         return false;
     const QString base = QDir::cleanPath(QDir(Native(folder)).absolutePath());
-    if (!QFileInfo(base).isDir())
+    // The names are checked against the folder the link leads to: a link is never unpacked through.
+    if (!QFileInfo(base).isDir() || QFileInfo(base).isSymLink())
         return false;
     const QString realBase = QFileInfo(base).canonicalFilePath();
     // Every name is checked before anything is written.
@@ -100,6 +101,33 @@ bool Extract(const QString& archive, const QString& folder, const QString& passw
         files << (isFolder ? QString() : target);
     }
     return libzip_calls::ReadAll(Native(archive), PasswordBytes(password), files);
+}
+
+Unpacked ExtractFirstFile(const QString& archive, const QString& folder, const QString& password, qint64 maxBytes,
+                          QString& path)
+{
+    path.clear();
+    const QString base = QDir::cleanPath(QDir(Native(folder)).absolutePath());
+    if (!QFileInfo(base).isDir() || QFileInfo(base).isSymLink())
+        return Unpacked::Failed;
+    // An archive with a name that would land outside is refused whole, as by Extract.
+    QStringList names;
+    if (!libzip_calls::Names(Native(archive), names))
+        return Unpacked::Failed;
+    for (const QString& n : names)
+        if (!IsSafeName(n))
+            return Unpacked::Failed;
+    QString name;
+    switch (libzip_calls::ReadFirstFile(Native(archive), PasswordBytes(password), base, maxBytes, name)) {
+    case libzip_calls::ReadOutcome::Done:
+        path = base + QLatin1Char('/') + name;
+        return Unpacked::Done;
+    case libzip_calls::ReadOutcome::TooLarge:
+        return Unpacked::TooLarge;
+    case libzip_calls::ReadOutcome::Failed:
+        break;
+    }
+    return Unpacked::Failed;
 }
 
 } // namespace zip

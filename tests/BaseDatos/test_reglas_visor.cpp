@@ -16,9 +16,9 @@ namespace {
 
 // Every message code the viewer's window and record grid use.
 const char* const kMensajesVisor[] = {
-    "M_FRM_ARCHIVOS", "M_LBLBUSCAR", "M_LBLMOSTRAR",    "M_LBLSALIR",      "M_LBLIMPRIMIR",
-    "M_TIPO_INT",     "M_TIPO_DIS",  "M_CONFIGURACION", "M_CANCELAR",      "M_VACIADO_PANTALLA",
-    "M_ESPERE",       "M_ERR_TREE",  "M_FRM_DATOF",     "M_FRM_DATOF_LBL", "M_ERR_ZIP",
+    "M_FRM_ARCHIVOS", "M_LBLBUSCAR",     "M_LBLMOSTRAR", "M_LBLSALIR",         "M_LBLIMPRIMIR", "M_TIPO_INT",
+    "M_TIPO_DIS",     "M_CONFIGURACION", "M_CANCELAR",   "M_VACIADO_PANTALLA", "M_ESPERE",      "M_ERR_TREE",
+    "M_FRM_DATOF",    "M_FRM_DATOF_LBL", "M_ERR_ZIP",    "M_ERR_ZIP_TAMANO",
 };
 
 // The words a field's viewer type may hold.

@@ -7,7 +7,6 @@
 #include "Comun/Formularios/clsGesMSG.h"
 #include "Comun/VUV_FIC.h"
 #include "Comun/VUV_FINI.h"
-#include "DKLIB_VAZO/clsCompresorZip.h"
 #include "DKLIB_VISOR/Componente.h"
 #include "DKLIB_VISOR/Formularios/F_DatoFormat.h"
 #include "DKLIB_VISOR/Formularios/clsVisor.h"
@@ -24,11 +23,11 @@
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
 #include "win/Folders.h"
+#include "zip/Archive.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QPainter>
 #include <QPixmap>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <limits>
 
@@ -76,6 +75,10 @@ QPixmap ImagenRegistro()
         p.drawLine(4, 11, 9, 11);
     });
 }
+
+// The most an Internet filing file may unpack to (the administration takes far smaller files): a
+// larger entry is refused before it fills the disk.
+constexpr qint64 kMaximoDescomprimido = qint64(200) << 20;
 
 // The extension of a file name or mask, trimmed and upper-cased.
 QString Extension(const QString& p_strNombre)
@@ -130,7 +133,6 @@ F_PANTALLA_VISOR::F_PANTALLA_VISOR() : Form(QStringLiteral("F_PANTALLA_VISOR"))
     SetCaption(QStringLiteral("Visor_"));
     SetClientSize(8385, 4635);
     Build(Controles);
-    m_strCarpetaTemporal = VUV_FIC::strComponerRuta(win::ProgramFolder(), QStringLiteral("ZIP_TEMP"));
     ImageList1().Add(ImagenRegistro());
     Arbol().SetImageList(&ImageList1());
     Arbol().SetLineStyle(forms::tvwRootLines);
@@ -140,6 +142,8 @@ F_PANTALLA_VISOR::F_PANTALLA_VISOR() : Form(QStringLiteral("F_PANTALLA_VISOR"))
     cmd(3).SetPicture(ImagenPuerta());
     On("cmd_Click", &F_PANTALLA_VISOR::cmd_Click);
 }
+
+F_PANTALLA_VISOR::~F_PANTALLA_VISOR() = default;
 
 forms::Frame& F_PANTALLA_VISOR::Fra() const
 {
@@ -251,8 +255,6 @@ void F_PANTALLA_VISOR::Form_Unload(int& Cancel)
         return;
     }
     BorrarFicheroDescomprimido();
-    // Removed only when empty; a folder that is not there is no failure.
-    QDir().rmdir(m_strCarpetaTemporal);
     booActivo = false;
 }
 
@@ -388,18 +390,27 @@ void F_PANTALLA_VISOR::CargarArbol(const QString& p_strFichero)
     m_booFicheroInternet = !extensionInternet.isEmpty() && Extension(ruta) == extensionInternet;
     // A filing file written unpacked is read in place as the tagged text it is.
     if (m_booFicheroInternet && DKLIB_VISOR::StartsAsZipArchive(ruta)) {
-        // The unzipper unpacks into an existing folder.
-        VUV_FIC::CrearDirectorio(m_strCarpetaTemporal);
-        DKLIB_VAZO::clsCompresorZip zip;
-        zip.strPassword = DKLIB_VISOR::ZipPassword(objVisor->strFicheroConfiguracion);
-        const bool descomprimido = zip.booDescomprimir(ruta, m_strCarpetaTemporal);
-        for (int i = 1; descomprimido && i <= zip.colFiles->Count(); ++i)
-            m_colDescomprimidos.append(zip.strArchivo(i));
-        leer = descomprimido ? zip.strArchivo(1) : QString();
-        if (leer.isEmpty()) {
+        // Only the file shown is unpacked, within a bound, into a private folder of this user that
+        // goes with it: a crafted archive can neither fill the disk nor write where a link leads.
+        zip::Unpacked descomprimido = zip::Unpacked::Failed;
+        const QString temporal = win::TempFolder();
+        if (!temporal.isEmpty()) {
+            m_carpetaDescomprimidos = std::make_unique<QTemporaryDir>(temporal + QStringLiteral("VISOR-XXXXXX"));
+            if (m_carpetaDescomprimidos->isValid()) {
+                m_strCarpetaTemporal = m_carpetaDescomprimidos->path();
+                descomprimido = zip::ExtractFirstFile(ruta, m_strCarpetaTemporal,
+                                                      DKLIB_VISOR::ZipPassword(objVisor->strFicheroConfiguracion),
+                                                      kMaximoDescomprimido, leer);
+            }
+        }
+        if (descomprimido != zip::Unpacked::Done) {
+            BorrarFicheroDescomprimido();
+            leer.clear();
             m_booFicheroInternet = false;
             fallo = true;
-            vb::MsgBox(Mensaje(QStringLiteral("M_ERR_ZIP")), vb::vbInformation, titulo.Title);
+            vb::MsgBox(Mensaje(descomprimido == zip::Unpacked::TooLarge ? QStringLiteral("M_ERR_ZIP_TAMANO")
+                                                                        : QStringLiteral("M_ERR_ZIP")),
+                       vb::vbInformation, titulo.Title);
         } else {
             m_strFicheroDescomprimido = leer;
         }
@@ -513,27 +524,9 @@ void F_PANTALLA_VISOR::ClearArbol()
 
 void F_PANTALLA_VISOR::BorrarFicheroDescomprimido()
 {
-    // The files first, then the folders the archive made under the unpack folder, deepest first;
-    // failures are passed over.
-    const QString raiz = QDir::cleanPath(m_strCarpetaTemporal) + QLatin1Char('/');
-    QStringList carpetas;
-    for (const QString& ruta : std::as_const(m_colDescomprimidos)) {
-        const QString limpia = QDir::cleanPath(ruta);
-        const QFileInfo info(limpia);
-        if (info.isDir() && !info.isSymLink())
-            carpetas.append(limpia);
-        else
-            VUV_FIC::booBorrarFichero(limpia);
-        for (QString carpeta = info.path(); carpeta.startsWith(raiz); carpeta = QFileInfo(carpeta).path())
-            carpetas.append(carpeta);
-    }
-    if (!m_strFicheroDescomprimido.isEmpty() && !m_colDescomprimidos.contains(m_strFicheroDescomprimido))
-        VUV_FIC::booBorrarFichero(m_strFicheroDescomprimido);
-    carpetas.removeDuplicates();
-    std::sort(carpetas.begin(), carpetas.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
-    for (const QString& carpeta : std::as_const(carpetas))
-        QDir().rmdir(carpeta);
-    m_colDescomprimidos.clear();
+    // The unpacked copy goes with its private folder; a failure is passed over.
+    m_carpetaDescomprimidos.reset();
+    m_strCarpetaTemporal.clear();
     m_strFicheroDescomprimido.clear();
 }
 

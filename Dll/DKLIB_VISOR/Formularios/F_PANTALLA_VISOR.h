@@ -8,8 +8,10 @@
 #include "forms/Form.h"
 
 #include <QString>
-#include <QStringList>
 #include <cstdint>
+#include <memory>
+
+class QTemporaryDir;
 
 namespace forms {
 class CommandButton;
@@ -29,6 +31,7 @@ public:
     static const forms::ControlTable Controles;
 
     F_PANTALLA_VISOR();
+    ~F_PANTALLA_VISOR() override;
 
     // The viewer whose settings and services the window uses; set before the window loads.
     clsVisor* objVisor = nullptr;
@@ -42,7 +45,7 @@ public:
     void CargarArbol(const QString& p_strFichero);
     // Removes every node of the tree behind a progress window.
     void ClearArbol();
-    // Deletes the files unpacked from the Internet filing file shown (and the folders they made).
+    // Deletes the copy unpacked from the Internet filing file shown, with its private folder.
     void BorrarFicheroDescomprimido();
 
     // A file is being read.
@@ -50,6 +53,7 @@ public:
     // The file shown is read as an Internet filing file.
     bool booFicheroInternet() const { return m_booFicheroInternet; }
     const QString& strFicheroDescomprimido() const { return m_strFicheroDescomprimido; }
+    // The private folder the copy shown was unpacked into; "" when there is none.
     const QString& strCarpetaTemporal() const { return m_strCarpetaTemporal; }
     const QString& strValorPrimerRegistro() const { return m_strValorPrimerRegistro; }
 
@@ -83,8 +87,8 @@ private:
 
     bool m_booFicheroInternet = false;
     QString m_strFicheroDescomprimido;
-    // Every path unpacked from the archive shown, in unpacking order.
-    QStringList m_colDescomprimidos;
+    // The private folder of the unpacked copy, removed with it.
+    std::unique_ptr<QTemporaryDir> m_carpetaDescomprimidos;
     QString m_strCarpetaTemporal;
     bool m_booOcupado = false;
     bool m_booActivado = false;

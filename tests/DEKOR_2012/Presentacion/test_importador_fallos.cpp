@@ -170,6 +170,43 @@ TEST_F(Fallos, UnaBaseDeDatosOcupadaUnMomentoSeEspera)
     ASSERT_TRUE(otra.waitForFinished(20000));
 }
 
+// Two copies importing 20 declarations of 300 operations each into the same database at the same
+// time, each holding the database one declaration at a time and the two together longer than the
+// wait: neither is kept out until its wait runs out, for they take turns, and all 12,000 operations
+// are stored.
+TEST_F(Fallos, DosCopiasQueImportanALaVezLoGuardanTodo)
+{
+    QProcess copias[2];
+    for (int i = 0; i < 2; ++i)
+        copias[i].start(QStringLiteral(PRESENTACION_IMPORTACION_SIMULTANEA),
+                        {testing_support::ReferenceDatabase(), userDatabase, QString::number(1000 * (i + 1)),
+                         QStringLiteral("20"), QStringLiteral("300")});
+    // Both ready, both started at once.
+    for (QProcess& copia : copias) {
+        ASSERT_TRUE(copia.waitForReadyRead(60000)) << copia.readAllStandardError().toStdString();
+        ASSERT_EQ(copia.readLine().trimmed(), "LISTA") << copia.readAllStandardError().toStdString();
+    }
+    for (QProcess& copia : copias) {
+        copia.write("\n");
+        ASSERT_TRUE(copia.waitForBytesWritten(20000));
+    }
+    for (QProcess& copia : copias) {
+        ASSERT_TRUE(copia.waitForFinished(180000));
+        EXPECT_EQ(copia.exitCode(), 0) << copia.readAllStandardError().toStdString();
+        EXPECT_EQ(copia.readAllStandardOutput().trimmed(), "0"); // no line listed as not stored
+    }
+    EXPECT_EQ(Filas("SELECT COUNT(*) FROM [OPERACIONES]"), QStringList{"12000"});
+    // Whole declarations of both copies, their turns taken one after the other.
+    const QStringList orden = Filas("SELECT [NIF] FROM [DECLARACIONES] ORDER BY [ROWID]");
+    ASSERT_EQ(orden.size(), 40);
+    int cambios = 0;
+    for (qsizetype i = 1; i < orden.size(); ++i)
+        cambios += orden[i].left(5) != orden[i - 1].left(5);
+    EXPECT_GE(cambios, 10) << orden.join(u' ').toStdString();
+    for (const QString& nif : orden)
+        EXPECT_EQ(OperacionesDe(nif).size(), 300) << nif.toStdString();
+}
+
 // Another copy holding the database beyond the wait: each declaration fails after the wait, whole,
 // with one box; nothing is stored and the answers are False.
 TEST_F(Fallos, UnaBaseDeDatosRetenidaFallaTrasLaEspera)

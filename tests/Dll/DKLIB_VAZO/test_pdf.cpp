@@ -19,6 +19,13 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
+
 namespace {
 
 using DKLIB_VAZO::clsPDF;
@@ -407,6 +414,59 @@ TEST_F(PDF, ExtraerElRegistroDeControl)
     EXPECT_FALSE(pdf.booExtraerRC(m_dir.file(QStringLiteral("no_existe")), sinRC, codigo));
     EXPECT_EQ(codigo, QStringLiteral("-"));
     EXPECT_EQ(sinRC, QString());
+}
+
+// A series that stops half-way (the temporary folder has a free name for its first bitmap only)
+// leaves no bitmap behind, even with the bitmaps kept: what it wrote is removed and nothing listed.
+TEST_F(PDF, UnaSerieQueFallaAMitadNoDejaMapas)
+{
+    clsPDF pdf;
+    pdf.intNum_Maximo_Bloques(8);
+    pdf.booBorrarBMPsCreados = false;
+    pdf.strNF_Origen(Muestra(QStringLiteral("varios_simbolos.txt")));
+    ASSERT_TRUE(pdf.booIniciado());
+    const QStringList antes = Temporales(); // the compressed file
+    ASSERT_EQ(antes.size(), 1);
+    const QString carpeta = QFileInfo(antes.first()).absolutePath();
+    // Every temporary name but one is taken (by plain system calls: there are 65,535 of them).
+    const QByteArray prefijo = QFile::encodeName(carpeta) + "/TZK";
+    const QByteArray comprimido = QFile::encodeName(antes.first());
+    QByteArray libre;
+    std::vector<QByteArray> ocupados;
+    ocupados.reserve(0xFFFF);
+    char numero[16];
+    for (unsigned n = 1; n <= 0xFFFF; ++n) {
+        std::snprintf(numero, sizeof numero, "%X.TMP", n);
+        QByteArray ruta = prefijo + numero;
+        if (ruta == comprimido)
+            continue;
+        if (libre.isEmpty()) {
+            libre = ruta;
+            continue;
+        }
+        const int fd = ::open(ruta.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+        ocupados.push_back(std::move(ruta));
+    }
+    EXPECT_FALSE(pdf.booGenerar());
+    EXPECT_FALSE(pdf.booGenerado());
+    EXPECT_EQ(pdf.intNum_Bloques(), 0);
+    EXPECT_EQ(pdf.strNF_Bloque(1), QString());
+    // The first bitmap took the free name and went with what was written beside it; the compressed
+    // file went too; nothing else is in the folder.
+    EXPECT_FALSE(QFile::exists(QFile::decodeName(libre)));
+    EXPECT_FALSE(QFile::exists(QFile::decodeName(libre) + QStringLiteral(".bmp")));
+    EXPECT_FALSE(QFile::exists(antes.first()));
+    qsizetype entradas = 0;
+    if (DIR* d = ::opendir(QFile::encodeName(carpeta).constData())) {
+        while (const dirent* e = ::readdir(d))
+            entradas += std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0;
+        ::closedir(d);
+    }
+    EXPECT_EQ(entradas, qsizetype(ocupados.size()));
+    for (const QByteArray& ruta : ocupados)
+        ::unlink(ruta.constData());
 }
 
 TEST_F(PDF, AlDestruirseBorraLosMapasSoloSiSeLePide)

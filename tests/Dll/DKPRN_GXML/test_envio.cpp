@@ -2,6 +2,8 @@
 // temporary envelope.
 #include "EntornoGxml.h"
 
+#include <sys/stat.h>
+
 using DKPRN_GXML::clsGestor_XML;
 using gxml_pruebas::EntornoGxml;
 using gxml_pruebas::Lineas;
@@ -176,6 +178,68 @@ TEST_F(Envio, AFailedZipIsShownAndFailsButThePlainCopyIsKept)
     EXPECT_TRUE(g.strCodigoError.isEmpty());
     EXPECT_TRUE(ReadBytes(g.strTZKNET).endsWith("</ENVIO>\r\n"));
     EXPECT_EQ(Temporales().size(), 1); // the work file, until the builder goes
+}
+
+// The plain copy beside the print module holds the filing's tax data: readable by its owner only,
+// whether it is new or replaces an earlier one, and a link planted under its name is not followed.
+TEST_F(Envio, ThePlainCopyIsReadableByItsOwnerOnly)
+{
+    const QFileDevice::Permissions abierto =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    for (const char* caso : {"new", "earlier copy", "link"}) {
+        SCOPED_TRACE(caso);
+        const QString ajeno = dir.file("ajeno.txt");
+        QFile::remove(dir.file("TZKNET.TXT"));
+        WriteBytes(ajeno, "de otro");
+        ASSERT_TRUE(QFile::setPermissions(ajeno, abierto));
+        if (QByteArray(caso) == "earlier copy") {
+            WriteBytes(dir.file("TZKNET.TXT"), QByteArray(5000, 'x'));
+            ASSERT_TRUE(QFile::setPermissions(dir.file("TZKNET.TXT"), abierto));
+        } else if (QByteArray(caso) == "link") {
+            ASSERT_TRUE(QFile::link(ajeno, dir.file("TZKNET.TXT")));
+        }
+        clsGestor_XML g;
+        Preparar(g, {QStringLiteral("L")});
+        ASSERT_TRUE(g.booGenerarFichero(dir.file("N.349"), nullptr, true, 1, "1", "0", "0"));
+        EXPECT_EQ(ReadBytes(ajeno), QByteArray("de otro"));
+        EXPECT_EQ(QFileInfo(ajeno).permissions() & abierto, abierto);
+        if (QByteArray(caso) == "link") {
+            EXPECT_TRUE(QFileInfo(g.strTZKNET).isSymLink());
+        } else {
+            struct stat st = {};
+            ASSERT_EQ(::lstat(QFile::encodeName(g.strTZKNET).constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 0600u);
+            // Without compression the final file is the envelope too.
+            EXPECT_EQ(ReadBytes(g.strTZKNET), ReadBytes(dir.file("N.349")));
+        }
+    }
+}
+
+// A temporary folder whose path is too long for the folder's buffer gives no folder: the envelope fails
+// the filing with the builder's box, and nothing is written under a name of the current folder.
+TEST_F(Envio, WithoutTheTemporaryFolderTheEnvelopeFailsAndNothingLandsInTheCurrentFolder)
+{
+    const QString largo = dir.file("tmp") + QLatin1Char('/') + QString(120, QLatin1Char('a')) + QLatin1Char('/') +
+                          QString(120, QLatin1Char('b'));
+    ASSERT_TRUE(QDir().mkpath(largo));
+    QDir(dir.path()).mkdir(QStringLiteral("actual"));
+    const QString antes = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.file("actual")));
+    const QByteArray tmpdir = qgetenv("TMPDIR");
+    qputenv("TMPDIR", largo.toLocal8Bit());
+    {
+        clsGestor_XML g;
+        Preparar(g, {QStringLiteral("L")});
+        cajas.Expect(vb::RuntimeError::StandardDescription(vb::errPathNotFound), vb::vbOK,
+                     QStringLiteral("Crear fichero"));
+        EXPECT_FALSE(g.booGenerarFichero(dir.file("N.349"), nullptr, true, 1, "1", "0", "0"));
+        cajas.VerifyAllShown();
+        EXPECT_FALSE(QFile::exists(dir.file("N.349")));
+        EXPECT_FALSE(QFile::exists(g.strTZKNET));
+    }
+    qputenv("TMPDIR", tmpdir);
+    QDir::setCurrent(antes);
+    EXPECT_TRUE(QDir(dir.file("actual")).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
 }
 
 TEST_F(Envio, AFailedLineOfTheWorkFileFailsTheFiling)

@@ -1,5 +1,6 @@
 // The zip layer: which stored names are safe, and archives with unsafe ones (made by python3's
-// zipfile, which writes names as given) refused before anything is written.
+// zipfile, which writes names as given) refused before anything is written; a folder that is a link
+// never unpacked into; one entry unpacked within a bound that a declared size cannot cheat.
 #include "support/TestEnv.h"
 #include "zip/Archive.h"
 
@@ -16,6 +17,7 @@ bool ArchivoAes(const char* archivo, const char* nombre, const char* datos, cons
 namespace {
 
 using testing_support::ScratchDir;
+using testing_support::SourceDir;
 
 // An archive of the given (name, text) entries, written by python3's zipfile.
 void ArchivoPython(const QString& ruta, const QList<std::pair<QString, QString>>& entradas)
@@ -71,6 +73,8 @@ TEST(Zip, LosArchivosConNombresInsegurosNoEscribenNada)
         ASSERT_TRUE(zip::List(archivo, lista));
         EXPECT_EQ(lista, QStringList({QStringLiteral("bueno.txt"), malo}));
         EXPECT_FALSE(zip::Extract(archivo, destino, QString()));
+        QString ruta;
+        EXPECT_EQ(zip::ExtractFirstFile(archivo, destino, QString(), 1000, ruta), zip::Unpacked::Failed);
         EXPECT_EQ(Ficheros(dir.path()), 1); // the archive alone
         QFile::remove(archivo);
     }
@@ -175,6 +179,93 @@ TEST(Zip, CarpetasGuardadasYUnArchivoQueNoEsZip)
     EXPECT_FALSE(zip::Extract(archivo, dir.file(QStringLiteral("no_existe")), QString()));
 }
 
+// A folder that is a link leads elsewhere: neither unpacking writes through it.
+TEST(Zip, UnaCarpetaQueEsUnEnlaceNoSeUsa)
+{
+    ScratchDir dir;
+    QDir(dir.path()).mkdir(QStringLiteral("real"));
+    ASSERT_TRUE(QFile::link(dir.file(QStringLiteral("real")), dir.file(QStringLiteral("enlace"))));
+    const QString archivo = dir.file(QStringLiteral("a.zip"));
+    ArchivoPython(archivo, {{QStringLiteral("a.txt"), QStringLiteral("uno")}});
+    for (const QString& carpeta : {dir.file(QStringLiteral("enlace")), dir.file(QStringLiteral("enlace/"))}) {
+        EXPECT_FALSE(zip::Extract(archivo, carpeta, QString()));
+        QString ruta;
+        EXPECT_EQ(zip::ExtractFirstFile(archivo, carpeta, QString(), 1000, ruta), zip::Unpacked::Failed);
+        EXPECT_EQ(ruta, QString());
+    }
+    EXPECT_EQ(Ficheros(dir.file(QStringLiteral("real"))), 0);
+}
+
+// One entry only, the first file: folder entries passed over, the others never written, the file under
+// the last part of its name.
+TEST(Zip, DeUnaEntradaSoloSeEscribeElPrimerFichero)
+{
+    ScratchDir dir;
+    const QString archivo = dir.file(QStringLiteral("varios.zip"));
+    ArchivoPython(archivo, {{QStringLiteral("sub/"), QString()},
+                            {QStringLiteral("sub/dentro/primero.txt"), QStringLiteral("uno")},
+                            {QStringLiteral("segundo.txt"), QStringLiteral("dos")}});
+    QDir(dir.path()).mkdir(QStringLiteral("d"));
+    QString ruta;
+    ASSERT_EQ(zip::ExtractFirstFile(archivo, dir.file(QStringLiteral("d")), QString(), 1000, ruta),
+              zip::Unpacked::Done);
+    EXPECT_EQ(ruta, dir.file(QStringLiteral("d/primero.txt")));
+    EXPECT_EQ(QDir(dir.file(QStringLiteral("d"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("primero.txt")});
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("uno"));
+
+    // An archive of folders only, and a name that is no name of a folder's entry, give no file.
+    ArchivoPython(archivo, {{QStringLiteral("sub/"), QString()}});
+    EXPECT_EQ(zip::ExtractFirstFile(archivo, dir.file(QStringLiteral("d")), QString(), 1000, ruta),
+              zip::Unpacked::Failed);
+    ArchivoPython(archivo, {{QStringLiteral("sub/.."), QStringLiteral("x")}});
+    EXPECT_EQ(zip::ExtractFirstFile(archivo, dir.file(QStringLiteral("d")), QString(), 1000, ruta),
+              zip::Unpacked::Failed);
+    EXPECT_EQ(Ficheros(dir.file(QStringLiteral("d"))), 1);
+}
+
+// The bound holds for the size an entry declares and for what it gives while it is unpacked: a
+// declaration that lies is caught before more than the bound is written, and nothing of it stays.
+TEST(Zip, UnaEntradaMayorQueElLimiteSeRechaza)
+{
+    struct Caso {
+        const char* que;
+        qint64 real, declarado, limite;
+        zip::Unpacked resultado;
+    };
+    const qint64 mb = 1 << 20;
+    const Caso casos[] = {
+        {"10 GB declared", 1000, qint64(10) << 30, mb, zip::Unpacked::TooLarge},
+        {"small declared, 3 MB given", 3 * mb, 100, mb, zip::Unpacked::TooLarge},
+        {"just the bound", 1000, 1000, 1000, zip::Unpacked::Done},
+        {"one byte over", 1001, 1001, 1000, zip::Unpacked::TooLarge},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        ScratchDir dir;
+        const QString archivo = dir.file(QStringLiteral("x.zip"));
+        QProcess p;
+        p.start(QStringLiteral("python3"),
+                {SourceDir() + QStringLiteral("/tests/support/declared_size_zip.py"), archivo,
+                 QStringLiteral("decl.txt"), QString::number(c.real), QString::number(c.declarado)});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        EXPECT_LT(QFileInfo(archivo).size(), 20000);
+        QDir(dir.path()).mkdir(QStringLiteral("d"));
+        QString ruta;
+        EXPECT_EQ(zip::ExtractFirstFile(archivo, dir.file(QStringLiteral("d")), QString(), c.limite, ruta),
+                  c.resultado);
+        const bool hecho = c.resultado == zip::Unpacked::Done;
+        EXPECT_EQ(ruta.isEmpty(), !hecho);
+        EXPECT_EQ(Ficheros(dir.file(QStringLiteral("d"))), hecho ? 1 : 0);
+        if (hecho) {
+            EXPECT_EQ(QFileInfo(ruta).size(), c.real);
+        }
+    }
+}
+
 TEST(Zip, LasEntradasAesSeLeenConSuContrasena)
 {
     ScratchDir dir;
@@ -187,6 +278,14 @@ TEST(Zip, LasEntradasAesSeLeenConSuContrasena)
     QFile f(dir.file(QStringLiteral("d/AES.TXT")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("contenido cifrado"));
+    QFile::remove(f.fileName());
+    QString ruta;
+    EXPECT_EQ(zip::ExtractFirstFile(archivo, dir.file(QStringLiteral("d")), QStringLiteral("otra"), 1000, ruta),
+              zip::Unpacked::Failed);
+    EXPECT_EQ(Ficheros(dir.file(QStringLiteral("d"))), 0);
+    EXPECT_EQ(zip::ExtractFirstFile(archivo, dir.file(QStringLiteral("d")), QStringLiteral("TZK"), 1000, ruta),
+              zip::Unpacked::Done);
+    EXPECT_EQ(ruta, f.fileName());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The viewer window, offscreen: its controls, the trees of support files (individual and collective,
-// every line end), the filing files (packed with and without a password, unpacked, refused), the
-// unpack folder left clean, the last file read at first activation, cancel and refused close.
+// every line end), the filing files (packed with and without a password, unpacked, refused, too large
+// to unpack), the private unpack folder removed, the last file read at first activation, cancel and
+// refused close.
 #include "VisorFixture.h"
 
 #include "Comun/Formularios/F_AVANCE.h"
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <unistd.h>
 
 using namespace visor_pruebas;
 using DKLIB_VISOR_Formularios::F_PANTALLA_VISOR;
@@ -46,11 +48,44 @@ protected:
     {
         VisorFixture::SetUp();
         ASSERT_TRUE(Inicializar());
+        // This test's own temporary folder: what the viewer leaves there is seen.
+        m_tmpdir = qgetenv("TMPDIR");
+        QDir(dir.path()).mkdir(QStringLiteral("tmp"));
+        qputenv("TMPDIR", dir.file(QStringLiteral("tmp")).toLocal8Bit());
         QDir(ZipTemp()).removeRecursively();
     }
-    void TearDown() override { QDir(ZipTemp()).removeRecursively(); }
+    void TearDown() override
+    {
+        if (m_tmpdir.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", m_tmpdir);
+        QFile::remove(ZipTemp());
+        QDir(ZipTemp()).removeRecursively();
+    }
 
+    // The program folder's unpack folder of earlier versions, which the viewer no longer uses.
     static QString ZipTemp() { return QDir(win::ProgramFolder()).filePath(QStringLiteral("ZIP_TEMP")); }
+    // Everything under this test's temporary folder.
+    QStringList Temporales() const
+    {
+        QStringList todos;
+        for (QDirIterator it(dir.file(QStringLiteral("tmp")), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                             QDirIterator::Subdirectories);
+             it.hasNext();)
+            todos << it.next().mid(dir.file(QStringLiteral("tmp")).size());
+        return todos;
+    }
+    // An unpack folder: a private folder of the user's temporary folder.
+    void EsCarpetaPrivada(const QString& carpeta) const
+    {
+        EXPECT_TRUE(carpeta.startsWith(win::TempFolder())) << carpeta.toStdString();
+        EXPECT_EQ(QFileInfo(carpeta).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
+                                                      QFileDevice::WriteGroup | QFileDevice::WriteOther),
+                  QFileDevice::Permissions());
+    }
+
+    QByteArray m_tmpdir;
 
     // The window loaded for the viewer, not shown.
     std::unique_ptr<F_PANTALLA_VISOR> Ventana()
@@ -331,12 +366,16 @@ TEST_F(Pantalla, UnArchivoDeInternetSeLeeDeSuCopiaDescomprimidaYSoloSusSubregist
                                       QStringLiteral("K_1>K_2 Operación: B @%1").arg(inicio + linea),
                                       QStringLiteral("K_1>K_3 Operación: C @%1").arg(inicio + 2 * linea + 16)}));
     EXPECT_TRUE(f->booFicheroInternet());
-    EXPECT_EQ(f->strFicheroDescomprimido(), QDir(ZipTemp()).filePath("decl.txt"));
+    const QString carpeta = f->strCarpetaTemporal();
+    EsCarpetaPrivada(carpeta);
+    EXPECT_EQ(f->strFicheroDescomprimido(), QDir(carpeta).filePath("decl.txt"));
     EXPECT_TRUE(QFileInfo::exists(f->strFicheroDescomprimido()));
     EXPECT_EQ(Recordado(), archivo);
     EXPECT_EQ(cajas.Count(), 0);
-    // Closing deletes the copy and removes the unpack folder.
+    // Closing deletes the copy with its folder; nothing was written beside the program.
     EXPECT_TRUE(f->Unload());
+    EXPECT_FALSE(QFileInfo::exists(carpeta));
+    EXPECT_EQ(f->strCarpetaTemporal(), QString());
     EXPECT_FALSE(QFileInfo::exists(ZipTemp()));
 }
 
@@ -370,7 +409,8 @@ TEST_F(Pantalla, UnArchivoDePythonYUnFicheroDeInternetSinEmpaquetarSeLeen)
     auto f = Ventana();
     f->CargarArbol(archivo);
     EXPECT_EQ(Nodos(*f).size(), 2);
-    EXPECT_EQ(f->strFicheroDescomprimido(), QDir(ZipTemp()).filePath("interior.txt"));
+    const QString carpeta = f->strCarpetaTemporal();
+    EXPECT_EQ(f->strFicheroDescomprimido(), QDir(carpeta).filePath("interior.txt"));
 
     // The filing file written unpacked (upper-case extension too) is read where it is, and stays.
     QFile::copy(dir.file("decl.txt"), dir.file("plano.349"));
@@ -378,7 +418,7 @@ TEST_F(Pantalla, UnArchivoDePythonYUnFicheroDeInternetSinEmpaquetarSeLeen)
     EXPECT_EQ(Nodos(*f).size(), 2);
     EXPECT_TRUE(f->booFicheroInternet());
     EXPECT_EQ(f->strFicheroDescomprimido(), QString());
-    EXPECT_FALSE(QFileInfo::exists(QDir(ZipTemp()).filePath("interior.txt"))); // the earlier copy went
+    EXPECT_FALSE(QFileInfo::exists(carpeta)); // the earlier copy went, with its folder
     QFile::copy(dir.file("decl.txt"), dir.file("PLANO.349"));
     f->CargarArbol(dir.file("PLANO.349"));
     EXPECT_EQ(Nodos(*f).size(), 2);
@@ -407,7 +447,8 @@ TEST_F(Pantalla, UnArchivoQueSaldriaDeLaCarpetaSeRechazaSinEscribirFuera)
     EXPECT_EQ(QDir(win::ProgramFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), antes);
 }
 
-TEST_F(Pantalla, LasEntradasDeMasDeUnArchivoSeBorranTambien)
+// Of an archive of several entries only the first file is unpacked: the others are never written.
+TEST_F(Pantalla, DeUnArchivoDeVariasEntradasSoloSeDescomprimeLaPrimera)
 {
     Fichero("a.txt", Etiquetado({Declarante("A")}));
     Fichero("b.txt", {"otro"});
@@ -417,13 +458,56 @@ TEST_F(Pantalla, LasEntradasDeMasDeUnArchivoSeBorranTambien)
     auto f = Ventana();
     f->CargarArbol(archivo);
     EXPECT_EQ(Nodos(*f).size(), 1);
-    EXPECT_TRUE(QFileInfo::exists(QDir(ZipTemp()).filePath("sub/dentro/c.txt")));
-    // The next file clears the unpack folder of every entry, folders included.
+    const QString carpeta = f->strCarpetaTemporal();
+    EXPECT_EQ(QDir(carpeta).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"a.txt"});
+    // The next file removes the unpack folder.
     f->CargarArbol(Fichero("s.txt", {Declarante("B")}));
-    EXPECT_TRUE(QDir(ZipTemp()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    EXPECT_FALSE(QFileInfo::exists(carpeta));
+    EXPECT_EQ(Temporales(), QStringList{"/DEKOR-" + QString::number(geteuid())});
     f->CargarArbol(archivo);
     EXPECT_TRUE(f->Unload());
-    EXPECT_FALSE(QFileInfo::exists(ZipTemp()));
+    EXPECT_EQ(Temporales(), QStringList{"/DEKOR-" + QString::number(geteuid())});
+    EXPECT_EQ(cajas.Count(), 0);
+}
+
+// An archive of 165 bytes whose one entry declares 10 GB is refused with its message: nothing of it
+// is written, beside the program or in the temporary folder, and the tree stays empty. (An entry
+// that gives more than it declares is stopped at the same bound while it is unpacked: the zip
+// layer's tests.)
+TEST_F(Pantalla, UnArchivoQueDescomprimiriaDemasiadoSeRechaza)
+{
+    const QString archivo = dir.file("grande.349");
+    ASSERT_EQ(Ejecutar(dir.path(), QStringLiteral("python3"),
+                       {testing_support::SourceDir() + "/tests/support/declared_size_zip.py", archivo, "decl.txt",
+                        "1000", QString::number(qint64(10) << 30)}),
+              0);
+    EXPECT_LT(QFileInfo(archivo).size(), 1000);
+    auto f = Ventana();
+    const QStringList antes = QDir(win::ProgramFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    cajas.Expect(QStringLiteral("ocupa más de 200 MB descomprimido"), vb::vbOK, QStringLiteral("Cargar Arbol"));
+    f->CargarArbol(archivo);
+    cajas.VerifyAllShown();
+    EXPECT_EQ(f->Arbol().GetNodes().Count(), 0);
+    EXPECT_FALSE(f->booFicheroInternet());
+    EXPECT_EQ(f->strFicheroDescomprimido(), QString());
+    EXPECT_EQ(f->strCarpetaTemporal(), QString());
+    EXPECT_EQ(Temporales(), QStringList{"/DEKOR-" + QString::number(geteuid())});
+    EXPECT_EQ(QDir(win::ProgramFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), antes);
+    EXPECT_TRUE(f->Unload());
+}
+
+// A ZIP_TEMP beside the program that is a link to another folder is never written through.
+TEST_F(Pantalla, UnZipTempQueEsUnEnlaceNoSeUsa)
+{
+    QDir(dir.path()).mkdir("otra");
+    ASSERT_TRUE(QFile::link(dir.file("otra"), ZipTemp()));
+    Fichero("decl.txt", Etiquetado({Declarante("A")}));
+    const QString archivo = Archivo("decl.349", {"decl.txt"});
+    auto f = Ventana();
+    f->CargarArbol(archivo);
+    EXPECT_EQ(Nodos(*f).size(), 1);
+    EXPECT_TRUE(f->Unload());
+    EXPECT_TRUE(QDir(dir.file("otra")).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
     EXPECT_EQ(cajas.Count(), 0);
 }
 

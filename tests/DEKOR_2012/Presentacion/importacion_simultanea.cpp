@@ -1,0 +1,121 @@
+// Plays a second copy of the program importing into the same user database at the same time as
+// another: with the program's globals on the reference database and the user database given, it
+// imports DECLARATIONS declarations of OPERATIONS operations each, one transaction per declaration
+// as the import wizard stores them. It writes "LISTA" once ready and starts when a line arrives on
+// its standard input; at the end it writes the number of lines the import listed as not stored.
+// Usage: importacion_simultanea REFERENCE USERDB FIRST DECLARATIONS OPERATIONS
+// The declarants' NIFs are the DNIs of the numbers FIRST, FIRST + 1 ...
+#include "DKDOC_GOBJ/clsgestorObjetos.h"
+#include "DKLIB_GBD/clsInterfazAlmacDAO36.h"
+#include "DKLIB_GMEN/clsGestorMensajes.h"
+#include "DKLIB_GSQL/clsGestorConexSQL.h"
+#include "Datos/clsGestorValidar349.h"
+#include "Inicio/DEKOR_MAIN.h"
+#include "Inicio/VarGlobal.h"
+#include "Presentacion/clsImportador.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+namespace {
+
+vb::CollectionPtr Valores(std::initializer_list<std::pair<const char*, QString>> valores)
+{
+    auto c = vb::Collection::New();
+    for (const auto& [k, v] : valores)
+        c->Add(v, QString::fromLatin1(k));
+    return c;
+}
+
+int Fallo(const char* que)
+{
+    std::fprintf(stderr, "importacion_simultanea: %s\n", que);
+    return 2;
+}
+
+// The DNI of the number: eight digits and their letter.
+QString Dni(int n)
+{
+    static const char kLetras[] = "TRWAGMYFPDXBNJZSQVHLCKE";
+    return QString::number(n).rightJustified(8, QLatin1Char('0')) + QLatin1Char(kLetras[n % 23]);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 6)
+        return Fallo("usage: REFERENCE USERDB FIRST DECLARATIONS OPERATIONS");
+    const QString referencia = args[1], usuario = args[2];
+    const int primero = args[3].toInt(), declaraciones = args[4].toInt(), operaciones = args[5].toInt();
+
+    VarGlobal::Globals& g = VarGlobal::Instance();
+    g.objBDLectura = std::make_shared<DKLIB_GBD::clsInterfazAlmacDAO36>();
+    if (!g.objBDLectura->booConectar(referencia, false, true, 2013))
+        return Fallo("reference database");
+    g.objGestorMensajes = std::make_shared<DKLIB_GMEN::clsGestorMensajes>();
+    if (!g.objGestorMensajes->booInicializar(referencia, QStringLiteral("CON"), QStringLiteral("CON"), 2013))
+        return Fallo("messages");
+    g.objGestorObjetos =
+        std::make_shared<DKDOC_GOBJ::clsgestorObjetos>(DKDOC_GOBJ::clsgestorObjetos::ComponenteDKLIB());
+    if (!g.objGestorObjetos->booCargarGestorObjetos(g.objBDLectura->Dtb, QStringLiteral("OBJETOS")))
+        return Fallo("objects");
+    g.objGestorConexSQL = std::make_shared<DKLIB_GSQL::clsGestorConexSQL>();
+    if (!g.objGestorConexSQL->booCargarConexiones(*g.objBDLectura))
+        return Fallo("connections");
+    g.colListas = vb::Collection::New();
+    if (!DEKOR_MAIN::booCargarListas())
+        return Fallo("lists");
+    g.objGestorValidar = std::make_shared<DEKOR_2012_Datos::clsGestorValidar349>();
+    g.objBDEscritura = std::make_shared<DKLIB_GBD::clsInterfazAlmacDAO36>();
+    if (!g.objBDEscritura->booConectar(usuario, false, false, 2013))
+        return Fallo("user database");
+
+    auto imp = std::make_unique<DEKOR_2012_Presentacion::clsImportador>();
+    imp->CargarFormato(QStringLiteral("MI_FORMATO_ENTRADA"));
+    std::printf("LISTA\n");
+    std::fflush(stdout);
+    std::string linea;
+    std::getline(std::cin, linea);
+
+    imp->AntesDeImportar(nullptr);
+    vb::Collection vacia, errores;
+    bool siguiente = false;
+    for (int d = 0; d < declaraciones; ++d) {
+        const QString nif = Dni(primero + d);
+        const auto declarante = Valores({{"K_28", nif},
+                                         {"K_29", QStringLiteral("DECLARANTE %1 SL").arg(primero + d)},
+                                         {"K_25", QStringLiteral("2013")},
+                                         {"K_26", QStringLiteral("1T")},
+                                         {"K_31", QStringLiteral("ANE")},
+                                         {"K_30", QStringLiteral("944000000")}});
+        vb::Collection datos;
+        datos.Add(vb::ToVariant(declarante), QStringLiteral("DECLARANTE"));
+        imp->booIMPORTAR(datos, QStringLiteral("DECLARANTE"), vacia, QStringLiteral("OPERACION"), siguiente, false,
+                         true, errores);
+        for (int i = 1; i <= operaciones; ++i) {
+            vb::Collection op;
+            op.Add(vb::ToVariant(Valores({{"K_44", nif},
+                                          {"K_45", QStringLiteral("DE")},
+                                          {"K_46", QString::number(100000000 + i)},
+                                          {"K_47", QStringLiteral("OPERADOR %1").arg(i)},
+                                          {"K_48", QStringLiteral("E")},
+                                          {"K_85", QStringLiteral("100")}})),
+                   QStringLiteral("OPERACION"));
+            op.Add(vb::ToVariant(declarante), QStringLiteral("DECLARANTE"));
+            // The file's last line stores its declaration.
+            const bool ultima = d + 1 == declaraciones && i == operaciones;
+            imp->booIMPORTAR(op, QStringLiteral("OPERACION"), vacia, ultima ? QString() : QStringLiteral("OPERACION"),
+                             siguiente, false, true, errores);
+        }
+    }
+    imp.reset();
+    std::printf("%d\n", errores.Count());
+    std::fflush(stdout);
+    DEKOR_MAIN::LiberarObjetosGlobales();
+    return 0;
+}
