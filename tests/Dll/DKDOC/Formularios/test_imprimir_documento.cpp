@@ -7,6 +7,7 @@
 #include "DKDOC/Formularios/Subventanas.h"
 #include "DKDOC/Formularios/VentanaDocumento.h"
 #include "DKDOC/clsRectificacion.h"
+#include "DKDOC/clsRecurso.h"
 #include "DKDOC/clsRequerimiento.h"
 #include "Dll/DKDOC/DocumentFixture.h"
 #include "forms/Application.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -162,6 +164,72 @@ protected:
     {
         return Imprimir<DKDOC::clsRectificacion, F_RECTIF>("REC", opciones);
     }
+    bool Recurso(const std::function<void(F_IMPRESORA&)>& opciones)
+    {
+        return Imprimir<DKDOC::clsRecurso, F_RECURSO>("REP", opciones);
+    }
+    // A stored appeal with every value its forms collect: the appellant with the bank account and a
+    // representative, the appealed act (a penalty), the guarantees of the suspension (deposit and
+    // insurance) and both texts.
+    void GuardarRecurso()
+    {
+        testing_support::ExecuteIn(
+            escritura,
+            {QStringLiteral(
+                 "INSERT INTO DA_RECURSO (SECUENCIA, REC_NIF, REP_NIF, CODENT, CODSUC, DIGCON, NUMCTA, MODELO, "
+                 "EJERCICIO, PERIODO, PER_DES, CONC_IMP, ORGANO, NUM_LIQ, IMPORTE, LIQ_ING_DEV, PROV_APRE, EMBARGOS, "
+                 "VALORACION, COMPENSA, SANCION, OTROS, DEPOSITO, AVAL, FIANZA, SEGURO, ALEGACION, DOCUMENTACION) "
+                 "VALUES (1, '12345678Z', '00000000T', '2095', '0611', '47', '1234567890', '349', 2012, 2, "
+                 "'PRIMER TRIMESTRE', 'IVA - Declaración recapitulativa de operaciones intracomunitarias', "
+                 "'Servicio', 'LIQ-2013/0457', 12345.67, 'N', 'N', 'N', 'N', 'N', 'S', 'N', 'S', 'N', 'N', 'S', "
+                 "'La sanción no procede.', 'Copia del acta.')"),
+             QStringLiteral("UPDATE DA_PERSONAS SET VIA = 'CALLE MAYOR', NUMERO = '12', PISO = '3', ESCALERA = 'B', "
+                            "PUERTA = 'IZQ', CPO = '48001', MUNICIPIO = 'BILBAO', PROVINCIA = 'BIZKAIA', "
+                            "TELEFONO = '944000001', EMAIL = 'taller@ibarra.example' WHERE NIF = '12345678Z'"),
+             QStringLiteral("INSERT INTO DA_PERSONAS (NIF, NOMBRE, VIA, NUMERO, PISO, ESCALERA, PUERTA, CPO, "
+                            "MUNICIPIO, PROVINCIA, TELEFONO, EMAIL) VALUES ('00000000T', 'GESTORIA ZUBIRI SL', "
+                            "'AVENIDA SABINO ARANA', '5', '1', 'A', 'D', '48013', 'GETXO', 'ARABA', '946111222', "
+                            "'gestoria@zubiri.example')")});
+    }
+    // Checks that the text of a printed appeal holds every value of GuardarRecurso, each where its
+    // caption says, and a mark against the penalty, the deposit and the insurance only.
+    static void ComprobarRecurso(const QString& texto)
+    {
+        const char* const esperados[] = {
+            // The appealed act.
+            R"(X\s*Sanción)",
+            R"(Órgano:\s+Servicio de Tributos de Ostelmark)",
+            R"(Nº de liquidación/expediente:\s+LIQ-2013/0457\s+Importe:\s+12\.345,67)",
+            R"(Concepto impositivo:\s+IVA - Declaración recapitulativa de operaciones intracomunitarias)",
+            R"(Modelo:\s+349\s+Ejercicio:\s+2012\s+Período:\s+PRIMER TRIMESTRE)",
+            // The appellant and the account.
+            R"(NIF:\s+12345678Z\s+Nombre:\s+TALLERES IBARRA SL)",
+            R"(Domicilio:\s+CALLE MAYOR)",
+            R"(Número:\s+12\s+Escalera:\s+B\s+Piso:\s+3\s+Puerta:\s+IZQ\s+C\.P\.:\s+48001)",
+            R"(Municipio:\s+BILBAO\s+Provincia:\s+BIZKAIA)",
+            R"(Teléfono:\s+944000001\s+Correo electrónico:\s+taller@ibarra\.example)",
+            R"(Cuenta bancaria:\s+2095\s+0611\s+47\s+1234567890)",
+            // The representative.
+            R"(NIF:\s+00000000T\s+Nombre:\s+GESTORIA ZUBIRI SL)",
+            R"(Domicilio:\s+AVENIDA SABINO ARANA)",
+            R"(Número:\s+5\s+Escalera:\s+A\s+Piso:\s+1\s+Puerta:\s+D\s+C\.P\.:\s+48013)",
+            R"(Municipio:\s+GETXO\s+Provincia:\s+ARABA)",
+            R"(Teléfono:\s+946111222\s+Correo electrónico:\s+gestoria@zubiri\.example)",
+            // The guarantees, the texts and the signature.
+            R"(X\s*Depósito en dinero efectivo o valores públicos)",
+            R"(X\s*Seguro de caución)",
+            R"(LA SANCION NO PROCEDE\.)",
+            R"(COPIA DEL ACTA\.)",
+            R"(Lugar y fecha:\s+IRUN 01/02/2013)",
+        };
+        for (const char* e : esperados)
+            EXPECT_TRUE(texto.contains(QRegularExpression(QString::fromUtf8(e)))) << e << "\n" << qPrintable(texto);
+        // No other act and no other guarantee is marked.
+        for (const char* sinMarca : {"Liquidación a ingresar o devolver", "Providencia de apremio", "Embargos",
+                                     "Valoración", "Compensación", "Otros", "Aval o fianza solidaria"})
+            EXPECT_FALSE(texto.contains(QRegularExpression(QStringLiteral("X\\s*") + QString::fromUtf8(sinMarca))))
+                << sinMarca;
+    }
     static std::function<void(F_IMPRESORA&)> Aceptar(const QString& lugar, const QString& fecha,
                                                      const QString& copias = QStringLiteral("1"))
     {
@@ -290,6 +358,17 @@ TEST_F(ImpresionDocumento, LasEjecucionesQueNoImprimenNada)
     EXPECT_FALSE(Requerimiento({}));
     EXPECT_GE(cajas.Count(), 1);
     EXPECT_TRUE(Impresos().isEmpty());
+}
+
+// The appeal prints every value its forms store, each on its line of the first page.
+TEST_F(ImpresionDocumento, ElRecursoImprimeTodoLoQueRecogenSusVentanas)
+{
+    GuardarRecurso();
+    EXPECT_TRUE(Recurso(Aceptar(QStringLiteral("irun"), QStringLiteral("01022013"))));
+    const QStringList impresos = Impresos();
+    ASSERT_EQ(impresos.size(), 1);
+    ComprobarRecurso(impresos[0]);
+    EXPECT_EQ(cajas.Count(), 0);
 }
 
 } // namespace
