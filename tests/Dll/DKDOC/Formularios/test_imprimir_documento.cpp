@@ -13,10 +13,12 @@
 #include "forms/Application.h"
 #include "forms/Controls.h"
 #include "forms/Printer.h"
+#include "support/RecordingOpener.h"
 #include "vb/RuntimeError.h"
 #include "win/ProfileIni.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -24,6 +26,9 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace DKDOC_Formularios;
 
@@ -350,8 +355,11 @@ TEST_F(ImpresionDocumento, LasEjecucionesQueNoImprimenNada)
     }));
     // Cancel.
     EXPECT_TRUE(Requerimiento([](F_IMPRESORA& f) { PulsarEn(f.cmd(1)); }));
-    // A document that does not load: no options.
+    // A document that does not load: no options, and the user is told.
+    cajas.Expect(QStringLiteral("No se ha podido leer el documento guardado"), vb::vbOK,
+                 QStringLiteral("Imprimir Documento"));
     EXPECT_FALSE(Requerimiento({}, 7));
+    cajas.VerifyAllShown();
     // A document that fails its checks: its box, no options.
     testing_support::ExecuteIn(escritura, {QStringLiteral("UPDATE DA_REQUERIMIENTO SET EJERCICIO = NULL")});
     cajas.AllowAny();
@@ -368,6 +376,85 @@ TEST_F(ImpresionDocumento, ElRecursoImprimeTodoLoQueRecogenSusVentanas)
     const QStringList impresos = Impresos();
     ASSERT_EQ(impresos.size(), 1);
     ComprobarRecurso(impresos[0]);
+    EXPECT_EQ(cajas.Count(), 0);
+}
+
+// The composed file cannot grow (its disk is full): the page is not composed, the run stops with its
+// box and PAN 27, and no copy goes out without the page.
+TEST_F(ImpresionDocumento, UnaPaginaQueNoSePudoComponerDetieneLaImpresion)
+{
+    // The limit on the size of the files the process writes, for the scope; a write past it fails.
+    struct LimiteFicheros {
+        rlimit antes{};
+        void (*senal)(int) = SIG_DFL;
+        bool puesto = false;
+        void Poner(rlim_t bytes)
+        {
+            ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &antes), 0);
+            senal = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit l = antes;
+            l.rlim_cur = bytes;
+            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &l), 0);
+            puesto = true;
+        }
+        ~LimiteFicheros()
+        {
+            if (!puesto)
+                return;
+            setrlimit(RLIMIT_FSIZE, &antes);
+            std::signal(SIGXFSZ, senal);
+        }
+    };
+    const auto aceptar = Aceptar(QStringLiteral("irun"), QStringLiteral("01022013"), QStringLiteral("2"));
+    cajas.Expect(QString(), vb::vbOK, QStringLiteral("Imprimir página normal"));
+    cajas.Expect(QStringLiteral("No se ha podido imprimir el documento"), vb::vbOK,
+                 QStringLiteral("Imprimir Documento"));
+    {
+        LimiteFicheros limite;
+        Requerimiento([&](F_IMPRESORA& f) {
+            aceptar(f);
+            // From here no file grows past a hundred bytes: the composed file takes its first record
+            // (the document's), not a page.
+            limite.Poner(100);
+        });
+    }
+    cajas.VerifyAllShown();
+    EXPECT_TRUE(Impresos().isEmpty());
+}
+
+// On a machine without printers the print options offer the PDF file, chosen: every document is
+// written whole to its PDF of the folder of printed forms and opened once.
+TEST_F(ImpresionDocumento, SinImpresorasCadaDocumentoSeImprimeEnSuPDF)
+{
+    auto previo =
+        forms::SetPrinterProvider(std::make_unique<forms::RecordingPrinterProvider>(QStringList{}, QString()));
+    testing_support::RecordingOpener abiertos;
+    GuardarRecurso();
+    const auto enPDF = [&](F_IMPRESORA& f) {
+        EXPECT_EQ(f.cboImpresoras().ListCount(), 1);
+        EXPECT_EQ(f.cboImpresoras().Text(), QStringLiteral("Fichero PDF"));
+        Aceptar(QStringLiteral("irun"), QStringLiteral("01022013"), QStringLiteral("2"))(f);
+    };
+    EXPECT_TRUE(Requerimiento(enPDF));
+    EXPECT_TRUE(Rectificacion(enPDF));
+    EXPECT_TRUE(Recurso(enPDF));
+    forms::SetPrinterProvider(std::move(previo));
+    const QString carpeta = programa + QStringLiteral("/Zovovovovizo/");
+    EXPECT_EQ(abiertos.Opened(),
+              (QStringList{carpeta + QStringLiteral("REQ000001.pdf"), carpeta + QStringLiteral("REC000001.pdf"),
+                           carpeta + QStringLiteral("REP000001.pdf")}));
+    for (const QString& pdf : abiertos.Opened()) {
+        SCOPED_TRACE(pdf.toStdString());
+        const QString texto = TextoPdf(pdf);
+        // Two copies in one file.
+        EXPECT_EQ(texto.count(QStringLiteral("TALLERES IBARRA SL")), 2);
+        EXPECT_EQ(texto.count(QStringLiteral("IRUN 01/02/2013")), 2);
+    }
+    EXPECT_TRUE(TextoPdf(carpeta + QStringLiteral("REQ000001.pdf"))
+                    .contains(QStringLiteral("LAS FACTURAS SE EMITIERON EN PLAZO.")));
+    ComprobarRecurso(TextoPdf(carpeta + QStringLiteral("REP000001.pdf")));
+    // Nothing went to a printer.
+    EXPECT_TRUE(Impresos().isEmpty());
     EXPECT_EQ(cajas.Count(), 0);
 }
 
