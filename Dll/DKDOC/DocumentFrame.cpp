@@ -260,6 +260,7 @@ bool DocumentFrame::booEjecutarGrupo(vb::Collection& p_colDatos, const QString& 
                                      bool& p_booDuplicado)
 {
     p_booDuplicado = false;
+    m_booSinFila = false;
     DKLIB_GSQL::clsGestorConexSQL& conexiones = vb::Establecido(VARGLOBAL::Instance().objGestorConexSQL);
     vb::Collection sentencias;
     const bool generadas = p_booAlta
@@ -268,9 +269,11 @@ bool DocumentFrame::booEjecutarGrupo(vb::Collection& p_colDatos, const QString& 
     if (!generadas)
         return false;
     DKLIB_GBD::clsInterfazAlmacDAO36& bd = Escritura();
-    if (bd.booEjecutarSQL(sentencias.ItemText(1), true, false))
+    if (bd.booEjecutarSQL(sentencias.ItemText(1), true, false)) {
         // An UPDATE that reached no row stored nothing: another workstation deleted the document.
-        return p_booAlta || vb::Establecido(bd.Dtb).RecordsAffected() > 0;
+        m_booSinFila = !p_booAlta && vb::Establecido(bd.Dtb).RecordsAffected() == 0;
+        return !m_booSinFila;
+    }
     p_booDuplicado = bd.booClaveDuplicada();
     return false;
 }
@@ -313,6 +316,7 @@ bool DocumentFrame::booMEM_BAS(vb::Collection& p_colDatos, const QString& p_strI
     return vb::Trap(ComponenteDocumento(), Texto(m_tipo.tituloMEM_BAS), false, [&] {
         bool duplicado = false;
         bool guardado = false;
+        m_booSinFila = false;
         if (p_booAlta && !p_booPersona && !rowStored) {
             guardado = booInsertarNuevo(p_colDatos, p_strConexion, duplicado);
         } else {
@@ -325,9 +329,12 @@ bool DocumentFrame::booMEM_BAS(vb::Collection& p_colDatos, const QString& p_strI
                 rowStored = true;
         }
         if (!guardado) {
-            if (duplicado && !p_booPersona)
+            // A failed statement has shown the storage interface's message; these two fail silently
+            // there and are said here.
+            const int32_t mensaje = duplicado && !p_booPersona ? 1 : m_booSinFila ? 5 : 0;
+            if (mensaje != 0)
                 ComponenteDocumento().MsgBox(vb::Establecido(VARGLOBAL::Instance().objGestorMensajes)
-                                                 .strMensaje(QStringLiteral("CLS"), 1, p_strIdioma),
+                                                 .strMensaje(QStringLiteral("CLS"), mensaje, p_strIdioma),
                                              vb::vbInformation, QStringLiteral("TZK"));
             return false;
         }

@@ -89,6 +89,8 @@ private:
     void lngCalcularSecuencia();
     // The first row of a new document, stored under a number that no other workstation holds.
     bool booInsertarNuevo(vb::Collection& p_colDatos, const QString& p_strConexion, bool& p_booDuplicado);
+    // Stores one data group; False when it was not stored: p_booDuplicado says a duplicate key,
+    // m_booSinFila an UPDATE that reached no row.
     bool booEjecutarGrupo(vb::Collection& p_colDatos, const QString& p_strConexion, bool p_booAlta,
                           bool& p_booDuplicado);
     void AsignarSecuencia(vb::Collection& p_colDatos);
@@ -96,6 +98,7 @@ private:
     QString Propiedad(const char* p_strSufijo) const;
 
     const DocumentKind& m_tipo;
+    bool m_booSinFila = false;
     vb::CollectionPtr m_colContribuyente;
     vb::CollectionPtr m_colRepresentante;
     bool m_booContribuyente = false;

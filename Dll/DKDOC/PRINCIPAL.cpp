@@ -243,13 +243,14 @@ void booRecuperarTexto(QString& p_strTexto, const QString& p_strObjeto, const QS
     });
 }
 
-void booGuardarTexto(const QString& p_strTexto, const QString& p_strConexion, const QString& p_strObjeto,
+bool booGuardarTexto(const QString& p_strTexto, const QString& p_strConexion, const QString& p_strObjeto,
                      const QString& p_strPropiedad, IDocumento& p_objDocumento, const QString& p_strIdioma,
                      bool& p_booNuevo)
 {
     const QString titulo = QStringLiteral("Guardar Texto");
     vb::Collection datos;
     const vb::CollectionPtr instancia = vb::Collection::New();
+    bool guardado = false;
     PasoPrincipal(titulo, [&] {
         p_objDocumento.booNuevo(*instancia);
         datos.Add(vb::ToVariant(instancia), p_strObjeto);
@@ -259,9 +260,11 @@ void booGuardarTexto(const QString& p_strTexto, const QString& p_strConexion, co
             .AsignarValor(p_strObjeto, p_strPropiedad, p_strTexto, *instancia);
     });
     PasoPrincipal(titulo, [&] {
-        if (p_objDocumento.booMEM_BAS(datos, p_strIdioma, p_strConexion, p_booNuevo, false))
+        guardado = p_objDocumento.booMEM_BAS(datos, p_strIdioma, p_strConexion, p_booNuevo, false);
+        if (guardado)
             p_booNuevo = false;
     });
+    return guardado;
 }
 
 void booRecuperarDocumento(const vb::Collection& p_colPersona, IVentanaDocumento& p_frmVentana,

@@ -43,8 +43,8 @@ QString strDescripcionPeriodo(const QString& p_strPeriodo, const QString& p_strI
 void booRecuperarTexto(QString& p_strTexto, const QString& p_strObjeto, const QString& p_strPropiedad,
                        IDocumento& p_objDocumento, bool& p_booNuevo);
 // Stores one text property as the data group p_strConexion (an INSERT while p_booNuevo); a store
-// clears p_booNuevo.
-void booGuardarTexto(const QString& p_strTexto, const QString& p_strConexion, const QString& p_strObjeto,
+// clears p_booNuevo. False when the text was not stored (the store has said why).
+bool booGuardarTexto(const QString& p_strTexto, const QString& p_strConexion, const QString& p_strObjeto,
                      const QString& p_strPropiedad, IDocumento& p_objDocumento, const QString& p_strIdioma,
                      bool& p_booNuevo);
 // Lets the user pick a stored document of the window's kind in the stored-documents list; a chosen

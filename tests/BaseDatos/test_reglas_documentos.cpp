@@ -133,8 +133,8 @@ void mensajesDeDocumentos(dao::Database& db, QStringList& faltas)
     const struct {
         const char* grupo;
         int codigo;
-    } mensajes[] = {{"CLS", 1}, {"CLS", 2}, {"CLS", 3}, {"CLS", 4}, {"GRV", 1},
-                    {"GRV", 2}, {"GRV", 3}, {"GRV", 4}, {"GRV", 6}, {"AVI", 1}};
+    } mensajes[] = {{"CLS", 1}, {"CLS", 2}, {"CLS", 3}, {"CLS", 4}, {"CLS", 5},  {"GRV", 1},  {"GRV", 2},
+                    {"GRV", 3}, {"GRV", 4}, {"GRV", 6}, {"AVI", 1}, {"PAN", 27}, {"PAN", 28}, {"PAN", 29}};
     for (const auto& m : mensajes) {
         auto rs = db.OpenRecordset(
             QStringLiteral("SELECT [TXT_CAS], [TXT_EUS] FROM [MENSAJES] WHERE [OBJETO] = ? AND [CODIGO] = ?"),

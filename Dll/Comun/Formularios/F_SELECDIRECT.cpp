@@ -94,7 +94,7 @@ bool F_SELECDIRECT::EsCastellano() const
 
 void F_SELECDIRECT::Form_Load()
 {
-    vb::Trap(vb::Componente(), QStringLiteral("Form Load"), [&] {
+    vb::Trap(m_Titulos.componente, m_Titulos.carga, [&] {
         PonerTextos();
         if (!strArchivoDefecto.isEmpty()) {
             DriveListBox().SetDrive(strArchivoDefecto);
@@ -162,32 +162,44 @@ QString F_SELECDIRECT::strAcortarRuta(const QString& ruta, const std::function<b
 
 void F_SELECDIRECT::MostrarRuta(const QString& ruta)
 {
-    forms::Label& etiqueta = Lbl(1);
-    const QFont fuente = etiqueta.Font();
-    const auto ancho = [&fuente](const QString& t) { return int(forms::TextWidth(t, fuente) + 0.5); };
-    const int limite = Fra().Width();
-    const QString texto = strAcortarRuta(ruta, [&](const QString& t) { return ancho(t) <= limite; });
-    etiqueta.SetCaption(texto);
-    // The label as wide as its text in whole pixels and one more, so that the text drawn in whole
-    // pixels is not wrapped onto a second line out of sight; never past the frame.
-    const int tp = forms::TwipsPerPixel;
-    etiqueta.SetWidth(std::min(((ancho(texto) + tp - 1) / tp + 1) * tp, limite));
+    const auto mostrar = [&] {
+        forms::Label& etiqueta = Lbl(1);
+        const QFont fuente = etiqueta.Font();
+        const auto ancho = [&fuente](const QString& t) { return int(forms::TextWidth(t, fuente) + 0.5); };
+        const int limite = Fra().Width();
+        const QString texto = strAcortarRuta(ruta, [&](const QString& t) { return ancho(t) <= limite; });
+        etiqueta.SetCaption(texto);
+        // The label as wide as its text in whole pixels and one more, so that the text drawn in whole
+        // pixels is not wrapped onto a second line out of sight; never past the frame.
+        const int tp = forms::TwipsPerPixel;
+        etiqueta.SetWidth(std::min(((ancho(texto) + tp - 1) / tp + 1) * tp, limite));
+    };
+    if (m_Titulos.etiqueta.isEmpty())
+        mostrar();
+    else
+        vb::Trap(m_Titulos.componente, m_Titulos.etiqueta, mostrar);
+}
+
+void F_SELECDIRECT::CambiarUnidad(const QString& p_strUnidad)
+{
+    if (DriveListBox().RootOf(DirPath()) != p_strUnidad)
+        SetDirPath(p_strUnidad);
+    MostrarRuta(DirPath());
 }
 
 void F_SELECDIRECT::DriveListBox_Change()
 {
-    vb::Trap(vb::Componente(), QStringLiteral("Drive Change "), [&] {
+    vb::Trap(m_Titulos.componente, m_Titulos.unidad, [&] {
         const QString unidad = DriveListBox().Drive();
         if (unidad.isEmpty())
             return;
-        SetDirPath(unidad);
-        MostrarRuta(DirPath());
+        CambiarUnidad(unidad);
     });
 }
 
 void F_SELECDIRECT::Dir_Click()
 {
-    vb::Trap(vb::Componente(), QStringLiteral("Dir List Box"), [&] {
+    vb::Trap(m_Titulos.componente, m_Titulos.carpeta, [&] {
         const QString entrada = Dir().EntryPath(Dir().ListIndex());
         if (entrada.isEmpty())
             return;
@@ -198,7 +210,8 @@ void F_SELECDIRECT::Dir_Click()
 
 void F_SELECDIRECT::cmd_Click(int Index)
 {
-    vb::Trap(vb::Componente(), QStringLiteral("Click Boton"), [&] {
+    const QString& titulo = Index == 0 ? m_Titulos.aceptar : Index == 1 ? m_Titulos.cancelar : m_Titulos.crearCarpeta;
+    vb::Trap(m_Titulos.componente, titulo, [&] {
         switch (Index) {
         case 0:
             booAceptado = true;

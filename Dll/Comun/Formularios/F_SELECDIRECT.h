@@ -6,6 +6,7 @@
 // panel. The caller may set strArchivoDefecto and strIdioma, shows it modally, and reads booAceptado
 // and strPath afterwards.
 #include "forms/Form.h"
+#include "vb/MessageService.h"
 
 #include <QString>
 #include <QStringList>
@@ -56,16 +57,35 @@ public:
     static QString strAcortarRuta(const QString& ruta, const std::function<bool(const QString&)>& cabe);
 
 protected:
+    // Whose run-time errors the handlers show, and under which titles: the main program's by default;
+    // a chooser of another deliverable sets its own. An empty title for the label shows its errors
+    // under the handler that changed it.
+    struct TitulosErrores {
+        vb::Componente componente;
+        QString carga = QStringLiteral("Form Load");
+        QString aceptar = QStringLiteral("Click Boton");
+        QString cancelar = QStringLiteral("Click Boton");
+        QString crearCarpeta = QStringLiteral("Click Boton");
+        QString carpeta = QStringLiteral("Dir List Box");
+        QString unidad = QStringLiteral("Drive Change ");
+        QString etiqueta;
+    };
+    TitulosErrores m_Titulos;
+
     void Form_Load() override;
+    // A drive chosen in the drive list: the folder list moves to it unless its folder is on that
+    // drive already, and the label shows the folder list's folder.
+    virtual void DriveListBox_Change();
+    // Moves the folder list to the drive as DriveListBox_Change does, raising what the move raises.
+    void CambiarUnidad(const QString& p_strUnidad);
+    // Shows the folder in Lbl(1), sized to its text and shortened to the panel's width.
+    void MostrarRuta(const QString& ruta);
+    bool EsCastellano() const;
 
 private:
     void cmd_Click(int Index);
     void Dir_Click();
-    void DriveListBox_Change();
     void PonerTextos();
-    // Shows the folder in Lbl(1), sized to its text and shortened to the panel's width.
-    void MostrarRuta(const QString& ruta);
-    bool EsCastellano() const;
 };
 
 } // namespace Comun_Formularios

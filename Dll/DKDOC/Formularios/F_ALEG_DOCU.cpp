@@ -73,6 +73,9 @@ void F_ALEG_DOCU::cmd_Click(int Index)
         if (Index == 0) {
             // Apostrophes become double quotation marks, as the stored texts have always shown them.
             strTexto = txtMemo().Text().replace(u'\'', u'"');
+            // A text that was not stored stays in the editor, to be accepted again or cancelled.
+            if (Guardar && !Guardar(strTexto))
+                return;
             booAceptar = true;
         } else {
             booAceptar = false;

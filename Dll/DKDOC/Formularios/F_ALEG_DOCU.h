@@ -1,11 +1,12 @@
 #pragma once
 // The editor of one free text of an attached document: its allegations or the documentation it
 // provides. The caller sets the public members, shows it modally and reads booAceptar and, when it is
-// True, strTexto. The window stores nothing itself.
+// True, strTexto. The window stores nothing itself; the caller may give it the store to run on Accept.
 #include "forms/ControlTable.h"
 #include "forms/Form.h"
 
 #include <QString>
+#include <functional>
 
 namespace forms {
 class CommandButton;
@@ -34,6 +35,9 @@ public:
     QString strIdioma;
     // True once the user has accepted.
     bool booAceptar = false;
+    // Run on Accept with the accepted text before the window closes: False (the text was not stored,
+    // and the store has said why) keeps the window open with the text. None: Accept always closes.
+    std::function<bool(const QString&)> Guardar;
 
     forms::MultiLineTextBox& txtMemo() const;
     // 0 accept, 1 cancel.

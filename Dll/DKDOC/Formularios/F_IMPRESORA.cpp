@@ -3,6 +3,7 @@
 #include "Comun/B_Utilidades_Comun.h"
 #include "Comun/Formularios/B_Utilidades_Comun_Formularios.h"
 #include "DKDOC/VARGLOBAL.h"
+#include "DKLIB_DEZI/Formularios/B_IMPRESION_PDF.h"
 #include "DKLIB_VAL7/clsValFecha.h"
 #include "forms/ControlKinds.h"
 #include "forms/Controls.h"
@@ -162,9 +163,11 @@ void F_IMPRESORA::Form_Load()
         txt(2).SetMaxLength(2);
         txt(3).SetMaxLength(10);
     });
-    // 4. The installed printers, the library's current one selected; none: no Accept.
+    // 4. The installed printers, the library's current one selected, then the PDF file when one can
+    // be written: the only entry, and chosen, on a machine without printers. No entry: no Accept.
     paso([&] {
         cboImpresoras().Clear();
+        m_intEntradaPDF = -1;
         // Without printers there is no current one: nothing to select.
         QString actual;
         vb::IgnoreErrors([&] { actual = forms::CurrentPrinter().DeviceName(); });
@@ -172,6 +175,12 @@ void F_IMPRESORA::Form_Load()
             cboImpresoras().AddItem(nombre);
             if (nombre == actual)
                 cboImpresoras().SetListIndex(cboImpresoras().NewIndex());
+        }
+        if (DKLIB_DEZI_Formularios::B_IMPRESION_PDF::booComponentePDFDisponible()) {
+            cboImpresoras().AddItem(strMensaje(29));
+            m_intEntradaPDF = cboImpresoras().NewIndex();
+            if (m_intEntradaPDF == 0)
+                cboImpresoras().SetListIndex(m_intEntradaPDF);
         }
         if (cboImpresoras().ListCount() == 0)
             cmd(0).SetEnabled(false);
@@ -318,6 +327,7 @@ bool F_IMPRESORA::booValidarDatos()
 void F_IMPRESORA::cmd_Click(int Index)
 {
     booAceptarPulsado = false;
+    booSalidaPDF = false;
     bool cerrar = true;
     vb::Trap(DKDOC::VARGLOBAL::Componente(), "Cmd_click", [&] {
         if (Index != 0)
@@ -334,6 +344,7 @@ void F_IMPRESORA::cmd_Click(int Index)
                 cerrar = false;
                 return;
             }
+        booSalidaPDF = m_intEntradaPDF >= 0 && cboImpresoras().ListIndex() == m_intEntradaPDF;
         booAceptarPulsado = true;
     });
     if (cerrar)

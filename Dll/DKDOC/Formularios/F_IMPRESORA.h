@@ -3,7 +3,9 @@
 // signature, the copies and the printer. Place, copies and printer are remembered in TZK.INI
 // [OPCIONES IMPRESION], where the presentation's print options keep the same four keys in the same
 // forms; the date is proposed as today's and never stored. The caller reads the options by key
-// through strValorParametro after the window closed with booAceptarPulsado True.
+// through strValorParametro after the window closed with booAceptarPulsado True. After the installed
+// printers the printer list offers a PDF file, as the presentation's print options do, so that a
+// document can be produced on a machine without a printer; booSalidaPDF says it was chosen.
 #include "forms/ControlTable.h"
 #include "forms/Form.h"
 #include "vb/Collection.h"
@@ -33,6 +35,9 @@ public:
     bool booAdministracion = true;
     // True only when the window closed with Accept after its checks passed.
     bool booAceptarPulsado = false;
+    // With booAceptarPulsado: the PDF file, the printer list's last entry, was chosen instead of a
+    // printer ("IMP" then holds that entry's caption).
+    bool booSalidaPDF = false;
 
     // The option of key "LOC", "FEC", "IMP", "INT" or "ADM"; another key shows its box and reads ""
     // or stores nothing.
@@ -64,6 +69,7 @@ private:
     QString strMensaje(int p_lngCodigo) const;
 
     vb::Collection m_colParametros;
+    int m_intEntradaPDF = -1;     // the printer list's PDF entry; -1: none
     QString m_strFechaIncorrecta; // message 21
     QString m_strSinCopias;       // message 23
 };

@@ -1,5 +1,6 @@
 #include "DKDOC/Formularios/ImprimirDocumento.h"
 
+#include "Comun/VUV_FIC.h"
 #include "DKDOC/DocumentFrame.h"
 #include "DKDOC/Formularios/ProcesadorImpresionDoc.h"
 #include "DKDOC/Formularios/VentanaDocumento.h"
@@ -8,6 +9,7 @@
 #include "forms/Application.h"
 #include "giix/clsPaginaImpresion.h"
 #include "giix/clsProcesadorImpresion.h"
+#include "pdf/clsDocumentoPDF.h"
 #include "vb/ErrorTrap.h"
 
 namespace DKDOC_Formularios {
@@ -15,6 +17,34 @@ namespace DKDOC_Formularios {
 namespace {
 
 constexpr const char* kTituloImprimir = "Imprimir Documento";
+
+// The program's folder of printed forms in PDF, which the presentation's PDF files go to as well.
+const QString kCarpetaPDF = QStringLiteral("Zovovovovizo");
+
+// The message of group PAN in the language, in an information box titled as the run.
+void MostrarMensaje(int32_t p_lngCodigo, const QString& p_strIdioma)
+{
+    const vb::Componente& componente = DKDOC::VARGLOBAL::Componente();
+    vb::Trap(componente, vb::ErrorHandler(kTituloImprimir), [&] {
+        const auto& mensajes = DKDOC::VARGLOBAL::Instance().objGestorMensajes;
+        if (!mensajes)
+            vb::Raise(vb::errObjectNotSet);
+        componente.MsgBox(mensajes->strMensaje(QStringLiteral("PAN"), p_lngCodigo, p_strIdioma), vb::vbInformation,
+                          QString::fromLatin1(kTituloImprimir));
+    });
+}
+
+// The PDF file of a document printed to PDF: its kind and number, in the folder of printed forms;
+// an older file of that name is replaced.
+QString strFicheroPDF(const DKDOC::DocumentFrame& p_objDocumento)
+{
+    const QString carpeta = VUV_FIC::strComponerRuta(DKDOC::VARGLOBAL::Instance().strRutaAplicacion, kCarpetaPDF);
+    if (!VUV_FIC::booExisteDirectorio(carpeta))
+        VUV_FIC::booCrearDirectorio(carpeta);
+    return VUV_FIC::strComponerRuta(carpeta, QStringLiteral("%1%2.pdf")
+                                                 .arg(QString::fromLatin1(p_objDocumento.Tipo().codigo))
+                                                 .arg(p_objDocumento.lngSecuencia, 6, 10, QLatin1Char('0')));
+}
 
 // The pointer shows busy until the run ends, however it ends.
 class PunteroOcupado {
@@ -39,10 +69,13 @@ void ImprimirDocumento(VentanaDocumento& p_frmVentana)
         const QString idioma = p_frmVentana.strIdioma();
         const QString titulo = p_frmVentana.Caption();
 
-        // The stored document, its derived values, its checks. One that does not load is not printed.
+        // The stored document, its derived values, its checks. One that does not load is not printed,
+        // and the user is told.
         vb::Collection datos;
-        if (!documento->booBAS_MEM(datos) || !datos.Contains(objeto))
+        if (!documento->booBAS_MEM(datos) || !datos.Contains(objeto)) {
+            MostrarMensaje(28, idioma);
             return;
+        }
         documento->ObtenerValoresCalculados(datos, idioma);
         const vb::CollectionPtr instancia = datos.ItemCollection(objeto);
         if (!instancia)
@@ -55,7 +88,8 @@ void ImprimirDocumento(VentanaDocumento& p_frmVentana)
         clsImpresion impresion;
         QString lugar, fecha, impresora;
         int16_t copias = 0;
-        if (!impresion.booRecuperarDatosImpresion(idioma, lugar, fecha, impresora, copias))
+        bool alPDF = false;
+        if (!impresion.booRecuperarDatosImpresion(idioma, lugar, fecha, impresora, copias, &alPDF))
             return;
         puntero.Mostrar();
 
@@ -77,28 +111,47 @@ void ImprimirDocumento(VentanaDocumento& p_frmVentana)
         }
         if (copias <= 0)
             return;
+        // Every page is composed before any copy prints: a page that could not be composed ends the
+        // run, so that no copy goes out without it.
         vb::Collection anexos;
         const vb::CollectionPtr paginas = doc->colPaginas();
         for (const QVariant& v : *paginas)
             if (const auto p = vb::ToObjectAs<giix::clsPaginaImpresion>(v); p && p->strAnexo == QLatin1String("N"))
-                impresion.ImprimirPaginaNormal(*doc, *p, valores, titulo, anexos);
+                if (!impresion.ImprimirPaginaNormal(*doc, *p, valores, titulo, anexos)) {
+                    booFallo = true;
+                    return;
+                }
         for (const QVariant& v : *paginas)
             if (const auto p = vb::ToObjectAs<giix::clsPaginaImpresion>(v);
                 p && p->strAnexo == QLatin1String("S") && anexos.Contains(p->strNombre))
-                impresion.ImprimirPaginaAnexo(*doc, *p, valores, anexos.ItemCollection(p->strNombre));
+                if (!impresion.ImprimirPaginaAnexo(*doc, *p, valores, anexos.ItemCollection(p->strNombre))) {
+                    booFallo = true;
+                    return;
+                }
         doc->CerrarComposicion();
-        for (int16_t i = 1; i <= copias; ++i)
-            if (!doc->booImprimir(doc->strObtenerImpresion(), impresora, true, QString(), nullptr))
+        if (!alPDF) {
+            for (int16_t i = 1; i <= copias; ++i)
+                if (!doc->booImprimir(doc->strObtenerImpresion(), impresora, true, QString(), nullptr))
+                    booFallo = true;
+            return;
+        }
+        // To a PDF file: every copy into one file, opened with the desktop's program once whole. A
+        // file that could not be finished is not left behind.
+        const auto documentoPDF = std::make_shared<pdf::clsDocumentoPDF>();
+        documentoPDF->Crear(strFicheroPDF(*documento));
+        if (!procesador->Motor().booAsignarDocumentoPDF(documentoPDF, QString())) {
+            booFallo = true;
+            return;
+        }
+        for (int16_t i = 1; i <= copias && !booFallo; ++i)
+            if (!doc->booImprimirPDF(doc->strObtenerImpresion(), documentoPDF, QString(), QString(), false, QString(),
+                                     nullptr))
                 booFallo = true;
+        if (!booFallo && !documentoPDF->Cerrar(true))
+            booFallo = true;
     });
     if (booFallo)
-        vb::Trap(componente, vb::ErrorHandler(kTituloImprimir), [&] {
-            const auto& mensajes = DKDOC::VARGLOBAL::Instance().objGestorMensajes;
-            if (!mensajes)
-                vb::Raise(vb::errObjectNotSet);
-            componente.MsgBox(mensajes->strMensaje(QStringLiteral("PAN"), 27, p_frmVentana.strIdioma()),
-                              vb::vbInformation, QString::fromLatin1(kTituloImprimir));
-        });
+        MostrarMensaje(27, p_frmVentana.strIdioma());
 }
 
 } // namespace DKDOC_Formularios

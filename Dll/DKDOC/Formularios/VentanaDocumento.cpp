@@ -323,13 +323,16 @@ void VentanaDocumento::MostrarTexto(bool p_booAlegacion, const QString& p_strPro
     editor.booDocumentacion = !p_booAlegacion;
     editor.strIdioma = m_strIdioma;
     editor.strTexto = texto;
-    Ejecutar("Mostrar texto", [&] { editor.Show(forms::vbModal); });
-    if (editor.booAceptar) {
+    // The accepted text is stored before the editor closes: one that is not stays in the editor.
+    editor.Guardar = [&](const QString& p_strTexto) {
+        bool guardado = false;
         Ejecutar("Mostrar texto", [&] {
-            DKDOC::PRINCIPAL::booGuardarTexto(editor.strTexto, p_strConexion, T(m_Config.objeto), p_strPropiedad,
-                                              *m_objDocumento, m_strIdioma, m_booAlta);
+            guardado = DKDOC::PRINCIPAL::booGuardarTexto(p_strTexto, p_strConexion, T(m_Config.objeto), p_strPropiedad,
+                                                         *m_objDocumento, m_strIdioma, m_booAlta);
         });
-    }
+        return guardado;
+    };
+    Ejecutar("Mostrar texto", [&] { editor.Show(forms::vbModal); });
 }
 
 void VentanaDocumento::RecuperarDocumento()

@@ -59,7 +59,7 @@ vb::CollectionPtr coleccionBajo(vb::Collection& padre, const QString& clave)
 } // namespace
 
 bool clsImpresion::booRecuperarDatosImpresion(const QString& p_strIdioma, QString& p_strLoc, QString& p_strFecha,
-                                              QString& p_strImpresora, int16_t& p_intCop)
+                                              QString& p_strImpresora, int16_t& p_intCop, bool* p_booPDF)
 {
     bool aceptado = false;
     vb::Trap(DKDOC::VARGLOBAL::Componente(), vb::ErrorHandler("Recuperar Datos impresión"), [&] {
@@ -77,12 +77,14 @@ bool clsImpresion::booRecuperarDatosImpresion(const QString& p_strIdioma, QStrin
         p_strFecha = fecha;
         p_strImpresora = impresora;
         p_intCop = copias;
+        if (p_booPDF)
+            *p_booPDF = dialogo.booSalidaPDF;
         aceptado = true;
     });
     return aceptado;
 }
 
-void clsImpresion::ImprimirPaginaNormal(giix::clsProcesadorImpresion& p_objProcImp,
+bool clsImpresion::ImprimirPaginaNormal(giix::clsProcesadorImpresion& p_objProcImp,
                                         const giix::clsPaginaImpresion& p_objPagina, const vb::Collection& p_colMAC,
                                         const QString& p_strTitulo, vb::Collection& p_colListadosAnexos)
 {
@@ -150,15 +152,17 @@ void clsImpresion::ImprimirPaginaNormal(giix::clsProcesadorImpresion& p_objProcI
             datosPagina->Add(vb::ToVariant(datosLista), lista->strID_Lista);
         });
     }
-    vb::Trap(componente, error,
-             [&] { p_objProcImp.ComponerPagina(p_colMAC, p_objPagina.strNombre, p_strTitulo, 0, datosPagina, true); });
+    return vb::Trap(componente, error, [&] {
+        p_objProcImp.ComponerPagina(p_colMAC, p_objPagina.strNombre, p_strTitulo, 0, datosPagina, true);
+    });
 }
 
-void clsImpresion::ImprimirPaginaAnexo(giix::clsProcesadorImpresion& p_objProcImp,
+bool clsImpresion::ImprimirPaginaAnexo(giix::clsProcesadorImpresion& p_objProcImp,
                                        const giix::clsPaginaImpresion& p_objPagAnexo, const vb::Collection& p_colMAC,
                                        const vb::CollectionPtr& p_colAnexo)
 {
-    vb::Trap(DKDOC::VARGLOBAL::Componente(), vb::ErrorHandler(kTituloAnexo), [&] {
+    bool compuesta = false;
+    const bool sinError = vb::Trap(DKDOC::VARGLOBAL::Componente(), vb::ErrorHandler(kTituloAnexo), [&] {
         vb::CollectionPtr datos = vb::Collection::New();
         for (const auto& lista : listasDe(p_objPagAnexo)) {
             if (!p_colAnexo || !p_colAnexo->Contains(lista->strID_Lista) || datos->Contains(lista->strID_Lista))
@@ -168,10 +172,14 @@ void clsImpresion::ImprimirPaginaAnexo(giix::clsProcesadorImpresion& p_objProcIm
             datosLista->Add(vb::ToVariant(vb::Collection::New()), QStringLiteral("TOTALES"));
             datos->Add(vb::ToVariant(datosLista), lista->strID_Lista);
         }
-        if (datos->IsEmpty())
+        // No rows for the page: nothing to compose, and nothing failed.
+        if (datos->IsEmpty()) {
+            compuesta = true;
             return;
-        p_objProcImp.booComponerPaginaAnexo(p_objPagAnexo.strNombre, p_colMAC, datos, 0, false);
+        }
+        compuesta = p_objProcImp.booComponerPaginaAnexo(p_objPagAnexo.strNombre, p_colMAC, datos, 0, false);
     });
+    return sinError && compuesta;
 }
 
 int16_t clsImpresion::intCalcularHojas(int16_t p_intFilas, int16_t p_intPorHoja)

@@ -451,13 +451,17 @@ TEST_F(Documentos, AnUpdateOfADocumentDeletedMeanwhileIsNotReportedAsStored)
         vb::Collection datos = Datos(*d);
         ASSERT_TRUE(d->booMEM_BAS(datos, QStringLiteral("C"), L(t->grupos[0]), true, false));
         ASSERT_TRUE(d->booMEM_BAS(datos, QStringLiteral("C"), L(t->grupos[1]), false, false));
-        // Another workstation deletes the document: the next store reaches no row.
+        // Another workstation deletes the document: the next store reaches no row, and says so.
         testing_support::ExecuteIn(escritura, {QStringLiteral("DELETE FROM ") + L(t->tabla)});
-        EXPECT_FALSE(d->booMEM_BAS(datos, QStringLiteral("C"), L(t->grupos[1]), false, false));
-        EXPECT_EQ(testing_support::ReadRows(escritura, QStringLiteral("SELECT SECUENCIA FROM ") + L(t->tabla)), QStringList());
+        rec.Expect(QStringLiteral("Datuak ez daude jada datu-basean"), vb::vbOK, QStringLiteral("TZK"));
+        EXPECT_FALSE(d->booMEM_BAS(datos, QStringLiteral("E"), L(t->grupos[1]), false, false));
+        rec.VerifyAllShown();
+        EXPECT_EQ(rec.Last().style, int(vb::vbInformation));
+        EXPECT_EQ(testing_support::ReadRows(escritura, QStringLiteral("SELECT SECUENCIA FROM ") + L(t->tabla)),
+                  QStringList());
         DKDOC::PRINCIPAL::Finalizar();
     }
-    EXPECT_EQ(rec.Count(), 0);
+    EXPECT_EQ(rec.Count(), 3);
 }
 
 // ---- Two workstations ------------------------------------------------------------------------------

@@ -131,8 +131,9 @@ TEST_F(Procedimientos, ATextIsStoredAsItsOwnGroupAndReadFromTheStoredDocument)
 {
     testing_support::MessageRecorder rec;
     bool nuevo = true;
-    P::booGuardarTexto(QStringLiteral("Alegamos"), QStringLiteral("REQ_ALEGACION"), QStringLiteral("CONTESTACION"),
-                       QStringLiteral("CONT_CON_ALEG"), documento, QStringLiteral("E"), nuevo);
+    EXPECT_TRUE(P::booGuardarTexto(QStringLiteral("Alegamos"), QStringLiteral("REQ_ALEGACION"),
+                                   QStringLiteral("CONTESTACION"), QStringLiteral("CONT_CON_ALEG"), documento,
+                                   QStringLiteral("E"), nuevo));
     ASSERT_EQ(documento.guardados.size(), 1u);
     const auto& g = documento.guardados[0];
     EXPECT_EQ(g.conexion, QStringLiteral("REQ_ALEGACION"));
@@ -144,8 +145,9 @@ TEST_F(Procedimientos, ATextIsStoredAsItsOwnGroupAndReadFromTheStoredDocument)
     // A store that fails keeps the flag; the next one is an UPDATE.
     documento.guardadoCorrecto = false;
     bool otro = true;
-    P::booGuardarTexto(QStringLiteral("x"), QStringLiteral("REQ_DOCUMENTACION"), QStringLiteral("CONTESTACION"),
-                       QStringLiteral("CONT_CON_DOC"), documento, QStringLiteral("C"), otro);
+    EXPECT_FALSE(P::booGuardarTexto(QStringLiteral("x"), QStringLiteral("REQ_DOCUMENTACION"),
+                                    QStringLiteral("CONTESTACION"), QStringLiteral("CONT_CON_DOC"), documento,
+                                    QStringLiteral("C"), otro));
     EXPECT_TRUE(otro);
     documento.guardadoCorrecto = true;
     P::booGuardarTexto(QStringLiteral("y"), QStringLiteral("REQ_DOCUMENTACION"), QStringLiteral("CONTESTACION"),

@@ -9,9 +9,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -346,6 +349,66 @@ TEST_F(FicherosSalida, WithoutAChooserInstalledTheChoiceFails)
     EXPECT_FALSE(copia.booMostrar(QString()));
     cajas.VerifyAllShown();
     EXPECT_TRUE(QFile::exists(fuente));
+}
+
+// The copy onto a full disk: message 305 with the destination, Retry and Cancel, and no part of the
+// copy left on the disk. The disk is a small memory file system that this test program mounts when it
+// runs again in a user and mount namespace of its own (the variable names the mount point there).
+TEST(CopiaDiscoLleno, UnDiscoLlenoOfreceReintentarYCancelarNoDejaNadaEnElDisco)
+{
+    const char* const kVariable = "DKPRN_GSAL_DISCO_LLENO";
+    const QString montaje = QString::fromLocal8Bit(qgetenv(kVariable));
+    if (montaje.isEmpty()) {
+        ScratchDir dir;
+        const QString disco = dir.file(QStringLiteral("disco"));
+        ASSERT_TRUE(QDir().mkpath(disco));
+        const ::testing::TestInfo* prueba = ::testing::UnitTest::GetInstance()->current_test_info();
+        QProcess p;
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QString::fromLatin1(kVariable), disco);
+        p.setProcessEnvironment(entorno);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QStringLiteral("unshare"),
+                {QStringLiteral("--user"), QStringLiteral("--map-root-user"), QStringLiteral("--mount"),
+                 QStringLiteral("--"), QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(),
+                 QStringLiteral("--gtest_filter=%1.%2")
+                     .arg(QString::fromLatin1(prueba->test_suite_name()), QString::fromLatin1(prueba->name()))});
+        ASSERT_TRUE(p.waitForFinished(120000));
+        const QString salida = QString::fromLocal8Bit(p.readAll());
+        if (!salida.contains(QStringLiteral("[ RUN      ]")))
+            GTEST_SKIP() << "no user and mount namespace here: " << qPrintable(salida);
+        EXPECT_EQ(p.exitCode(), 0) << qPrintable(salida);
+        EXPECT_TRUE(salida.contains(QStringLiteral("[  PASSED  ] 1 test"))) << qPrintable(salida);
+        EXPECT_TRUE(QDir(disco).isEmpty());
+        return;
+    }
+    // In the namespace: a disk of 64 KiB for a support file of 200 KB.
+    ASSERT_EQ(::mount("tmpfs", QFile::encodeName(montaje).constData(), "tmpfs", 0, "size=64k"), 0)
+        << std::strerror(errno);
+    ScratchDir dir;
+    MessageRecorder cajas;
+    dkprn_test::TrabajoImpresion trabajo{dir};
+    const QString fuente = dir.file(QStringLiteral("TZD1.TMP"));
+    for (const char* idioma : {"C", "E"}) {
+        SCOPED_TRACE(idioma);
+        WriteBytes(fuente, Soporte(200000));
+        clsFicherosSalida copia;
+        trabajo.Preparar(copia, fuente, QStringLiteral("ZD349"), QString::fromLatin1(idioma));
+        const QString texto = QString::fromUtf8(idioma[0] == 'C' ? "El disco de destino está lleno: "
+                                                                 : "Helmuga-diskoa beteta dago: ") +
+                              montaje;
+        cajas.Expect(texto, vb::vbRetry, QStringLiteral("Generar Ficheros"));
+        cajas.Expect(texto, vb::vbCancel, QStringLiteral("Generar Ficheros"));
+        EXPECT_FALSE(copia.booMostrar(montaje));
+        cajas.VerifyAllShown();
+        EXPECT_EQ(cajas.Last().style, int(vb::vbRetryCancel | vb::vbCritical));
+        EXPECT_FALSE(copia.BooAceptar);
+        // Nothing of the copy is left on the disk, and the source is gone as after every attempt.
+        EXPECT_EQ(QDir(montaje).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        EXPECT_FALSE(QFile::exists(fuente));
+    }
+    EXPECT_EQ(cajas.Count(), 4);
+    ::umount(QFile::encodeName(montaje).constData());
 }
 
 } // namespace

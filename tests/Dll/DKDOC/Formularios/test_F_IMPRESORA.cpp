@@ -4,6 +4,7 @@
 #include "DKDOC/Formularios/F_IMPRESORA.h"
 #include "DKDOC/Formularios/clsImpresion.h"
 #include "DKDOC/VARGLOBAL.h"
+#include "DKLIB_DEZI/Formularios/B_IMPRESION_PDF.h"
 #include "DKLIB_DEZI/PrintParameters.h"
 #include "forms/Controls.h"
 #include "forms/Printer.h"
@@ -262,16 +263,59 @@ TEST_F(OpcionesImpresion, LasComprobacionesDeAceptarDanSuMensajeYPonenElFoco)
     EXPECT_EQ(tzk.readAll(), antes);
 }
 
-TEST_F(OpcionesImpresion, SinImpresorasNoSePuedeAceptar)
+// After the printers the list offers the PDF file, chosen when it is the only entry; with neither a
+// printer nor a PDF file there is nothing to accept.
+TEST_F(OpcionesImpresion, ElFicheroPDFSeOfreceTrasLasImpresorasYSinNadaNoSePuedeAceptar)
 {
-    auto previo =
-        forms::SetPrinterProvider(std::make_unique<forms::RecordingPrinterProvider>(QStringList{}, QString()));
+    const struct Caso {
+        const char* caso;
+        QStringList impresoras;
+        bool pdf;
+        QStringList lista;
+        QString elegida;
+        bool aceptar;
+    } casos[] = {
+        {"con impresoras", {"LASER", "TINTA"}, true, {"LASER", "TINTA", "Fichero PDF"}, "TINTA", true},
+        {"sin impresoras", {}, true, {"Fichero PDF"}, "Fichero PDF", true},
+        {"sin impresoras ni PDF", {}, false, {}, "", false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        auto previo = forms::SetPrinterProvider(std::make_unique<forms::RecordingPrinterProvider>(
+            c.impresoras, c.impresoras.isEmpty() ? QString() : c.impresoras.last()));
+        if (!c.pdf)
+            DKLIB_DEZI_Formularios::B_IMPRESION_PDF::SetPdfProbe([] { vb::Raise(vb::errDeviceIO); });
+        F_IMPRESORA f;
+        Mostrar(f, [&] {
+            QStringList lista;
+            for (int i = 0; i < f.cboImpresoras().ListCount(); ++i)
+                lista << f.cboImpresoras().List(i);
+            EXPECT_EQ(lista, c.lista);
+            EXPECT_EQ(f.cboImpresoras().Text(), c.elegida);
+            EXPECT_EQ(f.cmd(0).Enabled(), c.aceptar);
+            if (!c.aceptar)
+                return;
+            Escribir(f.txt(0), QStringLiteral("irun"));
+            Pulsar(f.cmd(0));
+            EXPECT_FALSE(f.IsLoaded());
+        });
+        EXPECT_EQ(f.booAceptarPulsado, c.aceptar);
+        EXPECT_EQ(f.booSalidaPDF, c.aceptar && c.impresoras.isEmpty());
+        if (c.aceptar) {
+            EXPECT_EQ(Opcion("Impresora"), c.elegida);
+        }
+        DKLIB_DEZI_Formularios::B_IMPRESION_PDF::SetPdfProbe({});
+        forms::SetPrinterProvider(std::move(previo));
+    }
+    // A PDF file chosen last time is proposed again.
+    auto previo = forms::SetPrinterProvider(std::make_unique<forms::RecordingPrinterProvider>(
+        QStringList{QStringLiteral("LASER")}, QStringLiteral("LASER")));
     F_IMPRESORA f;
     Mostrar(f, [&] {
-        EXPECT_EQ(f.cboImpresoras().ListCount(), 0);
-        EXPECT_FALSE(f.cmd(0).Enabled());
+        EXPECT_EQ(f.cboImpresoras().Text(), QStringLiteral("Fichero PDF"));
+        Pulsar(f.cmd(0));
     });
-    EXPECT_FALSE(f.booAceptarPulsado);
+    EXPECT_TRUE(f.booSalidaPDF);
     forms::SetPrinterProvider(std::move(previo));
 }
 

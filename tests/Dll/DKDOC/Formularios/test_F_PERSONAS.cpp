@@ -311,6 +311,67 @@ TEST_F(Personas, LeavingTheNifAndPostalCodeBoxesNormalisesThem)
     EXPECT_EQ(PersonasGuardadas(), QStringList());
 }
 
+// Types into a masked box one key per character, accented letters included, and leaves it with Tab.
+void Teclear(Comun_Formularios::ctlTextBox& caja, const QString& texto)
+{
+    Enfocar(caja.Edit());
+    caja.Edit()->selectAll();
+    QTest::keyClick(caja.Edit(), Qt::Key_Delete);
+    for (QChar c : texto) {
+        const int tecla =
+            c.unicode() < 128 && c.isLetterOrNumber() ? int(c.toUpper().unicode()) : int(Qt::Key_unknown);
+        QKeyEvent pulsada(QEvent::KeyPress, tecla, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(caja.Edit(), &pulsada);
+    }
+    QTest::keyClick(caja.Edit(), Qt::Key_Tab);
+    QApplication::processEvents();
+}
+
+// Names and addresses typed with accents and Ñ come out in plain capitals with the Ñ kept, on the
+// screen and in DA_PERSONAS, in every document's persons form: no word mixes small and capital letters.
+TEST_F(Personas, AccentedNamesAreTypedAndStoredInPlainCapitalsWithTheEnyeKept)
+{
+    const ClasePersonas* clases[] = {&kReq, &kRect, &kRecu};
+    const char* nifs[] = {"12345678Z", "00000000T", "11111111H"};
+    for (int i = 0; i < 3; ++i) {
+        const ClasePersonas& c = *clases[i];
+        SCOPED_TRACE(c.pantalla);
+        std::unique_ptr<DKDOC::DocumentFrame> d;
+        if (&c == &kReq)
+            d = std::make_unique<DKDOC::clsRequerimiento>();
+        else if (&c == &kRect)
+            d = std::make_unique<DKDOC::clsRectificacion>();
+        else
+            d = std::make_unique<DKDOC::clsRecurso>();
+        Iniciar(*d);
+        const struct {
+            const char* clave;
+            const char* escrito;
+            const char* mostrado;
+        } cajasTexto[] = {
+            {"NOM", "Ibáñez Sáez, María Jesús", "IBAÑEZ SAEZ, MARIA JESUS"},
+            {"VIA", "Plaza de la Constitución", "PLAZA DE LA CONSTITUCION"},
+            {"ESC", "izq", "IZQ"},
+            {"MUN", "Güeñes", "GUEÑES"},
+            {"PRO", "Bizkaia", "BIZKAIA"},
+        };
+        EXPECT_TRUE(Mostrar(*d, c, true, [&](F_PERSONAS& f) {
+            Escribir(f.txt(Caja("NIF")), Utf(nifs[i]));
+            for (const auto& t : cajasTexto) {
+                Teclear(f.txt(Caja(t.clave)), Utf(t.escrito));
+                EXPECT_EQ(f.txt(Caja(t.clave)).Text(), Utf(t.mostrado)) << t.clave;
+            }
+            Pulsar(f.cmd(0));
+        }));
+        EXPECT_EQ(cajas.Count(), 0);
+        DKDOC::PRINCIPAL::Finalizar();
+        EXPECT_EQ(testing_support::ReadRows(escritura, QStringLiteral("SELECT NOMBRE, VIA, ESCALERA, MUNICIPIO, "
+                                                                      "PROVINCIA FROM DA_PERSONAS WHERE NIF = '%1'")
+                                                           .arg(Utf(nifs[i]))),
+                  QStringList{Utf("IBAÑEZ SAEZ, MARIA JESUS|PLAZA DE LA CONSTITUCION|IZQ|GUEÑES|BIZKAIA")});
+    }
+}
+
 TEST_F(Personas, EnterInTheContributorsLastBoxMovesOnAsTab)
 {
     DKDOC::clsRequerimiento d;

@@ -102,14 +102,18 @@ public:
                         const vb::CollectionPtr& p_colListas, bool) override
     {
         llamadas << Llamada{QStringLiteral("ComponerPagina"), p_strPagina, p_strTitulo, p_colListas};
+        if (falla)
+            vb::Raise(vb::errPathFileAccess, QStringLiteral("No se puede escribir el fichero compuesto"), QString());
     }
     bool booComponerPaginaAnexo(const QString& p_strPagina, const vb::Collection&, const vb::CollectionPtr& p_colListas,
                                 int16_t, bool) override
     {
         llamadas << Llamada{QStringLiteral("booComponerPaginaAnexo"), p_strPagina, QString(), p_colListas};
-        return true;
+        return !falla;
     }
     QList<Llamada> llamadas;
+    // The composed file cannot be written: a normal page raises, an annex page answers False.
+    bool falla = false;
 };
 
 std::shared_ptr<giix::clsCampoImpresion> Campo(const char* tipo, int contador, int ancho = 0)
@@ -303,9 +307,32 @@ TEST_F(PaginaNormal, OtraPaginaQueSigueEnElMismoAnexoAnadeSusFilas)
 TEST_F(PaginaNormal, UnaPaginaAnexaSinFilasNoSeCompone)
 {
     const auto paginaAnexa = Pagina("A1", "S", {Lista("L", 5, 5, "", {Campo("DETALLE", 10, 4)})});
-    impresion.ImprimirPaginaAnexo(doc, paginaAnexa, mac, vb::Collection::New());
-    impresion.ImprimirPaginaAnexo(doc, paginaAnexa, mac, nullptr);
+    EXPECT_TRUE(impresion.ImprimirPaginaAnexo(doc, paginaAnexa, mac, vb::Collection::New()));
+    EXPECT_TRUE(impresion.ImprimirPaginaAnexo(doc, paginaAnexa, mac, nullptr));
     EXPECT_TRUE(doc.llamadas.isEmpty());
+}
+
+// A page that could not be composed answers False, the normal page after its failure's box; one that
+// was composed answers True.
+TEST_F(PaginaNormal, UnaPaginaQueNoSePudoComponerLoDice)
+{
+    mac.Add(kSiete, QStringLiteral("K_10"));
+    const auto pagina = Pagina("P1", "N", {Lista("L", 3, 5, "A1", {Campo("DETALLE", 10, 4)})});
+    const auto paginaAnexa = Pagina("A1", "S", {Lista("L", 5, 5, "", {Campo("DETALLE", 10, 4)})});
+    EXPECT_TRUE(impresion.ImprimirPaginaNormal(doc, pagina, mac, QString(), anexos));
+    EXPECT_TRUE(impresion.ImprimirPaginaAnexo(doc, paginaAnexa, mac, anexos.ItemCollection(QStringLiteral("A1"))));
+
+    testing_support::MessageRecorder rec;
+    rec.Expect(QStringLiteral("No se puede escribir el fichero compuesto"), vb::vbOK,
+               QStringLiteral("Imprimir página normal"));
+    doc.falla = true;
+    vb::Collection otrosAnexos;
+    EXPECT_FALSE(impresion.ImprimirPaginaNormal(doc, pagina, mac, QString(), otrosAnexos));
+    rec.VerifyAllShown();
+    EXPECT_FALSE(
+        impresion.ImprimirPaginaAnexo(doc, paginaAnexa, mac, otrosAnexos.ItemCollection(QStringLiteral("A1"))));
+    EXPECT_EQ(doc.llamadas.size(), 4);
+    EXPECT_EQ(rec.Count(), 1);
 }
 
 // ---- The print engine over the shipped definitions -----------------------------------------------

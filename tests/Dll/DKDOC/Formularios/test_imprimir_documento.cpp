@@ -7,21 +7,28 @@
 #include "DKDOC/Formularios/Subventanas.h"
 #include "DKDOC/Formularios/VentanaDocumento.h"
 #include "DKDOC/clsRectificacion.h"
+#include "DKDOC/clsRecurso.h"
 #include "DKDOC/clsRequerimiento.h"
 #include "Dll/DKDOC/DocumentFixture.h"
 #include "forms/Application.h"
 #include "forms/Controls.h"
 #include "forms/Printer.h"
+#include "support/RecordingOpener.h"
 #include "vb/RuntimeError.h"
 #include "win/ProfileIni.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <functional>
+
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace DKDOC_Formularios;
 
@@ -162,6 +169,72 @@ protected:
     {
         return Imprimir<DKDOC::clsRectificacion, F_RECTIF>("REC", opciones);
     }
+    bool Recurso(const std::function<void(F_IMPRESORA&)>& opciones)
+    {
+        return Imprimir<DKDOC::clsRecurso, F_RECURSO>("REP", opciones);
+    }
+    // A stored appeal with every value its forms collect: the appellant with the bank account and a
+    // representative, the appealed act (a penalty), the guarantees of the suspension (deposit and
+    // insurance) and both texts.
+    void GuardarRecurso()
+    {
+        testing_support::ExecuteIn(
+            escritura,
+            {QStringLiteral(
+                 "INSERT INTO DA_RECURSO (SECUENCIA, REC_NIF, REP_NIF, CODENT, CODSUC, DIGCON, NUMCTA, MODELO, "
+                 "EJERCICIO, PERIODO, PER_DES, CONC_IMP, ORGANO, NUM_LIQ, IMPORTE, LIQ_ING_DEV, PROV_APRE, EMBARGOS, "
+                 "VALORACION, COMPENSA, SANCION, OTROS, DEPOSITO, AVAL, FIANZA, SEGURO, ALEGACION, DOCUMENTACION) "
+                 "VALUES (1, '12345678Z', '00000000T', '2095', '0611', '47', '1234567890', '349', 2012, 2, "
+                 "'PRIMER TRIMESTRE', 'IVA - Declaración recapitulativa de operaciones intracomunitarias', "
+                 "'Servicio', 'LIQ-2013/0457', 12345.67, 'N', 'N', 'N', 'N', 'N', 'S', 'N', 'S', 'N', 'N', 'S', "
+                 "'La sanción no procede.', 'Copia del acta.')"),
+             QStringLiteral("UPDATE DA_PERSONAS SET VIA = 'CALLE MAYOR', NUMERO = '12', PISO = '3', ESCALERA = 'B', "
+                            "PUERTA = 'IZQ', CPO = '48001', MUNICIPIO = 'BILBAO', PROVINCIA = 'BIZKAIA', "
+                            "TELEFONO = '944000001', EMAIL = 'taller@ibarra.example' WHERE NIF = '12345678Z'"),
+             QStringLiteral("INSERT INTO DA_PERSONAS (NIF, NOMBRE, VIA, NUMERO, PISO, ESCALERA, PUERTA, CPO, "
+                            "MUNICIPIO, PROVINCIA, TELEFONO, EMAIL) VALUES ('00000000T', 'GESTORIA ZUBIRI SL', "
+                            "'AVENIDA SABINO ARANA', '5', '1', 'A', 'D', '48013', 'GETXO', 'ARABA', '946111222', "
+                            "'gestoria@zubiri.example')")});
+    }
+    // Checks that the text of a printed appeal holds every value of GuardarRecurso, each where its
+    // caption says, and a mark against the penalty, the deposit and the insurance only.
+    static void ComprobarRecurso(const QString& texto)
+    {
+        const char* const esperados[] = {
+            // The appealed act.
+            R"(X\s*Sanción)",
+            R"(Órgano:\s+Servicio de Tributos de Ostelmark)",
+            R"(Nº de liquidación/expediente:\s+LIQ-2013/0457\s+Importe:\s+12\.345,67)",
+            R"(Concepto impositivo:\s+IVA - Declaración recapitulativa de operaciones intracomunitarias)",
+            R"(Modelo:\s+349\s+Ejercicio:\s+2012\s+Período:\s+PRIMER TRIMESTRE)",
+            // The appellant and the account.
+            R"(NIF:\s+12345678Z\s+Nombre:\s+TALLERES IBARRA SL)",
+            R"(Domicilio:\s+CALLE MAYOR)",
+            R"(Número:\s+12\s+Escalera:\s+B\s+Piso:\s+3\s+Puerta:\s+IZQ\s+C\.P\.:\s+48001)",
+            R"(Municipio:\s+BILBAO\s+Provincia:\s+BIZKAIA)",
+            R"(Teléfono:\s+944000001\s+Correo electrónico:\s+taller@ibarra\.example)",
+            R"(Cuenta bancaria:\s+2095\s+0611\s+47\s+1234567890)",
+            // The representative.
+            R"(NIF:\s+00000000T\s+Nombre:\s+GESTORIA ZUBIRI SL)",
+            R"(Domicilio:\s+AVENIDA SABINO ARANA)",
+            R"(Número:\s+5\s+Escalera:\s+A\s+Piso:\s+1\s+Puerta:\s+D\s+C\.P\.:\s+48013)",
+            R"(Municipio:\s+GETXO\s+Provincia:\s+ARABA)",
+            R"(Teléfono:\s+946111222\s+Correo electrónico:\s+gestoria@zubiri\.example)",
+            // The guarantees, the texts and the signature.
+            R"(X\s*Depósito en dinero efectivo o valores públicos)",
+            R"(X\s*Seguro de caución)",
+            R"(LA SANCION NO PROCEDE\.)",
+            R"(COPIA DEL ACTA\.)",
+            R"(Lugar y fecha:\s+IRUN 01/02/2013)",
+        };
+        for (const char* e : esperados)
+            EXPECT_TRUE(texto.contains(QRegularExpression(QString::fromUtf8(e)))) << e << "\n" << qPrintable(texto);
+        // No other act and no other guarantee is marked.
+        for (const char* sinMarca : {"Liquidación a ingresar o devolver", "Providencia de apremio", "Embargos",
+                                     "Valoración", "Compensación", "Otros", "Aval o fianza solidaria"})
+            EXPECT_FALSE(texto.contains(QRegularExpression(QStringLiteral("X\\s*") + QString::fromUtf8(sinMarca))))
+                << sinMarca;
+    }
     static std::function<void(F_IMPRESORA&)> Aceptar(const QString& lugar, const QString& fecha,
                                                      const QString& copias = QStringLiteral("1"))
     {
@@ -282,14 +355,107 @@ TEST_F(ImpresionDocumento, LasEjecucionesQueNoImprimenNada)
     }));
     // Cancel.
     EXPECT_TRUE(Requerimiento([](F_IMPRESORA& f) { PulsarEn(f.cmd(1)); }));
-    // A document that does not load: no options.
+    // A document that does not load: no options, and the user is told.
+    cajas.Expect(QStringLiteral("No se ha podido leer el documento guardado"), vb::vbOK,
+                 QStringLiteral("Imprimir Documento"));
     EXPECT_FALSE(Requerimiento({}, 7));
+    cajas.VerifyAllShown();
     // A document that fails its checks: its box, no options.
     testing_support::ExecuteIn(escritura, {QStringLiteral("UPDATE DA_REQUERIMIENTO SET EJERCICIO = NULL")});
     cajas.AllowAny();
     EXPECT_FALSE(Requerimiento({}));
     EXPECT_GE(cajas.Count(), 1);
     EXPECT_TRUE(Impresos().isEmpty());
+}
+
+// The appeal prints every value its forms store, each on its line of the first page.
+TEST_F(ImpresionDocumento, ElRecursoImprimeTodoLoQueRecogenSusVentanas)
+{
+    GuardarRecurso();
+    EXPECT_TRUE(Recurso(Aceptar(QStringLiteral("irun"), QStringLiteral("01022013"))));
+    const QStringList impresos = Impresos();
+    ASSERT_EQ(impresos.size(), 1);
+    ComprobarRecurso(impresos[0]);
+    EXPECT_EQ(cajas.Count(), 0);
+}
+
+// The composed file cannot grow (its disk is full): the page is not composed, the run stops with its
+// box and PAN 27, and no copy goes out without the page.
+TEST_F(ImpresionDocumento, UnaPaginaQueNoSePudoComponerDetieneLaImpresion)
+{
+    // The limit on the size of the files the process writes, for the scope; a write past it fails.
+    struct LimiteFicheros {
+        rlimit antes{};
+        void (*senal)(int) = SIG_DFL;
+        bool puesto = false;
+        void Poner(rlim_t bytes)
+        {
+            ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &antes), 0);
+            senal = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit l = antes;
+            l.rlim_cur = bytes;
+            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &l), 0);
+            puesto = true;
+        }
+        ~LimiteFicheros()
+        {
+            if (!puesto)
+                return;
+            setrlimit(RLIMIT_FSIZE, &antes);
+            std::signal(SIGXFSZ, senal);
+        }
+    };
+    const auto aceptar = Aceptar(QStringLiteral("irun"), QStringLiteral("01022013"), QStringLiteral("2"));
+    cajas.Expect(QString(), vb::vbOK, QStringLiteral("Imprimir página normal"));
+    cajas.Expect(QStringLiteral("No se ha podido imprimir el documento"), vb::vbOK,
+                 QStringLiteral("Imprimir Documento"));
+    {
+        LimiteFicheros limite;
+        Requerimiento([&](F_IMPRESORA& f) {
+            aceptar(f);
+            // From here no file grows past a hundred bytes: the composed file takes its first record
+            // (the document's), not a page.
+            limite.Poner(100);
+        });
+    }
+    cajas.VerifyAllShown();
+    EXPECT_TRUE(Impresos().isEmpty());
+}
+
+// On a machine without printers the print options offer the PDF file, chosen: every document is
+// written whole to its PDF of the folder of printed forms and opened once.
+TEST_F(ImpresionDocumento, SinImpresorasCadaDocumentoSeImprimeEnSuPDF)
+{
+    auto previo =
+        forms::SetPrinterProvider(std::make_unique<forms::RecordingPrinterProvider>(QStringList{}, QString()));
+    testing_support::RecordingOpener abiertos;
+    GuardarRecurso();
+    const auto enPDF = [&](F_IMPRESORA& f) {
+        EXPECT_EQ(f.cboImpresoras().ListCount(), 1);
+        EXPECT_EQ(f.cboImpresoras().Text(), QStringLiteral("Fichero PDF"));
+        Aceptar(QStringLiteral("irun"), QStringLiteral("01022013"), QStringLiteral("2"))(f);
+    };
+    EXPECT_TRUE(Requerimiento(enPDF));
+    EXPECT_TRUE(Rectificacion(enPDF));
+    EXPECT_TRUE(Recurso(enPDF));
+    forms::SetPrinterProvider(std::move(previo));
+    const QString carpeta = programa + QStringLiteral("/Zovovovovizo/");
+    EXPECT_EQ(abiertos.Opened(),
+              (QStringList{carpeta + QStringLiteral("REQ000001.pdf"), carpeta + QStringLiteral("REC000001.pdf"),
+                           carpeta + QStringLiteral("REP000001.pdf")}));
+    for (const QString& pdf : abiertos.Opened()) {
+        SCOPED_TRACE(pdf.toStdString());
+        const QString texto = TextoPdf(pdf);
+        // Two copies in one file.
+        EXPECT_EQ(texto.count(QStringLiteral("TALLERES IBARRA SL")), 2);
+        EXPECT_EQ(texto.count(QStringLiteral("IRUN 01/02/2013")), 2);
+    }
+    EXPECT_TRUE(TextoPdf(carpeta + QStringLiteral("REQ000001.pdf"))
+                    .contains(QStringLiteral("LAS FACTURAS SE EMITIERON EN PLAZO.")));
+    ComprobarRecurso(TextoPdf(carpeta + QStringLiteral("REP000001.pdf")));
+    // Nothing went to a printer.
+    EXPECT_TRUE(Impresos().isEmpty());
+    EXPECT_EQ(cajas.Count(), 0);
 }
 
 } // namespace

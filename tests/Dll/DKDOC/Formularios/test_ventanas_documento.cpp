@@ -352,6 +352,54 @@ TEST_F(Ventanas, TextsAreStoredWhenTheEditorIsAcceptedAndNothingWhenItIsCancelle
     EXPECT_EQ(cajas.Count(), 0);
 }
 
+// Another workstation deletes the document while its allegations are edited: the store reaches no
+// row, says so, and the editor stays open with the text; once the row is back, Accept stores it.
+TEST_F(Ventanas, ATextWhoseStoreReachesNoRowIsSaidAndStaysInTheEditor)
+{
+    Subventanas::Instance().Cabecera = [](const QString&, DKDOC::DocumentFrame& d, const QString& idioma,
+                                          const QString&, bool& alta) {
+        DKDOC::PRINCIPAL::booGuardarTexto(QStringLiteral("inicial"), QStringLiteral("REQ_ALEGACION"),
+                                          QStringLiteral("CONTESTACION"), QStringLiteral("CONT_CON_ALEG"), d, idioma,
+                                          alta);
+        return !alta;
+    };
+    const auto filas = [&] {
+        return testing_support::ReadRows(escritura, QStringLiteral("SELECT ALEGACION FROM DA_REQUERIMIENTO"));
+    };
+    cajas.Expect(QStringLiteral("Los datos ya no están en la base de datos"), vb::vbOK, QStringLiteral("TZK"));
+    bool abierto = false;
+    QString texto;
+    Abrir(QStringLiteral("F_REQUER"), QStringLiteral("C"), [&](VentanaDocumento& v) {
+        Pulsar(v.cmd(0));
+        ASSERT_EQ(filas(), QStringList{QStringLiteral("inicial")});
+        Pulsar(v.cmd(1));
+        CuandoVisible<F_ALEG_DOCU>(QStringLiteral("F_ALEG_DOCU"), [&](F_ALEG_DOCU& e) {
+            testing_support::ExecuteIn(escritura, {QStringLiteral("DELETE FROM DA_REQUERIMIENTO")});
+            auto* edit = e.txtMemo().Edit();
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Delete);
+            QTest::keyClicks(edit, QStringLiteral("alegamos en plazo"));
+            Pulsar(e.cmd(0));
+            abierto = e.IsLoaded() && e.IsVisible();
+            texto = e.txtMemo().Text();
+            EXPECT_EQ(cajas.Count(), 1);
+            EXPECT_FALSE(e.booAceptar);
+            // The row is back: the same text is accepted again and stored.
+            testing_support::ExecuteIn(escritura,
+                                       {QStringLiteral("INSERT INTO DA_REQUERIMIENTO (SECUENCIA) VALUES (1)")});
+            Pulsar(e.cmd(0));
+            EXPECT_FALSE(e.IsLoaded());
+        });
+        Pulsar(v.cmd(2));
+    });
+    EXPECT_TRUE(abierto);
+    EXPECT_EQ(texto, QStringLiteral("alegamos en plazo"));
+    EXPECT_EQ(filas(), QStringList{QStringLiteral("alegamos en plazo")});
+    cajas.VerifyAllShown();
+    EXPECT_EQ(cajas.Count(), 1);
+}
+
 TEST_F(Ventanas, TheEditorShowsTheStoredText)
 {
     Subventanas::Instance().Cabecera = [](const QString&, DKDOC::DocumentFrame& d, const QString& idioma,

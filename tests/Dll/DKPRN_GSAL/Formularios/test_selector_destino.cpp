@@ -62,6 +62,58 @@ TEST(SelectorDestino, TheSharedTableWithTheCaptionsOfTheMessageTable)
     EXPECT_EQ(cajas.Count(), 0);
 }
 
+// A drive the lists cannot move to asks, with the disk message and the drive, whether to try again:
+// Retry tries again under the hourglass, Cancel puts the drive list back on the folder shown, which
+// stays. Other run-time errors are shown under the print module's titles.
+TEST(SelectorDestino, AFailedDriveChangeOffersRetryAndCancelPutsTheDriveListBack)
+{
+    ScratchDir dir;
+    MessageRecorder cajas;
+    dkprn_test::TrabajoImpresion trabajo{dir};
+    // A volume no longer mounted (path not found, 307) and one that is no folder (not ready, 306).
+    const QString desmontado = dir.file(QStringLiteral("desmontado"));
+    const QString fichero = dir.file(QStringLiteral("fichero"));
+    testing_support::WriteBytes(fichero, "x");
+    const struct Caso {
+        QString unidad;
+        QString mensaje;
+    } casos[] = {{desmontado, QStringLiteral("No se encuentra la ruta de destino: ")},
+                 {fichero, QStringLiteral("La unidad de destino no está preparada: ")}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.unidad.toStdString());
+        F_SELECDIRECT f;
+        f.GestorMensajes = trabajo.mensajes;
+        f.strArchivoDefecto = dir.path();
+        f.Load();
+        const QString unidadInicial = f.DriveListBox().Drive();
+        ASSERT_FALSE(unidadInicial.isEmpty());
+        f.DriveListBox().AddItem(c.unidad);
+        forms::Screen::SetMousePointer(forms::vbDefault);
+        cajas.Expect(c.mensaje + c.unidad, vb::vbRetry, QStringLiteral("Drive Change"));
+        cajas.Expect(c.mensaje + c.unidad, vb::vbCancel, QStringLiteral("Drive Change"));
+        f.DriveListBox().SetListIndex(f.DriveListBox().ListCount() - 1);
+        cajas.VerifyAllShown();
+        for (const auto& caja : cajas.Boxes())
+            EXPECT_EQ(caja.style, int(vb::vbRetryCancel | vb::vbCritical));
+        EXPECT_EQ(f.DriveListBox().Drive(), unidadInicial);
+        EXPECT_EQ(f.DirPath(), dir.path());
+        EXPECT_EQ(f.Lbl(1).Caption(), dir.path());
+        EXPECT_EQ(forms::Screen::MousePointer(), int(forms::vbDefault));
+        cajas.Clear();
+        f.Unload();
+    }
+
+    // The shared chooser's own titles are not the print module's.
+    F_SELECDIRECT f;
+    f.strArchivoDefecto = dir.path();
+    f.Load();
+    cajas.ExpectInput(QStringLiteral("Escriba el nombre de la nueva carpeta"), QStringLiteral("falta/dentro"));
+    cajas.Expect(QString(), vb::vbOK, QStringLiteral("CmdCrearCarpeta_Click"));
+    f.cmd(2).PerformClick();
+    cajas.VerifyAllShown();
+    f.Unload();
+}
+
 class CopiaElegida : public testing::Test {
 protected:
     void SetUp() override
