@@ -5,6 +5,8 @@
 #include "vb/MessageService.h"
 #include "vb/RuntimeError.h"
 
+#include <array>
+
 namespace FuncionesBasicas {
 
 namespace {
@@ -74,6 +76,42 @@ QChar ConvertirAlto(int c)
     return u' ';
 }
 
+// The host character of a Windows-1252 code under the options.
+QChar ConvertirCodigo(int c, bool p_booAsterisco, bool p_booParentesis, bool p_booAlmohadilla, bool p_booMayusculas)
+{
+    if (c >= 128)
+        return ConvertirAlto(c);
+    if (c <= 31 || c == 34 || c == 39 || c == 91 || c == 93 || c == 94 || c == 96 || c >= 123)
+        return u' ';
+    if (c == '#' && p_booAlmohadilla)
+        return u' ';
+    if (c == '*' && p_booAsterisco)
+        return u' ';
+    if (c == '<' && p_booParentesis)
+        return u'(';
+    if (c == '>' && p_booParentesis)
+        return u')';
+    if (c >= 'a' && c <= 'z' && p_booMayusculas)
+        return QChar(c - 32);
+    return QChar(c);
+}
+
+// The host characters of the codes below 128 under each set of options (asterisk 1, brackets 2, hash
+// 4, capitals 8).
+const QChar* TablaAscii(bool p_booAsterisco, bool p_booParentesis, bool p_booAlmohadilla, bool p_booMayusculas)
+{
+    static const auto tablas = [] {
+        std::array<std::array<QChar, 128>, 16> t{};
+        for (int o = 0; o < 16; ++o)
+            for (int c = 0; c < 128; ++c)
+                t[size_t(o)][size_t(c)] = ConvertirCodigo(c, o & 1, o & 2, o & 4, o & 8);
+        return t;
+    }();
+    return tablas[size_t((p_booAsterisco ? 1 : 0) | (p_booParentesis ? 2 : 0) | (p_booAlmohadilla ? 4 : 0) |
+                         (p_booMayusculas ? 8 : 0))]
+        .data();
+}
+
 } // namespace
 
 bool booConvertir_Cadena_HOST(QString& p_strCadena, bool p_booAsterisco, bool p_booParentesis, bool p_booAlmohadilla,
@@ -81,25 +119,19 @@ bool booConvertir_Cadena_HOST(QString& p_strCadena, bool p_booAsterisco, bool p_
 {
     bool correcto = true;
     const qsizetype largo = p_strCadena.size();
+    QChar* texto = p_strCadena.data();
+    const QChar* ascii = TablaAscii(p_booAsterisco, p_booParentesis, p_booAlmohadilla, p_booMayusculas);
     for (qsizetype i = 0; i < largo; ++i) {
+        // A character below 128 is converted by its code alone, which cannot fail; a record is mostly
+        // such characters, and a trap for each would cost more than the conversion.
+        const char16_t u = texto[i].unicode();
+        if (u < 128) {
+            texto[i] = ascii[u];
+            continue;
+        }
         if (!vb::Trap(vb::Componente(), QStringLiteral("booConvertir_Cadena_HOST"), [&] {
-                const int c = CodigoAnsi(p_strCadena[i]);
-                QChar r = QChar(c);
-                if (c >= 128)
-                    r = ConvertirAlto(c);
-                else if (c <= 31 || c == 34 || c == 39 || c == 91 || c == 93 || c == 94 || c == 96 || c >= 123)
-                    r = u' ';
-                else if (c == '#' && p_booAlmohadilla)
-                    r = u' ';
-                else if (c == '*' && p_booAsterisco)
-                    r = u' ';
-                else if (c == '<' && p_booParentesis)
-                    r = u'(';
-                else if (c == '>' && p_booParentesis)
-                    r = u')';
-                else if (c >= 'a' && c <= 'z' && p_booMayusculas)
-                    r = QChar(c - 32);
-                p_strCadena[i] = r;
+                texto[i] = ConvertirCodigo(CodigoAnsi(texto[i]), p_booAsterisco, p_booParentesis, p_booAlmohadilla,
+                                           p_booMayusculas);
             }))
             correcto = false;
     }

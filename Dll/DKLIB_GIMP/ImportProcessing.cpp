@@ -7,7 +7,11 @@
 #include "vb/CodePage.h"
 #include "vb/Conversions.h"
 
+#include <QFileInfo>
+
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace DKLIB_GIMP {
 
@@ -16,6 +20,7 @@ void ImportProcessing::Iniciar(const vb::Collection& p_colEntidades, const QStri
     mcolDatos = vb::Collection::New();
     lngRegistrosLog = 0;
     booErroresRevisar = false;
+    booLogFallido = false;
     mbooExiste = false;
     mbooHayDatos = false;
     m_lngContador = 0;
@@ -36,8 +41,11 @@ void ImportProcessing::Iniciar(const vb::Collection& p_colEntidades, const QStri
     }
     m_claves.assign(m_entidades.size(), QString());
     colContadores.assign(m_entidades.size(), Contadores{});
-    if (!m_strFicheroLog.isEmpty())
-        VUV_FIC::booBorrarFichero(m_strFicheroLog);
+    if (!m_strFicheroLog.isEmpty()) {
+        const QFileInfo log(m_strFicheroLog);
+        if ((log.exists() || log.isSymLink()) && !VUV_FIC::booBorrarFichero(m_strFicheroLog))
+            booLogFallido = true;
+    }
 }
 
 int ImportProcessing::lngEntidadDeFormato(const QString& p_strFormato) const
@@ -105,11 +113,11 @@ QByteArray ImportProcessing::EntradaLog(int64_t p_lngNumero, const QString& p_st
 void ImportProcessing::RegistrarErrores(const QString& p_strRegistro, vb::Collection& p_colErrores)
 {
     ++lngRegistrosLog;
-    // A log that cannot be written loses its entries silently.
-    if (lngRegistrosLog <= kMaximoLog && !m_strFicheroLog.isEmpty()) {
+    if (lngRegistrosLog <= kMaximoLog && !m_strFicheroLog.isEmpty() && !booLogFallido) {
         QFile log(m_strFicheroLog);
-        if (log.open(QIODevice::WriteOnly | QIODevice::Append))
-            log.write(EntradaLog(lngRegistrosLog, p_strRegistro, p_colErrores));
+        const QByteArray entrada = EntradaLog(lngRegistrosLog, p_strRegistro, p_colErrores);
+        if (!log.open(QIODevice::WriteOnly | QIODevice::Append) || log.write(entrada) != entrada.size() || !log.flush())
+            booLogFallido = true;
     }
     p_colErrores.Clear();
 }
@@ -156,14 +164,20 @@ bool ImportFileReader::Rellenar()
 {
     if (m_fin)
         return false;
-    const QByteArray trozo = m_fichero.read(1 << 16);
-    if (trozo.isEmpty()) {
+    // The bytes not read yet move to the front and the next part of the file is read behind them, in
+    // the same buffer: no buffer is made anew for each part.
+    constexpr qsizetype kTrozo = 1 << 16;
+    const qsizetype resto = m_buffer.size() - m_posicion;
+    if (resto > 0 && m_posicion > 0)
+        std::memmove(m_buffer.data(), m_buffer.constData() + m_posicion, size_t(resto));
+    m_posicion = 0;
+    m_buffer.resize(resto + kTrozo);
+    const qint64 leidos = m_fichero.read(m_buffer.data() + resto, kTrozo);
+    m_buffer.resize(resto + std::max<qint64>(leidos, 0));
+    if (leidos <= 0) {
         m_fin = true;
         return false;
     }
-    m_buffer.remove(0, m_posicion);
-    m_posicion = 0;
-    m_buffer.append(trozo);
     return true;
 }
 
@@ -177,8 +191,9 @@ QString ImportFileReader::LeerLinea()
     qsizetype fin = -1;
     qsizetype desde = m_posicion;
     for (;;) {
+        const char* bytes = m_buffer.constData();
         for (qsizetype k = desde; k < m_buffer.size(); ++k)
-            if (m_buffer[k] == '\r' || m_buffer[k] == '\n') {
+            if (bytes[k] == '\r' || bytes[k] == '\n') {
                 fin = k;
                 break;
             }
@@ -189,17 +204,19 @@ QString ImportFileReader::LeerLinea()
             break;
         desde += m_posicion;
     }
+    // The line is decoded where it lies in the buffer, without a copy of its bytes.
+    const qsizetype hasta = fin < 0 ? m_buffer.size() : fin;
+    const QString linea =
+        vb::CodePage::FromWindows1252(QByteArray::fromRawData(m_buffer.constData() + m_posicion, hasta - m_posicion));
     if (fin < 0) {
-        const QString linea = vb::CodePage::FromWindows1252(m_buffer.mid(m_posicion));
         m_posicion = m_buffer.size();
         return linea;
     }
-    const QString linea = vb::CodePage::FromWindows1252(m_buffer.mid(m_posicion, fin - m_posicion));
     m_posicion = fin + 1;
-    if (m_buffer[fin] == '\r') {
+    if (m_buffer.at(fin) == '\r') {
         if (m_posicion >= m_buffer.size())
             Rellenar();
-        if (m_posicion < m_buffer.size() && m_buffer[m_posicion] == '\n')
+        if (m_posicion < m_buffer.size() && m_buffer.at(m_posicion) == '\n')
             ++m_posicion;
     }
     return linea;

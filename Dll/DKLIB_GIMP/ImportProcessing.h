@@ -29,7 +29,8 @@ public:
     static constexpr int64_t kMaximoLog = 500;
 
     // Starts a run over the entities (clsEntidad, in the manager's order): no kept records, every
-    // counter 0, keys counted again from 1, the log file deleted.
+    // counter 0, keys counted again from 1, the log file deleted (a log that is there and cannot be
+    // deleted counts as a log that cannot be written: its entries are another run's).
     void Iniciar(const vb::Collection& p_colEntidades, const QString& p_strFicheroLog);
 
     int Entidades() const { return int(m_entidades.size()); }
@@ -49,7 +50,7 @@ public:
     void AlmacenarDato(const vb::CollectionPtr& p_colMac, int i, const QString& p_strClave,
                        const QString& p_strClavePadre);
     // Counts a record ending with errors and writes its log entry while fewer than 501 were logged;
-    // empties the error list either way.
+    // empties the error list either way. A log entry that cannot be written sets booLogFallido.
     void RegistrarErrores(const QString& p_strRegistro, vb::Collection& p_colErrores);
 
     // The data collection of an item for the importer: its values, then those of its parents up to
@@ -62,6 +63,8 @@ public:
     // Records that ended with errors: the closing row's counter.
     int64_t lngRegistrosLog = 0;
     bool booErroresRevisar = false;
+    // The log of this run could not be written whole: it does not show every logged record.
+    bool booLogFallido = false;
     bool mbooExiste = false;
     bool mbooHayDatos = false;
 

@@ -57,6 +57,7 @@ const QStringList& MessageKeys()
         QStringLiteral("M_FORMATO_NO_TRATABLE"),
         QStringLiteral("M_FORMATO_NO_TRATABLE_BIS"),
         QStringLiteral("M_FORMATO_NO_TRATABLE_ESPECIAL"),
+        QStringLiteral("M_ERROR_LOG"),
         QStringLiteral("M_IMPORTANDO"),
         QStringLiteral("M_FINAL_IMPORTACION"),
         // The error tree and its window.

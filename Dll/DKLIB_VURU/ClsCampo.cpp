@@ -95,7 +95,7 @@ QString strTextoValor(const QVariant& p_varValor)
     return vb::CStr(p_varValor);
 }
 
-bool booEsNumerico(const QString& p_strTexto)
+bool booEsNumerico(QStringView p_strTexto)
 {
     for (QChar c : p_strTexto)
         if (!esDigito(c))
@@ -103,14 +103,14 @@ bool booEsNumerico(const QString& p_strTexto)
     return true;
 }
 
-bool booEsNumeroConSigno(const QString& p_strTexto)
+bool booEsNumeroConSigno(QStringView p_strTexto)
 {
     if (p_strTexto.size() < 2 || (p_strTexto[0] != u'+' && p_strTexto[0] != u'-'))
         return false;
     return booEsNumerico(p_strTexto.mid(1));
 }
 
-bool booEsNumeroN(const QString& p_strTexto)
+bool booEsNumeroN(QStringView p_strTexto)
 {
     if (p_strTexto.size() < 2)
         return false;
@@ -121,7 +121,7 @@ bool booEsNumeroN(const QString& p_strTexto)
 }
 
 namespace {
-bool esDecimal(const QString& texto, int decimales, bool conSigno)
+bool esDecimal(QStringView texto, int decimales, bool conSigno)
 {
     if (texto.isEmpty())
         return true;
@@ -144,12 +144,12 @@ bool esDecimal(const QString& texto, int decimales, bool conSigno)
 }
 } // namespace
 
-bool booEsDecimalConSigno(const QString& p_strTexto, int p_intDecimales)
+bool booEsDecimalConSigno(QStringView p_strTexto, int p_intDecimales)
 {
     return esDecimal(p_strTexto, p_intDecimales, true);
 }
 
-bool booEsDecimalSinSigno(const QString& p_strTexto, int p_intDecimales)
+bool booEsDecimalSinSigno(QStringView p_strTexto, int p_intDecimales)
 {
     return esDecimal(p_strTexto, p_intDecimales, false);
 }
@@ -564,7 +564,7 @@ bool ClsCampo::booImportable() const
 
 // ---- Values for a record being built ---------------------------------------------------------------
 
-bool ClsCampo::booObligatorioConValor(const QString& p_strValor) const
+bool ClsCampo::booObligatorioConValor(QStringView p_strValor) const
 {
     return !m_booObligatorio || !p_strValor.isEmpty();
 }
@@ -846,32 +846,43 @@ bool ClsCampo::booVerificarRegistro(const QString& p_strRegistro, int32_t p_lngF
 {
     bool correcto = true;
     const bool sinFallo = vb::Trap(m_componente, Titulo<u"Verificar Registro_Campo">(), [&] {
-        const QString b = QStringLiteral(" ");
-        const QString bruto = strExtraerValor(p_strRegistro, p_lngFila);
-        const QString lugar = b + m_strNombreCampo + b + QString::number(lngPosicionInicial(p_lngFila));
+        // The field's characters are looked at where they lie in the record (as strExtraerValor takes
+        // them): a copy is made only for the text of an error.
+        const int32_t posicion = lngPosicionInicial(p_lngFila);
+        const int32_t largo = lngLongRealCampo();
+        QStringView bruto;
+        if (posicion >= 1 && largo >= -1 && posicion <= p_strRegistro.size())
+            bruto = largo < 0 ? QStringView(p_strRegistro).mid(posicion - 1)
+                              : QStringView(p_strRegistro).mid(posicion - 1, largo);
+        // Where the field lies, for the text of an error: made only when there is one, as a record is
+        // verified field by field many times over.
+        const auto lugar = [&] {
+            return QStringLiteral(" ") + m_strNombreCampo + QStringLiteral(" ") + QString::number(posicion);
+        };
 
         if (!booObligatorioConValor(bruto)) {
             correcto = false;
             AnotarError(p_colErrores, p_Informe, p_lngFila,
                         QStringLiteral("El campo ") + m_strNombreCampo +
                             QStringLiteral(" es obligatorio. No tiene valor."),
-                        bruto, IInformeErrores::kFaltaObligatorio, QStringLiteral("Falta dato obligatorio"));
+                        bruto.toString(), IInformeErrores::kFaltaObligatorio, QStringLiteral("Falta dato obligatorio"));
         }
 
         const QString prefijo = strPrefijoTipo(), sufijo = strSufijoTipo();
-        const QString parteprefijo = bruto.left(prefijo.size());
-        const QString partesufijo = sufijo.isEmpty() ? QString() : bruto.right(sufijo.size());
-        const QString nucleo = bruto.mid(prefijo.size(), qMax<qsizetype>(0, m_intLongCampo));
+        const QStringView parteprefijo = bruto.left(prefijo.size());
+        const QStringView partesufijo = sufijo.isEmpty() ? QStringView() : bruto.right(sufijo.size());
+        const QStringView nucleo = bruto.mid(prefijo.size(), qMax<qsizetype>(0, m_intLongCampo));
         if (parteprefijo != prefijo) {
             correcto = false;
             AnotarError(p_colErrores, p_Informe, p_lngFila,
-                        QStringLiteral("El prefijo de campo no es correcto") + lugar, nucleo,
+                        QStringLiteral("El prefijo de campo no es correcto") + lugar(), nucleo.toString(),
                         IInformeErrores::kPrefijoSufijo, QStringLiteral("El prefijo del campo no es correcto"));
         }
         if (partesufijo != sufijo) {
             correcto = false;
-            AnotarError(p_colErrores, p_Informe, p_lngFila, QStringLiteral("El sufijo de campo no es correcto") + lugar,
-                        nucleo, IInformeErrores::kPrefijoSufijo, QStringLiteral("El sufijo del campo no es correcto"));
+            AnotarError(p_colErrores, p_Informe, p_lngFila,
+                        QStringLiteral("El sufijo de campo no es correcto") + lugar(), nucleo.toString(),
+                        IInformeErrores::kPrefijoSufijo, QStringLiteral("El sufijo del campo no es correcto"));
         }
 
         const QString tipo = strTipoFormateo();
@@ -897,8 +908,8 @@ bool ClsCampo::booVerificarRegistro(const QString& p_strRegistro, int32_t p_lngF
         }
         if (!contenido) {
             correcto = false;
-            AnotarError(p_colErrores, p_Informe, p_lngFila, frase + lugar, nucleo, IInformeErrores::kContenidoErroneo,
-                        descripcion);
+            AnotarError(p_colErrores, p_Informe, p_lngFila, frase + lugar(), nucleo.toString(),
+                        IInformeErrores::kContenidoErroneo, descripcion);
         }
     });
     return sinFallo && correcto;

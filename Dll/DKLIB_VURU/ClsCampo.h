@@ -12,6 +12,7 @@
 #include "vb/ErrorTrap.h"
 
 #include <QString>
+#include <QStringView>
 #include <cstdint>
 
 namespace DKLIB_VURU {
@@ -117,7 +118,7 @@ private:
                                   QString& p_strTexto) const;
     bool booDescomponerNumero(const QString& p_strTexto, const QString& p_strSeparador, QString& p_strSigno,
                               QString& p_strEnteros, QString& p_strDecimales) const;
-    bool booObligatorioConValor(const QString& p_strValor) const;
+    bool booObligatorioConValor(QStringView p_strValor) const;
     void MensajeObligatorio(const QString& p_strTitulo) const;
     void AnotarError(vb::Collection& p_colErrores, IInformeErrores* p_Informe, int32_t p_lngFila,
                      const QString& p_strError, const QString& p_strValor, int32_t p_lngTipo,
@@ -148,11 +149,11 @@ private:
 QString strTextoValor(const QVariant& p_varValor);
 
 // The content tests on a field's text (a digit is "0" to "9").
-bool booEsNumerico(const QString& p_strTexto);
-bool booEsNumeroConSigno(const QString& p_strTexto);
-bool booEsNumeroN(const QString& p_strTexto);
-bool booEsDecimalConSigno(const QString& p_strTexto, int p_intDecimales);
-bool booEsDecimalSinSigno(const QString& p_strTexto, int p_intDecimales);
+bool booEsNumerico(QStringView p_strTexto);
+bool booEsNumeroConSigno(QStringView p_strTexto);
+bool booEsNumeroN(QStringView p_strTexto);
+bool booEsDecimalConSigno(QStringView p_strTexto, int p_intDecimales);
+bool booEsDecimalSinSigno(QStringView p_strTexto, int p_intDecimales);
 // Leading zeros (trailing ones) turned to nothing, keeping the last (first) character: "0012" -> "12",
 // "000" -> "0"; "500" -> "5".
 QString strQuitarCerosIzquierda(const QString& p_strTexto);

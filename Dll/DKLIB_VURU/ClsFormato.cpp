@@ -71,6 +71,7 @@ bool ClsFormato::booAgregarCampo(const vb::Collection& p_Datos, const QString& p
         auto c = std::make_shared<ClsCampo>(m_componente);
         if (!c->booAsignarPropiedades(p_Datos, p_strFormato, p_strTablaBD))
             return false;
+        m_booDefinidores = false;
         m_colCampos.Add(vb::ToVariant(vb::ObjectPtr(c)), c->strNombreCampo(),
                         p_strAntesDe.isEmpty() ? QVariant() : QVariant(p_strAntesDe));
         return true;
@@ -84,6 +85,7 @@ void ClsFormato::AgregarTabla(const std::shared_ptr<clsTabla>& p_Tabla)
             vb::Raise(vb::errObjectRequired);
         if (p_Tabla->strNombre().isEmpty())
             return;
+        m_booDefinidores = false;
         m_colCampos.Add(vb::ToVariant(vb::ObjectPtr(p_Tabla)), p_Tabla->strNombre());
     });
 }
@@ -102,6 +104,7 @@ void ClsFormato::AgregarCampoTabla(const QString& p_strTabla, const vb::Collecti
 void ClsFormato::AgregarCampoVacio(const QString& p_strAntesDe)
 {
     vb::Trap(m_componente, Titulo<u"Agregar Vacío">(), [&] {
+        m_booDefinidores = false;
         try {
             m_colCampos.Add(vb::ToVariant(vb::ObjectPtr(std::make_shared<ClsCampo>(m_componente))), kVacio,
                             QVariant(p_strAntesDe));
@@ -121,6 +124,7 @@ bool ClsFormato::booBorrarCampo(const QString& p_strNombre)
                             vb::vbInformation, QStringLiteral("Error del Campo"));
         return false;
     }
+    m_booDefinidores = false;
     m_colCampos.Remove(nombre);
     return true;
 }
@@ -145,16 +149,22 @@ bool ClsFormato::booAgregar_LngIni_Campos()
 bool ClsFormato::booIdentificarRegistro(const QString& p_strRegistro) const
 {
     return vb::Trap(m_componente, Titulo<u"Identificar Registro">(), false, [&] {
-        for (int i = 1; i <= m_colCampos.Count(); ++i) {
-            const auto it = item(i);
-            if (!esCampo(it))
-                continue;
-            const auto c = comoCampo(it);
-            if (!c->booDefineTipo())
-                continue;
+        if (!m_booDefinidores) {
+            std::vector<std::shared_ptr<ClsCampo>> definidores;
+            for (int i = 1; i <= m_colCampos.Count(); ++i) {
+                const auto it = item(i);
+                if (!esCampo(it))
+                    continue;
+                auto c = comoCampo(it);
+                if (c->booDefineTipo())
+                    definidores.push_back(std::move(c));
+            }
+            m_definidores = std::move(definidores);
+            m_booDefinidores = true;
+        }
+        for (const auto& c : m_definidores)
             if (vb::Trim(vb::UCase(c->strCampoCiego())) != vb::Trim(vb::UCase(c->strExtraerValor(p_strRegistro, 0))))
                 return false;
-        }
         return true;
     });
 }

@@ -14,6 +14,7 @@
 #include <QVariant>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace DKLIB_VURU {
 
@@ -23,8 +24,12 @@ public:
 
     const QString& strNombre() const { return m_strNombre; }
     void setStrNombre(const QString& p_strNombre);
-    // The live item collection.
-    vb::Collection& colCampos() { return m_colCampos; }
+    // The live item collection; the format no longer trusts what it knew of its fields.
+    vb::Collection& colCampos()
+    {
+        m_booDefinidores = false;
+        return m_colCampos;
+    }
     const vb::Collection& colCampos() const { return m_colCampos; }
     // The record length: the real lengths of the fields and the room of the tables; failures add nothing.
     int32_t lnglongitud() const;
@@ -85,6 +90,10 @@ private:
     QString m_strNombre;
     vb::Collection m_colCampos;
     int32_t m_intCamposVacios = 0;
+    // The fields that define the record type, in their order: found once, and again after any change
+    // of the items, as every record read is identified against each format.
+    mutable std::vector<std::shared_ptr<ClsCampo>> m_definidores;
+    mutable bool m_booDefinidores = false;
 };
 
 using ClsFormatoPtr = std::shared_ptr<ClsFormato>;

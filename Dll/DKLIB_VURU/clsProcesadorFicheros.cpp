@@ -332,7 +332,12 @@ bool clsProcesadorFicheros::booFTO_MAC(const QString& p_strRegistro, vb::Collect
             if (f)
                 p_strFormato = f->strNombre();
         }
-        return f && f->booCargar_Maestro(p_strRegistro, p_colMaestro, QStringLiteral("MAC"));
+        if (!f)
+            return false;
+        // One value for each field at most: the collection is made with room for them all at once
+        // rather than grown field by field.
+        p_colMaestro.Reserve(f->colCampos().Count());
+        return f->booCargar_Maestro(p_strRegistro, p_colMaestro, QStringLiteral("MAC"));
     });
 }
 
@@ -483,6 +488,40 @@ QString clsProcesadorFicheros::strCorregirErroresFormato(const QString& p_strReg
         informe.InformeModificaciones(p_colModificaciones);
         return informe.strRegistroCorregido;
     });
+}
+
+bool clsProcesadorFicheros::booCorregirYVerificarRegistro(QString& p_strRegistro, const QString& p_strFormato,
+                                                          vb::Collection& p_colModificaciones,
+                                                          vb::Collection& p_colErrores) const
+{
+    const vb::ErrorHandler& titulo = Titulo<u"strCorregirErroresFormato">();
+    ClsFormatoPtr f;
+    if (vb::Trap(m_componente, titulo, [&] { f = formato(p_strFormato); })) {
+        // The correction's pass verifies the record as it is; when it corrects nothing, its texts and
+        // its answer are those of the verification.
+        vb::Collection errores;
+        bool correcto = false;
+        bool verificado = false;
+        vb::Trap(m_componente, titulo, [&] {
+            clsInformeErrores informe(m_componente);
+            informe.Inicializar(f->strNombre(), p_strRegistro);
+            correcto = f->booVerificarRegistro(p_strRegistro, errores, &informe, true);
+            if (informe.lngCorregidos() == 0) {
+                verificado = true;
+                return;
+            }
+            informe.InformeModificaciones(p_colModificaciones);
+            if (!informe.strRegistroCorregido.isEmpty())
+                p_strRegistro = informe.strRegistroCorregido;
+        });
+        if (verificado) {
+            for (const QVariant& e : errores)
+                p_colErrores.Add(e);
+            return correcto;
+        }
+    }
+    QString formatoNombre = p_strFormato;
+    return booVerificarRegistro_Extendida(p_strRegistro, p_colErrores, formatoNombre);
 }
 
 bool clsProcesadorFicheros::booFTO_VerificarRegistro(const QString& p_strRegistro, vb::Collection& p_Errores,

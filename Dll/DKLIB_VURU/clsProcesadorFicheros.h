@@ -87,6 +87,11 @@ public:
     // record unchanged when nothing was corrected; "" when the format is not loaded.
     QString strCorregirErroresFormato(const QString& p_strRegistro, const QString& p_strFormato,
                                       vb::Collection& p_colModificaciones) const;
+    // strCorregirErroresFormato and then booVerificarRegistro_Extendida of the named format: a result
+    // that is not empty replaces the record, and the record is verified. A record that needed no
+    // correction is verified by the correction's own pass, not a second time.
+    bool booCorregirYVerificarRegistro(QString& p_strRegistro, const QString& p_strFormato,
+                                       vb::Collection& p_colModificaciones, vb::Collection& p_colErrores) const;
     // The record against the named format, digits of "NUM" fields checked: False, with the checks'
     // texts and then "El registro no pertenece ...", when the format is not loaded or a check fails.
     bool booFTO_VerificarRegistro(const QString& p_strRegistro, vb::Collection& p_Errores,

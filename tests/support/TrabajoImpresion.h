@@ -1,11 +1,10 @@
 #pragma once
 // What the print job's driver tests and benchmarks share: a recording output stage (the real presenter
-// and field validator, scripted answers for the outputs, each output call written down in order), a
-// scripted progress window that can cancel after a number of lines, and a generator of data files in
-// the shipped record formats (presenter "0" and "6", declarant "1" and "8", operations "2" and
-// rectifications "9"). Links DKPRN_Trabajo; header only.
+// and field validator, scripted answers for the outputs, each output call written down in order) and a
+// generator of data files in the shipped record formats (presenter "0" and "6", declarant "1" and "8",
+// operations "2" and rectifications "9"); the progress window is support/ProgresoGrabado.h. Links
+// DKPRN_Trabajo; header only.
 #include "DKLIB_VURU/clsProcesadorFicheros.h"
-#include "DKPRN_GPRO/IGestorProgreso.h"
 #include "Trabajo/FuncionesEspecialesObjetos.h"
 #include "Trabajo/IPresentacion.h"
 #include "Trabajo/clsDeclaracion.h"
@@ -43,8 +42,10 @@ public:
     // The output members called, in order.
     QStringList Llamadas;
     bool booExistePresentadorVisto = false;
-    // The support lines of every declaration, read before Terminar ends them.
+    // The support lines of every declaration, read before Terminar ends them unless switched off (a
+    // benchmark times the job, not this reading).
     QStringList LineasSoporte;
+    bool booLeerLineasSoporte = true;
 
     QString strReferencia() override
     {
@@ -105,7 +106,7 @@ public:
         while (colDeclaraciones->Count() > 0) {
             if (auto d = vb::ToObjectAs<DKPRN_Trabajo::clsDeclaracion>(colDeclaraciones->Item(1))) {
                 QFile soporte(d->strFicheroDisco);
-                if (soporte.open(QIODevice::ReadOnly))
+                if (booLeerLineasSoporte && soporte.open(QIODevice::ReadOnly))
                     LineasSoporte << vb::CodePage::FromWindows1252(soporte.readAll())
                                          .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
                 d->Terminar();
@@ -123,34 +124,6 @@ private:
         return Respuestas.value(miembro, true);
     }
     int32_t lngNumReg = 0;
-};
-
-// ---- Scripted progress window ---------------------------------------------------------------------
-
-class ProgresoGuion : public DKPRN_GPRO::IGestorProgreso {
-public:
-    // Cancels once this many lines were read (the reading asks before and after each line); -1 never.
-    int intCancelarTrasLineas = -1;
-    int intPreguntas = 0;
-    vb::Currency curValor;
-    QStringList Procesos;
-    QString strTitulo, strGeneral, strCancelacion, strIdiomaVisto;
-    bool booMostrado = false;
-
-    void strIdioma(const QString& p) override { strIdiomaVisto = p; }
-    void Mostrar() override { booMostrado = true; }
-    void strProcesoEnCurso(const QString& p) override { Procesos << p; }
-    void strIconoAplicacion(const QString&) override {}
-    void curProgreso(vb::Currency p) override { curValor = p; }
-    vb::Currency curProgreso() override { return curValor; }
-    void strTituloProceso(const QString& p) override { strTitulo = p; }
-    void strProcesoGeneral(const QString& p) override { strGeneral = p; }
-    void strMensajeCancelacion(const QString& p) override { strCancelacion = p; }
-    bool booCancelado() override
-    {
-        ++intPreguntas;
-        return intCancelarTrasLineas >= 0 && intPreguntas > 2 * intCancelarTrasLineas;
-    }
 };
 
 // ---- Data files in the shipped formats -------------------------------------------------------------

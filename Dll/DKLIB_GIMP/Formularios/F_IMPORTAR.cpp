@@ -31,6 +31,8 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace DKLIB_GIMP_Formularios {
 
@@ -838,6 +840,11 @@ void F_IMPORTAR::cmd_Click(int Index)
 
 void F_IMPORTAR::MostrarRegistrosRechazados()
 {
+    // A log that could not be written is not shown as if it held every rejected record.
+    if (m_proceso.booLogFallido) {
+        AvisarLogFallido();
+        return;
+    }
     vb::IgnoreErrors([&] {
         forms::Screen::SetMousePointer(forms::vbHourglass);
         Comun_Formularios::F_MOSTRAR visor;
@@ -845,6 +852,14 @@ void F_IMPORTAR::MostrarRegistrosRechazados()
         visor.Show(forms::vbModal);
     });
     vb::IgnoreErrors([] { forms::Screen::SetMousePointer(forms::vbDefault); });
+}
+
+void F_IMPORTAR::AvisarLogFallido()
+{
+    vb::IgnoreErrors([&] {
+        vb::MsgBox(strObtenerMensaje(QStringLiteral("M_ERROR_LOG")) + QStringLiteral("\n") + mstrFicheroLog,
+                   vb::vbExclamation | vb::vbOKOnly, Caption());
+    });
 }
 
 void F_IMPORTAR::cmdBuscar_Click()
@@ -1143,31 +1158,46 @@ void F_IMPORTAR::ProcesarFichero()
             avance->Show();
         });
         QString strFormatoEspecial;
+        // The window is kept live at a bounded rate: every 50 ms the progress window advances by the
+        // bytes read since, the counters and the percentage are shown and pending events run. A
+        // record costs a few microseconds; an event round at each one would cost more than the record.
         QElapsedTimer pintado;
         pintado.start();
+        int64_t pendientes = 0;
+        const auto mostrarAvance = [&] {
+            paso([&] {
+                avance->Incrementar(int32_t(pendientes), DKLIB_GIMP::ImportProcessing::strTextoAvance(leidos, tamano));
+            });
+            pendientes = 0;
+            paso([&] { lblProgreso().SetCaption(DKLIB_GIMP::ImportProcessing::strPorcentaje(leidos, tamano)); });
+            MostrarContadores();
+            forms::DoEvents();
+        };
+        // Each entity's grid, found once by its name rather than at every record.
+        std::vector<forms::FlexGrid*> rejillas(size_t(m_proceso.Entidades()), nullptr);
+        for (size_t k = 0; k < rejillas.size(); ++k)
+            vb::IgnoreErrors([&] { rejillas[k] = &GrdEntidad(int(k)); });
+        // The lists of a record, emptied for the next one rather than made anew.
+        const auto errores = vb::Collection::New();
+        const auto modificaciones = vb::Collection::New();
+        vb::Collection datos;
         while (!lector.AtEnd() && !booError) {
             if (avance->booCancelarPulsado)
                 break;
             QString registro = lector.LeerLinea();
             const int64_t paso_bytes = registro.size() + 2;
             leidos = std::min(leidos + paso_bytes, tamano);
-            // Painting is coalesced; pending events still run for every record.
-            const bool pintar = pintado.elapsed() >= 50;
-            if (pintar) {
+            pendientes += paso_bytes;
+            if (pintado.elapsed() >= 50) {
                 pintado.restart();
-                paso([&] { avance->Incrementar(int32_t(paso_bytes), DKLIB_GIMP::ImportProcessing::strTextoAvance(leidos, tamano)); });
-                paso([&] { lblProgreso().SetCaption(DKLIB_GIMP::ImportProcessing::strPorcentaje(leidos, tamano)); });
-                MostrarContadores();
-            } else {
-                paso([&] { avance->Incrementar(int32_t(paso_bytes)); });
+                mostrarAvance();
             }
-            forms::DoEvents();
             if (booAscii)
                 registro = vb::CodePage::OemToAnsiText(registro);
             FuncionesBasicas::booConvertirHOST(registro, FuncionesBasicas::OpcionesHOST::Todas);
 
-            auto errores = vb::Collection::New();
-            auto modificaciones = vb::Collection::New();
+            errores->Clear();
+            modificaciones->Clear();
             bool booCorrecto = false;
             bool booAsociado = false;
             QString strFormato;
@@ -1183,12 +1213,8 @@ void F_IMPORTAR::ProcesarFichero()
                     strFormato = motor->strFormato(registro);
                 // The application may name a line by a format that is not among the file's (a line of
                 // no entity): such a line is neither corrected nor checked against another format.
-                if (!strFormato.isEmpty() && motor->colFormatos().Contains(strFormato)) {
-                    const QString corregido = motor->strCorregirErroresFormato(registro, strFormato, *modificaciones);
-                    if (!corregido.isEmpty())
-                        registro = corregido;
-                    booCorrecto = motor->booVerificarRegistro_Extendida(registro, *errores, strFormato);
-                }
+                if (!strFormato.isEmpty() && motor->colFormatos().Contains(strFormato))
+                    booCorrecto = motor->booCorregirYVerificarRegistro(registro, strFormato, *modificaciones, *errores);
                 if (!booCorrecto)
                     return;
                 const int i = m_proceso.lngEntidadDeFormato(strFormato);
@@ -1203,7 +1229,7 @@ void F_IMPORTAR::ProcesarFichero()
                 motor->booFTO_MAC(registro, *mac, strFormato);
                 bool booRechazar = false;
                 bool booExiste = false;
-                vb::Collection datos;
+                datos.Clear();
                 bool asociado = false;
                 {
                     const vb::ErrorHandler errorAsociar(QString(), vb::vbInformation);
@@ -1227,7 +1253,8 @@ void F_IMPORTAR::ProcesarFichero()
                             vb::Trap(DKLIB_GIMP::Componente(), errorAlmacenar,
                                      [&] { m_proceso.AlmacenarDato(mac, i, clave, clavePadre); });
                         }
-                        AgregarFilaGrid(registro, strFormato, GrdEntidad(i));
+                        AgregarFilaGrid(registro, strFormato,
+                                        rejillas[size_t(i)] ? *rejillas[size_t(i)] : GrdEntidad(i));
                         if (valido) {
                             ++cuenta.lngCorrectos;
                         } else {
@@ -1239,7 +1266,6 @@ void F_IMPORTAR::ProcesarFichero()
                             m_proceso.booErroresRevisar = true;
                     }
                 }
-                forms::DoEvents();
                 booAsociado = true;
             });
             if (!booAsociado) {
@@ -1254,8 +1280,7 @@ void F_IMPORTAR::ProcesarFichero()
                 m_proceso.RegistrarErrores(registro, *errores);
         }
         lector.Cerrar();
-        vb::IgnoreErrors([&] { lblProgreso().SetCaption(DKLIB_GIMP::ImportProcessing::strPorcentaje(leidos, tamano)); });
-        MostrarContadores();
+        mostrarAvance();
         vb::IgnoreErrors([&] { avance->Descargar(false); });
     }
     avance.reset();
@@ -1272,6 +1297,8 @@ void F_IMPORTAR::ProcesarFichero()
         lblProgreso().SetVisible(false);
     });
     forms::Screen::SetMousePointer(forms::vbDefault);
+    if (m_proceso.booLogFallido)
+        AvisarLogFallido();
 }
 
 // ---- The import ----------------------------------------------------------------------------------
@@ -1330,30 +1357,45 @@ void F_IMPORTAR::RealizarImportacion()
             m_proceso.ObtenerDatosImportacion(col, dato);
         });
     };
+    // As in the processing, the window is kept live every 50 ms, not at every item: the progress
+    // window advances by the items imported since and pending events run.
     QElapsedTimer pintado;
     pintado.start();
+    int32_t pendientes = 0;
+    // Each item's data are built once: the look-ahead of one item is the data of the next.
+    vb::Collection colDatos;
+    vb::Collection colSiguiente;
+    vb::Collection colErrores;
+    bool booSiguienteObtenido = false;
     for (int i = 1; i <= n; ++i) {
-        paso([&] {
-            if (pintado.elapsed() >= 50 || i == n) {
-                pintado.restart();
-                avance->Avanzar(QString::number(i) + QLatin1Char('/') + QString::number(n));
-            } else {
-                avance->Avanzar();
-            }
-        });
-        forms::DoEvents();
+        ++pendientes;
+        if (pintado.elapsed() >= 50 || i == n) {
+            pintado.restart();
+            paso([&] {
+                avance->Incrementar(pendientes * avance->lngIncremento,
+                                    QString::number(i) + QLatin1Char('/') + QString::number(n));
+            });
+            pendientes = 0;
+            forms::DoEvents();
+        }
         const auto dato = vb::ToObjectAs<DKLIB_GIMP::clsDatoImp>(datos->Item(i));
-        vb::Collection colDatos;
-        vb::Collection colErrores;
-        vb::Collection colSiguiente;
-        if (dato)
-            obtener(colDatos, *dato);
+        if (booSiguienteObtenido) {
+            std::swap(colDatos, colSiguiente);
+        } else {
+            colDatos.Clear();
+            if (dato)
+                obtener(colDatos, *dato);
+        }
+        colSiguiente.Clear();
+        colErrores.Clear();
+        booSiguienteObtenido = false;
         QString strSiguiente;
         if (i < n) {
             const auto siguiente = vb::ToObjectAs<DKLIB_GIMP::clsDatoImp>(datos->Item(i + 1));
             if (siguiente) {
                 obtener(colSiguiente, *siguiente);
                 strSiguiente = siguiente->strEntidad;
+                booSiguienteObtenido = true;
             }
         }
         bool booReemplazar = false;
@@ -1365,7 +1407,7 @@ void F_IMPORTAR::RealizarImportacion()
                     .booIMPORTAR(colDatos, dato ? dato->strEntidad : QString(), colSiguiente, strSiguiente,
                                  booSiguienteTratado, booReemplazar, true, colErrores);
             });
-            if (!booError)
+            if (!booError && colErrores.Count() > 0)
                 paso([&] {
                     forms::ListBox& lista = lstErrores();
                     while (colErrores.Count() > 0) {

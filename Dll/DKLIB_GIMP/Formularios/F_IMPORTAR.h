@@ -168,6 +168,8 @@ private:
     void MostrarPaso();
     bool booValidarPaso();
     void MostrarRegistrosRechazados();
+    // Tells that the import log of the last processing could not be written (M_ERROR_LOG and its path).
+    void AvisarLogFallido();
     // Shows the step mlngPaso and does its work; `p_booSiguiente` when entered by Next.
     void EntrarPaso(bool p_booSiguiente);
     // An information box of the window's checks, titled with its caption.

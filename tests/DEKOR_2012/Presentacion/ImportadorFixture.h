@@ -9,16 +9,11 @@
 #include "Presentacion/clsImportadorAcceso.h"
 #include "dao/Dao.h"
 #include "support/MessageRecorder.h"
+#include "support/QStringPrinter.h"
 #include "support/StartupGlobalsFixture.h"
 #include "vb/Currency.h"
 
 #include <gtest/gtest.h>
-#include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace importacion {
 

@@ -9,6 +9,7 @@
 #include "ImportadorFixture.h"
 #include "forms/Controls.h"
 #include "forms/FlexGrid.h"
+#include "support/DialogDriver.h"
 #include "support/PythonVerdicts.h"
 #include "vb/CodePage.h"
 
@@ -247,6 +248,31 @@ TEST_F(Procesar, UnaLineaQueEmpiezaPorAYUnaOperacionCortadaVanAlLogTalCual)
                          Mensaje("M_FORMATO_NO_TRATABLE_BIS") + QStringLiteral("\r\n \r\n      2  ") + cortada +
                          QStringLiteral("\r\n \r\n          * ") + Mensaje("M_FORMATO_NO_TRATABLE_ESPECIAL") +
                          QStringLiteral("\r\n \r\n"));
+    Volver();
+}
+
+// A log that cannot be written is told when the processing ends, and the rejected-records button tells
+// it again instead of showing a log that lacks the rejected records.
+TEST_F(Procesar, UnLogQueNoSePuedeEscribirSeAvisaYNoSeMuestraVacio)
+{
+    log = dir.file("no_existe/Importacion.Log");
+    const QString aviso = Mensaje("M_ERROR_LOG") + QStringLiteral("\n") + log;
+    mensajes.Expect(aviso, vb::vbOK, Mensaje("M_CAPTION"));
+    ASSERT_NO_FATAL_FAILURE(Abrir({Op(1), Decl(), Op(2)}));
+    mensajes.VerifyAllShown();
+    EXPECT_EQ(mensajes.Last().text, aviso);
+    EXPECT_EQ(mensajes.Last().style & 0x30, vb::vbExclamation);
+    EXPECT_EQ(v->lblRechazados(99).Caption(), QStringLiteral("1"));
+    EXPECT_EQ(Contadores(1), (QStringList{"2", "1", "0", "1"}));
+    EXPECT_TRUE(v->cmd(1).Enabled());
+    EXPECT_EQ(Log(), QStringLiteral("<sin log>"));
+    {
+        // No viewer opens: the driver fails the test on any window.
+        testing_support::DialogDriver ninguna;
+        mensajes.Expect(aviso, vb::vbOK, Mensaje("M_CAPTION"));
+        Pulsar(v->cmd(3));
+        mensajes.VerifyAllShown();
+    }
     Volver();
 }
 

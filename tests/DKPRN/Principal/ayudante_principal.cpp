@@ -3,6 +3,7 @@
 // error as "[title] text" and are answered with their default button.
 #include "Principal/Principal.h"
 #include "Salida/clsPresentacion.h"
+#include "support/ProgresoGrabado.h"
 #include "support/TrabajoImpresion.h"
 
 #include <QApplication>
@@ -15,6 +16,6 @@ int main(int argc, char* argv[])
         servicios.presentacion = [] { return std::make_shared<DKPRN_Salida::clsPresentacion>(); };
     else
         servicios.presentacion = [] { return std::make_shared<testing_support::PresentacionGrabadora>(); };
-    servicios.progreso = [] { return std::make_shared<testing_support::ProgresoGuion>(); };
+    servicios.progreso = [] { return std::make_shared<testing_support::ProgresoGrabado>(); };
     return DKPRN_Principal::Main(servicios);
 }

@@ -13,6 +13,7 @@
 #include "pdf/clsDocumentoPDF.h"
 #include "support/EntradasErrores.h"
 #include "support/MessageRecorder.h"
+#include "support/ProgresoGrabado.h"
 #include "support/QStringPrinter.h"
 #include "support/TestEnv.h"
 #include "support/TrabajoImpresion.h"
@@ -32,7 +33,7 @@ using DKPRN_Principal::clsMain;
 using testing_support::GeneradorDatos;
 using testing_support::MessageRecorder;
 using testing_support::PresentacionGrabadora;
-using testing_support::ProgresoGuion;
+using testing_support::ProgresoGrabado;
 using testing_support::ScratchDir;
 
 namespace {
@@ -117,7 +118,7 @@ protected:
     dao::DatabasePtr anterior;
     std::unique_ptr<GeneradorDatos> gen;
     QString datos, errores, parametros;
-    std::shared_ptr<ProgresoGuion> guion = std::make_shared<ProgresoGuion>();
+    std::shared_ptr<ProgresoGrabado> guion = std::make_shared<ProgresoGrabado>();
     std::shared_ptr<DKPRN_GPRO::IGestorProgreso> progreso = guion;
     std::shared_ptr<PresentacionGrabadora> etapa;
     QHash<QString, bool> respuestas;
@@ -166,11 +167,11 @@ TEST_F(Trabajo, APrintedJobOpensWith094ClosesWith098AndDrivesThePrintedOutputs)
                   QFileDevice::Permissions());
     }
     // The progress window: title, language, cancel question, the declaration in hand and the end.
-    EXPECT_EQ(guion->strTitulo.left(19), QStringLiteral("Ostelmark (2013) V."));
-    EXPECT_EQ(guion->strIdiomaVisto, QStringLiteral("C"));
-    EXPECT_FALSE(guion->strCancelacion.isEmpty());
-    EXPECT_TRUE(guion->Procesos.contains(QStringLiteral("Procesando la declaración 2")));
-    EXPECT_EQ(guion->Procesos.last(), QStringLiteral("Generando los documentos de la presentación ..."));
+    EXPECT_EQ(guion->titulo.left(19), QStringLiteral("Ostelmark (2013) V."));
+    EXPECT_EQ(guion->idioma, QStringLiteral("C"));
+    EXPECT_FALSE(guion->cancelacion.isEmpty());
+    EXPECT_TRUE(guion->enCurso.contains(QStringLiteral("Procesando la declaración 2")));
+    EXPECT_EQ(guion->enCurso.last(), QStringLiteral("Generando los documentos de la presentación ..."));
 }
 
 TEST_F(Trabajo, ALinkPlantedUnderACopysNameIsReplacedNotWrittenThrough)
@@ -486,7 +487,7 @@ TEST_F(Trabajo, ACancelledReadingStillRunsTheEndChecksAndCloses111OnlyWhenTheyPa
     for (const Caso& c : casos) {
         MessageRecorder rec;
         ASSERT_TRUE(GeneradorDatos::Escribir(datos, c.lineas));
-        guion = std::make_shared<ProgresoGuion>();
+        guion = std::make_shared<ProgresoGrabado>();
         guion->intCancelarTrasLineas = c.lineasLeidas;
         progreso = guion;
         Ejecutar();

@@ -6,6 +6,7 @@
 #include "Trabajo/Principal.h"
 #include "dao/Dao.h"
 #include "support/MessageRecorder.h"
+#include "support/ProgresoGrabado.h"
 #include "support/StartupGlobalsFixture.h"
 #include "support/TrabajoImpresion.h"
 #include "vb/CodePage.h"
@@ -122,7 +123,7 @@ TEST_F(TrabajoDelPrograma, TheMainProgramsJobIsReadWithoutGraveFindingsAndCounts
     });
     m.strCarpetaPrograma = dir.path();
     m.strLineaComandos = parametros;
-    EXPECT_TRUE(m.booRealizarDeclaraciones(std::make_shared<testing_support::ProgresoGuion>()));
+    EXPECT_TRUE(m.booRealizarDeclaraciones(std::make_shared<testing_support::ProgresoGrabado>()));
 
     QFile f(errores);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

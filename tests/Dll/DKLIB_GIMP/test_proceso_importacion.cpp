@@ -17,6 +17,7 @@
 #include "vb/RuntimeError.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -149,6 +150,37 @@ TEST(ProcesoImportacion, LogEntriesAreWindows1252CrLfAndStopAfter500)
     const QByteArray todo = f.readAll();
     EXPECT_TRUE(todo.contains("    500  r500\r\n"));
     EXPECT_FALSE(todo.contains("r501"));
+}
+
+// A log that cannot be written, or whose previous run's entries cannot be deleted, is told by the
+// processing: its counter still counts every logged record.
+TEST(ProcesoImportacion, ALogThatCannotBeWrittenIsToldAndTheRecordsStillCount)
+{
+    testing_support::ScratchDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("carpeta/Importacion.Log")));
+    struct Caso {
+        const char* log;
+        bool fallidoAlIniciar;
+        bool fallidoAlEscribir;
+    };
+    for (const Caso c : {Caso{"Importacion.Log", false, false}, Caso{"no_existe/Importacion.Log", false, true},
+                         Caso{"carpeta/Importacion.Log", true, true}}) {
+        SCOPED_TRACE(c.log);
+        ImportProcessing p;
+        p.Iniciar(*TresNiveles(), dir.file(QString::fromLatin1(c.log)));
+        EXPECT_EQ(p.booLogFallido, c.fallidoAlIniciar);
+        vb::Collection errores;
+        for (int k = 1; k <= 2; ++k) {
+            errores.Add(QStringLiteral("e"));
+            p.RegistrarErrores(QStringLiteral("r%1").arg(k), errores);
+            EXPECT_EQ(errores.Count(), 0);
+        }
+        EXPECT_EQ(p.lngRegistrosLog, 2);
+        EXPECT_EQ(p.booLogFallido, c.fallidoAlEscribir);
+        // A new run over a log that can be written starts without the failure.
+        p.Iniciar(*TresNiveles(), dir.file(QStringLiteral("otro.Log")));
+        EXPECT_FALSE(p.booLogFallido);
+    }
 }
 
 TEST(ProcesoImportacion, ProgressTexts)

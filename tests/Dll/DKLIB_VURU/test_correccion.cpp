@@ -140,6 +140,53 @@ TEST_F(Correccion, CasosDeCorreccion)
     EXPECT_EQ(avisos.Count(), 1);
 }
 
+// Correcting and verifying in one call gives the record, warnings, texts and answer of the correction
+// followed by the verification, whether the correction changed the record or not.
+TEST_F(Correccion, CorregirYVerificarEsLaCorreccionSeguidaDeLaVerificacion)
+{
+    struct Caso {
+        const char* registro;
+        const char* formato;
+    };
+    const Caso casos[] = {
+        {"C0001002+03XY", "C"}, // nothing wrong
+        {"C0001002+03", "C"},   // an obligatory field missing: no correction, a text
+        {"C12A4002x03XY", "C"}, // two fields corrected
+        {"Cx  xx  x    ", "C"}, // corrected, and the obligatory field still missing
+        {"Axyz", "A"},          // a numeric field wrong without a counter to correct it
+        {"D0102", "D"},         // a table
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.registro);
+        const QString formato = QString::fromUtf8(c.formato);
+        vb::Collection avisos, errores;
+        QString registro = procesador.strCorregirErroresFormato(QString::fromUtf8(c.registro), formato, avisos);
+        if (registro.isEmpty())
+            registro = QString::fromUtf8(c.registro);
+        QString nombre = formato;
+        const bool correcto = procesador.booVerificarRegistro_Extendida(registro, errores, nombre);
+
+        vb::Collection avisosUno, erroresUno;
+        erroresUno.Add(QStringLiteral("previo")); // not emptied
+        QString registroUno = QString::fromUtf8(c.registro);
+        EXPECT_EQ(procesador.booCorregirYVerificarRegistro(registroUno, formato, avisosUno, erroresUno), correcto);
+        EXPECT_EQ(registroUno, registro);
+        EXPECT_EQ(avisosUno.Count(), avisos.Count());
+        EXPECT_EQ(Textos(erroresUno), QStringList{"previo"} + Textos(errores));
+    }
+    EXPECT_EQ(cajas.Count(), 0);
+
+    // A format that is not loaded: the boxes of both steps, the record kept, "does not belong".
+    cajas.Expect(QString(), vb::vbOK, QStringLiteral("strCorregirErroresFormato"));
+    cajas.Expect(QString(), vb::vbOK);
+    vb::Collection avisos, errores;
+    QString registro = QStringLiteral("C0001002+03XY");
+    EXPECT_FALSE(procesador.booCorregirYVerificarRegistro(registro, QStringLiteral("NADA"), avisos, errores));
+    EXPECT_EQ(registro, QStringLiteral("C0001002+03XY"));
+    EXPECT_EQ(avisos.Count(), 0);
+    cajas.VerifyAllShown();
+}
+
 TEST_F(Correccion, ElInformeCuentaYSumaLasCorrecciones)
 {
     auto c = vb::ToObjectAs<DKLIB_VURU::ClsFormato>(procesador.colFormatos().Item("C"));

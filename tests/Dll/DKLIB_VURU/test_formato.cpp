@@ -178,6 +178,42 @@ TEST(FormatoIdentificar, CamposDefinitoriosRecortadosYEnMayusculas)
             << k.formato->strNombre().toStdString() << " '" << k.registro.toStdString() << "'";
 }
 
+// A format asked once keeps no stale idea of its defining fields: one added, inserted, removed or put
+// in through the live collection counts from the next record on.
+TEST(FormatoIdentificar, LosCamposDefinitoriosSeSiguenTrasCadaCambio)
+{
+    MessageRecorder cajas;
+    auto definitorio = [](const char* nombre, const QString& valor) {
+        Definicion d = Def(QString::fromLatin1(nombre), "TXT", 1);
+        d.define = "S";
+        d.valdef = valor;
+        return d;
+    };
+    Constructor c("F");
+    c.campo(definitorio("A", "1")).campo("X", "TXT", 1);
+    auto f = c.listo();
+    EXPECT_TRUE(f->booIdentificarRegistro("1Z"));
+    EXPECT_TRUE(f->booIdentificarRegistro("1Z2"));
+
+    c.campo(definitorio("B", "2")).listo();
+    EXPECT_TRUE(f->booIdentificarRegistro("1Z2"));
+    EXPECT_FALSE(f->booIdentificarRegistro("1Z3"));
+
+    ASSERT_TRUE(f->booBorrarCampo("B"));
+    f->booAgregar_LngIni_Campos();
+    EXPECT_TRUE(f->booIdentificarRegistro("1Z3"));
+
+    ASSERT_TRUE(f->booAgregarCampo(*Fila(definitorio("C", "9")), "F", "T", "A"));
+    f->booAgregar_LngIni_Campos();
+    EXPECT_FALSE(f->booIdentificarRegistro("1Z"));
+    EXPECT_TRUE(f->booIdentificarRegistro("91Z"));
+
+    f->colCampos().Remove("C");
+    f->booAgregar_LngIni_Campos();
+    EXPECT_TRUE(f->booIdentificarRegistro("1Z"));
+    EXPECT_EQ(cajas.Count(), 0);
+}
+
 TEST(FormatoCampo, ExtraerYAsignarPorNombre)
 {
     MessageRecorder cajas;

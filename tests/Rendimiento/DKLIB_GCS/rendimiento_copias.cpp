@@ -10,6 +10,7 @@
 // with an error.
 #include "DKLIB_GCS/clsGestorCopiaSeguridad.h"
 #include "dao/DBEngine.h"
+#include "support/BenchmarkTimes.h"
 #include "vb/MessageService.h"
 #include "zip/Archive.h"
 
@@ -183,40 +184,11 @@ BENCHMARK(BM_CopiaZip)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Restaurar)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_UnzipCopia)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-class Registro : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> segundos;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            if (r.run_type != Run::RT_Aggregate && r.iterations > 0)
-                segundos[r.run_name.function_name] = r.real_accumulated_time / double(r.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
-bool opcion(int& argc, char** argv, int i, const char* nombre, const char*& valor)
-{
-    if (std::strncmp(argv[i], nombre, std::strlen(nombre)) != 0)
-        return false;
-    valor = argv[i] + std::strlen(nombre);
-    for (int j = i; j + 1 < argc; ++j)
-        argv[j] = argv[j + 1];
-    --argc;
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i) {
-        const char* valor = nullptr;
-        if (opcion(argc, argv, i, "--operaciones=", valor)) {
-            g_operaciones = std::atoi(valor);
-            --i;
-        }
-    }
+    g_operaciones = testing_support::TakeBenchmarkOption(argc, argv, "--operaciones=", g_operaciones);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -240,7 +212,7 @@ int main(int argc, char** argv)
     auto cajas = std::make_unique<CajasContadas>();
     g_cajas = cajas.get();
     auto previo = vb::SetMessageService(std::move(cajas));
-    Registro registro;
+    testing_support::BenchmarkTimes registro;
     benchmark::RunSpecifiedBenchmarks(&registro);
     benchmark::Shutdown();
     int rc = 0;
@@ -258,9 +230,9 @@ int main(int argc, char** argv)
         rc = 1;
     }
     vb::SetMessageService(std::move(previo));
-    auto& s = registro.segundos;
-    const double r1 = s["BM_CopiaZip"] > 0 ? s["BM_Salvar"] / s["BM_CopiaZip"] : 0;
-    const double r2 = s["BM_UnzipCopia"] > 0 ? s["BM_Restaurar"] / s["BM_UnzipCopia"] : 0;
+    const auto s = [&](const char* nombre) { return registro.Seconds(nombre); };
+    const double r1 = s("BM_CopiaZip") > 0 ? s("BM_Salvar") / s("BM_CopiaZip") : 0;
+    const double r2 = s("BM_UnzipCopia") > 0 ? s("BM_Restaurar") / s("BM_UnzipCopia") : 0;
     std::printf("copias: salvar razón %.2f, restaurar razón %.2f\n", r1, r2);
     return rc;
 }

@@ -5,6 +5,7 @@
 // (the grid is neither laid out nor painted row by row), and no step may grow with the square of the
 // rows, so the load of 2n rows is meant to stay within 2.2 times the load of n.
 #include "DKLIB_GPAN/clsControladorGrid.h"
+#include "support/BenchmarkTimes.h"
 #include "support/GridControllerFixture.h"
 
 #include <QApplication>
@@ -72,31 +73,11 @@ void BM_LeerFilas(benchmark::State& state)
 
 BENCHMARK(BM_LeerFilas)->Unit(benchmark::kMillisecond);
 
-// Keeps the time per iteration of each run besides showing it.
-class Registro : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> tiempos;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            if (r.run_type != Run::RT_Aggregate && r.iterations > 0)
-                tiempos[r.benchmark_name()] = r.real_accumulated_time / double(r.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], "--filas=", 8) == 0) {
-            g_filas = std::atoi(argv[i] + 8);
-            for (int j = i; j + 1 < argc; ++j)
-                argv[j] = argv[j + 1];
-            --argc;
-            --i;
-        }
+    g_filas = testing_support::TakeBenchmarkOption(argc, argv, "--filas=", g_filas);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -110,17 +91,17 @@ int main(int argc, char** argv)
         g_listas[k]->AddNumberedRows(g_filas * (k + 1));
         g_listas[k]->form.Show();
     }
-    Registro registro;
+    testing_support::BenchmarkTimes registro;
     benchmark::RunSpecifiedBenchmarks(&registro);
-    const double n = registro.tiempos["BM_CargarGrid/0"];
-    const double lectura = registro.tiempos["BM_LeerFilas"];
+    const double n = registro.Seconds("BM_CargarGrid/0");
+    const double lectura = registro.Seconds("BM_LeerFilas");
     std::printf("\n");
     if (n > 0 && lectura > 0)
         std::printf("grid de %d filas / lectura en colecciones: %.2f veces (objetivo: 3 como mucho)\n", g_filas,
                     n / lectura);
     if (n > 0)
         std::printf("%d y %d filas: %.2f veces (objetivo: 2,2 como mucho)\n", g_filas, 2 * g_filas,
-                    registro.tiempos["BM_CargarGrid/1"] / n);
+                    registro.Seconds("BM_CargarGrid/1") / n);
     for (auto& l : g_listas)
         l.reset();
     benchmark::Shutdown();

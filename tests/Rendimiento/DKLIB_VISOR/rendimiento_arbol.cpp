@@ -2,13 +2,16 @@
 // a bare loop of the viewer's strObtenerFormato and strObtenerValorCampo over the same lines held in
 // memory. The files hold a declarant ("1"), its signature ("8"), then operations ("2") and
 // rectifications ("9") in turn, built by the record-format engine from the built reference database:
-// N records and 2N records. The last line gives the tree's and the loop's times at N, their ratio
-// (meant to stay within 2) and the tree's time at 2N over its time at N (meant to stay within 2.2).
-// Each benchmark runs three times and the least CPU time counts: on a machine shared with other work,
-// elapsed times and single runs measure the other work too.
+// N records and 2N records. In --rondas=R rounds (7 unless given), each the tree at N, the tree at 2N
+// and the loop at N one after the other (the loop first in every other round). Each round's processor
+// times are listed; the last line gives the medians over the rounds of the ratio of the tree to the
+// loop at N (meant to stay within 2) and of the tree at 2N over the tree at N (meant to stay within
+// 2.2). Processor time, and a round's figures taken from work done one after the other: on a machine
+// shared with other work, elapsed times and single runs measure the other work too.
 #include "DKLIB_VISOR/Formularios/F_PANTALLA_VISOR.h"
 #include "DKLIB_VISOR/Formularios/clsVisor.h"
 #include "forms/TreeView.h"
+#include "support/BenchmarkTimes.h"
 #include "vb/CodePage.h"
 
 #include <QApplication>
@@ -20,13 +23,13 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <memory>
-#include <string>
+#include <vector>
 
 namespace {
 
 int g_registros = 100000;
+int g_numRondas = 7;
 DKLIB_VISOR_Formularios::clsVisor* g_visor = nullptr;
 QString g_carpeta;
 
@@ -56,76 +59,84 @@ void EscribirFichero(int n)
         std::fprintf(stderr, "no se pudo escribir %s\n", qPrintable(Fichero(n)));
 }
 
-void BM_Arbol(benchmark::State& state)
+// The tree of the file of n records read into a window of its own (the reading alone timed); False
+// when it does not hold every record.
+bool Arbol(int n, testing_support::BenchmarkTime& tiempo)
 {
-    const int n = int(state.range(0));
     DKLIB_VISOR_Formularios::F_PANTALLA_VISOR ventana;
     ventana.objVisor = g_visor;
     ventana.Load();
-    int nodos = 0;
-    for (auto _ : state) {
-        ventana.CargarArbol(Fichero(n));
-        nodos = ventana.Arbol().GetNodes().Count();
-    }
-    if (nodos != n)
-        state.SkipWithError("the tree does not hold every record");
+    testing_support::BenchmarkClock reloj;
+    ventana.CargarArbol(Fichero(n));
+    tiempo = reloj.Take();
+    const int nodos = ventana.Arbol().GetNodes().Count();
     ventana.Unload();
+    return nodos == n;
 }
 
-void BM_Bucle(benchmark::State& state)
+// The lines of the file of n records, read beforehand.
+QStringList LineasDe(int n)
 {
-    const int n = int(state.range(0));
     QFile f(Fichero(n));
     f.open(QIODevice::ReadOnly);
-    const QList<QByteArray> bytes = f.readAll().split('\n');
     QStringList lineas;
-    for (const QByteArray& b : bytes)
+    for (const QByteArray& b : f.readAll().split('\n'))
         if (!b.isEmpty())
             lineas << vb::CodePage::FromWindows1252(b.chopped(1));
+    return lineas;
+}
+
+// The bare loop over the lines: the two viewer calls the tree makes per line.
+qsizetype Bucle(const QStringList& lineas, const QHash<QString, QString>& campos)
+{
+    qsizetype total = 0;
+    for (const QString& linea : lineas) {
+        const QString formato = g_visor->strObtenerFormato(linea);
+        total += formato.size() + g_visor->strObtenerValorCampo(linea, campos.value(formato)).size();
+    }
+    return total;
+}
+
+struct Ronda {
+    testing_support::BenchmarkTime arbol, arbol2, bucle;
+};
+std::vector<Ronda> g_rondas;
+
+void BM_Ronda(benchmark::State& state)
+{
+    const int n = g_registros;
+    const QStringList lineas = LineasDe(n);
     // The content field of each type, looked up beforehand.
     QHash<QString, QString> campos;
     for (const char* tipo : {"1", "8", "2", "9"})
         campos.insert(QString::fromLatin1(tipo), g_visor->strObtenerCampoContenido(QString::fromLatin1(tipo)));
     for (auto _ : state) {
-        qsizetype total = 0;
-        for (const QString& linea : std::as_const(lineas)) {
-            const QString formato = g_visor->strObtenerFormato(linea);
-            total += formato.size() + g_visor->strObtenerValorCampo(linea, campos.value(formato)).size();
+        Ronda r;
+        const bool buclePrimero = g_rondas.size() % 2 == 1;
+        const auto bucle = [&] {
+            testing_support::BenchmarkClock reloj;
+            benchmark::DoNotOptimize(Bucle(lineas, campos));
+            r.bucle = reloj.Take();
+        };
+        if (buclePrimero)
+            bucle();
+        const bool enteros = Arbol(n, r.arbol) && Arbol(2 * n, r.arbol2);
+        if (!buclePrimero)
+            bucle();
+        if (!enteros) {
+            state.SkipWithError("the tree does not hold every record");
+            return;
         }
-        benchmark::DoNotOptimize(total);
+        g_rondas.push_back(r);
     }
 }
-
-// Keeps the least CPU time per iteration of every benchmark over its repetitions besides showing it.
-class Registro : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> tiempos;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            if (r.run_type != Run::RT_Aggregate && r.iterations > 0) {
-                const double t = r.cpu_accumulated_time / double(r.iterations);
-                std::string nombre = r.run_name.str();
-                nombre = nombre.substr(0, nombre.find("/repeats:"));
-                if (!tiempos.count(nombre) || t < tiempos[nombre])
-                    tiempos[nombre] = t;
-            }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], "--registros=", 12) == 0) {
-            g_registros = std::max(4, std::atoi(argv[i] + 12));
-            for (int j = i; j + 1 < argc; ++j)
-                argv[j] = argv[j + 1];
-            --argc;
-            --i;
-        }
+    g_registros = std::max(4, testing_support::TakeBenchmarkOption(argc, argv, "--registros=", g_registros));
+    g_numRondas = std::max(1, testing_support::TakeBenchmarkOption(argc, argv, "--rondas=", g_numRondas));
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     QTemporaryDir dir;
@@ -145,22 +156,24 @@ int main(int argc, char** argv)
     const int n = g_registros;
     EscribirFichero(n);
     EscribirFichero(2 * n);
-    benchmark::RegisterBenchmark("BM_Arbol", BM_Arbol)
-        ->Arg(n)
-        ->Arg(2 * n)
-        ->Repetitions(3)
+    benchmark::RegisterBenchmark("BM_Ronda", BM_Ronda)
+        ->Iterations(1)
+        ->Repetitions(g_numRondas)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_Bucle", BM_Bucle)->Arg(n)->Repetitions(3)->Unit(benchmark::kMillisecond);
-    Registro registro;
-    benchmark::RunSpecifiedBenchmarks(&registro);
-    const std::string uno = "/" + std::to_string(n), dos = "/" + std::to_string(2 * n);
-    const double arbol = registro.tiempos["BM_Arbol" + uno];
-    const double arbol2 = registro.tiempos["BM_Arbol" + dos];
-    const double bucle = registro.tiempos["BM_Bucle" + uno];
-    std::printf("\n%d y %d registros\n", n, 2 * n);
-    std::printf("visor: %.3f s, %.3f s, razón %.2f, escala %.2f\n", arbol, bucle, bucle > 0 ? arbol / bucle : 0.0,
-                arbol > 0 ? arbol2 / arbol : 0.0);
-    g_visor = nullptr;
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_visor = nullptr;
+    if (g_rondas.empty())
+        return 1;
+    std::vector<double> razones, escalas;
+    for (const Ronda& r : g_rondas) {
+        std::printf("ronda: árbol %.3f s, árbol doble %.3f s, bucle %.3f s (tiempo real %.3f, %.3f, %.3f s)\n",
+                    r.arbol.cpu, r.arbol2.cpu, r.bucle.cpu, r.arbol.real, r.arbol2.real, r.bucle.real);
+        razones.push_back(r.bucle.cpu > 0 ? r.arbol.cpu / r.bucle.cpu : 0.0);
+        escalas.push_back(r.arbol.cpu > 0 ? r.arbol2.cpu / r.arbol.cpu : 0.0);
+    }
+    std::printf("\n%d y %d registros\n", n, 2 * n);
+    std::printf("visor: mediana de %d rondas: razón %.2f, escala %.2f\n", int(g_rondas.size()),
+                testing_support::Median(razones), testing_support::Median(escalas));
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "DKLIB_VURU/clsProcesadorFicheros.h"
 
 #include "dao/DBEngine.h"
+#include "support/BenchmarkTimes.h"
 #include "vb/Collection.h"
 
 #include <QDir>
@@ -189,40 +190,20 @@ void BM_Bucle(benchmark::State& state)
 BENCHMARK(BM_Motor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Bucle)->Unit(benchmark::kMillisecond);
 
-// Keeps the time per iteration of every benchmark besides showing it.
-class Registro : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> tiempos;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            if (r.run_type != Run::RT_Aggregate && r.iterations > 0)
-                tiempos[r.run_name.function_name] = r.real_accumulated_time / double(r.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], "--registros=", 12) == 0) {
-            g_registros = std::atoi(argv[i] + 12);
-            for (int j = i; j + 1 < argc; ++j)
-                argv[j] = argv[j + 1];
-            --argc;
-            --i;
-        }
+    g_registros = testing_support::TakeBenchmarkOption(argc, argv, "--registros=", g_registros);
     benchmark::Initialize(&argc, argv);
     QTemporaryDir dir;
     g_ruta = QDir(dir.path()).filePath(QStringLiteral("FORMATOS.MDB"));
     crearTabla(g_ruta);
     prepararValores();
-    Registro registro;
+    testing_support::BenchmarkTimes registro;
     benchmark::RunSpecifiedBenchmarks(&registro);
-    const double motor = registro.tiempos["BM_Motor"];
-    const double bucle = registro.tiempos["BM_Bucle"];
+    const double motor = registro.Seconds("BM_Motor");
+    const double bucle = registro.Seconds("BM_Bucle");
     std::printf("\n%d registros de 500 caracteres\n", g_registros);
     std::printf("formatos: %.3f s, %.3f s, razón %.1f\n", motor, bucle, bucle > 0 ? motor / bucle : 0.0);
     benchmark::Shutdown();

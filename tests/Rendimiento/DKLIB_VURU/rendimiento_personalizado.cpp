@@ -6,6 +6,7 @@
 // shows a box or does not bring back every type ends the program with an error.
 #include "DKLIB_VURU/clsFPFichero.h"
 
+#include "support/BenchmarkTimes.h"
 #include "support/CajasAlError.h"
 #include "vb/MessageService.h"
 
@@ -55,30 +56,11 @@ void BM_CargarFormatoPersonalizado(benchmark::State& state)
 }
 BENCHMARK(BM_CargarFormatoPersonalizado)->Unit(benchmark::kMillisecond);
 
-class Registro : public benchmark::ConsoleReporter {
-public:
-    double segundos = 0;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            if (r.run_type != Run::RT_Aggregate && r.iterations > 0)
-                segundos = r.real_accumulated_time / double(r.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], "--tipos=", 8) == 0) {
-            g_tipos = std::atoi(argv[i] + 8);
-            for (int j = i; j + 1 < argc; ++j)
-                argv[j] = argv[j + 1];
-            --argc;
-            --i;
-        }
+    g_tipos = testing_support::TakeBenchmarkOption(argc, argv, "--tipos=", g_tipos);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv) || g_tipos < 1)
         return 1;
@@ -91,7 +73,7 @@ int main(int argc, char** argv)
     auto cajas = std::make_unique<testing_support::CajasAlError>();
     testing_support::CajasAlError* contadas = cajas.get();
     auto previo = vb::SetMessageService(std::move(cajas));
-    Registro registro;
+    testing_support::BenchmarkTimes registro;
     benchmark::RunSpecifiedBenchmarks(&registro);
     benchmark::Shutdown();
     int rc = 0;
@@ -100,6 +82,7 @@ int main(int argc, char** argv)
         rc = 1;
     }
     vb::SetMessageService(std::move(previo));
-    std::printf("formato personalizado: %d tipos en %.3f s\n", g_tipos, registro.segundos);
+    std::printf("formato personalizado: %d tipos en %.3f s\n", g_tipos,
+                registro.Seconds("BM_CargarFormatoPersonalizado"));
     return rc;
 }

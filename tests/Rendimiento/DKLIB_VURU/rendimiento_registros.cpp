@@ -12,6 +12,7 @@
 #include "DKLIB_VURU/clsProcesadorFicheros.h"
 
 #include "dao/DBEngine.h"
+#include "support/BenchmarkTimes.h"
 #include "support/CajasAlError.h"
 #include "vb/CodePage.h"
 #include "vb/Collection.h"
@@ -144,19 +145,6 @@ void BM_Presentacion(benchmark::State& state)
 
 BENCHMARK(BM_Presentacion)->Unit(benchmark::kMillisecond);
 
-// Keeps the time per iteration besides showing it.
-class Registro : public benchmark::ConsoleReporter {
-public:
-    double segundos = 0;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            if (r.run_type != Run::RT_Aggregate && r.iterations > 0)
-                segundos = r.real_accumulated_time / double(r.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 // The data file has one 500-byte line per record, each ended by CR LF.
 bool comprobarFichero()
 {
@@ -173,33 +161,13 @@ bool comprobarFichero()
     return true;
 }
 
-// Takes "--name=value" out of the arguments.
-bool opcion(int& argc, char** argv, int i, const char* nombre, const char*& valor)
-{
-    const size_t n = std::strlen(nombre);
-    if (std::strncmp(argv[i], nombre, n) != 0)
-        return false;
-    valor = argv[i] + n;
-    for (int j = i; j + 1 < argc; ++j)
-        argv[j] = argv[j + 1];
-    --argc;
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i) {
-        const char* valor = nullptr;
-        if (opcion(argc, argv, i, "--operaciones=", valor)) {
-            g_operaciones = std::atoi(valor);
-            --i;
-        } else if (opcion(argc, argv, i, "--fichero=", valor)) {
-            g_fichero = QString::fromLocal8Bit(valor);
-            --i;
-        }
-    }
+    g_operaciones = testing_support::TakeBenchmarkOption(argc, argv, "--operaciones=", g_operaciones);
+    if (const char* fichero = testing_support::TakeBenchmarkOption(argc, argv, "--fichero="))
+        g_fichero = QString::fromLocal8Bit(fichero);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -213,7 +181,7 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     g_ruta = g_fichero.isEmpty() ? QDir(dir.path()).filePath(QStringLiteral("DATOS.TXT")) : g_fichero;
     prepararValores();
-    Registro registro;
+    testing_support::BenchmarkTimes registro;
     benchmark::RunSpecifiedBenchmarks(&registro);
     benchmark::Shutdown();
     int rc = 0;
@@ -230,6 +198,6 @@ int main(int argc, char** argv)
         rc = 1;
     }
     vb::SetMessageService(std::move(previo));
-    std::printf("registros: %d operaciones en %.3f s\n", g_operaciones, registro.segundos);
+    std::printf("registros: %d operaciones en %.3f s\n", g_operaciones, registro.Seconds("BM_Presentacion"));
     return rc;
 }

@@ -7,6 +7,7 @@
 #include "DKLIB_VAZO/clsMD5.h"
 #include "DKPRN_GXML/clsGestor_XML.h"
 #include "dao/Dao.h"
+#include "support/BenchmarkTimes.h"
 #include "support/CajasAlError.h"
 #include "support/FilingFixtures.h"
 #include "vb/MessageService.h"
@@ -135,32 +136,11 @@ void BM_Desnudo(benchmark::State& state)
 
 BENCHMARK(BM_Desnudo)->Unit(benchmark::kMillisecond);
 
-// Keeps the time per iteration of each run besides showing it.
-class Registro : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> tiempos;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            if (r.run_type != Run::RT_Aggregate && r.iterations > 0)
-                tiempos[r.benchmark_name()] = r.real_accumulated_time / double(r.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], "--declarantes=", 14) == 0) {
-            g_declarantes = std::atoi(argv[i] + 14);
-            for (int j = i; j + 1 < argc; ++j)
-                argv[j] = argv[j + 1];
-            --argc;
-            --i;
-        }
+    g_declarantes = testing_support::TakeBenchmarkOption(argc, argv, "--declarantes=", g_declarantes);
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     vb::SetMessageService(std::make_unique<testing_support::CajasAlError>());
@@ -180,10 +160,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the filing file could not be written\n");
         return 1;
     }
-    Registro registro;
+    testing_support::BenchmarkTimes registro;
     benchmark::RunSpecifiedBenchmarks(&registro);
-    const double constructor = registro.tiempos["BM_Constructor"];
-    const double desnudo = registro.tiempos["BM_Desnudo"];
+    const double constructor = registro.Seconds("BM_Constructor");
+    const double desnudo = registro.Seconds("BM_Desnudo");
     std::printf("\nficheros en %s\n", qPrintable(g_carpeta));
     std::printf("fichero_internet: %.3f s, %.3f s, razón %.2f\n", constructor, desnudo,
                 desnudo > 0 ? constructor / desnudo : 0.0);

@@ -4,6 +4,7 @@
 // that extracts the same texts. Prints the ratio of the two times; the layer with its collections is
 // meant to stay within 1.5 times the bare loop.
 #include "dao/Dao.h"
+#include "support/BenchmarkTimes.h"
 #include "vb/Collection.h"
 
 #include <QDir>
@@ -127,57 +128,23 @@ BENCHMARK(BM_BucleSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CapaDao)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CapaDaoColecciones)->Unit(benchmark::kMillisecond);
 
-// Keeps the time per iteration of every benchmark besides showing it.
-class Registro : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> tiempos;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs) {
-            const std::string& nombre = r.run_name.function_name;
-            if (r.run_type == Run::RT_Aggregate) {
-                if (r.aggregate_name == "mean")
-                    medias[nombre] = r.real_accumulated_time / double(r.iterations);
-            } else if (r.iterations > 0) {
-                suma[nombre] += r.real_accumulated_time / double(r.iterations);
-                ++veces[nombre];
-                tiempos[nombre] = suma[nombre] / veces[nombre];
-            }
-        }
-        for (const auto& [nombre, media] : medias)
-            tiempos[nombre] = media;
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-private:
-    std::map<std::string, double> medias, suma;
-    std::map<std::string, int> veces;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], "--filas=", 8) == 0) {
-            g_filas = std::atoi(argv[i] + 8);
-            for (int j = i; j + 1 < argc; ++j)
-                argv[j] = argv[j + 1];
-            --argc;
-            --i;
-        }
+    g_filas = testing_support::TakeBenchmarkOption(argc, argv, "--filas=", g_filas);
     benchmark::Initialize(&argc, argv);
     QTemporaryDir dir;
     g_ruta = QDir(dir.path()).filePath(QStringLiteral("RENDIMIENTO.MDB"));
     crearBase(g_ruta);
-    Registro registro;
+    testing_support::BenchmarkTimes registro;
     benchmark::RunSpecifiedBenchmarks(&registro);
-    const double bare = registro.tiempos["BM_BucleSqlite"];
+    const double bare = registro.Seconds("BM_BucleSqlite");
     if (bare > 0) {
         std::printf("\n%d filas de %d columnas\n", g_filas, kColumnas);
-        std::printf("capa / bucle sqlite3_step:               %.2f\n", registro.tiempos["BM_CapaDao"] / bare);
+        std::printf("capa / bucle sqlite3_step:               %.2f\n", registro.Seconds("BM_CapaDao") / bare);
         std::printf("capa con colecciones / bucle sqlite3_step: %.2f (objetivo: 1,5 como mucho)\n",
-                    registro.tiempos["BM_CapaDaoColecciones"] / bare);
+                    registro.Seconds("BM_CapaDaoColecciones") / bare);
     }
     benchmark::Shutdown();
     return 0;

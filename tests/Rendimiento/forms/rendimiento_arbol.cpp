@@ -4,6 +4,7 @@
 // their square: 6,000 nodes are meant to take less than a second.
 #include "forms/Form.h"
 #include "forms/TreeView.h"
+#include "support/BenchmarkTimes.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -15,7 +16,6 @@
 namespace {
 
 int g_nodos = 6000;
-double g_ms = 0;
 
 void BM_LlenarArbol(benchmark::State& state)
 {
@@ -47,37 +47,19 @@ void BM_LlenarArbol(benchmark::State& state)
 
 BENCHMARK(BM_LlenarArbol)->Unit(benchmark::kMillisecond);
 
-// Keeps the time per iteration besides showing it.
-class Registro : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            if (r.run_type != Run::RT_Aggregate && r.iterations > 0)
-                g_ms = r.real_accumulated_time / double(r.iterations) * 1000.0;
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], "--nodos=", 8) == 0) {
-            g_nodos = std::atoi(argv[i] + 8);
-            for (int j = i; j + 1 < argc; ++j)
-                argv[j] = argv[j + 1];
-            --argc;
-            --i;
-        }
+    g_nodos = testing_support::TakeBenchmarkOption(argc, argv, "--nodos=", g_nodos);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    Registro registro;
+    testing_support::BenchmarkTimes registro;
     benchmark::RunSpecifiedBenchmarks(&registro);
-    std::printf("\n%d nodos con clave: %.0f ms (objetivo: menos de 1000)\n", g_nodos, g_ms);
+    std::printf("\n%d nodos con clave: %.0f ms (objetivo: menos de 1000)\n", g_nodos,
+                registro.Seconds("BM_LlenarArbol") * 1000.0);
     benchmark::Shutdown();
     return 0;
 }

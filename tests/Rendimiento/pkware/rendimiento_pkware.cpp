@@ -4,6 +4,7 @@
 // StormLib's for each direction and our binary output's size over StormLib's; the aims are 2, 4 and
 // 1.05 at most.
 #include "pkware/Pkware.h"
+#include "support/BenchmarkTimes.h"
 #include "support/PkwareSamples.h"
 #include "support/StormLibJudge.h"
 
@@ -102,37 +103,17 @@ BENCHMARK(BM_ImplodeStormLib)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExplodeNuestro)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExplodeStormLib)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// Keeps the time per iteration of every benchmark besides showing it.
-class Registro : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> tiempos;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            if (r.run_type != Run::RT_Aggregate && r.iterations > 0)
-                tiempos[r.benchmark_name()] = r.real_accumulated_time / double(r.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], "--kb=", 5) == 0) {
-            g_bytes = qsizetype(std::atoi(argv[i] + 5)) * 1024;
-            for (int j = i; j + 1 < argc; ++j)
-                argv[j] = argv[j + 1];
-            --argc;
-            --i;
-        }
+    g_bytes = qsizetype(testing_support::TakeBenchmarkOption(argc, argv, "--kb=", int(g_bytes / 1024))) * 1024;
     benchmark::Initialize(&argc, argv);
     g_registros = testing_support::Records(int(g_bytes / 502)).left(g_bytes);
     g_aleatorios = testing_support::RandomBytes(g_bytes, 2012);
-    Registro registro;
+    testing_support::BenchmarkTimes registro;
     benchmark::RunSpecifiedBenchmarks(&registro);
-    auto t = [&](const char* nombre) { return registro.tiempos[nombre]; };
+    auto t = [&](const char* nombre) { return registro.Seconds(nombre); };
     const double implodeStorm = t("BM_ImplodeStormLib/0");
     const double explodeStorm = t("BM_ExplodeStormLib/0");
     const double tamanoStorm = double(g_tamanos["BM_ImplodeStormLib/0"]);

@@ -9,6 +9,7 @@
 #include "ListaPaginada/ctrlLista.h"
 #include "dao/Dao.h"
 #include "forms/Form.h"
+#include "support/BenchmarkTimes.h"
 
 #include <QApplication>
 #include <QDir>
@@ -180,31 +181,11 @@ BENCHMARK(BM_Consulta)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Carga)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PasoPagina)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// Keeps the time per iteration of every run besides showing it.
-class Registro : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> tiempos;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            if (r.run_type != Run::RT_Aggregate && r.iterations > 0)
-                tiempos[r.benchmark_name()] = r.real_accumulated_time / double(r.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], "--filas=", 8) == 0) {
-            g_filas = std::atoi(argv[i] + 8);
-            for (int j = i; j + 1 < argc; ++j)
-                argv[j] = argv[j + 1];
-            --argc;
-            --i;
-        }
+    g_filas = testing_support::TakeBenchmarkOption(argc, argv, "--filas=", g_filas);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
@@ -226,10 +207,10 @@ int main(int argc, char** argv)
     const long pico = std::max(memoria("VmHWM"), memoria("VmRSS"));
     const double megas = double(pico - antes) / 1024.0;
 
-    Registro registro;
+    testing_support::BenchmarkTimes registro;
     benchmark::RunSpecifiedBenchmarks(&registro);
-    const double consulta = registro.tiempos["BM_Consulta"], carga = registro.tiempos["BM_Carga"];
-    const double paso0 = registro.tiempos["BM_PasoPagina/0"] / 3, paso1 = registro.tiempos["BM_PasoPagina/1"] / 3;
+    const double consulta = registro.Seconds("BM_Consulta"), carga = registro.Seconds("BM_Carga");
+    const double paso0 = registro.Seconds("BM_PasoPagina/0") / 3, paso1 = registro.Seconds("BM_PasoPagina/1") / 3;
     if (consulta > 0 && paso0 > 0) {
         std::printf("\n%d operaciones, %d filas por página\n", g_filas, 18);
         std::printf("carga: %.2f s, %.2f veces la consulta, %.0f MB (objetivo: 3 veces como mucho, menos de 200 MB)\n",

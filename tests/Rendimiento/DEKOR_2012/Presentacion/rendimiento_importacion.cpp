@@ -14,11 +14,12 @@
 #include "DKLIB_GSQL/clsGestorConexSQL.h"
 #include "DKLIB_VURU/clsProcesadorFicheros.h"
 #include "Datos/clsGestorValidar349.h"
+#include "GlobalesRendimiento.h"
 #include "Inicio/DEKOR_MAIN.h"
 #include "Inicio/VarGlobal.h"
 #include "Presentacion/clsImportador.h"
 #include "dao/Dao.h"
-#include "GlobalesRendimiento.h"
+#include "support/BenchmarkTimes.h"
 
 #include <QApplication>
 #include <QDir>
@@ -280,14 +281,7 @@ BENCHMARK(BM_InsercionDirecta)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], "--registros=", 12) == 0) {
-            g_registros = std::max(3, std::atoi(argv[i] + 12));
-            for (int j = i; j + 1 < argc; ++j)
-                argv[j] = argv[j + 1];
-            --argc;
-            --i;
-        }
+    g_registros = std::max(3, testing_support::TakeBenchmarkOption(argc, argv, "--registros=", g_registros));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

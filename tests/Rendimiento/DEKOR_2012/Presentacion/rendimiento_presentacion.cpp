@@ -12,13 +12,14 @@
 #include "DKLIB_VURU/clsProcesadorFicheros.h"
 #include "Datos/clsDeclaracion.h"
 #include "Datos/clsGestorValidar349.h"
+#include "GlobalesRendimiento.h"
 #include "Inicio/DEKOR_MAIN.h"
 #include "Inicio/VarGlobal.h"
 #include "Presentacion/ClsPresentacion.h"
 #include "dao/Dao.h"
-#include "GlobalesRendimiento.h"
 #include "forms/Controls.h"
 #include "forms/Printer.h"
+#include "support/BenchmarkTimes.h"
 #include "support/CajasAlError.h"
 #include "vb/MessageService.h"
 
@@ -139,18 +140,6 @@ void BM_Presentacion(benchmark::State& state)
 
 BENCHMARK(BM_Presentacion)->Unit(benchmark::kMillisecond);
 
-class Registro : public benchmark::ConsoleReporter {
-public:
-    double segundos = 0;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            if (r.run_type != Run::RT_Aggregate && r.iterations > 0)
-                segundos = r.real_accumulated_time / double(r.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 int LineasDe(const QString& ruta)
 {
     QFile f(ruta);
@@ -161,14 +150,7 @@ int LineasDe(const QString& ruta)
 
 int main(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], "--operaciones=", 14) == 0) {
-            g_operaciones = std::atoi(argv[i] + 14);
-            for (int j = i; j + 1 < argc; ++j)
-                argv[j] = argv[j + 1];
-            --argc;
-            --i;
-        }
+    g_operaciones = testing_support::TakeBenchmarkOption(argc, argv, "--operaciones=", g_operaciones);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
@@ -208,7 +190,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    Registro registro;
+    testing_support::BenchmarkTimes registro;
     benchmark::RunSpecifiedBenchmarks(&registro);
     // The run must have reached the data file: records "1" and "8" and one "2" per operation.
     const int lineas = LineasDe(g_programa + QStringLiteral("/TZKDAT.TXT"));
@@ -221,8 +203,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%d cajas, la primera: %s\n", otrasCajas->Cajas(), qPrintable(otrasCajas->Primera()));
         rc = 1;
     }
-    if (registro.segundos > 0)
-        std::printf("presentación: %.3f s (%d operaciones)\n", registro.segundos, g_operaciones);
+    if (registro.Seconds("BM_Presentacion") > 0)
+        std::printf("presentación: %.3f s (%d operaciones)\n", registro.Seconds("BM_Presentacion"), g_operaciones);
     VarGlobal::Globals& g = VarGlobal::Instance();
     g.objBDEscritura->CerrarBD();
     g.objBDLectura->CerrarBD();

@@ -1,40 +1,37 @@
-// The paper run of the print job's output stage over the shipped reference database: (a) one
-// declaration of --operaciones=N operations (10,000 unless given): the support file of N + 1 lines
-// copied into a folder, then one copy of each document into a PDF (the barcode page refused past 8
-// symbols); (b) --declaraciones=M declarations (100 unless given) of 30 operations with a presenter,
-// one copy of each into one PDF, against a bare loop that draws the same texts and bitmaps at the same
-// places with a QPdfWriter. The last line gives the times, the pages of (b) and the ratio b / c, meant
-// to stay at 3 at most, with (a) under a second. The PDFs and support files stay in $DEKOR_BENCH_DIR
+// The paper run of the print job's output stage over the shipped reference database. Each
+// presentation is a data file of the data-file generator the print job's tests use, read by the job
+// driver into the real output stage, whose outputs then run alone under the clock: (a) one declaration
+// of --operaciones=N operations (10,000 unless given): the support file of N + 1 lines copied into a
+// folder, then one copy of each document into a PDF (the barcode page refused past 8 symbols); (b)
+// --declaraciones=M declarations (100 unless given) of 30 operations with a presenter, one copy of
+// each into one PDF, against a bare loop that draws the same texts and bitmaps at the same places with
+// a QPdfWriter. The last line gives the times, the pages of (b) and the ratio b / c, meant to stay at
+// 3 at most, with (a) under a second. The support file of (a) must be a filing of the published
+// design: N + 1 CR LF lines of 500 characters, whose declarant record "1" counts the N operation
+// records "2" and gives the sum of their amounts; the program fails when it is not, or when a box
+// other than the driver's closing one was shown. The PDFs and support files stay in $DEKOR_BENCH_DIR
 // (a temporary folder when unset). (d) The Internet run of the declaration of (a): its blocks, the
 // composed forms, the filing file written and zipped and the Internet sheet into a PDF, meant to take
 // under a second; the filing file and the sheet's PDF stay beside the others.
-#include "DKDOC_GOBJ/clsgestorObjetos.h"
-#include "DKLIB_VURU/clsProcesadorFicheros.h"
 #include "DKPRN_GMI/ClsGestorErrores.h"
-#include "DKPRN_GMI/clsGestorMensajes.h"
-#include "DKPRN_GMI/clsGestorParametros.h"
-#include "DKPRN_GXML/clsGestor_XML.h"
+#include "Principal/clsMain.h"
 #include "Salida/clsPresentacion.h"
-#include "Trabajo/FuncionesEspecialesObjetos.h"
 #include "Trabajo/Principal.h"
-#include "Trabajo/clsDeclaracion.h"
-#include "Trabajo/clsDeclarante.h"
-#include "Trabajo/clsLstDescrip.h"
-#include "Trabajo/clsPresentador.h"
 #include "dao/Dao.h"
 #include "giix/Definiciones.h"
 #include "giix/FicheroCompuesto.h"
 #include "pdf/clsDocumentoPDF.h"
+#include "support/BenchmarkTimes.h"
 #include "support/CajasAlError.h"
 #include "support/ProgresoGrabado.h"
 #include "support/TestEnv.h"
+#include "support/TrabajoImpresion.h"
 #include "vb/CodePage.h"
 #include "vb/MessageService.h"
 #include "win/Folders.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -45,8 +42,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstring>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -59,151 +54,109 @@ QString g_carpeta;
 dao::DatabasePtr g_referencia;
 int g_paginas = 0;
 QStringList g_compuestos; // the composed files of the last run (b)
+QString g_faltasSoporte;  // what is wrong with the support file of (a)
 
 QString Fichero(const QString& nombre)
 {
     return QDir(g_carpeta).filePath(nombre);
 }
 
-// A job's output stage with its managers, parameters writing into `pdf` and copying into `unidad`.
-struct Trabajo {
-    std::shared_ptr<DKPRN_GMI::clsGestorMensajes> mensajes = std::make_shared<DKPRN_GMI::clsGestorMensajes>();
-    std::shared_ptr<DKPRN_GMI::ClsGestorErrores> errores = std::make_shared<DKPRN_GMI::ClsGestorErrores>();
-    std::shared_ptr<DKPRN_GMI::clsGestorParametros> parametros = std::make_shared<DKPRN_GMI::clsGestorParametros>();
-    std::shared_ptr<DKDOC_GOBJ::clsgestorObjetos> objetos =
-        std::make_shared<DKDOC_GOBJ::clsgestorObjetos>(DKDOC_GOBJ::clsgestorObjetos::ComponenteDKPRN());
-    std::shared_ptr<DKLIB_VURU::clsProcesadorFicheros> formatos = std::make_shared<DKLIB_VURU::clsProcesadorFicheros>();
-    std::unique_ptr<DKPRN_Salida::clsPresentacion> pres;
+using testing_support::GeneradorDatos;
 
-    // With `internet`, the job files the presentation over the Internet into nombre.349.
-    bool Preparar(const QString& nombre, bool internet = false)
+// The output stage the job driver reads a data file into. Until `salidas` is set its outputs answer at
+// once when the driver reaches them and Terminar waits: the benchmark then runs the real outputs on what
+// was read, under the clock, and ends it.
+class PresentacionLeida : public DKPRN_Salida::clsPresentacion {
+public:
+    bool salidas = false;
+
+    bool booIniciarProcesadorImpresion(vb::ObjectPtr& p_objDocPDF, bool& p_booImpresionNormal,
+                                       bool& p_booImpresionPDF) override
+    {
+        if (salidas)
+            return clsPresentacion::booIniciarProcesadorImpresion(p_objDocPDF, p_booImpresionNormal, p_booImpresionPDF);
+        p_booImpresionNormal = false;
+        p_booImpresionPDF = false;
+        return true;
+    }
+    bool booSeleccionarUnidad(bool& p_booCancelado, QString& p_strNFSoporte) override
+    {
+        if (salidas)
+            return clsPresentacion::booSeleccionarUnidad(p_booCancelado, p_strNFSoporte);
+        p_booCancelado = false;
+        p_strNFSoporte.clear();
+        return true;
+    }
+    bool booObtenerSalidas(const vb::ObjectPtr& p_objDocPDF, bool p_booImpresionNormal, bool p_booImpresionPDF) override
+    {
+        return !salidas || clsPresentacion::booObtenerSalidas(p_objDocPDF, p_booImpresionNormal, p_booImpresionPDF);
+    }
+    bool booObtenerInternet(bool p_booExistePresentador, const vb::ObjectPtr& p_objDocPDF, bool p_booImpresionNormal,
+                            bool p_booImpresionPDF) override
+    {
+        return !salidas || clsPresentacion::booObtenerInternet(p_booExistePresentador, p_objDocPDF,
+                                                               p_booImpresionNormal, p_booImpresionPDF);
+    }
+    void Terminar() override
+    {
+        if (salidas)
+            clsPresentacion::Terminar();
+    }
+};
+
+// The valid NIF of a natural person: a number of eight digits and its letter.
+QString Nif(int n)
+{
+    static const char kLetras[] = "TRWAGMYFPDXBNJZSQVHLCKE";
+    return QString::number(n) + QLatin1Char(kLetras[n % 23]);
+}
+
+// A presentation read by the job driver from the generator's data file, its outputs writing into `pdf`
+// and copying into `unidad`.
+struct Trabajo {
+    std::shared_ptr<PresentacionLeida> pres;
+
+    // The declarations, with a presenter when there are several; with `internet`, the job files the
+    // presentation over the Internet into nombre.349.
+    bool Preparar(const QString& nombre, const QList<GeneradorDatos::Declaracion>& declaraciones, bool internet = false)
     {
         const QString unidad = Fichero(QStringLiteral("unidad_") + nombre);
         QDir(unidad).removeRecursively();
         QDir().mkpath(unidad);
         const QString pdf = Fichero(nombre + QStringLiteral(".pdf"));
         QFile::remove(pdf);
+        const QString datos = Fichero(nombre + QStringLiteral("_DAT.TXT"));
+        GeneradorDatos generador(g_referencia);
+        if (!GeneradorDatos::Escribir(datos, generador.Trabajo(declaraciones, declaraciones.size() > 1)))
+            return false;
         const QString ini = Fichero(nombre + QStringLiteral(".INI"));
         QFile f(ini);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return false;
-        f.write(QStringLiteral(
-                    "[Parametros]\r\nTZK=N\r\nFICHEROERRORES=%1\r\nIDIOMA=C\r\nIMPRESORA=\r\nCopiasInteresado=1\r\n"
-                    "COPIASADMINISTRACION=1\r\nSoloUnDocumento=N\r\nUnidad=%2\r\nFicheroPDF=%3\r\n"
-                    "FICHEROINTERNET=%4\r\n")
-                    .arg(Fichero(nombre + QStringLiteral("_ERR.TXT")), unidad, pdf,
-                         internet ? Fichero(nombre + QStringLiteral(".349")) : QString())
-                    .toUtf8());
+        f.write(
+            QStringLiteral("[Parametros]\r\nFICHERODATOS=%1\r\nTZK=N\r\nFICHEROERRORES=%2\r\nIDIOMA=C\r\nIMPRESORA=\r\n"
+                           "CopiasInteresado=1\r\nCOPIASADMINISTRACION=1\r\nSoloUnDocumento=N\r\nUnidad=%3\r\n"
+                           "FicheroPDF=%4\r\nFICHEROINTERNET=%5\r\n")
+                .arg(datos, Fichero(nombre + QStringLiteral("_ERR.TXT")), unidad, pdf,
+                     internet ? Fichero(nombre + QStringLiteral(".349")) : QString())
+                .toUtf8());
         f.close();
-        bool aceptado = false;
-        if (!mensajes->booCargarMensajes(g_referencia, QStringLiteral("MI_MENSAJES")) ||
-            !errores->booInicializar(g_referencia, QStringLiteral("MI_FORMATO_LOG")) ||
-            !objetos->booCargarGestorObjetos(g_referencia, QStringLiteral("MI_OBJETOS")) ||
-            !formatos->booFormatos_Cargar(g_referencia, QStringLiteral("MI_FORMATO_ENTRADA")) ||
-            !parametros->booCargarConfiguracion(g_referencia, QStringLiteral("MI_PARAMETROS")) ||
-            !parametros->booCargar_FicParametros(ini, aceptado))
+        DKPRN_Principal::clsMain driver([this] {
+            pres = std::make_shared<PresentacionLeida>();
+            pres->strCarpetaPrograma = g_carpeta;
+            return pres;
+        });
+        driver.strCarpetaPrograma = g_carpeta;
+        driver.strLineaComandos = ini;
+        if (!driver.booRealizarDeclaraciones(std::make_shared<testing_support::ProgresoGrabado>()) || !pres ||
+            pres->colDeclaraciones->Count() != declaraciones.size())
             return false;
-        errores->strFicheroErrores = Fichero(nombre + QStringLiteral("_ERR.TXT"));
-        errores->booAbrirFicErrores();
-        pres = std::make_unique<DKPRN_Salida::clsPresentacion>();
-        pres->strCarpetaPrograma = g_carpeta;
-        pres->objProcesadorFicheros = formatos;
-        pres->objGestorParametros = parametros;
-        pres->objGestorObjetos = objetos;
-        pres->objGestorMensajes = mensajes;
-        pres->objGestorErrores = errores;
-        pres->objGestorProgreso = std::make_shared<testing_support::ProgresoGrabado>();
-        if (internet) {
-            // The builder as the job driver configures it.
-            auto xml = std::make_shared<DKPRN_GXML::clsGestor_XML>();
-            if (!xml->booCargarFormato(g_referencia, QStringLiteral("MI_FORMATO_XML")))
-                return false;
-            xml->strTZKNET = Fichero(nombre + QStringLiteral("_TZKNET.TXT"));
-            xml->lngMaxDeclaraciones = 101;
-            xml->lngMaxTamaño = 2000000;
-            pres->objGestorXML = xml;
-            auto periodos = std::make_shared<DKPRN_Trabajo::clsLstDescrip>();
-            if (!periodos->booCargar_Descripciones(QStringLiteral("LISTA_PERIODOS"), QStringLiteral("VALOR")))
-                return false;
-            pres->objListaPeriodos = periodos;
-        }
-        DKPRN_Trabajo::booCrearObjetoColeccion(*objetos, QStringLiteral("PRESENTADOR"),
-                                               *pres->Presentador()->colValores);
-        pres->strSelloElectronico = QStringLiteral("SELLO0000003");
-        return pres->booInicializar() && pres->booAsignarValoresPorDefecto();
-    }
-
-    QString Registro(const char* formato, std::initializer_list<std::pair<int, QString>> valores) const
-    {
-        vb::Collection mac;
-        for (const auto& [contador, valor] : valores)
-            mac.Add(valor, QStringLiteral("K_%1").arg(contador));
-        auto rs = g_referencia->OpenRecordset(
-            QStringLiteral("SELECT [CONTADOR] FROM [MI_FORMATO_ENTRADA] WHERE [TIPO_REG] = ?"),
-            QVariantList{QString::fromUtf8(formato)}, dao::dbOpenSnapshot, dao::dbForwardOnly);
-        for (; !rs->Eof(); rs->MoveNext()) {
-            const QString clave = QStringLiteral("K_%1").arg(rs->Value(0).toInt());
-            if (rs->Value(0).toInt() != 0 && !mac.Contains(clave))
-                mac.Add(QString(), clave);
-        }
-        return formatos->strGenerarRegistro(QString::fromUtf8(formato), mac);
-    }
-    void Presentador(int declaraciones)
-    {
-        pres->Presentador()->colRegistros->Add(Registro("0", {{3, QStringLiteral("2013")},
-                                                              {4, QStringLiteral("2T")},
-                                                              {5, QStringLiteral("B12345674")},
-                                                              {6, QStringLiteral("ASESORIA GORBEA SL")}}));
-        vb::Collection& p = *pres->Presentador()->colValores->ItemCollection(QStringLiteral("PRESENTADOR"));
-        const QString o = QStringLiteral("PRESENTADOR");
-        objetos->AsignarValor(o, QStringLiteral("EJERCICIO"), QVariant::fromValue<qint32>(2013), p);
-        objetos->AsignarValor(o, QStringLiteral("PERIODO"), QStringLiteral("2T"), p);
-        objetos->AsignarValor(o, QStringLiteral("NIF_PRESENTADOR"), QStringLiteral("B12345674"), p);
-        objetos->AsignarValor(o, QStringLiteral("NOMBRE_PRESENTADOR"), QStringLiteral("ASESORIA GORBEA SL"), p);
-        objetos->AsignarValor(o, QStringLiteral("TOT_DECLARANTES"), QVariant::fromValue<qint32>(declaraciones), p);
-    }
-    // A declaration of `operaciones` operations: its support lines and its barcode lines.
-    void Declaracion(int n, int operaciones)
-    {
-        const QString nif = QStringLiteral("%1X").arg(n, 8, 10, QLatin1Char('0'));
-        auto d = std::make_shared<DKPRN_Trabajo::clsDeclaracion>();
-        d->objPresentacion = pres.get();
-        d->objDeclarante->colValores = vb::Collection::New();
-        DKPRN_Trabajo::booCrearObjetoColeccion(*objetos, QStringLiteral("DECLARANTE"), *d->objDeclarante->colValores);
-        vb::Collection& inst = *d->objDeclarante->colValores->ItemCollection(QStringLiteral("DECLARANTE"));
-        const QString o = QStringLiteral("DECLARANTE");
-        objetos->AsignarValor(o, QStringLiteral("NIF_DECLARANTE"), nif, inst);
-        objetos->AsignarValor(o, QStringLiteral("NOMBRE_DECLARANTE"), QStringLiteral("DECLARANTE ") + nif, inst);
-        objetos->AsignarValor(o, QStringLiteral("EJERCICIO"), QVariant::fromValue<qint32>(2013), inst);
-        objetos->AsignarValor(o, QStringLiteral("PERIODO"), QStringLiteral("2T"), inst);
-        objetos->AsignarValor(o, QStringLiteral("NUM_OPER_INTRA"), QVariant::fromValue<qint32>(operaciones), inst);
-        d->strReferencia = QStringLiteral("R%1").arg(n);
-        QString soporte = Registro("1", {{25, QStringLiteral("2013")}, {28, nif}, {26, QStringLiteral("2T")}}) +
-                          QStringLiteral("\r\n");
-        QByteArray barras =
-            QStringLiteral("1349 2013 %1 2T %2\r\n").arg(nif).arg(operaciones, 9, 10, QLatin1Char('0')).toLatin1();
-        for (int i = 1; i <= operaciones; ++i) {
-            const QString operador = QStringLiteral("%1").arg(i, 9, 10, QLatin1Char('0'));
-            soporte += Registro("2", {{43, QStringLiteral("2013")},
-                                      {44, nif},
-                                      {45, QStringLiteral("DE")},
-                                      {46, operador},
-                                      {47, QStringLiteral("GMBH ") + operador},
-                                      {48, QStringLiteral("E")},
-                                      {85, QString::number(1000 + i)}}) +
-                       QStringLiteral("\r\n");
-            barras += QStringLiteral("2349 2013 %1 DE %2 GMBH %2 E %3\r\n")
-                          .arg(nif, operador)
-                          .arg(1000 + i, 13, 10, QLatin1Char('0'))
-                          .toLatin1();
-        }
-        QFile s(d->strFicheroDisco), b(d->strFicheroPDF);
-        if (s.open(QIODevice::WriteOnly))
-            s.write(vb::CodePage::ToWindows1252(soporte));
-        if (b.open(QIODevice::WriteOnly))
-            b.write(barras);
-        pres->colDeclaraciones->Add(vb::ToVariant(vb::ObjectPtr(d)));
-        d->intNumeroDeclaracion = pres->colDeclaraciones->Count();
+        // The driver closed its errors file after its closing entry; the outputs write theirs beside it.
+        pres->salidas = true;
+        if (!pres->objGestorErrores)
+            return false;
+        pres->objGestorErrores->strFicheroErrores = Fichero(nombre + QStringLiteral("_SALIDAS_ERR.TXT"));
+        return pres->objGestorErrores->booAbrirFicErrores();
     }
     // The driver's order: processor, support file, copies; the PDF closed.
     bool Ejecutar()
@@ -253,6 +206,74 @@ struct Trabajo {
     }
 };
 
+// One declaration of `operaciones` operations.
+QList<GeneradorDatos::Declaracion> UnaDeclaracion(int operaciones)
+{
+    GeneradorDatos::Declaracion d;
+    d.operaciones = operaciones;
+    return {d};
+}
+
+// `n` declarations of `operaciones` operations, each of its own declarant.
+QList<GeneradorDatos::Declaracion> Declaraciones(int n, int operaciones)
+{
+    QList<GeneradorDatos::Declaracion> lista;
+    for (int k = 1; k <= n; ++k) {
+        GeneradorDatos::Declaracion d;
+        d.nif = Nif(12345000 + k);
+        d.referencia = QStringLiteral("REF%1").arg(k, 6, 10, QLatin1Char('0'));
+        d.operaciones = operaciones;
+        lista << d;
+    }
+    return lista;
+}
+
+// What is wrong with the support file the paper run of one declaration of `operaciones` operations
+// left in its folder; empty when it is a filing of the published design: one declarant record "1"
+// and `operaciones` operation records "2", each of 500 characters ended by CR LF, the "1" record
+// counting the "2" records and giving the sum of their amounts.
+QString FaltasSoporte(const QString& unidad, int operaciones)
+{
+    const QFileInfoList ficheros = QDir(unidad).entryInfoList(QDir::Files);
+    if (ficheros.size() != 1)
+        return QStringLiteral("%1 ficheros en %2").arg(ficheros.size()).arg(unidad);
+    QFile f(ficheros[0].filePath());
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("no se lee ") + f.fileName();
+    const QByteArray bytes = f.readAll();
+    if (!bytes.endsWith("\r\n"))
+        return QStringLiteral("no acaba en CR LF");
+    const QList<QByteArray> lineas = bytes.chopped(2).split('\n');
+    if (lineas.size() != operaciones + 1)
+        return QStringLiteral("%1 líneas en vez de %2").arg(lineas.size()).arg(operaciones + 1);
+    qint64 suma = 0;
+    for (qsizetype k = 0; k < lineas.size(); ++k) {
+        const QByteArray& l = lineas[k];
+        if (k + 1 < lineas.size() ? !l.endsWith('\r') || l.size() != 501 : l.size() != 500)
+            return QStringLiteral("la línea %1 no tiene 500 caracteres y CR LF").arg(k + 1);
+        const QByteArray tipo = k == 0 ? QByteArrayLiteral("1349") : QByteArrayLiteral("2349");
+        if (!l.startsWith(tipo))
+            return QStringLiteral("la línea %1 no empieza por %2").arg(k + 1).arg(QString::fromLatin1(tipo));
+        if (k > 0) {
+            bool ok = false;
+            suma += l.mid(133, 13).toLongLong(&ok);
+            if (!ok)
+                return QStringLiteral("la base de la línea %1 no es un número").arg(k + 1);
+        }
+    }
+    const QByteArray& declarante = lineas[0];
+    bool numero = false, importe = false;
+    const qint64 operacionesDichas = declarante.mid(137, 9).toLongLong(&numero);
+    const qint64 total = declarante.mid(146, 15).toLongLong(&importe);
+    if (!numero || operacionesDichas != operaciones)
+        return QStringLiteral("el registro 1 cuenta %1 operaciones").arg(QString::fromLatin1(declarante.mid(137, 9)));
+    if (!importe || total != suma)
+        return QStringLiteral("el registro 1 da %1 y las operaciones suman %2")
+            .arg(QString::fromLatin1(declarante.mid(146, 15)))
+            .arg(suma);
+    return QString();
+}
+
 int PaginasPdf(const QString& pdf)
 {
     QProcess p;
@@ -268,16 +289,16 @@ void BM_UnaDeclaracion(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         Trabajo t;
-        if (!t.Preparar(QStringLiteral("operaciones"))) {
+        if (!t.Preparar(QStringLiteral("operaciones"), UnaDeclaracion(g_operaciones))) {
             state.SkipWithError("no job");
             return;
         }
-        t.Declaracion(1, g_operaciones);
         state.ResumeTiming();
         if (!t.Ejecutar())
             state.SkipWithError("the run failed");
         state.PauseTiming();
         t.Terminar();
+        g_faltasSoporte = FaltasSoporte(Fichero(QStringLiteral("unidad_operaciones")), g_operaciones);
         state.ResumeTiming();
     }
 }
@@ -288,13 +309,10 @@ void BM_Declaraciones(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         Trabajo t;
-        if (!t.Preparar(QStringLiteral("declaraciones"))) {
+        if (!t.Preparar(QStringLiteral("declaraciones"), Declaraciones(g_declaraciones, kOperacionesPorDeclaracion))) {
             state.SkipWithError("no job");
             return;
         }
-        t.Presentador(g_declaraciones);
-        for (int n = 1; n <= g_declaraciones; ++n)
-            t.Declaracion(n, kOperacionesPorDeclaracion);
         state.ResumeTiming();
         if (!t.Ejecutar())
             state.SkipWithError("the run failed");
@@ -316,11 +334,10 @@ void BM_Internet(benchmark::State& state)
         state.PauseTiming();
         Trabajo t;
         QFile::remove(Fichero(QStringLiteral("internet.349")));
-        if (!t.Preparar(QStringLiteral("internet"), true)) {
+        if (!t.Preparar(QStringLiteral("internet"), UnaDeclaracion(g_operaciones), true)) {
             state.SkipWithError("no job");
             break;
         }
-        t.Declaracion(1, g_operaciones);
         state.ResumeTiming();
         if (!t.EjecutarInternet())
             state.SkipWithError("the run failed");
@@ -383,41 +400,12 @@ void BM_Bucle(benchmark::State& state)
 }
 BENCHMARK(BM_Bucle)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Keeps the time per iteration of each run besides showing it.
-class Registro : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> tiempos;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            if (r.run_type != Run::RT_Aggregate && r.iterations > 0)
-                tiempos[r.benchmark_name()] = r.real_accumulated_time / double(r.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
-
-int Opcion(int& argc, char** argv, const char* nombre, int porDefecto)
-{
-    int valor = porDefecto;
-    const size_t n = std::strlen(nombre);
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], nombre, n) == 0) {
-            valor = std::atoi(argv[i] + n);
-            for (int j = i; j + 1 < argc; ++j)
-                argv[j] = argv[j + 1];
-            --argc;
-            --i;
-        }
-    return valor;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    g_operaciones = Opcion(argc, argv, "--operaciones=", 10000);
-    g_declaraciones = Opcion(argc, argv, "--declaraciones=", 100);
+    g_operaciones = testing_support::TakeBenchmarkOption(argc, argv, "--operaciones=", g_operaciones);
+    g_declaraciones = testing_support::TakeBenchmarkOption(argc, argv, "--declaraciones=", g_declaraciones);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QTemporaryDir> temporal;
@@ -435,24 +423,35 @@ int main(int argc, char** argv)
     qputenv("DEKOR_WINDIR", Fichero(QStringLiteral("tmp")).toLocal8Bit());
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    vb::SetMessageService(std::make_unique<testing_support::CajasAlError>());
+    // The one box a job shows: the driver's closing box of a paper run.
+    auto cajas = std::make_unique<testing_support::CajasAlError>(QStringLiteral("Soporte generado correctamente"));
+    const testing_support::CajasAlError* otrasCajas = cajas.get();
+    vb::SetMessageService(std::move(cajas));
     dao::DBEngine motor;
     g_referencia =
         motor.OpenDatabase(QDir(testing_support::ProgramDir()).filePath(QStringLiteral("REZIRE12.DOZ")), false, true);
     DKPRN_Trabajo::Principal().dtbReferencia = g_referencia;
     DKPRN_Trabajo::Principal().strIdioma = QStringLiteral("C");
-    Registro registro;
+    testing_support::BenchmarkTimes registro;
     benchmark::RunSpecifiedBenchmarks(&registro);
-    const double a = registro.tiempos["BM_UnaDeclaracion/iterations:1"];
-    const double b = registro.tiempos["BM_Declaraciones/iterations:1"];
-    const double c = registro.tiempos["BM_Bucle/iterations:1"];
+    const double a = registro.Seconds("BM_UnaDeclaracion");
+    const double b = registro.Seconds("BM_Declaraciones");
+    const double c = registro.Seconds("BM_Bucle");
     std::printf("\nficheros en %s\n", qPrintable(g_carpeta));
     std::printf("salidas: %d operaciones %.3f s, %d declaraciones %.3f s (%d páginas), bucle %.3f s, razón %.2f\n",
                 g_operaciones, a, g_declaraciones, b, g_paginas, c, c > 0 ? b / c : 0.0);
-    std::printf("salidas: internet %d operaciones %.3f s\n", g_operaciones,
-                registro.tiempos["BM_Internet/iterations:1"]);
+    std::printf("salidas: internet %d operaciones %.3f s\n", g_operaciones, registro.Seconds("BM_Internet"));
+    int rc = 0;
+    if (!g_faltasSoporte.isEmpty()) {
+        std::fprintf(stderr, "el fichero de soporte no es una presentación: %s\n", qPrintable(g_faltasSoporte));
+        rc = 1;
+    }
+    if (otrasCajas->Cajas() > 0) {
+        std::fprintf(stderr, "%d cajas, la primera: %s\n", otrasCajas->Cajas(), qPrintable(otrasCajas->Primera()));
+        rc = 1;
+    }
     DKPRN_Trabajo::Principal().dtbReferencia.reset();
     g_referencia.reset();
     benchmark::Shutdown();
-    return 0;
+    return rc;
 }
