@@ -13,6 +13,7 @@
 #include "forms/Application.h"
 #include "forms/Controls.h"
 #include "forms/Printer.h"
+#include "support/Activation.h"
 #include "support/RecordingOpener.h"
 #include "vb/RuntimeError.h"
 #include "win/ProfileIni.h"
@@ -239,6 +240,8 @@ protected:
                                                      const QString& copias = QStringLiteral("1"))
     {
         return [=](F_IMPRESORA& f) {
+            // Keys reach the boxes once the window is the active one, as after the user's click on it.
+            EXPECT_TRUE(testing_support::ActivateAsAClick(f.Window()));
             TeclearEn(f.txt(0), lugar);
             TeclearEn(f.txt(1), copias);
             TeclearEn(f.txt(3), fecha);
