@@ -631,8 +631,11 @@ void Mdi::mnuRecuperarCop_Click(int /*Index*/)
             paso([&] { gestor->objConversorBD(g.objConversionBD); });
             paso([&] { Deshabilitar(); });
             paso([&] {
+                // The user database is the one file a restore may put back.
+                QString subRuta;
+                QString archivo = kBDEscritura;
                 bool cancelado = false;
-                if (!gestor->booRestaurar(cancelado, true)) {
+                if (!gestor->booAgregarFichero(subRuta, archivo) || !gestor->booRestaurar(cancelado, true)) {
                     MostrarMensaje(QStringLiteral("PAN"), 14);
                     booFallo = true;
                 } else if (!cancelado && !booFallo) {
