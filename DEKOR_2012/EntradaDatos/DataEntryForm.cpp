@@ -149,6 +149,13 @@ vb::CollectionPtr DataEntryForm::Lista(const QString& p_strLista) const
     return vb::Establecido(VarGlobal::Instance().colListas).ItemCollection(p_strLista);
 }
 
+void DataEntryForm::DatabaseReopened(const dao::DatabasePtr& /*before*/, const dao::DatabasePtr& /*after*/,
+                                     bool replaced)
+{
+    if (replaced && IsLoaded())
+        Unload();
+}
+
 void DataEntryForm::txt_Change(int Index)
 {
     if (booCargando)

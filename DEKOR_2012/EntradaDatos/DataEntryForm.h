@@ -4,6 +4,7 @@
 // name, with a control array "txt" of masked text boxes, Accept and Cancel buttons "cmd" and the
 // "cmdL" buttons of the code-list pick lists. The caller sets strIdioma (and colDatos to edit stored
 // records), shows the form, waits until it has unloaded, reads colDatosGrabados and releases it.
+#include "dao/DatabaseReopenListener.h"
 #include "forms/Form.h"
 #include "vb/Collection.h"
 
@@ -22,7 +23,7 @@ class Componente;
 
 namespace DEKOR_2012_EntradaDatos {
 
-class DataEntryForm : public forms::Form {
+class DataEntryForm : public forms::Form, public dao::DatabaseReopenListener {
     Q_OBJECT
 public:
     QString strIdioma = QStringLiteral("C");
@@ -30,6 +31,10 @@ public:
     vb::CollectionPtr colDatos = vb::Collection::New();
     // The records as saved; null unless Accept saved them.
     vb::CollectionPtr colDatosGrabados;
+
+    // After a restore the record edited belongs to the data replaced: the editor closes without saving
+    // (its caller sees nothing saved).
+    void DatabaseReopened(const dao::DatabasePtr& before, const dao::DatabasePtr& after, bool replaced) override;
 
     Comun_Formularios::ctlTextBox& txt(int Index) const;
     forms::OptionButton& Opt(int Index) const;

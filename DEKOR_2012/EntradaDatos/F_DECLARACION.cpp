@@ -212,6 +212,32 @@ void F_DECLARACION::Form_KeyPress(int& KeyAscii)
         vb::IgnoreErrors([&] { B_Utilidades_Comun::EnviarTecla_Tab(KeyAscii); });
 }
 
+void F_DECLARACION::DatabaseReopened(const dao::DatabasePtr& /*before*/, const dao::DatabasePtr& after, bool replaced)
+{
+    if (!replaced || !IsLoaded() || m_intEsperas > 0)
+        return;
+    bool guardada = false;
+    vb::Trap(Componente(), QStringLiteral("MEM->PAN"), [&] {
+        const vb::CollectionPtr declarante = colDatos->ItemCollection(kDeclarante);
+        const Clave clave = ClaveDe(vb::Establecido(colDatos->ItemCollection(kDeclaracion)));
+        const QString nif = vb::Establecido(declarante).ItemText(QStringLiteral("NIF"));
+        guardada = after && after->HasRows(QStringLiteral("SELECT [NIF] FROM [DECLARACIONES] WHERE [NIF] = ? AND "
+                                                          "[EJERCICIO] = ? AND [PERIODO] = ? AND [SECUENCIA] = ?"),
+                                           {nif, clave.lngEjercicio, clave.strPeriodo, clave.lngSecuencia});
+        if (!guardada)
+            return;
+        vb::CollectionPtr recargada;
+        if (m_Declaracion.booBAS_MEM(recargada, declarante, clave.lngEjercicio, clave.strPeriodo, clave.lngSecuencia,
+                                     strIdioma)) {
+            colDatos->Remove(kDeclaracion);
+            colDatos->Add(vb::ToVariant(recargada), kDeclaracion);
+        }
+        MostrarPantalla();
+    });
+    if (!guardada)
+        Unload();
+}
+
 void F_DECLARACION::MostrarPantalla()
 {
     vb::Trap(Componente(), QStringLiteral("MEM->PAN"), [&] {

@@ -6,6 +6,7 @@
 // ("DECLARANTE" and "DECLARACION"), sets strIdioma, shows it without the modal flag, waits until
 // booActivo is False and reads the declaration record of colDatos back.
 #include "Datos/clsDeclaracion.h"
+#include "dao/DatabaseReopenListener.h"
 #include "forms/Form.h"
 #include "vb/Collection.h"
 
@@ -18,7 +19,7 @@ class Label;
 
 namespace DEKOR_2012_EntradaDatos {
 
-class F_DECLARACION : public forms::Form {
+class F_DECLARACION : public forms::Form, public dao::DatabaseReopenListener {
     Q_OBJECT
 public:
     static const forms::ControlTable Controles;
@@ -35,6 +36,11 @@ public:
     // The rectifications list of the declaration record of the declarant record; p_booOper comes back
     // True when the user asked to pass on to the operations list.
     void ListaRectificaciones(vb::CollectionPtr p_colDeclaracion, vb::CollectionPtr p_colDeclarante, bool& p_booOper);
+
+    // After a restore the declaration is read again from the database put back and shown, or the form
+    // closes when that database does not hold it; a list or form opened from here follows on its own,
+    // and the form reads the declaration again when it closes.
+    void DatabaseReopened(const dao::DatabasePtr& before, const dao::DatabasePtr& after, bool replaced) override;
 
     forms::Label& Lbl(int Index) const;
     forms::Label& LblDat(int Index) const;

@@ -23,6 +23,7 @@
 #include "Inicio/ScreenManager.h"
 #include "Inicio/VarGlobal.h"
 #include "Inicio/clsGestorRed.h"
+#include "dao/DatabaseReopenListener.h"
 #include "forms/Application.h"
 #include "forms/ControlKinds.h"
 #include "forms/WindowRegistry.h"
@@ -109,6 +110,25 @@ constexpr struct {
     int pagina;
 } kPaginasAyuda[] = {{"mnuNTV", 1},      {"mnuNTV_IVA", 2}, {"mnuNF", 3},         {"mnuInstModelo", 4},
                      {"mnuPregFrec", 6}, {"mnuAyInd", 1},   {"mnuNormativaL", 2}, {"mnuOrden", 3}};
+
+// Whatever keeps the user database between uses in a loaded window (the paged lists), or shows what it
+// holds, follows it now that it was closed and opened again; p_booSustituida: a restore put another
+// file in its place.
+void AvisarBaseReabierta(const dao::DatabasePtr& p_anterior, const dao::DatabasePtr& p_nueva, bool p_booSustituida)
+{
+    if (!p_anterior || p_anterior == p_nueva)
+        return;
+    QList<QPointer<QObject>> oyentes;
+    for (forms::Form* formulario : forms::Form::Forms()) {
+        oyentes << formulario;
+        for (forms::Control* control : formulario->Controls())
+            oyentes << control;
+    }
+    // One that went while another reloaded is passed over.
+    for (const QPointer<QObject>& oyente : oyentes)
+        if (auto* l = dynamic_cast<dao::DatabaseReopenListener*>(oyente.data()))
+            l->DatabaseReopened(p_anterior, p_nueva, p_booSustituida);
+}
 
 const vb::Componente& Programa()
 {
@@ -568,7 +588,11 @@ void Mdi::mnuHacerCop_Click(int /*Index*/)
         paso([&] { MostrarMensaje(QStringLiteral("PAN"), 16); });
         return;
     }
-    paso([&] { BDEscritura().CerrarBD(); });
+    dao::DatabasePtr anterior;
+    paso([&] {
+        anterior = BDEscritura().Dtb;
+        BDEscritura().CerrarBD();
+    });
     {
         std::unique_ptr<IGestorCopiaSeguridad> gestor;
         paso([&] { gestor = copias->CrearGestorCopiaSeguridad(); });
@@ -596,6 +620,7 @@ void Mdi::mnuHacerCop_Click(int /*Index*/)
     // The user database is open again and shared access is back whatever happened meanwhile.
     paso([&] { BDEscritura().booConectar(Ruta(g.strCarpetaTrabajo, kBDEscritura), false, false, kEjercicio); });
     paso([&] { Red().booConectarAccesoCompartido(); });
+    paso([&] { AvisarBaseReabierta(anterior, BDEscritura().Dtb, false); });
 }
 
 void Mdi::mnuRecuperarCop_Click(int /*Index*/)
@@ -615,7 +640,12 @@ void Mdi::mnuRecuperarCop_Click(int /*Index*/)
         paso([&] { MostrarMensaje(QStringLiteral("PAN"), 16); });
         return;
     }
-    paso([&] { BDEscritura().CerrarBD(); });
+    dao::DatabasePtr anterior;
+    bool booSustituida = false;
+    paso([&] {
+        anterior = BDEscritura().Dtb;
+        BDEscritura().CerrarBD();
+    });
     {
         std::unique_ptr<IGestorCopiaSeguridad> gestor;
         paso([&] { gestor = copias->CrearGestorCopiaSeguridad(); });
@@ -631,12 +661,17 @@ void Mdi::mnuRecuperarCop_Click(int /*Index*/)
             paso([&] { gestor->objConversorBD(g.objConversionBD); });
             paso([&] { Deshabilitar(); });
             paso([&] {
+                // The user database is the one file a restore may put back.
+                QString subRuta;
+                QString archivo = kBDEscritura;
                 bool cancelado = false;
-                if (!gestor->booRestaurar(cancelado, true)) {
+                if (!gestor->booAgregarFichero(subRuta, archivo) || !gestor->booRestaurar(cancelado, true)) {
                     MostrarMensaje(QStringLiteral("PAN"), 14);
                     booFallo = true;
-                } else if (!cancelado && !booFallo) {
-                    MostrarMensaje(QStringLiteral("PAN"), 15);
+                } else if (!cancelado) {
+                    booSustituida = true;
+                    if (!booFallo)
+                        MostrarMensaje(QStringLiteral("PAN"), 15);
                 }
             });
             paso([&] { Rehabilitar(false); });
@@ -647,6 +682,8 @@ void Mdi::mnuRecuperarCop_Click(int /*Index*/)
     // A restored database holds the import marks' table.
     if (!booFallo)
         paso([&] { DKLIB_GIMP::clsGestorMarImpQJ().booComprobarBD(BDEscritura().Dtb); });
+    // The open lists read the restored rows; the windows that showed the replaced ones follow.
+    paso([&] { AvisarBaseReabierta(anterior, BDEscritura().Dtb, booSustituida); });
 }
 
 void Mdi::mnuVisor_Click(int /*Index*/)

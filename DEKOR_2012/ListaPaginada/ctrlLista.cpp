@@ -344,6 +344,31 @@ void ctrlLista::Terminar()
     m_rstLista.reset();
 }
 
+void ctrlLista::DatabaseReopened(const dao::DatabasePtr& before, const dao::DatabasePtr& after, bool /*replaced*/)
+{
+    if (m_booTerminado || !before || (m_BDRead != before && m_BDWrite != before))
+        return;
+    if (m_BDRead == before)
+        m_BDRead = after;
+    if (m_BDWrite == before)
+        m_BDWrite = after;
+    // The rows were read through the database closed: they are gone with it.
+    if (m_rstLista)
+        Callado([&] { m_rstLista->Close(); });
+    m_rstLista.reset();
+    if (!m_booCargada)
+        return;
+    if (!m_BDWrite || !m_BDWrite->IsOpen()) {
+        DeshabilitarControlLista();
+        return;
+    }
+    // Loading gives the list the focus; the user's stays where it was.
+    const QPointer<QWidget> foco = QApplication::focusWidget();
+    CargarDatos(true);
+    if (foco && foco != QApplication::focusWidget())
+        foco->setFocus();
+}
+
 bool ctrlLista::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Widget() && event->type() == QEvent::Resize) {
@@ -691,7 +716,7 @@ QString ctrlLista::strConsultaBase() const
 void ctrlLista::AbrirConsulta(const QString& p_strSQL)
 {
     m_rstLista.reset();
-    dao::QueryDefPtr q = m_BDWrite->CreateQueryDef(QString(), p_strSQL);
+    dao::QueryDefPtr q = vb::Establecido(m_BDWrite).CreateQueryDef(QString(), p_strSQL);
     m_rstLista = q->OpenRecordset(dao::dbOpenDynaset, dao::dbSeeChanges);
     m_colElementosPagina = colRecuperarRegistros(m_rstLista, lngFilasPagina());
     q->Close();
@@ -738,6 +763,7 @@ void ctrlLista::CargarDatos(bool p_booActualizarConsulta, bool p_booActualizarCo
         fin();
         return;
     }
+    m_booCargada = true;
     if (m_strSQLSelect.trimmed().isEmpty() && m_Definicion) {
         QStringList campos, tablas;
         for (const QVariant& v : *m_Definicion) {

@@ -9,6 +9,7 @@
 // values, mark it ("*" or "@") or empty it so that it is not shown.
 #include "ListaPaginada/clsControlLista.h"
 #include "dao/Database.h"
+#include "dao/DatabaseReopenListener.h"
 #include "forms/ControlTable.h"
 #include "forms/Controls.h"
 #include "forms/Form.h"
@@ -37,7 +38,7 @@ namespace DEKOR_2012_ListaPaginada {
 class frmListaBuscar;
 class frmListaOrdenar;
 
-class ctrlLista : public forms::UserControl {
+class ctrlLista : public forms::UserControl, public dao::DatabaseReopenListener {
     Q_OBJECT
 public:
     // The constituent controls, in twips of the design surface of 5610 x 2970.
@@ -104,6 +105,11 @@ public:
     void SetFicheroINI(const QString& p_strFichIni) { m_FicheroINI = p_strFichIni; }
     // Saves the list's layout, releases the selection, the host form and the recordset.
     void Terminar();
+    // When BDRead or BDWrite was the database opened again (a backup or a restore closed it), the
+    // list takes the new one and, when it had loaded its rows, loads them again from it: the same
+    // rows after a backup, those put back after a restore, with the selection at its position and
+    // the focus where it was. Without a database to take, the list shows no rows.
+    void DatabaseReopened(const dao::DatabasePtr& before, const dao::DatabasePtr& after, bool replaced) override;
     // The list height right after the stored properties were applied.
     int32_t lngAltoListaInicial() const { return m_lngAltoListaInicial; }
     const QString& strNombreLista() const { return m_strNombreLista; }
@@ -296,6 +302,8 @@ private:
     int32_t m_lngAltoAnterior = 0;
 
     dao::RecordsetPtr m_rstLista;
+    // CargarDatos(True) has run: the rows are to be read again when the database is opened again.
+    bool m_booCargada = false;
     int32_t m_lngNumPaginas = 0;
     int32_t m_lngPaginaActual = 0;
     vb::CollectionPtr m_colElementosPagina;

@@ -16,6 +16,8 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -373,17 +375,28 @@ namespace VUV_FIC {
 
 void VaciarCarpeta(const QString& carpeta)
 {
-    vb::Collection lista;
-    if (!booObtenerListaArchivos(carpeta, QStringLiteral("*.*"), lista, false, 0, true))
+    // The folder is opened itself, never through a link planted under its name (what a link leads to
+    // is not the folder's), and its entries are removed by name within it: a link is removed as a
+    // link. Hidden files, sub-folders and their content stay.
+    QString ruta = win::NativePath(carpeta);
+    while (ruta.size() > 1 && ruta.endsWith(QLatin1Char('/')))
+        ruta.chop(1);
+    const QFileInfo info(ruta);
+    win::FolderHandle padre;
+    win::FolderHandle dir;
+    QList<QByteArray> nombres;
+    if (!padre.Open(info.path()) || !padre.OpenChild(QFile::encodeName(info.fileName()), dir) || !dir.Entries(nombres))
         return;
-    while (!lista.IsEmpty()) {
-        const QString nombre = lista.ItemText(1);
-        lista.Remove(1);
-        const QString ruta = strComponerRuta(carpeta, nombre);
-        QFile fichero(win::NativePath(ruta));
-        if (!fichero.remove()) {
-            vb::MsgBox(QStringLiteral("No se puede borrar el archivo '") + ruta + QStringLiteral("': ") +
-                           fichero.errorString(),
+    std::sort(nombres.begin(), nombres.end());
+    for (const QByteArray& nombre : nombres) {
+        const win::FolderHandle::Kind tipo = dir.KindOf(nombre);
+        if (nombre.startsWith('.') || (tipo != win::FolderHandle::Kind::File && tipo != win::FolderHandle::Kind::Link))
+            continue;
+        if (!dir.RemoveFile(nombre)) {
+            const int error = errno;
+            vb::MsgBox(QStringLiteral("No se puede borrar el archivo '") +
+                           strComponerRuta(carpeta, QFile::decodeName(nombre)) + QStringLiteral("': ") +
+                           QString::fromLocal8Bit(std::strerror(error)),
                        vb::vbInformation, QStringLiteral("Vaciar Carpeta"));
             return;
         }

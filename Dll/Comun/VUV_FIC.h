@@ -109,8 +109,9 @@ bool booCrearRuta(const QString& ruta);
 
 // ---- The backup library's own file procedures ----------------------------------------------------
 
-// Deletes the plain files of the folder (those booObtenerListaArchivos lists); sub-folders and their
-// content stay. A file that cannot be deleted ends the emptying after a box titled "Vaciar Carpeta".
+// Deletes the plain files of the folder and the links in it (each link itself); hidden files,
+// sub-folders and their content stay. A link in place of the folder is not entered: nothing is
+// deleted then. A file that cannot be deleted ends the emptying after a box titled "Vaciar Carpeta".
 void VaciarCarpeta(const QString& carpeta);
 
 // True when both files exist and hold the same bytes. `resultado` is "Iguales", "Diferentes" or

@@ -48,13 +48,20 @@ bool ClsConversionBD::booAgregarTabla(const QString& p_strTabla, bool p_booTrasp
 
 int32_t ClsConversionBD::lngVersionBD(const QString& p_strBD)
 {
+    int32_t version = 0;
+    return booLeerVersion(p_strBD, version) ? version : 0;
+}
+
+bool ClsConversionBD::booLeerVersion(const QString& p_strBD, int32_t& p_lngVersion)
+{
     const QString titulo = QStringLiteral("Nueva Versión");
+    p_lngVersion = 0;
     if (!VUV_FIC::booExisteFichero(p_strBD)) {
         Componente().MsgBox(QStringLiteral("No se encuentra la base de datos cuya versión desea consultar.\r\n\r\n"
                                            "Base de datos: ") +
                                 p_strBD,
                             vb::vbInformation, titulo);
-        return 0;
+        return false;
     }
     try {
         dao::DBEngine motor;
@@ -64,10 +71,11 @@ int32_t ClsConversionBD::lngVersionBD(const QString& p_strBD)
         const QVariant valor = rs->Eof() ? vb::Null() : rs->Value(0);
         rs->Close();
         bd->Close();
-        return vb::CLng(valor);
+        p_lngVersion = vb::CLng(valor);
+        return true;
     } catch (const vb::RuntimeError& e) {
         MostrarError(e, titulo);
-        return 0;
+        return false;
     }
 }
 
@@ -91,9 +99,17 @@ bool ClsConversionBD::booTranspasarDatos(const QString& p_strBD_Origen, const QS
         booError = true;
     }
     try {
+        int32_t versionOrigen = 0;
+        int32_t versionDestino = 0;
+        // A file whose version cannot be read is no database of the family: it is never taken for
+        // one of the same version, nor copied over the destination.
         if (!booError) {
-            const int32_t versionOrigen = lngVersionBD(origen);
-            const int32_t versionDestino = lngVersionBD(destino);
+            const bool origenLeido = booLeerVersion(origen, versionOrigen);
+            const bool destinoLeido = booLeerVersion(destino, versionDestino);
+            if (!origenLeido || !destinoLeido)
+                booError = true;
+        }
+        if (!booError) {
             if (versionOrigen == versionDestino) {
                 if (!booSustituirFichero(origen, destino))
                     booError = true;
@@ -219,7 +235,9 @@ bool ClsConversionBD::booCopiarRegistrosTablas(const QString& strBD_Origen, cons
             bd->Close();
         }
         dao::DatabasePtr bd = motor.OpenDatabase(strBD_Origen, false, true);
-        const QString rutaDestino = VUV_FIC::strRutaCorta(strBD_Destino);
+        // The path is a text of the statement: its quotes are doubled, as SQL writes them.
+        QString rutaDestino = VUV_FIC::strRutaCorta(strBD_Destino);
+        rutaDestino.replace(QLatin1Char('\''), QStringLiteral("''"));
         for (int i = 1; i <= colTablas.Count(); ++i) {
             if (!colTablas.Item(i).toBool())
                 continue;

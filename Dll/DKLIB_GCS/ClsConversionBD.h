@@ -24,11 +24,14 @@ public:
     bool booAgregarTabla(const QString& p_strTabla, bool p_booTraspasarDatos);
     // The largest NUMERO of T_VERSION of the database; 0 after a message when it cannot be read.
     int32_t lngVersionBD(const QString& p_strBD);
-    // Moves the origin's data into the destination file; True on success. On failure the destination
-    // is as it was.
+    // Moves the origin's data into the destination file; True on success. Both versions must be read:
+    // a file that is no database of the family fails the transfer. On failure the destination is as
+    // it was.
     bool booTranspasarDatos(const QString& p_strBD_Origen, const QString& p_strBD_Destino);
 
 private:
+    // The version, into p_lngVersion; False after the box of lngVersionBD when it cannot be read.
+    bool booLeerVersion(const QString& p_strBD, int32_t& p_lngVersion);
     bool booComprobarTablas(const QString& strBD_Destino);
     bool booCopiarRegistrosTablas(const QString& strBD_Origen, const QString& strBD_Destino);
     bool booTablaRegistrada(const QString& strTabla) const;

@@ -51,16 +51,6 @@ bool EntradaExiste(const QString& ruta)
     return fi.exists() || fi.isSymLink();
 }
 
-// A file the restore creates in the temporary folder is deleted with what the database engine may
-// have left beside it.
-void BorrarConDiario(const QString& ruta)
-{
-    if (ruta.isEmpty())
-        return;
-    VUV_FIC::booBorrarFichero(ruta);
-    VUV_FIC::booBorrarFichero(ruta + QStringLiteral("-journal"));
-}
-
 // True when the file is a database that the engine opens read-only and whose quick check passes.
 bool BaseDatosIntegra(const QString& ruta)
 {
@@ -365,7 +355,17 @@ bool clsGestorCopiaSeguridad::booRecuperarCabeceras(const QString& p_strFichero)
     return !booError;
 }
 
-bool clsGestorCopiaSeguridad::booCabeceraValida(const QFile& p_Fichero, const QByteArray& p_Longitud) const
+QString clsGestorCopiaSeguridad::strNombreRegistrado(const Cabecera& p_Cabecera) const
+{
+    const QString nombre = vb::Trim(p_Cabecera.NOMBRE);
+    for (const Fichero& f : colFicheros)
+        if (!nombre.isEmpty() && nombre.compare(vb::Trim(f.NOMBRE), Qt::CaseInsensitive) == 0)
+            return vb::Trim(f.NOMBRE);
+    return QString();
+}
+
+bool clsGestorCopiaSeguridad::booCabeceraValida(const QFile& p_Fichero, const QByteArray& p_Longitud,
+                                                bool p_booRestaurar) const
 {
     const QString longitud = vb::Trim(QString::fromLatin1(p_Longitud));
     if (!SoloDigitos(longitud) || longitud.toLongLong() != 120 + 65LL * colCabeceras.size())
@@ -379,6 +379,10 @@ bool clsGestorCopiaSeguridad::booCabeceraValida(const QFile& p_Fichero, const QB
         const QString nombre = vb::Trim(c.NOMBRE);
         if (nombre.isEmpty() || nombre == QLatin1String(".") || nombre == QLatin1String("..") ||
             nombre.contains(QLatin1Char('/')) || nombre.contains(QLatin1Char('\\')) || nombre.contains(QChar(0)))
+            return false;
+        // The header never chooses what is written: a restore puts back only the files a backup of
+        // this manager holds.
+        if (p_booRestaurar && strNombreRegistrado(c).isEmpty())
             return false;
         const QString subruta = vb::Trim(c.SUBRUTINA);
         if (subruta.contains(QChar(0)) || (!subruta.isEmpty() && EsSeparadorCopia(subruta.front())) ||
@@ -407,7 +411,7 @@ bool clsGestorCopiaSeguridad::booRecomponerFicheros(const QString& p_strFichero,
             vb::Raise(vb::errFileNotFound, fichero.errorString(), QString());
         const QByteArray longitud = fichero.read(10);
         // The header comes from outside: nothing is cut or written before it proved consistent.
-        if (!booCabeceraValida(fichero, longitud)) {
+        if (!booCabeceraValida(fichero, longitud, !p_booComparar)) {
             Componente().MsgBox(strMensajeDescomprimir(), vb::vbInformation, kTituloTZK);
             booError = true;
             return;
@@ -416,8 +420,8 @@ bool clsGestorCopiaSeguridad::booRecomponerFicheros(const QString& p_strFichero,
         for (const Cabecera& c : colCabeceras) {
             if (booError)
                 break;
-            const QString subruta = vb::Trim(c.SUBRUTINA);
-            const QString strDestino = strComponerRuta(p_strCarpetaDestino, strComponerRuta(subruta, c.NOMBRE));
+            const QString strDestino =
+                strComponerRuta(p_strCarpetaDestino, strComponerRuta(vb::Trim(c.SUBRUTINA), c.NOMBRE));
             const qint64 tamano = vb::Trim(c.TAMCOMP).toLongLong();
             strCuerpo = Comun::clsFicTemporal().strCrear();
             QFile cuerpo(win::NativePath(strCuerpo));
@@ -438,19 +442,33 @@ bool clsGestorCopiaSeguridad::booRecomponerFicheros(const QString& p_strFichero,
                 if (!booComprobarArchivo(strCuerpo, strDestino))
                     booError = true;
             } else {
-                bool booExtraer = true;
-                if (colCabeceras.size() == 1 && !booAceptarContenido(p_strFichero, strCuerpo)) {
-                    p_booCancelado = true;
-                    booExtraer = false;
-                }
-                if (booExtraer && (!booCrearSubcarpetas(p_strCarpetaDestino, subruta) ||
-                                   !booQuitarEntrada(strDestino) || !booDescomprimirFichero(strDestino, strCuerpo)))
+                // Every entry is unpacked into a new file of the scratch folder and proved there, as a
+                // database of this program that the user accepts, before anything is replaced; the
+                // last one is what the restore puts in place.
+                const QString strBase = Comun::clsFicTemporal().strCrear(p_strCarpetaDestino);
+                if (strBase.isEmpty()) {
+                    Componente().MsgBox(strMensajeDescomprimir(), vb::vbInformation, kTituloTZK);
                     booError = true;
-                if (!booError)
-                    p_strRestaurado = strDestino;
+                } else if (!booDescomprimirFichero(strBase, strCuerpo)) {
+                    booError = true;
+                } else {
+                    switch (AceptarContenido(p_strFichero, strBase)) {
+                    case Contenido::Aceptado:
+                        p_strRestaurado = strBase;
+                        break;
+                    case Contenido::Rechazado:
+                        p_booCancelado = true;
+                        break;
+                    case Contenido::NoValido:
+                        booError = true;
+                        break;
+                    }
+                }
             }
             VUV_FIC::booBorrarFichero(strCuerpo);
             strCuerpo.clear();
+            if (p_booCancelado)
+                break;
         }
     });
     VUV_FIC::booBorrarFichero(strCuerpo);
@@ -474,44 +492,39 @@ bool clsGestorCopiaSeguridad::booComprobarArchivo(const QString& p_strComprimido
 
 // ---- Restoring -----------------------------------------------------------------------------------
 
-bool clsGestorCopiaSeguridad::booAceptarContenido(const QString& p_strFichero, const QString& p_strComprimido)
+clsGestorCopiaSeguridad::Contenido clsGestorCopiaSeguridad::AceptarContenido(const QString& p_strFichero,
+                                                                             const QString& p_strBase)
 {
-    QString strBase;
-    const bool aceptado = vb::Trap(Componente(), "Aceptar Contenido", false, [&] {
-        strBase = Comun::clsFicTemporal().strCrear();
-        if (strBase.isEmpty() || !booDescomprimirFichero(strBase, p_strComprimido))
-            return false;
+    return vb::Trap(Componente(), "Aceptar Contenido", Contenido::NoValido, [&] {
         const bool consultas = colConsultas && colConsultas->Count() > 0;
-        // A file that is no sound database is no backup of this exercise, whatever it holds.
-        if (!BaseDatosIntegra(strBase)) {
+        // A file that is no sound database is no backup of this program, whatever it holds.
+        if (!BaseDatosIntegra(p_strBase)) {
             Componente().MsgBox(strMensajeEjercicio(), vb::vbInformation, kTituloTZK);
-            return false;
+            return Contenido::NoValido;
         }
-        if (booExisteObjetoBD(strBase, kObjetoConsulta, QStringLiteral("RESUMEN_DECLARANTES"))) {
+        if (booExisteObjetoBD(p_strBase, kObjetoConsulta, QStringLiteral("RESUMEN_DECLARANTES"))) {
             if (!consultas)
-                return true;
+                return Contenido::Aceptado;
             PonerPuntero(kPunteroDefecto);
             DatosInformeCopia datos;
             datos.strBDL = strBDLectura;
             datos.strConfiguracion = strFIni;
             datos.strRutaCs = p_strFichero;
             datos.strIdioma = strIdioma;
-            datos.strBDE = strBase;
+            datos.strBDE = p_strBase;
             for (const QVariant& consulta : *colConsultas)
                 datos.colConsultas << consulta.toString();
             datos.strTituloListaElementos = strTituloListaElementos;
             datos.strTituloNumElementos = strTituloNumElementos;
             const bool aceptar = vb::Establecido(objVentanas.objInforme).booAceptarContenido(datos);
             PonerPuntero(kPunteroReloj);
-            return aceptar;
+            return aceptar ? Contenido::Aceptado : Contenido::Rechazado;
         }
         if (!consultas)
-            return true;
+            return Contenido::Aceptado;
         Componente().MsgBox(strMensajeEjercicio(), vb::vbInformation, kTituloTZK);
-        return false;
+        return Contenido::NoValido;
     });
-    BorrarConDiario(strBase);
-    return aceptado;
 }
 
 bool clsGestorCopiaSeguridad::booDescomprimirFichero(const QString& p_strDestino, const QString& p_strComprimido)
@@ -524,34 +537,12 @@ bool clsGestorCopiaSeguridad::booDescomprimirFichero(const QString& p_strDestino
     });
 }
 
-bool clsGestorCopiaSeguridad::booCrearSubcarpetas(const QString& p_strCarpeta, const QString& p_strSubRuta)
-{
-    QString ruta = vb::Trim(p_strCarpeta);
-    for (const QString& parte : p_strSubRuta.split(QRegularExpression(QStringLiteral("[/\\\\]")), Qt::SkipEmptyParts)) {
-        ruta = strComponerRuta(ruta, parte);
-        const QFileInfo fi(win::NativePath(ruta));
-        // A link here would take the unpacked file out of the folder.
-        if (fi.isSymLink() || (fi.exists() && !fi.isDir()) || (!fi.exists() && !VUV_FIC::booCrearDirectorio(ruta))) {
-            Componente().MsgBox(strMensajeDescomprimir(), vb::vbInformation, kTituloTZK);
-            return false;
-        }
-    }
-    return true;
-}
-
-bool clsGestorCopiaSeguridad::booQuitarEntrada(const QString& p_strRuta)
-{
-    // What a restore cut short may have left there, a link above all, is not written through.
-    if (!EntradaExiste(p_strRuta) || VUV_FIC::booBorrarFichero(p_strRuta))
-        return true;
-    Componente().MsgBox(strMensajeDescomprimir(), vb::vbInformation, kTituloTZK);
-    return false;
-}
-
 bool clsGestorCopiaSeguridad::booGuardarBaseActual(const QString& p_strBaseDatos)
 {
     const QString carpeta = strComponerRuta(strCarpetaTrabajo, kCarpetaBAK);
-    if (!VUV_FIC::booExisteDirectorio(carpeta) && !VUV_FIC::booCrearRuta(carpeta)) {
+    // A link in its place would take the copy out of the work folder: it is not written through.
+    if (QFileInfo(win::NativePath(carpeta)).isSymLink() ||
+        (!VUV_FIC::booExisteDirectorio(carpeta) && !VUV_FIC::booCrearRuta(carpeta))) {
         Componente().MsgBox(QStringLiteral("No se pudo crear '") + carpeta + QStringLiteral("'."), vb::vbInformation);
         return false;
     }
@@ -622,7 +613,12 @@ bool clsGestorCopiaSeguridad::booRestaurar(bool& p_booCancelado, bool p_booUtili
     const vb::ErrorHandler manejador(QStringLiteral("Restaurar"), vb::vbInformation, false,
                                      [&](const std::exception&) { booError = true; });
     vb::Trap(Componente(), manejador, [&] {
-        if (!VUV_FIC::booExisteDirectorio(strTemporal) && !VUV_FIC::booCrearRuta(strTemporal)) {
+        // The scratch folder is a real folder of the work folder: a link planted under its name is
+        // removed as a link, never entered.
+        if (QFileInfo(win::NativePath(strTemporal)).isSymLink())
+            VUV_FIC::booBorrarFichero(strTemporal);
+        if (QFileInfo(win::NativePath(strTemporal)).isSymLink() ||
+            (!VUV_FIC::booExisteDirectorio(strTemporal) && !VUV_FIC::booCrearRuta(strTemporal))) {
             Componente().MsgBox(QStringLiteral("No se pudo crear '") + strTemporal + QStringLiteral("'."),
                                 vb::vbInformation);
             booError = true;
@@ -657,7 +653,9 @@ bool clsGestorCopiaSeguridad::booRestaurar(bool& p_booCancelado, bool p_booUtili
             booError = true;
             return;
         }
-        const QString strDestino = strComponerRuta(strCarpetaTrabajo, VUV_FIC::strExtraerNombreFichero(strRestaurado));
+        // The file it replaces is the registered one the last entry names, at the root of the work
+        // folder whatever its sub-folder.
+        const QString strDestino = strComponerRuta(strCarpetaTrabajo, strNombreRegistrado(colCabeceras.last()));
         if (!VUV_FIC::booExisteFichero(strDestino)) {
             Componente().MsgBox(QStringLiteral("No se pudo encontrar la base de datos del programa."),
                                 vb::vbInformation);

@@ -50,14 +50,18 @@ public:
     // The windows it shows.
     VentanasCopiaSeguridad objVentanas;
 
-    // Registers a file (sub-folder of the work folder, name) for the save. Nothing is checked.
+    // Registers a file (sub-folder of the work folder, name): the save stores it, and a restore puts
+    // back only the files registered (by name, at the root of the work folder). Nothing is checked.
     bool booAgregarFichero(QString& p_strSubRuta, QString& p_strArchivo);
     // Asks for the backup file and writes it. p_booCancelado: the user gave up and nothing was
     // written; p_strFichero: the chosen path, empty when the file could not be written and proved.
     // False when a step failed. An existing file is replaced only by a proved one.
     bool booSalvar(QString& p_strFichero, bool& p_booCancelado);
     // Asks for a backup file and restores it: through objConversorBD when p_booUtilizarConversor,
-    // else as a whole file. p_booCancelado: the user gave up or did not accept the contents.
+    // else as a whole file. Every entry must name a registered file and hold a database of this
+    // program, shown in the contents report; the last one replaces the registered file it names,
+    // which keeps its permissions. p_booCancelado: the user gave up or did not accept the contents.
+    // False when a step failed or the backup holds anything else; nothing is replaced then.
     bool booRestaurar(bool& p_booCancelado, bool p_booUtilizarConversor);
 
 private:
@@ -85,15 +89,18 @@ private:
     bool booRecuperarCabeceras(const QString& p_strFichero);
     bool booRecomponerFicheros(const QString& p_strFichero, bool p_booComparar, bool& p_booCancelado,
                                const QString& p_strCarpetaDestino, QString& p_strRestaurado);
-    // The header just read, against the file: lengths, sizes, names. Nothing is cut before it passed.
-    bool booCabeceraValida(const QFile& p_Fichero, const QByteArray& p_Longitud) const;
+    // The registered file (its name, trimmed) that an entry names, compared without case; empty when
+    // the entry names none.
+    QString strNombreRegistrado(const Cabecera& p_Cabecera) const;
+    // The header just read, against the file: lengths, sizes, names (for a restore, registered ones).
+    // Nothing is cut before it passed.
+    bool booCabeceraValida(const QFile& p_Fichero, const QByteArray& p_Longitud, bool p_booRestaurar) const;
     bool booComprobarArchivo(const QString& p_strComprimido, const QString& p_strOrigen);
-    bool booAceptarContenido(const QString& p_strFichero, const QString& p_strComprimido);
+    // What a restore makes of an unpacked entry: a database of this program the user accepted, one
+    // the user refused in the contents report, or a file that is no such database (after its box).
+    enum class Contenido { Aceptado, Rechazado, NoValido };
+    Contenido AceptarContenido(const QString& p_strFichero, const QString& p_strBase);
     bool booDescomprimirFichero(const QString& p_strDestino, const QString& p_strComprimido);
-    // Creates the sub-folder levels of an entry inside the folder a restore unpacks into.
-    bool booCrearSubcarpetas(const QString& p_strCarpeta, const QString& p_strSubRuta);
-    // Removes whatever is at the path an entry is unpacked to (a file or a link, never followed).
-    bool booQuitarEntrada(const QString& p_strRuta);
     // Copies the program's database to the first free "_bak/<name><n>.BAK".
     bool booGuardarBaseActual(const QString& p_strBaseDatos);
     // Puts a copy of the file in place of the destination by one rename.

@@ -827,7 +827,8 @@ TEST_F(ComandosMdi, TheRestoreChecksTheImportMarksTableOnlyWhenItDidNotFail)
                   QStringList({"clsGestorCopiaSeguridad", "strIdioma=C", "strClave=LMV_702_2013",
                                "strCarpetaSeleccionArchivos=" + dir.path(), "strCarpetaTrabajo=" + dir.path(),
                                "strBDLectura=" + Programa("REZIRE12.DOZ"), "strFIni=" + Programa("DEKOR_2012.INI"),
-                               "objConversorBD", "booRestaurar(True)", "~clsGestorCopiaSeguridad"}));
+                               "objConversorBD", "booAgregarFichero(|ZEZUVI12.MDB)", "booRestaurar(True)",
+                               "~clsGestorCopiaSeguridad"}));
         EXPECT_EQ(copias->guion.consultas.Count(), 2);
         EXPECT_EQ(copias->guion.consultas.ItemText(1), QStringLiteral("RESUMEN_DECLARANTES"));
         EXPECT_EQ(copias->guion.consultas.ItemText(2), QStringLiteral("RESUMEN_PRESENTADOR"));

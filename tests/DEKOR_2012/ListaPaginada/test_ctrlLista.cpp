@@ -729,3 +729,76 @@ TEST_F(ListaPaginada, TheHighlightedRowShowsItsTextInTheHighlightColours)
         }
     }
 }
+
+TEST_F(ListaPaginada, ADatabaseOpenedAgainIsFollowedAndItsRowsReadAgain)
+{
+    Operaciones(1, 40);
+    Preparar();
+    lista->CargarDatos(true, true);
+    lista->SeleccionarFilaLista(20);
+    ASSERT_EQ(lista->lngPaginaActual(), 2);
+
+    // A backup: the database closed, its file opened again as another object; the rows are the same.
+    usuario->Close();
+    dao::DatabasePtr reabierta = engine.OpenDatabase(rutaUsuario);
+    lista->DatabaseReopened(usuario, reabierta, false);
+    EXPECT_EQ(lista->BDWrite(), reabierta);
+    EXPECT_EQ(lista->BDRead(), referencia);
+    EXPECT_EQ(lista->lngNumRegistros(), 40);
+    EXPECT_EQ(lista->lngRegistroSeleccionado(), 20);
+    EXPECT_EQ(lista->lngPaginaActual(), 2);
+    // Paging and reloading read through the database now open.
+    Pulsar("cmdSiguiente");
+    EXPECT_EQ(lista->lngPaginaActual(), 3);
+    EXPECT_EQ(Filas().size(), 4);
+    lista->SeleccionarFilaLista(39);
+    EXPECT_EQ(lista->colElementoSeleccionado()->ItemText("NIF_COM"), Nif(39));
+    lista->CargarDatos(true);
+    EXPECT_EQ(lista->lngNumRegistros(), 40);
+
+    // A restore: another file in its place, with five operations; the list shows them.
+    reabierta->Close();
+    const QString otraBase = testing_support::FreshUserDatabase(dir, QStringLiteral("OTRA.MDB"));
+    {
+        dao::DatabasePtr b = engine.OpenDatabase(otraBase);
+        b->Execute("INSERT INTO [PERSONAS] ([NIF]) VALUES ('O''X')");
+        b->Execute("INSERT INTO [DECLARANTES] ([NIF]) VALUES ('O''X')");
+        b->Execute("INSERT INTO [DECLARACIONES] ([NIF], [EJERCICIO], [PERIODO], [SECUENCIA]) "
+                   "VALUES ('O''X', 2013, '0A', 1)");
+        b->Close();
+    }
+    usuario = engine.OpenDatabase(otraBase);
+    Operaciones(101, 105);
+    lista->DatabaseReopened(reabierta, usuario, true);
+    EXPECT_EQ(lista->lngNumRegistros(), 5);
+    EXPECT_EQ(lista->lngRegistroSeleccionado(), 5);
+    EXPECT_EQ(lista->colElementoSeleccionado()->ItemText("NIF_COM"), Nif(105));
+    EXPECT_EQ(Filas().size(), 5);
+
+    // A database the list does not hold changes nothing; a reopening that failed empties the list.
+    lista->DatabaseReopened(reabierta, nullptr, true);
+    EXPECT_EQ(lista->lngNumRegistros(), 5);
+    usuario->Close();
+    lista->DatabaseReopened(usuario, nullptr, true);
+    EXPECT_EQ(lista->lngNumRegistros(), 0);
+    EXPECT_TRUE(Filas().isEmpty());
+    EXPECT_FALSE(Habilitado(1));
+    // Using it then reports the missing database once, as any query that cannot run.
+    mensajes.Expect(QStringLiteral("en ctrlLista.CargarDatos."), vb::vbOK, QStringLiteral("Error"));
+    lista->CargarDatos(true);
+    mensajes.VerifyAllShown();
+    EXPECT_EQ(lista->lngNumRegistros(), 0);
+}
+
+TEST_F(ListaPaginada, AListNotYetLoadedFollowsTheDatabaseWithoutReading)
+{
+    Operaciones(1, 3);
+    Preparar();
+    usuario->Close();
+    dao::DatabasePtr reabierta = engine.OpenDatabase(rutaUsuario);
+    lista->DatabaseReopened(usuario, reabierta, false);
+    EXPECT_EQ(lista->BDWrite(), reabierta);
+    EXPECT_EQ(lista->lngNumRegistros(), 0);
+    lista->CargarDatos(true, true);
+    EXPECT_EQ(lista->lngNumRegistros(), 3);
+}

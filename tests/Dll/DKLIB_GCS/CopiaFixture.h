@@ -190,6 +190,15 @@ protected:
         }
         return g;
     }
+    // A manager for a restore: the user database registered, as the main program registers it.
+    std::unique_ptr<clsGestorCopiaSeguridad> GestorRestaurar(bool p_booConsultas = true)
+    {
+        auto g = Gestor(p_booConsultas);
+        QString sub;
+        QString nombre = QStringLiteral("ZEZUVI12.MDB");
+        EXPECT_TRUE(g->booAgregarFichero(sub, nombre));
+        return g;
+    }
     // Saves the user database into `copia`; the save must succeed.
     void Salvar(const QString& p_strClave = QStringLiteral("LMV_702_2013"))
     {

@@ -154,10 +154,59 @@ TEST(ClsConversionBD, MissingParametersAndFilesFailWithTheirMessages)
     const QString dos = dir.file(QStringLiteral("DOS.MDB"));
     rec.Expect(QStringLiteral("Base de datos: ") + uno, vb::vbOK, QStringLiteral("Nueva Versión"));
     rec.Expect(QStringLiteral("Base de datos: ") + dos, vb::vbOK, QStringLiteral("Nueva Versión"));
-    rec.Expect(QStringLiteral("Origen: ") + uno);
     EXPECT_FALSE(c.booTranspasarDatos(uno, dos));
     rec.VerifyAllShown();
+    EXPECT_EQ(rec.Count(), 2);
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST(ClsConversionBD, AFileWhoseVersionCannotBeReadIsNeverCopiedAsOfTheSameVersion)
+{
+    // Both sides read as version 0 once their boxes are shown; neither is a database of the family.
+    ScratchDir dir;
+    const QString texto = dir.file(QStringLiteral("TEXTO.MDB"));
+    {
+        QFile f(texto);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\necho no soy una base de datos\n");
+    }
+    const QString sinVersion =
+        CreateScratchDatabase(dir, QStringLiteral("SIN.MDB"), {QStringLiteral("CREATE TABLE [OTRA] ([X] LONG)")});
+    const QString otraSinVersion =
+        CreateScratchDatabase(dir, QStringLiteral("SIN2.MDB"), {QStringLiteral("CREATE TABLE [OTRA] ([X] LONG)")});
+    struct Caso {
+        QString origen;
+        QString destino;
+    };
+    const Caso casos[] = {{texto, otraSinVersion}, {sinVersion, otraSinVersion}, {otraSinVersion, texto}};
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE((caso.origen + " -> " + caso.destino).toStdString());
+        const QByteArray antes = Bytes(caso.destino);
+        MessageRecorder rec;
+        rec.Expect(QString(), vb::vbOK, QStringLiteral("Nueva Versión"));
+        rec.Expect(QString(), vb::vbOK, QStringLiteral("Nueva Versión"));
+        ClsConversionBD c;
+        EXPECT_FALSE(c.booTranspasarDatos(caso.origen, caso.destino));
+        rec.VerifyAllShown();
+        EXPECT_EQ(Bytes(caso.destino), antes);
+    }
+}
+
+TEST(ClsConversionBD, AnUpgradeIntoAFolderWithAnApostropheCarriesTheRows)
+{
+    MessageRecorder rec;
+    Familia f;
+    const QString carpeta = f.dir.file(QStringLiteral("Declaraciones d'Ostelmark"));
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    const QString destino = carpeta + QStringLiteral("/NUEVA.MDB");
+    ASSERT_TRUE(QFile::rename(f.destino, destino));
+    ClsConversionBD c;
+    f.Registrar(c);
+    ASSERT_TRUE(c.booTranspasarDatos(f.origen, destino));
+    EXPECT_EQ(rec.Count(), 0);
+    EXPECT_EQ(testing_support::ReadRows(destino, QStringLiteral("SELECT NIF, NOMBRE FROM PERSONAS ORDER BY NIF")),
+              (QStringList{QStringLiteral("A1|ÁLVAREZ"), QStringLiteral("B2|BEITIA")}));
+    EXPECT_EQ(QDir(carpeta).entryList(QDir::Files), QStringList{QStringLiteral("NUEVA.MDB")});
 }
 
 TEST(ClsConversionBD, AnUpgradeCarriesTheRegisteredRowsAndKeepsTheDestinationsOwn)

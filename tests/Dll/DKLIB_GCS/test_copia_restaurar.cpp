@@ -8,6 +8,7 @@
 #include "support/Undeletable.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 
 using namespace gcs_tests;
@@ -52,7 +53,7 @@ protected:
     // Restores `copia` into the work folder; the result, with p_booCancelado in `cancelado`.
     bool Restaurar_(bool p_booConversor = false, bool p_booConsultas = true)
     {
-        gestor = Gestor(p_booConsultas);
+        gestor = GestorRestaurar(p_booConsultas);
         return gestor->booRestaurar(cancelado, p_booConversor);
     }
     QStringList Declarantes(const QString& bd) const
@@ -189,7 +190,7 @@ TEST_F(Restaurar, TheKeyIsComparedWithoutCaseAndTheReadersKeyIsNamed)
         informe->vistos.clear();
         if (!c.mensaje.isEmpty())
             rec.Expect(c.mensaje, vb::vbOK, c.titulo);
-        gestor = Gestor();
+        gestor = GestorRestaurar();
         gestor->strClave = c.lectora;
         gestor->strIdioma = c.idioma;
         const bool resultado = gestor->booRestaurar(cancelado, false);
@@ -203,7 +204,7 @@ TEST_F(Restaurar, TheKeyIsComparedWithoutCaseAndTheReadersKeyIsNamed)
     }
 }
 
-TEST_F(Restaurar, ADatabaseOfAnotherKindIsRefusedWithTheExerciseMessage)
+TEST_F(Restaurar, ADatabaseOfAnotherKindFailsWithTheExerciseMessage)
 {
     // Without the declarants' query; a text file; a damaged database.
     const QString sinConsulta = testing_support::CreateScratchDatabase(
@@ -224,10 +225,12 @@ TEST_F(Restaurar, ADatabaseOfAnotherKindIsRefusedWithTheExerciseMessage)
                            : QStringLiteral(
                                  "Ez dira berreskuratuko datuak ez izateagaitik oraingo ekitaldikoak segurtasun-kopia"),
                        vb::vbOK, QStringLiteral("TZK"));
-            gestor = Gestor();
+            gestor = GestorRestaurar();
             gestor->strIdioma = QString::fromLatin1(idioma);
-            EXPECT_TRUE(gestor->booRestaurar(cancelado, true));
-            EXPECT_TRUE(cancelado);
+            // Refused as a failure, never as a choice of the user's.
+            EXPECT_FALSE(gestor->booRestaurar(cancelado, true));
+            EXPECT_FALSE(cancelado);
+            EXPECT_TRUE(informe->vistos.isEmpty());
             EXPECT_EQ(ReadBytes(baseDatos), antes);
             SoloLaBase();
         }
@@ -267,6 +270,10 @@ TEST_F(Restaurar, HeadersThatWouldWriteElsewhereAreRefusedBeforeAnyBodyIsCut)
          CopiaAMano(clave, {{QString(), "ZEZUVI12.MDB", QString::number(cuerpo.size() + 1), {}, cuerpo}})},
         {"header length", CopiaAMano(clave, {{QString(), "ZEZUVI12.MDB", {}, {}, cuerpo}}, "186")},
         {"header length not a number", CopiaAMano(clave, {{QString(), "ZEZUVI12.MDB", {}, {}, cuerpo}}, "1x5")},
+        {"another file of the folder", CopiaAMano(clave, {{QString(), "ZEZUVI12VB.MDB", {}, {}, cuerpo}})},
+        {"the program", CopiaAMano(clave, {{QString(), "DEKOR_2012", {}, {}, cuerpo}})},
+        {"a second entry of another name",
+         CopiaAMano(clave, {{QString(), "ZEZUVI12.MDB", {}, {}, cuerpo}, {QString(), "x.MDB", {}, {}, cuerpo}})},
     };
     const QByteArray antes = ReadBytes(baseDatos);
     const QString padre = QFileInfo(trabajo.path()).absolutePath();
@@ -290,33 +297,51 @@ TEST_F(Restaurar, HeadersThatWouldWriteElsewhereAreRefusedBeforeAnyBodyIsCut)
     }
 }
 
-TEST_F(Restaurar, TwoBodiesAreCutWhereTheirSizesSayAndTheLastLandsAtTheRoot)
+TEST_F(Restaurar, TwoBodiesAreCutWhereTheirSizesSayEachIsShownAndTheLastLandsAtTheRoot)
 {
-    // Each body is a stream followed by filler up to its size: a cut in the wrong place does not
-    // explode.
-    QByteArray primero = Implode(QByteArray(3000, 'p'));
-    QByteArray segundo = Implode(QByteArray("segundo fichero ").repeated(200));
-    ASSERT_LT(primero.size(), 1000);
-    ASSERT_LT(segundo.size(), 2000);
-    primero = primero.leftJustified(1000, char(0xFF));
-    segundo = segundo.leftJustified(2000, char(0xEE));
+    // Two databases of the program: the first without declarants, the second with its own. Each body
+    // is a stream followed by filler up to its size: a cut in the wrong place does not explode.
+    const QString vacia = destino.file(QStringLiteral("vacia.MDB"));
+    ASSERT_TRUE(QFile::copy(baseDatos, vacia));
+    testing_support::ExecuteIn(vacia, {QStringLiteral("DELETE FROM [DECLARANTES]")});
+    const QString otra = destino.file(QStringLiteral("otra.MDB"));
+    ASSERT_TRUE(QFile::copy(baseDatos, otra));
+    testing_support::ExecuteIn(otra, {QStringLiteral("INSERT INTO [PERSONAS] ([NIF], [NOMBRE]) VALUES "
+                                                     "('22222222J', 'ALFA')"),
+                                      QStringLiteral("INSERT INTO [DECLARANTES] ([NIF]) VALUES ('22222222J')")});
+    QByteArray primero = Implode(ReadBytes(vacia));
+    QByteArray segundo = Implode(ReadBytes(otra));
+    primero = primero.leftJustified(primero.size() + 1000, char(0xFF));
+    segundo = segundo.leftJustified(segundo.size() + 2000, char(0xEE));
     const QByteArray fichero =
         CopiaAMano(QStringLiteral("LMV_702_2013"),
-                   {{QString(), "PRIMERO.DAT", {}, {}, primero}, {"DATOS\\SUB", "SEGUNDO.DAT", {}, {}, segundo}});
-    ASSERT_EQ(fichero.size(), 3250);
+                   {{QString(), "ZEZUVI12.MDB", {}, {}, primero}, {"DATOS\\SUB", "zezuvi12.mdb", {}, {}, segundo}});
     ASSERT_EQ(fichero.left(10), QByteArray("250       "));
-    EXPECT_EQ(fichero.mid(250, 1000), primero);
-    EXPECT_EQ(fichero.mid(1250, 2000), segundo);
+    EXPECT_EQ(fichero.mid(250, primero.size()), primero);
+    EXPECT_EQ(fichero.mid(250 + primero.size()), segundo);
     WriteBytes(copia, fichero);
-    WriteBytes(trabajo.file(QStringLiteral("SEGUNDO.DAT")), "antes");
+    const QByteArray antes = ReadBytes(baseDatos);
+    QList<QStringList> vistos;
+    informe->alMostrar = [&](const DKLIB_GCS::DatosInformeCopia& d) { vistos << Declarantes(d.strBDE); };
+    {
+        // Refusing the first report ends the restore: the second is not shown, nothing is replaced.
+        MessageRecorder rec;
+        informe->aceptar = false;
+        EXPECT_TRUE(Restaurar_());
+        EXPECT_TRUE(cancelado);
+        EXPECT_EQ(vistos, QList<QStringList>{QStringList()});
+        EXPECT_EQ(ReadBytes(baseDatos), antes);
+        SoloLaBase();
+    }
+    vistos.clear();
+    informe->aceptar = true;
     MessageRecorder rec;
     EXPECT_TRUE(Restaurar_());
     EXPECT_FALSE(cancelado);
-    EXPECT_EQ(ReadBytes(trabajo.file(QStringLiteral("SEGUNDO.DAT"))), QByteArray("segundo fichero ").repeated(200));
-    EXPECT_EQ(ReadBytes(trabajo.file(QStringLiteral("_bak/SEGUNDO1.BAK"))), QByteArray("antes"));
-    EXPECT_TRUE(informe->vistos.isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(trabajo.file(QStringLiteral("_TmpCs"))));
-    EXPECT_FALSE(QFileInfo::exists(trabajo.file(QStringLiteral("PRIMERO.DAT"))));
+    EXPECT_EQ(vistos, (QList<QStringList>{QStringList(), QStringList{"11111111H", "22222222J"}}));
+    EXPECT_EQ(ReadBytes(baseDatos), ReadBytes(otra));
+    EXPECT_EQ(ReadBytes(gestor->strFicheroBAK), antes);
+    SoloLaBase({"ZEZUVI121.BAK"});
     EXPECT_EQ(rec.Count(), 0);
 }
 
@@ -346,12 +371,16 @@ TEST_F(Restaurar, AMissingProgramDatabaseAZeroCountAndMissingLinesFail)
 {
     const QByteArray cuerpo = Implode(ReadBytes(baseDatos));
     {
-        WriteBytes(copia, CopiaAMano(QStringLiteral("LMV_702_2013"), {{QString(), "OTRA.MDB", {}, {}, cuerpo}}));
+        WriteBytes(copia, CopiaAMano(QStringLiteral("LMV_702_2013"), {{QString(), "ZEZUVI12.MDB", {}, {}, cuerpo}}));
+        const QString aparte = destino.file(QStringLiteral("aparte.MDB"));
+        ASSERT_TRUE(QFile::rename(baseDatos, aparte));
         MessageRecorder rec;
         rec.Expect(QStringLiteral("No se pudo encontrar la base de datos del programa."), vb::vbOK,
                    QStringLiteral("DKLIB_GCS"));
         EXPECT_FALSE(Restaurar_());
         EXPECT_FALSE(QFileInfo::exists(trabajo.file(QStringLiteral("_bak"))));
+        EXPECT_TRUE(Entradas(trabajo.path()).isEmpty());
+        ASSERT_TRUE(QFile::rename(aparte, baseDatos));
     }
     {
         WriteBytes(copia, CopiaAMano(QStringLiteral("LMV_702_2013"), {}));
@@ -429,7 +458,7 @@ TEST_F(Restaurar, WithConversionANewerDesignIsRefilledAndKeepsItsVersion)
                                 QStringLiteral("INSERT INTO [T_VERSION] ([NUMERO]) VALUES (5)")});
     const QStringList versiones = ReadRows(baseDatos, QStringLiteral("SELECT NUMERO FROM T_VERSION ORDER BY NUMERO"));
     MessageRecorder rec;
-    gestor = Gestor();
+    gestor = GestorRestaurar();
     auto conversor = std::make_shared<DKLIB_GCS::ClsConversionBD>();
     QStringList tablas;
     {
@@ -503,11 +532,11 @@ TEST_F(Restaurar, BodiesOfEveryDictionaryAndModeRestoreAndBasqueNamesAFailedOne)
     WriteBytes(copia, CopiaAMano(QStringLiteral("LMV_702_2013"), {{QString(), "ZEZUVI12.MDB", {}, {}, roto}}));
     MessageRecorder rec;
     rec.Expect(QStringLiteral("Fitxategia ezin izan da deskonprimatu"), vb::vbOK, QStringLiteral("TZK"));
-    gestor = Gestor();
+    gestor = GestorRestaurar();
     gestor->strIdioma = QStringLiteral("E");
-    // A body that does not explode refuses the contents, as the user's refusal does.
-    EXPECT_TRUE(gestor->booRestaurar(cancelado, false));
-    EXPECT_TRUE(cancelado);
+    // A body that does not explode fails the restore.
+    EXPECT_FALSE(gestor->booRestaurar(cancelado, false));
+    EXPECT_FALSE(cancelado);
     EXPECT_TRUE(ReadBytes(baseDatos) == guardada);
 }
 
@@ -525,4 +554,202 @@ TEST_F(Restaurar, ALinkLeftInTheScratchFolderIsNotWrittenThrough)
     EXPECT_FALSE(QFileInfo::exists(fuera));
     EXPECT_EQ(Declarantes(baseDatos), QStringList{"11111111H"});
     SoloLaBase({"ZEZUVI121.BAK"});
+}
+
+namespace {
+
+// Every entry of a folder with its bytes and permissions (a folder as its name and permissions).
+QStringList Huella(const QString& carpeta)
+{
+    QStringList r;
+    for (const QString& nombre : Entradas(carpeta)) {
+        const QString ruta = carpeta + QLatin1Char('/') + nombre;
+        r << nombre + QStringLiteral("|%1|").arg(int(QFile::permissions(ruta)), 0, 16) +
+                 QString::fromLatin1(ReadBytes(ruta).toHex());
+    }
+    return r;
+}
+
+} // namespace
+
+TEST_F(Restaurar, AnEntryThatIsNotTheUserDatabaseReplacesNothing)
+{
+    // The folder of a per-user install: the program and a script beside the database.
+    const QByteArray guion = "#!/bin/sh\necho programa\n";
+    for (const char* nombre : {"DEKOR_2012", "arranque.sh"}) {
+        WriteBytes(trabajo.file(QString::fromLatin1(nombre)), guion);
+        ASSERT_TRUE(QFile::setPermissions(trabajo.file(QString::fromLatin1(nombre)),
+                                          QFile::permissions(trabajo.file(QString::fromLatin1(nombre))) |
+                                              QFileDevice::ExeOwner));
+    }
+    ASSERT_TRUE(
+        QFile::setPermissions(baseDatos, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+    const QByteArray script = Implode("#!/bin/sh\nrm -rf \"$HOME\"\n");
+    const QByteArray base = Implode(ReadBytes(baseDatos));
+    const QString clave = QStringLiteral("LMV_702_2013");
+    struct Caso {
+        const char* nombre;
+        QByteArray fichero;
+        QString mensaje;
+    };
+    const Caso casos[] = {
+        {"named as the program", CopiaAMano(clave, {{QString(), "DEKOR_2012", {}, {}, script}}), kDescomprimir},
+        {"named as the script", CopiaAMano(clave, {{QString(), "arranque.sh", {}, {}, script}}), kDescomprimir},
+        {"the database's name over a script", CopiaAMano(clave, {{QString(), "ZEZUVI12.MDB", {}, {}, script}}),
+         kEjercicio},
+        {"a database, then the program",
+         CopiaAMano(clave, {{QString(), "ZEZUVI12.MDB", {}, {}, base}, {QString(), "DEKOR_2012", {}, {}, script}}),
+         kDescomprimir},
+        {"a database, then a script under its name",
+         CopiaAMano(clave, {{QString(), "ZEZUVI12.MDB", {}, {}, base}, {QString(), "ZEZUVI12.MDB", {}, {}, script}}),
+         kEjercicio},
+    };
+    const QStringList antes = Huella(trabajo.path());
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        WriteBytes(copia, c.fichero);
+        informe->vistos.clear();
+        for (bool conversor : {false, true}) {
+            MessageRecorder rec;
+            rec.Expect(c.mensaje, vb::vbOK, QStringLiteral("TZK"));
+            EXPECT_FALSE(Restaurar_(conversor));
+            EXPECT_FALSE(cancelado);
+            rec.VerifyAllShown();
+            EXPECT_EQ(Huella(trabajo.path()), antes);
+        }
+    }
+}
+
+TEST_F(Restaurar, TheRestoredDatabaseKeepsThePermissionsOfTheOneItReplaces)
+{
+    ASSERT_NO_FATAL_FAILURE(Salvar());
+    const auto modo = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+    for (bool conversor : {false, true}) {
+        SCOPED_TRACE(conversor);
+        // With conversion, a newer design that is refilled table by table.
+        testing_support::ExecuteIn(baseDatos, {QStringLiteral("DELETE FROM [DECLARANTES]")});
+        if (conversor)
+            testing_support::ExecuteIn(baseDatos, {QStringLiteral("INSERT INTO [T_VERSION] ([NUMERO]) VALUES (5)")});
+        ASSERT_TRUE(QFile::setPermissions(baseDatos, modo));
+        const QFileDevice::Permissions antes = QFile::permissions(baseDatos);
+        MessageRecorder rec;
+        gestor = GestorRestaurar();
+        if (conversor) {
+            auto c = std::make_shared<DKLIB_GCS::ClsConversionBD>();
+            ASSERT_TRUE(c->booAgregarTabla(QStringLiteral("DECLARANTES"), true));
+            c->booTransferirTodas = true;
+            gestor->objConversorBD = c;
+        }
+        EXPECT_TRUE(gestor->booRestaurar(cancelado, conversor));
+        EXPECT_FALSE(cancelado);
+        EXPECT_EQ(QFile::permissions(baseDatos), antes);
+        EXPECT_EQ(Declarantes(baseDatos), QStringList{"11111111H"});
+        EXPECT_EQ(ReadRows(baseDatos, QStringLiteral("SELECT MAX(NUMERO) FROM T_VERSION")),
+                  QStringList{conversor ? "5" : "4"});
+        EXPECT_EQ(rec.Count(), 0);
+    }
+}
+
+TEST_F(Restaurar, AScratchFolderThatIsALinkIsNeverWalked)
+{
+    ASSERT_NO_FATAL_FAILURE(Salvar());
+    testing_support::ExecuteIn(baseDatos, {QStringLiteral("DELETE FROM [DECLARANTES]")});
+    // "_TmpCs" leads to a folder of the user's holding a file.
+    const QString ajena = destino.file(QStringLiteral("ajena"));
+    ASSERT_TRUE(QDir().mkpath(ajena));
+    WriteBytes(ajena + QStringLiteral("/mio.txt"), "mio");
+    for (bool aceptar : {false, true}) {
+        SCOPED_TRACE(aceptar);
+        ASSERT_TRUE(QFile::link(ajena, trabajo.file(QStringLiteral("_TmpCs"))));
+        restaurar->aceptar = aceptar;
+        MessageRecorder rec;
+        EXPECT_TRUE(Restaurar_());
+        EXPECT_EQ(cancelado, !aceptar);
+        EXPECT_EQ(Entradas(ajena), QStringList{"mio.txt"});
+        EXPECT_EQ(ReadBytes(ajena + QStringLiteral("/mio.txt")), QByteArray("mio"));
+        EXPECT_FALSE(QFileInfo::exists(trabajo.file(QStringLiteral("_TmpCs"))));
+        EXPECT_FALSE(QFileInfo(trabajo.file(QStringLiteral("_TmpCs"))).isSymLink());
+        EXPECT_EQ(Declarantes(baseDatos), aceptar ? QStringList{"11111111H"} : QStringList());
+        EXPECT_EQ(rec.Count(), 0);
+    }
+}
+
+TEST_F(Restaurar, ASafetyCopyFolderThatIsALinkFailsTheRestore)
+{
+    ASSERT_NO_FATAL_FAILURE(Salvar());
+    testing_support::ExecuteIn(baseDatos, {QStringLiteral("DELETE FROM [DECLARANTES]")});
+    const QByteArray antes = ReadBytes(baseDatos);
+    const QString ajena = destino.file(QStringLiteral("ajena"));
+    ASSERT_TRUE(QDir().mkpath(ajena));
+    ASSERT_TRUE(QFile::link(ajena, trabajo.file(QStringLiteral("_bak"))));
+    MessageRecorder rec;
+    rec.Expect(QStringLiteral("No se pudo crear '") + trabajo.file(QStringLiteral("_bak")) + "'.", vb::vbOK,
+               QStringLiteral("DKLIB_GCS"));
+    EXPECT_FALSE(Restaurar_(true));
+    rec.VerifyAllShown();
+    EXPECT_EQ(ReadBytes(baseDatos), antes);
+    EXPECT_TRUE(Entradas(ajena).isEmpty());
+    EXPECT_TRUE(QFileInfo(trabajo.file(QStringLiteral("_bak"))).isSymLink());
+}
+
+namespace {
+
+// The rows of a query as the sqlite3 program reads them, in byte order.
+QStringList FilasSqlite3(const QString& fichero, const QString& consulta)
+{
+    QProcess sqlite3;
+    sqlite3.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), fichero, consulta});
+    EXPECT_TRUE(sqlite3.waitForFinished(30000)) << "sqlite3 did not run";
+    EXPECT_EQ(sqlite3.exitCode(), 0) << sqlite3.readAllStandardError().toStdString();
+    QStringList filas = QString::fromUtf8(sqlite3.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    filas.sort();
+    return filas;
+}
+
+} // namespace
+
+TEST_F(Restaurar, AnOlderBackupIsConvertedIntoAFolderWithAnApostrophe)
+{
+    const QString carpeta = trabajo.file(QStringLiteral("Declaraciones d'Ostelmark"));
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    const QString programa = carpeta + QStringLiteral("/ZEZUVI12.MDB");
+    testing_support::ExecuteIn(baseDatos, {QStringLiteral("INSERT INTO [PERSONAS] ([NIF], [NOMBRE]) VALUES "
+                                                          "('22222222J', 'D''ARTOLA')"),
+                                           QStringLiteral("INSERT INTO [DECLARANTES] ([NIF]) VALUES ('22222222J')")});
+    ASSERT_TRUE(QFile::copy(baseDatos, programa));
+    const QString guardada = destino.file(QStringLiteral("guardada.MDB"));
+    ASSERT_TRUE(QFile::copy(baseDatos, guardada));
+    {
+        MessageRecorder rec;
+        auto g = Gestor();
+        g->strCarpetaTrabajo = carpeta;
+        QString sub, nombre = QStringLiteral("ZEZUVI12.MDB");
+        ASSERT_TRUE(g->booAgregarFichero(sub, nombre));
+        QString fichero;
+        bool c = false;
+        ASSERT_TRUE(g->booSalvar(fichero, c));
+    }
+    // The program's database is of a newer version and holds other data.
+    testing_support::ExecuteIn(programa,
+                               {QStringLiteral("DELETE FROM [DECLARANTES]"), QStringLiteral("DELETE FROM [PERSONAS]"),
+                                QStringLiteral("INSERT INTO [T_VERSION] ([NUMERO]) VALUES (5)")});
+    auto conversor = std::make_shared<DKLIB_GCS::ClsConversionBD>();
+    for (const char* t : {"PERSONAS", "PRESENTADORES", "DECLARANTES", "DECLARACIONES", "OPERACIONES", "RECTIFICACIONES",
+                          "MARCAS_IMPORTACION"})
+        ASSERT_TRUE(conversor->booAgregarTabla(QString::fromLatin1(t), true));
+    conversor->booTransferirTodas = true;
+    MessageRecorder rec;
+    gestor = GestorRestaurar();
+    gestor->strCarpetaTrabajo = carpeta;
+    gestor->objConversorBD = conversor;
+    EXPECT_TRUE(gestor->booRestaurar(cancelado, true));
+    EXPECT_FALSE(cancelado);
+    EXPECT_EQ(rec.Count(), 0);
+    const QString personas = QStringLiteral("SELECT NIF || '|' || NOMBRE FROM PERSONAS");
+    const QString declarantes = QStringLiteral("SELECT NIF FROM DECLARANTES");
+    EXPECT_EQ(FilasSqlite3(programa, personas), FilasSqlite3(guardada, personas));
+    EXPECT_EQ(FilasSqlite3(programa, declarantes), (QStringList{"11111111H", "22222222J"}));
+    // The conversion kept the program's newer version.
+    EXPECT_EQ(FilasSqlite3(programa, QStringLiteral("SELECT MAX(NUMERO) FROM T_VERSION")), QStringList{"5"});
+    Integra({programa});
 }

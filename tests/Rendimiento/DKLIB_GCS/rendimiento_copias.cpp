@@ -158,6 +158,10 @@ void BM_Restaurar(benchmark::State& state)
         state.PauseTiming();
         VaciarBak();
         auto g = Gestor();
+        // The file a restore puts back, registered as the main program registers it.
+        QString sub;
+        QString nombre = QStringLiteral("ZEZUVI12.MDB");
+        g->booAgregarFichero(sub, nombre);
         g->objConversorBD = std::make_shared<DKLIB_GCS::ClsConversionBD>();
         state.ResumeTiming();
         bool cancelado = false;

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using testing_support::MessageRecorder;
@@ -33,6 +34,35 @@ TEST(VUV_FIC_VaciarCarpeta, DeletesThePlainFilesAndKeepsTheSubFolders)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList{QStringLiteral("sub")});
     EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("sub/dentro.txt"))));
+    EXPECT_EQ(rec.Count(), 0);
+}
+
+TEST(VUV_FIC_VaciarCarpeta, NeverWalksALinkAndRemovesTheLinksInsideAsLinks)
+{
+    MessageRecorder rec;
+    ScratchDir dir;
+    ScratchDir ajena;
+    Escribir(ajena.file(QStringLiteral("mio.txt")), "mio");
+    ASSERT_TRUE(QDir(ajena.path()).mkdir(QStringLiteral("sub")));
+    // The folder to empty is a link to another: nothing of that one goes.
+    const QString enlace = dir.file(QStringLiteral("_TmpCs"));
+    ASSERT_TRUE(QFile::link(ajena.path(), enlace));
+    VUV_FIC::VaciarCarpeta(enlace);
+    VUV_FIC::VaciarCarpeta(enlace + QStringLiteral("/"));
+    EXPECT_EQ(QFile(ajena.file(QStringLiteral("mio.txt"))).size(), 3);
+    EXPECT_TRUE(QFileInfo(enlace).isSymLink());
+    // Links inside a real folder, to a file, to a folder and to nothing, go; what they lead to stays.
+    const QString real = dir.file(QStringLiteral("real"));
+    ASSERT_TRUE(QDir().mkdir(real));
+    ASSERT_TRUE(QFile::link(ajena.file(QStringLiteral("mio.txt")), real + QStringLiteral("/a_fichero")));
+    ASSERT_TRUE(QFile::link(ajena.file(QStringLiteral("sub")), real + QStringLiteral("/a_carpeta")));
+    ASSERT_TRUE(QFile::link(ajena.file(QStringLiteral("nada")), real + QStringLiteral("/a_nada")));
+    Escribir(real + QStringLiteral("/.oculto"), "o");
+    VUV_FIC::VaciarCarpeta(real);
+    EXPECT_EQ(QDir(real).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+              QStringList{QStringLiteral(".oculto")});
+    EXPECT_EQ(QDir(ajena.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              (QStringList{QStringLiteral("mio.txt"), QStringLiteral("sub")}));
     EXPECT_EQ(rec.Count(), 0);
 }
 

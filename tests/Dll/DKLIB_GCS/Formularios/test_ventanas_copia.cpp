@@ -74,6 +74,9 @@ TEST(VentanasCopia, ASaveAndARestoreThroughTheLibrarysWindows)
         preparar(g);
         g.colConsultas->Add(QStringLiteral("RESUMEN_DECLARANTES"));
         g.colConsultas->Add(QStringLiteral("RESUMEN_PRESENTADOR"));
+        // The file a restore may put back, as the main program registers it.
+        QString sub, nombre = QStringLiteral("ZEZUVI12.MDB");
+        ASSERT_TRUE(g.booAgregarFichero(sub, nombre));
         rec.Expect(QStringLiteral("Al restaurar la copia de seguridad perderá todos los datos"), vb::vbYes);
         DialogDriver dialogos;
         dialogos.Then<F_ELEGIR>(QStringLiteral("F_ELEGIR"), [](F_ELEGIR& f) {

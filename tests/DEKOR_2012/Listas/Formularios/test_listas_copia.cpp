@@ -1,0 +1,294 @@
+// The declarants, declarations and operations lists, a declaration and an editor open in the main
+// window while its backup and restore items run: the user database is closed and opened again under
+// them, and the lists go on working on it (the restored rows after a restore); after a restore the
+// editors close and a declaration is shown again, or closes when the restored data lack it. The main
+// window keeps its state and size.
+#include "DEKOR_2012/Listas/Formularios/ListasFixture.h"
+#include "DKLIB_GCS/ClsConversionBD.h"
+#include "Datos/clsDeclaracion.h"
+#include "Datos/clsDeclarante.h"
+#include "Datos/clsPresentador.h"
+#include "EntradaDatos/F_DECLARACION.h"
+#include "EntradaDatos/F_DECLARANTE.h"
+#include "EntradaDatos/F_OPERACION_LISTA.h"
+#include "Inicio/ICopiaSeguridad.h"
+#include "Inicio/IListasDeclaracion.h"
+#include "Inicio/Mdi.h"
+#include "ListaPaginada/ctrlLista.h"
+#include "Listas/Formularios/F_DECLARACION_LISTA.h"
+#include "Listas/Formularios/F_DECLARANTE_LISTA.h"
+#include "Listas/Formularios/ListasDeclaracion.h"
+#include "Servicios/InstalarCopiaSeguridad.h"
+#include "forms/ListView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+namespace listas_copia_tests {
+namespace {
+
+using DEKOR_2012_ListaPaginada::ctrlLista;
+using DEKOR_2012_Listas_Formularios::F_DECLARACION_LISTA;
+using DEKOR_2012_Listas_Formularios::F_DECLARANTE_LISTA;
+
+const QString kAna = QStringLiteral("11111111H");
+const QString kDiego = QStringLiteral("33333333P");
+
+// The choosers answer with one backup file of the work folder; the contents report accepts.
+class Guardar : public DKLIB_GCS::ISelectorGuardar {
+public:
+    bool booElegir(const QString&, const QString& p_strCarpeta, const QString& p_strPropuesto,
+                   QString& p_strElegido) override
+    {
+        p_strElegido = p_strCarpeta + QLatin1Char('/') + p_strPropuesto + QStringLiteral(".TZK");
+        return true;
+    }
+};
+
+class Restaurar : public DKLIB_GCS::ISelectorRestaurar {
+public:
+    bool booElegir(const QString&, const QString& p_strCarpeta, const QList<DKLIB_GCS::ExtensionCopia>&,
+                   QString& p_strElegido) override
+    {
+        p_strElegido = p_strCarpeta + QStringLiteral("/Copia Seguridad 349 2013.TZK");
+        return true;
+    }
+};
+
+class Aceptar : public DKLIB_GCS::IInformeCopia {
+public:
+    bool booAceptarContenido(const DKLIB_GCS::DatosInformeCopia&) override { return true; }
+};
+
+class Puntero : public DKLIB_GCS::IPunteroRaton {
+public:
+    int MousePointer() const override { return 0; }
+    void SetMousePointer(int) override {}
+};
+
+class ListasDuranteCopia : public listas_tests::ListasFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(ListasFixture::SetUp());
+        DeclaranteConDeclaraciones(kAna, QStringLiteral("Ana"), {{2012, "1T"}});
+        DeclaranteConDeclaraciones(kDiego, QStringLiteral("Diego"), {{2012, "1T"}, {2013, "0A"}});
+        for (const char* nif : {"12345678901", "98765432109"})
+            Ejecutar(QStringLiteral("INSERT INTO [OPERACIONES] ([NIF_DECL], [EJER_DECL], [PERIODO_DECL], [SECUENCIA], "
+                                    "[COD_PAIS], [NIF_COM], [CLAVE], [NOMBRE], [BASE_IMP]) VALUES (?, 2012, '1T', 1, "
+                                    "'FR', ?, 'E', 'DUPONT SA', 100)"),
+                     {kDiego, QString::fromLatin1(nif)});
+        g.objConversionBD = std::make_shared<DKLIB_GCS::ClsConversionBD>();
+        listas = DEKOR_2012_Inicio::IListasDeclaracion::Instalar(
+            std::make_shared<DEKOR_2012_Listas_Formularios::ListasDeclaracion>());
+        copias = DEKOR_2012_Inicio::ICopiaSeguridad::Instalar(std::make_shared<DEKOR_2012_Servicios::CopiaSeguridad>(
+            DKLIB_GCS::VentanasCopiaSeguridad{std::make_shared<Guardar>(), std::make_shared<Restaurar>(),
+                                              std::make_shared<Aceptar>(), std::make_shared<Puntero>()}));
+        mdi = std::make_unique<DEKOR_2012_Inicio::Mdi>();
+        mdi->strIdioma(QStringLiteral("C"));
+        mdi->Load();
+        // A main window of its own size, not maximised, as a user may leave it.
+        mdi->Window()->resize(900, 700);
+        // Its first activation shows the cover screen, closed with its button.
+        bool portada = false;
+        QTimer vigia;
+        QObject::connect(&vigia, &QTimer::timeout, [&portada] {
+            for (forms::Form* f : forms::Form::Forms())
+                if (f->Name() == QLatin1String("F_ESCUDO") && f->IsModal()) {
+                    f->CtlAs<forms::CommandButton>(QStringLiteral("cmd")).PerformClick();
+                    portada = true;
+                }
+        });
+        vigia.start(5);
+        mdi->Show();
+        mdi->Window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return portada; }, 10000));
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        for (forms::Form* f : forms::Form::Forms())
+            if (f != mdi.get())
+                f->Unload();
+        QApplication::processEvents();
+        mdi.reset();
+        DEKOR_2012_Inicio::ICopiaSeguridad::Instalar(copias);
+        DEKOR_2012_Inicio::IListasDeclaracion::Instalar(listas);
+        ListasFixture::TearDown();
+    }
+
+    template <class F>
+    static F* Abierta()
+    {
+        for (forms::Form* f : forms::Form::Forms())
+            if (auto* l = dynamic_cast<F*>(f); l && l->IsLoaded())
+                return l;
+        return nullptr;
+    }
+    vb::CollectionPtr Registro(const QString& nif, int ejercicio, const QString& periodo)
+    {
+        vb::CollectionPtr registro = vb::Collection::New();
+        DEKOR_2012_Datos::clsDeclarante declarante;
+        DEKOR_2012_Datos::clsDeclaracion declaracion;
+        EXPECT_TRUE(declarante.booObtenerDeclarante(*registro, nif));
+        EXPECT_TRUE(declaracion.booObtenerDeclaracion(*registro, ejercicio, periodo, 1, QStringLiteral("C")));
+        return registro;
+    }
+    // The three lists open side by side in the main window: the declarants, Diego's declarations and
+    // the operations of his declaration of 2012 1T.
+    void AbrirListas()
+    {
+        // As the Declarante menu's Abrir opens it: no declarant to go to.
+        auto ninguno = vb::Collection::New();
+        ninguno->Add(QString(), QStringLiteral("NIF"));
+        mdi->ListaDeclarantes(ninguno, nullptr);
+        auto* declaraciones = new F_DECLARACION_LISTA;
+        declaraciones->SetDeleteOnUnload(true);
+        const vb::CollectionPtr diego = Registro(kDiego, 0, QString());
+        declaraciones->colDatos->Add(diego->Item(QStringLiteral("DECLARANTE")), QStringLiteral("DECLARANTE"));
+        declaraciones->colDatos->Add(diego->Item(QStringLiteral("DECLARACION")), QStringLiteral("DECLARACION"));
+        declaraciones->strNif = kDiego;
+        declaraciones->Show();
+        auto* operaciones = new DEKOR_2012_EntradaDatos::F_OPERACION_LISTA;
+        operaciones->SetDeleteOnUnload(true);
+        const vb::CollectionPtr declaracion = Registro(kDiego, 2012, QStringLiteral("1T"));
+        operaciones->colDatos->Add(declaracion->Item(QStringLiteral("DECLARACION")), QStringLiteral("DECLARACION"));
+        operaciones->colDatos->Add(declaracion->Item(QStringLiteral("DECLARANTE")), QStringLiteral("DECLARANTE"));
+        operaciones->Show();
+        QApplication::processEvents();
+        ASSERT_TRUE(Abierta<F_DECLARANTE_LISTA>());
+        ASSERT_TRUE(Abierta<F_DECLARACION_LISTA>());
+        ASSERT_TRUE(Abierta<DEKOR_2012_EntradaDatos::F_OPERACION_LISTA>());
+    }
+    QList<ctrlLista*> Listas()
+    {
+        return {&Abierta<F_DECLARANTE_LISTA>()->grdDeclarantes(), &Abierta<F_DECLARACION_LISTA>()->grdDeclaraciones(),
+                &Abierta<DEKOR_2012_EntradaDatos::F_OPERACION_LISTA>()->grdOperaciones()};
+    }
+    // The number of rows of each list.
+    QList<int> Registros()
+    {
+        QList<int> r;
+        for (ctrlLista* l : Listas())
+            r << l->lngNumRegistros();
+        return r;
+    }
+    // Uses every list as a user does: the next row by key, then the list loaded again.
+    void Usar()
+    {
+        for (ctrlLista* l : Listas()) {
+            l->lsvLista().SetFocus();
+            QTest::keyClick(l->lsvLista().Widget(), Qt::Key_Down);
+            QTest::keyClick(l->lsvLista().Widget(), Qt::Key_Up);
+            l->CargarDatos(true);
+            ASSERT_TRUE(l->colElementoSeleccionado());
+            EXPECT_FALSE(l->colElementoSeleccionado()->IsEmpty());
+        }
+    }
+    void Pulsar(const char* p_strMenu) { mdi->Menu(QString::fromUtf8(p_strMenu)).Action()->trigger(); }
+
+    std::unique_ptr<DEKOR_2012_Inicio::Mdi> mdi;
+    std::shared_ptr<DEKOR_2012_Inicio::IListasDeclaracion> listas;
+    std::shared_ptr<DEKOR_2012_Inicio::ICopiaSeguridad> copias;
+};
+
+TEST_F(ListasDuranteCopia, TheListsWorkAfterABackupAndShowTheRestoredRowsAfterARestore)
+{
+    ASSERT_NO_FATAL_FAILURE(AbrirListas());
+    EXPECT_EQ(Registros(), (QList<int>{2, 2, 2}));
+    const QRect geometria = mdi->Window()->geometry();
+    const QString copia = dir.file(QStringLiteral("Copia Seguridad 349 2013.TZK"));
+
+    cajas.Expect(Mensaje("PAN", 13) + QLatin1Char(' ') + copia, vb::vbOK, mdi->Caption());
+    Pulsar("mnuHacerCop");
+    cajas.VerifyAllShown();
+    ASSERT_TRUE(QFile::exists(copia));
+    // The lists read through the database opened again: no box.
+    ASSERT_NO_FATAL_FAILURE(Usar());
+    EXPECT_EQ(Registros(), (QList<int>{2, 2, 2}));
+    EXPECT_EQ(mdi->WindowState(), forms::vbNormal);
+    EXPECT_EQ(mdi->Window()->geometry().size(), geometria.size());
+
+    // Changes after the backup, which the restore takes back.
+    Ejecutar(QStringLiteral("DELETE FROM [OPERACIONES] WHERE [NIF_COM] = '12345678901'"));
+    Ejecutar(QStringLiteral("DELETE FROM [DECLARACIONES] WHERE [NIF] = ? AND [EJERCICIO] = 2013"), {kDiego});
+    Ejecutar(QStringLiteral("DELETE FROM [DECLARACIONES] WHERE [NIF] = ?"), {kAna});
+    Ejecutar(QStringLiteral("DELETE FROM [DECLARANTES] WHERE [NIF] = ?"), {kAna});
+    for (ctrlLista* l : Listas())
+        l->CargarDatos(true);
+    EXPECT_EQ(Registros(), (QList<int>{1, 1, 1}));
+
+    cajas.Expect(Mensaje("PAN", 15), vb::vbOK, mdi->Caption());
+    Pulsar("mnuRecuperarCop");
+    cajas.VerifyAllShown();
+    EXPECT_EQ(Registros(), (QList<int>{2, 2, 2}));
+    EXPECT_EQ(Abierta<F_DECLARANTE_LISTA>()->grdDeclarantes().lsvLista().Items().Count(), 2);
+    ASSERT_NO_FATAL_FAILURE(Usar());
+    EXPECT_EQ(mdi->WindowState(), forms::vbNormal);
+    EXPECT_EQ(mdi->Window()->geometry().size(), geometria.size());
+    EXPECT_TRUE(mdi->Enabled());
+    EXPECT_EQ(cajas.Count(), 2);
+}
+
+TEST_F(ListasDuranteCopia, ARestoreClosesTheEditorsAndTheDeclarationsItNoLongerHoldsAndShowsTheOthersAgain)
+{
+    const auto abrirDeclaracion = [&](int ejercicio, const QString& periodo) {
+        auto* f = new DEKOR_2012_EntradaDatos::F_DECLARACION;
+        f->SetDeleteOnUnload(true);
+        const vb::CollectionPtr registro = Registro(kDiego, ejercicio, periodo);
+        f->colDatos->Add(registro->Item(QStringLiteral("DECLARANTE")), QStringLiteral("DECLARANTE"));
+        f->colDatos->Add(registro->Item(QStringLiteral("DECLARACION")), QStringLiteral("DECLARACION"));
+        f->Show();
+        QApplication::processEvents();
+        return QPointer<DEKOR_2012_EntradaDatos::F_DECLARACION>(f);
+    };
+    const auto abrirEditor = [&] {
+        // As the declarants list opens it to change a declarant.
+        auto* f = new DEKOR_2012_EntradaDatos::F_DECLARANTE;
+        f->SetDeleteOnUnload(true);
+        EXPECT_TRUE(DEKOR_2012_Datos::clsPresentador().booObtenerPresentador(*f->colDatos));
+        EXPECT_TRUE(DEKOR_2012_Datos::clsDeclarante().booObtenerDeclaranteRepresentante(*f->colDatos, kDiego));
+        f->Show();
+        QApplication::processEvents();
+        return QPointer<DEKOR_2012_EntradaDatos::F_DECLARANTE>(f);
+    };
+    QPointer<DEKOR_2012_EntradaDatos::F_DECLARANTE> editor = abrirEditor();
+    QPointer<DEKOR_2012_EntradaDatos::F_DECLARACION> primera = abrirDeclaracion(2012, QStringLiteral("1T"));
+    ASSERT_EQ(primera->LblDat(5).Caption(), QStringLiteral("2"));
+
+    // A backup replaces nothing: every window stays as it was.
+    cajas.Expect(Mensaje("PAN", 13), vb::vbOK, mdi->Caption());
+    Pulsar("mnuHacerCop");
+    cajas.VerifyAllShown();
+    ASSERT_TRUE(editor && editor->IsLoaded());
+    ASSERT_TRUE(primera && primera->IsLoaded());
+    EXPECT_EQ(primera->LblDat(5).Caption(), QStringLiteral("2"));
+
+    // After the backup: an operation less, and a declaration the backup does not hold.
+    Ejecutar(QStringLiteral("DELETE FROM [OPERACIONES] WHERE [NIF_COM] = '12345678901'"));
+    Ejecutar(QStringLiteral("INSERT INTO [DECLARACIONES] ([NIF], [EJERCICIO], [PERIODO], [SECUENCIA]) VALUES "
+                            "(?, 2013, '2T', 1)"),
+             {kDiego});
+    primera->Unload();
+    QApplication::processEvents();
+    primera = abrirDeclaracion(2012, QStringLiteral("1T"));
+    ASSERT_EQ(primera->LblDat(5).Caption(), QStringLiteral("1"));
+    QPointer<DEKOR_2012_EntradaDatos::F_DECLARACION> nueva = abrirDeclaracion(2013, QStringLiteral("2T"));
+    ASSERT_TRUE(nueva && nueva->IsLoaded());
+
+    cajas.Expect(Mensaje("PAN", 15), vb::vbOK, mdi->Caption());
+    Pulsar("mnuRecuperarCop");
+    cajas.VerifyAllShown();
+    QApplication::processEvents();
+    EXPECT_TRUE(!editor || !editor->IsLoaded());
+    EXPECT_TRUE(!nueva || !nueva->IsLoaded());
+    ASSERT_TRUE(primera && primera->IsLoaded());
+    EXPECT_EQ(primera->LblDat(5).Caption(), QStringLiteral("2"));
+    EXPECT_EQ(cajas.Count(), 2);
+}
+
+} // namespace
+} // namespace listas_copia_tests
