@@ -503,7 +503,7 @@ void clsMain::ProcesarRegistro(Lectura& l, QString& p_strRegistro, const QString
     IPresentacion& presentacion = *l.objPresentacion;
     const int longitud = p_strRegistro.size();
     if (p_strTipo == QLatin1String("0") || p_strTipo == QLatin1String("6")) {
-        if (!booValidarLongitudRegistro(p_strRegistro, longitud, l.curBytesProcesados, presentacion))
+        if (!booValidarLongitudRegistro(p_strRegistro, p_strTipo, longitud, l.curBytesProcesados, presentacion))
             l.booError = true;
         if (p_strTipo == QLatin1String("0"))
             l.booHayRegistro0 = true;
@@ -551,7 +551,7 @@ void clsMain::ProcesarRegistro(Lectura& l, QString& p_strRegistro, const QString
             l.booHayRegistro1 = false;
             l.booHayRegistro8 = false;
         }
-        if (!booValidarLongitudRegistro(p_strRegistro, longitud, l.curBytesProcesados, presentacion))
+        if (!booValidarLongitudRegistro(p_strRegistro, p_strTipo, longitud, l.curBytesProcesados, presentacion))
             l.booError = true;
         if (!l.booError) {
             auto declaracion = std::make_shared<DKPRN_Trabajo::clsDeclaracion>();
@@ -573,7 +573,7 @@ void clsMain::ProcesarRegistro(Lectura& l, QString& p_strRegistro, const QString
         }
     } else if (p_strTipo == QLatin1String("8")) {
         l.booHayRegistro8 = true;
-        if (!booValidarLongitudRegistro(p_strRegistro, longitud, l.curBytesProcesados, presentacion))
+        if (!booValidarLongitudRegistro(p_strRegistro, p_strTipo, longitud, l.curBytesProcesados, presentacion))
             l.booError = true;
         if (l.Declaraciones() > 0) {
             const auto declaracion = UltimaDeclaracion(presentacion);
@@ -604,7 +604,7 @@ void clsMain::ProcesarRegistro(Lectura& l, QString& p_strRegistro, const QString
         }
         if (!l.booError && l.Declaraciones() > 0) {
             const auto declaracion = UltimaDeclaracion(presentacion);
-            if (!booValidarLongitudRegistro(p_strRegistro, longitud, l.curBytesProcesados, presentacion))
+            if (!booValidarLongitudRegistro(p_strRegistro, p_strTipo, longitud, l.curBytesProcesados, presentacion))
                 l.booError = true;
             l.booHayOperaciones = true;
             if (declaracion->objDeclarante->colRegistros->Count() == 2) {
@@ -671,13 +671,15 @@ QString clsMain::strTipoRegistroEspecial(QString& p_strRegistro)
     });
 }
 
-bool clsMain::booValidarLongitudRegistro(const QString& p_strRegistro, int p_intLongitud, vb::Currency& p_curBytes,
-                                         IPresentacion& p_objPresentacion)
+bool clsMain::booValidarLongitudRegistro(const QString& p_strRegistro, const QString& p_strTipo, int p_intLongitud,
+                                         vb::Currency& p_curBytes, IPresentacion& p_objPresentacion)
 {
     bool correcto = true;
     vb::Trap(Componente(), vb::ErrorHandler(QStringLiteral("booValidarLongitudRegistro")), [&] {
+        // The record read with the format of the type the reading found: a rectification rewritten to
+        // begin with "9" is no longer recognised by its type field, and would pass untested.
         const auto campo = [&](const QString& nombre) {
-            return objProcesadorFicheros->strFTO_ExtraerCampo(p_strRegistro, nombre, QString(), 0);
+            return objProcesadorFicheros->strFTO_ExtraerCampo(p_strRegistro, nombre, QString(), 0, p_strTipo);
         };
         const QString tipo = campo(QStringLiteral("TIPO_REG"));
         int esperada = 0;

@@ -71,8 +71,10 @@ private:
     bool booFinalizarPresentacion(DKPRN_Trabajo::IPresentacion& p_objPresentacion,
                                   DKPRN_GPRO::IGestorProgreso& p_objGestorProgreso, bool p_booErroresValidacion,
                                   bool p_booError, bool p_booHayRegistro0, const QString& p_strReferencia);
-    bool booValidarLongitudRegistro(const QString& p_strRegistro, int p_intLongitud, vb::Currency& p_curBytes,
-                                    DKPRN_Trabajo::IPresentacion& p_objPresentacion);
+    // The record's length against its type's ("007" when it differs); p_strTipo is the type the
+    // reading dispatched the record on, whose format reads its fields.
+    bool booValidarLongitudRegistro(const QString& p_strRegistro, const QString& p_strTipo, int p_intLongitud,
+                                    vb::Currency& p_curBytes, DKPRN_Trabajo::IPresentacion& p_objPresentacion);
 
     // One record of the reading, dispatched on its type.
     void ProcesarRegistro(Lectura& l, QString& p_strRegistro, const QString& p_strTipo);

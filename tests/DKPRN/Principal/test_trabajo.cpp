@@ -392,6 +392,36 @@ TEST_F(Trabajo, ADataFileNamedThroughALinkIsNotReadAndTheJobCloses099)
     EXPECT_EQ(Codigos().last(), QStringLiteral("099"));
     EXPECT_FALSE(etapa->Llamadas.contains(QStringLiteral("booIniciarProcesadorImpresion")));
 }
+TEST_F(Trabajo, AnOperationOrRectificationOfTheWrongLengthEnds007And099AndReachesNoWorkFile)
+{
+    // A rectification is written as a "2" and read as a "9": its length is checked all the same.
+    const GeneradorDatos::Declaracion d = Decl("B12345674", "REF1", 1, 1);
+    const QString r2 = GeneradorDatos::Registro2(d), r9 = GeneradorDatos::Registro9(d);
+    for (const auto& [tipo, registro] : {std::pair{"2", r2}, std::pair{"9", r9}})
+        for (const int longitud : {200, 499, 510}) {
+            const std::string caso = std::string(tipo) + " of " + std::to_string(longitud);
+            QStringList lineas = gen->Trabajo({d}, false);
+            const QString corto = registro.leftJustified(longitud, u' ', true);
+            lineas[lineas.indexOf(registro)] = corto;
+            MessageRecorder rec;
+            ASSERT_TRUE(GeneradorDatos::Escribir(datos, lineas));
+            EXPECT_FALSE(Ejecutar()) << caso;
+            const QList<Entrada> e = Entradas();
+            ASSERT_GE(e.size(), 2) << caso;
+            const Entrada fallo = e.at(e.size() - 2);
+            EXPECT_EQ((QStringList{fallo.codigo, fallo.tipo, fallo.numero}), (QStringList{"007", "GRV", "1"}))
+                << caso << " " << Todo();
+            EXPECT_TRUE(fallo.descripcion.endsWith(
+                QStringLiteral("(Longitud incorrecta del registro de tipo 2): NIF del operador = 136695976")))
+                << caso << " " << fallo.descripcion.toStdString();
+            EXPECT_EQ(e.last().codigo, QStringLiteral("099")) << caso;
+            EXPECT_EQ(etapa->Llamadas, QStringList{"Terminar"}) << caso;
+            for (const QString& linea : etapa->LineasSoporte)
+                EXPECT_EQ(linea.size(), 500) << caso << ": " << linea.toStdString();
+            EXPECT_EQ(rec.Count(), 0) << caso;
+        }
+}
+
 TEST_F(Trabajo, ARecord2WithABaseOfLettersIsARectificationOnlyWhenItsRectifiedFieldsAreNumeric)
 {
     // The declarant states one operation and one rectification: only a record read as "9" squares them.
