@@ -211,6 +211,58 @@ TEST_F(Ayudante, WithTheRealOutputStageAPrintedJobWritesItsSupportFileAndPdfAndC
     EXPECT_TRUE(Leer(pdf).startsWith("%PDF"));
 }
 
+TEST_F(Ayudante, TheRepresentativesPostcodeAndPositionArePrintedAndFiledWithoutWarnings)
+{
+    ConReferencia();
+    entorno.insert(QStringLiteral("DKPRN_SALIDA_REAL"), QStringLiteral("1"));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("SOPORTE")));
+    dao::DBEngine motor;
+    auto referencia = motor.OpenDatabase(dir.file(QStringLiteral("REZIRE12.DOZ")), false, true);
+    testing_support::GeneradorDatos gen(referencia);
+    testing_support::GeneradorDatos::Declaracion d;
+    d.nifRepresentante = QStringLiteral("12345678Z");
+    d.nombreRepresentante = QStringLiteral("GOMEZ PEREZ ANE");
+    d.codigoPostalRepresentante = QStringLiteral("01001");
+    d.cargoRepresentante = QStringLiteral("APODERADO");
+    ASSERT_TRUE(testing_support::GeneradorDatos::Escribir(datos, gen.Trabajo({d}, false)));
+    referencia->Close();
+    const auto sinAvisos = [&](const char* caso) {
+        const QStringList c = Codigos();
+        ASSERT_FALSE(c.isEmpty()) << caso;
+        EXPECT_EQ(c.last(), QStringLiteral("098 MEN")) << caso << " " << c.join(u',').toStdString();
+        for (const char* aviso : {"818 AVI", "819 AVI", "824 AVI"})
+            EXPECT_FALSE(c.contains(QString::fromLatin1(aviso))) << caso << " " << c.join(u',').toStdString();
+    };
+
+    // On paper the declarant's page shows both.
+    const QString pdf = dir.file(QStringLiteral("COPIAS.pdf"));
+    Parametros(QStringLiteral("FicheroPDF=") + pdf + QStringLiteral("\r\nUnidad=") +
+               dir.file(QStringLiteral("SOPORTE")) + QStringLiteral("\r\nCopiasInteresado=1\r\n"));
+    EXPECT_EQ(Ejecutar(), 0);
+    sinAvisos("paper");
+    QProcess texto;
+    texto.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(texto.waitForFinished(60000));
+    const QString impreso = QString::fromUtf8(texto.readAllStandardOutput());
+    EXPECT_TRUE(impreso.contains(QStringLiteral("01001"))) << impreso.toStdString();
+    EXPECT_TRUE(impreso.contains(QStringLiteral("APODERADO"))) << impreso.toStdString();
+
+    // Over the Internet the filing file's envelope carries both.
+    const QString filing = dir.file(QStringLiteral("ENVIO.349"));
+    Parametros(QStringLiteral("FICHEROINTERNET=") + filing + QStringLiteral("\r\nFicheroPDF=") +
+               dir.file(QStringLiteral("HOJA.pdf")) + QStringLiteral("\r\n"));
+    EXPECT_EQ(Ejecutar(), 0);
+    sinAvisos("internet");
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), filing});
+    ASSERT_TRUE(unzip.waitForFinished(60000));
+    const QString sobre = QString::fromLatin1(unzip.readAllStandardOutput());
+    EXPECT_TRUE(sobre.contains(QStringLiteral("<CMP ID='CODPOSTALR' IMP='S' PRC='S'>01001</CMP>")))
+        << sobre.toStdString();
+    EXPECT_TRUE(sobre.contains(QStringLiteral("<CMP ID='CARGOR' IMP='S' PRC='S'>APODERADO</CMP>")))
+        << sobre.toStdString();
+}
+
 TEST_F(Ayudante, ADataFileOfADashShowsThe874BoxAndLeavesAGraveEntry)
 {
     ConReferencia();
