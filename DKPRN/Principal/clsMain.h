@@ -81,6 +81,11 @@ private:
     void ActualizarProgreso(Lectura& l, const QString& p_strCodigo, int32_t p_lngNumero, bool p_booEventos = true);
     QString strTextoMensaje(const QString& p_strCodigo);
 
+    // The box text of a job whose output files (errors file, Internet filing file, PDF) name one of
+    // its input files (data file, parameter file, import marks, reference database) or another output,
+    // however the paths are spelt or linked; empty when none does.
+    QString strSalidaSobreEntrada();
+
     // A failed start (after the parameters are known) or a failed data-file check: a grave entry
     // written straight to the errors file, then the closing "099", so that the caller cannot take
     // the job for a good one.
@@ -105,6 +110,8 @@ private:
     bool m_booParametrosCargados = false;
     bool m_booErroresCargados = false;
     bool m_booMensajesCargados = false;
+    // The errors file names another file of the job: nothing is written to it.
+    bool m_booErroresSobreEntrada = false;
 };
 
 } // namespace DKPRN_Principal

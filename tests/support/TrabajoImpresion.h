@@ -99,6 +99,8 @@ public:
     {
         return responde(QStringLiteral("booObtenerSalidas"));
     }
+    bool booConfirmarSalidas() override { return responde(QStringLiteral("booConfirmarSalidas")); }
+    void DescartarSalidas() override { Llamadas << QStringLiteral("DescartarSalidas"); }
     void Terminar() override
     {
         Llamadas << QStringLiteral("Terminar");
