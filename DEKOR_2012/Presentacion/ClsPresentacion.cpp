@@ -1468,8 +1468,12 @@ bool ClsPresentacion::booRealizarPresentacion(vb::Collection& p_colDatosSeleccio
         Opciones(objGestor).strValorParametro(
             QStringLiteral("FIN"), strNombreFichero(QStringLiteral("INTERNET"), lngEjercicio, strPeriodo,
                                                     lngNumDeclaraciones, QStringLiteral("349"), nif, booColectiva));
-        strFicPDF = strNombreFichero(QStringLiteral("PDF"), lngEjercicio, strPeriodo, lngNumDeclaraciones,
-                                     QStringLiteral("349"), nif, booColectiva);
+        // The Internet run's PDF (its sheet) is named apart from the paper run's (the forms) of the same
+        // declarations, so that neither replaces the other.
+        const QString modeloPDF =
+            p_strTipo == QLatin1String("I") ? QStringLiteral("349_INTERNET") : QStringLiteral("349");
+        strFicPDF = strNombreFichero(QStringLiteral("PDF"), lngEjercicio, strPeriodo, lngNumDeclaraciones, modeloPDF,
+                                     nif, booColectiva);
         Opciones(objGestor).strFicPDF = strFicPDF;
     });
     bool booAceptado = false;

@@ -24,6 +24,7 @@
 #include "Trabajo/clsPresentador.h"
 #include "Trabajo/clsReferencia.h"
 #include "forms/Application.h"
+#include "forms/Printer.h"
 #include "pdf/clsDocumentoPDF.h"
 #include "vb/Clock.h"
 #include "vb/CodePage.h"
@@ -33,7 +34,9 @@
 #include "vb/Rounding.h"
 #include "vb/RuntimeError.h"
 #include "win/Folders.h"
+#include "win/ProfileIni.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -77,6 +80,21 @@ bool booQuitarErroresAnteriores(const QString& p_strErrores)
     return !presente();
 }
 
+// The file a path names, links and "." and ".." resolved; for a file not there yet, its folder's
+// resolved path and its name. Empty for an empty path.
+QString RutaCanonica(const QString& p_strRuta)
+{
+    const QString ruta = Ruta(vb::Trim(p_strRuta));
+    if (ruta.isEmpty())
+        return QString();
+    const QFileInfo info(ruta);
+    const QString canonica = info.canonicalFilePath();
+    if (!canonica.isEmpty())
+        return canonica;
+    const QString carpeta = info.absoluteDir().canonicalPath();
+    return carpeta.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : QDir(carpeta).filePath(info.fileName());
+}
+
 // A copy of a job's file beside the print module: a link planted under the copy's name is removed
 // rather than written through, and the copy is readable by the owner only (it holds tax data).
 void CopiarJunto(const QString& p_strOrigen, const QString& p_strDestino)
@@ -85,7 +103,8 @@ void CopiarJunto(const QString& p_strOrigen, const QString& p_strDestino)
     // A link planted under the copy's name is removed; one that cannot be is never written through.
     if (destino.isSymLink() && !QFile::remove(destino.filePath()))
         return;
-    if (Ruta(p_strOrigen) == destino.filePath())
+    // The file itself, however its path is spelt, is not copied over itself.
+    if (Ruta(p_strOrigen) == destino.filePath() || RutaCanonica(p_strOrigen) == RutaCanonica(destino.filePath()))
         return;
     DKPRN_Trabajo::booRealizarCopia(p_strOrigen, p_strDestino);
     if (QFileInfo::exists(destino.filePath()))
@@ -247,6 +266,8 @@ bool clsMain::booInicializarAplicacion()
     ejecutar("Validando Fichero de parámetros ...", [&] {
         QString error;
         if (objGestorParametros->booValidarParametros(error))
+            error = strSalidaSobreEntrada();
+        if (error.isEmpty())
             return true;
         vb::MsgBox(error, vb::vbExclamation, QStringLiteral("Fichero INI"));
         textoFallo = error;
@@ -341,8 +362,43 @@ bool clsMain::booComprobarFicheroDatos()
     return correcto;
 }
 
+QString clsMain::strSalidaSobreEntrada()
+{
+    QString error;
+    vb::IgnoreErrors([&] {
+        const auto parametro = [&](const char* nombre) {
+            return objGestorParametros->strParametro(QString::fromLatin1(nombre));
+        };
+        const QString ficheroParametros = objGestorParametros->strFicheroParametros;
+        const QString marcas = win::ReadProfileString(ficheroParametros, QStringLiteral("TZK"),
+                                                      QStringLiteral("FicheroMarcasImportacion"), QString(), 256);
+        const dao::DatabasePtr referencia = Principal().dtbReferencia;
+        QStringList vistas;
+        for (const QString& entrada :
+             {parametro("F_DATOS"), ficheroParametros, marcas, referencia ? referencia->Name() : QString()})
+            vistas << RutaCanonica(entrada);
+        // The errors file first: when it names another file, nothing is written to it.
+        const QString errores = parametro("F_ERRORES");
+        for (const QString& salida : {errores, parametro("F_INTERNET"), parametro("F_PDF")}) {
+            const QString canonica = RutaCanonica(salida);
+            if (!canonica.isEmpty() && vistas.contains(canonica)) {
+                if (error.isEmpty())
+                    error = QStringLiteral("El fichero '%1' es a la vez un fichero de entrada y de salida del trabajo.")
+                                .arg(vb::Trim(salida));
+                if (canonica == RutaCanonica(errores))
+                    m_booErroresSobreEntrada = true;
+            }
+            vistas << canonica;
+        }
+    });
+    return error;
+}
+
 void clsMain::RegistrarFalloInicio(const QString& p_strCodigo, const QString& p_strDescripcion)
 {
+    // An errors file that names another of the job's files is not written at all.
+    if (m_booErroresSobreEntrada)
+        return;
     vb::IgnoreErrors([&] {
         const dao::DatabasePtr referencia = Principal().dtbReferencia;
         if (!m_booErroresCargados) {
@@ -503,7 +559,7 @@ void clsMain::ProcesarRegistro(Lectura& l, QString& p_strRegistro, const QString
     IPresentacion& presentacion = *l.objPresentacion;
     const int longitud = p_strRegistro.size();
     if (p_strTipo == QLatin1String("0") || p_strTipo == QLatin1String("6")) {
-        if (!booValidarLongitudRegistro(p_strRegistro, longitud, l.curBytesProcesados, presentacion))
+        if (!booValidarLongitudRegistro(p_strRegistro, p_strTipo, longitud, l.curBytesProcesados, presentacion))
             l.booError = true;
         if (p_strTipo == QLatin1String("0"))
             l.booHayRegistro0 = true;
@@ -551,7 +607,7 @@ void clsMain::ProcesarRegistro(Lectura& l, QString& p_strRegistro, const QString
             l.booHayRegistro1 = false;
             l.booHayRegistro8 = false;
         }
-        if (!booValidarLongitudRegistro(p_strRegistro, longitud, l.curBytesProcesados, presentacion))
+        if (!booValidarLongitudRegistro(p_strRegistro, p_strTipo, longitud, l.curBytesProcesados, presentacion))
             l.booError = true;
         if (!l.booError) {
             auto declaracion = std::make_shared<DKPRN_Trabajo::clsDeclaracion>();
@@ -573,7 +629,7 @@ void clsMain::ProcesarRegistro(Lectura& l, QString& p_strRegistro, const QString
         }
     } else if (p_strTipo == QLatin1String("8")) {
         l.booHayRegistro8 = true;
-        if (!booValidarLongitudRegistro(p_strRegistro, longitud, l.curBytesProcesados, presentacion))
+        if (!booValidarLongitudRegistro(p_strRegistro, p_strTipo, longitud, l.curBytesProcesados, presentacion))
             l.booError = true;
         if (l.Declaraciones() > 0) {
             const auto declaracion = UltimaDeclaracion(presentacion);
@@ -604,7 +660,7 @@ void clsMain::ProcesarRegistro(Lectura& l, QString& p_strRegistro, const QString
         }
         if (!l.booError && l.Declaraciones() > 0) {
             const auto declaracion = UltimaDeclaracion(presentacion);
-            if (!booValidarLongitudRegistro(p_strRegistro, longitud, l.curBytesProcesados, presentacion))
+            if (!booValidarLongitudRegistro(p_strRegistro, p_strTipo, longitud, l.curBytesProcesados, presentacion))
                 l.booError = true;
             l.booHayOperaciones = true;
             if (declaracion->objDeclarante->colRegistros->Count() == 2) {
@@ -671,13 +727,15 @@ QString clsMain::strTipoRegistroEspecial(QString& p_strRegistro)
     });
 }
 
-bool clsMain::booValidarLongitudRegistro(const QString& p_strRegistro, int p_intLongitud, vb::Currency& p_curBytes,
-                                         IPresentacion& p_objPresentacion)
+bool clsMain::booValidarLongitudRegistro(const QString& p_strRegistro, const QString& p_strTipo, int p_intLongitud,
+                                         vb::Currency& p_curBytes, IPresentacion& p_objPresentacion)
 {
     bool correcto = true;
     vb::Trap(Componente(), vb::ErrorHandler(QStringLiteral("booValidarLongitudRegistro")), [&] {
+        // The record read with the format of the type the reading found: a rectification rewritten to
+        // begin with "9" is no longer recognised by its type field, and would pass untested.
         const auto campo = [&](const QString& nombre) {
-            return objProcesadorFicheros->strFTO_ExtraerCampo(p_strRegistro, nombre, QString(), 0);
+            return objProcesadorFicheros->strFTO_ExtraerCampo(p_strRegistro, nombre, QString(), 0, p_strTipo);
         };
         const QString tipo = campo(QStringLiteral("TIPO_REG"));
         int esperada = 0;
@@ -844,19 +902,36 @@ bool clsMain::booFinalizarPresentacion(IPresentacion& p_objPresentacion,
                 } else {
                     RegistrarError(p_objPresentacion, QStringLiteral("085"), 0, QString(), QString(), true);
                 }
-                if (salidas)
-                    Componente().MsgBox(QStringLiteral("Soporte generado correctamente: ") + soporte,
-                                        vb::vbInformation);
             });
         }
+        // A PDF with pages that cannot be written whole fails the job (the document says why); the
+        // file of that name is then left as it was.
         paso([&] {
             auto pdfTrabajo = std::dynamic_pointer_cast<DKPRN_Salida::DocumentoPDFTrabajo>(documento);
             if (salidas && pdf && pdfTrabajo && pdfTrabajo->objDocumento) {
                 const bool abrir = objGestorParametros->BooTzk() && objGestorParametros->BooAbrirPDF();
-                pdfTrabajo->objDocumento->Cerrar(abrir);
+                const forms::Printer* impresora = pdfTrabajo->objDocumento->Impresora();
+                const bool conPaginas = impresora && impresora->InDocument();
+                if (!pdfTrabajo->objDocumento->Cerrar(abrir) && conPaginas)
+                    salidas = false;
             }
         });
         documento.reset();
+        // The products of a job take their names only when it is whole; those of a failed job go.
+        paso([&] {
+            if (salidas && !p_objPresentacion.booConfirmarSalidas())
+                salidas = false;
+        });
+        if (!salidas) {
+            vb::IgnoreErrors([&] { p_objPresentacion.DescartarSalidas(); });
+            // The support file copied into its folder before a later output failed.
+            if (!soporte.isEmpty())
+                vb::IgnoreErrors([&] { QFile::remove(Ruta(soporte)); });
+        } else if (internet.isEmpty()) {
+            paso([&] {
+                Componente().MsgBox(QStringLiteral("Soporte generado correctamente: ") + soporte, vb::vbInformation);
+            });
+        }
         codigo = salidas ? QStringLiteral("098") : QStringLiteral("099");
     }
     paso([&] {

@@ -71,13 +71,20 @@ private:
     bool booFinalizarPresentacion(DKPRN_Trabajo::IPresentacion& p_objPresentacion,
                                   DKPRN_GPRO::IGestorProgreso& p_objGestorProgreso, bool p_booErroresValidacion,
                                   bool p_booError, bool p_booHayRegistro0, const QString& p_strReferencia);
-    bool booValidarLongitudRegistro(const QString& p_strRegistro, int p_intLongitud, vb::Currency& p_curBytes,
-                                    DKPRN_Trabajo::IPresentacion& p_objPresentacion);
+    // The record's length against its type's ("007" when it differs); p_strTipo is the type the
+    // reading dispatched the record on, whose format reads its fields.
+    bool booValidarLongitudRegistro(const QString& p_strRegistro, const QString& p_strTipo, int p_intLongitud,
+                                    vb::Currency& p_curBytes, DKPRN_Trabajo::IPresentacion& p_objPresentacion);
 
     // One record of the reading, dispatched on its type.
     void ProcesarRegistro(Lectura& l, QString& p_strRegistro, const QString& p_strTipo);
     void ActualizarProgreso(Lectura& l, const QString& p_strCodigo, int32_t p_lngNumero, bool p_booEventos = true);
     QString strTextoMensaje(const QString& p_strCodigo);
+
+    // The box text of a job whose output files (errors file, Internet filing file, PDF) name one of
+    // its input files (data file, parameter file, import marks, reference database) or another output,
+    // however the paths are spelt or linked; empty when none does.
+    QString strSalidaSobreEntrada();
 
     // A failed start (after the parameters are known) or a failed data-file check: a grave entry
     // written straight to the errors file, then the closing "099", so that the caller cannot take
@@ -103,6 +110,8 @@ private:
     bool m_booParametrosCargados = false;
     bool m_booErroresCargados = false;
     bool m_booMensajesCargados = false;
+    // The errors file names another file of the job: nothing is written to it.
+    bool m_booErroresSobreEntrada = false;
 };
 
 } // namespace DKPRN_Principal

@@ -120,6 +120,8 @@ void clsPresentacion::Terminar()
         }
     }
     colDeclaraciones.reset();
+    // A filing file that has not taken its name by now belongs to a job that did not end well.
+    DescartarSalidas();
     for (const QString& fichero : {strFicheroDisco, strFicheroTrabajoInternet})
         if (!vb::Trim(fichero).isEmpty())
             VUV_FIC::booBorrarFichero(fichero);

@@ -7,6 +7,7 @@
 #include "Trabajo/IPresentacion.h"
 
 #include <QString>
+#include <QTemporaryDir>
 #include <cstdint>
 #include <memory>
 
@@ -125,6 +126,11 @@ public:
     bool booSeleccionarUnidad(bool& p_booCancelado, QString& p_strNFSoporte) override;
     bool booObtenerSalidas(const vb::ObjectPtr& p_objDocPDF, bool p_booImpresionNormal,
                            bool p_booImpresionPDF) override;
+    // The Internet filing file, written in a folder of its own beside F_INTERNET, replaces the file of
+    // that name (a link under the name is replaced, never written through).
+    bool booConfirmarSalidas() override;
+    // The filing file written and not yet in its place goes, with its folder.
+    void DescartarSalidas() override;
 
 private:
     // ---- Printed forms (clsPresentacion_Impresos.cpp) -----------------------------------------------
@@ -178,6 +184,11 @@ private:
     // The presenter's address, marks, seal, version, emptied bank account and totals in "INTERNET"
     // and "DEC349", for the presenter's block.
     bool booCalcularPresentadorXML();
+
+    // The folder beside F_INTERNET that holds the filing file under its own name until the job is
+    // whole, and the file in it; none before the builder is asked.
+    std::unique_ptr<QTemporaryDir> m_carpetaInternet;
+    QString m_strFicheroInternetEscrito;
 
     int16_t intNumSoportes = 0;
     std::shared_ptr<giix::clsProcesadorImpresion> objProcImp;

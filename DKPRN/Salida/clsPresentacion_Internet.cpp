@@ -26,8 +26,11 @@
 #include "vb/RuntimeError.h"
 #include "win/Folders.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <cmath>
+#include <cstdio>
 
 namespace DKPRN_Salida {
 
@@ -431,13 +434,28 @@ bool clsPresentacion::booGenerarFicheroInternet()
             datos->Add(Long(ejercicio), clave(kDeclarante, "EJERCICIO"));
             datos->Add(codigo.left(1), clave(kDeclarante, "PERIODO"));
             datos->Add(version, clave(kDec349, "VERSION"));
-            const QString fichero =
-                vb::Trim(vb::Establecido(objGestorParametros).strParametro(QStringLiteral("F_INTERNET")));
+            // The file is written under its own name in a new folder beside it, and replaces the file
+            // of that name only when the whole job has ended well (booConfirmarSalidas).
+            const QString fichero = win::NativePath(
+                vb::Trim(vb::Establecido(objGestorParametros).strParametro(QStringLiteral("F_INTERNET"))));
+            DescartarSalidas();
+            const QFileInfo destino(fichero);
+            auto carpeta = std::make_unique<QTemporaryDir>(
+                destino.dir().filePath(QStringLiteral(".") + destino.fileName() + QStringLiteral(".XXXXXX")));
+            if (!carpeta->isValid()) {
+                // A folder that takes no file: the filing file cannot be written.
+                resultado = false;
+                DKPRN_Trabajo::RegistrarError(*this, QStringLiteral("107"), declaraciones,
+                                              QStringLiteral("----------"));
+                return;
+            }
+            m_carpetaInternet = std::move(carpeta);
+            m_strFicheroInternetEscrito = QDir(m_carpetaInternet->path()).filePath(destino.fileName());
             const int32_t bloques = declaraciones == 1 ? 1 : declaraciones + 1;
             DKPRN_GXML::clsGestor_XML& constructor = vb::Establecido(objGestorXML);
             const DKPRN_Trabajo::GlobalesPrincipal& principal = DKPRN_Trabajo::Principal();
-            if (!constructor.booGenerarFichero(fichero, datos, true, bloques, QString::number(principal.intMajor),
-                                               QString::number(principal.intMinor),
+            if (!constructor.booGenerarFichero(m_strFicheroInternetEscrito, datos, true, bloques,
+                                               QString::number(principal.intMajor), QString::number(principal.intMinor),
                                                QString::number(principal.intRevision), true)) {
                 resultado = false;
                 const QString error = constructor.strCodigoError;
@@ -480,7 +498,8 @@ bool clsPresentacion::booImprimirHojaInternet(giix::clsProcesadorImpresion& p_ob
             FCC::strAcortarRuta(fichero, objetos.lngLongitudSalida(kInternet, QStringLiteral("XML_NOM_FIC_AJUSTADO")));
         const QString version = strVersionImpresos(strEtiquetaPDF());
         // The file just written, at the path the builder was given.
-        const QFileInfo escrito(win::NativePath(vb::Trim(fichero)));
+        const QFileInfo escrito(m_strFicheroInternetEscrito.isEmpty() ? win::NativePath(vb::Trim(fichero))
+                                                                      : m_strFicheroInternetEscrito);
         if (!escrito.exists())
             vb::Raise(53);
         asignar("XML_FIC_NOM", fichero);
@@ -522,6 +541,26 @@ bool clsPresentacion::booImprimirHojaInternet(giix::clsProcesadorImpresion& p_ob
             });
     }
     return !fallo;
+}
+
+bool clsPresentacion::booConfirmarSalidas()
+{
+    if (!m_carpetaInternet)
+        return true;
+    // rename replaces the name itself: a link planted there is replaced, never followed.
+    const QString destino =
+        win::NativePath(vb::Trim(vb::Establecido(objGestorParametros).strParametro(QStringLiteral("F_INTERNET"))));
+    const bool colocado = ::rename(QFile::encodeName(m_strFicheroInternetEscrito).constData(),
+                                   QFile::encodeName(destino).constData()) == 0;
+    DescartarSalidas();
+    return colocado;
+}
+
+void clsPresentacion::DescartarSalidas()
+{
+    // The folder goes with everything in it.
+    m_carpetaInternet.reset();
+    m_strFicheroInternetEscrito.clear();
 }
 
 } // namespace DKPRN_Salida

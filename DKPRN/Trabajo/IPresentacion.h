@@ -84,6 +84,11 @@ public:
     virtual bool booSeleccionarUnidad(bool& p_booCancelado, QString& p_strNFSoporte) = 0;
     virtual bool booObtenerSalidas(const vb::ObjectPtr& p_objDocPDF, bool p_booImpresionNormal,
                                    bool p_booImpresionPDF) = 0;
+    // The products written under a temporary name (the Internet filing file) take their names: called
+    // once the job's outputs are whole. False when one cannot; the others are then removed.
+    virtual bool booConfirmarSalidas() = 0;
+    // Removes the products that have not taken their names: the job failed after writing them.
+    virtual void DescartarSalidas() = 0;
     // Closes what is open, ends each declaration and releases the output objects.
     virtual void Terminar() = 0;
 };

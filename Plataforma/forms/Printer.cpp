@@ -3,7 +3,9 @@
 #include "forms/Application.h"
 #include "forms/FormErrors.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -13,8 +15,10 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTemporaryFile>
 #include <algorithm>
 #include <cmath>
+#include <unistd.h>
 
 namespace forms {
 
@@ -259,14 +263,14 @@ void Printer::NewPage()
     m_y = 0;
 }
 
-void Printer::EndDoc()
+bool Printer::EndDoc()
 {
-    if (m_inDoc)
-        endDoc();
+    const bool sent = m_inDoc ? endDoc() : true;
     m_inDoc = false;
     m_page = 1;
     m_x = 0;
     m_y = 0;
+    return sent;
 }
 
 void Printer::KillDoc()
@@ -382,13 +386,14 @@ void PaintedPrinter::newPage()
     m_device->newPage();
 }
 
-void PaintedPrinter::endDoc()
+bool PaintedPrinter::endDoc()
 {
-    if (m_painter)
-        m_painter->end();
+    // A painter that cannot end leaves a document that is not whole: the device abandons it.
+    const bool ended = !m_painter || m_painter->end();
     m_painter.reset();
-    closeDevice(false);
+    const bool closed = closeDevice(!ended);
     m_device = nullptr;
+    return ended && closed;
 }
 
 void PaintedPrinter::abortDoc()
@@ -455,10 +460,11 @@ QPagedPaintDevice* SystemPrinter::openDevice()
     return m_printer.get();
 }
 
-void SystemPrinter::closeDevice(bool aborted)
+bool SystemPrinter::closeDevice(bool aborted)
 {
     if (aborted)
         m_printer->abort();
+    return !aborted;
 }
 
 QPagedPaintDevice* SystemPrinter::measureDevice() const
@@ -469,9 +475,10 @@ QPagedPaintDevice* SystemPrinter::measureDevice() const
 // ---- PdfPrinter -------------------------------------------------------------------------------
 
 namespace {
-std::unique_ptr<QPdfWriter> newWriter(const QString& path)
+template <typename Target>
+std::unique_ptr<QPdfWriter> newWriter(Target target)
 {
-    auto w = std::make_unique<QPdfWriter>(path);
+    auto w = std::make_unique<QPdfWriter>(target);
     w->setResolution(1200);
     w->setPageSize(QPageSize(QPageSize::A4));
     w->setPageMargins(QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm), QPageLayout::Millimeter);
@@ -479,6 +486,28 @@ std::unique_ptr<QPdfWriter> newWriter(const QString& path)
     return w;
 }
 } // namespace
+
+// The file a document is written to before it takes its name: created anew (never through a link)
+// beside the final file, readable by its owner only; it remembers a write that failed, which the
+// device would otherwise forget when it is closed.
+class PdfPrinter::TemporaryPdf : public QTemporaryFile {
+public:
+    explicit TemporaryPdf(const QString& finalPath)
+        : QTemporaryFile(QFileInfo(finalPath).dir().filePath(QStringLiteral(".") + QFileInfo(finalPath).fileName() +
+                                                             QStringLiteral(".XXXXXX")))
+    {
+    }
+    bool failed = false;
+
+protected:
+    qint64 writeData(const char* data, qint64 len) override
+    {
+        const qint64 written = QTemporaryFile::writeData(data, len);
+        if (written != len)
+            failed = true;
+        return written;
+    }
+};
 
 PdfPrinter::PdfPrinter(const QString& path) : m_path(path) {}
 
@@ -490,25 +519,39 @@ PdfPrinter::~PdfPrinter()
 
 QPagedPaintDevice* PdfPrinter::openDevice()
 {
-    m_writer = newWriter(m_path);
+    auto file = std::make_unique<TemporaryPdf>(m_path);
+    if (!file->open())
+        return nullptr;
+    m_file = std::move(file);
+    m_writer = newWriter<QIODevice*>(m_file.get());
     m_writer->setTitle(App::Title());
     return m_writer.get();
 }
 
-void PdfPrinter::closeDevice(bool aborted)
+bool PdfPrinter::closeDevice(bool aborted)
 {
     m_writer.reset();
-    if (aborted)
-        QFile::remove(m_path);
-    else
-        ++m_documents;
+    if (!m_file)
+        return false;
+    std::unique_ptr<TemporaryPdf> file = std::move(m_file);
+    // Whole only when every byte reached the disk: then it replaces the file of that name at once.
+    bool whole = !aborted && file->flush() && !file->failed && file->error() == QFileDevice::NoError &&
+                 ::fsync(file->handle()) == 0;
+    file->close();
+    whole = whole && file->error() == QFileDevice::NoError &&
+            ::rename(QFile::encodeName(file->fileName()).constData(), QFile::encodeName(m_path).constData()) == 0;
+    if (!whole)
+        return false; // the temporary file goes with its object
+    file->setAutoRemove(false);
+    ++m_documents;
+    return true;
 }
 
 QPagedPaintDevice* PdfPrinter::measureDevice() const
 {
     // Measures without creating the file: a writer on a path nobody opens.
     if (!m_measure)
-        m_measure = newWriter(QString());
+        m_measure = newWriter<const QString&>(QString());
     return m_measure.get();
 }
 
@@ -606,9 +649,10 @@ void RecordingPrinter::newPage()
     ++m_log->documents.last().pages;
     m_log->documents.last().orientations << m_orientation;
 }
-void RecordingPrinter::endDoc()
+bool RecordingPrinter::endDoc()
 {
     m_log->documents.last().ended = true;
+    return true;
 }
 void RecordingPrinter::abortDoc()
 {

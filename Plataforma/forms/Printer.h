@@ -86,8 +86,9 @@ public:
     // Prints the text at the current position and stays after it on the same line.
     void PrintNoNewLine(const QString& text);
     void NewPage();
-    // Ends the document and sends it; nothing happens when nothing was printed.
-    void EndDoc();
+    // Ends the document and sends it; nothing happens when nothing was printed. False when the
+    // document could not be sent or written whole (it is then abandoned).
+    bool EndDoc();
     // Abandons the document.
     void KillDoc();
     // The page being printed, from 1.
@@ -117,7 +118,7 @@ protected:
     virtual void beginDoc() = 0;
     virtual void drawText(double xTwips, double yTwips, const QString& text) = 0;
     virtual void newPage() = 0;
-    virtual void endDoc() = 0;
+    virtual bool endDoc() = 0;
     virtual void abortDoc() = 0;
     // Back end of the drawing members, in twips from the paper's corner.
     virtual void paintText(double xTwips, double yTwips, const QString& text, const QFont& font) = 0;
@@ -164,11 +165,12 @@ public:
 
 protected:
     virtual QPagedPaintDevice* openDevice() = 0;
-    virtual void closeDevice(bool aborted) = 0;
+    // Ends the device's document; False when it was aborted or could not be finished.
+    virtual bool closeDevice(bool aborted) = 0;
     void beginDoc() override;
     void drawText(double xTwips, double yTwips, const QString& text) override;
     void newPage() override;
-    void endDoc() override;
+    bool endDoc() override;
     void abortDoc() override;
     void paintText(double xTwips, double yTwips, const QString& text, const QFont& font) override;
     void paintLine(const QLineF& twips, double thicknessTwips) override;
@@ -198,7 +200,7 @@ public:
 
 protected:
     QPagedPaintDevice* openDevice() override;
-    void closeDevice(bool aborted) override;
+    bool closeDevice(bool aborted) override;
     QPagedPaintDevice* measureDevice() const override;
 
 private:
@@ -206,7 +208,10 @@ private:
     std::unique_ptr<QPrinter> m_printer;
 };
 
-// A PDF file: each document replaces the file (A4, margins of a quarter inch).
+// A PDF file: each document replaces the file (A4, margins of a quarter inch). A document is written
+// under a temporary name in the file's folder and takes the file's name only once it is whole, so an
+// earlier file of that name stays as it was when the document is abandoned, cannot be finished or
+// its program is killed; a link under the name is replaced, never written through.
 class PdfPrinter : public PaintedPrinter {
 public:
     explicit PdfPrinter(const QString& path);
@@ -217,11 +222,14 @@ public:
 
 protected:
     QPagedPaintDevice* openDevice() override;
-    void closeDevice(bool aborted) override;
+    bool closeDevice(bool aborted) override;
     QPagedPaintDevice* measureDevice() const override;
 
 private:
+    class TemporaryPdf;
+
     QString m_path;
+    std::unique_ptr<TemporaryPdf> m_file;
     std::unique_ptr<QPdfWriter> m_writer;
     mutable std::unique_ptr<QPdfWriter> m_measure;
     int m_documents = 0;
@@ -284,7 +292,7 @@ protected:
     void beginDoc() override;
     void drawText(double xTwips, double yTwips, const QString& text) override;
     void newPage() override;
-    void endDoc() override;
+    bool endDoc() override;
     void abortDoc() override;
     void paintText(double xTwips, double yTwips, const QString& text, const QFont& font) override;
     void paintLine(const QLineF& twips, double thicknessTwips) override;

@@ -5,8 +5,9 @@
 #include "win/DocumentOpener.h"
 #include "win/Folders.h"
 
-#include <QFile>
+#include <QDir>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 namespace pdf {
 
@@ -21,10 +22,9 @@ void clsDocumentoPDF::Descartar()
 {
     if (!m_printer)
         return;
-    // Abandoning the document removes what the writer wrote; a file never started goes too.
+    // Abandoning the document removes what the writer wrote; a file of that name stays as it was.
     m_printer->KillDoc();
     m_printer.reset();
-    QFile::remove(m_strFichero);
 }
 
 bool clsDocumentoPDF::Crear(const QString& p_strFichero)
@@ -33,14 +33,15 @@ bool clsDocumentoPDF::Crear(const QString& p_strFichero)
     m_strFichero = win::NativePath(p_strFichero.trimmed());
     if (m_strFichero.isEmpty())
         return false;
-    // The writer opens the file only when the first page starts: try it now, and leave it empty.
+    // The file keeps its earlier content until the document is whole; the writer starts a file of its
+    // own in the same folder when the first page starts: try that now.
     const QFileInfo info(m_strFichero);
-    if (info.isSymLink() || info.isDir())
+    if (info.isSymLink() || info.isDir() || (info.exists() && !info.isWritable()))
         return false;
-    QFile f(m_strFichero);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    QTemporaryFile prueba(info.dir().filePath(QStringLiteral(".") + info.fileName() + QStringLiteral(".XXXXXX")));
+    if (!prueba.open())
         return false;
-    f.close();
+    prueba.close();
     m_printer = std::make_unique<forms::PdfPrinter>(m_strFichero);
     return true;
 }
@@ -53,11 +54,11 @@ bool clsDocumentoPDF::Cerrar(bool p_booAbrir)
         Descartar();
         return false;
     }
-    m_printer->EndDoc();
-    const bool escrito = m_printer->Documents() > 0;
+    const bool escrito = m_printer->EndDoc() && m_printer->Documents() > 0;
     m_printer.reset();
     if (!escrito) {
-        QFile::remove(m_strFichero);
+        vb::MsgBox(QStringLiteral("No se ha podido escribir el documento '%1'.").arg(m_strFichero), vb::vbExclamation,
+                   forms::App::Title());
         return false;
     }
     // The document is written either way; a user who asked to see it is told where it is when no

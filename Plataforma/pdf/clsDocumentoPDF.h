@@ -1,7 +1,10 @@
 #pragma once
 // The PDF file of a print job. Crear names the file; the print-composition library appends the pages
 // of each printed document to it through its printer; Cerrar finishes the file and, when asked,
-// opens it with the desktop's program. A document released without Cerrar leaves no file behind.
+// opens it with the desktop's program. The pages are written under a temporary name beside the file,
+// which takes their content only when Cerrar has finished it whole: a document released without
+// Cerrar, one that cannot be finished or a program killed on the way leave a file of that name as it
+// was.
 #include "forms/Printer.h"
 
 #include <QString>
@@ -18,10 +21,12 @@ public:
     clsDocumentoPDF& operator=(const clsDocumentoPDF&) = delete;
 
     // Ends the file with the pages appended so far; with p_booAbrir it is then opened once. False
-    // when nothing was created or appended (no file is left then), or when it was closed already.
+    // when nothing was created or appended, when it was closed already, or when the file could not be
+    // written whole (after a box saying so); the file of that name is then left as it was.
     bool Cerrar(bool p_booAbrir);
-    // Names the file and makes sure that it can be written (it is created empty). False when the
-    // name is blank or the file cannot be written.
+    // Names the file and makes sure that it can be written (its folder takes a new file, and an
+    // existing file is writable; nothing is written yet). False when the name is blank, a link or a
+    // folder, or the file cannot be written.
     bool Crear(const QString& p_strFichero);
 
     // The file named by Crear.

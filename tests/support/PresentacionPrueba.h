@@ -37,7 +37,8 @@ public:
         EXPECT_TRUE(objGestorErrores->booAbrirFicErrores());
         objGestorObjetos =
             std::make_shared<DKDOC_GOBJ::clsgestorObjetos>(DKDOC_GOBJ::clsgestorObjetos::ComponenteDKPRN());
-        booObjetosCargados = objGestorObjetos->booCargarGestorObjetos(dtbObjetos ? dtbObjetos : dtbReferencia, tablaObjetos);
+        booObjetosCargados =
+            objGestorObjetos->booCargarGestorObjetos(dtbObjetos ? dtbObjetos : dtbReferencia, tablaObjetos);
         m_anterior = DKPRN_Trabajo::Principal().dtbReferencia;
         DKPRN_Trabajo::Principal().dtbReferencia = dtbReferencia;
     }
@@ -109,6 +110,8 @@ public:
     {
         return responde(QStringLiteral("booObtenerSalidas"));
     }
+    bool booConfirmarSalidas() override { return responde(QStringLiteral("booConfirmarSalidas")); }
+    void DescartarSalidas() override { cuenta(QStringLiteral("DescartarSalidas")); }
     void Terminar() override { cuenta(QStringLiteral("Terminar")); }
 
     dao::DBEngine motor;

@@ -100,6 +100,8 @@ public:
     {
         return responde(QStringLiteral("booObtenerSalidas"));
     }
+    bool booConfirmarSalidas() override { return responde(QStringLiteral("booConfirmarSalidas")); }
+    void DescartarSalidas() override { Llamadas << QStringLiteral("DescartarSalidas"); }
     void Terminar() override
     {
         Llamadas << QStringLiteral("Terminar");
@@ -144,6 +146,12 @@ public:
         int operaciones = 1;     // records "2" of 1000 cents each, to "DE 136695976"
         int rectificaciones = 0; // records "9" of 1T of 2012: rectified base 500 cents, declared 1000
         QString periodo = QStringLiteral("1T");
+        // The representative who signs (none when the NIF is empty), and the declarant's own position.
+        QString nifRepresentante;
+        QString nombreRepresentante;
+        QString codigoPostalRepresentante;
+        QString cargoRepresentante;
+        QString cargo;
     };
 
     static QString Txt(const QString& v, int ancho) { return v.left(ancho).leftJustified(ancho, u' '); }
@@ -184,8 +192,16 @@ public:
     }
     QString Registro8(const Declaracion& d)
     {
-        return PorContador(
-            "8", {{77, QStringLiteral("2013")}, {78, d.periodo}, {76, d.nif}, {79, d.nombre}, {84, d.referencia}});
+        return PorContador("8", {{77, QStringLiteral("2013")},
+                                 {78, d.periodo},
+                                 {76, d.nif},
+                                 {79, d.nombre},
+                                 {84, d.referencia},
+                                 {72, d.nifRepresentante},
+                                 {73, d.nombreRepresentante},
+                                 {91, d.codigoPostalRepresentante},
+                                 {92, d.cargoRepresentante},
+                                 {93, d.cargo}});
     }
     static QString Comun(const Declaracion& d)
     {

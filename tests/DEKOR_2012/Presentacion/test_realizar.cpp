@@ -170,10 +170,12 @@ TEST_F(Realizar, CancelledOptionsLeaveFourEmptyCopiesAndNoTemporaryFile)
 {
     auto& manager = Gestor();
     manager.objArbolErrores->AgregarGrupo(QStringLiteral("Antes"), QStringLiteral("K_1"), QString(), true, QString());
-    for (const QStringList& nifs : {QStringList{kNif1, kNif2}, QStringList{kNif1}}) {
+    QStringList pdfs;
+    for (const auto& [nifs, tipoRun] : {std::pair{QStringList{kNif1, kNif2}, "I"}, std::pair{QStringList{kNif1}, "I"},
+                                        std::pair{QStringList{kNif1}, "P"}}) {
         Vigilar(nullptr);
         vb::Collection filas = SeleccionPrimerTrimestre(nifs);
-        QString tipo = QStringLiteral("I");
+        QString tipo = QString::fromLatin1(tipoRun);
         bool refresh = true;
         EXPECT_FALSE(presentacion.booRealizarPresentacion(filas, tipo, refresh, &manager));
         EXPECT_FALSE(refresh);
@@ -183,8 +185,11 @@ TEST_F(Realizar, CancelledOptionsLeaveFourEmptyCopiesAndNoTemporaryFile)
         const QString nif = nifs.size() == 1 ? kNif1 : QString();
         EXPECT_EQ(fin, manager.strNombreFicheroInternet(2013, "T", 1, int32_t(nifs.size()), nif, "349",
                                                         programa + QStringLiteral("/Telvira")));
-        EXPECT_EQ(pdf, manager.strNombreFicheroPDF(2013, "T", 1, int32_t(nifs.size()), nif, "349",
+        // The PDF of the Internet run is named apart from the paper run's.
+        EXPECT_EQ(pdf, manager.strNombreFicheroPDF(2013, "T", 1, int32_t(nifs.size()), nif,
+                                                   tipo == QLatin1String("I") ? "349_INTERNET" : "349",
                                                    programa + QStringLiteral("/Zovovovovizo"), false, QString()));
+        pdfs << pdf;
         EXPECT_FALSE(fin.isEmpty());
         for (const char* copia : {"TZKDAT.TXT", "TZKERR.TXT", "TZKPAR.TXT", "TZKMAR.TXT"}) {
             EXPECT_EQ(Leer(Copia(copia)), QByteArray()) << copia;
@@ -192,6 +197,8 @@ TEST_F(Realizar, CancelledOptionsLeaveFourEmptyCopiesAndNoTemporaryFile)
         }
         EXPECT_EQ(Temporales(), QStringList());
     }
+    EXPECT_TRUE(pdfs.at(1).endsWith(QStringLiteral("2013T01i12345678_349_INTERNET.PDF"))) << qPrintable(pdfs.at(1));
+    EXPECT_TRUE(pdfs.at(2).endsWith(QStringLiteral("2013T01i12345678_349.PDF"))) << qPrintable(pdfs.at(2));
     EXPECT_EQ(Sello(kNif1), QString());
     // The tree was emptied: its earlier group is gone.
     cajas.Expect(QString());

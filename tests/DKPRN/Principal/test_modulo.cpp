@@ -4,6 +4,8 @@
 // same start-up with a recording output stage, its boxes written to the standard error.
 #include "dao/Dao.h"
 #include "support/EntradasErrores.h"
+#include "support/FileSizeLimit.h"
+#include "support/Files.h"
 #include "support/QStringPrinter.h"
 #include "support/TestEnv.h"
 #include "support/TrabajoImpresion.h"
@@ -66,6 +68,8 @@ protected:
         for (auto it = entorno.cbegin(); it != entorno.cend(); ++it)
             env.insert(it.key(), it.value());
         p.setProcessEnvironment(env);
+        if (limiteFicheros > 0)
+            testing_support::FileSizeLimit::ForChild(p, limiteFicheros);
         p.start(modulo, {parametros});
         if (!p.waitForFinished(60000)) {
             p.kill();
@@ -96,6 +100,8 @@ protected:
     QByteArray salida;
     // Variables added to the module's environment.
     QHash<QString, QString> entorno;
+    // The largest file the module may write; no limit when 0.
+    rlim_t limiteFicheros = 0;
 };
 
 TEST_F(Modulo, AnEmptyDataFileGives094Then826And099AndTheCopiesBesideTheModule)
@@ -209,6 +215,184 @@ TEST_F(Ayudante, WithTheRealOutputStageAPrintedJobWritesItsSupportFileAndPdfAndC
         << Cajas().toStdString();
     EXPECT_EQ(QDir(dir.file(QStringLiteral("SOPORTE"))).entryList(QDir::Files).size(), 1);
     EXPECT_TRUE(Leer(pdf).startsWith("%PDF"));
+}
+
+TEST_F(Ayudante, TheRepresentativesPostcodeAndPositionArePrintedAndFiledWithoutWarnings)
+{
+    ConReferencia();
+    entorno.insert(QStringLiteral("DKPRN_SALIDA_REAL"), QStringLiteral("1"));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("SOPORTE")));
+    dao::DBEngine motor;
+    auto referencia = motor.OpenDatabase(dir.file(QStringLiteral("REZIRE12.DOZ")), false, true);
+    testing_support::GeneradorDatos gen(referencia);
+    testing_support::GeneradorDatos::Declaracion d;
+    d.nifRepresentante = QStringLiteral("12345678Z");
+    d.nombreRepresentante = QStringLiteral("GOMEZ PEREZ ANE");
+    d.codigoPostalRepresentante = QStringLiteral("01001");
+    d.cargoRepresentante = QStringLiteral("APODERADO");
+    ASSERT_TRUE(testing_support::GeneradorDatos::Escribir(datos, gen.Trabajo({d}, false)));
+    referencia->Close();
+    const auto sinAvisos = [&](const char* caso) {
+        const QStringList c = Codigos();
+        ASSERT_FALSE(c.isEmpty()) << caso;
+        EXPECT_EQ(c.last(), QStringLiteral("098 MEN")) << caso << " " << c.join(u',').toStdString();
+        for (const char* aviso : {"818 AVI", "819 AVI", "824 AVI"})
+            EXPECT_FALSE(c.contains(QString::fromLatin1(aviso))) << caso << " " << c.join(u',').toStdString();
+    };
+
+    // On paper the declarant's page shows both.
+    const QString pdf = dir.file(QStringLiteral("COPIAS.pdf"));
+    Parametros(QStringLiteral("FicheroPDF=") + pdf + QStringLiteral("\r\nUnidad=") +
+               dir.file(QStringLiteral("SOPORTE")) + QStringLiteral("\r\nCopiasInteresado=1\r\n"));
+    EXPECT_EQ(Ejecutar(), 0);
+    sinAvisos("paper");
+    QProcess texto;
+    texto.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(texto.waitForFinished(60000));
+    const QString impreso = QString::fromUtf8(texto.readAllStandardOutput());
+    EXPECT_TRUE(impreso.contains(QStringLiteral("01001"))) << impreso.toStdString();
+    EXPECT_TRUE(impreso.contains(QStringLiteral("APODERADO"))) << impreso.toStdString();
+
+    // Over the Internet the filing file's envelope carries both.
+    const QString filing = dir.file(QStringLiteral("ENVIO.349"));
+    Parametros(QStringLiteral("FICHEROINTERNET=") + filing + QStringLiteral("\r\nFicheroPDF=") +
+               dir.file(QStringLiteral("HOJA.pdf")) + QStringLiteral("\r\n"));
+    EXPECT_EQ(Ejecutar(), 0);
+    sinAvisos("internet");
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), filing});
+    ASSERT_TRUE(unzip.waitForFinished(60000));
+    const QString sobre = QString::fromLatin1(unzip.readAllStandardOutput());
+    EXPECT_TRUE(sobre.contains(QStringLiteral("<CMP ID='CODPOSTALR' IMP='S' PRC='S'>01001</CMP>")))
+        << sobre.toStdString();
+    EXPECT_TRUE(sobre.contains(QStringLiteral("<CMP ID='CARGOR' IMP='S' PRC='S'>APODERADO</CMP>")))
+        << sobre.toStdString();
+}
+
+// A paper job of the real output stage with a PDF, its support file copied to SOPORTE.
+class AyudantePdf : public Ayudante {
+protected:
+    void SetUp() override
+    {
+        ConReferencia();
+        entorno.insert(QStringLiteral("DKPRN_SALIDA_REAL"), QStringLiteral("1"));
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("SOPORTE")));
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("PDF")));
+        Parametros(QStringLiteral("FicheroPDF=") + pdf + QStringLiteral("\r\nUnidad=") +
+                   dir.file(QStringLiteral("SOPORTE")) + QStringLiteral("\r\nCopiasInteresado=1\r\n"));
+        dao::DBEngine motor;
+        auto referencia = motor.OpenDatabase(dir.file(QStringLiteral("REZIRE12.DOZ")), false, true);
+        testing_support::GeneradorDatos gen(referencia);
+        testing_support::GeneradorDatos::Declaracion a, b;
+        b.nif = QStringLiteral("A58818501");
+        b.referencia = QStringLiteral("REF000002");
+        ASSERT_TRUE(testing_support::GeneradorDatos::Escribir(datos, gen.Trabajo({a, b})));
+        referencia->Close();
+        // The PDF of an earlier job under the same name.
+        testing_support::WriteBytes(pdf, anterior);
+    }
+    // The files of a folder of the scratch folder, hidden ones too.
+    QStringList Ficheros(const char* carpeta) const
+    {
+        return QDir(dir.file(QString::fromLatin1(carpeta)))
+            .entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    const QString pdf = dir.file(QStringLiteral("PDF/COPIAS.pdf"));
+    const QByteArray anterior = QByteArrayLiteral("%PDF-1.4 de un trabajo anterior\n%%EOF\n");
+};
+
+TEST_F(AyudantePdf, APdfThatDoesNotFitOnTheDiskFailsTheJobWith099AndLeavesTheEarlierPdf)
+{
+    // Every other file of the job fits (each below 4 KiB); the PDF, with its fonts (near 28 KiB), does not.
+    limiteFicheros = 12 * 1024;
+    EXPECT_EQ(Ejecutar(), 0);
+    const QStringList c = Codigos();
+    ASSERT_FALSE(c.isEmpty()) << Cajas().toStdString();
+    EXPECT_EQ(c.last(), QStringLiteral("099 MEN")) << c.join(u',').toStdString() << Cajas().toStdString();
+    EXPECT_TRUE(Cajas().contains(QStringLiteral("No se ha podido escribir el documento '") + pdf))
+        << Cajas().toStdString();
+    EXPECT_FALSE(Cajas().contains(QStringLiteral("Soporte generado correctamente"))) << Cajas().toStdString();
+    EXPECT_EQ(Leer(pdf), anterior);
+    EXPECT_EQ(Ficheros("PDF"), QStringList{"COPIAS.pdf"});
+    // Nor does the support file stay as the product of a job that failed.
+    EXPECT_TRUE(Ficheros("SOPORTE").isEmpty()) << Ficheros("SOPORTE").join(u' ').toStdString();
+
+    // With room, the same job replaces the PDF.
+    limiteFicheros = 0;
+    EXPECT_EQ(Ejecutar(), 0);
+    EXPECT_EQ(Codigos().last(), QStringLiteral("098 MEN")) << Cajas().toStdString();
+    EXPECT_TRUE(Leer(pdf).startsWith("%PDF"));
+    EXPECT_NE(Leer(pdf), anterior);
+    EXPECT_EQ(Ficheros("PDF"), QStringList{"COPIAS.pdf"});
+}
+
+TEST_F(AyudantePdf, AJobKilledWhileWritingThePdfLeavesTheEarlierPdfWhole)
+{
+    // The job stops for good once the interested party's copy is in the PDF, as the administration's
+    // begins.
+    entorno.insert(QStringLiteral("DKPRN_PAUSA"), QStringLiteral("Imprimiendo el ejemplar de la Administración"));
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    for (auto it = entorno.cbegin(); it != entorno.cend(); ++it)
+        env.insert(it.key(), it.value());
+    p.setProcessEnvironment(env);
+    p.setReadChannel(QProcess::StandardError);
+    p.start(modulo, {parametros});
+    QByteArray error;
+    while (!error.contains("PAUSA\n") && p.waitForReadyRead(60000))
+        error += p.readAllStandardError();
+    ASSERT_TRUE(error.contains("PAUSA\n")) << error.toStdString();
+    // The pages written so far are in a file of the job's own in the PDF's folder, never in the PDF.
+    QStringList abiertos;
+    for (const QFileInfo& fd : QDir(QStringLiteral("/proc/%1/fd").arg(p.processId())).entryInfoList(QDir::Files))
+        if (fd.symLinkTarget().startsWith(dir.file(QStringLiteral("PDF/"))))
+            abiertos << fd.symLinkTarget();
+    EXPECT_EQ(abiertos.size(), 1) << abiertos.join(u' ').toStdString();
+    EXPECT_FALSE(abiertos.contains(pdf));
+    EXPECT_EQ(Leer(pdf), anterior);
+    p.kill();
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(Leer(pdf), anterior);
+    EXPECT_FALSE(Codigos().contains(QStringLiteral("098 MEN")));
+    // Whatever the killed job left in the folder is not under the PDF's name.
+    for (const QString& f : Ficheros("PDF"))
+        EXPECT_TRUE(f == QLatin1String("COPIAS.pdf") || f.startsWith(QLatin1String(".COPIAS.pdf."))) << f.toStdString();
+}
+
+TEST_F(Ayudante, AFilingFileTakesItsNameOnlyWhenTheWholeJobEndsWell)
+{
+    ConReferencia();
+    entorno.insert(QStringLiteral("DKPRN_SALIDA_REAL"), QStringLiteral("1"));
+    dao::DBEngine motor;
+    auto referencia = motor.OpenDatabase(dir.file(QStringLiteral("REZIRE12.DOZ")), false, true);
+    testing_support::GeneradorDatos gen(referencia);
+    ASSERT_TRUE(testing_support::GeneradorDatos::Escribir(
+        datos, gen.Trabajo({testing_support::GeneradorDatos::Declaracion()}, false)));
+    referencia->Close();
+    const QString filing = dir.file(QStringLiteral("ENVIO.349"));
+    const QByteArray anterior = QByteArrayLiteral("el fichero de un envío anterior");
+    testing_support::WriteBytes(filing, anterior);
+    Parametros(QStringLiteral("FICHEROINTERNET=") + filing + QStringLiteral("\r\nIMPRESORA=Oficina\r\n"));
+    const auto restos = [&] {
+        return QDir(dir.path())
+            .entryList(QStringList{QStringLiteral(".ENVIO*")}, QDir::Files | QDir::Dirs | QDir::Hidden);
+    };
+
+    // The filing file is made, then the Internet sheet finds no printer: the job fails.
+    entorno.insert(QStringLiteral("DKPRN_IMPRESORAS"), QString());
+    EXPECT_EQ(Ejecutar(), 0);
+    EXPECT_EQ(Codigos().last(), QStringLiteral("099 MEN")) << Cajas().toStdString();
+    EXPECT_EQ(Leer(filing), anterior);
+    EXPECT_TRUE(restos().isEmpty()) << restos().join(u' ').toStdString();
+
+    // With the printer the job ends well and its filing file replaces the earlier one.
+    entorno.insert(QStringLiteral("DKPRN_IMPRESORAS"), QStringLiteral("Oficina"));
+    EXPECT_EQ(Ejecutar(), 0);
+    EXPECT_EQ(Codigos().last(), QStringLiteral("098 MEN")) << Cajas().toStdString();
+    EXPECT_TRUE(Leer(filing).startsWith("PK")) << Leer(filing).left(20).toStdString();
+    EXPECT_TRUE(restos().isEmpty()) << restos().join(u' ').toStdString();
 }
 
 TEST_F(Ayudante, ADataFileOfADashShowsThe874BoxAndLeavesAGraveEntry)

@@ -12,6 +12,7 @@
 #include "forms/Form.h"
 #include "pdf/clsDocumentoPDF.h"
 #include "support/EntradasErrores.h"
+#include "support/Files.h"
 #include "support/MessageRecorder.h"
 #include "support/ProgresoGrabado.h"
 #include "support/QStringPrinter.h"
@@ -79,6 +80,8 @@ protected:
             etapa = std::make_shared<PresentacionGrabadora>();
             etapa->Respuestas = respuestas;
             etapa->booCanceladoGuion = cancelarUnidad;
+            if (!soporte.isEmpty())
+                etapa->strNFSoporteGuion = soporte;
             etapa->objDocumentoGuion = documento;
             etapa->booPDFGuion = static_cast<bool>(documento);
             return etapa;
@@ -124,6 +127,8 @@ protected:
     QHash<QString, bool> respuestas;
     bool cancelarUnidad = false;
     vb::ObjectPtr documento;
+    // The support file the recording stage says it copied; its own when empty.
+    QString soporte;
 };
 
 GeneradorDatos::Declaracion Decl(const char* nif, const char* ref, int ops, int rects = 0)
@@ -155,7 +160,7 @@ TEST_F(Trabajo, APrintedJobOpensWith094ClosesWith098AndDrivesThePrintedOutputs)
     EXPECT_EQ(e.last().referencia, QStringLiteral("REF2"));
     EXPECT_TRUE(e.last().descripcion.endsWith(QStringLiteral("Ref.: REF2")));
     EXPECT_EQ(etapa->Llamadas, (QStringList{"booValidar", "booIniciarProcesadorImpresion", "booSeleccionarUnidad",
-                                            "booObtenerSalidas", "Terminar"}));
+                                            "booObtenerSalidas", "booConfirmarSalidas", "Terminar"}));
     // The copies beside the module equal the job's files.
     for (const auto& [copia, original] :
          {std::pair{"TZKPAR.TXT", parametros}, std::pair{"TZKDAT.TXT", datos}, std::pair{"TZKERR.TXT", errores}}) {
@@ -202,8 +207,9 @@ TEST_F(Trabajo, AnInternetJobChecksExerciseAndPeriodThenBuildsTheFilingFile)
     ASSERT_TRUE(
         GeneradorDatos::Escribir(datos, gen->Trabajo({Decl("B12345674", "REF1", 1), Decl("A58818501", "REF2", 1)})));
     EXPECT_TRUE(Ejecutar());
-    EXPECT_EQ(etapa->Llamadas, (QStringList{"booValidar", "booIniciarProcesadorImpresion",
-                                            "booValidarEjercicioPeriodoXML", "booObtenerInternet", "Terminar"}));
+    EXPECT_EQ(etapa->Llamadas,
+              (QStringList{"booValidar", "booIniciarProcesadorImpresion", "booValidarEjercicioPeriodoXML",
+                           "booObtenerInternet", "booConfirmarSalidas", "Terminar"}));
     EXPECT_TRUE(etapa->booExistePresentadorVisto);
     EXPECT_EQ(Codigos().last(), QStringLiteral("098"));
     EXPECT_EQ(rec.Count(), 0);
@@ -225,6 +231,46 @@ TEST_F(Trabajo, FailedOutputsCloseWith099AndAFailedStartOfThePrintedOutputsWith0
         EXPECT_FALSE(Ejecutar()) << c.miembro;
         EXPECT_EQ(Codigos().mid(Codigos().size() - c.codigosFinales.size()), c.codigosFinales) << c.miembro;
         EXPECT_EQ(rec.Count(), 0) << c.miembro;
+    }
+}
+
+TEST_F(Trabajo, TheProductsOfAJobThatFailsAfterMakingThemGoAndThoseOfAWholeJobTakeTheirPlace)
+{
+    // The support file copied before a later output failed goes too; the success box comes only for
+    // a job whose products are in place.
+    struct Caso {
+        const char* miembro; // the output that fails; none for a whole job
+        bool internet;
+        QStringList finLlamadas;
+    };
+    const Caso casos[] = {
+        {"", false, {"booObtenerSalidas", "booConfirmarSalidas", "Terminar"}},
+        {"booObtenerSalidas", false, {"booObtenerSalidas", "DescartarSalidas", "Terminar"}},
+        {"booConfirmarSalidas", false, {"booObtenerSalidas", "booConfirmarSalidas", "DescartarSalidas", "Terminar"}},
+        {"", true, {"booObtenerInternet", "booConfirmarSalidas", "Terminar"}},
+        {"booObtenerInternet", true, {"booObtenerInternet", "DescartarSalidas", "Terminar"}},
+        {"booConfirmarSalidas", true, {"booObtenerInternet", "booConfirmarSalidas", "DescartarSalidas", "Terminar"}},
+    };
+    for (const Caso& c : casos) {
+        const std::string nombre = std::string(c.miembro) + (c.internet ? " internet" : " paper");
+        const bool falla = *c.miembro != '\0';
+        soporte = dir.file(QStringLiteral("CE2013_T01iB1234567"));
+        testing_support::WriteBytes(soporte, QByteArray("soporte"));
+        Parametros(c.internet ? QStringLiteral("FICHEROINTERNET=") + dir.file(QStringLiteral("FILING.349")) +
+                                    QStringLiteral("\r\n")
+                              : QString());
+        respuestas.clear();
+        if (falla)
+            respuestas.insert(QString::fromLatin1(c.miembro), false);
+        MessageRecorder rec;
+        if (!falla && !c.internet)
+            rec.Expect(QStringLiteral("Soporte generado correctamente: ") + soporte);
+        ASSERT_TRUE(GeneradorDatos::Escribir(datos, gen->Trabajo({Decl("B12345674", "REF1", 1)}, false)));
+        EXPECT_EQ(Ejecutar(), !falla) << nombre;
+        EXPECT_EQ(Codigos().last(), falla ? QStringLiteral("099") : QStringLiteral("098")) << nombre;
+        EXPECT_EQ(etapa->Llamadas.mid(etapa->Llamadas.size() - c.finLlamadas.size()), c.finLlamadas) << nombre;
+        EXPECT_EQ(QFile::exists(soporte), c.internet || !falla) << nombre;
+        rec.VerifyAllShown();
     }
 }
 
@@ -393,6 +439,36 @@ TEST_F(Trabajo, ADataFileNamedThroughALinkIsNotReadAndTheJobCloses099)
     EXPECT_EQ(Codigos().last(), QStringLiteral("099"));
     EXPECT_FALSE(etapa->Llamadas.contains(QStringLiteral("booIniciarProcesadorImpresion")));
 }
+TEST_F(Trabajo, AnOperationOrRectificationOfTheWrongLengthEnds007And099AndReachesNoWorkFile)
+{
+    // A rectification is written as a "2" and read as a "9": its length is checked all the same.
+    const GeneradorDatos::Declaracion d = Decl("B12345674", "REF1", 1, 1);
+    const QString r2 = GeneradorDatos::Registro2(d), r9 = GeneradorDatos::Registro9(d);
+    for (const auto& [tipo, registro] : {std::pair{"2", r2}, std::pair{"9", r9}})
+        for (const int longitud : {200, 499, 510}) {
+            const std::string caso = std::string(tipo) + " of " + std::to_string(longitud);
+            QStringList lineas = gen->Trabajo({d}, false);
+            const QString corto = registro.leftJustified(longitud, u' ', true);
+            lineas[lineas.indexOf(registro)] = corto;
+            MessageRecorder rec;
+            ASSERT_TRUE(GeneradorDatos::Escribir(datos, lineas));
+            EXPECT_FALSE(Ejecutar()) << caso;
+            const QList<Entrada> e = Entradas();
+            ASSERT_GE(e.size(), 2) << caso;
+            const Entrada fallo = e.at(e.size() - 2);
+            EXPECT_EQ((QStringList{fallo.codigo, fallo.tipo, fallo.numero}), (QStringList{"007", "GRV", "1"}))
+                << caso << " " << Todo();
+            EXPECT_TRUE(fallo.descripcion.endsWith(
+                QStringLiteral("(Longitud incorrecta del registro de tipo 2): NIF del operador = 136695976")))
+                << caso << " " << fallo.descripcion.toStdString();
+            EXPECT_EQ(e.last().codigo, QStringLiteral("099")) << caso;
+            EXPECT_EQ(etapa->Llamadas, QStringList{"Terminar"}) << caso;
+            for (const QString& linea : etapa->LineasSoporte)
+                EXPECT_EQ(linea.size(), 500) << caso << ": " << linea.toStdString();
+            EXPECT_EQ(rec.Count(), 0) << caso;
+        }
+}
+
 TEST_F(Trabajo, ARecord2WithABaseOfLettersIsARectificationOnlyWhenItsRectifiedFieldsAreNumeric)
 {
     // The declarant states one operation and one rectification: only a record read as "9" squares them.
@@ -586,6 +662,47 @@ TEST_F(Trabajo, AFailedParameterCheckShowsItsBoxAndLeaves870)
     EXPECT_TRUE(Entradas().first().descripcion.contains(rec.Boxes().first().text.left(20)))
         << Entradas().first().descripcion.toStdString();
     EXPECT_FALSE(etapa);
+}
+
+TEST_F(Trabajo, AJobWhoseOutputNamesOneOfItsFilesIsRefusedAndTouchesNothing)
+{
+    ASSERT_TRUE(GeneradorDatos::Escribir(datos, gen->Trabajo({Decl("B12345674", "REF1", 1)})));
+    const QByteArray contenidoDatos = testing_support::ReadBytes(datos);
+    ASSERT_TRUE(QFile::link(datos, dir.file(QStringLiteral("ENLACE.349"))));
+    struct Caso {
+        const char* nombre;
+        QString lineas;         // the parameter file's lines after [Parametros]
+        QString salida;         // the output named in the box
+        bool conErrores = true; // the errors file takes the refusal
+    };
+    const QString base = QStringLiteral("FICHERODATOS=") + datos + QStringLiteral("\r\nIDIOMA=C\r\n");
+    const QString conErrores = base + QStringLiteral("FICHEROERRORES=") + errores + QStringLiteral("\r\n");
+    const QString otroDatos = dir.path() + QStringLiteral("/./") + QStringLiteral("DATOS.TXT");
+    const QList<Caso> casos = {
+        {"the data file as the filing file", conErrores + "FICHEROINTERNET=" + datos + "\r\n", datos},
+        {"a link to the data file as the filing file",
+         conErrores + "FICHEROINTERNET=" + dir.file("ENLACE.349") + "\r\n", dir.file("ENLACE.349")},
+        {"the parameter file as the PDF, spelt otherwise", conErrores + "FicheroPDF=" + dir.path() + "/./PARAM.INI\r\n",
+         dir.path() + "/./PARAM.INI"},
+        {"the filing file as the PDF",
+         conErrores + "FICHEROINTERNET=" + dir.file("X.349") + "\r\nFicheroPDF=" + dir.file("X.349") + "\r\n",
+         dir.file("X.349")},
+        {"the data file as the errors file", base + "FICHEROERRORES=" + otroDatos + "\r\n", otroDatos, false},
+    };
+    for (const Caso& c : casos) {
+        QFile::remove(errores);
+        testing_support::WriteBytes(parametros, ("[Parametros]\r\n" + c.lineas).toUtf8());
+        MessageRecorder rec;
+        rec.Expect(QStringLiteral("El fichero '") + c.salida +
+                       QStringLiteral("' es a la vez un fichero de entrada y de salida del trabajo."),
+                   vb::vbOK, QStringLiteral("Fichero INI"));
+        EXPECT_FALSE(Ejecutar()) << c.nombre;
+        rec.VerifyAllShown();
+        EXPECT_EQ(testing_support::ReadBytes(datos), contenidoDatos) << c.nombre;
+        EXPECT_EQ(Codigos(), (c.conErrores ? QStringList{"870", "099"} : QStringList())) << c.nombre;
+        EXPECT_FALSE(etapa) << c.nombre;
+        EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("X.349")))) << c.nombre;
+    }
 }
 
 // An earlier job's errors file that cannot be removed (here a folder under its name): the start fails

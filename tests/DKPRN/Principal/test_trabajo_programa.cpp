@@ -5,8 +5,11 @@
 #include "Principal/clsMain.h"
 #include "Trabajo/Principal.h"
 #include "dao/Dao.h"
+#include "support/EntradasErrores.h"
+#include "support/Files.h"
 #include "support/MessageRecorder.h"
 #include "support/ProgresoGrabado.h"
+#include "support/QStringPrinter.h"
 #include "support/StartupGlobalsFixture.h"
 #include "support/TrabajoImpresion.h"
 #include "vb/CodePage.h"
@@ -62,14 +65,18 @@ protected:
                                     {"CLAVE", QString("E")},
                                     {"BASE_IMP", EurosPrograma(centimos)}});
     }
-    // A declaration of two operations, its totals stated, as the loading step leaves it.
-    vb::CollectionPtr Declaracion(const QString& nif)
+    // A declaration of two operations, its totals stated, as the loading step leaves it, with the
+    // declarant's and the representative's values given.
+    vb::CollectionPtr Declaracion(const QString& nif, ValoresPrograma declarante = {},
+                                  ValoresPrograma representante = {{"NIF", QString("11111111H")},
+                                                                   {"NOM", QString("ROSA")}})
     {
         auto d = vb::Collection::New();
-        d->Add(vb::ToVariant(Objeto("DECLARANTE", {{"NIF", nif}, {"NOM", QString("PEÑA O'NEILL, S.L.")}})),
-               "DECLARANTE");
-        d->Add(vb::ToVariant(Objeto("REPRESENTANTE", {{"NIF", QString("11111111H")}, {"NOM", QString("ROSA")}})),
-               "REPRESENTANTE");
+        auto objDeclarante = Objeto("DECLARANTE", {{"NIF", nif}, {"NOM", QString("PEÑA O'NEILL, S.L.")}});
+        for (const auto& [p, v] : declarante)
+            g.objGestorObjetos->AsignarValor("DECLARANTE", QString::fromUtf8(p), v, *objDeclarante);
+        d->Add(vb::ToVariant(objDeclarante), "DECLARANTE");
+        d->Add(vb::ToVariant(Objeto("REPRESENTANTE", representante)), "REPRESENTANTE");
         d->Add(vb::ToVariant(Objeto("DECLARACION", {{"EJERCICIO", qint32(2013)},
                                                     {"COD_PERIODO", QString("1T")},
                                                     {"NUM_OPER", qint32(2)},
@@ -85,6 +92,36 @@ protected:
         return d;
     }
 
+    // The main program writes the job of the declaration and its parameter file; the job driver
+    // reads it with a recording output stage.
+    void Ejecutar(const vb::CollectionPtr& declaracion)
+    {
+        vb::Collection p;
+        auto declaraciones = vb::Collection::New();
+        declaraciones->Add(vb::ToVariant(declaracion));
+        p.Add(vb::ToVariant(declaraciones), "DECLARACIONES");
+        p.Add(vb::ToVariant(Objeto("DATOS_ADICIONALES_R0", {})), "DATOS_ADICIONALES_R0");
+        p.Add(vb::ToVariant(Objeto("DATOS_ADICIONALES_R6", {})), "DATOS_ADICIONALES_R6");
+        DKLIB_GERR::clsListaErrores lista;
+        ASSERT_TRUE(acceso.booCrearFichero(p, QString("BILBAO"), QString("07/03/2013"), datos, QString("C"),
+                                           QString("P"), lista, 2, 5));
+        {
+            QFile f(parametros);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        }
+        vb::Collection opciones;
+        acceso.WriteParameterFile(parametros, opciones, QStringLiteral("P"), datos, errores);
+
+        cajas.Expect(QStringLiteral("Soporte generado correctamente"));
+        DKPRN_Principal::clsMain m([] { return std::make_shared<testing_support::PresentacionGrabadora>(); });
+        m.strCarpetaPrograma = dir.path();
+        m.strLineaComandos = parametros;
+        EXPECT_TRUE(m.booRealizarDeclaraciones(std::make_shared<testing_support::ProgresoGrabado>()));
+    }
+
+    const QString datos = dir.file("DATOS.TMP");
+    const QString errores = dir.file("ERRORES.TMP");
+    const QString parametros = dir.file("PARAM.TMP");
     testing_support::MessageRecorder cajas;
     ClsPresentacion presentacion;
     ClsPresentacionAcceso acceso{presentacion};
@@ -96,39 +133,42 @@ protected:
 
 TEST_F(TrabajoDelPrograma, TheMainProgramsJobIsReadWithoutGraveFindingsAndCountsAsDone)
 {
-    const QString datos = dir.file("DATOS.TMP");
-    const QString errores = dir.file("ERRORES.TMP");
-    const QString parametros = dir.file("PARAM.TMP");
-    vb::Collection p;
-    auto declaraciones = vb::Collection::New();
-    declaraciones->Add(vb::ToVariant(Declaracion(QStringLiteral("12345678Z"))));
-    p.Add(vb::ToVariant(declaraciones), "DECLARACIONES");
-    p.Add(vb::ToVariant(Objeto("DATOS_ADICIONALES_R0", {})), "DATOS_ADICIONALES_R0");
-    p.Add(vb::ToVariant(Objeto("DATOS_ADICIONALES_R6", {})), "DATOS_ADICIONALES_R6");
-    DKLIB_GERR::clsListaErrores lista;
-    ASSERT_TRUE(acceso.booCrearFichero(p, QString("BILBAO"), QString("07/03/2013"), datos, QString("C"), QString("P"),
-                                       lista, 2, 5));
-    {
-        QFile f(parametros);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
-    vb::Collection opciones;
-    acceso.WriteParameterFile(parametros, opciones, QStringLiteral("P"), datos, errores);
-
-    cajas.Expect(QStringLiteral("Soporte generado correctamente"));
-    std::shared_ptr<testing_support::PresentacionGrabadora> etapa;
-    DKPRN_Principal::clsMain m([&] {
-        etapa = std::make_shared<testing_support::PresentacionGrabadora>();
-        return etapa;
-    });
-    m.strCarpetaPrograma = dir.path();
-    m.strLineaComandos = parametros;
-    EXPECT_TRUE(m.booRealizarDeclaraciones(std::make_shared<testing_support::ProgresoGrabado>()));
-
-    QFile f(errores);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QString texto = vb::CodePage::FromWindows1252(f.readAll());
+    ASSERT_NO_FATAL_FAILURE(Ejecutar(Declaracion(QStringLiteral("12345678Z"))));
+    const QString texto = vb::CodePage::FromWindows1252(testing_support::ReadBytes(errores));
     EXPECT_FALSE(acceso.booHayErrorGrave(errores)) << texto.toStdString();
     EXPECT_TRUE(acceso.JobCompleted(errores)) << texto.toStdString();
     EXPECT_FALSE(acceso.JobCancelled(errores));
+}
+
+TEST_F(TrabajoDelPrograma, TheRepresentativesPostcodeAndPositionAndTheDeclarantsPositionReachTheJob)
+{
+    // The warnings for a position or a postcode that is missing come only when it is missing.
+    struct Caso {
+        const char* nombre;
+        ValoresPrograma declarante;
+        ValoresPrograma representante;
+        QStringList avisos;
+    };
+    const Caso casos[] = {
+        {"a representative with postcode and position",
+         {},
+         {{"NIF", QString("11111111H")}, {"NOM", QString("ROSA")}, {"CPO", QString("01001")},
+          {"CARGO", QString("APODERADO")}},
+         {}},
+        {"a representative without postcode", {}, {{"NIF", QString("11111111H")}, {"NOM", QString("ROSA")},
+                                                  {"CARGO", QString("APODERADO")}}, {"824"}},
+        {"a representative without position", {}, {{"NIF", QString("11111111H")}, {"NOM", QString("ROSA")},
+                                                  {"CPO", QString("01001")}}, {"819"}},
+        {"no representative, the declarant's position", {{"CARGO", QString("GERENTE")}}, {}, {}},
+        {"no representative and no position", {}, {}, {"818"}},
+    };
+    for (const Caso& c : casos) {
+        ASSERT_NO_FATAL_FAILURE(Ejecutar(Declaracion(QStringLiteral("12345678Z"), c.declarante, c.representante)));
+        QStringList avisos;
+        for (const testing_support::EntradaErrores& e : testing_support::EntradasErrores(errores))
+            if (e.tipo == QLatin1String("AVI"))
+                avisos << e.codigo;
+        EXPECT_EQ(avisos, c.avisos) << c.nombre;
+        EXPECT_TRUE(acceso.JobCompleted(errores)) << c.nombre;
+    }
 }

@@ -645,6 +645,9 @@ TEST_F(EjecucionInternet, OneDeclarationFilesOneBlockWithItsPagesAndPrintsTheShe
 {
     Declaracion("B00000001", {RegistroUno(QStringLiteral("B00000001")), RegistroDos(QStringLiteral("B00000001"))});
     ASSERT_TRUE(Ejecutar(false));
+    // The filing file takes its name only when the job driver confirms the job's outputs.
+    EXPECT_FALSE(QFileInfo::exists(Fichero()));
+    ASSERT_TRUE(pres->booConfirmarSalidas());
     ASSERT_TRUE(QFileInfo::exists(Fichero()));
     int codigo = -1;
     Salida(QStringLiteral("unzip"), {QStringLiteral("-t"), Fichero()}, &codigo);

@@ -2,8 +2,11 @@
 // and their names, and the PDF back end.
 #include "forms/Forms.h"
 #include "support/ErrorNumber.h"
+#include "support/Files.h"
+#include "support/QStringPrinter.h"
 #include "support/TestEnv.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -137,10 +140,13 @@ TEST(ImpresoraPdf, WritesTheDocumentAndAbandonsIt)
     EXPECT_TRUE(text.contains(QStringLiteral("\fSegunda página")) || text.contains(QStringLiteral("Segunda página")));
     EXPECT_EQ(text.count(QLatin1Char('\f')), 2); // two pages
 
+    // A document abandoned leaves the file as the last whole document wrote it.
+    const QByteArray escrito = testing_support::ReadBytes(path);
     pdf.Print(QStringLiteral("abandonado"));
     pdf.KillDoc();
-    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(testing_support::ReadBytes(path), escrito);
     EXPECT_EQ(pdf.Documents(), 1);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("salida.pdf")});
 }
 
 // Forms are drawn at places of the paper: the recorder keeps each text with its own font, and each

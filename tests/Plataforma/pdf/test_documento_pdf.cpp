@@ -1,14 +1,19 @@
 // The PDF document of a print job: pages appended through its printer make one file, which Cerrar
 // finishes and opens once through the desktop's opener (a stand-in "xdg-open" on PATH) when asked; a
-// document released without Cerrar, or one that never got a page, leaves no file.
+// document released without Cerrar, one that never got a page or one that cannot be written whole
+// leaves no file, and an earlier file of its name as it was.
 #include "forms/Application.h"
 #include "pdf/clsDocumentoPDF.h"
+#include "support/FileSizeLimit.h"
+#include "support/Files.h"
 #include "support/MessageRecorder.h"
+#include "support/QStringPrinter.h"
 #include "support/RecordingOpener.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -26,7 +31,8 @@ protected:
         const QString fake = dir.file(QStringLiteral("bin/xdg-open"));
         QFile f(fake);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("#!/bin/sh\necho \"$1\" >> '%1'\n").arg(dir.file(QStringLiteral("abiertos.txt"))).toUtf8());
+        f.write(
+            QStringLiteral("#!/bin/sh\necho \"$1\" >> '%1'\n").arg(dir.file(QStringLiteral("abiertos.txt"))).toUtf8());
         f.close();
         QFile::setPermissions(fake, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         oldPath = qgetenv("PATH");
@@ -69,6 +75,12 @@ protected:
             if (l.startsWith(QStringLiteral("Pages:")))
                 return l.mid(6).trimmed().toInt();
         return -1;
+    }
+
+    // The files of the folder, hidden ones too.
+    QStringList Ficheros() const
+    {
+        return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     }
 
     ScratchDir dir;
@@ -129,7 +141,7 @@ TEST_F(DocumentoPDF, ReleasedWithoutCerrarOrWithoutPagesLeavesNoFile)
     {
         clsDocumentoPDF doc;
         ASSERT_TRUE(doc.Crear(ruta));
-        EXPECT_TRUE(QFile::exists(ruta)); // writable: made empty at once
+        EXPECT_FALSE(QFile::exists(ruta)); // nothing under the name until the document is whole
         Pagina(doc, QStringLiteral("Uno"));
     }
     EXPECT_FALSE(QFile::exists(ruta));
@@ -142,6 +154,79 @@ TEST_F(DocumentoPDF, ReleasedWithoutCerrarOrWithoutPagesLeavesNoFile)
     ASSERT_TRUE(doc.Crear(ruta));
     EXPECT_FALSE(doc.Cerrar(true));
     EXPECT_FALSE(QFile::exists(ruta));
+    QThread::msleep(200);
+    EXPECT_TRUE(Abiertos(0).isEmpty());
+    EXPECT_TRUE(Ficheros().isEmpty()) << Ficheros().join(u' ').toStdString();
+}
+
+TEST_F(DocumentoPDF, AnEarlierFileOfTheNameStaysWholeUntilTheNewOneIsWholeAndTakesItsPlace)
+{
+    const QString ruta = dir.file(QStringLiteral("Modelo 349.pdf"));
+    {
+        clsDocumentoPDF doc;
+        ASSERT_TRUE(doc.Crear(ruta));
+        Pagina(doc, QStringLiteral("Anterior"));
+        ASSERT_TRUE(doc.Cerrar(false));
+    }
+    const QByteArray anterior = testing_support::ReadBytes(ruta);
+    ASSERT_EQ(Paginas(ruta), 1);
+    // Created, written and abandoned, or closed without pages: the earlier file as it was.
+    {
+        clsDocumentoPDF doc;
+        ASSERT_TRUE(doc.Crear(ruta));
+        Pagina(doc, QStringLiteral("Uno"));
+        Pagina(doc, QStringLiteral("Dos"));
+        EXPECT_EQ(testing_support::ReadBytes(ruta), anterior);
+    }
+    {
+        clsDocumentoPDF doc;
+        ASSERT_TRUE(doc.Crear(ruta));
+        EXPECT_FALSE(doc.Cerrar(false));
+    }
+    EXPECT_EQ(testing_support::ReadBytes(ruta), anterior);
+    EXPECT_EQ(Ficheros(), (QStringList{"Modelo 349.pdf"}));
+    // Finished whole: the new one in its place.
+    clsDocumentoPDF doc;
+    ASSERT_TRUE(doc.Crear(ruta));
+    Pagina(doc, QStringLiteral("Uno"));
+    Pagina(doc, QStringLiteral("Dos"));
+    EXPECT_TRUE(doc.Cerrar(false));
+    EXPECT_EQ(Paginas(ruta), 2);
+    EXPECT_EQ(Ficheros(), (QStringList{"Modelo 349.pdf"}));
+}
+
+TEST_F(DocumentoPDF, ALinkPlantedUnderTheNameWhileWritingIsReplacedNotWrittenThrough)
+{
+    const QString ajeno = dir.file(QStringLiteral("ajeno.txt"));
+    testing_support::WriteBytes(ajeno, QByteArray("no se toca"));
+    const QString ruta = dir.file(QStringLiteral("enlace.pdf"));
+    clsDocumentoPDF doc;
+    ASSERT_TRUE(doc.Crear(ruta));
+    Pagina(doc, QStringLiteral("Uno"));
+    ASSERT_TRUE(QFile::link(ajeno, ruta));
+    EXPECT_TRUE(doc.Cerrar(false));
+    EXPECT_EQ(testing_support::ReadBytes(ajeno), QByteArray("no se toca"));
+    EXPECT_FALSE(QFileInfo(ruta).isSymLink());
+    EXPECT_EQ(Paginas(ruta), 1);
+}
+
+TEST_F(DocumentoPDF, AFileThatCannotBeWrittenWholeFailsCerrarWithABoxAndLeavesTheEarlierOne)
+{
+    const QString ruta = dir.file(QStringLiteral("lleno.pdf"));
+    testing_support::WriteBytes(ruta, QByteArray("anterior"));
+    testing_support::MessageRecorder rec;
+    clsDocumentoPDF doc;
+    ASSERT_TRUE(doc.Crear(ruta));
+    Pagina(doc, QStringLiteral("Uno"));
+    rec.Expect(QStringLiteral("No se ha podido escribir el documento '") + ruta + QStringLiteral("'."), vb::vbOK);
+    {
+        // A disk that takes no more than 4 KiB for any file: the end of the document does not fit.
+        const testing_support::FileSizeLimit limite(4096);
+        EXPECT_FALSE(doc.Cerrar(true));
+    }
+    rec.VerifyAllShown();
+    EXPECT_EQ(testing_support::ReadBytes(ruta), QByteArray("anterior"));
+    EXPECT_EQ(Ficheros(), (QStringList{"lleno.pdf"}));
     QThread::msleep(200);
     EXPECT_TRUE(Abiertos(0).isEmpty());
 }
