@@ -30,7 +30,9 @@ constexpr forms::ControlDef kControles[] = {
      {{"Caption", "Nueva Operación/Rectificación del Operador selecionado"}, {"TabIndex", 1}}},
     {"optOperador", 1, OptionButton, {"Fra", 0}, {120, 3420, 6960, 255},
      {{"Caption", "Nueva Operación/Rectificación de otro Operador"}, {"TabIndex", 2}}},
-    {"cmd", 0, CommandButton, {"Fra", 0}, {4080, 3840, 1440, 405}, {{"Caption", "&Aceptar"}, {"TabIndex", 3}}},
+    // Enter in the list accepts the operator chosen in it.
+    {"cmd", 0, CommandButton, {"Fra", 0}, {4080, 3840, 1440, 405},
+     {{"Caption", "&Aceptar"}, {"Default", true}, {"TabIndex", 3}}},
     {"cmd", 1, CommandButton, {"Fra", 0}, {5640, 3840, 1440, 405},
      {{"Caption", "&Cancelar"}, {"Cancel", true}, {"TabIndex", 4}}},
 };
