@@ -211,6 +211,8 @@ Mdi::Mdi() : MDIForm(QStringLiteral("Mdi"))
 void Mdi::strIdioma(const QString& p_strIdioma)
 {
     m_strIdioma = p_strIdioma.trimmed().toUpper() == QLatin1String("E") ? QStringLiteral("E") : QStringLiteral("C");
+    // The boxes and choosers speak the language of the window.
+    DEKOR_MAIN::PonerIdiomaDialogos(m_strIdioma);
 }
 
 forms::Menu& Mdi::Menu(const QString& p_strNombre, int p_intIndice) const
