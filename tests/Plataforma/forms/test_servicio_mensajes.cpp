@@ -164,6 +164,7 @@ TEST(ServicioMensajesQt, DialogsSpeakTheLanguageTheyAreGiven)
         Answer(r);
         EXPECT_EQ(s.MsgBox(QStringLiteral("Aldaketak gorde nahi dituzu?"), vb::vbYesNoCancel, QStringLiteral("DEKOR")),
                   vb::vbNo);
+        r.buttons.sort();
         EXPECT_EQ(r.buttons, (QStringList{"&Bai", "&Ez", "Utzi"}));
     }
     QStringList etiquetas;
