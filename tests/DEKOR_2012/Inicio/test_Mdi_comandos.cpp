@@ -1118,13 +1118,18 @@ TEST_F(AyudaMdi, TwoVisibleHelpItemsNeverShareANumber)
     EXPECT_EQ(numeros, QList<int>({1, 2, 4, 6}));
 }
 
-TEST_F(AyudaMdi, WithoutAnOpenerNothingOpensAndNoBoxIsShown)
+// Without a program that opens a page (no browser, no opener) nothing opens, and each help item
+// says so with its page's address.
+TEST_F(AyudaMdi, WithoutAnOpenerNothingOpensAndTheBoxNamesThePage)
 {
     qputenv("PATH", QFile::encodeName(lugar.dir.file(QStringLiteral("ninguna"))));
     MessageRecorder rec;
-    Pulsar("mnuNTV");
-    Pulsar("mnuPregFrec");
-    EXPECT_EQ(rec.Count(), 0);
+    for (const auto& [menu, pagina] : {std::pair{"mnuNTV", 1}, std::pair{"mnuPregFrec", 6}}) {
+        rec.Expect(QStringLiteral("No se ha podido abrir la página ") + Pagina(pagina, "C"), vb::vbOK,
+                   QStringLiteral("Abrir con programa asociado"));
+        Pulsar(menu);
+    }
+    rec.VerifyAllShown();
     EXPECT_FALSE(QFile::exists(Abiertos()));
 }
 
