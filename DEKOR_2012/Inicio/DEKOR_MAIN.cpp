@@ -507,9 +507,9 @@ void PonerIdiomaDialogos(const QString& p_strIdioma)
     const bool euskera = vb::UCase(vb::Trim(p_strIdioma)) == QLatin1String("E");
     const QString idioma = euskera ? QStringLiteral("E") : QStringLiteral("C");
     forms::DialogTexts textos;
-    QString* const destinos[] = {&textos.ok,   &textos.cancel, &textos.abort,    &textos.retry,
-                                 &textos.ignore, &textos.yes,  &textos.no,       &textos.lookIn,
-                                 &textos.fileName, &textos.fileType, &textos.open, &textos.save};
+    QString* const destinos[] = {&textos.ok,       &textos.cancel,   &textos.abort, &textos.retry,
+                                 &textos.ignore,   &textos.yes,      &textos.no,    &textos.lookIn,
+                                 &textos.fileName, &textos.fileType, &textos.open,  &textos.save};
     for (int i = 0; i < int(std::size(destinos)); ++i) {
         const QString texto = mensajes->strMensaje(QStringLiteral("DLG"), i + 1, idioma);
         // A text the table lacks keeps the one the dialogs have.

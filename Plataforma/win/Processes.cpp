@@ -4,10 +4,10 @@
 #include "win/Folders.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QProcess>
-#include <QElapsedTimer>
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QThread>
@@ -17,8 +17,8 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/wait.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -279,7 +279,8 @@ bool ShellOpen(const QString& address, const QString& boxTitle)
     // The opener ends at once, with a failure, when no program opens the address (no browser): that is
     // told. One that is still at work after a moment has handed the address on.
     const QString abridor = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-    const int codigo = abridor.isEmpty() ? 127 : StartOnItsOwnAndWatch(abridor, {url.toString(QUrl::FullyEncoded)}, 3000);
+    const int codigo =
+        abridor.isEmpty() ? 127 : StartOnItsOwnAndWatch(abridor, {url.toString(QUrl::FullyEncoded)}, 3000);
     if (codigo > 0) {
         vb::MsgBox(QStringLiteral("No se ha podido abrir la %1 %2: no hay ningún programa que la abra.")
                        .arg(web ? QStringLiteral("página") : QStringLiteral("dirección"), url.toString()),

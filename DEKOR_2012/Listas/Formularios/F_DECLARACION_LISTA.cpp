@@ -238,8 +238,8 @@ void F_DECLARACION_LISTA::grdDeclaraciones_BeforeShow(vb::Collection& p_colEleme
         // Every type shows its text, the normal one too: a column left blank on most rows tells nothing.
         QString tipo;
         const QString codigoTipo = p_colElemento.ItemText(QStringLiteral("TIPO"));
-        validar.booRecuperarDescTDeclaracion(*listas->ItemCollection(QStringLiteral("TIPO_DEC")), tipo, codigoTipo.trimmed(),
-                                             strIdioma);
+        validar.booRecuperarDescTDeclaracion(*listas->ItemCollection(QStringLiteral("TIPO_DEC")), tipo,
+                                             codigoTipo.trimmed(), strIdioma);
         VUV_COL::SustituirElementoConClave(p_colElemento, QStringLiteral("COD_PERIODO"), periodo);
         VUV_COL::SustituirElementoConClave(p_colElemento, QStringLiteral("TIPO"), tipo);
     });

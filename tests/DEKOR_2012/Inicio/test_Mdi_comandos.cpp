@@ -1019,9 +1019,8 @@ TEST_F(ComandosMdi, SalirLeavesAnEditorThatKeepsItsChangesInFront)
         f->Show();
     }
     forms::Form* area = nullptr;
-    QObject::connect(mdi->Area(), &QMdiArea::subWindowActivated, mdi->Area(), [&](QMdiSubWindow*) {
-        area = mdi->ActiveForm();
-    });
+    QObject::connect(mdi->Area(), &QMdiArea::subWindowActivated, mdi->Area(),
+                     [&](QMdiSubWindow*) { area = mdi->ActiveForm(); });
     lista.Show(); // the list in front, the editor behind it
     rec.Expect(QStringLiteral("¿Desea guardar los cambios?"), vb::vbCancel, QStringLiteral("Datos del Declarante"));
     Pulsar("MnuDec", 3);

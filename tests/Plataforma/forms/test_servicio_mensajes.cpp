@@ -3,8 +3,8 @@
 #include "forms/QtMessageService.h"
 
 #include <QAbstractButton>
-#include <QFileDialog>
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>

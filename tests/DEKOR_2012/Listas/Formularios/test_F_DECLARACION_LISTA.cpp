@@ -324,7 +324,8 @@ TEST_F(ListaDeclaraciones, DeleteDeclinedChangesNothingAndAcceptedDeletesTheDecl
     EXPECT_EQ(Declaraciones(1), 2);
     EXPECT_EQ(Hijas("OPERACIONES", 1), 0);
     EXPECT_EQ(Hijas("RECTIFICACIONES", 1), 0);
-    EXPECT_EQ(Filas(), QStringList({"2012|ENERO|1|NORMAL", "2012|PRIMER TRIMESTRE|5|SUSTITUTIVA", "2013|ANUAL|1|NORMAL"}));
+    EXPECT_EQ(Filas(),
+              QStringList({"2012|ENERO|1|NORMAL", "2012|PRIMER TRIMESTRE|5|SUSTITUTIVA", "2013|ANUAL|1|NORMAL"}));
 }
 
 TEST_F(ListaDeclaraciones, CopyStoresTheNextSequenceWithEveryOperationAndRectification)

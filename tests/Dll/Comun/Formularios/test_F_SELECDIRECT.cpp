@@ -9,10 +9,10 @@
 #include "support/MessageRecorder.h"
 #include "support/TestEnv.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
-#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>

@@ -3,8 +3,8 @@
 // window, then it must measure its design size (or be in its window state), stand where its
 // StartUpPosition puts it, wholly on the screen, keep its design size as its minimum unless it lays
 // itself out again (then it grows with its captions whole), hold every caption of its labels,
-// buttons, options, check boxes and frames, and give no two of its buttons one access key. The windows come from their registrations, so a window
-// added later is walked too; a scan of the sources checks that none was left unregistered.
+// buttons, options, check boxes and frames, and give no two of its buttons one access key. The windows come from their
+// registrations, so a window added later is walked too; a scan of the sources checks that none was left unregistered.
 #include "DKLIB_GBD/clsInterfazAlmacDAO36.h"
 #include "DKLIB_GPAN/clsDefinicionPantalla.h"
 #include "DKLIB_GPAN/clsGestorPantallas.h"

@@ -164,8 +164,8 @@ TEST_F(Registros, UnaOperacionFilaPorCampoConSuLongitudYElTotal)
     EXPECT_EQ(filas[11].section(QLatin1Char('|'), 1, 1), QStringLiteral("354"));
     // The names' column widens to its longest name; the others keep their widths.
     const QFontMetrics medida(grid.Widget()->font());
-    EXPECT_GE(grid.ColWidth(0),
-              (medida.horizontalAdvance(QStringLiteral("NIF del operador intracomunitario")) + 8) * forms::TwipsPerPixel);
+    EXPECT_GE(grid.ColWidth(0), (medida.horizontalAdvance(QStringLiteral("NIF del operador intracomunitario")) + 8) *
+                                    forms::TwipsPerPixel);
     const int anchos[] = {1600, 1600, 20100};
     const int alineaciones[] = {forms::flexAlignLeftCenter, forms::flexAlignCenterTop, forms::flexAlignLeftCenter};
     for (int c = 0; c < 3; ++c) {
