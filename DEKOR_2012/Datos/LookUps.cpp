@@ -2,6 +2,7 @@
 // declaration types, provinces) and in the counterparties (OPERADORES) of the user database. The
 // list look-ups show nothing: an unexpected error only makes them answer False, leaving what they
 // had written.
+#include "Comun/FuncionesBasicasHOST.h"
 #include "DKLIB_GBD/clsInterfazAlmacDAO36.h"
 #include "Datos/clsGestorValidar349.h"
 #include "dao/Dao.h"
@@ -13,6 +14,14 @@ namespace DEKOR_2012_Datos {
 namespace {
 
 const QString kValCodigo = QStringLiteral("CODIGO");
+
+// A name as the screens copy it (accents folded to plain capitals, other letters as they stand): the
+// text box folds a typed "á" to "A" and the list holds "MÁLAGA", so both are compared in this form.
+QString strEnFormaRegistro(QString p_strNombre)
+{
+    FuncionesBasicas::booConvertirHOST(p_strNombre, FuncionesBasicas::OpcionesHOST::Pantallas);
+    return p_strNombre;
+}
 
 // The text field of the language, and "CODIGO" for any other language.
 QString strCampoCodigoTexto(const QString& p_strIdioma)
@@ -148,10 +157,11 @@ bool clsGestorValidar349::booRecuperarRestoProvincia(const vb::Collection& p_col
 {
     return booSinMensaje([&] {
         const QString campo = strCampoDescripcion(p_strIdioma);
+        const QString buscada = strEnFormaRegistro(p_strProvincia);
         QString completo;
         RecorrerLista(p_colProvincias, [&](const vb::Collection& entrada) {
             const QString texto = entrada.ItemText(campo);
-            if (texto.left(p_strProvincia.size()) != p_strProvincia)
+            if (strEnFormaRegistro(texto.left(buscada.size())) != buscada)
                 return false;
             completo = texto;
             return true;

@@ -143,7 +143,8 @@ void F_DECLARANTE::Form_Resize()
     vb::Trap(Componente(), QStringLiteral("Carga..."), [&] {
         auto& marco = CtlAs<forms::Frame>(QStringLiteral("Fra"), 1);
         marco.SetLeft((ScaleWidth() - marco.Width()) / 2);
-        marco.SetTop(std::max(0, (ScaleHeight() - marco.Height()) / 2 - 150));
+        // Centred, but never above its design's place: the heading and its rule stay clear.
+        marco.SetTop(std::max(forms::DesignRect(Controles, "Fra", 1).Top, (ScaleHeight() - marco.Height()) / 2 - 150));
     });
 }
 

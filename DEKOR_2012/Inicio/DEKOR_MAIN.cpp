@@ -326,6 +326,8 @@ void Main()
             g.objGestorMensajes = std::make_shared<DKLIB_GMEN::clsGestorMensajes>();
             booFallo = !g.objGestorMensajes->booInicializar(Ruta(carpeta, kBDLectura), QStringLiteral("CON"),
                                                             QStringLiteral("CON"), kEjercicio);
+            if (!booFallo)
+                PonerIdiomaDialogos(strIdioma);
         }
         if (!booFallo) {
             Paso("Cargando el gestor de pantallas");
@@ -495,6 +497,26 @@ QString strTextoMensaje(const QString& p_strGrupo, int32_t p_lngNumero, const QS
     return vb::Trap(vb::Componente(), QStringLiteral("Obtener Mensaje"), QString(), [&]() -> QString {
         return vb::Establecido(VarGlobal::Instance().objGestorMensajes).strMensaje(p_strGrupo, p_lngNumero, p_strIdioma);
     });
+}
+
+void PonerIdiomaDialogos(const QString& p_strIdioma)
+{
+    const std::shared_ptr<DKLIB_GMEN::clsGestorMensajes> mensajes = VarGlobal::Instance().objGestorMensajes;
+    if (!mensajes)
+        return;
+    const bool euskera = vb::UCase(vb::Trim(p_strIdioma)) == QLatin1String("E");
+    const QString idioma = euskera ? QStringLiteral("E") : QStringLiteral("C");
+    forms::DialogTexts textos;
+    QString* const destinos[] = {&textos.ok,       &textos.cancel,   &textos.abort, &textos.retry,
+                                 &textos.ignore,   &textos.yes,      &textos.no,    &textos.lookIn,
+                                 &textos.fileName, &textos.fileType, &textos.open,  &textos.save};
+    for (int i = 0; i < int(std::size(destinos)); ++i) {
+        const QString texto = mensajes->strMensaje(QStringLiteral("DLG"), i + 1, idioma);
+        // A text the table lacks keeps the one the dialogs have.
+        if (!texto.isEmpty())
+            *destinos[i] = texto;
+    }
+    forms::SetDialogLanguage(euskera ? QStringLiteral("eu") : QStringLiteral("es"), textos);
 }
 
 QString strNormalizarNombre(const QString& p_strNombre, QString& p_strNIF)

@@ -54,6 +54,11 @@ void LiberarObjetosGlobales();
 // "" after a failure.
 QString strTextoMensaje(const QString& p_strGrupo, int32_t p_lngNumero, const QString& p_strIdioma);
 
+// The dialogs in the language ("E" Basque, else Spanish): Qt's translation of its own texts where one
+// is installed, and the buttons of the boxes and the file chooser's texts from the group "DLG" of the
+// message table. Without the message manager they keep the texts they have.
+void PonerIdiomaDialogos(const QString& p_strIdioma);
+
 // The name trimmed and upper-cased. When the tax identifier is valid, runs of blanks become one
 // and, for a natural person, every "," and "." becomes a blank first.
 QString strNormalizarNombre(const QString& p_strNombre, QString& p_strNIF);

@@ -38,6 +38,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QStringList>
+#include <QTimer>
 
 namespace DEKOR_2012_Inicio {
 
@@ -231,6 +232,8 @@ Mdi::Mdi() : MDIForm(QStringLiteral("Mdi"))
 void Mdi::strIdioma(const QString& p_strIdioma)
 {
     m_strIdioma = p_strIdioma.trimmed().toUpper() == QLatin1String("E") ? QStringLiteral("E") : QStringLiteral("C");
+    // The boxes and choosers speak the language of the window.
+    DEKOR_MAIN::PonerIdiomaDialogos(m_strIdioma);
 }
 
 forms::Menu& Mdi::Menu(const QString& p_strNombre, int p_intIndice) const
@@ -411,18 +414,39 @@ bool Mdi::booExistePresentador()
     return existe;
 }
 
+void Mdi::Salir()
+{
+    const QList<forms::Form*> hijas = Children();
+    if (hijas.isEmpty()) {
+        Unload();
+        return;
+    }
+    // The newest first: the list that opened an editor waits for it, and refuses to close until then.
+    QPointer<forms::Form> hija(hijas.last());
+    vb::IgnoreErrors([&] { hija->Show(); });
+    // As the user closes it: its Cancel button (an editor with changes asks its question), else its
+    // own unload.
+    forms::CommandButton* cancelar = nullptr;
+    for (forms::Control* c : hija->Controls())
+        if (auto* b = dynamic_cast<forms::CommandButton*>(c); b && b->Cancel() && b->Enabled() && b->Visible())
+            cancelar = b;
+    if (cancelar)
+        vb::IgnoreErrors([&] { cancelar->PerformClick(); });
+    else
+        hija->Unload();
+    if (hija && hija->IsLoaded()) {
+        // It stays (its question was answered so, or it waits for a window of its own): in front.
+        vb::IgnoreErrors([&] { hija->Show(); });
+        return;
+    }
+    // The windows that waited for it go on first; then the next one.
+    QTimer::singleShot(0, this, [this] { Salir(); });
+}
+
 void Mdi::MnuDec_Click(int Index)
 {
     if (Index == 3) {
-        // Salir closes the child windows first, each as its own close does (an editor that asks may
-        // stay open): the main window alone refuses to close over them without a word.
-        QList<QPointer<forms::Form>> hijas;
-        for (forms::Form* hija : Children())
-            hijas << hija;
-        for (const QPointer<forms::Form>& hija : hijas)
-            if (hija && !hija->Unload())
-                return;
-        Unload();
+        Salir();
         return;
     }
     if (Index != 0 && Index != 1)

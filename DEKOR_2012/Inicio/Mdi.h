@@ -69,6 +69,10 @@ private:
     void mnuIdEus_Click(int Index);
     // Data entry, presentation and import.
     void MnuDec_Click(int Index);
+    // Declarante > Salir: closes the newest child window as the user would, then (once the windows
+    // that waited for it went on) the next, and last the main window; one that stays open comes to
+    // the front and the main window stays.
+    void Salir();
     void mnuPresentador_Click(int Index);
     void mnuPeriodos_Click(int Index);
     void mnuImpresos_Click(int Index);

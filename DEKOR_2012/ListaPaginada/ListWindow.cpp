@@ -84,9 +84,12 @@ void ListWindow::Form_Resize()
 {
     vb::Trap(vb::Componente(), QStringLiteral("Carga..."), [&] {
         auto& marco = CtlAs<forms::WidgetControl>(QStringLiteral("Fra"), 0);
+        // Centred, but never above its design's place: the heading above it stays clear.
+        if (m_lngArribaMarco < 0)
+            m_lngArribaMarco = marco.Top();
         const int izquierda = (ScaleWidth() - marco.Width()) / 2;
         const int arriba = (ScaleHeight() - marco.Height()) / 2 - cmd(0).Height();
-        marco.Move(std::max(izquierda, 0), std::max(arriba, 0));
+        marco.Move(std::max(izquierda, 0), std::max(arriba, m_lngArribaMarco));
     });
 }
 

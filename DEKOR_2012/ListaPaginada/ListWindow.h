@@ -121,6 +121,8 @@ private:
     QString m_strLista;
     int m_intTitulo = -1;
     bool m_booEsperando = false;
+    // The frame's top in the design, read before it is first moved (twips).
+    int m_lngArribaMarco = -1;
 };
 
 } // namespace DEKOR_2012_ListaPaginada

@@ -325,6 +325,9 @@ void clsControladorGrid::CargarGrid(const vb::Collection& p_CamposOrden, bool p_
         }
     }
     HabilitarControlesDependientes(datos->Count() > 0);
+    // An empty list takes no focus, which would choose its blank row.
+    if (m_Grid)
+        vb::IgnoreErrors([&] { m_Grid->SetEnabled(datos->Count() > 0); });
 }
 
 bool clsControladorGrid::booCargarLista(vb::Collection& p_Datos, const vb::Collection& p_CamposOrden)
@@ -475,12 +478,16 @@ void clsControladorGrid::CargarFlexGrid(forms::FlexGrid& p_Grid, const vb::Colle
         if (p_Grid.Rows() > p_Grid.FixedRows() + 1)
             p_Grid.RemoveItem(p_Grid.Rows() - 1);
     });
-    if (p_Datos.Count() == 0)
+    if (p_Datos.Count() == 0) {
         paso([&] {
             for (int c = 0; c < p_Grid.Cols(); ++c)
                 p_Grid.SetTextMatrix(p_Grid.FixedRows(), c, QString());
         });
-    SeleccionarFilaGrid(p_Grid, 1);
+        // An empty list has no row to choose: its blank row is not shown chosen.
+        vb::IgnoreErrors([&] { p_Grid.SetRow(0); });
+    } else {
+        SeleccionarFilaGrid(p_Grid, 1);
+    }
     p_Grid.SetRedraw(redibujar);
 }
 

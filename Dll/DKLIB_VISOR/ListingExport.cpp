@@ -17,12 +17,6 @@ namespace DKLIB_VISOR {
 
 namespace {
 constexpr int kErrorEscritura = 57;
-
-const vb::ErrorHandler& TituloExportar()
-{
-    static const vb::ErrorHandler titulo(QStringLiteral("Click Boton"));
-    return titulo;
-}
 } // namespace
 
 QString ExportFolder(const QString& p_strRutaFicImp, const QString& p_strIdioma)
@@ -82,12 +76,13 @@ ExportResult ExportListing(const ListingSource& p_Fuente, const QString& p_strRu
     if (!VUV_FIC::booExisteDirectorio(carpeta) && !VUV_FIC::booCrearDirectorio(carpeta))
         return resultado;
     const QString ruta = VUV_FIC::strComponerRuta(carpeta, ExportFileName(p_strValorPrimerRegistro, vb::Now()));
+    const vb::ErrorHandler titulo(TituloListado(p_Fuente));
     std::unique_ptr<ExportFile> fichero;
-    if (!vb::Trap(Componente(), TituloExportar(), [&] { fichero = std::make_unique<ExportFile>(ruta); }))
+    if (!vb::Trap(Componente(), titulo, [&] { fichero = std::make_unique<ExportFile>(ruta); }))
         return resultado;
     resultado.strFichero = ruta;
     const bool listado = booListarRegistros(p_Fuente, *fichero);
-    const bool cerrado = vb::Trap(Componente(), TituloExportar(), [&] { fichero->Close(); });
+    const bool cerrado = vb::Trap(Componente(), titulo, [&] { fichero->Close(); });
     resultado.booCompleto = listado && cerrado;
     if (resultado.booCompleto)
         resultado.booAbierto = booAbrirConProgramaAsociado(ruta);

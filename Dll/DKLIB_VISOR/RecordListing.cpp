@@ -162,10 +162,15 @@ QString BlockIndentation(const QString& p_strFormato, const QString& p_strFormat
     return vb::Space(std::max<int32_t>(0, vb::CLng(vb::Val(p_strFormato))));
 }
 
+QString TituloListado(const ListingSource& p_Fuente)
+{
+    return p_Fuente.strTitulo.isEmpty() ? QStringLiteral("Click Boton") : p_Fuente.strTitulo;
+}
+
 bool booListarRegistros(const ListingSource& p_Fuente, ListingOutput& p_Salida)
 {
     bool descodificado = true;
-    const bool leido = vb::Trap(Componente(), QStringLiteral("Click Boton"), [&] {
+    const bool leido = vb::Trap(Componente(), TituloListado(p_Fuente), [&] {
         LineReader lector(p_Fuente.strFichero);
         QString anterior;
         QString sangria;

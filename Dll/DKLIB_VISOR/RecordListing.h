@@ -58,10 +58,15 @@ struct ListingSource {
     std::function<QString(const QString&)> strObtenerFormato;
     const DKLIB_VURU::clsProcesadorFicheros* GesFicheros = nullptr;
     QString strFormatoDesconocido;
+    // The title of the box of a failure: the viewer's; "Click Boton" when empty.
+    QString strTitulo;
 };
 
+// The title of the box of a failure of a listing of the source.
+QString TituloListado(const ListingSource& p_Fuente);
+
 // Writes the listing of every record of the file. False when the file could not be read or a line not
-// written (the error's box titled "Click Boton"), or when the engine could not decode a record under
+// written (the error's box titled as the source says), or when the engine could not decode a record under
 // its format (the engine's own box): the listing ends before that record's line.
 bool booListarRegistros(const ListingSource& p_Fuente, ListingOutput& p_Salida);
 

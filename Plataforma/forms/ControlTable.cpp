@@ -64,6 +64,14 @@ QString ControlLabel(const QString& name, int index)
     return index < 0 ? name : QStringLiteral("%1(%2)").arg(name).arg(index);
 }
 
+TwipsRect DesignRect(ControlTable table, const char* name, int index)
+{
+    for (const ControlDef& d : table)
+        if (d.index == index && qstrcmp(d.name, name) == 0)
+            return d.rect;
+    return {};
+}
+
 namespace {
 
 QString shown(const QVariant& value)

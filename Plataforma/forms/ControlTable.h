@@ -103,6 +103,9 @@ using ControlTable = std::span<const ControlDef>;
 // The name a report gives a control: "txt(2)", "lblTitulo".
 QString ControlLabel(const QString& name, int index);
 
+// The place and size the table gives the control of that name and index; empty when it has none.
+TwipsRect DesignRect(ControlTable table, const char* name, int index);
+
 // Compares a built form with its table: every control of the table must exist with its kind, index,
 // container, place and size and the value of each property given; every control that the form has and
 // the table lacks (but elements loaded at run time) is a difference too. Returns one line per

@@ -440,6 +440,9 @@ CommandButton::CommandButton(const ControlInit& init) : ButtonControl(init, new 
     m_button = static_cast<QPushButton*>(Widget());
     m_button->setAutoDefault(false);
     connect(m_button, &QPushButton::clicked, this, [this] { emit Click(); });
+    // Enter presses the focused button: while one has the focus it is the one drawn as the default.
+    connect(this, &Control::GotFocus, this, [this] { drawAsDefault(true); });
+    connect(this, &Control::LostFocus, this, [this] { drawAsDefault(false); });
     DefineProperty(QStringLiteral("Default"), &CommandButton::Default, &CommandButton::SetDefault);
     DefineProperty(QStringLiteral("Cancel"), &CommandButton::Cancel, &CommandButton::SetCancel);
     DefineProperty(
@@ -485,6 +488,13 @@ void CommandButton::SetDefault(bool on)
     } else {
         removeButtonKeys(m_button, "default");
     }
+}
+
+void CommandButton::drawAsDefault(bool focused)
+{
+    for (Control* c : Parent().Controls())
+        if (auto* b = dynamic_cast<CommandButton*>(c))
+            b->m_button->setDefault(focused ? b == this : b->m_default);
 }
 
 void CommandButton::SetCancel(bool on)

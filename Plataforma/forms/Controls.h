@@ -157,6 +157,8 @@ public:
     QPushButton* Button() const { return m_button; }
 
 private:
+    // The focused button drawn as the default, or (focus gone) the form's default button again.
+    void drawAsDefault(bool focused);
     QPushButton* m_button;
     bool m_default = false;
     bool m_cancel = false;

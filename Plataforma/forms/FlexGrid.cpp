@@ -588,7 +588,11 @@ void FlexGrid::showSelection()
     r1 = std::max(r1, 0);
     c1 = std::max(c1, 0);
     if (r2 >= 0 && c2 >= 0 && r2 < m_model->rowCount() && c2 < m_model->columnCount()) {
-        QModelIndex current = m_model->index(std::max(0, m_row - m_fixedRows), std::max(0, m_col - m_fixedCols));
+        // The view's cursor stands on a column it shows: from a hidden one the arrow keys go nowhere.
+        int col = std::max(0, m_col - m_fixedCols);
+        while (m_view->isColumnHidden(col) && col < c2)
+            ++col;
+        QModelIndex current = m_model->index(std::max(0, m_row - m_fixedRows), col);
         sm->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
         sm->select(QItemSelection(m_model->index(r1, c1), m_model->index(r2, c2)), QItemSelectionModel::ClearAndSelect);
     } else {

@@ -8,34 +8,46 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTranslator>
+
+#include <memory>
 
 namespace forms {
 
 namespace {
 
+DialogTexts& dialogTexts()
+{
+    static DialogTexts texts;
+    return texts;
+}
+
 QString buttonText(int result)
 {
+    const DialogTexts& t = dialogTexts();
     switch (result) {
     case vb::vbOK:
-        return QStringLiteral("Aceptar");
+        return t.ok;
     case vb::vbCancel:
-        return QStringLiteral("Cancelar");
+        return t.cancel;
     case vb::vbAbort:
-        return QStringLiteral("&Anular");
+        return t.abort;
     case vb::vbRetry:
-        return QStringLiteral("&Reintentar");
+        return t.retry;
     case vb::vbIgnore:
-        return QStringLiteral("&Omitir");
+        return t.ignore;
     case vb::vbYes:
-        return QStringLiteral("&Sí");
+        return t.yes;
     case vb::vbNo:
-        return QStringLiteral("&No");
+        return t.no;
     default:
         return QString();
     }
@@ -112,6 +124,12 @@ bool chooseFile(const vb::FileChoice& c, QString& path, bool save)
     }
     if (save)
         dlg.setOption(QFileDialog::DontConfirmOverwrite, false);
+    const DialogTexts& t = dialogTexts();
+    dlg.setLabelText(QFileDialog::LookIn, t.lookIn);
+    dlg.setLabelText(QFileDialog::FileName, t.fileName);
+    dlg.setLabelText(QFileDialog::FileType, t.fileType);
+    dlg.setLabelText(QFileDialog::Accept, save ? t.save : t.open);
+    dlg.setLabelText(QFileDialog::Reject, t.cancel);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) {
         path.clear();
         return false;
@@ -129,8 +147,13 @@ QString FiltroQt(const QString& vbFilter)
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         QString desc = parts[i].trimmed();
         QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
-        for (QString& p : patterns)
+        for (QString& p : patterns) {
             p = p.trimmed();
+            // "*.*" names every file, also one without an extension (a support file), as it always
+            // did; Qt's "*.*" wants a dot in the name.
+            if (p == QLatin1String("*.*"))
+                p = QStringLiteral("*");
+        }
         // The description keeps what it says; the patterns that Qt reads go last, in parentheses.
         static const QRegularExpression trailing(QStringLiteral("\\s*\\([^()]*\\)$"));
         desc.remove(trailing);
@@ -172,8 +195,8 @@ bool ServicioMensajesQt::InputBox(const QString& prompt, const QString& title, c
     dlg.setWindowTitle(title);
     dlg.setLabelText(prompt);
     dlg.setTextValue(defaultText);
-    dlg.setOkButtonText(QStringLiteral("Aceptar"));
-    dlg.setCancelButtonText(QStringLiteral("Cancelar"));
+    dlg.setOkButtonText(dialogTexts().ok);
+    dlg.setCancelButtonText(dialogTexts().cancel);
     if (dlg.exec() != QDialog::Accepted) {
         answer.clear();
         return false;
@@ -216,6 +239,27 @@ bool ServicioMensajesQt::ChoosePrinter(vb::PrinterChoice& choice)
     choice.PrinterName = printer.printerName();
     choice.Copies = printer.copyCount();
     return true;
+}
+
+bool SetDialogLanguage(const QString& locale, const DialogTexts& texts)
+{
+    dialogTexts() = texts;
+    static QPointer<QTranslator> loaded;
+    if (loaded) {
+        QCoreApplication::removeTranslator(loaded);
+        delete loaded.data();
+    }
+    auto translator = std::make_unique<QTranslator>(qApp);
+    if (!translator->load(QStringLiteral("qtbase_") + locale, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    QCoreApplication::installTranslator(translator.get());
+    loaded = translator.release();
+    return true;
+}
+
+const DialogTexts& CurrentDialogTexts()
+{
+    return dialogTexts();
 }
 
 void InstalarServicioMensajes()

@@ -21,6 +21,30 @@ public:
 // Installs the windowed message service (and the metric-compatible fonts).
 void InstalarServicioMensajes();
 
+// The texts the dialogs show of their own, in the program's language: the buttons of the message
+// and input boxes, and the labels and buttons of the file chooser. Spanish until the program gives
+// those of its language.
+struct DialogTexts {
+    QString ok = QStringLiteral("Aceptar");
+    QString cancel = QStringLiteral("Cancelar");
+    QString abort = QStringLiteral("&Anular");
+    QString retry = QStringLiteral("&Reintentar");
+    QString ignore = QStringLiteral("&Omitir");
+    QString yes = QStringLiteral("&Sí");
+    QString no = QStringLiteral("&No");
+    QString lookIn = QStringLiteral("Buscar en:");
+    QString fileName = QStringLiteral("Nombre:");
+    QString fileType = QStringLiteral("Tipo:");
+    QString open = QStringLiteral("&Abrir");
+    QString save = QStringLiteral("&Guardar");
+};
+
+// The dialogs' language: Qt's own translation for `locale` ("es", "eu"), where one is installed, for
+// what Qt itself writes in them (the file chooser's columns and questions, the printer dialog), in
+// place of the one loaded before; and the texts above. False when Qt has no translation for it.
+bool SetDialogLanguage(const QString& locale, const DialogTexts& texts);
+const DialogTexts& CurrentDialogTexts();
+
 // A VB file filter as Qt writes it: "Texto (*.txt)|*.txt|Todos|*.*" gives
 // "Texto (*.txt);;Todos (*.*)"; several patterns "*.a;*.b" become "(*.a *.b)".
 QString FiltroQt(const QString& vbFilter);

@@ -4,18 +4,23 @@
 #include "win/Folders.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QSocketNotifier>
+#include <QStandardPaths>
 #include <QThread>
 #include <QUrl>
 
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace win {
 
@@ -44,6 +49,81 @@ void pumpWithoutInput(int milliseconds)
     if (canRunEventLoop())
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, milliseconds);
     QThread::msleep(milliseconds);
+}
+
+// Starts the program on its own (a grandchild of init, so that it outlives this process as the
+// browser it starts must) and waits up to `milliseconds`, the windows painted, for its end. Its exit
+// code when it ended by then (127: it could not be run), -1 while it still runs.
+int StartOnItsOwnAndWatch(const QString& program, const QStringList& arguments, int milliseconds)
+{
+    // Everything the children use is made before the fork: after it they make only async-signal-safe
+    // calls.
+    QList<QByteArray> partes{QFile::encodeName(program)};
+    for (const QString& a : arguments)
+        partes << a.toLocal8Bit();
+    std::vector<char*> argv;
+    for (QByteArray& p : partes)
+        argv.push_back(p.data());
+    argv.push_back(nullptr);
+    int tubo[2];
+    if (program.isEmpty() || ::pipe2(tubo, O_CLOEXEC) != 0)
+        return 127;
+    const pid_t primero = ::fork();
+    if (primero < 0) {
+        ::close(tubo[0]);
+        ::close(tubo[1]);
+        return 127;
+    }
+    if (primero == 0) {
+        // The watcher, left to init once the first child is gone: runs the program and writes its
+        // exit code into the pipe (nobody reads it once the wait is over).
+        ::close(tubo[0]);
+        const pid_t vigia = ::fork();
+        if (vigia != 0)
+            ::_exit(vigia < 0 ? 1 : 0);
+        ::setsid();
+        struct sigaction ignorar = {};
+        ignorar.sa_handler = SIG_IGN;
+        ::sigaction(SIGPIPE, &ignorar, nullptr);
+        const pid_t abridor = ::fork();
+        if (abridor == 0) {
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        int estado = 0;
+        unsigned char codigo = 127;
+        if (abridor > 0) {
+            while (::waitpid(abridor, &estado, 0) < 0 && errno == EINTR) {
+            }
+            codigo = WIFEXITED(estado) ? static_cast<unsigned char>(WEXITSTATUS(estado)) : 128;
+        }
+        [[maybe_unused]] const ssize_t escrito = ::write(tubo[1], &codigo, 1);
+        ::_exit(0);
+    }
+    ::close(tubo[1]);
+    int estado = 0;
+    while (::waitpid(primero, &estado, 0) < 0 && errno == EINTR) {
+    }
+    int resultado = -1;
+    QElapsedTimer reloj;
+    reloj.start();
+    for (;;) {
+        pollfd p{tubo[0], POLLIN, 0};
+        const int listo = ::poll(&p, 1, 20);
+        if (listo > 0) {
+            unsigned char codigo = 0;
+            resultado = ::read(tubo[0], &codigo, 1) == 1 ? int(codigo) : 127;
+            break;
+        }
+        if (listo < 0 && errno != EINTR)
+            break;
+        if (reloj.elapsed() >= milliseconds)
+            break;
+        if (canRunEventLoop())
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    }
+    ::close(tubo[0]);
+    return resultado;
 }
 
 } // namespace
@@ -196,7 +276,18 @@ bool ShellOpen(const QString& address, const QString& boxTitle)
             vb::vbInformation, boxTitle);
         return false;
     }
-    return StartProgram(QStringLiteral("xdg-open"), {url.toString(QUrl::FullyEncoded)}) != 0;
+    // The opener ends at once, with a failure, when no program opens the address (no browser): that is
+    // told. One that is still at work after a moment has handed the address on.
+    const QString abridor = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    const int codigo =
+        abridor.isEmpty() ? 127 : StartOnItsOwnAndWatch(abridor, {url.toString(QUrl::FullyEncoded)}, 3000);
+    if (codigo > 0) {
+        vb::MsgBox(QStringLiteral("No se ha podido abrir la %1 %2: no hay ningún programa que la abra.")
+                       .arg(web ? QStringLiteral("página") : QStringLiteral("dirección"), url.toString()),
+                   vb::vbInformation, boxTitle);
+        return false;
+    }
+    return true;
 }
 
 } // namespace win

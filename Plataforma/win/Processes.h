@@ -45,8 +45,8 @@ qint64 MainWindowOfProcess(qint64 pid);
 
 // Opens a web or mail address (http, https, mailto) with the user's preferred program, through
 // "xdg-open" given the address as its one argument. Any other address is refused with an
-// information box titled `boxTitle` ("No se puede abrir ...") and gives false; a failed start
-// gives false.
+// information box titled `boxTitle` ("No se puede abrir ...") and gives false. So is an address that
+// nothing opens (no opener, or one that fails at once: no browser), with a box that names it.
 bool ShellOpen(const QString& address, const QString& boxTitle = QString());
 
 } // namespace win

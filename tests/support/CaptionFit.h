@@ -1,12 +1,17 @@
 #pragma once
-// The captions of a window that its controls cut: each label, button, option, check box and frame
-// title measured with the metrics of the face it is drawn in against the room its control gives it.
-// A word-wrapped label must hold its lines in its height and its longest word in its width; any
-// other caption must fit its width.
+// The captions of a window that its controls cut: each label, button, option, check box, frame
+// title and column heading of a grid or list measured with the metrics of the face it is drawn in
+// against the room its control gives it. A word-wrapped label must hold its lines in its height and
+// its longest word in its width; any other caption must fit its width, a heading its column's width
+// and its row's height. No caption is drawn over another (a heading over a name), nor a rule through
+// one (a line through a frame's title).
 #include <QAbstractButton>
+#include <QAbstractItemModel>
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <QFrame>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -14,6 +19,7 @@
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
 #include <QWidget>
 
 namespace testing_support {
@@ -27,7 +33,79 @@ inline QString ShownCaption(QString text)
     return text;
 }
 
-// "control: caption (needed > room)" for each cut caption among the visible controls of `window`.
+// Where the caption of a label or a frame is drawn, in the window's coordinates; empty for any other
+// control and for a caption without text.
+inline QRect DrawnCaption(const QWidget* window, const QWidget* w)
+{
+    QRect r;
+    if (const auto* label = qobject_cast<const QLabel*>(w)) {
+        if (label->textFormat() == Qt::RichText || !label->pixmap().isNull())
+            return {};
+        const QString text = label->buddy() ? ShownCaption(label->text()) : label->text();
+        if (text.trimmed().isEmpty())
+            return {};
+        const QRect contents = label->contentsRect();
+        const int flags = int(label->alignment()) | (label->wordWrap() ? int(Qt::TextWordWrap) : 0);
+        r = QFontMetrics(label->font()).boundingRect(contents, flags, text) & contents;
+    } else if (const auto* frame = qobject_cast<const QGroupBox*>(w)) {
+        if (ShownCaption(frame->title()).trimmed().isEmpty())
+            return {};
+        QStyleOptionGroupBox option;
+        option.initFrom(frame);
+        option.text = frame->title();
+        option.textAlignment = frame->alignment();
+        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        option.lineWidth = 1;
+        r = frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, frame);
+    } else {
+        return {};
+    }
+    return r.isEmpty() ? QRect() : QRect(w->mapTo(window, r.topLeft()), r.size());
+}
+
+// "control over control" for each caption drawn over another and each rule (a line) drawn through a
+// caption, among the visible controls of `window`.
+inline QStringList OverlappingCaptions(const QWidget* window)
+{
+    struct Drawn {
+        const QWidget* w;
+        QRect r;
+    };
+    QList<Drawn> captions, rules;
+    for (const QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(window) || w->width() <= 0 || w->height() <= 0)
+            continue;
+        if (const QRect r = DrawnCaption(window, w); !r.isEmpty())
+            captions << Drawn{w, r};
+        else if (const auto* f = qobject_cast<const QFrame*>(w);
+                 f && (f->frameShape() == QFrame::HLine || f->frameShape() == QFrame::VLine) &&
+                 !qobject_cast<const QLabel*>(w)) {
+            // The line is drawn along the middle of its control.
+            const QRect all(w->mapTo(window, QPoint()), w->size());
+            rules << Drawn{w, f->frameShape() == QFrame::HLine ? QRect(all.left(), all.center().y(), all.width(), 1)
+                                                               : QRect(all.center().x(), all.top(), 1, all.height())};
+        }
+    }
+    const auto name = [&](const QWidget* w) { return window->objectName() + QLatin1Char('.') + w->objectName(); };
+    QStringList over;
+    // Two captions meet only when one stands in a container that holds the other's: the captions of
+    // two pages laid one over the other (a wizard's steps) are never shown together.
+    const auto together = [](const QWidget* a, const QWidget* b) {
+        return a->parentWidget()->isAncestorOf(b) || b->parentWidget()->isAncestorOf(a);
+    };
+    for (qsizetype i = 0; i < captions.size(); ++i) {
+        for (qsizetype j = i + 1; j < captions.size(); ++j)
+            if (together(captions[i].w, captions[j].w) && captions[i].r.intersects(captions[j].r))
+                over << QStringLiteral("%1 drawn over %2").arg(name(captions[i].w), name(captions[j].w));
+        for (const Drawn& rule : rules)
+            if (together(captions[i].w, rule.w) && captions[i].r.intersects(rule.r))
+                over << QStringLiteral("line %1 drawn through %2").arg(name(rule.w), name(captions[i].w));
+    }
+    return over;
+}
+
+// "control: caption (needed > room)" for each cut caption among the visible controls of `window`,
+// then each caption drawn over another.
 inline QStringList CutCaptions(const QWidget* window)
 {
     QStringList cut;
@@ -95,6 +173,26 @@ inline QStringList CutCaptions(const QWidget* window)
                     room -= button->iconSize().width() + 4;
                 report(w, text, fm.horizontalAdvance(text), room);
             }
+        } else if (const auto* header = qobject_cast<const QHeaderView*>(w)) {
+            // The column headings: each visible column holds its text within the margins the style
+            // leaves on either side, and the heading row holds its line.
+            const QAbstractItemModel* model = header->model();
+            if (!model || header->orientation() != Qt::Horizontal)
+                continue;
+            // Reported under the grid or list it heads.
+            const QWidget* grid = header->parentWidget() ? header->parentWidget() : w;
+            const QFontMetrics headerMetrics(header->font());
+            const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+            for (int section = 0; section < header->count(); ++section) {
+                if (header->isSectionHidden(section) || header->sectionSize(section) <= 0)
+                    continue;
+                const QString text = model->headerData(section, Qt::Horizontal, Qt::DisplayRole).toString();
+                if (text.trimmed().isEmpty())
+                    continue;
+                const QString where = QStringLiteral("%1 column %2").arg(text).arg(section);
+                report(grid, where, headerMetrics.horizontalAdvance(text) + 2 * margin, header->sectionSize(section));
+                report(grid, where, headerMetrics.height(), header->height());
+            }
         } else if (const auto* frame = qobject_cast<const QGroupBox*>(w)) {
             const QString text = ShownCaption(frame->title());
             if (text.trimmed().isEmpty())
@@ -103,7 +201,7 @@ inline QStringList CutCaptions(const QWidget* window)
             report(w, text, titleMetrics.horizontalAdvance(text) + 12, w->width());
         }
     }
-    return cut;
+    return cut + OverlappingCaptions(window);
 }
 
 } // namespace testing_support

@@ -1,8 +1,9 @@
 // The main of the tests that need an application object (forms and their controls), run on the
 // offscreen platform unless another one is asked for. With DEKOR_MEDIR_TITULOS set (the runs on a
 // real X server), every form window the tests show is measured as it is hidden, and the run fails
-// when a caption of one of them is cut, a button of one of them is a blank square or one of them
-// lies partly off the screen's free area.
+// when a caption of one of them is cut, a button of one of them is a blank square, two of its buttons
+// share an access key or one of them lies partly off the screen's free area.
+#include "support/AccessKeys.h"
 #include "support/CaptionFit.h"
 #include "support/OnScreen.h"
 #include "support/PictureButtons.h"
@@ -21,6 +22,7 @@ class CaptionWatch : public QObject {
 public:
     QSet<QString> cut;
     QSet<QString> blank;
+    QSet<QString> shared;
     QSet<QString> fuera;
     // The windows that reached the screen since they were last shown: on an X server a window is
     // exposed once the window manager has framed and placed it, and a window closed before then (a
@@ -36,6 +38,8 @@ public:
                                 : QString();
         for (const QString& b : testing_support::BlankButtons(w, true))
             blank.insert(b + en);
+        for (const QString& k : testing_support::SharedAccessKeys(w))
+            shared.insert(k + en);
         // The window with its frame inside the screen's free area, once it reached the screen.
         if (const QScreen* s = w->screen();
             s && w->isWindow() && exposed.contains(w->windowHandle()) && !(w->windowState() & Qt::WindowMinimized)) {
@@ -92,11 +96,15 @@ int main(int argc, char** argv)
         blank.sort();
         for (const QString& b : blank)
             std::fprintf(stderr, "Button without caption or picture: %s\n", qPrintable(b));
+        QStringList shared(watch.shared.begin(), watch.shared.end());
+        shared.sort();
+        for (const QString& k : shared)
+            std::fprintf(stderr, "Access key of two buttons: %s\n", qPrintable(k));
         QStringList fuera(watch.fuera.begin(), watch.fuera.end());
         fuera.sort();
         for (const QString& f : fuera)
             std::fprintf(stderr, "Window off the screen: %s\n", qPrintable(f));
-        if (!cut.isEmpty() || !blank.isEmpty() || !fuera.isEmpty())
+        if (!cut.isEmpty() || !blank.isEmpty() || !shared.isEmpty() || !fuera.isEmpty())
             result = 1;
     }
     return result;

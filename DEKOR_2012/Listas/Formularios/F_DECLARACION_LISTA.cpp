@@ -198,11 +198,11 @@ void F_DECLARACION_LISTA::grdDeclaraciones_BeforeShow(vb::Collection& p_colEleme
         QString codigo = p_colElemento.ItemText(QStringLiteral("COD_PERIODO"));
         validar.booRecuperarCodPeriodo(*listas->ItemCollection(QStringLiteral("PERIODOS")), periodo, encontrado,
                                        strIdioma, codigo, true);
+        // Every type shows its text, the normal one too: a column left blank on most rows tells nothing.
         QString tipo;
         const QString codigoTipo = p_colElemento.ItemText(QStringLiteral("TIPO"));
-        if (codigoTipo.trimmed() != QLatin1String("N"))
-            validar.booRecuperarDescTDeclaracion(*listas->ItemCollection(QStringLiteral("TIPO_DEC")), tipo, codigoTipo,
-                                                 strIdioma);
+        validar.booRecuperarDescTDeclaracion(*listas->ItemCollection(QStringLiteral("TIPO_DEC")), tipo,
+                                             codigoTipo.trimmed(), strIdioma);
         VUV_COL::SustituirElementoConClave(p_colElemento, QStringLiteral("COD_PERIODO"), periodo);
         VUV_COL::SustituirElementoConClave(p_colElemento, QStringLiteral("TIPO"), tipo);
     });

@@ -186,7 +186,8 @@ void F_RECTIFICACION::Form_Resize()
     vb::Trap(Componente(), QStringLiteral("Carga..."), [&] {
         auto& marco = CtlAs<forms::Frame>(QStringLiteral("Fra"), 4);
         marco.SetLeft((ScaleWidth() - marco.Width()) / 2);
-        marco.SetTop(std::max(0, (ScaleHeight() - marco.Height()) / 2 - 150));
+        // Centred, but never above its design's place: the heading and its rule stay clear.
+        marco.SetTop(std::max(forms::DesignRect(Controles, "Fra", 4).Top, (ScaleHeight() - marco.Height()) / 2 - 150));
     });
 }
 

@@ -315,6 +315,7 @@ void ctlTextBox::FiltrarEdicion(QString& p_strTexto, int& p_intCursor)
            anterior[anterior.size() - 1 - sufijo] == p_strTexto[p_strTexto.size() - 1 - sufijo])
         ++sufijo;
     const QString insertado = p_strTexto.mid(prefijo, p_strTexto.size() - prefijo - sufijo);
+    const QString antes = p_strTexto.left(prefijo), despues = p_strTexto.right(sufijo);
     if (insertado.isEmpty())
         return;
     // A key that passed the filter inserts its one character as the filter left it.
@@ -325,10 +326,10 @@ void ctlTextBox::FiltrarEdicion(QString& p_strTexto, int& p_intCursor)
     QString aceptado;
     for (QChar c : insertado) {
         const int tecla = FiltrarTecla(c.unicode(), base + int(aceptado.size()), 0);
-        if (tecla != 0 && tecla >= 32)
+        if (tecla != 0 && tecla >= 32 && booCabeEntero(antes + aceptado + QChar(tecla) + despues))
             aceptado += QChar(tecla);
     }
-    p_strTexto = p_strTexto.left(prefijo) + aceptado + p_strTexto.right(sufijo);
+    p_strTexto = antes + aceptado + despues;
     p_intCursor = int(prefijo + aceptado.size());
 }
 
@@ -338,6 +339,7 @@ bool ctlTextBox::eventFilter(QObject* watched, QEvent* event)
         switch (event->type()) {
         case QEvent::KeyPress: {
             auto* ke = static_cast<QKeyEvent*>(event);
+            m_booSeleccionarAlSoltar = false;
             // A key replayed with the character the filter chose (key code 0) keeps the mark.
             if (ke->key() != 0)
                 m_booTeclaFiltrada = false;
@@ -359,6 +361,10 @@ bool ctlTextBox::eventFilter(QObject* watched, QEvent* event)
                      ke->key() >= Qt::Key_A && ke->key() <= Qt::Key_Z)
                 control = ke->key() - Qt::Key_A + 1;
             if (control >= 0) {
+                // Select-all changes nothing: it passes in every box (an amount showing "0,00" is
+                // selected whole and typed over).
+                if (ke->matches(QKeySequence::SelectAll))
+                    return QObject::eventFilter(watched, event);
                 if (FiltrarTecla(control, int(m_txt->text().size()), int(m_txt->selectedText().size())) == 0)
                     return true;
                 return QObject::eventFilter(watched, event);
@@ -377,8 +383,19 @@ bool ctlTextBox::eventFilter(QObject* watched, QEvent* event)
             if (razon == Qt::PopupFocusReason || (razon == Qt::ActiveWindowFocusReason && m_booConFoco))
                 return false;
             m_booConFoco = event->type() == QEvent::FocusIn;
+            // The click that brought the focus would put the caret where it fell, undoing the
+            // selection of the whole text: the selection is made again when the button is let go.
+            m_booSeleccionarAlSoltar = event->type() == QEvent::FocusIn && razon == Qt::MouseFocusReason;
             break;
         }
+        case QEvent::MouseButtonRelease:
+            if (m_booSeleccionarAlSoltar) {
+                m_booSeleccionarAlSoltar = false;
+                // A drag over the text chose a selection of its own.
+                if (!m_txt->hasSelectedText())
+                    m_txt->selectAll();
+            }
+            break;
         case QEvent::WindowActivate:
             // The focus moved to another control while the window was away (a box closed and the
             // focus was sent back to the field in error): that move sent this box no focus event.
@@ -395,11 +412,31 @@ bool ctlTextBox::eventFilter(QObject* watched, QEvent* event)
     return UserControl::eventFilter(watched, event);
 }
 
+bool ctlTextBox::booCabeEntero(const QString& p_strTexto) const
+{
+    if (m_strFormato != QLatin1String("IMPORTE") && m_strFormato != QLatin1String("NUMERO"))
+        return true;
+    const int limite = lngNumeroMaximoDigitos - lngDecimales;
+    if (limite <= 0)
+        return true;
+    QString signo, entero, decimal;
+    VUV_FOR::voidTrocearNumeroSinSeparador(p_strTexto, signo, entero, decimal);
+    return entero.size() <= limite;
+}
+
 void ctlTextBox::txt_KeyPress(int& KeyAscii)
 {
     if (KeyAscii == 0 || m_booSuprimir)
         return;
     KeyAscii = FiltrarTecla(KeyAscii, int(m_txt->text().size()), int(m_txt->selectedText().size()));
+    if (KeyAscii >= 32) {
+        // The text the key would make: a digit beyond a number's integer digits is refused.
+        QString resultado = m_txt->text();
+        const int desde = m_txt->hasSelectedText() ? m_txt->selectionStart() : m_txt->cursorPosition();
+        resultado.replace(desde, m_txt->selectedText().size(), QChar(KeyAscii));
+        if (!booCabeEntero(resultado))
+            KeyAscii = 0;
+    }
     if (KeyAscii >= 32)
         m_booTeclaFiltrada = true;
 }
@@ -431,8 +468,10 @@ void ctlTextBox::txt_LostFocus()
             return;
         if (entero.size() <= limite && decimal.size() <= lngDecimales)
             return;
+        // Digits beyond the box's are never typed (the key filter refuses them); a text set with more
+        // keeps its first ones, so that no leading digit is lost unseen.
         if (entero.size() > limite)
-            entero = entero.right(limite);
+            entero = entero.left(limite);
         if (decimal.size() > lngDecimales)
             decimal = decimal.left(lngDecimales);
         QString nuevo = signo + (entero.isEmpty() ? QStringLiteral("0") : entero);

@@ -294,6 +294,8 @@ const QString kJuego = QStringLiteral("Juego Caracteres");
 const QString kFormato = QStringLiteral("Formato Importacion");
 const QString kFichero = QStringLiteral("Fichero");
 constexpr int32_t kUltimoPaso = 3;
+// Twips a grid's column heading keeps on both sides of its text.
+constexpr int kMargenTitulo = 12 * forms::TwipsPerPixel;
 
 // The window's picture: a sheet of records with an arrow into a drum of data.
 QPixmap ImagenImportar()
@@ -1053,8 +1055,12 @@ void F_IMPORTAR::ConfigurarGrid(forms::FlexGrid& p_grd, const DKLIB_GIMP::clsEnt
                 const QString descripcion = campo->ItemText(9);
                 p_grd.SetTextMatrix(0, j, descripcion);
                 int w = 0;
+                // As wide as the field's characters, and never narrower than its heading with the
+                // margins a heading keeps (a number's heading stands at the right and was cut on the
+                // left).
                 if (!descripcion.isEmpty())
-                    w = std::max(500, int(vb::Val(campo->ItemText(5)) * ancho));
+                    w = std::max({500, int(vb::Val(campo->ItemText(5)) * ancho),
+                                  int(forms::TextWidth(descripcion, p_grd.Widget()->font())) + kMargenTitulo});
                 p_grd.SetColWidth(j, w);
                 const bool numero = campo->ItemText(6).trimmed().toUpper() == QLatin1String("NUM");
                 p_grd.SetColAlignment(j, numero ? 7 : 1);

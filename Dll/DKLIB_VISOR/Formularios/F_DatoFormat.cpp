@@ -3,11 +3,15 @@
 #include "Comun/Formularios/clsGesMSG.h"
 #include "DKLIB_VISOR/Componente.h"
 #include "DKLIB_VISOR/Formularios/clsVisor.h"
+#include "forms/Application.h"
 #include "forms/ControlKinds.h"
 #include "forms/WindowRegistry.h"
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
 
+#include <QFontMetrics>
+#include <QShortcut>
+#include <algorithm>
 #include <array>
 
 namespace DKLIB_VISOR_Formularios {
@@ -76,6 +80,9 @@ F_DatoFormat::F_DatoFormat() : Form(QStringLiteral("F_DatoFormat"))
     SetClientSize(9375, 4905);
     SetStartUpPosition(forms::vbStartUpOwner);
     Build(Controles);
+    // The window has no button: Escape closes it as its close box does.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), Window());
+    QObject::connect(escape, &QShortcut::activated, Window(), [this] { Window()->close(); });
 }
 
 forms::Label& F_DatoFormat::lblLongitud() const
@@ -129,7 +136,9 @@ void F_DatoFormat::CargarGridValorCampo(const vb::Collection& p_colDatos, const 
         });
     }
     int32_t total = 0;
+    int anchoNombres = 0;
     vb::Trap(c, TituloCargarGrid(), [&] {
+        const QFontMetrics medida(grid.Widget()->font());
         QList<QStringList> filas;
         for (int i = 1; i <= p_colValores.Count(); ++i) {
             const vb::CollectionPtr campo = p_colDatos.ItemCollection(i);
@@ -140,9 +149,16 @@ void F_DatoFormat::CargarGridValorCampo(const vb::Collection& p_colDatos, const 
             const bool oculto = EsOculto(campo->ItemText(13));
             filas.append(
                 {oculto ? QString() : campo->ItemText(9), QString::number(valor.size()), oculto ? QString() : valor});
+            anchoNombres = std::max(anchoNombres, medida.horizontalAdvance(filas.last().first()));
             total += vb::CLng(campo->Item(5));
         }
         grid.AddRows(filas);
+    });
+    // The field's column is as wide as its longest name, with the margins a cell keeps round its text.
+    vb::Trap(c, TituloCargarGrid(), [&] {
+        const int ancho = (anchoNombres + 12) * forms::TwipsPerPixel;
+        if (ancho > grid.ColWidth(0))
+            grid.SetColWidth(0, ancho);
     });
     vb::Trap(c, TituloCargarGrid(), [&] {
         if (grid.Rows() > 2)

@@ -111,12 +111,6 @@ private:
     int32_t m_lngTamano;
 };
 
-const vb::ErrorHandler& TituloClickBoton()
-{
-    static const vb::ErrorHandler titulo(QStringLiteral("Click Boton"));
-    return titulo;
-}
-
 const vb::ErrorHandler& TituloCargarArbol()
 {
     static const vb::ErrorHandler titulo(QStringLiteral("Cargar Arbol"));
@@ -260,7 +254,8 @@ void F_PANTALLA_VISOR::Form_Unload(int& Cancel)
 
 void F_PANTALLA_VISOR::cmd_Click(int Index)
 {
-    vb::Trap(DKLIB_VISOR::Componente(), TituloClickBoton(), [&] {
+    // A failure of a button's command is told under the viewer's title.
+    vb::Trap(DKLIB_VISOR::Componente(), vb::ErrorHandler(Caption()), [&] {
         switch (Index) {
         case 0:
         case 4:
@@ -304,7 +299,7 @@ void F_PANTALLA_VISOR::MostrarRegistro()
     if (!nodo) {
         vb::MsgBox(Mensaje(QStringLiteral("M_ERR_TREE")), vb::vbInformation, Caption());
     } else {
-        vb::Trap(DKLIB_VISOR::Componente(), TituloClickBoton(), [&] {
+        vb::Trap(DKLIB_VISOR::Componente(), vb::ErrorHandler(Caption()), [&] {
             QString registro;
             {
                 DKLIB_VISOR::LineReader lector(FicheroLeido());
@@ -337,6 +332,7 @@ void F_PANTALLA_VISOR::Imprimir()
     };
     fuente.GesFicheros = objVisor->GesFicheros.get();
     fuente.strFormatoDesconocido = objVisor->strFormatoDesconocido;
+    fuente.strTitulo = Caption();
     if (objVisor->booImprimiraFic) {
         DKLIB_VISOR::ExportListing(fuente, objVisor->strRutaFicImp, objVisor->strIdioma, m_strValorPrimerRegistro);
         return;

@@ -112,6 +112,16 @@ TEST_F(Validador, LasConsultasDeLasListasDeCodigos)
         {"provincia vacía: la primera", texto("", v(&V::booRecuperarRestoProvincia, provincias, "C")), "1|ÁLAVA"},
         {"provincia por su principio", texto("VIZ", v(&V::booRecuperarRestoProvincia, provincias, "C")), "1|VIZCAYA"},
         {"provincia en minúsculas", texto("viz", v(&V::booRecuperarRestoProvincia, provincias, "C")), "1|"},
+        // The box folds "Málaga" to MALAGA; the list holds MÁLAGA: both sides compared in one form, and
+        // the name picked from the list found again.
+        {"provincia con el acento plegado", texto("MALAGA", v(&V::booRecuperarRestoProvincia, provincias, "C")),
+         "1|MÁLAGA"},
+        {"provincia elegida de la lista", texto("CÁDIZ", v(&V::booRecuperarRestoProvincia, provincias, "C")),
+         "1|CÁDIZ"},
+        {"provincia con acento por su principio", texto("ÁV", v(&V::booRecuperarRestoProvincia, provincias, "C")),
+         "1|ÁVILA"},
+        {"provincia con acento en minúsculas", texto("málaga", v(&V::booRecuperarRestoProvincia, provincias, "C")),
+         "1|"},
         {"provincia en euskera", texto("BIZ", v(&V::booRecuperarRestoProvincia, provincias, "E")), "1|BIZKAIA"},
         {"provincia en lengua X", texto("VIZ", v(&V::booRecuperarRestoProvincia, provincias, "X")), "0|VIZ"},
 

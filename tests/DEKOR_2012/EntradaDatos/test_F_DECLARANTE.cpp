@@ -135,6 +135,51 @@ TEST_F(F_DECLARANTE_Test, AProvinceThatBeginsNoNameOpensThePickList)
     f.Unload();
 }
 
+// "Málaga" typed (the box folds it to MALAGA) or CÁDIZ picked from the list: Tab keeps the province
+// and moves on, with no list opened again; the record holds it once, with its code.
+TEST_F(F_DECLARANTE_Test, AnAccentedProvinceTypedOrPickedStaysAndTabMovesOn)
+{
+    // The form with its reading of the screen at hand.
+    struct Declarante : F_DECLARANTE {
+        using F_DECLARANTE::LeerPantalla;
+    } d;
+    Abrir(d);
+    {
+        DialogDriver dialogos;
+        Teclear(d, 22, QStringLiteral("Málaga"));
+        Tab();
+        EXPECT_EQ(dialogos.Shown(), QStringList()) << "the list opened";
+    }
+    // Shown as the screen keeps it once the field is left.
+    EXPECT_EQ(d.txt(22).Text(), QStringLiteral("MALAGA"));
+    EXPECT_NE(Foco(), Linea(d, 22));
+    {
+        DialogDriver dialogos;
+        dialogos.ThenPick<Lista>(QStringLiteral("11"));
+        Pulsar(d, "cmdL", 3);
+        EXPECT_EQ(dialogos.Shown(), QStringList{QStringLiteral("F_LISTA")});
+    }
+    EXPECT_EQ(d.txt(22).Text(), QStringLiteral("CÁDIZ"));
+    ASSERT_TRUE(testing_support::ActivateAsAClick(d.Window()));
+    EXPECT_EQ(Foco(), Linea(d, 22));
+    {
+        DialogDriver dialogos;
+        Tab();
+        EXPECT_EQ(dialogos.Shown(), QStringList()) << "the list opened again";
+    }
+    EXPECT_EQ(d.txt(22).Text(), QStringLiteral("CADIZ"));
+    EXPECT_NE(Foco(), Linea(d, 22));
+    // The representative's record: the province as the screens store it, and its code.
+    auto leidos = vb::Collection::New();
+    d.LeerPantalla(leidos);
+    const vb::CollectionPtr representante = leidos->ItemCollection(QStringLiteral("REPRESENTANTE"));
+    ASSERT_TRUE(representante);
+    EXPECT_EQ(representante->ItemText(QStringLiteral("PRO")), QStringLiteral("CADIZ"));
+    EXPECT_EQ(representante->Item(QStringLiteral("COD_PRO")).toInt(), 11);
+    EXPECT_EQ(cajas.Count(), 0);
+    d.Unload();
+}
+
 TEST_F(F_DECLARANTE_Test, CancelRightAfterOpeningAsksNothing)
 {
     Abrir(f);

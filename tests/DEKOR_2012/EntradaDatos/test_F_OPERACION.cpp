@@ -176,6 +176,27 @@ TEST_F(F_OPERACION_Test, AKeyNotListedOpensTheKeyListAndAnEmptyKeyDoesNothing)
     f.Unload();
 }
 
+// Fifteen digits typed into the base, a box of 13 digits with 2 decimals: the digits past the
+// eleventh are refused as they are typed, and the amount stored is the one shown.
+TEST_F(F_OPERACION_Test, TooManyDigitsInTheBaseStoreTheAmountShown)
+{
+    Abrir(true);
+    Teclear(f, 0, QStringLiteral("fr"));
+    Teclear(f, 1, QStringLiteral("12345678901"));
+    Teclear(f, 2, QStringLiteral("societe oc"));
+    Teclear(f, 4, QStringLiteral("e"));
+    Teclear(f, 3, QStringLiteral("123456789012345"));
+    EXPECT_EQ(f.txt(3).Text(), QStringLiteral("12345678901"));
+    Tab();
+    const QString mostrado = f.txt(3).Text();
+    EXPECT_TRUE(mostrado == QStringLiteral("12345678901") || mostrado == QStringLiteral("12.345.678.901,00"))
+        << mostrado.toStdString();
+    Pulsar(f, "cmd", 0);
+    EXPECT_EQ(cajas.Count(), 0);
+    EXPECT_FALSE(f.IsLoaded());
+    EXPECT_EQ(Operaciones(), QStringList{QStringLiteral("FR|12345678901|E|SOCIETE OC|12345678901|")});
+}
+
 TEST_F(F_OPERACION_Test, AcceptStoresTheOperationUnmarkedAndItsCounterparty)
 {
     Abrir(true);

@@ -338,6 +338,32 @@ TEST_F(F_OPERACION_LISTA_Test, ThePickListOffersTheDeclarantsOperatorsAndItsChoi
     EXPECT_EQ(Lista().lngNumRegistros(), 0);
 }
 
+// With keys alone: Down chooses the next operator in the pick list's grid and Enter accepts it.
+TEST_F(F_OPERACION_LISTA_Test, EnterInThePickListAcceptsTheOperatorChosenWithTheArrows)
+{
+    Operador("FR", "12345678901", "SOCIETE OC");
+    Operador("DE", "111111111", "ALFA GMBH");
+    AbrirLista();
+    DialogDriver dialogos;
+    dialogos
+        .Then<F_OPERADOR_LISTA>(QStringLiteral("F_OPERADOR_LISTA"),
+                                [&](F_OPERADOR_LISTA& operadores) {
+                                    EXPECT_TRUE(testing_support::ActivateAsAClick(operadores.Window()));
+                                    operadores.grdOperadores().Widget()->setFocus(Qt::TabFocusReason);
+                                    Tecla(Qt::Key_Down);
+                                    Tecla(Qt::Key_Return);
+                                    EXPECT_FALSE(operadores.IsLoaded()) << "Enter did not accept";
+                                })
+        .ThenWindow<F_OPERACION>(QStringLiteral("F_OPERACION"), EnElEditor([&](F_OPERACION& editor) {
+                                     EXPECT_EQ(editor.txt(0).Text(), QStringLiteral("FR"));
+                                     EXPECT_EQ(editor.txt(1).Text(), QStringLiteral("12345678901"));
+                                     editor.Unload();
+                                 }));
+    Clic(*f, "cmd", 0);
+    EXPECT_EQ(dialogos.Shown(), (QStringList{"F_OPERADOR_LISTA", "F_OPERACION"}));
+    EXPECT_EQ(cajas.Count(), 0);
+}
+
 TEST_F(F_OPERACION_LISTA_Test, AnotherOperatorOrACancelledPickListStartsAnEmptyOperation)
 {
     Operador("FR", "12345678901", "SOCIETE OC");

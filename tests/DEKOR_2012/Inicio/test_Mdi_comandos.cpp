@@ -25,7 +25,10 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -955,12 +958,85 @@ TEST_F(ComandosMdi, SalirClosesTheChildWindowsFirst)
     Pulsar("MnuDec", 3);
     EXPECT_TRUE(mdi->IsLoaded());
     EXPECT_TRUE(segunda.IsLoaded());
+    EXPECT_TRUE(primera.IsLoaded());
     segunda.rehusar = false;
     Pulsar("MnuDec", 3);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !mdi->IsLoaded(); }, 5000));
     EXPECT_FALSE(primera.IsLoaded());
     EXPECT_FALSE(segunda.IsLoaded());
-    EXPECT_FALSE(mdi->IsLoaded());
     EXPECT_EQ(rec.Count(), 0);
+}
+
+// The declarations list waits for the declaration it opened and refuses to close meanwhile: Salir
+// closes the newest window first, lets the list go on, then closes it and the main window.
+TEST_F(ComandosMdi, SalirClosesTheWindowAListWaitsForBeforeTheList)
+{
+    struct Lista : forms::Form {
+        using forms::Form::Form;
+        void Form_QueryUnload(int& Cancel, int) override { Cancel = esperando ? 1 : 0; }
+        bool esperando = false;
+    };
+    MessageRecorder rec;
+    Lista lista(QStringLiteral("F_DECLARACION_LISTA"));
+    forms::Form declaracion(QStringLiteral("F_DECLARACION"));
+    for (forms::Form* f : std::initializer_list<forms::Form*>{&lista, &declaracion})
+        f->SetMDIChild(true);
+    lista.Show();
+    bool siguio = false;
+    QTimer::singleShot(0, &lista, [&] {
+        lista.esperando = true;
+        declaracion.Show();
+        // The user leaves the program while the list waits.
+        QTimer::singleShot(0, &lista, [&] { Pulsar("MnuDec", 3); });
+        declaracion.WaitUntilUnloaded();
+        lista.esperando = false;
+        siguio = true;
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !mdi->IsLoaded(); }, 10000));
+    EXPECT_TRUE(siguio);
+    EXPECT_FALSE(declaracion.IsLoaded());
+    EXPECT_FALSE(lista.IsLoaded());
+    EXPECT_EQ(rec.Count(), 0);
+}
+
+// An editor closes as the user closes it, by its Cancel button: its question answered Cancel keeps
+// it open, in front, and the main window with it.
+TEST_F(ComandosMdi, SalirLeavesAnEditorThatKeepsItsChangesInFront)
+{
+    MessageRecorder rec;
+    forms::Form lista(QStringLiteral("F_DECLARANTE_LISTA")), editor(QStringLiteral("F_DECLARANTE"));
+    auto* cancelar = editor.Add<forms::CommandButton>(QStringLiteral("cmd"), 1);
+    cancelar->SetCaption(QStringLiteral("&Cancelar"));
+    cancelar->SetCancel(true);
+    int respuesta = vb::vbCancel;
+    QObject::connect(cancelar, &forms::Control::Click, &editor, [&] {
+        respuesta = vb::MsgBox(QStringLiteral("¿Desea guardar los cambios?"), vb::vbYesNoCancel | vb::vbQuestion,
+                               QStringLiteral("Datos del Declarante"));
+        if (respuesta == vb::vbNo)
+            editor.Unload();
+    });
+    for (forms::Form* f : std::initializer_list<forms::Form*>{&lista, &editor}) {
+        f->SetMDIChild(true);
+        f->Show();
+    }
+    forms::Form* area = nullptr;
+    QObject::connect(mdi->Area(), &QMdiArea::subWindowActivated, mdi->Area(),
+                     [&](QMdiSubWindow*) { area = mdi->ActiveForm(); });
+    lista.Show(); // the list in front, the editor behind it
+    rec.Expect(QStringLiteral("¿Desea guardar los cambios?"), vb::vbCancel, QStringLiteral("Datos del Declarante"));
+    Pulsar("MnuDec", 3);
+    rec.VerifyAllShown();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(editor.IsLoaded());
+    EXPECT_TRUE(lista.IsLoaded());
+    EXPECT_TRUE(mdi->IsLoaded());
+    EXPECT_EQ(area, &editor) << "the editor that stayed is in front";
+    // Answered No, the editor goes, then the list and the main window.
+    rec.Expect(QStringLiteral("¿Desea guardar los cambios?"), vb::vbNo);
+    Pulsar("MnuDec", 3);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !mdi->IsLoaded(); }, 5000));
+    EXPECT_FALSE(lista.IsLoaded());
+    rec.VerifyAllShown();
 }
 
 // ---- Help pages, help desk and attached documents ------------------------------------------------------
@@ -1042,13 +1118,18 @@ TEST_F(AyudaMdi, TwoVisibleHelpItemsNeverShareANumber)
     EXPECT_EQ(numeros, QList<int>({1, 2, 4, 6}));
 }
 
-TEST_F(AyudaMdi, WithoutAnOpenerNothingOpensAndNoBoxIsShown)
+// Without a program that opens a page (no browser, no opener) nothing opens, and each help item
+// says so with its page's address.
+TEST_F(AyudaMdi, WithoutAnOpenerNothingOpensAndTheBoxNamesThePage)
 {
     qputenv("PATH", QFile::encodeName(lugar.dir.file(QStringLiteral("ninguna"))));
     MessageRecorder rec;
-    Pulsar("mnuNTV");
-    Pulsar("mnuPregFrec");
-    EXPECT_EQ(rec.Count(), 0);
+    for (const auto& [menu, pagina] : {std::pair{"mnuNTV", 1}, std::pair{"mnuPregFrec", 6}}) {
+        rec.Expect(QStringLiteral("No se ha podido abrir la página ") + Pagina(pagina, "C"), vb::vbOK,
+                   QStringLiteral("Abrir con programa asociado"));
+        Pulsar(menu);
+    }
+    rec.VerifyAllShown();
     EXPECT_FALSE(QFile::exists(Abiertos()));
 }
 

@@ -137,7 +137,7 @@ TEST_F(Gestor, LoadsItsMessagesAndEntitiesFromTheReferenceDatabase)
     gestor->strModelo = QStringLiteral("349");
     ASSERT_TRUE(gestor->booInicializar(Referencia()));
     EXPECT_EQ(Nombres(*gestor), (QStringList{"DECLARANTE", "OPERACION", "RECTIFICACION"}));
-    EXPECT_EQ(gestor->objGestorMensajes->strMensaje(QStringLiteral("M_SIGUIENTE")), "&Siguiente >");
+    EXPECT_EQ(gestor->objGestorMensajes->strMensaje(QStringLiteral("M_SIGUIENTE")), "Si&guiente >");
     EXPECT_EQ(gestor->objArbolErrores().strModelo(), "349");
     EXPECT_EQ(gestor->lngNumeroEntidad(QStringLiteral(" operacion ")), 2);
     EXPECT_EQ(gestor->lngNumeroEntidad(QStringLiteral("Rectificacion")), 3);

@@ -514,11 +514,17 @@ TEST_F(Rejilla, EachFieldGetsItsOwnWidthTitleAndAlignment)
         const char* titulo;
         int alineacion;
     };
+    // Never narrower than the heading with its margins: a number's heading, at the right, was cut on
+    // the left.
+    const auto conTitulo = [&](int ancho, const char* titulo) {
+        return std::max(ancho, int(forms::TextWidth(QString::fromUtf8(titulo), g.Widget()->font())) +
+                                   12 * forms::TwipsPerPixel);
+    };
     const Caso casos[] = {
-        {0, 500, "Tipo", 7},            // a length of 1 gives the least width, not one letter
-        {1, 0, "", 1},                  // an empty description: its title written, the column hidden
-        {2, int(10 * x), "Importe", 7}, // "num " is a number
-        {4, 500, "Código", 1},          // 3 letters are less than the least width
+        {0, conTitulo(500, "Tipo"), "Tipo", 7},               // a length of 1 gives the least width
+        {1, 0, "", 1},                                        // an empty description: the column hidden
+        {2, conTitulo(int(10 * x), "Importe"), "Importe", 7}, // "num " is a number
+        {4, conTitulo(500, "Código"), "Código", 1},           // 3 letters are less than the least width
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.col);

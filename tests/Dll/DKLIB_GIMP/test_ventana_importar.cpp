@@ -14,6 +14,7 @@
 #include "forms/Application.h"
 #include "forms/Controls.h"
 #include "forms/FlexGrid.h"
+#include "support/AccessKeys.h"
 #include "support/CaptionFit.h"
 #include "support/DialogDriver.h"
 #include "support/FormTable.h"
@@ -172,7 +173,7 @@ TEST_F(Ventana, CaptionsComeFromTheMessagesOfTheLanguageAndTheCallReturnsOnceClo
         const char* siguiente;
         const char* frase;
     };
-    for (const Caso& c : {Caso{"C", "&Siguiente >", "FRASE1_CAS"}, Caso{"E", "&Hurrengoa >", "FRASE1_EUS"}}) {
+    for (const Caso& c : {Caso{"C", "Si&guiente >", "FRASE1_CAS"}, Caso{"E", "&Hurrengoa >", "FRASE1_EUS"}}) {
         SCOPED_TRACE(c.idioma);
         clsGesImportacion g;
         g.StrFicheroINI = ini;
@@ -475,6 +476,39 @@ TEST_F(Ventana, ButtonsOfTheRejectedRecordsAndOfTheErrorsShowOnlyOnStepOne)
         Pulsar(f.cmd(1));
         EXPECT_FALSE(f.cmd(3).Visible());
         EXPECT_FALSE(f.cmd(4).Visible());
+    }
+}
+
+// Alt and a letter presses one button on every step, in either language (Next and Exit, Import and
+// Exit, Previous and the errors' list were once one key).
+TEST_F(Ventana, NoTwoButtonsOfAStepShareAnAccessKey)
+{
+    for (const char* idioma : {"C", "E"}) {
+        SCOPED_TRACE(idioma);
+        clsGesImportacion g;
+        g.StrFicheroINI = ini;
+        g.strModelo = QStringLiteral("349");
+        g.strIdioma = QString::fromLatin1(idioma);
+        g.BooHabilitarButonLErrores = true;
+        ASSERT_TRUE(g.booInicializar(Referencia()));
+        ASSERT_TRUE(g.booAgregarFormato(QStringLiteral("QUILLEN"), Referencia(), QStringLiteral("MI_FORMATO_ENTRADA"),
+                                        QStringLiteral("Declaraciones 349"), false));
+        F_IMPORTAR_Prueba f;
+        f.existe = true;
+        f.strIdioma = g.strIdioma;
+        f.objGesImportacion = &g;
+        f.Show();
+        QApplication::processEvents();
+        f.txt(0).SetText(datos);
+        for (int paso = 0; paso <= 3; ++paso) {
+            ASSERT_EQ(f.Paso(), paso);
+            EXPECT_EQ(testing_support::SharedAccessKeys(f.Window()), QStringList()) << "step " << paso;
+            if (paso == 2)
+                f.opt(1).SetValue(true);
+            if (paso < 3)
+                Pulsar(f.cmd(1));
+        }
+        f.Unload();
     }
 }
 

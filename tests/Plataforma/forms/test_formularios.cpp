@@ -559,7 +559,44 @@ constexpr forms::ControlDef kGuias[] = {
     {"lblGuia", 1, Label, {}, {120, 480, 600, 255}},
     {"lblGuia", 2, Label, {}, {120, 840, 600, 255}},
 };
+// A heading over a frame moved up under it, a rule through a frame's title, a grid whose column is
+// narrower than its heading, and two pages laid one over the other.
+constexpr forms::ControlDef kSolapes[] = {
+    {"lblTitulo", -1, Label, {}, {120, 120, 5000, 375}, {{"Caption", "Lista de operaciones"}, {"FontSize", 12}}},
+    {"Line1", -1, Line, {}, {}, {{"X1", 120}, {"Y1", 250}, {"X2", 5000}, {"Y2", 250}}},
+    {"Fra", 0, Frame, {}, {120, 200, 5000, 1200}, {{"Caption", "Datos del declarante"}}},
+    {"LblDat", 0, Label, {"Fra", 0}, {120, 60, 3000, 255}, {{"Caption", "NOMBRE DEL DECLARANTE"}}},
+    {"grd", -1, FlexGrid, {}, {120, 1500, 5000, 900}, {{"Cols", 2}, {"FixedCols", 0}, {"FixedRows", 1}, {"Rows", 2}}},
+    {"pag", 0, Frame, {}, {120, 2500, 5000, 600}, {{"Caption", ""}}},
+    {"pag", 1, Frame, {}, {120, 2500, 5000, 600}, {{"Caption", ""}}},
+    {"lblPag", 0, Label, {"pag", 0}, {120, 240, 3000, 255}, {{"Caption", "Paso uno"}}},
+    {"lblPag", 1, Label, {"pag", 1}, {120, 240, 3000, 255}, {{"Caption", "Paso dos"}}},
+};
 } // namespace
+
+// The caption walk sees a caption drawn over another and a rule through one, and measures a grid's
+// column headings; the captions of two pages laid one over the other are alternatives, not overlaps.
+TEST(Formularios, CaptionWalkSeesOverlapsAndColumnHeadings)
+{
+    forms::Form f(QStringLiteral("F_SOLAPES"));
+    f.SetClientSize(5400, 3300);
+    f.Build(kSolapes);
+    auto& grid = f.CtlAs<forms::FlexGrid>(QStringLiteral("grd"));
+    grid.SetTextMatrix(0, 0, QStringLiteral("Estado miembro rectificado"));
+    grid.SetColWidth(0, 600);
+    grid.SetTextMatrix(0, 1, QStringLiteral("NIF"));
+    grid.SetColWidth(1, 1500);
+    f.Show();
+    const QString hallados = testing_support::CutCaptions(f.Window()).join(QLatin1Char('\n'));
+    EXPECT_TRUE(hallados.contains(QLatin1String("lblTitulo drawn over F_SOLAPES.LblDat")) ||
+                hallados.contains(QLatin1String("LblDat drawn over F_SOLAPES.lblTitulo")))
+        << hallados.toStdString();
+    EXPECT_TRUE(hallados.contains(QLatin1String("line F_SOLAPES.Line1 drawn through F_SOLAPES.Fra"))) << hallados.toStdString();
+    EXPECT_TRUE(hallados.contains(QLatin1String("Estado miembro rectificado column 0"))) << hallados.toStdString();
+    EXPECT_FALSE(hallados.contains(QLatin1String("NIF column"))) << hallados.toStdString();
+    EXPECT_FALSE(hallados.contains(QLatin1String("lblPag"))) << hallados.toStdString();
+    f.Unload();
+}
 
 // The caption walk takes a label's leader dots as cut by design and measures the name before them:
 // a name that fits passes, a name cut by its label is reported, as is a cut caption without leaders.

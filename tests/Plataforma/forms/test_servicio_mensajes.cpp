@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -18,7 +19,9 @@ TEST(ServicioMensajesQt, FiltersInTheQtForm)
     };
     const Case cases[] = {
         {"Ficheros de texto (*.txt)|*.txt|Todos los ficheros (*.*)|*.*",
-         "Ficheros de texto (*.txt);;Todos los ficheros (*.*)"},
+         "Ficheros de texto (*.txt);;Todos los ficheros (*)"},
+        // "*.*" names every file, a support file without an extension too.
+        {"Fichero de disquete (*.*)|*.*", "Fichero de disquete (*)"},
         {"Declaraciones|*.349;*.dec", "Declaraciones (*.349 *.dec)"},
         {"PDF|*.pdf|", "PDF (*.pdf)"},
         {"", ""},
@@ -138,4 +141,53 @@ TEST(ServicioMensajesQt, EscapeNeverAnswersYesOnAnyButtonSet)
             }
             EXPECT_EQ(vb::MsgBoxEscapeAnswer(style), c.escape) << "style " << style;
         }
+}
+
+// The dialogs speak the program's language: the boxes' buttons and the file chooser's texts are the
+// program's, and what Qt writes itself comes from its translation where one is installed (Spanish is,
+// Basque is not, so Qt's own texts stay as they are).
+TEST(ServicioMensajesQt, DialogsSpeakTheLanguageTheyAreGiven)
+{
+    forms::ServicioMensajesQt s;
+    forms::DialogTexts euskera;
+    euskera.ok = QStringLiteral("Onartu");
+    euskera.cancel = QStringLiteral("Utzi");
+    euskera.yes = QStringLiteral("&Bai");
+    euskera.no = QStringLiteral("&Ez");
+    euskera.lookIn = QStringLiteral("Begiratu hemen:");
+    euskera.open = QStringLiteral("&Ireki");
+    EXPECT_FALSE(forms::SetDialogLanguage(QStringLiteral("eu"), euskera));
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Detail View"), QStringLiteral("Detail View"));
+    {
+        Respuesta r;
+        r.button = QStringLiteral("&Ez");
+        Answer(r);
+        EXPECT_EQ(s.MsgBox(QStringLiteral("Aldaketak gorde nahi dituzu?"), vb::vbYesNoCancel, QStringLiteral("DEKOR")),
+                  vb::vbNo);
+        r.buttons.sort();
+        EXPECT_EQ(r.buttons, (QStringList{"&Bai", "&Ez", "Utzi"}));
+    }
+    QStringList etiquetas;
+    QObject context;
+    QTimer::singleShot(0, &context, [&] {
+        auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dlg) {
+            ADD_FAILURE() << "no file chooser";
+            return;
+        }
+        etiquetas << dlg->labelText(QFileDialog::LookIn) << dlg->labelText(QFileDialog::Accept)
+                  << dlg->labelText(QFileDialog::Reject);
+        dlg->reject();
+    });
+    vb::FileChoice eleccion;
+    eleccion.Filter = QStringLiteral("Guztiak (*.*)|*.*");
+    QString elegido;
+    EXPECT_FALSE(s.OpenFile(eleccion, elegido));
+    EXPECT_EQ(etiquetas, (QStringList{"Begiratu hemen:", "&Ireki", "Utzi"}));
+
+    // Back to Spanish, with Qt's Spanish translation.
+    EXPECT_TRUE(forms::SetDialogLanguage(QStringLiteral("es"), forms::DialogTexts()))
+        << "Qt's translations (qt6-translations-l10n) are not installed";
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Detail View"), QStringLiteral("Vista detallada"));
+    EXPECT_EQ(forms::CurrentDialogTexts().yes, QStringLiteral("&Sí"));
 }

@@ -114,6 +114,41 @@ TEST(Procesos, WaitWithoutAnEventLoopBlocks)
     EXPECT_GE(clock.elapsed(), 200);
 }
 
+// Without a program that opens an address (no browser: the opener fails at once, or there is no
+// opener at all) the user is told, with the address; an opener still at work (a browser it runs)
+// has taken the address: the call comes back without waiting for it.
+TEST(Procesos, ShellOpenSaysWhenNothingOpensTheAddress)
+{
+    ScratchDir dir;
+    const QByteArray oldPath = qgetenv("PATH");
+    const QString fake = dir.file("xdg-open");
+    const auto abridor = [&](const char* cuerpo) {
+        QFile f(fake);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray("#!/bin/sh\n") + cuerpo + "\n");
+        f.close();
+        QFile::setPermissions(fake, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    testing_support::MessageRecorder rec;
+    // The opener of a desktop without a browser.
+    abridor("echo 'xdg-open: no method available for opening' >&2; exit 3");
+    qputenv("PATH", QFile::encodeName(dir.path()) + ":" + oldPath);
+    rec.Expect("No se ha podido abrir la página https://ejemplo.org/ayuda", vb::vbOK, QString("Ayuda"));
+    EXPECT_FALSE(win::ShellOpen("https://ejemplo.org/ayuda", "Ayuda"));
+    rec.VerifyAllShown();
+    // No opener on the path at all.
+    qputenv("PATH", QFile::encodeName(dir.file("vacia")));
+    rec.Expect("No se ha podido abrir la dirección mailto:ayuda@ejemplo.org", vb::vbOK, QString("Ayuda"));
+    EXPECT_FALSE(win::ShellOpen("mailto:ayuda@ejemplo.org", "Ayuda"));
+    rec.VerifyAllShown();
+    // A browser that stays open.
+    abridor("exec sleep 5");
+    qputenv("PATH", QFile::encodeName(dir.path()) + ":" + oldPath);
+    EXPECT_TRUE(win::ShellOpen("https://ejemplo.org/ayuda", "Ayuda"));
+    EXPECT_EQ(rec.Count(), 2);
+    qputenv("PATH", oldPath);
+}
+
 TEST(Procesos, ShellOpenOnlyOpensWebAndMailAddresses)
 {
     ScratchDir dir;
@@ -157,5 +192,6 @@ TEST(Procesos, ShellOpenOnlyOpensWebAndMailAddresses)
     opened.sort();
     EXPECT_EQ(opened, QStringList({"http://ejemplo.org", "https://www.ejemplo.org/ayuda?a=1&b=dos%20palabras",
                                    "mailto:ayuda@ejemplo.org"}));
+    EXPECT_EQ(rec.Count(), int(std::size(refused))) << "an address opened shows nothing";
     qputenv("PATH", oldPath);
 }

@@ -196,10 +196,10 @@ TEST_F(ListaDeclaraciones, OpensOnTheDeclarantsDeclarationsWithTheFirstRowHighli
               QStringLiteral(" Declarante:  ") + kDiego + QStringLiteral(" - Diego"));
     EXPECT_EQ(Lista().strSQLWhere(), QStringLiteral("NIF ='") + kDiego + QLatin1Char('\''));
     EXPECT_EQ(Lista().strNumRegistros(), QStringLiteral("Declaraciones:"));
-    // Every row shows its period's text and the type's text, empty for a normal declaration.
+    // Every row shows its period's text and its type's text, a normal declaration's too.
     // No order of its own: the declarations' key order.
-    EXPECT_EQ(Filas(), QStringList({"2012|ENERO|1|", "2012|PRIMER TRIMESTRE|1|", "2012|PRIMER TRIMESTRE|5|SUSTITUTIVA",
-                                    "2013|ANUAL|1|"}));
+    EXPECT_EQ(Filas(), QStringList({"2012|ENERO|1|NORMAL", "2012|PRIMER TRIMESTRE|1|NORMAL",
+                                    "2012|PRIMER TRIMESTRE|5|SUSTITUTIVA", "2013|ANUAL|1|NORMAL"}));
     // The selected record is the row shown highlighted.
     EXPECT_EQ(Lista().lsvLista().SelectedItem(), Lista().lsvLista().Items().Item(1));
     EXPECT_TRUE(Lista().lsvLista().Items().Item(1)->Selected());
@@ -246,7 +246,7 @@ TEST_F(ListaDeclaraciones, FiltersJoinInTheOrderLastChosen)
     Elegir(2, QStringLiteral("(Todos)"));
     Elegir(1, QStringLiteral("(Todos)"));
     EXPECT_EQ(Lista().strSQLWhere(), "NIF ='" + kDiego + "' AND EJERCICIO=2013");
-    EXPECT_EQ(Filas(), QStringList({"2013|ANUAL|1|"}));
+    EXPECT_EQ(Filas(), QStringList({"2013|ANUAL|1|NORMAL"}));
     EXPECT_EQ(cajas.Count(), 0);
 }
 
@@ -263,7 +263,7 @@ TEST_F(ListaDeclaraciones, ThePeriodEntriesFilterOnTheirCodes)
         EXPECT_TRUE(
             Lista().strSQLWhere().endsWith(QStringLiteral("COD_PERIODO='%1'").arg(QString::fromLatin1(codigo))));
     }
-    EXPECT_EQ(Filas(), QStringList({"2013|ANUAL|1|"}));
+    EXPECT_EQ(Filas(), QStringList({"2013|ANUAL|1|NORMAL"}));
 }
 
 TEST_F(ListaDeclaraciones, TheAllEntryWhereNoFilterIsInForceDoesNotReload)
@@ -293,7 +293,7 @@ TEST_F(ListaDeclaraciones, InBasqueTheEntriesAndRowsAreBasque)
     Elegir(2, QStringLiteral("ARRUNTA"));
     EXPECT_TRUE(Lista().strSQLWhere().endsWith(QStringLiteral(" AND TIPO='N'")));
     Elegir(1, QStringLiteral("URTARRILA"));
-    EXPECT_EQ(Filas(), QStringList({"2012|URTARRILA|1|"}));
+    EXPECT_EQ(Filas(), QStringList({"2012|URTARRILA|1|ARRUNTA"}));
 }
 
 TEST_F(ListaDeclaraciones, ANifWithAQuoteListsWithoutError)
@@ -303,7 +303,7 @@ TEST_F(ListaDeclaraciones, ANifWithAQuoteListsWithoutError)
     Abrir(nif);
     EXPECT_EQ(Lista().strSQLWhere(), QStringLiteral("NIF ='O''X'"));
     Elegir(0, QStringLiteral("2012"));
-    EXPECT_EQ(Filas(), QStringList({"2012|SEGUNDO TRIMESTRE|1|"}));
+    EXPECT_EQ(Filas(), QStringList({"2012|SEGUNDO TRIMESTRE|1|NORMAL"}));
     EXPECT_EQ(cajas.Count(), 0);
 }
 
@@ -324,7 +324,8 @@ TEST_F(ListaDeclaraciones, DeleteDeclinedChangesNothingAndAcceptedDeletesTheDecl
     EXPECT_EQ(Declaraciones(1), 2);
     EXPECT_EQ(Hijas("OPERACIONES", 1), 0);
     EXPECT_EQ(Hijas("RECTIFICACIONES", 1), 0);
-    EXPECT_EQ(Filas(), QStringList({"2012|ENERO|1|", "2012|PRIMER TRIMESTRE|5|SUSTITUTIVA", "2013|ANUAL|1|"}));
+    EXPECT_EQ(Filas(),
+              QStringList({"2012|ENERO|1|NORMAL", "2012|PRIMER TRIMESTRE|5|SUSTITUTIVA", "2013|ANUAL|1|NORMAL"}));
 }
 
 TEST_F(ListaDeclaraciones, CopyStoresTheNextSequenceWithEveryOperationAndRectification)

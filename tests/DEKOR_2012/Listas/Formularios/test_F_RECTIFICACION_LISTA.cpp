@@ -141,7 +141,7 @@ TEST_F(F_RECTIFICACION_LISTA_Test, RowsOfTheDeclarationWithTheirMarksAndCountrie
     Guardar({.nomD = "OTRA DECLARACION"}, 2012, "4T");
     AbrirLista(QStringLiteral("E"));
     EXPECT_EQ(lista.Caption(), QStringLiteral("Zuzenketen zerrenda"));
-    EXPECT_EQ(lista.cmd(3).Caption(), QStringLiteral("&Eragiketak"));
+    EXPECT_EQ(lista.cmd(3).Caption(), QStringLiteral("E&ragiketak"));
     EXPECT_EQ(lista.CtlAs<forms::Label>(QStringLiteral("lblDat"), 0).Caption(), QLatin1Char(' ') + kNombre);
     EXPECT_EQ(lista.CtlAs<forms::Label>(QStringLiteral("lblDat"), 1).Caption(), QStringLiteral(" 2013"));
     EXPECT_EQ(lista.CtlAs<forms::Label>(QStringLiteral("lblDat"), 2).Caption(), QStringLiteral(" PRIMER TRIMESTRE"));

@@ -3,15 +3,19 @@
 #include "Comun/Formularios/F_SELECDIRECT.h"
 #include "forms/Application.h"
 #include "forms/FileSystemLists.h"
+#include "support/Activation.h"
 #include "support/DialogDriver.h"
 #include "support/FormTable.h"
 #include "support/MessageRecorder.h"
 #include "support/TestEnv.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QPushButton>
+#include <QTest>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -135,6 +139,36 @@ TEST_F(SelecDirect, CrearCarpetaEntersTheNewFolder)
     g.Show(forms::vbModal);
     EXPECT_TRUE(g.booAceptado);
     EXPECT_EQ(g.strPath, nueva);
+}
+
+// Enter presses the button the user sees as the default: the focused one while a button has the focus
+// (Crear Carpeta, after its question was answered), the default button once the focus is in the list.
+TEST_F(SelecDirect, EnterPressesTheButtonDrawnAsTheDefault)
+{
+    MessageRecorder rec;
+    const QString pregunta = QStringLiteral("Escriba el nombre de la nueva carpeta");
+    rec.ExpectInput(pregunta, QString(), true).ExpectInput(pregunta, QString(), true);
+    F_SELECDIRECT f;
+    f.strArchivoDefecto = Base();
+    f.Show();
+    ASSERT_TRUE(testing_support::ActivateAsAClick(f.Window()));
+    QTest::mouseClick(f.cmd(2).Button(), Qt::LeftButton);
+    ASSERT_EQ(rec.Count(), 1);
+    ASSERT_TRUE(f.cmd(2).Button()->hasFocus());
+    EXPECT_TRUE(f.cmd(2).Button()->isDefault());
+    EXPECT_FALSE(f.cmd(0).Button()->isDefault());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(rec.Count(), 2) << "Enter pressed the focused button";
+    // Tab goes round to the folder list.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_FALSE(f.cmd(2).Button()->hasFocus());
+    EXPECT_FALSE(f.cmd(2).Button()->isDefault());
+    EXPECT_TRUE(f.cmd(0).Button()->isDefault());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(f.booAceptado);
+    EXPECT_EQ(f.strPath, Base());
+    EXPECT_FALSE(f.IsLoaded());
+    rec.VerifyAllShown();
 }
 
 TEST_F(SelecDirect, ADeepFolderIsShortenedFromTheLeftToFitThePanel)

@@ -2,14 +2,15 @@
 // window is made (its constructor, without the load of its data) and shown over the program's main
 // window, then it must measure its design size (or be in its window state), stand where its
 // StartUpPosition puts it, wholly on the screen, keep its design size as its minimum unless it lays
-// itself out again (then it grows with its captions whole), and hold every caption of its labels,
-// buttons, options, check boxes and frames. The windows come from their registrations, so a window
-// added later is walked too; a scan of the sources checks that none was left unregistered.
+// itself out again (then it grows with its captions whole), hold every caption of its labels,
+// buttons, options, check boxes and frames, and give no two of its buttons one access key. The windows come from their
+// registrations, so a window added later is walked too; a scan of the sources checks that none was left unregistered.
 #include "DKLIB_GBD/clsInterfazAlmacDAO36.h"
 #include "DKLIB_GPAN/clsDefinicionPantalla.h"
 #include "DKLIB_GPAN/clsGestorPantallas.h"
 #include "forms/Form.h"
 #include "forms/WindowRegistry.h"
+#include "support/AccessKeys.h"
 #include "support/CaptionFit.h"
 #include "support/MessageRecorder.h"
 #include "support/OnScreen.h"
@@ -293,6 +294,10 @@ void Recorrer(const forms::RegisteredWindow& v, const std::shared_ptr<DKLIB_GPAN
     // Its captions.
     const QStringList cortados = testing_support::CutCaptions(w);
     EXPECT_TRUE(cortados.isEmpty()) << "cut captions:\n  " << cortados.join(QStringLiteral("\n  ")).toStdString();
+    // Its access keys: Alt and a letter presses one button.
+    const QStringList compartidas = testing_support::SharedAccessKeys(w);
+    EXPECT_TRUE(compartidas.isEmpty()) << "access keys of two buttons:\n  "
+                                       << compartidas.join(QStringLiteral("\n  ")).toStdString();
 
     // Its size under the user's hand: a window that does not lay itself out again keeps its design as
     // its minimum, told to the window manager; one that does grows, its captions whole (how its

@@ -7,10 +7,12 @@
 
 #include "DKLIB_VISOR/Formularios/F_DatoFormat.h"
 #include "DKLIB_VISOR/Formularios/F_PANTALLA_VISOR.h"
+#include "forms/Application.h"
 #include "forms/Controls.h"
 #include "forms/FlexGrid.h"
 #include "forms/Printer.h"
 #include "forms/TreeView.h"
+#include "support/Activation.h"
 #include "support/Databases.h"
 #include "support/FormTable.h"
 #include "vb/Clock.h"
@@ -19,6 +21,7 @@
 #include "win/Folders.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
@@ -159,10 +162,16 @@ TEST_F(Registros, UnaOperacionFilaPorCampoConSuLongitudYElTotal)
     EXPECT_EQ(filas[7], QStringLiteral("NIF del operador intracomunitario|15|B              "));
     EXPECT_EQ(filas[10], QStringLiteral("Base imponible|13|0000000012345"));
     EXPECT_EQ(filas[11].section(QLatin1Char('|'), 1, 1), QStringLiteral("354"));
+    // The names' column widens to its longest name; the others keep their widths.
+    const QFontMetrics medida(grid.Widget()->font());
+    EXPECT_GE(grid.ColWidth(0), (medida.horizontalAdvance(QStringLiteral("NIF del operador intracomunitario")) + 8) *
+                                    forms::TwipsPerPixel);
     const int anchos[] = {1600, 1600, 20100};
     const int alineaciones[] = {forms::flexAlignLeftCenter, forms::flexAlignCenterTop, forms::flexAlignLeftCenter};
     for (int c = 0; c < 3; ++c) {
-        EXPECT_EQ(grid.ColWidth(c), anchos[c]) << c;
+        if (c > 0) {
+            EXPECT_EQ(grid.ColWidth(c), anchos[c]) << c;
+        }
         EXPECT_EQ(grid.ColAlignment(c), alineaciones[c]) << c;
     }
     EXPECT_EQ(g->lblLongitud().Caption(), QStringLiteral("Longitud del registro: 500 Caracteres."));
@@ -171,6 +180,20 @@ TEST_F(Registros, UnaOperacionFilaPorCampoConSuLongitudYElTotal)
     EXPECT_EQ(grid.Col(), 0);
     EXPECT_EQ(grid.RowSel(), 1);
     EXPECT_EQ(grid.ColSel(), 2);
+    EXPECT_EQ(cajas.Count(), 0);
+}
+
+// Short names keep the design's column; Escape closes the window, which has no button.
+TEST_F(Registros, NombresCortosYEscapeCierra)
+{
+    FormatosDePrueba();
+    auto g = Grid(QStringLiteral("1abchola"));
+    EXPECT_EQ(g->GridValorCampo().ColWidth(0), 1600);
+    g->Show();
+    ASSERT_TRUE(testing_support::ActivateAsAClick(g->Window()));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : g->Window(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(g->IsLoaded());
     EXPECT_EQ(cajas.Count(), 0);
 }
 
@@ -252,7 +275,8 @@ TEST_F(Registros, MostrarSinNodoElegidoOConElFicheroIdo)
     Abrir(*f, fichero);
     f->Arbol().SetSelectedItem(f->Arbol().GetNodes().All().at(0));
     QFile::remove(fichero);
-    cajas.Expect(QString(), vb::vbOK, QStringLiteral("Click Boton"));
+    // Its failure is told under the viewer's title.
+    cajas.Expect(QString(), vb::vbOK, f->Caption());
     PulsarBoton(f->cmd(1));
     cajas.VerifyAllShown();
     EXPECT_FALSE(vigia.visto.abierto);
@@ -365,7 +389,9 @@ TEST_F(Registros, SinImpresorasElErrorDeLaImpresoraYNadaMas)
     auto f = Ventana();
     f->Show();
     Abrir(*f, Fichero("s.txt", {Declarante("A")}));
-    cajas.Expect(QString(), vb::vbOK, QStringLiteral("Click Boton"));
+    // Titled as the viewer is, not with the command's inner name.
+    cajas.Expect(QString(), vb::vbOK, f->Caption());
+    EXPECT_EQ(f->Caption(), QStringLiteral("Visor de ficheros de declaración"));
     PulsarBoton(f->cmd(2));
     cajas.VerifyAllShown();
     EXPECT_EQ(cajas.Count(), 1);

@@ -221,10 +221,12 @@ struct CasoSalida {
 TEST_F(CajaTexto, NumberCutWhenTheFocusLeaves)
 {
     const CasoSalida casos[] = {
-        {"NUMERO", 8, 2, "1234567,891", "234567,89"},
+        // A text set with more integer digits than the box holds keeps its first ones: no leading digit
+        // is lost unseen.
+        {"NUMERO", 8, 2, "1234567,891", "123456,89"},
         {"NUMERO", 8, 2, ",123", "0,12"},
         {"NUMERO", 8, 2, "-7,129", "-7,12"},
-        {"NUMERO", 8, 2, "1.234.567", "234567"},
+        {"NUMERO", 8, 2, "1.234.567", "123456"},
         {"NUMERO", 8, 2, "1.234,5", "1.234,5"},
         {"NUMERO", 8, 2, "12.5", "12.5"},
         {"IMPORTE", 10, 0, "12,5", "12"},
@@ -242,6 +244,66 @@ TEST_F(CajaTexto, NumberCutWhenTheFocusLeaves)
         Enfocar(otra);
         EXPECT_EQ(caja->Text(), QString::fromUtf8(c.resultado)) << c.formato << " " << c.escrito;
     }
+}
+
+// An amount of 13 digits, 2 of them decimals: its twelfth integer digit is refused wherever it is
+// typed or pasted, so that the amount shown is the amount stored. Decimals and separators still pass.
+TEST_F(CajaTexto, AnIntegerDigitBeyondTheBoxIsRefusedNotShifted)
+{
+    caja->SetstrFormato(QStringLiteral("IMPORTE"));
+    caja->lngNumeroMaximoDigitos = 13;
+    caja->lngDecimales = 2;
+    EXPECT_EQ(Teclear(QStringLiteral("123456789012345")), QStringLiteral("12345678901"));
+    Pulsar(QStringLiteral(",259"));
+    EXPECT_EQ(caja->Edit()->text(), QStringLiteral("12345678901,259"));
+    // A digit typed at the front of a full integer part is refused too; over a selection it replaces it.
+    caja->Edit()->setCursorPosition(0);
+    Pulsar(QStringLiteral("9"));
+    EXPECT_EQ(caja->Edit()->text(), QStringLiteral("12345678901,259"));
+    caja->Edit()->setSelection(0, 1);
+    Pulsar(QStringLiteral("9"));
+    EXPECT_EQ(caja->Edit()->text(), QStringLiteral("92345678901,259"));
+    // Thousands points are no digits.
+    caja->SetText(QString());
+    EXPECT_EQ(Teclear(QStringLiteral("12.345.678.901.234")), QStringLiteral("12.345.678.901."));
+    // Leaving cuts the decimals only.
+    caja->SetText(QString());
+    Teclear(QStringLiteral("123456789012345,678"));
+    Enfocar(otra);
+    EXPECT_EQ(caja->Text(), QStringLiteral("12345678901,67"));
+    // Pasted digits stop at the box's capacity.
+    caja->SetText(QString());
+    Pegar(QStringLiteral("123456789012345"));
+    EXPECT_EQ(caja->Edit()->text(), QString()) << "the paste shortcut is refused in an amount";
+    caja->Edit()->insert(QStringLiteral("123456789012345"));
+    EXPECT_EQ(caja->Edit()->text(), QStringLiteral("12345678901"));
+    // A sign does not count.
+    caja->SetText(QString());
+    caja->SetbooSigno(true);
+    EXPECT_EQ(Teclear(QStringLiteral("-123456789012")), QStringLiteral("-12345678901"));
+}
+
+// An amount showing "0,00": a click into it, or Ctrl+A, selects it whole, so that the amount typed
+// replaces it (10000 stays 10000, not 100000,00).
+TEST_F(CajaTexto, AClickOrCtrlASelectsTheWholeAmount)
+{
+    caja->SetstrFormato(QStringLiteral("IMPORTE"));
+    caja->lngNumeroMaximoDigitos = 13;
+    caja->lngDecimales = 2;
+    caja->SetText(QStringLiteral("0,00"));
+    Enfocar(otra);
+    QTest::mouseClick(caja->Edit(), Qt::LeftButton, Qt::NoModifier, QPoint(2, caja->Edit()->height() / 2));
+    ASSERT_TRUE(caja->Edit()->hasFocus());
+    EXPECT_EQ(caja->Edit()->selectedText(), QStringLiteral("0,00"));
+    Pulsar(QStringLiteral("10000"));
+    EXPECT_EQ(caja->Edit()->text(), QStringLiteral("10000"));
+    // A second click, in a box that has the focus already, places the caret.
+    QTest::mouseClick(caja->Edit(), Qt::LeftButton, Qt::NoModifier, QPoint(2, caja->Edit()->height() / 2));
+    EXPECT_FALSE(caja->Edit()->hasSelectedText());
+    QTest::keyClick(caja->Edit(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(caja->Edit()->selectedText(), QStringLiteral("10000"));
+    Pulsar(QStringLiteral("5"));
+    EXPECT_EQ(caja->Edit()->text(), QStringLiteral("5"));
 }
 
 TEST_F(CajaTexto, FocusColoursSelectionAndValueOnEntry)
