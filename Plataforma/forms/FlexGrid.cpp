@@ -589,11 +589,17 @@ void FlexGrid::showSelection()
     c1 = std::max(c1, 0);
     if (r2 >= 0 && c2 >= 0 && r2 < m_model->rowCount() && c2 < m_model->columnCount()) {
         // The view's cursor stands on a column it shows: from a hidden one the arrow keys go nowhere.
+        // It scrolls no more than a cursor on the hidden column would.
         int col = std::max(0, m_col - m_fixedCols);
+        const bool oculta = m_view->isColumnHidden(col);
         while (m_view->isColumnHidden(col) && col < c2)
             ++col;
         QModelIndex current = m_model->index(std::max(0, m_row - m_fixedRows), col);
+        const bool desplazar = m_view->hasAutoScroll();
+        if (oculta)
+            m_view->setAutoScroll(false);
         sm->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+        m_view->setAutoScroll(desplazar);
         sm->select(QItemSelection(m_model->index(r1, c1), m_model->index(r2, c2)), QItemSelectionModel::ClearAndSelect);
     } else {
         sm->clearSelection();

@@ -100,7 +100,9 @@ TEST_F(ControladorGrid, UnaCargaSinFilasDejaUnaFilaVaciaYDeshabilitaLosDependien
     EXPECT_EQ(f.grid->Rows(), 2);
     EXPECT_EQ(f.GridRow(0), QStringLiteral("Código|Nombre|País|Importe"));
     EXPECT_EQ(f.GridRow(1), QStringLiteral("|||"));
-    EXPECT_EQ(c.lngFilaSeleccionada(), 1);
+    // The blank row is not shown chosen, and the empty grid takes no focus.
+    EXPECT_EQ(c.lngFilaSeleccionada(), 0);
+    EXPECT_FALSE(f.grid->Enabled());
     EXPECT_FALSE(f.cmd1->Enabled());
     EXPECT_FALSE(f.cmd2->Enabled());
     EXPECT_EQ(boxes.Count(), 0);
