@@ -715,7 +715,14 @@ void ComboBox::SetStyle(int style)
     m_style = style;
     bool editable = style != vbComboDropdownList;
     if (editable != m_combo->isEditable()) {
+        // The text box that a drop-down list no longer has goes at once: left for later, as the combo
+        // leaves it, its going would take the focus from the combo once the window had given it.
+        QLineEdit* box = editable ? nullptr : m_combo->lineEdit();
         m_combo->setEditable(editable);
+        if (box) {
+            box->setFocusProxy(nullptr);
+            delete box;
+        }
         if (editable) {
             m_combo->setInsertPolicy(QComboBox::NoInsert);
             WatchEvents(m_combo->lineEdit());

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QEventLoop>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -21,6 +22,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 
@@ -89,11 +91,115 @@ private:
     Form* m_form;
 };
 
+namespace {
+
+// The form that held the keyboard last.
+QPointer<Form>& keyboardForm()
+{
+    static QPointer<Form> form;
+    return form;
+}
+
+// The form whose window holds the widget: the innermost form window round it; none for a widget of a
+// window of its own (a menu, a box).
+Form* formOf(QWidget* w)
+{
+    for (; w; w = w->parentWidget()) {
+        if (auto* window = dynamic_cast<FormWindow*>(w))
+            return window->form();
+        if (w->isWindow())
+            return nullptr;
+    }
+    return nullptr;
+}
+
+// The form that holds the keyboard: that of the active window (the active child of the main window),
+// else the one that held it last while it is still shown, else the main window's active child or the
+// main window itself.
+Form* currentForm()
+{
+    Form* f = nullptr;
+    if (QWidget* active = QApplication::activeWindow(); active && active->isVisible())
+        f = formOf(active);
+    else if (Form* last = keyboardForm(); last && last->IsVisible())
+        f = last;
+    else if (MDIForm* mdi = MDIForm::Main(); mdi && mdi->IsVisible())
+        f = mdi;
+    if (auto* mdi = qobject_cast<MDIForm*>(f))
+        if (Form* child = mdi->ActiveForm())
+            return child;
+    return f;
+}
+
+} // namespace
+
+// Keeps the control of each form that last had the focus and the form that last held the keyboard;
+// and gives a form that holds the keyboard its focus back when its controls are enabled again: a
+// control that is disabled loses the focus, and nothing would give it back.
+class FocusKeeper : public QObject {
+public:
+    static void Install()
+    {
+        static QPointer<FocusKeeper> keeper;
+        auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+        if (!keeper && app)
+            keeper = new FocusKeeper(app);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!watched->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(watched);
+        switch (event->type()) {
+        case QEvent::FocusOut:
+            // A control disabled with the focus: the form gives it back once it can.
+            m_leftDisabled = !w->isEnabled() ? formOf(w) : nullptr;
+            if (m_leftDisabled)
+                m_leftDisabled->m_focusPending = true;
+            break;
+        case QEvent::FocusIn:
+            if (Form* f = formOf(w); f && w != f->m_window) {
+                keyboardForm() = f;
+                // Neither the focus that a control being disabled passes on, nor the one that the
+                // window system gives a window activated with no focused control while the control
+                // it had can take it back, is the user's.
+                const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+                const bool byUser = reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason ||
+                                    reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+                const bool passedOn = m_leftDisabled == f && byUser && reason != Qt::MouseFocusReason;
+                const bool chosen = (reason == Qt::ActiveWindowFocusReason || (f->m_focusPending && !byUser)) &&
+                                    f->canTakeFocusBack(f->m_lastFocus);
+                if (!passedOn && !chosen) {
+                    f->m_lastFocus = w;
+                    f->m_focusPending = false;
+                }
+            }
+            m_leftDisabled = nullptr;
+            break;
+        case QEvent::EnabledChange:
+            if (w->isEnabled())
+                if (Form* f = formOf(w))
+                    f->focusBackLater();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    explicit FocusKeeper(QApplication* app) : QObject(app) { app->installEventFilter(this); }
+    QPointer<Form> m_leftDisabled; // the form of the disabled control that the focus left
+};
+
 // ---- Form -------------------------------------------------------------------------------------
 
 Form::Form(const QString& name) : m_name(name)
 {
     InstallFonts();
+    FocusKeeper::Install();
     setObjectName(name);
     m_window = new FormWindow(this);
     m_window->setObjectName(name);
@@ -176,6 +282,23 @@ Form::~Form()
 QList<Form*> Form::Forms()
 {
     return loadedForms();
+}
+
+QWidget* Form::CurrentWindow()
+{
+    if (QWidget* active = QApplication::activeWindow(); active && active->isVisible())
+        return active;
+    Form* f = currentForm();
+    return f && f->m_window ? f->m_window->window() : nullptr;
+}
+
+bool Form::HoldsKeyboard() const
+{
+    if (!m_loaded || !m_window || !m_window->isVisible() || QApplication::activeWindow() != m_window->window())
+        return false;
+    if (m_subWindow)
+        return m_subWindow->mdiArea() && m_subWindow->mdiArea()->activeSubWindow() == m_subWindow;
+    return true;
 }
 
 // ---- Controls ----
@@ -583,9 +706,11 @@ void Form::Move(int left, int top, int width, int height)
         height = Height();
     if (width < 0 || height < 0)
         RaiseError(errInvalidPropertyValue);
+    // A place other than the one it has is the form's own: it keeps it at its first show.
+    if (QPoint(ToPixels(left), ToPixels(top)) != outerPixels(w).topLeft())
+        m_positioned = true;
     m_twips = QRect(left, top, width, height);
     m_hasTwips = true;
-    m_positioned = true;
     const QSize size(std::max(0, ToPixels(width)), std::max(0, ToPixels(height)));
     // A size given by the form's code is its new design size.
     if (m_keepsDesignSize && w == m_window)
@@ -802,9 +927,11 @@ void Form::placeOnShow(QWidget* owner)
     if (owner && !owner->isVisible())
         owner = nullptr;
     // Owner and Screen centre the window at its first show whatever place its design gave it; the
-    // system's default centres a window that has an owner on it, and leaves the others where they are.
-    const bool onOwner = owner && (m_startUp == vbStartUpOwner || m_startUp == vbStartUpWindowsDefault);
-    const bool centred = onOwner || m_startUp == vbStartUpOwner || m_startUp == vbStartUpScreen;
+    // system's default leaves a window where its code put it, and centres any other on its owner, or
+    // on the screen when it has none.
+    const bool byDefault = m_startUp == vbStartUpWindowsDefault && !m_positioned;
+    const bool onOwner = owner && (m_startUp == vbStartUpOwner || byDefault);
+    const bool centred = onOwner || byDefault || m_startUp == vbStartUpOwner || m_startUp == vbStartUpScreen;
     QScreen* s = owner && owner->screen() ? owner->screen() : QGuiApplication::screenAt(m_window->pos());
     if (!s)
         s = QGuiApplication::primaryScreen();
@@ -857,37 +984,24 @@ void Form::Show(int modal, Form* owner)
     if (!m_loaded || !m_window)
         return; // unloaded by its own Load
     MDIForm* mdi = MDIForm::Main();
+    const bool isMdi = qobject_cast<MDIForm*>(this) != nullptr;
+    // The form that holds the keyboard as this one opens takes it back when this one closes.
+    if (!IsVisible() && !isMdi) {
+        Form* opener = owner ? owner : currentForm();
+        m_opener = opener != this ? opener : nullptr;
+    }
     if (m_mdiChild && modal != vbModal && mdi && mdi != this) {
-        bool nueva = false;
-        const QSize design = m_hasTwips ? QSize(ToPixels(m_twips.width()), ToPixels(m_twips.height())) : m_window->size();
-        const QPoint place = m_hasTwips ? QPoint(ToPixels(m_twips.x()), ToPixels(m_twips.y())) : m_window->pos();
-        const Qt::WindowStates state = m_window->windowState();
-        if (!m_subWindow) {
-            m_subWindow = mdi->Area()->addSubWindow(m_window);
-            m_subWindow->setAttribute(Qt::WA_DeleteOnClose, false);
-            m_subWindow->setWindowTitle(Caption());
-            m_window->setWindowState(Qt::WindowNoState);
-            nueva = true;
-        }
-        m_window->show();
-        m_subWindow->show();
-        if (nueva) {
-            // The child opens at its design's place with the window inside its frame at the design's
-            // size, or in the state the form asked for before it was shown.
-            const QSize frame = m_subWindow->size() - m_window->size();
-            m_subWindow->resize(design + frame);
-            m_subWindow->move(place);
-            if (state & (Qt::WindowMaximized | Qt::WindowMinimized))
-                m_subWindow->setWindowState(state & (Qt::WindowMaximized | Qt::WindowMinimized));
-        }
-        mdi->Area()->setActiveSubWindow(m_subWindow);
+        showInArea(*mdi);
         return;
     }
-    // The window that opened a modal form owns it when no owner is given: the form stays in front of
-    // it and is placed over it.
+    // The window that opened a form owns it when no owner is given (the program's main window has
+    // none): the form stays in front of it and is placed over it.
     QWidget* ownerWindow = owner && owner != this && owner->Window() ? owner->Window()->window() : nullptr;
-    if (!ownerWindow && modal == vbModal && QApplication::activeWindow() != m_window)
-        ownerWindow = QApplication::activeWindow();
+    if (!ownerWindow && !isMdi && !m_window->isVisible()) {
+        QWidget* current = CurrentWindow();
+        if (current != m_window)
+            ownerWindow = current;
+    }
     if (ownerWindow) {
         m_window->winId();
         ownerWindow->winId();
@@ -909,6 +1023,41 @@ void Form::Show(int modal, Form* owner)
     m_modalLoop = nullptr;
     if (m_window)
         m_window->setWindowModality(Qt::NonModal);
+}
+
+void Form::showInArea(MDIForm& mdi)
+{
+    bool nueva = false;
+    const QSize design = m_hasTwips ? QSize(ToPixels(m_twips.width()), ToPixels(m_twips.height())) : m_window->size();
+    const QPoint place = m_hasTwips ? QPoint(ToPixels(m_twips.x()), ToPixels(m_twips.y())) : m_window->pos();
+    const Qt::WindowStates state = m_window->windowState();
+    if (!m_subWindow) {
+        m_subWindow = mdi.Area()->addSubWindow(m_window);
+        m_subWindow->setAttribute(Qt::WA_DeleteOnClose, false);
+        m_subWindow->setWindowTitle(Caption());
+        m_window->setWindowState(Qt::WindowNoState);
+        nueva = true;
+    }
+    m_window->show();
+    m_subWindow->show();
+    if (nueva) {
+        // The child opens at its design's place with the window inside its frame at the design's
+        // size, or in the state the form asked for before it was shown. A place that would take it
+        // across the work area's right or bottom edge is moved back as far as the child fits; the
+        // area scrolls to the part of a larger one that it does not show.
+        const QSize frame = m_subWindow->size() - m_window->size();
+        m_subWindow->resize(design + frame);
+        QPoint at = place;
+        if (mdi.Window() && mdi.Window()->isVisible()) {
+            const QSize room = mdi.Area()->viewport()->size();
+            at.setX(std::max(0, std::min(at.x(), room.width() - m_subWindow->width())));
+            at.setY(std::max(0, std::min(at.y(), room.height() - m_subWindow->height())));
+        }
+        m_subWindow->move(at);
+        if (state & (Qt::WindowMaximized | Qt::WindowMinimized))
+            m_subWindow->setWindowState(state & (Qt::WindowMaximized | Qt::WindowMinimized));
+    }
+    mdi.Area()->setActiveSubWindow(m_subWindow);
 }
 
 void Form::WaitUntilUnloaded()
@@ -979,6 +1128,7 @@ bool Form::unload(int mode)
 
 void Form::finishUnload()
 {
+    const bool held = HoldsKeyboard();
     m_loaded = false;
     m_placed = false;
     loadedForms().removeAll(this);
@@ -998,6 +1148,9 @@ void Form::finishUnload()
     m_unloading = false;
     if (m_modalLoop)
         m_modalLoop->quit();
+    if (held)
+        returnKeyboardToOpener();
+    m_opener.clear();
     emit Unloaded();
     if (m_deleteOnUnload)
         deleteLater();
@@ -1026,8 +1179,91 @@ void Form::onResize()
 
 void Form::onActivate()
 {
-    if (m_loaded)
-        vb::Trap(vb::Componente::De(m_name), kEventHandler, [this] { Form_Activate(); });
+    if (!m_loaded)
+        return;
+    keyboardForm() = this;
+    focusBackLater();
+    vb::Trap(vb::Componente::De(m_name), kEventHandler, [this] { Form_Activate(); });
+}
+
+void Form::focusBackLater()
+{
+    if (m_focusBackQueued || !m_loaded)
+        return;
+    m_focusBackQueued = true;
+    QTimer::singleShot(0, this, [this] { focusBack(); });
+}
+
+void Form::focusBack()
+{
+    m_focusBackQueued = false;
+    if (auto* mdi = qobject_cast<MDIForm*>(this)) {
+        if (Form* child = mdi->ActiveForm(); child && child != this)
+            child->focusBack();
+        return;
+    }
+    if (!HoldsKeyboard())
+        return;
+    const auto shown = [this](const QWidget* w) { return w && m_window->isAncestorOf(w) && w->isEnabled() && w->isVisible(); };
+    QWidget* focus = QApplication::focusWidget();
+    // The control that had the focus last takes it back from any the window system chose; a control
+    // that has it otherwise keeps it.
+    QWidget* target = canTakeFocusBack(m_lastFocus) ? m_lastFocus.data() : nullptr;
+    m_focusPending = false;
+    if (focus == target || (!target && shown(focus)))
+        return;
+    // Else the first control in the tab order that the Tab key reaches (a control of several widgets
+    // through the first of them that takes it).
+    for (qsizetype i = 0; !target && i < m_tabOrder.size(); ++i) {
+        QWidget* w = m_tabOrder[i]->Widget();
+        if (!w)
+            continue;
+        QList<QWidget*> widgets{w->focusProxy() ? w->focusProxy() : w};
+        widgets += w->findChildren<QWidget*>();
+        for (QWidget* candidate : widgets)
+            if (shown(candidate) && (candidate->focusPolicy() & Qt::TabFocus)) {
+                target = candidate;
+                break;
+            }
+    }
+    if (target)
+        target->setFocus(Qt::OtherFocusReason);
+}
+
+bool Form::canTakeFocusBack(const QWidget* w) const
+{
+    return w && m_window && m_window->isAncestorOf(w) && w->isEnabled() && w->isVisible() &&
+           w->focusPolicy() != Qt::NoFocus;
+}
+
+void Form::returnKeyboardToOpener()
+{
+    QPointer<Form> opener = m_opener;
+    if (!opener || opener == this)
+        return;
+    // Until it has it back, the focus that the window system and the main window's area give the
+    // opener's controls is not the user's.
+    opener->m_focusPending = true;
+    // Once the window loop has run: the caller of a modal form or of the wait for one enables its
+    // controls again before that.
+    QTimer::singleShot(0, opener.data(), [opener] {
+        if (!opener || !opener->IsVisible() || !opener->m_window)
+            return;
+        QWidget* top = opener->m_window->window();
+        // A window opened meanwhile (a box, another form) keeps the keyboard.
+        if (QWidget* active = QApplication::activeWindow(); active && active != top && active->isVisible())
+            return;
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != top)
+            return;
+        if (opener->m_subWindow)
+            if (QMdiArea* area = opener->m_subWindow->mdiArea())
+                area->setActiveSubWindow(opener->m_subWindow);
+        if (QApplication::activeWindow() != top) {
+            top->raise();
+            top->activateWindow();
+        }
+        opener->focusBackLater();
+    });
 }
 
 // ---- MDIForm ----------------------------------------------------------------------------------
@@ -1035,6 +1271,9 @@ void Form::onActivate()
 MDIForm::MDIForm(const QString& name) : Form(name)
 {
     m_area = new QMdiArea;
+    // A child that the work area does not wholly show is reached by scrolling it.
+    m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_window->setCentralWidget(m_area); // replaces (and deletes) the plain client area
     m_client = m_area;
     m_window->setAttribute(Qt::WA_QuitOnClose, true);

@@ -219,6 +219,13 @@ public:
     void WaitUntilUnloaded();
     // The loaded forms, in load order.
     static QList<Form*> Forms();
+    // The program's window that holds the keyboard: the active window, else the form window that held
+    // it last and is still shown, else the program's main window when shown; nullptr when none. The
+    // owner of a form shown without one, and of the message service's boxes and choosers.
+    static QWidget* CurrentWindow();
+    // Whether the form's window holds the keyboard: its top-level window is the active one and, for
+    // an MDI child, it is the main window's active child.
+    bool HoldsKeyboard() const;
 
 signals:
     void Loaded();
@@ -297,8 +304,17 @@ private:
     void finishUnload();
     QWidget* outer() const;
     void placeOnShow(QWidget* owner);
+    void showInArea(MDIForm& mdi);
     void onResize();
     void onActivate();
+    // Gives the keyboard back to the control that last had the focus (or the first in the tab order)
+    // once the event loop runs, when the form holds the keyboard and no control of it has the focus.
+    void focusBackLater();
+    void focusBack();
+    bool canTakeFocusBack(const QWidget* w) const;
+    // Once this form has closed holding the keyboard, the form that opened it takes it back.
+    void returnKeyboardToOpener();
+    friend class FocusKeeper;
 
     QString m_name;
     QList<Control*> m_controls;
@@ -313,7 +329,11 @@ private:
     bool m_mdiChild = false;
     bool m_deleteOnUnload = false;
     bool m_keyPreview = false;
-    bool m_positioned = false;
+    bool m_positioned = false; // its code gave it a place
+    bool m_focusBackQueued = false;
+    bool m_focusPending = false; // a child that held the keyboard closed: the focus goes back to m_lastFocus
+    QPointer<Form> m_opener;     // the form that held the keyboard when this one was shown
+    QPointer<QWidget> m_lastFocus; // the last of its widgets that had the focus
     bool m_resizeHandled = true;     // cleared by the base Form_Resize: the form has no layout of its own
     bool m_keepsDesignSize = false;  // its window's minimum size is the size last given by the form
     bool m_placed = false; // StartUpPosition applied at the first show

@@ -1,6 +1,7 @@
 #include "forms/QtMessageService.h"
 
 #include "forms/Application.h"
+#include "forms/Form.h"
 #include "forms/Printer.h"
 
 #include <QApplication>
@@ -84,9 +85,11 @@ QMessageBox::Icon iconOf(int style)
     }
 }
 
+// The owner of a box or a chooser: the window that holds the keyboard (or held it last), on which the
+// box is centred and to which the keyboard returns when it closes.
 QWidget* activeWindow()
 {
-    return QApplication::activeWindow();
+    return Form::CurrentWindow();
 }
 
 // A file name for the chooser: the proposed name in the initial folder.

@@ -13,7 +13,9 @@
 #include "win/ProfileIni.h"
 #include "win/System.h"
 
+#include <QApplication>
 #include <QEventLoop>
+#include <QStyle>
 
 namespace DKLIB_DEZI_Formularios {
 
@@ -52,6 +54,9 @@ F_TELVIRA::F_TELVIRA()
     SetClientSize(5400, 2340);
     SetCaption(QStringLiteral("Telvira"));
     Build(Controles);
+    // The picture of a question, as a message box asking one shows.
+    CtlAs<forms::Image>(QStringLiteral("Img"))
+        .SetPicture(QApplication::style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(48, 48));
     On("cmd_Click", &F_TELVIRA::cmd_Click);
     On("lblCheck_Click", &F_TELVIRA::lblCheck_Click);
 }

@@ -4,6 +4,7 @@
 #include "DKLIB_DEZI/Formularios/F_IMPRESORA.h"
 #include "forms/Controls.h"
 #include "forms/Printer.h"
+#include "support/Activation.h"
 #include "support/FormTable.h"
 #include "support/MessageRecorder.h"
 #include "support/TestEnv.h"
@@ -424,8 +425,7 @@ TEST_F(Impresora, EnterMovesThroughTheBoxesAndPressesAFocusedButton)
 {
     F_IMPRESORA f;
     Mostrar(f, [&] {
-        f.Window()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
+        ASSERT_TRUE(testing_support::ActivateAsAClick(f.Window()));
         const auto foco = [&] { return QApplication::focusWidget(); };
         f.Txt(3).Widget()->setFocus();
         QTest::keyClick(foco(), Qt::Key_Return);
@@ -458,8 +458,7 @@ TEST_F(Impresora, EnterOnTheFocusedCancelButtonCancels)
 {
     F_IMPRESORA f;
     Mostrar(f, [&] {
-        f.Window()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
+        ASSERT_TRUE(testing_support::ActivateAsAClick(f.Window()));
         f.Txt(0).Widget()->setFocus();
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("bilbao"));
         f.cmd(1).Widget()->setFocus();

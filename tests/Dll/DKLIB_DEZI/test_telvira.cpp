@@ -187,3 +187,35 @@ TEST_F(Telvira, OpensWhollyInsideTheScreen)
     ASSERT_TRUE(marco.isValid());
     EXPECT_TRUE(area.contains(marco)) << qPrintable(testing_support::DescribeRect(marco));
 }
+
+// Asked from a window (the selection screen), the offer opens centred on it, in front of it, with the
+// picture of a question.
+TEST_F(Telvira, OpensCentredOnTheWindowThatAsksWithTheQuestionsPicture)
+{
+    forms::Form seleccion(QStringLiteral("F_SELECCION_PRUEBA"));
+    seleccion.Load();
+    seleccion.Move(1500, 1200, 9000, 6000);
+    seleccion.Show();
+    ASSERT_TRUE(testing_support::ActivateAsAClick(seleccion.Window()));
+    F_TELVIRA f;
+    EXPECT_FALSE(f.CtlAs<forms::Image>(QStringLiteral("Img")).Picture().isNull());
+    QRect marco, sobre;
+    QWindow* padre = nullptr;
+    Ofrecer(f, "C", [&] {
+        if (testing_support::Framed(f.Window())) {
+            marco = testing_support::FrameOf(f.Window());
+            sobre = testing_support::FrameOf(seleccion.Window());
+            padre = f.Window()->windowHandle()->transientParent();
+        }
+        f.cmd(1).Button()->click();
+    });
+    ASSERT_TRUE(marco.isValid());
+    const QPoint d = (marco.center() - sobre.center());
+    const int titulo = seleccion.Window()->geometry().top() - seleccion.Window()->frameGeometry().top();
+    const std::string donde =
+        ("offer " + testing_support::DescribeRect(marco) + " over " + testing_support::DescribeRect(sobre)).toStdString();
+    EXPECT_LE(std::abs(d.x()), 4) << donde;
+    EXPECT_LE(std::abs(d.y()), titulo + 2) << donde;
+    EXPECT_EQ(padre, seleccion.Window()->windowHandle());
+    seleccion.Unload();
+}

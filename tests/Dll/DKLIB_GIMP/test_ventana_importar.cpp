@@ -15,6 +15,7 @@
 #include "forms/Controls.h"
 #include "forms/FlexGrid.h"
 #include "support/AccessKeys.h"
+#include "support/Activation.h"
 #include "support/CaptionFit.h"
 #include "support/DialogDriver.h"
 #include "support/FormTable.h"
@@ -254,7 +255,7 @@ TEST_F(Ventana, StepZeroWantsAnExistingFileAndAFormat)
 {
     F_IMPORTAR_Prueba f;
     Abrir(f);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
+    ASSERT_TRUE(testing_support::WaitUntilActive(f.Window()));
     EXPECT_EQ(f.cboFormato().ListIndex(), 0) << "the only format is chosen";
 
     f.txt(0).SetText(QStringLiteral("   "));
@@ -298,7 +299,7 @@ TEST_F(Ventana, WithoutFormatsStepZeroStoresTheFileAndAsksForOne)
     F_IMPORTAR_Prueba f;
     f.objGesImportacion = &sinFormatos;
     f.Show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
+    ASSERT_TRUE(testing_support::WaitUntilActive(f.Window()));
     EXPECT_EQ(f.cboFormato().ListCount(), 0);
     EXPECT_EQ(f.cboFormato().ListIndex(), -1);
     f.txt(0).SetText(datos);
@@ -604,17 +605,15 @@ TEST_F(Ventana, MovesUpOnceWhenFirstShown)
     f.objGesImportacion = &gestor;
     f.Show();
     const int arriba = f.Top();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
+    ASSERT_TRUE(testing_support::WaitUntilActive(f.Window()));
     QApplication::processEvents();
     EXPECT_NEAR(f.Top(), arriba - 110, 15);
     const int movida = f.Top();
     // Later activations move nothing.
     QMainWindow otra;
     otra.show();
-    otra.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&otra));
-    f.Window()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
+    ASSERT_TRUE(testing_support::ActivateAsAClick(&otra));
+    ASSERT_TRUE(testing_support::ActivateAsAClick(f.Window()));
     QApplication::processEvents();
     EXPECT_EQ(f.Top(), movida);
 }

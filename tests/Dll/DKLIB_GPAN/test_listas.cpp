@@ -4,6 +4,7 @@
 #include "DKLIB_GPAN/clsGestorPantallas.h"
 #include "forms/Controls.h"
 #include "forms/FlexGrid.h"
+#include "support/Activation.h"
 #include "support/FormTable.h"
 #include "support/MessageRecorder.h"
 
@@ -54,7 +55,7 @@ protected:
         QTimer::singleShot(0, &contexto, [accion] {
             for (forms::Form* f : forms::Form::Forms())
                 if (auto* l = dynamic_cast<PickListWindow*>(f); l && l->IsModal()) {
-                    EXPECT_TRUE(QTest::qWaitForWindowActive(l->Window()));
+                    EXPECT_TRUE(testing_support::WaitUntilActive(l->Window()));
                     accion(*l);
                     if (l->IsLoaded()) {
                         ADD_FAILURE() << "the pick list is still open";

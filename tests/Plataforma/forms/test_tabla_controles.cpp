@@ -5,6 +5,7 @@
 #include "support/FormTable.h"
 #include "support/MessageRecorder.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -321,6 +322,35 @@ TEST(TablaControles, TabKeyFollowsTheTablesTabIndex)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     // cboPais comes after the text boxes, though it was made after the check box and the frame.
     EXPECT_EQ(QApplication::focusWidget(), f.Ctl(QStringLiteral("cboPais")).Widget());
+    f.Unload();
+}
+
+// A drop-down list keeps the focus its window gives it: the text box that the combo had before its
+// Style made it a list is gone with the table's build, not left to go later, when its going would take
+// the focus from the list (the access keys of a list window opened from a button then did nothing).
+TEST(TablaControles, ADropDownListKeepsTheFocusItsWindowGivesIt)
+{
+    F_MUESTRA f;
+    auto* lista = static_cast<QComboBox*>(f.Ctl(QStringLiteral("cboPais")).Widget());
+    EXPECT_TRUE(lista->findChildren<QLineEdit*>().isEmpty());
+    f.Show();
+    lista->setFocus();
+    int salidas = 0;
+    struct Salidas : QObject {
+        int& n;
+        explicit Salidas(int& c) : n(c) {}
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            n += e->type() == QEvent::FocusOut;
+            return false;
+        }
+    } espia(salidas);
+    lista->installEventFilter(&espia);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
+    QTest::qWait(50);
+    EXPECT_EQ(QApplication::focusWidget(), lista);
+    EXPECT_EQ(salidas, 0);
+    lista->removeEventFilter(&espia);
     f.Unload();
 }
 

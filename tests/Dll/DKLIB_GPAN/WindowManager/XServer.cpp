@@ -1,6 +1,7 @@
 #include "XServer.h"
 
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <csignal>
 #include <sys/prctl.h>
@@ -34,12 +35,18 @@ bool XServer::Start(QString& error)
             error = QStringLiteral("%1 is not installed (see tools/paquetes.txt)").arg(QString::fromLatin1(program));
             return false;
         }
+    // The screen's size in pixels: DEKOR_PANTALLA ("1024x768"), else 1280 by 1024.
+    QString pantalla = qEnvironmentVariable("DEKOR_PANTALLA", QStringLiteral("1280x1024"));
+    if (!QRegularExpression(QStringLiteral("^[0-9]{3,5}x[0-9]{3,5}$")).match(pantalla).hasMatch()) {
+        error = QStringLiteral("DEKOR_PANTALLA is not WIDTHxHEIGHT: ") + pantalla;
+        return false;
+    }
     // Xvfb picks a free display and writes its number to the descriptor given: its standard output.
     EndWithParent(m_server);
     m_server.setProcessChannelMode(QProcess::SeparateChannels);
     m_server.start(QStringLiteral("Xvfb"),
                    {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                    QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                    pantalla + QStringLiteral("x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     if (!m_server.waitForStarted(10000)) {
         error = QStringLiteral("Xvfb did not start: ") + m_server.errorString();
         return false;

@@ -1,7 +1,8 @@
 #pragma once
 // A private X server (Xvfb, on the first free display) with a small window manager (openbox) on it,
-// for the tests that need real window frames. Both end with this object, or with the test process
-// if it dies first.
+// for the tests that need real window frames; its screen is 1280 by 1024 pixels, or the size that
+// DEKOR_PANTALLA gives ("1024x768"). Both end with this object, or with the test process if it dies
+// first.
 #include <QProcess>
 #include <QString>
 

@@ -1,22 +1,27 @@
-// Every window built from a control table, as a user meets it on a real screen: each registered
-// window is made (its constructor, without the load of its data) and shown over the program's main
-// window, then it must measure its design size (or be in its window state), stand where its
-// StartUpPosition puts it, wholly on the screen, keep its design size as its minimum unless it lays
-// itself out again (then it grows with its captions whole), hold every caption of its labels,
-// buttons, options, check boxes and frames, and give no two of its buttons one access key. The windows come from their
-// registrations, so a window added later is walked too; a scan of the sources checks that none was left unregistered.
+// Every window built from a control table, as a user meets it on a real screen (of 1280 by 1024
+// pixels, or the size DEKOR_PANTALLA gives): each registered window is made (its constructor, without
+// the load of its data) and shown from the program's main window, then it must measure its design size
+// (or be in its window state), stand where its StartUpPosition puts it, owned by the main window and
+// wholly on the screen, keep its design size as its minimum unless it lays itself out again (then it
+// grows with its captions whole), and hold every caption of its labels, buttons, options, check boxes
+// and frames, and give no two of its buttons one access key. The windows come from their registrations, so a window
+// added later is walked too; a scan of the sources checks that none was left unregistered. The message service's boxes
+// and choosers are walked too.
 #include "DKLIB_GBD/clsInterfazAlmacDAO36.h"
 #include "DKLIB_GPAN/clsDefinicionPantalla.h"
 #include "DKLIB_GPAN/clsGestorPantallas.h"
 #include "forms/Form.h"
+#include "forms/QtMessageService.h"
 #include "forms/WindowRegistry.h"
 #include "support/AccessKeys.h"
+#include "support/Activation.h"
 #include "support/CaptionFit.h"
 #include "support/MessageRecorder.h"
 #include "support/OnScreen.h"
 #include "support/StartupGlobalsFixture.h"
 #include "support/TestEnv.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -26,13 +31,15 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
-#include <iterator>
 #include <set>
 #include <string>
 
@@ -71,32 +78,13 @@ std::string NombreDePrueba(const forms::RegisteredWindow& v)
     return nombre.toStdString();
 }
 
-// Waits until the window is shown with its frame. The window manager, busy with the windows of the
-// walk before, now and then leaves one unframed for good: that one is shown once more.
+using testing_support::FrameOf;
+
+// Waits until the window is shown with its frame and its place has settled; one the window manager
+// left unframed is shown once more.
 bool Enmarcada(QWidget* w)
 {
-    if (!QTest::qWaitForWindowExposed(w))
-        return false;
-    // A window without a title bar may get no frame at all.
-    const Qt::WindowFlags flags = w->windowFlags();
-    if ((flags & Qt::FramelessWindowHint) || ((flags & Qt::CustomizeWindowHint) && !(flags & Qt::WindowTitleHint)))
-        return true;
-    const auto enmarcada = [&] {
-        return w->windowHandle() && !w->windowHandle()->frameMargins().isNull();
-    };
-    for (int intento = 0; intento < 2; ++intento) {
-        if (QTest::qWaitFor(enmarcada, 4000))
-            return true;
-        w->hide();
-        w->show();
-    }
-    return QTest::qWaitFor(enmarcada, 4000);
-}
-
-// The window with the frame round it, as the window manager gave it.
-QRect Marco(const QWidget* w)
-{
-    return w->windowHandle() ? w->windowHandle()->frameGeometry() : w->frameGeometry();
+    return testing_support::Framed(w, true);
 }
 
 // The window's place and frame, for a failure's message.
@@ -104,8 +92,11 @@ std::string Geometria(const QWidget* w)
 {
     const QMargins margenes = w->windowHandle() ? w->windowHandle()->frameMargins() : QMargins();
     return QStringLiteral("window %1, frame %2, margins %3 %4 %5 %6, visible %7")
-        .arg(testing_support::DescribeRect(w->geometry()), testing_support::DescribeRect(Marco(w)))
-        .arg(margenes.left()).arg(margenes.top()).arg(margenes.right()).arg(margenes.bottom())
+        .arg(testing_support::DescribeRect(w->geometry()), testing_support::DescribeRect(FrameOf(w)))
+        .arg(margenes.left())
+        .arg(margenes.top())
+        .arg(margenes.right())
+        .arg(margenes.bottom())
         .arg(w->isVisible())
         .toStdString();
 }
@@ -117,7 +108,7 @@ QPoint Centro(const QRect& r)
 
 // The program's main window, away from the screen's centre, over which the windows open: one for the
 // whole walk (made again after the walk of a main window of the program, which takes its place),
-// released at the walk's end.
+// released at the walk's end. It takes the screen but for a margin, at most 1000 by 800 pixels.
 std::unique_ptr<forms::MDIForm>& Principal()
 {
     static std::unique_ptr<forms::MDIForm> principal;
@@ -131,7 +122,9 @@ forms::MDIForm* VentanaPrincipal()
         principal.reset();
         principal = std::make_unique<forms::MDIForm>(QStringLiteral("MDI_RECORRIDO"));
         principal->Load();
-        principal->Move(20 * kPixel, 20 * kPixel, 1000 * kPixel, 800 * kPixel);
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        principal->Move((area.x() + 20) * kPixel, (area.y() + 20) * kPixel, std::min(1000, area.width() - 60) * kPixel,
+                        std::min(800, area.height() - 80) * kPixel);
         principal->Show();
         if (!Enmarcada(principal->Window()))
             return nullptr;
@@ -165,7 +158,7 @@ protected:
     // theirs from the program's database, the attached documents' from their own; the windows with
     // none, and the other libraries' windows, keep the captions of their tables.
     QList<std::shared_ptr<DKLIB_GPAN::clsDefinicionPantalla>> Definiciones(const forms::RegisteredWindow& v,
-                                                                         const QString& nombre) const
+                                                                           const QString& nombre) const
     {
         const QString fuente = FuenteRelativa(v.source);
         DKLIB_GPAN::clsGestorPantallas* gestor = nullptr;
@@ -177,10 +170,11 @@ protected:
         if (!gestor)
             return definiciones;
         // The persons' window goes by the definition of the document it belongs to.
-        const QStringList nombres = nombre == QLatin1String("F_PERSONAS")
-                                        ? QStringList{QStringLiteral("F_REQ_PERSONAS"), QStringLiteral("F_REC_PERSONAS"),
-                                                      QStringLiteral("F_RECU_PERSONAS")}
-                                        : QStringList{nombre};
+        const QStringList nombres =
+            nombre == QLatin1String("F_PERSONAS")
+                ? QStringList{QStringLiteral("F_REQ_PERSONAS"), QStringLiteral("F_REC_PERSONAS"),
+                              QStringLiteral("F_RECU_PERSONAS")}
+                : QStringList{nombre};
         for (const QString& n : nombres)
             if (gestor->Definiciones.Contains(n))
                 definiciones << vb::ToObjectAs<DKLIB_GPAN::clsDefinicionPantalla>(gestor->Definiciones.Item(n));
@@ -226,17 +220,26 @@ void Recorrer(const forms::RegisteredWindow& v, const std::shared_ptr<DKLIB_GPAN
     const int inicio = f->StartUpPosition();
     const bool hijo = f->MDIChild() && !esMdi;
 
-    f->Show(forms::vbModeless, principal);
+    // Shown as the program shows it, from the main window with the keyboard, naming no owner.
+    if (principal) {
+        ASSERT_TRUE(testing_support::ActivateAsAClick(principal->Window()));
+    }
+    f->Show(forms::vbModeless);
     QMainWindow* w = f->Window();
     if (hijo) {
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        ASSERT_TRUE(testing_support::WaitUntilExposed(w));
+        QTest::qWait(100);
     } else {
         ASSERT_TRUE(Enmarcada(w)) << "not shown with its frame: " << Geometria(w);
     }
-    QTest::qWait(100);
 
     const std::string diseno = QStringLiteral("design %1x%2 twips at %3,%4, StartUpPosition %5, WindowState %6")
-                                   .arg(ancho).arg(alto).arg(izquierda).arg(arriba).arg(inicio).arg(estado)
+                                   .arg(ancho)
+                                   .arg(alto)
+                                   .arg(izquierda)
+                                   .arg(arriba)
+                                   .arg(inicio)
+                                   .arg(estado)
                                    .toStdString();
     SCOPED_TRACE(diseno);
     // Its size, or its state.
@@ -263,13 +266,13 @@ void Recorrer(const forms::RegisteredWindow& v, const std::shared_ptr<DKLIB_GPAN
             EXPECT_EQ(w->size(), QSize(ancho / kPixel, alto / kPixel));
         }
     } else if (estado == forms::vbNormal) {
-        const QRect marco = Marco(w);
+        const QRect marco = FrameOf(w);
         const int titulo = w->geometry().top() - marco.top();
         const std::string donde = ("frame " + testing_support::DescribeRect(marco)).toStdString();
         if (!esMdi && (inicio == forms::vbStartUpOwner || inicio == forms::vbStartUpWindowsDefault ||
                        inicio == forms::vbStartUpScreen)) {
             const bool enPantalla = inicio == forms::vbStartUpScreen;
-            const QRect sobre = enPantalla ? area : Marco(principal->Window());
+            const QRect sobre = enPantalla ? area : FrameOf(principal->Window());
             // Centred on its owner or the screen, unless centring would take it off the screen.
             QRect centrado(QPoint(), marco.size());
             centrado.moveCenter(sobre.center());
@@ -282,9 +285,8 @@ void Recorrer(const forms::RegisteredWindow& v, const std::shared_ptr<DKLIB_GPAN
         } else if (inicio == forms::vbStartUpManual) {
             EXPECT_EQ(w->pos(), QPoint(izquierda / kPixel, arriba / kPixel)) << "not at its design's place: " << donde;
         }
-        if (marco.width() <= area.width() && marco.height() <= area.height()) {
-            EXPECT_TRUE(area.contains(marco)) << "not wholly on the screen: " << donde;
-        }
+        EXPECT_TRUE(area.contains(marco))
+            << "not wholly on the screen " << testing_support::DescribeRect(area).toStdString() << ": " << donde;
         if (principal) {
             EXPECT_EQ(w->windowHandle()->transientParent(), principal->Window()->windowHandle())
                 << "not owned by the window that opened it";
@@ -308,9 +310,11 @@ void Recorrer(const forms::RegisteredWindow& v, const std::shared_ptr<DKLIB_GPAN
         } else {
             const QSize mayor = w->size() + QSize(40, 30);
             w->resize(mayor);
-            EXPECT_TRUE(QTest::qWaitFor([&] { return w->size() == mayor; }, 5000)) << "it did not grow";
+            EXPECT_TRUE(QTest::qWaitFor([&] { return w->size() == mayor; }, testing_support::kXServerWait))
+                << "it did not grow";
             const QStringList tras = testing_support::CutCaptions(w);
-            EXPECT_TRUE(tras.isEmpty()) << "cut captions once grown:\n  " << tras.join(QStringLiteral("\n  ")).toStdString();
+            EXPECT_TRUE(tras.isEmpty()) << "cut captions once grown:\n  "
+                                        << tras.join(QStringLiteral("\n  ")).toStdString();
         }
     }
 
@@ -340,23 +344,124 @@ TEST_P(Recorrido, ShownAtItsDesignOverItsOwnerWithNoCaptionCut)
             Recorrer(v, definicion, idioma);
 }
 
+INSTANTIATE_TEST_SUITE_P(Ventanas, Recorrido, ::testing::ValuesIn([] {
+                             std::vector<const forms::RegisteredWindow*> ventanas;
+                             for (const forms::RegisteredWindow& v : forms::RegisteredWindows())
+                                 ventanas.push_back(&v);
+                             return ventanas;
+                         }()),
+                         [](const ::testing::TestParamInfo<const forms::RegisteredWindow*>& p) {
+                             return NombreDePrueba(*p.param);
+                         });
+
+// The message service's boxes and choosers, as the program shows them over its main window: centred on
+// it (unless that would take them off the screen), owned by it, wholly on the screen, and closed by
+// Escape.
+struct Caja {
+    const char* nombre;
+    std::function<void(vb::MessageService&)> mostrar;
+};
+
+class Cajas : public ::testing::TestWithParam<Caja> {
+protected:
+    static void TearDownTestSuite() { Principal().reset(); }
+};
+
+TEST_P(Cajas, OpenCentredOnTheMainWindowWhollyOnTheScreen)
+{
+    forms::MDIForm* principal = VentanaPrincipal();
+    ASSERT_TRUE(principal);
+    ASSERT_TRUE(testing_support::ActivateAsAClick(principal->Window()));
+    forms::ServicioMensajesQt servicio;
+    QRect marco, sobre;
+    QWindow* padre = nullptr;
+    bool cerrada = false;
+    QTimer::singleShot(0, [&] {
+        auto* caja = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!caja || !testing_support::Framed(caja) || !testing_support::WaitUntilActive(caja)) {
+            if (caja)
+                caja->reject();
+            return;
+        }
+        marco = FrameOf(caja);
+        sobre = FrameOf(principal->Window());
+        padre = caja->windowHandle()->transientParent();
+        if (QWindow* teclado = QGuiApplication::focusWindow())
+            QTest::keyClick(teclado, Qt::Key_Escape);
+        cerrada = QTest::qWaitFor([&] { return !caja->isVisible(); }, testing_support::kXServerWait);
+        if (!cerrada)
+            caja->reject();
+    });
+    GetParam().mostrar(servicio);
+
+    ASSERT_TRUE(marco.isValid()) << "the box was not framed";
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const std::string donde = ("frame " + testing_support::DescribeRect(marco) + " over " +
+                               testing_support::DescribeRect(sobre) + " on " + testing_support::DescribeRect(area))
+                                  .toStdString();
+    EXPECT_TRUE(area.contains(marco)) << "not wholly on the screen: " << donde;
+    QRect centrado(QPoint(), marco.size());
+    centrado.moveCenter(sobre.center());
+    if (area.contains(centrado)) {
+        const int titulo = principal->Window()->geometry().top() - sobre.top();
+        const QPoint d = Centro(marco) - Centro(sobre);
+        EXPECT_LE(std::abs(d.x()), 4) << "not centred on the main window: " << donde;
+        EXPECT_LE(std::abs(d.y()), titulo + 2) << "not centred on the main window: " << donde;
+    }
+    EXPECT_EQ(padre, principal->Window()->windowHandle()) << "not owned by the main window";
+    EXPECT_TRUE(cerrada) << "Escape did not close it";
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    Ventanas, Recorrido,
-    ::testing::ValuesIn([] {
-        std::vector<const forms::RegisteredWindow*> ventanas;
-        for (const forms::RegisteredWindow& v : forms::RegisteredWindows())
-            ventanas.push_back(&v);
-        return ventanas;
-    }()),
-    [](const ::testing::TestParamInfo<const forms::RegisteredWindow*>& p) { return NombreDePrueba(*p.param); });
+    ServicioDeMensajes, Cajas,
+    ::testing::Values(Caja{"Aviso",
+                           [](vb::MessageService& s) {
+                               s.MsgBox(QStringLiteral("Datos grabados."), vb::vbInformation, QStringLiteral("DEKOR"));
+                           }},
+                      Caja{"PreguntaLarga",
+                           [](vb::MessageService& s) {
+                               s.MsgBox(QString(QStringLiteral(
+                                                    "¿Desea grabar los cambios de la declaración antes de salir? "))
+                                            .repeated(12),
+                                        vb::vbYesNoCancel | vb::vbQuestion, QStringLiteral("Declaración"));
+                           }},
+                      Caja{"Entrada",
+                           [](vb::MessageService& s) {
+                               QString respuesta;
+                               s.InputBox(QStringLiteral("Nombre:"), QStringLiteral("DEKOR"), QString(), respuesta);
+                           }},
+                      Caja{"AbrirFichero",
+                           [](vb::MessageService& s) {
+                               vb::FileChoice c;
+                               c.Title = QStringLiteral("Abrir");
+                               c.Filter = QStringLiteral("Todos (*)|*");
+                               c.InitialDir = testing_support::SourceDir();
+                               QString ruta;
+                               s.OpenFile(c, ruta);
+                           }},
+                      Caja{"GuardarFichero",
+                           [](vb::MessageService& s) {
+                               vb::FileChoice c;
+                               c.Title = QStringLiteral("Guardar");
+                               c.Filter = QStringLiteral("Texto (*.txt)|*.txt");
+                               c.InitialDir = testing_support::SourceDir();
+                               QString ruta;
+                               s.SaveFile(c, ruta);
+                           }},
+                      Caja{"Carpeta",
+                           [](vb::MessageService& s) {
+                               QString ruta;
+                               s.ChooseFolder(QStringLiteral("Carpeta"), testing_support::SourceDir(), ruta);
+                           }}),
+    [](const ::testing::TestParamInfo<Caja>& p) { return std::string(p.param.nombre); });
 
 // Every class of the program and its libraries that defines a control table is registered, so that
 // a window whose registration was forgotten (or dropped at link time) fails here instead of being
 // left out of the walk.
 TEST(RegistroDeVentanas, EveryTableBuiltWindowIsRegistered)
 {
-    static const QRegularExpression definicion(
-        QStringLiteral("^const forms::ControlTable (\\w+)::Controles\\s*="), QRegularExpression::MultilineOption);
+    static const QRegularExpression definicion(QStringLiteral("^const forms::ControlTable (\\w+)::Controles\\s*="),
+                                               QRegularExpression::MultilineOption);
     std::multiset<QString> conTabla;
     const QString fuentes = testing_support::SourceDir();
     for (const char* raiz : {"DEKOR_2012", "Dll", "DKPRN"}) {

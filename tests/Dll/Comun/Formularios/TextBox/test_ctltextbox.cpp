@@ -338,14 +338,12 @@ TEST_F(CajaTexto, FocusColourLeavesWhenTheFocusMovesWhileTheWindowIsAway)
     QWidget aviso;
     aviso.resize(200, 100);
     aviso.show();
-    aviso.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&aviso));
+    ASSERT_TRUE(testing_support::ActivateAsAClick(&aviso));
     EXPECT_EQ(otra->lngBackColor(), 0xFF0000) << "switching windows keeps the focus where it is";
     EXPECT_EQ(salidas, 0);
     caja->Call(QStringLiteral("SetFocus"));
     aviso.close();
-    f.Window()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
+    ASSERT_TRUE(testing_support::ActivateAsAClick(f.Window()));
     QApplication::processEvents();
 
     EXPECT_TRUE(caja->Edit()->hasFocus());

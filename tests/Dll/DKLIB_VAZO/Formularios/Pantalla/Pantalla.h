@@ -3,6 +3,7 @@
 // the centre of a rectangle, and the controls whose text does not fit them or that reach outside
 // their container. Header only.
 #include "forms/Form.h"
+#include "support/Activation.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -15,10 +16,10 @@
 
 namespace pantalla_prueba {
 
+// Exposed, framed and at the place where the window manager settled it.
 inline bool Enmarcada(QWidget* w)
 {
-    return QTest::qWaitForWindowExposed(w) &&
-           QTest::qWaitFor([&] { return w->windowHandle() && !w->windowHandle()->frameMargins().isNull(); }, 10000);
+    return testing_support::Framed(w);
 }
 
 inline QPoint Centro(const QRect& r)

@@ -7,8 +7,10 @@
 #include "DKLIB_VAZO/Formularios/clsGesParamApp.h"
 #include "forms/Controls.h"
 #include "forms/FileSystemLists.h"
+#include "support/Activation.h"
 #include "support/Files.h"
 #include "support/MessageRecorder.h"
+#include "support/OnScreen.h"
 #include "support/QStringPrinter.h"
 #include "support/TestEnv.h"
 #include "Pantalla.h"
@@ -47,17 +49,14 @@ protected:
         propietario.Move(1500, 900, 12000, 8000);
         propietario.Show();
         ASSERT_TRUE(Enmarcada(propietario.Window()));
-        QTest::qWait(100);
-        propietario.Window()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(propietario.Window()));
+        ASSERT_TRUE(testing_support::ActivateAsAClick(propietario.Window()));
     }
     void TearDown() override { propietario.Unload(); }
     QString Ini() const { return dir.file(QStringLiteral("DEKOR_2012.INI")); }
     // Gestionar in the user's language; `paso` runs on the dialog once it is framed and active.
     void Gestionar(const QString& idioma, const std::function<void(F_APP_PARAM&)>& paso)
     {
-        propietario.Window()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(propietario.Window()));
+        ASSERT_TRUE(testing_support::ActivateAsAClick(propietario.Window()));
         bool visto = false;
         // Tied to this call: a dialog that is never shown leaves no timer behind it.
         const QObject alcance;
@@ -68,11 +67,10 @@ protected:
                     if (auto* p = dynamic_cast<F_APP_PARAM*>(x); p && p->IsVisible())
                         f = p;
                 return f != nullptr;
-            }, 10000);
-            if (!f || !Enmarcada(f->Window()) || !QTest::qWaitForWindowActive(f->Window()))
+            }, testing_support::kXServerWait);
+            if (!f || !Enmarcada(f->Window()) || !testing_support::WaitUntilActive(f->Window()))
                 return;
             visto = true;
-            QTest::qWait(100); // the window manager's last move
             paso(*f);
         });
         bool ktr = true;
@@ -99,11 +97,14 @@ TEST_F(ParametrosPantalla, FramedCaptionedCentredAndEveryTextFits)
             EXPECT_EQ(w->windowHandle()->transientParent(), propietario.Window()->windowHandle());
             EXPECT_EQ(f.ScaleWidth(), 7830);
             EXPECT_EQ(f.ScaleHeight(), 5475);
-            const QPoint d = Centro(w->frameGeometry()) - Centro(propietario.Window()->frameGeometry());
+            const QRect marco = testing_support::FrameOf(w), sobre = testing_support::FrameOf(propietario.Window());
+            const QPoint d = Centro(marco) - Centro(sobre);
             // The window manager may settle a transient window by up to its title bar.
-            const int titulo = propietario.Window()->geometry().top() - propietario.Window()->frameGeometry().top();
-            EXPECT_LE(std::abs(d.x()), 4);
-            EXPECT_LE(std::abs(d.y()), titulo + 2);
+            const int titulo = propietario.Window()->geometry().top() - sobre.top();
+            const std::string donde = ("dialog " + testing_support::DescribeRect(marco) + " over " +
+                                       testing_support::DescribeRect(sobre)).toStdString();
+            EXPECT_LE(std::abs(d.x()), 4) << donde;
+            EXPECT_LE(std::abs(d.y()), titulo + 2) << donde;
             // The first control of the tab order has the focus; Tab walks on to the interval box.
             EXPECT_EQ(QApplication::focusWidget(), f.optComprobar(1).Widget())
                 << QApplication::focusWidget()->metaObject()->className();
@@ -150,14 +151,15 @@ TEST_F(ParametrosPantalla, TheFolderChooserIsFramedAndDrivenByKeys)
     bool visto = false;
     QTimer::singleShot(0, &c, [&] {
         QWidget* w = c.Window();
-        if (!Enmarcada(w) || !QTest::qWaitForWindowActive(w))
+        if (!Enmarcada(w) || !testing_support::WaitUntilActive(w))
             return;
         visto = true;
-        QTest::qWait(100);
         EXPECT_EQ(w->windowTitle(), QStringLiteral("Karpeta aukeratu"));
         EXPECT_EQ(NoCaben(c).join(QStringLiteral("; ")).toStdString(), "");
-        const QPoint d = Centro(w->frameGeometry()) - Centro(propietario.Window()->frameGeometry());
-        EXPECT_LE(std::abs(d.x()), 4);
+        const QRect marco = testing_support::FrameOf(w), sobre = testing_support::FrameOf(propietario.Window());
+        const QPoint d = Centro(marco) - Centro(sobre);
+        EXPECT_LE(std::abs(d.x()), 4) << "dialog " << testing_support::DescribeRect(marco).toStdString() << " over "
+                                      << testing_support::DescribeRect(sobre).toStdString();
         // The folder list has the focus: Down selects the sub-folder, Enter opens it, Enter again on
         // the button accepts.
         EXPECT_EQ(QApplication::focusWidget(), c.Folder().Widget());

@@ -1,0 +1,256 @@
+// The keys a user types on a real screen when a window opened from a button closes: the window that
+// opened it is active again and the next key reaches the control that had the focus, whether the
+// opener waited disabled (the whole window or control by control) or not, and whether the child was
+// a modal form, a window of its own, an MDI child or a message box. A window opened from a button
+// takes its access keys at once.
+#include "forms/Controls.h"
+#include "forms/Form.h"
+#include "forms/QtMessageService.h"
+#include "support/Activation.h"
+#include "vb/MessageService.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// How the child opens.
+enum class Hijo { Modal, Ventana, HijoMdi, Mensaje };
+// How the opener waits while the child is open.
+enum class Espera { Nada, VentanaDeshabilitada, ControlesDeshabilitados };
+
+struct Caso {
+    const char* nombre;
+    bool abridoraMdi; // the opener is an MDI child of the main window
+    Hijo hijo;
+    Espera espera;
+};
+
+// A form with a drop-down list first in its tab order (as the letters of the declarants list), a
+// text box, a button "&Abrir" and, as a child, a button "&Nuevo" and a cancel button.
+class Ventana : public forms::Form {
+public:
+    explicit Ventana(const QString& nombre) : Form(nombre)
+    {
+        SetClientSize(4500, 2400);
+        cbo = Add<forms::ComboBox>(QStringLiteral("cbo"));
+        cbo->Move(3360, 240, 1000, 315);
+        cbo->SetStyle(forms::ComboBox::vbComboDropdownList);
+        for (const char* letra : {"A", "N", "S"})
+            cbo->AddItem(QString::fromLatin1(letra));
+        txt = Add<forms::TextBox>(QStringLiteral("txt"));
+        txt->Move(240, 240, 3000, 300);
+        abrir = Add<forms::CommandButton>(QStringLiteral("cmdAbrir"));
+        abrir->Move(240, 720, 1200, 375);
+        abrir->SetCaption(QStringLiteral("&Abrir"));
+        nuevo = Add<forms::CommandButton>(QStringLiteral("cmdNuevo"));
+        nuevo->Move(1560, 720, 1200, 375);
+        nuevo->SetCaption(QStringLiteral("&Nuevo"));
+        cancelar = Add<forms::CommandButton>(QStringLiteral("cmdCancelar"));
+        cancelar->Move(2880, 720, 1200, 375);
+        cancelar->SetCaption(QStringLiteral("Cancelar"));
+        cancelar->SetCancel(true);
+        connect(nuevo, &forms::Control::Click, this, [this] { ++nuevos; });
+        connect(cancelar, &forms::Control::Click, this, [this] { Unload(); });
+    }
+    forms::ComboBox* cbo;
+    forms::TextBox* txt;
+    forms::CommandButton* abrir;
+    forms::CommandButton* nuevo;
+    forms::CommandButton* cancelar;
+    int nuevos = 0;
+};
+
+// A key as the keyboard sends it: to the window that has the keyboard, none when no window has it.
+bool Tecla(Qt::Key tecla, Qt::KeyboardModifiers modificadores = Qt::NoModifier)
+{
+    QWindow* w = QGuiApplication::focusWindow();
+    if (!w)
+        return false;
+    QTest::keyClick(w, tecla, modificadores);
+    return true;
+}
+
+// Whether the form's window holds the keyboard: its top-level window is the active one and, for an
+// MDI child, its window is the active child.
+bool TieneElTeclado(forms::Form& f)
+{
+    QWidget* w = f.Window();
+    if (!w || !w->isVisible() || QApplication::activeWindow() != w->window())
+        return false;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
+        return sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub;
+    return true;
+}
+
+constexpr int kEsperaGenerosa = 20000;
+
+class FocoAlCerrar : public ::testing::TestWithParam<Caso> {};
+
+TEST_P(FocoAlCerrar, TheNextKeyReachesTheWindowThatOpenedTheClosedOne)
+{
+    const Caso& c = GetParam();
+    std::unique_ptr<forms::MDIForm> mdi;
+    if (c.abridoraMdi) {
+        mdi = std::make_unique<forms::MDIForm>(QStringLiteral("MDI_PRUEBA"));
+        mdi->Load();
+        mdi->Move(600, 600, 15000, 11000);
+        mdi->Show();
+    }
+    Ventana abridora(QStringLiteral("F_ABRIDORA"));
+    abridora.SetMDIChild(c.abridoraMdi);
+    abridora.Load();
+    abridora.Show();
+    ASSERT_TRUE(testing_support::ActivateAsAClick(abridora.Window()->window()));
+    abridora.txt->SetFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return abridora.txt->Edit()->hasFocus(); }, kEsperaGenerosa));
+
+    std::unique_ptr<vb::MessageService> servicio;
+    if (c.hijo == Hijo::Mensaje)
+        servicio = vb::SetMessageService(std::make_unique<forms::ServicioMensajesQt>());
+
+    int nuevosEnElHijo = -1;
+    bool hijoActivo = false, cerrado = false;
+    QString enfocadoEnElHijo;
+    // The button's handler opens the child and waits for it; the user's keys on the child come from
+    // a timer, as they come from the keyboard while the handler waits.
+    QObject::connect(abridora.abrir, &forms::Control::Click, &abridora, [&] {
+        if (c.espera == Espera::VentanaDeshabilitada)
+            abridora.SetEnabled(false);
+        if (c.espera == Espera::ControlesDeshabilitados)
+            for (forms::Control* control : abridora.Controls())
+                control->Set(QStringLiteral("Enabled"), false);
+        if (c.hijo == Hijo::Mensaje) {
+            QTimer::singleShot(0, &abridora, [&] {
+                const auto caja = [] { return qobject_cast<QDialog*>(QApplication::activeModalWidget()); };
+                hijoActivo = QTest::qWaitFor([&] { return caja() && QApplication::activeWindow() == caja(); },
+                                             kEsperaGenerosa);
+                cerrado = hijoActivo && Tecla(Qt::Key_Return) && QTest::qWaitFor([&] { return !caja(); }, 2000);
+                // A box the key did not reach is closed all the same, so that the test goes on.
+                if (QDialog* abierta = caja())
+                    abierta->reject();
+            });
+            vb::MsgBox(QStringLiteral("Una pregunta"), vb::vbOKOnly, QStringLiteral("Prueba"));
+        } else {
+            Ventana hija(QStringLiteral("F_HIJA"));
+            hija.SetMDIChild(c.hijo == Hijo::HijoMdi);
+            QTimer::singleShot(0, &hija, [&] {
+                hijoActivo = QTest::qWaitFor([&] { return TieneElTeclado(hija); }, kEsperaGenerosa);
+                if (QWidget* foco = QApplication::focusWidget())
+                    enfocadoEnElHijo = foco->objectName() + QLatin1Char(' ') + foco->metaObject()->className();
+                // Its access key at once, then Escape.
+                if (hijoActivo && Tecla(Qt::Key_N, Qt::AltModifier))
+                    (void)QTest::qWaitFor([&] { return hija.nuevos > 0; }, 2000);
+                nuevosEnElHijo = hija.nuevos;
+                cerrado = Tecla(Qt::Key_Escape);
+            });
+            if (c.hijo == Hijo::Modal) {
+                hija.Show(forms::vbModal);
+            } else {
+                hija.Show();
+                hija.WaitUntilUnloaded();
+            }
+        }
+        if (c.espera == Espera::VentanaDeshabilitada)
+            abridora.SetEnabled(true);
+        if (c.espera == Espera::ControlesDeshabilitados)
+            for (forms::Control* control : abridora.Controls())
+                control->Set(QStringLiteral("Enabled"), true);
+    });
+
+    ASSERT_TRUE(Tecla(Qt::Key_A, Qt::AltModifier)) << "no window has the keyboard";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cerrado; }, 3 * kEsperaGenerosa)) << "the child was not closed";
+    if (servicio)
+        vb::SetMessageService(std::move(servicio));
+    EXPECT_TRUE(hijoActivo) << "the child never had the keyboard";
+    if (c.hijo != Hijo::Mensaje) {
+        EXPECT_EQ(nuevosEnElHijo, 1) << "Alt+N did not reach the child; focus on " << enfocadoEnElHijo.toStdString();
+    }
+
+    // The opener has the keyboard again, its text box the focus: the next key reaches it.
+    const bool activa = QTest::qWaitFor(
+        [&] { return TieneElTeclado(abridora) && abridora.txt->Edit()->hasFocus(); }, kEsperaGenerosa);
+    QWidget* foco = QApplication::focusWidget();
+    EXPECT_TRUE(activa) << "active window "
+                        << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString()
+                                                         : std::string("none"))
+                        << ", focus on "
+                        << (foco ? (foco->objectName() + QLatin1Char(' ') + foco->metaObject()->className()).toStdString()
+                                 : std::string("nothing"));
+    abridora.txt->SetText(QString());
+    EXPECT_TRUE(Tecla(Qt::Key_X)) << "no window has the keyboard";
+    EXPECT_EQ(abridora.txt->Text(), QStringLiteral("x"));
+
+    abridora.Unload();
+    if (mdi)
+        mdi->Unload();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cierres, FocoAlCerrar,
+    ::testing::Values(Caso{"ModalSobreVentana", false, Hijo::Modal, Espera::Nada},
+                      Caso{"ModalSobreHijoMdi", true, Hijo::Modal, Espera::Nada},
+                      Caso{"ModalSobreHijoMdiDeshabilitado", true, Hijo::Modal, Espera::ControlesDeshabilitados},
+                      Caso{"VentanaSobreVentanaDeshabilitada", false, Hijo::Ventana, Espera::VentanaDeshabilitada},
+                      Caso{"VentanaSobreHijoMdi", true, Hijo::Ventana, Espera::Nada},
+                      Caso{"HijoMdiSobreHijoMdi", true, Hijo::HijoMdi, Espera::Nada},
+                      Caso{"HijoMdiSobreHijoMdiDeshabilitado", true, Hijo::HijoMdi, Espera::VentanaDeshabilitada},
+                      Caso{"HijoMdiSobreHijoMdiConControlesDeshabilitados", true, Hijo::HijoMdi,
+                           Espera::ControlesDeshabilitados},
+                      Caso{"MensajeSobreVentana", false, Hijo::Mensaje, Espera::Nada},
+                      Caso{"MensajeSobreHijoMdiDeshabilitado", true, Hijo::Mensaje, Espera::ControlesDeshabilitados}),
+    [](const ::testing::TestParamInfo<Caso>& p) { return std::string(p.param.nombre); });
+
+// A list that a button opens and leaves open (the declarants list of the main window, the
+// declarations list of the declarants list) takes its access keys at once, its drop-down list having
+// the focus: the first key the user types is Alt+N.
+TEST(ListaAbiertaPorUnBoton, TakesItsAccessKeysAtOnce)
+{
+    for (const bool mdi : {true, false}) {
+        SCOPED_TRACE(mdi ? "an MDI child" : "a window of its own");
+        std::unique_ptr<forms::MDIForm> principal;
+        if (mdi) {
+            principal = std::make_unique<forms::MDIForm>(QStringLiteral("MDI_PRUEBA"));
+            principal->Load();
+            principal->Move(600, 600, 15000, 11000);
+            principal->Show();
+        }
+        Ventana abridora(QStringLiteral("F_ABRIDORA"));
+        abridora.SetMDIChild(mdi);
+        abridora.Load();
+        abridora.Show();
+        ASSERT_TRUE(testing_support::ActivateAsAClick(abridora.Window()->window()));
+        // The list is made as the user presses the button, and shown by its handler.
+        auto lista = std::make_unique<Ventana>(QStringLiteral("F_LISTA"));
+        lista->SetMDIChild(mdi);
+        QObject::connect(abridora.abrir, &forms::Control::Click, &abridora, [&] { lista->Show(); });
+        ASSERT_TRUE(Tecla(Qt::Key_A, Qt::AltModifier)) << "no window has the keyboard";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return TieneElTeclado(*lista); }, kEsperaGenerosa))
+            << "the list never had the keyboard";
+        // The user looks at the list before typing.
+        QTest::qWait(100);
+        ASSERT_TRUE(Tecla(Qt::Key_N, Qt::AltModifier)) << "no window has the keyboard";
+        QWidget* foco = QApplication::focusWidget();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return lista->nuevos == 1; }, 2000))
+            << "Alt+N did not reach the list; focus on "
+            << (foco ? (foco->objectName() + QLatin1Char(' ') + foco->metaObject()->className()).toStdString()
+                     : std::string("nothing"));
+        EXPECT_EQ(lista->cbo->Text(), QString()) << "the key went to the drop-down list";
+        lista->Unload();
+        abridora.Unload();
+        if (principal)
+            principal->Unload();
+    }
+}
+
+} // namespace
