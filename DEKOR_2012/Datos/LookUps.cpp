@@ -177,7 +177,7 @@ bool clsGestorValidar349::booListaOperRect(const QString& p_strNif, const QStrin
         p_booValores = false;
         const dao::DatabasePtr& db = BDEscritura().Dtb;
         if (!db)
-            vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+            vb::Raise(vb::errObjectNotSet);
         dao::RecordsetPtr rs =
             db->OpenRecordset(QStringLiteral("SELECT * FROM [OPERADORES] WHERE [NIF_DECL] = ?"),
                               {vb::UCase(vb::Trim(p_strNif))}, dao::dbOpenForwardOnly, dao::dbReadOnly);
@@ -194,7 +194,7 @@ bool clsGestorValidar349::booRecuperarOperador(const QString& p_strCodPais, cons
         p_strNombre.clear();
         const dao::DatabasePtr& db = BDEscritura().Dtb;
         if (!db)
-            vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+            vb::Raise(vb::errObjectNotSet);
         dao::RecordsetPtr rs =
             db->OpenRecordset(QStringLiteral("SELECT [NOMBRE] FROM [OPERADORES] WHERE [COD_PAIS] = ? AND [NIF] = ?"),
                               {p_strCodPais, p_strNif}, dao::dbOpenForwardOnly, dao::dbReadOnly);

@@ -75,7 +75,7 @@ bool booHayFilas(const QString& p_strSQL, const QVariantList& p_Valores)
 {
     const dao::DatabasePtr& db = BDEscritura().Dtb;
     if (!db)
-        vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+        vb::Raise(vb::errObjectNotSet);
     return db->HasRows(p_strSQL, p_Valores);
 }
 
@@ -99,7 +99,7 @@ QString strValor(const vb::CollectionPtr& p_Instancia, const QString& p_strPropi
 Transaccion::Transaccion() : m_Dtb(BDEscritura().Dtb)
 {
     if (!m_Dtb)
-        vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+        vb::Raise(vb::errObjectNotSet);
     m_strNombre = m_Dtb->BeginSavepoint();
 }
 
@@ -143,7 +143,7 @@ bool booGuardarFila(const DKLIB_GSQL::SentenciaSQL& p_Insercion, bool p_booAlta,
     if (!p_booAlta)
         transaccion.emplace();
     else if (!bd.Dtb)
-        vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+        vb::Raise(vb::errObjectNotSet);
     if (!p_booAlta && !p_EliminarAntigua())
         return false;
     if (!bd.booEjecutarSQL(p_Insercion.strSQL, p_Insercion.valores, true, false)) {

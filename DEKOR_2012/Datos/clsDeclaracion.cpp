@@ -45,7 +45,7 @@ Clave ClaveDe(const vb::Collection& p_colDatos)
     const vb::CollectionPtr declarante = p_colDatos.ItemCollection(kObjetoDeclarante);
     const vb::CollectionPtr declaracion = p_colDatos.ItemCollection(kObjetoDeclaracion);
     if (!declarante || !declaracion)
-        vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+        vb::Raise(vb::errObjectNotSet);
     Clave clave;
     clave.strNif = declarante->ItemText(QStringLiteral("NIF"));
     clave.lngEjercicio = vb::CLng(declaracion->Item(QStringLiteral("EJERCICIO")));
@@ -68,7 +68,7 @@ QVariantList Columna(const QString& p_strSQL, const QVariantList& p_Valores)
 {
     const dao::DatabasePtr& db = BDEscritura().Dtb;
     if (!db)
-        vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+        vb::Raise(vb::errObjectNotSet);
     dao::RecordsetPtr rs = db->OpenRecordset(p_strSQL, p_Valores, dao::dbOpenForwardOnly, dao::dbReadOnly);
     QVariantList valores;
     while (!rs->Eof()) {
@@ -95,7 +95,7 @@ const vb::Collection& ListaPeriodos()
     const vb::CollectionPtr& listas = VarGlobal::Instance().colListas;
     const vb::CollectionPtr lista = listas ? listas->ItemCollection(QStringLiteral("PERIODOS")) : nullptr;
     if (!lista)
-        vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+        vb::Raise(vb::errObjectNotSet);
     return *lista;
 }
 
@@ -121,7 +121,7 @@ void clsDeclaracion::CalcularSecuencia(vb::Collection& p_colDatos)
         const int32_t secuencia = lngSecuencia(p_colDatos) + 1;
         const vb::CollectionPtr declaracion = p_colDatos.ItemCollection(kObjetoDeclaracion);
         if (!declaracion)
-            vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+            vb::Raise(vb::errObjectNotSet);
         declaracion->SetItem(QStringLiteral("SECUENCIA"), secuencia);
     });
 }
@@ -181,7 +181,7 @@ bool clsDeclaracion::booMEM_BAS(vb::Collection& p_colDatos, const QString& p_str
             // Re-keys the stored row in place; the database moves its operations and rectifications.
             const vb::CollectionPtr declaracion = p_colDatos.ItemCollection(kObjetoDeclaracion);
             if (!declaracion)
-                vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+                vb::Raise(vb::errObjectNotSet);
             const QVariantList valores = {
                 vb::CLng(declaracion->Item(QStringLiteral("EJERCICIO"))),
                 declaracion->ItemText(QStringLiteral("COD_PERIODO")),
@@ -286,7 +286,7 @@ bool clsDeclaracion::booVALIDAR(vb::Collection& p_colDatos, const QString& p_str
     return vb::Trap(vb::Componente(), QStringLiteral("(Declaración) VALIDAR"), false, [&]() -> bool {
         const vb::CollectionPtr declaracion = p_colDatos.ItemCollection(kObjetoDeclaracion);
         if (!declaracion)
-            vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+            vb::Raise(vb::errObjectNotSet);
         return booValidarRegistro(
             [&](DKLIB_GERR::clsListaErrores& lista) {
                 return GestorValidar().booValidarDeclaracion(*declaracion, lista);

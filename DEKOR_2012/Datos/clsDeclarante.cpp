@@ -182,11 +182,11 @@ bool clsDeclarante::booCalcular(vb::CollectionPtr& p_colDeclarante, vb::Collecti
 {
     return vb::Trap(vb::Componente(), QStringLiteral("Calcular declarante"), false, [&]() -> bool {
         if (!p_colDeclarante)
-            vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+            vb::Raise(vb::errObjectNotSet);
         const QString tipo = vb::Trim(p_colDeclarante->ItemText(QStringLiteral("TIPO_CON")));
         if (tipo == QLatin1String("P")) {
             if (!p_colPresentador)
-                vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+                vb::Raise(vb::errObjectNotSet);
             p_colDeclarante->SetItem(QStringLiteral("NOM_CONTACTO"),
                                      p_colPresentador->Item(QStringLiteral("NOM_CONTACTO")));
             p_colDeclarante->SetItem(QStringLiteral("TEL_CONTACTO"),

@@ -15,7 +15,7 @@ template <class T>
 T& GlobalValidador(const std::shared_ptr<T>& objeto)
 {
     if (!objeto)
-        vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+        vb::Raise(vb::errObjectNotSet);
     return *objeto;
 }
 

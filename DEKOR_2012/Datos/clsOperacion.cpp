@@ -69,7 +69,7 @@ const vb::Collection& ListaCodigos(const QString& p_strNombre)
     const vb::CollectionPtr& listas = VarGlobal::Instance().colListas;
     const vb::CollectionPtr lista = listas ? listas->ItemCollection(p_strNombre) : nullptr;
     if (!lista)
-        vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+        vb::Raise(vb::errObjectNotSet);
     return *lista;
 }
 
@@ -170,7 +170,7 @@ bool clsOperacion::booVALIDAR(vb::Collection& p_colDatos, const QString& p_strId
         const QString periodo = declaracion->ItemText(QStringLiteral("COD_PERIODO"));
         const vb::CollectionPtr operacion = p_colDatos.ItemCollection(kObjetoOperacion);
         if (!operacion)
-            vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+            vb::Raise(vb::errObjectNotSet);
         return booValidarRegistro(
             [&](DKLIB_GERR::clsListaErrores& lista) {
                 return GestorValidar().booValidarOperacion(*operacion, periodo, ejercicio, lista, p_strIdioma);
@@ -279,7 +279,7 @@ bool clsOperacion::booObtenerRelacionOperaciones(vb::Collection& p_colDatos, con
     return vb::Trap(vb::Componente(), QStringLiteral("(Modelo349) Recuperar operaciones"), false, [&]() -> bool {
         const dao::DatabasePtr& db = BDEscritura().Dtb;
         if (!db)
-            vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+            vb::Raise(vb::errObjectNotSet);
         dao::RecordsetPtr rs = db->OpenRecordset(
             QStringLiteral("SELECT * FROM [OPERACIONES] WHERE [NIF_DECL] = ? AND [EJER_DECL] = ? AND "
                            "[PERIODO_DECL] = ? AND [SECUENCIA] = ? ORDER BY [COD_PAIS], [NIF_COM], [CLAVE]"),

@@ -223,7 +223,7 @@ bool clsOperador::booMEM_BAS(vb::Collection& p_colDatos, const QString& p_strTip
         const Nombres& nombres = NombresDe(*tipo);
         vb::CollectionPtr registro = p_colDatos.ItemCollection(nombres.registro);
         if (!registro)
-            vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+            vb::Raise(vb::errObjectNotSet);
         const Operador operador = LeerOperador(*tipo, *registro);
         Memoria::Datos* memoria = g_MemoriaActiva ? g_MemoriaActiva->d.get() : nullptr;
         // During an import the definitions stay: a text goes into a text property as the manager puts it.
@@ -284,7 +284,7 @@ bool clsOperador::booELIMINAR(vb::Collection& p_colDatos, QString& p_strTipo)
         datos.Add(p_colDatos.Item(Texto(tipo->registro)), Texto(tipo->registro));
         vb::CollectionPtr registro = datos.ItemCollection(Texto(tipo->registro));
         if (!registro)
-            vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+            vb::Raise(vb::errObjectNotSet);
         const Operador operador = LeerOperador(*tipo, *registro);
         if (booOperadorUtilizado(nifDecl, operador.nif, operador.pais, false))
             return true;
@@ -318,7 +318,7 @@ bool clsOperador::booOperadorUtilizado(const QString& p_strNifDecl, const QStrin
         return vb::Trap(vb::Componente(), QStringLiteral("booOperadorUtilizado"), false, [&]() -> bool {
             const dao::DatabasePtr& db = vb::Establecido(VarGlobal::Instance().objBDEscritura).Dtb;
             if (!db)
-                vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+                vb::Raise(vb::errObjectNotSet);
             return db->HasRows(QString::fromLatin1(sql), valores);
         });
     };

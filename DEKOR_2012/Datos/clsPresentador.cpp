@@ -142,7 +142,7 @@ bool clsPresentador::booCalcular(vb::CollectionPtr& p_colPresentador)
 {
     return vb::Trap(vb::Componente(), QStringLiteral("Calcular Presentador"), false, [&]() -> bool {
         if (!p_colPresentador)
-            vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+            vb::Raise(vb::errObjectNotSet);
         if (p_colPresentador->ItemText(QStringLiteral("TIPO_CON")) == QLatin1String("P")) {
             p_colPresentador->SetItem(QStringLiteral("NOM_CONTACTO"), p_colPresentador->Item(QStringLiteral("NOM")));
             p_colPresentador->SetItem(QStringLiteral("TEL_CONTACTO"), p_colPresentador->Item(QStringLiteral("TEL")));

@@ -175,7 +175,7 @@ bool clsRectificacion349::booObtenerRelacionRectificaciones(vb::Collection& p_co
     return vb::Trap(vb::Componente(), QStringLiteral("(Modelo349) Recuperar rectificaciones"), false, [&]() -> bool {
         const dao::DatabasePtr& db = BDEscritura().Dtb;
         if (!db)
-            vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+            vb::Raise(vb::errObjectNotSet);
         // A view that cannot be read raises here: the list is not added, rather than added empty.
         QList<QVariantList> filas;
         dao::RecordsetPtr rs = db->OpenRecordset(
@@ -251,7 +251,7 @@ bool clsRectificacion349::booVALIDAR(vb::Collection& p_colDatos, const QString& 
         const vb::CollectionPtr rectificacion = p_colDatos.ItemCollection(kObjetoRectificacion);
         const vb::CollectionPtr declaracion = p_colDatos.ItemCollection(kDeclaracion);
         if (!rectificacion || !declaracion)
-            vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+            vb::Raise(vb::errObjectNotSet);
         clsGestorValidar349& validador = GestorValidar();
         // The rectification's own values are judged only once its period may be corrected at all.
         return booValidarRegistro(
@@ -286,7 +286,7 @@ void clsRectificacion349::CalcularTipoRectificacion(vb::Collection& p_colRectifi
     vb::Trap(vb::Componente(), QStringLiteral("Calcular"), false, [&]() -> bool {
         const vb::CollectionPtr rectificacion = p_colRectificacion.ItemCollection(kObjetoRectificacion);
         if (!rectificacion)
-            vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+            vb::Raise(vb::errObjectNotSet);
         const auto igual = [&](const char* p_Declarado, const char* p_Rectificado) {
             return vb::Trim(rectificacion->ItemText(QString::fromLatin1(p_Rectificado))) ==
                    vb::Trim(rectificacion->ItemText(QString::fromLatin1(p_Declarado)));

@@ -101,7 +101,7 @@ bool clsRepresentante::booCalcular(vb::CollectionPtr& p_colRepresentante)
 {
     return vb::Trap(vb::Componente(), QStringLiteral("Calcular Presentador"), false, [&]() -> bool {
         if (!p_colRepresentante)
-            vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+            vb::Raise(vb::errObjectNotSet);
         FormatearCodigoPostal(*p_colRepresentante);
         return true;
     });

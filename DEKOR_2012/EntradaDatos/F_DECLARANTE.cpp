@@ -84,7 +84,7 @@ DEKOR_2012_Datos::clsGestorValidar349& Validador()
 {
     auto& v = VarGlobal::Instance().objGestorValidar;
     if (!v)
-        vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+        vb::Raise(vb::errObjectNotSet);
     return *v;
 }
 

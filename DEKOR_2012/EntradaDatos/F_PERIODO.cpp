@@ -75,7 +75,7 @@ QVariantList Columna(const QString& p_strSQL, const QVariantList& p_Valores)
 {
     const dao::DatabasePtr& db = vb::Establecido(VarGlobal::Instance().objBDEscritura).Dtb;
     if (!db)
-        vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+        vb::Raise(vb::errObjectNotSet);
     dao::RecordsetPtr rs = db->OpenRecordset(p_strSQL, p_Valores, dao::dbOpenForwardOnly, dao::dbReadOnly);
     QVariantList valores;
     while (!rs->Eof()) {

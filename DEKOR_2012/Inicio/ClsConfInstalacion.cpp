@@ -50,7 +50,7 @@ void AvisoInstalacion(const QString& texto, const QString& titulo = kTituloInsta
 
 [[noreturn]] void SinConversor()
 {
-    vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+    vb::Raise(vb::errObjectNotSet);
 }
 
 // Puts `temporal`, a file of the destination's folder, in place of `destino` by one rename, on disk

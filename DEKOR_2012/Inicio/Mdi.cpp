@@ -141,7 +141,7 @@ const vb::Componente& Programa()
 const vb::Collection& Coleccion(const vb::CollectionPtr& p_col)
 {
     if (!p_col)
-        vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+        vb::Raise(vb::errObjectNotSet);
     return *p_col;
 }
 
@@ -899,7 +899,7 @@ void Mdi::ListaDeclarantes(const vb::CollectionPtr& p_colDatos, const vb::Collec
     vb::Trap(Programa(), error, [] {
         const auto& red = VarGlobal::Instance().objGestorRed;
         if (!red)
-            vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+            vb::Raise(vb::errObjectNotSet);
         red->Desbloquear(QStringLiteral("DECLARANTE"), QString());
     });
     DatosListaDeclarantes datos;

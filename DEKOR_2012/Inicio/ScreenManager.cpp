@@ -12,7 +12,7 @@ DKLIB_GPAN::clsGestorPantallas& GestorPantallas()
 {
     auto* gestor = dynamic_cast<DKLIB_GPAN::clsGestorPantallas*>(Instance().objGestorPantallas.get());
     if (!gestor)
-        vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+        vb::Raise(vb::errObjectNotSet);
     return *gestor;
 }
 

@@ -94,7 +94,7 @@ bool clsModNifPublica::booModificacionNif(const QString& p_strTabla, const QStri
     p_booExistente = false;
     try {
         if (!p_Dtb)
-            vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+            vb::Raise(vb::errObjectNotSet);
 
         // Whether a registered column already holds the new NIF.
         bool encontrado = false;

@@ -683,7 +683,7 @@ DEKOR_2012_Datos::clsGestorValidar349& Validador()
 {
     const auto& v = VarGlobal::Instance().objGestorValidar;
     if (!v)
-        vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+        vb::Raise(vb::errObjectNotSet);
     return *v;
 }
 
@@ -691,7 +691,7 @@ std::shared_ptr<DKLIB_GERR::clsListaErrores> NuevaListaErrores()
 {
     const auto& e = VarGlobal::Instance().objGestorErrores;
     if (!e)
-        vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+        vb::Raise(vb::errObjectNotSet);
     return e->objCrearListaErrores();
 }
 
@@ -907,7 +907,7 @@ void Seguir(const QString& p_strTitulo, Step&& p_Paso)
 Comun_Formularios::clsArbolErrores& Arbol(DKLIB_DEZI_Formularios::clsGesPresentacion& p_objPresentacion)
 {
     if (!p_objPresentacion.objArbolErrores)
-        vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+        vb::Raise(vb::errObjectNotSet);
     return *p_objPresentacion.objArbolErrores;
 }
 
@@ -978,7 +978,7 @@ bool ClsPresentacion::booObtenerDatosPresentacion(vb::Collection& p_colPresentac
     Comun_Formularios::frmProgreso* frmProgreso = p_objPresentacion.frmProgreso.get();
     const auto progreso = [&]() -> Comun_Formularios::frmProgreso& {
         if (!frmProgreso)
-            vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+            vb::Raise(vb::errObjectNotSet);
         return *frmProgreso;
     };
     Paso(titulo, booError, [&] { p_objPresentacion.MostrarFormularioProgreso(); });
@@ -1095,7 +1095,7 @@ bool ClsPresentacion::booObtenerDatosPresentacion(vb::Collection& p_colPresentac
     if (!booError && booHayErrores) {
         Paso(titulo, booError, [&] {
             if (!p_objPresentacion.objGestorMensajes)
-                vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+                vb::Raise(vb::errObjectNotSet);
             Arbol(p_objPresentacion).MostrarVentana(*p_objPresentacion.objGestorMensajes, true);
         });
         booError = true;
@@ -1358,7 +1358,7 @@ QString CarpetaPrograma()
 DKLIB_DEZI_Formularios::clsGesPresentacion& Manager(DKLIB_DEZI_Formularios::clsGesPresentacion* p_objPresentacion)
 {
     if (!p_objPresentacion)
-        vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+        vb::Raise(vb::errObjectNotSet);
     return *p_objPresentacion;
 }
 
@@ -1366,7 +1366,7 @@ DKLIB_DEZI_Formularios::F_IMPRESORA& Opciones(DKLIB_DEZI_Formularios::clsGesPres
 {
     auto& impresora = Manager(p_objPresentacion).frmImpresora;
     if (!impresora)
-        vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+        vb::Raise(vb::errObjectNotSet);
     return *impresora;
 }
 
@@ -1507,7 +1507,7 @@ bool ClsPresentacion::booRealizarPresentacion(vb::Collection& p_colDatosSeleccio
     paso([&] {
         auto& arbol = Manager(objGestor).objArbolErrores;
         if (!arbol)
-            vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+            vb::Raise(vb::errObjectNotSet);
         arbol->Inicializar();
         arbol->strModelo(QStringLiteral("349"));
         forms::Screen::SetMousePointer(forms::vbHourglass);

@@ -1706,7 +1706,7 @@ void clsImportador::AbrirTransaccion()
         return;
     const dao::DatabasePtr& dtb = vb::Establecido(G().objBDEscritura).Dtb;
     if (!dtb)
-        vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+        vb::Raise(vb::errObjectNotSet);
     m_strSavepoint = dtb->BeginWriteSavepoint();
     m_DtbTransaccion = dtb;
 }

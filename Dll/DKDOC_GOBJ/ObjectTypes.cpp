@@ -11,7 +11,7 @@ QString Clave(int32_t numero)
 
 void SinObjeto()
 {
-    vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QStringLiteral("DKDOC_GOBJ"));
+    vb::Raise(vb::errObjectNotSet, QStringLiteral("DKDOC_GOBJ"));
 }
 
 QString TextoTipoDesconocido(const QString& p_strPropiedad, const QString& p_strObjeto, const QString& p_strTipo)

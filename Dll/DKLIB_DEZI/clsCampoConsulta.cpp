@@ -70,7 +70,7 @@ CampoConsultaPtr clsCampoConsulta::De(const QVariant& p_Item)
 bool clsCampoConsulta::booCastellano() const
 {
     if (!objGesPresentacion)
-        vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+        vb::Raise(vb::errObjectNotSet);
     return objGesPresentacion->IdiomaColumnas() == QLatin1String("C");
 }
 

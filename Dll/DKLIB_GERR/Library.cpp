@@ -12,7 +12,7 @@ void Informar(const QString& p_strTexto, const QString& p_strTitulo)
 
 void ObjetoNoEstablecido(const QString& p_strOrigen)
 {
-    vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), p_strOrigen);
+    vb::Raise(vb::errObjectNotSet, p_strOrigen);
 }
 
 bool EnBlanco(const QString& p_strTexto)

@@ -30,7 +30,7 @@ bool EsNulo(const QVariant& valor)
 const dao::DatabasePtr& Abierta(const dao::DatabasePtr& db)
 {
     if (!db)
-        vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QStringLiteral("DKLIB_GMEN"));
+        vb::Raise(vb::errObjectNotSet, QStringLiteral("DKLIB_GMEN"));
     return db;
 }
 

@@ -79,7 +79,7 @@ DEKOR_2012_Inicio::clsGestorRed& Red()
 {
     const auto& red = VarGlobal::Instance().objGestorRed;
     if (!red)
-        vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+        vb::Raise(vb::errObjectNotSet);
     return *red;
 }
 

@@ -88,7 +88,7 @@ bool clsModNifPrivada::booExisteNifDeclarantes(const QString& p_strNif)
     return vb::Trap(Componente(), QStringLiteral("Existe Nif Declarantes"), false, [&] {
         const auto& escritura = VarGlobal::Instance().objBDEscritura;
         if (!escritura)
-            vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+            vb::Raise(vb::errObjectNotSet);
         QString nif = p_strNif;
         nif.replace(u'\'', QStringLiteral("''"));
         vb::Collection filas;

@@ -19,14 +19,14 @@ QString Normal(const QString& s)
 clsGesPresentacion& Gestor(clsGesPresentacion* g)
 {
     if (!g)
-        vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+        vb::Raise(vb::errObjectNotSet);
     return *g;
 }
 
 const DKLIB_DEZI::clsCampoConsulta& Campo(const DKLIB_DEZI::CampoConsultaPtr& c)
 {
     if (!c)
-        vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+        vb::Raise(vb::errObjectNotSet);
     return *c;
 }
 
@@ -128,7 +128,7 @@ void clsComboConsulta::lngValorSeleccionado(int32_t p_lngValor)
                 eleccion = fila->ItemText(Campo(objCampoCodigo).strCampoTabla());
         }
         if (!objCampoCodigo)
-            vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+            vb::Raise(vb::errObjectNotSet);
         objCampoCodigo->strValorSeleccion = eleccion;
     });
 }

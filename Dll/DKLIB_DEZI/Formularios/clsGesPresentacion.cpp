@@ -300,7 +300,7 @@ bool clsGesPresentacion::booCargarDeclaraciones()
     return vb::Trap(Componente(), "Cargar Declaraciones", false, [&]() -> bool {
         colDeclaraciones->Clear();
         if (!dtbW)
-            vb::Raise(91, QStringLiteral("Variable de objeto o bloque With no establecida"), QString());
+            vb::Raise(vb::errObjectNotSet);
         QVariantList valores;
         const QString sql = strSQL_SELECT_Parametros(valores);
         const bool correcto =
