@@ -83,7 +83,7 @@ protected:
     {
         m_windir = qgetenv("DEKOR_WINDIR");
         qputenv("DEKOR_WINDIR",
-                testing_support::Fixture(QStringLiteral("Dll/DKPRN_GXML/fixtures/windows")).toLocal8Bit());
+                testing_support::Fixture(QStringLiteral("DKPRN/DKPRN_GXML/fixtures/windows")).toLocal8Bit());
         referencia = motor.OpenDatabase(QDir(testing_support::ProgramDir()).filePath(QStringLiteral("REZIRE12.DOZ")),
                                         false, true);
         anterior = DKPRN_Trabajo::Principal().dtbReferencia;

@@ -329,7 +329,7 @@ void BM_Internet(benchmark::State& state)
 {
     // The filing file is sealed with the key of the committed test TZK.INI.
     const QByteArray windir = qgetenv("DEKOR_WINDIR");
-    qputenv("DEKOR_WINDIR", testing_support::Fixture(QStringLiteral("Dll/DKPRN_GXML/fixtures/windows")).toLocal8Bit());
+    qputenv("DEKOR_WINDIR", testing_support::Fixture(QStringLiteral("DKPRN/DKPRN_GXML/fixtures/windows")).toLocal8Bit());
     for (auto _ : state) {
         state.PauseTiming();
         Trabajo t;

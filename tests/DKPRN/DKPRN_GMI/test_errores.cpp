@@ -104,7 +104,7 @@ TEST_F(FicheroErrores, TheShippedFormatGivesTheGoldenFile)
     EXPECT_EQ(lineas[2].mid(42, 9), QStringLiteral("000 -----"));
     EXPECT_EQ(lineas[3].mid(42, 9), QStringLiteral("845 grv  "));
     EXPECT_EQ(testing_support::ReadBytes(fichero), testing_support::ReadBytes(testing_support::Fixture(
-                                                       QStringLiteral("Dll/DKPRN_GMI/fixtures/errores.txt"))));
+                                                       QStringLiteral("DKPRN/DKPRN_GMI/fixtures/errores.txt"))));
     EXPECT_EQ(cajas.Count(), 0);
 }
 

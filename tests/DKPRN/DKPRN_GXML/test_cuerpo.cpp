@@ -60,7 +60,7 @@ protected:
     // The golden file of the folder, compared byte for byte with `real`.
     void CompararConReferencia(const QString& nombre, const QByteArray& real)
     {
-        const QString ruta = testing_support::Fixture(QStringLiteral("Dll/DKPRN_GXML/fixtures/") + nombre);
+        const QString ruta = testing_support::Fixture(QStringLiteral("DKPRN/DKPRN_GXML/fixtures/") + nombre);
         if (qEnvironmentVariableIsSet("DEKOR_GXML_ESCRIBIR_REFERENCIAS"))
             testing_support::WriteBytes(ruta, real);
         EXPECT_EQ(real, ReadBytes(ruta)) << nombre.toStdString();

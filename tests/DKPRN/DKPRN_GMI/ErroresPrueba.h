@@ -1,7 +1,7 @@
 #pragma once
 // What the tests of the errors file share: a scratch format table whose format "ERROR" has a
 // description 10 wide, the lines of that format, and the lines of a file as written.
-#include "Dll/DKPRN_GMI/ReferenciaImpresion.h"
+#include "DKPRN/DKPRN_GMI/ReferenciaImpresion.h"
 #include "support/Files.h"
 #include "vb/CodePage.h"
 

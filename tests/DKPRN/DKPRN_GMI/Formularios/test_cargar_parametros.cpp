@@ -3,7 +3,7 @@
 #include "DKPRN_GMI/Formularios/FormParameterEntry.h"
 #include "DKPRN_GMI/Formularios/frmCargarParametros.h"
 #include "DKPRN_GMI/clsGestorParametros.h"
-#include "Dll/DKPRN_GMI/ReferenciaImpresion.h"
+#include "DKPRN/DKPRN_GMI/ReferenciaImpresion.h"
 #include "forms/Application.h"
 #include "forms/Controls.h"
 #include "forms/Printer.h"

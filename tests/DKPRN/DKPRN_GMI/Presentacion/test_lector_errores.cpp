@@ -1,7 +1,7 @@
 // The errors file the print module writes, read back by the main program's presentation: the first
 // grave error and the closing entry "098" are found in what the writer wrote.
 #include "DKPRN_GMI/ClsGestorErrores.h"
-#include "Dll/DKPRN_GMI/ReferenciaImpresion.h"
+#include "DKPRN/DKPRN_GMI/ReferenciaImpresion.h"
 #include "Presentacion/ClsPresentacionAcceso.h"
 #include "support/MessageRecorder.h"
 #include "support/StartupGlobalsFixture.h"

@@ -6,7 +6,7 @@
 #include "DKPRN_GMI/clsGestorMensajes.h"
 #include "DKPRN_GPRO/IGestorProgreso.h"
 #include "DKPRN_GSAL/clsFicherosSalida.h"
-#include "Dll/DKPRN_GMI/ReferenciaImpresion.h"
+#include "DKPRN/DKPRN_GMI/ReferenciaImpresion.h"
 #include "support/Files.h"
 #include "support/ProgresoGrabado.h"
 

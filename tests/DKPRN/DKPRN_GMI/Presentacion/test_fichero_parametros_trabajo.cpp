@@ -1,7 +1,7 @@
 // The print module reads the parameter file the main program writes for it: every parameter the
 // module requires is written, and a job's file passes the module's checks.
 #include "DKPRN_GMI/clsGestorParametros.h"
-#include "Dll/DKPRN_GMI/ReferenciaImpresion.h"
+#include "DKPRN/DKPRN_GMI/ReferenciaImpresion.h"
 #include "Presentacion/ClsPresentacionAcceso.h"
 #include "support/MessageRecorder.h"
 #include "win/ProfileIni.h"

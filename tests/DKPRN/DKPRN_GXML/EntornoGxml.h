@@ -71,7 +71,7 @@ protected:
         m_windir = qgetenv("DEKOR_WINDIR");
         m_tmpdir = qgetenv("TMPDIR");
         qputenv("DEKOR_WINDIR",
-                testing_support::Fixture(QStringLiteral("Dll/DKPRN_GXML/fixtures/windows")).toLocal8Bit());
+                testing_support::Fixture(QStringLiteral("DKPRN/DKPRN_GXML/fixtures/windows")).toLocal8Bit());
         QDir(dir.path()).mkdir(QStringLiteral("tmp"));
         qputenv("TMPDIR", dir.file(QStringLiteral("tmp")).toLocal8Bit());
         vb::SetNow(Momento());
