@@ -355,6 +355,9 @@ void WidgetControl::SetFocus()
     if (!m_widget || !m_widget->isEnabled() || m_widget->isHidden())
         vb::Raise(vb::errInvalidCall, Name());
     m_widget->setFocus(Qt::OtherFocusReason);
+    // The program's choice is the control its form gives the focus back to, also while the window is
+    // away (the control takes the focus once the window is active again).
+    Parent().m_lastFocus = m_widget;
 }
 
 qint64 WidgetControl::BackColor() const

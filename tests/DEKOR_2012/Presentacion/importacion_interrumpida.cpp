@@ -2,6 +2,7 @@
 // user database given, it imports a declarant line with replacement and then operation lines, and
 // kills itself after storing the number of operations given, before the declaration is complete.
 // Usage: importacion_interrumpida REFERENCE USERDB NIF OPERATIONS
+#include "DEKOR_2012/Presentacion/GlobalesImportador.h"
 #include "DKDOC_GOBJ/clsgestorObjetos.h"
 #include "DKLIB_GBD/clsInterfazAlmacDAO36.h"
 #include "DKLIB_GERR/clsGestorErrores.h"
@@ -44,27 +45,9 @@ int main(int argc, char** argv)
     const QString referencia = args[1], usuario = args[2], nif = args[3];
     const int operaciones = args[4].toInt();
 
+    if (const char* paso = testing_support::CrearGlobalesImportador(referencia, usuario))
+        return Fallo(paso);
     VarGlobal::Globals& g = VarGlobal::Instance();
-    g.objBDLectura = std::make_shared<DKLIB_GBD::clsInterfazAlmacDAO36>();
-    if (!g.objBDLectura->booConectar(referencia, false, true, 2013))
-        return Fallo("reference database");
-    g.objGestorMensajes = std::make_shared<DKLIB_GMEN::clsGestorMensajes>();
-    if (!g.objGestorMensajes->booInicializar(referencia, QStringLiteral("CON"), QStringLiteral("CON"), 2013))
-        return Fallo("messages");
-    g.objGestorObjetos =
-        std::make_shared<DKDOC_GOBJ::clsgestorObjetos>(DKDOC_GOBJ::clsgestorObjetos::ComponenteDKLIB());
-    if (!g.objGestorObjetos->booCargarGestorObjetos(g.objBDLectura->Dtb, QStringLiteral("OBJETOS")))
-        return Fallo("objects");
-    g.objGestorConexSQL = std::make_shared<DKLIB_GSQL::clsGestorConexSQL>();
-    if (!g.objGestorConexSQL->booCargarConexiones(*g.objBDLectura))
-        return Fallo("connections");
-    g.colListas = vb::Collection::New();
-    if (!DEKOR_MAIN::booCargarListas())
-        return Fallo("lists");
-    g.objGestorValidar = std::make_shared<DEKOR_2012_Datos::clsGestorValidar349>();
-    g.objBDEscritura = std::make_shared<DKLIB_GBD::clsInterfazAlmacDAO36>();
-    if (!g.objBDEscritura->booConectar(usuario, false, false, 2013))
-        return Fallo("user database");
 
     auto imp = std::make_unique<DEKOR_2012_Presentacion::clsImportador>();
     imp->CargarFormato(QStringLiteral("MI_FORMATO_ENTRADA"));
@@ -99,8 +82,8 @@ int main(int argc, char** argv)
                                          {"K_85", QStringLiteral("100")}})),
                   QStringLiteral("OPERACION"));
         linea.Add(vb::ToVariant(declarante), QStringLiteral("DECLARANTE"));
-        imp->booIMPORTAR(linea, QStringLiteral("OPERACION"), vacia, QStringLiteral("OPERACION"), siguiente, true,
-                         true, errores);
+        imp->booIMPORTAR(linea, QStringLiteral("OPERACION"), vacia, QStringLiteral("OPERACION"), siguiente, true, true,
+                         errores);
     }
     return Fallo("still alive");
 }

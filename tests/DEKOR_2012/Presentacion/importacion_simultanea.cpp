@@ -5,6 +5,7 @@
 // its standard input; at the end it writes the number of lines the import listed as not stored.
 // Usage: importacion_simultanea REFERENCE USERDB FIRST DECLARATIONS OPERATIONS
 // The declarants' NIFs are the DNIs of the numbers FIRST, FIRST + 1 ...
+#include "DEKOR_2012/Presentacion/GlobalesImportador.h"
 #include "DKDOC_GOBJ/clsgestorObjetos.h"
 #include "DKLIB_GBD/clsInterfazAlmacDAO36.h"
 #include "DKLIB_GMEN/clsGestorMensajes.h"
@@ -53,27 +54,8 @@ int main(int argc, char** argv)
     const QString referencia = args[1], usuario = args[2];
     const int primero = args[3].toInt(), declaraciones = args[4].toInt(), operaciones = args[5].toInt();
 
-    VarGlobal::Globals& g = VarGlobal::Instance();
-    g.objBDLectura = std::make_shared<DKLIB_GBD::clsInterfazAlmacDAO36>();
-    if (!g.objBDLectura->booConectar(referencia, false, true, 2013))
-        return Fallo("reference database");
-    g.objGestorMensajes = std::make_shared<DKLIB_GMEN::clsGestorMensajes>();
-    if (!g.objGestorMensajes->booInicializar(referencia, QStringLiteral("CON"), QStringLiteral("CON"), 2013))
-        return Fallo("messages");
-    g.objGestorObjetos =
-        std::make_shared<DKDOC_GOBJ::clsgestorObjetos>(DKDOC_GOBJ::clsgestorObjetos::ComponenteDKLIB());
-    if (!g.objGestorObjetos->booCargarGestorObjetos(g.objBDLectura->Dtb, QStringLiteral("OBJETOS")))
-        return Fallo("objects");
-    g.objGestorConexSQL = std::make_shared<DKLIB_GSQL::clsGestorConexSQL>();
-    if (!g.objGestorConexSQL->booCargarConexiones(*g.objBDLectura))
-        return Fallo("connections");
-    g.colListas = vb::Collection::New();
-    if (!DEKOR_MAIN::booCargarListas())
-        return Fallo("lists");
-    g.objGestorValidar = std::make_shared<DEKOR_2012_Datos::clsGestorValidar349>();
-    g.objBDEscritura = std::make_shared<DKLIB_GBD::clsInterfazAlmacDAO36>();
-    if (!g.objBDEscritura->booConectar(usuario, false, false, 2013))
-        return Fallo("user database");
+    if (const char* paso = testing_support::CrearGlobalesImportador(referencia, usuario))
+        return Fallo(paso);
 
     auto imp = std::make_unique<DEKOR_2012_Presentacion::clsImportador>();
     imp->CargarFormato(QStringLiteral("MI_FORMATO_ENTRADA"));

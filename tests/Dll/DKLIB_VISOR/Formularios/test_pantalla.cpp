@@ -162,6 +162,8 @@ TEST_F(Pantalla, AlCambiarDeTamanoElArbolYLosBotonesSiguenAlBorde)
     f->Show();
     const int ancho = f->Width(), alto = f->Height();
     f->Move(f->Left(), f->Top(), ancho + 1500, alto + 900);
+    // A window manager applies the new size when it can: the layout is read once it has.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f->Width() == ancho + 1500 && f->Height() == alto + 900; }, 10000));
     QApplication::processEvents();
     EXPECT_EQ(f->Arbol().Width(), 6345 + 1500);
     EXPECT_EQ(f->Arbol().Height(), 4125 + 900);

@@ -235,6 +235,8 @@ TEST_F(Registros, AlCambiarDeTamanoLaRejillaGuardaSusMargenesYLaEtiquetaNoSeMuev
     g->Show();
     const int ancho = g->Width(), alto = g->Height();
     g->Move(g->Left(), g->Top(), ancho + 1500, alto + 900);
+    // A window manager applies the new size when it can: the layout is read once it has.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return g->Width() == ancho + 1500 && g->Height() == alto + 900; }, 10000));
     QApplication::processEvents();
     EXPECT_EQ(g->GridValorCampo().Width(), 9135 + 1500);
     EXPECT_EQ(g->GridValorCampo().Height(), 4305 + 900);
