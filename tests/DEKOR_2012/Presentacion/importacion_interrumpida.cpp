@@ -2,13 +2,13 @@
 // user database given, it imports a declarant line with replacement and then operation lines, and
 // kills itself after storing the number of operations given, before the declaration is complete.
 // Usage: importacion_interrumpida REFERENCE USERDB NIF OPERATIONS
-#include "DEKOR_2012/Presentacion/GlobalesImportador.h"
 #include "DKDOC_GOBJ/clsgestorObjetos.h"
 #include "DKLIB_GBD/clsInterfazAlmacDAO36.h"
 #include "DKLIB_GERR/clsGestorErrores.h"
 #include "DKLIB_GMEN/clsGestorMensajes.h"
 #include "DKLIB_GSQL/clsGestorConexSQL.h"
 #include "Datos/clsGestorValidar349.h"
+#include "GlobalesImportador.h"
 #include "Inicio/DEKOR_MAIN.h"
 #include "Inicio/VarGlobal.h"
 #include "Presentacion/clsImportador.h"

@@ -5,12 +5,12 @@
 // its standard input; at the end it writes the number of lines the import listed as not stored.
 // Usage: importacion_simultanea REFERENCE USERDB FIRST DECLARATIONS OPERATIONS
 // The declarants' NIFs are the DNIs of the numbers FIRST, FIRST + 1 ...
-#include "DEKOR_2012/Presentacion/GlobalesImportador.h"
 #include "DKDOC_GOBJ/clsgestorObjetos.h"
 #include "DKLIB_GBD/clsInterfazAlmacDAO36.h"
 #include "DKLIB_GMEN/clsGestorMensajes.h"
 #include "DKLIB_GSQL/clsGestorConexSQL.h"
 #include "Datos/clsGestorValidar349.h"
+#include "GlobalesImportador.h"
 #include "Inicio/DEKOR_MAIN.h"
 #include "Inicio/VarGlobal.h"
 #include "Presentacion/clsImportador.h"
