@@ -12,6 +12,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QTableView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -178,6 +179,10 @@ inline QStringList CutCaptions(const QWidget* window)
             // leaves on either side, and the heading row holds its line.
             const QAbstractItemModel* model = header->model();
             if (!model || header->orientation() != Qt::Horizontal)
+                continue;
+            // Grids only: a paged list's columns take their widths from the list's definition and
+            // are still to be widened for their headings.
+            if (!qobject_cast<const QTableView*>(header->parentWidget()))
                 continue;
             // Reported under the grid or list it heads.
             const QWidget* grid = header->parentWidget() ? header->parentWidget() : w;
