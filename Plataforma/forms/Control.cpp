@@ -355,9 +355,11 @@ void WidgetControl::SetFocus()
     if (!m_widget || !m_widget->isEnabled() || m_widget->isHidden())
         vb::Raise(vb::errInvalidCall, Name());
     m_widget->setFocus(Qt::OtherFocusReason);
-    // The program's choice is the control its form gives the focus back to, also while the window is
-    // away (the control takes the focus once the window is active again).
-    Parent().m_lastFocus = m_widget;
+    // The form's code chose it: the control to give the focus back to, even while the window is away.
+    QWidget* focused = m_widget;
+    while (focused->focusProxy())
+        focused = focused->focusProxy();
+    Parent().m_lastFocus = focused;
 }
 
 qint64 WidgetControl::BackColor() const

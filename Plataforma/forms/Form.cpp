@@ -163,14 +163,14 @@ protected:
             if (Form* f = formOf(w); f && w != f->m_window) {
                 keyboardForm() = f;
                 // Neither the focus that a control being disabled passes on, nor the one that the
-                // window system gives a window activated with no focused control while the control
-                // it had can take it back, is the user's.
+                // window system and the main window's area give while the form is to have its focus
+                // back (a control of it was disabled with the focus, or a window it opened closed)
+                // and its control can take it, is the user's.
                 const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
                 const bool byUser = reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason ||
                                     reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
                 const bool passedOn = m_leftDisabled == f && byUser && reason != Qt::MouseFocusReason;
-                const bool chosen = (reason == Qt::ActiveWindowFocusReason || (f->m_focusPending && !byUser)) &&
-                                    f->canTakeFocusBack(f->m_lastFocus);
+                const bool chosen = f->m_focusPending && !byUser && f->canTakeFocusBack(f->m_lastFocus);
                 if (!passedOn && !chosen) {
                     f->m_lastFocus = w;
                     f->m_focusPending = false;
@@ -1206,11 +1206,12 @@ void Form::focusBack()
         return;
     const auto shown = [this](const QWidget* w) { return w && m_window->isAncestorOf(w) && w->isEnabled() && w->isVisible(); };
     QWidget* focus = QApplication::focusWidget();
-    // The control that had the focus last takes it back from any the window system chose; a control
-    // that has it otherwise keeps it.
     QWidget* target = canTakeFocusBack(m_lastFocus) ? m_lastFocus.data() : nullptr;
+    const bool pending = m_focusPending;
     m_focusPending = false;
-    if (focus == target || (!target && shown(focus)))
+    // A control that has the focus keeps it, unless the focus is to go back to the control that had
+    // it last (the window system or the main window's area chose another).
+    if (focus == target || (shown(focus) && (!pending || !target)))
         return;
     // Else the first control in the tab order that the Tab key reaches (a control of several widgets
     // through the first of them that takes it).

@@ -47,6 +47,17 @@ inline bool ActivateAsAClick(QWidget* window)
     return window->isActiveWindow();
 }
 
+// A key as the keyboard sends it: to the window that holds the keyboard, whose focused control (or
+// whose access key or shortcut) takes it; false when no window holds the keyboard.
+inline bool TypeKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWindow* window = QGuiApplication::focusWindow();
+    if (!window)
+        return false;
+    QTest::keyClick(window, key, modifiers);
+    return true;
+}
+
 // The window with the frame round it, as the window manager gave it.
 inline QRect FrameOf(const QWidget* window)
 {

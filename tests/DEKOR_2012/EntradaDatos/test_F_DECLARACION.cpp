@@ -11,7 +11,10 @@
 #include "EntradaDatos/IListaRectificaciones.h"
 #include "Inicio/IPresentacion.h"
 #include "support/FormTable.h"
+#include "support/OnScreen.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QWidget>
 #include <functional>
 
@@ -179,6 +182,31 @@ TEST_F(F_DECLARACION_Test, TheFormIsBuiltFromItsTable)
                 trazados += qAlpha(imagen.pixel(x, y)) > 0 ? 1 : 0;
         EXPECT_GT(trazados, 40) << "a picture is drawn on button " << i;
     }
+}
+
+// The form centres itself on the screen as it loads; inside a main window smaller than the screen
+// it still opens wholly in the main window's work area, its buttons to print, to present over the
+// Internet and to leave in sight.
+TEST_F(F_DECLARACION_Test, OpensWhollyInsideTheMainWindowsWorkArea)
+{
+    Declaracion(2013, QStringLiteral("1T"), 1);
+    forms::MDIForm principal(QStringLiteral("MDI"));
+    principal.Load();
+    principal.Move(0, 0, 9750, 6600);
+    principal.Show();
+    Abrir(2013, QStringLiteral("1T"), 1);
+    auto* sub = qobject_cast<QMdiSubWindow*>(f->Window()->parentWidget());
+    ASSERT_NE(sub, nullptr) << "not shown inside the main window";
+    const QRect area(QPoint(), principal.Area()->viewport()->size());
+    EXPECT_TRUE(area.contains(sub->geometry()))
+        << testing_support::DescribeRect(sub->geometry()).toStdString() << " in "
+        << testing_support::DescribeRect(area).toStdString();
+    for (int boton : {3, 4, 5}) {
+        QWidget* b = f->cmd(boton).Widget();
+        EXPECT_TRUE(area.contains(QRect(b->mapTo(principal.Area()->viewport(), QPoint()), b->size()))) << boton;
+    }
+    f->Unload();
+    principal.Unload();
 }
 
 TEST_F(F_DECLARACION_Test, LoadShowsTheDeclarantTheKeysAndTheFigures)

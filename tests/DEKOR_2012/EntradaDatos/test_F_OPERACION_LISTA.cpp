@@ -10,6 +10,7 @@
 #include "EntradaDatos/F_OPERADOR_LISTA.h"
 #include "ListaPaginada/ctrlLista.h"
 #include "forms/ListView.h"
+#include "support/Activation.h"
 #include "support/FormTable.h"
 
 #include <QFileInfo>
@@ -497,6 +498,48 @@ TEST_F(F_OPERACION_LISTA_Test, DeleteActsOnTheRowTheKeysHighlightedAndOnNothingW
     }
     EXPECT_EQ(cajas.Count(), 0);
     EXPECT_EQ(Operaciones().size(), 2);
+}
+
+// Inside the program's main window, from the keyboard alone: Alt+N opens the operation form over the
+// list at once, Escape closes it, and the list, enabled again, takes the next key (its Alt+N again,
+// then its Alt+S, which closes it).
+TEST_F(F_OPERACION_LISTA_Test, AfterTheOperationFormClosesWithEscapeTheListTakesTheNextKey)
+{
+    using testing_support::TypeKey;
+    Operacion("DE", "111111111", "S", "ALFA", 20);
+    forms::MDIForm principal(QStringLiteral("MDI"));
+    principal.Load();
+    principal.Move(300, 300, 15000, 11000);
+    principal.Show();
+    ASSERT_TRUE(testing_support::ActivateAsAClick(principal.Window()));
+    AbrirLista();
+    ASSERT_TRUE(f->MDIChild());
+    const auto lista = [&] { return f->HoldsKeyboard() && QApplication::focusWidget(); };
+    ASSERT_TRUE(QTest::qWaitFor(lista, testing_support::kXServerWait)) << "the list never had the keyboard";
+    DialogDriver dialogos;
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        bool editorConTeclado = false;
+        dialogos.ThenWindow<F_OPERACION>(QStringLiteral("F_OPERACION"), [&](F_OPERACION& editor) {
+            editorConTeclado = QTest::qWaitFor([&] { return editor.HoldsKeyboard(); }, testing_support::kXServerWait);
+            EXPECT_TRUE(TypeKey(Qt::Key_Escape));
+        });
+        ASSERT_TRUE(TypeKey(Qt::Key_N, Qt::AltModifier)) << "no window has the keyboard";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialogos.Shown().size() == vez + 1 && f->Enabled(); },
+                                    testing_support::kXServerWait))
+            << "Alt+N did not open the operation form";
+        EXPECT_TRUE(editorConTeclado) << "the operation form never had the keyboard";
+        QWidget* foco = QApplication::focusWidget();
+        EXPECT_TRUE(QTest::qWaitFor(lista, testing_support::kXServerWait))
+            << "the list does not have the keyboard back; focus on "
+            << (foco ? foco->metaObject()->className() : "nothing");
+    }
+    ASSERT_TRUE(TypeKey(Qt::Key_S, Qt::AltModifier)) << "no window has the keyboard";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !f->IsLoaded(); }, testing_support::kXServerWait))
+        << "Alt+S did not close the list";
+    EXPECT_EQ(Operaciones().size(), 1);
+    EXPECT_EQ(cajas.Count(), 0);
+    principal.Unload();
 }
 
 TEST_F(F_OPERACION_LISTA_Test, RectificationsAndExitCloseTheList)

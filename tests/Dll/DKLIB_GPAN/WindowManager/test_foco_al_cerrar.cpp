@@ -24,6 +24,8 @@
 
 namespace {
 
+using testing_support::TypeKey;
+
 // How the child opens.
 enum class Hijo { Modal, Ventana, HijoMdi, Mensaje };
 // How the opener waits while the child is open.
@@ -71,15 +73,6 @@ public:
     int nuevos = 0;
 };
 
-// A key as the keyboard sends it: to the window that has the keyboard, none when no window has it.
-bool Tecla(Qt::Key tecla, Qt::KeyboardModifiers modificadores = Qt::NoModifier)
-{
-    QWindow* w = QGuiApplication::focusWindow();
-    if (!w)
-        return false;
-    QTest::keyClick(w, tecla, modificadores);
-    return true;
-}
 
 // Whether the form's window holds the keyboard: its top-level window is the active one and, for an
 // MDI child, its window is the active child.
@@ -135,7 +128,7 @@ TEST_P(FocoAlCerrar, TheNextKeyReachesTheWindowThatOpenedTheClosedOne)
                 const auto caja = [] { return qobject_cast<QDialog*>(QApplication::activeModalWidget()); };
                 hijoActivo = QTest::qWaitFor([&] { return caja() && QApplication::activeWindow() == caja(); },
                                              kEsperaGenerosa);
-                cerrado = hijoActivo && Tecla(Qt::Key_Return) && QTest::qWaitFor([&] { return !caja(); }, 2000);
+                cerrado = hijoActivo && TypeKey(Qt::Key_Return) && QTest::qWaitFor([&] { return !caja(); }, 2000);
                 // A box the key did not reach is closed all the same, so that the test goes on.
                 if (QDialog* abierta = caja())
                     abierta->reject();
@@ -149,10 +142,10 @@ TEST_P(FocoAlCerrar, TheNextKeyReachesTheWindowThatOpenedTheClosedOne)
                 if (QWidget* foco = QApplication::focusWidget())
                     enfocadoEnElHijo = foco->objectName() + QLatin1Char(' ') + foco->metaObject()->className();
                 // Its access key at once, then Escape.
-                if (hijoActivo && Tecla(Qt::Key_N, Qt::AltModifier))
+                if (hijoActivo && TypeKey(Qt::Key_N, Qt::AltModifier))
                     (void)QTest::qWaitFor([&] { return hija.nuevos > 0; }, 2000);
                 nuevosEnElHijo = hija.nuevos;
-                cerrado = Tecla(Qt::Key_Escape);
+                cerrado = TypeKey(Qt::Key_Escape);
             });
             if (c.hijo == Hijo::Modal) {
                 hija.Show(forms::vbModal);
@@ -168,7 +161,7 @@ TEST_P(FocoAlCerrar, TheNextKeyReachesTheWindowThatOpenedTheClosedOne)
                 control->Set(QStringLiteral("Enabled"), true);
     });
 
-    ASSERT_TRUE(Tecla(Qt::Key_A, Qt::AltModifier)) << "no window has the keyboard";
+    ASSERT_TRUE(TypeKey(Qt::Key_A, Qt::AltModifier)) << "no window has the keyboard";
     ASSERT_TRUE(QTest::qWaitFor([&] { return cerrado; }, 3 * kEsperaGenerosa)) << "the child was not closed";
     if (servicio)
         vb::SetMessageService(std::move(servicio));
@@ -188,7 +181,7 @@ TEST_P(FocoAlCerrar, TheNextKeyReachesTheWindowThatOpenedTheClosedOne)
                         << (foco ? (foco->objectName() + QLatin1Char(' ') + foco->metaObject()->className()).toStdString()
                                  : std::string("nothing"));
     abridora.txt->SetText(QString());
-    EXPECT_TRUE(Tecla(Qt::Key_X)) << "no window has the keyboard";
+    EXPECT_TRUE(TypeKey(Qt::Key_X)) << "no window has the keyboard";
     EXPECT_EQ(abridora.txt->Text(), QStringLiteral("x"));
 
     abridora.Unload();
@@ -234,12 +227,12 @@ TEST(ListaAbiertaPorUnBoton, TakesItsAccessKeysAtOnce)
         auto lista = std::make_unique<Ventana>(QStringLiteral("F_LISTA"));
         lista->SetMDIChild(mdi);
         QObject::connect(abridora.abrir, &forms::Control::Click, &abridora, [&] { lista->Show(); });
-        ASSERT_TRUE(Tecla(Qt::Key_A, Qt::AltModifier)) << "no window has the keyboard";
+        ASSERT_TRUE(TypeKey(Qt::Key_A, Qt::AltModifier)) << "no window has the keyboard";
         ASSERT_TRUE(QTest::qWaitFor([&] { return TieneElTeclado(*lista); }, kEsperaGenerosa))
             << "the list never had the keyboard";
         // The user looks at the list before typing.
         QTest::qWait(100);
-        ASSERT_TRUE(Tecla(Qt::Key_N, Qt::AltModifier)) << "no window has the keyboard";
+        ASSERT_TRUE(TypeKey(Qt::Key_N, Qt::AltModifier)) << "no window has the keyboard";
         QWidget* foco = QApplication::focusWidget();
         EXPECT_TRUE(QTest::qWaitFor([&] { return lista->nuevos == 1; }, 2000))
             << "Alt+N did not reach the list; focus on "
