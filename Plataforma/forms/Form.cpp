@@ -1282,16 +1282,20 @@ MDIForm::MDIForm(const QString& name) : Form(name)
     connect(m_area, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* sub) {
         if (!sub)
             return;
-        for (Form* f : allForms())
-            if (f->m_subWindow == sub)
-                f->onActivate();
+        // The form is found first and activated after: its Activate code may run the event loop,
+        // where other forms are deleted and leave the list being walked.
+        const auto it = std::find_if(allForms().cbegin(), allForms().cend(),
+                                     [sub](const Form* f) { return f->m_subWindow == sub; });
+        if (it != allForms().cend())
+            (*it)->onActivate();
     });
 }
 
 MDIForm::~MDIForm()
 {
     // Child windows leave the area before it goes, so that their forms keep them.
-    for (Form* f : allForms()) {
+    const QList<Form*> forms = allForms();
+    for (Form* f : forms) {
         if (f->m_subWindow && f->m_subWindow->mdiArea() == m_area) {
             QMdiSubWindow* sub = f->m_subWindow.data();
             f->m_subWindow.clear();

@@ -491,6 +491,40 @@ TEST(Formularios, MdiChildrenLiveInTheMdiForm)
     EXPECT_TRUE(mdi.Children().isEmpty());
 }
 
+// A child whose Activate code deletes another form (as the event loop it runs may): the activation
+// walks no form that is gone.
+TEST(Formularios, ActivatingAChildThatDeletesAnotherFormReadsNoDeletedForm)
+{
+    class Activa : public forms::Form {
+    public:
+        Activa() : Form(QStringLiteral("Activa")) {}
+        void Form_Activate() override
+        {
+            ++activaciones;
+            delete otra;
+            otra = nullptr;
+        }
+        forms::Form* otra = nullptr;
+        int activaciones = 0;
+    };
+    forms::MDIForm mdi(QStringLiteral("MDI"));
+    mdi.Show();
+    Activa activa;
+    activa.SetMDIChild(true);
+    activa.Show();
+    F_MUESTRA segunda;
+    segunda.SetMDIChild(true);
+    segunda.Show();
+    activa.otra = new forms::Form(QStringLiteral("Otra"));
+    ASSERT_EQ(mdi.ActiveForm(), &segunda);
+    const int antes = activa.activaciones;
+    mdi.Area()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(activa.Window()->parentWidget()));
+    EXPECT_EQ(activa.activaciones, antes + 1);
+    EXPECT_EQ(activa.otra, nullptr);
+    EXPECT_EQ(mdi.ActiveForm(), &activa);
+    mdi.Unload();
+}
+
 TEST(Formularios, TimerTicksWhileEnabled)
 {
     F_MUESTRA f;
