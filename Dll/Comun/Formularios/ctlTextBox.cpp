@@ -47,15 +47,15 @@ void PonerColor(QLineEdit* p_txt, QPalette::ColorRole p_Rol, qint64 p_lngColor)
     p_txt->setPalette(pal);
 }
 
-// A vowel with an accent or diaeresis folded to its plain capital (the host subset's form), so that a
-// name is never shortened; 0 for any other character.
+// A vowel with an accent or diaeresis folded to its plain vowel of the same case (the host subset
+// has no accents), so that a name is never shortened nor gains a capital; 0 for any other character.
 char16_t chrVocalPlegada(int p_intCaracter)
 {
     static constexpr struct {
         char16_t desde, hasta, vocal;
     } kVocales[] = {
-        {0xC0, 0xC5, u'A'}, {0xE0, 0xE5, u'A'}, {0xC8, 0xCB, u'E'}, {0xE8, 0xEB, u'E'}, {0xCC, 0xCF, u'I'},
-        {0xEC, 0xEF, u'I'}, {0xD2, 0xD6, u'O'}, {0xF2, 0xF6, u'O'}, {0xD9, 0xDC, u'U'}, {0xF9, 0xFC, u'U'},
+        {0xC0, 0xC5, u'A'}, {0xE0, 0xE5, u'a'}, {0xC8, 0xCB, u'E'}, {0xE8, 0xEB, u'e'}, {0xCC, 0xCF, u'I'},
+        {0xEC, 0xEF, u'i'}, {0xD2, 0xD6, u'O'}, {0xF2, 0xF6, u'o'}, {0xD9, 0xDC, u'U'}, {0xF9, 0xFC, u'u'},
     };
     for (const auto& v : kVocales)
         if (p_intCaracter >= v.desde && p_intCaracter <= v.hasta)

@@ -81,11 +81,13 @@ TEST_F(CajaTexto, KeyFilterByKind)
     const CasoTecleo casos[] = {
         {"TEXTO", true, false, "añ b", "AÑ B"},
         {"TEXTO", false, false, "añ b", "añ b"},
-        {"TEXTO", false, false, "xá<>[]'\"|*#y", "xAy"},
-        // An accented vowel is folded to its plain capital, so a name is never shortened; Ñ and Ç stay.
+        {"TEXTO", false, false, "xá<>[]'\"|*#y", "xay"},
+        // An accented vowel is folded to its plain vowel of the same case, so a name is never shortened
+        // and an e-mail address gains no capital; Ñ and Ç stay.
         {"TEXTO", true, false, "çü", "ÇU"},
         {"TEXTO", true, false, "Gestoría Núñez", "GESTORIA NUÑEZ"},
-        {"TEXTO", false, false, "àéîõüÁÈÎÓÛçÇ", "AEIOUAEIOUçÇ"},
+        {"TEXTO", false, false, "àéîõüÁÈÎÓÛçÇ", "aeiouAEIOUçÇ"},
+        {"TEXTO", false, false, "maría@núñez.eus", "maria@nuñez.eus"},
         {"TEXTO", false, false, "æßøý¿", ""},
         {"NUMERO", false, false, "1a2-3,4.5", "123,4.5"},
         {"NUMERO", false, true, "-1-2", "-1-2"},
@@ -112,7 +114,7 @@ TEST_F(CajaTexto, TextKindWithCharacterClasses)
     EXPECT_EQ(Teclear(QStringLiteral("ab1 ñ-")), QStringLiteral("abñ"));
     // A folded vowel is a plain letter of the class; Ç is no letter of it.
     caja->SetText(QString());
-    EXPECT_EQ(Teclear(QStringLiteral("é1çÜ")), QStringLiteral("EU"));
+    EXPECT_EQ(Teclear(QStringLiteral("é1çÜ")), QStringLiteral("eU"));
     caja->SetText(QString());
     caja->booDigitos = true;
     caja->booEspacios = true;
