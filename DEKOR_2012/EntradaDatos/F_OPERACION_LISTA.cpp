@@ -30,7 +30,7 @@ namespace DEKOR_2012_EntradaDatos {
 namespace {
 
 using namespace forms::kind;
-constexpr forms::ControlKind ListaKind = forms::KindOf<DEKOR_2012_ListaPaginada::ctrlLista>("ctrlLista");
+using DEKOR_2012_ListaPaginada::kControlLista;
 
 constexpr forms::ControlDef kControles[] = {
     {"lblTitulo", -1, Label, {}, {120, 120, 7920, 375},
@@ -40,7 +40,7 @@ constexpr forms::ControlDef kControles[] = {
     {"LblDat", 0, Label, {"Fra", 0}, {120, 240, 5400, 255}, {{"Caption", "NOMBRE DEL DECLARANTE"}}},
     {"LblDat", 1, Label, {"Fra", 0}, {5640, 240, 1200, 255}, {{"Caption", "EJERCICIO"}}},
     {"LblDat", 2, Label, {"Fra", 0}, {6960, 240, 2280, 255}, {{"Caption", "PERIODO"}}},
-    {"grdOperaciones", -1, ListaKind, {"Fra", 0}, {120, 600, 9120, 5160}, {{"TabIndex", 0}}},
+    {"grdOperaciones", -1, kControlLista, {"Fra", 0}, {120, 600, 9120, 5160}, {{"TabIndex", 0}}},
     {"cmd", 0, CommandButton, {"Fra", 0}, {120, 5880, 1680, 405}, {{"Caption", "&Nueva"}, {"TabIndex", 1}}},
     {"cmd", 1, CommandButton, {"Fra", 0}, {1980, 5880, 1680, 405}, {{"Caption", "&Modificar"}, {"TabIndex", 2}}},
     {"cmd", 2, CommandButton, {"Fra", 0}, {3840, 5880, 1680, 405}, {{"Caption", "&Borrar"}, {"TabIndex", 3}}},

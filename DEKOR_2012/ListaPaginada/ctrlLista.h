@@ -4,9 +4,9 @@
 // on BDWrite, shows it a page at a time in its list view with a page bar, keeps the selected record and
 // its neighbours, finds a record again by its key columns (Posicionar), and enables the host's dependent
 // controls while it has rows. Its constituent controls come from its own table of controls (Controles),
-// built on a design surface that the control shows as its client area. Hosts place it with
-// forms::KindOf<ctrlLista>("ctrlLista") and connect its signals; BeforeShow lets them change a row's
-// values, mark it ("*" or "@") or empty it so that it is not shown.
+// built on a design surface that the control shows as its client area. Hosts place it with the kind
+// kControlLista and connect its signals; BeforeShow lets them change a row's values, mark it ("*" or
+// "@") or empty it so that it is not shown.
 #include "ListaPaginada/clsControlLista.h"
 #include "dao/Database.h"
 #include "dao/DatabaseReopenListener.h"
@@ -334,5 +334,8 @@ private:
     vb::CollectionPtr m_colDependientes;
     QPointer<forms::Form> m_objFormulario;
 };
+
+// The kind a window's table of controls gives the control.
+inline constexpr forms::ControlKind kControlLista = forms::KindOf<ctrlLista>("ctrlLista");
 
 } // namespace DEKOR_2012_ListaPaginada

@@ -2,8 +2,12 @@
 // What the benchmark programs share: a console reporter that keeps the time per iteration of every run
 // besides showing it, a clock of elapsed and processor time for the parts of a round, the median, and
 // the taking of a program's own "--name=value" options out of the arguments before Google Benchmark
-// reads them. Header only; the program links benchmark::benchmark.
+// reads them, and the folder a program leaves its files in. Header only; the program links
+// benchmark::benchmark.
+#include <QDir>
 #include <QElapsedTimer>
+#include <QString>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -149,6 +153,20 @@ inline int TakeBenchmarkOption(int& argc, char** argv, const char* nombre, int p
 {
     const char* valor = TakeBenchmarkOption(argc, argv, nombre);
     return valor ? std::atoi(valor) : porDefecto;
+}
+
+// The folder a program leaves its files in for a look after the run: $DEKOR_BENCH_DIR, made when it
+// is missing, or else a new temporary folder that stays.
+inline QString BenchmarkFolder()
+{
+    QString carpeta = qEnvironmentVariable("DEKOR_BENCH_DIR");
+    if (carpeta.isEmpty()) {
+        QTemporaryDir temporal;
+        temporal.setAutoRemove(false);
+        carpeta = temporal.path();
+    }
+    QDir().mkpath(carpeta);
+    return carpeta;
 }
 
 } // namespace testing_support

@@ -29,7 +29,6 @@
 #include "vb/ErrorTrap.h"
 #include "vb/MessageService.h"
 #include "vb/RuntimeError.h"
-#include "win/System.h"
 
 #include <algorithm>
 
@@ -40,39 +39,22 @@ namespace {
 using DEKOR_2012_ListaPaginada::ctrlLista;
 using namespace forms::kind;
 
-constexpr forms::ControlKind kLista = forms::KindOf<ctrlLista>("ctrlLista");
-
 constexpr forms::ControlDef kControles[] = {
-    {"Fra", 0, Frame, {}, {120, 60, 9360, 6420}},
-    {"lblTitulo",
-     0,
-     Label,
-     {"Fra", 0},
-     {120, 120, 9120, 375},
-     {{"Caption", "Lista de declaraciones_"}, {"FontSize", 12}, {"FontBold", true}}},
+    DEKOR_LISTA_MARCO(9360, 6420, 9120, "Lista de declaraciones_"),
     {"LblDat", 0, Label, {"Fra", 0}, {120, 540, 9120, 255}, {{"Caption", "Declarante_"}}},
-    {"Lbl", 0, Label, {"Fra", 0}, {120, 960, 1095, 255}, {{"Caption", "Ejercicio_"}}},
-    {"cbo", 0, ComboBox, {"Fra", 0}, {1260, 900, 1215, 315}, {{"Style", 2}, {"TabIndex", 0}}},
-    {"Lbl", 1, Label, {"Fra", 0}, {2640, 960, 975, 255}, {{"Caption", "Periodo_"}}},
-    {"cbo", 1, ComboBox, {"Fra", 0}, {3660, 900, 2535, 315}, {{"Style", 2}, {"TabIndex", 1}}},
-    {"Lbl", 2, Label, {"Fra", 0}, {6360, 960, 735, 255}, {{"Caption", "Tipo_"}}},
-    {"cbo", 2, ComboBox, {"Fra", 0}, {7140, 900, 2100, 315}, {{"Style", 2}, {"TabIndex", 2}}},
-    {"grdDeclaraciones", -1, kLista, {"Fra", 0}, {120, 1380, 9120, 4380}, {{"TabIndex", 3}}},
-    {"cmd", 0, CommandButton, {"Fra", 0}, {120, 5940, 1215, 375}, {{"Caption", "&Nueva_"}, {"TabIndex", 4}}},
-    {"cmd", 1, CommandButton, {"Fra", 0}, {1440, 5940, 1215, 375}, {{"Caption", "&Abrir_"}, {"TabIndex", 5}}},
-    {"cmd", 2, CommandButton, {"Fra", 0}, {2760, 5940, 1215, 375}, {{"Caption", "&Borrar_"}, {"TabIndex", 6}}},
-    {"cmd", 3, CommandButton, {"Fra", 0}, {4080, 5940, 1215, 375}, {{"Caption", "&Copiar_"}, {"TabIndex", 7}}},
-    {"cmd", 5, CommandButton, {"Fra", 0}, {8040, 5940, 1215, 375}, {{"Caption", "&Salir_"}, {"TabIndex", 8}}},
+    DEKOR_LISTA_FILTRO(0, "Ejercicio_", 120, 1095, 1260, 1215, 900),
+    DEKOR_LISTA_FILTRO(1, "Periodo_", 2640, 975, 3660, 2535, 900),
+    DEKOR_LISTA_FILTRO(2, "Tipo_", 6360, 735, 7140, 2100, 900),
+    DEKOR_LISTA_REJILLA("grdDeclaraciones", 1380, 9120, 4380, 3),
+    DEKOR_LISTA_BOTON(0, "&Nueva_", 120, 5940, 1215, 4),
+    DEKOR_LISTA_BOTON(1, "&Abrir_", 1440, 5940, 1215, 5),
+    DEKOR_LISTA_BOTON(2, "&Borrar_", 2760, 5940, 1215, 6),
+    DEKOR_LISTA_BOTON(3, "&Copiar_", 4080, 5940, 1215, 7),
+    DEKOR_LISTA_BOTON(5, "&Salir_", 8040, 5940, 1215, 8),
 };
 
 const QString kDeclarante = QStringLiteral("DECLARANTE");
 const QString kDeclaracion = QStringLiteral("DECLARACION");
-
-const vb::Componente& Componente()
-{
-    static const vb::Componente componente;
-    return componente;
-}
 
 VarGlobal::Globals& G()
 {
@@ -131,14 +113,7 @@ void F_DECLARACION_LISTA::Form_Load()
 
 void F_DECLARACION_LISTA::Form_Activate()
 {
-    vb::IgnoreErrors([&] {
-        forms::DoEvents();
-        grdDeclaraciones().SetstrNumRegistros(strMensaje(QStringLiteral("GRP"), 9).trimmed());
-        if (!booPosicionar)
-            return;
-        booPosicionar = false;
-        forms::DoEvents();
-        win::Sleep(100);
+    ActivarLista(9, [&] {
         // A declaration without a key (opened from the declarants list) preselects nothing.
         if (lngEjercicio != 0 && !strCodPeriodo.trimmed().isEmpty() && lngSecuencia != 0)
             Posicionar(strNif, lngEjercicio, strCodPeriodo, lngSecuencia);
@@ -210,14 +185,7 @@ void F_DECLARACION_LISTA::grdDeclaraciones_BeforeShow(vb::Collection& p_colEleme
 
 void F_DECLARACION_LISTA::grdDeclaraciones_BeforePrint()
 {
-    vb::IgnoreErrors([&] {
-        ctrlLista& lista = grdDeclaraciones();
-        lista.SetTipoImpresion(0);
-        lista.SetstrTituloImpresion(strTitulo());
-        lista.SetstrTituloModelo(QStringLiteral("349"));
-        lista.SetstrSubTituloImpresion(CtlAs<forms::Label>(QStringLiteral("LblDat"), 0).Caption());
-        lista.SetintTamañoFuenteImpresion(9);
-    });
+    vb::IgnoreErrors([&] { PrepararImpresion(0, 9, CtlAs<forms::Label>(QStringLiteral("LblDat"), 0).Caption()); });
 }
 
 // ---- Buttons ----------------------------------------------------------------------------------------

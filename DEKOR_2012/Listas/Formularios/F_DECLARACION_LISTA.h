@@ -59,7 +59,6 @@ private:
     void Posicionar(const QString& p_strNif, int32_t p_lngEjercicio, const QString& p_strCodPeriodo,
                     int32_t p_lngSecuencia);
 
-    bool booPosicionar = false;
     bool booCondicionEjercicio = false;
     bool booCondicionPeriodo = false;
     bool booCondicionTipo = false;

@@ -24,7 +24,6 @@
 #include "vb/ErrorTrap.h"
 #include "vb/MessageService.h"
 #include "vb/RuntimeError.h"
-#include "win/System.h"
 
 #include <memory>
 
@@ -35,28 +34,18 @@ namespace {
 using DEKOR_2012_ListaPaginada::ctrlLista;
 using namespace forms::kind;
 
-constexpr forms::ControlKind kLista = forms::KindOf<ctrlLista>("ctrlLista");
-
 constexpr forms::ControlDef kControles[] = {
-    {"Fra", 0, Frame, {}, {120, 60, 9360, 6420}},
-    {"lblTitulo",
-     0,
-     Label,
-     {"Fra", 0},
-     {120, 120, 9120, 375},
-     {{"Caption", "Lista de declarantes_"}, {"FontSize", 12}, {"FontBold", true}}},
-    {"Lbl", 0, Label, {"Fra", 0}, {120, 660, 1455, 255}, {{"Caption", "Desde la letra_"}}},
-    {"cbo", 0, ComboBox, {"Fra", 0}, {1620, 600, 1095, 315}, {{"Style", 2}, {"TabIndex", 0}}},
-    {"Lbl", 1, Label, {"Fra", 0}, {3000, 660, 1455, 255}, {{"Caption", "Hasta la letra_"}}},
-    {"cbo", 1, ComboBox, {"Fra", 0}, {4500, 600, 1095, 315}, {{"Style", 2}, {"TabIndex", 1}}},
-    {"grdDeclarantes", -1, kLista, {"Fra", 0}, {120, 1080, 9120, 4680}, {{"TabIndex", 2}}},
-    {"cmd", 0, CommandButton, {"Fra", 0}, {120, 5940, 1215, 375}, {{"Caption", "&Nuevo_"}, {"TabIndex", 3}}},
-    {"cmd", 1, CommandButton, {"Fra", 0}, {1395, 5940, 1215, 375}, {{"Caption", "&Modificar_"}, {"TabIndex", 4}}},
-    {"cmd", 2, CommandButton, {"Fra", 0}, {2670, 5940, 1215, 375}, {{"Caption", "&Borrar_"}, {"TabIndex", 5}}},
-    {"cmd", 3, CommandButton, {"Fra", 0}, {3945, 5940, 1215, 375}, {{"Caption", "&Declaraciones_"}, {"TabIndex", 6}}},
-    {"cmd", 5, CommandButton, {"Fra", 0}, {5220, 5940, 1215, 375}, {{"Caption", "Cambiar N&IF_"}, {"TabIndex", 7}}},
-    {"cmd", 7, CommandButton, {"Fra", 0}, {6495, 5940, 1530, 375}, {{"Caption", "&Otras opciones_"}, {"TabIndex", 8}}},
-    {"cmd", 4, CommandButton, {"Fra", 0}, {8085, 5940, 1170, 375}, {{"Caption", "&Salir_"}, {"TabIndex", 9}}},
+    DEKOR_LISTA_MARCO(9360, 6420, 9120, "Lista de declarantes_"),
+    DEKOR_LISTA_FILTRO(0, "Desde la letra_", 120, 1455, 1620, 1095, 600),
+    DEKOR_LISTA_FILTRO(1, "Hasta la letra_", 3000, 1455, 4500, 1095, 600),
+    DEKOR_LISTA_REJILLA("grdDeclarantes", 1080, 9120, 4680, 2),
+    DEKOR_LISTA_BOTON(0, "&Nuevo_", 120, 5940, 1215, 3),
+    DEKOR_LISTA_BOTON(1, "&Modificar_", 1395, 5940, 1215, 4),
+    DEKOR_LISTA_BOTON(2, "&Borrar_", 2670, 5940, 1215, 5),
+    DEKOR_LISTA_BOTON(3, "&Declaraciones_", 3945, 5940, 1215, 6),
+    DEKOR_LISTA_BOTON(5, "Cambiar N&IF_", 5220, 5940, 1215, 7),
+    DEKOR_LISTA_BOTON(7, "&Otras opciones_", 6495, 5940, 1530, 8),
+    DEKOR_LISTA_BOTON(4, "&Salir_", 8085, 5940, 1170, 9),
     {"mnuOtrasOpciones", -1, Menu, {}, {}, {{"Caption", "Otras opciones_"}, {"Visible", false}}},
     {"mnuDAdjuntos", 1, Menu, {"mnuOtrasOpciones"}, {}, {{"Caption", "Escrito de rectificación_"}}},
     {"mnuDAdjuntos", 2, Menu, {"mnuOtrasOpciones"}, {}, {{"Caption", "Contestación a requerimiento_"}}},
@@ -68,12 +57,6 @@ const QString kRepresentante = QStringLiteral("REPRESENTANTE");
 const QString kClaveNif = QStringLiteral("C010_NIF");
 const QString kDesde = QStringLiteral("NOMBRE_DESDE");
 const QString kHasta = QStringLiteral("NOMBRE_HASTA");
-
-const vb::Componente& Componente()
-{
-    static const vb::Componente componente;
-    return componente;
-}
 
 DEKOR_2012_Inicio::clsGestorRed& Red()
 {
@@ -140,16 +123,7 @@ void F_DECLARANTE_LISTA::Form_Load()
 
 void F_DECLARANTE_LISTA::Form_Activate()
 {
-    vb::IgnoreErrors([&] {
-        forms::DoEvents();
-        grdDeclarantes().SetstrNumRegistros(strMensaje(QStringLiteral("GRP"), 8).trimmed());
-        if (!booPosicionar)
-            return;
-        booPosicionar = false;
-        forms::DoEvents();
-        win::Sleep(100);
-        PosicionarNif(strNif);
-    });
+    ActivarLista(8, [&] { PosicionarNif(strNif); });
 }
 
 // ---- Selection --------------------------------------------------------------------------------------
@@ -362,13 +336,7 @@ void F_DECLARANTE_LISTA::grdDeclarantes_DblClick()
 
 void F_DECLARANTE_LISTA::grdDeclarantes_BeforePrint()
 {
-    vb::IgnoreErrors([&] {
-        ctrlLista& lista = grdDeclarantes();
-        lista.SetTipoImpresion(1);
-        lista.SetstrTituloImpresion(strTitulo());
-        lista.SetstrTituloModelo(QStringLiteral("349"));
-        lista.SetintTamañoFuenteImpresion(10);
-    });
+    vb::IgnoreErrors([&] { PrepararImpresion(1, 10); });
 }
 
 // ---- Attached documents -----------------------------------------------------------------------------

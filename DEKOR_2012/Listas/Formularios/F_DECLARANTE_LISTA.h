@@ -61,7 +61,6 @@ private:
     QString strNifSeleccionado() const;
     bool booHaySeleccion() const;
 
-    bool booPosicionar = true;
     bool booAcotacionDesde = false;
     bool booAcotacionHasta = false;
     DEKOR_2012_Datos::clsDeclarante m_Declarante;

@@ -33,34 +33,24 @@ namespace {
 using DEKOR_2012_ListaPaginada::ctrlLista;
 using namespace forms::kind;
 
-constexpr forms::ControlKind kLista = forms::KindOf<ctrlLista>("ctrlLista");
-
 constexpr forms::ControlDef kControles[] = {
-    {"Fra", 0, Frame, {}, {120, 60, 10560, 6720}},
-    {"lblTitulo", 0, Label, {"Fra", 0}, {120, 120, 9600, 375},
-     {{"Caption", "Lista de rectificaciones_"}, {"FontSize", 12}, {"FontBold", true}}},
+    DEKOR_LISTA_MARCO(10560, 6720, 9600, "Lista de rectificaciones_"),
     {"imgEscudo", -1, Image, {"Fra", 0}, {9960, 60, 480, 480}, {{"Stretch", true}}},
     {"lblDat", 0, Label, {"Fra", 0}, {120, 600, 6000, 255}, {{"Caption", "NOMBRE DEL DECLARANTE"}, {"FontBold", true}}},
     {"lblDat", 1, Label, {"Fra", 0}, {6240, 600, 1200, 255}, {{"Caption", "EJERCICIO"}, {"FontBold", true}}},
     {"lblDat", 2, Label, {"Fra", 0}, {7560, 600, 2880, 255}, {{"Caption", "PERIODO"}, {"FontBold", true}}},
-    {"grdRectificaciones", -1, kLista, {"Fra", 0}, {120, 960, 10320, 5040},
+    {"grdRectificaciones", -1, DEKOR_2012_ListaPaginada::kControlLista, {"Fra", 0}, {120, 960, 10320, 5040},
      {{"FilasPagina", 18}, {"BackColor", 0xE0E0E0}, {"TabIndex", 0}}},
-    {"cmd", 0, CommandButton, {"Fra", 0}, {120, 6180, 1500, 375}, {{"Caption", "&Nueva_"}, {"TabIndex", 1}}},
-    {"cmd", 1, CommandButton, {"Fra", 0}, {1740, 6180, 1500, 375}, {{"Caption", "&Modificar_"}, {"TabIndex", 2}}},
-    {"cmd", 2, CommandButton, {"Fra", 0}, {3360, 6180, 1500, 375}, {{"Caption", "&Borrar_"}, {"TabIndex", 3}}},
-    {"cmd", 3, CommandButton, {"Fra", 0}, {4980, 6180, 1500, 375}, {{"Caption", "&Operaciones_"}, {"TabIndex", 4}}},
-    {"cmd", 4, CommandButton, {"Fra", 0}, {8940, 6180, 1500, 375}, {{"Caption", "&Salir_"}, {"TabIndex", 5}}},
+    DEKOR_LISTA_BOTON(0, "&Nueva_", 120, 6180, 1500, 1),
+    DEKOR_LISTA_BOTON(1, "&Modificar_", 1740, 6180, 1500, 2),
+    DEKOR_LISTA_BOTON(2, "&Borrar_", 3360, 6180, 1500, 3),
+    DEKOR_LISTA_BOTON(3, "&Operaciones_", 4980, 6180, 1500, 4),
+    DEKOR_LISTA_BOTON(4, "&Salir_", 8940, 6180, 1500, 5),
 };
 
 const QString kDeclarante = QStringLiteral("DECLARANTE");
 const QString kDeclaracion = QStringLiteral("DECLARACION");
 const QString kRectificacion = QStringLiteral("RECTIFICACION");
-
-const vb::Componente& Componente()
-{
-    static const vb::Componente componente;
-    return componente;
-}
 
 vb::Collection& Instancia(const vb::Collection& p_colDatos, const QString& p_strObjeto)
 {
@@ -404,14 +394,8 @@ bool F_RECTIFICACION_LISTA::SustituirElemento(vb::Collection& p_colElemento, con
 
 void F_RECTIFICACION_LISTA::grdRectificaciones_BeforePrint()
 {
-    vb::IgnoreErrors([&] {
-        ctrlLista& lista = grdRectificaciones();
-        lista.SetTipoImpresion(0);
-        lista.SetstrTituloImpresion(strTitulo());
-        lista.SetstrSubTituloImpresion(strEtiqueta(0) + QStringLiteral("    ") + strEtiqueta(1) + strEtiqueta(2));
-        lista.SetstrTituloModelo(QStringLiteral("349"));
-        lista.SetintTamañoFuenteImpresion(6);
-    });
+    vb::IgnoreErrors(
+        [&] { PrepararImpresion(0, 6, strEtiqueta(0) + QStringLiteral("    ") + strEtiqueta(1) + strEtiqueta(2)); });
 }
 
 } // namespace DEKOR_2012_Listas_Formularios

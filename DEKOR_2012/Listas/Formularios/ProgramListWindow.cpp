@@ -3,8 +3,15 @@
 #include "Inicio/DEKOR_MAIN.h"
 #include "Inicio/ScreenManager.h"
 #include "forms/Application.h"
+#include "win/System.h"
 
 namespace DEKOR_2012_Listas_Formularios {
+
+const vb::Componente& ProgramListWindow::Componente()
+{
+    static const vb::Componente componente;
+    return componente;
+}
 
 QString ProgramListWindow::strMensaje(const QString& p_strGrupo, int p_lngNumero) const
 {
@@ -14,7 +21,33 @@ QString ProgramListWindow::strMensaje(const QString& p_strGrupo, int p_lngNumero
 void ProgramListWindow::AplicarPantalla(const vb::ErrorHandler& p_Error)
 {
     forms::Screen::SetMousePointer(forms::vbHourglass);
-    vb::Trap(vb::Componente(), p_Error, [&] { VarGlobal::InicializarPantalla(*this, Name(), strIdioma, false); });
+    vb::Trap(Componente(), p_Error, [&] { VarGlobal::InicializarPantalla(*this, Name(), strIdioma, false); });
+}
+
+void ProgramListWindow::ActivarLista(int p_intMensajeRegistros, const std::function<void()>& p_Posicionar)
+{
+    vb::IgnoreErrors([&] {
+        forms::DoEvents();
+        ListControl().SetstrNumRegistros(strMensaje(QStringLiteral("GRP"), p_intMensajeRegistros).trimmed());
+        if (!booPosicionar)
+            return;
+        booPosicionar = false;
+        forms::DoEvents();
+        win::Sleep(100);
+        p_Posicionar();
+    });
+}
+
+void ProgramListWindow::PrepararImpresion(int32_t p_intTipo, int16_t p_intTamañoFuente,
+                                          const std::optional<QString>& p_strSubtitulo)
+{
+    DEKOR_2012_ListaPaginada::ctrlLista& lista = ListControl();
+    lista.SetTipoImpresion(p_intTipo);
+    lista.SetstrTituloImpresion(strTitulo());
+    lista.SetstrTituloModelo(QStringLiteral("349"));
+    if (p_strSubtitulo)
+        lista.SetstrSubTituloImpresion(*p_strSubtitulo);
+    lista.SetintTamañoFuenteImpresion(p_intTamañoFuente);
 }
 
 } // namespace DEKOR_2012_Listas_Formularios

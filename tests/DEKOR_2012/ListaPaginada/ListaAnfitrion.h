@@ -24,10 +24,8 @@ using DEKOR_2012_ListaPaginada::clsControlListaPtr;
 using DEKOR_2012_ListaPaginada::ctrlLista;
 using namespace forms::kind;
 
-constexpr forms::ControlKind kLista = forms::KindOf<ctrlLista>("ctrlLista");
-
 constexpr forms::ControlDef kAnfitrion[] = {
-    {"grdLista", -1, kLista, {}, {120, 120, 7500, 4500}},
+    {"grdLista", -1, DEKOR_2012_ListaPaginada::kControlLista, {}, {120, 120, 7500, 4500}},
     {"Cmd", 0, CommandButton, {}, {120, 4800, 1200, 375}, {{"Caption", "&Nueva"}}},
     {"Cmd", 1, CommandButton, {}, {1440, 4800, 1200, 375}, {{"Caption", "&Modificar"}}},
     {"Cmd", 2, CommandButton, {}, {2760, 4800, 1200, 375}, {{"Caption", "&Borrar"}}},

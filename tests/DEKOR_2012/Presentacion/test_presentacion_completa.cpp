@@ -10,6 +10,7 @@
 #include "SeleccionFixture.h"
 #include "forms/Controls.h"
 #include "forms/Printer.h"
+#include "support/ProgramFolderGuard.h"
 #include "vb/Clock.h"
 #include "vb/CodePage.h"
 #include "win/ProfileIni.h"
@@ -164,6 +165,8 @@ protected:
         }
         vb::SetNow(QDateTime());
         SeleccionFixture::TearDown();
+        // Both programs ran in the scratch program folder: the build's got none of their job files.
+        EXPECT_EQ(carpetaConstruida.Escritos(), QStringList());
     }
 
     // Answers the windows of the run: the print options, in the main program, get `opciones` typed
@@ -273,6 +276,7 @@ protected:
         return hecho;
     }
 
+    testing_support::ProgramFolderGuard carpetaConstruida;
     QString programa, modulo, casa;
     QByteArray homePrevio, lsanPrevio, pathPrevio;
     QString abiertos;

@@ -6,6 +6,7 @@
 #include "support/EntradasErrores.h"
 #include "support/FileSizeLimit.h"
 #include "support/Files.h"
+#include "support/ProgramFolderGuard.h"
 #include "support/QStringPrinter.h"
 #include "support/TestEnv.h"
 #include "support/TrabajoImpresion.h"
@@ -95,6 +96,10 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
     }
 
+    // The module runs in the scratch copy only: the build's program folder gets none of its job files.
+    void TearDown() override { EXPECT_EQ(carpetaConstruida.Escritos(), QStringList()); }
+
+    testing_support::ProgramFolderGuard carpetaConstruida;
     ScratchDir dir;
     QString modulo, datos, errores, parametros;
     QByteArray salida;

@@ -276,7 +276,11 @@ TEST_F(Presentacion, TheProcessorStartsOnceAndTheOutputIsSetAtEveryCall)
 
 TEST_F(Presentacion, APDFOutputGetsANewDocumentAtEveryCall)
 {
-    pres->strCarpetaPrograma = QDir(testing_support::ProgramDir()).filePath(QStringLiteral("MODIMP"));
+    // The module's folder with the forms' pictures as the build lays them out, in the scratch folder.
+    const QDir fondos(QDir(testing_support::ProgramDir()).filePath(QStringLiteral("MODIMP/_WMF")));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("_WMF")));
+    for (const QString& fondo : fondos.entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(fondos.filePath(fondo), dir.file(QStringLiteral("_WMF/") + fondo)));
     parametros->strParametro(QStringLiteral("F_PDF"), dir.file(QStringLiteral("SALIDA.PDF")));
     vb::ObjectPtr primero, segundo;
     bool normal = true, enPDF = false;

@@ -108,36 +108,6 @@ QString EscribirFichero(const QString& nombre, int n)
     return f.flush() ? ruta : QString();
 }
 
-QString CopiaPlantilla(const QString& nombre)
-{
-    const QString ruta = QDir(g_carpeta).filePath(nombre);
-    QFile::remove(ruta);
-    if (!QFile::copy(g_plantilla, ruta))
-        return {};
-    QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
-    return ruta;
-}
-
-bool CrearGlobales(const QString& p_strUsuario)
-{
-    VarGlobal::Globals& g = VarGlobal::Instance();
-    g = VarGlobal::Globals{};
-    if (!booCrearGlobalesReferencia(g_referencia))
-        return false;
-    g.objBDEscritura = std::make_shared<DKLIB_GBD::clsInterfazAlmacDAO36>();
-    return g.objBDEscritura->booConectar(p_strUsuario, false, false, 2013);
-}
-
-void LiberarGlobales()
-{
-    VarGlobal::Globals& g = VarGlobal::Instance();
-    if (g.objBDEscritura)
-        g.objBDEscritura->CerrarBD();
-    if (g.objBDLectura)
-        g.objBDLectura->CerrarBD();
-    g = VarGlobal::Globals{};
-}
-
 // The wizard with its steps' work reachable.
 class Asistente : public DKLIB_GIMP_Formularios::F_IMPORTAR {
 public:
@@ -199,8 +169,8 @@ public:
 // The file processed and imported through the window into a fresh copy of the user database.
 bool RondaAsistente(Tiempo& proceso, Tiempo& importacion)
 {
-    const QString base = CopiaPlantilla(QStringLiteral("ASISTENTE.MDB"));
-    if (base.isEmpty() || !CrearGlobales(base))
+    const QString base = CopiaPlantilla(g_plantilla, g_carpeta, QStringLiteral("ASISTENTE.MDB"));
+    if (base.isEmpty() || !booCrearGlobalesUsuario(g_referencia, base))
         return false;
     const bool hecho = PorLaVentana(g_fichero, true, proceso, importacion);
     LiberarGlobales();
@@ -252,8 +222,8 @@ bool RondaSolo(Tiempo& solo)
             lineas << l;
         }
     }
-    const QString base = CopiaPlantilla(QStringLiteral("SOLO.MDB"));
-    if (base.isEmpty() || !CrearGlobales(base))
+    const QString base = CopiaPlantilla(g_plantilla, g_carpeta, QStringLiteral("SOLO.MDB"));
+    if (base.isEmpty() || !booCrearGlobalesUsuario(g_referencia, base))
         return false;
     {
         auto imp = std::make_unique<DEKOR_2012_Presentacion::clsImportador>();
@@ -282,8 +252,8 @@ bool RondaSolo(Tiempo& solo)
 // A tenth of the lines processed through the window: the scale of the processing.
 bool RondaDecimo(Tiempo& proceso)
 {
-    const QString base = CopiaPlantilla(QStringLiteral("DECIMO.MDB"));
-    if (base.isEmpty() || !CrearGlobales(base))
+    const QString base = CopiaPlantilla(g_plantilla, g_carpeta, QStringLiteral("DECIMO.MDB"));
+    if (base.isEmpty() || !booCrearGlobalesUsuario(g_referencia, base))
         return false;
     Tiempo nada;
     const bool hecho = PorLaVentana(g_ficheroDecimo, false, proceso, nada);

@@ -1,7 +1,8 @@
 #pragma once
-// The global objects the presentation's benchmarks need, as start-up creates them: the reference
-// database, messages, objects, errors, connections, code lists and the validator, on the given
-// reference database. Each benchmark adds what its run needs besides and connects its user database.
+// The global objects the presentation's and the import's benchmarks need, as start-up creates them: the
+// reference database, messages, objects, errors, connections, code lists and the validator, on the
+// given reference database. Each benchmark adds what its run needs besides and connects its user
+// database, a fresh copy of the template user database.
 #include "DKDOC_GOBJ/clsgestorObjetos.h"
 #include "DKLIB_GBD/clsInterfazAlmacDAO36.h"
 #include "DKLIB_GERR/clsGestorErrores.h"
@@ -11,6 +12,8 @@
 #include "Inicio/DEKOR_MAIN.h"
 #include "Inicio/VarGlobal.h"
 
+#include <QDir>
+#include <QFile>
 #include <memory>
 
 inline bool booCrearGlobalesReferencia(const QString& p_strReferencia)
@@ -40,4 +43,38 @@ inline bool booCrearGlobalesReferencia(const QString& p_strReferencia)
         return false;
     g.objGestorValidar = std::make_shared<DEKOR_2012_Datos::clsGestorValidar349>();
     return true;
+}
+
+// The globals on the reference database, with the user database given connected for writing.
+inline bool booCrearGlobalesUsuario(const QString& p_strReferencia, const QString& p_strUsuario)
+{
+    VarGlobal::Globals& g = VarGlobal::Instance();
+    g = VarGlobal::Globals{};
+    if (!booCrearGlobalesReferencia(p_strReferencia))
+        return false;
+    g.objBDEscritura = std::make_shared<DKLIB_GBD::clsInterfazAlmacDAO36>();
+    return g.objBDEscritura->booConectar(p_strUsuario, false, false, 2013);
+}
+
+// The globals' databases closed and the globals emptied.
+inline void LiberarGlobales()
+{
+    VarGlobal::Globals& g = VarGlobal::Instance();
+    if (g.objBDEscritura)
+        g.objBDEscritura->CerrarBD();
+    if (g.objBDLectura)
+        g.objBDLectura->CerrarBD();
+    g = VarGlobal::Globals{};
+}
+
+// A fresh copy of the template user database under the name given in the folder given, for its owner
+// only; empty when it cannot be made.
+inline QString CopiaPlantilla(const QString& p_strPlantilla, const QString& p_strCarpeta, const QString& p_strNombre)
+{
+    const QString ruta = QDir(p_strCarpeta).filePath(p_strNombre);
+    QFile::remove(ruta);
+    if (!QFile::copy(p_strPlantilla, ruta))
+        return {};
+    QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
+    return ruta;
 }

@@ -129,44 +129,13 @@ bool PrepararLineas()
     return true;
 }
 
-QString CopiaPlantilla(const QString& nombre)
-{
-    const QString ruta = QDir(g_carpeta).filePath(nombre);
-    QFile::remove(ruta);
-    if (!QFile::copy(g_plantilla, ruta))
-        return {};
-    QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
-    return ruta;
-}
-
-// The globals as start-up creates them, on the user database given.
-bool CrearGlobales(const QString& p_strUsuario)
-{
-    VarGlobal::Globals& g = VarGlobal::Instance();
-    g = VarGlobal::Globals{};
-    if (!booCrearGlobalesReferencia(g_referencia))
-        return false;
-    g.objBDEscritura = std::make_shared<DKLIB_GBD::clsInterfazAlmacDAO36>();
-    return g.objBDEscritura->booConectar(p_strUsuario, false, false, 2013);
-}
-
-void LiberarGlobales()
-{
-    VarGlobal::Globals& g = VarGlobal::Instance();
-    if (g.objBDEscritura)
-        g.objBDEscritura->CerrarBD();
-    if (g.objBDLectura)
-        g.objBDLectura->CerrarBD();
-    g = VarGlobal::Globals{};
-}
-
 // Validation of every line, then the import of every line, into a fresh copy of the template.
 void BM_Importacion(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        g_importada = CopiaPlantilla(QStringLiteral("IMPORTADA.MDB"));
-        if (g_importada.isEmpty() || !CrearGlobales(g_importada)) {
+        g_importada = CopiaPlantilla(g_plantilla, g_carpeta, QStringLiteral("IMPORTADA.MDB"));
+        if (g_importada.isEmpty() || !booCrearGlobalesUsuario(g_referencia, g_importada)) {
             state.SkipWithError("the globals could not be created");
             return;
         }
@@ -243,7 +212,7 @@ void BM_InsercionDirecta(benchmark::State& state)
                 tablas.push_back(std::move(tabla));
             }
         }
-        const QString destino = CopiaPlantilla(QStringLiteral("DIRECTA.MDB"));
+        const QString destino = CopiaPlantilla(g_plantilla, g_carpeta, QStringLiteral("DIRECTA.MDB"));
         auto db = engine.OpenDatabase(destino, false, false);
         sqlite3* h = db->Handle();
         state.ResumeTiming();

@@ -17,7 +17,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -144,14 +143,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     vb::SetMessageService(std::make_unique<testing_support::CajasAlError>());
-    std::unique_ptr<QTemporaryDir> temporal;
-    g_carpeta = qEnvironmentVariable("DEKOR_BENCH_DIR");
-    if (g_carpeta.isEmpty()) {
-        temporal = std::make_unique<QTemporaryDir>();
-        temporal->setAutoRemove(false);
-        g_carpeta = temporal->path();
-    }
-    QDir().mkpath(g_carpeta);
+    g_carpeta = testing_support::BenchmarkFolder();
     testing_support::ScratchDir bases;
     dao::DBEngine engine;
     g_formato = engine.OpenDatabase(testing_support::CreateXmlFormatDatabase(bases, Definiciones()), false, true);

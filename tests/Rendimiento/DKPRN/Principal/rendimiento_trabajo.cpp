@@ -26,7 +26,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -142,14 +141,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     vb::SetMessageService(
         std::make_unique<testing_support::CajasAlError>(QStringLiteral("Soporte generado correctamente")));
-    std::unique_ptr<QTemporaryDir> temporal;
-    g_carpeta = qEnvironmentVariable("DEKOR_BENCH_DIR");
-    if (g_carpeta.isEmpty()) {
-        temporal = std::make_unique<QTemporaryDir>();
-        temporal->setAutoRemove(false);
-        g_carpeta = temporal->path();
-    }
-    QDir().mkpath(g_carpeta);
+    g_carpeta = testing_support::BenchmarkFolder();
     dao::DBEngine motor;
     auto referencia =
         motor.OpenDatabase(QDir(testing_support::ProgramDir()).filePath(QStringLiteral("REZIRE12.DOZ")), false, true);

@@ -38,7 +38,6 @@
 #include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -408,14 +407,7 @@ int main(int argc, char** argv)
     g_declaraciones = testing_support::TakeBenchmarkOption(argc, argv, "--declaraciones=", g_declaraciones);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    std::unique_ptr<QTemporaryDir> temporal;
-    g_carpeta = qEnvironmentVariable("DEKOR_BENCH_DIR");
-    if (g_carpeta.isEmpty()) {
-        temporal = std::make_unique<QTemporaryDir>();
-        temporal->setAutoRemove(false);
-        g_carpeta = temporal->path();
-    }
-    QDir().mkpath(g_carpeta);
+    g_carpeta = testing_support::BenchmarkFolder();
     // The run's temporary files (bitmaps, composed files) in a folder of its own.
     QDir().mkpath(Fichero(QStringLiteral("tmp")));
     QDir().mkpath(Fichero(QStringLiteral("_WMF")));
