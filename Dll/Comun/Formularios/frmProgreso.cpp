@@ -172,8 +172,12 @@ void frmProgreso::strProceso(const QString& p_strProceso)
 void frmProgreso::PermitirPintado()
 {
     m_tmrPintado.stop();
-    if (QWidget* w = Window(); w && !w->updatesEnabled())
+    if (QWidget* w = Window(); w && !w->updatesEnabled()) {
         w->setUpdatesEnabled(true);
+        // Painted now: a paint the window asked for while its updates were off may have been dropped,
+        // and the window would then show an old state until something else painted it.
+        w->repaint();
+    }
 }
 
 void frmProgreso::LimitarPintado()

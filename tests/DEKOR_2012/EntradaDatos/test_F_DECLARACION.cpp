@@ -10,6 +10,7 @@
 #include "EntradaDatos/F_PERIODO.h"
 #include "EntradaDatos/IListaRectificaciones.h"
 #include "Inicio/IPresentacion.h"
+#include "support/Activation.h"
 #include "support/FormTable.h"
 #include "support/OnScreen.h"
 
@@ -495,7 +496,11 @@ TEST_F(F_DECLARACION_Test, AValidPresentationSavesTheRecordAndTakesTheFocusBackU
         EXPECT_TRUE(deshabilitado) << mostrada;
         EXPECT_FALSE(seCerro) << mostrada;
         EXPECT_TRUE(BotonesHabilitados({0, 1, 2, 3, 4, 5})) << mostrada;
-        EXPECT_EQ(QApplication::activeWindow(), mostrada ? &oferta : f->Window()) << mostrada;
+        // On a real screen the window manager activates the window a moment later.
+        QWidget* activa = mostrada ? &oferta : f->Window();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == activa; },
+                                    testing_support::kXServerWait))
+            << mostrada;
     }
     EXPECT_EQ(presentacion.realizadas, (QStringList{"I", "I"}));
     // One presentation object per presentation.
