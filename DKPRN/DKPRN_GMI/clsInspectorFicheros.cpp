@@ -84,7 +84,8 @@ bool clsInspectorFicheros::booProcesarFichero(const QString& p_strFichero, int32
         bool booParadaPorTipo = false;
         const QStringList primero{strPrimerRegistroEsperado};
         while (!vb::Eof(numero)) {
-            const QString linea = vb::Trim(vb::UCase(vb::LineInput(numero)));
+            // Upper-casing maps each character alone: the type test upper-cases the few it compares.
+            const QString linea = vb::Trim(vb::LineInput(numero));
             if (booIgnorarRegistrosEnBlanco && linea.isEmpty())
                 continue;
             if (booEsTipoRegistro(linea, m_colExcluyentes)) {

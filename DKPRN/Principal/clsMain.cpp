@@ -128,6 +128,16 @@ std::shared_ptr<DKPRN_Trabajo::clsDeclaracion> UltimaDeclaracion(const IPresenta
     return declaracion;
 }
 
+// Closes the work files of the last declaration, which has had its last record.
+void CerrarUltimaDeclaracion(const IPresentacion& p)
+{
+    const int total = p.colDeclaraciones->Count();
+    if (total == 0)
+        return;
+    if (auto declaracion = vb::ToObjectAs<DKPRN_Trabajo::clsDeclaracion>(p.colDeclaraciones->Item(total)))
+        declaracion->CerrarFicheros();
+}
+
 } // namespace
 
 // The state of one reading of the data file.
@@ -214,6 +224,13 @@ bool clsMain::booRealizarDeclaraciones(const std::shared_ptr<DKPRN_GPRO::IGestor
                     VUV_FIC::strComponerRuta(strCarpetaPrograma, QStringLiteral("TZKDAT.TXT")));
     });
     paso([&] {
+        // The object definitions stay as loaded for the whole job: what every record asks of them is
+        // read once.
+        struct Fijacion {
+            const DKDOC_GOBJ::clsgestorObjetos& gestor;
+            explicit Fijacion(const DKDOC_GOBJ::clsgestorObjetos& g) : gestor(g) { gestor.FijarDefiniciones(); }
+            ~Fijacion() { gestor.SoltarDefiniciones(); }
+        } fijacion(*objGestorObjetos);
         if (!booLeerFicheroDatos(p_objGestorProgreso))
             resultado = false;
     });
@@ -515,6 +532,7 @@ bool clsMain::booLeerFicheroDatos(const std::shared_ptr<DKPRN_GPRO::IGestorProgr
     }
 
     // After the last line: the end-of-file checks on what was read.
+    paso([&] { CerrarUltimaDeclaracion(presentacion); });
     paso([&] {
         if (!l.booError && l.Declaraciones() == 0) {
             l.booError = true;
@@ -583,6 +601,7 @@ void clsMain::ProcesarRegistro(Lectura& l, QString& p_strRegistro, const QString
             }
         }
     } else if (p_strTipo == QLatin1String("1")) {
+        CerrarUltimaDeclaracion(presentacion);
         l.booHayRegistro1 = true;
         if (l.booHayRegistro0 && !l.booHayRegistro6) {
             l.booError = true;

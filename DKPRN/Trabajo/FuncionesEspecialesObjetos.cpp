@@ -71,13 +71,15 @@ bool booMAO_MEM(DKDOC_GOBJ::clsgestorObjetos& p_objGestorObjetos, const vb::Coll
     vb::Collection propiedades;
     resultado &= vb::Trap(Componente(), manejador,
                           [&] { p_objGestorObjetos.ObtenerListaPropiedades(p_strObjeto, propiedades); });
-    while (propiedades.Count() > 0) {
-        const QString propiedad = propiedades.ItemText(1);
-        propiedades.Remove(1);
+    // The decoded object and the instance, looked up once for all the properties.
+    const vb::CollectionPtr valores = p_colMAO.Contains(p_strObjeto) ? p_colMAO.ItemCollection(p_strObjeto) : nullptr;
+    vb::CollectionPtr instancia;
+    for (int i = 1; i <= propiedades.Count(); ++i) {
+        const QString propiedad = propiedades.ItemText(i);
         resultado &= vb::Trap(Componente(), manejador, [&] {
-            if (!booExisteValorMAO(p_strObjeto, propiedad, p_colMAO))
+            if (!valores || !valores->Contains(propiedad))
                 return;
-            const QString texto = p_colMAO.ItemCollection(p_strObjeto)->ItemText(propiedad);
+            const QString texto = valores->ItemText(propiedad);
             const QString tipo = p_objGestorObjetos.strTipoMemoria(p_strObjeto, propiedad);
             QVariant valor;
             if (tipo == QLatin1String("CUR")) {
@@ -94,7 +96,8 @@ bool booMAO_MEM(DKDOC_GOBJ::clsgestorObjetos& p_objGestorObjetos, const vb::Coll
             } else {
                 return; // no other memory type is defined: its value stays
             }
-            const vb::CollectionPtr instancia = p_colInstancias.ItemCollection(p_strObjeto);
+            if (!instancia)
+                instancia = p_colInstancias.ItemCollection(p_strObjeto);
             if (!instancia)
                 vb::Raise(5);
             p_objGestorObjetos.AsignarValor(p_strObjeto, propiedad, valor, *instancia);
@@ -123,9 +126,8 @@ bool booImportesEspeciales(DKDOC_GOBJ::clsgestorObjetos& p_objGestorObjetos, con
     vb::Collection propiedades;
     resultado &= vb::Trap(Componente(), manejador,
                           [&] { p_objGestorObjetos.ObtenerListaPropiedades(p_strObjeto, propiedades); });
-    while (propiedades.Count() > 0) {
-        const QString propiedad = propiedades.ItemText(1);
-        propiedades.Remove(1);
+    for (int i = 1; i <= propiedades.Count(); ++i) {
+        const QString propiedad = propiedades.ItemText(i);
         resultado &= vb::Trap(Componente(), manejador, [&] {
             const int32_t partida = p_objGestorObjetos.lngPartida(p_strObjeto, propiedad);
             if (partida <= 0)

@@ -12,6 +12,7 @@
 #include "Trabajo/clsGrupoOperadores.h"
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
+#include "vb/NumberedFiles.h"
 
 #include <QFile>
 
@@ -41,7 +42,10 @@ clsDeclaracion::clsDeclaracion()
     CrearFicherosTemporales();
 }
 
-clsDeclaracion::~clsDeclaracion() = default;
+clsDeclaracion::~clsDeclaracion()
+{
+    CerrarFicheros();
+}
 
 void clsDeclaracion::Terminar()
 {
@@ -49,6 +53,40 @@ void clsDeclaracion::Terminar()
     objOperador.reset();
     objDeclarante.reset();
     BorrarFicherosTemporales();
+}
+
+void clsDeclaracion::Cerrar(FicheroAbierto& p_objFichero)
+{
+    if (p_objFichero.intNumero != 0)
+        vb::IgnoreErrors([&] {
+            if (vb::IsOpen(p_objFichero.intNumero))
+                vb::Close(p_objFichero.intNumero);
+        });
+    p_objFichero = FicheroAbierto();
+}
+
+void clsDeclaracion::CerrarFicheros()
+{
+    Cerrar(m_Disco);
+    Cerrar(m_PDF);
+}
+
+bool clsDeclaracion::booAgregarLinea(FicheroAbierto& p_objFichero, const QString& p_strRuta, const QString& p_strLinea)
+{
+    const bool escrita = vb::Trap(Componente(), vb::ErrorHandler(QStringLiteral("Agregar Registro")), [&] {
+        if (p_objFichero.intNumero == 0 || p_objFichero.strRuta != p_strRuta) {
+            Cerrar(p_objFichero);
+            const int numero = vb::FreeFile();
+            vb::Open(p_strRuta, vb::FileMode::Append, numero);
+            p_objFichero.intNumero = numero;
+            p_objFichero.strRuta = p_strRuta;
+        }
+        vb::PrintLine(p_objFichero.intNumero, p_strLinea);
+    });
+    // A file that failed is opened afresh for the next line, as a file opened for each line would be.
+    if (!escrita)
+        Cerrar(p_objFichero);
+    return escrita;
 }
 
 vb::CollectionPtr clsDeclaracion::colValoresDeclarante() const
@@ -67,6 +105,7 @@ void clsDeclaracion::CrearFicherosTemporales()
 
 void clsDeclaracion::BorrarFicherosTemporales()
 {
+    CerrarFicheros();
     for (QString* fichero : {&strFicheroDisco, &strFicheroPDF}) {
         if (!fichero->isEmpty())
             QFile::remove(*fichero);
@@ -209,7 +248,7 @@ bool clsDeclaracion::booGuardarRegistro(const QString& p_strRegistro, const QStr
         });
     }
     // 4. The support line, whatever the block found.
-    if (!booAgregarRegistro(strFicheroDisco, soporte))
+    if (!booAgregarLinea(m_Disco, strFicheroDisco, soporte))
         fallo = true;
     // 5. Every barcode record is of the print module's own recording, for print.
     paso([&] {
@@ -227,7 +266,7 @@ bool clsDeclaracion::booGuardarRegistro(const QString& p_strRegistro, const QStr
     if (codigo.startsWith(QLatin1Char('9')))
         codigo.replace(0, 1, QLatin1Char('2'));
     const QString linea = FuncionesBasicas::strConvertirHOST_OEM(codigo);
-    if (!booAgregarRegistro(strFicheroPDF, linea))
+    if (!booAgregarLinea(m_PDF, strFicheroPDF, linea))
         fallo = true;
     return !fallo;
 }
@@ -266,14 +305,22 @@ QString clsDeclaracion::strCalcularRegistroPDF(const QString& p_strTipo, QString
             IPresentacion& presentacion = Presentacion(objPresentacion);
             DKDOC_GOBJ::clsgestorObjetos& gestor = GestorObjetos(presentacion);
             const QString OPERADOR = QStringLiteral("OPERADOR");
-            vb::Collection mao;
             vb::Collection instancias;
-            booCrearObjetoColeccion(gestor, OPERADOR, instancias);
-            QString formato = p_strTipo;
-            if (!ProcesadorFicheros(presentacion).booFTO_MAO(p_strRegistro, mao, formato))
-                fallo = true;
-            if (!booMAO_MEM(gestor, mao, instancias, OPERADOR))
-                fallo = true;
+            OperadorDecodificado decodificado;
+            std::swap(decodificado, objOperadorDecodificado);
+            if (decodificado.colInstancia && decodificado.strFormato == p_strTipo &&
+                decodificado.strRegistro == p_strRegistro) {
+                // The operator group has just decoded this record.
+                instancias.Add(vb::ToVariant(decodificado.colInstancia), OPERADOR);
+            } else {
+                vb::Collection mao;
+                booCrearObjetoColeccion(gestor, OPERADOR, instancias);
+                QString formato = p_strTipo;
+                if (!ProcesadorFicheros(presentacion).booFTO_MAO(p_strRegistro, mao, formato))
+                    fallo = true;
+                if (!booMAO_MEM(gestor, mao, instancias, OPERADOR))
+                    fallo = true;
+            }
             gestor.booObtenerMAC_FIC(*colInstancia(instancias, OPERADOR), OPERADOR, valores);
             gestor.booObtenerMAC_FIC(*colInstancia(*presentacion.colPDF, kPDF349), kPDF349, valores);
             if (!booImportesEspeciales(gestor, instancias, OPERADOR, valores))

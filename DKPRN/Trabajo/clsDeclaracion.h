@@ -5,6 +5,8 @@
 // barcode lines (TZP, CP850 capitals), from which it builds the PDF417 symbols. The output stage's
 // colDeclaraciones owns each declaration; the declaration owns its declarant and its operator group,
 // which refer back to it without owning it. Terminar releases both and deletes the work files.
+// Each work file stays open from its first line until CerrarFicheros (the declaration's last record
+// read) or Terminar, so that a declaration of many records does not open its files once a line.
 #include "Trabajo/clsValidaciones349.h"
 #include "vb/Collection.h"
 
@@ -38,10 +40,22 @@ public:
     // The work files of barcode lines and of support lines; empty when one could not be made.
     QString strFicheroPDF;
     QString strFicheroDisco;
+    // The operator record that the operator group decoded last, by the format asked, and its
+    // instance OPERADOR as decoded, before the checks changed its amounts; kept only when decoding it
+    // showed nothing. The barcode record of the same record starts from a copy of that instance
+    // instead of decoding the record again; it is used once.
+    struct OperadorDecodificado {
+        QString strRegistro;
+        QString strFormato;
+        vb::CollectionPtr colInstancia;
+    };
+    OperadorDecodificado objOperadorDecodificado;
 
     // Releases the presentation, the operator group and the declarant, in this order, and deletes the
     // work files. A second call does nothing.
     void Terminar();
+    // Closes the work files kept open for their lines; a later line opens its file again.
+    void CerrarFicheros();
     // Compares the totals the declarant states with what the operator group counted and summed
     // ("841" to "844", each registered; the declarant's two amounts are left in currency units), then
     // the presentation's record count. True when nothing differed.
@@ -55,6 +69,19 @@ public:
     vb::CollectionPtr colValoresDeclarante() const override;
 
 private:
+    // A work file kept open for its lines: the path it was opened under and its file number.
+    struct FicheroAbierto {
+        QString strRuta;
+        int intNumero = 0;
+    };
+    // Appends the line and CR LF to the work file, opened (created when missing) on its first line
+    // and again when its path has changed. False after a box titled "Agregar Registro" when it
+    // cannot be opened or written; the file is closed then.
+    static bool booAgregarLinea(FicheroAbierto& p_objFichero, const QString& p_strRuta, const QString& p_strLinea);
+    static void Cerrar(FicheroAbierto& p_objFichero);
+    FicheroAbierto m_Disco;
+    FicheroAbierto m_PDF;
+
     void CrearFicherosTemporales();
     void BorrarFicherosTemporales();
     // The barcode record of a record of the type; False in p_booCalculado when it could not be

@@ -67,8 +67,13 @@ bool clsGrupoOperadores::booValidar(QString& p_strRegistro)
     fallo |= !vb::Trap(Componente(), manejador, [&] {
         IPresentacion& presentacion = Presentacion(DeclaracionDelGrupo(objDeclaracion).objPresentacion);
         DKDOC_GOBJ::clsgestorObjetos& gestor = GestorObjetos(presentacion);
+        clsDeclaracion& declaracion = DeclaracionDelGrupo(objDeclaracion);
+        declaracion.objOperadorDecodificado = {};
         decodificado = ProcesadorFicheros(presentacion).booFTO_MAO(p_strRegistro, mao, formato) &&
                        booCrearObjetoColeccion(gestor, kOPERADOR, datos) && booMAO_MEM(gestor, mao, datos, kOPERADOR);
+        if (decodificado)
+            declaracion.objOperadorDecodificado = {p_strRegistro, tipo,
+                                                   std::make_shared<vb::Collection>(*colInstancia(datos, kOPERADOR))};
     });
     if (!decodificado) {
         fallo = true;

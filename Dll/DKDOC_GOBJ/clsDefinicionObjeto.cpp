@@ -276,6 +276,17 @@ int16_t clsDefinicionObjeto::intDecimalesSinCaja(const QString& p_strPropiedad) 
     return DecimalesDe(strColumna(p_strPropiedad, QStringLiteral("DECIMALES")));
 }
 
+int32_t clsDefinicionObjeto::lngPartidaSinCaja(const QString& p_strPropiedad) const
+{
+    const QString texto = vb::Trim(strColumna(p_strPropiedad, QStringLiteral("PARTIDA")));
+    return texto.isEmpty() ? 0 : vb::CLng(QVariant(vb::UCase(texto)));
+}
+
+bool clsDefinicionObjeto::booObligatorioSinCaja(const QString& p_strPropiedad) const
+{
+    return Limpio(strColumna(p_strPropiedad, QStringLiteral("OBLIGATORIO"))) == QLatin1String("S");
+}
+
 // ---- Instances ---------------------------------------------------------------------------------
 
 bool clsDefinicionObjeto::booCrearObjeto(vb::Collection& p_Objeto) const

@@ -78,6 +78,15 @@ public:
     QString strTipoMemoriaSinCaja(const QString& p_strPropiedad) const;
     int32_t lngNumeroSinCaja(const QString& p_strPropiedad) const;
     int16_t intDecimalesSinCaja(const QString& p_strPropiedad) const;
+    // lngPartida and booObligatorio the same way.
+    int32_t lngPartidaSinCaja(const QString& p_strPropiedad) const;
+    bool booObligatorioSinCaja(const QString& p_strPropiedad) const;
+    // The text of a column of the property's row as stored, raising when the property or the column
+    // is missing.
+    QString strColumnaSinCaja(const QString& p_strPropiedad, const QString& p_strColumna) const
+    {
+        return strColumna(p_strPropiedad, p_strColumna);
+    }
 
     // ---- Text forms of values ------------------------------------------------------------------
     // Screen (and print) form; the language "E" gives dates as YYYY-MM-DD.

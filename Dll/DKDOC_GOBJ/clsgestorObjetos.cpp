@@ -78,6 +78,12 @@ T clsgestorObjetos::Consultar(const QString& p_strObjeto, const QString& p_strTi
 bool clsgestorObjetos::booCargarGestorObjetos(const dao::DatabasePtr& p_Dtb, const QString& p_strTabla)
 {
     const QString titulo = QStringLiteral("Cargar Gestor Objetos");
+    // What was read of the old definitions is of no use for the new ones.
+    OlvidarFijados();
+    struct Olvido {
+        const clsgestorObjetos& gestor;
+        ~Olvido() { gestor.OlvidarFijados(); }
+    } olvido{*this};
     return vb::Trap(m_componente, titulo, false, [&] {
         colIndicePartidas = vb::Collection::New();
         Objetos = vb::Collection::New();
@@ -200,6 +206,8 @@ int32_t clsgestorObjetos::lngContadorAlternativo(const QString& p_strObjeto, con
 
 QString clsgestorObjetos::strTipoMemoria(const QString& p_strObjeto, const QString& p_strPropiedad) const
 {
+    if (const TipoFijado* fijado = TipoMemoriaFijado(p_strObjeto, p_strPropiedad))
+        return fijado->strTipo;
     return Consultar(p_strObjeto, QStringLiteral("Tipo"), true, QString(),
                      [&](const clsDefinicionObjeto& d) { return d.strTipoMemoria(p_strPropiedad); });
 }
@@ -224,6 +232,8 @@ QString clsgestorObjetos::strModalidad(const QString& p_strObjeto, const QString
 
 QString clsgestorObjetos::strTag(const QString& p_strObjeto, const QString& p_strPropiedad) const
 {
+    if (const QString* fijado = ColumnaFijada(p_strObjeto, p_strPropiedad, QStringLiteral("TAG"), true))
+        return *fijado;
     return Consultar(p_strObjeto, QStringLiteral("TAG"), false, QString(),
                      [&](const clsDefinicionObjeto& d) { return d.strTag(p_strPropiedad); });
 }
@@ -242,6 +252,19 @@ int32_t clsgestorObjetos::lngContador(const QString& p_strObjeto, const QString&
 
 int32_t clsgestorObjetos::lngPartida(const QString& p_strObjeto, const QString& p_strPropiedad) const
 {
+    if (ObjetoFijado* fijado = Fijado(p_strObjeto); fijado && fijado->definicion) {
+        auto leida = fijado->partidas.find(p_strPropiedad);
+        if (leida == fijado->partidas.end()) {
+            std::optional<int32_t> partida;
+            try {
+                partida = fijado->definicion->lngPartidaSinCaja(p_strPropiedad);
+            } catch (const std::exception&) {
+            }
+            leida = fijado->partidas.insert(p_strPropiedad, partida);
+        }
+        if (leida->has_value())
+            return **leida;
+    }
     return Consultar(p_strObjeto, QStringLiteral("Partida"), false, int32_t(0),
                      [&](const clsDefinicionObjeto& d) { return d.lngPartida(p_strPropiedad); });
 }
@@ -254,12 +277,27 @@ int32_t clsgestorObjetos::intDecimales(const QString& p_strObjeto, const QString
 
 QString clsgestorObjetos::strTipoDato(const QString& p_strObjeto, const QString& p_strPropiedad) const
 {
+    if (const QString* fijado = ColumnaFijada(p_strObjeto, p_strPropiedad, QStringLiteral("TIPO_DATO"), true))
+        return *fijado;
     return Consultar(p_strObjeto, QStringLiteral("Partida"), false, QString(),
                      [&](const clsDefinicionObjeto& d) { return d.strTipoDato(p_strPropiedad); });
 }
 
 int32_t clsgestorObjetos::lngNumero(const QString& p_strObjeto, const QString& p_strPropiedad) const
 {
+    if (ObjetoFijado* fijado = Fijado(p_strObjeto); fijado && fijado->definicion) {
+        auto leido = fijado->numeros.find(p_strPropiedad);
+        if (leido == fijado->numeros.end()) {
+            std::optional<int32_t> numero;
+            try {
+                numero = fijado->definicion->lngNumeroSinCaja(p_strPropiedad);
+            } catch (const std::exception&) {
+            }
+            leido = fijado->numeros.insert(p_strPropiedad, numero);
+        }
+        if (leido->has_value())
+            return **leido;
+    }
     return Consultar(p_strObjeto, QStringLiteral("Numero"), false, int32_t(0),
                      [&](const clsDefinicionObjeto& d) { return d.lngNumero(p_strPropiedad); });
 }
@@ -279,12 +317,32 @@ int32_t clsgestorObjetos::lngLongitudSalida(const QString& p_strObjeto, const QS
 QString clsgestorObjetos::strDescripcion(const QString& p_strObjeto, const QString& p_strPropiedad,
                                          const QString& p_strIdioma) const
 {
+    const QString columna =
+        vb::Trim(vb::UCase(p_strIdioma)) == QLatin1String("E") ? QStringLiteral("DES_EUS") : QStringLiteral("DES_CAS");
+    if (const QString* fijado = ColumnaFijada(p_strObjeto, p_strPropiedad, columna, false))
+        return *fijado;
     return Consultar(p_strObjeto, QStringLiteral("Obtener Descripción"), false, QString(),
                      [&](const clsDefinicionObjeto& d) { return d.strDescripcion(p_strPropiedad, p_strIdioma); });
 }
 
 void clsgestorObjetos::ObtenerListaPropiedades(const QString& p_strObjeto, vb::Collection& p_Lista) const
 {
+    if (ObjetoFijado* fijado = Fijado(p_strObjeto); fijado && fijado->definicion) {
+        if (!fijado->lista) {
+            std::optional<vb::Collection> lista;
+            try {
+                lista.emplace();
+                fijado->definicion->ObtenerListaPropiedades(*lista);
+            } catch (const std::exception&) {
+                lista.reset();
+            }
+            fijado->lista = std::move(lista);
+        }
+        if (fijado->lista->has_value()) {
+            p_Lista = **fijado->lista;
+            return;
+        }
+    }
     Consultar(p_strObjeto, QStringLiteral("Obtener Lista Propiedades"), true, false, [&](const clsDefinicionObjeto& d) {
         d.ObtenerListaPropiedades(p_Lista);
         return true;
@@ -312,45 +370,84 @@ QString clsgestorObjetos::VersionPath() const
 
 void clsgestorObjetos::FijarDefiniciones() const
 {
-    if (m_intFijaciones++ == 0) {
-        m_TiposFijados.clear();
-        m_TiposUltimoObjeto = nullptr;
-        m_ObjetosFijados = nullptr;
-    }
+    if (m_intFijaciones++ == 0)
+        OlvidarFijados();
 }
 
 void clsgestorObjetos::SoltarDefiniciones() const
 {
-    if (m_intFijaciones > 0 && --m_intFijaciones == 0) {
-        m_TiposFijados.clear();
-        m_TiposUltimoObjeto = nullptr;
-        m_ObjetosFijados = nullptr;
-    }
+    if (m_intFijaciones > 0 && --m_intFijaciones == 0)
+        OlvidarFijados();
 }
 
-const clsgestorObjetos::TipoFijado* clsgestorObjetos::TipoMemoriaFijado(const QString& p_strObjeto,
-                                                                         const QString& p_strPropiedad) const
+void clsgestorObjetos::OlvidarFijados() const
+{
+    m_Fijados.clear();
+    m_UltimoObjeto = nullptr;
+    m_strUltimoObjeto.clear();
+    m_ObjetosFijados = nullptr;
+}
+
+clsgestorObjetos::ObjetoFijado* clsgestorObjetos::Fijado(const QString& p_strObjeto) const
 {
     if (m_intFijaciones == 0)
         return nullptr;
     // Definitions loaded again, or replaced, are other definitions.
     if (m_ObjetosFijados != Objetos.get()) {
-        m_TiposFijados.clear();
-        m_TiposUltimoObjeto = nullptr;
+        OlvidarFijados();
         m_ObjetosFijados = Objetos.get();
     }
-    // Callers ask about one object many times in a row.
-    if (!m_TiposUltimoObjeto || p_strObjeto != m_strUltimoObjeto) {
-        m_TiposUltimoObjeto = &m_TiposFijados[p_strObjeto];
-        m_strUltimoObjeto = p_strObjeto;
+    if (m_UltimoObjeto && p_strObjeto == m_strUltimoObjeto)
+        return m_UltimoObjeto;
+    std::shared_ptr<ObjetoFijado>& fijado = m_Fijados[p_strObjeto];
+    if (!fijado) {
+        fijado = std::make_shared<ObjetoFijado>();
+        try {
+            fijado->definicion = Definicion(p_strObjeto);
+        } catch (const std::exception&) {
+            fijado->definicion = nullptr;
+        }
     }
-    QHash<QString, TipoFijado>& tipos = *m_TiposUltimoObjeto;
+    m_UltimoObjeto = fijado.get();
+    m_strUltimoObjeto = p_strObjeto;
+    return m_UltimoObjeto;
+}
+
+const QString* clsgestorObjetos::ColumnaFijada(const QString& p_strObjeto, const QString& p_strPropiedad,
+                                               const QString& p_strColumna, bool p_booLimpia) const
+{
+    ObjetoFijado* fijado = Fijado(p_strObjeto);
+    if (!fijado || !fijado->definicion)
+        return nullptr;
+    QHash<QString, std::optional<QString>>& textos = fijado->columnas[p_strColumna];
+    auto leido = textos.find(p_strPropiedad);
+    if (leido == textos.end()) {
+        std::optional<QString> texto;
+        try {
+            texto = fijado->definicion->strColumnaSinCaja(p_strPropiedad, p_strColumna);
+            if (p_booLimpia)
+                texto = vb::Trim(vb::UCase(*texto));
+        } catch (const std::exception&) {
+            texto.reset();
+        }
+        leido = textos.insert(p_strPropiedad, texto);
+    }
+    return leido->has_value() ? &**leido : nullptr;
+}
+
+const clsgestorObjetos::TipoFijado* clsgestorObjetos::TipoMemoriaFijado(const QString& p_strObjeto,
+                                                                        const QString& p_strPropiedad) const
+{
+    ObjetoFijado* fijado = Fijado(p_strObjeto);
+    if (!fijado || !fijado->definicion)
+        return nullptr;
+    QHash<QString, TipoFijado>& tipos = fijado->tipos;
     const auto leido = tipos.constFind(p_strPropiedad);
     if (leido != tipos.cend())
         return &*leido;
     try {
         TipoFijado tipo;
-        tipo.strTipo = Definicion(p_strObjeto)->strTipoMemoriaSinCaja(p_strPropiedad);
+        tipo.strTipo = fijado->definicion->strTipoMemoriaSinCaja(p_strPropiedad);
         tipo.intTipoValor = TipoValorAdmitido(tipo.strTipo);
         return &*tipos.insert(p_strPropiedad, tipo);
     } catch (const std::exception&) {
@@ -369,6 +466,14 @@ std::optional<QString> clsgestorObjetos::strTipoMemoriaDefinido(const QString& p
 
 bool clsgestorObjetos::booCrearObjeto(const QString& p_strObjeto, vb::Collection& p_Objeto) const
 {
+    if (ObjetoFijado* fijado = Fijado(p_strObjeto); fijado && fijado->definicion) {
+        if (!fijado->plantilla)
+            fijado->plantilla = fijado->definicion->PlantillaObjeto();
+        if (*fijado->plantilla) {
+            p_Objeto = **fijado->plantilla;
+            return true;
+        }
+    }
     DefinicionPtr def;
     if (!vb::Trap(m_componente, QStringLiteral("Crear Objeto"), [&] { def = Definicion(p_strObjeto); }))
         return false;
@@ -487,8 +592,23 @@ bool clsgestorObjetos::booVacio(const QString& p_strObjeto, const QString& p_str
 bool clsgestorObjetos::booErrorDatoObligatorio(const QString& p_strObjeto, const QString& p_strPropiedad,
                                                const vb::Collection& p_Objeto) const
 {
-    const bool obligatorio = Consultar(p_strObjeto, QStringLiteral("Comprobar campo vacío"), true, false,
-                                       [&](const clsDefinicionObjeto& d) { return d.booObligatorio(p_strPropiedad); });
+    std::optional<bool> obligatorioFijado;
+    if (ObjetoFijado* fijado = Fijado(p_strObjeto); fijado && fijado->definicion) {
+        auto leido = fijado->obligatorios.find(p_strPropiedad);
+        if (leido == fijado->obligatorios.end()) {
+            std::optional<bool> marca;
+            try {
+                marca = fijado->definicion->booObligatorioSinCaja(p_strPropiedad);
+            } catch (const std::exception&) {
+            }
+            leido = fijado->obligatorios.insert(p_strPropiedad, marca);
+        }
+        obligatorioFijado = *leido;
+    }
+    const bool obligatorio =
+        obligatorioFijado ? *obligatorioFijado
+                          : Consultar(p_strObjeto, QStringLiteral("Comprobar campo vacío"), true, false,
+                                      [&](const clsDefinicionObjeto& d) { return d.booObligatorio(p_strPropiedad); });
     return obligatorio && booVacio(p_strObjeto, p_strPropiedad, p_Objeto);
 }
 
@@ -542,8 +662,16 @@ bool clsgestorObjetos::booObtenerMAC_FIC(const vb::Collection& p_ValoresObjeto, 
                                          const QVariant& p_booUtilizarContadorAlternativo) const
 {
     return vb::Trap(m_componente, QStringLiteral("Obtener MAC_FIC"), false, [&] {
+        const bool alternativo = vb::CBool(p_booUtilizarContadorAlternativo);
+        if (ObjetoFijado* fijado = Fijado(p_strNombreObjeto); fijado && fijado->definicion) {
+            std::optional<std::optional<CamposFIC>>& campos = fijado->campos[alternativo ? 1 : 0];
+            if (!campos)
+                campos = fijado->definicion->CamposMAC_FIC(alternativo);
+            if (campos->has_value())
+                return fijado->definicion->booObtenerMAC_FIC(**campos, p_ValoresObjeto, p_MAC_FIC);
+        }
         const DefinicionPtr def = Definicion(p_strNombreObjeto);
-        return def->booObtenerMAC_FIC(p_ValoresObjeto, p_MAC_FIC, vb::CBool(p_booUtilizarContadorAlternativo));
+        return def->booObtenerMAC_FIC(p_ValoresObjeto, p_MAC_FIC, alternativo);
     });
 }
 

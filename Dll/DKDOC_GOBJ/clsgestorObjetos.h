@@ -171,9 +171,11 @@ public:
 
     // ---- Fixed definitions -------------------------------------------------------------------------
     // Between FijarDefiniciones and SoltarDefiniciones (as many of one as of the other) the caller
-    // guarantees that no definition changes, as while the rows of an import are stored: the memory
-    // type of each property that AsignarValor and RecuperarValor ask is then read once. A new load,
-    // or another Objetos collection, starts afresh.
+    // guarantees that no definition changes, as while the rows of an import are stored or a print
+    // job runs: what is asked of an object again and again is then read once, where reading it shows
+    // no box (the memory type, box number and obligatory mark of a property, the object's property
+    // list, its new instance and its file-form properties); what would show a box is asked afresh
+    // each time, with its box. A new load, or another Objetos collection, starts afresh.
     void FijarDefiniciones() const;
     void SoltarDefiniciones() const;
 
@@ -197,18 +199,39 @@ private:
         QString strTipo;
         int intTipoValor = 0;
     };
+    // What has been read of one object while the definitions are fixed; an empty optional is an
+    // answer that would show a box.
+    struct ObjetoFijado {
+        DefinicionPtr definicion; // null when the object is not defined
+        QHash<QString, TipoFijado> tipos;
+        QHash<QString, std::optional<int32_t>> partidas;
+        QHash<QString, std::optional<bool>> obligatorios;
+        QHash<QString, std::optional<int32_t>> numeros;
+        // Texts of columns, by column and property: trimmed and upper-cased, or as stored.
+        QHash<QString, QHash<QString, std::optional<QString>>> columnas;
+        std::optional<std::optional<vb::Collection>> lista;
+        std::optional<vb::CollectionPtr> plantilla;        // null inside: made with its boxes
+        std::optional<std::optional<CamposFIC>> campos[2]; // by the alternative counter
+    };
+    // What has been read of the object while the definitions are fixed; null when they are not.
+    ObjetoFijado* Fijado(const QString& p_strObjeto) const;
     // The memory type of the property read without any box while the definitions are fixed, once;
     // nothing when not fixed or when reading it would show a box (it is then asked with its boxes).
     const TipoFijado* TipoMemoriaFijado(const QString& p_strObjeto, const QString& p_strPropiedad) const;
+    void OlvidarFijados() const;
+    // The text of the column of the property (trimmed and upper-cased when `limpia`) read once while
+    // the definitions are fixed; null when they are not or when reading it would show a box.
+    const QString* ColumnaFijada(const QString& p_strObjeto, const QString& p_strPropiedad, const QString& p_strColumna,
+                                 bool p_booLimpia) const;
 
     vb::Componente m_componente;
     vb::CollectionPtr colIndicePartidas = vb::Collection::New();
     mutable int m_intFijaciones = 0;
-    mutable const vb::Collection* m_ObjetosFijados = nullptr; // the Objetos the types were read from
-    mutable QHash<QString, QHash<QString, TipoFijado>> m_TiposFijados;
-    // The types of the object asked last, and its name as asked.
+    mutable const vb::Collection* m_ObjetosFijados = nullptr; // the Objetos the answers were read from
+    mutable QHash<QString, std::shared_ptr<ObjetoFijado>> m_Fijados;
+    // The object asked last, and its name as asked: callers ask about one object many times in a row.
     mutable QString m_strUltimoObjeto;
-    mutable QHash<QString, TipoFijado>* m_TiposUltimoObjeto = nullptr;
+    mutable ObjetoFijado* m_UltimoObjeto = nullptr;
 };
 
 } // namespace DKDOC_GOBJ

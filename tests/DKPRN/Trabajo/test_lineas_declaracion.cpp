@@ -8,6 +8,10 @@
 #include "vb/Currency.h"
 
 #include <QFile>
+#include <QFileInfo>
+
+#include <csignal>
+#include <sys/resource.h>
 
 namespace registros_trabajo {
 
@@ -311,6 +315,96 @@ TEST_F(LineasDeclaracion, ABarcodeRecordThatCannotBeCalculatedWritesNoLine)
     EXPECT_FALSE(d->booGuardarRegistro(RegistroOperacion({}, 100), QStringLiteral("2")));
     EXPECT_EQ(Lineas(d->strFicheroDisco).size(), 1);
     EXPECT_TRUE(Contenido(d->strFicheroPDF).isEmpty());
+}
+
+// The operator group decodes each record before the declaration writes it: the barcode line starts
+// from that decoding only for the very record decoded last, and is the line the record gives alone.
+TEST_F(LineasDeclaracion, RecordsTheOperatorGroupDecodedGiveTheSameLines)
+{
+    MessageRecorder rec;
+    Declarante dd;
+    dd.nombre = QStringLiteral("peña o'neill sl");
+    dd.numOper = 2;
+    dd.impOper = 123555;
+    dd.numRect = 1;
+    dd.impRect = 50000;
+    auto d = Declaracion(dd);
+    Operador uno;
+    Operador dos;
+    dos.pais = QStringLiteral("FR");
+    dos.numero = QStringLiteral("12345678901");
+    dos.nombre = QStringLiteral("Dupont & fils <sarl>");
+    dos.clave = QStringLiteral("A");
+    QString rect = RegistroRectificacion(uno, 2012, QStringLiteral("4T"), 50000, 100000);
+    rect.replace(0, 1, QLatin1Char('9'));
+    const QString op1 = RegistroOperacion(uno, 123456);
+    const QString op2 = RegistroOperacion(dos, 99);
+    const auto decodificar = [&](QString r) { d->objOperador->booValidar(r); };
+    ASSERT_TRUE(d->booGuardarRegistro(RegistroDeclarante(dd), QStringLiteral("1")));
+    // Decoded, then another record decoded: the first is written from its own decoding.
+    decodificar(op1);
+    decodificar(op2);
+    ASSERT_TRUE(d->booGuardarRegistro(op1, QStringLiteral("2")));
+    decodificar(op2);
+    ASSERT_TRUE(d->booGuardarRegistro(op2, QStringLiteral("2")));
+    // Decoded as the record loop hands it over: the rectification begins with "9".
+    decodificar(rect);
+    ASSERT_TRUE(d->booGuardarRegistro(rect, QStringLiteral("2")));
+    const QString golden = testing_support::SourceDir() + QStringLiteral("/tests/DKPRN/Trabajo/fixtures/");
+    EXPECT_EQ(Contenido(d->strFicheroDisco), Contenido(golden + QStringLiteral("lineas_soporte.txt")));
+    EXPECT_EQ(Contenido(d->strFicheroPDF), Contenido(golden + QStringLiteral("lineas_codigo.txt")));
+    EXPECT_EQ(rec.Count(), 0);
+}
+
+// A work file stays open between lines: closed, the next line opens it again; a path changed is
+// followed; a file that cannot be opened, or a line the system refuses to write while it is open,
+// shows its box and fails the record, and the next line is written again.
+TEST_F(LineasDeclaracion, AWorkFileKeptOpenReportsEveryFailedLine)
+{
+    MessageRecorder rec;
+    auto d = Declaracion({});
+    const QString op = RegistroOperacion({}, 100);
+    ASSERT_TRUE(d->booGuardarRegistro(op, QStringLiteral("2")));
+    d->CerrarFicheros();
+    ASSERT_TRUE(d->booGuardarRegistro(op, QStringLiteral("2")));
+    const QString disco = d->strFicheroDisco;
+    const QString pdf = d->strFicheroPDF;
+    EXPECT_EQ(Lineas(disco).size(), 2);
+    EXPECT_EQ(Lineas(pdf).size(), 2);
+
+    d->strFicheroDisco = dir.file(QStringLiteral("OTRO.TZD"));
+    ASSERT_TRUE(d->booGuardarRegistro(op, QStringLiteral("2")));
+    EXPECT_EQ(Lineas(d->strFicheroDisco).size(), 1);
+    EXPECT_EQ(Lineas(disco).size(), 2);
+
+    d->strFicheroDisco = dir.file(QStringLiteral("NO_ESTA/X.TZD"));
+    rec.Expect(QString(), vb::vbOK, QStringLiteral("Agregar Registro"));
+    EXPECT_FALSE(d->booGuardarRegistro(op, QStringLiteral("2")));
+    EXPECT_EQ(Lineas(pdf).size(), 4);
+
+    d->strFicheroDisco = disco;
+    ASSERT_TRUE(d->booGuardarRegistro(op, QStringLiteral("2")));
+    EXPECT_EQ(Lineas(disco).size(), 3);
+    {
+        // Files may grow no further: both open files refuse the next line.
+        struct rlimit antes {};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &antes), 0);
+        const auto senal = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit tope = antes;
+        tope.rlim_cur = rlim_t(QFileInfo(disco).size());
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tope), 0);
+        rec.Expect(QString(), vb::vbOK, QStringLiteral("Agregar Registro"));
+        rec.Expect(QString(), vb::vbOK, QStringLiteral("Agregar Registro"));
+        const bool escrito = d->booGuardarRegistro(op, QStringLiteral("2"));
+        setrlimit(RLIMIT_FSIZE, &antes);
+        std::signal(SIGXFSZ, senal);
+        EXPECT_FALSE(escrito);
+    }
+    EXPECT_EQ(Lineas(disco).size(), 3);
+    ASSERT_TRUE(d->booGuardarRegistro(op, QStringLiteral("2")));
+    EXPECT_EQ(Lineas(disco).size(), 4);
+    EXPECT_EQ(Lineas(pdf).size(), 6);
+    EXPECT_EQ(rec.Count(), 3);
 }
 
 TEST(ConvertirHOST_OEM, CapitalsOfTheHostSubsetInTheOemCodePage)

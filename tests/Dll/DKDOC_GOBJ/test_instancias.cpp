@@ -297,6 +297,100 @@ TEST_F(Instancias, FixedDefinitionsAnswerWritesAndReadsAsBefore)
     EXPECT_EQ(inst.Item(QStringLiteral("IMPORTE")), Str("8"));
 }
 
+// The other questions a job asks of each record give, while the definitions are fixed, the answers
+// and boxes they give without, time after time: a new instance, the property list, the file form,
+// box numbers, data kinds, tags, descriptions, lengths and obligatory marks; an object that is not
+// defined, a type that makes no instance and a column that does not convert show their boxes at every
+// ask; definitions loaded again are read again.
+TEST_F(Instancias, FixedDefinitionsAnswerTheOtherQuestionsAsBefore)
+{
+    const QList<Fila> filas = {
+        {"OPER", 1, "NIF", "STR", {{"OBLIGATORIO", "S"}, {"CONTADOR", "3"}, {"TAG", " 2 "}, {"DES_EUS", "IFZ"}}},
+        {"OPER",
+         2,
+         "Base",
+         "CUR",
+         {{"CONTADOR", "4"}, {"TIPO_DATO", "importe"}, {"DECIMALES", "2"}, {"PARTIDA", "7"}, {"NUM", "13"}}},
+        {"OPER", 3, "EJER", "LNG", {{"VAL_DEF", "2013"}, {"CONTADOR", "5"}, {"TIPO_DATO", "ENTERO"}}},
+        {"OPER", 4, "MAL", "STR", {{"PARTIDA", "x"}, {"NUM", "y"}, {"CONTADOR", "6"}, {"TIPO_DATO", "RARO"}}},
+        {"RARO", 1, "UNO", "STR", {{"CONTADOR", "9"}}},
+        {"RARO", 2, "FECHA", "DAT"},
+    };
+    const auto transcripcion = [&] {
+        MessageRecorder rec;
+        rec.AllowAny();
+        QStringList t;
+        for (const char* objeto : {"OPER", "RARO", "NADA"}) {
+            const QString o = QString::fromLatin1(objeto);
+            vb::Collection instancia;
+            instancia.Add(Str("antes"), QStringLiteral("VIEJO"));
+            const bool creada = gobj.booCrearObjeto(o, instancia);
+            t << o + QStringLiteral(" creada ") + QString::number(creada) + QLatin1Char(' ') +
+                     Claves(instancia).join(QLatin1Char(','));
+            for (const QVariant& v : instancia)
+                t << vb::CStr(v);
+            vb::Collection lista;
+            lista.Add(Str("antes"));
+            gobj.ObtenerListaPropiedades(o, lista);
+            t << QStringLiteral("lista ") + Claves(lista).join(QLatin1Char(','));
+            for (const QVariant& v : lista)
+                t << vb::CStr(v);
+            for (bool alternativo : {false, true}) {
+                vb::Collection mac;
+                const bool hecha = gobj.booObtenerMAC_FIC(instancia, o, mac, alternativo);
+                t << QStringLiteral("mac ") + QString::number(hecha) + QLatin1Char(' ') +
+                         Claves(mac).join(QLatin1Char(','));
+                for (const QVariant& v : mac)
+                    t << vb::CStr(v);
+            }
+            for (const char* propiedad : {"NIF", "base", "EJER", "MAL", "FECHA", "NO_ESTA"}) {
+                const QString p = QString::fromLatin1(propiedad);
+                t << QStringList{p,
+                                 gobj.strTipoMemoria(o, p),
+                                 QString::number(gobj.lngPartida(o, p)),
+                                 gobj.strTipoDato(o, p),
+                                 gobj.strTag(o, p),
+                                 gobj.strDescripcion(o, p, QStringLiteral("C")),
+                                 gobj.strDescripcion(o, p, QStringLiteral(" e ")),
+                                 QString::number(gobj.lngNumero(o, p)),
+                                 QString::number(gobj.booErrorDatoObligatorio(o, p, instancia))}
+                         .join(QLatin1Char('|'));
+            }
+        }
+        for (const auto& b : rec.Boxes())
+            t << b.title + QStringLiteral(": ") + b.text;
+        return t;
+    };
+    db = CrearBase(dir, filas, QStringLiteral("OBJETOS"), QStringLiteral("FIJAS.MDB"));
+    ASSERT_TRUE(gobj.booCargarGestorObjetos(db, QStringLiteral("OBJETOS")));
+    const QStringList libre = transcripcion();
+    // Every kind of answer and box is there to compare.
+    EXPECT_TRUE(libre.contains(QStringLiteral("OPER creada 1 NIF,Base,EJER,MAL")))
+        << libre.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(libre.contains(
+        QStringLiteral("Valor FIC: La propiedad 'MAL' del objeto 'OPER' tiene un tipo desconocido 'RARO'")));
+    EXPECT_TRUE(libre.contains(QStringLiteral("mac 1 K_3,K_4,K_5,K_6")));
+    EXPECT_TRUE(libre.contains(QStringLiteral("mac 1 K_9")));
+    EXPECT_TRUE(libre.contains(QStringLiteral("base|CUR|7|IMPORTE||Des Base|Azal Base|13|0")));
+    EXPECT_GE(libre.filter(QStringLiteral("Partida: ")).size(), 1);
+    EXPECT_GE(libre.filter(QStringLiteral("Crear Objeto: ")).size(), 2);
+
+    gobj.FijarDefiniciones();
+    EXPECT_EQ(transcripcion(), libre);
+    EXPECT_EQ(transcripcion(), libre);
+
+    // OPER without its NIF, and EJER a text: the answers of the new definitions.
+    QList<Fila> otras = filas;
+    otras.removeFirst();
+    otras[1].tipo = QStringLiteral("STR");
+    const dao::DatabasePtr otra = CrearBase(dir, otras, QStringLiteral("OBJETOS"), QStringLiteral("OTRAS.MDB"));
+    ASSERT_TRUE(gobj.booCargarGestorObjetos(otra, QStringLiteral("OBJETOS")));
+    const QStringList fijaOtra = transcripcion();
+    gobj.SoltarDefiniciones();
+    EXPECT_EQ(transcripcion(), fijaOtra);
+    EXPECT_NE(fijaOtra, libre);
+}
+
 TEST_F(Instancias, EmptyObligatoryAndCounterTests)
 {
     struct Caso {
