@@ -12,7 +12,6 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QTableView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -21,6 +20,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
+#include <QStyleOptionHeader>
 #include <QWidget>
 
 namespace testing_support {
@@ -175,27 +175,35 @@ inline QStringList CutCaptions(const QWidget* window)
                 report(w, text, fm.horizontalAdvance(text), room);
             }
         } else if (const auto* header = qobject_cast<const QHeaderView*>(w)) {
-            // The column headings: each visible column holds its text within the margins the style
-            // leaves on either side, and the heading row holds its line.
+            // The column headings of grids and lists: each visible column holds its text in the room
+            // the style leaves for it (the margins on either side, and a sort mark where one is
+            // shown), and the heading row holds its line.
             const QAbstractItemModel* model = header->model();
             if (!model || header->orientation() != Qt::Horizontal)
-                continue;
-            // Grids only: a paged list's columns take their widths from the list's definition and
-            // are still to be widened for their headings.
-            if (!qobject_cast<const QTableView*>(header->parentWidget()))
                 continue;
             // Reported under the grid or list it heads.
             const QWidget* grid = header->parentWidget() ? header->parentWidget() : w;
             const QFontMetrics headerMetrics(header->font());
-            const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
             for (int section = 0; section < header->count(); ++section) {
                 if (header->isSectionHidden(section) || header->sectionSize(section) <= 0)
                     continue;
                 const QString text = model->headerData(section, Qt::Horizontal, Qt::DisplayRole).toString();
                 if (text.trimmed().isEmpty())
                     continue;
+                QStyleOptionHeader option;
+                option.initFrom(header);
+                option.state |= QStyle::State_Horizontal;
+                option.orientation = Qt::Horizontal;
+                option.section = section;
+                option.text = text;
+                option.rect = QRect(0, 0, header->sectionSize(section), header->height());
+                if (header->isSortIndicatorShown() && header->sortIndicatorSection() == section)
+                    option.sortIndicator = header->sortIndicatorOrder() == Qt::AscendingOrder
+                                               ? QStyleOptionHeader::SortDown
+                                               : QStyleOptionHeader::SortUp;
+                const QRect room = header->style()->subElementRect(QStyle::SE_HeaderLabel, &option, header);
                 const QString where = QStringLiteral("%1 column %2").arg(text).arg(section);
-                report(grid, where, headerMetrics.horizontalAdvance(text) + 2 * margin, header->sectionSize(section));
+                report(grid, where, headerMetrics.horizontalAdvance(text), room.width());
                 report(grid, where, headerMetrics.height(), header->height());
             }
         } else if (const auto* frame = qobject_cast<const QGroupBox*>(w)) {
