@@ -3,8 +3,8 @@
 // title and column heading of a grid or list measured with the metrics of the face it is drawn in
 // against the room its control gives it. A word-wrapped label must hold its lines in its height and
 // its longest word in its width; any other caption must fit its width, a heading its column's width
-// and its row's height. No caption is drawn over another (a heading over a name), nor a rule through
-// one (a line through a frame's title).
+// and its row's height; no label draws its caption from above its top. No caption is drawn over
+// another (a heading over a name), nor a rule through one (a line through a frame's title).
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QCheckBox>
@@ -127,13 +127,21 @@ inline QStringList CutCaptions(const QWidget* window)
             QString text = label->text().contains(QLatin1Char('&')) && label->buddy()
                                      ? ShownCaption(label->text())
                                      : label->text();
+            const QRect room = label->contentsRect();
+            // The caption as the label draws it, leader dots and all, starts inside the label: one
+            // taller than its label and centred in it loses the top of its first line.
+            if (const QRect drawn = fm.boundingRect(
+                    room, int(label->alignment()) | (label->wordWrap() ? int(Qt::TextWordWrap) : 0), text);
+                !text.trimmed().isEmpty() && drawn.top() < room.top())
+                cut << QStringLiteral("%1.%2: \"%3\" clipped at the top (drawn from %4 px above the label)")
+                           .arg(window->objectName(), w->objectName(), text.left(60))
+                           .arg(room.top() - drawn.top());
             // A row of leader dots after a name (" . . . .") runs to the label's edge and is cut there
             // by design: the name before it is what must fit.
             static const QRegularExpression leader(QStringLiteral("( \\.){3,} ?$"));
             text.remove(leader);
             if (text.trimmed().isEmpty())
                 continue;
-            const QRect room = label->contentsRect();
             if (label->wordWrap()) {
                 const QRect need = fm.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, text);
                 report(w, text, need.height(), room.height());
