@@ -639,9 +639,28 @@ void ctrlLista::ConfigurarLista(const QString& p_strNombre, const QString& p_str
         m_Definicion = definicion;
         // The hidden key column holds each row's record number.
         m_clsLista->booAgregarColumna(QStringLiteral("CLAVE"), 0, 0, true, 0, QString());
+        WidenColumnsToHeadings();
     } catch (const std::exception&) {
         vb::MsgBox(QStringLiteral("Error en la configuración de la lista: ") + p_strNombre, vb::vbOKOnly, QString());
     }
+}
+
+// A column as wide as its definition (or the settings file) says, or as its heading needs where that
+// is more: a heading is never cut, and the list scrolls sideways when its columns outgrow it. A column
+// of width 0 stays hidden. The sum is of the widths shown, which decide whether the list shows a
+// horizontal scroll bar and so how many rows a page holds.
+void ctrlLista::WidenColumnsToHeadings()
+{
+    int32_t total = 0;
+    for (forms::ColumnHeader* cabecera : m_lsvLista->Columns().All()) {
+        if (cabecera->Width() <= 0)
+            continue;
+        const double necesario = cabecera->HeadingWidth();
+        if (cabecera->Width() < necesario)
+            cabecera->SetWidth(necesario);
+        total += Redondear(cabecera->Width());
+    }
+    m_lngAnchoColumnas = total;
 }
 
 // ---- Data load and paging ---------------------------------------------------------------------------
@@ -752,6 +771,8 @@ void ctrlLista::CargarDatos(bool p_booActualizarConsulta, bool p_booActualizarCo
         if (!m_FicheroINI.isEmpty())
             m_clsLista->CargarConfiguracion(m_FicheroINI);
     });
+    // A width the settings file kept from another session or language cuts no heading either.
+    WidenColumnsToHeadings();
     m_lsvLista->SetVisible(false);
     auto fin = [&] {
         m_lsvLista->SetVisible(true);

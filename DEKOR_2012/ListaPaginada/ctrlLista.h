@@ -241,6 +241,9 @@ private:
     void EsperaActiva(frmListaBuscar& p_frm, int p_intEstado);
     void Buscar(QString& p_strTexto, const QString& p_strOrigen, int p_intModo, bool p_booSiguiente);
 
+    // Each shown column widened to hold its heading, and the columns' width summed again.
+    void WidenColumnsToHeadings();
+
     // Sort order.
     bool booFicheroINI();
     vb::CollectionPtr ObtenerColeccionINI(int16_t p_intNumero);

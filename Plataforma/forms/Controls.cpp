@@ -62,6 +62,14 @@ Qt::Alignment qtAlignment(int alignment)
     }
 }
 
+// A label draws its caption from its top: a caption taller than the label (a name with its leader
+// dots wrapped onto further lines) loses its last lines, never its first. Qt centres a text flagged
+// both top and centre, so the centre flag goes.
+Qt::Alignment labelAlignment(int alignment)
+{
+    return (qtAlignment(alignment) & ~Qt::AlignVertical_Mask) | Qt::AlignTop;
+}
+
 int checkedAlignment(int alignment)
 {
     if (alignment < 0 || alignment > 2)
@@ -95,7 +103,7 @@ Label::Label(const ControlInit& init) : WidgetControl(init, new QLabel(init.cont
     SetClickOnMouse(true);
     m_label->setTextFormat(Qt::PlainText);
     m_label->setWordWrap(true);
-    m_label->setAlignment(qtAlignment(vbLeftJustify) | Qt::AlignTop);
+    m_label->setAlignment(labelAlignment(vbLeftJustify));
     DeclareEnabled();
     DeclareToolTip();
     DeclareTabIndex();
@@ -115,9 +123,7 @@ void Label::SetCaption(const QString& caption)
 void Label::SetAlignment(int alignment)
 {
     m_alignment = checkedAlignment(alignment);
-    Qt::Alignment a = qtAlignment(alignment);
-    a &= ~Qt::AlignVertical_Mask;
-    m_label->setAlignment(a | Qt::AlignTop);
+    m_label->setAlignment(labelAlignment(alignment));
 }
 
 // A label of a fixed size wraps its caption at the words whatever WordWrap says: WordWrap decides only

@@ -102,6 +102,11 @@ void ColumnHeader::SetWidth(double twips)
     m_view->m_tree->header()->resizeSection(m_index - 1, ToPixels(twips));
 }
 
+double ColumnHeader::HeadingWidth() const
+{
+    return ToTwips(std::max(m_view->m_tree->header()->sectionSizeHint(m_index - 1), 0));
+}
+
 void ColumnHeader::SetAlignment(int alignment)
 {
     if (alignment < 0 || alignment > 2)

@@ -42,6 +42,8 @@ public:
     void SetPosition(int position);
     double Width() const;
     void SetWidth(double twips);
+    // The width (twips) the style needs to draw the heading's text and picture whole.
+    double HeadingWidth() const;
     int Alignment() const { return m_alignment; }
     // The first column is always left-aligned.
     void SetAlignment(int alignment);

@@ -3,8 +3,8 @@
 // title and column heading of a grid or list measured with the metrics of the face it is drawn in
 // against the room its control gives it. A word-wrapped label must hold its lines in its height and
 // its longest word in its width; any other caption must fit its width, a heading its column's width
-// and its row's height. No caption is drawn over another (a heading over a name), nor a rule through
-// one (a line through a frame's title).
+// and its row's height; no label draws its caption from above its top. No caption is drawn over
+// another (a heading over a name), nor a rule through one (a line through a frame's title).
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QCheckBox>
@@ -12,7 +12,6 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QTableView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -21,6 +20,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
+#include <QStyleOptionHeader>
 #include <QWidget>
 
 namespace testing_support {
@@ -127,13 +127,21 @@ inline QStringList CutCaptions(const QWidget* window)
             QString text = label->text().contains(QLatin1Char('&')) && label->buddy()
                                      ? ShownCaption(label->text())
                                      : label->text();
+            const QRect room = label->contentsRect();
+            // The caption as the label draws it, leader dots and all, starts inside the label: one
+            // taller than its label and centred in it loses the top of its first line.
+            if (const QRect drawn = fm.boundingRect(
+                    room, int(label->alignment()) | (label->wordWrap() ? int(Qt::TextWordWrap) : 0), text);
+                !text.trimmed().isEmpty() && drawn.top() < room.top())
+                cut << QStringLiteral("%1.%2: \"%3\" clipped at the top (drawn from %4 px above the label)")
+                           .arg(window->objectName(), w->objectName(), text.left(60))
+                           .arg(room.top() - drawn.top());
             // A row of leader dots after a name (" . . . .") runs to the label's edge and is cut there
             // by design: the name before it is what must fit.
             static const QRegularExpression leader(QStringLiteral("( \\.){3,} ?$"));
             text.remove(leader);
             if (text.trimmed().isEmpty())
                 continue;
-            const QRect room = label->contentsRect();
             if (label->wordWrap()) {
                 const QRect need = fm.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, text);
                 report(w, text, need.height(), room.height());
@@ -175,27 +183,35 @@ inline QStringList CutCaptions(const QWidget* window)
                 report(w, text, fm.horizontalAdvance(text), room);
             }
         } else if (const auto* header = qobject_cast<const QHeaderView*>(w)) {
-            // The column headings: each visible column holds its text within the margins the style
-            // leaves on either side, and the heading row holds its line.
+            // The column headings of grids and lists: each visible column holds its text in the room
+            // the style leaves for it (the margins on either side, and a sort mark where one is
+            // shown), and the heading row holds its line.
             const QAbstractItemModel* model = header->model();
             if (!model || header->orientation() != Qt::Horizontal)
-                continue;
-            // Grids only: a paged list's columns take their widths from the list's definition and
-            // are still to be widened for their headings.
-            if (!qobject_cast<const QTableView*>(header->parentWidget()))
                 continue;
             // Reported under the grid or list it heads.
             const QWidget* grid = header->parentWidget() ? header->parentWidget() : w;
             const QFontMetrics headerMetrics(header->font());
-            const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
             for (int section = 0; section < header->count(); ++section) {
                 if (header->isSectionHidden(section) || header->sectionSize(section) <= 0)
                     continue;
                 const QString text = model->headerData(section, Qt::Horizontal, Qt::DisplayRole).toString();
                 if (text.trimmed().isEmpty())
                     continue;
+                QStyleOptionHeader option;
+                option.initFrom(header);
+                option.state |= QStyle::State_Horizontal;
+                option.orientation = Qt::Horizontal;
+                option.section = section;
+                option.text = text;
+                option.rect = QRect(0, 0, header->sectionSize(section), header->height());
+                if (header->isSortIndicatorShown() && header->sortIndicatorSection() == section)
+                    option.sortIndicator = header->sortIndicatorOrder() == Qt::AscendingOrder
+                                               ? QStyleOptionHeader::SortDown
+                                               : QStyleOptionHeader::SortUp;
+                const QRect room = header->style()->subElementRect(QStyle::SE_HeaderLabel, &option, header);
                 const QString where = QStringLiteral("%1 column %2").arg(text).arg(section);
-                report(grid, where, headerMetrics.horizontalAdvance(text) + 2 * margin, header->sectionSize(section));
+                report(grid, where, headerMetrics.horizontalAdvance(text), room.width());
                 report(grid, where, headerMetrics.height(), header->height());
             }
         } else if (const auto* frame = qobject_cast<const QGroupBox*>(w)) {

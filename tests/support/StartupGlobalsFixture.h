@@ -40,6 +40,10 @@ protected:
     void CreateGlobals(unsigned p_Parts, std::shared_ptr<DEKOR_2012_Datos::clsGestorValidar349> p_Validator = nullptr)
     {
         g = VarGlobal::Globals{};
+        // The program folder is the test's own: what the windows write there (the settings file with
+        // the lists' column widths and orders) neither stays behind in the build folder nor reaches
+        // the next run. A test that needs another sets its own after this.
+        g.strRutaAplicacion = dir.path();
         const QString referencia = ReferenceDatabase();
         g.objBDLectura = std::make_shared<DKLIB_GBD::clsInterfazAlmacDAO36>();
         ASSERT_TRUE(g.objBDLectura->booConectar(referencia, false, true, 2013));

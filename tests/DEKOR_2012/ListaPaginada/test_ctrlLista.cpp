@@ -9,6 +9,7 @@
 #include "forms/Form.h"
 #include "forms/ListView.h"
 #include "support/Activation.h"
+#include "support/CaptionFit.h"
 #include "support/Databases.h"
 #include "support/MessageRecorder.h"
 #include "support/PictureButtons.h"
@@ -490,6 +491,57 @@ TEST_F(ListaPaginada, TheFromListNamesEachTableOnce)
     EXPECT_EQ(lista->strSQLSelect(),
               QStringLiteral("Select OPERACIONES.COD_PAIS,operaciones.NOMBRE,DECLARANTES.NIF,PAISES.TXT_CAS "
                              "from OPERACIONES,DECLARANTES,PAISES"));
+}
+
+// No heading is cut: a column narrower than its heading, by its definition or by the width the
+// settings file kept from an earlier session, is widened to hold it (the list scrolls sideways); a
+// wider column keeps its width, the hidden key column stays at width 0, and the columns' sum is of the
+// widths shown. The headings are measured as the caption walk measures them, in their drawn face.
+TEST_F(ListaPaginada, EveryHeadingFitsItsColumnWhateverTheDefinitionOrTheSettingsFileSay)
+{
+    const QString ruta = testing_support::CreateScratchDatabase(
+        dir, QStringLiteral("DEF.MDB"),
+        {"CREATE TABLE [DefGListas] ([dgNombre] TEXT(30), [dgPosicion] LONG, [dgAncho] LONG, [dgOrigenDato] TEXT(50), "
+         "[dgTabla] TEXT(50), [dgTextoCAS] TEXT(50), PRIMARY KEY ([dgNombre], [dgPosicion]))",
+         "INSERT INTO [DefGListas] VALUES ('L', 1, 300, 'COD_PAIS', 'OPERACIONES', 'Estado miembro rectificado')",
+         "INSERT INTO [DefGListas] VALUES ('L', 2, 4500, 'NOMBRE', 'OPERACIONES', 'Nombre')",
+         "INSERT INTO [DefGListas] VALUES ('L', 3, 0, 'NIF_COM', 'OPERACIONES', 'NIF con código de país')",
+         "INSERT INTO [DefGListas] VALUES ('L', 4, 3000, 'BASE_IMP', 'OPERACIONES', 'Zuzendutako oinarria')"});
+    lista->SetBDRead(engine.OpenDatabase(ruta, false, true));
+    lista->SetBDWrite(usuario);
+    lista->ConfigurarLista(QStringLiteral("L"));
+    forms::ColumnHeaders& columnas = lista->lsvLista().Columns();
+    // A column of width 0 is no column; the hidden key column comes last, at width 0.
+    ASSERT_EQ(columnas.Count(), 4);
+    const auto cortadas = [&] {
+        QStringList enLaLista;
+        for (const QString& c : testing_support::CutCaptions(anfitrion->Window()))
+            if (c.contains(QLatin1String("column")))
+                enLaLista << c;
+        return enLaLista.join(QLatin1Char('\n')).toStdString();
+    };
+    EXPECT_EQ(cortadas(), "");
+    EXPECT_GT(columnas.Item(1)->Width(), 300);
+    EXPECT_EQ(columnas.Item(2)->Width(), 4500);
+    EXPECT_EQ(columnas.Item(3)->Width(), 3000);
+    EXPECT_EQ(columnas.Item(4)->Width(), 0);
+    EXPECT_EQ(lista->lngAnchoColumnas(), columnas.Item(1)->Width() + 4500 + 3000);
+
+    // Widths kept by the settings file: a narrow one is widened again, a wide one kept.
+    ASSERT_NE(lista->INI_intEscribirString(ini, QStringLiteral("L - Columna3"), QStringLiteral("Ancho"),
+                                           QStringLiteral("300")),
+              0);
+    ASSERT_NE(lista->INI_intEscribirString(ini, QStringLiteral("L - Columna2"), QStringLiteral("Ancho"),
+                                           QStringLiteral("6000")),
+              0);
+    lista->SetstrSQLWhere(QStringLiteral("1 = 0"));
+    lista->CargarDatos(true, true);
+    EXPECT_EQ(cortadas(), "");
+    EXPECT_GT(columnas.Item(3)->Width(), 300);
+    EXPECT_EQ(columnas.Item(2)->Width(), 6000);
+    EXPECT_EQ(columnas.Item(4)->Width(), 0);
+    EXPECT_EQ(lista->lngAnchoColumnas(), columnas.Item(1)->Width() + 6000 + columnas.Item(3)->Width());
+    EXPECT_EQ(mensajes.Count(), 0);
 }
 
 // ---- sort order -------------------------------------------------------------------------------------
