@@ -65,8 +65,9 @@ private:
 
 } // namespace
 
-// The tree's item, which holds its node and keeps its picture beside its text rather than in a list
-// of roles of its own: one allocation for item and node, none for the picture, in a large tree.
+// The tree's item, which holds its node and shows the picture of the node's image from the tree's
+// image list when it is painted, rather than keeping it in a list of roles of its own: one allocation
+// for item and node, none for the picture, in a large tree.
 class NodeItem final : public QTreeWidgetItem {
 public:
     static constexpr int Type = QTreeWidgetItem::UserType + 1;
@@ -75,19 +76,23 @@ public:
     static void operator delete(void* p) { Pool().Give(p); }
     QVariant data(int column, int role) const override
     {
-        if (column == 0 && role == Qt::DecorationRole)
-            return m_picture;
+        if (column == 0 && role == Qt::DecorationRole) {
+            // The image was checked against the list when it was given; a list changed since then
+            // shows no picture rather than failing a paint.
+            try {
+                ImageList* list = node.m_tree->GetImageList();
+                const QVariant& image = node.m_image;
+                if (!list || !image.isValid() || image.isNull() ||
+                    (image.typeId() == QMetaType::QString ? image.toString().isEmpty() : ToInt(image) == 0))
+                    return QVariant();
+                return list->Icon(image);
+            } catch (const std::exception&) {
+                return QVariant();
+            }
+        }
         return QTreeWidgetItem::data(column, role);
     }
-    void setData(int column, int role, const QVariant& value) override
-    {
-        if (column != 0 || role != Qt::DecorationRole) {
-            QTreeWidgetItem::setData(column, role, value);
-        } else if (m_picture != value) {
-            m_picture = value;
-            emitDataChanged();
-        }
-    }
+    void changed() { emitDataChanged(); }
     Node node;
 
 private:
@@ -96,7 +101,6 @@ private:
         static ItemPool* pool = new ItemPool(sizeof(NodeItem));
         return *pool;
     }
-    QVariant m_picture;
 };
 
 // ---- Node -------------------------------------------------------------------------------------
@@ -112,8 +116,9 @@ void Node::SetText(const QString& text)
 
 void Node::SetImage(const QVariant& image)
 {
-    m_item->setIcon(0, m_tree->iconFor(image));
+    m_tree->iconFor(image); // an image that the list does not hold is an error
     m_image = image;
+    static_cast<NodeItem*>(m_item)->changed();
 }
 
 bool Node::Expanded() const
@@ -264,7 +269,7 @@ Node* Nodes::Add(const QVariant& relative, int relationship, const QString& key,
     }
     if (relationship < tvwFirst || relationship > tvwChild)
         RaiseError(errInvalidPropertyValue);
-    QIcon icon = m_tree->iconFor(image);
+    m_tree->iconFor(image); // an image that the list does not hold is an error
     // Only additions at the end of the top level or of a node's children wait in a batch.
     const bool waits = m_batch && (rel ? relationship == tvwChild : relationship != tvwFirst);
     if (!waits)
@@ -273,7 +278,6 @@ Node* Nodes::Add(const QVariant& relative, int relationship, const QString& key,
     // The item is complete before it enters the tree: the view hears of it once, as a new row.
     auto* item = new NodeItem(m_tree, key);
     item->setText(0, text);
-    item->setIcon(0, icon);
     Node* node = &item->node;
     node->m_image = image;
     QTreeWidget* t = m_tree->m_tree;
