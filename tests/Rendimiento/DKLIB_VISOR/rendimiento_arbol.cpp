@@ -1,15 +1,17 @@
 // The viewer window reading a support file into its tree, offscreen with its progress window, against
 // a bare loop of the same reading without the tree: the file read line by line with the viewer's line
-// reader, and for each record the viewer's calls the window makes (the format, the value of the type's
-// content field, the type's description and parent asked once for each type as the window asks them,
-// the key of the parent's last node read and the record's own stored) and the node's key and text
-// composed; neither nodes nor progress. The files hold a declarant ("1"), its signature ("8"), then operations ("2")
-// and rectifications ("9") in turn, built by the record-format engine from the built reference database: N records and
-// 2N records. In --rondas=R rounds (7 unless given), each the tree at N, the tree at 2N and the loop at N one after the
-// other (the loop first in every other round). Each round's processor times are listed; the last line gives the medians
-// over the rounds of the ratio of the tree to the loop at N (meant to stay within 2) and of the tree at 2N over the
-// tree at N (meant to stay within 2.2). Processor time, and a round's figures taken from work done one after the other:
-// on a machine shared with other work, elapsed times and single runs measure the other work too.
+// reader and, for each record, the viewer's calls that the window makes (the format, the value of the
+// type's content field, the type's description and parent asked once for each type as the window asks
+// them, the key of the parent's last node read and the record's own stored) and the node's key and
+// text composed; neither nodes nor progress. The files hold a declarant ("1"), its signature ("8"),
+// then operations ("2") and rectifications ("9") in turn, built by the record-format engine from the
+// built reference database: N records and 2N records. In --rondas=R rounds (7 unless given), each the
+// tree at N, the tree at 2N and the loop at N one after the other (the loop first in every other
+// round). Each round's processor times are listed; the last line gives the medians over the rounds of
+// the ratio of the tree to the loop at N (meant to stay within 2) and of the tree at 2N over the tree
+// at N (meant to stay within 2.2). Processor time, and a round's figures taken from work done one after
+// the other: on a machine shared with other work, elapsed times and single runs measure the other work
+// too.
 #include "DKLIB_VISOR/Formularios/F_PANTALLA_VISOR.h"
 #include "DKLIB_VISOR/Formularios/clsVisor.h"
 #include "DKLIB_VISOR/LineReader.h"
