@@ -50,7 +50,10 @@ bool LineReader::ReadLine(QString& p_strLinea, qint64& p_lngPosicion)
     if (m_pos >= m_bufer.size() && !Fill())
         return false;
     p_lngPosicion = m_consumido + 1;
-    QByteArray linea;
+    // A line wholly inside the buffer is decoded from it in place; only one that runs over the end of
+    // a block is gathered first.
+    QByteArray partida;
+    QByteArrayView linea;
     for (;;) {
         if (m_pos >= m_bufer.size() && !Fill())
             break;
@@ -59,27 +62,42 @@ bool LineReader::ReadLine(QString& p_strLinea, qint64& p_lngPosicion)
         qsizetype k = 0;
         while (k < resto && inicio[k] != '\r' && inicio[k] != '\n')
             ++k;
-        linea.append(inicio, k);
         m_pos += k;
         m_consumido += k;
-        if (k == resto)
+        if (k == resto) {
+            partida.append(inicio, k);
+            linea = partida;
             continue;
+        }
+        if (partida.isEmpty()) {
+            linea = QByteArrayView(inicio, k);
+        } else {
+            partida.append(inicio, k);
+            linea = partida;
+        }
         const char fin = inicio[k];
         ++m_pos;
         ++m_consumido;
+        // The line is decoded before a refill for the LF of a CR at the end of the block reuses the buffer.
+        p_strLinea = Decodificar(linea);
         if (fin == '\r' && (m_pos < m_bufer.size() || Fill()) && m_bufer.at(m_pos) == '\n') {
             ++m_pos;
             ++m_consumido;
         }
-        break;
+        return true;
     }
+    p_strLinea = Decodificar(linea);
+    return true;
+}
+
+QString LineReader::Decodificar(QByteArrayView p_Linea)
+{
     // Windows-1252 differs from Latin-1 only in 80 to 9F: lines without those bytes take the quick way.
-    const bool latin1 = std::none_of(linea.cbegin(), linea.cend(), [](char c) {
+    const bool latin1 = std::none_of(p_Linea.cbegin(), p_Linea.cend(), [](char c) {
         const auto b = static_cast<unsigned char>(c);
         return b >= 0x80 && b <= 0x9F;
     });
-    p_strLinea = latin1 ? QString::fromLatin1(linea) : vb::CodePage::FromWindows1252(linea);
-    return true;
+    return latin1 ? QString::fromLatin1(p_Linea) : vb::CodePage::FromWindows1252(p_Linea.toByteArray());
 }
 
 } // namespace DKLIB_VISOR

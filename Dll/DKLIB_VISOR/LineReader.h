@@ -4,6 +4,7 @@
 // Each line comes with the 1-based byte position at which it begins, and the reader counts the bytes
 // consumed, line ends included, so that a progress bar reaches the file's size at its end.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QFile>
 #include <QString>
 
@@ -28,6 +29,8 @@ public:
 private:
     // Reads the next block into the buffer; false when the file has no more bytes.
     bool Fill();
+    // The text of a line's bytes, read as Windows-1252.
+    static QString Decodificar(QByteArrayView p_Linea);
 
     QFile m_fichero;
     QByteArray m_bufer;

@@ -19,8 +19,37 @@ inline QString KeyOf(const QString& key)
     return key.toCaseFolded();
 }
 
-// Elements in order of addition with an index of their keys (case-folded). An element's key must
-// not change while it is in the list; an empty key is not indexed.
+// A key as the index of a KeyedList holds it: hashed and compared without case, code point by code
+// point, so that neither a look-up nor an addition makes a folded copy of the key.
+struct IndexKey {
+    QString text;
+    friend bool operator==(const IndexKey& a, const IndexKey& b)
+    {
+        return a.text.size() == b.text.size() && a.text.compare(b.text, Qt::CaseInsensitive) == 0;
+    }
+    friend size_t qHash(const IndexKey& k, size_t seed) noexcept
+    {
+        size_t h = seed ^ 0xcbf29ce484222325ULL;
+        const QChar* c = k.text.constData();
+        const qsizetype n = k.text.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            char32_t u = c[i].unicode();
+            if (u < 0x80) {
+                if (u >= 'A' && u <= 'Z')
+                    u += 'a' - 'A';
+            } else {
+                if (QChar::isHighSurrogate(u) && i + 1 < n && c[i + 1].isLowSurrogate())
+                    u = QChar::surrogateToUcs4(char16_t(u), c[++i].unicode());
+                u = QChar::toCaseFolded(u);
+            }
+            h = (h ^ u) * 0x100000001b3ULL;
+        }
+        return h;
+    }
+};
+
+// Elements in order of addition with an index of their keys (compared without case). An element's
+// key must not change while it is in the list; an empty key is not indexed.
 template <class T>
 class KeyedList {
 public:
@@ -38,7 +67,7 @@ public:
     {
         m_list.append(e);
         if (!e->Key().isEmpty())
-            m_keys.insert(KeyOf(e->Key()), e.get());
+            m_keys.insert(IndexKey{e->Key()}, e.get());
     }
     template <class Pred>
     qsizetype removeIf(Pred pred)
@@ -47,7 +76,7 @@ public:
             if (!pred(e))
                 return false;
             if (!e->Key().isEmpty())
-                m_keys.remove(KeyOf(e->Key()));
+                m_keys.remove(IndexKey{e->Key()});
             return true;
         });
         return n;
@@ -58,7 +87,7 @@ public:
         m_keys.clear();
     }
     // The element with the key, nullptr when none; an empty key finds nothing.
-    T* find(const QString& key) const { return key.isEmpty() ? nullptr : m_keys.value(KeyOf(key), nullptr); }
+    T* find(const QString& key) const { return key.isEmpty() ? nullptr : m_keys.value(IndexKey{key}, nullptr); }
     // 0-based position of an element, -1 when it is not here.
     qsizetype indexOf(const T* e) const
     {
@@ -70,7 +99,7 @@ public:
 
 private:
     QList<Ptr> m_list;
-    QHash<QString, T*> m_keys;
+    QHash<IndexKey, T*> m_keys;
 };
 
 // The element at a 1-based position; error 35600 outside.

@@ -7,15 +7,101 @@
 
 #include <QEvent>
 #include <QHeaderView>
-#include <QTimer>
 #include <QSet>
+#include <QTimer>
 #include <QTreeWidget>
+
+#include <utility>
+#include <vector>
 
 namespace forms {
 
 namespace {
-constexpr int kNodeRole = Qt::UserRole + 1;
+
+// Memory for the items of the trees, taken in blocks of many: a tree of many nodes makes one
+// allocation per block instead of one per node (and the allocator does not sort its free chunks for
+// each). A freed item's place is reused; the blocks go once no item is left. Used by the GUI thread
+// only; never destroyed, so that an item deleted late at exit still finds it.
+class ItemPool {
+public:
+    explicit ItemPool(size_t size) : m_size((size + kAlign - 1) / kAlign * kAlign) {}
+    void* Take()
+    {
+        void* p = m_free;
+        if (p) {
+            m_free = *static_cast<void**>(p);
+        } else {
+            if (m_blocks.empty() || m_used == kPerBlock) {
+                const size_t bytes = m_size * kPerBlock;
+                m_blocks.push_back(::operator new(bytes));
+                m_used = 0;
+            }
+            p = static_cast<char*>(m_blocks.back()) + m_size * m_used++;
+        }
+        ++m_live;
+        return p;
+    }
+    void Give(void* p)
+    {
+        *static_cast<void**>(p) = m_free;
+        m_free = p;
+        if (--m_live > 0)
+            return;
+        for (void* b : m_blocks)
+            ::operator delete(b);
+        m_blocks.clear();
+        m_free = nullptr;
+    }
+
+private:
+    static constexpr size_t kAlign = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
+    static constexpr size_t kPerBlock = 256;
+    size_t m_size;
+    std::vector<void*> m_blocks;
+    size_t m_used = 0;
+    size_t m_live = 0;
+    void* m_free = nullptr;
+};
+
 } // namespace
+
+// The tree's item, which holds its node and shows the picture of the node's image from the tree's
+// image list when it is painted, rather than keeping it in a list of roles of its own: one allocation
+// for item and node, none for the picture, in a large tree.
+class NodeItem final : public QTreeWidgetItem {
+public:
+    static constexpr int Type = QTreeWidgetItem::UserType + 1;
+    NodeItem(TreeView* tree, const QString& key) : QTreeWidgetItem(Type), node(tree, this, key) {}
+    static void* operator new(size_t) { return Pool().Take(); }
+    static void operator delete(void* p) { Pool().Give(p); }
+    QVariant data(int column, int role) const override
+    {
+        if (column == 0 && role == Qt::DecorationRole) {
+            // The image was checked against the list when it was given; a list changed since then
+            // shows no picture rather than failing a paint.
+            try {
+                ImageList* list = node.m_tree->GetImageList();
+                const QVariant& image = node.m_image;
+                if (!list || !image.isValid() || image.isNull() ||
+                    (image.typeId() == QMetaType::QString ? image.toString().isEmpty() : ToInt(image) == 0))
+                    return QVariant();
+                return list->Icon(image);
+            } catch (const std::exception&) {
+                return QVariant();
+            }
+        }
+        return QTreeWidgetItem::data(column, role);
+    }
+    void changed() { emitDataChanged(); }
+    Node node;
+
+private:
+    static ItemPool& Pool()
+    {
+        static ItemPool* pool = new ItemPool(sizeof(NodeItem));
+        return *pool;
+    }
+};
 
 // ---- Node -------------------------------------------------------------------------------------
 
@@ -30,17 +116,23 @@ void Node::SetText(const QString& text)
 
 void Node::SetImage(const QVariant& image)
 {
-    m_item->setIcon(0, m_tree->iconFor(image));
+    m_tree->iconFor(image); // an image that the list does not hold is an error
     m_image = image;
+    static_cast<NodeItem*>(m_item)->changed();
 }
 
 bool Node::Expanded() const
 {
-    return m_item->isExpanded();
+    // A node of a batch that has not reached the view yet answers what it was asked to be.
+    return m_item->childCount() > 0 && m_item->treeWidget() ? m_item->isExpanded() : m_expanded;
 }
 void Node::SetExpanded(bool expanded)
 {
-    m_item->setExpanded(expanded);
+    m_expanded = expanded;
+    // A childless node is expanded in the view when its first child comes; one that had children may
+    // still be expanded there, and a collapse reaches it.
+    if (!expanded || m_item->childCount() > 0)
+        m_item->setExpanded(expanded);
 }
 bool Node::Selected() const
 {
@@ -49,6 +141,7 @@ bool Node::Selected() const
 
 void Node::SetSelected(bool selected)
 {
+    m_tree->m_nodes.FlushBatch();
     if (selected)
         m_tree->m_tree->setCurrentItem(m_item);
     else
@@ -89,19 +182,23 @@ int Node::Index() const
 
 Node* Node::Parent() const
 {
+    m_tree->m_nodes.FlushBatch();
     return m_tree->nodeOf(m_item->parent());
 }
 int Node::Children() const
 {
+    m_tree->m_nodes.FlushBatch();
     return m_item->childCount();
 }
 Node* Node::Child() const
 {
+    m_tree->m_nodes.FlushBatch();
     return m_item->childCount() > 0 ? m_tree->nodeOf(m_item->child(0)) : nullptr;
 }
 
 Node* Node::Next() const
 {
+    m_tree->m_nodes.FlushBatch();
     QTreeWidgetItem* p = m_item->parent();
     if (p) {
         int i = p->indexOfChild(m_item);
@@ -114,6 +211,7 @@ Node* Node::Next() const
 
 Node* Node::Root() const
 {
+    m_tree->m_nodes.FlushBatch();
     QTreeWidgetItem* i = m_item;
     while (i->parent())
         i = i->parent();
@@ -122,6 +220,7 @@ Node* Node::Root() const
 
 QList<Node*> Node::ChildNodes() const
 {
+    m_tree->m_nodes.FlushBatch();
     QList<Node*> list;
     for (int i = 0; i < m_item->childCount(); ++i)
         list.append(m_tree->nodeOf(m_item->child(i)));
@@ -130,6 +229,7 @@ QList<Node*> Node::ChildNodes() const
 
 void Node::EnsureVisible()
 {
+    m_tree->m_nodes.FlushBatch();
     for (QTreeWidgetItem* p = m_item->parent(); p; p = p->parent())
         p->setExpanded(true);
     m_tree->m_tree->scrollToItem(m_item);
@@ -160,19 +260,35 @@ Node* Nodes::Add(const QVariant& relative, int relationship, const QString& key,
     if (numericKey)
         RaiseError(errInvalidKey);
     Node* rel = nullptr;
-    bool hasRelative = relative.isValid() && !relative.isNull() &&
-                       !(relative.typeId() == QMetaType::QString && relative.toString().isEmpty());
-    if (hasRelative)
-        rel = relative.typeId() == QMetaType::QString ? Item(relative.toString()) : Item(ToInt(relative));
+    if (relative.typeId() == QMetaType::QString) {
+        const QString relativeKey = relative.toString();
+        if (!relativeKey.isEmpty())
+            rel = Item(relativeKey);
+    } else if (relative.isValid() && !relative.isNull()) {
+        rel = Item(ToInt(relative));
+    }
     if (relationship < tvwFirst || relationship > tvwChild)
         RaiseError(errInvalidPropertyValue);
-    QIcon icon = m_tree->iconFor(image);
+    m_tree->iconFor(image); // an image that the list does not hold is an error
+    // Only additions at the end of the top level or of a node's children wait in a batch.
+    const bool waits = m_batch && (rel ? relationship == tvwChild : relationship != tvwFirst);
+    if (!waits)
+        FlushBatch();
 
-    auto* item = new QTreeWidgetItem;
+    // The item is complete before it enters the tree: the view hears of it once, as a new row.
+    auto* item = new NodeItem(m_tree, key);
     item->setText(0, text);
-    item->setIcon(0, icon);
+    Node* node = &item->node;
+    node->m_image = image;
     QTreeWidget* t = m_tree->m_tree;
-    if (!rel) {
+    if (waits) {
+        // Under a node that waits itself the item goes at once: the view sees neither yet.
+        if (rel && !rel->m_item->treeWidget())
+            rel->m_item->addChild(item);
+        else
+            m_waiting.append(std::pair(rel ? rel->m_item : nullptr, item));
+        m_batchNodes.append(node);
+    } else if (!rel) {
         if (relationship == tvwFirst)
             t->insertTopLevelItem(0, item);
         else
@@ -192,15 +308,52 @@ Node* Nodes::Add(const QVariant& relative, int relationship, const QString& key,
         else
             t->insertTopLevelItem(at, item);
     }
-    std::shared_ptr<Node> node(new Node(m_tree, item, key));
-    node->m_image = image;
-    item->setData(0, kNodeRole, QVariant::fromValue(static_cast<void*>(node.get())));
-    m_nodes.append(node);
-    return node.get();
+    // Not owned: the item deletes the node.
+    m_nodes.append(std::shared_ptr<Node>(std::shared_ptr<Node>(), node));
+    // A parent expanded while it had no children opens for its first one.
+    if (QTreeWidgetItem* parent = item->parent(); parent && parent->childCount() == 1)
+        if (Node* p = m_tree->nodeOf(parent); p && p->m_expanded)
+            parent->setExpanded(true);
+    return node;
+}
+
+void Nodes::FlushBatch()
+{
+    if (m_batchNodes.isEmpty())
+        return;
+    // Taken out first: what a slot of the view's signals does to the tree starts a batch of its own.
+    auto waiting = std::exchange(m_waiting, {});
+    auto batchNodes = std::exchange(m_batchNodes, {});
+    QTreeWidget* t = m_tree->m_tree;
+    QList<QTreeWidgetItem*> run;
+    for (qsizetype i = 0; i < waiting.size();) {
+        QTreeWidgetItem* parent = waiting[i].first;
+        run.clear();
+        for (; i < waiting.size() && waiting[i].first == parent; ++i)
+            run.append(waiting[i].second);
+        if (parent)
+            parent->addChildren(run);
+        else
+            t->addTopLevelItems(run);
+        if (Node* p = m_tree->nodeOf(parent); p && p->m_expanded)
+            parent->setExpanded(true);
+    }
+    // The view keeps the expanded state of the new nodes that have children.
+    for (Node* n : batchNodes)
+        if (n->m_expanded && n->m_item->childCount() > 0)
+            n->m_item->setExpanded(true);
+    // The lists keep their room for the next batch.
+    if (m_batchNodes.isEmpty()) {
+        waiting.clear();
+        batchNodes.clear();
+        m_waiting.swap(waiting);
+        m_batchNodes.swap(batchNodes);
+    }
 }
 
 void Nodes::Remove(const QVariant& indexOrKey)
 {
+    FlushBatch();
     Node* n = indexOrKey.typeId() == QMetaType::QString ? Item(indexOrKey.toString()) : Item(ToInt(indexOrKey));
     // The node and every node under it leave the collection.
     QList<QTreeWidgetItem*> gone{n->m_item};
@@ -215,6 +368,7 @@ void Nodes::Remove(const QVariant& indexOrKey)
 
 void Nodes::Clear()
 {
+    FlushBatch();
     m_tree->m_tree->clear();
     m_nodes.clear();
 }
@@ -252,8 +406,18 @@ TreeView::TreeView(const ControlInit& init) : WidgetControl(init, new QTreeWidge
         emit NodeClick(nodeOf(item));
         emit Click();
     });
-    connect(m_tree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) { emit Expand(nodeOf(item)); });
-    connect(m_tree, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) { emit Collapse(nodeOf(item)); });
+    connect(m_tree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
+        Node* node = nodeOf(item);
+        if (node)
+            node->m_expanded = true;
+        emit Expand(node);
+    });
+    connect(m_tree, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
+        Node* node = nodeOf(item);
+        if (node)
+            node->m_expanded = false;
+        emit Collapse(node);
+    });
     DeclareEnabled();
     DeclareToolTip();
     DeclareFocus();
@@ -265,6 +429,7 @@ TreeView::TreeView(const ControlInit& init) : WidgetControl(init, new QTreeWidge
 TreeView::~TreeView()
 {
     if (m_tree) {
+        m_nodes.FlushBatch();
         m_tree->model()->disconnect(this);
         m_tree->clear();
     }
@@ -299,7 +464,7 @@ bool TreeView::eventFilter(QObject* watched, QEvent* event)
 
 Node* TreeView::nodeOf(QTreeWidgetItem* item) const
 {
-    return item ? static_cast<Node*>(item->data(0, kNodeRole).value<void*>()) : nullptr;
+    return item && item->type() == NodeItem::Type ? &static_cast<NodeItem*>(item)->node : nullptr;
 }
 
 QIcon TreeView::iconFor(const QVariant& image) const
@@ -320,6 +485,7 @@ Node* TreeView::SelectedItem() const
 
 void TreeView::SetSelectedItem(Node* node)
 {
+    m_nodes.FlushBatch();
     m_tree->setCurrentItem(node ? node->m_item : nullptr);
 }
 

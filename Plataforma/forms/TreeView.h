@@ -17,6 +17,7 @@ namespace forms {
 
 class ImageList;
 class TreeView;
+class NodeItem;
 
 // Where Nodes.Add places a node relative to another one.
 enum TreeRelationshipConstants : int { tvwFirst = 0, tvwLast = 1, tvwNext = 2, tvwPrevious = 3, tvwChild = 4 };
@@ -54,12 +55,17 @@ public:
 private:
     friend class Nodes;
     friend class TreeView;
+    friend class NodeItem;
     Node(TreeView* tree, QTreeWidgetItem* item, const QString& key) : m_tree(tree), m_item(item), m_key(key) {}
     TreeView* m_tree;
     QTreeWidgetItem* m_item;
     QString m_key;
     QVariant m_image;
     QString m_tag;
+    // The expanded state asked for. The view keeps it only for nodes with children: a childless node
+    // keeps it here and hands it to the view when its first child comes (a view that records every
+    // expanded leaf of a large tree spends more on that than on the leaves themselves).
+    bool m_expanded = false;
 };
 
 class Nodes {
@@ -79,12 +85,32 @@ public:
     void Clear();
     QList<Node*> All() const;
 
+    // A batch of additions: from BeginBatch to EndBatch, nodes added at the end of the top level or as
+    // the last child of a node reach the view together when the batch is flushed (FlushBatch, EndBatch,
+    // or any change other than such an addition), one notice of new rows for each parent instead of one
+    // for each node, as a long file is read into the tree. What the nodes answer is the same either way
+    // (a question about where a node stands flushes the batch first); only the view lags behind.
+    void BeginBatch() { m_batch = true; }
+    void FlushBatch();
+    void EndBatch()
+    {
+        FlushBatch();
+        m_batch = false;
+    }
+
 private:
     friend class TreeView;
     friend class Node;
     explicit Nodes(TreeView* tree) : m_tree(tree) {}
     TreeView* m_tree;
-    KeyedList<Node> m_nodes; // order of addition
+    // Order of addition. Each node lives in its item and goes with it: the list holds it without
+    // owning it.
+    KeyedList<Node> m_nodes;
+    bool m_batch = false;
+    // The nodes of the open batch that wait for the view, with the item they go under (none for the
+    // top level), in order of addition; and every node of the batch, those under a waiting node too.
+    QList<std::pair<QTreeWidgetItem*, QTreeWidgetItem*>> m_waiting;
+    QList<Node*> m_batchNodes;
 };
 
 class TreeView : public WidgetControl {

@@ -1,8 +1,8 @@
 #include "DKLIB_VISOR/Formularios/F_PANTALLA_VISOR.h"
 
 #include "Comun/Formularios/F_AVANCE.h"
-#include "Comun/Formularios/VUV_BAS_Formularios.h"
 #include "Comun/Formularios/IconosDibujados.h"
+#include "Comun/Formularios/VUV_BAS_Formularios.h"
 #include "Comun/Formularios/VUV_IMP.h"
 #include "Comun/Formularios/clsGesMSG.h"
 #include "Comun/VUV_FIC.h"
@@ -25,6 +25,7 @@
 #include "win/Folders.h"
 #include "zip/Archive.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QPixmap>
 #include <QTemporaryDir>
@@ -438,17 +439,31 @@ void F_PANTALLA_VISOR::CargarArbol(const QString& p_strFichero)
     // read since the last advance: painting the window after every line would cost more than reading it.
     const qint64 paso = std::max<qint64>(1, tamano / 100);
     qint64 pendiente = 0;
+    // The nodes read since the last advance reach the view together, before the window is painted.
+    struct Lote {
+        forms::Nodes& nodos;
+        explicit Lote(forms::Nodes& n) : nodos(n) { nodos.BeginBatch(); }
+        ~Lote() { nodos.EndBatch(); }
+    } lote(nodos);
     const auto avanzar = [&] {
+        nodos.FlushBatch();
         avance.Incrementar(int32_t(std::min<qint64>(pendiente, std::numeric_limits<int32_t>::max())),
                            vb::FormatNumber(double(lector->Consumed()), mascaraBytes) + QStringLiteral(" / ") + total +
                                QStringLiteral(" Bytes."));
         pendiente = 0;
     };
+    // What the record types answer does not change while a file is read (the kind of file is settled
+    // by its first record, before any parent is asked for): each format's is asked once.
+    struct Respuestas {
+        QString campo, descripcion, padre;
+    };
+    QHash<QString, Respuestas> respuestas;
+    const QString raiz = QStringLiteral("RAIZ");
     int32_t contador = 0;
+    QString linea;
     while (!fallo) {
         if (avance.booCancelarPulsado)
             break;
-        QString linea;
         qint64 posicion = 0;
         const qint64 antes = lector->Consumed();
         bool hay = false;
@@ -469,18 +484,26 @@ void F_PANTALLA_VISOR::CargarArbol(const QString& p_strFichero)
             tipos.booFicheroColectivo = true;
         ++contador;
         const QString clave = QStringLiteral("K_") + QString::number(contador);
-        const QString campo = objVisor->strObtenerCampoContenido(formato);
-        const QString valor = vb::Trim(objVisor->strObtenerValorCampo(linea, campo));
-        const QString texto = objVisor->strObtenerDescripcion(formato) + QStringLiteral(": ") + valor;
-        const QString padre = objVisor->strObtenerTipoPadre(formato);
+        auto r = respuestas.find(formato);
+        const bool nuevo = r == respuestas.end();
+        if (nuevo)
+            r = respuestas.insert(formato, {objVisor->strObtenerCampoContenido(formato), QString(), QString()});
+        const QString valor = vb::Trim(objVisor->strObtenerValorCampo(linea, r->campo));
+        if (nuevo) {
+            r->descripcion = objVisor->strObtenerDescripcion(formato);
+            r->padre = objVisor->strObtenerTipoPadre(formato);
+        }
+        QString texto;
+        texto.reserve(r->descripcion.size() + 2 + valor.size());
+        texto.append(r->descripcion).append(QLatin1String(": ")).append(valor);
         if (primero)
             m_strValorPrimerRegistro = valor;
         fallo = !vb::Trap(c, titulo, [&] {
             forms::Node* nodo = nullptr;
-            if (padre == QStringLiteral("RAIZ")) {
+            if (r->padre == raiz) {
                 nodo = nodos.Add(QVariant(), forms::tvwLast, clave, texto, 1);
             } else {
-                const QString clavePadre = tipos.strValorUltimaInsercion(padre);
+                const QString clavePadre = tipos.strValorUltimaInsercion(r->padre);
                 // No node of the parent type in this file: nothing to hang the record under.
                 if (clavePadre.isEmpty())
                     forms::RaiseError(forms::errElementNotFound);
@@ -491,6 +514,7 @@ void F_PANTALLA_VISOR::CargarArbol(const QString& p_strFichero)
         });
         tipos.strValorUltimaInsercion(formato, clave);
     }
+    nodos.FlushBatch();
     if (pendiente > 0)
         avanzar();
     avance.Descargar(false);

@@ -88,6 +88,13 @@ TEST(LectorLineas, UnaLineaQueCruzaLosBloquesDeLecturaSaleEntera)
     EXPECT_EQ(leidas[1].linea, QString(70000, u'b'));
     EXPECT_EQ(leidas[2].posicion, 65538 + 70001);
     EXPECT_EQ(leidas[2].linea, QStringLiteral("c"));
+
+    // A last line without an end that runs over the end of a block.
+    testing_support::WriteBytes(dir.file("g.txt"), QByteArray(65530, 'd') + "\r\n" + QByteArray(10, 'e'));
+    const QList<Leida> ultima = LeerTodo(dir.file("g.txt"));
+    ASSERT_EQ(ultima.size(), 2);
+    EXPECT_EQ(ultima[1].posicion, 65533);
+    EXPECT_EQ(ultima[1].linea, QString(10, u'e'));
 }
 
 TEST(LectorLineas, UnFicheroQueNoExisteEsElError53)

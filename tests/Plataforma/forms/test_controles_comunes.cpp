@@ -118,11 +118,11 @@ TEST(FlexGrid, AddItemsPutsRowsInAtOnceAsAddItemWouldOneByOne)
 TEST(FlexGrid, AddRowsTakesTheCellsAsAddItemsTakesThemJoined)
 {
     Grid textos, celdas;
-    const QList<QStringList> filas{{QStringLiteral("A"), QStringLiteral("Ana"), QStringLiteral("10")},
-                                   {QStringLiteral("B")},
-                                   {},
-                                   {QStringLiteral("D"), QStringLiteral("Dora"), QStringLiteral("5"),
-                                    QStringLiteral("extra")}};
+    const QList<QStringList> filas{
+        {QStringLiteral("A"), QStringLiteral("Ana"), QStringLiteral("10")},
+        {QStringLiteral("B")},
+        {},
+        {QStringLiteral("D"), QStringLiteral("Dora"), QStringLiteral("5"), QStringLiteral("extra")}};
     QStringList unidas;
     for (const QStringList& f : filas)
         unidas << f.join(QLatin1Char('\t'));
@@ -547,6 +547,61 @@ TEST(TreeView, KeysOfRemovedOrClearedNodesAreFreeAgain)
     nodes.Add({}, forms::tvwLast, QStringLiteral("AÑO"), QStringLiteral("A2"));
     EXPECT_EQ(nodes.Count(), 1);
     EXPECT_EQ(nodes.Item(QStringLiteral("año"))->Text(), QStringLiteral("A2"));
+}
+
+// The same additions with and without a batch give the same tree, in the nodes and in the view: a
+// leaf asked to be expanded opens when its first child comes, under a node that waits in the batch
+// too; a question about where a node stands, and an addition elsewhere than at the end, flush first.
+TEST(TreeView, ABatchOfAdditionsGivesTheTreeThatSingleAdditionsGive)
+{
+    // Each node as the view shows it: key, parent's key, expanded in the view, what Expanded answers.
+    const auto vista = [](forms::Nodes& nodes) {
+        QStringList out;
+        for (forms::Node* n : nodes.All()) {
+            QTreeWidgetItem* padre = n->Item()->parent();
+            out << n->Key() + QLatin1Char('<') + (padre ? padre->text(0) : QString()) +
+                       (n->Item()->isExpanded() ? QStringLiteral(" abierto") : QString()) +
+                       (n->Expanded() ? QStringLiteral(" pedido") : QString());
+        }
+        return out;
+    };
+    QStringList sinLote;
+    for (const bool lote : {false, true}) {
+        forms::Form form(QStringLiteral("F_ARBOL"));
+        auto* tv = form.Add<forms::TreeView>(QStringLiteral("Arbol"));
+        forms::Nodes& nodes = tv->GetNodes();
+        nodes.Add({}, forms::tvwLast, QStringLiteral("D1"), QStringLiteral("D1"))->SetExpanded(true);
+        if (lote)
+            nodes.BeginBatch();
+        // Under a node of the view, then under one that waits, then a leaf expanded with no child.
+        nodes.Add(QStringLiteral("D1"), forms::tvwChild, QStringLiteral("O1"), QStringLiteral("O1"))->SetExpanded(true);
+        nodes.Add({}, forms::tvwLast, QStringLiteral("D2"), QStringLiteral("D2"))->SetExpanded(true);
+        nodes.Add(QStringLiteral("d2"), forms::tvwChild, QStringLiteral("O2"), QStringLiteral("O2"))->SetExpanded(true);
+        nodes.Add(QStringLiteral("O2"), forms::tvwChild, QStringLiteral("R2"), QStringLiteral("R2"));
+        nodes.Add({}, forms::tvwLast, QStringLiteral("D3"), QStringLiteral("D3"))->SetExpanded(true);
+        EXPECT_TRUE(nodes.Item(QStringLiteral("D3"))->Expanded());
+        EXPECT_EQ(nodes.Item(QStringLiteral("R2"))->Parent()->Key(), QStringLiteral("O2"));
+        nodes.Add(QStringLiteral("D1"), forms::tvwChild, QStringLiteral("O3"), QStringLiteral("O3"));
+        nodes.Add(QStringLiteral("O1"), forms::tvwChild, QStringLiteral("R1"), QStringLiteral("R1"));
+        // Before the first top-level node: not a waiting place; the batch goes in first.
+        nodes.Add({}, forms::tvwFirst, QStringLiteral("D0"), QStringLiteral("D0"));
+        nodes.Add(QStringLiteral("D3"), forms::tvwChild, QStringLiteral("O4"), QStringLiteral("O4"));
+        EXPECT_EQ(errorOf([&] { nodes.Add(QStringLiteral("D9"), forms::tvwChild, QStringLiteral("X"), {}); }),
+                  forms::errElementNotFound);
+        EXPECT_EQ(errorOf([&] { nodes.Add({}, forms::tvwLast, QStringLiteral("o4"), {}); }), forms::errKeyNotUnique);
+        if (lote)
+            nodes.EndBatch();
+        EXPECT_EQ(nodes.Count(), 10);
+        EXPECT_EQ(tv->Tree()->topLevelItemCount(), 4);
+        EXPECT_EQ(tv->Tree()->topLevelItem(0)->text(0), QStringLiteral("D0"));
+        if (!lote)
+            sinLote = vista(nodes);
+        else
+            EXPECT_EQ(vista(nodes), sinLote);
+    }
+    EXPECT_EQ(sinLote,
+              (QStringList{"D1< abierto pedido", "O1<D1 abierto pedido", "D2< abierto pedido", "O2<D2 abierto pedido",
+                           "R2<O2", "D3< abierto pedido", "O3<D1", "R1<O1", "D0<", "O4<D3"}));
 }
 
 TEST(ProgressBar, ValueWithinMinAndMax)

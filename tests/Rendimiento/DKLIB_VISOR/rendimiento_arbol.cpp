@@ -1,18 +1,24 @@
 // The viewer window reading a support file into its tree, offscreen with its progress window, against
-// a bare loop of the viewer's strObtenerFormato and strObtenerValorCampo over the same lines held in
-// memory. The files hold a declarant ("1"), its signature ("8"), then operations ("2") and
-// rectifications ("9") in turn, built by the record-format engine from the built reference database:
-// N records and 2N records. In --rondas=R rounds (7 unless given), each the tree at N, the tree at 2N
-// and the loop at N one after the other (the loop first in every other round). Each round's processor
-// times are listed; the last line gives the medians over the rounds of the ratio of the tree to the
-// loop at N (meant to stay within 2) and of the tree at 2N over the tree at N (meant to stay within
-// 2.2). Processor time, and a round's figures taken from work done one after the other: on a machine
-// shared with other work, elapsed times and single runs measure the other work too.
+// a bare loop of the same reading without the tree: the file read line by line with the viewer's line
+// reader and, for each record, the viewer's calls that the window makes (the format, the value of the
+// type's content field, the type's description and parent asked once for each type as the window asks
+// them, the key of the parent's last node read and the record's own stored) and the node's key and
+// text composed; neither nodes nor progress. The files hold a declarant ("1"), its signature ("8"),
+// then operations ("2") and rectifications ("9") in turn, built by the record-format engine from the
+// built reference database: N records and 2N records. In --rondas=R rounds (7 unless given), each the
+// tree at N, the tree at 2N and the loop at N one after the other (the loop first in every other
+// round). Each round's processor times are listed; the last line gives the medians over the rounds of
+// the ratio of the tree to the loop at N (meant to stay within 2) and of the tree at 2N over the tree
+// at N (meant to stay within 2.2). Processor time, and a round's figures taken from work done one after
+// the other: on a machine shared with other work, elapsed times and single runs measure the other work
+// too.
 #include "DKLIB_VISOR/Formularios/F_PANTALLA_VISOR.h"
 #include "DKLIB_VISOR/Formularios/clsVisor.h"
+#include "DKLIB_VISOR/LineReader.h"
 #include "forms/TreeView.h"
 #include "support/BenchmarkTimes.h"
 #include "vb/CodePage.h"
+#include "vb/Conversions.h"
 
 #include <QApplication>
 #include <QDir>
@@ -74,25 +80,37 @@ bool Arbol(int n, testing_support::BenchmarkTime& tiempo)
     return nodos == n;
 }
 
-// The lines of the file of n records, read beforehand.
-QStringList LineasDe(int n)
-{
-    QFile f(Fichero(n));
-    f.open(QIODevice::ReadOnly);
-    QStringList lineas;
-    for (const QByteArray& b : f.readAll().split('\n'))
-        if (!b.isEmpty())
-            lineas << vb::CodePage::FromWindows1252(b.chopped(1));
-    return lineas;
-}
+// What the record types answer for one type: its content field, description and parent.
+struct Tipo {
+    QString campo, descripcion, padre;
+};
 
-// The bare loop over the lines: the two viewer calls the tree makes per line.
-qsizetype Bucle(const QStringList& lineas, const QHash<QString, QString>& campos)
+// The bare loop over the lines of the file of n records: the reading and the viewer's calls the tree
+// makes per record, the node's key and text composed, the last keys kept; no node.
+qsizetype Bucle(int n, const QHash<QString, Tipo>& tipos)
 {
+    auto& gestor = *g_visor->objGesTipos;
+    gestor.ClearLastInsertions();
+    DKLIB_VISOR::LineReader lector(Fichero(n));
+    QString linea;
+    qint64 posicion = 0;
     qsizetype total = 0;
-    for (const QString& linea : lineas) {
+    int contador = 0;
+    while (lector.ReadLine(linea, posicion)) {
+        if (linea.isEmpty())
+            continue;
         const QString formato = g_visor->strObtenerFormato(linea);
-        total += formato.size() + g_visor->strObtenerValorCampo(linea, campos.value(formato)).size();
+        if (formato.isEmpty())
+            continue;
+        const Tipo tipo = tipos.value(formato);
+        ++contador;
+        const QString clave = QStringLiteral("K_") + QString::number(contador);
+        const QString valor = vb::Trim(g_visor->strObtenerValorCampo(linea, tipo.campo));
+        const QString texto = tipo.descripcion + QStringLiteral(": ") + valor;
+        const QString padre =
+            tipo.padre == QStringLiteral("RAIZ") ? QString() : gestor.strValorUltimaInsercion(tipo.padre);
+        gestor.strValorUltimaInsercion(formato, clave);
+        total += texto.size() + padre.size();
     }
     return total;
 }
@@ -105,17 +123,21 @@ std::vector<Ronda> g_rondas;
 void BM_Ronda(benchmark::State& state)
 {
     const int n = g_registros;
-    const QStringList lineas = LineasDe(n);
-    // The content field of each type, looked up beforehand.
-    QHash<QString, QString> campos;
-    for (const char* tipo : {"1", "8", "2", "9"})
-        campos.insert(QString::fromLatin1(tipo), g_visor->strObtenerCampoContenido(QString::fromLatin1(tipo)));
+    // What each type answers, looked up beforehand, in the kind of file that the first record ("1")
+    // makes it, as in the tree.
+    g_visor->objGesTipos->booFicheroColectivo = g_visor->booExclusivoColectivas(QStringLiteral("1"));
+    QHash<QString, Tipo> tipos;
+    for (const char* codigo : {"1", "8", "2", "9"}) {
+        const QString t = QString::fromLatin1(codigo);
+        tipos.insert(t, {g_visor->strObtenerCampoContenido(t), g_visor->strObtenerDescripcion(t),
+                         g_visor->strObtenerTipoPadre(t)});
+    }
     for (auto _ : state) {
         Ronda r;
         const bool buclePrimero = g_rondas.size() % 2 == 1;
         const auto bucle = [&] {
             testing_support::BenchmarkClock reloj;
-            benchmark::DoNotOptimize(Bucle(lineas, campos));
+            benchmark::DoNotOptimize(Bucle(n, tipos));
             r.bucle = reloj.Take();
         };
         if (buclePrimero)
