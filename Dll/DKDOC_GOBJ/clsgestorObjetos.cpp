@@ -45,6 +45,24 @@ QString TextoTipoNoAdmitido(const QString& inicio, const QString& p_strPropiedad
            QStringLiteral("' una variable que no es del tipo '") + p_strTipo + QLatin1Char('\'');
 }
 
+// A fixed object's answer about a property, read once without a box and kept; none when that reading
+// failed (the caller then asks again, with its box).
+template <class Leer>
+std::optional<int32_t> Recordado(QHash<QString, std::optional<int32_t>>& p_Guardados, const QString& p_strPropiedad,
+                                 Leer p_Leer)
+{
+    auto guardado = p_Guardados.find(p_strPropiedad);
+    if (guardado == p_Guardados.end()) {
+        std::optional<int32_t> valor;
+        try {
+            valor = p_Leer();
+        } catch (const std::exception&) {
+        }
+        guardado = p_Guardados.insert(p_strPropiedad, valor);
+    }
+    return *guardado;
+}
+
 } // namespace
 
 clsgestorObjetos::clsgestorObjetos(const vb::Componente& componente) : m_componente(componente) {}
@@ -252,19 +270,10 @@ int32_t clsgestorObjetos::lngContador(const QString& p_strObjeto, const QString&
 
 int32_t clsgestorObjetos::lngPartida(const QString& p_strObjeto, const QString& p_strPropiedad) const
 {
-    if (ObjetoFijado* fijado = Fijado(p_strObjeto); fijado && fijado->definicion) {
-        auto leida = fijado->partidas.find(p_strPropiedad);
-        if (leida == fijado->partidas.end()) {
-            std::optional<int32_t> partida;
-            try {
-                partida = fijado->definicion->lngPartidaSinCaja(p_strPropiedad);
-            } catch (const std::exception&) {
-            }
-            leida = fijado->partidas.insert(p_strPropiedad, partida);
-        }
-        if (leida->has_value())
-            return **leida;
-    }
+    if (ObjetoFijado* fijado = Fijado(p_strObjeto); fijado && fijado->definicion)
+        if (const auto partida = Recordado(fijado->partidas, p_strPropiedad,
+                                           [&] { return fijado->definicion->lngPartidaSinCaja(p_strPropiedad); }))
+            return *partida;
     return Consultar(p_strObjeto, QStringLiteral("Partida"), false, int32_t(0),
                      [&](const clsDefinicionObjeto& d) { return d.lngPartida(p_strPropiedad); });
 }
@@ -285,19 +294,10 @@ QString clsgestorObjetos::strTipoDato(const QString& p_strObjeto, const QString&
 
 int32_t clsgestorObjetos::lngNumero(const QString& p_strObjeto, const QString& p_strPropiedad) const
 {
-    if (ObjetoFijado* fijado = Fijado(p_strObjeto); fijado && fijado->definicion) {
-        auto leido = fijado->numeros.find(p_strPropiedad);
-        if (leido == fijado->numeros.end()) {
-            std::optional<int32_t> numero;
-            try {
-                numero = fijado->definicion->lngNumeroSinCaja(p_strPropiedad);
-            } catch (const std::exception&) {
-            }
-            leido = fijado->numeros.insert(p_strPropiedad, numero);
-        }
-        if (leido->has_value())
-            return **leido;
-    }
+    if (ObjetoFijado* fijado = Fijado(p_strObjeto); fijado && fijado->definicion)
+        if (const auto numero = Recordado(fijado->numeros, p_strPropiedad,
+                                          [&] { return fijado->definicion->lngNumeroSinCaja(p_strPropiedad); }))
+            return *numero;
     return Consultar(p_strObjeto, QStringLiteral("Numero"), false, int32_t(0),
                      [&](const clsDefinicionObjeto& d) { return d.lngNumero(p_strPropiedad); });
 }

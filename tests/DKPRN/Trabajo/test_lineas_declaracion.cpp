@@ -77,6 +77,42 @@ protected:
                             *valores.ItemCollection(QStringLiteral("DECLARANTE")));
         return declaracion;
     }
+    // The golden case: a declarant of two operations and a rectification, and its records (the second
+    // operation with characters the host subset changes; the rectification as the record loop hands it
+    // over, beginning with "9").
+    struct CasoGolden {
+        Declarante declarante;
+        std::shared_ptr<DKPRN_Trabajo::clsDeclaracion> d;
+        QString op1, op2, rect;
+    };
+    CasoGolden Golden()
+    {
+        CasoGolden c;
+        c.declarante.nombre = QStringLiteral("peña o'neill sl");
+        c.declarante.numOper = 2;
+        c.declarante.impOper = 123555;
+        c.declarante.numRect = 1;
+        c.declarante.impRect = 50000;
+        c.d = Declaracion(c.declarante);
+        Operador uno;
+        Operador dos;
+        dos.pais = QStringLiteral("FR");
+        dos.numero = QStringLiteral("12345678901");
+        dos.nombre = QStringLiteral("Dupont & fils <sarl>");
+        dos.clave = QStringLiteral("A");
+        c.rect = RegistroRectificacion(uno, 2012, QStringLiteral("4T"), 50000, 100000);
+        c.rect.replace(0, 1, QLatin1Char('9'));
+        c.op1 = RegistroOperacion(uno, 123456);
+        c.op2 = RegistroOperacion(dos, 99);
+        return c;
+    }
+    // Whether the declaration's two work files are the golden ones.
+    static void EsperarGolden(const DKPRN_Trabajo::clsDeclaracion& d)
+    {
+        const QString golden = testing_support::SourceDir() + QStringLiteral("/tests/DKPRN/Trabajo/fixtures/");
+        EXPECT_EQ(Contenido(d.strFicheroDisco), Contenido(golden + QStringLiteral("lineas_soporte.txt")));
+        EXPECT_EQ(Contenido(d.strFicheroPDF), Contenido(golden + QStringLiteral("lineas_codigo.txt")));
+    }
     QVariant ValorDeclarante(const DKPRN_Trabajo::clsDeclaracion& d, const char* propiedad)
     {
         return Valor(*d.objDeclarante->colValores, "DECLARANTE", propiedad);
@@ -271,31 +307,16 @@ TEST_F(LineasDeclaracion, TheDeclarantLineCarriesItsBlockSupportAndMarks)
 TEST_F(LineasDeclaracion, AcceptedRecordsGiveOneLineEachGolden)
 {
     MessageRecorder rec;
-    Declarante dd;
-    dd.nombre = QStringLiteral("peña o'neill sl");
-    dd.numOper = 2;
-    dd.impOper = 123555;
-    dd.numRect = 1;
-    dd.impRect = 50000;
-    auto d = Declaracion(dd);
-    Operador uno;
-    Operador dos;
-    dos.pais = QStringLiteral("FR");
-    dos.numero = QStringLiteral("12345678901");
-    dos.nombre = QStringLiteral("Dupont & fils <sarl>");
-    dos.clave = QStringLiteral("A");
-    QString rect = RegistroRectificacion(uno, 2012, QStringLiteral("4T"), 50000, 100000);
-    rect.replace(0, 1, QLatin1Char('9'));
-    const QStringList registros{RegistroDeclarante(dd), RegistroOperacion(uno, 123456), RegistroOperacion(dos, 99),
-                                rect};
+    const CasoGolden c = Golden();
+    const auto& d = c.d;
+    const QStringList registros{RegistroDeclarante(c.declarante), c.op1, c.op2, c.rect};
     const QStringList tipos{"1", "2", "2", "2"};
     for (int i = 0; i < registros.size(); ++i)
         ASSERT_TRUE(d->booGuardarRegistro(registros[i], tipos[i])) << i;
     const QString golden = testing_support::SourceDir() + QStringLiteral("/tests/DKPRN/Trabajo/fixtures/");
     EXPECT_EQ(Lineas(d->strFicheroDisco).size(), 4);
     EXPECT_EQ(Lineas(d->strFicheroPDF).size(), 4);
-    EXPECT_EQ(Contenido(d->strFicheroDisco), Contenido(golden + QStringLiteral("lineas_soporte.txt")));
-    EXPECT_EQ(Contenido(d->strFicheroPDF), Contenido(golden + QStringLiteral("lineas_codigo.txt")));
+    EsperarGolden(*d);
     if (qEnvironmentVariableIsSet("DEKOR_ACTUALIZAR_GOLDEN")) {
         QFile::remove(golden + QStringLiteral("lineas_soporte.txt"));
         QFile::remove(golden + QStringLiteral("lineas_codigo.txt"));
@@ -322,25 +343,11 @@ TEST_F(LineasDeclaracion, ABarcodeRecordThatCannotBeCalculatedWritesNoLine)
 TEST_F(LineasDeclaracion, RecordsTheOperatorGroupDecodedGiveTheSameLines)
 {
     MessageRecorder rec;
-    Declarante dd;
-    dd.nombre = QStringLiteral("peña o'neill sl");
-    dd.numOper = 2;
-    dd.impOper = 123555;
-    dd.numRect = 1;
-    dd.impRect = 50000;
-    auto d = Declaracion(dd);
-    Operador uno;
-    Operador dos;
-    dos.pais = QStringLiteral("FR");
-    dos.numero = QStringLiteral("12345678901");
-    dos.nombre = QStringLiteral("Dupont & fils <sarl>");
-    dos.clave = QStringLiteral("A");
-    QString rect = RegistroRectificacion(uno, 2012, QStringLiteral("4T"), 50000, 100000);
-    rect.replace(0, 1, QLatin1Char('9'));
-    const QString op1 = RegistroOperacion(uno, 123456);
-    const QString op2 = RegistroOperacion(dos, 99);
+    const CasoGolden c = Golden();
+    const auto& d = c.d;
+    const QString &op1 = c.op1, &op2 = c.op2, &rect = c.rect;
     const auto decodificar = [&](QString r) { d->objOperador->booValidar(r); };
-    ASSERT_TRUE(d->booGuardarRegistro(RegistroDeclarante(dd), QStringLiteral("1")));
+    ASSERT_TRUE(d->booGuardarRegistro(RegistroDeclarante(c.declarante), QStringLiteral("1")));
     // Decoded, then another record decoded: the first is written from its own decoding.
     decodificar(op1);
     decodificar(op2);
@@ -350,9 +357,7 @@ TEST_F(LineasDeclaracion, RecordsTheOperatorGroupDecodedGiveTheSameLines)
     // Decoded as the record loop hands it over: the rectification begins with "9".
     decodificar(rect);
     ASSERT_TRUE(d->booGuardarRegistro(rect, QStringLiteral("2")));
-    const QString golden = testing_support::SourceDir() + QStringLiteral("/tests/DKPRN/Trabajo/fixtures/");
-    EXPECT_EQ(Contenido(d->strFicheroDisco), Contenido(golden + QStringLiteral("lineas_soporte.txt")));
-    EXPECT_EQ(Contenido(d->strFicheroPDF), Contenido(golden + QStringLiteral("lineas_codigo.txt")));
+    EsperarGolden(*d);
     EXPECT_EQ(rec.Count(), 0);
 }
 
