@@ -13,14 +13,12 @@
 #include "vb/NumberedFiles.h"
 #include "vb/RuntimeError.h"
 #include "win/Folders.h"
+#include "win/SafeFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-#include <fcntl.h>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace DKPRN_GXML {
 
@@ -37,31 +35,27 @@ bool Bloque(const vb::ErrorHandler& handler, const std::function<void()>& cuerpo
     return vb::Trap(Componente(), handler, cuerpo);
 }
 
-// A copy readable by its owner only, as the other copies of a job beside the print module: a file
-// already there is made private before it is emptied, and a link under its name is never followed.
+// A copy readable by its owner only, as the other copies of a job beside the print module: written
+// as a new file and renamed over the name, so a kill leaves no half copy and a link is never followed.
 bool CopiaPrivada(const QString& p_strOrigen, const QString& p_strDestino)
 {
+    // A link planted under the name stays as it is, and no copy is made.
+    if (QFileInfo(win::NativePath(p_strDestino)).isSymLink())
+        return false;
     QFile origen(win::NativePath(p_strOrigen));
     if (!origen.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray nombre = QFile::encodeName(win::NativePath(p_strDestino));
-    const int fd = ::open(nombre.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    struct stat st {};
-    QFile destino;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fchmod(fd, 0600) != 0 || ::ftruncate(fd, 0) != 0 ||
-        !destino.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return false;
-    }
-    bool ok = true;
-    while (ok && !origen.atEnd()) {
-        const QByteArray trozo = origen.read(kTrozo);
-        ok = !trozo.isEmpty() && destino.write(trozo) == trozo.size();
-    }
-    destino.close();
-    return ok && destino.error() == QFileDevice::NoError;
+    return win::WriteFileInPlaceOf(
+        win::NativePath(p_strDestino),
+        [&](QFile& destino) {
+            bool ok = true;
+            while (ok && !origen.atEnd()) {
+                const QByteArray trozo = origen.read(kTrozo);
+                ok = !trozo.isEmpty() && destino.write(trozo) == trozo.size();
+            }
+            return ok;
+        },
+        true);
 }
 
 QString Apertura(const QString& x)

@@ -274,9 +274,11 @@ namespace {
 constexpr off_t kPrimerTurno = 0x40000000 + 1024;
 constexpr off_t kTurnos = 64;
 
-bool bloqueoTurno(int fd, short tipo, off_t inicio, off_t largo, int orden)
+// An open-file-description lock request over [inicio, inicio + largo), retried when interrupted; `fl`
+// holds the answer of a query.
+bool bloqueoTurno(int fd, short tipo, off_t inicio, off_t largo, int orden, struct flock& fl)
 {
-    struct flock fl = {};
+    fl = {};
     fl.l_type = tipo;
     fl.l_whence = SEEK_SET;
     fl.l_start = inicio;
@@ -286,6 +288,12 @@ bool bloqueoTurno(int fd, short tipo, off_t inicio, off_t largo, int orden)
         rc = ::fcntl(fd, orden, &fl);
     } while (rc != 0 && errno == EINTR);
     return rc == 0;
+}
+
+bool bloqueoTurno(int fd, short tipo, off_t inicio, off_t largo, int orden)
+{
+    struct flock fl;
+    return bloqueoTurno(fd, tipo, inicio, largo, orden, fl);
 }
 
 qint64 ahoraMs()
@@ -318,16 +326,8 @@ bool DatabaseFileLock::OthersWaiting() const
 {
     if (m_fd < 0)
         return false;
-    struct flock fl = {};
-    fl.l_type = F_RDLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = kPrimerTurno;
-    fl.l_len = kTurnos;
-    int rc;
-    do {
-        rc = ::fcntl(m_fd, F_OFD_GETLK, &fl);
-    } while (rc != 0 && errno == EINTR);
-    return rc == 0 && fl.l_type != F_UNLCK;
+    struct flock fl;
+    return bloqueoTurno(m_fd, F_RDLCK, kPrimerTurno, kTurnos, F_OFD_GETLK, fl) && fl.l_type != F_UNLCK;
 }
 
 int EsperarBloqueo(void* connection, int attempts)

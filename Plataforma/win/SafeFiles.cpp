@@ -244,4 +244,24 @@ bool ReplaceFileDurably(const QString& source, const QString& target, QString* e
     return true;
 }
 
+bool WriteFileInPlaceOf(const QString& target, const std::function<bool(QFile&)>& write, bool ownerOnly)
+{
+    const QFileInfo info(target);
+    FolderHandle folder;
+    const QByteArray name = QFile::encodeName(info.fileName());
+    QFile out;
+    QByteArray temporary;
+    if (!folder.Open(info.absolutePath()) || !FolderHandle::IsEntryName(name) ||
+        folder.KindOf(name) == FolderHandle::Kind::Folder || !folder.CreateNewFile(out, temporary))
+        return false;
+    bool ok = !ownerOnly || ::fchmod(out.handle(), 0600) == 0;
+    ok = ok && write(out);
+    out.close();
+    if (!ok || out.error() != QFileDevice::NoError || !folder.Rename(temporary, name)) {
+        folder.RemoveFile(temporary); // no half-written file
+        return false;
+    }
+    return true;
+}
+
 } // namespace win

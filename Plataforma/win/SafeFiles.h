@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <ctime>
+#include <functional>
 
 namespace win {
 
@@ -69,5 +70,13 @@ private:
 // target is then as it was.
 bool ReplaceFileDurably(const QString& source, const QString& target, QString* error = nullptr,
                         bool overwrite = true);
+
+// Writes `target` (a path of an existing folder) as a new file of its folder that `write` fills, then
+// renames it over the target: a link there is replaced, never followed, a file with another name
+// elsewhere is not written through, and a kill or a full disk leaves the target as it was. With
+// `ownerOnly` the file is readable by its owner only from its creation. False, with nothing left of
+// the new file, when it cannot be made, when `write` answers false or a write failed, or when it
+// cannot be renamed.
+bool WriteFileInPlaceOf(const QString& target, const std::function<bool(QFile&)>& write, bool ownerOnly = false);
 
 } // namespace win

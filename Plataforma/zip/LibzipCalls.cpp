@@ -48,37 +48,31 @@ ReadOutcome WriteEntry(zip_t* za, zip_uint64_t index, const QString& target, qin
     zip_file_t* zf = zip_fopen_index(za, index, 0);
     if (!zf)
         return ReadOutcome::Failed;
-    const QFileInfo info(target);
-    win::FolderHandle folder;
-    const QByteArray name = QFile::encodeName(info.fileName());
-    QFile out;
-    QByteArray temporary;
-    if (!folder.Open(info.absolutePath()) || !win::FolderHandle::IsEntryName(name) ||
-        folder.KindOf(name) == win::FolderHandle::Kind::Folder || !folder.CreateNewFile(out, temporary)) {
-        zip_fclose(zf);
-        return ReadOutcome::Failed;
-    }
-    bool ok = true;
     bool tooLarge = false;
-    qint64 written = 0;
-    char buffer[1 << 16];
-    zip_int64_t n = 0;
-    while (ok && (n = zip_fread(zf, buffer, sizeof buffer)) > 0) {
-        if (maxBytes >= 0 && n > maxBytes - written) {
-            tooLarge = true;
-            break;
+    bool closed = false;
+    const bool done = win::WriteFileInPlaceOf(target, [&](QFile& out) {
+        bool ok = true;
+        qint64 written = 0;
+        char buffer[1 << 16];
+        zip_int64_t n = 0;
+        while (ok && (n = zip_fread(zf, buffer, sizeof buffer)) > 0) {
+            if (maxBytes >= 0 && n > maxBytes - written) {
+                tooLarge = true;
+                break;
+            }
+            ok = out.write(buffer, n) == n;
+            written += n;
         }
-        ok = out.write(buffer, n) == n;
-        written += n;
-    }
-    // A read error (a wrong password shows as a bad checksum) ends in a negative count.
-    const bool read = ok && !tooLarge && n == 0;
-    out.close();
-    if (zip_fclose(zf) != 0 || !read || out.error() != QFileDevice::NoError || !folder.Rename(temporary, name)) {
-        folder.RemoveFile(temporary); // no half-written file
-        return tooLarge ? ReadOutcome::TooLarge : ReadOutcome::Failed;
-    }
-    return ReadOutcome::Done;
+        // A read error (a wrong password shows as a bad checksum) ends in a negative count.
+        const bool read = ok && !tooLarge && n == 0;
+        closed = true;
+        return zip_fclose(zf) == 0 && read;
+    });
+    if (!closed)
+        zip_fclose(zf);
+    if (done)
+        return ReadOutcome::Done;
+    return tooLarge ? ReadOutcome::TooLarge : ReadOutcome::Failed;
 }
 
 } // namespace
