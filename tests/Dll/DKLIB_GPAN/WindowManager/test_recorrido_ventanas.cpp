@@ -376,7 +376,9 @@ TEST_P(Cajas, OpenCentredOnTheMainWindowWhollyOnTheScreen)
     QRect marco, sobre;
     QWindow* padre = nullptr;
     bool cerrada = false;
-    QTimer::singleShot(0, [&] {
+    // The player goes with the test, even when no box was shown to run it.
+    QObject contexto;
+    QTimer::singleShot(0, &contexto, [&] {
         auto* caja = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!caja || !testing_support::Framed(caja) || !testing_support::WaitUntilActive(caja)) {
             if (caja)
