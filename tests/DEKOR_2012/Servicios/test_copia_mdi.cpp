@@ -14,6 +14,7 @@
 #include "support/MessageRecorder.h"
 #include "support/QStringPrinter.h"
 #include "support/StartupGlobalsFixture.h"
+#include "support/SelectoresCopia.h"
 
 #include <QAction>
 #include <QFile>
@@ -25,25 +26,8 @@ using DEKOR_2012_Inicio::Mdi;
 
 namespace {
 
-class Guardar : public DKLIB_GCS::ISelectorGuardar {
-public:
-    bool booElegir(const QString&, const QString& p_strCarpeta, const QString& p_strPropuesto,
-                   QString& p_strElegido) override
-    {
-        p_strElegido = p_strCarpeta + QLatin1Char('/') + p_strPropuesto + QStringLiteral(".TZK");
-        return true;
-    }
-};
-
-class Restaurar : public DKLIB_GCS::ISelectorRestaurar {
-public:
-    bool booElegir(const QString&, const QString& p_strCarpeta, const QList<DKLIB_GCS::ExtensionCopia>&,
-                   QString& p_strElegido) override
-    {
-        p_strElegido = p_strCarpeta + QStringLiteral("/Copia Seguridad 349 2013.TZK");
-        return true;
-    }
-};
+using Guardar = testing_support::GuardarPropuesto;
+using Restaurar = testing_support::RestaurarCopia2013;
 
 class CopiaMdi : public testing_support::StartupGlobalsFixture {
 protected:

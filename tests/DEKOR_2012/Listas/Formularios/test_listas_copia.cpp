@@ -20,6 +20,7 @@
 #include "Listas/Formularios/ListasDeclaracion.h"
 #include "Servicios/InstalarCopiaSeguridad.h"
 #include "forms/ListView.h"
+#include "support/SelectoresCopia.h"
 
 #include <QAction>
 #include <QApplication>
@@ -38,25 +39,8 @@ const QString kAna = QStringLiteral("11111111H");
 const QString kDiego = QStringLiteral("33333333P");
 
 // The choosers answer with one backup file of the work folder; the contents report accepts.
-class Guardar : public DKLIB_GCS::ISelectorGuardar {
-public:
-    bool booElegir(const QString&, const QString& p_strCarpeta, const QString& p_strPropuesto,
-                   QString& p_strElegido) override
-    {
-        p_strElegido = p_strCarpeta + QLatin1Char('/') + p_strPropuesto + QStringLiteral(".TZK");
-        return true;
-    }
-};
-
-class Restaurar : public DKLIB_GCS::ISelectorRestaurar {
-public:
-    bool booElegir(const QString&, const QString& p_strCarpeta, const QList<DKLIB_GCS::ExtensionCopia>&,
-                   QString& p_strElegido) override
-    {
-        p_strElegido = p_strCarpeta + QStringLiteral("/Copia Seguridad 349 2013.TZK");
-        return true;
-    }
-};
+using Guardar = testing_support::GuardarPropuesto;
+using Restaurar = testing_support::RestaurarCopia2013;
 
 class Aceptar : public DKLIB_GCS::IInformeCopia {
 public:
