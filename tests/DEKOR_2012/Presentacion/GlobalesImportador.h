@@ -1,7 +1,7 @@
 #pragma once
 // The program's globals an importer needs, made by a helper program that plays a second copy of the
 // program: the reference database, messages, objects, connections, code lists, the validator and the
-// user database. Answers the step that failed, or nullptr.
+// user database. Answers the step that failed, or nullptr. And the collections of values they hand over.
 #include "DKDOC_GOBJ/clsgestorObjetos.h"
 #include "DKLIB_GBD/clsInterfazAlmacDAO36.h"
 #include "DKLIB_GMEN/clsGestorMensajes.h"
@@ -9,11 +9,23 @@
 #include "Datos/clsGestorValidar349.h"
 #include "Inicio/DEKOR_MAIN.h"
 #include "Inicio/VarGlobal.h"
+#include "vb/Collection.h"
 
 #include <QString>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 namespace testing_support {
+
+// A collection of values under their keys, as the importer's callers hand them over.
+inline vb::CollectionPtr Valores(std::initializer_list<std::pair<const char*, QString>> valores)
+{
+    auto c = vb::Collection::New();
+    for (const auto& [k, v] : valores)
+        c->Add(v, QString::fromLatin1(k));
+    return c;
+}
 
 inline const char* CrearGlobalesImportador(const QString& p_strReferencia, const QString& p_strUsuario)
 {

@@ -20,13 +20,7 @@
 
 namespace {
 
-vb::CollectionPtr Valores(std::initializer_list<std::pair<const char*, QString>> valores)
-{
-    auto c = vb::Collection::New();
-    for (const auto& [k, v] : valores)
-        c->Add(v, QString::fromLatin1(k));
-    return c;
-}
+using testing_support::Valores;
 
 int Fallo(const char* que)
 {
