@@ -118,7 +118,7 @@ struct Tablas {
     std::vector<FormatoPlano> formatos; // in the order of their names, as they are tried
     QHash<QString, int> formatoPorNombre;
     QHash<QString, TipoPlano> tipos;
-    QString desconocido; // the format a record that fits none is tried as
+    QString desconocido; // the format a record that fails the checks of its own is tried as
 };
 
 QString Texto(const dao::Recordset& rs, const char* columna)
@@ -127,8 +127,8 @@ QString Texto(const dao::Recordset& rs, const char* columna)
     return v.isNull() || v.typeId() == QMetaType::Nullptr ? QString() : v.toString();
 }
 
-// The layouts and record types from the reference database, as the viewer loads them; an empty
-// text, or what in them the loop does not decode (a repeated table, a type other than text and
+// Reads the layouts and record types from the reference database, as the viewer loads them. Answers
+// empty, or what in them the loop does not decode (a repeated table, a type other than text and
 // number).
 QString CargarTablas(const QString& bd, Tablas& t)
 {
