@@ -12,10 +12,14 @@
 // other than the driver's closing one was shown. The PDFs and support files stay in $DEKOR_BENCH_DIR
 // (a temporary folder when unset). (d) The Internet run of the declaration of (a): its blocks, the
 // composed forms, the filing file written and zipped and the Internet sheet into a PDF, meant to take
-// under a second; the filing file and the sheet's PDF stay beside the others.
+// under a second; the filing file and the sheet's PDF stay beside the others. Each run ends as a job
+// does: its products confirmed, as the job driver confirms them after a good run (discarded after a
+// failed one). The program fails when the filing file is not then the job's zip: one entry, the
+// envelope of a form 349 presentation that counts the N operations.
 #include "DKPRN_GMI/ClsGestorErrores.h"
 #include "Principal/clsMain.h"
 #include "Salida/clsPresentacion.h"
+#include "Trabajo/IPresentacion.h"
 #include "Trabajo/Principal.h"
 #include "dao/Dao.h"
 #include "giix/Definiciones.h"
@@ -29,6 +33,7 @@
 #include "vb/CodePage.h"
 #include "vb/MessageService.h"
 #include "win/Folders.h"
+#include "zip/Archive.h"
 
 #include <QApplication>
 #include <QDir>
@@ -38,6 +43,7 @@
 #include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -54,6 +60,7 @@ dao::DatabasePtr g_referencia;
 int g_paginas = 0;
 QStringList g_compuestos; // the composed files of the last run (b)
 QString g_faltasSoporte;  // what is wrong with the support file of (a)
+QString g_faltasInternet; // what is wrong with the filing file of (d)
 
 QString Fichero(const QString& nombre)
 {
@@ -169,7 +176,7 @@ struct Trabajo {
         const bool hecho = pres->booObtenerSalidas(doc, normal, pdf);
         if (const auto t = std::dynamic_pointer_cast<DKPRN_Salida::DocumentoPDFTrabajo>(doc))
             t->objDocumento->Cerrar(false);
-        return hecho;
+        return Confirmar(hecho);
     }
     // The Internet run: processor, filing file with its forms, the sheet into the PDF, closed.
     bool EjecutarInternet()
@@ -181,7 +188,17 @@ struct Trabajo {
         const bool hecho = pres->booObtenerInternet(false, doc, normal, pdf);
         if (const auto t = std::dynamic_pointer_cast<DKPRN_Salida::DocumentoPDFTrabajo>(doc))
             t->objDocumento->Cerrar(false);
-        return hecho;
+        return Confirmar(hecho);
+    }
+    // The end of the job's run as the driver makes it, through the job's interface as the driver calls
+    // it: the products of a whole run take their names; those of a failed run, or that cannot, go.
+    bool Confirmar(bool hecho)
+    {
+        DKPRN_Trabajo::IPresentacion& trabajo = *pres;
+        if (hecho && trabajo.booConfirmarSalidas())
+            return true;
+        trabajo.DescartarSalidas();
+        return false;
     }
     // The composed files the run left in the temporary folder, kept for the bare loop.
     void GuardarCompuestos()
@@ -273,6 +290,38 @@ QString FaltasSoporte(const QString& unidad, int operaciones)
     return QString();
 }
 
+// What is wrong with the filing file the Internet run of one declaration of `operaciones` operations
+// left at `fichero`; empty when it is the job's zip: a single entry, the envelope of a presentation of
+// form 349 whose declarant counts the `operaciones` operations.
+QString FaltasInternet(const QString& fichero, int operaciones)
+{
+    const QFileInfo info(fichero);
+    if (!info.isFile() || info.size() == 0)
+        return QStringLiteral("no hay fichero ") + fichero;
+    QStringList entradas;
+    if (!zip::List(fichero, entradas))
+        return fichero + QStringLiteral(" no es un zip");
+    if (entradas.size() != 1)
+        return QStringLiteral("%1 entradas en %2").arg(entradas.size()).arg(fichero);
+    const QTemporaryDir carpeta;
+    QString sobre;
+    if (!carpeta.isValid() ||
+        zip::ExtractFirstFile(fichero, carpeta.path(), QString(), qint64(1) << 28, sobre) != zip::Unpacked::Done)
+        return QStringLiteral("no se desempaqueta ") + fichero;
+    QFile f(sobre);
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("no se lee ") + sobre;
+    const QByteArray texto = f.readAll();
+    if (!texto.startsWith("<ENVIO>\r\n") || !texto.endsWith("</ENVIO>\r\n"))
+        return QStringLiteral("la entrada de %1 no es un envío").arg(fichero);
+    if (!texto.contains("<MODELO>349</MODELO>"))
+        return QStringLiteral("el envío no es del modelo 349");
+    const QByteArray cuenta = "<CMP ID='NUM_OPERADORES' IMP='S' PRC='S'>" + QByteArray::number(operaciones) + "</CMP>";
+    if (!texto.contains(cuenta))
+        return QStringLiteral("el envío no cuenta %1 operaciones").arg(operaciones);
+    return QString();
+}
+
 int PaginasPdf(const QString& pdf)
 {
     QProcess p;
@@ -329,6 +378,7 @@ void BM_Internet(benchmark::State& state)
     // The filing file is sealed with the key of the committed test TZK.INI.
     const QByteArray windir = qgetenv("DEKOR_WINDIR");
     qputenv("DEKOR_WINDIR", testing_support::Fixture(QStringLiteral("DKPRN/DKPRN_GXML/fixtures/windows")).toLocal8Bit());
+    g_faltasInternet = QStringLiteral("no se llegó a presentar");
     for (auto _ : state) {
         state.PauseTiming();
         Trabajo t;
@@ -342,6 +392,7 @@ void BM_Internet(benchmark::State& state)
             state.SkipWithError("the run failed");
         state.PauseTiming();
         t.Terminar();
+        g_faltasInternet = FaltasInternet(Fichero(QStringLiteral("internet.349")), g_operaciones);
         state.ResumeTiming();
     }
     qputenv("DEKOR_WINDIR", windir);
@@ -436,6 +487,10 @@ int main(int argc, char** argv)
     int rc = 0;
     if (!g_faltasSoporte.isEmpty()) {
         std::fprintf(stderr, "el fichero de soporte no es una presentación: %s\n", qPrintable(g_faltasSoporte));
+        rc = 1;
+    }
+    if (!g_faltasInternet.isEmpty()) {
+        std::fprintf(stderr, "el fichero de Internet no es el del trabajo: %s\n", qPrintable(g_faltasInternet));
         rc = 1;
     }
     if (otrasCajas->Cajas() > 0) {
