@@ -6,9 +6,11 @@
 // closes.
 #include "DEKOR_2012/Listas/Formularios/ListasCopiaFixture.h"
 #include "EntradaDatos/F_DECLARACION.h"
+#include "EntradaDatos/F_OPERACION_LISTA.h"
 #include "ListaPaginada/ctrlLista.h"
 #include "Listas/Formularios/F_DECLARACION_LISTA.h"
 #include "Listas/Formularios/F_DECLARANTE_LISTA.h"
+#include "Listas/Formularios/F_RECTIFICACION_LISTA.h"
 #include "forms/Controls.h"
 #include "forms/ListView.h"
 #include "support/Activation.h"
@@ -18,7 +20,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
-#include <execinfo.h>
 
 namespace listas_copia_tests {
 namespace {
@@ -34,10 +35,12 @@ const QString kAbierto = QStringLiteral("B76543214");
 
 // What a window showed at one moment.
 struct Vista {
-    QString nifLista;      // the declarant of the declarations list, as its heading and rows show it
+    QString nifLista;      // the declarant of the declarations list, as its heading shows it
+    QString nombreLista;   // and its name there
     QStringList filas;     // its rows: exercise|period|sequence of that declarant's declarations
     bool listaHabilitada = true;
     QString declaracion;   // the declaration form's declarant and key, empty when closed
+    QString nombre;        // the name of its declarant
     QString operaciones;   // its operations count as shown
 };
 
@@ -132,6 +135,7 @@ protected:
         if (F_DECLARACION_LISTA* lista = Abierta<F_DECLARACION_LISTA>()) {
             const QString encabezado = lista->CtlAs<forms::Label>(QStringLiteral("LblDat"), 0).Caption();
             v.nifLista = encabezado.section(QStringLiteral("  "), 1).section(QStringLiteral(" - "), 0, 0).trimmed();
+            v.nombreLista = encabezado.section(QStringLiteral(" - "), 1).trimmed();
             for (forms::ListItem* item : lista->grdDeclaraciones().lsvLista().Items().All())
                 v.filas << item->Text().trimmed() + QLatin1Char('|') + item->SubItems(1).trimmed();
             v.listaHabilitada = lista->Window()->isEnabled() &&
@@ -141,6 +145,7 @@ protected:
             v.declaracion = Clave(d->colDatos->ItemCollection(QStringLiteral("DECLARANTE")),
                                   d->colDatos->ItemCollection(QStringLiteral("DECLARACION")));
             v.operaciones = d->LblDat(5).Caption();
+            v.nombre = d->colDatos->ItemCollection(QStringLiteral("DECLARANTE"))->ItemText(QStringLiteral("NOM"));
         }
         return v;
     }
@@ -165,8 +170,10 @@ protected:
 TEST_F(CopiaPorClave, TheListStaysOnItsDeclarantAndWaitsDisabledForTheDeclarationWhichShowsItsRestoredRecord)
 {
     ASSERT_NO_FATAL_FAILURE(BorrarDeclarante());
-    // After the backup the open declaration loses an operation, which the restore gives back.
+    // After the backup the open declaration loses an operation and its declarant changes its name,
+    // which the restore takes back.
     Ejecutar(QStringLiteral("DELETE FROM [OPERACIONES] WHERE [NIF_COM] = '12345678901'"));
+    Ejecutar(QStringLiteral("UPDATE [PERSONAS] SET [NOMBRE] = 'ZUBIA BERRIA SL' WHERE [NIF] = ?"), {kAbierto});
     F_DECLARACION_LISTA* lista = Declaraciones();
     ASSERT_TRUE(lista);
     ASSERT_FALSE(Abierta<F_DECLARANTE_LISTA>());
@@ -179,11 +186,6 @@ TEST_F(CopiaPorClave, TheListStaysOnItsDeclarantAndWaitsDisabledForTheDeclaratio
     usuario.ThenWindow<F_DECLARACION>(QStringLiteral("F_DECLARACION"), [&](F_DECLARACION& d) {
         QPointer<F_DECLARACION> declaracion(&d);
         antes = Ver();
-        QObject::connect(mdi->Area(), &QMdiArea::subWindowActivated, [](QMdiSubWindow* w) {
-            qWarning() << "ACTIVADA" << (w ? w->windowTitle() : QString());
-            void* b[40];
-            backtrace_symbols_fd(b, backtrace(b, 40), 2);
-        });
         cajas.Expect(Mensaje("PAN", 15), vb::vbOK, mdi->Caption());
         Pulsar("mnuRecuperarCop");
         cajas.VerifyAllShown();
@@ -193,12 +195,6 @@ TEST_F(CopiaPorClave, TheListStaysOnItsDeclarantAndWaitsDisabledForTheDeclaratio
             return;
         // The declaration is in front and the next key reaches it, not the list reloaded behind it.
         delante = DelanteConElTeclado(d);
-        {
-            QMdiArea* area = mdi->Area();
-            for (QMdiSubWindow* w : area->subWindowList(QMdiArea::StackingOrder))
-                qWarning() << "pila" << w->widget()->objectName() << w->windowTitle() << (w == area->activeSubWindow());
-            qWarning() << "foco" << QApplication::focusWidget() << "activa" << QApplication::activeWindow();
-        }
         if (delante) {
             QWidget* foco = QApplication::focusWidget();
             teclaEnElla = testing_support::TypeKey(Qt::Key_Tab) &&
@@ -211,6 +207,8 @@ TEST_F(CopiaPorClave, TheListStaysOnItsDeclarantAndWaitsDisabledForTheDeclaratio
     QApplication::processEvents();
 
     EXPECT_EQ(antes.nifLista, kAbierto);
+    EXPECT_EQ(antes.nombreLista, QStringLiteral("ZUBIA BERRIA SL"));
+    EXPECT_EQ(antes.nombre, QStringLiteral("ZUBIA BERRIA SL"));
     EXPECT_EQ(antes.filas, filas);
     EXPECT_FALSE(antes.listaHabilitada);
     EXPECT_EQ(antes.declaracion, kAbierto + QStringLiteral("|2012|2T|1"));
@@ -221,6 +219,7 @@ TEST_F(CopiaPorClave, TheListStaysOnItsDeclarantAndWaitsDisabledForTheDeclaratio
     EXPECT_FALSE(despues.listaHabilitada);
     EXPECT_EQ(despues.declaracion, kAbierto + QStringLiteral("|2012|2T|1"));
     EXPECT_EQ(despues.operaciones, QStringLiteral("2"));
+    EXPECT_EQ(despues.nombre, QStringLiteral("ZUBIA SL"));
     EXPECT_TRUE(delante);
     EXPECT_TRUE(teclaEnElla);
 
@@ -228,6 +227,7 @@ TEST_F(CopiaPorClave, TheListStaysOnItsDeclarantAndWaitsDisabledForTheDeclaratio
     ASSERT_EQ(Abierta<F_DECLARACION_LISTA>(), lista);
     const Vista alFinal = Ver();
     EXPECT_EQ(alFinal.nifLista, kAbierto);
+    EXPECT_EQ(alFinal.nombreLista, QStringLiteral("ZUBIA SL"));
     EXPECT_EQ(alFinal.filas, filas);
     EXPECT_TRUE(alFinal.listaHabilitada);
     EXPECT_EQ(lista->strNif, kAbierto);
@@ -247,6 +247,66 @@ TEST_F(CopiaPorClave, TheDeclarantsListKeepsItsSelectedDeclarantWhenItsRowMoves)
     ASSERT_EQ(Abierta<F_DECLARANTE_LISTA>(), lista);
     EXPECT_EQ(lista->grdDeclarantes().lngNumRegistros(), 3);
     EXPECT_EQ(NifSeleccionado(*lista), kAbierto);
+}
+
+TEST_F(CopiaPorClave, EachListWhoseRecordTheRestoreLacksClosesAndTheOthersStay)
+{
+    // After the backup: a declarant, and a declaration of the open one, that the restore lacks.
+    const QString nuevo = QStringLiteral("C12345674");
+    DeclaranteConDeclaraciones(nuevo, QStringLiteral("ZZ NUEVO SL"), {{2012, "1T"}});
+    Ejecutar(QStringLiteral("INSERT INTO [DECLARACIONES] ([NIF], [EJERCICIO], [PERIODO], [SECUENCIA]) VALUES "
+                            "(?, 2013, '2T', 1)"),
+             {kAbierto});
+    enum class Tipo { Declaraciones, Operaciones, Rectificaciones };
+    const struct Caso {
+        Tipo tipo;
+        QString nif;
+        int ejercicio;
+        const char* periodo;
+        bool queda;
+    } casos[] = {
+        {Tipo::Declaraciones, kAbierto, 0, "", true},
+        {Tipo::Declaraciones, nuevo, 0, "", false},
+        {Tipo::Operaciones, kAbierto, 2012, "2T", true},
+        {Tipo::Operaciones, kAbierto, 2013, "2T", false},
+        {Tipo::Operaciones, nuevo, 2012, "1T", false},
+        {Tipo::Rectificaciones, kAbierto, 2012, "1T", true},
+        {Tipo::Rectificaciones, kAbierto, 2013, "2T", false},
+    };
+    QList<QPointer<forms::Form>> ventanas;
+    for (const Caso& c : casos) {
+        const vb::CollectionPtr registro = Registro(c.nif, c.ejercicio, QString::fromLatin1(c.periodo));
+        vb::CollectionPtr datos;
+        forms::Form* f = nullptr;
+        if (c.tipo == Tipo::Declaraciones) {
+            auto* l = new F_DECLARACION_LISTA;
+            l->strNif = c.nif;
+            datos = l->colDatos;
+            f = l;
+        } else if (c.tipo == Tipo::Operaciones) {
+            auto* l = new DEKOR_2012_EntradaDatos::F_OPERACION_LISTA;
+            datos = l->colDatos;
+            f = l;
+        } else {
+            auto* l = new DEKOR_2012_Listas_Formularios::F_RECTIFICACION_LISTA;
+            datos = l->colDatos;
+            f = l;
+        }
+        datos->Add(registro->Item(QStringLiteral("DECLARANTE")), QStringLiteral("DECLARANTE"));
+        datos->Add(registro->Item(QStringLiteral("DECLARACION")), QStringLiteral("DECLARACION"));
+        f->SetDeleteOnUnload(true);
+        f->Show();
+        QApplication::processEvents();
+        ventanas << QPointer<forms::Form>(f);
+    }
+    cajas.Expect(Mensaje("PAN", 15), vb::vbOK, mdi->Caption());
+    Pulsar("mnuRecuperarCop");
+    cajas.VerifyAllShown();
+    QApplication::processEvents();
+    for (qsizetype i = 0; i < ventanas.size(); ++i)
+        EXPECT_EQ(ventanas[i] && ventanas[i]->IsLoaded(), casos[i].queda)
+            << i << ' ' << casos[i].nif.toStdString() << ' ' << casos[i].ejercicio << casos[i].periodo;
+    EXPECT_TRUE(mdi->Enabled());
 }
 
 TEST_F(CopiaPorClave, AListAndADeclarationWhoseDeclarantTheRestoreLacksClose)
