@@ -98,8 +98,8 @@ protected:
     // control raises.
     void PrepararLista(const PreparacionLista& p_Preparacion);
 
-    // Whether the restored database still holds the record the window is about; the list alone, of
-    // no record, always does.
+    // Whether the restored database p_BD, by then the user database the record classes read, still
+    // holds the record the window is about; a list of no record always does.
     virtual bool booRegistroVigente(const dao::DatabasePtr& /*p_BD*/) { return true; }
 
     // While an editor opened from a handler is open: the window and its frame disabled, closing
