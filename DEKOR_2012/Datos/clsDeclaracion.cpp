@@ -273,7 +273,8 @@ bool clsDeclaracion::booGuardada(const vb::Collection& p_colDatos)
         const vb::Collection& declaracion = vb::Establecido(p_colDatos.ItemCollection(QStringLiteral("DECLARACION")));
         return booHayFilas(QStringLiteral("SELECT [NIF] FROM [DECLARACIONES] WHERE [NIF] = ? AND [EJERCICIO] = ? AND "
                                           "[PERIODO] = ? AND [SECUENCIA] = ?"),
-                           {declarante.ItemText(QStringLiteral("NIF")), vb::CLng(declaracion.Item(QStringLiteral("EJERCICIO"))),
+                           {declarante.ItemText(QStringLiteral("NIF")),
+                            vb::CLng(declaracion.Item(QStringLiteral("EJERCICIO"))),
                             declaracion.ItemText(QStringLiteral("COD_PERIODO")),
                             vb::CLng(declaracion.Item(QStringLiteral("SECUENCIA")))});
     });

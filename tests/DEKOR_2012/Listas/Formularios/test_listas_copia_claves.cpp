@@ -35,13 +35,13 @@ const QString kAbierto = QStringLiteral("B76543214");
 
 // What a window showed at one moment.
 struct Vista {
-    QString nifLista;      // the declarant of the declarations list, as its heading shows it
-    QString nombreLista;   // and its name there
-    QStringList filas;     // its rows: exercise|period|sequence of that declarant's declarations
+    QString nifLista;    // the declarant of the declarations list, as its heading shows it
+    QString nombreLista; // and its name there
+    QStringList filas;   // its rows: exercise|period as shown
     bool listaHabilitada = true;
-    QString declaracion;   // the declaration form's declarant and key, empty when closed
-    QString nombre;        // the name of its declarant
-    QString operaciones;   // its operations count as shown
+    QString declaracion; // the declaration form's declarant and key, empty when closed
+    QString nombre;      // the name of its declarant
+    QString operaciones; // its operations count as shown
 };
 
 class CopiaPorClave : public CopiaFixture {
