@@ -266,6 +266,20 @@ bool clsDeclaracion::booExisteDeclaracion(const QString& p_strNif, int32_t p_lng
     });
 }
 
+bool clsDeclaracion::booGuardada(const vb::Collection& p_colDatos)
+{
+    return vb::Trap(vb::Componente(), QStringLiteral("Existe Declaración"), false, [&]() -> bool {
+        const vb::Collection& declarante = vb::Establecido(p_colDatos.ItemCollection(QStringLiteral("DECLARANTE")));
+        const vb::Collection& declaracion = vb::Establecido(p_colDatos.ItemCollection(QStringLiteral("DECLARACION")));
+        return booHayFilas(QStringLiteral("SELECT [NIF] FROM [DECLARACIONES] WHERE [NIF] = ? AND [EJERCICIO] = ? AND "
+                                          "[PERIODO] = ? AND [SECUENCIA] = ?"),
+                           {declarante.ItemText(QStringLiteral("NIF")),
+                            vb::CLng(declaracion.Item(QStringLiteral("EJERCICIO"))),
+                            declaracion.ItemText(QStringLiteral("COD_PERIODO")),
+                            vb::CLng(declaracion.Item(QStringLiteral("SECUENCIA")))});
+    });
+}
+
 bool clsDeclaracion::booEliminarDeclaracionOperRect(const QString& p_strNif, int32_t p_lngEjercicio,
                                                     const QString& p_strPeriodo, int32_t p_lngSecuencia,
                                                     const QString& p_strIdioma)

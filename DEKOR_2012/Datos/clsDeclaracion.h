@@ -44,6 +44,9 @@ public:
                                vb::CollectionPtr* p_colOperaciones = nullptr);
     // True when a declaration of the NIF, exercise and period code is stored, whatever its sequence.
     bool booExisteDeclaracion(const QString& p_strNif, int32_t p_lngEjercicio, const QString& p_strPeriodo);
+    // True when the declaration of the record is stored: its "DECLARANTE"'s NIF and its "DECLARACION"'s
+    // exercise, period code and sequence.
+    bool booGuardada(const vb::Collection& p_colDatos);
     // Loads the declarant and the declaration of the key, then deletes it; False when it is not stored.
     bool booEliminarDeclaracionOperRect(const QString& p_strNif, int32_t p_lngEjercicio, const QString& p_strPeriodo,
                                         int32_t p_lngSecuencia, const QString& p_strIdioma);

@@ -7,6 +7,7 @@
 #include "DKLIB_GPAN/clsDefinicionPantalla.h"
 #include "DKLIB_GPAN/clsGestorPantallas.h"
 #include "DKLIB_GPAN/clsInterfazPantalla.h"
+#include "Datos/clsDeclarante.h"
 #include "Datos/clsGestorValidar349.h"
 #include "EntradaDatos/F_OPERACION_LISTA.h"
 #include "EntradaDatos/F_PERIODO.h"
@@ -226,8 +227,16 @@ void F_DECLARACION::DatabaseReopened(const dao::DatabasePtr& /*before*/, const d
                                            {nif, clave.lngEjercicio, clave.strPeriodo, clave.lngSecuencia});
         if (!guardada)
             return;
+        // Its declarant as the restore left it, found by its NIF, then the declaration under it.
+        vb::CollectionPtr restaurado;
+        if (DEKOR_2012_Datos::clsDeclarante().booBAS_MEM(restaurado, nif)) {
+            colDatos->Remove(kDeclarante);
+            colDatos->Add(vb::ToVariant(restaurado), kDeclarante);
+        } else {
+            restaurado = declarante;
+        }
         vb::CollectionPtr recargada;
-        if (m_Declaracion.booBAS_MEM(recargada, declarante, clave.lngEjercicio, clave.strPeriodo, clave.lngSecuencia,
+        if (m_Declaracion.booBAS_MEM(recargada, restaurado, clave.lngEjercicio, clave.strPeriodo, clave.lngSecuencia,
                                      strIdioma)) {
             colDatos->Remove(kDeclaracion);
             colDatos->Add(vb::ToVariant(recargada), kDeclaracion);

@@ -37,9 +37,10 @@ public:
     // True when the user asked to pass on to the operations list.
     void ListaRectificaciones(vb::CollectionPtr p_colDeclaracion, vb::CollectionPtr p_colDeclarante, bool& p_booOper);
 
-    // After a restore the declaration is read again from the database put back and shown, or the form
-    // closes when that database does not hold it; a list or form opened from here follows on its own,
-    // and the form reads the declaration again when it closes.
+    // After a restore the declarant and the declaration are read again by their keys from the database
+    // put back and shown, or the form closes when that database does not hold the declaration; a list
+    // or form opened from here follows on its own, and the form reads the declaration again when it
+    // closes.
     void DatabaseReopened(const dao::DatabasePtr& before, const dao::DatabasePtr& after, bool replaced) override;
 
     forms::Label& Lbl(int Index) const;

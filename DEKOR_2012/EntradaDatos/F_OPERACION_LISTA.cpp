@@ -4,6 +4,7 @@
 #include "DKLIB_GBD/clsInterfazAlmacDAO36.h"
 #include "DKLIB_GPAN/clsDefinicionPantalla.h"
 #include "DKLIB_GPAN/clsGestorPantallas.h"
+#include "Datos/clsDeclaracion.h"
 #include "Datos/clsGestorValidar349.h"
 #include "Datos/clsOperacion.h"
 #include "EntradaDatos/DataEntryForm.h"
@@ -167,6 +168,11 @@ void F_OPERACION_LISTA::Form_Unload(int& Cancel)
 {
     ListWindow::Form_Unload(Cancel);
     booFinPantalla = true;
+}
+
+bool F_OPERACION_LISTA::booRegistroVigente(const dao::DatabasePtr& /*p_BD*/)
+{
+    return DEKOR_2012_Datos::clsDeclaracion().booGuardada(*colDatos);
 }
 
 void F_OPERACION_LISTA::SustituirElemento(vb::Collection& p_colElemento, const QVariant& p_varValor,

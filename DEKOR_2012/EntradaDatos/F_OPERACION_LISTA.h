@@ -33,6 +33,8 @@ public:
 protected:
     void Form_Load() override;
     void Form_Unload(int& Cancel) override;
+    // After a restore: while the restored data hold its declaration.
+    bool booRegistroVigente(const dao::DatabasePtr& p_BD) override;
 
 private:
     void cmd_Click(int Index);

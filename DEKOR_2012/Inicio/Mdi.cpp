@@ -33,8 +33,10 @@
 #include "win/Processes.h"
 #include "win/System.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMainWindow>
+#include <QMdiArea>
 #include <QMenu>
 #include <QPointer>
 #include <QStringList>
@@ -372,12 +374,37 @@ void Mdi::HabilitarComandos()
 
 void Mdi::Deshabilitar()
 {
+    // Disabling the window takes the focus from its controls; enabled again, it would give the
+    // keyboard to the first child window in its focus chain, which would come to the front.
+    m_hijaActiva = Area() ? Area()->activeSubWindow() : nullptr;
+    m_focoAnterior = QApplication::focusWidget();
     SetEnabled(false);
 }
 
 void Mdi::Rehabilitar(bool p_booMaximizar)
 {
     SetEnabled(true);
+    if (QMdiArea* area = Area()) {
+        QMdiSubWindow* hija = m_hijaActiva;
+        const QList<QMdiSubWindow*> pila = area->subWindowList(QMdiArea::StackingOrder);
+        if (!hija || !pila.contains(hija) || !hija->isVisible()) {
+            hija = nullptr;
+            for (QMdiSubWindow* s : pila)
+                if (s->isVisible())
+                    hija = s;
+        }
+        if (hija) {
+            area->setActiveSubWindow(hija);
+            // The control it had focused, else whichever of its own takes the focus first: the
+            // window's activation gives the keyboard to the control its window last focused.
+            if (m_focoAnterior && hija->isAncestorOf(m_focoAnterior) && m_focoAnterior->isEnabled())
+                m_focoAnterior->setFocus();
+            else if (!hija->isAncestorOf(Window()->focusWidget()))
+                hija->setFocus();
+        }
+    }
+    m_hijaActiva = nullptr;
+    m_focoAnterior = nullptr;
     if (Window())
         Window()->activateWindow();
     if (p_booMaximizar)

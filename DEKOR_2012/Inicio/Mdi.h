@@ -15,7 +15,10 @@
 #include "Inicio/IListasMdi.h"
 #include "forms/Form.h"
 
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 namespace forms {
 class Menu;
@@ -107,7 +110,9 @@ private:
     void AbrirPaginaAyuda(int p_intPagina, const QString& p_strTitulo);
     // The requirement response or the rectification writ.
     void AbrirDocumentoAdjunto(int p_intTipo, const QString& p_strTitulo);
-    // The main window disabled while a library's window is open, and back.
+    // The main window disabled while a library's window is open, and back, with the keyboard on the
+    // child window that held it (or, when that one closed meanwhile, on the child in front) and its
+    // control that had the focus.
     void Deshabilitar();
     void Rehabilitar(bool p_booMaximizar);
     // The language menu's switch to `p_strIdioma`, whose item was clicked.
@@ -120,6 +125,9 @@ private:
     QString m_strMensajeActualizacion;
     bool m_booActivado = false;
     bool m_booBloquearCierre = false;
+    // What held the keyboard when the window was disabled.
+    QPointer<QMdiSubWindow> m_hijaActiva;
+    QPointer<QWidget> m_focoAnterior;
 };
 
 } // namespace DEKOR_2012_Inicio

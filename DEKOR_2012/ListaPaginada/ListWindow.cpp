@@ -6,6 +6,7 @@
 #include "vb/ErrorTrap.h"
 
 #include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -78,6 +79,30 @@ void ListWindow::Esperar(bool p_booEsperando)
     m_booEsperando = p_booEsperando;
     vb::IgnoreErrors([&] { Ctl(QStringLiteral("Fra"), 0).Set(QStringLiteral("Enabled"), !p_booEsperando); });
     SetEnabled(!p_booEsperando);
+    if (!p_booEsperando && m_booCerrarTrasEspera) {
+        // The handler that waited goes on after this: the window closes once it has returned.
+        m_booCerrarTrasEspera = false;
+        QPointer<forms::Form> ventana(this);
+        QTimer::singleShot(0, this, [ventana] {
+            if (ventana && ventana->IsLoaded())
+                ventana->Unload();
+        });
+    }
+}
+
+void ListWindow::DatabaseReopened(const dao::DatabasePtr& /*before*/, const dao::DatabasePtr& after, bool replaced)
+{
+    if (!replaced || !after || !IsLoaded())
+        return;
+    // A query that fails leaves the window as it is.
+    bool vigente = true;
+    vb::IgnoreErrors([&] { vigente = booRegistroVigente(after); });
+    if (vigente)
+        return;
+    if (m_booEsperando)
+        m_booCerrarTrasEspera = true;
+    else
+        Unload();
 }
 
 void ListWindow::Form_Resize()

@@ -4,8 +4,10 @@
 // the window; the list control connected to its databases, settings file and language; a wait for an
 // editor during which the window is disabled and refuses to close; and a close that, while the list's
 // search dialog waits inside the list's own handler, ends the search first and closes once that handler
-// has returned, so the list is never released under its own wait.
+// has returned, so the list is never released under its own wait; after a restore, a window whose
+// record (its declarant, its declaration) the restored database lacks closes, once its wait is over.
 #include "dao/Database.h"
+#include "dao/DatabaseReopenListener.h"
 #include "forms/Form.h"
 #include "vb/Collection.h"
 #include "vb/RuntimeError.h"
@@ -26,13 +28,17 @@ namespace DEKOR_2012_ListaPaginada {
 
 class ctrlLista;
 
-class ListWindow : public forms::Form {
+class ListWindow : public forms::Form, public dao::DatabaseReopenListener {
     Q_OBJECT
 public:
     forms::CommandButton& cmd(int Index) const;
     forms::ComboBox& cbo(int Index) const;
     // Whether the window is waiting for an editor opened from one of its handlers.
     bool booEsperandoEditor() const { return m_booEsperando; }
+
+    // A restore put another user database in place: the window closes when booRegistroVigente says
+    // the record it is about is gone; while it waits for an editor, once that wait is over.
+    void DatabaseReopened(const dao::DatabasePtr& before, const dao::DatabasePtr& after, bool replaced) override;
 
 protected:
     // p_strLista: the name of the list control; p_intTitulo: the index of the title label "lblTitulo"
@@ -92,6 +98,10 @@ protected:
     // control raises.
     void PrepararLista(const PreparacionLista& p_Preparacion);
 
+    // Whether the restored database p_BD, by then the user database the record classes read, still
+    // holds the record the window is about; a list of no record always does.
+    virtual bool booRegistroVigente(const dao::DatabasePtr& /*p_BD*/) { return true; }
+
     // While an editor opened from a handler is open: the window and its frame disabled, closing
     // refused. Espera sets it for its own lifetime.
     void Esperar(bool p_booEsperando);
@@ -121,6 +131,8 @@ private:
     QString m_strLista;
     int m_intTitulo = -1;
     bool m_booEsperando = false;
+    // A restore took the window's record while it waited: it closes when the wait ends.
+    bool m_booCerrarTrasEspera = false;
     // The frame's top in the design, read before it is first moved (twips).
     int m_lngArribaMarco = -1;
 };

@@ -362,10 +362,20 @@ void ctrlLista::DatabaseReopened(const dao::DatabasePtr& before, const dao::Data
         DeshabilitarControlLista();
         return;
     }
-    // Loading gives the list the focus; the user's stays where it was.
-    const QPointer<QWidget> foco = QApplication::focusWidget();
+    // Loading gives the list the focus; the user's stays where it was: the focused control, or while
+    // the main window is not the active one, the control that takes the keyboard when it is again.
+    QPointer<QWidget> foco = QApplication::focusWidget();
+    if (!foco && Widget())
+        foco = Widget()->window()->focusWidget();
+    // The selection follows its record by key, not its row: rows before it may have come or gone.
+    const vb::CollectionPtr seleccionado = m_colElementoSeleccionado;
     CargarDatos(true);
-    if (foco && foco != QApplication::focusWidget())
+    if (seleccionado && !seleccionado->IsEmpty())
+        Posicionar(seleccionado);
+    if (!foco)
+        return;
+    QWidget* ahora = QApplication::focusWidget() ? QApplication::focusWidget() : foco->window()->focusWidget();
+    if (foco != ahora)
         foco->setFocus();
 }
 

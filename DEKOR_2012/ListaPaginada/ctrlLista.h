@@ -107,8 +107,9 @@ public:
     void Terminar();
     // When BDRead or BDWrite was the database opened again (a backup or a restore closed it), the
     // list takes the new one and, when it had loaded its rows, loads them again from it: the same
-    // rows after a backup, those put back after a restore, with the selection at its position and
-    // the focus where it was. Without a database to take, the list shows no rows.
+    // rows after a backup, those put back after a restore, with the selection on the record it was on
+    // (found by its key columns; where the record is gone, at its position) and the focus where it
+    // was. Without a database to take, the list shows no rows.
     void DatabaseReopened(const dao::DatabasePtr& before, const dao::DatabasePtr& after, bool replaced) override;
     // The list height right after the stored properties were applied.
     int32_t lngAltoListaInicial() const { return m_lngAltoListaInicial; }

@@ -8,6 +8,7 @@
 #include "DKLIB_GPAN/clsGestorPantallas.h"
 #include "Datos/Verbos.h"
 #include "Datos/clsDeclaracion.h"
+#include "Datos/clsDeclarante.h"
 #include "Datos/clsGestorValidar349.h"
 #include "Datos/clsOperacion.h"
 #include "Datos/clsRectificacion349.h"
@@ -92,13 +93,7 @@ void F_DECLARACION_LISTA::Form_Load()
 {
     const vb::ErrorHandler error(QStringLiteral("Carga de la pantalla"));
     AplicarPantalla(error);
-    vb::Trap(Componente(), error, [&] {
-        const vb::CollectionPtr declarante = colDatos->ItemCollection(kDeclarante);
-        CtlAs<forms::Label>(QStringLiteral("LblDat"), 0)
-            .SetCaption(QStringLiteral(" ") + strMensaje(QStringLiteral("CLS"), 19) + QStringLiteral("  ") +
-                        declarante->ItemText(QStringLiteral("NIF")) + QStringLiteral(" - ") +
-                        declarante->ItemText(QStringLiteral("NOM")));
-    });
+    vb::Trap(Componente(), error, [&] { MostrarDeclarante(); });
     vb::Trap(Componente(), error, [&] {
         PrepararLista({VUV_FIC::strComponerRuta(G().strRutaAplicacion, DEKOR_2012_Inicio::Mdi::kFicheroINI),
                        G().objBDLectura->Dtb, G().objBDEscritura->Dtb, strIdioma, QStringLiteral("LST04_ITEM"), 18,
@@ -131,7 +126,39 @@ void F_DECLARACION_LISTA::Form_Unload(int& Cancel)
         });
 }
 
+bool F_DECLARACION_LISTA::booRegistroVigente(const dao::DatabasePtr& p_BD)
+{
+    return p_BD->HasRows(QStringLiteral("SELECT [NIF] FROM [DECLARANTES] WHERE [NIF] = ?"), {strNif});
+}
+
+void F_DECLARACION_LISTA::DatabaseReopened(const dao::DatabasePtr& before, const dao::DatabasePtr& after,
+                                           bool replaced)
+{
+    ProgramListWindow::DatabaseReopened(before, after, replaced);
+    if (!replaced || !IsLoaded() || booEsperandoEditor())
+        return;
+    // The declarant as the restore left it; while the declaration form is open, the list takes the
+    // declarant that form shows once it closes.
+    vb::Trap(Componente(), QStringLiteral("Carga de la pantalla"), [&] {
+        vb::CollectionPtr declarante;
+        if (!DEKOR_2012_Datos::clsDeclarante().booBAS_MEM(declarante, strNif))
+            return;
+        colDatos->Remove(kDeclarante);
+        colDatos->Add(vb::ToVariant(declarante), kDeclarante);
+        MostrarDeclarante();
+    });
+}
+
 // ---- The list ---------------------------------------------------------------------------------------
+
+void F_DECLARACION_LISTA::MostrarDeclarante()
+{
+    const vb::CollectionPtr declarante = colDatos->ItemCollection(kDeclarante);
+    CtlAs<forms::Label>(QStringLiteral("LblDat"), 0)
+        .SetCaption(QStringLiteral(" ") + strMensaje(QStringLiteral("CLS"), 19) + QStringLiteral("  ") +
+                    declarante->ItemText(QStringLiteral("NIF")) + QStringLiteral(" - ") +
+                    declarante->ItemText(QStringLiteral("NOM")));
+}
 
 void F_DECLARACION_LISTA::Posicionar(const QString& p_strNif, int32_t p_lngEjercicio, const QString& p_strCodPeriodo,
                                      int32_t p_lngSecuencia)
@@ -307,8 +334,10 @@ void F_DECLARACION_LISTA::MostrarDeclaracion(const vb::CollectionPtr& p_colEleme
             formulario->WaitUntilUnloaded();
         });
         Esperar(false);
-        // The declaration as the form left it: its key may have changed there.
+        // The declaration as the form left it: its key may have changed there, and a restore meanwhile
+        // reloaded its declarant.
         colDatos = formulario->colDatos;
+        MostrarDeclarante();
         const vb::CollectionPtr actual = colDatos->ItemCollection(kDeclaracion);
         ejercicio = vb::CLng(Propiedad(kDeclaracion, QStringLiteral("EJERCICIO"), actual, QVariant(qint32(0))));
         periodo = vb::CStr(Propiedad(kDeclaracion, QStringLiteral("COD_PERIODO"), actual, QString()));

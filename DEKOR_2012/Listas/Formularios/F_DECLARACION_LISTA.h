@@ -5,7 +5,8 @@
 // free sequence number with its operations and rectifications, and goes back to the declarants list.
 // While the declaration form is open the window waits for it, disabled and refusing to close. The main window creates
 // it, sets the public variables and shows it (not modal); the declarant stays locked while it is open: Exit hands the
-// lock back through the declarants list, any other close releases it.
+// lock back through the declarants list, any other close releases it. After a restore it shows the
+// restored declarant, found by its NIF, and closes when the restored data lack it.
 #include "Listas/Formularios/ProgramListWindow.h"
 #include "vb/Collection.h"
 
@@ -36,10 +37,13 @@ public:
 
     DEKOR_2012_ListaPaginada::ctrlLista& grdDeclaraciones() const { return ListControl(); }
 
+    void DatabaseReopened(const dao::DatabasePtr& before, const dao::DatabasePtr& after, bool replaced) override;
+
 protected:
     void Form_Load() override;
     void Form_Activate() override;
     void Form_Unload(int& Cancel) override;
+    bool booRegistroVigente(const dao::DatabasePtr& p_BD) override;
 
 private:
     void cmd_Click(int Index);
@@ -48,6 +52,8 @@ private:
     void grdDeclaraciones_BeforePrint();
     void grdDeclaraciones_DblClick();
 
+    // The heading: the declarant's NIF and name.
+    void MostrarDeclarante();
     void RecargarLista(int32_t p_lngEjercicio, QString p_strCodPeriodo, int32_t p_lngSecuencia);
     void CargarValoresCombos();
     void CargarCombo(int Index, const QString& p_strSQL);

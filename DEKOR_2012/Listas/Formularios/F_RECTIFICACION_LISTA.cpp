@@ -5,6 +5,7 @@
 #include "DKLIB_GBD/clsInterfazAlmacDAO36.h"
 #include "DKLIB_GPAN/clsDefinicionPantalla.h"
 #include "DKLIB_GPAN/clsGestorPantallas.h"
+#include "Datos/clsDeclaracion.h"
 #include "Datos/clsGestorValidar349.h"
 #include "Datos/clsRectificacion349.h"
 #include "EntradaDatos/F_OPERADOR_LISTA.h"
@@ -155,6 +156,11 @@ void F_RECTIFICACION_LISTA::Form_Unload(int& Cancel)
 {
     ListWindow::Form_Unload(Cancel);
     booFinPantalla = true;
+}
+
+bool F_RECTIFICACION_LISTA::booRegistroVigente(const dao::DatabasePtr& /*p_BD*/)
+{
+    return DEKOR_2012_Datos::clsDeclaracion().booGuardada(*colDatos);
 }
 
 // ---- Buttons ----------------------------------------------------------------------------------------

@@ -34,6 +34,8 @@ public:
 protected:
     void Form_Load() override;
     void Form_Unload(int& Cancel) override;
+    // After a restore: while the restored data hold its declaration.
+    bool booRegistroVigente(const dao::DatabasePtr& p_BD) override;
 
 private:
     // The nine values that identify a rectification, and the member state with the VAT number.

@@ -3,30 +3,19 @@
 // them, and the lists go on working on it (the restored rows after a restore); after a restore the
 // editors close and a declaration is shown again, or closes when the restored data lack it. The main
 // window keeps its state and size.
-#include "DEKOR_2012/Listas/Formularios/ListasFixture.h"
-#include "DKLIB_GCS/ClsConversionBD.h"
-#include "Datos/clsDeclaracion.h"
-#include "Datos/clsDeclarante.h"
+#include "DEKOR_2012/Listas/Formularios/ListasCopiaFixture.h"
 #include "Datos/clsPresentador.h"
 #include "EntradaDatos/F_DECLARACION.h"
 #include "EntradaDatos/F_DECLARANTE.h"
 #include "EntradaDatos/F_OPERACION_LISTA.h"
-#include "Inicio/ICopiaSeguridad.h"
-#include "Inicio/IListasDeclaracion.h"
-#include "Inicio/Mdi.h"
 #include "ListaPaginada/ctrlLista.h"
 #include "Listas/Formularios/F_DECLARACION_LISTA.h"
 #include "Listas/Formularios/F_DECLARANTE_LISTA.h"
-#include "Listas/Formularios/ListasDeclaracion.h"
-#include "Servicios/InstalarCopiaSeguridad.h"
 #include "forms/ListView.h"
-#include "support/SelectoresCopia.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QPointer>
 #include <QTest>
-#include <QTimer>
 
 namespace listas_copia_tests {
 namespace {
@@ -38,26 +27,11 @@ using DEKOR_2012_Listas_Formularios::F_DECLARANTE_LISTA;
 const QString kAna = QStringLiteral("11111111H");
 const QString kDiego = QStringLiteral("33333333P");
 
-// The choosers answer with one backup file of the work folder; the contents report accepts.
-using Guardar = testing_support::GuardarPropuesto;
-using Restaurar = testing_support::RestaurarCopia2013;
-
-class Aceptar : public DKLIB_GCS::IInformeCopia {
-public:
-    bool booAceptarContenido(const DKLIB_GCS::DatosInformeCopia&) override { return true; }
-};
-
-class Puntero : public DKLIB_GCS::IPunteroRaton {
-public:
-    int MousePointer() const override { return 0; }
-    void SetMousePointer(int) override {}
-};
-
-class ListasDuranteCopia : public listas_tests::ListasFixture {
+class ListasDuranteCopia : public CopiaFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(ListasFixture::SetUp());
+        ASSERT_NO_FATAL_FAILURE(CopiaFixture::SetUp());
         DeclaranteConDeclaraciones(kAna, QStringLiteral("Ana"), {{2012, "1T"}});
         DeclaranteConDeclaraciones(kDiego, QStringLiteral("Diego"), {{2012, "1T"}, {2013, "0A"}});
         for (const char* nif : {"12345678901", "98765432109"})
@@ -65,62 +39,8 @@ protected:
                                     "[COD_PAIS], [NIF_COM], [CLAVE], [NOMBRE], [BASE_IMP]) VALUES (?, 2012, '1T', 1, "
                                     "'FR', ?, 'E', 'DUPONT SA', 100)"),
                      {kDiego, QString::fromLatin1(nif)});
-        g.objConversionBD = std::make_shared<DKLIB_GCS::ClsConversionBD>();
-        listas = DEKOR_2012_Inicio::IListasDeclaracion::Instalar(
-            std::make_shared<DEKOR_2012_Listas_Formularios::ListasDeclaracion>());
-        copias = DEKOR_2012_Inicio::ICopiaSeguridad::Instalar(std::make_shared<DEKOR_2012_Servicios::CopiaSeguridad>(
-            DKLIB_GCS::VentanasCopiaSeguridad{std::make_shared<Guardar>(), std::make_shared<Restaurar>(),
-                                              std::make_shared<Aceptar>(), std::make_shared<Puntero>()}));
-        mdi = std::make_unique<DEKOR_2012_Inicio::Mdi>();
-        mdi->strIdioma(QStringLiteral("C"));
-        mdi->Load();
-        // A main window of its own size, not maximised, as a user may leave it.
-        mdi->Window()->resize(900, 700);
-        // Its first activation shows the cover screen, closed with its button.
-        bool portada = false;
-        QTimer vigia;
-        QObject::connect(&vigia, &QTimer::timeout, [&portada] {
-            for (forms::Form* f : forms::Form::Forms())
-                if (f->Name() == QLatin1String("F_ESCUDO") && f->IsModal()) {
-                    f->CtlAs<forms::CommandButton>(QStringLiteral("cmd")).PerformClick();
-                    portada = true;
-                }
-        });
-        vigia.start(5);
-        mdi->Show();
-        mdi->Window()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return portada; }, 10000));
-        QApplication::processEvents();
-    }
-    void TearDown() override
-    {
-        for (forms::Form* f : forms::Form::Forms())
-            if (f != mdi.get())
-                f->Unload();
-        QApplication::processEvents();
-        mdi.reset();
-        DEKOR_2012_Inicio::ICopiaSeguridad::Instalar(copias);
-        DEKOR_2012_Inicio::IListasDeclaracion::Instalar(listas);
-        ListasFixture::TearDown();
     }
 
-    template <class F>
-    static F* Abierta()
-    {
-        for (forms::Form* f : forms::Form::Forms())
-            if (auto* l = dynamic_cast<F*>(f); l && l->IsLoaded())
-                return l;
-        return nullptr;
-    }
-    vb::CollectionPtr Registro(const QString& nif, int ejercicio, const QString& periodo)
-    {
-        vb::CollectionPtr registro = vb::Collection::New();
-        DEKOR_2012_Datos::clsDeclarante declarante;
-        DEKOR_2012_Datos::clsDeclaracion declaracion;
-        EXPECT_TRUE(declarante.booObtenerDeclarante(*registro, nif));
-        EXPECT_TRUE(declaracion.booObtenerDeclaracion(*registro, ejercicio, periodo, 1, QStringLiteral("C")));
-        return registro;
-    }
     // The three lists open side by side in the main window: the declarants, Diego's declarations and
     // the operations of his declaration of 2012 1T.
     void AbrirListas()
@@ -172,11 +92,6 @@ protected:
             EXPECT_FALSE(l->colElementoSeleccionado()->IsEmpty());
         }
     }
-    void Pulsar(const char* p_strMenu) { mdi->Menu(QString::fromUtf8(p_strMenu)).Action()->trigger(); }
-
-    std::unique_ptr<DEKOR_2012_Inicio::Mdi> mdi;
-    std::shared_ptr<DEKOR_2012_Inicio::IListasDeclaracion> listas;
-    std::shared_ptr<DEKOR_2012_Inicio::ICopiaSeguridad> copias;
 };
 
 TEST_F(ListasDuranteCopia, TheListsWorkAfterABackupAndShowTheRestoredRowsAfterARestore)
