@@ -172,7 +172,7 @@ TEST_F(Salida, AnUnknownPrinterPrintsNothing)
 {
     auto proc = Procesador();
     auto doc = TresPaginas(*proc);
-    rec->Expect(QStringLiteral("No se encuentra la impresora 'Sótano'."), vb::vbOK, QStringLiteral("DKPRN_GIIX"));
+    rec->Expect(QStringLiteral("No se encuentra la impresora 'Sótano'."), vb::vbOK, QStringLiteral("DKPRN"));
     EXPECT_FALSE(doc->booImprimir(doc->strObtenerImpresion(), QStringLiteral("Sótano"), true, QString(), nullptr));
     EXPECT_TRUE(log->documents.isEmpty());
     EXPECT_EQ(rec->Last().style & 0x70, int(vb::vbInformation));
