@@ -20,9 +20,11 @@ constexpr forms::ControlDef kControles[] = {
     {"lblBuscar", 0, Label, {"Frame1"}, {60, 195, 960, 225}},
     {"txtBuscar", -1, TextBox, {"Frame1"}, {1110, 150, 3585, 285}, {{"TabIndex", 4}}},
     {"lblBuscar", 1, Label, {"Frame1"}, {60, 600, 960, 225}},
-    {"cboBuscar", 0, ComboBox, {"Frame1"}, {1110, 555, 2685, 315}, {{"Style", 2}, {"TabIndex", 5}}},
+    // The combo boxes as wide as the text box: a field's name may be long ("Apellidos y nombre o
+    // razón social").
+    {"cboBuscar", 0, ComboBox, {"Frame1"}, {1110, 555, 3585, 315}, {{"Style", 2}, {"TabIndex", 5}}},
     {"lblBuscar", 2, Label, {"Frame1"}, {60, 1020, 960, 225}},
-    {"cboBuscar", 1, ComboBox, {"Frame1"}, {1110, 975, 2685, 315}, {{"Style", 2}, {"TabIndex", 3}}},
+    {"cboBuscar", 1, ComboBox, {"Frame1"}, {1110, 975, 3585, 315}, {{"Style", 2}, {"TabIndex", 3}}},
     {"cmdBuscar", 0, CommandButton, {}, {4965, 165, 1530, 315}, {{"Default", true}, {"TabIndex", 0}}},
     {"cmdBuscar", 1, CommandButton, {}, {4965, 585, 1530, 315}, {{"TabIndex", 1}}},
     {"cmdBuscar", 2, CommandButton, {}, {4965, 1005, 1530, 315}, {{"TabIndex", 2}}},

@@ -895,10 +895,16 @@ bool clsMain::booFinalizarPresentacion(IPresentacion& p_objPresentacion,
         bool papel = false;
         bool pdf = false;
         QString soporte;
+        // The job's PDF, when the start of the outputs failed because it could not be written.
+        QString pdfNoEscrito;
         paso([&] {
             p_objGestorProgreso.curProgreso(vb::Currency());
-            if (!p_objPresentacion.booIniciarProcesadorImpresion(documento, papel, pdf))
+            if (!p_objPresentacion.booIniciarProcesadorImpresion(documento, papel, pdf)) {
                 salidas = false;
+                auto pdfTrabajo = std::dynamic_pointer_cast<DKPRN_Salida::DocumentoPDFTrabajo>(documento);
+                if (pdf && pdfTrabajo && pdfTrabajo->objDocumento && !pdfTrabajo->objDocumento->booAbierto())
+                    pdfNoEscrito = pdfTrabajo->objDocumento->strFichero();
+            }
         });
         if (!internet.isEmpty()) {
             paso([&] {
@@ -906,6 +912,8 @@ bool clsMain::booFinalizarPresentacion(IPresentacion& p_objPresentacion,
                     salidas = false;
                 if (salidas && !p_objPresentacion.booObtenerInternet(p_booHayRegistro0, documento, papel, pdf))
                     salidas = false;
+                if (!pdfNoEscrito.isEmpty())
+                    RegistrarError(p_objPresentacion, QStringLiteral("086"), 0, QString(), pdfNoEscrito, true);
             });
         } else {
             paso([&] {
@@ -918,6 +926,9 @@ bool clsMain::booFinalizarPresentacion(IPresentacion& p_objPresentacion,
                 } else if (salidas) {
                     if (!p_objPresentacion.booObtenerSalidas(documento, papel, pdf))
                         salidas = false;
+                } else if (!pdfNoEscrito.isEmpty()) {
+                    // The PDF is what failed, not the choice of the drive: the entry names it.
+                    RegistrarError(p_objPresentacion, QStringLiteral("086"), 0, QString(), pdfNoEscrito, true);
                 } else {
                     RegistrarError(p_objPresentacion, QStringLiteral("085"), 0, QString(), QString(), true);
                 }

@@ -447,6 +447,19 @@ bool isEnterOnButton(QObject* watched, QEvent* event)
     return (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) &&
            (ke->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
+
+// A character typed with Alt held that reached a control: an access key that no control of the window
+// owns (those that one owns never get here), which types nothing and chooses nothing. Alt with Ctrl is
+// AltGr where the system sends it so, and a key on the third level (AltGr on X11) comes with the group
+// switch: their characters are typed.
+bool isUnclaimedAccessKey(const QKeyEvent* ke)
+{
+    const Qt::KeyboardModifiers m = ke->modifiers();
+    if (!(m & Qt::AltModifier) || (m & (Qt::ControlModifier | Qt::GroupSwitchModifier)))
+        return false;
+    const QString text = ke->text();
+    return !text.isEmpty() && text[0].isPrint();
+}
 } // namespace
 
 bool WidgetControl::eventFilter(QObject* watched, QEvent* event)
@@ -493,7 +506,7 @@ bool WidgetControl::eventFilter(QObject* watched, QEvent* event)
         int shift = ((ke->modifiers() & Qt::ShiftModifier) ? 1 : 0) |
                     ((ke->modifiers() & Qt::ControlModifier) ? 2 : 0) | ((ke->modifiers() & Qt::AltModifier) ? 4 : 0);
         emit KeyDown(code, shift);
-        if (code == 0)
+        if (code == 0 || isUnclaimedAccessKey(ke))
             return true;
         QString text = ke->text();
         if (text.size() == 1 &&

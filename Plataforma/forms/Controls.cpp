@@ -972,6 +972,9 @@ void Frame::SetBorderStyle(int style)
     if (style != 0 && style != 1)
         RaiseError(errInvalidPropertyValue, QStringLiteral("BorderStyle"));
     static_cast<FrameBox*>(m_box)->bordered = style == 1;
+    // Told to what looks at the window (the walk of its captions): a frame without a border draws
+    // no rule.
+    m_box->setProperty("BorderStyle", style);
     m_box->update();
 }
 

@@ -75,6 +75,9 @@ DriveListBox::DriveListBox(const ControlInit& init) : ComboBox(init)
     // A drive list raises Change, not Click, when its selection changes.
     disconnect(Combo(), &QComboBox::currentIndexChanged, this, nullptr);
     connect(Combo(), &QComboBox::currentIndexChanged, this, [this] { emit Change(); });
+    // Its entries are the machine's roots, not texts of the window: the walk of the windows' captions
+    // leaves them unmeasured.
+    Combo()->setProperty("EntradasDelSistema", true);
     DefineProperty(QStringLiteral("Drive"), &DriveListBox::Drive, &DriveListBox::SetDrive);
     DefineMethod(QStringLiteral("Refresh"), [this](const QVariantList&) -> QVariant {
         Refresh();

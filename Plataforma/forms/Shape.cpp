@@ -2,16 +2,18 @@
 
 #include "forms/FormErrors.h"
 
+#include <QFrame>
 #include <QPainter>
-#include <QWidget>
 
 namespace forms {
 
-// Paints the rectangle; it keeps the shape's settings, so that it never reads the control.
-class ShapeWidget : public QWidget {
+// Paints the rectangle; it keeps the shape's settings, so that it never reads the control. It is a
+// box frame, as what looks at the window sees it (the rule of its border), painted its own way.
+class ShapeWidget : public QFrame {
 public:
-    explicit ShapeWidget(QWidget* parent) : QWidget(parent)
+    explicit ShapeWidget(QWidget* parent) : QFrame(parent)
     {
+        setFrameShape(QFrame::Box);
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setFocusPolicy(Qt::NoFocus);
     }

@@ -185,7 +185,8 @@ bool clsProcesadorImpresion::booInicializar(dao::Database& p_objBD, const QStrin
     e.carpetaImagenes = win::NativePath(p_strCarpetaImagenes);
     e.programa = p_strPrograma.trimmed();
     e.revision = p_intRevision;
-    e.componente = vb::Componente::De(e.programa.isEmpty() ? QStringLiteral("GIIX") : e.programa + QStringLiteral("_GIIX"));
+    // Its boxes are the program's: titled as the program's own.
+    e.componente = vb::Componente::De(e.programa.isEmpty() ? QStringLiteral("GIIX") : e.programa);
     e.mensajes.clear();
     e.paginas.clear();
 

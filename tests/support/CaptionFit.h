@@ -4,10 +4,13 @@
 // against the room its control gives it. A word-wrapped label must hold its lines in its height and
 // its longest word in its width; any other caption must fit its width, a heading its column's width
 // and its row's height; no label draws its caption from above its top. No caption is drawn over
-// another (a heading over a name), nor a rule through one (a line through a frame's title).
+// another (a heading over a name), nor a rule through one (a line, the border of a shape or of a frame,
+// through a caption). A combo box holds its current text and each of its entries in the room its
+// style leaves for the text, but for a list of the machine's own (a drive list).
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
@@ -16,9 +19,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
 #include <QStyleOptionHeader>
 #include <QWidget>
@@ -64,8 +69,65 @@ inline QRect DrawnCaption(const QWidget* window, const QWidget* w)
     return r.isEmpty() ? QRect() : QRect(w->mapTo(window, r.topLeft()), r.size());
 }
 
-// "control over control" for each caption drawn over another and each rule (a line) drawn through a
-// caption, among the visible controls of `window`.
+// The part of a drawn caption (DrawnCaption) that its letters take up and a rule through it would
+// strike: its width, and its height less the blank the face leaves above its tallest letter and below
+// its deepest one.
+inline QRect InkedCaption(const QWidget* w, const QRect& drawn)
+{
+    QString text;
+    if (const auto* label = qobject_cast<const QLabel*>(w))
+        text = label->buddy() ? ShownCaption(label->text()) : label->text();
+    else if (const auto* frame = qobject_cast<const QGroupBox*>(w))
+        text = ShownCaption(frame->title());
+    const QFontMetrics fm(w->font());
+    const QRect ink = fm.tightBoundingRect(text.split(QLatin1Char('\n')).value(0));
+    if (ink.isEmpty())
+        return drawn;
+    // From the first line's top to the last line's bottom, the first line's blank above and the
+    // face's descent below.
+    const int top = drawn.top() + std::max(0, fm.ascent() + ink.top());
+    const int bottom = std::min(drawn.bottom(), drawn.bottom() - fm.descent() + std::max(0, ink.bottom()) + 1);
+    return bottom >= top ? QRect(drawn.left(), top, drawn.width(), bottom - top + 1) : QRect();
+}
+
+// The rules a control draws, in the window's coordinates: the line of a line control along its
+// middle, the four sides of a shape (a box frame), the four sides of a frame with a border (its top
+// one through the middle of its title).
+inline QList<QRect> DrawnRules(const QWidget* window, const QWidget* w)
+{
+    const QRect all(w->mapTo(window, QPoint()), w->size());
+    const auto sides = [](const QRect& r) {
+        return QList<QRect>{QRect(r.left(), r.top(), r.width(), 1), QRect(r.left(), r.bottom(), r.width(), 1),
+                            QRect(r.left(), r.top(), 1, r.height()), QRect(r.right(), r.top(), 1, r.height())};
+    };
+    if (qobject_cast<const QLabel*>(w))
+        return {};
+    if (const auto* f = qobject_cast<const QFrame*>(w)) {
+        if (f->frameShape() == QFrame::HLine)
+            return {QRect(all.left(), all.center().y(), all.width(), 1)};
+        if (f->frameShape() == QFrame::VLine)
+            return {QRect(all.center().x(), all.top(), 1, all.height())};
+        if (f->frameShape() == QFrame::Box && f->metaObject() == &QFrame::staticMetaObject)
+            return sides(all);
+        return {};
+    }
+    if (const auto* frame = qobject_cast<const QGroupBox*>(w)) {
+        if (frame->property("BorderStyle").isValid() && frame->property("BorderStyle").toInt() == 0)
+            return {};
+        QStyleOptionGroupBox option;
+        option.initFrom(frame);
+        option.text = frame->title();
+        option.textAlignment = frame->alignment();
+        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        option.lineWidth = 1;
+        const QRect box = frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, frame);
+        return box.isEmpty() ? QList<QRect>() : sides(QRect(w->mapTo(window, box.topLeft()), box.size()));
+    }
+    return {};
+}
+
+// "control over control" for each caption drawn over another and each rule (a line, a shape's or a
+// frame's border) drawn through a caption, among the visible controls of `window`.
 inline QStringList OverlappingCaptions(const QWidget* window)
 {
     struct Drawn {
@@ -78,14 +140,8 @@ inline QStringList OverlappingCaptions(const QWidget* window)
             continue;
         if (const QRect r = DrawnCaption(window, w); !r.isEmpty())
             captions << Drawn{w, r};
-        else if (const auto* f = qobject_cast<const QFrame*>(w);
-                 f && (f->frameShape() == QFrame::HLine || f->frameShape() == QFrame::VLine) &&
-                 !qobject_cast<const QLabel*>(w)) {
-            // The line is drawn along the middle of its control.
-            const QRect all(w->mapTo(window, QPoint()), w->size());
-            rules << Drawn{w, f->frameShape() == QFrame::HLine ? QRect(all.left(), all.center().y(), all.width(), 1)
-                                                               : QRect(all.center().x(), all.top(), 1, all.height())};
-        }
+        for (const QRect& rule : DrawnRules(window, w))
+            rules << Drawn{w, rule};
     }
     const auto name = [&](const QWidget* w) { return window->objectName() + QLatin1Char('.') + w->objectName(); };
     QStringList over;
@@ -98,9 +154,15 @@ inline QStringList OverlappingCaptions(const QWidget* window)
         for (qsizetype j = i + 1; j < captions.size(); ++j)
             if (together(captions[i].w, captions[j].w) && captions[i].r.intersects(captions[j].r))
                 over << QStringLiteral("%1 drawn over %2").arg(name(captions[i].w), name(captions[j].w));
+        // A frame's own title stands in the gap it leaves in its top side.
+        const QRect inked = InkedCaption(captions[i].w, captions[i].r);
+        QSet<const QWidget*> through;
         for (const Drawn& rule : rules)
-            if (together(captions[i].w, rule.w) && captions[i].r.intersects(rule.r))
+            if (rule.w != captions[i].w && together(captions[i].w, rule.w) && inked.intersects(rule.r) &&
+                !through.contains(rule.w)) {
+                through.insert(rule.w);
                 over << QStringLiteral("line %1 drawn through %2").arg(name(rule.w), name(captions[i].w));
+            }
     }
     return over;
 }
@@ -214,6 +276,22 @@ inline QStringList CutCaptions(const QWidget* window)
                 report(grid, where, headerMetrics.horizontalAdvance(text), room.width());
                 report(grid, where, headerMetrics.height(), header->height());
             }
+        } else if (const auto* combo = qobject_cast<const QComboBox*>(w);
+                   combo && !combo->property("EntradasDelSistema").toBool()) {
+            // The text of the box, and each entry that may become it, in the room of its edit field (a
+            // drive list's entries are the machine's roots, whatever their length).
+            QStyleOptionComboBox option;
+            option.initFrom(combo);
+            option.editable = combo->isEditable();
+            option.frame = combo->hasFrame();
+            const int room =
+                w->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, w).width() - 2;
+            QString widest = combo->currentText();
+            for (int i = 0; i < combo->count(); ++i)
+                if (fm.horizontalAdvance(combo->itemText(i)) > fm.horizontalAdvance(widest))
+                    widest = combo->itemText(i);
+            if (!widest.trimmed().isEmpty())
+                report(w, widest, fm.horizontalAdvance(widest), room);
         } else if (const auto* frame = qobject_cast<const QGroupBox*>(w)) {
             const QString text = ShownCaption(frame->title());
             if (text.trimmed().isEmpty())

@@ -167,6 +167,9 @@ void F_CARTAPAGO::Form_Load()
         Fra(0).SetHeight(Fra(0).Height() + d);
         SetClientSize(ScaleWidth(), ScaleHeight() + d);
         Fra(1).SetTop(Fra(1).Top() + d);
+        // An empty list shows no line: the frame has shrunk by its pitch.
+        LblDescripcion(0).SetVisible(lineas > 0);
+        LblIdentificativo(0).SetVisible(lineas > 0);
     });
 }
 

@@ -81,14 +81,15 @@ constexpr forms::ControlDef kControlesImportar[] = {
      {"Fra", 0},
      {2040, 2700, 2985, 255},
      {{"Tag", "M_FTO"}, {"FontName", "MS Sans Serif"}, {"FontSize", 8.25}, {"FontBold", true}}},
-    {"cboFormato", -1, ComboBox, {"Fra", 0}, {4530, 2640, 2745, 315}, {{"Style", 2}}},
+    // The combo boxes reach the file box's right edge: the program's format has a long name.
+    {"cboFormato", -1, ComboBox, {"Fra", 0}, {4530, 2640, 4245, 315}, {{"Style", 2}}},
     {"lbl",
      2,
      Label,
      {"Fra", 0},
      {2040, 3150, 2985, 225},
      {{"Tag", "M_JUEGO"}, {"FontName", "MS Sans Serif"}, {"FontSize", 8.25}, {"FontBold", true}}},
-    {"cboJuego", -1, ComboBox, {"Fra", 0}, {4530, 3060, 2745, 315}, {{"Style", 2}}},
+    {"cboJuego", -1, ComboBox, {"Fra", 0}, {4530, 3060, 4245, 315}, {{"Style", 2}}},
 
     // Step 1: the file, its size, the progress, the column headers, the row of the first entity and
     // the closing row of the records with errors.
@@ -99,7 +100,8 @@ constexpr forms::ControlDef kControlesImportar[] = {
      {210, 60, 2205, 255},
      {{"Tag", "M_FICHERO_DATOS"}, {"FontName", "MS Sans Serif"}, {"FontSize", 8.25}, {"FontBold", true}}},
     {"lblFichero", -1, Label, {"Fra", 1}, {1800, 60, 6375, 225}},
-    {"lblTama", -1, Label, {"Fra", 1}, {1800, 270, 1965, 225}},
+    // The file's size at the right of its row, clear of the rule of the header below.
+    {"lblTama", -1, Label, {"Fra", 1}, {8280, 60, 1935, 225}, {{"Alignment", 1}}},
     {"lblProgreso",
      -1,
      Label,

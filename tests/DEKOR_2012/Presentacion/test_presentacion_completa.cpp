@@ -386,7 +386,7 @@ TEST_F(PresentacionCompleta, WithoutThePicturesFolderTheUserIsToldAndNothingIsSt
     cajas.Expect(Texto("VAL", 18), vb::vbOK, QStringLiteral("Realizar Presentación"));
     EXPECT_FALSE(Presentar(QStringLiteral("I"), Internet));
     cajas.VerifyAllShown();
-    EXPECT_EQ(ventanasModulo, QStringList{QStringLiteral("DKPRN_GIIX")}) << qPrintable(Diagnostico());
+    EXPECT_EQ(ventanasModulo, QStringList{QStringLiteral("DKPRN")}) << qPrintable(Diagnostico());
     const QStringList codigos = Codigos();
     ASSERT_FALSE(codigos.isEmpty());
     EXPECT_EQ(codigos.last(), QStringLiteral("099 MEN"));

@@ -234,6 +234,34 @@ TEST_F(Trabajo, FailedOutputsCloseWith099AndAFailedStartOfThePrintedOutputsWith0
     }
 }
 
+// A start of the outputs that failed because the job's PDF could not be written names the PDF, on
+// paper and over the Internet, in place of blaming the choice of the drive.
+TEST_F(Trabajo, AStartThatFailedOnThePdfNamesThePdf)
+{
+    const QString pdf = dir.file(QStringLiteral("falta/SALIDA.pdf"));
+    for (const bool internet : {false, true}) {
+        SCOPED_TRACE(internet ? "over the Internet" : "on paper");
+        MessageRecorder rec;
+        Parametros(internet ? QStringLiteral("FICHEROINTERNET=") + dir.file(QStringLiteral("FILING.349")) +
+                                  QStringLiteral("\r\n")
+                            : QString());
+        auto doc = std::make_shared<DKPRN_Salida::DocumentoPDFTrabajo>();
+        doc->objDocumento = std::make_shared<pdf::clsDocumentoPDF>();
+        EXPECT_FALSE(doc->objDocumento->Crear(pdf));
+        documento = doc;
+        respuestas = {{QStringLiteral("booIniciarProcesadorImpresion"), false}};
+        ASSERT_TRUE(GeneradorDatos::Escribir(datos, gen->Trabajo({Decl("B12345674", "REF1", 1)}, false)));
+        EXPECT_FALSE(Ejecutar());
+        const QList<Entrada> e = Entradas();
+        ASSERT_GE(e.size(), 2) << Todo();
+        EXPECT_EQ(Codigos().mid(Codigos().size() - 2), (QStringList{"086", "099"})) << Todo();
+        EXPECT_FALSE(Codigos().contains(QStringLiteral("085"))) << Todo();
+        EXPECT_EQ(e[e.size() - 2].descripcion, QStringLiteral("No se ha podido escribir el fichero PDF: ") + pdf) << Todo();
+        EXPECT_EQ(rec.Count(), 0);
+        documento.reset();
+    }
+}
+
 TEST_F(Trabajo, TheProductsOfAJobThatFailsAfterMakingThemGoAndThoseOfAWholeJobTakeTheirPlace)
 {
     // The support file copied before a later output failed goes too; the success box comes only for

@@ -38,7 +38,7 @@ TEST_F(Combos, TheShippedFiltersOfferTheExercisesAndPeriodsOfTheList)
     EXPECT_EQ(ejercicio->strNombre, "EJERCICIO");
     EXPECT_EQ(ejercicio->strDescripcion, "Ejercicio");
     EXPECT_TRUE(ejercicio->booOpcionTodos);
-    EXPECT_EQ(ejercicio->lngAnchura, 1200);
+    EXPECT_EQ(ejercicio->lngAnchura, 1350);
     ejercicio->CargarComboBox(*cbo);
     EXPECT_EQ(Entradas(*cbo), (QStringList{"(TODOS)", "2012", "2013"}));
     EXPECT_EQ(cbo->ListIndex(), 0);

@@ -215,14 +215,14 @@ TEST(SeleccionDiseno, EachWindowIsBuiltFromItsTable)
 
 TEST_F(Seleccion, ThreeFiltersStandAHundredTwipsApartUnderTheirLabels)
 {
-    F_SELECCION& s = Abrir(ConfiguracionPequena({{"F1", "EJERCICIO", "DES_EJERCICIO", "S", "1500"},
+    F_SELECCION& s = Abrir(ConfiguracionPequena({{"F1", "EJERCICIO", "DES_EJERCICIO", "S", "2100"},
                                                  {"F2", "PER_COD", "PERIODO", "S", "0"},
                                                  {"F3", "NIF", "NOMBRE", "S", "2000"}}));
     EXPECT_EQ(s.cboSeleccion(0).Left(), 180);
-    EXPECT_EQ(s.cboSeleccion(0).Width(), 1500);
-    EXPECT_EQ(s.cboSeleccion(1).Left(), 180 + 1500 + 100);
-    EXPECT_EQ(s.cboSeleccion(1).Width(), 1500);
-    EXPECT_EQ(s.cboSeleccion(2).Left(), 180 + 1500 + 100 + 1500 + 100);
+    EXPECT_EQ(s.cboSeleccion(0).Width(), 2100);
+    EXPECT_EQ(s.cboSeleccion(1).Left(), 180 + 2100 + 100);
+    EXPECT_EQ(s.cboSeleccion(1).Width(), 2100);
+    EXPECT_EQ(s.cboSeleccion(2).Left(), 180 + 2100 + 100 + 2100 + 100);
     EXPECT_EQ(s.cboSeleccion(2).Width(), 2000);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(s.cboSeleccion(i).Top(), 480) << i;
@@ -234,8 +234,8 @@ TEST_F(Seleccion, ThreeFiltersStandAHundredTwipsApartUnderTheirLabels)
         EXPECT_TRUE(s.lblCombo(i).Visible()) << i;
         EXPECT_EQ(s.cboSeleccion(i).Get("TabIndex").toInt(), s.cboSeleccion(0).Get("TabIndex").toInt() + i) << i;
     }
-    EXPECT_EQ(s.lblCombo(0).Width(), 1500);
-    EXPECT_EQ(s.lblCombo(1).Width(), 1500); // as element 0 stood when it was loaded
+    EXPECT_EQ(s.lblCombo(0).Width(), 2100);
+    EXPECT_EQ(s.lblCombo(1).Width(), 2100); // as element 0 stood when it was loaded
     EXPECT_EQ(s.lblCombo(2).Width(), 2000);
     EXPECT_EQ(s.lblCombo(1).Caption(), "Filtro F2");
     EXPECT_EQ(s.cboSeleccion(2).List(1), "ALFA SL");

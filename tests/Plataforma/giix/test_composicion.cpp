@@ -151,7 +151,7 @@ TEST_F(Composicion, TheStartNeedsEveryTableAndThePictureFolder)
             carpeta = dir.file(QString::fromUtf8(c.valor));
         else
             tablas[c.cambiada - 1] = QString::fromUtf8(c.valor);
-        rec->Expect(QString::fromUtf8(c.mensaje), vb::vbOK, QStringLiteral("DKPRN_GIIX"));
+        rec->Expect(QString::fromUtf8(c.mensaje), vb::vbOK, QStringLiteral("DKPRN"));
         clsProcesadorImpresion proc;
         EXPECT_FALSE(proc.booInicializar(*db, QStringLiteral("C"), QStringLiteral("TST"), carpeta,
                                          QStringLiteral("DKPRN"), 1, 0, 0, tablas[0], tablas[1], tablas[2], tablas[3],

@@ -172,7 +172,7 @@ TEST_F(Salida, AnUnknownPrinterPrintsNothing)
 {
     auto proc = Procesador();
     auto doc = TresPaginas(*proc);
-    rec->Expect(QStringLiteral("No se encuentra la impresora 'Sótano'."), vb::vbOK, QStringLiteral("DKPRN_GIIX"));
+    rec->Expect(QStringLiteral("No se encuentra la impresora 'Sótano'."), vb::vbOK, QStringLiteral("DKPRN"));
     EXPECT_FALSE(doc->booImprimir(doc->strObtenerImpresion(), QStringLiteral("Sótano"), true, QString(), nullptr));
     EXPECT_TRUE(log->documents.isEmpty());
     EXPECT_EQ(rec->Last().style & 0x70, int(vb::vbInformation));
@@ -212,10 +212,12 @@ TEST_F(Salida, OutputGoesToThePdfWhenOneIsNamed)
         EXPECT_EQ(normal, c.normal) << c.pdf;
         EXPECT_EQ(enPdf, c.enPdf) << c.pdf;
     }
-    // A PDF document that could not be created is refused with the library's message.
+    // A PDF document that could not be created is refused with the library's message, in a box titled
+    // as the program's own.
     auto noEscribible = std::make_shared<pdf::clsDocumentoPDF>();
     EXPECT_FALSE(noEscribible->Crear(dir.file(QStringLiteral("falta/salida.pdf"))));
-    rec->Expect(QStringLiteral("No se puede escribir el fichero PDF '") + dir.file(QStringLiteral("falta/salida.pdf")));
+    rec->Expect(QStringLiteral("No se puede escribir el fichero PDF '") + dir.file(QStringLiteral("falta/salida.pdf")),
+                vb::vbOK, QStringLiteral("DKPRN"));
     EXPECT_FALSE(proc->booAsignarDocumentoPDF(noEscribible, QStringLiteral("DKLIB")));
     EXPECT_FALSE(proc->booAsignarDocumentoPDF(nullptr, QStringLiteral("DKLIB")));
     auto doc = TresPaginas(*proc);
