@@ -909,6 +909,11 @@ bool clsMain::booFinalizarPresentacion(IPresentacion& p_objPresentacion,
             });
         } else {
             paso([&] {
+                // Once an output has failed no support file is copied.
+                if (!salidas) {
+                    RegistrarError(p_objPresentacion, QStringLiteral("085"), 0, QString(), QString(), true);
+                    return;
+                }
                 bool cancelado = false;
                 if (!p_objPresentacion.booSeleccionarUnidad(cancelado, soporte))
                     salidas = false;
@@ -924,14 +929,19 @@ bool clsMain::booFinalizarPresentacion(IPresentacion& p_objPresentacion,
             });
         }
         // A PDF with pages that cannot be written whole fails the job (the document says why); the
-        // file of that name is then left as it was.
+        // file of that name is then left as it was. A whole one takes its name after the job's other
+        // products, so that a kill between them never leaves a new PDF beside an old filing file.
+        std::shared_ptr<pdf::clsDocumentoPDF> pdfTerminado;
+        bool abrirPdf = false;
         paso([&] {
             auto pdfTrabajo = std::dynamic_pointer_cast<DKPRN_Salida::DocumentoPDFTrabajo>(documento);
             if (salidas && pdf && pdfTrabajo && pdfTrabajo->objDocumento) {
-                const bool abrir = objGestorParametros->BooTzk() && objGestorParametros->BooAbrirPDF();
+                abrirPdf = objGestorParametros->BooTzk() && objGestorParametros->BooAbrirPDF();
                 const forms::Printer* impresora = pdfTrabajo->objDocumento->Impresora();
                 const bool conPaginas = impresora && impresora->InDocument();
-                if (!pdfTrabajo->objDocumento->Cerrar(abrir) && conPaginas)
+                if (pdfTrabajo->objDocumento->Terminar())
+                    pdfTerminado = pdfTrabajo->objDocumento;
+                else if (conPaginas)
                     salidas = false;
             }
         });
@@ -941,11 +951,13 @@ bool clsMain::booFinalizarPresentacion(IPresentacion& p_objPresentacion,
             if (salidas && !p_objPresentacion.booConfirmarSalidas())
                 salidas = false;
         });
+        paso([&] {
+            if (salidas && pdfTerminado && !pdfTerminado->Cerrar(abrirPdf))
+                salidas = false;
+        });
+        pdfTerminado.reset();
         if (!salidas) {
             vb::IgnoreErrors([&] { p_objPresentacion.DescartarSalidas(); });
-            // The support file copied into its folder before a later output failed.
-            if (!soporte.isEmpty())
-                vb::IgnoreErrors([&] { QFile::remove(Ruta(soporte)); });
         } else if (internet.isEmpty()) {
             paso([&] {
                 Componente().MsgBox(QStringLiteral("Soporte generado correctamente: ") + soporte, vb::vbInformation);
