@@ -35,6 +35,7 @@
 #include "vb/RuntimeError.h"
 #include "win/Folders.h"
 #include "win/ProfileIni.h"
+#include "win/SafeFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,20 +96,31 @@ QString RutaCanonica(const QString& p_strRuta)
     return carpeta.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : QDir(carpeta).filePath(info.fileName());
 }
 
-// A copy of a job's file beside the print module: a link planted under the copy's name is removed
-// rather than written through, and the copy is readable by the owner only (it holds tax data).
+// A copy of a job's file beside the print module: a new file of the module's folder, readable by the
+// owner only from its creation (it holds tax data), synced and renamed over the copy's name, so that
+// a link planted there is replaced rather than written through and a kill leaves no half copy.
 void CopiarJunto(const QString& p_strOrigen, const QString& p_strDestino)
 {
     const QFileInfo destino(Ruta(p_strDestino));
-    // A link planted under the copy's name is removed; one that cannot be is never written through.
-    if (destino.isSymLink() && !QFile::remove(destino.filePath()))
-        return;
     // The file itself, however its path is spelt, is not copied over itself.
     if (Ruta(p_strOrigen) == destino.filePath() || RutaCanonica(p_strOrigen) == RutaCanonica(destino.filePath()))
         return;
-    DKPRN_Trabajo::booRealizarCopia(p_strOrigen, p_strDestino);
-    if (QFileInfo::exists(destino.filePath()))
-        QFile::setPermissions(destino.filePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QFile origen(Ruta(p_strOrigen));
+    if (!origen.open(QIODevice::ReadOnly))
+        return;
+    win::WriteFileInPlaceOf(
+        destino.filePath(),
+        [&](QFile& copia) {
+            char bloque[64 * 1024];
+            for (;;) {
+                const qint64 leidos = origen.read(bloque, sizeof bloque);
+                if (leidos <= 0)
+                    return leidos == 0;
+                if (copia.write(bloque, leidos) != leidos)
+                    return false;
+            }
+        },
+        true);
 }
 
 std::shared_ptr<DKPRN_Trabajo::clsPresentador> PresentadorDe(const IPresentacion& p)
@@ -207,6 +219,8 @@ bool clsMain::booRealizarDeclaraciones(const std::shared_ptr<DKPRN_GPRO::IGestor
             resultado = false;
         }
     };
+    // What earlier jobs killed on the way left in the module's folder.
+    paso([&] { win::RemoveLeftovers(strCarpetaPrograma); });
     bool inicializada = false;
     paso([&] { inicializada = booInicializarAplicacion(); });
     if (!inicializada)
