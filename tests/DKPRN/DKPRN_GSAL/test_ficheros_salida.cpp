@@ -150,8 +150,9 @@ TEST_F(FicherosSalida, ADeferredCopyTakesTheNameOnlyWhenCommittedAndADroppedOneL
         EXPECT_EQ(QFileInfo(diferida.objCopiaPendiente->TemporaryPath()).permissions() &
                       (QFileDevice::ReadGroup | QFileDevice::ReadOther),
                   QFileDevice::Permissions());
-        if (confirmar)
+        if (confirmar) {
             EXPECT_TRUE(diferida.objCopiaPendiente->Commit());
+        }
         diferida.objCopiaPendiente.reset();
         EXPECT_EQ(ReadBytes(ruta), confirmar ? QByteArray("nuevo") : QByteArray("anterior"));
         EXPECT_EQ(entradas(), QStringList{"ZD349"});
