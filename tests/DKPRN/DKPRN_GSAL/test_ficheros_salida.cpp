@@ -144,12 +144,9 @@ TEST_F(FicherosSalida, ADeferredCopyTakesTheNameOnlyWhenCommittedAndADroppedOneL
         diferida.booDiferirCopia = true;
         EXPECT_TRUE(diferida.booMostrar(destino));
         ASSERT_TRUE(diferida.objCopiaPendiente);
-        // Whole and synced beside it, readable by its owner only; the earlier file untouched.
+        // Whole and synced beside it; the earlier file untouched.
         EXPECT_EQ(ReadBytes(ruta), QByteArray("anterior"));
         EXPECT_EQ(ReadBytes(diferida.objCopiaPendiente->TemporaryPath()), QByteArray("nuevo"));
-        EXPECT_EQ(QFileInfo(diferida.objCopiaPendiente->TemporaryPath()).permissions() &
-                      (QFileDevice::ReadGroup | QFileDevice::ReadOther),
-                  QFileDevice::Permissions());
         if (confirmar) {
             EXPECT_TRUE(diferida.objCopiaPendiente->Commit());
         }

@@ -429,14 +429,18 @@ TEST_F(AyudantePdf, WhatAKilledJobLeftGoesWithTheNextJob)
     while (!error.contains("PAUSA\n") && p.waitForReadyRead(60000))
         error += p.readAllStandardError();
     ASSERT_TRUE(error.contains("PAUSA\n")) << error.toStdString();
+    const qint64 muerto = p.processId();
     p.kill();
     ASSERT_TRUE(p.waitForFinished(30000));
     const QString temporal = win::TempFolder();
     ASSERT_FALSE(temporal.isEmpty());
-    const auto deTrabajo = [](const QStringList& nombres) {
+    // Our temporaries among the names; in the user's temporary folder, shared with the jobs of other
+    // tests that may run meanwhile, those of the killed job only.
+    const auto deTrabajo = [](const QStringList& nombres, qint64 proceso = 0) {
         QStringList nuestros;
+        qint64 pid = 0;
         for (const QString& n : nombres)
-            if (win::IsTemporaryName(QFile::encodeName(n)))
+            if (win::IsTemporaryName(QFile::encodeName(n), &pid) && (proceso == 0 || pid == proceso))
                 nuestros << n;
         return nuestros;
     };
@@ -445,16 +449,17 @@ TEST_F(AyudantePdf, WhatAKilledJobLeftGoesWithTheNextJob)
     };
     EXPECT_EQ(deTrabajo(Ficheros("SOPORTE")).size(), 1) << Ficheros("SOPORTE").join(u' ').toStdString();
     EXPECT_EQ(deTrabajo(Ficheros("PDF")).size(), 1) << Ficheros("PDF").join(u' ').toStdString();
-    EXPECT_EQ(deTrabajo(entradas(temporal)).size(), 1) << entradas(temporal).join(u' ').toStdString();
+    EXPECT_EQ(deTrabajo(entradas(temporal), muerto).size(), 1) << entradas(temporal).join(u' ').toStdString();
     EXPECT_EQ(Leer(pdf), anterior);
 
     entorno.remove(QStringLiteral("DKPRN_PAUSA"));
     EXPECT_EQ(Ejecutar(), 0);
     EXPECT_EQ(Codigos().last(), QStringLiteral("098 MEN")) << Cajas().toStdString();
     for (const QString& carpeta : {dir.file(QStringLiteral("SOPORTE")), dir.file(QStringLiteral("PDF")),
-                                   dir.file(QStringLiteral("MODIMP")), dir.path(), temporal})
+                                   dir.file(QStringLiteral("MODIMP")), dir.path()})
         EXPECT_TRUE(deTrabajo(entradas(carpeta)).isEmpty())
             << carpeta.toStdString() << ": " << entradas(carpeta).join(u' ').toStdString();
+    EXPECT_TRUE(deTrabajo(entradas(temporal), muerto).isEmpty()) << entradas(temporal).join(u' ').toStdString();
     EXPECT_EQ(Ficheros("SOPORTE").size(), 1);
     EXPECT_EQ(Ficheros("PDF"), QStringList{"COPIAS.pdf"});
 }
