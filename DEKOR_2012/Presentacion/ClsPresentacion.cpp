@@ -33,6 +33,7 @@
 #include "vb/ErrorTrap.h"
 #include "vb/RuntimeError.h"
 #include "win/Folders.h"
+#include "win/SafeFiles.h"
 
 #include <QFile>
 #include <QSet>
@@ -1580,6 +1581,19 @@ bool ClsPresentacion::booRealizarPresentacion(vb::Collection& p_colDatosSeleccio
     });
     forms::Screen::SetMousePointer(forms::vbDefault);
 
+    // The job's files kept in the program folder, replacing the previous job's, as soon as the module
+    // has ended: before any box about the outcome, so that they always tell this job.
+    const std::pair<const QString*, const char*> copias[] = {
+        {&strFicDatos, "TZKDAT.TXT"},
+        {&strFicErrores, "TZKERR.TXT"},
+        {&strFicParametros, "TZKPAR.TXT"},
+        {&strFicMarcas, "TZKMAR.TXT"},
+    };
+    win::RemoveLeftovers(strCarpeta);
+    for (const auto& [origen, destino] : copias)
+        if (!origen->isEmpty())
+            CopiarAlPrograma(*origen, VUV_FIC::strComponerRuta(strCarpeta, QString::fromLatin1(destino)));
+
     // The outcome. Only a job the print module closed as complete ("098") and without a grave error
     // stamps the declarations; a grave error shows the errors file; a job cancelled in the print
     // module ("111") ends quietly; anything else (a crash, an exit code, no closing entry) is told.
@@ -1630,16 +1644,10 @@ bool ClsPresentacion::booRealizarPresentacion(vb::Collection& p_colDatosSeleccio
         }
     }
 
-    // The job's files kept in the program folder, replacing the previous job's.
-    const std::pair<const QString*, const char*> copias[] = {
-        {&strFicDatos, "TZKDAT.TXT"},
-        {&strFicErrores, "TZKERR.TXT"},
-        {&strFicParametros, "TZKPAR.TXT"},
-        {&strFicMarcas, "TZKMAR.TXT"},
-    };
-    for (const auto& [origen, destino] : copias)
+    // The job's temporary files go; their copies are in the program folder.
+    for (const QString* origen : {&strFicDatos, &strFicErrores, &strFicParametros, &strFicMarcas})
         if (!origen->isEmpty())
-            MoverFichero(*origen, VUV_FIC::strComponerRuta(strCarpeta, QString::fromLatin1(destino)));
+            VUV_FIC::booBorrarFichero(*origen);
 
     // The manager: the selection screen shown again, or the run's own closed.
     if (booPantallaSeleccion) {
@@ -1694,25 +1702,26 @@ QString ClsPresentacion::strNombreFichero(const QString& p_strTipoFichero, int32
     return strNombre;
 }
 
-void ClsPresentacion::MoverFichero(const QString& p_strOrigen, const QString& p_strDestino)
+void ClsPresentacion::CopiarAlPrograma(const QString& p_strOrigen, const QString& p_strDestino)
 {
     try {
         QFile origen(p_strOrigen);
-        if (origen.open(QIODevice::ReadOnly)) {
-            const QByteArray contenido = origen.readAll();
-            origen.close();
-            // Over the previous copy, unless that one is read-only; the copy keeps the job's data:
-            // readable by its owner only.
-            if (!win::IsReadOnly(p_strDestino) && win::RecreateFile(p_strDestino)) {
-                QFile destino(p_strDestino);
-                if (destino.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                    destino.write(contenido);
-                destino.close();
-                QFile::setPermissions(p_strDestino, QFile::ReadOwner | QFile::WriteOwner);
-            }
-        }
+        if (!origen.open(QIODevice::ReadOnly))
+            return;
+        const QByteArray contenido = origen.readAll();
+        origen.close();
+        // Over the previous copy, unless that one is read-only; the copy keeps the job's data:
+        // readable by its owner only from its creation, and whole or not there at all.
+        if (!win::IsReadOnly(p_strDestino))
+            win::WriteFileInPlaceOf(
+                p_strDestino, [&](QFile& destino) { return destino.write(contenido) == contenido.size(); }, true);
     } catch (const std::exception&) {
     }
+}
+
+void ClsPresentacion::MoverFichero(const QString& p_strOrigen, const QString& p_strDestino)
+{
+    CopiarAlPrograma(p_strOrigen, p_strDestino);
     // The temporary file goes even when its copy failed.
     VUV_FIC::booBorrarFichero(p_strOrigen);
 }

@@ -60,6 +60,8 @@ private:
     // Copies the file over the destination (owner-only) and deletes the origin even when the copy
     // failed; reports nothing.
     static void MoverFichero(const QString& p_strOrigen, const QString& p_strDestino);
+    // The copy alone: the origin stays.
+    static void CopiarAlPrograma(const QString& p_strOrigen, const QString& p_strDestino);
 
     // ---- The selection's checks ---------------------------------------------------------------------
     // False on the first two rows of one declarant, exercise and period; p_strDuplicada then reads

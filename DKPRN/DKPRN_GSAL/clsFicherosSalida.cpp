@@ -9,15 +9,16 @@
 #include "DKPRN_GSAL/DestinationChooser.h"
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
+#include "win/SafeFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace DKPRN_GSAL {
@@ -67,58 +68,32 @@ bool booHayEntrada(const QString& p_strRuta)
     }
 }
 
-// Closes a descriptor when the copy leaves.
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : m_fd(fd) {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return m_fd; }
-    // Closes it now and answers the close's errno (0 when it succeeded).
-    int Close()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return ::close(fd) == 0 ? 0 : errno;
-    }
-
-private:
-    int m_fd;
-};
-
-// Copies the file whole into a new file of the destination folder and then puts it in place under the
-// target's name, replacing what was there: a copy that fails half-way leaves no partial file, and a
-// file of that name is replaced only by a complete copy. Links are not followed at the target.
-void CopiarFichero(const QString& p_strOrigen, const QString& p_strCarpeta, const QString& p_strRuta)
+// Copies the file whole into a new file of the destination folder (a temporary of ours, private while
+// it is written) that takes the target's name, replacing what was there, only when committed: at once,
+// or later by the caller when `p_objPendiente` receives it. A copy that fails half-way leaves no
+// partial file, a file of that name is replaced only by a complete copy, and links are not followed
+// at the target. The leftovers of earlier jobs killed in that folder go first.
+void CopiarFichero(const QString& p_strOrigen, const QString& p_strCarpeta, const QString& p_strRuta,
+                   std::shared_ptr<win::StagedFile>* p_objPendiente)
 {
     if (booNombraUnidad(p_strCarpeta))
         vb::Raise(vb::errPathNotFound);
     const QString origen = QString(p_strOrigen).replace(QLatin1Char('\\'), QLatin1Char('/'));
     const QString ruta = QString(p_strRuta).replace(QLatin1Char('\\'), QLatin1Char('/'));
-    Descriptor entrada(::open(QFile::encodeName(origen).constData(), O_RDONLY | O_CLOEXEC));
-    if (entrada.get() < 0)
+    const int entrada = ::open(QFile::encodeName(origen).constData(), O_RDONLY | O_CLOEXEC);
+    if (entrada < 0)
         RaiseErrno(errno, p_strOrigen);
+    const auto cerrarEntrada = qScopeGuard([entrada] { ::close(entrada); });
 
-    const QString carpeta = ruta.left(ruta.lastIndexOf(QLatin1Char('/')) + 1);
-    const QString nombre = ruta.mid(carpeta.size());
-    QByteArray temporal;
-    int fd = -1;
-    for (int n = 0; fd < 0; ++n) {
-        temporal = QFile::encodeName(carpeta + QStringLiteral(".%1.%2.%3.tmp").arg(nombre).arg(::getpid()).arg(n));
-        fd = ::open(temporal.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (fd < 0 && errno != EEXIST)
-            RaiseErrno(errno, p_strRuta);
-    }
-    Descriptor salida(fd);
+    win::RemoveLeftovers(QFileInfo(ruta).absolutePath());
+    auto copia = std::make_shared<win::StagedFile>();
+    if (!copia->Create(ruta, win::FinalMode::UserFile))
+        RaiseErrno(errno ? errno : ENOENT, p_strRuta);
+    const int salida = copia->File().handle();
     int error = 0;
     char bloque[64 * 1024];
     while (!error) {
-        const ssize_t leidos = ::read(entrada.get(), bloque, sizeof bloque);
+        const ssize_t leidos = ::read(entrada, bloque, sizeof bloque);
         if (leidos < 0) {
             if (errno != EINTR)
                 error = errno;
@@ -127,7 +102,7 @@ void CopiarFichero(const QString& p_strOrigen, const QString& p_strCarpeta, cons
         if (leidos == 0)
             break;
         for (ssize_t hecho = 0; hecho < leidos && !error;) {
-            const ssize_t n = ::write(salida.get(), bloque + hecho, size_t(leidos - hecho));
+            const ssize_t n = ::write(salida, bloque + hecho, size_t(leidos - hecho));
             if (n < 0 && errno != EINTR)
                 error = errno;
             else if (n > 0)
@@ -135,16 +110,16 @@ void CopiarFichero(const QString& p_strOrigen, const QString& p_strCarpeta, cons
         }
     }
     // On a removable disk the data reach the medium before the copy counts as made.
-    if (!error && ::fsync(salida.get()) != 0)
-        error = errno;
-    if (const int cierre = salida.Close(); !error)
-        error = cierre;
-    if (!error && ::rename(temporal.constData(), QFile::encodeName(ruta).constData()) != 0)
-        error = errno;
+    if (!error && !copia->Finish())
+        error = errno ? errno : EIO;
+    if (!error && !p_objPendiente && !copia->Commit())
+        error = errno ? errno : EIO;
     if (error) {
-        ::unlink(temporal.constData());
+        copia->Discard();
         RaiseErrno(error, p_strRuta);
     }
+    if (p_objPendiente)
+        *p_objPendiente = std::move(copia);
 }
 
 } // namespace
@@ -285,7 +260,7 @@ bool clsFicherosSalida::booCopiarConReintentos(const QString& p_strDestino, cons
     for (;;) {
         int codigo = 0;
         try {
-            CopiarFichero(strFicheroDisco, p_strDestino, p_strRuta);
+            CopiarFichero(strFicheroDisco, p_strDestino, p_strRuta, booDiferirCopia ? &objCopiaPendiente : nullptr);
             return true;
         } catch (const vb::RuntimeError& e) {
             switch (e.Number()) {

@@ -4,7 +4,8 @@
 // file is copied under its output name (or the first free numbered name "<name>E000001" ...), a file
 // meant for a floppy drive ("A:", "B:") must fit on one and the drive must hold a disk, and a full
 // disk, a drive not ready or a path not found may be retried. The produced file is deleted after
-// every copy attempt. Texts come from the print module's message table in the job's language;
+// every copy attempt. The copy is synced before it takes its name, and its folder after; with
+// booDiferirCopia it takes the name only when the caller commits objCopiaPendiente. Texts come from the print module's message table in the job's language;
 // findings go to the errors file or to a collection the caller hands in.
 #include "vb/Collection.h"
 
@@ -18,6 +19,10 @@ class clsGestorMensajes;
 } // namespace DKPRN_GMI
 namespace DKPRN_GPRO {
 class IGestorProgreso;
+}
+
+namespace win {
+class StagedFile;
 }
 
 namespace DKPRN_GSAL {
@@ -39,6 +44,11 @@ public:
     QString strIdioma;
     // Whether a destination was accepted and the copy was not abandoned by the user.
     bool BooAceptar = false;
+    // The copy is written whole and synced under a temporary name of its folder and handed over in
+    // objCopiaPendiente, which gives it its name when committed and removes it when discarded (or
+    // destroyed uncommitted); the file of that name is untouched until then.
+    bool booDiferirCopia = false;
+    std::shared_ptr<win::StagedFile> objCopiaPendiente;
 
     // Copies the support file to p_strUnidad (trimmed; one character "x" is the drive "X:"), or,
     // when it is empty, to the folder the user chooses. Findings go to p_colErrores when given, else

@@ -19,6 +19,12 @@ QString strLineaComandos(const QStringList& p_argumentos)
 
 int Main(const ServiciosPrincipal& p_servicios)
 {
+    // The job's work files go in a temporary folder of this run, removed when it ends; a run killed on
+    // the way leaves it for the next run to remove.
+    win::UseProcessTempFolder("DKPRN");
+    struct Liberar {
+        ~Liberar() { win::ReleaseProcessTempFolder(); }
+    } liberar;
     DKPRN_Trabajo::GlobalesPrincipal& g = DKPRN_Trabajo::Principal();
     // An unexpected failure ends start-up at once, without a box; the database is left as it is.
     try {

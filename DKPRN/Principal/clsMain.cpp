@@ -35,6 +35,7 @@
 #include "vb/RuntimeError.h"
 #include "win/Folders.h"
 #include "win/ProfileIni.h"
+#include "win/SafeFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,20 +96,31 @@ QString RutaCanonica(const QString& p_strRuta)
     return carpeta.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : QDir(carpeta).filePath(info.fileName());
 }
 
-// A copy of a job's file beside the print module: a link planted under the copy's name is removed
-// rather than written through, and the copy is readable by the owner only (it holds tax data).
+// A copy of a job's file beside the print module: a new file of the module's folder, readable by the
+// owner only from its creation (it holds tax data), synced and renamed over the copy's name, so that
+// a link planted there is replaced rather than written through and a kill leaves no half copy.
 void CopiarJunto(const QString& p_strOrigen, const QString& p_strDestino)
 {
     const QFileInfo destino(Ruta(p_strDestino));
-    // A link planted under the copy's name is removed; one that cannot be is never written through.
-    if (destino.isSymLink() && !QFile::remove(destino.filePath()))
-        return;
     // The file itself, however its path is spelt, is not copied over itself.
     if (Ruta(p_strOrigen) == destino.filePath() || RutaCanonica(p_strOrigen) == RutaCanonica(destino.filePath()))
         return;
-    DKPRN_Trabajo::booRealizarCopia(p_strOrigen, p_strDestino);
-    if (QFileInfo::exists(destino.filePath()))
-        QFile::setPermissions(destino.filePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QFile origen(Ruta(p_strOrigen));
+    if (!origen.open(QIODevice::ReadOnly))
+        return;
+    win::WriteFileInPlaceOf(
+        destino.filePath(),
+        [&](QFile& copia) {
+            char bloque[64 * 1024];
+            for (;;) {
+                const qint64 leidos = origen.read(bloque, sizeof bloque);
+                if (leidos <= 0)
+                    return leidos == 0;
+                if (copia.write(bloque, leidos) != leidos)
+                    return false;
+            }
+        },
+        true);
 }
 
 std::shared_ptr<DKPRN_Trabajo::clsPresentador> PresentadorDe(const IPresentacion& p)
@@ -207,6 +219,8 @@ bool clsMain::booRealizarDeclaraciones(const std::shared_ptr<DKPRN_GPRO::IGestor
             resultado = false;
         }
     };
+    // What earlier jobs killed on the way left in the module's folder.
+    paso([&] { win::RemoveLeftovers(strCarpetaPrograma); });
     bool inicializada = false;
     paso([&] { inicializada = booInicializarAplicacion(); });
     if (!inicializada)
@@ -917,6 +931,11 @@ bool clsMain::booFinalizarPresentacion(IPresentacion& p_objPresentacion,
             });
         } else {
             paso([&] {
+                // Once an output has failed no support file is copied.
+                if (!salidas) {
+                    RegistrarError(p_objPresentacion, QStringLiteral("085"), 0, QString(), QString(), true);
+                    return;
+                }
                 bool cancelado = false;
                 if (!p_objPresentacion.booSeleccionarUnidad(cancelado, soporte))
                     salidas = false;
@@ -935,14 +954,19 @@ bool clsMain::booFinalizarPresentacion(IPresentacion& p_objPresentacion,
             });
         }
         // A PDF with pages that cannot be written whole fails the job (the document says why); the
-        // file of that name is then left as it was.
+        // file of that name is then left as it was. A whole one takes its name after the job's other
+        // products, so that a kill between them never leaves a new PDF beside an old filing file.
+        std::shared_ptr<pdf::clsDocumentoPDF> pdfTerminado;
+        bool abrirPdf = false;
         paso([&] {
             auto pdfTrabajo = std::dynamic_pointer_cast<DKPRN_Salida::DocumentoPDFTrabajo>(documento);
             if (salidas && pdf && pdfTrabajo && pdfTrabajo->objDocumento) {
-                const bool abrir = objGestorParametros->BooTzk() && objGestorParametros->BooAbrirPDF();
+                abrirPdf = objGestorParametros->BooTzk() && objGestorParametros->BooAbrirPDF();
                 const forms::Printer* impresora = pdfTrabajo->objDocumento->Impresora();
                 const bool conPaginas = impresora && impresora->InDocument();
-                if (!pdfTrabajo->objDocumento->Cerrar(abrir) && conPaginas)
+                if (pdfTrabajo->objDocumento->Terminar())
+                    pdfTerminado = pdfTrabajo->objDocumento;
+                else if (conPaginas)
                     salidas = false;
             }
         });
@@ -952,11 +976,13 @@ bool clsMain::booFinalizarPresentacion(IPresentacion& p_objPresentacion,
             if (salidas && !p_objPresentacion.booConfirmarSalidas())
                 salidas = false;
         });
+        paso([&] {
+            if (salidas && pdfTerminado && !pdfTerminado->Cerrar(abrirPdf))
+                salidas = false;
+        });
+        pdfTerminado.reset();
         if (!salidas) {
             vb::IgnoreErrors([&] { p_objPresentacion.DescartarSalidas(); });
-            // The support file copied into its folder before a later output failed.
-            if (!soporte.isEmpty())
-                vb::IgnoreErrors([&] { QFile::remove(Ruta(soporte)); });
         } else if (internet.isEmpty()) {
             paso([&] {
                 Componente().MsgBox(QStringLiteral("Soporte generado correctamente: ") + soporte, vb::vbInformation);

@@ -5,9 +5,9 @@
 // the end, releases everything. It owns its presenter, validator, declarations, collections and
 // processor; the managers are the driver's. The outputs of later stages answer False until they come.
 #include "Trabajo/IPresentacion.h"
+#include "win/SafeFiles.h"
 
 #include <QString>
-#include <QTemporaryDir>
 #include <cstdint>
 #include <memory>
 
@@ -185,10 +185,13 @@ private:
     // and "DEC349", for the presenter's block.
     bool booCalcularPresentadorXML();
 
-    // The folder beside F_INTERNET that holds the filing file under its own name until the job is
-    // whole, and the file in it; none before the builder is asked.
-    std::unique_ptr<QTemporaryDir> m_carpetaInternet;
+    // The staging folder beside F_INTERNET that holds the filing file under its own name until the
+    // job is whole, and the file in it; none before the builder is asked.
+    std::unique_ptr<win::StagingFolder> m_carpetaInternet;
     QString m_strFicheroInternetEscrito;
+    // The support file copied into its folder under a temporary name, which takes its name only when
+    // the job is whole; none before it is copied.
+    std::shared_ptr<win::StagedFile> m_soportePendiente;
 
     int16_t intNumSoportes = 0;
     std::shared_ptr<giix::clsProcesadorImpresion> objProcImp;

@@ -25,6 +25,7 @@
 #include "vb/NumberedFiles.h"
 #include "vb/RuntimeError.h"
 #include "win/Folders.h"
+#include "win/SafeFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -440,9 +441,10 @@ bool clsPresentacion::booGenerarFicheroInternet()
                 vb::Trim(vb::Establecido(objGestorParametros).strParametro(QStringLiteral("F_INTERNET"))));
             DescartarSalidas();
             const QFileInfo destino(fichero);
-            auto carpeta = std::make_unique<QTemporaryDir>(
-                destino.dir().filePath(QStringLiteral(".") + destino.fileName() + QStringLiteral(".XXXXXX")));
-            if (!carpeta->isValid()) {
+            // The leftovers of earlier jobs killed in that folder go first.
+            win::RemoveLeftovers(destino.absolutePath());
+            auto carpeta = std::make_unique<win::StagingFolder>();
+            if (!carpeta->Create(fichero, win::FinalMode::UserFile)) {
                 // A folder that takes no file: the filing file cannot be written.
                 resultado = false;
                 DKPRN_Trabajo::RegistrarError(*this, QStringLiteral("107"), declaraciones,
@@ -450,7 +452,7 @@ bool clsPresentacion::booGenerarFicheroInternet()
                 return;
             }
             m_carpetaInternet = std::move(carpeta);
-            m_strFicheroInternetEscrito = QDir(m_carpetaInternet->path()).filePath(destino.fileName());
+            m_strFicheroInternetEscrito = m_carpetaInternet->Path();
             const int32_t bloques = declaraciones == 1 ? 1 : declaraciones + 1;
             DKPRN_GXML::clsGestor_XML& constructor = vb::Establecido(objGestorXML);
             const DKPRN_Trabajo::GlobalesPrincipal& principal = DKPRN_Trabajo::Principal();
@@ -545,22 +547,23 @@ bool clsPresentacion::booImprimirHojaInternet(giix::clsProcesadorImpresion& p_ob
 
 bool clsPresentacion::booConfirmarSalidas()
 {
-    if (!m_carpetaInternet)
-        return true;
-    // rename replaces the name itself: a link planted there is replaced, never followed.
-    const QString destino =
-        win::NativePath(vb::Trim(vb::Establecido(objGestorParametros).strParametro(QStringLiteral("F_INTERNET"))));
-    const bool colocado = ::rename(QFile::encodeName(m_strFicheroInternetEscrito).constData(),
-                                   QFile::encodeName(destino).constData()) == 0;
+    // The filing file first, then the support file; a link planted under a name is replaced, never
+    // followed. Each is synced before its rename and its folder after.
+    bool colocado = true;
+    if (m_carpetaInternet)
+        colocado = m_carpetaInternet->Commit();
+    if (colocado && m_soportePendiente)
+        colocado = m_soportePendiente->Commit();
     DescartarSalidas();
     return colocado;
 }
 
 void clsPresentacion::DescartarSalidas()
 {
-    // The folder goes with everything in it.
+    // The staging folder goes with everything in it, the support file's temporary with it.
     m_carpetaInternet.reset();
     m_strFicheroInternetEscrito.clear();
+    m_soportePendiente.reset();
 }
 
 } // namespace DKPRN_Salida

@@ -194,12 +194,17 @@ bool clsPresentacion::booSeleccionarUnidad(bool& p_booCancelado, QString& p_strN
     salida.GestorProgreso = objGestorProgreso;
     salida.GestorMensajes = objGestorMensajes;
     salida.GestorErrores = objGestorErrores;
+    // The copy takes its name with the job's other products (booConfirmarSalidas).
+    salida.booDiferirCopia = true;
+    m_soportePendiente.reset();
     const int declaraciones = colDeclaraciones ? colDeclaraciones->Count() : 0;
     paso([&] {
         if (!salida.booMostrar(unidad, nullptr, declaraciones != 1))
             resultado = false;
     });
     intNumSoportes = 1;
+    if (resultado)
+        m_soportePendiente = std::move(salida.objCopiaPendiente);
     p_booCancelado = !salida.BooAceptar;
     if (salida.BooAceptar && resultado)
         p_strNFSoporte = VUV_FIC::strComponerRuta(salida.strRutaSoporte, salida.strFicheroSalida);

@@ -2,6 +2,7 @@
 
 #include "forms/Application.h"
 #include "forms/FormErrors.h"
+#include "win/SafeFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +16,6 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QTemporaryFile>
 #include <algorithm>
 #include <cmath>
 #include <unistd.h>
@@ -487,22 +487,23 @@ std::unique_ptr<QPdfWriter> newWriter(Target target)
 }
 } // namespace
 
-// The file a document is written to before it takes its name: created anew (never through a link)
-// beside the final file, readable by its owner only; it remembers a write that failed, which the
-// device would otherwise forget when it is closed.
-class PdfPrinter::TemporaryPdf : public QTemporaryFile {
+// The device a document is written to before it takes its name: a staged file beside the final
+// file (a temporary of ours, created anew, never through a link, readable by its owner only); it
+// remembers a write that failed, which the writer would otherwise pass over.
+class PdfPrinter::TemporaryPdf : public QIODevice {
 public:
-    explicit TemporaryPdf(const QString& finalPath)
-        : QTemporaryFile(QFileInfo(finalPath).dir().filePath(QStringLiteral(".") + QFileInfo(finalPath).fileName() +
-                                                             QStringLiteral(".XXXXXX")))
+    bool Create(const QString& finalPath)
     {
+        return staged.Create(finalPath, win::FinalMode::OwnerOnly) && open(QIODevice::WriteOnly);
     }
+    win::StagedFile staged;
     bool failed = false;
 
 protected:
+    qint64 readData(char*, qint64) override { return -1; }
     qint64 writeData(const char* data, qint64 len) override
     {
-        const qint64 written = QTemporaryFile::writeData(data, len);
+        const qint64 written = staged.File().write(data, len);
         if (written != len)
             failed = true;
         return written;
@@ -519,8 +520,9 @@ PdfPrinter::~PdfPrinter()
 
 QPagedPaintDevice* PdfPrinter::openDevice()
 {
-    auto file = std::make_unique<TemporaryPdf>(m_path);
-    if (!file->open())
+    m_pending.reset();
+    auto file = std::make_unique<TemporaryPdf>();
+    if (!file->Create(m_path))
         return nullptr;
     m_file = std::move(file);
     m_writer = newWriter<QIODevice*>(m_file.get());
@@ -534,17 +536,26 @@ bool PdfPrinter::closeDevice(bool aborted)
     if (!m_file)
         return false;
     std::unique_ptr<TemporaryPdf> file = std::move(m_file);
-    // Whole only when every byte reached the disk: then it replaces the file of that name at once.
-    bool whole = !aborted && file->flush() && !file->failed && file->error() == QFileDevice::NoError &&
-                 ::fsync(file->handle()) == 0;
     file->close();
-    whole = whole && file->error() == QFileDevice::NoError &&
-            ::rename(QFile::encodeName(file->fileName()).constData(), QFile::encodeName(m_path).constData()) == 0;
-    if (!whole)
+    // Whole only when every byte reached the disk (the staged file is synced when finished); then it
+    // replaces the file of that name, at once or when CommitDocument is called.
+    if (aborted || file->failed || !file->staged.Finish())
         return false; // the temporary file goes with its object
-    file->setAutoRemove(false);
+    if (m_deferNaming) {
+        m_pending = std::move(file);
+    } else if (!file->staged.Commit()) {
+        return false;
+    }
     ++m_documents;
     return true;
+}
+
+bool PdfPrinter::CommitDocument()
+{
+    if (!m_pending)
+        return false;
+    std::unique_ptr<TemporaryPdf> file = std::move(m_pending);
+    return file->staged.Commit();
 }
 
 QPagedPaintDevice* PdfPrinter::measureDevice() const

@@ -219,6 +219,13 @@ public:
     QString DeviceName() const override { return QStringLiteral("PDF"); }
     QString Path() const { return m_path; }
     int Documents() const { return m_documents; }
+    // With it, a document that ends whole is kept under its temporary name (written and synced)
+    // until CommitDocument gives it the file's name; a later document, or the printer's end, drops
+    // one that was not committed.
+    void DeferNaming(bool defer) { m_deferNaming = defer; }
+    // Gives the document kept by DeferNaming the file's name. False when none is kept or it cannot
+    // be renamed (it is then removed, and the file of that name is as it was).
+    bool CommitDocument();
 
 protected:
     QPagedPaintDevice* openDevice() override;
@@ -230,6 +237,8 @@ private:
 
     QString m_path;
     std::unique_ptr<TemporaryPdf> m_file;
+    std::unique_ptr<TemporaryPdf> m_pending;
+    bool m_deferNaming = false;
     std::unique_ptr<QPdfWriter> m_writer;
     mutable std::unique_ptr<QPdfWriter> m_measure;
     int m_documents = 0;

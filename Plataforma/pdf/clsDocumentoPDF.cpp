@@ -4,10 +4,10 @@
 #include "vb/MessageService.h"
 #include "win/DocumentOpener.h"
 #include "win/Folders.h"
+#include "win/SafeFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 namespace pdf {
 
@@ -20,6 +20,7 @@ clsDocumentoPDF::~clsDocumentoPDF()
 
 void clsDocumentoPDF::Descartar()
 {
+    m_booTerminado = false;
     if (!m_printer)
         return;
     // Abandoning the document removes what the writer wrote; a file of that name stays as it was.
@@ -38,24 +39,45 @@ bool clsDocumentoPDF::Crear(const QString& p_strFichero)
     const QFileInfo info(m_strFichero);
     if (info.isSymLink() || info.isDir() || (info.exists() && !info.isWritable()))
         return false;
-    QTemporaryFile prueba(info.dir().filePath(QStringLiteral(".") + info.fileName() + QStringLiteral(".XXXXXX")));
-    if (!prueba.open())
+    // The leftovers of earlier jobs killed in that folder go first.
+    win::RemoveLeftovers(info.absolutePath());
+    win::StagedFile prueba;
+    if (!prueba.Create(m_strFichero, win::FinalMode::OwnerOnly))
         return false;
-    prueba.close();
+    prueba.Discard();
     m_printer = std::make_unique<forms::PdfPrinter>(m_strFichero);
+    m_printer->DeferNaming(true);
+    m_booTerminado = false;
+    return true;
+}
+
+bool clsDocumentoPDF::Terminar()
+{
+    if (!m_printer)
+        return false;
+    if (m_booTerminado)
+        return true;
+    if (!m_printer->InDocument()) {
+        Descartar();
+        return false;
+    }
+    if (!m_printer->EndDoc() || m_printer->Documents() == 0) {
+        m_printer.reset();
+        vb::MsgBox(QStringLiteral("No se ha podido escribir el documento '%1'.").arg(m_strFichero), vb::vbExclamation,
+                   forms::App::Title());
+        return false;
+    }
+    m_booTerminado = true;
     return true;
 }
 
 bool clsDocumentoPDF::Cerrar(bool p_booAbrir)
 {
-    if (!m_printer)
+    if (!Terminar())
         return false;
-    if (!m_printer->InDocument()) {
-        Descartar();
-        return false;
-    }
-    const bool escrito = m_printer->EndDoc() && m_printer->Documents() > 0;
+    const bool escrito = m_printer->CommitDocument();
     m_printer.reset();
+    m_booTerminado = false;
     if (!escrito) {
         vb::MsgBox(QStringLiteral("No se ha podido escribir el documento '%1'.").arg(m_strFichero), vb::vbExclamation,
                    forms::App::Title());

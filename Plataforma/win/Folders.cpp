@@ -1,5 +1,7 @@
 #include "win/Folders.h"
 
+#include "win/SafeFiles.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -70,7 +72,58 @@ QString SystemFolder()
     return WindowsFolder();
 }
 
+namespace {
+// The folder of UseProcessTempFolder, ending in "/", and its name in the user's temporary folder.
+QString& processTempFolder()
+{
+    static QString folder;
+    return folder;
+}
+QByteArray& processTempName()
+{
+    static QByteArray name;
+    return name;
+}
+
+QString userTempFolder();
+} // namespace
+
 QString TempFolder()
+{
+    if (!processTempFolder().isEmpty())
+        return processTempFolder();
+    return userTempFolder();
+}
+
+bool UseProcessTempFolder(const QByteArray& forName)
+{
+    ReleaseProcessTempFolder();
+    const QString folder = userTempFolder();
+    if (folder.isEmpty())
+        return false;
+    RemoveLeftovers(folder);
+    FolderHandle handle;
+    QByteArray name;
+    if (!handle.Open(folder) || !handle.CreateNewFolder(name, forName))
+        return false;
+    processTempName() = name;
+    processTempFolder() = folder + QFile::decodeName(name) + QLatin1Char('/');
+    return true;
+}
+
+void ReleaseProcessTempFolder()
+{
+    if (processTempName().isEmpty())
+        return;
+    FolderHandle handle;
+    if (handle.Open(userTempFolder()))
+        handle.RemoveTree(processTempName());
+    processTempName().clear();
+    processTempFolder().clear();
+}
+
+namespace {
+QString userTempFolder()
 {
     const QString folder = withoutFinalSlash(QDir::tempPath()) + QStringLiteral("/DEKOR-") + QString::number(geteuid());
     const QByteArray name = QFile::encodeName(folder);
@@ -84,6 +137,7 @@ QString TempFolder()
         return QString();
     return folder + QLatin1Char('/');
 }
+} // namespace
 
 QString TempFileName(const QString& folder, const QString& prefix, unsigned number)
 {

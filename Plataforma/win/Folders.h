@@ -25,6 +25,14 @@ QString SystemFolder();
 // else, or is not a folder).
 QString TempFolder();
 
+// From now on TempFolder() answers a new folder of this process inside it (a staging folder of ours,
+// see win/SafeFiles.h, mode 0700), so that a process killed on the way leaves its work files where
+// the next one recognises them: the folders of processes no longer running are removed first. False
+// (and TempFolder() unchanged) when it cannot be made.
+bool UseProcessTempFolder(const QByteArray& forName);
+// Removes the folder of UseProcessTempFolder with what it holds; TempFolder() is the user's again.
+void ReleaseProcessTempFolder();
+
 // A temporary name as GetTempFileName forms it: the folder, the first three characters of the
 // prefix, the number in hexadecimal capitals (only its low 16 bits count) and ".TMP".
 // Number 0: a free number is picked and the file is created empty, exclusively and private (0600).

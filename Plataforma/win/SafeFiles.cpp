@@ -4,13 +4,17 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -34,6 +38,82 @@ bool syncDescriptor(int fd)
             continue;
         return errno == EINVAL || errno == EROFS;
     }
+}
+
+// 64 bits from the kernel's generator; a short read or an error falls back on the clock and the
+// address space, never a fixed sequence.
+quint64 randomBits()
+{
+    quint64 value = 0;
+    auto* bytes = reinterpret_cast<unsigned char*>(&value);
+    size_t got = 0;
+    while (got < sizeof value) {
+        const ssize_t n = ::getrandom(bytes + got, sizeof value - got, 0);
+        if (n > 0) {
+            got += size_t(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        struct timespec t {};
+        ::clock_gettime(CLOCK_MONOTONIC, &t);
+        return value ^ (quint64(t.tv_nsec) << 20) ^ quint64(t.tv_sec) ^ quint64(reinterpret_cast<quintptr>(&t));
+    }
+    return value;
+}
+
+// The umask of the process, read without changing it.
+mode_t currentUmask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return mode_t(mask & 0777);
+            }
+    }
+    static std::mutex guard;
+    const std::lock_guard<std::mutex> lock(guard);
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
+mode_t modeOf(FinalMode mode)
+{
+    return mode == FinalMode::OwnerOnly ? mode_t(0600) : mode_t(0666 & ~currentUmask());
+}
+
+// Whether a process of that id runs (one of another user's counts as running).
+bool processRuns(qint64 pid)
+{
+    if (pid <= 0 || pid == ::getpid())
+        return true;
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+}
+
+std::function<bool(StagedFile::Step, const QString&)>& stepHook()
+{
+    static std::function<bool(StagedFile::Step, const QString&)> hook;
+    return hook;
+}
+
+// The file's final mode and its data on the disk, on a descriptor of the entry itself (never a link).
+bool finishEntry(const FolderHandle& folder, const QByteArray& name, mode_t mode,
+                 const std::function<bool(StagedFile::Step)>& step)
+{
+    const int fd = ::openat(folder.Descriptor(), name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    ok = ok && step(StagedFile::Step::Mode) && ::fchmod(fd, mode) == 0;
+    ok = ok && step(StagedFile::Step::Sync) && syncDescriptor(fd);
+    ok = ::close(fd) == 0 && ok;
+    return ok;
 }
 
 } // namespace
@@ -160,16 +240,16 @@ bool FolderHandle::ClearReadOnly(const QByteArray& name) const
     return correcto;
 }
 
-bool FolderHandle::CreateNewFile(QFile& file, QByteArray& name) const
+bool FolderHandle::CreateNewFile(QFile& file, QByteArray& name, const QByteArray& forName) const
 {
     name.clear();
     if (m_fd < 0)
         return false;
+    const QByteArray stem = forName.isEmpty() ? QByteArray("dekor") : forName;
     for (int intento = 0; intento < 100; ++intento) {
-        const QByteArray candidato =
-            ".dekor-" + QByteArray::number(::getpid()) + '-' + QByteArray::number(quint32(std::rand()), 36) + ".tmp";
+        const QByteArray candidato = TemporaryNameFor(stem);
         const int fd =
-            ::openat(m_fd, candidato.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            ::openat(m_fd, candidato.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
@@ -184,6 +264,49 @@ bool FolderHandle::CreateNewFile(QFile& file, QByteArray& name) const
         return true;
     }
     return false;
+}
+
+bool FolderHandle::CreateNewFolder(QByteArray& name, const QByteArray& forName) const
+{
+    name.clear();
+    if (m_fd < 0)
+        return false;
+    for (int intento = 0; intento < 100; ++intento) {
+        const QByteArray candidato = TemporaryNameFor(forName.isEmpty() ? QByteArray("dekor") : forName, true);
+        if (::mkdirat(m_fd, candidato.constData(), 0700) == 0) {
+            name = candidato;
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}
+
+bool FolderHandle::RemoveTree(const QByteArray& name) const
+{
+    switch (KindOf(name)) {
+    case Kind::Missing:
+        return false;
+    case Kind::Folder: {
+        FolderHandle child;
+        QList<QByteArray> names;
+        if (!OpenChild(name, child) || !child.Entries(names))
+            return false;
+        bool all = true;
+        for (const QByteArray& n : names)
+            all = child.RemoveTree(n) && all;
+        child.Close();
+        return all && RemoveFolder(name);
+    }
+    default:
+        return RemoveFile(name);
+    }
+}
+
+bool FolderHandle::Sync() const
+{
+    return m_fd >= 0 && syncDescriptor(m_fd);
 }
 
 bool FolderHandle::Rename(const QByteArray& from, const QByteArray& to) const
@@ -244,24 +367,217 @@ bool ReplaceFileDurably(const QString& source, const QString& target, QString* e
     return true;
 }
 
-bool WriteFileInPlaceOf(const QString& target, const std::function<bool(QFile&)>& write, bool ownerOnly)
+QByteArray TemporaryNameFor(const QByteArray& name, bool folder)
 {
-    const QFileInfo info(target);
-    FolderHandle folder;
-    const QByteArray name = QFile::encodeName(info.fileName());
-    QFile out;
-    QByteArray temporary;
-    if (!folder.Open(info.absolutePath()) || !FolderHandle::IsEntryName(name) ||
-        folder.KindOf(name) == FolderHandle::Kind::Folder || !folder.CreateNewFile(out, temporary))
+    char random[17];
+    std::snprintf(random, sizeof random, "%016llx", static_cast<unsigned long long>(randomBits()));
+    return '.' + name.left(96) + ".dk-" + QByteArray::number(qint64(::getpid())) + '-' + QByteArray(random, 16) +
+           (folder ? ".dir" : ".tmp");
+}
+
+bool IsTemporaryName(const QByteArray& entry, qint64* pid)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\..*\\.dk-([1-9][0-9]{0,9})-[0-9a-f]{16}\\.(tmp|dir)$"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+    // Latin-1 keeps every byte of the name one character.
+    const QRegularExpressionMatch match = pattern.match(QString::fromLatin1(entry));
+    if (!match.hasMatch())
         return false;
-    bool ok = !ownerOnly || ::fchmod(out.handle(), 0600) == 0;
-    ok = ok && write(out);
-    out.close();
-    if (!ok || out.error() != QFileDevice::NoError || !folder.Rename(temporary, name)) {
-        folder.RemoveFile(temporary); // no half-written file
+    if (pid)
+        *pid = match.captured(1).toLongLong();
+    return true;
+}
+
+int RemoveLeftovers(const QString& folder)
+{
+    FolderHandle dir;
+    QList<QByteArray> names;
+    if (folder.isEmpty() || !dir.Open(folder) || !dir.Entries(names))
+        return 0;
+    int removed = 0;
+    for (const QByteArray& name : names) {
+        qint64 pid = 0;
+        if (!IsTemporaryName(name, &pid) || processRuns(pid))
+            continue;
+        const FolderHandle::Kind kind = dir.KindOf(name);
+        // A folder under a file's name, or a file under a folder's, is not one of ours.
+        const bool folderName = name.endsWith(".dir");
+        if (kind == FolderHandle::Kind::Folder ? !folderName
+                                               : (kind != FolderHandle::Kind::Link && kind != FolderHandle::Kind::File))
+            continue;
+        if (dir.RemoveTree(name))
+            ++removed;
+    }
+    if (removed > 0)
+        dir.Sync();
+    return removed;
+}
+
+// ---- StagedFile ----------------------------------------------------------------------------------
+
+StagedFile::~StagedFile()
+{
+    Discard();
+}
+
+void StagedFile::SetStepHook(std::function<bool(Step, const QString&)> hook)
+{
+    stepHook() = std::move(hook);
+}
+
+bool StagedFile::step(Step s) const
+{
+    const auto& hook = stepHook();
+    return !hook || hook(s, m_target);
+}
+
+bool StagedFile::Create(const QString& target, FinalMode mode)
+{
+    Discard();
+    const QFileInfo info(target);
+    const QByteArray name = QFile::encodeName(info.fileName());
+    m_target = target;
+    m_mode = mode;
+    m_finished = false;
+    if (!m_folder.Open(info.absolutePath()) || !FolderHandle::IsEntryName(name) ||
+        m_folder.KindOf(name) == FolderHandle::Kind::Folder || !step(Step::Create) ||
+        !m_folder.CreateNewFile(m_file, m_temporary, name)) {
+        const int error = m_folder.KindOf(name) == FolderHandle::Kind::Folder ? EISDIR : errno;
+        m_temporary.clear();
+        m_folder.Close();
+        errno = error;
         return false;
     }
+    m_name = name;
     return true;
+}
+
+QString StagedFile::TemporaryPath() const
+{
+    if (m_temporary.isEmpty())
+        return QString();
+    return QFileInfo(m_target).absoluteDir().filePath(QFile::decodeName(m_temporary));
+}
+
+bool StagedFile::Finish()
+{
+    if (m_temporary.isEmpty())
+        return false;
+    if (m_finished)
+        return true;
+    bool ok = !m_file.isOpen() || m_file.flush();
+    ok = ok && m_file.error() == QFileDevice::NoError;
+    m_file.close();
+    ok = ok && m_file.error() == QFileDevice::NoError;
+    // The descriptor of the entry as it is now: a writer that worked by path may have replaced it.
+    ok = ok && finishEntry(m_folder, m_temporary, modeOf(m_mode), [this](Step s) { return step(s); });
+    if (!ok) {
+        const int error = errno;
+        Discard();
+        errno = error;
+        return false;
+    }
+    m_finished = true;
+    return true;
+}
+
+bool StagedFile::Commit()
+{
+    if (!Finish())
+        return false;
+    if (!step(Step::Rename) || !m_folder.Rename(m_temporary, m_name)) {
+        const int error = errno;
+        Discard();
+        errno = error;
+        return false;
+    }
+    m_temporary.clear();
+    // The file is in place: a folder that cannot be synced is no failure any more.
+    if (step(Step::SyncFolder))
+        m_folder.Sync();
+    m_folder.Close();
+    return true;
+}
+
+void StagedFile::Discard()
+{
+    if (m_file.isOpen())
+        m_file.close();
+    if (!m_temporary.isEmpty())
+        m_folder.RemoveFile(m_temporary);
+    m_temporary.clear();
+    m_finished = false;
+    m_folder.Close();
+}
+
+// ---- StagingFolder -------------------------------------------------------------------------------
+
+StagingFolder::~StagingFolder()
+{
+    Discard();
+}
+
+bool StagingFolder::Create(const QString& target, FinalMode mode)
+{
+    Discard();
+    const QFileInfo info(target);
+    const QByteArray name = QFile::encodeName(info.fileName());
+    m_target = target;
+    m_mode = mode;
+    if (!m_folder.Open(info.absolutePath()) || !FolderHandle::IsEntryName(name) ||
+        m_folder.KindOf(name) == FolderHandle::Kind::Folder || !m_folder.CreateNewFolder(m_staging, name)) {
+        m_staging.clear();
+        m_folder.Close();
+        return false;
+    }
+    m_name = name;
+    return true;
+}
+
+QString StagingFolder::Path() const
+{
+    if (m_staging.isEmpty())
+        return QString();
+    return QFileInfo(m_target).absoluteDir().filePath(QFile::decodeName(m_staging) + QLatin1Char('/') +
+                                                      QFile::decodeName(m_name));
+}
+
+bool StagingFolder::Commit()
+{
+    FolderHandle inner;
+    const auto step = [this](StagedFile::Step s) {
+        const auto& hook = stepHook();
+        return !hook || hook(s, m_target);
+    };
+    bool ok = IsStaged() && m_folder.OpenChild(m_staging, inner) &&
+              inner.KindOf(m_name) == FolderHandle::Kind::File && finishEntry(inner, m_name, modeOf(m_mode), step);
+    ok = ok && step(StagedFile::Step::Rename) &&
+         ::renameat(inner.Descriptor(), m_name.constData(), m_folder.Descriptor(), m_name.constData()) == 0;
+    if (ok) {
+        if (step(StagedFile::Step::SyncFolder))
+            m_folder.Sync();
+    }
+    inner.Close();
+    Discard();
+    return ok;
+}
+
+void StagingFolder::Discard()
+{
+    if (!m_staging.isEmpty())
+        m_folder.RemoveTree(m_staging);
+    m_staging.clear();
+    m_folder.Close();
+}
+
+bool WriteFileInPlaceOf(const QString& target, const std::function<bool(QFile&)>& write, bool ownerOnly)
+{
+    StagedFile staged;
+    if (!staged.Create(target, ownerOnly ? FinalMode::OwnerOnly : FinalMode::UserFile))
+        return false;
+    if (!write(staged.File()))
+        return false; // the temporary goes with the staged file
+    return staged.Commit();
 }
 
 } // namespace win

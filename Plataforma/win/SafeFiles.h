@@ -1,7 +1,15 @@
 #pragma once
 // Work on the entries of one open folder by their names, never through a path rebuilt from a name:
 // a name is whatever bytes the folder holds ("\" included), a name holding "/" is refused, and a
-// symbolic link is never followed. And the durable replacement of a file by another of its folder.
+// symbolic link is never followed. And the one way a file is written in place of another: a new file
+// of the target's folder, written, synced and renamed over the target, its folder synced after.
+//
+// The temporaries of that writing have names of our own, recognisable by a cleanup:
+//   .<name>.dk-<pid>-<16 hex>.tmp   a file being written in place of <name> (the staged file)
+//   .<name>.dk-<pid>-<16 hex>.dir   a staging folder for files written in place of <name>
+// where <name> is the target's name cut to 96 bytes, <pid> the process that made it and the hex
+// digits 64 random bits from the kernel (getrandom). A file is created O_EXCL with mode 0600 and a
+// folder with mode 0700, so nobody else reads what is written, from its first byte.
 #include <QByteArray>
 #include <QFile>
 #include <QList>
@@ -47,10 +55,20 @@ public:
     // for anything else: a link's target is never touched.
     bool ClearReadOnly(const QByteArray& name) const;
 
-    // Creates a new, private file of this folder under a fresh name (never an entry that is there)
-    // and opens it for writing into `file`, which closes it; `name` receives the entry's name. False
-    // when it cannot be made.
-    bool CreateNewFile(QFile& file, QByteArray& name) const;
+    // Creates a new, private file of this folder (mode 0600) under a fresh temporary name of ours for
+    // `forName` ("dekor" when empty; never an entry that is there) and opens it for writing into
+    // `file`, which closes it; `name` receives the entry's name. False when it cannot be made.
+    bool CreateNewFile(QFile& file, QByteArray& name, const QByteArray& forName = QByteArray()) const;
+    // Creates a new folder of this folder (mode 0700) under a fresh staging name of ours for
+    // `forName`; `name` receives its name. False when it cannot be made.
+    bool CreateNewFolder(QByteArray& name, const QByteArray& forName) const;
+    // Removes the entry: a file or a link itself, or a real folder with everything it holds (links
+    // inside removed as links, never followed). False when something of it is left.
+    bool RemoveTree(const QByteArray& name) const;
+    // Syncs the folder itself, so that the renames and removals made in it last. A file system that
+    // cannot sync a folder is no failure.
+    bool Sync() const;
+    int Descriptor() const { return m_fd; }
     // Renames the entry `from` to `to` in this folder: what `to` was (a file, a link itself, never
     // what a link leads to, nor the other names of a file with several) is replaced. False when it
     // cannot be renamed.
@@ -63,6 +81,94 @@ private:
     int m_fd = -1;
 };
 
+// A fresh temporary name of ours for a file (`folder` false) or a staging folder written in place of
+// `name`, as described above.
+QByteArray TemporaryNameFor(const QByteArray& name, bool folder = false);
+// Whether `entry` is a temporary name of ours; `pid` then receives the process that made it.
+bool IsTemporaryName(const QByteArray& entry, qint64* pid = nullptr);
+// Removes from `folder` the temporaries of ours (files, links, staging folders with what they hold)
+// whose process is no longer running; those of a running process, this one among them, stay. Links
+// are removed as links, never followed. The number of entries removed.
+int RemoveLeftovers(const QString& folder);
+
+// The mode a written file takes just before its rename: readable by its owner only, or the mode a
+// new file of the user's has (0666 less the umask).
+enum class FinalMode { OwnerOnly, UserFile };
+
+// A file written in place of a target, named only when it is committed: created in the target's
+// folder as a private temporary (see above), filled through File() or, for a writer that needs a
+// path, at TemporaryPath(); Commit() gives it its final mode, syncs it, renames it over the target
+// (a link there is replaced, never followed) and syncs the folder. A staged file that is discarded,
+// destroyed uncommitted or fails on the way is removed; the target is then as it was.
+class StagedFile {
+public:
+    // The steps of a commit, in their order, for a test's seam.
+    enum class Step { Create, Mode, Sync, Rename, SyncFolder };
+
+    StagedFile() = default;
+    ~StagedFile();
+    StagedFile(const StagedFile&) = delete;
+    StagedFile& operator=(const StagedFile&) = delete;
+
+    // Creates the temporary of `target` (a path of an existing folder). False when the folder cannot
+    // be opened, the target is a folder or the temporary cannot be made.
+    bool Create(const QString& target, FinalMode mode = FinalMode::UserFile);
+    // The temporary, open for writing, while it is staged and not finished.
+    QFile& File() { return m_file; }
+    QString TemporaryPath() const;
+    QString Target() const { return m_target; }
+    bool IsStaged() const { return !m_temporary.isEmpty(); }
+    // Ends the writing: a write that failed, the final mode not set or a sync that failed is a
+    // failure, and the temporary is then removed. The file keeps its temporary name.
+    bool Finish();
+    // Finishes the file when not done, then renames it over the target and syncs the folder. False
+    // when any step failed: nothing of the temporary is left and the target is as it was.
+    bool Commit();
+    // Removes the temporary; the target is untouched.
+    void Discard();
+
+    // Called before each step of every staged file; a step it answers false for fails. For tests.
+    static void SetStepHook(std::function<bool(Step, const QString& target)> hook);
+
+private:
+    bool step(Step s) const;
+
+    FolderHandle m_folder;
+    QFile m_file;
+    QString m_target;
+    QByteArray m_name;
+    QByteArray m_temporary;
+    FinalMode m_mode = FinalMode::UserFile;
+    bool m_finished = false;
+};
+
+// A staging folder beside a target, for files that a writer makes by path (and may itself replace
+// there) and that take the target's name only when committed: the folder is made with a staging name
+// of ours, Commit() syncs the file `Path()` names inside it, gives it its final mode, renames it over
+// the target, syncs the target's folder and removes the staging folder. Discarded or destroyed
+// uncommitted, the staging folder goes with what it holds.
+class StagingFolder {
+public:
+    StagingFolder() = default;
+    ~StagingFolder();
+    StagingFolder(const StagingFolder&) = delete;
+    StagingFolder& operator=(const StagingFolder&) = delete;
+
+    bool Create(const QString& target, FinalMode mode = FinalMode::UserFile);
+    bool IsStaged() const { return !m_staging.isEmpty(); }
+    // The path to write the file at: the target's name inside the staging folder.
+    QString Path() const;
+    bool Commit();
+    void Discard();
+
+private:
+    FolderHandle m_folder;
+    QString m_target;
+    QByteArray m_name;
+    QByteArray m_staging;
+    FinalMode m_mode = FinalMode::UserFile;
+};
+
 // Puts `source`, a file of the same file system, in place of `target` by one rename, so that a
 // power cut leaves either file whole: the source's data reach the disk before the rename, and the
 // folder's new entry after it. With `overwrite` false an existing target is never replaced: that is
@@ -73,10 +179,11 @@ bool ReplaceFileDurably(const QString& source, const QString& target, QString* e
 
 // Writes `target` (a path of an existing folder) as a new file of its folder that `write` fills, then
 // renames it over the target: a link there is replaced, never followed, a file with another name
-// elsewhere is not written through, and a kill or a full disk leaves the target as it was. With
-// `ownerOnly` the file is readable by its owner only from its creation. False, with nothing left of
-// the new file, when it cannot be made, when `write` answers false or a write failed, or when it
-// cannot be renamed.
+// elsewhere is not written through, and a kill or a full disk leaves the target as it was. The new
+// file is readable by its owner only while it is written; with `ownerOnly` it stays so, otherwise it
+// takes the mode of a new file of the user's just before the rename. It is synced before the rename
+// and its folder after (a StagedFile). False, with nothing left of the new file, when it cannot be
+// made, when `write` answers false or a write failed, or when it cannot be synced or renamed.
 bool WriteFileInPlaceOf(const QString& target, const std::function<bool(QFile&)>& write, bool ownerOnly = false);
 
 } // namespace win

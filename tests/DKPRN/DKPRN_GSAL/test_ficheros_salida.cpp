@@ -6,6 +6,8 @@
 #include "DKPRN_GSAL/DestinationChooser.h"
 #include "support/MessageRecorder.h"
 
+#include "win/SafeFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -125,6 +127,33 @@ TEST_F(FicherosSalida, AFileOfThatNameIsReplacedAndALinkThereIsNotFollowed)
     trabajo.Preparar(segunda, fuente, QStringLiteral("ZD349"));
     EXPECT_TRUE(segunda.booMostrar(destino));
     EXPECT_EQ(ReadBytes(destino + QStringLiteral("/ZD349")), QByteArray("segunda"));
+}
+
+TEST_F(FicherosSalida, ADeferredCopyTakesTheNameOnlyWhenCommittedAndADroppedOneLeavesTheEarlierFile)
+{
+    const QString ruta = destino + QStringLiteral("/ZD349");
+    WriteBytes(ruta, "anterior");
+    const auto entradas = [&] {
+        return QDir(destino).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    };
+    for (const bool confirmar : {false, true}) {
+        SCOPED_TRACE(confirmar);
+        WriteBytes(fuente, "nuevo");
+        clsFicherosSalida diferida;
+        trabajo.Preparar(diferida, fuente, QStringLiteral("ZD349"));
+        diferida.booDiferirCopia = true;
+        EXPECT_TRUE(diferida.booMostrar(destino));
+        ASSERT_TRUE(diferida.objCopiaPendiente);
+        // Whole and synced beside it; the earlier file untouched.
+        EXPECT_EQ(ReadBytes(ruta), QByteArray("anterior"));
+        EXPECT_EQ(ReadBytes(diferida.objCopiaPendiente->TemporaryPath()), QByteArray("nuevo"));
+        if (confirmar) {
+            EXPECT_TRUE(diferida.objCopiaPendiente->Commit());
+        }
+        diferida.objCopiaPendiente.reset();
+        EXPECT_EQ(ReadBytes(ruta), confirmar ? QByteArray("nuevo") : QByteArray("anterior"));
+        EXPECT_EQ(entradas(), QStringList{"ZD349"});
+    }
 }
 
 TEST_F(FicherosSalida, AFreeNumberedNameIsTakenWhenAskedFor)

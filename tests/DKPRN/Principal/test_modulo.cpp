@@ -10,6 +10,8 @@
 #include "support/QStringPrinter.h"
 #include "support/TestEnv.h"
 #include "support/TrabajoImpresion.h"
+#include "win/Folders.h"
+#include "win/SafeFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +19,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <functional>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -364,6 +367,101 @@ TEST_F(AyudantePdf, AJobKilledWhileWritingThePdfLeavesTheEarlierPdfWhole)
     // Whatever the killed job left in the folder is not under the PDF's name.
     for (const QString& f : Ficheros("PDF"))
         EXPECT_TRUE(f == QLatin1String("COPIAS.pdf") || f.startsWith(QLatin1String(".COPIAS.pdf."))) << f.toStdString();
+}
+
+TEST_F(AyudantePdf, AJobThatFailsAfterItsSupportCopyLeavesTheEarlierSupportFileByteIdentical)
+{
+    // A first job of the declarant and period, whole.
+    EXPECT_EQ(Ejecutar(), 0);
+    ASSERT_EQ(Codigos().last(), QStringLiteral("098 MEN")) << Cajas().toStdString();
+    const QStringList soportes = Ficheros("SOPORTE");
+    ASSERT_EQ(soportes.size(), 1) << soportes.join(u' ').toStdString();
+    const QString soporte = dir.file(QStringLiteral("SOPORTE/") + soportes[0]);
+    const QByteArray anteriorSoporte = Leer(soporte);
+    struct Caso {
+        const char* nombre;
+        std::function<void()> preparar, deshacer;
+    };
+    const Caso casos[] = {
+        // The PDF does not fit on the disk: the support file was copied before.
+        {"pdf full disk", [&] { limiteFicheros = 12 * 1024; }, [&] { limiteFicheros = 0; }},
+        // The PDF cannot even be started: no support file is copied at all.
+        {"pdf path a folder",
+         [&] {
+             QFile::remove(pdf);
+             QDir().mkpath(pdf);
+         },
+         [&] {
+             QDir().rmdir(pdf);
+             testing_support::WriteBytes(pdf, anterior);
+         }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        c.preparar();
+        EXPECT_EQ(Ejecutar(), 0);
+        c.deshacer();
+        const QStringList codigos = Codigos();
+        ASSERT_FALSE(codigos.isEmpty()) << Cajas().toStdString();
+        EXPECT_EQ(codigos.last(), QStringLiteral("099 MEN")) << codigos.join(u',').toStdString();
+        EXPECT_EQ(Ficheros("SOPORTE"), soportes);
+        EXPECT_EQ(Leer(soporte), anteriorSoporte);
+        EXPECT_FALSE(Cajas().contains(QStringLiteral("Soporte generado correctamente"))) << Cajas().toStdString();
+        // The module's copy of the errors file tells this job.
+        EXPECT_EQ(Leer(dir.file(QStringLiteral("MODIMP/TZKERR.TXT"))), Leer(errores));
+    }
+}
+
+TEST_F(AyudantePdf, WhatAKilledJobLeftGoesWithTheNextJob)
+{
+    // The job is killed once its support file is copied and the PDF has pages: both are in files of
+    // its own beside theirs, and its work files in its own temporary folder.
+    entorno.insert(QStringLiteral("DKPRN_PAUSA"), QStringLiteral("Imprimiendo el ejemplar de la Administración"));
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    for (auto it = entorno.cbegin(); it != entorno.cend(); ++it)
+        env.insert(it.key(), it.value());
+    p.setProcessEnvironment(env);
+    p.setReadChannel(QProcess::StandardError);
+    p.start(modulo, {parametros});
+    QByteArray error;
+    while (!error.contains("PAUSA\n") && p.waitForReadyRead(60000))
+        error += p.readAllStandardError();
+    ASSERT_TRUE(error.contains("PAUSA\n")) << error.toStdString();
+    const qint64 muerto = p.processId();
+    p.kill();
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString temporal = win::TempFolder();
+    ASSERT_FALSE(temporal.isEmpty());
+    // Our temporaries among the names; in the user's temporary folder, shared with the jobs of other
+    // tests that may run meanwhile, those of the killed job only.
+    const auto deTrabajo = [](const QStringList& nombres, qint64 proceso = 0) {
+        QStringList nuestros;
+        qint64 pid = 0;
+        for (const QString& n : nombres)
+            if (win::IsTemporaryName(QFile::encodeName(n), &pid) && (proceso == 0 || pid == proceso))
+                nuestros << n;
+        return nuestros;
+    };
+    const auto entradas = [](const QString& carpeta) {
+        return QDir(carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    };
+    EXPECT_EQ(deTrabajo(Ficheros("SOPORTE")).size(), 1) << Ficheros("SOPORTE").join(u' ').toStdString();
+    EXPECT_EQ(deTrabajo(Ficheros("PDF")).size(), 1) << Ficheros("PDF").join(u' ').toStdString();
+    EXPECT_EQ(deTrabajo(entradas(temporal), muerto).size(), 1) << entradas(temporal).join(u' ').toStdString();
+    EXPECT_EQ(Leer(pdf), anterior);
+
+    entorno.remove(QStringLiteral("DKPRN_PAUSA"));
+    EXPECT_EQ(Ejecutar(), 0);
+    EXPECT_EQ(Codigos().last(), QStringLiteral("098 MEN")) << Cajas().toStdString();
+    for (const QString& carpeta : {dir.file(QStringLiteral("SOPORTE")), dir.file(QStringLiteral("PDF")),
+                                   dir.file(QStringLiteral("MODIMP")), dir.path()})
+        EXPECT_TRUE(deTrabajo(entradas(carpeta)).isEmpty())
+            << carpeta.toStdString() << ": " << entradas(carpeta).join(u' ').toStdString();
+    EXPECT_TRUE(deTrabajo(entradas(temporal), muerto).isEmpty()) << entradas(temporal).join(u' ').toStdString();
+    EXPECT_EQ(Ficheros("SOPORTE").size(), 1);
+    EXPECT_EQ(Ficheros("PDF"), QStringList{"COPIAS.pdf"});
 }
 
 TEST_F(Ayudante, AFilingFileTakesItsNameOnlyWhenTheWholeJobEndsWell)

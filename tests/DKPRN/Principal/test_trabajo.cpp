@@ -264,8 +264,9 @@ TEST_F(Trabajo, AStartThatFailedOnThePdfNamesThePdf)
 
 TEST_F(Trabajo, TheProductsOfAJobThatFailsAfterMakingThemGoAndThoseOfAWholeJobTakeTheirPlace)
 {
-    // The support file copied before a later output failed goes too; the success box comes only for
-    // a job whose products are in place.
+    // The driver never removes a file under the support file's name: the output stage drops its own
+    // copy of a failed job, and the earlier file stays as it was. The success box comes only for a job
+    // whose products are in place.
     struct Caso {
         const char* miembro; // the output that fails; none for a whole job
         bool internet;
@@ -297,7 +298,7 @@ TEST_F(Trabajo, TheProductsOfAJobThatFailsAfterMakingThemGoAndThoseOfAWholeJobTa
         EXPECT_EQ(Ejecutar(), !falla) << nombre;
         EXPECT_EQ(Codigos().last(), falla ? QStringLiteral("099") : QStringLiteral("098")) << nombre;
         EXPECT_EQ(etapa->Llamadas.mid(etapa->Llamadas.size() - c.finLlamadas.size()), c.finLlamadas) << nombre;
-        EXPECT_EQ(QFile::exists(soporte), c.internet || !falla) << nombre;
+        EXPECT_EQ(testing_support::ReadBytes(soporte), QByteArray("soporte")) << nombre;
         rec.VerifyAllShown();
     }
 }

@@ -310,6 +310,10 @@ TEST_F(Salidas, SupportFileCopiesThePresenterAndEveryDeclarationIntoUnidad)
         QString soporte;
         ASSERT_TRUE(pres->booSeleccionarUnidad(cancelado, soporte));
         EXPECT_FALSE(cancelado);
+        // Copied whole under a temporary name; it takes its own when the job's products are confirmed.
+        EXPECT_TRUE(Unidad().isEmpty()) << Unidad().join(u' ').toStdString();
+        EXPECT_FALSE(QFileInfo::exists(soporte));
+        ASSERT_TRUE(pres->booConfirmarSalidas());
         ASSERT_EQ(Unidad().size(), 1);
         EXPECT_EQ(QFileInfo(soporte).absolutePath(), QFileInfo(dir.file(QStringLiteral("unidad"))).absoluteFilePath());
         EXPECT_TRUE(QFileInfo(soporte).fileName().startsWith(QStringLiteral("CE2013_T02c")));

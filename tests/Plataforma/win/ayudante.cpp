@@ -9,6 +9,10 @@
 //                                         the INI file and prints how many writes answered True
 //   ayudante sustituir <source> <target>  puts the source in place of the target durably and prints
 //                                         OK or the reason
+//   ayudante escribir <target> <text>     writes the text in place of the target (a staged file) and
+//                                         prints OK or NO
+//   ayudante escenificar <target>         stages a file for the target, prints its temporary name and
+//                                         waits for its standard input to end (a test kills it there)
 #include "win/FileLock.h"
 #include "win/Folders.h"
 #include "win/ProfileIni.h"
@@ -80,6 +84,25 @@ int main(int argc, char** argv)
         QString error;
         const bool ok = win::ReplaceFileDurably(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), &error);
         std::printf("%s\n", ok ? "OK" : error.toLocal8Bit().constData());
+        return 0;
+    }
+    if (std::strcmp(what, "escribir") == 0 && argc == 4) {
+        const QByteArray text(argv[3]);
+        const bool ok = win::WriteFileInPlaceOf(QString::fromLocal8Bit(argv[2]),
+                                                [&](QFile& out) { return out.write(text) == text.size(); });
+        std::printf("%s\n", ok ? "OK" : "NO");
+        return 0;
+    }
+    if (std::strcmp(what, "escenificar") == 0 && argc == 3) {
+        auto* staged = new win::StagedFile; // never released: the process is killed holding it
+        if (!staged->Create(QString::fromLocal8Bit(argv[2])))
+            return 1;
+        staged->File().write("datos fiscales");
+        staged->File().flush();
+        std::printf("%s\n", QFile::encodeName(staged->TemporaryPath()).constData());
+        std::fflush(stdout);
+        while (std::getchar() != EOF) {
+        }
         return 0;
     }
     return 2;

@@ -1,4 +1,5 @@
-// Entries of an open folder by name, and the durable replacement of a file.
+// Entries of an open folder by name, the durable replacement of a file, and the staged writing of a
+// file in place of another with the cleanup of what a killed writer leaves.
 #include "Plataforma/win/CorteRenombrar.h"
 #include "support/TestEnv.h"
 #include "win/Folders.h"
@@ -8,7 +9,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using testing_support::ScratchDir;
 using win::FolderHandle;
@@ -162,3 +167,262 @@ TEST(ReplaceFileDurably, TheWatcherCutsTheProgramAtTheRenameItIsTold)
 }
 
 } // namespace
+
+namespace {
+
+mode_t ModeOf(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : mode_t(0);
+}
+
+// The entries of a folder, hidden ones too.
+QStringList EntriesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Sets the umask for a test and gives the earlier one back.
+class Umask {
+public:
+    explicit Umask(mode_t mask) : m_old(::umask(mask)) {}
+    ~Umask() { ::umask(m_old); }
+
+private:
+    mode_t m_old;
+};
+
+// Records the steps of every staged file and fails the one it is told to.
+class Steps {
+public:
+    explicit Steps(int fail = -1)
+    {
+        win::StagedFile::SetStepHook([this, fail](win::StagedFile::Step s, const QString&) {
+            seen << int(s);
+            return int(s) != fail;
+        });
+    }
+    ~Steps() { win::StagedFile::SetStepHook(nullptr); }
+    QList<int> seen;
+};
+
+} // namespace
+
+TEST(StagedFile, TheTemporaryIsPrivateFromItsCreationAndTheFileTakesItsFinalModeBeforeTheRename)
+{
+    ScratchDir dir;
+    const Umask mask(0); // nothing narrows a mode the code asks for
+    struct Caso {
+        bool ownerOnly;
+        mode_t final;
+    };
+    for (const Caso& c : {Caso{false, 0666}, Caso{true, 0600}}) {
+        SCOPED_TRACE(c.ownerOnly);
+        const QString destino = dir.file(QStringLiteral("destino.txt"));
+        QString temporal;
+        mode_t modoAlEscribir = 0;
+        ASSERT_TRUE(win::WriteFileInPlaceOf(
+            destino,
+            [&](QFile& out) {
+                for (const QString& e : EntriesOf(dir.path()))
+                    if (e != QLatin1String("destino.txt"))
+                        temporal = e;
+                modoAlEscribir = ModeOf(dir.file(temporal));
+                return out.write("datos") == 5;
+            },
+            c.ownerOnly));
+        EXPECT_TRUE(win::IsTemporaryName(QFile::encodeName(temporal))) << temporal.toStdString();
+        EXPECT_TRUE(temporal.startsWith(QStringLiteral(".destino.txt.dk-"))) << temporal.toStdString();
+        EXPECT_EQ(modoAlEscribir, mode_t(0600));
+        EXPECT_EQ(ModeOf(destino), c.final);
+        EXPECT_EQ(Read(destino), QByteArray("datos"));
+        EXPECT_EQ(EntriesOf(dir.path()), QStringList{"destino.txt"});
+    }
+}
+
+TEST(StagedFile, NoTemporaryNameRepeatsWithinARunOrBetweenRuns)
+{
+    ScratchDir dir;
+    QSet<QString> nombres;
+    for (int i = 0; i < 50; ++i)
+        nombres.insert(QString::fromLatin1(win::TemporaryNameFor("x").split('-').last()));
+    EXPECT_EQ(nombres.size(), 50);
+    // Two runs of a program, the same pid or not, draw different names.
+    QSet<QString> deProcesos;
+    for (int i = 0; i < 2; ++i) {
+        QProcess p;
+        p.start(QStringLiteral(WIN_AYUDANTE), {QStringLiteral("escenificar"), dir.file(QStringLiteral("a.txt"))});
+        ASSERT_TRUE(p.waitForReadyRead(30000));
+        const QString nombre = QFileInfo(QString::fromLocal8Bit(p.readLine().trimmed())).fileName();
+        EXPECT_TRUE(win::IsTemporaryName(QFile::encodeName(nombre))) << nombre.toStdString();
+        deProcesos.insert(nombre.section(QLatin1Char('-'), -1));
+        p.closeWriteChannel();
+        ASSERT_TRUE(p.waitForFinished(30000));
+    }
+    EXPECT_EQ(deProcesos.size(), 2);
+}
+
+TEST(StagedFile, EachStepInItsOrderAndAFailureAtAnyLeavesTheTargetAsItWasAndNoTemporary)
+{
+    using Step = win::StagedFile::Step;
+    const QList<int> orden{int(Step::Create), int(Step::Mode), int(Step::Sync), int(Step::Rename),
+                           int(Step::SyncFolder)};
+    {
+        ScratchDir dir;
+        const Steps pasos;
+        ASSERT_TRUE(win::WriteFileInPlaceOf(dir.file(QStringLiteral("d")), [](QFile& f) { return f.write("n") == 1; }));
+        EXPECT_EQ(pasos.seen, orden);
+    }
+    // A folder that cannot be synced after the rename is no failure: the file is in place.
+    for (const Step falla : {Step::Create, Step::Mode, Step::Sync, Step::Rename}) {
+        SCOPED_TRACE(int(falla));
+        ScratchDir dir;
+        const QString destino = dir.file(QStringLiteral("destino"));
+        Write(destino, "anterior");
+        const Steps pasos{int(falla)};
+        EXPECT_FALSE(win::WriteFileInPlaceOf(destino, [](QFile& f) { return f.write("nuevo") == 5; }));
+        EXPECT_EQ(Read(destino), QByteArray("anterior"));
+        EXPECT_EQ(EntriesOf(dir.path()), QStringList{"destino"});
+    }
+    // The deferred form: nothing takes the name before Commit, and a discarded one leaves nothing.
+    ScratchDir dir;
+    const QString destino = dir.file(QStringLiteral("destino"));
+    Write(destino, "anterior");
+    {
+        win::StagedFile staged;
+        ASSERT_TRUE(staged.Create(destino));
+        staged.File().write("nuevo");
+        ASSERT_TRUE(staged.Finish());
+        EXPECT_EQ(Read(destino), QByteArray("anterior"));
+        EXPECT_EQ(Read(staged.TemporaryPath()), QByteArray("nuevo"));
+    }
+    EXPECT_EQ(EntriesOf(dir.path()), QStringList{"destino"});
+    EXPECT_EQ(Read(destino), QByteArray("anterior"));
+    win::StagedFile staged;
+    ASSERT_TRUE(staged.Create(destino));
+    staged.File().write("nuevo");
+    ASSERT_TRUE(staged.Commit());
+    EXPECT_EQ(Read(destino), QByteArray("nuevo"));
+    EXPECT_EQ(EntriesOf(dir.path()), QStringList{"destino"});
+}
+
+TEST(StagedFile, ALinkAtTheTargetIsReplacedNeverFollowed)
+{
+    ScratchDir dir;
+    const QString ajeno = dir.file(QStringLiteral("ajeno"));
+    Write(ajeno, "ajeno");
+    const QString destino = dir.file(QStringLiteral("destino"));
+    ASSERT_TRUE(QFile::link(ajeno, destino));
+    ASSERT_TRUE(win::WriteFileInPlaceOf(destino, [](QFile& f) { return f.write("nuevo") == 5; }));
+    EXPECT_FALSE(QFileInfo(destino).isSymLink());
+    EXPECT_EQ(Read(destino), QByteArray("nuevo"));
+    EXPECT_EQ(Read(ajeno), QByteArray("ajeno"));
+    // A folder under the target's name is never replaced.
+    ASSERT_TRUE(QDir().mkpath(dir.file(QStringLiteral("carpeta"))));
+    EXPECT_FALSE(win::WriteFileInPlaceOf(dir.file(QStringLiteral("carpeta")), [](QFile&) { return true; }));
+}
+
+TEST(StagedFile, SyncedBeforeTheRenameAndItsFolderAfterAndAKillAtTheRenameLeavesTheEarlierFile)
+{
+    ScratchDir dir;
+    const QString carpeta = dir.file(QStringLiteral("c"));
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    const QString destino = carpeta + QStringLiteral("/destino");
+    const QString registro = dir.file(QStringLiteral("registro.log"));
+    Write(destino, "anterior");
+    QProcess p;
+    p.setProcessEnvironment(corte_renombrar::Entorno(QStringLiteral(DEKOR_CORTE_RENOMBRAR), registro));
+    p.start(QStringLiteral(WIN_AYUDANTE), {QStringLiteral("escribir"), destino, QStringLiteral("nuevo")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.readAllStandardOutput(), QByteArray("OK\n")) << p.readAllStandardError().toStdString();
+    EXPECT_EQ(Read(destino), QByteArray("nuevo"));
+    // The rename is made in the open folder: the watcher logs the entry's name.
+    EXPECT_TRUE(corte_renombrar::PuestoDuradero(registro, QStringLiteral("destino"), carpeta));
+
+    // Killed at the rename: the earlier file whole, and a leftover the next cleanup recognises.
+    QProcess cortado;
+    cortado.setProcessEnvironment(
+        corte_renombrar::Entorno(QStringLiteral(DEKOR_CORTE_RENOMBRAR), dir.file(QStringLiteral("r.log")), 1));
+    cortado.start(QStringLiteral(WIN_AYUDANTE), {QStringLiteral("escribir"), destino, QStringLiteral("otro")});
+    ASSERT_TRUE(cortado.waitForFinished(30000));
+    EXPECT_EQ(cortado.exitStatus(), QProcess::CrashExit);
+    EXPECT_EQ(Read(destino), QByteArray("nuevo"));
+    const QStringList restos = EntriesOf(carpeta).filter(QRegularExpression(QStringLiteral("^\\.destino\\.dk-")));
+    ASSERT_EQ(restos.size(), 1) << EntriesOf(carpeta).join(u' ').toStdString();
+    EXPECT_EQ(win::RemoveLeftovers(carpeta), 1);
+    EXPECT_EQ(EntriesOf(carpeta), QStringList{"destino"});
+}
+
+TEST(RemoveLeftovers, OnlyOurNamesOfProcessesNoLongerRunningLinksAsLinks)
+{
+    ScratchDir dir;
+    const QString carpeta = dir.file(QStringLiteral("c"));
+    const QString fuera = dir.file(QStringLiteral("fuera"));
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    ASSERT_TRUE(QDir().mkpath(fuera));
+    Write(fuera + QStringLiteral("/victima"), "victima");
+
+    // A staged file of a process killed while it held it.
+    QProcess p;
+    p.start(QStringLiteral(WIN_AYUDANTE), {QStringLiteral("escenificar"), carpeta + QStringLiteral("/a.txt")});
+    ASSERT_TRUE(p.waitForReadyRead(30000));
+    const QString muerto = QString::fromLocal8Bit(p.readLine().trimmed());
+    const qint64 pidMuerto = p.processId();
+    // While it runs its temporary stays.
+    EXPECT_EQ(win::RemoveLeftovers(carpeta), 0);
+    EXPECT_TRUE(QFileInfo::exists(muerto));
+    p.kill();
+    ASSERT_TRUE(p.waitForFinished(30000));
+
+    const auto nombre = [&](const char* base, qint64 pid, const char* final) {
+        return carpeta + QStringLiteral("/.%1.dk-%2-0123456789abcdef.%3").arg(QLatin1String(base)).arg(pid).arg(
+                             QLatin1String(final));
+    };
+    // A staging folder of the dead process with a file and a link inside, a link under a temporary's
+    // name, the temporary of this (running) process, and names that are not ours.
+    const QString preparacion = nombre("ENVIO.349", pidMuerto, "dir");
+    ASSERT_TRUE(QDir().mkpath(preparacion + QStringLiteral("/sub")));
+    Write(preparacion + QStringLiteral("/ENVIO.349"), "PK");
+    ASSERT_TRUE(QFile::link(fuera, preparacion + QStringLiteral("/enlace")));
+    ASSERT_TRUE(QFile::link(fuera + QStringLiteral("/victima"), nombre("b", pidMuerto, "tmp")));
+    Write(nombre("vivo", ::getpid(), "tmp"), "vivo");
+    ASSERT_TRUE(QDir().mkpath(nombre("carpeta", pidMuerto, "tmp")));
+    Write(carpeta + QStringLiteral("/.x.dk-12-xyz.tmp"), "ajeno");
+    Write(carpeta + QStringLiteral("/usuario.txt"), "usuario");
+
+    EXPECT_EQ(win::RemoveLeftovers(carpeta), 3);
+    EXPECT_FALSE(QFileInfo::exists(muerto));
+    EXPECT_FALSE(QFileInfo::exists(preparacion));
+    EXPECT_FALSE(QFileInfo(nombre("b", pidMuerto, "tmp")).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(nombre("vivo", ::getpid(), "tmp")));
+    EXPECT_TRUE(QFileInfo(nombre("carpeta", pidMuerto, "tmp")).isDir());
+    EXPECT_TRUE(QFileInfo::exists(carpeta + QStringLiteral("/.x.dk-12-xyz.tmp")));
+    EXPECT_TRUE(QFileInfo::exists(carpeta + QStringLiteral("/usuario.txt")));
+    EXPECT_EQ(Read(fuera + QStringLiteral("/victima")), QByteArray("victima"));
+    EXPECT_EQ(EntriesOf(fuera), QStringList{"victima"});
+}
+
+TEST(StagingFolder, TheFileMadeInsideTakesTheNameOnCommitAndTheFolderGoesEitherWay)
+{
+    ScratchDir dir;
+    const Umask mask(0);
+    const QString destino = dir.file(QStringLiteral("ENVIO.349"));
+    Write(destino, "anterior");
+    {
+        win::StagingFolder staging;
+        ASSERT_TRUE(staging.Create(destino));
+        const QString carpeta = QFileInfo(staging.Path()).absolutePath();
+        EXPECT_EQ(ModeOf(carpeta), mode_t(0700));
+        EXPECT_TRUE(win::IsTemporaryName(QFile::encodeName(QFileInfo(carpeta).fileName())));
+        Write(staging.Path(), "nuevo");
+    }
+    EXPECT_EQ(Read(destino), QByteArray("anterior"));
+    EXPECT_EQ(EntriesOf(dir.path()), QStringList{"ENVIO.349"});
+    win::StagingFolder staging;
+    ASSERT_TRUE(staging.Create(destino, win::FinalMode::UserFile));
+    Write(staging.Path(), "nuevo");
+    ASSERT_TRUE(staging.Commit());
+    EXPECT_EQ(Read(destino), QByteArray("nuevo"));
+    EXPECT_EQ(ModeOf(destino), mode_t(0666));
+    EXPECT_EQ(EntriesOf(dir.path()), QStringList{"ENVIO.349"});
+}

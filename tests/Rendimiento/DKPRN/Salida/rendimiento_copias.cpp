@@ -164,7 +164,7 @@ struct Trabajo {
         pres->objGestorErrores->strFicheroErrores = Fichero(nombre + QStringLiteral("_SALIDAS_ERR.TXT"));
         return pres->objGestorErrores->booAbrirFicErrores();
     }
-    // The driver's order: processor, support file, copies; the PDF closed.
+    // The driver's order: processor, support file, copies, the products confirmed; the PDF closed.
     bool Ejecutar()
     {
         vb::ObjectPtr doc;
@@ -173,7 +173,7 @@ struct Trabajo {
         if (!pres->booIniciarProcesadorImpresion(doc, normal, pdf) || !pres->booSeleccionarUnidad(cancelado, soporte) ||
             cancelado)
             return false;
-        const bool hecho = pres->booObtenerSalidas(doc, normal, pdf);
+        const bool hecho = pres->booObtenerSalidas(doc, normal, pdf) && pres->booConfirmarSalidas();
         if (const auto t = std::dynamic_pointer_cast<DKPRN_Salida::DocumentoPDFTrabajo>(doc))
             t->objDocumento->Cerrar(false);
         return Confirmar(hecho);
