@@ -164,7 +164,7 @@ struct Trabajo {
         pres->objGestorErrores->strFicheroErrores = Fichero(nombre + QStringLiteral("_SALIDAS_ERR.TXT"));
         return pres->objGestorErrores->booAbrirFicErrores();
     }
-    // The driver's order: processor, support file, copies, the products confirmed; the PDF closed.
+    // The driver's order: processor, support file, copies, the products confirmed, then the PDF closed.
     bool Ejecutar()
     {
         vb::ObjectPtr doc;
@@ -173,22 +173,23 @@ struct Trabajo {
         if (!pres->booIniciarProcesadorImpresion(doc, normal, pdf) || !pres->booSeleccionarUnidad(cancelado, soporte) ||
             cancelado)
             return false;
-        const bool hecho = pres->booObtenerSalidas(doc, normal, pdf) && pres->booConfirmarSalidas();
+        const bool hecho = Confirmar(pres->booObtenerSalidas(doc, normal, pdf));
         if (const auto t = std::dynamic_pointer_cast<DKPRN_Salida::DocumentoPDFTrabajo>(doc))
             t->objDocumento->Cerrar(false);
-        return Confirmar(hecho);
+        return hecho;
     }
-    // The Internet run: processor, filing file with its forms, the sheet into the PDF, closed.
+    // The Internet run: processor, filing file with its forms, the sheet into the PDF; the filing file
+    // takes its name before the PDF is closed.
     bool EjecutarInternet()
     {
         vb::ObjectPtr doc;
         bool normal = false, pdf = false;
         if (!pres->booIniciarProcesadorImpresion(doc, normal, pdf))
             return false;
-        const bool hecho = pres->booObtenerInternet(false, doc, normal, pdf);
+        const bool hecho = Confirmar(pres->booObtenerInternet(false, doc, normal, pdf));
         if (const auto t = std::dynamic_pointer_cast<DKPRN_Salida::DocumentoPDFTrabajo>(doc))
             t->objDocumento->Cerrar(false);
-        return Confirmar(hecho);
+        return hecho;
     }
     // The end of the job's run as the driver makes it, through the job's interface as the driver calls
     // it: the products of a whole run take their names; those of a failed run, or that cannot, go.
