@@ -578,6 +578,131 @@ TEST_F(CambioVersion, AKillAtAnyChangeOfTheSwitchLeavesTheProgramAndTheNextStart
     }
 }
 
+// A switch that fails (a staged file cannot be put in place) is undone with a journal naming files
+// of which the keep-copy holds nothing: only what was saved is put back, the reference database and
+// the print module stay in place at this start and at the next, and so does everything outside.
+TEST_F(CambioVersion, AnUndoPutsBackOnlyWhatItSaved)
+{
+    const QString programa = P(QStringLiteral("programa"));
+    const QString fuera = P(QStringLiteral("fuera"));
+    const QByteArray cabecera = "#COPIA\t_bak/programa-1.0.0\n";
+    struct Caso {
+        const char* nombre;
+        QByteArray diario;
+        const char* bak; // "": none; "copia": a keep-copy without those files; "enlace": a link outside
+    };
+    const Caso casos[] = {
+        {"lines naming files without a saved copy", cabecera + "REZIRE12.DOZ\nMODIMP/DKPRN\n", "copia"},
+        {"_bak gone", cabecera + "DEKOR_2012\nMODIMP/DKPRN\nREZIRE12.DOZ\n", ""},
+        {"_bak a link", cabecera + "MODIMP/DKPRN\nREZIRE12.DOZ\n", "enlace"},
+        {"journal cut in a line", cabecera + "REZIRE12.DOZ\nMODIMP/DK", ""},
+        {"journal cut in its first line", "#COPIA\t_bak/progr", ""},
+        {"unknown steps", cabecera + "#QUITAR\tREZIRE12.DOZ\nMODIMP\n", "copia"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QDir(programa).removeRecursively();
+        QDir(fuera).removeRecursively();
+        Fichero(QStringLiteral("programa/DEKOR_2012"), "viejo");
+        Fichero(QStringLiteral("programa/REZIRE12.DOZ"), "referencia");
+        Fichero(QStringLiteral("programa/MODIMP/DKPRN"), "impresion");
+        Fichero(QStringLiteral("programa/ZZ"), "un fichero donde iria una carpeta");
+        Fichero(QStringLiteral("programa/_actualizacion/DEKOR_2012"), "nuevo");
+        Fichero(QStringLiteral("programa/_actualizacion/ZZ/x"), "x");
+        Fichero(QStringLiteral("programa/_actualizacion/DIARIO"), c.diario);
+        Fichero(QStringLiteral("fuera/programa-1.0.0/REZIRE12.DOZ"), "ajeno");
+        Fichero(QStringLiteral("fuera/programa-1.0.0/MODIMP/DKPRN"), "ajeno");
+        if (QLatin1String(c.bak) == QLatin1String("copia"))
+            Fichero(QStringLiteral("programa/_bak/programa-1.0.0/OTRO"), "otro");
+        if (QLatin1String(c.bak) == QLatin1String("enlace")) {
+            ASSERT_TRUE(QFile::link(fuera, programa + QStringLiteral("/_bak")));
+        }
+        for (int arranque = 1; arranque <= 2; ++arranque) {
+            SCOPED_TRACE(arranque);
+            QString error;
+            EXPECT_EQ(UpdateSteps::AplicarPendiente(programa, QStringLiteral("1.0.0"), error),
+                      UpdateSteps::Cambio::Fallido);
+            EXPECT_EQ(error, programa + QStringLiteral("/ZZ/x"));
+            EXPECT_EQ(ReadBytes(programa + QStringLiteral("/REZIRE12.DOZ")), QByteArray("referencia"));
+            EXPECT_EQ(ReadBytes(programa + QStringLiteral("/MODIMP/DKPRN")), QByteArray("impresion"));
+            EXPECT_EQ(ReadBytes(programa + QStringLiteral("/DEKOR_2012")), QByteArray("viejo"));
+            EXPECT_EQ(Arbol(programa + QStringLiteral("/_actualizacion")), QStringList({"DEKOR_2012", "ZZ/x"}));
+            EXPECT_EQ(Arbol(fuera), QStringList({"programa-1.0.0/MODIMP/DKPRN", "programa-1.0.0/REZIRE12.DOZ"}));
+            EXPECT_EQ(ReadBytes(fuera + QStringLiteral("/programa-1.0.0/REZIRE12.DOZ")), QByteArray("ajeno"));
+        }
+    }
+}
+
+// A journal cut in its first line names no keep-copy: the switch names its own and keeps the old
+// files there, not in a folder named by the cut text.
+TEST_F(CambioVersion, AJournalCutInItsFirstLineIsStartedAfresh)
+{
+    Fichero(QStringLiteral("DEKOR_2012"), "viejo");
+    Fichero(QStringLiteral("_actualizacion/DEKOR_2012"), "nuevo");
+    Fichero(QStringLiteral("_actualizacion/DIARIO"), "#COPIA\t_bak/programa-1");
+    QString error;
+    EXPECT_EQ(UpdateSteps::AplicarPendiente(P(), QStringLiteral("1.0.0"), error), UpdateSteps::Cambio::Aplicado);
+    EXPECT_EQ(ReadBytes(P(QStringLiteral("DEKOR_2012"))), QByteArray("nuevo"));
+    EXPECT_EQ(Arbol(P(QStringLiteral("_bak"))), QStringList({"programa-1.0.0/DEKOR_2012"}));
+}
+
+// A start killed at each change of a switch and "_bak" removed before the next start: that start,
+// and the one after it, leave the program, the reference database and the print module in place
+// (old or new), whether the switch then finishes or fails and is undone.
+TEST_F(CambioVersion, AKillAndTheKeepCopyRemovedNeverLeaveTheProgramWithoutItsFiles)
+{
+    for (const bool falla : {false, true}) {
+        for (int muerte = 1;; ++muerte) {
+            SCOPED_TRACE(std::string(falla ? "undone" : "finished") + ", killed after change " +
+                         std::to_string(muerte));
+            testing_support::ScratchDir dir;
+            const auto F = [&](const QString& n) { return dir.path() + QLatin1Char('/') + n; };
+            const auto Poner = [&](const QString& n, const QByteArray& datos) {
+                QDir().mkpath(QFileInfo(F(n)).absolutePath());
+                WriteBytes(F(n), datos);
+            };
+            Poner(QStringLiteral("DEKOR_2012"), "viejo");
+            Poner(QStringLiteral("MODIMP/DKPRN"), "impresion vieja");
+            Poner(QStringLiteral("REZIRE12.DOZ"), "referencia vieja");
+            Poner(QStringLiteral("_actualizacion/DEKOR_2012"), "nuevo");
+            Poner(QStringLiteral("_actualizacion/MODIMP/DKPRN"), "impresion nueva");
+            Poner(QStringLiteral("_actualizacion/MODIMP/nuevo.txt"), "n");
+            Poner(QStringLiteral("_actualizacion/REZIRE12.DOZ"), "referencia nueva");
+            if (falla) {
+                Poner(QStringLiteral("ZZ"), "un fichero donde iria una carpeta");
+                Poner(QStringLiteral("_actualizacion/ZZ/x"), "x");
+            }
+            QProcess arranque;
+            arranque.start(QStringLiteral(VAZO_CAMBIO_INTERRUMPIDO),
+                           {dir.path(), QStringLiteral("1.0.0"), QString::number(muerte)});
+            ASSERT_TRUE(arranque.waitForFinished(60000));
+            const bool muerto = arranque.exitStatus() == QProcess::CrashExit;
+            QDir(F(QStringLiteral("_bak"))).removeRecursively();
+            for (int siguiente = 1; siguiente <= 2; ++siguiente) {
+                QString error;
+                const UpdateSteps::Cambio cambio =
+                    UpdateSteps::AplicarPendiente(dir.path(), QStringLiteral("1.0.0"), error);
+                if (falla && QFileInfo::exists(F(QStringLiteral("_actualizacion/ZZ/x")))) {
+                    EXPECT_EQ(cambio, UpdateSteps::Cambio::Fallido);
+                }
+                for (const char* nombre : {"DEKOR_2012", "MODIMP/DKPRN", "REZIRE12.DOZ"}) {
+                    const QByteArray datos = ReadBytes(F(QLatin1String(nombre)));
+                    EXPECT_TRUE(datos.endsWith("viejo") || datos.endsWith("vieja") || datos.endsWith("nuevo") ||
+                                datos.endsWith("nueva"))
+                        << nombre << " at start " << siguiente << ": " << datos.toStdString();
+                }
+                if (!falla) {
+                    EXPECT_EQ(ReadBytes(F(QStringLiteral("REZIRE12.DOZ"))), QByteArray("referencia nueva"));
+                    EXPECT_EQ(ReadBytes(F(QStringLiteral("MODIMP/DKPRN"))), QByteArray("impresion nueva"));
+                    EXPECT_FALSE(QFileInfo::exists(F(QStringLiteral("_actualizacion"))));
+                }
+            }
+            if (!muerto || muerte > 60)
+                break;
+        }
+    }
+}
+
 // The package's SHA-256 against sha256sum; a cancel request asks its question: Yes stops the digest
 // with no result, No clears the request and the digest goes on.
 TEST(Sha256Actualizacion, DigestAndCancel)
