@@ -16,21 +16,14 @@
 #include "forms/Application.h"
 #include "forms/Form.h"
 #include "vb/Clock.h"
-#include "vb/CodePage.h"
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
-#include "win/FileLock.h"
 #include "win/Folders.h"
 #include "win/Processes.h"
 #include "win/ProfileIni.h"
-#include "win/SafeFiles.h"
 
 #include <QEventLoop>
-#include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
-
-#include <sys/stat.h>
 
 namespace DKLIB_DEZI_Formularios {
 
@@ -64,198 +57,12 @@ QVariant ValorParametro(const clsCampoConsulta& campo)
     return valor;
 }
 
-// One key of the personal configuration as it is saved.
-struct ValorIni {
-    QString seccion;
-    QString clave;
-    QString valor;
-};
-
-bool EsBlanco(QChar c)
+// Writes all the keys into the file at once: a stop or a failure leaves the old file whole. Raises
+// "Path/File access error" (75) when the file cannot be written or a value holds a line break.
+void EscribirTodo(const QString& fichero, const QList<win::ProfileEntry>& valores)
 {
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
-}
-
-QString SinBlancos(const QString& s)
-{
-    qsizetype a = 0, b = s.size();
-    while (a < b && EsBlanco(s.at(a)))
-        ++a;
-    while (b > a && EsBlanco(s.at(b - 1)))
-        --b;
-    return s.mid(a, b - a);
-}
-
-// The text of an INI file as lines, edited as the profile writer edits it one key at a time: the
-// first section of a name and its first key of a name (names without regard to case and blanks) take
-// the value, a missing key goes after the section's last key, a missing section at the end after a
-// blank line; every other line stays byte for byte, in the file's code page (UTF-8, else
-// Windows-1252), with its BOM and line ends.
-class TextoIni {
-public:
-    explicit TextoIni(QByteArray bytes)
-    {
-        if (bytes.startsWith("\xEF\xBB\xBF")) {
-            m_bom = true;
-            bytes.remove(0, 3);
-        }
-        QStringDecoder prueba(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        (void)QString(prueba.decode(bytes));
-        m_utf8 = !prueba.hasError();
-        for (qsizetype pos = 0; pos < bytes.size();) {
-            const qsizetype nl = bytes.indexOf('\n', pos);
-            Linea l;
-            if (nl < 0) {
-                l.bytes = bytes.mid(pos);
-                pos = bytes.size();
-            } else {
-                l.bytes = bytes.mid(pos, nl - pos);
-                l.fin = "\n";
-                pos = nl + 1;
-                while (l.bytes.endsWith('\r')) {
-                    l.bytes.chop(1);
-                    l.fin.prepend('\r');
-                }
-                if (m_fin.isEmpty())
-                    m_fin = l.fin.size() > 1 ? QByteArray("\r\n") : QByteArray("\n");
-            }
-            l.texto = m_utf8 ? QString::fromUtf8(l.bytes) : vb::CodePage::FromWindows1252(l.bytes);
-            m_lineas.append(l);
-        }
-    }
-
-    // False when a name cannot be written in the file's code page.
-    bool Poner(const ValorIni& v)
-    {
-        const QString seccion = SinBlancos(v.seccion);
-        const QString clave = SinBlancos(v.clave);
-        if (!m_utf8)
-            for (const QChar c : seccion + clave)
-                if (!vb::CodePage::HasWindows1252(c))
-                    return false;
-        qsizetype cabecera = -1;
-        QString nombre;
-        for (qsizetype i = 0; i < m_lineas.size() && cabecera < 0; ++i)
-            if (Clase(m_lineas[i].texto, nombre) == Tipo::Seccion && Igual(nombre, seccion))
-                cabecera = i;
-        if (cabecera < 0) {
-            if (!m_lineas.isEmpty()) {
-                if (m_lineas.last().fin.isEmpty())
-                    m_lineas.last().fin = Fin();
-                if (!SinBlancos(m_lineas.last().texto).isEmpty())
-                    m_lineas.append(Nueva(QString()));
-            }
-            m_lineas.append(Nueva(QLatin1Char('[') + seccion + QLatin1Char(']')));
-            m_lineas.append(Nueva(clave + QLatin1Char('=') + v.valor));
-            return true;
-        }
-        qsizetype ultima = cabecera;
-        for (qsizetype i = cabecera + 1; i < m_lineas.size(); ++i) {
-            const Tipo t = Clase(m_lineas[i].texto, nombre);
-            if (t == Tipo::Seccion)
-                break;
-            if (t != Tipo::Clave)
-                continue;
-            if (Igual(nombre, clave)) {
-                Linea l = Nueva(nombre + QLatin1Char('=') + v.valor);
-                l.fin = m_lineas[i].fin;
-                m_lineas[i] = l;
-                return true;
-            }
-            ultima = i;
-        }
-        if (m_lineas[ultima].fin.isEmpty())
-            m_lineas[ultima].fin = Fin();
-        m_lineas.insert(ultima + 1, Nueva(clave + QLatin1Char('=') + v.valor));
-        return true;
-    }
-
-    QByteArray Bytes() const
-    {
-        QByteArray r = m_bom ? QByteArray("\xEF\xBB\xBF") : QByteArray();
-        for (const Linea& l : m_lineas)
-            r += l.bytes + l.fin;
-        return r;
-    }
-
-private:
-    struct Linea {
-        QByteArray bytes;
-        QByteArray fin;
-        QString texto;
-    };
-    enum class Tipo { Otra, Seccion, Clave };
-
-    static bool Igual(const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) == 0; }
-
-    static Tipo Clase(const QString& texto, QString& nombre)
-    {
-        const QString t = SinBlancos(texto);
-        if (t.isEmpty() || t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('#')))
-            return Tipo::Otra;
-        if (t.startsWith(QLatin1Char('['))) {
-            const qsizetype cierre = t.indexOf(QLatin1Char(']'));
-            nombre = SinBlancos(cierre < 0 ? t.mid(1) : t.mid(1, cierre - 1));
-            return Tipo::Seccion;
-        }
-        const qsizetype igual = t.indexOf(QLatin1Char('='));
-        nombre = SinBlancos(igual < 0 ? t : t.left(igual));
-        return Tipo::Clave;
-    }
-
-    QByteArray Fin() const { return m_fin.isEmpty() ? QByteArray("\n") : m_fin; }
-
-    Linea Nueva(const QString& texto) const
-    {
-        return {m_utf8 ? texto.toUtf8() : vb::CodePage::ToWindows1252(texto), Fin(), texto};
-    }
-
-    QList<Linea> m_lineas;
-    QByteArray m_fin;
-    bool m_utf8 = true;
-    bool m_bom = false;
-};
-
-// Writes all the keys into the file at once: the new text is made from the file as it is, under the
-// file's lock as the profile writer takes it, and written as a new file renamed over it, with the
-// old file's permissions. A stop or a failure leaves the old file whole. Raises "Path/File access
-// error" (75) when the file cannot be written or a value holds a line break.
-void EscribirTodo(const QString& fichero, const QList<ValorIni>& valores)
-{
-    const auto Fallo = [&] {
+    if (!win::WriteProfileStrings(fichero, valores))
         vb::Raise(75, QStringLiteral("Error de acceso a la ruta o al archivo: ") + fichero, QString());
-    };
-    const auto ConSalto = [](const QString& s) {
-        return s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r'));
-    };
-    for (const ValorIni& v : valores)
-        if (ConSalto(v.valor))
-            Fallo();
-    const QString ruta = win::NativePath(fichero);
-    const QFileInfo info(ruta);
-    if (info.exists() && !info.isWritable())
-        Fallo();
-    win::FileLock cerrojo;
-    if (!cerrojo.Lock(ruta))
-        Fallo();
-    QFile actual(ruta);
-    if (!actual.open(QIODevice::ReadOnly))
-        Fallo();
-    TextoIni texto(actual.readAll());
-    struct stat estado {};
-    const bool conModo = ::fstat(actual.handle(), &estado) == 0;
-    actual.close();
-    for (const ValorIni& v : valores)
-        if (!texto.Poner(v))
-            Fallo();
-    const QByteArray bytes = texto.Bytes();
-    const bool escrito = win::WriteFileInPlaceOf(ruta, [&](QFile& nuevo) {
-        if (conModo && ::fchmod(nuevo.handle(), estado.st_mode & 07777) != 0)
-            return false;
-        return nuevo.write(bytes) == bytes.size() && nuevo.flush();
-    });
-    if (!escrito)
-        Fallo();
 }
 
 } // namespace
@@ -549,7 +356,7 @@ void clsGesPresentacion::GuardarConfiguracionPersonal()
         // Gathered first and written in one go: a stop leaves the old settings or the new ones, never
         // a count of one save with the columns of another.
         const QString seccion = kSeccionGestion + strNombre;
-        QList<ValorIni> valores;
+        QList<win::ProfileEntry> valores;
         valores.append({seccion, QStringLiteral("Numero Campos"), QString::number(colCampos->Count())});
         int i = 0;
         for (const QVariant& item : *colCampos) {
