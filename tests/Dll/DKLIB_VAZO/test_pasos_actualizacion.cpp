@@ -315,6 +315,38 @@ protected:
         QDir().mkpath(QFileInfo(P(n)).absolutePath());
         WriteBytes(P(n), datos);
     }
+    // The program folder emptied, then a program of version 1.0.0 (its print module among its files)
+    // with a new version staged; with `falla`, a staged file cannot be put in place (a file stands
+    // where its folder would go), so that the switch is undone.
+    void ProgramaConVersionPreparada(bool falla) const
+    {
+        QDir(P()).removeRecursively();
+        QDir().mkpath(P());
+        Fichero(QStringLiteral("DEKOR_2012"), "viejo");
+        Fichero(QStringLiteral("MODIMP/DKPRN"), "impresion vieja");
+        Fichero(QStringLiteral("_actualizacion/DEKOR_2012"), "nuevo");
+        Fichero(QStringLiteral("_actualizacion/MODIMP/DKPRN"), "impresion nueva");
+        Fichero(QStringLiteral("_actualizacion/MODIMP/nuevo.txt"), "n");
+        if (falla) {
+            Fichero(QStringLiteral("ZZ"), "un fichero donde iria una carpeta");
+            Fichero(QStringLiteral("_actualizacion/ZZ/x"), "x");
+        }
+    }
+    // A start of the folder (a second process that plays it) killed (SIGKILL) right after change
+    // `muerte` of the switch: `muerto` tells whether it was; a start not killed ran past the last
+    // change, and `cambios` receives how many changes it made.
+    void ArranqueMatado(int muerte, bool& muerto, int& cambios) const
+    {
+        QProcess arranque;
+        arranque.start(QStringLiteral(VAZO_CAMBIO_INTERRUMPIDO),
+                       {P(), QStringLiteral("1.0.0"), QString::number(muerte)});
+        ASSERT_TRUE(arranque.waitForFinished(60000));
+        muerto = arranque.exitStatus() == QProcess::CrashExit;
+        if (muerto)
+            return;
+        ASSERT_EQ(arranque.exitCode(), 0) << arranque.readAllStandardError().toStdString();
+        cambios = QString::fromLatin1(arranque.readAllStandardOutput()).simplified().section(' ', 1).toInt();
+    }
     testing_support::ScratchDir m_dir;
 };
 
@@ -507,67 +539,47 @@ TEST_F(CambioVersion, AKillAtAnyChangeOfTheSwitchLeavesTheProgramAndTheNextStart
         int cambios = 0;
         for (int muerte = 1;; ++muerte) {
             SCOPED_TRACE(std::string(c.nombre) + ", killed after change " + std::to_string(muerte));
-            testing_support::ScratchDir dir;
-            const auto F = [&](const QString& n) { return dir.path() + QLatin1Char('/') + n; };
-            const auto Poner = [&](const QString& n, const QByteArray& datos) {
-                QDir().mkpath(QFileInfo(F(n)).absolutePath());
-                WriteBytes(F(n), datos);
-            };
-            Poner(QStringLiteral("DEKOR_2012"), "viejo");
-            Poner(QStringLiteral("MODIMP/DKPRN"), "impresion vieja");
-            Poner(QStringLiteral("_actualizacion/DEKOR_2012"), "nuevo");
-            Poner(QStringLiteral("_actualizacion/MODIMP/DKPRN"), "impresion nueva");
-            Poner(QStringLiteral("_actualizacion/MODIMP/nuevo.txt"), "n");
-            Poner(QStringLiteral("_actualizacion/VERSION"), "3.1.0");
+            ProgramaConVersionPreparada(c.falla);
+            Fichero(QStringLiteral("_actualizacion/VERSION"), "3.1.0");
             if (c.copiaAnterior)
-                Poner(QStringLiteral("_bak/programa-1.0.0/DEKOR_2012"), "anterior");
-            if (c.falla) {
-                Poner(QStringLiteral("ZZ"), "un fichero donde iria una carpeta");
-                Poner(QStringLiteral("_actualizacion/ZZ/x"), "x");
-            }
-            QProcess arranque;
-            arranque.start(QStringLiteral(VAZO_CAMBIO_INTERRUMPIDO),
-                           {dir.path(), QStringLiteral("1.0.0"), QString::number(muerte)});
-            ASSERT_TRUE(arranque.waitForFinished(60000));
-            const bool muerto = arranque.exitStatus() == QProcess::CrashExit;
+                Fichero(QStringLiteral("_bak/programa-1.0.0/DEKOR_2012"), "anterior");
+            bool muerto = false;
+            ASSERT_NO_FATAL_FAILURE(ArranqueMatado(muerte, muerto, cambios));
             if (!muerto) {
                 // Past the last change: the switch ran whole.
-                ASSERT_EQ(arranque.exitCode(), 0) << arranque.readAllStandardError().toStdString();
-                cambios = QString::fromLatin1(arranque.readAllStandardOutput()).simplified().section(' ', 1).toInt();
                 EXPECT_EQ(cambios, muerte - 1);
             }
             // The program is there at every point, old or new, and so is the print module.
-            const QByteArray programa = ReadBytes(F(QStringLiteral("DEKOR_2012")));
+            const QByteArray programa = ReadBytes(P(QStringLiteral("DEKOR_2012")));
             EXPECT_TRUE(programa == "viejo" || programa == "nuevo") << programa.toStdString();
-            const QByteArray modulo = ReadBytes(F(QStringLiteral("MODIMP/DKPRN")));
+            const QByteArray modulo = ReadBytes(P(QStringLiteral("MODIMP/DKPRN")));
             EXPECT_TRUE(modulo == "impresion vieja" || modulo == "impresion nueva") << modulo.toStdString();
             // The next start.
             QString error;
-            const UpdateSteps::Cambio cambio =
-                UpdateSteps::AplicarPendiente(dir.path(), QStringLiteral("1.0.0"), error);
+            const UpdateSteps::Cambio cambio = UpdateSteps::AplicarPendiente(P(), QStringLiteral("1.0.0"), error);
             if (c.falla) {
                 EXPECT_EQ(cambio, UpdateSteps::Cambio::Fallido);
-                EXPECT_EQ(error, F(QStringLiteral("ZZ/x")));
-                EXPECT_EQ(ReadBytes(F(QStringLiteral("DEKOR_2012"))), QByteArray("viejo"));
-                EXPECT_EQ(ReadBytes(F(QStringLiteral("MODIMP/DKPRN"))), QByteArray("impresion vieja"));
-                EXPECT_FALSE(QFileInfo::exists(F(QStringLiteral("MODIMP/nuevo.txt"))));
-                EXPECT_EQ(Arbol(F(QStringLiteral("_actualizacion"))),
+                EXPECT_EQ(error, P(QStringLiteral("ZZ/x")));
+                EXPECT_EQ(ReadBytes(P(QStringLiteral("DEKOR_2012"))), QByteArray("viejo"));
+                EXPECT_EQ(ReadBytes(P(QStringLiteral("MODIMP/DKPRN"))), QByteArray("impresion vieja"));
+                EXPECT_FALSE(QFileInfo::exists(P(QStringLiteral("MODIMP/nuevo.txt"))));
+                EXPECT_EQ(Arbol(P(QStringLiteral("_actualizacion"))),
                           QStringList({"DEKOR_2012", "MODIMP/DKPRN", "MODIMP/nuevo.txt", "VERSION", "ZZ/x"}));
-                EXPECT_EQ(ReadBytes(F(QStringLiteral("_actualizacion/DEKOR_2012"))), QByteArray("nuevo"));
-                EXPECT_EQ(Arbol(F(QStringLiteral("_bak"))), QStringList());
+                EXPECT_EQ(ReadBytes(P(QStringLiteral("_actualizacion/DEKOR_2012"))), QByteArray("nuevo"));
+                EXPECT_EQ(Arbol(P(QStringLiteral("_bak"))), QStringList());
             } else {
                 EXPECT_TRUE(cambio == UpdateSteps::Cambio::Aplicado ||
                             (cambio == UpdateSteps::Cambio::Ninguno && programa == "nuevo"));
-                EXPECT_EQ(ReadBytes(F(QStringLiteral("DEKOR_2012"))), QByteArray("nuevo"));
-                EXPECT_EQ(ReadBytes(F(QStringLiteral("MODIMP/DKPRN"))), QByteArray("impresion nueva"));
-                EXPECT_EQ(ReadBytes(F(QStringLiteral("MODIMP/nuevo.txt"))), QByteArray("n"));
-                EXPECT_FALSE(QFileInfo::exists(F(QStringLiteral("_actualizacion"))));
-                EXPECT_EQ(Arbol(F(QStringLiteral("_bak/programa-1.0.0"))), QStringList({"DEKOR_2012", "MODIMP/DKPRN"}));
-                EXPECT_EQ(ReadBytes(F(QStringLiteral("_bak/programa-1.0.0/DEKOR_2012"))), QByteArray("viejo"));
-                EXPECT_EQ(ReadBytes(F(QStringLiteral("_bak/programa-1.0.0/MODIMP/DKPRN"))),
+                EXPECT_EQ(ReadBytes(P(QStringLiteral("DEKOR_2012"))), QByteArray("nuevo"));
+                EXPECT_EQ(ReadBytes(P(QStringLiteral("MODIMP/DKPRN"))), QByteArray("impresion nueva"));
+                EXPECT_EQ(ReadBytes(P(QStringLiteral("MODIMP/nuevo.txt"))), QByteArray("n"));
+                EXPECT_FALSE(QFileInfo::exists(P(QStringLiteral("_actualizacion"))));
+                EXPECT_EQ(Arbol(P(QStringLiteral("_bak/programa-1.0.0"))), QStringList({"DEKOR_2012", "MODIMP/DKPRN"}));
+                EXPECT_EQ(ReadBytes(P(QStringLiteral("_bak/programa-1.0.0/DEKOR_2012"))), QByteArray("viejo"));
+                EXPECT_EQ(ReadBytes(P(QStringLiteral("_bak/programa-1.0.0/MODIMP/DKPRN"))),
                           QByteArray("impresion vieja"));
                 if (c.copiaAnterior) {
-                    EXPECT_EQ(ReadBytes(F(QStringLiteral("_bak/programa-1.0.0-1/DEKOR_2012"))), QByteArray("anterior"));
+                    EXPECT_EQ(ReadBytes(P(QStringLiteral("_bak/programa-1.0.0-1/DEKOR_2012"))), QByteArray("anterior"));
                 }
             }
             if (!muerto || muerte > 40)
@@ -655,46 +667,29 @@ TEST_F(CambioVersion, AKillAndTheKeepCopyRemovedNeverLeaveTheProgramWithoutItsFi
         for (int muerte = 1;; ++muerte) {
             SCOPED_TRACE(std::string(falla ? "undone" : "finished") + ", killed after change " +
                          std::to_string(muerte));
-            testing_support::ScratchDir dir;
-            const auto F = [&](const QString& n) { return dir.path() + QLatin1Char('/') + n; };
-            const auto Poner = [&](const QString& n, const QByteArray& datos) {
-                QDir().mkpath(QFileInfo(F(n)).absolutePath());
-                WriteBytes(F(n), datos);
-            };
-            Poner(QStringLiteral("DEKOR_2012"), "viejo");
-            Poner(QStringLiteral("MODIMP/DKPRN"), "impresion vieja");
-            Poner(QStringLiteral("REZIRE12.DOZ"), "referencia vieja");
-            Poner(QStringLiteral("_actualizacion/DEKOR_2012"), "nuevo");
-            Poner(QStringLiteral("_actualizacion/MODIMP/DKPRN"), "impresion nueva");
-            Poner(QStringLiteral("_actualizacion/MODIMP/nuevo.txt"), "n");
-            Poner(QStringLiteral("_actualizacion/REZIRE12.DOZ"), "referencia nueva");
-            if (falla) {
-                Poner(QStringLiteral("ZZ"), "un fichero donde iria una carpeta");
-                Poner(QStringLiteral("_actualizacion/ZZ/x"), "x");
-            }
-            QProcess arranque;
-            arranque.start(QStringLiteral(VAZO_CAMBIO_INTERRUMPIDO),
-                           {dir.path(), QStringLiteral("1.0.0"), QString::number(muerte)});
-            ASSERT_TRUE(arranque.waitForFinished(60000));
-            const bool muerto = arranque.exitStatus() == QProcess::CrashExit;
-            QDir(F(QStringLiteral("_bak"))).removeRecursively();
+            ProgramaConVersionPreparada(falla);
+            Fichero(QStringLiteral("REZIRE12.DOZ"), "referencia vieja");
+            Fichero(QStringLiteral("_actualizacion/REZIRE12.DOZ"), "referencia nueva");
+            bool muerto = false;
+            int cambios = 0;
+            ASSERT_NO_FATAL_FAILURE(ArranqueMatado(muerte, muerto, cambios));
+            QDir(P(QStringLiteral("_bak"))).removeRecursively();
             for (int siguiente = 1; siguiente <= 2; ++siguiente) {
                 QString error;
-                const UpdateSteps::Cambio cambio =
-                    UpdateSteps::AplicarPendiente(dir.path(), QStringLiteral("1.0.0"), error);
-                if (falla && QFileInfo::exists(F(QStringLiteral("_actualizacion/ZZ/x")))) {
+                const UpdateSteps::Cambio cambio = UpdateSteps::AplicarPendiente(P(), QStringLiteral("1.0.0"), error);
+                if (falla && QFileInfo::exists(P(QStringLiteral("_actualizacion/ZZ/x")))) {
                     EXPECT_EQ(cambio, UpdateSteps::Cambio::Fallido);
                 }
                 for (const char* nombre : {"DEKOR_2012", "MODIMP/DKPRN", "REZIRE12.DOZ"}) {
-                    const QByteArray datos = ReadBytes(F(QLatin1String(nombre)));
+                    const QByteArray datos = ReadBytes(P(QLatin1String(nombre)));
                     EXPECT_TRUE(datos.endsWith("viejo") || datos.endsWith("vieja") || datos.endsWith("nuevo") ||
                                 datos.endsWith("nueva"))
                         << nombre << " at start " << siguiente << ": " << datos.toStdString();
                 }
                 if (!falla) {
-                    EXPECT_EQ(ReadBytes(F(QStringLiteral("REZIRE12.DOZ"))), QByteArray("referencia nueva"));
-                    EXPECT_EQ(ReadBytes(F(QStringLiteral("MODIMP/DKPRN"))), QByteArray("impresion nueva"));
-                    EXPECT_FALSE(QFileInfo::exists(F(QStringLiteral("_actualizacion"))));
+                    EXPECT_EQ(ReadBytes(P(QStringLiteral("REZIRE12.DOZ"))), QByteArray("referencia nueva"));
+                    EXPECT_EQ(ReadBytes(P(QStringLiteral("MODIMP/DKPRN"))), QByteArray("impresion nueva"));
+                    EXPECT_FALSE(QFileInfo::exists(P(QStringLiteral("_actualizacion"))));
                 }
             }
             if (!muerto || muerte > 60)
