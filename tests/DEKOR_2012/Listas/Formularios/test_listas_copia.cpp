@@ -20,6 +20,7 @@
 #include "Listas/Formularios/ListasDeclaracion.h"
 #include "Servicios/InstalarCopiaSeguridad.h"
 #include "forms/ListView.h"
+#include "support/Keys.h"
 #include "support/SelectoresCopia.h"
 
 #include <QAction>
@@ -165,8 +166,8 @@ protected:
     {
         for (ctrlLista* l : Listas()) {
             l->lsvLista().SetFocus();
-            QTest::keyClick(l->lsvLista().Widget(), Qt::Key_Down);
-            QTest::keyClick(l->lsvLista().Widget(), Qt::Key_Up);
+            testing_support::KeyClick(l->lsvLista().Widget(), Qt::Key_Down);
+            testing_support::KeyClick(l->lsvLista().Widget(), Qt::Key_Up);
             l->CargarDatos(true);
             ASSERT_TRUE(l->colElementoSeleccionado());
             EXPECT_FALSE(l->colElementoSeleccionado()->IsEmpty());
