@@ -2,8 +2,8 @@
 // The keys a test types, through QTest, as a user types them: into a window that holds the keyboard.
 // Each helper first waits, following events up to kXServerWait, until the window of its target is the
 // active window with a focused widget (on an X server a window shown or closed a moment ago may not be
-// there yet; offscreen it is at once). When it never is, the test fails with the window's name and no
-// key is sent: a key to a widget of no window, or to no widget, would abort the whole program.
+// there yet; offscreen a shown window is enough). When it never is, the test fails with the window's
+// name and no key is sent: a key to no widget would abort the whole program.
 //     testing_support::KeyClick(caja.Edit(), Qt::Key_Return);       // to that widget
 //     testing_support::KeyClicks(caja.Edit(), QStringLiteral("12"));
 //     testing_support::FocusKeyClick(lista.Window(), Qt::Key_Escape);  // to the focused widget of that window
@@ -49,14 +49,27 @@ inline QWidget* KeyboardWidget()
     return QApplication::activeWindow() ? QApplication::focusWidget() : nullptr;
 }
 
+// Whether `window` has a control that takes the focus; a window without one takes the keys itself.
+inline bool HasAFocusableControl(const QWidget* window)
+{
+    const QList<QWidget*> children = window->findChildren<QWidget*>();
+    return std::any_of(children.begin(), children.end(), [window](const QWidget* w) {
+        return w->isVisibleTo(window) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
+    });
+}
+
 // Whether the window of `target` holds the keyboard: it is the active window and a widget has the
-// focus, or it is an open pop-up (a menu takes the keys itself).
+// focus (or it has none to give), or it is an open pop-up (a menu takes the keys itself). Offscreen,
+// where no window manager activates a window the test has not, a window shown is enough: its
+// widgets take the keys sent to them.
 inline bool HoldsTheKeyboard(const QWidget* target)
 {
     const QWidget* top = target->window();
     if (top->windowType() == Qt::Popup)
         return top->isVisible() && QApplication::activePopupWidget() == top;
-    return top->isActiveWindow() && QApplication::focusWidget() != nullptr;
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return top->isVisible();
+    return top->isActiveWindow() && (QApplication::focusWidget() != nullptr || !HasAFocusableControl(top));
 }
 
 } // namespace keys_detail
@@ -103,14 +116,19 @@ inline QWidget* WidgetForKeys(QWidget* target)
     return target;
 }
 
-// Waits until `window` holds the keyboard and gives its focused widget (null: WidgetForKeys(nullptr)).
+// Waits until `window` holds the keyboard and gives its focused widget, or the window itself when it
+// has none (null: WidgetForKeys(nullptr)).
 inline QWidget* FocusedWidgetForKeys(QWidget* window)
 {
     if (!window)
         return WidgetForKeys(nullptr);
     if (!WidgetForKeys(window))
         return nullptr;
-    return keys_detail::KeyboardWidget();
+    QWidget* top = window->window();
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused || focused->window() != top)
+        focused = top->focusWidget();
+    return focused ? focused : window;
 }
 
 // QTest::keyClick, keyClicks, keyPress, keyRelease and keySequence to `target` once its window holds

@@ -20,6 +20,7 @@
 #include "Listas/Formularios/ListasDeclaracion.h"
 #include "Servicios/InstalarCopiaSeguridad.h"
 #include "forms/ListView.h"
+#include "support/Activation.h"
 #include "support/Keys.h"
 #include "support/SelectoresCopia.h"
 
@@ -161,10 +162,11 @@ protected:
             r << l->lngNumRegistros();
         return r;
     }
-    // Uses every list as a user does: the next row by key, then the list loaded again.
+    // Uses every list as a user does: a click on it, the next row by key, then the list loaded again.
     void Usar()
     {
         for (ctrlLista* l : Listas()) {
+            ASSERT_TRUE(testing_support::ActivateAsAClick(mdi->Window()));
             l->lsvLista().SetFocus();
             testing_support::KeyClick(l->lsvLista().Widget(), Qt::Key_Down);
             testing_support::KeyClick(l->lsvLista().Widget(), Qt::Key_Up);
