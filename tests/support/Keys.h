@@ -2,8 +2,9 @@
 // The keys a test types, through QTest, as a user types them: into a window that holds the keyboard.
 // Each helper first waits, following events up to kXServerWait, until the window of its target is the
 // active window with a focused widget (on an X server a window shown or closed a moment ago may not be
-// there yet; offscreen a shown window is enough). When it never is, the test fails with the window's
-// name and no key is sent: a key to no widget would abort the whole program.
+// there yet; offscreen a shown window is enough; a window with no control to focus takes the keys
+// itself). When it never is, the test fails with the window's name and no key is sent: a key to no
+// widget would abort the whole program.
 //     testing_support::KeyClick(caja.Edit(), Qt::Key_Return);       // to that widget
 //     testing_support::KeyClicks(caja.Edit(), QStringLiteral("12"));
 //     testing_support::FocusKeyClick(lista.Window(), Qt::Key_Escape);  // to the focused widget of that window
