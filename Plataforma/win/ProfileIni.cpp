@@ -434,9 +434,8 @@ bool WriteProfileStrings(const QString& file, const QList<ProfileEntry>& entries
     // or the new one. The lock is on the old file, which a waiting writer sees is no longer named by
     // the path.
     const QByteArray bytes = ini.bytes();
-    return WriteFileInPlaceOf(path, [&](QFile& out) {
-        return ::fchmod(out.handle(), mode.st_mode & 07777) == 0 && out.write(bytes) == bytes.size() && out.flush();
-    });
+    return WriteFileInPlaceOfWithPermissions(
+        path, [&](QFile& out) { return out.write(bytes) == bytes.size() && out.flush(); }, mode.st_mode & 07777);
 }
 
 } // namespace win

@@ -438,6 +438,7 @@ bool StagedFile::Create(const QString& target, FinalMode mode)
     const QByteArray name = QFile::encodeName(info.fileName());
     m_target = target;
     m_mode = mode;
+    m_permissions = -1;
     m_finished = false;
     if (!m_folder.Open(info.absolutePath()) || !FolderHandle::IsEntryName(name) ||
         m_folder.KindOf(name) == FolderHandle::Kind::Folder || !step(Step::Create) ||
@@ -470,7 +471,8 @@ bool StagedFile::Finish()
     m_file.close();
     ok = ok && m_file.error() == QFileDevice::NoError;
     // The descriptor of the entry as it is now: a writer that worked by path may have replaced it.
-    ok = ok && finishEntry(m_folder, m_temporary, modeOf(m_mode), [this](Step s) { return step(s); });
+    const mode_t final = m_permissions >= 0 ? mode_t(m_permissions) : modeOf(m_mode);
+    ok = ok && finishEntry(m_folder, m_temporary, final, [this](Step s) { return step(s); });
     if (!ok) {
         const int error = errno;
         Discard();
@@ -570,14 +572,31 @@ void StagingFolder::Discard()
     m_folder.Close();
 }
 
-bool WriteFileInPlaceOf(const QString& target, const std::function<bool(QFile&)>& write, bool ownerOnly)
+namespace {
+
+bool writeStaged(const QString& target, const std::function<bool(QFile&)>& write, FinalMode mode, int permissions)
 {
     StagedFile staged;
-    if (!staged.Create(target, ownerOnly ? FinalMode::OwnerOnly : FinalMode::UserFile))
+    if (!staged.Create(target, mode))
         return false;
+    if (permissions >= 0)
+        staged.SetFinalPermissions(mode_t(permissions));
     if (!write(staged.File()))
         return false; // the temporary goes with the staged file
     return staged.Commit();
+}
+
+} // namespace
+
+bool WriteFileInPlaceOf(const QString& target, const std::function<bool(QFile&)>& write, bool ownerOnly)
+{
+    return writeStaged(target, write, ownerOnly ? FinalMode::OwnerOnly : FinalMode::UserFile, -1);
+}
+
+bool WriteFileInPlaceOfWithPermissions(const QString& target, const std::function<bool(QFile&)>& write,
+                                       mode_t permissions)
+{
+    return writeStaged(target, write, FinalMode::OwnerOnly, int(permissions & 07777));
 }
 
 } // namespace win
