@@ -375,13 +375,11 @@ void Mdi::Deshabilitar()
     SetEnabled(false);
 }
 
-void Mdi::Rehabilitar(bool p_booMaximizar)
+void Mdi::Rehabilitar()
 {
     SetEnabled(true);
     if (Window())
         Window()->activateWindow();
-    if (p_booMaximizar)
-        SetWindowState(forms::vbMaximized);
 }
 
 void Mdi::MostrarMensaje(const QString& p_strGrupo, int p_intNumero, const QString& p_strDetalle)
@@ -523,7 +521,7 @@ void Mdi::mnuImpresos_Click(int /*Index*/)
             if (cargada) {
                 paso([&] { Deshabilitar(); });
                 paso([&] { gestor->booMostrarPantallaSeleccion(); });
-                paso([&] { Rehabilitar(false); });
+                paso([&] { Rehabilitar(); });
             }
             paso([&] { gestor->Cerrar(); });
         }
@@ -586,7 +584,7 @@ void Mdi::mnuImportar_Click(int /*Index*/)
             m_booBloquearCierre = true;
             paso([&] { Deshabilitar(); });
             paso([&] { gestor->MostrarVentana(); });
-            paso([&] { Rehabilitar(true); });
+            paso([&] { Rehabilitar(); });
             m_booBloquearCierre = false;
         }
     }
@@ -698,7 +696,7 @@ void Mdi::mnuRecuperarCop_Click(int /*Index*/)
                         MostrarMensaje(QStringLiteral("PAN"), 15);
                 }
             });
-            paso([&] { Rehabilitar(false); });
+            paso([&] { Rehabilitar(); });
         }
     }
     paso([&] { BDEscritura().booConectar(Ruta(g.strCarpetaTrabajo, kBDEscritura), false, false, kEjercicio); });
@@ -734,7 +732,7 @@ void Mdi::mnuVisor_Click(int /*Index*/)
     m_booBloquearCierre = true;
     vb::IgnoreErrors([&] { Deshabilitar(); });
     vb::IgnoreErrors([&] { visor->Mostrar(); });
-    vb::IgnoreErrors([&] { Rehabilitar(true); });
+    vb::IgnoreErrors([&] { Rehabilitar(); });
     m_booBloquearCierre = false;
 }
 

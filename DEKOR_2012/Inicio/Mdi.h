@@ -107,9 +107,10 @@ private:
     void AbrirPaginaAyuda(int p_intPagina, const QString& p_strTitulo);
     // The requirement response or the rectification writ.
     void AbrirDocumentoAdjunto(int p_intTipo, const QString& p_strTitulo);
-    // The main window disabled while a library's window is open, and back.
+    // The main window disabled while a library's window is open, and back, active, at the size, place
+    // and state the user left it in.
     void Deshabilitar();
-    void Rehabilitar(bool p_booMaximizar);
+    void Rehabilitar();
     // The language menu's switch to `p_strIdioma`, whose item was clicked.
     void CambiarIdioma(const QString& p_strIdioma, forms::Menu& p_Pulsado, forms::Menu& p_Otro);
     // Captions of screen "MDI" in the language, then the version in the caption.
