@@ -923,8 +923,10 @@ protected:
             return false;
         }
         // As the window manager frames the window, the window system reports it for a moment at its
-        // place inside the new frame, near the screen's corner: its place counts once it is shown.
-        if (!w->windowHandle() || w->windowHandle()->frameMargins().isNull() || !w->windowHandle()->isExposed())
+        // place inside the new frame, at the screen's corner: its place counts once it is shown, and
+        // never that one.
+        if (!w->windowHandle() || w->windowHandle()->frameMargins().isNull() || !w->windowHandle()->isExposed() ||
+            w->geometry().topLeft().isNull())
             return false;
         w->removeEventFilter(this);
         deleteLater();
