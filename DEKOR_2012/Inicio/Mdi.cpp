@@ -381,7 +381,7 @@ void Mdi::Deshabilitar()
     SetEnabled(false);
 }
 
-void Mdi::Rehabilitar(bool p_booMaximizar)
+void Mdi::Rehabilitar()
 {
     SetEnabled(true);
     if (QMdiArea* area = Area()) {
@@ -389,8 +389,9 @@ void Mdi::Rehabilitar(bool p_booMaximizar)
         const QList<QMdiSubWindow*> pila = area->subWindowList(QMdiArea::StackingOrder);
         if (!hija || !pila.contains(hija) || !hija->isVisible()) {
             hija = nullptr;
+            // The one in front that does not wait on another window.
             for (QMdiSubWindow* s : pila)
-                if (s->isVisible())
+                if (s->isVisible() && s->isEnabled())
                     hija = s;
         }
         if (hija) {
@@ -407,8 +408,6 @@ void Mdi::Rehabilitar(bool p_booMaximizar)
     m_focoAnterior = nullptr;
     if (Window())
         Window()->activateWindow();
-    if (p_booMaximizar)
-        SetWindowState(forms::vbMaximized);
 }
 
 void Mdi::MostrarMensaje(const QString& p_strGrupo, int p_intNumero, const QString& p_strDetalle)
@@ -550,7 +549,7 @@ void Mdi::mnuImpresos_Click(int /*Index*/)
             if (cargada) {
                 paso([&] { Deshabilitar(); });
                 paso([&] { gestor->booMostrarPantallaSeleccion(); });
-                paso([&] { Rehabilitar(false); });
+                paso([&] { Rehabilitar(); });
             }
             paso([&] { gestor->Cerrar(); });
         }
@@ -613,7 +612,7 @@ void Mdi::mnuImportar_Click(int /*Index*/)
             m_booBloquearCierre = true;
             paso([&] { Deshabilitar(); });
             paso([&] { gestor->MostrarVentana(); });
-            paso([&] { Rehabilitar(true); });
+            paso([&] { Rehabilitar(); });
             m_booBloquearCierre = false;
         }
     }
@@ -725,7 +724,7 @@ void Mdi::mnuRecuperarCop_Click(int /*Index*/)
                         MostrarMensaje(QStringLiteral("PAN"), 15);
                 }
             });
-            paso([&] { Rehabilitar(false); });
+            paso([&] { Rehabilitar(); });
         }
     }
     paso([&] { BDEscritura().booConectar(Ruta(g.strCarpetaTrabajo, kBDEscritura), false, false, kEjercicio); });
@@ -761,7 +760,7 @@ void Mdi::mnuVisor_Click(int /*Index*/)
     m_booBloquearCierre = true;
     vb::IgnoreErrors([&] { Deshabilitar(); });
     vb::IgnoreErrors([&] { visor->Mostrar(); });
-    vb::IgnoreErrors([&] { Rehabilitar(true); });
+    vb::IgnoreErrors([&] { Rehabilitar(); });
     m_booBloquearCierre = false;
 }
 

@@ -110,11 +110,11 @@ private:
     void AbrirPaginaAyuda(int p_intPagina, const QString& p_strTitulo);
     // The requirement response or the rectification writ.
     void AbrirDocumentoAdjunto(int p_intTipo, const QString& p_strTitulo);
-    // The main window disabled while a library's window is open, and back, with the keyboard on the
-    // child window that held it (or, when that one closed meanwhile, on the child in front) and its
-    // control that had the focus.
+    // The main window disabled while a library's window is open, and back, active, at the size, place
+    // and state the user left it in, with the keyboard on the child window that held it (or, when that
+    // one closed meanwhile, on the child in front) and its control that had the focus.
     void Deshabilitar();
-    void Rehabilitar(bool p_booMaximizar);
+    void Rehabilitar();
     // The language menu's switch to `p_strIdioma`, whose item was clicked.
     void CambiarIdioma(const QString& p_strIdioma, forms::Menu& p_Pulsado, forms::Menu& p_Otro);
     // Captions of screen "MDI" in the language, then the version in the caption.

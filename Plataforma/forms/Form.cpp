@@ -100,6 +100,13 @@ QPointer<Form>& keyboardForm()
     return form;
 }
 
+// The form shown last: one shown after a window closed keeps the keyboard from that window's opener.
+QPointer<Form>& shownLast()
+{
+    static QPointer<Form> form;
+    return form;
+}
+
 // The form whose window holds the widget: the innermost form window round it; none for a widget of a
 // window of its own (a menu, a box).
 Form* formOf(QWidget* w)
@@ -125,9 +132,14 @@ Form* currentForm()
         f = last;
     else if (MDIForm* mdi = MDIForm::Main(); mdi && mdi->IsVisible())
         f = mdi;
-    if (auto* mdi = qobject_cast<MDIForm*>(f))
+    if (auto* mdi = qobject_cast<MDIForm*>(f)) {
         if (Form* child = mdi->ActiveForm())
             return child;
+        // For a moment no child is active (the one that held the keyboard has closed): the child that
+        // held it last, or is to take it back, while it is shown.
+        if (Form* last = keyboardForm(); last && last != mdi && last->IsVisible() && mdi->Children().contains(last))
+            return last;
+    }
     return f;
 }
 
@@ -824,6 +836,15 @@ void Form::SetEnabled(bool enabled)
 {
     if (m_window)
         m_window->setEnabled(enabled);
+    // A child of the main window that waits is disabled with its frame: the main window's area then
+    // neither activates nor raises it, and neither the Tab key nor a click gives it the focus.
+    if (m_subWindow)
+        m_subWindow->setEnabled(enabled);
+    // A window that closed meanwhile gave it the keyboard back while it waited disabled.
+    if (enabled && m_keyboardBackOnEnable) {
+        m_keyboardBackOnEnable = false;
+        QTimer::singleShot(0, this, [this, before = m_shownBeforeClose] { takeKeyboardBack(before); });
+    }
 }
 
 void Form::SetMousePointer(int pointer)
@@ -901,7 +922,11 @@ protected:
         default:
             return false;
         }
-        if (!w->windowHandle() || w->windowHandle()->frameMargins().isNull())
+        // As the window manager frames the window, the window system reports it for a moment at its
+        // place inside the new frame, at the screen's corner: its place counts once it is shown, and
+        // never that one.
+        if (!w->windowHandle() || w->windowHandle()->frameMargins().isNull() || !w->windowHandle()->isExposed() ||
+            w->geometry().topLeft().isNull())
             return false;
         w->removeEventFilter(this);
         deleteLater();
@@ -985,6 +1010,8 @@ void Form::Show(int modal, Form* owner)
         return; // unloaded by its own Load
     MDIForm* mdi = MDIForm::Main();
     const bool isMdi = qobject_cast<MDIForm*>(this) != nullptr;
+    if (!isMdi)
+        shownLast() = this;
     // The form that holds the keyboard as this one opens takes it back when this one closes.
     if (!IsVisible() && !isMdi) {
         Form* opener = owner ? owner : currentForm();
@@ -1035,6 +1062,7 @@ void Form::showInArea(MDIForm& mdi)
         m_subWindow = mdi.Area()->addSubWindow(m_window);
         m_subWindow->setAttribute(Qt::WA_DeleteOnClose, false);
         m_subWindow->setWindowTitle(Caption());
+        m_subWindow->setEnabled(!m_window->testAttribute(Qt::WA_ForceDisabled));
         m_window->setWindowState(Qt::WindowNoState);
         nueva = true;
     }
@@ -1245,26 +1273,48 @@ void Form::returnKeyboardToOpener()
     // Until it has it back, the focus that the window system and the main window's area give the
     // opener's controls is not the user's.
     opener->m_focusPending = true;
+    // Until then it is the form that holds the keyboard: a window its code opens now is its own.
+    keyboardForm() = opener;
+    const QPointer<Form> shownBefore = shownLast();
     // Once the window loop has run: the caller of a modal form or of the wait for one enables its
     // controls again before that.
-    QTimer::singleShot(0, opener.data(), [opener] {
-        if (!opener || !opener->IsVisible() || !opener->m_window)
-            return;
-        QWidget* top = opener->m_window->window();
-        // A window opened meanwhile (a box, another form) keeps the keyboard.
-        if (QWidget* active = QApplication::activeWindow(); active && active != top && active->isVisible())
-            return;
-        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != top)
-            return;
-        if (opener->m_subWindow)
-            if (QMdiArea* area = opener->m_subWindow->mdiArea())
-                area->setActiveSubWindow(opener->m_subWindow);
-        if (QApplication::activeWindow() != top) {
-            top->raise();
-            top->activateWindow();
-        }
-        opener->focusBackLater();
+    QTimer::singleShot(0, opener.data(), [opener, shownBefore] {
+        if (opener)
+            opener->takeKeyboardBack(shownBefore);
     });
+}
+
+void Form::takeKeyboardBack(const QPointer<Form>& shownBefore)
+{
+    if (!IsVisible() || !m_window)
+        return;
+    // A child of the main window that still waits disabled takes it once it is enabled again.
+    if (m_subWindow && !m_subWindow->isEnabled()) {
+        m_keyboardBackOnEnable = true;
+        m_shownBeforeClose = shownBefore;
+        return;
+    }
+    QWidget* top = m_window->window();
+    // A window opened meanwhile (a box, another form, a child of the main window that the opener's
+    // code opened as the other one closed) keeps the keyboard.
+    if (QWidget* active = QApplication::activeWindow(); active && active != top && active->isVisible())
+        return;
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != top)
+        return;
+    if (Form* newer = shownLast(); newer && newer != shownBefore && newer != this && newer->IsVisible())
+        return;
+    // The main window's area activates the child next in its own order as one closes: this one is
+    // made its active child and put in front (already active, it would stay where it is).
+    if (m_subWindow)
+        if (QMdiArea* area = m_subWindow->mdiArea()) {
+            area->setActiveSubWindow(m_subWindow);
+            m_subWindow->raise();
+        }
+    if (QApplication::activeWindow() != top) {
+        top->raise();
+        top->activateWindow();
+    }
+    focusBackLater();
 }
 
 // ---- MDIForm ----------------------------------------------------------------------------------

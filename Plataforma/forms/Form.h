@@ -314,6 +314,9 @@ private:
     bool canTakeFocusBack(const QWidget* w) const;
     // Once this form has closed holding the keyboard, the form that opened it takes it back.
     void returnKeyboardToOpener();
+    // The opener's part: in front, active, its focus back; `shownBefore` is the form shown last as
+    // the other one closed (a form shown after it keeps the keyboard).
+    void takeKeyboardBack(const QPointer<Form>& shownBefore);
     friend class FocusKeeper;
 
     QString m_name;
@@ -333,6 +336,8 @@ private:
     bool m_focusBackQueued = false;
     bool m_focusPending = false; // a child that held the keyboard closed: the focus goes back to m_lastFocus
     QPointer<Form> m_opener;     // the form that held the keyboard when this one was shown
+    bool m_keyboardBackOnEnable = false; // given the keyboard back while disabled: takes it when enabled
+    QPointer<Form> m_shownBeforeClose;   // then, the form shown last as the other one closed
     QPointer<QWidget> m_lastFocus; // the last of its widgets that had the focus
     bool m_resizeHandled = true;     // cleared by the base Form_Resize: the form has no layout of its own
     bool m_keepsDesignSize = false;  // its window's minimum size is the size last given by the form

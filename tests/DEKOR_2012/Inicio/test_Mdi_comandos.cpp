@@ -708,7 +708,7 @@ TEST_F(ComandosMdi, TheImportSetsTheManagerInOrderAndTheWindowRefusesToCloseWhil
         EXPECT_TRUE(mdi->IsLoaded());
         EXPECT_FALSE(mdi->booBloquearCierre());
         EXPECT_TRUE(mdi->Enabled());
-        EXPECT_EQ(mdi->WindowState(), forms::vbMaximized);
+        EXPECT_EQ(mdi->WindowState(), forms::vbNormal) << "the main window keeps its state";
     }
     EsperarAccesoCompartido();
 
@@ -868,7 +868,7 @@ TEST_F(ComandosMdi, TheViewerIsSetInOrderAndBlocksClosingWhileItsWindowIsOpen)
     EXPECT_EQ(durante, QStringList({"True", "False", "False"}));
     EXPECT_FALSE(mdi->booBloquearCierre());
     EXPECT_TRUE(mdi->Enabled());
-    EXPECT_EQ(mdi->WindowState(), forms::vbMaximized);
+    EXPECT_EQ(mdi->WindowState(), forms::vbNormal) << "the main window keeps its state";
 
     Registro().clear();
     visor->booInicializar = false;

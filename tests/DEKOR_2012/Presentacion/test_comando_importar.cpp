@@ -1,6 +1,6 @@
 // The main window's import command with the real import installed: the item enabled, the wizard
 // opened on the program's importer in the program's language, the script's file processed and
-// imported into a fresh user database, and the main window back, enabled and maximized.
+// imported into a fresh user database, and the main window back, enabled, in the state it was in.
 #include "DEKOR_2012/Inicio/NetworkFixture.h"
 #include "DKLIB_GIMP/Formularios/F_IMPORTAR.h"
 #include "Inicio/Mdi.h"
@@ -11,6 +11,7 @@
 #include "support/MessageRecorder.h"
 #include "support/PythonVerdicts.h"
 #include "support/StartupGlobalsFixture.h"
+#include "support/VentanaPrincipalMostrada.h"
 
 #include <QAction>
 #include <QApplication>
@@ -123,7 +124,58 @@ TEST_F(ComandoImportar, ElFicheroDelScriptLlegaPorElMenu)
     EXPECT_FALSE(rs->Value(0).toString().isEmpty());
     EXPECT_FALSE(rs->Value(1).toString().isEmpty());
     EXPECT_TRUE(mdi->Enabled());
-    EXPECT_EQ(mdi->WindowState(), forms::vbMaximized);
+    EXPECT_EQ(mdi->WindowState(), forms::vbNormal) << "the main window keeps its state";
+}
+
+// The main window that the wizard closes back to keeps the size, place and state the user gave it,
+// whether the wizard is left at once or after its question is answered "Sí".
+TEST_F(ComandoImportar, TheMainWindowKeepsItsSizePlaceAndStateWhenTheWizardCloses)
+{
+    const QString fichero = dir.file("IMPORTAR.TXT");
+    QProcess proc;
+    proc.start(testing_support::PythonWithModule(QStringLiteral("json")),
+               {testing_support::SourceDir() + "/tests/DEKOR_2012/Presentacion/fichero_importacion.py", fichero});
+    ASSERT_TRUE(proc.waitForFinished(60000));
+    ASSERT_EQ(proc.exitCode(), 0);
+
+    DEKOR_2012_Presentacion::InstalarImportacion();
+    mdi = std::make_unique<DEKOR_2012_Inicio::Mdi>();
+    mdi->strIdioma(QStringLiteral("C"));
+    mdi->Load();
+    ASSERT_TRUE(testing_support::ShowMainWindow(*mdi, QSize(960, 640)));
+    QAction* item = mdi->Menu(QStringLiteral("mnuImportar"), 0).Action();
+    ASSERT_TRUE(item->isEnabled());
+
+    for (const bool pregunta : {false, true}) {
+        SCOPED_TRACE(pregunta ? "Sí to the question" : "Salir at once");
+        const testing_support::PlaceAndState antes = testing_support::PlaceAndStateOf(mdi->Window());
+        testing_support::MessageRecorder cajas;
+        if (pregunta)
+            cajas.Expect(QStringLiteral("¿Desea abandonar la importación de datos?"), vb::vbYes);
+        bool cerrado = false;
+        std::function<void()> conducir = [&] {
+            F_IMPORTAR* a = Asistente();
+            if (!a) {
+                QTimer::singleShot(20, conducir);
+                return;
+            }
+            if (pregunta) {
+                a->txt(0).SetText(fichero);
+                Pulsar(a->cmd(1)); // processing: leaving now asks first
+            }
+            Pulsar(a->cmd(2));
+            cerrado = Asistente() == nullptr;
+        };
+        QTimer::singleShot(20, conducir);
+        item->trigger();
+        EXPECT_TRUE(cerrado);
+        EXPECT_EQ(cajas.Count(), pregunta ? 1 : 0);
+        ASSERT_TRUE(testing_support::WaitUntilSettled(mdi->Window()));
+        const testing_support::PlaceAndState despues = testing_support::PlaceAndStateOf(mdi->Window());
+        EXPECT_EQ(despues, antes) << "before: " << antes.Describe().toStdString()
+                                  << "\nafter:  " << despues.Describe().toStdString();
+        EXPECT_TRUE(mdi->Enabled());
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "support/MessageRecorder.h"
 #include "support/QStringPrinter.h"
 #include "support/StartupGlobalsFixture.h"
+#include "support/VentanaPrincipalMostrada.h"
 #include "ServicioMdi.h"
 
 #include <QAction>
@@ -81,6 +82,28 @@ TEST_F(VisorMdi, UnVisorQueNoSeInicializaNoAbreNada)
     QApplication::processEvents();
     EXPECT_FALSE(abierta);
     EXPECT_EQ(Ventana(), nullptr);
+    EXPECT_TRUE(mdi->Enabled());
+}
+
+// The main window that the viewer closes back to (its "Salir") keeps the size, place and state the
+// user gave it.
+TEST_F(VisorMdi, LaVentanaPrincipalConservaSuTamanoLugarYEstadoAlCerrarseElVisor)
+{
+    ASSERT_TRUE(testing_support::ShowMainWindow(*mdi, QSize(960, 640)));
+    const testing_support::PlaceAndState antes = testing_support::PlaceAndStateOf(mdi->Window());
+    bool cerrado = false;
+    QTimer::singleShot(0, [&] {
+        if (F_PANTALLA_VISOR* v = Ventana()) {
+            QTest::keyClick(v->cmd(3).Button(), Qt::Key_Space); // exit
+            cerrado = Ventana() == nullptr;
+        }
+    });
+    Pulsar("mnuVisor");
+    EXPECT_TRUE(cerrado);
+    ASSERT_TRUE(testing_support::WaitUntilSettled(mdi->Window()));
+    const testing_support::PlaceAndState despues = testing_support::PlaceAndStateOf(mdi->Window());
+    EXPECT_EQ(despues, antes) << "before: " << antes.Describe().toStdString()
+                              << "\nafter:  " << despues.Describe().toStdString();
     EXPECT_TRUE(mdi->Enabled());
 }
 
