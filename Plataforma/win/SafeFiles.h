@@ -124,14 +124,21 @@ public:
     // Finishes the file when not done, then renames it over the target and syncs the folder. False
     // when any step failed: nothing of the temporary is left and the target is as it was.
     bool Commit();
+    // As Commit(), but never over an entry of the target's name: one there (made meanwhile by another
+    // run) is a failure, and it stays as it was.
+    bool CommitAsNew();
     // Removes the temporary; the target is untouched.
     void Discard();
+    // The mode given just before the rename in place of the FinalMode's (the mode of the file being
+    // replaced, say). Only the owner's, group's and others' bits count.
+    void SetFinalPermissions(QFileDevice::Permissions permissions);
 
     // Called before each step of every staged file; a step it answers false for fails. For tests.
     static void SetStepHook(std::function<bool(Step, const QString& target)> hook);
 
 private:
     bool step(Step s) const;
+    bool commit(bool replace);
 
     FolderHandle m_folder;
     QFile m_file;
@@ -139,6 +146,7 @@ private:
     QByteArray m_name;
     QByteArray m_temporary;
     FinalMode m_mode = FinalMode::UserFile;
+    int m_permissions = -1;
     bool m_finished = false;
 };
 
@@ -159,14 +167,20 @@ public:
     // The path to write the file at: the target's name inside the staging folder.
     QString Path() const;
     bool Commit();
+    // As StagedFile's.
+    bool CommitAsNew();
     void Discard();
+    void SetFinalPermissions(QFileDevice::Permissions permissions);
 
 private:
+    bool commit(bool replace);
+
     FolderHandle m_folder;
     QString m_target;
     QByteArray m_name;
     QByteArray m_staging;
     FinalMode m_mode = FinalMode::UserFile;
+    int m_permissions = -1;
 };
 
 // Puts `source`, a file of the same file system, in place of `target` by one rename, so that a
