@@ -202,8 +202,9 @@ bool AddCopy(const QString& archive, const QString& database, const std::functio
                                         ((folder.st_mode & S_IWGRP) ? S_IRGRP : 0) |
                                         ((folder.st_mode & S_IWOTH) ? S_IROTH : 0));
     RemoveStaleTemporaries(target);
-    // What runs cut short left of their staging folders there (a run that still runs keeps its own).
-    win::RemoveLeftovers(QFileInfo(target).absolutePath());
+    // What runs cut short left of their staging folders for this archive: under the lock no other run
+    // is writing one. The folder's other temporaries may be another workstation's.
+    win::RemoveLeftoversOf(target);
 
     QTemporaryDir work;
     if (!work.isValid()) {

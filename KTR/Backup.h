@@ -29,7 +29,7 @@ QString LockFileName(const QString& archive);
 // is in the archive already (another run in the same second) the next second is waited for, at
 // most a few times, before that entry is replaced. Keeps the new copy and the newest kCopiesKept - 1
 // other dated entries of the same stem and extension; other entries stay. The staging folders of
-// runs that no longer run, in the archive's folder, and older temporary files of this archive older
+// the archive that runs cut short left beside it, and older temporary files of this archive older
 // than kStaleTemporarySeconds, left by a run that was cut short, are removed first. The archive is
 // written in a private staging folder beside it (win::StagingFolder) and replaces the old one only
 // when complete and on disk, with the old one's permissions.

@@ -352,9 +352,15 @@ bool ClsConfInstalacion::booActualizarVersion()
 void ClsConfInstalacion::BorrarTemporalesAbandonados()
 {
     const QString carpeta = strCarpetaTrabajo();
-    if (!clsGestorRed(m_strPrograma).booGestionRed()) {
+    // With them the staging folders of ours that cut-short runs left there and in the safety copies
+    // folder.
+    const auto borrar = [&] {
         Comun::clsFicTemporal().intBorrarAbandonados(carpeta);
         win::RemoveLeftovers(carpeta);
+        win::RemoveLeftovers(carpeta + QLatin1Char('/') + kCarpetaSeguridad);
+    };
+    if (!clsGestorRed(m_strPrograma).booGestionRed()) {
+        borrar();
         return;
     }
     // Only while no other copy runs on the work folder: an upgrade running elsewhere keeps its own.
@@ -366,8 +372,7 @@ void ClsConfInstalacion::BorrarTemporalesAbandonados()
     } catch (const vb::RuntimeError&) {
         return;
     }
-    Comun::clsFicTemporal().intBorrarAbandonados(carpeta);
-    win::RemoveLeftovers(carpeta);
+    borrar();
     red->Close();
 }
 
@@ -396,7 +401,6 @@ bool ClsConfInstalacion::booCopiaSeguridad(const QString& p_strBDEscritura)
         AvisoInstalacion(QStringLiteral("No se ha podido crear la carpeta ") + carpeta, titulo);
         return false;
     }
-    win::RemoveLeftovers(carpeta);
     const QString base = carpeta + QLatin1Char('/') + bd.completeBaseName();
     for (int n = 1; n <= kMaximoCopiasSeguridad; ++n) {
         const QString copia = base + QString::number(n) + QStringLiteral(".BAK");

@@ -191,8 +191,8 @@ bool clsGestorCopiaSeguridad::booSalvar(QString& p_strFichero, bool& p_booCancel
         if (booError)
             return;
         // The backup is written as a private file staged beside the chosen one (what runs cut short
-        // left there goes first); the staged file goes on any failure.
-        win::RemoveLeftovers(QFileInfo(win::NativePath(strElegido)).absolutePath());
+        // left there for that name goes first); the staged file goes on any failure.
+        win::RemoveLeftoversOf(strElegido);
         win::StagedFile preparado;
         if (!booCrearFichero(strCuerpos, strElegido, preparado))
             booError = true;
@@ -549,7 +549,6 @@ bool clsGestorCopiaSeguridad::booGuardarBaseActual(const QString& p_strBaseDatos
         Componente().MsgBox(QStringLiteral("No se pudo crear '") + carpeta + QStringLiteral("'."), vb::vbInformation);
         return false;
     }
-    win::RemoveLeftovers(carpeta);
     const QString base = VUV_FIC::strNombreSinExtension(p_strBaseDatos);
     QString strCopia;
     for (int n = 1; n <= kMaxCopiasBAK && strCopia.isEmpty(); ++n) {

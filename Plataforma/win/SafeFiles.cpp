@@ -412,7 +412,10 @@ bool IsTemporaryName(const QByteArray& entry, qint64* pid)
     return true;
 }
 
-int RemoveLeftovers(const QString& folder)
+namespace {
+
+// The leftovers of the folder whose names begin with `prefix` (all of ours when empty).
+int removeLeftovers(const QString& folder, const QByteArray& prefix)
 {
     FolderHandle dir;
     QList<QByteArray> names;
@@ -421,7 +424,7 @@ int RemoveLeftovers(const QString& folder)
     int removed = 0;
     for (const QByteArray& name : names) {
         qint64 pid = 0;
-        if (!IsTemporaryName(name, &pid) || processRuns(pid))
+        if (!name.startsWith(prefix) || !IsTemporaryName(name, &pid) || processRuns(pid))
             continue;
         const FolderHandle::Kind kind = dir.KindOf(name);
         // A folder under a file's name, or a file under a folder's, is not one of ours.
@@ -435,6 +438,22 @@ int RemoveLeftovers(const QString& folder)
     if (removed > 0)
         dir.Sync();
     return removed;
+}
+
+} // namespace
+
+int RemoveLeftovers(const QString& folder)
+{
+    return removeLeftovers(folder, QByteArray());
+}
+
+int RemoveLeftoversOf(const QString& target)
+{
+    const QFileInfo info(NativePath(target));
+    const QByteArray name = QFile::encodeName(info.fileName());
+    if (!FolderHandle::IsEntryName(name))
+        return 0;
+    return removeLeftovers(info.absolutePath(), '.' + name.left(96) + ".dk-");
 }
 
 // ---- StagedFile ----------------------------------------------------------------------------------

@@ -90,6 +90,10 @@ bool IsTemporaryName(const QByteArray& entry, qint64* pid = nullptr);
 // whose process is no longer running; those of a running process, this one among them, stay. Links
 // are removed as links, never followed. The number of entries removed.
 int RemoveLeftovers(const QString& folder);
+// The same for the temporaries written in place of `target` only, in its folder: for a folder others
+// may share (another workstation's processes are not seen running from here), where only the one who
+// holds the target may judge its temporaries.
+int RemoveLeftoversOf(const QString& target);
 
 // The mode a written file takes just before its rename: readable by its owner only, or the mode a
 // new file of the user's has (0666 less the umask).

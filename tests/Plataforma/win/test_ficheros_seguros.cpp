@@ -402,6 +402,29 @@ TEST(RemoveLeftovers, OnlyOurNamesOfProcessesNoLongerRunningLinksAsLinks)
     EXPECT_EQ(EntriesOf(fuera), QStringList{"victima"});
 }
 
+// The leftovers of one target only: those of other names in the same folder stay, whoever made them.
+TEST(RemoveLeftovers, OfOneTargetOnlyItsOwnOfProcessesNoLongerRunning)
+{
+    ScratchDir dir;
+    // A pid no process has: beyond the largest the kernel gives.
+    const qint64 muerto = 4194305;
+    const auto nombre = [&](const char* base, qint64 pid, const char* final) {
+        return dir.file(QStringLiteral(".%1.dk-%2-0123456789abcdef.%3").arg(QLatin1String(base)).arg(pid).arg(
+            QLatin1String(final)));
+    };
+    ASSERT_TRUE(QDir().mkpath(nombre("ARCHIVO.KTR", muerto, "dir")));
+    Write(nombre("ARCHIVO.KTR", muerto, "dir") + QStringLiteral("/ARCHIVO.KTR"), "PK");
+    Write(nombre("ARCHIVO.KTR", muerto, "tmp"), "a");
+    Write(nombre("ARCHIVO.KTR", ::getpid(), "tmp"), "vivo");
+    Write(nombre("ARCHIVO.KTR.2", muerto, "tmp"), "otro nombre");
+    ASSERT_TRUE(QDir().mkpath(nombre("ZEZUVI12.MDB", muerto, "dir")));
+    EXPECT_EQ(win::RemoveLeftoversOf(dir.file(QStringLiteral("ARCHIVO.KTR"))), 2);
+    EXPECT_EQ(EntriesOf(dir.path()),
+              (QStringList{QFileInfo(nombre("ARCHIVO.KTR.2", muerto, "tmp")).fileName(),
+                           QFileInfo(nombre("ARCHIVO.KTR", ::getpid(), "tmp")).fileName(),
+                           QFileInfo(nombre("ZEZUVI12.MDB", muerto, "dir")).fileName()}));
+}
+
 TEST(StagingFolder, TheFileMadeInsideTakesTheNameOnCommitAndTheFolderGoesEitherWay)
 {
     ScratchDir dir;
