@@ -931,9 +931,16 @@ bool clsMain::booFinalizarPresentacion(IPresentacion& p_objPresentacion,
             });
         } else {
             paso([&] {
-                // Once an output has failed no support file is copied.
+                // Once an output has failed no support file is copied. When the PDF is what failed,
+                // not the choice of the drive, the entry names it.
+                const auto registrarFallo = [&] {
+                    if (!pdfNoEscrito.isEmpty())
+                        RegistrarError(p_objPresentacion, QStringLiteral("086"), 0, QString(), pdfNoEscrito, true);
+                    else
+                        RegistrarError(p_objPresentacion, QStringLiteral("085"), 0, QString(), QString(), true);
+                };
                 if (!salidas) {
-                    RegistrarError(p_objPresentacion, QStringLiteral("085"), 0, QString(), QString(), true);
+                    registrarFallo();
                     return;
                 }
                 bool cancelado = false;
@@ -945,11 +952,8 @@ bool clsMain::booFinalizarPresentacion(IPresentacion& p_objPresentacion,
                 } else if (salidas) {
                     if (!p_objPresentacion.booObtenerSalidas(documento, papel, pdf))
                         salidas = false;
-                } else if (!pdfNoEscrito.isEmpty()) {
-                    // The PDF is what failed, not the choice of the drive: the entry names it.
-                    RegistrarError(p_objPresentacion, QStringLiteral("086"), 0, QString(), pdfNoEscrito, true);
                 } else {
-                    RegistrarError(p_objPresentacion, QStringLiteral("085"), 0, QString(), QString(), true);
+                    registrarFallo();
                 }
             });
         }

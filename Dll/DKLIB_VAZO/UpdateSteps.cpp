@@ -131,6 +131,47 @@ QByteArray Nombre(const QString& texto)
     return QFile::encodeName(texto);
 }
 
+// The folder's entries (a name given, taken or changed) on the disk: a rename that recovery counts
+// on is synced before the next step relies on it.
+bool Sincronizar(const Carpeta& carpeta)
+{
+    return carpeta && ::fsync(carpeta.fd()) == 0;
+}
+
+// The data of the file `nombre` of the folder on the disk, before a rename gives it a program's name.
+bool SincronizarFichero(const Carpeta& carpeta, const QByteArray& nombre)
+{
+    const int fd = ::openat(carpeta.fd(), nombre.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// Every file and folder under the folder (links neither followed nor synced), then the folder.
+bool SincronizarArbol(const QString& carpeta)
+{
+    const auto Sync = [](const QByteArray& ruta, int flags) {
+        const int fd = ::open(ruta.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | flags);
+        if (fd < 0)
+            return false;
+        const bool ok = ::fsync(fd) == 0;
+        ::close(fd);
+        return ok;
+    };
+    std::error_code error;
+    const std::filesystem::path raiz(QFile::encodeName(carpeta).toStdString());
+    for (std::filesystem::recursive_directory_iterator it(raiz, error), fin; !error && it != fin; it.increment(error)) {
+        const std::filesystem::file_type tipo = it->symlink_status(error).type();
+        const QByteArray ruta = QByteArray::fromStdString(it->path().string());
+        if ((tipo == std::filesystem::file_type::regular && !Sync(ruta, 0)) ||
+            (tipo == std::filesystem::file_type::directory && !Sync(ruta, O_DIRECTORY)))
+            return false;
+    }
+    return !error && Sync(QFile::encodeName(carpeta), O_DIRECTORY);
+}
+
 // The entry itself, a link included, never what it leads to.
 bool EstadoEntrada(const Carpeta& carpeta, const QByteArray& nombre, struct stat& estado)
 {
@@ -151,8 +192,12 @@ Carpeta Subcarpeta(const Carpeta& base, const QByteArray& nombre, bool crear)
     const int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
     int fd = ::openat(base.fd(), nombre.constData(), flags);
     if (fd < 0 && errno == ENOENT && crear) {
-        if (::mkdirat(base.fd(), nombre.constData(), 0777) != 0 && errno != EEXIST)
+        if (::mkdirat(base.fd(), nombre.constData(), 0777) != 0) {
+            if (errno != EEXIST)
+                return {};
+        } else if (!Sincronizar(base)) {
             return {};
+        }
         fd = ::openat(base.fd(), nombre.constData(), flags);
     }
     return Carpeta(fd);
@@ -212,32 +257,55 @@ bool SinFicheros(const QString& carpeta)
 // other line a file, written before the file is touched.
 const QString kCabeceraCopia = QStringLiteral("#COPIA\t");
 
+// Each line is on the disk before the step it announces; a journal just made is synced into its
+// folder too.
 bool AnotarDiario(const Carpeta& preparada, const QString& linea)
 {
+    struct stat estado {};
+    const bool nuevo = !EstadoEntrada(preparada, Nombre(kDiario), estado);
     const int fd = ::openat(preparada.fd(), Nombre(kDiario).constData(),
                             O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
     const QByteArray bytes = (linea + QLatin1Char('\n')).toUtf8();
-    const bool ok = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size() && ::fsync(fd) == 0;
+    bool ok = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size() && ::fsync(fd) == 0;
     ::close(fd);
+    ok = ok && (!nuevo || Sincronizar(preparada));
     if (ok)
         Marcar(UpdateSteps::PuntoPrueba::CambioEnDisco);
     return ok;
 }
 
-QStringList LeerDiario(const Carpeta& preparada)
+// The journal's whole lines. A last line without its line end was cut by a stop while it was being
+// written: the step it announced was never begun, and the line is cut off the file, so that the next
+// line starts a line of its own. False when the journal cannot be read or cut.
+bool LeerDiario(const Carpeta& preparada, QStringList& lineas)
 {
-    const int fd = ::openat(preparada.fd(), Nombre(kDiario).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    lineas.clear();
+    const int fd = ::openat(preparada.fd(), Nombre(kDiario).constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
-        return {};
+        return errno == ENOENT;
     QFile f;
-    QStringList lineas;
-    if (f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
-        lineas = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    else
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-    return lineas;
+        return false;
+    }
+    QByteArray bytes = f.readAll();
+    const qsizetype completo = bytes.lastIndexOf('\n') + 1;
+    if (completo < bytes.size()) {
+        if (::ftruncate(fd, off_t(completo)) != 0 || ::fsync(fd) != 0)
+            return false;
+        bytes.truncate(completo);
+    }
+    lineas = QString::fromUtf8(bytes).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return true;
+}
+
+// A journal line that names a file of the program: a line of another kind (a step this switch does
+// not write) or a name refused in a package is no file of the switch's.
+bool LineaDeFichero(const QString& linea)
+{
+    return !linea.startsWith(QLatin1Char('#')) && UpdateSteps::booEntradaPermitida(linea);
 }
 
 // The keep-copy's folder a journal names: only a folder "programa-..." of "_bak", so that a planted
@@ -280,7 +348,7 @@ bool ApartarCopiaAnterior(const QString& raiz, const Carpeta& programa, const QS
         const QByteArray otro = Nombre(nombre + QLatin1Char('-') + QString::number(n));
         if (EstadoEntrada(bak, otro, estado))
             continue;
-        if (::renameat(bak.fd(), Nombre(nombre).constData(), bak.fd(), otro.constData()) != 0)
+        if (::renameat(bak.fd(), Nombre(nombre).constData(), bak.fd(), otro.constData()) != 0 || !Sincronizar(bak))
             return false;
         Marcar(UpdateSteps::PuntoPrueba::CambioEnDisco);
         return true;
@@ -288,91 +356,126 @@ bool ApartarCopiaAnterior(const QString& raiz, const Carpeta& programa, const QS
     return false;
 }
 
+// What one file's switch made on disk: Anadido when it put a file the program did not have.
+enum class Paso { Fallido, Hecho, Anadido, YaHecho };
+
 // One staged file into the program's place. The old file first gets a second name in the keep-copy,
-// then the new one is renamed over the old name: the name always holds one of the two. Each step is
-// skipped when a stopped start already made it.
-bool CambiarFichero(const Carpeta& programa, const Carpeta& preparada, const QString& copia, const QString& relativa,
+// then the new one is renamed over the old name: the name always holds one of the two. A file the
+// update adds gets its name as a second name and keeps its staged one until the staging folder goes,
+// which tells an undo that the file in place is the update's own. Each step is skipped when a
+// stopped start already made it; each name given or taken is synced before the next step.
+Paso CambiarFichero(const Carpeta& programa, const Carpeta& preparada, const QString& copia, const QString& relativa,
                     QStringList& diario)
 {
     const auto [carpeta, nombre] = Partir(relativa);
     const Carpeta origen = CarpetaReal(preparada, carpeta, false);
     struct stat nuevo {};
     if (!EstadoEntrada(origen, nombre, nuevo) || !S_ISREG(nuevo.st_mode))
-        return false;
+        return Paso::Fallido;
     if (!diario.contains(relativa)) {
         if (!AnotarDiario(preparada, relativa))
-            return false;
+            return Paso::Fallido;
         diario << relativa;
     }
     const Carpeta destino = CarpetaReal(programa, carpeta, true);
     if (!destino)
-        return false;
+        return Paso::Fallido;
     struct stat actual {};
     const bool hayActual = EstadoEntrada(destino, nombre, actual);
     if (hayActual && MismoFichero(actual, nuevo)) {
-        // Already in place (an undo stopped half way): only the staged name is left.
-        if (::unlinkat(origen.fd(), nombre.constData(), 0) != 0)
-            return false;
-        Marcar(UpdateSteps::PuntoPrueba::CambioEnDisco);
-        return true;
-    }
-    if (hayActual) {
-        if (S_ISDIR(actual.st_mode) || !CarpetaBak(programa))
-            return false;
-        const Carpeta guardada = CarpetaReal(programa, Unir(copia, carpeta), true);
-        if (!guardada)
-            return false;
+        // Already in place: an added file, or an undo stopped half way, whose old file is still in the
+        // keep-copy and only the staged name is left over.
+        const Carpeta guardada = CarpetaReal(programa, Unir(copia, carpeta), false);
         struct stat anterior {};
-        if (EstadoEntrada(guardada, nombre, anterior)) {
-            if (!MismoFichero(anterior, actual))
-                return false;
-        } else {
-            if (::linkat(destino.fd(), nombre.constData(), guardada.fd(), nombre.constData(), 0) != 0)
-                return false;
-            Marcar(UpdateSteps::PuntoPrueba::CambioEnDisco);
-        }
+        if (!EstadoEntrada(guardada, nombre, anterior))
+            return Paso::YaHecho;
+        if (::unlinkat(origen.fd(), nombre.constData(), 0) != 0 || !Sincronizar(origen))
+            return Paso::Fallido;
+        Marcar(UpdateSteps::PuntoPrueba::CambioEnDisco);
+        return Paso::Hecho;
     }
-    if (::renameat(origen.fd(), nombre.constData(), destino.fd(), nombre.constData()) != 0)
-        return false;
+    if (!SincronizarFichero(origen, nombre))
+        return Paso::Fallido;
+    if (!hayActual) {
+        if (::linkat(origen.fd(), nombre.constData(), destino.fd(), nombre.constData(), 0) != 0 ||
+            !Sincronizar(destino))
+            return Paso::Fallido;
+        Marcar(UpdateSteps::PuntoPrueba::CambioEnDisco);
+        return Paso::Anadido;
+    }
+    if (S_ISDIR(actual.st_mode) || !CarpetaBak(programa))
+        return Paso::Fallido;
+    const Carpeta guardada = CarpetaReal(programa, Unir(copia, carpeta), true);
+    if (!guardada)
+        return Paso::Fallido;
+    struct stat anterior {};
+    if (EstadoEntrada(guardada, nombre, anterior)) {
+        if (!MismoFichero(anterior, actual))
+            return Paso::Fallido;
+    } else {
+        if (::linkat(destino.fd(), nombre.constData(), guardada.fd(), nombre.constData(), 0) != 0 ||
+            !Sincronizar(guardada))
+            return Paso::Fallido;
+        Marcar(UpdateSteps::PuntoPrueba::CambioEnDisco);
+    }
+    if (::renameat(origen.fd(), nombre.constData(), destino.fd(), nombre.constData()) != 0 ||
+        !Sincronizar(destino) || !Sincronizar(origen))
+        return Paso::Fallido;
     Marcar(UpdateSteps::PuntoPrueba::CambioEnDisco);
-    return true;
+    return Paso::Hecho;
 }
 
 // Puts one journalled file back as it was before the switch, from whatever point a switch (or an
 // earlier undo) reached: the old file returns to its name by one rename over the new one, which
-// first gets its staged name back. False when a step could not be made.
-bool DeshacerFichero(const Carpeta& programa, const Carpeta& preparada, const QString& copia, const QString& relativa)
+// first gets its staged name back; a file the update added (still under its staged name too) loses
+// its name in the program. Only what the switch saved is put back: a file in place with no copy in
+// the keep-copy (a journal naming a file the switch never took, or a keep-copy gone) stays where it
+// is. A file in place under its staged name too is one the update added only when `anadido` (this
+// start added it, or the keep-copy stood whole as the start found it); else it may be an old file
+// whose saved copy went while an undo was giving the new one its staged name back, and it stays.
+// False when a step could not be made.
+bool DeshacerFichero(const Carpeta& programa, const Carpeta& preparada, const QString& copia, const QString& relativa,
+                     bool anadido)
 {
     const auto [carpeta, nombre] = Partir(relativa);
     const Carpeta destino = CarpetaReal(programa, carpeta, false);
     if (!destino)
         return true; // nothing was put there
     const Carpeta guardada = CarpetaReal(programa, Unir(copia, carpeta), false);
-    const Carpeta origen = CarpetaReal(preparada, carpeta, true);
-    if (!origen)
-        return false;
     struct stat nuevo {};
     struct stat actual {};
     struct stat anterior {};
-    const bool hayNuevo = EstadoEntrada(origen, nombre, nuevo);
     const bool hayActual = EstadoEntrada(destino, nombre, actual);
-    const bool hayAnterior = EstadoEntrada(guardada, nombre, anterior);
+    const bool hayAnterior = EstadoEntrada(guardada, nombre, anterior) && S_ISREG(anterior.st_mode);
+    if (!hayActual || (!hayAnterior && S_ISDIR(actual.st_mode)))
+        return true;
+    const Carpeta origen = CarpetaReal(preparada, carpeta, true);
+    if (!origen)
+        return false;
+    const bool hayNuevo = EstadoEntrada(origen, nombre, nuevo);
     const auto Hecho = [](bool ok) {
         if (ok)
             Marcar(UpdateSteps::PuntoPrueba::CambioEnDisco);
         return ok;
     };
-    if (!hayNuevo && hayActual) {
-        if (!hayAnterior) // a file the update added
-            return Hecho(::renameat(destino.fd(), nombre.constData(), origen.fd(), nombre.constData()) == 0);
-        return Hecho(::linkat(destino.fd(), nombre.constData(), origen.fd(), nombre.constData(), 0) == 0) &&
-               Hecho(::renameat(guardada.fd(), nombre.constData(), destino.fd(), nombre.constData()) == 0);
+    const auto Anterior = [&] {
+        return Hecho(::renameat(guardada.fd(), nombre.constData(), destino.fd(), nombre.constData()) == 0 &&
+                     Sincronizar(destino) && Sincronizar(guardada));
+    };
+    if (!hayNuevo) {
+        if (!hayAnterior)
+            return true; // nothing saved to put back: the file in place stays
+        return Hecho(::linkat(destino.fd(), nombre.constData(), origen.fd(), nombre.constData(), 0) == 0 &&
+                     Sincronizar(origen)) &&
+               Anterior();
     }
-    if (hayNuevo && hayActual && MismoFichero(nuevo, actual))
-        return Hecho(hayAnterior ? ::renameat(guardada.fd(), nombre.constData(), destino.fd(), nombre.constData()) == 0
-                                 : ::unlinkat(destino.fd(), nombre.constData(), 0) == 0);
-    if (hayNuevo && hayActual && hayAnterior && MismoFichero(anterior, actual)) // the keep-copy's second name only
-        return Hecho(::unlinkat(guardada.fd(), nombre.constData(), 0) == 0);
+    if (MismoFichero(nuevo, actual)) {
+        if (hayAnterior)
+            return Anterior();
+        return !anadido || Hecho(::unlinkat(destino.fd(), nombre.constData(), 0) == 0 && Sincronizar(destino));
+    }
+    if (hayAnterior && MismoFichero(anterior, actual)) // the keep-copy's second name only
+        return Hecho(::unlinkat(guardada.fd(), nombre.constData(), 0) == 0 && Sincronizar(guardada));
     return true;
 }
 
@@ -767,11 +870,14 @@ bool UpdateSteps::booPreparar(const clsActualizacion& p_objDescripcion, const QS
     const bool escrito = version.open(QIODevice::WriteOnly | QIODevice::NewOnly) &&
                          version.write(texto) == texto.size() && version.flush();
     version.close();
+    // The staged files and their folders are on the disk before the rename that stages them, and
+    // the rename itself after it: a start after a power cut finds the whole staging or none.
     BorrarCarpeta(preparada);
-    if (!escrito || !Renombrar(provisional, preparada)) {
+    if (!escrito || !SincronizarArbol(provisional) || !Renombrar(provisional, preparada)) {
         BorrarCarpeta(provisional);
         return false;
     }
+    Sincronizar(Carpeta(::open(QFile::encodeName(programa).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)));
     return true;
 }
 
@@ -799,13 +905,26 @@ UpdateSteps::Cambio UpdateSteps::AplicarPendiente(const QString& p_strCarpetaPro
         p_strError = QDir(raiz).filePath(kCarpetaPreparada + QLatin1Char('/') + kDiario);
         return Cambio::Fallido;
     }
-    QStringList diario = LeerDiario(preparada);
+    QStringList diario;
+    if (!LeerDiario(preparada, diario)) {
+        p_strError = QDir(raiz).filePath(kCarpetaPreparada + QLatin1Char('/') + kDiario);
+        return Cambio::Fallido;
+    }
     QString copia = QStringLiteral("_bak/programa-") + p_strVersionActual;
-    if (!diario.isEmpty() && diario.first().startsWith(kCabeceraCopia)) {
-        const QString anotada = diario.takeFirst().mid(kCabeceraCopia.size());
-        if (CopiaValida(anotada))
-            copia = anotada;
-    } else if (diario.isEmpty() && !ficheros.isEmpty()) {
+    const bool conCabecera = !diario.isEmpty() && diario.first().startsWith(kCabeceraCopia);
+    if (conCabecera && CopiaValida(diario.first().mid(kCabeceraCopia.size())))
+        copia = diario.first().mid(kCabeceraCopia.size());
+    // Only the lines that name files are steps to finish or undo.
+    diario.removeIf([](const QString& linea) { return !LineaDeFichero(linea); });
+    // A switch taken up again with its keep-copy there: a file in place under its staged name too
+    // was added by the switch (see DeshacerFichero).
+    struct stat estadoCopia {};
+    const Carpeta bakPrevia = Subcarpeta(programa, "_bak", false);
+    const bool copiaPrevia = !diario.isEmpty() &&
+                             EstadoEntrada(bakPrevia, Nombre(copia.mid(QStringLiteral("_bak/").size())), estadoCopia) &&
+                             S_ISDIR(estadoCopia.st_mode);
+    QStringList anadidos;
+    if (!conCabecera && diario.isEmpty() && !ficheros.isEmpty()) {
         if (!CopiaValida(copia) || !ApartarCopiaAnterior(raiz, programa, copia)) {
             p_strError = QDir(raiz).filePath(copia);
             return Cambio::Fallido;
@@ -819,14 +938,19 @@ UpdateSteps::Cambio UpdateSteps::AplicarPendiente(const QString& p_strCarpetaPro
     QString fallido;
     int movidos = 0;
     for (const QString& relativa : std::as_const(ficheros)) {
-        ++movidos;
-        if (!booEntradaPermitida(relativa) || !CambiarFichero(programa, preparada, copia, relativa, diario)) {
+        const Paso paso =
+            booEntradaPermitida(relativa) ? CambiarFichero(programa, preparada, copia, relativa, diario) : Paso::Fallido;
+        if (paso == Paso::Fallido) {
             fallido = relativa;
             break;
         }
+        movidos += paso == Paso::Hecho || paso == Paso::Anadido ? 1 : 0;
+        if (paso == Paso::Anadido)
+            anadidos << relativa;
     }
     if (fallido.isEmpty()) {
-        QDir(QDir(raiz).filePath(kCarpetaPreparada)).removeRecursively();
+        if (QDir(QDir(raiz).filePath(kCarpetaPreparada)).removeRecursively())
+            Sincronizar(programa);
         // Nothing moved now: the program running is already the one in place, and a staging folder
         // that cannot be cleared must not ask for a restart at every start.
         return movidos > 0 ? Cambio::Aplicado : Cambio::Ninguno;
@@ -835,9 +959,9 @@ UpdateSteps::Cambio UpdateSteps::AplicarPendiente(const QString& p_strCarpetaPro
     // made whole keeps the journal, so that the next start takes it up again.
     bool deshecho = true;
     for (auto it = diario.crbegin(); it != diario.crend(); ++it)
-        if (booEntradaPermitida(*it))
-            deshecho = DeshacerFichero(programa, preparada, copia, *it) && deshecho;
-    if (deshecho && ::unlinkat(preparada.fd(), Nombre(kDiario).constData(), 0) == 0)
+        deshecho =
+            DeshacerFichero(programa, preparada, copia, *it, copiaPrevia || anadidos.contains(*it)) && deshecho;
+    if (deshecho && ::unlinkat(preparada.fd(), Nombre(kDiario).constData(), 0) == 0 && Sincronizar(preparada))
         Marcar(PuntoPrueba::CambioEnDisco);
     const Carpeta bak = Subcarpeta(programa, "_bak", false);
     const QString carpetaCopia = QDir(raiz).filePath(copia);

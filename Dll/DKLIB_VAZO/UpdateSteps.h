@@ -95,7 +95,10 @@ public:
     // ("_actualizacion/DIARIO", which also names the keep-copy's folder) before it is touched; the old
     // file gets a second name in the keep-copy and the new one is renamed over it, so the program's
     // name never stands empty and a start stopped at any point finishes the switch from the journal. A
-    // failure puts every old file back, names the file in p_strError and leaves the rest staged.
+    // failure puts back every old file the keep-copy holds (a file in place of which nothing was saved,
+    // as a journal naming a file the switch never took or a keep-copy gone, stays where it is), names
+    // the file in p_strError and leaves the rest staged; a journal line cut short or of another kind
+    // names no file.
     // Links planted in "_actualizacion", "_bak" or the program's folders are never followed (a link in
     // place of "_bak" is removed as a link). "_actualizacion" goes at the end. Aplicado: the caller
     // runs the new program.

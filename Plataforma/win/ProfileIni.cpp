@@ -3,16 +3,18 @@
 #include "vb/CodePage.h"
 #include "win/FileLock.h"
 #include "win/Folders.h"
+#include "win/SafeFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QList>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <algorithm>
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace win {
 
@@ -63,6 +65,29 @@ Kind classify(const QString& text, QString& name, QString& value)
     name = trimmed(eq < 0 ? t : t.left(eq));
     value = eq < 0 ? QString() : trimmed(t.mid(eq + 1));
     return Kind::Entry;
+}
+
+bool hasLineBreak(const QString& s)
+{
+    return s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r'));
+}
+
+bool allWindows1252(const QString& s)
+{
+    for (QChar c : s)
+        if (!vb::CodePage::HasWindows1252(c))
+            return false;
+    return true;
+}
+
+// Whether key=value in that section (names trimmed) would read back as written: both names given,
+// no line break anywhere (it would add lines of its own), no "]" in the section, and a key that has
+// no "=" and does not begin like a section or a comment.
+bool writableEntry(const QString& sec, const QString& k, const QString& value)
+{
+    return !sec.isEmpty() && !k.isEmpty() && !hasLineBreak(sec) && !hasLineBreak(k) && !hasLineBreak(value) &&
+           !sec.contains(QLatin1Char(']')) && !k.contains(QLatin1Char('=')) && !k.startsWith(QLatin1Char('[')) &&
+           !k.startsWith(QLatin1Char(';')) && !k.startsWith(QLatin1Char('#'));
 }
 
 class IniText {
@@ -148,8 +173,49 @@ public:
 
     QByteArray eolForNewLines() const { return m_eol.isEmpty() ? QByteArray("\n") : m_eol; }
 
+    // Puts key=value into the section (names trimmed), as the profile service edits a file: the
+    // first section of that name and its first key of that name take the value, the key keeping its
+    // name as stored and its line end; a missing key goes after the section's last key, a missing
+    // section at the end after a blank line. False, with nothing changed, when a name cannot be
+    // written in the file's code page.
+    bool set(const QString& sec, const QString& k, const QString& value)
+    {
+        if (!m_utf8 && (!allWindows1252(sec) || !allWindows1252(k)))
+            return false;
+        const qsizetype header = findSection(sec);
+        if (header < 0) {
+            if (!m_lines.isEmpty()) {
+                if (m_lines.last().eol.isEmpty())
+                    m_lines.last().eol = eolForNewLines();
+                if (!trimmed(m_lines.last().text).isEmpty())
+                    m_lines.append(makeLine(QString()));
+            }
+            m_lines.append(makeLine(QLatin1Char('[') + sec + QLatin1Char(']')));
+            m_lines.append(makeLine(k + QLatin1Char('=') + value));
+            return true;
+        }
+        qsizetype found = -1;
+        QString storedName;
+        const qsizetype last = forEachEntry(header, [&](qsizetype i, const QString& name, const QString&) {
+            if (!sameName(name, k))
+                return true;
+            found = i;
+            storedName = name;
+            return false;
+        });
+        if (found >= 0) {
+            Line replaced = makeLine(storedName + QLatin1Char('=') + value);
+            replaced.eol = m_lines[found].eol;
+            m_lines[found] = replaced;
+        } else {
+            if (m_lines[last].eol.isEmpty())
+                m_lines[last].eol = eolForNewLines();
+            m_lines.insert(last + 1, makeLine(k + QLatin1Char('=') + value));
+        }
+        return true;
+    }
+
     QList<Line>& lines() { return m_lines; }
-    bool utf8() const { return m_utf8; }
 
     QByteArray bytes() const
     {
@@ -173,19 +239,6 @@ private:
     bool m_utf8 = true;
     bool m_bom = false;
 };
-
-bool hasLineBreak(const QString& s)
-{
-    return s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r'));
-}
-
-bool allWindows1252(const QString& s)
-{
-    for (QChar c : s)
-        if (!vb::CodePage::HasWindows1252(c))
-            return false;
-    return true;
-}
 
 // A value loses one pair of quotes around it, double or single, as the service gave it.
 QString withoutQuotes(const QString& value)
@@ -343,13 +396,16 @@ bool HasProfileSection(const QString& file, const QString& section)
 
 bool WriteProfileString(const QString& file, const QString& section, const QString& key, const QString& value)
 {
-    const QString sec = trimmed(section);
-    const QString k = trimmed(key);
-    // A key line beginning like a section or a comment would not read back as that key.
-    if (sec.isEmpty() || k.isEmpty() || hasLineBreak(sec) || hasLineBreak(k) || hasLineBreak(value) ||
-        sec.contains(QLatin1Char(']')) || k.contains(QLatin1Char('=')) || k.startsWith(QLatin1Char('[')) ||
-        k.startsWith(QLatin1Char(';')) || k.startsWith(QLatin1Char('#')))
-        return false;
+    return WriteProfileStrings(file, {{section, key, value}});
+}
+
+bool WriteProfileStrings(const QString& file, const QList<ProfileEntry>& entries)
+{
+    for (const ProfileEntry& e : entries)
+        if (!writableEntry(trimmed(e.section), trimmed(e.key), e.value))
+            return false;
+    if (entries.isEmpty())
+        return true;
 
     const QString path = NativePath(file);
     // A reading kept of the file is no longer what it holds, whatever becomes of the write.
@@ -365,51 +421,21 @@ bool WriteProfileString(const QString& file, const QString& section, const QStri
         return false;
     IniText ini;
     if (!ini.load(path))
-        return false; // there but unreadable: never replace it with a file of one key
-    if (!ini.utf8() && (!allWindows1252(sec) || !allWindows1252(k)))
-        return false; // the name could not be written in the file's code page
-
-    QList<Line>& lines = ini.lines();
-    const qsizetype header = ini.findSection(sec);
-    if (header < 0) {
-        if (!lines.isEmpty()) {
-            if (lines.last().eol.isEmpty())
-                lines.last().eol = ini.eolForNewLines();
-            if (!trimmed(lines.last().text).isEmpty())
-                lines.append(ini.makeLine(QString()));
-        }
-        lines.append(ini.makeLine(QLatin1Char('[') + sec + QLatin1Char(']')));
-        lines.append(ini.makeLine(k + QLatin1Char('=') + value));
-    } else {
-        qsizetype found = -1;
-        QString storedName;
-        const qsizetype last = ini.forEachEntry(header, [&](qsizetype i, const QString& name, const QString&) {
-            if (!sameName(name, k))
-                return true;
-            found = i;
-            storedName = name;
-            return false;
-        });
-        if (found >= 0) {
-            Line replaced = ini.makeLine(storedName + QLatin1Char('=') + value);
-            replaced.eol = lines[found].eol;
-            lines[found] = replaced;
-        } else {
-            if (lines[last].eol.isEmpty())
-                lines[last].eol = ini.eolForNewLines();
-            lines.insert(last + 1, ini.makeLine(k + QLatin1Char('=') + value));
-        }
-    }
-
-    // Written beside it and renamed over it: a crash leaves the old file or the new one. The lock
-    // is on the old file, which a waiting writer sees is no longer named by the path.
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
+        return false; // there but unreadable: never replace it with a file of these keys alone
+    for (const ProfileEntry& e : entries)
+        if (!ini.set(trimmed(e.section), trimmed(e.key), e.value))
+            return false; // a name the file's code page cannot hold
+    // The locked file is the one the path names: the new file takes its permissions.
+    struct stat mode {};
+    if (::fstat(lock.Descriptor(), &mode) != 0)
         return false;
+
+    // Written as a new file of the folder renamed over it: a kill or a full disk leaves the old file
+    // or the new one. The lock is on the old file, which a waiting writer sees is no longer named by
+    // the path.
     const QByteArray bytes = ini.bytes();
-    if (out.write(bytes) != bytes.size())
-        return false;
-    return out.commit();
+    return WriteFileInPlaceOfWithPermissions(
+        path, [&](QFile& out) { return out.write(bytes) == bytes.size() && out.flush(); }, mode.st_mode & 07777);
 }
 
 } // namespace win

@@ -5,6 +5,7 @@
 // present with nothing after "=" gives "". Lines starting with ";" or "#" are comments.
 // Files are UTF-8; a file that is not valid UTF-8 is read (and written back) as Windows-1252.
 // Paths may use "\" as folder separator.
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -34,13 +35,26 @@ bool HasProfileSection(const QString& file, const QString& section);
 // of its own), a section name holds "]", a key name holds "=" or begins with "[", ";" or "#" (it
 // would read as a section or a comment), or a name has characters a Windows-1252 file cannot hold.
 // The file is locked for the whole read-modify-write (other writers wait) and replaced through a
-// new file in the same folder, so it is never left half written.
+// new file in the same folder, with the old file's permissions, so it is never left half written.
 bool WriteProfileString(const QString& file, const QString& section, const QString& key, const QString& value);
+
+// One key=value of a section, for WriteProfileStrings.
+struct ProfileEntry {
+    QString section;
+    QString key;
+    QString value;
+};
+
+// Writes every entry, in order, as WriteProfileString writes one (a later entry of the same key
+// wins), in one replacement of the whole file: a kill or a failure leaves the file with all of them
+// or with none. False, with nothing written, when any entry would be refused by WriteProfileString
+// or the file cannot be written. No entries: true, and the file is not touched.
+bool WriteProfileStrings(const QString& file, const QList<ProfileEntry>& entries);
 
 // While one lives, the reads above of `file` answer from a single reading of it, made at the first
 // of them, instead of reading the whole file again for every key: a loader of many keys opens one
-// for its load. A write through WriteProfileString drops that reading, so the next read sees the
-// write. Scopes of the same file nest and share the reading.
+// for its load. A write through WriteProfileString or WriteProfileStrings drops that reading, so the
+// next read sees the write. Scopes of the same file nest and share the reading.
 class ProfileReadScope {
 public:
     explicit ProfileReadScope(const QString& file);

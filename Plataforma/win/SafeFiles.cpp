@@ -481,6 +481,7 @@ bool StagedFile::Create(const QString& target, FinalMode mode)
     const QByteArray name = QFile::encodeName(info.fileName());
     m_target = target;
     m_mode = mode;
+    m_permissions = -1;
     m_finished = false;
     if (!m_folder.Open(info.absolutePath()) || !FolderHandle::IsEntryName(name) ||
         m_folder.KindOf(name) == FolderHandle::Kind::Folder || !step(Step::Create) ||
@@ -584,6 +585,7 @@ bool StagingFolder::Create(const QString& target, FinalMode mode)
     const QByteArray name = QFile::encodeName(info.fileName());
     m_target = target;
     m_mode = mode;
+    m_permissions = -1;
     if (!m_folder.Open(info.absolutePath()) || !FolderHandle::IsEntryName(name) ||
         m_folder.KindOf(name) == FolderHandle::Kind::Folder || !m_folder.CreateNewFolder(m_staging, name)) {
         m_staging.clear();
@@ -649,14 +651,31 @@ void StagingFolder::Discard()
     m_folder.Close();
 }
 
-bool WriteFileInPlaceOf(const QString& target, const std::function<bool(QFile&)>& write, bool ownerOnly)
+namespace {
+
+bool writeStaged(const QString& target, const std::function<bool(QFile&)>& write, FinalMode mode, int permissions)
 {
     StagedFile staged;
-    if (!staged.Create(target, ownerOnly ? FinalMode::OwnerOnly : FinalMode::UserFile))
+    if (!staged.Create(target, mode))
         return false;
+    if (permissions >= 0)
+        staged.SetFinalPermissions(mode_t(permissions));
     if (!write(staged.File()))
         return false; // the temporary goes with the staged file
     return staged.Commit();
+}
+
+} // namespace
+
+bool WriteFileInPlaceOf(const QString& target, const std::function<bool(QFile&)>& write, bool ownerOnly)
+{
+    return writeStaged(target, write, ownerOnly ? FinalMode::OwnerOnly : FinalMode::UserFile, -1);
+}
+
+bool WriteFileInPlaceOfWithPermissions(const QString& target, const std::function<bool(QFile&)>& write,
+                                       mode_t permissions)
+{
+    return writeStaged(target, write, FinalMode::OwnerOnly, int(permissions & 07777));
 }
 
 } // namespace win

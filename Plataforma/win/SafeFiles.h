@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <ctime>
+#include <sys/types.h>
 #include <functional>
 
 namespace win {
@@ -122,6 +123,9 @@ public:
     QString TemporaryPath() const;
     QString Target() const { return m_target; }
     bool IsStaged() const { return !m_temporary.isEmpty(); }
+    // Gives the file, at its commit, exactly these permissions in place of its final mode (those of
+    // a file it replaces, for instance).
+    void SetFinalPermissions(mode_t permissions) { m_permissions = int(permissions & 07777); }
     // Ends the writing: a write that failed, the final mode not set or a sync that failed is a
     // failure, and the temporary is then removed. The file keeps its temporary name.
     bool Finish();
@@ -133,8 +137,8 @@ public:
     bool CommitAsNew();
     // Removes the temporary; the target is untouched.
     void Discard();
-    // The mode given just before the rename in place of the FinalMode's (the mode of the file being
-    // replaced, say). Only the owner's, group's and others' bits count.
+    // The same as Qt's permissions (QFile::permissions() of the file replaced): the owner's, group's
+    // and others' bits.
     void SetFinalPermissions(QFileDevice::Permissions permissions);
 
     // Called before each step of every staged file; a step it answers false for fails. For tests.
@@ -150,7 +154,7 @@ private:
     QByteArray m_name;
     QByteArray m_temporary;
     FinalMode m_mode = FinalMode::UserFile;
-    int m_permissions = -1;
+    int m_permissions = -1; // set by SetFinalPermissions
     bool m_finished = false;
 };
 
@@ -174,6 +178,7 @@ public:
     // As StagedFile's.
     bool CommitAsNew();
     void Discard();
+    void SetFinalPermissions(mode_t permissions) { m_permissions = int(permissions & 07777); }
     void SetFinalPermissions(QFileDevice::Permissions permissions);
 
 private:
@@ -203,5 +208,8 @@ bool ReplaceFileDurably(const QString& source, const QString& target, QString* e
 // and its folder after (a StagedFile). False, with nothing left of the new file, when it cannot be
 // made, when `write` answers false or a write failed, or when it cannot be synced or renamed.
 bool WriteFileInPlaceOf(const QString& target, const std::function<bool(QFile&)>& write, bool ownerOnly = false);
+// The same, the new file taking exactly `permissions` just before the rename (owner-only until then).
+bool WriteFileInPlaceOfWithPermissions(const QString& target, const std::function<bool(QFile&)>& write,
+                                       mode_t permissions);
 
 } // namespace win

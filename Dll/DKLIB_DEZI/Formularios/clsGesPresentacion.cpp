@@ -57,9 +57,11 @@ QVariant ValorParametro(const clsCampoConsulta& campo)
     return valor;
 }
 
-void Escribir(const QString& fichero, const QString& seccion, const QString& clave, const QString& valor)
+// Writes all the keys into the file at once: a stop or a failure leaves the old file whole. Raises
+// "Path/File access error" (75) when the file cannot be written or a value holds a line break.
+void EscribirTodo(const QString& fichero, const QList<win::ProfileEntry>& valores)
 {
-    if (!win::WriteProfileString(fichero, seccion, clave, valor))
+    if (!win::WriteProfileStrings(fichero, valores))
         vb::Raise(75, QStringLiteral("Error de acceso a la ruta o al archivo: ") + fichero, QString());
 }
 
@@ -351,21 +353,24 @@ void clsGesPresentacion::CargarConfiguracionPersonal()
 void clsGesPresentacion::GuardarConfiguracionPersonal()
 {
     vb::Trap(Componente(), "Guardar Configuracion Personal", [&] {
+        // Gathered first and written in one go: a stop leaves the old settings or the new ones, never
+        // a count of one save with the columns of another.
         const QString seccion = kSeccionGestion + strNombre;
-        Escribir(strFicConfiguracion, seccion, QStringLiteral("Numero Campos"), QString::number(colCampos->Count()));
+        QList<win::ProfileEntry> valores;
+        valores.append({seccion, QStringLiteral("Numero Campos"), QString::number(colCampos->Count())});
         int i = 0;
         for (const QVariant& item : *colCampos) {
             const CampoConsultaPtr campo = clsCampoConsulta::De(item);
             const QString s = SeccionCampo(strNombre, ++i);
-            Escribir(strFicConfiguracion, s, QStringLiteral("Nombre"), campo->strNombre);
-            Escribir(strFicConfiguracion, s, QStringLiteral("Valor Seleccion"), campo->strValorSeleccion);
+            valores.append({s, QStringLiteral("Nombre"), campo->strNombre});
+            valores.append({s, QStringLiteral("Valor Seleccion"), campo->strValorSeleccion});
         }
-        Escribir(strFicConfiguracion, seccion, QStringLiteral("Numero Campos Ordenacion"),
-                 QString::number(colOrden->Count()));
+        valores.append({seccion, QStringLiteral("Numero Campos Ordenacion"), QString::number(colOrden->Count())});
         i = 0;
         for (const QVariant& item : *colOrden)
-            Escribir(strFicConfiguracion, seccion, QStringLiteral("Campo Ordenacion ") + QString::number(++i),
-                     clsCampoConsulta::De(item)->strNombre);
+            valores.append({seccion, QStringLiteral("Campo Ordenacion ") + QString::number(++i),
+                            clsCampoConsulta::De(item)->strNombre});
+        EscribirTodo(strFicConfiguracion, valores);
     });
 }
 

@@ -7,6 +7,7 @@
 #include "EntradaDatos/DataEntryForm.h"
 #include "support/Activation.h"
 #include "support/DialogDriver.h"
+#include "support/Keys.h"
 #include "support/MessageRecorder.h"
 #include "support/StartupGlobalsFixture.h"
 
@@ -56,12 +57,13 @@ protected:
     // Leaves the focused box with Tab.
     static void Tab()
     {
-        QTest::keyClick(Foco(), Qt::Key_Tab);
+        testing_support::KeyClick(Foco(), Qt::Key_Tab);
         QApplication::processEvents();
     }
-    static void Tecla(Qt::Key k)
+    // A key to the focused control of `ventana` once it holds the keyboard (null: of the active window).
+    static void Tecla(Qt::Key k, QWidget* ventana = nullptr)
     {
-        QTest::keyClick(Foco(), k);
+        testing_support::FocusKeyClick(ventana, k);
         QApplication::processEvents();
     }
     // Clicks a button with the mouse: the focus moves to it first.

@@ -6,6 +6,7 @@
 
 #include "dao/Dao.h"
 #include "vb/Currency.h"
+#include "support/Keys.h"
 
 namespace entrada_tests {
 
@@ -88,7 +89,7 @@ protected:
         Linea(f, i)->setFocus(Qt::MouseFocusReason);
         QApplication::processEvents();
         Linea(f, i)->selectAll();
-        QTest::keyClick(Linea(f, i), Qt::Key_Delete);
+        testing_support::KeyClick(Linea(f, i), Qt::Key_Delete);
         QApplication::processEvents();
     }
     // Clicks a button of any form with the mouse.

@@ -12,6 +12,7 @@
 #include "forms/ListView.h"
 #include "support/Activation.h"
 #include "support/FormTable.h"
+#include "support/Keys.h"
 
 #include <QFileInfo>
 #include <QTest>
@@ -375,7 +376,7 @@ TEST_F(F_OPERACION_LISTA_Test, AnotherOperatorOrACancelledPickListStartsAnEmptyO
             .Then<F_OPERADOR_LISTA>(QStringLiteral("F_OPERADOR_LISTA"),
                                     [&](F_OPERADOR_LISTA& operadores) {
                                         if (cancelar) {
-                                            Tecla(Qt::Key_Escape);
+                                            Tecla(Qt::Key_Escape, operadores.Window());
                                             if (operadores.IsLoaded())
                                                 Clic(operadores, "cmd", 1);
                                             EXPECT_FALSE(operadores.colDatosGrabados);
@@ -474,8 +475,8 @@ TEST_F(F_OPERACION_LISTA_Test, DeleteActsOnTheRowTheKeysHighlightedAndOnNothingW
     EXPECT_EQ(Seleccionada("COD_PAIS"), QStringLiteral("DE"));
     arbol->setFocus(Qt::OtherFocusReason);
     QApplication::processEvents();
-    QTest::keyClick(arbol, Qt::Key_Down);
-    QTest::keyClick(arbol, Qt::Key_Down);
+    testing_support::KeyClick(arbol, Qt::Key_Down);
+    testing_support::KeyClick(arbol, Qt::Key_Down);
     QApplication::processEvents();
     EXPECT_EQ(Seleccionada("COD_PAIS"), QStringLiteral("IT"));
     cajas.Expect(QStringLiteral("¿Desea borrar la operación seleccionada?"), vb::vbYes);
@@ -487,7 +488,7 @@ TEST_F(F_OPERACION_LISTA_Test, DeleteActsOnTheRowTheKeysHighlightedAndOnNothingW
     // Ctrl+Space takes the highlight off the current row: Modify and Delete then do nothing.
     arbol->setFocus(Qt::OtherFocusReason);
     QApplication::processEvents();
-    QTest::keyClick(arbol, Qt::Key_Space, Qt::ControlModifier);
+    testing_support::KeyClick(arbol, Qt::Key_Space, Qt::ControlModifier);
     QApplication::processEvents();
     ASSERT_TRUE(arbol->selectedItems().isEmpty());
     {

@@ -7,6 +7,7 @@
 #include "forms/Form.h"
 #include "support/Activation.h"
 #include "support/FormTable.h"
+#include "support/Keys.h"
 #include "support/MessageRecorder.h"
 #include "support/OnScreen.h"
 #include "support/TestEnv.h"
@@ -88,7 +89,7 @@ TEST_F(Consultas, EscapeClosesTheModalScreen)
     bool pulsado = false;
     QTimer::singleShot(0, f.Window(), [&] {
         EXPECT_TRUE(testing_support::ActivateAsAClick(f.Window()));
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f.Window(), Qt::Key_Escape);
+        testing_support::FocusKeyClick(f.Window(), Qt::Key_Escape);
         pulsado = true;
     });
     // A screen still open after the key is closed by the timer below, and the test fails.

@@ -4,6 +4,7 @@
 #include "ListaPaginada/frmListaBuscar.h"
 
 #include "support/Activation.h"
+#include "support/Keys.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -157,15 +158,15 @@ TEST_F(Busqueda, AltAndTheUnderlinedLetterPressTheButton)
         EXPECT_EQ(f->CtlAs<forms::TextBox>(QStringLiteral("txtBuscar")).Text(), QStringLiteral("000000004"));
         ASSERT_TRUE(testing_support::ActivateAsAClick(f->Window()));
         f->CtlAs<forms::TextBox>(QStringLiteral("txtBuscar")).Edit()->setFocus(Qt::MouseFocusReason);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+        testing_support::KeyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
     };
     Buscar({[&](frmListaBuscar& f) {
         ASSERT_TRUE(testing_support::ActivateAsAClick(f.Window()));
         f.CtlAs<forms::ComboBox>(QStringLiteral("cboBuscar"), 0).SetText(QStringLiteral("NIF comunitario"));
         QLineEdit* caja = f.CtlAs<forms::TextBox>(QStringLiteral("txtBuscar")).Edit();
         caja->setFocus(Qt::MouseFocusReason);
-        QTest::keyClicks(caja, QStringLiteral("000000004"));
-        QTest::keyClick(caja, Qt::Key_R, Qt::AltModifier);
+        testing_support::KeyClicks(caja, QStringLiteral("000000004"));
+        testing_support::KeyClick(caja, Qt::Key_R, Qt::AltModifier);
         EXPECT_EQ(caja->text(), QStringLiteral("000000004")) << "the letter is not typed";
         QTimer::singleShot(0, &vigia, comprobar);
     }});

@@ -11,6 +11,7 @@
 #include "support/Activation.h"
 #include "support/CaptionFit.h"
 #include "support/Databases.h"
+#include "support/Keys.h"
 #include "support/MessageRecorder.h"
 #include "support/PictureButtons.h"
 #include "support/TestEnv.h"
@@ -304,7 +305,7 @@ TEST_F(ListaPaginada, ListEventsReachTheHost)
     const QPoint punto = lista->lsvLista().Tree()->visualItemRect(lista->lsvLista().Tree()->topLevelItem(1)).center();
     QTest::mouseClick(vista, Qt::LeftButton, {}, punto);
     QTest::mouseDClick(vista, Qt::LeftButton, {}, punto);
-    QTest::keyClick(lista->lsvLista().Tree(), Qt::Key_Down);
+    testing_support::KeyClick(lista->lsvLista().Tree(), Qt::Key_Down);
     EXPECT_GE(clics, 1);
     EXPECT_EQ(dobles, 1);
     EXPECT_EQ(teclas, 1);
@@ -385,20 +386,20 @@ TEST_F(ListaPaginada, ThePageBoxTakesANumberAndEnter)
     QLineEdit* caja = lista->Superficie().CtlAs<forms::TextBox>(QStringLiteral("txtPag")).Edit();
     auto teclear = [&](const QString& texto) {
         caja->clear();
-        QTest::keyClicks(caja, texto);
+        testing_support::KeyClicks(caja, texto);
         return caja->text();
     };
     EXPECT_EQ(teclear("7/12"), QStringLiteral("7/12"));
-    QTest::keyClick(caja, Qt::Key_Return);
+    testing_support::KeyClick(caja, Qt::Key_Return);
     EXPECT_EQ(lista->lngPaginaActual(), 7);
     EXPECT_EQ(Pagina(), QStringLiteral("7 / 12"));
     EXPECT_EQ(lista->colElementosPagina()->ItemCollection(1)->ItemText("NOMBRE"), QStringLiteral("Nombre 109"));
     EXPECT_EQ(teclear("7/1/2a"), QStringLiteral("7/12")); // a second "/" and letters are refused
     teclear("99");
-    QTest::keyClick(caja, Qt::Key_Return);
+    testing_support::KeyClick(caja, Qt::Key_Return);
     EXPECT_EQ(lista->lngPaginaActual(), 12);
     teclear("0");
-    QTest::keyClick(caja, Qt::Key_Return);
+    testing_support::KeyClick(caja, Qt::Key_Return);
     EXPECT_EQ(lista->lngPaginaActual(), 12);
     Pulsar("cmdPrimero");
     EXPECT_EQ(lista->lngPaginaActual(), 1);
@@ -752,8 +753,8 @@ TEST_F(ListaPaginada, TheHighlightedRowShowsItsTextInTheHighlightColours)
     ASSERT_TRUE(testing_support::ActivateAsAClick(anfitrion->Window()));
     QTreeWidget* arbol = lista->lsvLista().Tree();
     arbol->setFocus(Qt::MouseFocusReason);
-    QTest::keyClick(arbol, Qt::Key_Home);
-    QTest::keyClick(arbol, Qt::Key_Down);
+    testing_support::KeyClick(arbol, Qt::Key_Home);
+    testing_support::KeyClick(arbol, Qt::Key_Down);
     ASSERT_EQ(arbol->currentIndex().row(), 1);
     for (bool conFoco : {true, false}) {
         if (!conFoco) {

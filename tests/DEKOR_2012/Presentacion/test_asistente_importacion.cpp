@@ -10,6 +10,7 @@
 #include "forms/Controls.h"
 #include "forms/FlexGrid.h"
 #include "support/DialogDriver.h"
+#include "support/Keys.h"
 #include "support/PythonVerdicts.h"
 #include "vb/CodePage.h"
 
@@ -56,7 +57,7 @@ protected:
     static void Pulsar(forms::CommandButton& boton)
     {
         ASSERT_TRUE(boton.Enabled()) << boton.Name().toStdString() << " is disabled";
-        QTest::keyClick(boton.Button(), Qt::Key_Space);
+        testing_support::KeyClick(boton.Button(), Qt::Key_Space);
         QApplication::processEvents();
     }
 
@@ -87,7 +88,7 @@ protected:
             // The declaration exists: the user chooses to replace it.
             ASSERT_TRUE(f.opt(1).Enabled());
             f.opt(1).Widget()->setFocus();
-            QTest::keyClick(f.opt(1).Widget(), Qt::Key_Space);
+            testing_support::KeyClick(f.opt(1).Widget(), Qt::Key_Space);
             ASSERT_TRUE(f.opt(1).Value());
         } else {
             // Nothing exists yet: the question is disabled and Import goes on.
@@ -355,7 +356,7 @@ public:
             for (forms::Form* f : forms::Form::Forms())
                 if (auto* avance = dynamic_cast<Comun_Formularios::F_AVANCE*>(f); avance && avance->IsVisible()) {
                     EXPECT_TRUE(avance->cmdCancelar().Enabled());
-                    QTest::keyClick(avance->cmdCancelar().Button(), Qt::Key_Space);
+                    testing_support::KeyClick(avance->cmdCancelar().Button(), Qt::Key_Space);
                 }
             if (rechazarAlCancelar)
                 p_booRechazar = true;

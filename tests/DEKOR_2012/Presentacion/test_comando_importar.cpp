@@ -7,6 +7,7 @@
 #include "Inicio/clsGestorRed.h"
 #include "Presentacion/ImportacionCommand.h"
 #include "forms/Controls.h"
+#include "support/Keys.h"
 #include "support/MessageRecorder.h"
 #include "support/PythonVerdicts.h"
 #include "support/StartupGlobalsFixture.h"
@@ -57,7 +58,7 @@ protected:
     }
     static void Pulsar(forms::CommandButton& boton)
     {
-        QTest::keyClick(boton.Button(), Qt::Key_Space);
+        testing_support::KeyClick(boton.Button(), Qt::Key_Space);
         QApplication::processEvents();
     }
 

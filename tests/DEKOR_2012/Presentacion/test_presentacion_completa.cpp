@@ -10,6 +10,7 @@
 #include "SeleccionFixture.h"
 #include "forms/Controls.h"
 #include "forms/Printer.h"
+#include "support/Keys.h"
 #include "support/ProgramFolderGuard.h"
 #include "vb/Clock.h"
 #include "vb/CodePage.h"
@@ -180,7 +181,7 @@ protected:
                 ++opcionesMostradas;
                 opciones(*f);
                 f->cmd(0).Widget()->setFocus();
-                QTest::keyClick(f->cmd(0).Widget(), Qt::Key_Space);
+                testing_support::KeyClick(f->cmd(0).Widget(), Qt::Key_Space);
                 if (f->IsVisible())
                     f->Unload();
                 return;
@@ -223,9 +224,9 @@ protected:
     {
         const auto escribir = [](forms::TextBox& t, const QString& texto) {
             t.Widget()->setFocus();
-            QTest::keyClick(t.Widget(), Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClick(t.Widget(), Qt::Key_Backspace);
-            QTest::keyClicks(t.Widget(), texto);
+            testing_support::KeyClick(t.Widget(), Qt::Key_A, Qt::ControlModifier);
+            testing_support::KeyClick(t.Widget(), Qt::Key_Backspace);
+            testing_support::KeyClicks(t.Widget(), texto);
         };
         escribir(f.Txt(0), QStringLiteral("bilbao"));
         escribir(f.Txt(1), QStringLiteral("1"));
@@ -238,7 +239,7 @@ protected:
     static void InternetAbrir(F_IMPRESORA& f)
     {
         f.chkPDF().Widget()->setFocus();
-        QTest::keyClick(f.chkPDF().Widget(), Qt::Key_Space);
+        testing_support::KeyClick(f.chkPDF().Widget(), Qt::Key_Space);
     }
 
     // The codes of the errors file kept in the program folder, "094 MEN" ...

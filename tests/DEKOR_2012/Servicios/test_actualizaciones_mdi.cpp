@@ -7,6 +7,7 @@
 #include "Servicios/InstalarActualizaciones.h"
 #include "forms/Controls.h"
 #include "support/DialogDriver.h"
+#include "support/Keys.h"
 #include "support/MessageRecorder.h"
 #include "support/QStringPrinter.h"
 #include "support/StartupGlobalsFixture.h"
@@ -65,7 +66,7 @@ TEST_F(ActualizacionesMdi, TheUpdateItemOpensTheWizardAndItsBackupButtonRunsTheB
             ini = f.strArchivoINI;
             trabajo = f.strCarpetaTrabajo;
             EXPECT_EQ(f.Caption(), QStringLiteral("Gestión de actualizaciones"));
-            QTest::keyClick(f.cmd(2).Widget(), Qt::Key_Space);
+            testing_support::KeyClick(f.cmd(2).Widget(), Qt::Key_Space);
         });
         mdi->Menu(QStringLiteral("MnuAyActu")).Action()->trigger();
     }

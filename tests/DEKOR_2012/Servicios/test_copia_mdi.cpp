@@ -11,6 +11,7 @@
 #include "forms/Controls.h"
 #include "support/DialogDriver.h"
 #include "support/Files.h"
+#include "support/Keys.h"
 #include "support/MessageRecorder.h"
 #include "support/QStringPrinter.h"
 #include "support/StartupGlobalsFixture.h"
@@ -106,7 +107,8 @@ TEST_F(CopiaMdi, TheBackupItemWritesABackupThatTheRestoreItemPutsBack)
                                                            [&](DKLIB_GCS_Formularios::F_INFORME_CS& f) {
                                                                EXPECT_EQ(f.LblDato(0).Caption(), copia);
                                                                EXPECT_FALSE(mdi->Enabled());
-                                                               QTest::keyClick(f.Cmd(0).Button(), Qt::Key_Space);
+                                                               testing_support::KeyClick(f.Cmd(0).Button(),
+                                                                                         Qt::Key_Space);
                                                            });
         Pulsar("mnuRecuperarCop");
         rec.VerifyAllShown();

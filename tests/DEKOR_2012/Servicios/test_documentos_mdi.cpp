@@ -10,6 +10,7 @@
 #include "Inicio/Mdi.h"
 #include "Servicios/DocumentosAdjuntos.h"
 #include "forms/Controls.h"
+#include "support/Keys.h"
 #include "support/MessageRecorder.h"
 #include "support/QStringPrinter.h"
 #include "support/StartupGlobalsFixture.h"
@@ -80,7 +81,7 @@ TEST_F(DocumentosMdi, CadaElementoAbreSuDocumentoSobreLaBaseDelUsuarioYVuelveAlC
                 if (auto* v = dynamic_cast<VentanaDocumento*>(f); v && v->IsVisible()) {
                     ventana = v->Name();
                     escritura = DKDOC::VARGLOBAL::Instance().objBDEscritura->Dtb->Name();
-                    QTest::keyClick(v->cmd(v->intBotonSalir()).Button(), Qt::Key_Space);
+                    testing_support::KeyClick(v->cmd(v->intBotonSalir()).Button(), Qt::Key_Space);
                 }
         });
         mdi->Menu(QString::fromLatin1(menu)).Action()->trigger();

@@ -8,6 +8,7 @@
 #include "Servicios/InstalarParametros.h"
 #include "forms/Controls.h"
 #include "support/DialogDriver.h"
+#include "support/Keys.h"
 #include "support/MessageRecorder.h"
 #include "support/QStringPrinter.h"
 #include "support/StartupGlobalsFixture.h"
@@ -51,8 +52,8 @@ TEST_F(ParametrosMdi, TheParametersItemOpensTheDialogOnTheProgramsIniFile)
             escritura = f.strBaseDatosEscritura;
             red = f.strBaseDatosRed;
             ktr = f.lblOpcion(2).Enabled() && f.imgOpc(2).Enabled();
-            QTest::keyClick(f.optComprobar(0).Widget(), Qt::Key_Space);
-            QTest::keyClick(f.cmd(0).Widget(), Qt::Key_Space);
+            testing_support::KeyClick(f.optComprobar(0).Widget(), Qt::Key_Space);
+            testing_support::KeyClick(f.cmd(0).Widget(), Qt::Key_Space);
         });
         mdi->Menu(QStringLiteral("mnuParams")).Action()->trigger();
     }

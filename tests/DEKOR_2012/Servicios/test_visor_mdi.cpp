@@ -6,6 +6,7 @@
 #include "Inicio/Mdi.h"
 #include "Servicios/InstalarVisor.h"
 #include "forms/Controls.h"
+#include "support/Keys.h"
 #include "support/MessageRecorder.h"
 #include "support/QStringPrinter.h"
 #include "support/StartupGlobalsFixture.h"
@@ -56,7 +57,7 @@ TEST_F(VisorMdi, ElElementoDelVisorAbreSuVentanaConLaBaseDeReferencia)
         if (F_PANTALLA_VISOR* v = Ventana()) {
             titulo = v->Caption();
             principalHabilitada = mdi->Enabled();
-            QTest::keyClick(v->cmd(3).Button(), Qt::Key_Space); // exit
+            testing_support::KeyClick(v->cmd(3).Button(), Qt::Key_Space); // exit
         }
     });
     Pulsar("mnuVisor");

@@ -306,6 +306,24 @@ protected:
             .entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     }
 
+    // Starts the module and waits until it stops for good once the interested party's copy is in the
+    // PDF, as the administration's begins.
+    void IniciarHastaLaPausa(QProcess& p)
+    {
+        entorno.insert(QStringLiteral("DKPRN_PAUSA"), QStringLiteral("Imprimiendo el ejemplar de la Administración"));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        for (auto it = entorno.cbegin(); it != entorno.cend(); ++it)
+            env.insert(it.key(), it.value());
+        p.setProcessEnvironment(env);
+        p.setReadChannel(QProcess::StandardError);
+        p.start(modulo, {parametros});
+        QByteArray error;
+        while (!error.contains("PAUSA\n") && p.waitForReadyRead(60000))
+            error += p.readAllStandardError();
+        ASSERT_TRUE(error.contains("PAUSA\n")) << error.toStdString();
+    }
+
     const QString pdf = dir.file(QStringLiteral("PDF/COPIAS.pdf"));
     const QByteArray anterior = QByteArrayLiteral("%PDF-1.4 de un trabajo anterior\n%%EOF\n");
 };
@@ -337,21 +355,8 @@ TEST_F(AyudantePdf, APdfThatDoesNotFitOnTheDiskFailsTheJobWith099AndLeavesTheEar
 
 TEST_F(AyudantePdf, AJobKilledWhileWritingThePdfLeavesTheEarlierPdfWhole)
 {
-    // The job stops for good once the interested party's copy is in the PDF, as the administration's
-    // begins.
-    entorno.insert(QStringLiteral("DKPRN_PAUSA"), QStringLiteral("Imprimiendo el ejemplar de la Administración"));
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    for (auto it = entorno.cbegin(); it != entorno.cend(); ++it)
-        env.insert(it.key(), it.value());
-    p.setProcessEnvironment(env);
-    p.setReadChannel(QProcess::StandardError);
-    p.start(modulo, {parametros});
-    QByteArray error;
-    while (!error.contains("PAUSA\n") && p.waitForReadyRead(60000))
-        error += p.readAllStandardError();
-    ASSERT_TRUE(error.contains("PAUSA\n")) << error.toStdString();
+    ASSERT_NO_FATAL_FAILURE(IniciarHastaLaPausa(p));
     // The pages written so far are in a file of the job's own in the PDF's folder, never in the PDF.
     QStringList abiertos;
     for (const QFileInfo& fd : QDir(QStringLiteral("/proc/%1/fd").arg(p.processId())).entryInfoList(QDir::Files))
@@ -416,19 +421,8 @@ TEST_F(AyudantePdf, WhatAKilledJobLeftGoesWithTheNextJob)
 {
     // The job is killed once its support file is copied and the PDF has pages: both are in files of
     // its own beside theirs, and its work files in its own temporary folder.
-    entorno.insert(QStringLiteral("DKPRN_PAUSA"), QStringLiteral("Imprimiendo el ejemplar de la Administración"));
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    for (auto it = entorno.cbegin(); it != entorno.cend(); ++it)
-        env.insert(it.key(), it.value());
-    p.setProcessEnvironment(env);
-    p.setReadChannel(QProcess::StandardError);
-    p.start(modulo, {parametros});
-    QByteArray error;
-    while (!error.contains("PAUSA\n") && p.waitForReadyRead(60000))
-        error += p.readAllStandardError();
-    ASSERT_TRUE(error.contains("PAUSA\n")) << error.toStdString();
+    ASSERT_NO_FATAL_FAILURE(IniciarHastaLaPausa(p));
     const qint64 muerto = p.processId();
     p.kill();
     ASSERT_TRUE(p.waitForFinished(30000));

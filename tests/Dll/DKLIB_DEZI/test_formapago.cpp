@@ -8,6 +8,7 @@
 #include "DKLIB_DEZI/Formularios/F_CARTAPAGO.h"
 #include "forms/Controls.h"
 #include "support/FormTable.h"
+#include "support/Keys.h"
 
 #include <QLineEdit>
 #include <QMainWindow>
@@ -192,9 +193,9 @@ TEST_F(CambiarFP, BoxesTakeDigitsOnlyAndShowTheirTextSelectedWhileEntered)
     f.booDomiciliacion = true;
     Modal(f, [&] {
         QLineEdit* cuenta = f.Txt(3).Edit();
-        QTest::keyClicks(cuenta, QStringLiteral("12ab3-4 56789012"));
+        testing_support::KeyClicks(cuenta, QStringLiteral("12ab3-4 56789012"));
         EXPECT_EQ(f.Txt(3).Text(), "1234567890");
-        QTest::keyClick(cuenta, Qt::Key_Backspace);
+        testing_support::KeyClick(cuenta, Qt::Key_Backspace);
         EXPECT_EQ(f.Txt(3).Text(), "123456789");
         for (const auto& [tecla, queda] : {std::pair{'7', '7'}, {'x', 0}, {8, 8}, {9, 9}, {' ', 0}}) {
             int k = tecla;

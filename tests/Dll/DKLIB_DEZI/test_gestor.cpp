@@ -4,9 +4,16 @@
 
 #include "DKLIB_DEZI/Formularios/PresentationApplication.h"
 #include "support/ErrorNumber.h"
+#include "support/FileSizeLimit.h"
 #include "win/ProfileIni.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using dezi_test::GestorFixture;
 using DKLIB_DEZI_Formularios::clsGesPresentacion;
@@ -237,6 +244,67 @@ TEST_F(Gestor, ClosingTwiceSavesOnceAndAManagerWithoutConfigurationSavesNothing)
     auto sinConfiguracion = Nuevo();
     sinConfiguracion.reset();
     EXPECT_FALSE(QFile::exists(ini));
+}
+
+// The settings of a save reach the file in one rename of a new file over it, the lines of other
+// sections byte for byte; a save whose write fails (a full disk) leaves the old file byte for byte,
+// and the next manager reads the old settings without a complaint.
+TEST_F(Gestor, ASaveWritesTheSettingsFileOnceOrNotAtAll)
+{
+    ASSERT_TRUE(win::WriteProfileString(ini, "Otra", "Clave", "valor"));
+    ASSERT_TRUE(win::WriteProfileString(ini, kSeccion, "Numero Campos Ordenacion", "1"));
+    ASSERT_TRUE(win::WriteProfileString(ini, kSeccion, "Campo Ordenacion 1", "NIF"));
+    QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+    const QByteArray antes = Bytes(ini);
+    {
+        auto g = Nuevo();
+        ASSERT_TRUE(g->booCargarConfiguracion(Referencia()));
+        g->Campo("PER_COD")->strValorSeleccion = QStringLiteral("1T");
+        // Every entry the save makes in the folder, by name.
+        const int vigia = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+        ASSERT_GE(vigia, 0);
+        ASSERT_GE(::inotify_add_watch(vigia, QFile::encodeName(dir.path()).constData(), IN_MOVED_TO | IN_CREATE), 0);
+        g->Cerrar();
+        QStringList entradas;
+        alignas(inotify_event) char buffer[8192];
+        for (ssize_t n; (n = ::read(vigia, buffer, sizeof buffer)) > 0;)
+            for (char* p = buffer; p < buffer + n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(p);
+                if (e->len > 0 && (e->mask & IN_MOVED_TO))
+                    entradas << QString::fromUtf8(e->name);
+                p += sizeof(inotify_event) + e->len;
+            }
+        ::close(vigia);
+        EXPECT_EQ(entradas, QStringList{"DEKOR_2012.INI"});
+    }
+    EXPECT_TRUE(Bytes(ini).startsWith(antes.left(antes.indexOf("\n[") + 1)));
+    EXPECT_EQ(Ini("Otra", "Clave"), "valor");
+    EXPECT_EQ(Ini(kSeccion, "Numero Campos"), "13");
+    EXPECT_EQ(Ini("PRESENTACION - Campo 8", "Valor Seleccion"), "1T");
+    struct stat estado {};
+    ASSERT_EQ(::stat(QFile::encodeName(ini).constData(), &estado), 0);
+    EXPECT_EQ(estado.st_mode & 0777, 0640u);
+
+    // A save that the disk cannot take whole: the first column's filter shorter, the period's longer,
+    // the whole past the room left. Key by key the first would be saved without the second.
+    const QString primera = Ini("PRESENTACION - Campo 1", "Nombre");
+    ASSERT_TRUE(win::WriteProfileString(ini, "PRESENTACION - Campo 1", "Valor Seleccion", "ABCDEFGHIJ"));
+    const QByteArray viejo = Bytes(ini);
+    {
+        auto g = Nuevo();
+        ASSERT_TRUE(g->booCargarConfiguracion(Referencia()));
+        g->Campo(primera)->strValorSeleccion.clear();
+        g->Campo("PER_COD")->strValorSeleccion = QStringLiteral("1T-1T-1T-1T-1T-1T");
+        rec.Expect("", vb::vbOK, QStringLiteral("Guardar Configuracion Personal"));
+        testing_support::FileSizeLimit disco(rlim_t(viejo.size() + 2));
+        g->Cerrar();
+    }
+    EXPECT_EQ(Bytes(ini), viejo);
+    EXPECT_EQ(QDir(dir.path()).entryList({".dekor-*"}, QDir::Files | QDir::Hidden), QStringList());
+    auto g = Nuevo();
+    ASSERT_TRUE(g->booCargarConfiguracion(Referencia()));
+    EXPECT_EQ(g->Campo(primera)->strValorSeleccion, "ABCDEFGHIJ");
+    EXPECT_EQ(g->Campo("PER_COD")->strValorSeleccion, "1T");
 }
 
 TEST_F(Gestor, AWorkDatabaseThatDoesNotOpenFailsTheLoadAndLeavesTheCombosEmpty)

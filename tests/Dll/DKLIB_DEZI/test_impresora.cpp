@@ -6,6 +6,7 @@
 #include "forms/Printer.h"
 #include "support/Activation.h"
 #include "support/FormTable.h"
+#include "support/Keys.h"
 #include "support/MessageRecorder.h"
 #include "support/TestEnv.h"
 #include "vb/Clock.h"
@@ -310,7 +311,7 @@ TEST_F(Impresora, PrintersAndThePdfOutputOffered)
             f.Txt(0).SetText(QStringLiteral("X"));
             f.Txt(1).SetText(QStringLiteral("1"));
             f.cmd(0).Widget()->setFocus();
-            QTest::keyClick(f.cmd(0).Widget(), Qt::Key_Space);
+            testing_support::KeyClick(f.cmd(0).Widget(), Qt::Key_Space);
             EXPECT_FALSE(f.IsLoaded());
         });
         EXPECT_TRUE(f.booAceptarPulsado);
@@ -404,12 +405,13 @@ TEST_F(Impresora, CopyCountsAreWholeNumbersFromZero)
             for (int i : {1, 2}) {
                 f.Txt(i).Widget()->setFocus();
                 f.Txt(i).SetText(QString());
-                QTest::keyClicks(f.Txt(i).Widget(), QString::fromLatin1(i == 1 ? c.interesado : c.administracion));
+                testing_support::KeyClicks(f.Txt(i).Widget(),
+                                           QString::fromLatin1(i == 1 ? c.interesado : c.administracion));
             }
             if (!c.aceptado)
                 rec.Expect("El número de copias no puede ser 0", vb::vbOK);
             f.cmd(0).Widget()->setFocus();
-            QTest::keyClick(f.cmd(0).Widget(), Qt::Key_Space);
+            testing_support::KeyClick(f.cmd(0).Widget(), Qt::Key_Space);
             EXPECT_EQ(f.IsLoaded(), !c.aceptado);
             if (!c.aceptado) {
                 EXPECT_EQ(f.Window()->focusWidget(), f.Txt(c.foco).Widget());
@@ -428,23 +430,23 @@ TEST_F(Impresora, EnterMovesThroughTheBoxesAndPressesAFocusedButton)
         ASSERT_TRUE(testing_support::ActivateAsAClick(f.Window()));
         const auto foco = [&] { return QApplication::focusWidget(); };
         f.Txt(3).Widget()->setFocus();
-        QTest::keyClick(foco(), Qt::Key_Return);
+        testing_support::KeyClick(foco(), Qt::Key_Return);
         EXPECT_EQ(foco(), f.Txt(0).Widget());
-        QTest::keyClicks(foco(), QStringLiteral("bilbao"));
-        QTest::keyClick(foco(), Qt::Key_Return);
+        testing_support::KeyClicks(foco(), QStringLiteral("bilbao"));
+        testing_support::KeyClick(foco(), Qt::Key_Return);
         EXPECT_EQ(foco(), f.Txt(1).Widget());
-        QTest::keyClick(foco(), Qt::Key_Backspace);
-        QTest::keyClicks(foco(), QStringLiteral("2"));
-        QTest::keyClick(foco(), Qt::Key_Enter, Qt::KeypadModifier);
+        testing_support::KeyClick(foco(), Qt::Key_Backspace);
+        testing_support::KeyClicks(foco(), QStringLiteral("2"));
+        testing_support::KeyClick(foco(), Qt::Key_Enter, Qt::KeypadModifier);
         EXPECT_EQ(foco(), f.Txt(2).Widget());
-        QTest::keyClick(foco(), Qt::Key_Backspace);
-        QTest::keyClicks(foco(), QStringLiteral("0"));
-        QTest::keyClick(foco(), Qt::Key_Return);
+        testing_support::KeyClick(foco(), Qt::Key_Backspace);
+        testing_support::KeyClicks(foco(), QStringLiteral("0"));
+        testing_support::KeyClick(foco(), Qt::Key_Return);
         // The last copy box leads to Accept, which Enter then presses.
         EXPECT_EQ(foco(), f.cmd(0).Widget());
         EXPECT_TRUE(f.IsLoaded());
         EXPECT_FALSE(f.booAceptarPulsado);
-        QTest::keyClick(foco(), Qt::Key_Return);
+        testing_support::KeyClick(foco(), Qt::Key_Return);
         EXPECT_FALSE(f.IsLoaded());
     });
     EXPECT_TRUE(f.booAceptarPulsado);
@@ -460,9 +462,9 @@ TEST_F(Impresora, EnterOnTheFocusedCancelButtonCancels)
     Mostrar(f, [&] {
         ASSERT_TRUE(testing_support::ActivateAsAClick(f.Window()));
         f.Txt(0).Widget()->setFocus();
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("bilbao"));
+        testing_support::KeyClicks(QApplication::focusWidget(), QStringLiteral("bilbao"));
         f.cmd(1).Widget()->setFocus();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        testing_support::KeyClick(QApplication::focusWidget(), Qt::Key_Return);
         EXPECT_FALSE(f.IsLoaded());
     });
     EXPECT_FALSE(f.booAceptarPulsado);

@@ -11,6 +11,7 @@
 #include "forms/Printer.h"
 #include "support/Activation.h"
 #include "support/FormTable.h"
+#include "support/Keys.h"
 #include "support/PictureButtons.h"
 #include "win/ProfileIni.h"
 
@@ -326,7 +327,7 @@ TEST_F(Seleccion, EscapeClosesTheScreenAsSalirDoes)
     F_SELECCION& s = Abrir();
     ASSERT_TRUE(testing_support::ActivateAsAClick(s.Window()));
     s.lstPresentacion().Widget()->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    testing_support::KeyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QApplication::processEvents();
     EXPECT_FALSE(s.booActivo);
     EXPECT_FALSE(s.IsLoaded());
@@ -651,7 +652,7 @@ TEST_F(Seleccion, TheScreensListPrintoutReadsBackAsItsLines)
     };
     const QString pdf = dir.file("lista.pdf");
     forms::SetCurrentPrinter(std::make_unique<forms::PdfPrinter>(pdf));
-    QTest::keyClick(s.cmdImprimirLista().Button(), Qt::Key_Space);
+    testing_support::KeyClick(s.cmdImprimirLista().Button(), Qt::Key_Space);
     EXPECT_EQ(forms::CurrentPrinter().Orientation(), forms::vbPRORLandscape);
     EXPECT_DOUBLE_EQ(forms::CurrentPrinter().FontSize(), 8);
     // pdftotext places words by their position, so runs of blanks are compared as one.
@@ -680,7 +681,7 @@ TEST_F(Seleccion, TheScreensListPrintoutReadsBackAsItsLines)
     EXPECT_EQ(rec.Count(), 0);
     forms::SetPrinterProvider(std::make_unique<forms::RecordingPrinterProvider>(QStringList{}));
     rec.Expect("No hay ninguna impresora disponible.", vb::vbOK, s.Caption());
-    QTest::keyClick(s.cmdImprimirLista().Button(), Qt::Key_Space);
+    testing_support::KeyClick(s.cmdImprimirLista().Button(), Qt::Key_Space);
     rec.VerifyAllShown();
     forms::SetPrinterProvider(std::move(previo));
     EXPECT_EQ(rec.Count(), 1);

@@ -6,6 +6,7 @@
 #include "forms/FlexGrid.h"
 #include "support/Activation.h"
 #include "support/FormTable.h"
+#include "support/Keys.h"
 #include "support/MessageRecorder.h"
 
 #include <QTableView>
@@ -75,7 +76,7 @@ protected:
                                                      opcion1, opcion2, extendida);
     }
 
-    static void Tecla(PickListWindow& l, Qt::Key tecla) { QTest::keyClick(l.grdLista().View(), tecla); }
+    static void Tecla(PickListWindow& l, Qt::Key tecla) { testing_support::KeyClick(l.grdLista().View(), tecla); }
 
     QObject contexto;
     DKLIB_GPAN::clsGestorPantallas gestor;

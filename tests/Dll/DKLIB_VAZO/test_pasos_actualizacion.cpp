@@ -315,6 +315,38 @@ protected:
         QDir().mkpath(QFileInfo(P(n)).absolutePath());
         WriteBytes(P(n), datos);
     }
+    // The program folder emptied, then a program of version 1.0.0 (its print module among its files)
+    // with a new version staged; with `falla`, a staged file cannot be put in place (a file stands
+    // where its folder would go), so that the switch is undone.
+    void ProgramaConVersionPreparada(bool falla) const
+    {
+        QDir(P()).removeRecursively();
+        QDir().mkpath(P());
+        Fichero(QStringLiteral("DEKOR_2012"), "viejo");
+        Fichero(QStringLiteral("MODIMP/DKPRN"), "impresion vieja");
+        Fichero(QStringLiteral("_actualizacion/DEKOR_2012"), "nuevo");
+        Fichero(QStringLiteral("_actualizacion/MODIMP/DKPRN"), "impresion nueva");
+        Fichero(QStringLiteral("_actualizacion/MODIMP/nuevo.txt"), "n");
+        if (falla) {
+            Fichero(QStringLiteral("ZZ"), "un fichero donde iria una carpeta");
+            Fichero(QStringLiteral("_actualizacion/ZZ/x"), "x");
+        }
+    }
+    // A start of the folder (a second process that plays it) killed (SIGKILL) right after change
+    // `muerte` of the switch: `muerto` tells whether it was; a start not killed ran past the last
+    // change, and `cambios` receives how many changes it made.
+    void ArranqueMatado(int muerte, bool& muerto, int& cambios) const
+    {
+        QProcess arranque;
+        arranque.start(QStringLiteral(VAZO_CAMBIO_INTERRUMPIDO),
+                       {P(), QStringLiteral("1.0.0"), QString::number(muerte)});
+        ASSERT_TRUE(arranque.waitForFinished(60000));
+        muerto = arranque.exitStatus() == QProcess::CrashExit;
+        if (muerto)
+            return;
+        ASSERT_EQ(arranque.exitCode(), 0) << arranque.readAllStandardError().toStdString();
+        cambios = QString::fromLatin1(arranque.readAllStandardOutput()).simplified().section(' ', 1).toInt();
+    }
     testing_support::ScratchDir m_dir;
 };
 
@@ -507,67 +539,47 @@ TEST_F(CambioVersion, AKillAtAnyChangeOfTheSwitchLeavesTheProgramAndTheNextStart
         int cambios = 0;
         for (int muerte = 1;; ++muerte) {
             SCOPED_TRACE(std::string(c.nombre) + ", killed after change " + std::to_string(muerte));
-            testing_support::ScratchDir dir;
-            const auto F = [&](const QString& n) { return dir.path() + QLatin1Char('/') + n; };
-            const auto Poner = [&](const QString& n, const QByteArray& datos) {
-                QDir().mkpath(QFileInfo(F(n)).absolutePath());
-                WriteBytes(F(n), datos);
-            };
-            Poner(QStringLiteral("DEKOR_2012"), "viejo");
-            Poner(QStringLiteral("MODIMP/DKPRN"), "impresion vieja");
-            Poner(QStringLiteral("_actualizacion/DEKOR_2012"), "nuevo");
-            Poner(QStringLiteral("_actualizacion/MODIMP/DKPRN"), "impresion nueva");
-            Poner(QStringLiteral("_actualizacion/MODIMP/nuevo.txt"), "n");
-            Poner(QStringLiteral("_actualizacion/VERSION"), "3.1.0");
+            ProgramaConVersionPreparada(c.falla);
+            Fichero(QStringLiteral("_actualizacion/VERSION"), "3.1.0");
             if (c.copiaAnterior)
-                Poner(QStringLiteral("_bak/programa-1.0.0/DEKOR_2012"), "anterior");
-            if (c.falla) {
-                Poner(QStringLiteral("ZZ"), "un fichero donde iria una carpeta");
-                Poner(QStringLiteral("_actualizacion/ZZ/x"), "x");
-            }
-            QProcess arranque;
-            arranque.start(QStringLiteral(VAZO_CAMBIO_INTERRUMPIDO),
-                           {dir.path(), QStringLiteral("1.0.0"), QString::number(muerte)});
-            ASSERT_TRUE(arranque.waitForFinished(60000));
-            const bool muerto = arranque.exitStatus() == QProcess::CrashExit;
+                Fichero(QStringLiteral("_bak/programa-1.0.0/DEKOR_2012"), "anterior");
+            bool muerto = false;
+            ASSERT_NO_FATAL_FAILURE(ArranqueMatado(muerte, muerto, cambios));
             if (!muerto) {
                 // Past the last change: the switch ran whole.
-                ASSERT_EQ(arranque.exitCode(), 0) << arranque.readAllStandardError().toStdString();
-                cambios = QString::fromLatin1(arranque.readAllStandardOutput()).simplified().section(' ', 1).toInt();
                 EXPECT_EQ(cambios, muerte - 1);
             }
             // The program is there at every point, old or new, and so is the print module.
-            const QByteArray programa = ReadBytes(F(QStringLiteral("DEKOR_2012")));
+            const QByteArray programa = ReadBytes(P(QStringLiteral("DEKOR_2012")));
             EXPECT_TRUE(programa == "viejo" || programa == "nuevo") << programa.toStdString();
-            const QByteArray modulo = ReadBytes(F(QStringLiteral("MODIMP/DKPRN")));
+            const QByteArray modulo = ReadBytes(P(QStringLiteral("MODIMP/DKPRN")));
             EXPECT_TRUE(modulo == "impresion vieja" || modulo == "impresion nueva") << modulo.toStdString();
             // The next start.
             QString error;
-            const UpdateSteps::Cambio cambio =
-                UpdateSteps::AplicarPendiente(dir.path(), QStringLiteral("1.0.0"), error);
+            const UpdateSteps::Cambio cambio = UpdateSteps::AplicarPendiente(P(), QStringLiteral("1.0.0"), error);
             if (c.falla) {
                 EXPECT_EQ(cambio, UpdateSteps::Cambio::Fallido);
-                EXPECT_EQ(error, F(QStringLiteral("ZZ/x")));
-                EXPECT_EQ(ReadBytes(F(QStringLiteral("DEKOR_2012"))), QByteArray("viejo"));
-                EXPECT_EQ(ReadBytes(F(QStringLiteral("MODIMP/DKPRN"))), QByteArray("impresion vieja"));
-                EXPECT_FALSE(QFileInfo::exists(F(QStringLiteral("MODIMP/nuevo.txt"))));
-                EXPECT_EQ(Arbol(F(QStringLiteral("_actualizacion"))),
+                EXPECT_EQ(error, P(QStringLiteral("ZZ/x")));
+                EXPECT_EQ(ReadBytes(P(QStringLiteral("DEKOR_2012"))), QByteArray("viejo"));
+                EXPECT_EQ(ReadBytes(P(QStringLiteral("MODIMP/DKPRN"))), QByteArray("impresion vieja"));
+                EXPECT_FALSE(QFileInfo::exists(P(QStringLiteral("MODIMP/nuevo.txt"))));
+                EXPECT_EQ(Arbol(P(QStringLiteral("_actualizacion"))),
                           QStringList({"DEKOR_2012", "MODIMP/DKPRN", "MODIMP/nuevo.txt", "VERSION", "ZZ/x"}));
-                EXPECT_EQ(ReadBytes(F(QStringLiteral("_actualizacion/DEKOR_2012"))), QByteArray("nuevo"));
-                EXPECT_EQ(Arbol(F(QStringLiteral("_bak"))), QStringList());
+                EXPECT_EQ(ReadBytes(P(QStringLiteral("_actualizacion/DEKOR_2012"))), QByteArray("nuevo"));
+                EXPECT_EQ(Arbol(P(QStringLiteral("_bak"))), QStringList());
             } else {
                 EXPECT_TRUE(cambio == UpdateSteps::Cambio::Aplicado ||
                             (cambio == UpdateSteps::Cambio::Ninguno && programa == "nuevo"));
-                EXPECT_EQ(ReadBytes(F(QStringLiteral("DEKOR_2012"))), QByteArray("nuevo"));
-                EXPECT_EQ(ReadBytes(F(QStringLiteral("MODIMP/DKPRN"))), QByteArray("impresion nueva"));
-                EXPECT_EQ(ReadBytes(F(QStringLiteral("MODIMP/nuevo.txt"))), QByteArray("n"));
-                EXPECT_FALSE(QFileInfo::exists(F(QStringLiteral("_actualizacion"))));
-                EXPECT_EQ(Arbol(F(QStringLiteral("_bak/programa-1.0.0"))), QStringList({"DEKOR_2012", "MODIMP/DKPRN"}));
-                EXPECT_EQ(ReadBytes(F(QStringLiteral("_bak/programa-1.0.0/DEKOR_2012"))), QByteArray("viejo"));
-                EXPECT_EQ(ReadBytes(F(QStringLiteral("_bak/programa-1.0.0/MODIMP/DKPRN"))),
+                EXPECT_EQ(ReadBytes(P(QStringLiteral("DEKOR_2012"))), QByteArray("nuevo"));
+                EXPECT_EQ(ReadBytes(P(QStringLiteral("MODIMP/DKPRN"))), QByteArray("impresion nueva"));
+                EXPECT_EQ(ReadBytes(P(QStringLiteral("MODIMP/nuevo.txt"))), QByteArray("n"));
+                EXPECT_FALSE(QFileInfo::exists(P(QStringLiteral("_actualizacion"))));
+                EXPECT_EQ(Arbol(P(QStringLiteral("_bak/programa-1.0.0"))), QStringList({"DEKOR_2012", "MODIMP/DKPRN"}));
+                EXPECT_EQ(ReadBytes(P(QStringLiteral("_bak/programa-1.0.0/DEKOR_2012"))), QByteArray("viejo"));
+                EXPECT_EQ(ReadBytes(P(QStringLiteral("_bak/programa-1.0.0/MODIMP/DKPRN"))),
                           QByteArray("impresion vieja"));
                 if (c.copiaAnterior) {
-                    EXPECT_EQ(ReadBytes(F(QStringLiteral("_bak/programa-1.0.0-1/DEKOR_2012"))), QByteArray("anterior"));
+                    EXPECT_EQ(ReadBytes(P(QStringLiteral("_bak/programa-1.0.0-1/DEKOR_2012"))), QByteArray("anterior"));
                 }
             }
             if (!muerto || muerte > 40)
@@ -575,6 +587,114 @@ TEST_F(CambioVersion, AKillAtAnyChangeOfTheSwitchLeavesTheProgramAndTheNextStart
         }
         // Every change was a kill point: journal, second names and renames of each file.
         EXPECT_GE(cambios, 9) << c.nombre;
+    }
+}
+
+// A switch that fails (a staged file cannot be put in place) is undone with a journal naming files
+// of which the keep-copy holds nothing: only what was saved is put back, the reference database and
+// the print module stay in place at this start and at the next, and so does everything outside.
+TEST_F(CambioVersion, AnUndoPutsBackOnlyWhatItSaved)
+{
+    const QString programa = P(QStringLiteral("programa"));
+    const QString fuera = P(QStringLiteral("fuera"));
+    const QByteArray cabecera = "#COPIA\t_bak/programa-1.0.0\n";
+    struct Caso {
+        const char* nombre;
+        QByteArray diario;
+        const char* bak; // "": none; "copia": a keep-copy without those files; "enlace": a link outside
+    };
+    const Caso casos[] = {
+        {"lines naming files without a saved copy", cabecera + "REZIRE12.DOZ\nMODIMP/DKPRN\n", "copia"},
+        {"_bak gone", cabecera + "DEKOR_2012\nMODIMP/DKPRN\nREZIRE12.DOZ\n", ""},
+        {"_bak a link", cabecera + "MODIMP/DKPRN\nREZIRE12.DOZ\n", "enlace"},
+        {"journal cut in a line", cabecera + "REZIRE12.DOZ\nMODIMP/DK", ""},
+        {"journal cut in its first line", "#COPIA\t_bak/progr", ""},
+        {"unknown steps", cabecera + "#QUITAR\tREZIRE12.DOZ\nMODIMP\n", "copia"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QDir(programa).removeRecursively();
+        QDir(fuera).removeRecursively();
+        Fichero(QStringLiteral("programa/DEKOR_2012"), "viejo");
+        Fichero(QStringLiteral("programa/REZIRE12.DOZ"), "referencia");
+        Fichero(QStringLiteral("programa/MODIMP/DKPRN"), "impresion");
+        Fichero(QStringLiteral("programa/ZZ"), "un fichero donde iria una carpeta");
+        Fichero(QStringLiteral("programa/_actualizacion/DEKOR_2012"), "nuevo");
+        Fichero(QStringLiteral("programa/_actualizacion/ZZ/x"), "x");
+        Fichero(QStringLiteral("programa/_actualizacion/DIARIO"), c.diario);
+        Fichero(QStringLiteral("fuera/programa-1.0.0/REZIRE12.DOZ"), "ajeno");
+        Fichero(QStringLiteral("fuera/programa-1.0.0/MODIMP/DKPRN"), "ajeno");
+        if (QLatin1String(c.bak) == QLatin1String("copia"))
+            Fichero(QStringLiteral("programa/_bak/programa-1.0.0/OTRO"), "otro");
+        if (QLatin1String(c.bak) == QLatin1String("enlace")) {
+            ASSERT_TRUE(QFile::link(fuera, programa + QStringLiteral("/_bak")));
+        }
+        for (int arranque = 1; arranque <= 2; ++arranque) {
+            SCOPED_TRACE(arranque);
+            QString error;
+            EXPECT_EQ(UpdateSteps::AplicarPendiente(programa, QStringLiteral("1.0.0"), error),
+                      UpdateSteps::Cambio::Fallido);
+            EXPECT_EQ(error, programa + QStringLiteral("/ZZ/x"));
+            EXPECT_EQ(ReadBytes(programa + QStringLiteral("/REZIRE12.DOZ")), QByteArray("referencia"));
+            EXPECT_EQ(ReadBytes(programa + QStringLiteral("/MODIMP/DKPRN")), QByteArray("impresion"));
+            EXPECT_EQ(ReadBytes(programa + QStringLiteral("/DEKOR_2012")), QByteArray("viejo"));
+            EXPECT_EQ(Arbol(programa + QStringLiteral("/_actualizacion")), QStringList({"DEKOR_2012", "ZZ/x"}));
+            EXPECT_EQ(Arbol(fuera), QStringList({"programa-1.0.0/MODIMP/DKPRN", "programa-1.0.0/REZIRE12.DOZ"}));
+            EXPECT_EQ(ReadBytes(fuera + QStringLiteral("/programa-1.0.0/REZIRE12.DOZ")), QByteArray("ajeno"));
+        }
+    }
+}
+
+// A journal cut in its first line names no keep-copy: the switch names its own and keeps the old
+// files there, not in a folder named by the cut text.
+TEST_F(CambioVersion, AJournalCutInItsFirstLineIsStartedAfresh)
+{
+    Fichero(QStringLiteral("DEKOR_2012"), "viejo");
+    Fichero(QStringLiteral("_actualizacion/DEKOR_2012"), "nuevo");
+    Fichero(QStringLiteral("_actualizacion/DIARIO"), "#COPIA\t_bak/programa-1");
+    QString error;
+    EXPECT_EQ(UpdateSteps::AplicarPendiente(P(), QStringLiteral("1.0.0"), error), UpdateSteps::Cambio::Aplicado);
+    EXPECT_EQ(ReadBytes(P(QStringLiteral("DEKOR_2012"))), QByteArray("nuevo"));
+    EXPECT_EQ(Arbol(P(QStringLiteral("_bak"))), QStringList({"programa-1.0.0/DEKOR_2012"}));
+}
+
+// A start killed at each change of a switch and "_bak" removed before the next start: that start,
+// and the one after it, leave the program, the reference database and the print module in place
+// (old or new), whether the switch then finishes or fails and is undone.
+TEST_F(CambioVersion, AKillAndTheKeepCopyRemovedNeverLeaveTheProgramWithoutItsFiles)
+{
+    for (const bool falla : {false, true}) {
+        for (int muerte = 1;; ++muerte) {
+            SCOPED_TRACE(std::string(falla ? "undone" : "finished") + ", killed after change " +
+                         std::to_string(muerte));
+            ProgramaConVersionPreparada(falla);
+            Fichero(QStringLiteral("REZIRE12.DOZ"), "referencia vieja");
+            Fichero(QStringLiteral("_actualizacion/REZIRE12.DOZ"), "referencia nueva");
+            bool muerto = false;
+            int cambios = 0;
+            ASSERT_NO_FATAL_FAILURE(ArranqueMatado(muerte, muerto, cambios));
+            QDir(P(QStringLiteral("_bak"))).removeRecursively();
+            for (int siguiente = 1; siguiente <= 2; ++siguiente) {
+                QString error;
+                const UpdateSteps::Cambio cambio = UpdateSteps::AplicarPendiente(P(), QStringLiteral("1.0.0"), error);
+                if (falla && QFileInfo::exists(P(QStringLiteral("_actualizacion/ZZ/x")))) {
+                    EXPECT_EQ(cambio, UpdateSteps::Cambio::Fallido);
+                }
+                for (const char* nombre : {"DEKOR_2012", "MODIMP/DKPRN", "REZIRE12.DOZ"}) {
+                    const QByteArray datos = ReadBytes(P(QLatin1String(nombre)));
+                    EXPECT_TRUE(datos.endsWith("viejo") || datos.endsWith("vieja") || datos.endsWith("nuevo") ||
+                                datos.endsWith("nueva"))
+                        << nombre << " at start " << siguiente << ": " << datos.toStdString();
+                }
+                if (!falla) {
+                    EXPECT_EQ(ReadBytes(P(QStringLiteral("REZIRE12.DOZ"))), QByteArray("referencia nueva"));
+                    EXPECT_EQ(ReadBytes(P(QStringLiteral("MODIMP/DKPRN"))), QByteArray("impresion nueva"));
+                    EXPECT_FALSE(QFileInfo::exists(P(QStringLiteral("_actualizacion"))));
+                }
+            }
+            if (!muerto || muerte > 60)
+                break;
+        }
     }
 }
 

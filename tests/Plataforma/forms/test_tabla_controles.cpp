@@ -3,6 +3,7 @@
 #include "F_MUESTRA.h"
 #include "support/ErrorNumber.h"
 #include "support/FormTable.h"
+#include "support/Keys.h"
 #include "support/MessageRecorder.h"
 
 #include <QApplication>
@@ -249,8 +250,8 @@ TEST(TablaControles, HandlersRunWithTheElementsIndex)
     f.CtlAs<forms::CommandButton>(QStringLiteral("cmdAceptar")).Button()->click();
     f.Ctl(QStringLiteral("opt"), 1).Set(QStringLiteral("Value"), true);
     f.Ctl(QStringLiteral("opt"), 0).Set(QStringLiteral("Value"), true);
-    QTest::keyClicks(f.CtlAs<forms::TextBox>(QStringLiteral("txt"), 0).Edit(), QStringLiteral("a"));
-    QTest::keyClicks(f.CtlAs<forms::TextBox>(QStringLiteral("txt"), 1).Edit(), QStringLiteral("b"));
+    testing_support::KeyClicks(f.CtlAs<forms::TextBox>(QStringLiteral("txt"), 0).Edit(), QStringLiteral("a"));
+    testing_support::KeyClicks(f.CtlAs<forms::TextBox>(QStringLiteral("txt"), 1).Edit(), QStringLiteral("b"));
     EXPECT_EQ(f.llamadas, (QStringList{"cmdAceptar_Click", "opt_Click(1)", "opt_Click(0)", "txt_KeyPress(0, a)",
                                        "txt_KeyPress(1, b)"}));
     EXPECT_EQ(f.CtlAs<forms::TextBox>(QStringLiteral("txt"), 1).Text(), QString()); // the handler dropped it
@@ -319,7 +320,7 @@ TEST(TablaControles, TabKeyFollowsTheTablesTabIndex)
     f.Show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
     f.txt(3)->SetFocus();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    testing_support::KeyClick(QApplication::focusWidget(), Qt::Key_Tab);
     // cboPais comes after the text boxes, though it was made after the check box and the frame.
     EXPECT_EQ(QApplication::focusWidget(), f.Ctl(QStringLiteral("cboPais")).Widget());
     f.Unload();

@@ -212,25 +212,27 @@ TEST(StagedFile, TheTemporaryIsPrivateFromItsCreationAndTheFileTakesItsFinalMode
 {
     ScratchDir dir;
     const Umask mask(0); // nothing narrows a mode the code asks for
+    // The user's mode, the owner's only, or the permissions given (those of a replaced file).
     struct Caso {
         bool ownerOnly;
+        int permissions;
         mode_t final;
     };
-    for (const Caso& c : {Caso{false, 0666}, Caso{true, 0600}}) {
-        SCOPED_TRACE(c.ownerOnly);
+    for (const Caso& c : {Caso{false, -1, 0666}, Caso{true, -1, 0600}, Caso{false, 0640, 0640}}) {
+        SCOPED_TRACE(c.final);
         const QString destino = dir.file(QStringLiteral("destino.txt"));
         QString temporal;
         mode_t modoAlEscribir = 0;
-        ASSERT_TRUE(win::WriteFileInPlaceOf(
-            destino,
-            [&](QFile& out) {
-                for (const QString& e : EntriesOf(dir.path()))
-                    if (e != QLatin1String("destino.txt"))
-                        temporal = e;
-                modoAlEscribir = ModeOf(dir.file(temporal));
-                return out.write("datos") == 5;
-            },
-            c.ownerOnly));
+        const auto escribir = [&](QFile& out) {
+            for (const QString& e : EntriesOf(dir.path()))
+                if (e != QLatin1String("destino.txt"))
+                    temporal = e;
+            modoAlEscribir = ModeOf(dir.file(temporal));
+            return out.write("datos") == 5;
+        };
+        ASSERT_TRUE(c.permissions < 0
+                        ? win::WriteFileInPlaceOf(destino, escribir, c.ownerOnly)
+                        : win::WriteFileInPlaceOfWithPermissions(destino, escribir, mode_t(c.permissions)));
         EXPECT_TRUE(win::IsTemporaryName(QFile::encodeName(temporal))) << temporal.toStdString();
         EXPECT_TRUE(temporal.startsWith(QStringLiteral(".destino.txt.dk-"))) << temporal.toStdString();
         EXPECT_EQ(modoAlEscribir, mode_t(0600));

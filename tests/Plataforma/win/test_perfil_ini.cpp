@@ -1,3 +1,4 @@
+#include "support/FileSizeLimit.h"
 #include "support/TestEnv.h"
 #include "win/ProfileIni.h"
 
@@ -5,6 +6,8 @@
 #include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using testing_support::ScratchDir;
 
@@ -342,4 +345,134 @@ TEST(PerfilIni, AReadScopeReadsTheFileOnce)
     EXPECT_EQ(win::ReadProfileString(nuevo, "A", "x", "def"), "def");
     EXPECT_TRUE(win::ReadProfileSections(nuevo).isEmpty());
     EXPECT_FALSE(win::HasProfileSection(nuevo, "A"));
+}
+
+// Several keys written in one replacement of the file, each as WriteProfileString writes one: the
+// file as it was (none: missing), the entries in order, the file as it must be.
+TEST(PerfilIni, SeveralKeysAreWrittenAsOneKeyAtATimeWouldWriteThem)
+{
+    QByteArray sampleReplaced = kSample;
+    sampleReplaced.replace("PrimeraVez = N \r\n", "PrimeraVez=S\r\n").replace("Copias=2\r\n", "Copias=3\r\n");
+    QByteArray sampleByName = kSample;
+    sampleByName.replace("PrimeraVez = N \r\n", "PrimeraVez=la segunda\r\n")
+        .replace("SinIgual\r\n", "SinIgual=x\r\n")
+        .replace("SinIgual=x\r\n", "SinIgual=x\r\nnueva=1\r\n");
+    const struct {
+        const char* what;
+        const char* before; // null: no file
+        QList<win::ProfileEntry> entries;
+        QByteArray after;
+    } cases[] = {
+        {"new file", nullptr, {{"S", "a", "1"}, {"S", "b", "2"}, {"T", "c", "3"}}, "[S]\na=1\nb=2\n\n[T]\nc=3\n"},
+        {"new section, CRLF and no final line end kept",
+         "[A]\r\nx=1",
+         {{"B", "y", "2"}, {"B", "z", ""}},
+         "[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\nz=\r\n"},
+        {"keys replaced, every other line byte for byte",
+         kSample.constData(),
+         {{"Instalacion", "PrimeraVez", "S"}, {"Impresion", "Copias", "3"}},
+         sampleReplaced},
+        {"names without regard to case and blanks, the later entry winning",
+         kSample.constData(),
+         {{" instalacion ", "PRIMERAVEZ\t", "la primera"},
+          {"INSTALACION", " primeravez", "la segunda"},
+          {"Instalacion", "sinigual", "x"},
+          {"\tinstalacion", "nueva", "1"}},
+         sampleByName},
+        {"Windows-1252 file kept in its code page",
+         "[Espa\xF1"
+         "a]\r\nA\xF1o=1\r\n",
+         {{QString::fromUtf8("ESPAÑA"), QString::fromUtf8("año"), QString::fromUtf8("Muñoz")},
+          {QString::fromUtf8("Sección"), "K", QString::fromUtf8("é")}},
+         "[Espa\xF1"
+         "a]\r\nA\xF1o=Mu\xF1oz\r\n\r\n[Secci\xF3n]\r\nK=\xE9\r\n"},
+        {"byte order mark and CRLF kept",
+         "\xEF\xBB\xBF[S]\r\nk=1\r\n",
+         {{"S", "k", QString::fromUtf8("dós")}, {"T", "u", "3"}},
+         "\xEF\xBB\xBF[S]\r\nk=d\xC3\xB3s\r\n\r\n[T]\r\nu=3\r\n"},
+    };
+    for (const auto& c : cases) {
+        ScratchDir dir;
+        const QString ini = dir.file("varias.ini");
+        if (c.before)
+            writeBytes(ini, c.before);
+        ASSERT_TRUE(win::WriteProfileStrings(ini, c.entries)) << c.what;
+        EXPECT_EQ(readBytes(ini), c.after) << c.what;
+        // Only the file itself is left in the folder.
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"varias.ini"})) << c.what;
+
+        // The same entries one at a time give the same bytes.
+        const QString unaAUna = dir.file("una_a_una.ini");
+        if (c.before)
+            writeBytes(unaAUna, c.before);
+        for (const win::ProfileEntry& e : c.entries)
+            ASSERT_TRUE(win::WriteProfileString(unaAUna, e.section, e.key, e.value)) << c.what;
+        EXPECT_EQ(readBytes(unaAUna), c.after) << c.what;
+    }
+}
+
+// An entry WriteProfileString would refuse, wherever it stands among the entries, refuses them all:
+// the file stays byte for byte (a missing one is not made).
+TEST(PerfilIni, SeveralKeysWithOneRefusedWriteNothing)
+{
+    const win::ProfileEntry buena{"A", "x", "2"};
+    const struct {
+        const char* what;
+        win::ProfileEntry refused;
+    } cases[] = {
+        {"value with a line break", {"A", "z", "1\n[B]\nw=2"}},
+        {"value with a carriage return", {"A", "z", "1\r"}},
+        {"section with ]", {"A]x", "z", "1"}},
+        {"key with =", {"A", "z=w", "1"}},
+        {"key like a comment", {"A", ";z", "1"}},
+        {"empty section", {" ", "z", "1"}},
+        {"empty key", {"A", "", "1"}},
+        {"name the file's code page cannot hold", {"A", QString::fromUtf8("Ключ"), "1"}},
+    };
+    for (const auto& c : cases) {
+        ScratchDir dir;
+        const QString ini = dir.file("ansi.ini");
+        writeBytes(ini, "[A]\r\nA\xF1o=1\r\nx=1\r\n");
+        const QByteArray before = readBytes(ini);
+        EXPECT_FALSE(win::WriteProfileStrings(ini, {buena, c.refused, buena})) << c.what;
+        EXPECT_FALSE(win::WriteProfileStrings(ini, {buena, c.refused})) << c.what;
+        EXPECT_EQ(readBytes(ini), before) << c.what;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"ansi.ini"})) << c.what;
+    }
+    ScratchDir dir;
+    const QString nuevo = dir.file("nuevo.ini");
+    EXPECT_FALSE(win::WriteProfileStrings(nuevo, {buena, {"A", "z", "1\n"}}));
+    EXPECT_FALSE(QFile::exists(nuevo));
+    // No entries: nothing to write, and nothing is made.
+    EXPECT_TRUE(win::WriteProfileStrings(nuevo, {}));
+    EXPECT_FALSE(QFile::exists(nuevo));
+}
+
+// The new file keeps the old one's permissions; a write the disk cannot take leaves the old file byte
+// for byte and nothing beside it; a read scope sees the keys written at once.
+TEST(PerfilIni, SeveralKeysKeepTheModeAndAFailedWriteLeavesTheFileAsItWas)
+{
+    ScratchDir dir;
+    const QString ini = dir.file("modo.ini");
+    writeBytes(ini, kSample);
+    ASSERT_TRUE(QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+    {
+        const win::ProfileReadScope lectura(ini);
+        EXPECT_EQ(win::ReadProfileString(ini, "Impresion", "Copias", "?"), "2");
+        ASSERT_TRUE(win::WriteProfileStrings(ini, {{"Impresion", "Copias", "3"}, {"Red", "Activa", "S"}}));
+        EXPECT_EQ(win::ReadProfileString(ini, "Impresion", "Copias", "?"), "3");
+        EXPECT_EQ(win::ReadProfileString(ini, "Red", "Activa", "?"), "S");
+    }
+    struct stat estado {};
+    ASSERT_EQ(::stat(QFile::encodeName(ini).constData(), &estado), 0);
+    EXPECT_EQ(estado.st_mode & 07777, 0640u);
+
+    const QByteArray before = readBytes(ini);
+    {
+        testing_support::FileSizeLimit disco(rlim_t(before.size() + 2));
+        EXPECT_FALSE(win::WriteProfileStrings(ini, {{"Impresion", "Copias", "4"}, {"Red", "Ruta", "/tmp/x"}}));
+    }
+    EXPECT_EQ(readBytes(ini), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"modo.ini"}));
+    EXPECT_EQ(win::ReadProfileString(ini, "Impresion", "Copias", "?"), "3");
 }

@@ -23,6 +23,7 @@
 #include "forms/QtMessageService.h"
 #include "support/DialogDriver.h"
 #include "support/FormTable.h"
+#include "support/Keys.h"
 #include "support/MessageRecorder.h"
 #include "support/StartupGlobalsFixture.h"
 #include "vb/Conversions.h"
@@ -410,11 +411,11 @@ TEST_F(ListaDeclarantes, EscapeOnTheDeleteQuestionKeepsTheDeclarant)
             return;
         }
         pregunta = box->text();
-        QTest::keyClick(box, Qt::Key_Escape);
+        testing_support::KeyClick(box, Qt::Key_Escape);
     });
     QWidget* borrar = lista->cmd(2).Widget();
     borrar->setFocus();
-    QTest::keyClick(borrar, Qt::Key_Space);
+    testing_support::KeyClick(borrar, Qt::Key_Space);
     QApplication::processEvents();
     vb::SetMessageService(std::move(grabadora));
     EXPECT_EQ(pregunta, Mensaje("PAN", 2));
@@ -545,7 +546,7 @@ TEST_F(ListaDeclarantes, ChangeNifReloadsOnTheNewNifAndKeepsTheCombos)
         QLineEdit* caja = f.txt(0).Edit();
         caja->setFocus(Qt::MouseFocusReason);
         QApplication::processEvents();
-        QTest::keyClicks(caja, QStringLiteral("y0000000z"));
+        testing_support::KeyClicks(caja, QStringLiteral("y0000000z"));
         QTest::mouseClick(f.CtlAs<forms::CommandButton>(QStringLiteral("cmd"), 0).Button(), Qt::LeftButton);
     });
     Pulsar(5);

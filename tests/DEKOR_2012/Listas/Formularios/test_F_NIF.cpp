@@ -8,6 +8,7 @@
 #include "forms/Controls.h"
 #include "support/DialogDriver.h"
 #include "support/FormTable.h"
+#include "support/Keys.h"
 #include "support/PythonVerdicts.h"
 #include "support/Activation.h"
 
@@ -82,8 +83,8 @@ protected:
         Caja(f)->setFocus(Qt::MouseFocusReason);
         QApplication::processEvents();
         Caja(f)->selectAll();
-        QTest::keyClick(Caja(f), Qt::Key_Backspace);
-        QTest::keyClicks(Caja(f), texto);
+        testing_support::KeyClick(Caja(f), Qt::Key_Backspace);
+        testing_support::KeyClicks(Caja(f), texto);
         QApplication::processEvents();
     }
     static void Pulsar(F_NIF& f, int i)
@@ -139,7 +140,7 @@ TEST_F(F_NIF_Test, TypingGivesCapitalsLeavingFormatsAndEnterMovesOn)
         Escribir(f, QStringLiteral("x1234567l"));
         EXPECT_EQ(f.txt(0).Text(), QStringLiteral("X1234567L"));
         // Enter moves to the next control as Tab does.
-        QTest::keyClick(Caja(f), Qt::Key_Return);
+        testing_support::KeyClick(Caja(f), Qt::Key_Return);
         QApplication::processEvents();
         EXPECT_EQ(QApplication::focusWidget(), f.CtlAs<forms::CommandButton>(QStringLiteral("cmd"), 0).Button());
         EXPECT_TRUE(f.IsLoaded());
@@ -147,7 +148,7 @@ TEST_F(F_NIF_Test, TypingGivesCapitalsLeavingFormatsAndEnterMovesOn)
         for (const auto& [tecleado, formateado] :
              {std::pair{"1234s", "00001234S"}, std::pair{"1234a", "00001234A"}, std::pair{"x123l", "X0000123L"}}) {
             Escribir(f, QString::fromLatin1(tecleado));
-            QTest::keyClick(Caja(f), Qt::Key_Tab);
+            testing_support::KeyClick(Caja(f), Qt::Key_Tab);
             QApplication::processEvents();
             EXPECT_EQ(f.txt(0).Text(), QString::fromLatin1(formateado));
         }

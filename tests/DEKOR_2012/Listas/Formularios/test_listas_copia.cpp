@@ -12,6 +12,8 @@
 #include "Listas/Formularios/F_DECLARACION_LISTA.h"
 #include "Listas/Formularios/F_DECLARANTE_LISTA.h"
 #include "forms/ListView.h"
+#include "support/Activation.h"
+#include "support/Keys.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -80,13 +82,14 @@ protected:
             r << l->lngNumRegistros();
         return r;
     }
-    // Uses every list as a user does: the next row by key, then the list loaded again.
+    // Uses every list as a user does: a click on it, the next row by key, then the list loaded again.
     void Usar()
     {
         for (ctrlLista* l : Listas()) {
+            ASSERT_TRUE(testing_support::ActivateAsAClick(mdi->Window()));
             l->lsvLista().SetFocus();
-            QTest::keyClick(l->lsvLista().Widget(), Qt::Key_Down);
-            QTest::keyClick(l->lsvLista().Widget(), Qt::Key_Up);
+            testing_support::KeyClick(l->lsvLista().Widget(), Qt::Key_Down);
+            testing_support::KeyClick(l->lsvLista().Widget(), Qt::Key_Up);
             l->CargarDatos(true);
             ASSERT_TRUE(l->colElementoSeleccionado());
             EXPECT_FALSE(l->colElementoSeleccionado()->IsEmpty());

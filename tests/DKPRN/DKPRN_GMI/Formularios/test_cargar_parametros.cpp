@@ -8,6 +8,7 @@
 #include "forms/Controls.h"
 #include "forms/Printer.h"
 #include "support/FormTable.h"
+#include "support/Keys.h"
 #include "support/MessageRecorder.h"
 #include "vb/Conversions.h"
 #include "win/ProfileIni.h"
@@ -31,15 +32,15 @@ void PulsarBoton(forms::CommandButton& boton)
 {
     QPushButton* b = boton.Button();
     b->setFocus();
-    QTest::keyClick(b, Qt::Key_Space);
+    testing_support::KeyClick(b, Qt::Key_Space);
 }
 
 void Teclear(forms::TextBox& caja, const QString& texto)
 {
     caja.Edit()->setFocus();
     caja.Edit()->selectAll();
-    QTest::keyClick(caja.Edit(), Qt::Key_Delete);
-    QTest::keyClicks(caja.Edit(), texto);
+    testing_support::KeyClick(caja.Edit(), Qt::Key_Delete);
+    testing_support::KeyClicks(caja.Edit(), texto);
 }
 
 frmCargarParametros* FormularioAbierto()

@@ -12,6 +12,7 @@
 #include "support/Activation.h"
 #include "support/DialogDriver.h"
 #include "support/FormTable.h"
+#include "support/Keys.h"
 #include "support/MessageRecorder.h"
 
 #include <QApplication>
@@ -128,7 +129,7 @@ protected:
         forms::Screen::SetMousePointer(forms::vbDefault);
         DKPRN_GSAL::SetDestinationChooser(std::move(anterior));
     }
-    static void Pulsar(forms::Control& boton) { QTest::keyClick(boton.Widget(), Qt::Key_Space); }
+    static void Pulsar(forms::Control& boton) { testing_support::KeyClick(boton.Widget(), Qt::Key_Space); }
 
     ScratchDir dir;
     MessageRecorder cajas;
@@ -171,7 +172,7 @@ TEST_F(CopiaElegida, EscapeCancelsTheChooserAndNothingIsCopied)
         f.SetDirPath(dir.path());
         // Escape reaches the chooser's Cancel once the window is the active one, as after a click on it.
         EXPECT_TRUE(testing_support::ActivateAsAClick(f.Window()));
-        QTest::keyClick(f.Window(), Qt::Key_Escape);
+        testing_support::KeyClick(f.Window(), Qt::Key_Escape);
     });
     EXPECT_TRUE(copia.booMostrar(QString()));
     EXPECT_FALSE(copia.BooAceptar);
@@ -195,7 +196,7 @@ TEST_F(CopiaElegida, EnterAcceptsTheFolderShown)
             f.SetDirPath(destino);
             EXPECT_TRUE(testing_support::ActivateAsAClick(f.Window()));
             static_cast<forms::WidgetControl&>(f.Ctl(QString::fromLatin1(enfocado))).SetFocus();
-            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f.Window(), Qt::Key_Return);
+            testing_support::FocusKeyClick(f.Window(), Qt::Key_Return);
         });
         EXPECT_TRUE(copia.booMostrar(QString()));
         EXPECT_EQ(dialogos.Shown(), QStringList{QStringLiteral("F_SELECDIRECT")});

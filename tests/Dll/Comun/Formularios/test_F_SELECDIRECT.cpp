@@ -6,6 +6,7 @@
 #include "support/Activation.h"
 #include "support/DialogDriver.h"
 #include "support/FormTable.h"
+#include "support/Keys.h"
 #include "support/MessageRecorder.h"
 #include "support/TestEnv.h"
 
@@ -157,14 +158,14 @@ TEST_F(SelecDirect, EnterPressesTheButtonDrawnAsTheDefault)
     ASSERT_TRUE(f.cmd(2).Button()->hasFocus());
     EXPECT_TRUE(f.cmd(2).Button()->isDefault());
     EXPECT_FALSE(f.cmd(0).Button()->isDefault());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    testing_support::KeyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(rec.Count(), 2) << "Enter pressed the focused button";
     // Tab goes round to the folder list.
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    testing_support::KeyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_FALSE(f.cmd(2).Button()->hasFocus());
     EXPECT_FALSE(f.cmd(2).Button()->isDefault());
     EXPECT_TRUE(f.cmd(0).Button()->isDefault());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    testing_support::KeyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_TRUE(f.booAceptado);
     EXPECT_EQ(f.strPath, Base());
     EXPECT_FALSE(f.IsLoaded());

@@ -12,6 +12,7 @@
 #include "Dll/DKDOC/Formularios/TecladoDocumentos.h"
 #include "forms/Controls.h"
 #include "support/DialogDriver.h"
+#include "support/Keys.h"
 #include "support/QStringPrinter.h"
 
 #include <QApplication>
@@ -37,7 +38,7 @@ std::function<void(T&)> YCerrar(std::function<void(T&)> accion, int cerrar = 1)
         accion(f);
         if (f.IsLoaded()) {
             auto& boton = f.template CtlAs<forms::CommandButton>(QStringLiteral("cmd"), cerrar);
-            QTest::keyClick(boton.Button(), Qt::Key_Space);
+            testing_support::KeyClick(boton.Button(), Qt::Key_Space);
             QApplication::processEvents();
         }
     };
@@ -48,7 +49,7 @@ inline void Bajar(forms::ComboBox& lista, int pasos)
 {
     Enfocar(lista.Combo());
     for (int i = 0; i < pasos; ++i)
-        QTest::keyClick(lista.Combo(), Qt::Key_Down);
+        testing_support::KeyClick(lista.Combo(), Qt::Key_Down);
     QApplication::processEvents();
 }
 

@@ -6,6 +6,7 @@
 #include "forms/Controls.h"
 #include "forms/Form.h"
 #include "support/Activation.h"
+#include "support/Keys.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -38,10 +39,10 @@ inline void Escribir(Comun_Formularios::ctlTextBox& caja, const QString& texto, 
 {
     Enfocar(caja.Edit());
     caja.Edit()->selectAll();
-    QTest::keyClick(caja.Edit(), Qt::Key_Delete);
-    QTest::keyClicks(caja.Edit(), texto);
+    testing_support::KeyClick(caja.Edit(), Qt::Key_Delete);
+    testing_support::KeyClicks(caja.Edit(), texto);
     if (salir)
-        QTest::keyClick(caja.Edit(), Qt::Key_Tab);
+        testing_support::KeyClick(caja.Edit(), Qt::Key_Tab);
     QApplication::processEvents();
 }
 
@@ -49,7 +50,7 @@ inline void Escribir(Comun_Formularios::ctlTextBox& caja, const QString& texto, 
 inline void Pulsar(forms::ButtonControl& boton)
 {
     ASSERT_TRUE(boton.Enabled());
-    QTest::keyClick(boton.Widget(), Qt::Key_Space);
+    testing_support::KeyClick(boton.Widget(), Qt::Key_Space);
     QApplication::processEvents();
 }
 

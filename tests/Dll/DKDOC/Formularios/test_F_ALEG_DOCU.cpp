@@ -4,6 +4,7 @@
 #include "DKDOC/VARGLOBAL.h"
 #include "forms/Controls.h"
 #include "support/FormTable.h"
+#include "support/Keys.h"
 #include "support/MessageRecorder.h"
 #include "support/TestEnv.h"
 
@@ -33,7 +34,7 @@ void CuandoVisibleEditor(F_ALEG_DOCU& f, std::function<void()> accion)
 void PulsarBoton(forms::CommandButton& boton)
 {
     ASSERT_TRUE(boton.Enabled());
-    QTest::keyClick(boton.Button(), Qt::Key_Space);
+    testing_support::KeyClick(boton.Button(), Qt::Key_Space);
     QApplication::processEvents();
 }
 
@@ -114,8 +115,8 @@ TEST_F(Editor, AcceptHandsBackTheTypedTextWithApostrophesAsDoubleQuotes)
             auto* edit = f.txtMemo().Edit();
             edit->setFocus();
             edit->selectAll();
-            QTest::keyClick(edit, Qt::Key_Delete);
-            QTest::keyClicks(edit, QString::fromUtf8(c.escrito));
+            testing_support::KeyClick(edit, Qt::Key_Delete);
+            testing_support::KeyClicks(edit, QString::fromUtf8(c.escrito));
             PulsarBoton(f.cmd(0));
         });
         EXPECT_FALSE(f.IsLoaded());
@@ -132,7 +133,7 @@ TEST_F(Editor, CancelAndTheCloseBoxLeaveAceptarFalseAndTheTextAsItWas)
         f.strIdioma = QStringLiteral("E");
         f.strTexto = QStringLiteral("guardado");
         Mostrar(f, [&] {
-            QTest::keyClicks(f.txtMemo().Edit(), QStringLiteral("x'y"));
+            testing_support::KeyClicks(f.txtMemo().Edit(), QStringLiteral("x'y"));
             if (cajaCierre)
                 f.Window()->close();
             else
@@ -153,7 +154,7 @@ TEST_F(Editor, TheBoxRefusesThe65001stCharacter)
         auto* edit = f.txtMemo().Edit();
         edit->setFocus();
         edit->moveCursor(QTextCursor::End);
-        QTest::keyClicks(edit, QStringLiteral("yz"));
+        testing_support::KeyClicks(edit, QStringLiteral("yz"));
         PulsarBoton(f.cmd(0));
     });
     ASSERT_TRUE(f.booAceptar);

@@ -8,6 +8,7 @@
 #include "DKDOC/clsRequerimiento.h"
 #include "Dll/DKDOC/Formularios/HeaderDialogFixture.h"
 #include "support/FormTable.h"
+#include "support/Keys.h"
 
 using namespace DKDOC_Formularios;
 using namespace doc_cab_test;
@@ -121,7 +122,7 @@ TEST_F(Cabeceras, AStoredHeaderReopenedInTheOtherLanguageIsFoundByItsModelAndUpd
         f.Inicializar(primero, QStringLiteral("C"), QStringLiteral("349"), alta);
         ASSERT_TRUE(Mostrar<F_CAB_REQ>(f, [&](F_CAB_REQ& v) {
             Enfocar(v.Lista(1).Combo());
-            QTest::keyClick(v.Lista(1).Combo(), Qt::Key_Home); // 2011, the first exercise
+            testing_support::KeyClick(v.Lista(1).Combo(), Qt::Key_Home); // 2011, the first exercise
             Bajar(v.Lista(2), 2);                              // the third period
             Pulsar(v.cmd(0));
         }));
@@ -202,7 +203,7 @@ TEST_F(Cabeceras, ChoosingAConceptReloadsTheListsAndTheConceptFollowsItsModel)
         EXPECT_EQ(Textos(v.Lista(2)), QStringList{"ANUAL"});
         // Model 349: 2012 stays chosen, its quarters are offered, the first selected.
         Enfocar(v.Lista(0).Combo());
-        QTest::keyClick(v.Lista(0).Combo(), Qt::Key_Home);
+        testing_support::KeyClick(v.Lista(0).Combo(), Qt::Key_Home);
         EXPECT_EQ(v.strModelo(), QStringLiteral("349"));
         EXPECT_EQ(Textos(v.Lista(1)), (QStringList{"2011", "2012", "2013"}));
         EXPECT_EQ(v.Lista(1).Text(), QStringLiteral("2012"));
@@ -241,8 +242,8 @@ TEST_F(Cabeceras, EnterMovesOnAndAFailedStoreKeepsTheHeaderOpen)
     bool abierto = false;
     EXPECT_FALSE(Mostrar<F_CAB_REQ>(f, [&](F_CAB_REQ& v) {
         Enfocar(v.txt(2).Edit());
-        QTest::keyClicks(v.txt(2).Edit(), QStringLiteral("77"));
-        QTest::keyClick(v.txt(2).Edit(), Qt::Key_Return);
+        testing_support::KeyClicks(v.txt(2).Edit(), QStringLiteral("77"));
+        testing_support::KeyClick(v.txt(2).Edit(), Qt::Key_Return);
         QApplication::processEvents();
         EXPECT_EQ(QApplication::focusWidget(), v.Lista(0).Combo());
         EXPECT_TRUE(Filas("SELECT SECUENCIA FROM DA_REQUERIMIENTO").isEmpty());

@@ -5,6 +5,7 @@
 #include "DKDOC/Formularios/F_SOL_SUSPENSION.h"
 #include "DKDOC/clsRecurso.h"
 #include "Dll/DKDOC/Formularios/HeaderDialogFixture.h"
+#include "support/Keys.h"
 
 using namespace DKDOC_Formularios;
 using namespace doc_cab_test;
@@ -71,7 +72,7 @@ TEST_F(ActoRecurrido, TheOrganFollowsTheFirstKindOfActForTheModels200And220)
             EXPECT_EQ(v.txt(0).Text(), QStringLiteral("Zerga Zerbitzua"));
             EXPECT_FALSE(v.txt(0).IsEnabled());
             Enfocar(v.Lista(0).Combo());
-            QTest::keyClick(v.Lista(0).Combo(), Qt::Key_End);
+            testing_support::KeyClick(v.Lista(0).Combo(), Qt::Key_End);
             EXPECT_EQ(v.strModelo(), QStringLiteral("220"));
             Pulsar(v.chk(0));
             EXPECT_EQ(v.txt(0).Text(), QStringLiteral("Zerga Zerbitzua"));
@@ -170,11 +171,11 @@ TEST_F(ActoRecurrido, TheSuspensionStoresTheThreeGuaranteesAndTheSuretysDefault)
         for (int i : {0, 1, 3})
             EXPECT_EQ(v.chk(i).Value(), forms::vbUnchecked);
         Enfocar(v.chk(0).Widget());
-        QTest::keyClick(v.chk(0).Widget(), Qt::Key_Return);
+        testing_support::KeyClick(v.chk(0).Widget(), Qt::Key_Return);
         EXPECT_EQ(QApplication::focusWidget(), v.chk(1).Widget());
-        QTest::keyClick(v.chk(1).Widget(), Qt::Key_Return);
+        testing_support::KeyClick(v.chk(1).Widget(), Qt::Key_Return);
         EXPECT_EQ(QApplication::focusWidget(), v.chk(3).Widget());
-        QTest::keyClick(v.chk(3).Widget(), Qt::Key_Return);
+        testing_support::KeyClick(v.chk(3).Widget(), Qt::Key_Return);
         EXPECT_EQ(QApplication::focusWidget(), v.cmd(0).Button());
         Pulsar(v.chk(1));
         Pulsar(v.chk(3));

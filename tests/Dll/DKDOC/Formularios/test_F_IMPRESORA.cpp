@@ -10,6 +10,7 @@
 #include "forms/Printer.h"
 #include "support/Activation.h"
 #include "support/FormTable.h"
+#include "support/Keys.h"
 #include "support/MessageRecorder.h"
 #include "support/TestEnv.h"
 #include "vb/Clock.h"
@@ -86,7 +87,7 @@ protected:
     static void Pulsar(forms::CommandButton& boton)
     {
         ASSERT_TRUE(boton.Enabled());
-        QTest::keyClick(boton.Button(), Qt::Key_Space);
+        testing_support::KeyClick(boton.Button(), Qt::Key_Space);
         QApplication::processEvents();
     }
     // Empties the box with Backspace (the date box) or by selecting all, then types the text.
@@ -94,9 +95,9 @@ protected:
     {
         caja.SetFocus();
         QApplication::processEvents();
-        QTest::keyClick(caja.Edit(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(caja.Edit(), Qt::Key_Backspace);
-        QTest::keyClicks(caja.Edit(), texto);
+        testing_support::KeyClick(caja.Edit(), Qt::Key_A, Qt::ControlModifier);
+        testing_support::KeyClick(caja.Edit(), Qt::Key_Backspace);
+        testing_support::KeyClicks(caja.Edit(), texto);
         QApplication::processEvents();
     }
     static bool ConFoco(const forms::TextBox& caja) { return QApplication::focusWidget() == caja.Edit(); }
@@ -167,7 +168,7 @@ TEST_F(OpcionesImpresion, LaFechaTecleadaSoloConCifrasTomaSusBarras)
             Escribir(f.txt(3), QString::fromLatin1(c.tecleado));
             EXPECT_EQ(f.txt(3).Text(), QString::fromLatin1(c.fecha)) << c.idioma;
             // Backspace empties the whole date.
-            QTest::keyClick(f.txt(3).Edit(), Qt::Key_Backspace);
+            testing_support::KeyClick(f.txt(3).Edit(), Qt::Key_Backspace);
             EXPECT_EQ(f.txt(3).Text(), QString());
         });
     }
@@ -183,7 +184,7 @@ TEST_F(OpcionesImpresion, AceptarGuardaCuatroClavesYNuncaLaFecha)
         // The first printer, chosen from the list with the keyboard.
         f.cboImpresoras().Combo()->setFocus();
         QApplication::processEvents();
-        QTest::keyClick(f.cboImpresoras().Combo(), Qt::Key_Home);
+        testing_support::KeyClick(f.cboImpresoras().Combo(), Qt::Key_Home);
         ASSERT_EQ(f.cboImpresoras().Text(), QStringLiteral("LASER"));
         Pulsar(f.cmd(0));
         EXPECT_FALSE(f.IsLoaded());
@@ -373,11 +374,11 @@ TEST_F(OpcionesImpresion, EnterPasaAlControlSiguienteYLasLetrasSonMayusculas)
         f.txt(3).SetFocus();
         QApplication::processEvents();
         ASSERT_TRUE(ConFoco(f.txt(3)));
-        QTest::keyClick(f.txt(3).Edit(), Qt::Key_Return);
+        testing_support::KeyClick(f.txt(3).Edit(), Qt::Key_Return);
         EXPECT_TRUE(ConFoco(f.txt(0)));
-        QTest::keyClicks(f.txt(0).Edit(), QStringLiteral("bilbao"));
+        testing_support::KeyClicks(f.txt(0).Edit(), QStringLiteral("bilbao"));
         EXPECT_EQ(f.txt(0).Text(), QStringLiteral("BILBAO"));
-        QTest::keyClick(f.txt(0).Edit(), Qt::Key_Return);
+        testing_support::KeyClick(f.txt(0).Edit(), Qt::Key_Return);
         EXPECT_TRUE(ConFoco(f.txt(1)));
         EXPECT_TRUE(f.IsLoaded());
     });

@@ -12,6 +12,7 @@
 #include "forms/FlexGrid.h"
 #include "forms/Printer.h"
 #include "support/FormTable.h"
+#include "support/Keys.h"
 
 #include <QTableView>
 
@@ -101,7 +102,7 @@ protected:
         vista->setFocus();
         QApplication::processEvents();
         for (int i = 0; i < l.Controlador().lngFilas() && Seleccionado(l) != numero; ++i) {
-            QTest::keyClick(vista, Qt::Key_Down);
+            testing_support::KeyClick(vista, Qt::Key_Down);
             QApplication::processEvents();
         }
         ASSERT_EQ(Seleccionado(l), numero);
@@ -220,10 +221,10 @@ TEST_F(Lista, ModifyAndADoubleClickChooseTheDocumentExitAndTheCloseBoxChooseNone
     EXPECT_EQ(Mostrar(false, true, false, QString(), QStringLiteral("C"),
                       [&](F_LISTA& l) {
                           Elegir(l, alonso);
-                          QTest::keyClick(l.grdLista().View(), Qt::Key_Return);
+                          testing_support::KeyClick(l.grdLista().View(), Qt::Key_Return);
                           QApplication::processEvents();
                           ASSERT_EQ(QApplication::focusWidget(), l.cmd(2).Button());
-                          QTest::keyClick(l.cmd(2).Button(), Qt::Key_Return);
+                          testing_support::KeyClick(l.cmd(2).Button(), Qt::Key_Return);
                           QApplication::processEvents();
                       }),
               alonso);

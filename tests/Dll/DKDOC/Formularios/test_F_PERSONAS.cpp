@@ -8,6 +8,7 @@
 #include "DKDOC/clsRequerimiento.h"
 #include "Dll/DKDOC/Formularios/PersonasListaFixture.h"
 #include "support/FormTable.h"
+#include "support/Keys.h"
 
 using namespace DKDOC_Formularios;
 using namespace dkdoc_per;
@@ -316,14 +317,14 @@ void Teclear(Comun_Formularios::ctlTextBox& caja, const QString& texto)
 {
     Enfocar(caja.Edit());
     caja.Edit()->selectAll();
-    QTest::keyClick(caja.Edit(), Qt::Key_Delete);
+    testing_support::KeyClick(caja.Edit(), Qt::Key_Delete);
     for (QChar c : texto) {
         const int tecla =
             c.unicode() < 128 && c.isLetterOrNumber() ? int(c.toUpper().unicode()) : int(Qt::Key_unknown);
         QKeyEvent pulsada(QEvent::KeyPress, tecla, Qt::NoModifier, QString(c));
         QApplication::sendEvent(caja.Edit(), &pulsada);
     }
-    QTest::keyClick(caja.Edit(), Qt::Key_Tab);
+    testing_support::KeyClick(caja.Edit(), Qt::Key_Tab);
     QApplication::processEvents();
 }
 
@@ -378,7 +379,7 @@ TEST_F(Personas, EnterInTheContributorsLastBoxMovesOnAsTab)
     Iniciar(d);
     Mostrar(d, kReq, false, [&](F_PERSONAS& f) {
         Escribir(f.txt(13), QStringLiteral("a@b.c"), false);
-        QTest::keyClick(f.txt(13).Edit(), Qt::Key_Return);
+        testing_support::KeyClick(f.txt(13).Edit(), Qt::Key_Return);
         QApplication::processEvents();
         EXPECT_EQ(QApplication::focusWidget(), f.txt(14).Edit());
         Pulsar(f.cmd(1));

@@ -14,6 +14,7 @@
 #include "forms/Controls.h"
 #include "forms/Printer.h"
 #include "support/Activation.h"
+#include "support/Keys.h"
 #include "support/RecordingOpener.h"
 #include "vb/RuntimeError.h"
 #include "win/ProfileIni.h"
@@ -74,7 +75,7 @@ QString TextoPdf(const QString& pdf)
 void PulsarEn(forms::CommandButton& boton)
 {
     ASSERT_TRUE(boton.Enabled());
-    QTest::keyClick(boton.Button(), Qt::Key_Space);
+    testing_support::KeyClick(boton.Button(), Qt::Key_Space);
     QApplication::processEvents();
 }
 
@@ -82,9 +83,9 @@ void TeclearEn(forms::TextBox& caja, const QString& texto)
 {
     caja.SetFocus();
     QApplication::processEvents();
-    QTest::keyClick(caja.Edit(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(caja.Edit(), Qt::Key_Backspace);
-    QTest::keyClicks(caja.Edit(), texto);
+    testing_support::KeyClick(caja.Edit(), Qt::Key_A, Qt::ControlModifier);
+    testing_support::KeyClick(caja.Edit(), Qt::Key_Backspace);
+    testing_support::KeyClicks(caja.Edit(), texto);
     QApplication::processEvents();
 }
 

@@ -13,6 +13,7 @@
 #include "Dll/DKDOC/DocumentFixture.h"
 #include "forms/Controls.h"
 #include "support/FormTable.h"
+#include "support/Keys.h"
 #include "support/PictureButtons.h"
 
 #include <QApplication>
@@ -49,7 +50,7 @@ void CuandoVisible(const QString& nombre, std::function<void(T&)> accion)
 void Pulsar(forms::CommandButton& boton)
 {
     ASSERT_TRUE(boton.Enabled()) << "cmd(" << boton.Index() << ") is disabled";
-    QTest::keyClick(boton.Button(), Qt::Key_Space);
+    testing_support::KeyClick(boton.Button(), Qt::Key_Space);
     QApplication::processEvents();
 }
 
@@ -288,7 +289,7 @@ TEST_F(Ventanas, EnterOnAFocusedButtonPressesIt)
     Abrir(QStringLiteral("F_REQUER"), QStringLiteral("C"), [&](VentanaDocumento& v) {
         v.cmd(0).Button()->setFocus();
         QApplication::processEvents();
-        QTest::keyClick(v.cmd(0).Button(), Qt::Key_Return);
+        testing_support::KeyClick(v.cmd(0).Button(), Qt::Key_Return);
         QApplication::processEvents();
         ASSERT_EQ(llamadas.size(), 1) << llamadas.join(u',').toStdString();
         EXPECT_TRUE(llamadas[0].startsWith(QStringLiteral("F_CAB_REQ|"))) << llamadas[0].toStdString();
@@ -308,8 +309,8 @@ void EditarTexto(const QString& texto, bool aceptar, QString* titulo = nullptr)
         auto* edit = e.txtMemo().Edit();
         edit->setFocus();
         edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, texto);
+        testing_support::KeyClick(edit, Qt::Key_Delete);
+        testing_support::KeyClicks(edit, texto);
         Pulsar(e.cmd(aceptar ? 0 : 1));
     });
 }
@@ -378,8 +379,8 @@ TEST_F(Ventanas, ATextWhoseStoreReachesNoRowIsSaidAndStaysInTheEditor)
             auto* edit = e.txtMemo().Edit();
             edit->setFocus();
             edit->selectAll();
-            QTest::keyClick(edit, Qt::Key_Delete);
-            QTest::keyClicks(edit, QStringLiteral("alegamos en plazo"));
+            testing_support::KeyClick(edit, Qt::Key_Delete);
+            testing_support::KeyClicks(edit, QStringLiteral("alegamos en plazo"));
             Pulsar(e.cmd(0));
             abierto = e.IsLoaded() && e.IsVisible();
             texto = e.txtMemo().Text();

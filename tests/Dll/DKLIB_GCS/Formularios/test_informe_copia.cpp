@@ -9,6 +9,7 @@
 #include "support/Databases.h"
 #include "support/DialogDriver.h"
 #include "support/FormTable.h"
+#include "support/Keys.h"
 #include "support/MessageRecorder.h"
 #include "support/QStringPrinter.h"
 #include "support/TestEnv.h"
@@ -34,7 +35,7 @@ const QString kConfirmacion = QStringLiteral("Al restaurar la copia de seguridad
 
 void PulsarBoton(forms::CommandButton& b)
 {
-    QTest::keyClick(b.Button(), Qt::Key_Space);
+    testing_support::KeyClick(b.Button(), Qt::Key_Space);
 }
 
 // Clicks the header of column `columna` (from 1) with the mouse.

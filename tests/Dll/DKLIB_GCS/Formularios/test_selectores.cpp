@@ -6,6 +6,7 @@
 #include "forms/Forms.h"
 #include "support/DialogDriver.h"
 #include "support/FormTable.h"
+#include "support/Keys.h"
 #include "support/MessageRecorder.h"
 #include "support/QStringPrinter.h"
 #include "support/TestEnv.h"
@@ -30,14 +31,14 @@ namespace {
 // Presses a button with the space bar, as the user does once it has the focus.
 void Pulsar(forms::CommandButton& b)
 {
-    QTest::keyClick(b.Button(), Qt::Key_Space);
+    testing_support::KeyClick(b.Button(), Qt::Key_Space);
 }
 
 // Moves the selection of a list with the arrow keys: down `n` times from where it is (up when n < 0).
 void Flechas(QWidget* w, int n)
 {
     for (int i = 0; i < std::abs(n); ++i)
-        QTest::keyClick(w, n > 0 ? Qt::Key_Down : Qt::Key_Up);
+        testing_support::KeyClick(w, n > 0 ? Qt::Key_Down : Qt::Key_Up);
 }
 
 QStringList Entradas(const forms::ListControl& l)
@@ -104,7 +105,7 @@ TEST_F(Guardar, AcceptJoinsTheFolderAndTheNameCutAtItsFirstDotWithTZK)
             EXPECT_EQ(d.cmd(0).Enabled(), !c.propuesto.isEmpty());
             if (!c.tecleado.isEmpty()) {
                 d.txtArchivo().SetFocus();
-                QTest::keyClicks(d.txtArchivo().Edit(), c.tecleado);
+                testing_support::KeyClicks(d.txtArchivo().Edit(), c.tecleado);
             }
             Pulsar(d.cmd(0));
         });
@@ -121,13 +122,13 @@ TEST_F(Guardar, AnEmptyOrBlankNameKeepsAcceptDisabledAndCancelAnswersNothing)
         EXPECT_TRUE(d.cmd(0).Enabled());
         d.txtArchivo().SetFocus();
         d.txtArchivo().Edit()->selectAll();
-        QTest::keyClick(d.txtArchivo().Edit(), Qt::Key_Delete);
+        testing_support::KeyClick(d.txtArchivo().Edit(), Qt::Key_Delete);
         EXPECT_FALSE(d.cmd(0).Enabled());
-        QTest::keyClicks(d.txtArchivo().Edit(), QStringLiteral("   "));
+        testing_support::KeyClicks(d.txtArchivo().Edit(), QStringLiteral("   "));
         EXPECT_FALSE(d.cmd(0).Enabled());
         Pulsar(d.cmd(0)); // disabled: nothing happens
         EXPECT_TRUE(d.IsVisible());
-        QTest::keyClicks(d.txtArchivo().Edit(), QStringLiteral("x"));
+        testing_support::KeyClicks(d.txtArchivo().Edit(), QStringLiteral("x"));
         EXPECT_TRUE(d.cmd(0).Enabled());
         Pulsar(d.cmd(1));
     });
@@ -163,7 +164,7 @@ TEST_F(Guardar, TextsByLanguageAndFoldersOpenedWithEnter)
             d.Carpeta().SetFocus();
             Flechas(d.Carpeta().ListWidget(), 1);
             EXPECT_EQ(d.Carpeta().Path(), Datos());
-            QTest::keyClick(d.Carpeta().ListWidget(), Qt::Key_Return);
+            testing_support::KeyClick(d.Carpeta().ListWidget(), Qt::Key_Return);
             EXPECT_EQ(d.Carpeta().Path(), Datos() + "/Sub");
             Pulsar(d.cmd(0));
         });

@@ -10,6 +10,7 @@
 #include "forms/Forms.h"
 #include "support/Databases.h"
 #include "support/DialogDriver.h"
+#include "support/Keys.h"
 #include "support/MessageRecorder.h"
 #include "support/TestEnv.h"
 
@@ -28,7 +29,7 @@ namespace {
 
 void Tecla(forms::CommandButton& b)
 {
-    QTest::keyClick(b.Button(), Qt::Key_Space);
+    testing_support::KeyClick(b.Button(), Qt::Key_Space);
 }
 
 } // namespace
@@ -81,7 +82,7 @@ TEST(VentanasCopia, ASaveAndARestoreThroughTheLibrarysWindows)
         DialogDriver dialogos;
         dialogos.Then<F_ELEGIR>(QStringLiteral("F_ELEGIR"), [](F_ELEGIR& f) {
             f.Archivo().SetFocus();
-            QTest::keyClick(f.Archivo().ListWidget(), Qt::Key_Down);
+            testing_support::KeyClick(f.Archivo().ListWidget(), Qt::Key_Down);
             EXPECT_EQ(f.Archivo().FileName(), QStringLiteral("Copia Seguridad 349 2013.TZK"));
             Tecla(f.cmd(0));
         });

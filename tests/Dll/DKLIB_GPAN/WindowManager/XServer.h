@@ -15,12 +15,16 @@ public:
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
 
-    // Starts the server and the window manager; false with the reason in `error`.
+    // Starts the server and the window manager, and returns once the window manager owns the screen:
+    // a window shown from then on is managed (framed, placed, activated). False with the reason in
+    // `error`.
     bool Start(QString& error);
     // The display's name, ":N".
     QString Display() const { return m_display; }
 
 private:
+    bool WaitForWindowManager(QString& error);
+
     QProcess m_server;
     QProcess m_windowManager;
     QString m_display;

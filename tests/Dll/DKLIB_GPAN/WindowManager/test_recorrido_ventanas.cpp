@@ -16,6 +16,7 @@
 #include "support/AccessKeys.h"
 #include "support/Activation.h"
 #include "support/CaptionFit.h"
+#include "support/Keys.h"
 #include "support/MessageRecorder.h"
 #include "support/OnScreen.h"
 #include "support/StartupGlobalsFixture.h"
@@ -388,8 +389,7 @@ TEST_P(Cajas, OpenCentredOnTheMainWindowWhollyOnTheScreen)
         marco = FrameOf(caja);
         sobre = FrameOf(principal->Window());
         padre = caja->windowHandle()->transientParent();
-        if (QWindow* teclado = QGuiApplication::focusWindow())
-            QTest::keyClick(teclado, Qt::Key_Escape);
+        testing_support::FocusKeyClick(caja, Qt::Key_Escape);
         cerrada = QTest::qWaitFor([&] { return !caja->isVisible(); }, testing_support::kXServerWait);
         if (!cerrada)
             caja->reject();

@@ -11,6 +11,7 @@
 #include "forms/TreeView.h"
 #include "support/Databases.h"
 #include "support/FormTable.h"
+#include "support/Keys.h"
 #include "support/PictureButtons.h"
 #include "win/Folders.h"
 
@@ -29,7 +30,7 @@ namespace {
 // Presses the button as the user does, with the space bar.
 void Pulsar(forms::CommandButton& boton)
 {
-    QTest::keyClick(boton.Button(), Qt::Key_Space);
+    testing_support::KeyClick(boton.Button(), Qt::Key_Space);
 }
 
 // Runs a program in the folder; its exit code.

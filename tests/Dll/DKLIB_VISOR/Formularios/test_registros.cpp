@@ -15,6 +15,7 @@
 #include "support/Activation.h"
 #include "support/Databases.h"
 #include "support/FormTable.h"
+#include "support/Keys.h"
 #include "vb/Clock.h"
 #include "vb/Conversions.h"
 #include "win/DocumentOpener.h"
@@ -36,7 +37,7 @@ namespace {
 
 void PulsarBoton(forms::CommandButton& boton)
 {
-    QTest::keyClick(boton.Button(), Qt::Key_Space);
+    testing_support::KeyClick(boton.Button(), Qt::Key_Space);
 }
 
 // The rows of a grid, cells joined by "|".
@@ -191,7 +192,7 @@ TEST_F(Registros, NombresCortosYEscapeCierra)
     EXPECT_EQ(g->GridValorCampo().ColWidth(0), 1600);
     g->Show();
     ASSERT_TRUE(testing_support::ActivateAsAClick(g->Window()));
-    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : g->Window(), Qt::Key_Escape);
+    testing_support::FocusKeyClick(g->Window(), Qt::Key_Escape);
     QApplication::processEvents();
     EXPECT_FALSE(g->IsLoaded());
     EXPECT_EQ(cajas.Count(), 0);

@@ -5,6 +5,7 @@
 #include "forms/Forms.h"
 #include "support/Activation.h"
 #include "support/ErrorNumber.h"
+#include "support/Keys.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -60,7 +61,7 @@ protected:
     {
         QApplication::clipboard()->setText(texto);
         Enfocar(caja);
-        QTest::keyClick(caja->Edit(), Qt::Key_V, Qt::ControlModifier);
+        testing_support::KeyClick(caja->Edit(), Qt::Key_V, Qt::ControlModifier);
     }
 
     forms::Form f{QStringLiteral("F_PRUEBA")};
@@ -149,7 +150,7 @@ TEST_F(CajaTexto, MaximumLengthSelectionAndBackspace)
     Pulsar(QStringLiteral("9"));
     EXPECT_EQ(caja->Edit()->text(), QStringLiteral("12945"));
     caja->Edit()->end(false);
-    QTest::keyClick(caja->Edit(), Qt::Key_Backspace);
+    testing_support::KeyClick(caja->Edit(), Qt::Key_Backspace);
     EXPECT_EQ(caja->Edit()->text(), QStringLiteral("1294"));
     // A maximum of 0 refuses every character while nothing is selected.
     caja->SetText(QString());
@@ -160,10 +161,10 @@ TEST_F(CajaTexto, MaximumLengthSelectionAndBackspace)
 TEST_F(CajaTexto, EnterAndDeleteKeys)
 {
     Teclear(QStringLiteral("abc"));
-    QTest::keyClick(caja->Edit(), Qt::Key_Return);
+    testing_support::KeyClick(caja->Edit(), Qt::Key_Return);
     EXPECT_EQ(caja->Edit()->text(), QStringLiteral("abc"));
     caja->Edit()->home(false);
-    QTest::keyClick(caja->Edit(), Qt::Key_Delete);
+    testing_support::KeyClick(caja->Edit(), Qt::Key_Delete);
     EXPECT_EQ(caja->Edit()->text(), QStringLiteral("bc"));
 }
 
@@ -182,7 +183,7 @@ TEST_F(CajaTexto, PastedTextGoesThroughTheFilter)
     // Over a selection the pasted text takes the selected place, within the maximum length.
     caja->Edit()->setSelection(1, 2);
     QApplication::clipboard()->setText(QStringLiteral("pqrs"));
-    QTest::keyClick(caja->Edit(), Qt::Key_V, Qt::ControlModifier);
+    testing_support::KeyClick(caja->Edit(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(caja->Edit()->text(), QStringLiteral("XPQZ"));
 
     // A drop or any other edit of the user is filtered the same way.
@@ -208,7 +209,7 @@ TEST_F(CajaTexto, ShortcutKeysPassOnlyWhenEveryCharacterIsAccepted)
     Enfocar(caja);
     caja->Edit()->end(false);
     QApplication::clipboard()->setText(QStringLiteral("c"));
-    QTest::keyClick(caja->Edit(), Qt::Key_V, Qt::ControlModifier);
+    testing_support::KeyClick(caja->Edit(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(caja->Edit()->text(), QStringLiteral("ab"));
 }
 
@@ -302,7 +303,7 @@ TEST_F(CajaTexto, AClickOrCtrlASelectsTheWholeAmount)
     // A second click, in a box that has the focus already, places the caret.
     QTest::mouseClick(caja->Edit(), Qt::LeftButton, Qt::NoModifier, QPoint(2, caja->Edit()->height() / 2));
     EXPECT_FALSE(caja->Edit()->hasSelectedText());
-    QTest::keyClick(caja->Edit(), Qt::Key_A, Qt::ControlModifier);
+    testing_support::KeyClick(caja->Edit(), Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(caja->Edit()->selectedText(), QStringLiteral("10000"));
     Pulsar(QStringLiteral("5"));
     EXPECT_EQ(caja->Edit()->text(), QStringLiteral("5"));

@@ -5,6 +5,7 @@
 #include "DKLIB_VAZO/Formularios/frmAviso.h"
 #include "DKLIB_VAZO/MensajesActualizacion.h"
 #include "forms/Controls.h"
+#include "support/Keys.h"
 #include "support/QStringPrinter.h"
 #include "Pantalla.h"
 
@@ -81,7 +82,7 @@ TEST(ActualizacionesPantalla, TheWizardsStepsFitAndEscapeLeavesIt)
             for (int i = 1; i <= 3; ++i)
                 f.frmPaso(i).SetVisible(i == 1);
             // Escape presses the exit button.
-            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_Escape);
+            testing_support::FocusKeyClick(w, Qt::Key_Escape);
         });
         f.Show(forms::vbModal);
         EXPECT_TRUE(visto);
@@ -103,9 +104,9 @@ TEST(ActualizacionesPantalla, TheWarningFitsAndEnterAcceptsTheOptionChosenByKeys
             EXPECT_EQ(w->windowTitle(), a.Caption());
             EXPECT_EQ(NoCaben(a).join(QStringLiteral("; ")).toStdString(), "");
             EXPECT_EQ(QApplication::focusWidget(), a.opt(0).Widget());
-            QTest::keyClick(a.opt(0).Widget(), Qt::Key_Down);
+            testing_support::KeyClick(a.opt(0).Widget(), Qt::Key_Down);
             EXPECT_TRUE(a.opt(1).Value());
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            testing_support::FocusKeyClick(w, Qt::Key_Return);
         });
         a.Show(forms::vbModal);
         EXPECT_TRUE(visto);

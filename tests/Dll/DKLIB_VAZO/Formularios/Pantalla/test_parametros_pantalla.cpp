@@ -9,6 +9,7 @@
 #include "forms/FileSystemLists.h"
 #include "support/Activation.h"
 #include "support/Files.h"
+#include "support/Keys.h"
 #include "support/MessageRecorder.h"
 #include "support/OnScreen.h"
 #include "support/QStringPrinter.h"
@@ -108,21 +109,21 @@ TEST_F(ParametrosPantalla, FramedCaptionedCentredAndEveryTextFits)
             // The first control of the tab order has the focus; Tab walks on to the interval box.
             EXPECT_EQ(QApplication::focusWidget(), f.optComprobar(1).Widget())
                 << QApplication::focusWidget()->metaObject()->className();
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            testing_support::FocusKeyClick(w, Qt::Key_Tab);
             EXPECT_EQ(QApplication::focusWidget(), f.txtIntervalo().Widget());
             // Ctrl+PageDown walks the options, each panel's first control taking the focus; every
             // text fits its control on each panel.
             forms::WidgetControl* primeros[] = {&f.optComprobar(1), &f.optTipoInstalacion(0), &f.chkKTR(),
                                                 &f.cmdArchivoConfiguracion()};
             for (int i = 1; i <= 4; ++i) {
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown, Qt::ControlModifier);
+                testing_support::FocusKeyClick(w, Qt::Key_PageDown, Qt::ControlModifier);
                 EXPECT_EQ(f.OpcionSeleccionada(), i % 4);
                 EXPECT_EQ(QApplication::focusWidget(), primeros[i % 4]->Widget()) << "option " << i % 4;
                 EXPECT_EQ(NoCaben(f).join(QStringLiteral("; ")).toStdString(), "") << "option " << i % 4;
             }
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp, Qt::ControlModifier);
+            testing_support::FocusKeyClick(w, Qt::Key_PageUp, Qt::ControlModifier);
             EXPECT_EQ(f.OpcionSeleccionada(), 3);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            testing_support::FocusKeyClick(w, Qt::Key_Escape);
         });
     }
     EXPECT_EQ(ReadBytes(Ini()), contenido);
@@ -136,8 +137,8 @@ TEST_F(ParametrosPantalla, EnterAcceptsFromAnOptionButton)
     cajas.Expect(QStringLiteral("debe reiniciar la aplicación"));
     Gestionar(QStringLiteral("C"), [&](F_APP_PARAM& f) {
         f.optComprobar(0).SetFocus();
-        QTest::keyClick(f.optComprobar(0).Widget(), Qt::Key_Space);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        testing_support::KeyClick(f.optComprobar(0).Widget(), Qt::Key_Space);
+        testing_support::FocusKeyClick(f.Window(), Qt::Key_Return);
     });
     EXPECT_EQ(VUV_FINI::strLeerValorINI(Ini(), "Actualizacion", "Automatica", "?"), QStringLiteral("S"));
 }
@@ -163,13 +164,13 @@ TEST_F(ParametrosPantalla, TheFolderChooserIsFramedAndDrivenByKeys)
         // The folder list has the focus: Down selects the sub-folder, Enter opens it, Enter again on
         // the button accepts.
         EXPECT_EQ(QApplication::focusWidget(), c.Folder().Widget());
-        QTest::keyClick(c.Folder().Widget(), Qt::Key_Down);
-        QTest::keyClick(c.Folder().Widget(), Qt::Key_Return);
+        testing_support::KeyClick(c.Folder().Widget(), Qt::Key_Down);
+        testing_support::KeyClick(c.Folder().Widget(), Qt::Key_Return);
         EXPECT_EQ(c.Folder().Path(), dir.file(QStringLiteral("red/sub")));
-        QTest::keyClick(c.Folder().Widget(), Qt::Key_Tab);
-        QTest::keyClick(c.Drive().Widget(), Qt::Key_Tab);
+        testing_support::KeyClick(c.Folder().Widget(), Qt::Key_Tab);
+        testing_support::KeyClick(c.Drive().Widget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), c.cmd(0).Widget());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        testing_support::FocusKeyClick(w, Qt::Key_Return);
     });
     c.Show(forms::vbModal, &propietario);
     EXPECT_TRUE(visto);

@@ -1,0 +1,189 @@
+#pragma once
+// The keys a test types, through QTest, as a user types them: into a window that holds the keyboard.
+// Each helper first waits, following events up to kXServerWait, until the window of its target is the
+// active window with a focused widget (on an X server a window shown or closed a moment ago may not be
+// there yet; offscreen a shown window is enough; a window with no control to focus takes the keys
+// itself). When it never is, the test fails with the window's name and no key is sent: a key to no
+// widget would abort the whole program.
+//     testing_support::KeyClick(caja.Edit(), Qt::Key_Return);       // to that widget
+//     testing_support::KeyClicks(caja.Edit(), QStringLiteral("12"));
+//     testing_support::FocusKeyClick(lista.Window(), Qt::Key_Escape);  // to the focused widget of that window
+//     testing_support::KeyClick(nullptr, Qt::Key_Escape);            // to the focused widget of any window
+// A null target is the focused widget of the active window (or the control of an open pop-up menu).
+// Each returns false when it sent nothing; the failure is already recorded.
+#include "support/Activation.h"
+
+#include <QApplication>
+#include <QKeySequence>
+#include <QPointer>
+#include <QString>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace testing_support {
+
+namespace keys_detail {
+
+// A window as the failures name it: its object name (a form's window has the form's), else its
+// caption, else its class.
+inline std::string WindowName(const QWidget* w)
+{
+    if (!w)
+        return "no window";
+    const QWidget* top = w->window();
+    QString name = top->objectName();
+    if (name.isEmpty())
+        name = top->windowTitle().isEmpty() ? QString::fromLatin1(top->metaObject()->className())
+                                            : QLatin1Char('"') + top->windowTitle() + QLatin1Char('"');
+    return name.toStdString();
+}
+
+// The widget that a key without a target goes to, or none while no window holds the keyboard.
+inline QWidget* KeyboardWidget()
+{
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return popup->focusWidget() ? popup->focusWidget() : popup;
+    return QApplication::activeWindow() ? QApplication::focusWidget() : nullptr;
+}
+
+// Whether `window` has a control that takes the focus; a window without one takes the keys itself.
+inline bool HasAFocusableControl(const QWidget* window)
+{
+    const QList<QWidget*> children = window->findChildren<QWidget*>();
+    return std::any_of(children.begin(), children.end(), [window](const QWidget* w) {
+        return w->isVisibleTo(window) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
+    });
+}
+
+// Whether the window of `target` holds the keyboard: it is the active window and a widget has the
+// focus (or it has none to give), or it is an open pop-up (a menu takes the keys itself). Offscreen,
+// where no window manager activates a window the test has not, a window shown is enough: its
+// widgets take the keys sent to them.
+inline bool HoldsTheKeyboard(const QWidget* target)
+{
+    const QWidget* top = target->window();
+    if (top->windowType() == Qt::Popup)
+        return top->isVisible() && QApplication::activePopupWidget() == top;
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return top->isVisible();
+    return top->isActiveWindow() && (QApplication::focusWidget() != nullptr || !HasAFocusableControl(top));
+}
+
+} // namespace keys_detail
+
+// Waits until the window of `target` holds the keyboard and gives the widget the keys go to: `target`
+// itself, or for a null target the focused widget. Null, with the test failed, when it never did.
+inline QWidget* WidgetForKeys(QWidget* target)
+{
+    using namespace keys_detail;
+    if (!target) {
+        if (QWidget* w = KeyboardWidget())
+            return w;
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        if (std::none_of(windows.begin(), windows.end(), [](const QWidget* w) { return w->isVisible(); })) {
+            ADD_FAILURE() << "no window is shown to type into";
+            return nullptr;
+        }
+        if (QTest::qWaitFor([] { return KeyboardWidget() != nullptr; }, kXServerWait))
+            return KeyboardWidget();
+        ADD_FAILURE() << "no window held the keyboard to type into (active window: "
+                      << WindowName(QApplication::activeWindow()) << ") after " << kXServerWait / 1000 << " s";
+        return nullptr;
+    }
+    if (HoldsTheKeyboard(target))
+        return target;
+    const std::string name = WindowName(target);
+    if (!target->window()->isVisible()) {
+        ADD_FAILURE() << "the window " << name << " is not shown: no key reaches it";
+        return nullptr;
+    }
+    QPointer<QWidget> guarded(target);
+    const bool held = QTest::qWaitFor([&] { return !guarded || HoldsTheKeyboard(guarded); }, kXServerWait);
+    if (!guarded) {
+        ADD_FAILURE() << "the window " << name << " went before it held the keyboard";
+        return nullptr;
+    }
+    if (!held) {
+        ADD_FAILURE() << "the window " << name << " did not hold the keyboard (active window "
+                      << WindowName(QApplication::activeWindow()) << ", focused widget "
+                      << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none")
+                      << ") after " << kXServerWait / 1000 << " s";
+        return nullptr;
+    }
+    return target;
+}
+
+// Waits until `window` holds the keyboard and gives its focused widget, or the window itself when it
+// has none (null: WidgetForKeys(nullptr)).
+inline QWidget* FocusedWidgetForKeys(QWidget* window)
+{
+    if (!window)
+        return WidgetForKeys(nullptr);
+    if (!WidgetForKeys(window))
+        return nullptr;
+    QWidget* top = window->window();
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused || focused->window() != top)
+        focused = top->focusWidget();
+    return focused ? focused : window;
+}
+
+// QTest::keyClick, keyClicks, keyPress, keyRelease and keySequence to `target` once its window holds
+// the keyboard (see above).
+inline bool KeyClick(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* w = WidgetForKeys(target);
+    if (w)
+        QTest::keyClick(w, key, modifiers);
+    return w != nullptr;
+}
+inline bool KeyClicks(QWidget* target, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* w = WidgetForKeys(target);
+    if (w)
+        QTest::keyClicks(w, text, modifiers);
+    return w != nullptr;
+}
+inline bool KeyPress(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* w = WidgetForKeys(target);
+    if (w)
+        QTest::keyPress(w, key, modifiers);
+    return w != nullptr;
+}
+inline bool KeyRelease(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* w = WidgetForKeys(target);
+    if (w)
+        QTest::keyRelease(w, key, modifiers);
+    return w != nullptr;
+}
+inline bool KeySequence(QWidget* target, const QKeySequence& keys)
+{
+    QWidget* w = WidgetForKeys(target);
+    if (w)
+        QTest::keySequence(w, keys);
+    return w != nullptr;
+}
+
+// A key, or keys, to the focused widget of `window` once it holds the keyboard.
+inline bool FocusKeyClick(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* w = FocusedWidgetForKeys(window);
+    if (w)
+        QTest::keyClick(w, key, modifiers);
+    return w != nullptr;
+}
+inline bool FocusKeyClicks(QWidget* window, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* w = FocusedWidgetForKeys(window);
+    if (w)
+        QTest::keyClicks(w, text, modifiers);
+    return w != nullptr;
+}
+
+} // namespace testing_support
