@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
@@ -103,24 +102,15 @@ std::vector<std::pair<QString, zip_uint64_t>> DatedEntries(zip_t* archive, const
     return entries;
 }
 
-// The temporary files of the archive's writing: ours, "<archive>.XXXXXX", and the one the zip
-// library writes beside it before renaming it onto ours, "<archive>.XXXXXX.XXXXXX".
+// The temporary files an archive's writing left beside it before it went through a staging folder:
+// "<archive>.XXXXXX", and the one the zip library wrote beside that, "<archive>.XXXXXX.XXXXXX".
 QRegularExpression TemporaryPattern(const QString& archiveName)
 {
     return QRegularExpression(QStringLiteral("^%1\\.[A-Za-z0-9]{6}(\\.[A-Za-z0-9]{6})?$")
                                   .arg(QRegularExpression::escape(archiveName)));
 }
 
-QString RandomSuffix()
-{
-    static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QString suffix;
-    for (int i = 0; i < 6; ++i)
-        suffix += QLatin1Char(kChars[QRandomGenerator::global()->bounded(int(sizeof kChars - 1))]);
-    return suffix;
-}
-
-// Removes this archive's temporary files that no run is writing any more (see AddCopy).
+// Removes the temporary files of that older writing that no run is writing any more (see AddCopy).
 void RemoveStaleTemporaries(const QString& archive)
 {
     const QFileInfo info(archive);
@@ -138,16 +128,11 @@ void RemoveStaleTemporaries(const QString& archive)
     }
 }
 
-// A copy of the archive under a new temporary name beside it, with the archive's permissions. When
-// the archive does not exist only the name is picked, free for the new archive.
-bool CopyToTemporary(const QString& archive, QString& temporary, QString& error)
+// A copy of the archive at `staged`, a new private file (mode 0600) of the staging folder; its
+// permissions are those the new archive takes. When the archive does not exist nothing is copied and
+// the new archive takes the mode of a new file of the user's.
+bool CopyToStaging(const QString& archive, const QString& staged, win::StagingFolder& staging, QString& error)
 {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = archive + QLatin1Char('.') + RandomSuffix();
-        const QFileInfo taken(temporary);
-        if (!taken.exists() && !taken.isSymLink())
-            break;
-    }
     QFile source(archive);
     if (!source.exists())
         return true;
@@ -155,13 +140,13 @@ bool CopyToTemporary(const QString& archive, QString& temporary, QString& error)
         error = QStringLiteral("cannot read the archive %1: %2").arg(archive, source.errorString());
         return false;
     }
-    QFile copy(temporary);
+    staging.SetFinalPermissions(source.permissions());
+    QFile copy(staged);
     // Created anew, never through something already there.
-    if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        error = QStringLiteral("cannot create %1: %2").arg(temporary, copy.errorString());
+    if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        error = QStringLiteral("cannot create %1: %2").arg(staged, copy.errorString());
         return false;
     }
-    copy.setPermissions(source.permissions());
     while (!source.atEnd()) {
         const QByteArray block = source.read(1 << 20);
         if (source.error() != QFileDevice::NoError || copy.write(block) != block.size()) {
@@ -176,16 +161,6 @@ bool CopyToTemporary(const QString& archive, QString& temporary, QString& error)
     }
     return true;
 }
-
-// The temporary file goes, whatever happened, unless it was put in place.
-struct TemporaryRemover {
-    QString path;
-    ~TemporaryRemover()
-    {
-        if (!path.isEmpty())
-            QFile::remove(path);
-    }
-};
 
 bool HasEntry(zip_t* archive, const QString& entry)
 {
@@ -227,6 +202,9 @@ bool AddCopy(const QString& archive, const QString& database, const std::functio
                                         ((folder.st_mode & S_IWGRP) ? S_IRGRP : 0) |
                                         ((folder.st_mode & S_IWOTH) ? S_IROTH : 0));
     RemoveStaleTemporaries(target);
+    // What runs cut short left of their staging folders for this archive: under the lock no other run
+    // is writing one. The folder's other temporaries may be another workstation's.
+    win::RemoveLeftoversOf(target);
 
     QTemporaryDir work;
     if (!work.isValid()) {
@@ -234,13 +212,20 @@ bool AddCopy(const QString& archive, const QString& database, const std::functio
         return false;
     }
 
-    TemporaryRemover temporary;
-    if (!CopyToTemporary(target, temporary.path, error))
+    // The new archive is made in a private staging folder beside the archive, where the zip library
+    // also writes its own temporary and renames it onto ours; only the commit gives it the archive's
+    // name. The folder goes with what it holds on any failure.
+    win::StagingFolder staging;
+    if (!staging.Create(target)) {
+        error = QStringLiteral("cannot create a temporary folder beside the archive %1").arg(target);
+        return false;
+    }
+    const QString staged = staging.Path();
+    if (!CopyToStaging(target, staged, staging, error))
         return false;
 
     int zipError = 0;
-    std::unique_ptr<zip_t, ZipDiscarder> zip(
-        zip_open(QFile::encodeName(temporary.path).constData(), ZIP_CREATE, &zipError));
+    std::unique_ptr<zip_t, ZipDiscarder> zip(zip_open(QFile::encodeName(staged).constData(), ZIP_CREATE, &zipError));
     if (!zip) {
         zip_error_t detail;
         zip_error_init_with_code(&detail, zipError);
@@ -299,20 +284,17 @@ bool AddCopy(const QString& archive, const QString& database, const std::functio
     }
 
     // What is put in place holds the new copy.
-    std::unique_ptr<zip_t, ZipDiscarder> written(
-        zip_open(QFile::encodeName(temporary.path).constData(), ZIP_RDONLY, &zipError));
+    std::unique_ptr<zip_t, ZipDiscarder> written(zip_open(QFile::encodeName(staged).constData(), ZIP_RDONLY, &zipError));
     if (!written || !HasEntry(written.get(), entry)) {
         error = QStringLiteral("the archive %1 written does not hold the copy %2").arg(target, entry);
         return false;
     }
     written.reset();
 
-    QString reason;
-    if (!win::ReplaceFileDurably(temporary.path, target, &reason)) {
-        error = QStringLiteral("cannot put the archive %1 in place: %2").arg(target, reason);
+    if (!staging.Commit()) {
+        error = QStringLiteral("cannot put the archive %1 in place").arg(target);
         return false;
     }
-    temporary.path.clear();
     return true;
 }
 

@@ -28,9 +28,11 @@ QString LockFileName(const QString& archive);
 // finds it held waiting for it; the time is taken once it is held, and while an entry of that name
 // is in the archive already (another run in the same second) the next second is waited for, at
 // most a few times, before that entry is replaced. Keeps the new copy and the newest kCopiesKept - 1
-// other dated entries of the same stem and extension; other entries stay. Temporary files of this
-// archive older than kStaleTemporarySeconds, left by a run that was cut short, are removed first.
-// The archive is written as a new file that replaces the old one only when complete and on disk.
+// other dated entries of the same stem and extension; other entries stay. The staging folders of
+// the archive that runs cut short left beside it, and older temporary files of this archive older
+// than kStaleTemporarySeconds, left by a run that was cut short, are removed first. The archive is
+// written in a private staging folder beside it (win::StagingFolder) and replaces the old one only
+// when complete and on disk, with the old one's permissions.
 // False with the reason in `error` when it could not; the archive is then as it was.
 bool AddCopy(const QString& archive, const QString& database, const std::function<QDateTime()>& now,
              QString& error);

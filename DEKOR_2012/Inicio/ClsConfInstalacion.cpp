@@ -22,6 +22,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -53,45 +55,44 @@ void AvisoInstalacion(const QString& texto, const QString& titulo = kTituloInsta
     vb::Raise(vb::errObjectNotSet);
 }
 
-// Puts `temporal`, a file of the destination's folder, in place of `destino` by one rename, on disk
-// before it takes the name; the new file keeps the permissions of the one it replaces, so that a
-// shared database stays shared.
-bool PonerEnLugar(const QString& temporal, const QString& destino, const QString& titulo)
+QString CarpetaDe(const QString& fichero)
 {
-    const QFileInfo infoDestino(win::NativePath(destino));
-    if (infoDestino.exists())
-        QFile::setPermissions(win::NativePath(temporal), QFile::permissions(infoDestino.absoluteFilePath()));
-    QString error;
-    if (win::ReplaceFileDurably(temporal, infoDestino.absoluteFilePath(), &error))
+    return QFileInfo(win::NativePath(fichero)).absolutePath();
+}
+
+QString TextoErrno(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// A private staging folder beside `destino` (win::StagingFolder), where the new file is written by
+// path with whatever the database engine keeps beside it; false after a box.
+bool Preparar(win::StagingFolder& preparado, const QString& destino, const QString& titulo)
+{
+    if (preparado.Create(win::NativePath(destino)))
         return true;
-    AvisoInstalacion(QStringLiteral("Origen: ") + temporal + QStringLiteral("\r\nDestino: ") + destino +
-                         QStringLiteral("\r\nError: ") + error,
+    AvisoInstalacion(QStringLiteral("No se puede crear un archivo temporal en la carpeta '") + CarpetaDe(destino) +
+                         QStringLiteral("'."),
                      titulo);
     return false;
 }
 
-// Removes a temporary file of the class's making with the journal a failed transaction may have
-// left beside it.
-void BorrarTemporal(const QString& temporal)
+// Puts the file written in the staging folder in place of `destino` by one rename, on disk before it
+// takes the name; the new file keeps the permissions of the one it replaces, so that a shared
+// database stays shared.
+bool PonerEnLugar(win::StagingFolder& preparado, const QString& destino, const QString& titulo)
 {
-    VUV_FIC::booBorrarFichero(temporal);
-    VUV_FIC::booBorrarFichero(temporal + QStringLiteral("-journal"));
-}
-
-// A new empty temporary file of the folder, or "" after a box.
-QString CrearTemporal(const QString& carpeta, const QString& titulo)
-{
-    const QString temporal = Comun::clsFicTemporal().strCrear(carpeta);
-    if (temporal.isEmpty())
-        AvisoInstalacion(QStringLiteral("No se puede crear un archivo temporal en la carpeta '") + carpeta +
-                             QStringLiteral("'."),
-                         titulo);
-    return temporal;
-}
-
-QString CarpetaDe(const QString& fichero)
-{
-    return QFileInfo(win::NativePath(fichero)).absolutePath();
+    const QFileInfo infoDestino(win::NativePath(destino));
+    if (infoDestino.exists())
+        preparado.SetFinalPermissions(QFile::permissions(infoDestino.absoluteFilePath()));
+    const QString temporal = preparado.Path();
+    if (preparado.Commit())
+        return true;
+    const int error = errno;
+    AvisoInstalacion(QStringLiteral("Origen: ") + temporal + QStringLiteral("\r\nDestino: ") + destino +
+                         QStringLiteral("\r\nError: ") + TextoErrno(error),
+                     titulo);
+    return false;
 }
 
 } // namespace
@@ -249,22 +250,22 @@ bool ClsConfInstalacion::booCopiarArchivoRed(const QString& p_strOrigen, const Q
     // over a file another workstation put there meanwhile.
     QString error;
     const QString carpeta = CarpetaDe(p_strDestino);
-    const QString temporal = QFileInfo(carpeta).isDir() ? Comun::clsFicTemporal().strCrear(carpeta) : QString();
-    if (temporal.isEmpty()) {
+    win::StagingFolder preparado;
+    if (!QFileInfo(carpeta).isDir() || !preparado.Create(win::NativePath(p_strDestino))) {
         error = QStringLiteral("No se puede crear un archivo temporal en la carpeta '") + carpeta + QStringLiteral("'.");
     } else {
         std::error_code copia;
-        std::filesystem::copy_file(win::NativePath(p_strOrigen).toStdString(), win::NativePath(temporal).toStdString(),
+        std::filesystem::copy_file(win::NativePath(p_strOrigen).toStdString(), preparado.Path().toStdString(),
                                    std::filesystem::copy_options::overwrite_existing, copia);
         if (copia) {
             error = QString::fromStdString(copia.message());
         } else {
             // The copy keeps the original's permissions, not the private ones of a temporary file.
-            QFile::setPermissions(win::NativePath(temporal), QFile::permissions(win::NativePath(p_strOrigen)));
-            if (win::ReplaceFileDurably(temporal, win::NativePath(p_strDestino), &error, false))
+            preparado.SetFinalPermissions(QFile::permissions(win::NativePath(p_strOrigen)));
+            if (preparado.CommitAsNew())
                 return true;
+            error = TextoErrno(errno);
         }
-        BorrarTemporal(temporal);
     }
     AvisoInstalacion(error + QStringLiteral("\r\nOrigen: ") + p_strOrigen + QStringLiteral("\r\nDestino: ") +
                          p_strDestino,
@@ -282,17 +283,14 @@ bool ClsConfInstalacion::booCrearBDEscritura()
     if (VUV_FIC::booExisteFichero(bd) || !VUV_FIC::booExisteFichero(plantilla))
         return true;
     const QString titulo = QStringLiteral("Completar Instalacion");
-    const QString temporal = CrearTemporal(CarpetaDe(bd), titulo);
-    if (temporal.isEmpty())
+    win::StagingFolder preparado;
+    if (!Preparar(preparado, bd, titulo))
         return false;
-    bool correcto = VUV_FIC::booCopiarFichero(plantilla, temporal);
-    if (correcto) {
-        QFile::setPermissions(win::NativePath(temporal), QFile::permissions(win::NativePath(plantilla)) |
-                                                             QFileDevice::WriteOwner | QFileDevice::ReadOwner);
-        correcto = PonerEnLugar(temporal, bd, titulo);
-    }
-    BorrarTemporal(temporal);
-    return correcto;
+    if (!VUV_FIC::booCopiarFichero(plantilla, preparado.Path()))
+        return false;
+    preparado.SetFinalPermissions(QFile::permissions(win::NativePath(plantilla)) | QFileDevice::WriteOwner |
+                                  QFileDevice::ReadOwner);
+    return PonerEnLugar(preparado, bd, titulo);
 }
 
 bool ClsConfInstalacion::booActualizarVersion()
@@ -354,8 +352,15 @@ bool ClsConfInstalacion::booActualizarVersion()
 void ClsConfInstalacion::BorrarTemporalesAbandonados()
 {
     const QString carpeta = strCarpetaTrabajo();
-    if (!clsGestorRed(m_strPrograma).booGestionRed()) {
+    // With them the staging folders of ours that cut-short runs left there and in the safety copies
+    // folder.
+    const auto borrar = [&] {
         Comun::clsFicTemporal().intBorrarAbandonados(carpeta);
+        win::RemoveLeftovers(carpeta);
+        win::RemoveLeftovers(carpeta + QLatin1Char('/') + kCarpetaSeguridad);
+    };
+    if (!clsGestorRed(m_strPrograma).booGestionRed()) {
+        borrar();
         return;
     }
     // Only while no other copy runs on the work folder: an upgrade running elsewhere keeps its own.
@@ -367,7 +372,7 @@ void ClsConfInstalacion::BorrarTemporalesAbandonados()
     } catch (const vb::RuntimeError&) {
         return;
     }
-    Comun::clsFicTemporal().intBorrarAbandonados(carpeta);
+    borrar();
     red->Close();
 }
 
@@ -376,16 +381,15 @@ bool ClsConfInstalacion::booReconstruirBD(const QString& p_strPlantilla, const Q
     if (!clsConverBD)
         SinConversor();
     const QString titulo = QStringLiteral("booActualizarVersion");
-    // In the work folder, so that the final rename stays within one file system.
-    const QString temporal = CrearTemporal(CarpetaDe(p_strBDEscritura), titulo);
-    if (temporal.isEmpty())
+    // In the work folder, so that the final rename stays within one file system; the staging folder
+    // goes on a failure with the journal the engine kept beside the new database.
+    win::StagingFolder preparado;
+    if (!Preparar(preparado, p_strBDEscritura, titulo))
         return false;
-    const bool correcto = VUV_FIC::booCopiarFichero(p_strPlantilla, temporal) &&
-                          clsConverBD->booTranspasarDatos(p_strBDEscritura, temporal) &&
-                          booCopiaSeguridad(p_strBDEscritura) && PonerEnLugar(temporal, p_strBDEscritura, titulo);
-    // Gone after the rename; what a failure left behind.
-    BorrarTemporal(temporal);
-    return correcto;
+    const QString temporal = preparado.Path();
+    return VUV_FIC::booCopiarFichero(p_strPlantilla, temporal) &&
+           clsConverBD->booTranspasarDatos(p_strBDEscritura, temporal) && booCopiaSeguridad(p_strBDEscritura) &&
+           PonerEnLugar(preparado, p_strBDEscritura, titulo);
 }
 
 bool ClsConfInstalacion::booCopiaSeguridad(const QString& p_strBDEscritura)
@@ -403,10 +407,22 @@ bool ClsConfInstalacion::booCopiaSeguridad(const QString& p_strBDEscritura)
         const QFileInfo info(copia);
         if (info.exists() || info.isSymLink())
             continue;
+        // Written whole in a private staging folder, with the database's permissions, and given its
+        // name only then, never over a copy that took it meanwhile.
         QFile origen(bd.absoluteFilePath());
-        if (origen.copy(copia))
-            return true;
-        AvisoInstalacion(origen.errorString() + QStringLiteral("\r\nOrigen: ") + p_strBDEscritura +
+        win::StagingFolder preparado;
+        QString error;
+        if (!preparado.Create(copia)) {
+            error = TextoErrno(errno);
+        } else if (!origen.copy(preparado.Path())) {
+            error = origen.errorString();
+        } else {
+            preparado.SetFinalPermissions(origen.permissions());
+            if (preparado.CommitAsNew())
+                return true;
+            error = TextoErrno(errno);
+        }
+        AvisoInstalacion(error + QStringLiteral("\r\nOrigen: ") + p_strBDEscritura +
                              QStringLiteral("\r\nDestino: ") + copia,
                          titulo);
         return false;

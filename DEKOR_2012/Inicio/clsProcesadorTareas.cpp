@@ -13,10 +13,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace DEKOR_2012_Inicio {
 
@@ -188,16 +189,19 @@ void clsProcesadorTareas::QJ_ProcesarTareasPendientes()
             VUV_FIC::booBorrarFichero(fichero);
             return;
         }
-        // Through a temporary file of the same folder and a rename: a crash meanwhile loses no task.
-        QSaveFile salida(win::NativePath(fichero));
-        if (!salida.open(QIODevice::WriteOnly))
-            throw vb::RuntimeError(errPermisoDenegado, salida.errorString(),
+        // Through a private temporary file of the same folder, synced, and a rename: a crash meanwhile
+        // loses no task. The file keeps its permissions.
+        win::RemoveLeftovers(m_strCarpetaPrograma);
+        win::StagedFile salida;
+        if (!salida.Create(win::NativePath(fichero)))
+            throw vb::RuntimeError(errPermisoDenegado, QString::fromLocal8Bit(std::strerror(errno)),
                                    QStringLiteral("QJ_ProcesarTareasPendientes"));
+        salida.SetFinalPermissions(QFile::permissions(win::NativePath(fichero)));
         // Each line as it was read, so that its reading is the same next time.
         for (const LineaTarea& linea : fallidas)
-            salida.write(linea.bytes + "\r\n");
-        if (!salida.commit())
-            throw vb::RuntimeError(errEntradaSalida, salida.errorString(),
+            salida.File().write(linea.bytes + "\r\n");
+        if (!salida.Commit())
+            throw vb::RuntimeError(errEntradaSalida, QString::fromLocal8Bit(std::strerror(errno)),
                                    QStringLiteral("QJ_ProcesarTareasPendientes"));
     } catch (const vb::RuntimeError& e) {
         vb::MsgBox(e.Description(), vb::vbInformation, QStringLiteral("QJ_ProcesarTareasPendientes"));

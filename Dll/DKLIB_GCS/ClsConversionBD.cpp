@@ -2,7 +2,6 @@
 #include "DKLIB_GCS/Componente.h"
 
 #include "Comun/VUV_FIC.h"
-#include "Comun/clsFicTemporal.h"
 #include "dao/Constants.h"
 #include "dao/DBEngine.h"
 #include "dao/JetErrors.h"
@@ -15,6 +14,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
 
 namespace DKLIB_GCS {
 
@@ -127,18 +128,16 @@ bool ClsConversionBD::booTranspasarDatos(const QString& p_strBD_Origen, const QS
         if (!booError && !booHecho) {
             if (!booComprobarTablas(destino))
                 booError = true;
-            QString temporal;
-            if (!booError) {
-                temporal = Comun::clsFicTemporal().strCrear(QFileInfo(win::NativePath(destino)).absolutePath());
-                if (temporal.isEmpty() || !VUV_FIC::booCopiarFichero(destino, temporal))
-                    booError = true;
-            }
-            if (!booError && !booCopiarRegistrosTablas(origen, temporal))
+            // The copy the rows go into is written by the database engine, with its journal, in a
+            // private staging folder beside the destination, which goes with them on a failure.
+            win::StagingFolder preparado;
+            if (!booError && (!booPreparar(preparado, destino) ||
+                              !VUV_FIC::booCopiarFichero(destino, preparado.Path())))
                 booError = true;
-            if (!booError && !booPonerEnLugar(temporal, destino))
+            if (!booError && !booCopiarRegistrosTablas(origen, preparado.Path()))
                 booError = true;
-            if (!temporal.isEmpty())
-                BorrarTemporal(temporal);
+            if (!booError && !booPonerEnLugar(preparado, destino))
+                booError = true;
         }
     } catch (const vb::RuntimeError& e) {
         MostrarError(e, titulo);
@@ -149,33 +148,36 @@ bool ClsConversionBD::booTranspasarDatos(const QString& p_strBD_Origen, const QS
     return !booError;
 }
 
-bool ClsConversionBD::booSustituirFichero(const QString& origen, const QString& destino)
+bool ClsConversionBD::booPreparar(win::StagingFolder& preparado, const QString& destino)
 {
-    const QString carpeta = QFileInfo(win::NativePath(destino)).absolutePath();
-    const QString temporal = Comun::clsFicTemporal().strCrear(carpeta);
-    if (temporal.isEmpty()) {
-        Componente().MsgBox(QStringLiteral("No se puede crear un archivo temporal en la carpeta '") + carpeta +
-                                QStringLiteral("'."),
-                            vb::vbInformation, QStringLiteral("Transpasar Datos"));
-        return false;
-    }
-    const bool correcto = VUV_FIC::booCopiarFichero(origen, temporal) && booPonerEnLugar(temporal, destino);
-    BorrarTemporal(temporal);
-    return correcto;
+    if (preparado.Create(win::NativePath(destino)))
+        return true;
+    Componente().MsgBox(QStringLiteral("No se puede crear un archivo temporal en la carpeta '") +
+                            QFileInfo(win::NativePath(destino)).absolutePath() + QStringLiteral("'."),
+                        vb::vbInformation, QStringLiteral("Transpasar Datos"));
+    return false;
 }
 
-bool ClsConversionBD::booPonerEnLugar(const QString& temporal, const QString& destino)
+bool ClsConversionBD::booSustituirFichero(const QString& origen, const QString& destino)
+{
+    win::StagingFolder preparado;
+    return booPreparar(preparado, destino) && VUV_FIC::booCopiarFichero(origen, preparado.Path()) &&
+           booPonerEnLugar(preparado, destino);
+}
+
+bool ClsConversionBD::booPonerEnLugar(win::StagingFolder& preparado, const QString& destino)
 {
     const QFileInfo infoDestino(win::NativePath(destino));
     // The new file keeps the permissions of the one it replaces.
     if (infoDestino.exists())
-        QFile::setPermissions(win::NativePath(temporal), QFile::permissions(infoDestino.absoluteFilePath()));
-    // On disk before it takes the destination's name.
-    QString error;
-    if (win::ReplaceFileDurably(temporal, infoDestino.absoluteFilePath(), &error))
+        preparado.SetFinalPermissions(QFile::permissions(infoDestino.absoluteFilePath()));
+    // On disk before it takes the destination's name, its folder synced after.
+    const QString temporal = preparado.Path();
+    if (preparado.Commit())
         return true;
+    const int error = errno;
     Componente().MsgBox(QStringLiteral("Origen: ") + temporal + QStringLiteral("\r\nDestino: ") + destino +
-                            QStringLiteral("\r\nError: ") + error,
+                            QStringLiteral("\r\nError: ") + QString::fromLocal8Bit(std::strerror(error)),
                         vb::vbInformation, QStringLiteral("Transpasar Datos"));
     return false;
 }
@@ -261,13 +263,6 @@ bool ClsConversionBD::booCopiarRegistrosTablas(const QString& strBD_Origen, cons
 bool ClsConversionBD::booTablaRegistrada(const QString& strTabla) const
 {
     return colTablas.Contains(NormalizarTabla(strTabla));
-}
-
-void ClsConversionBD::BorrarTemporal(const QString& strRuta)
-{
-    // With the journal a failed transaction may have left beside it.
-    VUV_FIC::booBorrarFichero(strRuta);
-    VUV_FIC::booBorrarFichero(strRuta + QStringLiteral("-journal"));
 }
 
 } // namespace DKLIB_GCS

@@ -10,6 +10,10 @@
 #include <cstdint>
 #include <memory>
 
+namespace win {
+class StagingFolder;
+}
+
 namespace DKLIB_GCS {
 
 class ClsConversionBD {
@@ -35,12 +39,13 @@ private:
     bool booComprobarTablas(const QString& strBD_Destino);
     bool booCopiarRegistrosTablas(const QString& strBD_Origen, const QString& strBD_Destino);
     bool booTablaRegistrada(const QString& strTabla) const;
-    void BorrarTemporal(const QString& strRuta);
-    // Puts a full copy of `origen` in place of `destino`: a temporary file of the destination's
-    // folder receives the copy and one rename replaces the destination.
+    // A private staging folder beside `destino` (win::StagingFolder); false after a box.
+    bool booPreparar(win::StagingFolder& preparado, const QString& destino);
+    // Puts a full copy of `origen` in place of `destino`: the copy is written in a staging folder
+    // beside the destination and one rename replaces the destination.
     bool booSustituirFichero(const QString& origen, const QString& destino);
-    // Renames `temporal`, a file of the destination's folder, over `destino`.
-    bool booPonerEnLugar(const QString& temporal, const QString& destino);
+    // Renames the file written in the staging folder over `destino`, with its permissions.
+    bool booPonerEnLugar(win::StagingFolder& preparado, const QString& destino);
 
     // Keyed by table name; each item tells whether its rows are carried over. Registration order.
     vb::Collection colTablas;

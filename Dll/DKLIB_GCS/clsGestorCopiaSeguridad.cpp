@@ -16,6 +16,8 @@
 #include "win/SafeFiles.h"
 
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
 #include <QRegularExpression>
 #include <sqlite3.h>
 
@@ -186,26 +188,27 @@ bool clsGestorCopiaSeguridad::booSalvar(QString& p_strFichero, bool& p_booCancel
                 booError = true;
             VUV_FIC::booBorrarFichero(strComprimido);
         }
-        QString strEscrito;
         if (booError)
             return;
-        if (!booCrearFichero(strCuerpos, strElegido, strEscrito))
+        // The backup is written as a private file staged beside the chosen one (what runs cut short
+        // left there for that name goes first); the staged file goes on any failure.
+        win::RemoveLeftoversOf(strElegido);
+        win::StagedFile preparado;
+        if (!booCrearFichero(strCuerpos, strElegido, preparado))
             booError = true;
         // Only a file that reads back whole takes the chosen name: until then an older backup of that
         // name stays as it was.
-        if (!booError && !booComprobarCopiaSeguridad(strEscrito))
+        if (!booError && !booComprobarCopiaSeguridad(preparado.TemporaryPath()))
             booError = true;
-        if (!booError) {
-            QString strMotivo;
-            if (!win::ReplaceFileDurably(strEscrito, strElegido, &strMotivo)) {
-                Componente().MsgBox(strElegido + QStringLiteral(": ") + strMotivo, vb::vbInformation,
-                                    QStringLiteral("Crear fichero"));
-                booError = true;
-            }
+        if (!booError && !preparado.Commit()) {
+            const int error = errno;
+            Componente().MsgBox(strElegido + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error)),
+                                vb::vbInformation, QStringLiteral("Crear fichero"));
+            booError = true;
         }
         if (booError) {
             p_strFichero.clear();
-            VUV_FIC::booBorrarFichero(strEscrito);
+            preparado.Discard();
         }
     });
     if (booPuntero)
@@ -257,15 +260,15 @@ bool clsGestorCopiaSeguridad::booConcatenarFicheros(QFile& p_Destino, const QStr
 }
 
 bool clsGestorCopiaSeguridad::booCrearFichero(const QString& p_strCuerpos, const QString& p_strFichero,
-                                              QString& p_strEscrito)
+                                              win::StagedFile& p_Preparado)
 {
     if (vb::Trim(p_strFichero).isEmpty())
         return false;
     bool correcto = false;
     vb::Trap(Componente(), "Crear fichero", [&] {
         const QString carpeta = QFileInfo(win::NativePath(p_strFichero)).absolutePath();
-        p_strEscrito = Comun::clsFicTemporal().strCrear(carpeta);
-        if (p_strEscrito.isEmpty())
+        // Readable by its owner only, as the backups were always left.
+        if (!p_Preparado.Create(win::NativePath(p_strFichero), win::FinalMode::OwnerOnly))
             vb::Raise(vb::errPathFileAccess,
                       QStringLiteral("No se puede crear un archivo en la carpeta '") + carpeta + QStringLiteral("'."),
                       QString());
@@ -281,13 +284,13 @@ bool clsGestorCopiaSeguridad::booCrearFichero(const QString& p_strCuerpos, const
         QByteArray cabecera = vb::CodePage::ToWindows1252(texto);
         // The header's length goes over the ten blanks it began with.
         cabecera.replace(0, 10, strAjustar(QString::number(cabecera.size()), 10).toLatin1());
-        QFile fichero(win::NativePath(p_strEscrito));
-        if (!fichero.open(QIODevice::WriteOnly | QIODevice::Truncate) || fichero.write(cabecera) != cabecera.size())
+        QFile& fichero = p_Preparado.File();
+        if (fichero.write(cabecera) != cabecera.size())
             vb::Raise(vb::errPathFileAccess, fichero.errorString(), QString());
         correcto = booConcatenarFicheros(fichero, p_strCuerpos);
-        fichero.close();
-        if (fichero.error() != QFileDevice::NoError)
-            vb::Raise(vb::errPathFileAccess, fichero.errorString(), QString());
+        // On disk, to be read back, before it may take the name.
+        if (correcto && !p_Preparado.Finish())
+            vb::Raise(vb::errPathFileAccess, QString::fromLocal8Bit(std::strerror(errno)), QString());
     });
     return correcto;
 }
@@ -559,48 +562,47 @@ bool clsGestorCopiaSeguridad::booGuardarBaseActual(const QString& p_strBaseDatos
                             vb::vbInformation);
         return false;
     }
-    const QString temporal = Comun::clsFicTemporal().strCrear(carpeta);
-    if (temporal.isEmpty()) {
+    // Written in a private staging folder of _bak, with the database's permissions, and given its
+    // name only then, never over a copy that appeared meanwhile.
+    win::StagingFolder preparado;
+    if (!preparado.Create(win::NativePath(strCopia))) {
         Componente().MsgBox(QStringLiteral("No se pudo crear '") + carpeta + QStringLiteral("'."), vb::vbInformation);
         return false;
     }
-    bool correcto = VUV_FIC::booCopiarFichero(p_strBaseDatos, temporal);
-    QString motivo;
-    // Never over a copy that appeared meanwhile.
-    if (correcto && !win::ReplaceFileDurably(temporal, strCopia, &motivo, false)) {
-        Componente().MsgBox(strCopia + QStringLiteral(": ") + motivo, vb::vbInformation);
-        correcto = false;
+    if (!VUV_FIC::booCopiarFichero(p_strBaseDatos, preparado.Path()))
+        return false;
+    preparado.SetFinalPermissions(QFile::permissions(win::NativePath(p_strBaseDatos)));
+    if (!preparado.CommitAsNew()) {
+        const int error = errno;
+        Componente().MsgBox(strCopia + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error)),
+                            vb::vbInformation);
+        return false;
     }
-    if (correcto)
-        strFicheroBAK = strCopia;
-    else
-        VUV_FIC::booBorrarFichero(temporal);
-    return correcto;
+    strFicheroBAK = strCopia;
+    return true;
 }
 
 bool clsGestorCopiaSeguridad::booSustituirBaseDatos(const QString& p_strOrigen, const QString& p_strDestino)
 {
     const QFileInfo destino(win::NativePath(p_strDestino));
-    const QString temporal = Comun::clsFicTemporal().strCrear(destino.absolutePath());
-    if (temporal.isEmpty()) {
+    win::StagingFolder preparado;
+    if (!preparado.Create(destino.absoluteFilePath())) {
         Componente().MsgBox(QStringLiteral("No se pudo crear un archivo temporal en la carpeta '") +
                                 destino.absolutePath() + QStringLiteral("'."),
                             vb::vbInformation);
         return false;
     }
-    bool correcto = VUV_FIC::booCopiarFichero(p_strOrigen, temporal);
-    if (correcto) {
-        // The new file keeps the permissions of the one it replaces.
-        QFile::setPermissions(win::NativePath(temporal), QFile::permissions(destino.absoluteFilePath()));
-        QString motivo;
-        if (!win::ReplaceFileDurably(temporal, destino.absoluteFilePath(), &motivo)) {
-            Componente().MsgBox(p_strDestino + QStringLiteral(": ") + motivo, vb::vbInformation);
-            correcto = false;
-        }
+    if (!VUV_FIC::booCopiarFichero(p_strOrigen, preparado.Path()))
+        return false;
+    // The new file keeps the permissions of the one it replaces.
+    preparado.SetFinalPermissions(QFile::permissions(destino.absoluteFilePath()));
+    if (!preparado.Commit()) {
+        const int error = errno;
+        Componente().MsgBox(p_strDestino + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error)),
+                            vb::vbInformation);
+        return false;
     }
-    if (!correcto)
-        VUV_FIC::booBorrarFichero(temporal);
-    return correcto;
+    return true;
 }
 
 bool clsGestorCopiaSeguridad::booRestaurar(bool& p_booCancelado, bool p_booUtilizarConversor)

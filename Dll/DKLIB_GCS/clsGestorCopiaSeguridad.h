@@ -19,6 +19,10 @@
 #include <cstdint>
 #include <memory>
 
+namespace win {
+class StagedFile;
+}
+
 namespace DKLIB_GCS {
 
 class clsGestorCopiaSeguridad {
@@ -82,8 +86,9 @@ private:
     static QString strAjustar(const QString& p_strValor, int p_intAncho);
     bool booRellenarCabeceras(const Fichero& p_Fichero, const QString& p_strComprimido, const QString& p_strOrigen);
     bool booAgregarFicheroBinario(const QString& p_strDestino, const QString& p_strOrigen);
-    // Writes the backup into a new temporary file of the target's folder, returned in p_strEscrito.
-    bool booCrearFichero(const QString& p_strCuerpos, const QString& p_strFichero, QString& p_strEscrito);
+    // Writes the backup into a new private file staged in place of p_strFichero (win::StagedFile),
+    // finished (on disk) but not yet renamed.
+    bool booCrearFichero(const QString& p_strCuerpos, const QString& p_strFichero, win::StagedFile& p_Preparado);
     bool booConcatenarFicheros(QFile& p_Destino, const QString& p_strOrigen);
     bool booComprobarCopiaSeguridad(const QString& p_strFichero);
     bool booRecuperarCabeceras(const QString& p_strFichero);
@@ -101,9 +106,11 @@ private:
     enum class Contenido { Aceptado, Rechazado, NoValido };
     Contenido AceptarContenido(const QString& p_strFichero, const QString& p_strBase);
     bool booDescomprimirFichero(const QString& p_strDestino, const QString& p_strComprimido);
-    // Copies the program's database to the first free "_bak/<name><n>.BAK".
+    // Copies the program's database, with its permissions, to the first free "_bak/<name><n>.BAK",
+    // never over a copy that took the name meanwhile.
     bool booGuardarBaseActual(const QString& p_strBaseDatos);
-    // Puts a copy of the file in place of the destination by one rename.
+    // Puts a copy of the file in place of the destination by one rename, with the destination's
+    // permissions.
     bool booSustituirBaseDatos(const QString& p_strOrigen, const QString& p_strDestino);
 
     void PonerPuntero(int p_intPuntero);

@@ -1,5 +1,7 @@
 #include "pdf417/Macro.h"
 
+#include "win/SafeFiles.h"
+
 #include "pdf417/Patterns.h"
 
 #include <QFile>
@@ -223,26 +225,13 @@ bool WriteMacroBitmap(const QByteArray& bytes, const Geometry& geometry, int ind
     if (codewords.isEmpty())
         return false;
     const QByteArray bitmap = Bitmap(Modules(codewords, geometry));
-    // Written beside the path and then put in its place, as the library's symbols are; a new file,
-    // so that nothing already at that name (a link) is written through.
-    const QString beside = path + QStringLiteral(".bmp");
-    QFile::remove(beside);
-    QFile file(beside);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    // Written as a new private file beside the path (win::StagedFile), synced and then put in its place
+    // by one rename: nothing already at that name (a link) is written through, and a failure leaves
+    // no temporary and the path as it was.
+    win::StagedFile staged;
+    if (!staged.Create(path, win::FinalMode::OwnerOnly) || staged.File().write(bitmap) != bitmap.size())
         return false;
-    }
-    const bool written = file.write(bitmap) == bitmap.size() && file.flush();
-    file.close();
-    if (!written || file.error() != QFileDevice::NoError) {
-        QFile::remove(beside);
-        return false;
-    }
-    QFile::remove(path);
-    if (!QFile::rename(beside, path)) {
-        QFile::remove(beside);
-        return false;
-    }
-    return true;
+    return staged.Commit();
 }
 
 } // namespace pdf417

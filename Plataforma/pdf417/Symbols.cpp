@@ -1,6 +1,7 @@
 #include "pdf417/Symbols.h"
 
 #include "pdf417/Macro.h"
+#include "win/SafeFiles.h"
 
 #include <QFile>
 
@@ -152,6 +153,25 @@ bool Split(const QByteArray& data, const Geometry& geometry, const QByteArray& f
     return int(sizes.size()) == count;
 }
 
+namespace {
+
+// libzint does not report a write that failed (a full disk): the file it wrote must be as long as its
+// header says.
+bool WholeBitmap(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(6);
+    if (head.size() != 6 || !head.startsWith("BM"))
+        return false;
+    const quint32 size = quint32(uchar(head[2])) | quint32(uchar(head[3])) << 8 | quint32(uchar(head[4])) << 16 |
+                         quint32(uchar(head[5])) << 24;
+    return file.size() == qint64(size);
+}
+
+} // namespace
+
 bool WriteBitmap(const QByteArray& bytes, const Geometry& geometry, int index, int count, const QByteArray& fileId,
                  const QString& path)
 {
@@ -160,9 +180,14 @@ bool WriteBitmap(const QByteArray& bytes, const Geometry& geometry, int index, i
     Symbol s = Make(geometry, index, count, fileId);
     if (!s)
         return false;
-    // The encoder picks the format by the name's extension: it writes beside the path, and the
-    // bitmap then takes the path's place.
-    const QString bmp = path + QStringLiteral(".bmp");
+    // The encoder opens its file by name: it writes in a private staging folder beside the path
+    // (win::StagingFolder), never through what is at the path, and the bitmap takes the path's place
+    // by one rename once synced. It picks the format by the name's extension.
+    win::StagingFolder staging;
+    if (!staging.Create(path, win::FinalMode::OwnerOnly))
+        return false;
+    const bool bmpName = path.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive);
+    const QString bmp = bmpName ? staging.Path() : staging.Path() + QStringLiteral(".bmp");
     const QByteArray nombre = QFile::encodeName(bmp);
     if (nombre.size() >= qsizetype(sizeof s->outfile))
         return false;
@@ -172,21 +197,12 @@ bool WriteBitmap(const QByteArray& bytes, const Geometry& geometry, int index, i
                  ZBarcode_Encode(s.get(), reinterpret_cast<const unsigned char*>(bytes.constData()), int(bytes.size())),
                  geometry))
         return false;
-    // The encoder opens its file by name and follows a link found there: a new file of our own is
-    // put at that name first, so that what was there (a link to another file) is never written through.
-    QFile::remove(bmp);
-    if (QFile propio(bmp);
-        !propio.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+    if (ZBarcode_Print(s.get(), 0) >= ZINT_ERROR || !WholeBitmap(bmp))
         return false;
-    if (ZBarcode_Print(s.get(), 0) >= ZINT_ERROR) {
-        QFile::remove(bmp);
+    // Within the private folder only: the name the staging folder commits.
+    if (!bmpName && !QFile::rename(bmp, staging.Path()))
         return false;
-    }
-    QFile::remove(path);
-    if (QFile::rename(bmp, path))
-        return true;
-    QFile::remove(bmp);
-    return false;
+    return staging.Commit();
 }
 
 } // namespace pdf417

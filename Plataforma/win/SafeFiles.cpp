@@ -87,6 +87,30 @@ mode_t modeOf(FinalMode mode)
     return mode == FinalMode::OwnerOnly ? mode_t(0600) : mode_t(0666 & ~currentUmask());
 }
 
+mode_t modeOf(FinalMode mode, int permissions)
+{
+    return permissions >= 0 ? mode_t(permissions) : modeOf(mode);
+}
+
+// Renames an entry to a name of the same or another folder of the file system, never over an entry
+// that is there.
+bool renameNew(int fromFolder, const QByteArray& from, int toFolder, const QByteArray& to)
+{
+    if (::renameat2(fromFolder, from.constData(), toFolder, to.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    // A file system without the exclusive rename: a second name that fails when taken.
+    if ((errno != EINVAL && errno != ENOSYS) || ::linkat(fromFolder, from.constData(), toFolder, to.constData(), 0) != 0)
+        return false;
+    ::unlinkat(fromFolder, from.constData(), 0);
+    return true;
+}
+
+mode_t modeOfPermissions(QFileDevice::Permissions p)
+{
+    const uint bits = uint(p.toInt());
+    return mode_t((((bits >> 12) & 7u) << 6) | (((bits >> 4) & 7u) << 3) | (bits & 7u));
+}
+
 // Whether a process of that id runs (one of another user's counts as running).
 bool processRuns(qint64 pid)
 {
@@ -388,7 +412,10 @@ bool IsTemporaryName(const QByteArray& entry, qint64* pid)
     return true;
 }
 
-int RemoveLeftovers(const QString& folder)
+namespace {
+
+// The leftovers of the folder whose names begin with `prefix` (all of ours when empty).
+int removeLeftovers(const QString& folder, const QByteArray& prefix)
 {
     FolderHandle dir;
     QList<QByteArray> names;
@@ -397,7 +424,7 @@ int RemoveLeftovers(const QString& folder)
     int removed = 0;
     for (const QByteArray& name : names) {
         qint64 pid = 0;
-        if (!IsTemporaryName(name, &pid) || processRuns(pid))
+        if (!name.startsWith(prefix) || !IsTemporaryName(name, &pid) || processRuns(pid))
             continue;
         const FolderHandle::Kind kind = dir.KindOf(name);
         // A folder under a file's name, or a file under a folder's, is not one of ours.
@@ -411,6 +438,22 @@ int RemoveLeftovers(const QString& folder)
     if (removed > 0)
         dir.Sync();
     return removed;
+}
+
+} // namespace
+
+int RemoveLeftovers(const QString& folder)
+{
+    return removeLeftovers(folder, QByteArray());
+}
+
+int RemoveLeftoversOf(const QString& target)
+{
+    const QFileInfo info(NativePath(target));
+    const QByteArray name = QFile::encodeName(info.fileName());
+    if (!FolderHandle::IsEntryName(name))
+        return 0;
+    return removeLeftovers(info.absolutePath(), '.' + name.left(96) + ".dk-");
 }
 
 // ---- StagedFile ----------------------------------------------------------------------------------
@@ -471,8 +514,7 @@ bool StagedFile::Finish()
     m_file.close();
     ok = ok && m_file.error() == QFileDevice::NoError;
     // The descriptor of the entry as it is now: a writer that worked by path may have replaced it.
-    const mode_t final = m_permissions >= 0 ? mode_t(m_permissions) : modeOf(m_mode);
-    ok = ok && finishEntry(m_folder, m_temporary, final, [this](Step s) { return step(s); });
+    ok = ok && finishEntry(m_folder, m_temporary, modeOf(m_mode, m_permissions), [this](Step s) { return step(s); });
     if (!ok) {
         const int error = errno;
         Discard();
@@ -485,9 +527,26 @@ bool StagedFile::Finish()
 
 bool StagedFile::Commit()
 {
+    return commit(true);
+}
+
+bool StagedFile::CommitAsNew()
+{
+    return commit(false);
+}
+
+void StagedFile::SetFinalPermissions(QFileDevice::Permissions permissions)
+{
+    m_permissions = int(modeOfPermissions(permissions));
+}
+
+bool StagedFile::commit(bool replace)
+{
     if (!Finish())
         return false;
-    if (!step(Step::Rename) || !m_folder.Rename(m_temporary, m_name)) {
+    const int fd = m_folder.Descriptor();
+    if (!step(Step::Rename) || !(replace ? m_folder.Rename(m_temporary, m_name)
+                                         : renameNew(fd, m_temporary, fd, m_name))) {
         const int error = errno;
         Discard();
         errno = error;
@@ -526,6 +585,7 @@ bool StagingFolder::Create(const QString& target, FinalMode mode)
     const QByteArray name = QFile::encodeName(info.fileName());
     m_target = target;
     m_mode = mode;
+    m_permissions = -1;
     if (!m_folder.Open(info.absolutePath()) || !FolderHandle::IsEntryName(name) ||
         m_folder.KindOf(name) == FolderHandle::Kind::Folder || !m_folder.CreateNewFolder(m_staging, name)) {
         m_staging.clear();
@@ -546,22 +606,41 @@ QString StagingFolder::Path() const
 
 bool StagingFolder::Commit()
 {
+    return commit(true);
+}
+
+bool StagingFolder::CommitAsNew()
+{
+    return commit(false);
+}
+
+bool StagingFolder::commit(bool replace)
+{
     FolderHandle inner;
     const auto step = [this](StagedFile::Step s) {
         const auto& hook = stepHook();
         return !hook || hook(s, m_target);
     };
     bool ok = IsStaged() && m_folder.OpenChild(m_staging, inner) &&
-              inner.KindOf(m_name) == FolderHandle::Kind::File && finishEntry(inner, m_name, modeOf(m_mode), step);
+              inner.KindOf(m_name) == FolderHandle::Kind::File &&
+              finishEntry(inner, m_name, modeOf(m_mode, m_permissions), step);
     ok = ok && step(StagedFile::Step::Rename) &&
-         ::renameat(inner.Descriptor(), m_name.constData(), m_folder.Descriptor(), m_name.constData()) == 0;
+         (replace ? ::renameat(inner.Descriptor(), m_name.constData(), m_folder.Descriptor(), m_name.constData()) == 0
+                  : renameNew(inner.Descriptor(), m_name, m_folder.Descriptor(), m_name));
     if (ok) {
         if (step(StagedFile::Step::SyncFolder))
             m_folder.Sync();
     }
+    const int error = errno;
     inner.Close();
     Discard();
+    errno = error;
     return ok;
+}
+
+void StagingFolder::SetFinalPermissions(QFileDevice::Permissions permissions)
+{
+    m_permissions = int(modeOfPermissions(permissions));
 }
 
 void StagingFolder::Discard()

@@ -91,6 +91,10 @@ bool IsTemporaryName(const QByteArray& entry, qint64* pid = nullptr);
 // whose process is no longer running; those of a running process, this one among them, stay. Links
 // are removed as links, never followed. The number of entries removed.
 int RemoveLeftovers(const QString& folder);
+// The same for the temporaries written in place of `target` only, in its folder: for a folder others
+// may share (another workstation's processes are not seen running from here), where only the one who
+// holds the target may judge its temporaries.
+int RemoveLeftoversOf(const QString& target);
 
 // The mode a written file takes just before its rename: readable by its owner only, or the mode a
 // new file of the user's has (0666 less the umask).
@@ -128,14 +132,21 @@ public:
     // Finishes the file when not done, then renames it over the target and syncs the folder. False
     // when any step failed: nothing of the temporary is left and the target is as it was.
     bool Commit();
+    // As Commit(), but never over an entry of the target's name: one there (made meanwhile by another
+    // run) is a failure, and it stays as it was.
+    bool CommitAsNew();
     // Removes the temporary; the target is untouched.
     void Discard();
+    // The same as Qt's permissions (QFile::permissions() of the file replaced): the owner's, group's
+    // and others' bits.
+    void SetFinalPermissions(QFileDevice::Permissions permissions);
 
     // Called before each step of every staged file; a step it answers false for fails. For tests.
     static void SetStepHook(std::function<bool(Step, const QString& target)> hook);
 
 private:
     bool step(Step s) const;
+    bool commit(bool replace);
 
     FolderHandle m_folder;
     QFile m_file;
@@ -164,14 +175,21 @@ public:
     // The path to write the file at: the target's name inside the staging folder.
     QString Path() const;
     bool Commit();
+    // As StagedFile's.
+    bool CommitAsNew();
     void Discard();
+    void SetFinalPermissions(mode_t permissions) { m_permissions = int(permissions & 07777); }
+    void SetFinalPermissions(QFileDevice::Permissions permissions);
 
 private:
+    bool commit(bool replace);
+
     FolderHandle m_folder;
     QString m_target;
     QByteArray m_name;
     QByteArray m_staging;
     FinalMode m_mode = FinalMode::UserFile;
+    int m_permissions = -1;
 };
 
 // Puts `source`, a file of the same file system, in place of `target` by one rename, so that a

@@ -79,7 +79,13 @@ ReadOutcome WriteEntry(zip_t* za, zip_uint64_t index, const QString& target, qin
 
 bool Write(const QString& archive, const QList<std::pair<QString, QString>>& files, const QByteArray& password)
 {
-    Archive za = Open(archive, ZIP_CREATE | ZIP_TRUNCATE);
+    // Written in a private staging folder beside the archive, where the library makes its own
+    // temporary and renames it onto ours; the archive takes the name only once whole and synced, with
+    // the mode of a new file of the user's. On any failure the folder goes with what it holds.
+    win::StagingFolder staging;
+    if (!staging.Create(archive))
+        return false;
+    Archive za = Open(staging.Path(), ZIP_CREATE | ZIP_TRUNCATE);
     if (!za)
         return false;
     for (const auto& [path, name] : files) {
@@ -97,13 +103,13 @@ bool Write(const QString& archive, const QList<std::pair<QString, QString>>& fil
             zip_file_set_encryption(za.get(), zip_uint64_t(index), ZIP_EM_TRAD_PKWARE, password.constData()) != 0)
             return false;
     }
-    // zip_close reads the sources and writes the archive; on failure nothing is left behind.
+    // zip_close reads the sources and writes the archive in the staging folder.
     zip_t* raw = za.release();
     if (zip_close(raw) != 0) {
         zip_discard(raw);
         return false;
     }
-    return true;
+    return staging.Commit();
 }
 
 bool Names(const QString& archive, QStringList& names)

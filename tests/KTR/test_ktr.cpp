@@ -1,12 +1,15 @@
 // The automatic-backup program, run as a separate process with the path of an INI file.
 #include "Plataforma/win/CorteRenombrar.h"
 #include "support/Databases.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestEnv.h"
 #include "win/ProfileIni.h"
+#include "win/SafeFiles.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -21,6 +24,22 @@
 using testing_support::ScratchDir;
 
 namespace {
+
+mode_t ModeOf(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : mode_t(0);
+}
+
+// Sets the umask for a test (and the programs it starts) and gives the earlier one back.
+class Umask {
+public:
+    explicit Umask(mode_t mask) : m_old(::umask(mask)) {}
+    ~Umask() { ::umask(m_old); }
+
+private:
+    mode_t m_old;
+};
 
 struct KtrRun {
     int exitCode = -1;
@@ -286,8 +305,10 @@ TEST_F(Ktr, TheNewCopyStaysWhateverTheDatesOfTheOthers)
         << names.first().toStdString();
 }
 
-// Runs killed at each of their renames leave their temporary files; the next run removes those
-// that are old enough to be nobody's, and leaves the archive whole throughout.
+// Runs killed at each of their renames (the zip library's inside the staging folder, and ours onto
+// the archive) leave their staging folders, private from the start; the next run removes those of
+// runs no longer running, and the temporary files of the older writing that are old enough to be
+// nobody's, and leaves the archive whole throughout.
 TEST_F(Ktr, TemporaryFilesOfKilledRunsGoAtTheNextRun)
 {
     WriteArchive(archive, {QStringLiteral("ZEZUVI12_20130101_093012.MDB"), QStringLiteral("LEEME.TXT")});
@@ -303,17 +324,37 @@ TEST_F(Ktr, TemporaryFilesOfKilledRunsGoAtTheNextRun)
             if (p.exitStatus() == QProcess::CrashExit)
                 ++kills;
             EXPECT_EQ(EntryNames(archive), original);
+            // Cut at the zip library's rename, before the new archive's final mode: what it was
+            // writing is its owner's only.
+            if (cut == 1) {
+                for (const QString& name : Leftovers()) {
+                    if (!win::IsTemporaryName(QFile::encodeName(name)))
+                        continue; // the watcher's log
+                    const QDir inside(dir.file(name));
+                    const QStringList files = inside.entryList(QDir::Files | QDir::Hidden);
+                    EXPECT_FALSE(files.isEmpty());
+                    for (const QString& file : files)
+                        EXPECT_EQ(ModeOf(inside.filePath(file)), mode_t(0600)) << file.toStdString();
+                }
+            }
         }
     }
     EXPECT_EQ(kills, 6);
     QFile::remove(log);
+    // Each run removed what the killed run before it left: the last one's staging folder is left.
     QStringList left = Leftovers();
-    ASSERT_FALSE(left.isEmpty());
-    // Left long ago; a fresh one may be another run's, and another archive's is not this run's.
-    const QDateTime longAgo = QDateTime::currentDateTime().addSecs(-3600);
+    ASSERT_EQ(left.size(), 1) << left.join(QLatin1Char(' ')).toStdString();
     for (const QString& name : left) {
+        EXPECT_TRUE(win::IsTemporaryName(QFile::encodeName(name))) << name.toStdString();
+        EXPECT_TRUE(QFileInfo(dir.file(name)).isDir()) << name.toStdString();
+        EXPECT_EQ(ModeOf(dir.file(name)), mode_t(0700));
+    }
+    // Left long ago by the older writing; a fresh one may be another run's, and another archive's is
+    // not this run's.
+    const QDateTime longAgo = QDateTime::currentDateTime().addSecs(-3600);
+    for (const QString& name : {QStringLiteral("DEKOR_2012.KTR.Old123"), QStringLiteral("DEKOR_2012.KTR.Old123.Zp9Qr2")}) {
         QFile f(dir.file(name));
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         ASSERT_TRUE(f.setFileTime(longAgo, QFileDevice::FileModificationTime));
     }
     QFile fresh(dir.file(QStringLiteral("DEKOR_2012.KTR.Fresh1")));
@@ -330,6 +371,51 @@ TEST_F(Ktr, TemporaryFilesOfKilledRunsGoAtTheNextRun)
     left.sort();
     EXPECT_EQ(left, (QStringList{QStringLiteral("DEKOR_2012.KTR.Fresh1"), QStringLiteral("OTRO.KTR.Aa1234")}));
     EXPECT_EQ(EntryNames(archive).size(), 3);
+}
+
+// The new archive keeps the old one's permissions and a new one takes those of a new file of the
+// user's; while it is written every file of it is private. A disk that fills up, at any size of the
+// new archive, fails the run with the old archive byte for byte as it was and nothing left beside it.
+TEST_F(Ktr, TheArchiveKeepsItsModeAndAFullDiskLeavesTheOldOneAndNoTemporary)
+{
+    const Umask mask(0);
+    const KtrRun first = RunKtr({ini});
+    ASSERT_EQ(first.exitCode, 0) << first.standardError.toStdString();
+    EXPECT_EQ(ModeOf(archive), mode_t(0666));
+    // An entry that does not compress makes the archive larger than the database's copy, so that the
+    // disk may fill up while the old archive is copied and while the zip library writes the new one.
+    {
+        int zipError = 0;
+        zip_t* z = zip_open(QFile::encodeName(archive).constData(), 0, &zipError);
+        ASSERT_NE(z, nullptr);
+        QByteArray noise(1 << 16, Qt::Uninitialized);
+        for (qsizetype i = 0; i < noise.size(); ++i)
+            noise[i] = char((i * 2654435761u) >> 13);
+        void* copy = std::malloc(static_cast<size_t>(noise.size()));
+        std::memcpy(copy, noise.constData(), static_cast<size_t>(noise.size()));
+        zip_source_t* source = zip_source_buffer(z, copy, static_cast<zip_uint64_t>(noise.size()), 1);
+        ASSERT_GE(zip_file_add(z, "RUIDO.BIN", source, 0), 0);
+        zip_set_file_compression(z, zip_uint64_t(zip_name_locate(z, "RUIDO.BIN", 0)), ZIP_CM_STORE, 0);
+        ASSERT_EQ(zip_close(z), 0);
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(archive).constData(), 0640), 0);
+    const QByteArray original = ReadFile(archive);
+    ASSERT_GT(original.size(), QFileInfo(database).size());
+    for (const rlim_t limit : {rlim_t(QFileInfo(database).size()), rlim_t(original.size() - 1), rlim_t(original.size())}) {
+        SCOPED_TRACE(limit);
+        QProcess p;
+        testing_support::FileSizeLimit::ForChild(p, limit);
+        p.start(QStringLiteral(KTR_PROGRAM), {ini});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_NE(p.exitCode(), 0);
+        EXPECT_EQ(ReadFile(archive), original);
+        EXPECT_EQ(ModeOf(archive), mode_t(0640));
+        EXPECT_TRUE(Leftovers().isEmpty()) << Leftovers().join(QLatin1Char(' ')).toStdString();
+    }
+    const KtrRun run = RunKtr({ini});
+    ASSERT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+    EXPECT_EQ(ModeOf(archive), mode_t(0640));
+    EXPECT_TRUE(Leftovers().isEmpty()) << Leftovers().join(QLatin1Char(' ')).toStdString();
 }
 
 // The lock file left beside the archive may be written by whoever may write the folder: another

@@ -7,16 +7,19 @@
 #include "Inicio/UserDatabaseTables.h"
 #include "Plataforma/win/CorteRenombrar.h"
 #include "support/DialogDriver.h"
+#include "support/FileSizeLimit.h"
 #include "forms/Controls.h"
 #include "support/Databases.h"
 #include "support/MessageRecorder.h"
 #include "support/TestEnv.h"
 #include "win/ProfileIni.h"
+#include "win/SafeFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 using DEKOR_2012_Inicio::ClsConfInstalacion;
@@ -40,6 +43,32 @@ QStringList Files(const QString& folder, const QString& pattern = QStringLiteral
 {
     return QDir(folder).entryList({pattern}, QDir::Files | QDir::Hidden, QDir::Name);
 }
+
+// The entries of the folder, files and folders, named as the staged writing names its temporaries.
+QStringList Staged(const QString& folder)
+{
+    QStringList ours;
+    for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        if (win::IsTemporaryName(QFile::encodeName(name)))
+            ours << name;
+    return ours;
+}
+
+mode_t ModeOf(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : mode_t(0);
+}
+
+// Sets the umask for a test and gives the earlier one back.
+class Umask {
+public:
+    explicit Umask(mode_t mask) : m_old(::umask(mask)) {}
+    ~Umask() { ::umask(m_old); }
+
+private:
+    mode_t m_old;
+};
 
 // Dialog steps.
 void ChooseLocal(DialogDriver& d)
@@ -357,6 +386,8 @@ TEST_F(ConfInstalacion, AnOlderUserDatabaseIsRebuiltWithItsDataAndKeptInBak)
     EXPECT_EQ(Bytes(program + QStringLiteral("/_bak/ZEZUVI121.BAK")), old);
     EXPECT_EQ(Files(program, QStringLiteral("TZK*")), QStringList());
     EXPECT_EQ(Files(program + QStringLiteral("/_bak"), QStringLiteral("TZK*")), QStringList());
+    EXPECT_EQ(Staged(program), QStringList());
+    EXPECT_EQ(Staged(program + QStringLiteral("/_bak")), QStringList());
 
     // A later upgrade keeps the earlier copy and takes the next free name.
     ExecuteIn(templ, {QStringLiteral("INSERT INTO [T_VERSION] VALUES (3)")});
@@ -458,7 +489,58 @@ TEST_F(ConfInstalacion, AFailedTransferLeavesTheWorkFolderAsItWas)
     EXPECT_FALSE(Make()->booCompletarInstalacion());
     EXPECT_EQ(Bytes(userDb), before);
     EXPECT_EQ(Files(program), files);
+    EXPECT_EQ(Staged(program), QStringList());
     EXPECT_FALSE(QFileInfo::exists(program + QStringLiteral("/_bak")));
+}
+
+// The rebuilt database is written in a private staging folder of the work folder (mode 0700, files
+// of no other user's reach from their first byte) and takes the old database's permissions when it
+// is put in place, as its copy in _bak does; a disk that fills up at the copy of the template, of the
+// data or of the copy in _bak leaves the database byte for byte as it was and nothing of the writing.
+TEST_F(ConfInstalacion, TheRebuiltDatabaseIsWrittenPrivatelyKeepsItsModeAndAFullDiskLeavesNothing)
+{
+    const Umask mask(0);
+    NotFirstRun();
+    MakeUserDb();
+    FillUserDb(userDb);
+    RaiseTemplate();
+    ASSERT_TRUE(QFile::setPermissions(userDb, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ReadGroup | QFileDevice::WriteGroup));
+    const QByteArray before = Bytes(userDb);
+    const QStringList files = Files(program);
+    {
+        MessageRecorder rec;
+        rec.AllowAny();
+        const testing_support::FileSizeLimit full(rlim_t(before.size() / 2));
+        EXPECT_FALSE(Make()->booCompletarInstalacion());
+        EXPECT_GE(rec.Count(), 1);
+    }
+    EXPECT_EQ(Bytes(userDb), before);
+    EXPECT_EQ(Files(program), files);
+    EXPECT_EQ(Staged(program), QStringList());
+    EXPECT_EQ(Staged(program + QStringLiteral("/_bak")), QStringList());
+    EXPECT_EQ(Files(program + QStringLiteral("/_bak")), QStringList());
+
+    QStringList staging;
+    win::StagedFile::SetStepHook([&](win::StagedFile::Step step, const QString&) {
+        if (step == win::StagedFile::Step::Mode)
+            for (const QString& name : Staged(program))
+                staging << QStringLiteral("%1 %2").arg(name.endsWith(QLatin1String(".dir"))).arg(ModeOf(program + '/' + name), 0, 8);
+        return true;
+    });
+    MessageRecorder rec;
+    const bool done = Make()->booCompletarInstalacion();
+    win::StagedFile::SetStepHook(nullptr);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(rec.Count(), 0);
+    EXPECT_EQ(ReadRows(userDb, "SELECT MAX(NUMERO) FROM T_VERSION"), QStringList{"2"});
+    ASSERT_FALSE(staging.isEmpty());
+    for (const QString& seen : staging)
+        EXPECT_EQ(seen, QStringLiteral("1 700"));
+    EXPECT_EQ(ModeOf(userDb), mode_t(0660));
+    EXPECT_EQ(ModeOf(program + QStringLiteral("/_bak/ZEZUVI121.BAK")), mode_t(0660));
+    EXPECT_EQ(Bytes(program + QStringLiteral("/_bak/ZEZUVI121.BAK")), before);
+    EXPECT_EQ(Staged(program), QStringList());
 }
 
 TEST_F(ConfInstalacion, TheUpgradeHappensInTheNetworkWorkFolder)
@@ -644,7 +726,8 @@ TEST_F(ConfInstalacion, AnUpgradeKilledAtEachRenameIsCompletedLaterAndLeavesNoth
             break;
         }
         ++kills;
-        leftAfterKills += Files(program, QStringLiteral("TZK*")).size();
+        leftAfterKills += Files(program, QStringLiteral("TZK*")).size() + Staged(program).size() +
+                          Staged(program + QStringLiteral("/_bak")).size();
     }
     EXPECT_GE(kills, 2);
     EXPECT_GE(leftAfterKills, 1);
@@ -652,6 +735,8 @@ TEST_F(ConfInstalacion, AnUpgradeKilledAtEachRenameIsCompletedLaterAndLeavesNoth
     EXPECT_EQ(ReadRows(userDb, "SELECT EXTRA FROM OPERADORES"), (QStringList{"7", "7"}));
     EXPECT_EQ(Files(program, QStringLiteral("TZK*")), QStringList());
     EXPECT_EQ(Files(program, QStringLiteral("*journal*")), QStringList());
+    EXPECT_EQ(Staged(program), QStringList());
+    EXPECT_EQ(Staged(program + QStringLiteral("/_bak")), QStringList());
     // Every rename that put a database in place did so synced.
     EXPECT_TRUE(corte_renombrar::PuestoDuradero(log, userDb, program));
 }

@@ -6,6 +6,7 @@
 #include "vb/Collection.h"
 #include "vb/MessageService.h"
 #include "win/Folders.h"
+#include "win/SafeFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -378,6 +379,57 @@ TEST_F(TareasPendientes, UnreadableFileShowsABoxAndStaysAsItWas)
     ::chmod(QFile::encodeName(TaskFile()).constData(), 0600);
     EXPECT_EQ(ReadFile(TaskFile()).value_or("<deleted>"), content);
     EXPECT_TRUE(Exists(QStringLiteral("prog/a.txt")));
+}
+
+// The lines that failed are written back as a private temporary of ours beside the file (mode 0600
+// whatever the umask), synced and renamed over it, and the file keeps its permissions; a failure at
+// any step of that shows a box and leaves the file byte for byte as it was and no temporary.
+TEST_F(TareasPendientes, TheFailedLinesAreWrittenPrivatelyAndAFailureLeavesTheFileAsItWas)
+{
+    const mode_t mask = ::umask(0);
+    Make(QStringLiteral("prog/full/x.txt"));
+    const QByteArray content = Expand("DELETE_EMPTY_FOLDER|{P}/full\r\nRENAME_FILE|{P}/a.txt\r\n");
+    const auto entries = [&] {
+        return QDir(prog).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    };
+    const auto mode = [](const QString& path) {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : mode_t(0);
+    };
+    for (const win::StagedFile::Step fail :
+         {win::StagedFile::Step::Create, win::StagedFile::Step::Mode, win::StagedFile::Step::Sync,
+          win::StagedFile::Step::Rename}) {
+        SCOPED_TRACE(int(fail));
+        WriteFile(TaskFile(), content);
+        ASSERT_EQ(::chmod(QFile::encodeName(TaskFile()).constData(), 0640), 0);
+        win::StagedFile::SetStepHook([&](win::StagedFile::Step step, const QString&) { return step != fail; });
+        {
+            MessageRecorder rec;
+            rec.Expect(QString(), vb::vbOK, QStringLiteral("QJ_ProcesarTareasPendientes"));
+            Run();
+        }
+        win::StagedFile::SetStepHook(nullptr);
+        EXPECT_EQ(ReadFile(TaskFile()).value_or("<deleted>"), content);
+        EXPECT_EQ(mode(TaskFile()), mode_t(0640));
+        EXPECT_EQ(entries(), (QStringList{QStringLiteral("PROG_TASKS.TXT"), QStringLiteral("full")}));
+    }
+    QStringList seen;
+    win::StagedFile::SetStepHook([&](win::StagedFile::Step step, const QString&) {
+        if (step == win::StagedFile::Step::Mode)
+            for (const QString& e : entries())
+                if (win::IsTemporaryName(QFile::encodeName(e)))
+                    seen << QStringLiteral("%1 %2").arg(e).arg(mode(prog + QLatin1Char('/') + e), 0, 8);
+        return true;
+    });
+    Run();
+    win::StagedFile::SetStepHook(nullptr);
+    ::umask(mask);
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_TRUE(seen.first().startsWith(QStringLiteral(".PROG_TASKS.TXT.dk-"))) << seen.first().toStdString();
+    EXPECT_TRUE(seen.first().endsWith(QStringLiteral(".tmp 600"))) << seen.first().toStdString();
+    EXPECT_EQ(ReadFile(TaskFile()).value_or("<deleted>"), Expand("DELETE_EMPTY_FOLDER|{P}/full\r\n"));
+    EXPECT_EQ(mode(TaskFile()), mode_t(0640));
+    EXPECT_EQ(entries(), (QStringList{QStringLiteral("PROG_TASKS.TXT"), QStringLiteral("full")}));
 }
 
 TEST_F(TareasPendientes, RegisteringTheFolderRemovalAppendsALine)

@@ -4,11 +4,15 @@
 #include "dao/DBEngine.h"
 #include "dao/Recordset.h"
 #include "support/Databases.h"
+#include "support/FileSizeLimit.h"
 #include "support/MessageRecorder.h"
 #include "support/TestEnv.h"
+#include "win/SafeFiles.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -63,7 +67,12 @@ struct Familia {
         ASSERT_TRUE(c.booAgregarTabla(QStringLiteral(" T_Version"), false));
     }
 
-    QStringList Ficheros() const { return QDir(dir.path()).entryList(QDir::Files, QDir::Name); }
+    // Every entry, hidden ones and folders too: nothing of a staged writing may stay.
+    QStringList Ficheros() const
+    {
+        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                          QDir::Name);
+    }
 };
 
 } // namespace
@@ -276,6 +285,59 @@ TEST(ClsConversionBD, AFailedCheckOrCopyLeavesTheDestinationAsItWas)
         EXPECT_EQ(Bytes(f.destino), antes);
         EXPECT_EQ(f.Ficheros(), (QStringList{QStringLiteral("ANTIGUA.MDB"), QStringLiteral("NUEVA.MDB")}));
     }
+}
+
+// The new destination, a copy of the origin or the destination refilled, is written in a private
+// staging folder beside it (mode 0700 whatever the umask) and takes the permissions of the file it
+// replaces; a disk that fills up on the way leaves the destination byte for byte as it was and
+// nothing of the writing.
+TEST(ClsConversionBD, TheNewDestinationIsWrittenPrivatelyKeepsItsModeAndAFullDiskLeavesIt)
+{
+    const mode_t mascara = ::umask(0);
+    for (const bool igual : {true, false}) {
+        SCOPED_TRACE(igual ? "same version: a copy" : "upgrade: the rows");
+        Familia f;
+        if (igual)
+            testing_support::ExecuteIn(f.origen, {QStringLiteral("INSERT INTO [T_VERSION] VALUES (2)")});
+        ASSERT_TRUE(QFile::setPermissions(f.destino, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                         QFileDevice::ReadGroup));
+        const QByteArray antes = Bytes(f.destino);
+        {
+            MessageRecorder rec;
+            rec.AllowAny();
+            ClsConversionBD c;
+            f.Registrar(c);
+            const testing_support::FileSizeLimit lleno(rlim_t(antes.size() / 2));
+            EXPECT_FALSE(c.booTranspasarDatos(f.origen, f.destino));
+            EXPECT_GE(rec.Count(), 1);
+        }
+        EXPECT_EQ(Bytes(f.destino), antes);
+        EXPECT_EQ(f.Ficheros(), (QStringList{QStringLiteral("ANTIGUA.MDB"), QStringLiteral("NUEVA.MDB")}));
+
+        QStringList vistos;
+        win::StagedFile::SetStepHook([&](win::StagedFile::Step paso, const QString&) {
+            if (paso == win::StagedFile::Step::Mode)
+                for (const QString& e : f.Ficheros())
+                    if (win::IsTemporaryName(QFile::encodeName(e)))
+                        vistos << QStringLiteral("%1 %2").arg(e.endsWith(QLatin1String(".dir"))).arg(
+                            QFileInfo(f.dir.file(e)).permissions().toInt(), 0, 16);
+            return true;
+        });
+        MessageRecorder rec;
+        ClsConversionBD c;
+        f.Registrar(c);
+        const bool hecho = c.booTranspasarDatos(f.origen, f.destino);
+        win::StagedFile::SetStepHook(nullptr);
+        EXPECT_TRUE(hecho);
+        EXPECT_EQ(rec.Count(), 0);
+        // The owner's and the user's bits of a folder of mode 0700.
+        EXPECT_EQ(vistos, QStringList{QStringLiteral("1 7700")});
+        EXPECT_EQ(QFile::permissions(f.destino),
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser |
+                      QFileDevice::ReadGroup);
+        EXPECT_EQ(f.Ficheros(), (QStringList{QStringLiteral("ANTIGUA.MDB"), QStringLiteral("NUEVA.MDB")}));
+    }
+    ::umask(mascara);
 }
 
 TEST(ClsConversionBD, TransferringAllSkipsTheTableCheck)

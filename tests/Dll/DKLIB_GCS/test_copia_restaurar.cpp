@@ -6,6 +6,7 @@
 #include "support/PythonVerdicts.h"
 #include "support/StormLibJudge.h"
 #include "support/Undeletable.h"
+#include "win/SafeFiles.h"
 
 #include <QFile>
 #include <QProcess>
@@ -643,11 +644,55 @@ TEST_F(Restaurar, TheRestoredDatabaseKeepsThePermissionsOfTheOneItReplaces)
         EXPECT_TRUE(gestor->booRestaurar(cancelado, conversor));
         EXPECT_FALSE(cancelado);
         EXPECT_EQ(QFile::permissions(baseDatos), antes);
+        // The safety copy keeps the permissions of the database it copies.
+        EXPECT_EQ(QFile::permissions(gestor->strFicheroBAK), antes);
         EXPECT_EQ(Declarantes(baseDatos), QStringList{"11111111H"});
         EXPECT_EQ(ReadRows(baseDatos, QStringLiteral("SELECT MAX(NUMERO) FROM T_VERSION")),
                   QStringList{conversor ? "5" : "4"});
         EXPECT_EQ(rec.Count(), 0);
     }
+}
+
+// The safety copy and the restored database are each written in a private staging folder of ours
+// beside their names and put in place synced: a failure at any step of either, with or without
+// conversion, leaves the database byte for byte as it was and nothing of the writing.
+TEST_F(Restaurar, AFailureAtAnyStepOfTheCopiesLeavesTheDatabaseAndNothingElse)
+{
+    ASSERT_NO_FATAL_FAILURE(Salvar());
+    testing_support::ExecuteIn(baseDatos, {QStringLiteral("DELETE FROM [DECLARANTES]")});
+    const QByteArray antes = ReadBytes(baseDatos);
+    for (const bool conversor : {false, true}) {
+        for (const bool copiaDeSeguridad : {true, false}) {
+            for (const win::StagedFile::Step paso :
+                 {win::StagedFile::Step::Mode, win::StagedFile::Step::Sync, win::StagedFile::Step::Rename}) {
+                SCOPED_TRACE(testing::Message() << "conversion " << conversor << ", safety copy " << copiaDeSeguridad
+                                                << ", step " << int(paso));
+                QDir(trabajo.file(QStringLiteral("_bak"))).removeRecursively();
+                const QString objetivo = copiaDeSeguridad ? QStringLiteral(".BAK") : QStringLiteral("ZEZUVI12.MDB");
+                win::StagedFile::SetStepHook([&](win::StagedFile::Step s, const QString& destinoPaso) {
+                    return !(s == paso && destinoPaso.endsWith(objetivo));
+                });
+                MessageRecorder rec;
+                rec.AllowAny();
+                gestor = GestorRestaurar();
+                if (conversor) {
+                    auto c = std::make_shared<DKLIB_GCS::ClsConversionBD>();
+                    ASSERT_TRUE(c->booAgregarTabla(QStringLiteral("DECLARANTES"), true));
+                    c->booTransferirTodas = true;
+                    gestor->objConversorBD = c;
+                }
+                const bool hecho = gestor->booRestaurar(cancelado, conversor);
+                win::StagedFile::SetStepHook(nullptr);
+                EXPECT_FALSE(hecho);
+                EXPECT_GE(rec.Count(), 1);
+                EXPECT_EQ(ReadBytes(baseDatos), antes);
+                EXPECT_EQ(Entradas(trabajo.path()), (QStringList{QStringLiteral("ZEZUVI12.MDB"), QStringLiteral("_bak")}));
+                EXPECT_EQ(Entradas(trabajo.file(QStringLiteral("_bak"))),
+                          copiaDeSeguridad ? QStringList() : QStringList{QStringLiteral("ZEZUVI121.BAK")});
+            }
+        }
+    }
+    EXPECT_TRUE(Temporales().isEmpty());
 }
 
 TEST_F(Restaurar, AScratchFolderThatIsALinkIsNeverWalked)

@@ -1,10 +1,14 @@
 // Saving backups: the file's layout read back by hand and by StormLib, the chooser's answers, the
 // overwrite question, compression failures, and a save whose check fails keeping the older backup.
 #include "CopiaFixture.h"
+#include "support/FileSizeLimit.h"
 #include "support/StormLibJudge.h"
 #include "vb/Clock.h"
+#include "win/SafeFiles.h"
 
 #include <QDateTime>
+#include <QFileInfo>
+#include <sys/stat.h>
 
 using namespace gcs_tests;
 using testing_support::MessageRecorder;
@@ -225,5 +229,53 @@ TEST_F(GuardarCopia, AFolderThatCannotTakeTheFileFailsWithItsBoxAndAnEmptyPath)
     bool cancelado = true;
     EXPECT_FALSE(g->booSalvar(fichero, cancelado));
     EXPECT_TRUE(fichero.isEmpty());
+    EXPECT_TRUE(Temporales().isEmpty());
+}
+
+// The backup is written as a private temporary of ours beside the chosen file (mode 0600 whatever the
+// umask) and stays readable by its owner only, as backups always were; a disk that fills up while it
+// is written leaves the older backup byte for byte as it was and nothing of the writing.
+TEST_F(GuardarCopia, TheBackupIsWrittenPrivatelyAndAFullDiskKeepsTheOlderOne)
+{
+    const mode_t mascara = ::umask(0);
+    QStringList vistos;
+    win::StagedFile::SetStepHook([&](win::StagedFile::Step paso, const QString&) {
+        if (paso == win::StagedFile::Step::Mode)
+            for (const QString& e : Entradas(destino.path()))
+                if (win::IsTemporaryName(QFile::encodeName(e)))
+                    vistos << e + QStringLiteral(" ") + QString::number(QFileInfo(destino.file(e)).permissions().toInt(), 16);
+        return true;
+    });
+    {
+        MessageRecorder rec;
+        Salvar();
+    }
+    win::StagedFile::SetStepHook(nullptr);
+    ASSERT_EQ(vistos.size(), 1);
+    EXPECT_TRUE(vistos.first().startsWith(QStringLiteral(".Copia Seguridad 349 2013.TZK.dk-"))) << vistos.first().toStdString();
+    EXPECT_TRUE(vistos.first().endsWith(QStringLiteral(".tmp 6600"))) << vistos.first().toStdString();
+    EXPECT_EQ(QFile::permissions(copia), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                                             QFileDevice::WriteUser);
+    const qint64 tamano = QFileInfo(copia).size();
+
+    WriteBytes(copia, "copia buena");
+    MessageRecorder rec;
+    rec.Expect(QStringLiteral("El Fichero ya existe"), vb::vbYes, QStringLiteral("Ostelmark"));
+    rec.AllowAny();
+    auto g = Gestor();
+    QString sub, nombre = QStringLiteral("ZEZUVI12.MDB");
+    ASSERT_TRUE(g->booAgregarFichero(sub, nombre));
+    QString fichero;
+    bool cancelado = true;
+    {
+        // The bodies fit; the backup, their header more, does not.
+        const testing_support::FileSizeLimit lleno(rlim_t(tamano - 1));
+        EXPECT_FALSE(g->booSalvar(fichero, cancelado));
+    }
+    ::umask(mascara);
+    EXPECT_FALSE(cancelado);
+    EXPECT_TRUE(fichero.isEmpty());
+    EXPECT_EQ(ReadBytes(copia), QByteArray("copia buena"));
+    EXPECT_EQ(Entradas(destino.path()), QStringList{"Copia Seguridad 349 2013.TZK"});
     EXPECT_TRUE(Temporales().isEmpty());
 }

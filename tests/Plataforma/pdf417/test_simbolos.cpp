@@ -4,16 +4,20 @@
 #include "pdf417/Macro.h"
 #include "pdf417/Patterns.h"
 #include "pdf417/Symbols.h"
+#include "support/FileSizeLimit.h"
 #include "support/Files.h"
 #include "support/LecturaPdf417.h"
 #include "support/TestEnv.h"
+#include "win/SafeFiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSize>
 #include <gtest/gtest.h>
 
 #include <set>
+#include <sys/stat.h>
 
 namespace {
 
@@ -21,6 +25,17 @@ using testing_support::LeerPdf417;
 using testing_support::ReadBytes;
 using testing_support::ScratchDir;
 using testing_support::SerieDe;
+
+QStringList Entradas(const QString& carpeta)
+{
+    return QDir(carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+mode_t Modo(const QString& ruta)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(ruta).constData(), &st) == 0 ? (st.st_mode & 07777) : mode_t(0);
+}
 
 const int kFilas[] = {3, 10, 30, 58, 90};
 
@@ -230,10 +245,58 @@ TEST(Pdf417, UnEnlaceEnElCaminoNoSeEscribeAtraves)
             EXPECT_EQ(ReadBytes(victima), QByteArray("intacto"));
             EXPECT_FALSE(QFileInfo(bmp).isSymLink());
             EXPECT_TRUE(ReadBytes(bmp).startsWith("BM"));
-            EXPECT_FALSE(QFileInfo::exists(bmp + QStringLiteral(".bmp")));
+            // A link beside it is left as it was, and nothing of the writing is left.
+            QStringList esperadas{QStringLiteral("victima"), QFileInfo(bmp).fileName()};
+            if (*sufijo)
+                esperadas << QFileInfo(bmp).fileName() + QStringLiteral(".bmp");
+            esperadas.sort();
+            EXPECT_EQ(Entradas(dir.path()), esperadas);
+            if (*sufijo) {
+                EXPECT_EQ(QFileInfo(bmp + QStringLiteral(".bmp")).symLinkTarget(), victima);
+            }
             QFile::remove(bmp);
+            QFile::remove(bmp + QStringLiteral(".bmp"));
         }
     }
+}
+
+// The bitmap is written as a private temporary of ours beside its path (our encoder's a file of mode
+// 0600, libzint's inside a staging folder of mode 0700), whatever the umask, and stays readable by its
+// owner only; a disk that fills up leaves the earlier file at the path as it was and no temporary.
+TEST(Pdf417, ElMapaDeBitsSeEscribePrivadoYUnDiscoLlenoDejaElAnterior)
+{
+    ScratchDir dir;
+    const mode_t mascara = ::umask(0);
+    const pdf417::Geometry g = Geometria(10);
+    const QByteArray datos = Binarios(20, 5);
+    for (const int cuenta : {1, 2}) {
+        SCOPED_TRACE(cuenta);
+        const QString bmp = dir.file(QStringLiteral("simbolo%1").arg(cuenta));
+        QStringList vistos;
+        win::StagedFile::SetStepHook([&](win::StagedFile::Step paso, const QString&) {
+            if (paso == win::StagedFile::Step::Mode)
+                for (const QString& e : Entradas(dir.path()))
+                    if (win::IsTemporaryName(QFile::encodeName(e)))
+                        vistos << QStringLiteral("%1 %2").arg(e.endsWith(QLatin1String(".dir"))).arg(Modo(dir.file(e)), 0, 8);
+            return true;
+        });
+        const bool escrito = pdf417::WriteBitmap(datos, g, 1, cuenta, pdf417::FileId(datos), bmp);
+        win::StagedFile::SetStepHook(nullptr);
+        ASSERT_TRUE(escrito);
+        ASSERT_EQ(vistos.size(), 1);
+        EXPECT_EQ(vistos.first(), cuenta == 1 ? QStringLiteral("0 600") : QStringLiteral("1 700"));
+        EXPECT_EQ(Modo(bmp), mode_t(0600));
+
+        const QByteArray anterior = ReadBytes(bmp);
+        {
+            const testing_support::FileSizeLimit lleno(100);
+            EXPECT_FALSE(pdf417::WriteBitmap(Binarios(30, 6), g, 1, cuenta, pdf417::FileId(datos), bmp));
+        }
+        EXPECT_EQ(ReadBytes(bmp), anterior);
+        EXPECT_EQ(Entradas(dir.path()), QStringList{QFileInfo(bmp).fileName()});
+        QFile::remove(bmp);
+    }
+    ::umask(mascara);
 }
 
 } // namespace

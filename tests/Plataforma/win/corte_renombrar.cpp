@@ -1,6 +1,7 @@
 // Preloaded into a program under test (LD_PRELOAD) to watch and cut its renames:
 //   DEKOR_RENOMBRAR_REGISTRO=<file>  appends "fsync <dev>:<ino>" for each fsync or fdatasync and
-//                                    "rename <dev>:<ino> <new path>" for each rename, <dev>:<ino>
+//                                    "rename <dev>:<ino> <new path>" for each rename (the whole
+//                                    path, also of a name given relative to a folder), <dev>:<ino>
 //                                    naming the file synced or renamed
 //   DEKOR_RENOMBRAR_CORTAR=<n>       kills the process (SIGKILL) at its n-th rename, before it is done
 //   DEKOR_RENOMBRAR_FILTRO=<text>    only renames whose new path holds the text count for the cut
@@ -44,13 +45,35 @@ void RegistrarSync(int fd)
     Registrar(linea);
 }
 
+// The new path as a whole path: a name relative to a folder's descriptor is joined to that folder's
+// path.
+void RutaCompleta(int dirNuevo, const char* nuevo, char* ruta, size_t tamano)
+{
+    if (dirNuevo == AT_FDCWD || nuevo[0] == '/') {
+        std::snprintf(ruta, tamano, "%s", nuevo);
+        return;
+    }
+    char enlace[64];
+    std::snprintf(enlace, sizeof enlace, "/proc/self/fd/%d", dirNuevo);
+    char carpeta[4096];
+    const ssize_t n = ::readlink(enlace, carpeta, sizeof carpeta - 1);
+    if (n <= 0) {
+        std::snprintf(ruta, tamano, "%s", nuevo);
+        return;
+    }
+    carpeta[n] = '\0';
+    std::snprintf(ruta, tamano, "%s/%s", carpeta, nuevo);
+}
+
 // Notes the rename and kills the process when it is the one to cut.
-void AntesDeRenombrar(int dirViejo, const char* viejo, const char* nuevo)
+void AntesDeRenombrar(int dirViejo, const char* viejo, int dirNuevo, const char* nuevoDado)
 {
     const int errorGuardado = errno;
+    char nuevo[8192];
+    RutaCompleta(dirNuevo, nuevoDado, nuevo, sizeof nuevo);
     struct stat st {};
     if (::fstatat(dirViejo, viejo, &st, AT_SYMLINK_NOFOLLOW) == 0) {
-        char linea[4352];
+        char linea[8448];
         std::snprintf(linea, sizeof linea, "rename %llu:%llu %s\n", static_cast<unsigned long long>(st.st_dev),
                       static_cast<unsigned long long>(st.st_ino), nuevo);
         Registrar(linea);
@@ -77,21 +100,21 @@ extern "C" {
 int rename(const char* viejo, const char* nuevo)
 {
     static const auto real = Siguiente<int (*)(const char*, const char*)>("rename");
-    AntesDeRenombrar(AT_FDCWD, viejo, nuevo);
+    AntesDeRenombrar(AT_FDCWD, viejo, AT_FDCWD, nuevo);
     return real(viejo, nuevo);
 }
 
 int renameat(int dirViejo, const char* viejo, int dirNuevo, const char* nuevo)
 {
     static const auto real = Siguiente<int (*)(int, const char*, int, const char*)>("renameat");
-    AntesDeRenombrar(dirViejo, viejo, nuevo);
+    AntesDeRenombrar(dirViejo, viejo, dirNuevo, nuevo);
     return real(dirViejo, viejo, dirNuevo, nuevo);
 }
 
 int renameat2(int dirViejo, const char* viejo, int dirNuevo, const char* nuevo, unsigned int flags)
 {
     static const auto real = Siguiente<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2");
-    AntesDeRenombrar(dirViejo, viejo, nuevo);
+    AntesDeRenombrar(dirViejo, viejo, dirNuevo, nuevo);
     return real(dirViejo, viejo, dirNuevo, nuevo, flags);
 }
 

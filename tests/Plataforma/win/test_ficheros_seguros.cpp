@@ -338,8 +338,8 @@ TEST(StagedFile, SyncedBeforeTheRenameAndItsFolderAfterAndAKillAtTheRenameLeaves
     ASSERT_TRUE(p.waitForFinished(30000));
     EXPECT_EQ(p.readAllStandardOutput(), QByteArray("OK\n")) << p.readAllStandardError().toStdString();
     EXPECT_EQ(Read(destino), QByteArray("nuevo"));
-    // The rename is made in the open folder: the watcher logs the entry's name.
-    EXPECT_TRUE(corte_renombrar::PuestoDuradero(registro, QStringLiteral("destino"), carpeta));
+    // The rename is made in the open folder: the watcher logs the path it names through the folder.
+    EXPECT_TRUE(corte_renombrar::PuestoDuradero(registro, destino, carpeta));
 
     // Killed at the rename: the earlier file whole, and a leftover the next cleanup recognises.
     QProcess cortado;
@@ -404,6 +404,29 @@ TEST(RemoveLeftovers, OnlyOurNamesOfProcessesNoLongerRunningLinksAsLinks)
     EXPECT_EQ(EntriesOf(fuera), QStringList{"victima"});
 }
 
+// The leftovers of one target only: those of other names in the same folder stay, whoever made them.
+TEST(RemoveLeftovers, OfOneTargetOnlyItsOwnOfProcessesNoLongerRunning)
+{
+    ScratchDir dir;
+    // A pid no process has: beyond the largest the kernel gives.
+    const qint64 muerto = 4194305;
+    const auto nombre = [&](const char* base, qint64 pid, const char* final) {
+        return dir.file(QStringLiteral(".%1.dk-%2-0123456789abcdef.%3").arg(QLatin1String(base)).arg(pid).arg(
+            QLatin1String(final)));
+    };
+    ASSERT_TRUE(QDir().mkpath(nombre("ARCHIVO.KTR", muerto, "dir")));
+    Write(nombre("ARCHIVO.KTR", muerto, "dir") + QStringLiteral("/ARCHIVO.KTR"), "PK");
+    Write(nombre("ARCHIVO.KTR", muerto, "tmp"), "a");
+    Write(nombre("ARCHIVO.KTR", ::getpid(), "tmp"), "vivo");
+    Write(nombre("ARCHIVO.KTR.2", muerto, "tmp"), "otro nombre");
+    ASSERT_TRUE(QDir().mkpath(nombre("ZEZUVI12.MDB", muerto, "dir")));
+    EXPECT_EQ(win::RemoveLeftoversOf(dir.file(QStringLiteral("ARCHIVO.KTR"))), 2);
+    EXPECT_EQ(EntriesOf(dir.path()),
+              (QStringList{QFileInfo(nombre("ARCHIVO.KTR.2", muerto, "tmp")).fileName(),
+                           QFileInfo(nombre("ARCHIVO.KTR", ::getpid(), "tmp")).fileName(),
+                           QFileInfo(nombre("ZEZUVI12.MDB", muerto, "dir")).fileName()}));
+}
+
 TEST(StagingFolder, TheFileMadeInsideTakesTheNameOnCommitAndTheFolderGoesEitherWay)
 {
     ScratchDir dir;
@@ -427,4 +450,74 @@ TEST(StagingFolder, TheFileMadeInsideTakesTheNameOnCommitAndTheFolderGoesEitherW
     EXPECT_EQ(Read(destino), QByteArray("nuevo"));
     EXPECT_EQ(ModeOf(destino), mode_t(0666));
     EXPECT_EQ(EntriesOf(dir.path()), QStringList{"ENVIO.349"});
+}
+
+// The mode a caller asks for (that of the file replaced) instead of the FinalMode's, set at the commit
+// of a staged file and of a staging folder alike; until then the file is private.
+TEST(StagedFile, TheFinalPermissionsAskedForAreTheModeAfterTheCommit)
+{
+    ScratchDir dir;
+    const Umask mask(0);
+    const QFileDevice::Permissions compartido = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                               QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                               QFileDevice::ReadOther;
+    const QString destino = dir.file(QStringLiteral("BD.MDB"));
+    win::StagedFile staged;
+    ASSERT_TRUE(staged.Create(destino, win::FinalMode::OwnerOnly));
+    staged.SetFinalPermissions(compartido);
+    EXPECT_EQ(ModeOf(staged.TemporaryPath()), mode_t(0600));
+    staged.File().write("a");
+    ASSERT_TRUE(staged.Commit());
+    EXPECT_EQ(ModeOf(destino), mode_t(0664));
+
+    win::StagingFolder staging;
+    ASSERT_TRUE(staging.Create(destino));
+    staging.SetFinalPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+    Write(staging.Path(), "b");
+    ASSERT_TRUE(staging.Commit());
+    EXPECT_EQ(ModeOf(destino), mode_t(0640));
+    EXPECT_EQ(Read(destino), QByteArray("b"));
+}
+
+// A commit as a new file never replaces what took the name meanwhile: the file there stays as it was
+// and nothing of the temporary is left; with the name free it is put in place.
+TEST(StagedFile, ACommitAsNewNeverReplacesAFileOrALinkThere)
+{
+    ScratchDir dir;
+    const QString destino = dir.file(QStringLiteral("BD1.BAK"));
+    const QString otro = dir.file(QStringLiteral("otro"));
+    Write(otro, "otro");
+    for (const bool enlace : {false, true}) {
+        SCOPED_TRACE(enlace);
+        QFile::remove(destino);
+        win::StagedFile staged;
+        ASSERT_TRUE(staged.Create(destino));
+        staged.File().write("nuevo");
+        if (enlace)
+            ASSERT_TRUE(QFile::link(otro, destino));
+        else
+            Write(destino, "anterior");
+        EXPECT_FALSE(staged.CommitAsNew());
+        win::StagingFolder staging;
+        ASSERT_TRUE(staging.Create(destino));
+        Write(staging.Path(), "nuevo");
+        EXPECT_FALSE(staging.CommitAsNew());
+        EXPECT_EQ(Read(destino), QByteArray(enlace ? "otro" : "anterior"));
+        EXPECT_EQ(QFileInfo(destino).isSymLink(), enlace);
+        EXPECT_EQ(EntriesOf(dir.path()), (QStringList{"BD1.BAK", "otro"}));
+    }
+    QFile::remove(destino);
+    win::StagedFile staged;
+    ASSERT_TRUE(staged.Create(destino));
+    staged.File().write("nuevo");
+    ASSERT_TRUE(staged.CommitAsNew());
+    EXPECT_EQ(Read(destino), QByteArray("nuevo"));
+    EXPECT_EQ(EntriesOf(dir.path()), (QStringList{"BD1.BAK", "otro"}));
+    QFile::remove(destino);
+    win::StagingFolder staging;
+    ASSERT_TRUE(staging.Create(destino));
+    Write(staging.Path(), "carpeta");
+    ASSERT_TRUE(staging.CommitAsNew());
+    EXPECT_EQ(Read(destino), QByteArray("carpeta"));
+    EXPECT_EQ(EntriesOf(dir.path()), (QStringList{"BD1.BAK", "otro"}));
 }

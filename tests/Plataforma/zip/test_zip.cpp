@@ -1,7 +1,9 @@
 // The zip layer: which stored names are safe, and archives with unsafe ones (made by python3's
 // zipfile, which writes names as given) refused before anything is written; a folder that is a link
 // never unpacked into; one entry unpacked within a bound that a declared size cannot cheat.
+#include "support/FileSizeLimit.h"
 #include "support/TestEnv.h"
+#include "win/SafeFiles.h"
 #include "zip/Archive.h"
 
 #include <QDir>
@@ -9,7 +11,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 bool ArchivoAes(const char* archivo, const char* nombre, const char* datos, const char* contrasena);
@@ -134,6 +138,55 @@ TEST(Zip, SoloFicherosYCarpetas)
 }
 
 // A file of the folder with a second name outside is replaced by the entry, not written through.
+// A new archive is written in a private staging folder of ours beside it (mode 0700, whatever the
+// umask), where the library makes its own temporary, and takes its name synced, with the mode of a
+// new file of the user's; a disk that fills up leaves no archive and nothing of the writing.
+TEST(Zip, ElArchivoSeEscribePrivadoYUnDiscoLlenoNoDejaNada)
+{
+    ScratchDir dir;
+    const mode_t mascara = ::umask(0);
+    const auto entradas = [&] {
+        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                          QDir::Name);
+    };
+    const auto modo = [](const QString& ruta) {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(ruta).constData(), &st) == 0 ? (st.st_mode & 07777) : mode_t(0);
+    };
+    const QString datos = dir.file(QStringLiteral("DATOS.TXT"));
+    QFile f(datos);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    // Random bytes: deflate cannot make them smaller.
+    QByteArray ruido(1 << 15, Qt::Uninitialized);
+    QRandomGenerator(349).fillRange(reinterpret_cast<quint32*>(ruido.data()), ruido.size() / 4);
+    f.write(ruido);
+    f.close();
+    const QString archivo = dir.file(QStringLiteral("envio.zip"));
+    QStringList vistos;
+    win::StagedFile::SetStepHook([&](win::StagedFile::Step paso, const QString&) {
+        if (paso == win::StagedFile::Step::Mode)
+            for (const QString& e : entradas())
+                if (win::IsTemporaryName(QFile::encodeName(e)))
+                    vistos << QStringLiteral("%1 %2").arg(e.endsWith(QLatin1String(".dir"))).arg(modo(dir.file(e)), 0, 8);
+        return true;
+    });
+    const bool hecho = zip::Pack(archivo, {{datos, QStringLiteral("DATOS.TXT")}}, QString());
+    win::StagedFile::SetStepHook(nullptr);
+    ASSERT_TRUE(hecho);
+    EXPECT_EQ(vistos, QStringList{QStringLiteral("1 700")});
+    EXPECT_EQ(modo(archivo), mode_t(0666));
+    QStringList nombres;
+    ASSERT_TRUE(zip::List(archivo, nombres));
+    EXPECT_EQ(nombres, QStringList{QStringLiteral("DATOS.TXT")});
+    EXPECT_EQ(entradas(), (QStringList{QStringLiteral("DATOS.TXT"), QStringLiteral("envio.zip")}));
+    {
+        const testing_support::FileSizeLimit lleno(rlim_t(ruido.size() / 2));
+        EXPECT_FALSE(zip::Pack(archivo, {{datos, QStringLiteral("DATOS.TXT")}}, QString()));
+    }
+    ::umask(mascara);
+    EXPECT_EQ(entradas(), QStringList{QStringLiteral("DATOS.TXT")});
+}
+
 TEST(Zip, UnFicheroConOtroNombreFueraNoSeEscribeAtraves)
 {
     ScratchDir dir;
