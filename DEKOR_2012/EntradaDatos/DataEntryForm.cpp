@@ -149,10 +149,15 @@ vb::CollectionPtr DataEntryForm::Lista(const QString& p_strLista) const
     return vb::Establecido(VarGlobal::Instance().colListas).ItemCollection(p_strLista);
 }
 
-void DataEntryForm::DatabaseReopened(const dao::DatabasePtr& /*before*/, const dao::DatabasePtr& /*after*/,
-                                     bool replaced)
+void DataEntryForm::DatabaseReopened(const dao::DatabasePtr& /*before*/, const dao::DatabasePtr& after, bool replaced)
 {
-    if (replaced && IsLoaded())
+    if (!replaced || !IsLoaded())
+        return;
+    // A query that fails closes the editor, as a record gone does: nothing is saved either way.
+    bool vigente = false;
+    if (after)
+        vb::IgnoreErrors([&] { vigente = booMostrarRestaurado(); });
+    if (!vigente)
         Unload();
 }
 

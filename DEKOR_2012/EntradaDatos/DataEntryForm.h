@@ -32,8 +32,9 @@ public:
     // The records as saved; null unless Accept saved them.
     vb::CollectionPtr colDatosGrabados;
 
-    // After a restore the record edited belongs to the data replaced: the editor closes without saving
-    // (its caller sees nothing saved).
+    // After a restore the editor shows its record as the restored data hold it, what was typed
+    // dropped, or closes without saving when that record is gone (its caller sees nothing saved);
+    // booMostrarRestaurado tells which.
     void DatabaseReopened(const dao::DatabasePtr& before, const dao::DatabasePtr& after, bool replaced) override;
 
     Comun_Formularios::ctlTextBox& txt(int Index) const;
@@ -62,6 +63,10 @@ protected:
     // Whether Cancel asks to save: any change since the form loaded, even when the screen was
     // refreshed or the focus moved since.
     virtual bool booPreguntarAlCancelar() const { return booModificado || booCambiosDesdeCarga; }
+    // After a restore: the record edited read again from the restored data and shown, True; False when
+    // the restored data lack it (for a new one, the record it belongs to), and the editor closes. An
+    // editor that does not follow a restore closes.
+    virtual bool booMostrarRestaurado() { return false; }
 
     // After leaving a changed field: the screen read and shown again, so that what the records
     // compute appears at once; the form counts as unchanged afterwards.

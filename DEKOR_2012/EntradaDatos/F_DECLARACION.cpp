@@ -24,6 +24,9 @@
 #include "vb/RuntimeError.h"
 
 #include <QApplication>
+#include <QPointer>
+#include <QTimer>
+
 #include <algorithm>
 
 namespace DEKOR_2012_EntradaDatos {
@@ -158,6 +161,11 @@ void F_DECLARACION::Esperar(Accion&& p_Accion)
     }
     --m_intEsperas;
     manejador.RecuperarEstadoControles(*this);
+    // A restore came while the form waited: it follows now what the restored data hold.
+    if (m_intEsperas == 0 && m_booReleerTrasEspera) {
+        m_booReleerTrasEspera = false;
+        Releer();
+    }
 }
 
 void F_DECLARACION::Form_Load()
@@ -215,18 +223,25 @@ void F_DECLARACION::Form_KeyPress(int& KeyAscii)
 
 void F_DECLARACION::DatabaseReopened(const dao::DatabasePtr& /*before*/, const dao::DatabasePtr& after, bool replaced)
 {
-    if (!replaced || !IsLoaded() || m_intEsperas > 0)
+    if (!replaced || !after || !IsLoaded())
         return;
-    bool guardada = false;
+    // A list or form opened from here follows the restore first; the form, once it has closed.
+    if (m_intEsperas > 0)
+        m_booReleerTrasEspera = true;
+    else
+        Releer();
+}
+
+void F_DECLARACION::Releer()
+{
+    bool guardada = true;
     vb::Trap(Componente(), QStringLiteral("MEM->PAN"), [&] {
+        guardada = m_Declaracion.booGuardada(*colDatos);
+        if (!guardada)
+            return;
         const vb::CollectionPtr declarante = colDatos->ItemCollection(kDeclarante);
         const Clave clave = ClaveDe(vb::Establecido(colDatos->ItemCollection(kDeclaracion)));
         const QString nif = vb::Establecido(declarante).ItemText(QStringLiteral("NIF"));
-        guardada = after && after->HasRows(QStringLiteral("SELECT [NIF] FROM [DECLARACIONES] WHERE [NIF] = ? AND "
-                                                          "[EJERCICIO] = ? AND [PERIODO] = ? AND [SECUENCIA] = ?"),
-                                           {nif, clave.lngEjercicio, clave.strPeriodo, clave.lngSecuencia});
-        if (!guardada)
-            return;
         // Its declarant as the restore left it, found by its NIF, then the declaration under it.
         vb::CollectionPtr restaurado;
         if (DEKOR_2012_Datos::clsDeclarante().booBAS_MEM(restaurado, nif)) {
@@ -243,8 +258,16 @@ void F_DECLARACION::DatabaseReopened(const dao::DatabasePtr& /*before*/, const d
         }
         MostrarPantalla();
     });
-    if (!guardada)
-        Unload();
+    if (guardada)
+        return;
+    // The handler that waited goes on after this, and must not read the declaration again: the form
+    // closes once it has returned.
+    m_booSinDeclaracion = true;
+    QPointer<forms::Form> ventana(this);
+    QTimer::singleShot(0, this, [ventana] {
+        if (ventana && ventana->IsLoaded())
+            ventana->Unload();
+    });
 }
 
 void F_DECLARACION::MostrarPantalla()
@@ -309,11 +332,15 @@ void F_DECLARACION::cmd_Click(int Index)
                 ListaRectificaciones(datos->ItemCollection(kDeclaracion), declarante, pasar);
             datos.reset();
             SetMousePointer(0);
+            // A restore meanwhile took the declaration: the form is closing.
+            if (m_booSinDeclaracion)
+                error = true;
             if (!error) {
-                // The declaration reloaded, its totals worked out again.
+                // The declaration reloaded, its totals worked out again, under its declarant as a
+                // restore meanwhile may have read it again.
                 vb::CollectionPtr recargada;
-                if (!m_Declaracion.booBAS_MEM(recargada, declarante, clave.lngEjercicio, clave.strPeriodo,
-                                              clave.lngSecuencia, strIdioma)) {
+                if (!m_Declaracion.booBAS_MEM(recargada, colDatos->ItemCollection(kDeclarante), clave.lngEjercicio,
+                                              clave.strPeriodo, clave.lngSecuencia, strIdioma)) {
                     error = true;
                 } else {
                     colDatos->Remove(kDeclaracion);

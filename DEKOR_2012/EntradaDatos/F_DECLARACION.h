@@ -38,9 +38,9 @@ public:
     void ListaRectificaciones(vb::CollectionPtr p_colDeclaracion, vb::CollectionPtr p_colDeclarante, bool& p_booOper);
 
     // After a restore the declarant and the declaration are read again by their keys from the database
-    // put back and shown, or the form closes when that database does not hold the declaration; a list
-    // or form opened from here follows on its own, and the form reads the declaration again when it
-    // closes.
+    // put back and shown, or the form closes when that database does not hold the declaration. While a
+    // list or form opened from here is open, that one follows on its own first, and the form does so
+    // once it has closed (closing after the handler that waited has returned).
     void DatabaseReopened(const dao::DatabasePtr& before, const dao::DatabasePtr& after, bool replaced) override;
 
     forms::Label& Lbl(int Index) const;
@@ -58,6 +58,9 @@ protected:
 private:
     void cmd_Click(int Index);
     void MostrarPantalla();
+    // What a restore asks: the declarant and the declaration as restored, or the form closed when the
+    // declaration is gone.
+    void Releer();
     void MostrarPeriodo();
     void Presentar(const QString& p_strTipo);
     // Runs an action that opens another window: the form's controls disabled meanwhile and the form
@@ -67,6 +70,9 @@ private:
 
     QString strNombre = QStringLiteral("F_DECLARACION");
     int m_intEsperas = 0;
+    // A restore came while the form waited; one found the declaration gone, and the form is closing.
+    bool m_booReleerTrasEspera = false;
+    bool m_booSinDeclaracion = false;
     DEKOR_2012_Datos::clsDeclaracion m_Declaracion;
 };
 

@@ -138,6 +138,28 @@ void F_DECLARANTE::Form_Load()
     SetMousePointer(0);
 }
 
+bool F_DECLARANTE::booMostrarRestaurado()
+{
+    if (booAlta)
+        return true;
+    const QString nif = vb::Establecido(Registro(*colDatos, kDeclarante)).ItemText(QStringLiteral("NIF"));
+    if (!m_Declarante.booExisteNifDecte(nif))
+        return false;
+    auto datos = vb::Collection::New();
+    if (!DEKOR_2012_Datos::clsPresentador().booObtenerPresentador(*datos) ||
+        !m_Declarante.booObtenerDeclaranteRepresentante(*datos, nif))
+        return false;
+    vb::CollectionPtr declarante = Registro(*datos, kDeclarante);
+    vb::CollectionPtr presentador = Registro(*datos, kPresentador);
+    vb::CollectionPtr representante = Registro(*datos, kRepresentante);
+    if (!m_Declarante.booCalcular(declarante, presentador) || !m_Representante.booCalcular(representante))
+        return false;
+    colDatos = datos;
+    MostrarPantalla(colDatos);
+    booCambiosDesdeCarga = false;
+    return true;
+}
+
 void F_DECLARANTE::Form_Resize()
 {
     vb::Trap(Componente(), QStringLiteral("Carga..."), [&] {

@@ -31,6 +31,9 @@ protected:
     bool booGuardar(vb::Collection& p_colDatos) override;
     void PonerAceptar(bool p_booAceptar) override { booAceptar = p_booAceptar; }
     void CambioClave(int Index) override;
+    // The declarant, its representative and the presenter read again by the declarant's NIF; a new
+    // declarant keeps what was typed.
+    bool booMostrarRestaurado() override;
 
 private:
     void txt_LostFocus(int Index);

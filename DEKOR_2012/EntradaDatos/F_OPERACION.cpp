@@ -1,6 +1,7 @@
 #include "EntradaDatos/F_OPERACION.h"
 
 #include "Comun/Formularios/ctlTextBox.h"
+#include "Datos/clsDeclaracion.h"
 #include "Datos/clsGestorValidar349.h"
 #include "Inicio/DEKOR_MAIN.h"
 #include "Inicio/VarGlobal.h"
@@ -90,6 +91,28 @@ void F_OPERACION::Form_Load()
     MostrarPantalla(colDatos);
     booCambiosDesdeCarga = false;
     SetMousePointer(0);
+}
+
+bool F_OPERACION::booMostrarRestaurado()
+{
+    if (!DEKOR_2012_Datos::clsDeclaracion().booGuardada(*colDatos))
+        return false;
+    if (m_booInsertar)
+        return true;
+    if (!m_Operacion.booExisteOperacion(*colDatos))
+        return false;
+    const vb::Collection& operacion = vb::Establecido(Registro(*colDatos, kOperacion));
+    auto datos = vb::Collection::New();
+    datos->Add(colDatos->Item(kDeclarante), kDeclarante);
+    datos->Add(colDatos->Item(kDeclaracion), kDeclaracion);
+    if (!m_Operacion.booObtenerOperacion(*datos, operacion.ItemText(QStringLiteral("COD_PAIS")),
+                                         operacion.ItemText(QStringLiteral("NIF_COM")),
+                                         operacion.ItemText(QStringLiteral("CLAVE")), strIdioma))
+        return false;
+    colDatos = datos;
+    MostrarPantalla(colDatos);
+    booCambiosDesdeCarga = false;
+    return true;
 }
 
 void F_OPERACION::Form_Resize()

@@ -32,6 +32,9 @@ protected:
     // Cancel asks whenever a box changed since the form loaded, even when the screen was refreshed
     // or the text typed back since.
     bool booPreguntarAlCancelar() const override { return booCambiosDesdeCarga; }
+    // While the restored data hold the declaration: the stored operation read again by its key and
+    // shown, False when it is gone; a new one keeps what was typed.
+    bool booMostrarRestaurado() override;
 
 private:
     void txt_LostFocus(int Index);

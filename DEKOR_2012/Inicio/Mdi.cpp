@@ -114,13 +114,9 @@ constexpr struct {
 } kPaginasAyuda[] = {{"mnuNTV", 1},      {"mnuNTV_IVA", 2}, {"mnuNF", 3},         {"mnuInstModelo", 4},
                      {"mnuPregFrec", 6}, {"mnuAyInd", 1},   {"mnuNormativaL", 2}, {"mnuOrden", 3}};
 
-// Whatever keeps the user database between uses in a loaded window (the paged lists), or shows what it
-// holds, follows it now that it was closed and opened again; p_booSustituida: a restore put another
-// file in its place.
-void AvisarBaseReabierta(const dao::DatabasePtr& p_anterior, const dao::DatabasePtr& p_nueva, bool p_booSustituida)
+// Each window and control that follows the user database opened again is told.
+void AvisarOyentes(const dao::DatabasePtr& p_anterior, const dao::DatabasePtr& p_nueva, bool p_booSustituida)
 {
-    if (!p_anterior || p_anterior == p_nueva)
-        return;
     QList<QPointer<QObject>> oyentes;
     for (forms::Form* formulario : forms::Form::Forms()) {
         oyentes << formulario;
@@ -131,6 +127,51 @@ void AvisarBaseReabierta(const dao::DatabasePtr& p_anterior, const dao::Database
     for (const QPointer<QObject>& oyente : oyentes)
         if (auto* l = dynamic_cast<dao::DatabaseReopenListener*>(oyente.data()))
             l->DatabaseReopened(p_anterior, p_nueva, p_booSustituida);
+}
+
+// Whatever keeps the user database between uses in a loaded window (the paged lists), or shows what it
+// holds, follows it now that it was closed and opened again; p_booSustituida: a restore put another
+// file in its place. The child windows of the area stay in their order and the keyboard where it was:
+// a list that loads its rows again takes the focus for a moment, and its window comes to the front
+// with it; where the child that held the keyboard closed, the one in front of those left takes it.
+void AvisarBaseReabierta(const dao::DatabasePtr& p_anterior, const dao::DatabasePtr& p_nueva, bool p_booSustituida,
+                         QMdiArea* p_Area)
+{
+    if (!p_anterior || p_anterior == p_nueva)
+        return;
+    QList<QPointer<QMdiSubWindow>> pila;
+    QPointer<QMdiSubWindow> activa;
+    const QPointer<QWidget> foco = QApplication::focusWidget();
+    if (p_Area) {
+        for (QMdiSubWindow* s : p_Area->subWindowList(QMdiArea::StackingOrder))
+            pila << QPointer<QMdiSubWindow>(s);
+        activa = p_Area->activeSubWindow();
+    }
+    AvisarOyentes(p_anterior, p_nueva, p_booSustituida);
+    if (!p_Area)
+        return;
+    QMdiSubWindow* delante = nullptr;
+    for (const QPointer<QMdiSubWindow>& s : std::as_const(pila))
+        if (s && s->mdiArea() == p_Area && s->isVisible()) {
+            s->raise();
+            delante = s;
+        }
+    QMdiSubWindow* hija = activa && activa->mdiArea() == p_Area && activa->isVisible() ? activa.data() : delante;
+    if (!hija)
+        return;
+    hija->raise();
+    p_Area->setActiveSubWindow(hija);
+    const auto puede = [hija](QWidget* w) { return w && hija->isAncestorOf(w) && w->isEnabled() && w->isVisible(); };
+    if (puede(foco))
+        foco->setFocus();
+    else if (!puede(QApplication::focusWidget())) {
+        // Its control that had the focus last, else whichever of its own takes it first.
+        QWidget* propio = hija->widget() ? hija->widget()->focusWidget() : nullptr;
+        if (puede(propio))
+            propio->setFocus();
+        else
+            hija->setFocus();
+    }
 }
 
 const vb::Componente& Programa()
@@ -670,7 +711,7 @@ void Mdi::mnuHacerCop_Click(int /*Index*/)
     // The user database is open again and shared access is back whatever happened meanwhile.
     paso([&] { BDEscritura().booConectar(Ruta(g.strCarpetaTrabajo, kBDEscritura), false, false, kEjercicio); });
     paso([&] { Red().booConectarAccesoCompartido(); });
-    paso([&] { AvisarBaseReabierta(anterior, BDEscritura().Dtb, false); });
+    paso([&] { AvisarBaseReabierta(anterior, BDEscritura().Dtb, false, Area()); });
 }
 
 void Mdi::mnuRecuperarCop_Click(int /*Index*/)
@@ -733,7 +774,7 @@ void Mdi::mnuRecuperarCop_Click(int /*Index*/)
     if (!booFallo)
         paso([&] { DKLIB_GIMP::clsGestorMarImpQJ().booComprobarBD(BDEscritura().Dtb); });
     // The open lists read the restored rows; the windows that showed the replaced ones follow.
-    paso([&] { AvisarBaseReabierta(anterior, BDEscritura().Dtb, booSustituida); });
+    paso([&] { AvisarBaseReabierta(anterior, BDEscritura().Dtb, booSustituida, Area()); });
 }
 
 void Mdi::mnuVisor_Click(int /*Index*/)

@@ -4,6 +4,7 @@
 #include "Comun/VUV_FOR.h"
 #include "DKDOC_GOBJ/clsgestorObjetos.h"
 #include "DKLIB_GPAN/clsGestorPantallas.h"
+#include "Datos/clsDeclaracion.h"
 #include "Datos/clsGestorValidar349.h"
 #include "Inicio/DEKOR_MAIN.h"
 #include "Inicio/ScreenManager.h"
@@ -179,6 +180,33 @@ void F_RECTIFICACION::Form_Load()
     booDatosCambiados = false;
     booCargando = false;
     SetMousePointer(0);
+}
+
+bool F_RECTIFICACION::booMostrarRestaurado()
+{
+    if (!DEKOR_2012_Datos::clsDeclaracion().booGuardada(*colDatos))
+        return false;
+    if (booAltaInicial)
+        return true;
+    if (!objRectificacion.booExisteRectificacion(*colDatos))
+        return false;
+    const vb::Collection& rectificacion = Instancia(*colDatos, kRectificacion);
+    auto datos = vb::Collection::New();
+    datos->Add(colDatos->Item(kDeclarante), kDeclarante);
+    datos->Add(colDatos->Item(kDeclaracion), kDeclaracion);
+    if (!objRectificacion.booObtenerRectificacion(*datos, rectificacion.ItemText(QStringLiteral("COD_PAIS_D")),
+                                                  rectificacion.ItemText(QStringLiteral("NIF_COM_D")),
+                                                  rectificacion.ItemText(QStringLiteral("CLAVE_D")),
+                                                  vb::CLng(rectificacion.Item(QStringLiteral("EJERCICIO_D"))),
+                                                  rectificacion.ItemText(QStringLiteral("COD_PERIODO_D")), strIdioma))
+        return false;
+    colDatos = datos;
+    booDeclaradoCompleto = true;
+    objRectificacion.CalcularTipoRectificacion(*colDatos);
+    MEM_PAN(colDatos);
+    booCargando = false;
+    booDatosCambiados = false;
+    return true;
 }
 
 void F_RECTIFICACION::Form_Resize()

@@ -37,6 +37,9 @@ protected:
     bool booGuardar(vb::Collection& p_colDatos) override;
     void CambioClave(int Index) override;
     bool booPreguntarAlCancelar() const override { return booDatosCambiados; }
+    // While the restored data hold the declaration: the stored rectification read again by its key
+    // and shown, False when it is gone; a new one keeps what was typed.
+    bool booMostrarRestaurado() override;
 
 private:
     void txt_GotFocus(int Index);

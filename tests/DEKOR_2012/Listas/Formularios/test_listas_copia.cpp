@@ -1,7 +1,7 @@
 // The declarants, declarations and operations lists, a declaration and an editor open in the main
 // window while its backup and restore items run: the user database is closed and opened again under
-// them, and the lists go on working on it (the restored rows after a restore); after a restore the
-// editors close and a declaration is shown again, or closes when the restored data lack it. The main
+// them, and the lists go on working on it (the restored rows after a restore); after a restore an
+// editor and a declaration show their records again, or close when the restored data lack them. The main
 // window keeps its state and size.
 #include "DEKOR_2012/Listas/Formularios/ListasCopiaFixture.h"
 #include "Datos/clsPresentador.h"
@@ -135,7 +135,7 @@ TEST_F(ListasDuranteCopia, TheListsWorkAfterABackupAndShowTheRestoredRowsAfterAR
     EXPECT_EQ(cajas.Count(), 2);
 }
 
-TEST_F(ListasDuranteCopia, ARestoreClosesTheEditorsAndTheDeclarationsItNoLongerHoldsAndShowsTheOthersAgain)
+TEST_F(ListasDuranteCopia, ARestoreClosesTheDeclarationsItNoLongerHoldsAndShowsTheOthersAndTheEditorAgain)
 {
     const auto abrirDeclaracion = [&](int ejercicio, const QString& periodo) {
         auto* f = new DEKOR_2012_EntradaDatos::F_DECLARACION;
@@ -185,7 +185,9 @@ TEST_F(ListasDuranteCopia, ARestoreClosesTheEditorsAndTheDeclarationsItNoLongerH
     Pulsar("mnuRecuperarCop");
     cajas.VerifyAllShown();
     QApplication::processEvents();
-    EXPECT_TRUE(!editor || !editor->IsLoaded());
+    // The declarant edited is in the restored data: its editor shows it again.
+    ASSERT_TRUE(editor && editor->IsLoaded());
+    EXPECT_EQ(editor->colDatos->ItemCollection(QStringLiteral("DECLARANTE"))->ItemText(QStringLiteral("NIF")), kDiego);
     EXPECT_TRUE(!nueva || !nueva->IsLoaded());
     ASSERT_TRUE(primera && primera->IsLoaded());
     EXPECT_EQ(primera->LblDat(5).Caption(), QStringLiteral("2"));
