@@ -1,5 +1,6 @@
 // The automatic-backup program, run as a separate process with the path of an INI file.
 #include "Plataforma/win/CorteRenombrar.h"
+#include "support/Modes.h"
 #include "support/Databases.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestEnv.h"
@@ -25,21 +26,8 @@ using testing_support::ScratchDir;
 
 namespace {
 
-mode_t ModeOf(const QString& path)
-{
-    struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : mode_t(0);
-}
-
-// Sets the umask for a test (and the programs it starts) and gives the earlier one back.
-class Umask {
-public:
-    explicit Umask(mode_t mask) : m_old(::umask(mask)) {}
-    ~Umask() { ::umask(m_old); }
-
-private:
-    mode_t m_old;
-};
+using testing_support::ModeOf;
+using testing_support::Umask;
 
 struct KtrRun {
     int exitCode = -1;

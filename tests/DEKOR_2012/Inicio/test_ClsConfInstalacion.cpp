@@ -6,6 +6,7 @@
 #include "Inicio/F_RUTA_BD.h"
 #include "Inicio/UserDatabaseTables.h"
 #include "Plataforma/win/CorteRenombrar.h"
+#include "support/Modes.h"
 #include "support/DialogDriver.h"
 #include "support/FileSizeLimit.h"
 #include "forms/Controls.h"
@@ -33,6 +34,9 @@ using testing_support::ScratchDir;
 
 namespace {
 
+using testing_support::ModeOf;
+using testing_support::Umask;
+
 QByteArray Bytes(const QString& path)
 {
     QFile f(path);
@@ -53,22 +57,6 @@ QStringList Staged(const QString& folder)
             ours << name;
     return ours;
 }
-
-mode_t ModeOf(const QString& path)
-{
-    struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : mode_t(0);
-}
-
-// Sets the umask for a test and gives the earlier one back.
-class Umask {
-public:
-    explicit Umask(mode_t mask) : m_old(::umask(mask)) {}
-    ~Umask() { ::umask(m_old); }
-
-private:
-    mode_t m_old;
-};
 
 // Dialog steps.
 void ChooseLocal(DialogDriver& d)

@@ -57,6 +57,23 @@ protected:
                 return a;
         return nullptr;
     }
+    // The declaration file to import, written by the script, and the main window with the import
+    // command installed.
+    void PrepararImportacion(QString& fichero)
+    {
+        fichero = dir.file("IMPORTAR.TXT");
+        QProcess proc;
+        proc.start(testing_support::PythonWithModule(QStringLiteral("json")),
+                   {testing_support::SourceDir() + "/tests/DEKOR_2012/Presentacion/fichero_importacion.py", fichero});
+        ASSERT_TRUE(proc.waitForFinished(60000));
+        ASSERT_EQ(proc.exitCode(), 0);
+
+        DEKOR_2012_Presentacion::InstalarImportacion();
+        mdi = std::make_unique<DEKOR_2012_Inicio::Mdi>();
+        mdi->strIdioma(QStringLiteral("C"));
+        mdi->Load();
+    }
+
     static void Pulsar(forms::CommandButton& boton)
     {
         testing_support::KeyClick(boton.Button(), Qt::Key_Space);
@@ -70,17 +87,8 @@ protected:
 
 TEST_F(ComandoImportar, ElFicheroDelScriptLlegaPorElMenu)
 {
-    const QString fichero = dir.file("IMPORTAR.TXT");
-    QProcess proc;
-    proc.start(testing_support::PythonWithModule(QStringLiteral("json")),
-               {testing_support::SourceDir() + "/tests/DEKOR_2012/Presentacion/fichero_importacion.py", fichero});
-    ASSERT_TRUE(proc.waitForFinished(60000));
-    ASSERT_EQ(proc.exitCode(), 0);
-
-    DEKOR_2012_Presentacion::InstalarImportacion();
-    mdi = std::make_unique<DEKOR_2012_Inicio::Mdi>();
-    mdi->strIdioma(QStringLiteral("C"));
-    mdi->Load();
+    QString fichero;
+    ASSERT_NO_FATAL_FAILURE(PrepararImportacion(fichero));
     QAction* item = mdi->Menu(QStringLiteral("mnuImportar"), 0).Action();
     ASSERT_TRUE(item->isEnabled());
 
@@ -131,17 +139,8 @@ TEST_F(ComandoImportar, ElFicheroDelScriptLlegaPorElMenu)
 // whether the wizard is left at once or after its question is answered "Sí".
 TEST_F(ComandoImportar, TheMainWindowKeepsItsSizePlaceAndStateWhenTheWizardCloses)
 {
-    const QString fichero = dir.file("IMPORTAR.TXT");
-    QProcess proc;
-    proc.start(testing_support::PythonWithModule(QStringLiteral("json")),
-               {testing_support::SourceDir() + "/tests/DEKOR_2012/Presentacion/fichero_importacion.py", fichero});
-    ASSERT_TRUE(proc.waitForFinished(60000));
-    ASSERT_EQ(proc.exitCode(), 0);
-
-    DEKOR_2012_Presentacion::InstalarImportacion();
-    mdi = std::make_unique<DEKOR_2012_Inicio::Mdi>();
-    mdi->strIdioma(QStringLiteral("C"));
-    mdi->Load();
+    QString fichero;
+    ASSERT_NO_FATAL_FAILURE(PrepararImportacion(fichero));
     ASSERT_TRUE(testing_support::ShowMainWindow(*mdi, QSize(960, 640)));
     QAction* item = mdi->Menu(QStringLiteral("mnuImportar"), 0).Action();
     ASSERT_TRUE(item->isEnabled());

@@ -51,6 +51,17 @@ for ruta in sys.stdin.read().split('\n'):
 
 class Restaurar : public CopiaFixture {
 protected:
+    // The restore's manager, with `conversor` one that refills the declarants' table.
+    void GestorConConversor(bool conversor)
+    {
+        gestor = GestorRestaurar();
+        if (!conversor)
+            return;
+        auto c = std::make_shared<DKLIB_GCS::ClsConversionBD>();
+        ASSERT_TRUE(c->booAgregarTabla(QStringLiteral("DECLARANTES"), true));
+        c->booTransferirTodas = true;
+        gestor->objConversorBD = c;
+    }
     // Restores `copia` into the work folder; the result, with p_booCancelado in `cancelado`.
     bool Restaurar_(bool p_booConversor = false, bool p_booConsultas = true)
     {
@@ -634,13 +645,7 @@ TEST_F(Restaurar, TheRestoredDatabaseKeepsThePermissionsOfTheOneItReplaces)
         ASSERT_TRUE(QFile::setPermissions(baseDatos, modo));
         const QFileDevice::Permissions antes = QFile::permissions(baseDatos);
         MessageRecorder rec;
-        gestor = GestorRestaurar();
-        if (conversor) {
-            auto c = std::make_shared<DKLIB_GCS::ClsConversionBD>();
-            ASSERT_TRUE(c->booAgregarTabla(QStringLiteral("DECLARANTES"), true));
-            c->booTransferirTodas = true;
-            gestor->objConversorBD = c;
-        }
+        ASSERT_NO_FATAL_FAILURE(GestorConConversor(conversor));
         EXPECT_TRUE(gestor->booRestaurar(cancelado, conversor));
         EXPECT_FALSE(cancelado);
         EXPECT_EQ(QFile::permissions(baseDatos), antes);
@@ -674,13 +679,7 @@ TEST_F(Restaurar, AFailureAtAnyStepOfTheCopiesLeavesTheDatabaseAndNothingElse)
                 });
                 MessageRecorder rec;
                 rec.AllowAny();
-                gestor = GestorRestaurar();
-                if (conversor) {
-                    auto c = std::make_shared<DKLIB_GCS::ClsConversionBD>();
-                    ASSERT_TRUE(c->booAgregarTabla(QStringLiteral("DECLARANTES"), true));
-                    c->booTransferirTodas = true;
-                    gestor->objConversorBD = c;
-                }
+                ASSERT_NO_FATAL_FAILURE(GestorConConversor(conversor));
                 const bool hecho = gestor->booRestaurar(cancelado, conversor);
                 win::StagedFile::SetStepHook(nullptr);
                 EXPECT_FALSE(hecho);

@@ -1,6 +1,7 @@
 // Entries of an open folder by name, the durable replacement of a file, and the staged writing of a
 // file in place of another with the cleanup of what a killed writer leaves.
 #include "Plataforma/win/CorteRenombrar.h"
+#include "support/Modes.h"
 #include "support/TestEnv.h"
 #include "win/Folders.h"
 #include "win/SafeFiles.h"
@@ -19,6 +20,9 @@ using testing_support::ScratchDir;
 using win::FolderHandle;
 
 namespace {
+
+using testing_support::ModeOf;
+using testing_support::Umask;
 
 void Write(const QString& path, const QByteArray& bytes)
 {
@@ -170,27 +174,11 @@ TEST(ReplaceFileDurably, TheWatcherCutsTheProgramAtTheRenameItIsTold)
 
 namespace {
 
-mode_t ModeOf(const QString& path)
-{
-    struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : mode_t(0);
-}
-
 // The entries of a folder, hidden ones too.
 QStringList EntriesOf(const QString& folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
-
-// Sets the umask for a test and gives the earlier one back.
-class Umask {
-public:
-    explicit Umask(mode_t mask) : m_old(::umask(mask)) {}
-    ~Umask() { ::umask(m_old); }
-
-private:
-    mode_t m_old;
-};
 
 // Records the steps of every staged file and fails the one it is told to.
 class Steps {
