@@ -74,6 +74,16 @@ protected:
         mdi->Load();
     }
 
+    // Ends a drive of the wizard: one that is still open (a key that found no window to take it) is
+    // told and closed, so that the command returns instead of waiting for ever.
+    static void Terminar()
+    {
+        if (F_IMPORTAR* a = Asistente()) {
+            ADD_FAILURE() << "the import wizard is still open at the end of its drive";
+            a->Unload();
+        }
+    }
+
     static void Pulsar(forms::CommandButton& boton)
     {
         testing_support::KeyClick(boton.Button(), Qt::Key_Space);
@@ -89,6 +99,8 @@ TEST_F(ComandoImportar, ElFicheroDelScriptLlegaPorElMenu)
 {
     QString fichero;
     ASSERT_NO_FATAL_FAILURE(PrepararImportacion(fichero));
+    // The command is chosen from a main window on the screen, as a user chooses it.
+    ASSERT_TRUE(testing_support::ShowMainWindow(*mdi, QSize(960, 640)));
     QAction* item = mdi->Menu(QStringLiteral("mnuImportar"), 0).Action();
     ASSERT_TRUE(item->isEnabled());
 
@@ -108,6 +120,7 @@ TEST_F(ComandoImportar, ElFicheroDelScriptLlegaPorElMenu)
         Pulsar(a->cmd(1)); // import
         pasos << QString::number(a->Paso());
         Pulsar(a->cmd(2)); // exit
+        Terminar();
     };
     QTimer::singleShot(20, conducir);
     item->trigger();
@@ -159,11 +172,13 @@ TEST_F(ComandoImportar, TheMainWindowKeepsItsSizePlaceAndStateWhenTheWizardClose
                 return;
             }
             if (pregunta) {
+                a->txt(0).SetFocus();
                 a->txt(0).SetText(fichero);
                 Pulsar(a->cmd(1)); // processing: leaving now asks first
             }
             Pulsar(a->cmd(2));
             cerrado = Asistente() == nullptr;
+            Terminar();
         };
         QTimer::singleShot(20, conducir);
         item->trigger();
