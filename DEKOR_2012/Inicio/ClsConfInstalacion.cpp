@@ -82,9 +82,7 @@ bool Preparar(win::StagingFolder& preparado, const QString& destino, const QStri
 // database stays shared.
 bool PonerEnLugar(win::StagingFolder& preparado, const QString& destino, const QString& titulo)
 {
-    const QFileInfo infoDestino(win::NativePath(destino));
-    if (infoDestino.exists())
-        preparado.SetFinalPermissions(QFile::permissions(infoDestino.absoluteFilePath()));
+    preparado.KeepTargetPermissions();
     const QString temporal = preparado.Path();
     if (preparado.Commit())
         return true;

@@ -196,7 +196,7 @@ void clsProcesadorTareas::QJ_ProcesarTareasPendientes()
         if (!salida.Create(win::NativePath(fichero)))
             throw vb::RuntimeError(errPermisoDenegado, QString::fromLocal8Bit(std::strerror(errno)),
                                    QStringLiteral("QJ_ProcesarTareasPendientes"));
-        salida.SetFinalPermissions(QFile::permissions(win::NativePath(fichero)));
+        salida.KeepTargetPermissions();
         // Each line as it was read, so that its reading is the same next time.
         for (const LineaTarea& linea : fallidas)
             salida.File().write(linea.bytes + "\r\n");

@@ -167,10 +167,8 @@ bool ClsConversionBD::booSustituirFichero(const QString& origen, const QString& 
 
 bool ClsConversionBD::booPonerEnLugar(win::StagingFolder& preparado, const QString& destino)
 {
-    const QFileInfo infoDestino(win::NativePath(destino));
     // The new file keeps the permissions of the one it replaces.
-    if (infoDestino.exists())
-        preparado.SetFinalPermissions(QFile::permissions(infoDestino.absoluteFilePath()));
+    preparado.KeepTargetPermissions();
     // On disk before it takes the destination's name, its folder synced after.
     const QString temporal = preparado.Path();
     if (preparado.Commit())

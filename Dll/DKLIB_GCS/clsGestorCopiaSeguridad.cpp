@@ -595,7 +595,7 @@ bool clsGestorCopiaSeguridad::booSustituirBaseDatos(const QString& p_strOrigen, 
     if (!VUV_FIC::booCopiarFichero(p_strOrigen, preparado.Path()))
         return false;
     // The new file keeps the permissions of the one it replaces.
-    preparado.SetFinalPermissions(QFile::permissions(destino.absoluteFilePath()));
+    preparado.KeepTargetPermissions();
     if (!preparado.Commit()) {
         const int error = errno;
         Componente().MsgBox(p_strDestino + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error)),

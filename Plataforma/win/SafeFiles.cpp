@@ -125,6 +125,23 @@ std::function<bool(StagedFile::Step, const QString&)>& stepHook()
     return hook;
 }
 
+// Whether a test's hook lets the step of a commit towards `target` go on.
+bool stepAllowed(StagedFile::Step s, const QString& target)
+{
+    const auto& hook = stepHook();
+    return !hook || hook(s, target);
+}
+
+// The permissions of the regular file `name` of the folder, the entry itself; -1 when there is none.
+int permissionsOfEntry(const FolderHandle& folder, const QByteArray& name)
+{
+    struct stat st {};
+    if (!folder.IsOpen() || ::fstatat(folder.Descriptor(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(st.st_mode))
+        return -1;
+    return int(st.st_mode & 07777);
+}
+
 // The file's final mode and its data on the disk, on a descriptor of the entry itself (never a link).
 bool finishEntry(const FolderHandle& folder, const QByteArray& name, mode_t mode,
                  const std::function<bool(StagedFile::Step)>& step)
@@ -470,8 +487,7 @@ void StagedFile::SetStepHook(std::function<bool(Step, const QString&)> hook)
 
 bool StagedFile::step(Step s) const
 {
-    const auto& hook = stepHook();
-    return !hook || hook(s, m_target);
+    return stepAllowed(s, m_target);
 }
 
 bool StagedFile::Create(const QString& target, FinalMode mode)
@@ -538,6 +554,12 @@ bool StagedFile::CommitAsNew()
 void StagedFile::SetFinalPermissions(QFileDevice::Permissions permissions)
 {
     m_permissions = int(modeOfPermissions(permissions));
+}
+
+void StagedFile::KeepTargetPermissions()
+{
+    if (const int kept = permissionsOfEntry(m_folder, m_name); kept >= 0)
+        m_permissions = kept;
 }
 
 bool StagedFile::commit(bool replace)
@@ -617,10 +639,7 @@ bool StagingFolder::CommitAsNew()
 bool StagingFolder::commit(bool replace)
 {
     FolderHandle inner;
-    const auto step = [this](StagedFile::Step s) {
-        const auto& hook = stepHook();
-        return !hook || hook(s, m_target);
-    };
+    const auto step = [this](StagedFile::Step s) { return stepAllowed(s, m_target); };
     bool ok = IsStaged() && m_folder.OpenChild(m_staging, inner) &&
               inner.KindOf(m_name) == FolderHandle::Kind::File &&
               finishEntry(inner, m_name, modeOf(m_mode, m_permissions), step);
@@ -641,6 +660,12 @@ bool StagingFolder::commit(bool replace)
 void StagingFolder::SetFinalPermissions(QFileDevice::Permissions permissions)
 {
     m_permissions = int(modeOfPermissions(permissions));
+}
+
+void StagingFolder::KeepTargetPermissions()
+{
+    if (const int kept = permissionsOfEntry(m_folder, m_name); kept >= 0)
+        m_permissions = kept;
 }
 
 void StagingFolder::Discard()

@@ -140,6 +140,9 @@ public:
     // The same as Qt's permissions (QFile::permissions() of the file replaced): the owner's, group's
     // and others' bits.
     void SetFinalPermissions(QFileDevice::Permissions permissions);
+    // Gives the file, at its commit, the permissions of the regular file it replaces, read from the
+    // entry itself (a link there is not followed); with none there, its final mode stays.
+    void KeepTargetPermissions();
 
     // Called before each step of every staged file; a step it answers false for fails. For tests.
     static void SetStepHook(std::function<bool(Step, const QString& target)> hook);
@@ -180,6 +183,9 @@ public:
     void Discard();
     void SetFinalPermissions(mode_t permissions) { m_permissions = int(permissions & 07777); }
     void SetFinalPermissions(QFileDevice::Permissions permissions);
+    // Gives the file, at its commit, the permissions of the regular file it replaces, read from the
+    // entry itself (a link there is not followed); with none there, its final mode stays.
+    void KeepTargetPermissions();
 
 private:
     bool commit(bool replace);

@@ -509,3 +509,57 @@ TEST(StagedFile, ACommitAsNewNeverReplacesAFileOrALinkThere)
     EXPECT_EQ(Read(destino), QByteArray("carpeta"));
     EXPECT_EQ(EntriesOf(dir.path()), (QStringList{"BD1.BAK", "otro"}));
 }
+
+// A staged file that keeps the permissions of what it replaces takes those of the regular file there,
+// never those of a file a link there leads to, and with nothing there the mode of a new file.
+TEST(StagedFile, KeepsThePermissionsOfTheFileItReplacesNeverOfALinksTarget)
+{
+    ScratchDir dir;
+    const Umask mask(022);
+    const QString otro = dir.file(QStringLiteral("otro.txt"));
+    ASSERT_TRUE(QFile(otro).open(QIODevice::WriteOnly));
+    ASSERT_EQ(::chmod(QFile::encodeName(otro).constData(), 0604), 0);
+    struct Caso {
+        const char* nombre;
+        int modoAnterior; // -1 nothing there, -2 a link to `otro`
+        mode_t final;
+    };
+    for (const Caso& c : {Caso{"nada", -1, 0644}, Caso{"fichero", 0640, 0640}, Caso{"enlace", -2, 0644}}) {
+        SCOPED_TRACE(c.nombre);
+        const QString destino = dir.file(QString::fromLatin1(c.nombre));
+        if (c.modoAnterior == -2)
+            ASSERT_TRUE(QFile::link(otro, destino));
+        else if (c.modoAnterior >= 0) {
+            ASSERT_TRUE(QFile(destino).open(QIODevice::WriteOnly));
+            ASSERT_EQ(::chmod(QFile::encodeName(destino).constData(), mode_t(c.modoAnterior)), 0);
+        }
+        for (const bool carpeta : {false, true}) {
+            SCOPED_TRACE(carpeta ? "staging folder" : "staged file");
+            if (carpeta) {
+                win::StagingFolder staged;
+                ASSERT_TRUE(staged.Create(destino));
+                staged.KeepTargetPermissions();
+                QFile f(staged.Path());
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write("x");
+                f.close();
+                ASSERT_TRUE(staged.Commit());
+            } else {
+                win::StagedFile staged;
+                ASSERT_TRUE(staged.Create(destino));
+                staged.KeepTargetPermissions();
+                staged.File().write("x");
+                ASSERT_TRUE(staged.Commit());
+            }
+            EXPECT_EQ(ModeOf(destino), c.final);
+            ASSERT_TRUE(QFile::remove(destino));
+            if (c.modoAnterior == -2)
+                ASSERT_TRUE(QFile::link(otro, destino));
+            else if (c.modoAnterior >= 0) {
+                ASSERT_TRUE(QFile(destino).open(QIODevice::WriteOnly));
+                ASSERT_EQ(::chmod(QFile::encodeName(destino).constData(), mode_t(c.modoAnterior)), 0);
+            }
+        }
+        EXPECT_EQ(ModeOf(otro), mode_t(0604)) << "the link's target is untouched";
+    }
+}
