@@ -109,7 +109,7 @@ TEST_F(ComandoImportar, ElFicheroDelScriptLlegaPorElMenu)
     std::function<void()> conducir = [&] {
         F_IMPORTAR* a = Asistente();
         if (!a) {
-            QTimer::singleShot(20, conducir);
+            QTimer::singleShot(20, mdi->Window(), conducir);
             return;
         }
         idioma = a->strIdioma;
@@ -122,7 +122,7 @@ TEST_F(ComandoImportar, ElFicheroDelScriptLlegaPorElMenu)
         Pulsar(a->cmd(2)); // exit
         Terminar();
     };
-    QTimer::singleShot(20, conducir);
+    QTimer::singleShot(20, mdi->Window(), conducir);
     item->trigger();
 
     EXPECT_EQ(idioma, QStringLiteral("C"));
@@ -168,7 +168,7 @@ TEST_F(ComandoImportar, TheMainWindowKeepsItsSizePlaceAndStateWhenTheWizardClose
         std::function<void()> conducir = [&] {
             F_IMPORTAR* a = Asistente();
             if (!a) {
-                QTimer::singleShot(20, conducir);
+                QTimer::singleShot(20, mdi->Window(), conducir);
                 return;
             }
             if (pregunta) {
@@ -180,7 +180,7 @@ TEST_F(ComandoImportar, TheMainWindowKeepsItsSizePlaceAndStateWhenTheWizardClose
             cerrado = Asistente() == nullptr;
             Terminar();
         };
-        QTimer::singleShot(20, conducir);
+        QTimer::singleShot(20, mdi->Window(), conducir);
         item->trigger();
         EXPECT_TRUE(cerrado);
         EXPECT_EQ(cajas.Count(), pregunta ? 1 : 0);

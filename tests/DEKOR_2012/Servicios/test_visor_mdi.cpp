@@ -92,9 +92,10 @@ TEST_F(VisorMdi, LaVentanaPrincipalConservaSuTamanoLugarYEstadoAlCerrarseElVisor
     ASSERT_TRUE(testing_support::ShowMainWindow(*mdi, QSize(960, 640)));
     const testing_support::PlaceAndState antes = testing_support::PlaceAndStateOf(mdi->Window());
     bool cerrado = false;
-    QTimer::singleShot(0, [&] {
+    // With the main window as context: a viewer that never opened leaves no call behind the test.
+    QTimer::singleShot(0, mdi->Window(), [&] {
         if (F_PANTALLA_VISOR* v = Ventana()) {
-            QTest::keyClick(v->cmd(3).Button(), Qt::Key_Space); // exit
+            testing_support::KeyClick(v->cmd(3).Button(), Qt::Key_Space); // exit
             cerrado = Ventana() == nullptr;
         }
     });
