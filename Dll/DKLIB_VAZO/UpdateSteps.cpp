@@ -6,6 +6,7 @@
 #include "vb/Conversions.h"
 #include "vb/MessageService.h"
 #include "win/Folders.h"
+#include "win/SafeFiles.h"
 #include "zip/Archive.h"
 
 #include <QDir>
@@ -135,7 +136,7 @@ QByteArray Nombre(const QString& texto)
 // on is synced before the next step relies on it.
 bool Sincronizar(const Carpeta& carpeta)
 {
-    return carpeta && ::fsync(carpeta.fd()) == 0;
+    return carpeta && win::SyncDescriptor(carpeta.fd());
 }
 
 // The data of the file `nombre` of the folder on the disk, before a rename gives it a program's name.
@@ -144,7 +145,7 @@ bool SincronizarFichero(const Carpeta& carpeta, const QByteArray& nombre)
     const int fd = ::openat(carpeta.fd(), nombre.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return false;
-    const bool ok = ::fsync(fd) == 0;
+    const bool ok = win::SyncDescriptor(fd);
     ::close(fd);
     return ok;
 }
@@ -156,7 +157,7 @@ bool SincronizarArbol(const QString& carpeta)
         const int fd = ::open(ruta.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | flags);
         if (fd < 0)
             return false;
-        const bool ok = ::fsync(fd) == 0;
+        const bool ok = win::SyncDescriptor(fd);
         ::close(fd);
         return ok;
     };
@@ -268,7 +269,7 @@ bool AnotarDiario(const Carpeta& preparada, const QString& linea)
     if (fd < 0)
         return false;
     const QByteArray bytes = (linea + QLatin1Char('\n')).toUtf8();
-    bool ok = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size() && ::fsync(fd) == 0;
+    bool ok = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size() && win::SyncDescriptor(fd);
     ::close(fd);
     ok = ok && (!nuevo || Sincronizar(preparada));
     if (ok)
@@ -293,7 +294,7 @@ bool LeerDiario(const Carpeta& preparada, QStringList& lineas)
     QByteArray bytes = f.readAll();
     const qsizetype completo = bytes.lastIndexOf('\n') + 1;
     if (completo < bytes.size()) {
-        if (::ftruncate(fd, off_t(completo)) != 0 || ::fsync(fd) != 0)
+        if (::ftruncate(fd, off_t(completo)) != 0 || !win::SyncDescriptor(fd))
             return false;
         bytes.truncate(completo);
     }

@@ -408,6 +408,11 @@ bool ReplaceFileDurably(const QString& source, const QString& target, QString* e
     return true;
 }
 
+bool SyncDescriptor(int fd)
+{
+    return syncDescriptor(fd);
+}
+
 QByteArray TemporaryNameFor(const QByteArray& name, bool folder)
 {
     char random[17];

@@ -82,6 +82,10 @@ private:
     int m_fd = -1;
 };
 
+// Puts what was written through the descriptor on the disk (fsync), a call cut by a signal made again;
+// a file system that cannot sync (EINVAL, EROFS) is no failure, there being nothing more to do.
+bool SyncDescriptor(int fd);
+
 // A fresh temporary name of ours for a file (`folder` false) or a staging folder written in place of
 // `name`, as described above.
 QByteArray TemporaryNameFor(const QByteArray& name, bool folder = false);
