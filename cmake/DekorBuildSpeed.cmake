@@ -1,6 +1,6 @@
-# How a full build (CI) is made faster without changing what it builds or tests. The switches are
-# off by default: developers build file by file, which rebuilds least after an edit and keeps each
-# file compiling on its own includes.
+# How a full build is made faster without changing what it builds or tests. The switches are off in
+# CMake's defaults (a build file by file rebuilds least after an edit and keeps each file compiling on
+# its own includes); tools/run.sh and tools/test.sh, and so CI, turn the first two on.
 #
 #   DEKOR_UNITY_BUILD  every library, program, test and helper of the tree is compiled as unity
 #                      sources (DEKOR_UNITY_BATCH_SIZE files each).

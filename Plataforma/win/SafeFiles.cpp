@@ -2,6 +2,7 @@
 
 #include "win/Folders.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -142,19 +143,35 @@ int permissionsOfEntry(const FolderHandle& folder, const QByteArray& name)
     return int(st.st_mode & 07777);
 }
 
-// The file's final mode and its data on the disk, on a descriptor of the entry itself (never a link).
-bool finishEntry(const FolderHandle& folder, const QByteArray& name, mode_t mode,
-                 const std::function<bool(StagedFile::Step)>& step)
+// A descriptor of the entry itself (never a link) with its data on the disk; -1 when it is not a
+// regular file or cannot be synced. The file keeps its private mode: it takes its final one only once
+// it has its name (takeFinalMode), so that a temporary a kill leaves behind is never readable by others.
+int syncedEntry(const FolderHandle& folder, const QByteArray& name, const std::function<bool(StagedFile::Step)>& step)
 {
     const int fd = ::openat(folder.Descriptor(), name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return false;
+        return -1;
     struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    ok = ok && step(StagedFile::Step::Mode) && ::fchmod(fd, mode) == 0;
-    ok = ok && step(StagedFile::Step::Sync) && syncDescriptor(fd);
-    ok = ::close(fd) == 0 && ok;
-    return ok;
+    const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && step(StagedFile::Step::Sync) && syncDescriptor(fd);
+    if (!ok) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
+// The final mode of a file that has its name, on the descriptor kept from before its rename, which
+// is closed. A mode that cannot be set is no failure: the file is in place, readable by its owner only.
+void takeFinalMode(int& fd, mode_t mode, const std::function<bool(StagedFile::Step)>& step)
+{
+    if (fd < 0)
+        return;
+    if (step(StagedFile::Step::Mode))
+        ::fchmod(fd, mode);
+    ::close(fd);
+    fd = -1;
 }
 
 } // namespace
@@ -535,7 +552,9 @@ bool StagedFile::Finish()
     m_file.close();
     ok = ok && m_file.error() == QFileDevice::NoError;
     // The descriptor of the entry as it is now: a writer that worked by path may have replaced it.
-    ok = ok && finishEntry(m_folder, m_temporary, modeOf(m_mode, m_permissions), [this](Step s) { return step(s); });
+    if (ok)
+        m_entry = syncedEntry(m_folder, m_temporary, [this](Step s) { return step(s); });
+    ok = ok && m_entry >= 0;
     if (!ok) {
         const int error = errno;
         Discard();
@@ -580,6 +599,8 @@ bool StagedFile::commit(bool replace)
         return false;
     }
     m_temporary.clear();
+    m_finished = false;
+    takeFinalMode(m_entry, modeOf(m_mode, m_permissions), [this](Step s) { return step(s); });
     // The file is in place: a folder that cannot be synced is no failure any more.
     if (step(Step::SyncFolder))
         m_folder.Sync();
@@ -591,6 +612,8 @@ void StagedFile::Discard()
 {
     if (m_file.isOpen())
         m_file.close();
+    if (m_entry >= 0)
+        ::close(std::exchange(m_entry, -1));
     if (!m_temporary.isEmpty())
         m_folder.RemoveFile(m_temporary);
     m_temporary.clear();
@@ -645,15 +668,20 @@ bool StagingFolder::commit(bool replace)
 {
     FolderHandle inner;
     const auto step = [this](StagedFile::Step s) { return stepAllowed(s, m_target); };
+    int entry = -1;
     bool ok = IsStaged() && m_folder.OpenChild(m_staging, inner) &&
-              inner.KindOf(m_name) == FolderHandle::Kind::File &&
-              finishEntry(inner, m_name, modeOf(m_mode, m_permissions), step);
+              inner.KindOf(m_name) == FolderHandle::Kind::File && (entry = syncedEntry(inner, m_name, step)) >= 0;
     ok = ok && step(StagedFile::Step::Rename) &&
          (replace ? ::renameat(inner.Descriptor(), m_name.constData(), m_folder.Descriptor(), m_name.constData()) == 0
                   : renameNew(inner.Descriptor(), m_name, m_folder.Descriptor(), m_name));
     if (ok) {
+        takeFinalMode(entry, modeOf(m_mode, m_permissions), step);
         if (step(StagedFile::Step::SyncFolder))
             m_folder.Sync();
+    } else if (entry >= 0) {
+        const int error = errno;
+        ::close(entry);
+        errno = error;
     }
     const int error = errno;
     inner.Close();

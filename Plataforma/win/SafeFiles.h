@@ -100,19 +100,20 @@ int RemoveLeftovers(const QString& folder);
 // holds the target may judge its temporaries.
 int RemoveLeftoversOf(const QString& target);
 
-// The mode a written file takes just before its rename: readable by its owner only, or the mode a
-// new file of the user's has (0666 less the umask).
+// The mode a written file takes once it has its name (private until then): readable by its owner
+// only, or the mode a new file of the user's has (0666 less the umask).
 enum class FinalMode { OwnerOnly, UserFile };
 
 // A file written in place of a target, named only when it is committed: created in the target's
 // folder as a private temporary (see above), filled through File() or, for a writer that needs a
-// path, at TemporaryPath(); Commit() gives it its final mode, syncs it, renames it over the target
-// (a link there is replaced, never followed) and syncs the folder. A staged file that is discarded,
+// path, at TemporaryPath(); Commit() syncs it, renames it over the target (a link there is replaced,
+// never followed), gives it its final mode and syncs the folder: a temporary a kill leaves is private. A staged file that is discarded,
 // destroyed uncommitted or fails on the way is removed; the target is then as it was.
 class StagedFile {
 public:
-    // The steps of a commit, in their order, for a test's seam.
-    enum class Step { Create, Mode, Sync, Rename, SyncFolder };
+    // The steps of a commit, in their order, for a test's seam (the mode is set once the file has
+    // its name: a failure there leaves the file in place, readable by its owner only).
+    enum class Step { Create, Sync, Rename, Mode, SyncFolder };
 
     StagedFile() = default;
     ~StagedFile();
@@ -130,8 +131,8 @@ public:
     // Gives the file, at its commit, exactly these permissions in place of its final mode (those of
     // a file it replaces, for instance).
     void SetFinalPermissions(mode_t permissions) { m_permissions = int(permissions & 07777); }
-    // Ends the writing: a write that failed, the final mode not set or a sync that failed is a
-    // failure, and the temporary is then removed. The file keeps its temporary name.
+    // Ends the writing: a write or a sync that failed is a failure, and the temporary is then
+    // removed. The file keeps its temporary name and its private mode.
     bool Finish();
     // Finishes the file when not done, then renames it over the target and syncs the folder. False
     // when any step failed: nothing of the temporary is left and the target is as it was.
@@ -163,12 +164,13 @@ private:
     FinalMode m_mode = FinalMode::UserFile;
     int m_permissions = -1; // set by SetFinalPermissions
     bool m_finished = false;
+    int m_entry = -1; // the finished file's descriptor, kept to give it its mode once it has its name
 };
 
 // A staging folder beside a target, for files that a writer makes by path (and may itself replace
 // there) and that take the target's name only when committed: the folder is made with a staging name
-// of ours, Commit() syncs the file `Path()` names inside it, gives it its final mode, renames it over
-// the target, syncs the target's folder and removes the staging folder. Discarded or destroyed
+// of ours, Commit() syncs the file `Path()` names inside it, renames it over the target, gives it its
+// final mode, syncs the target's folder and removes the staging folder. Discarded or destroyed
 // uncommitted, the staging folder goes with what it holds.
 class StagingFolder {
 public:
@@ -213,12 +215,12 @@ bool ReplaceFileDurably(const QString& source, const QString& target, QString* e
 // Writes `target` (a path of an existing folder) as a new file of its folder that `write` fills, then
 // renames it over the target: a link there is replaced, never followed, a file with another name
 // elsewhere is not written through, and a kill or a full disk leaves the target as it was. The new
-// file is readable by its owner only while it is written; with `ownerOnly` it stays so, otherwise it
-// takes the mode of a new file of the user's just before the rename. It is synced before the rename
+// file is readable by its owner only until it has its name; with `ownerOnly` it stays so, otherwise it
+// then takes the mode of a new file of the user's. It is synced before the rename
 // and its folder after (a StagedFile). False, with nothing left of the new file, when it cannot be
 // made, when `write` answers false or a write failed, or when it cannot be synced or renamed.
 bool WriteFileInPlaceOf(const QString& target, const std::function<bool(QFile&)>& write, bool ownerOnly = false);
-// The same, the new file taking exactly `permissions` just before the rename (owner-only until then).
+// The same, the new file taking exactly `permissions` once it has its name (owner-only until then).
 bool WriteFileInPlaceOfWithPermissions(const QString& target, const std::function<bool(QFile&)>& write,
                                        mode_t permissions);
 

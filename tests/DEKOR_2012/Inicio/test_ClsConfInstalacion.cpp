@@ -511,7 +511,7 @@ TEST_F(ConfInstalacion, TheRebuiltDatabaseIsWrittenPrivatelyKeepsItsModeAndAFull
 
     QStringList staging;
     win::StagedFile::SetStepHook([&](win::StagedFile::Step step, const QString&) {
-        if (step == win::StagedFile::Step::Mode)
+        if (step == win::StagedFile::Step::Sync)
             for (const QString& name : Staged(program))
                 staging << QStringLiteral("%1 %2").arg(name.endsWith(QLatin1String(".dir"))).arg(ModeOf(program + '/' + name), 0, 8);
         return true;

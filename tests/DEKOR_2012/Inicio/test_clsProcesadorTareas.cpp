@@ -397,7 +397,7 @@ TEST_F(TareasPendientes, TheFailedLinesAreWrittenPrivatelyAndAFailureLeavesTheFi
         return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : mode_t(0);
     };
     for (const win::StagedFile::Step fail :
-         {win::StagedFile::Step::Create, win::StagedFile::Step::Mode, win::StagedFile::Step::Sync,
+         {win::StagedFile::Step::Create, win::StagedFile::Step::Sync,
           win::StagedFile::Step::Rename}) {
         SCOPED_TRACE(int(fail));
         WriteFile(TaskFile(), content);
@@ -415,7 +415,7 @@ TEST_F(TareasPendientes, TheFailedLinesAreWrittenPrivatelyAndAFailureLeavesTheFi
     }
     QStringList seen;
     win::StagedFile::SetStepHook([&](win::StagedFile::Step step, const QString&) {
-        if (step == win::StagedFile::Step::Mode)
+        if (step == win::StagedFile::Step::Sync)
             for (const QString& e : entries())
                 if (win::IsTemporaryName(QFile::encodeName(e)))
                     seen << QStringLiteral("%1 %2").arg(e).arg(mode(prog + QLatin1Char('/') + e), 0, 8);

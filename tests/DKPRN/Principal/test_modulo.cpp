@@ -6,6 +6,7 @@
 #include "support/EntradasErrores.h"
 #include "support/FileSizeLimit.h"
 #include "support/Files.h"
+#include "support/Modes.h"
 #include "support/ProgramFolderGuard.h"
 #include "support/QStringPrinter.h"
 #include "support/TestEnv.h"
@@ -14,6 +15,7 @@
 #include "win/SafeFiles.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QHash>
 #include <QProcess>
@@ -21,6 +23,7 @@
 #include <QRegularExpression>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using testing_support::ScratchDir;
@@ -490,6 +493,100 @@ TEST_F(Ayudante, AFilingFileTakesItsNameOnlyWhenTheWholeJobEndsWell)
     EXPECT_EQ(Codigos().last(), QStringLiteral("098 MEN")) << Cajas().toStdString();
     EXPECT_TRUE(Leer(filing).startsWith("PK")) << Leer(filing).left(20).toStdString();
     EXPECT_TRUE(restos().isEmpty()) << restos().join(u' ').toStdString();
+}
+
+// A job killed at any of its renames, or right after one, leaves no file that others may read but
+// under a name the user had: every temporary beside a product, and what a staging folder holds, is
+// the owner's only until it has its name.
+class AyudanteCortado : public AyudantePdf {
+protected:
+    // Runs the job killed at its `n`-th rename or right after it; whether it was killed.
+    bool CortadoEn(int n, bool tras)
+    {
+        entorno.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(DEKOR_CORTE_RENOMBRAR));
+        const QString asan = QProcessEnvironment::systemEnvironment().value(QStringLiteral("ASAN_OPTIONS"));
+        entorno.insert(QStringLiteral("ASAN_OPTIONS"), (asan.isEmpty() ? QString() : asan + QLatin1Char(':')) +
+                                                           QStringLiteral("verify_asan_link_order=0"));
+        entorno.insert(QStringLiteral("DEKOR_RENOMBRAR_CORTAR"), QString::number(n));
+        entorno.insert(QStringLiteral("DEKOR_RENOMBRAR_TRAS"), tras ? QStringLiteral("1") : QStringLiteral("0"));
+        const int codigo = Ejecutar();
+        EXPECT_NE(codigo, -1) << "the job waited for someone";
+        return codigo == -2;
+    }
+    // The files under the scratch folder that its group or others may read, through folders they may
+    // pass, and that are temporaries of ours or lie in one.
+    QStringList LegiblesPorOtros() const
+    {
+        const auto modo = [](const QString& ruta) {
+            struct stat st {};
+            return ::lstat(QFile::encodeName(ruta).constData(), &st) == 0 ? st.st_mode : mode_t(0);
+        };
+        QStringList legibles;
+        QDirIterator it(dir.path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString ruta = it.next();
+            const QStringList partes = QDir(dir.path()).relativeFilePath(ruta).split(QLatin1Char('/'));
+            bool temporal = false;
+            mode_t legible = modo(ruta) & 0044;
+            QString carpeta = dir.path();
+            for (qsizetype i = 0; i < partes.size(); ++i) {
+                temporal = temporal || win::IsTemporaryName(QFile::encodeName(partes[i]));
+                if (i + 1 < partes.size()) {
+                    carpeta += QLatin1Char('/') + partes[i];
+                    const mode_t m = modo(carpeta);
+                    legible &= ((m & 0010) ? 0040 : 0) | ((m & 0001) ? 0004 : 0);
+                }
+            }
+            if (temporal && legible != 0)
+                legibles << QStringLiteral("%1 %2").arg(partes.join(u'/')).arg(modo(ruta) & 07777, 0, 8);
+        }
+        return legibles;
+    }
+    // Kills the job at each of its renames and after each; the number of renames it makes.
+    int CortarEnCadaRenombrado()
+    {
+        const testing_support::Umask mascara(022);
+        int n = 1;
+        for (; n < 60; ++n) {
+            bool cortado = false;
+            for (const bool tras : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "rename " << n << (tras ? ", after it" : ", at it"));
+                cortado = CortadoEn(n, tras);
+                EXPECT_TRUE(LegiblesPorOtros().isEmpty()) << LegiblesPorOtros().join(u' ').toStdString();
+            }
+            if (!cortado)
+                break;
+        }
+        for (const char* v : {"LD_PRELOAD", "DEKOR_RENOMBRAR_CORTAR", "DEKOR_RENOMBRAR_TRAS"})
+            entorno.remove(QString::fromLatin1(v));
+        return n - 1;
+    }
+};
+
+TEST_F(AyudanteCortado, APaperJobKilledAtOrAfterAnyRenameLeavesNothingReadableByOthers)
+{
+    EXPECT_GE(CortarEnCadaRenombrado(), 3); // at least the support file, the PDF and the module's copies
+    // The next job sweeps what the killed ones left and ends well.
+    EXPECT_EQ(Ejecutar(), 0);
+    EXPECT_EQ(Codigos().last(), QStringLiteral("098 MEN")) << Cajas().toStdString();
+}
+
+TEST_F(AyudanteCortado, AnInternetJobKilledAtOrAfterAnyRenameLeavesNothingReadableByOthers)
+{
+    entorno.insert(QStringLiteral("DKPRN_IMPRESORAS"), QStringLiteral("Oficina"));
+    Parametros(QStringLiteral("FICHEROINTERNET=") + dir.file(QStringLiteral("ENVIO.349")) +
+               QStringLiteral("\r\nIMPRESORA=Oficina\r\nFicheroPDF=") + dir.file(QStringLiteral("PDF/HOJA.pdf")) +
+               QStringLiteral("\r\n"));
+    dao::DBEngine motor;
+    auto referencia = motor.OpenDatabase(dir.file(QStringLiteral("REZIRE12.DOZ")), false, true);
+    testing_support::GeneradorDatos gen(referencia);
+    ASSERT_TRUE(testing_support::GeneradorDatos::Escribir(
+        datos, gen.Trabajo({testing_support::GeneradorDatos::Declaracion()}, false)));
+    referencia->Close();
+    EXPECT_GE(CortarEnCadaRenombrado(), 2); // at least the filing file and the module's copies
+    EXPECT_EQ(Ejecutar(), 0);
+    EXPECT_EQ(Codigos().last(), QStringLiteral("098 MEN")) << Cajas().toStdString();
+    EXPECT_TRUE(Leer(dir.file(QStringLiteral("ENVIO.349"))).startsWith("PK"));
 }
 
 TEST_F(Ayudante, ADataFileOfADashShowsThe874BoxAndLeavesAGraveEntry)

@@ -316,7 +316,7 @@ TEST(ClsConversionBD, TheNewDestinationIsWrittenPrivatelyKeepsItsModeAndAFullDis
 
         QStringList vistos;
         win::StagedFile::SetStepHook([&](win::StagedFile::Step paso, const QString&) {
-            if (paso == win::StagedFile::Step::Mode)
+            if (paso == win::StagedFile::Step::Sync)
                 for (const QString& e : f.Ficheros())
                     if (win::IsTemporaryName(QFile::encodeName(e)))
                         vistos << QStringLiteral("%1 %2").arg(e.endsWith(QLatin1String(".dir"))).arg(

@@ -669,7 +669,7 @@ TEST_F(Restaurar, AFailureAtAnyStepOfTheCopiesLeavesTheDatabaseAndNothingElse)
     for (const bool conversor : {false, true}) {
         for (const bool copiaDeSeguridad : {true, false}) {
             for (const win::StagedFile::Step paso :
-                 {win::StagedFile::Step::Mode, win::StagedFile::Step::Sync, win::StagedFile::Step::Rename}) {
+                 {win::StagedFile::Step::Sync, win::StagedFile::Step::Rename}) {
                 SCOPED_TRACE(testing::Message() << "conversion " << conversor << ", safety copy " << copiaDeSeguridad
                                                 << ", step " << int(paso));
                 QDir(trabajo.file(QStringLiteral("_bak"))).removeRecursively();

@@ -240,7 +240,7 @@ TEST_F(GuardarCopia, TheBackupIsWrittenPrivatelyAndAFullDiskKeepsTheOlderOne)
     const mode_t mascara = ::umask(0);
     QStringList vistos;
     win::StagedFile::SetStepHook([&](win::StagedFile::Step paso, const QString&) {
-        if (paso == win::StagedFile::Step::Mode)
+        if (paso == win::StagedFile::Step::Sync)
             for (const QString& e : Entradas(destino.path()))
                 if (win::IsTemporaryName(QFile::encodeName(e)))
                     vistos << e + QStringLiteral(" ") + QString::number(QFileInfo(destino.file(e)).permissions().toInt(), 16);

@@ -274,7 +274,7 @@ TEST(Pdf417, ElMapaDeBitsSeEscribePrivadoYUnDiscoLlenoDejaElAnterior)
         const QString bmp = dir.file(QStringLiteral("simbolo%1").arg(cuenta));
         QStringList vistos;
         win::StagedFile::SetStepHook([&](win::StagedFile::Step paso, const QString&) {
-            if (paso == win::StagedFile::Step::Mode)
+            if (paso == win::StagedFile::Step::Sync)
                 for (const QString& e : Entradas(dir.path()))
                     if (win::IsTemporaryName(QFile::encodeName(e)))
                         vistos << QStringLiteral("%1 %2").arg(e.endsWith(QLatin1String(".dir"))).arg(Modo(dir.file(e)), 0, 8);

@@ -12,9 +12,10 @@
 namespace corte_renombrar {
 
 // The environment of a program run with the watcher: its log, and the rename to cut (0: none),
-// counting only renames onto a path that holds `filtro` when given.
+// counting only renames onto a path that holds `filtro` when given; with `tras` the process is killed
+// right after that rename rather than at it.
 inline QProcessEnvironment Entorno(const QString& biblioteca, const QString& registro, int cortar = 0,
-                                   const QString& filtro = QString())
+                                   const QString& filtro = QString(), bool tras = false)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LD_PRELOAD"), biblioteca);
@@ -27,6 +28,10 @@ inline QProcessEnvironment Entorno(const QString& biblioteca, const QString& reg
         env.insert(QStringLiteral("DEKOR_RENOMBRAR_CORTAR"), QString::number(cortar));
     else
         env.remove(QStringLiteral("DEKOR_RENOMBRAR_CORTAR"));
+    if (tras)
+        env.insert(QStringLiteral("DEKOR_RENOMBRAR_TRAS"), QStringLiteral("1"));
+    else
+        env.remove(QStringLiteral("DEKOR_RENOMBRAR_TRAS"));
     if (!filtro.isEmpty())
         env.insert(QStringLiteral("DEKOR_RENOMBRAR_FILTRO"), filtro);
     else

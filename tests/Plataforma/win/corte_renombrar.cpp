@@ -4,6 +4,7 @@
 //                                    path, also of a name given relative to a folder), <dev>:<ino>
 //                                    naming the file synced or renamed
 //   DEKOR_RENOMBRAR_CORTAR=<n>       kills the process (SIGKILL) at its n-th rename, before it is done
+//   DEKOR_RENOMBRAR_TRAS=1           kills it right after that rename is done instead
 //   DEKOR_RENOMBRAR_FILTRO=<text>    only renames whose new path holds the text count for the cut
 // Processes the program starts inherit the variables and count their own renames.
 #include <atomic>
@@ -65,8 +66,9 @@ void RutaCompleta(int dirNuevo, const char* nuevo, char* ruta, size_t tamano)
     std::snprintf(ruta, tamano, "%s/%s", carpeta, nuevo);
 }
 
-// Notes the rename and kills the process when it is the one to cut.
-void AntesDeRenombrar(int dirViejo, const char* viejo, int dirNuevo, const char* nuevoDado)
+// Notes the rename and kills the process when it is the one to cut; true when the kill is to come
+// once the rename is done.
+bool AntesDeRenombrar(int dirViejo, const char* viejo, int dirNuevo, const char* nuevoDado)
 {
     const int errorGuardado = errno;
     char nuevo[8192];
@@ -80,11 +82,26 @@ void AntesDeRenombrar(int dirViejo, const char* viejo, int dirNuevo, const char*
     }
     const char* cortar = std::getenv("DEKOR_RENOMBRAR_CORTAR");
     const char* filtro = std::getenv("DEKOR_RENOMBRAR_FILTRO");
+    const char* tras = std::getenv("DEKOR_RENOMBRAR_TRAS");
+    const bool despues = tras && std::strcmp(tras, "1") == 0;
+    bool cortarDespues = false;
     if (cortar && *cortar && (!filtro || !*filtro || std::strstr(nuevo, filtro))) {
-        if (++renombrados == std::atoi(cortar))
-            ::kill(::getpid(), SIGKILL);
+        if (++renombrados == std::atoi(cortar)) {
+            if (!despues)
+                ::kill(::getpid(), SIGKILL);
+            cortarDespues = true;
+        }
     }
     errno = errorGuardado;
+    return cortarDespues;
+}
+
+// The result of a rename, the process killed first when it was the one to cut after.
+int TrasRenombrar(bool cortar, int resultado)
+{
+    if (cortar)
+        ::kill(::getpid(), SIGKILL);
+    return resultado;
 }
 
 template <typename F>
@@ -100,22 +117,22 @@ extern "C" {
 int rename(const char* viejo, const char* nuevo)
 {
     static const auto real = Siguiente<int (*)(const char*, const char*)>("rename");
-    AntesDeRenombrar(AT_FDCWD, viejo, AT_FDCWD, nuevo);
-    return real(viejo, nuevo);
+    const bool cortar = AntesDeRenombrar(AT_FDCWD, viejo, AT_FDCWD, nuevo);
+    return TrasRenombrar(cortar, real(viejo, nuevo));
 }
 
 int renameat(int dirViejo, const char* viejo, int dirNuevo, const char* nuevo)
 {
     static const auto real = Siguiente<int (*)(int, const char*, int, const char*)>("renameat");
-    AntesDeRenombrar(dirViejo, viejo, dirNuevo, nuevo);
-    return real(dirViejo, viejo, dirNuevo, nuevo);
+    const bool cortar = AntesDeRenombrar(dirViejo, viejo, dirNuevo, nuevo);
+    return TrasRenombrar(cortar, real(dirViejo, viejo, dirNuevo, nuevo));
 }
 
 int renameat2(int dirViejo, const char* viejo, int dirNuevo, const char* nuevo, unsigned int flags)
 {
     static const auto real = Siguiente<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2");
-    AntesDeRenombrar(dirViejo, viejo, dirNuevo, nuevo);
-    return real(dirViejo, viejo, dirNuevo, nuevo, flags);
+    const bool cortar = AntesDeRenombrar(dirViejo, viejo, dirNuevo, nuevo);
+    return TrasRenombrar(cortar, real(dirViejo, viejo, dirNuevo, nuevo, flags));
 }
 
 int fsync(int fd)

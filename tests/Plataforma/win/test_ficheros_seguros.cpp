@@ -196,7 +196,7 @@ public:
 
 } // namespace
 
-TEST(StagedFile, TheTemporaryIsPrivateFromItsCreationAndTheFileTakesItsFinalModeBeforeTheRename)
+TEST(StagedFile, TheTemporaryIsPrivateUntilItHasItsNameAndTheFileThenTakesItsFinalMode)
 {
     ScratchDir dir;
     const Umask mask(0); // nothing narrows a mode the code asks for
@@ -218,12 +218,22 @@ TEST(StagedFile, TheTemporaryIsPrivateFromItsCreationAndTheFileTakesItsFinalMode
             modoAlEscribir = ModeOf(dir.file(temporal));
             return out.write("datos") == 5;
         };
-        ASSERT_TRUE(c.permissions < 0
-                        ? win::WriteFileInPlaceOf(destino, escribir, c.ownerOnly)
-                        : win::WriteFileInPlaceOfWithPermissions(destino, escribir, mode_t(c.permissions)));
+        // Right before the rename (where a kill leaves it) the temporary is still the owner's only.
+        mode_t modoAlRenombrar = 0;
+        win::StagedFile::SetStepHook([&](win::StagedFile::Step s, const QString&) {
+            if (s == win::StagedFile::Step::Rename)
+                modoAlRenombrar = ModeOf(dir.file(temporal));
+            return true;
+        });
+        const bool escrito = c.permissions < 0
+                                 ? win::WriteFileInPlaceOf(destino, escribir, c.ownerOnly)
+                                 : win::WriteFileInPlaceOfWithPermissions(destino, escribir, mode_t(c.permissions));
+        win::StagedFile::SetStepHook(nullptr);
+        ASSERT_TRUE(escrito);
         EXPECT_TRUE(win::IsTemporaryName(QFile::encodeName(temporal))) << temporal.toStdString();
         EXPECT_TRUE(temporal.startsWith(QStringLiteral(".destino.txt.dk-"))) << temporal.toStdString();
         EXPECT_EQ(modoAlEscribir, mode_t(0600));
+        EXPECT_EQ(modoAlRenombrar, mode_t(0600));
         EXPECT_EQ(ModeOf(destino), c.final);
         EXPECT_EQ(Read(destino), QByteArray("datos"));
         EXPECT_EQ(EntriesOf(dir.path()), QStringList{"destino.txt"});
@@ -255,7 +265,7 @@ TEST(StagedFile, NoTemporaryNameRepeatsWithinARunOrBetweenRuns)
 TEST(StagedFile, EachStepInItsOrderAndAFailureAtAnyLeavesTheTargetAsItWasAndNoTemporary)
 {
     using Step = win::StagedFile::Step;
-    const QList<int> orden{int(Step::Create), int(Step::Mode), int(Step::Sync), int(Step::Rename),
+    const QList<int> orden{int(Step::Create), int(Step::Sync), int(Step::Rename), int(Step::Mode),
                            int(Step::SyncFolder)};
     {
         ScratchDir dir;
@@ -264,7 +274,7 @@ TEST(StagedFile, EachStepInItsOrderAndAFailureAtAnyLeavesTheTargetAsItWasAndNoTe
         EXPECT_EQ(pasos.seen, orden);
     }
     // A folder that cannot be synced after the rename is no failure: the file is in place.
-    for (const Step falla : {Step::Create, Step::Mode, Step::Sync, Step::Rename}) {
+    for (const Step falla : {Step::Create, Step::Sync, Step::Rename}) {
         SCOPED_TRACE(int(falla));
         ScratchDir dir;
         const QString destino = dir.file(QStringLiteral("destino"));
@@ -272,6 +282,18 @@ TEST(StagedFile, EachStepInItsOrderAndAFailureAtAnyLeavesTheTargetAsItWasAndNoTe
         const Steps pasos{int(falla)};
         EXPECT_FALSE(win::WriteFileInPlaceOf(destino, [](QFile& f) { return f.write("nuevo") == 5; }));
         EXPECT_EQ(Read(destino), QByteArray("anterior"));
+        EXPECT_EQ(EntriesOf(dir.path()), QStringList{"destino"});
+    }
+    // A mode that cannot be set once the file has its name: the file is in place, its owner's only.
+    {
+        ScratchDir dir;
+        const Umask mask(0);
+        const QString destino = dir.file(QStringLiteral("destino"));
+        Write(destino, "anterior");
+        const Steps pasos{int(Step::Mode)};
+        EXPECT_TRUE(win::WriteFileInPlaceOf(destino, [](QFile& f) { return f.write("nuevo") == 5; }));
+        EXPECT_EQ(Read(destino), QByteArray("nuevo"));
+        EXPECT_EQ(ModeOf(destino), mode_t(0600));
         EXPECT_EQ(EntriesOf(dir.path()), QStringList{"destino"});
     }
     // The deferred form: nothing takes the name before Commit, and a discarded one leaves nothing.

@@ -164,7 +164,7 @@ TEST(Zip, ElArchivoSeEscribePrivadoYUnDiscoLlenoNoDejaNada)
     const QString archivo = dir.file(QStringLiteral("envio.zip"));
     QStringList vistos;
     win::StagedFile::SetStepHook([&](win::StagedFile::Step paso, const QString&) {
-        if (paso == win::StagedFile::Step::Mode)
+        if (paso == win::StagedFile::Step::Sync)
             for (const QString& e : entradas())
                 if (win::IsTemporaryName(QFile::encodeName(e)))
                     vistos << QStringLiteral("%1 %2").arg(e.endsWith(QLatin1String(".dir"))).arg(modo(dir.file(e)), 0, 8);
