@@ -10,6 +10,7 @@
 #include "support/QStringPrinter.h"
 #include "support/TestEnv.h"
 #include "support/TrabajoImpresion.h"
+#include "support/Undeletable.h"
 #include "win/Folders.h"
 #include "win/SafeFiles.h"
 
@@ -21,6 +22,7 @@
 #include <QRegularExpression>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <unistd.h>
 
 using testing_support::ScratchDir;
@@ -490,6 +492,90 @@ TEST_F(Ayudante, AFilingFileTakesItsNameOnlyWhenTheWholeJobEndsWell)
     EXPECT_EQ(Codigos().last(), QStringLiteral("098 MEN")) << Cajas().toStdString();
     EXPECT_TRUE(Leer(filing).startsWith("PK")) << Leer(filing).left(20).toStdString();
     EXPECT_TRUE(restos().isEmpty()) << restos().join(u' ').toStdString();
+}
+
+// A support file or filing file that cannot be written where the earlier one is, because that one is
+// immutable or a folder has its name: the errors file names the file, as it names a PDF that cannot
+// be written, the job closes 099 and what was there stays as it was.
+TEST_F(Ayudante, ASupportOrFilingFileThatCannotBeWrittenIsNamedInTheErrorsFile)
+{
+    ConReferencia();
+    entorno.insert(QStringLiteral("DKPRN_SALIDA_REAL"), QStringLiteral("1"));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("SOPORTE")));
+    dao::DBEngine motor;
+    auto referencia = motor.OpenDatabase(dir.file(QStringLiteral("REZIRE12.DOZ")), false, true);
+    testing_support::GeneradorDatos gen(referencia);
+    // One declaration: its support file keeps one name from job to job.
+    ASSERT_TRUE(testing_support::GeneradorDatos::Escribir(
+        datos, gen.Trabajo({testing_support::GeneradorDatos::Declaracion()}, false)));
+    referencia->Close();
+    const QString papel = QStringLiteral("FicheroPDF=") + dir.file(QStringLiteral("COPIAS.pdf")) +
+                          QStringLiteral("\r\nUnidad=") + dir.file(QStringLiteral("SOPORTE")) +
+                          QStringLiteral("\r\nCopiasInteresado=1\r\n");
+    const QString filing = dir.file(QStringLiteral("ENVIO.349"));
+    const QString internet = QStringLiteral("FICHEROINTERNET=") + filing + QStringLiteral("\r\nFicheroPDF=") +
+                             dir.file(QStringLiteral("HOJA.pdf")) + QStringLiteral("\r\n");
+    // The earlier jobs, whole.
+    Parametros(papel);
+    EXPECT_EQ(Ejecutar(), 0);
+    ASSERT_EQ(Codigos().last(), QStringLiteral("098 MEN")) << Cajas().toStdString();
+    const QStringList soportes = QDir(dir.file(QStringLiteral("SOPORTE"))).entryList(QDir::Files);
+    ASSERT_EQ(soportes.size(), 1);
+    const QString soporte = dir.file(QStringLiteral("SOPORTE/") + soportes[0]);
+    Parametros(internet);
+    EXPECT_EQ(Ejecutar(), 0);
+    ASSERT_EQ(Codigos().last(), QStringLiteral("098 MEN")) << Cajas().toStdString();
+
+    struct Caso {
+        const char* nombre;
+        const QString& parametros;
+        const QString& fichero;
+        const char* codigo;
+        const char* mensaje;
+        bool carpeta; // a folder in the file's place, else the earlier file immutable (the last cases)
+    };
+    const char* const kSoporte = "No se ha podido escribir el fichero de soporte: ";
+    const char* const kFiling = "No se ha podido escribir el fichero de la presentación por Internet: ";
+    const Caso casos[] = {
+        {"folder in the support file's place", papel, soporte, "087", kSoporte, true},
+        {"folder in the filing file's place", internet, filing, "088", kFiling, true},
+        {"support file immutable", papel, soporte, "087", kSoporte, false},
+        {"filing file immutable", internet, filing, "088", kFiling, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QByteArray anterior = Leer(c.fichero);
+        std::optional<testing_support::Undeletable> inmutable;
+        if (c.carpeta) {
+            ASSERT_TRUE(QFile::remove(c.fichero));
+            ASSERT_TRUE(QDir().mkpath(c.fichero));
+        } else {
+            inmutable.emplace(c.fichero);
+            QFile f(c.fichero);
+            if (f.open(QIODevice::Append)) {
+                inmutable.reset();
+                GTEST_SKIP() << "the file system makes no file immutable for this user";
+            }
+        }
+        Parametros(c.parametros);
+        EXPECT_EQ(Ejecutar(), 0);
+        QStringList descripciones;
+        const QStringList codigos = Codigos(&descripciones);
+        ASSERT_FALSE(codigos.isEmpty()) << Cajas().toStdString();
+        EXPECT_EQ(codigos.last(), QStringLiteral("099 MEN")) << codigos.join(u',').toStdString();
+        const qsizetype i = codigos.indexOf(QString::fromLatin1(c.codigo) + QStringLiteral(" MEN"));
+        ASSERT_GE(i, 0) << codigos.join(u',').toStdString() << Cajas().toStdString();
+        EXPECT_EQ(descripciones[i], QString::fromUtf8(c.mensaje) + c.fichero);
+        EXPECT_FALSE(Cajas().contains(QStringLiteral("Soporte generado correctamente"))) << Cajas().toStdString();
+        inmutable.reset();
+        if (c.carpeta) {
+            EXPECT_TRUE(QFileInfo(c.fichero).isDir());
+            ASSERT_TRUE(QDir().rmdir(c.fichero));
+            testing_support::WriteBytes(c.fichero, anterior);
+        } else {
+            EXPECT_EQ(Leer(c.fichero), anterior);
+        }
+    }
 }
 
 TEST_F(Ayudante, ADataFileOfADashShowsThe874BoxAndLeavesAGraveEntry)
