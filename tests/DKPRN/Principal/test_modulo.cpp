@@ -578,6 +578,57 @@ TEST_F(Ayudante, ASupportOrFilingFileThatCannotBeWrittenIsNamedInTheErrorsFile)
     }
 }
 
+// A declaration of four operations and one rectification: the paper copy's declarant page gives the
+// operators and the rectifications each in its box, 4 and 1; the Internet sheet's number of
+// operators counts both, 5, and so does the labels sheet.
+TEST_F(Ayudante, TheOperatorsArePrintedAsEachPageCountsThem)
+{
+    ConReferencia();
+    entorno.insert(QStringLiteral("DKPRN_SALIDA_REAL"), QStringLiteral("1"));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("SOPORTE")));
+    dao::DBEngine motor;
+    auto referencia = motor.OpenDatabase(dir.file(QStringLiteral("REZIRE12.DOZ")), false, true);
+    testing_support::GeneradorDatos gen(referencia);
+    testing_support::GeneradorDatos::Declaracion d;
+    d.operaciones = 4;
+    d.rectificaciones = 1;
+    ASSERT_TRUE(testing_support::GeneradorDatos::Escribir(datos, gen.Trabajo({d}, false)));
+    referencia->Close();
+    const auto texto = [](const QString& pdf) {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        EXPECT_TRUE(p.waitForFinished(60000));
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    // The figure in the box below (or beside) a caption: the first number after it.
+    const auto cifra = [](const QString& t, const QString& rotulo) {
+        const qsizetype i = t.indexOf(rotulo);
+        if (i < 0)
+            return QStringLiteral("(no caption)");
+        return QRegularExpression(QStringLiteral("\\d+")).match(t, i + rotulo.size()).captured();
+    };
+
+    const QString copias = dir.file(QStringLiteral("COPIAS.pdf"));
+    Parametros(QStringLiteral("FicheroPDF=") + copias + QStringLiteral("\r\nUnidad=") +
+               dir.file(QStringLiteral("SOPORTE")) +
+               QStringLiteral("\r\nCopiasInteresado=1\r\nCOPIASADMINISTRACION=1\r\n"));
+    EXPECT_EQ(Ejecutar(), 0);
+    ASSERT_EQ(Codigos().last(), QStringLiteral("098 MEN")) << Cajas().toStdString();
+    const QString papel = texto(copias);
+    EXPECT_EQ(cifra(papel, QStringLiteral("Eragileak / Operadores")), QStringLiteral("4")) << papel.toStdString();
+    EXPECT_EQ(cifra(papel, QStringLiteral("Zuzenketak / Rectificaciones")), QStringLiteral("1")) << papel.toStdString();
+    EXPECT_EQ(cifra(papel, QStringLiteral("Erag. / Oper.")), QStringLiteral("5")) << papel.toStdString();
+
+    const QString hoja = dir.file(QStringLiteral("HOJA.pdf"));
+    Parametros(QStringLiteral("FICHEROINTERNET=") + dir.file(QStringLiteral("ENVIO.349")) +
+               QStringLiteral("\r\nFicheroPDF=") + hoja + QStringLiteral("\r\n"));
+    EXPECT_EQ(Ejecutar(), 0);
+    ASSERT_EQ(Codigos().last(), QStringLiteral("098 MEN")) << Cajas().toStdString();
+    const QString internet = texto(hoja);
+    EXPECT_EQ(cifra(internet, QStringLiteral("Número de operadores")), QStringLiteral("5")) << internet.toStdString();
+    EXPECT_EQ(cifra(internet, QStringLiteral("Número de declaraciones")), QStringLiteral("1")) << internet.toStdString();
+}
+
 TEST_F(Ayudante, ADataFileOfADashShowsThe874BoxAndLeavesAGraveEntry)
 {
     ConReferencia();
