@@ -13,6 +13,7 @@
 #include "vb/CodePage.h"
 #include "win/ProfileIni.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
