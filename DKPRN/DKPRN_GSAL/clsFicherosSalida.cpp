@@ -212,14 +212,8 @@ bool clsFicherosSalida::booCopiar(const QString& p_strDestino, qint64 p_lngTama√
             const QString strUnidad = dosPuntos < 0 ? QString() : vb::UCase(p_strDestino.left(dosPuntos + 1));
             if (strUnidad == QLatin1String("A:") || strUnidad == QLatin1String("B:")) {
                 if (p_lngTama√±o > kTama√±oDisquete) {
-                    DKPRN_GMI::ClsGestorErrores& errores = vb::Establecido(GestorErrores);
-                    const QString texto = strMensaje(QStringLiteral("308"), QStringLiteral("GRV"));
-                    if (p_colErrores)
-                        errores.booActualizarColeccionErrores(0, QStringLiteral("308"), QStringLiteral("GRV"), texto,
-                                                              QString(), *p_colErrores);
-                    else
-                        errores.booActualizarFicheroErrores(0, QStringLiteral("308"), QStringLiteral("GRV"), texto,
-                                                            QString());
+                    RegistrarFinding(QStringLiteral("308"), QStringLiteral("GRV"),
+                                     strMensaje(QStringLiteral("308"), QStringLiteral("GRV")), p_colErrores);
                     booCorrecto = false;
                     return;
                 }
@@ -229,7 +223,7 @@ bool clsFicherosSalida::booCopiar(const QString& p_strDestino, qint64 p_lngTama√
                     return;
                 }
             }
-            if (!booCopiarConReintentos(p_strDestino, strRuta))
+            if (!booCopiarConReintentos(p_strDestino, strRuta, p_colErrores))
                 booCorrecto = false;
         }))
         booCorrecto = false;
@@ -255,7 +249,27 @@ bool clsFicherosSalida::booDiscoPreparado(const QString& p_strDestino)
     });
 }
 
-bool clsFicherosSalida::booCopiarConReintentos(const QString& p_strDestino, const QString& p_strRuta)
+void clsFicherosSalida::RegistrarFinding(const QString& p_strCodigo, const QString& p_strTipo,
+                                         const QString& p_strTexto, const vb::CollectionPtr& p_colErrores)
+{
+    DKPRN_GMI::ClsGestorErrores& errores = vb::Establecido(GestorErrores);
+    if (p_colErrores)
+        errores.booActualizarColeccionErrores(0, p_strCodigo, p_strTipo, p_strTexto, QString(), *p_colErrores);
+    else
+        errores.booActualizarFicheroErrores(0, p_strCodigo, p_strTipo, p_strTexto, QString());
+}
+
+void clsFicherosSalida::RegistrarNoEscrito(const QString& p_strRuta, const vb::CollectionPtr& p_colErrores)
+{
+    vb::IgnoreErrors([&] {
+        RegistrarFinding(QStringLiteral("087"), QStringLiteral("MEN"),
+                         strMensaje(QStringLiteral("087"), QStringLiteral("MEN")) + QLatin1Char(' ') + p_strRuta,
+                         p_colErrores);
+    });
+}
+
+bool clsFicherosSalida::booCopiarConReintentos(const QString& p_strDestino, const QString& p_strRuta,
+                                               const vb::CollectionPtr& p_colErrores)
 {
     for (;;) {
         int codigo = 0;
@@ -274,6 +288,9 @@ bool clsFicherosSalida::booCopiarConReintentos(const QString& p_strDestino, cons
                 codigo = 307;
                 break;
             default:
+                // Not to be retried: the errors file names the file, as it does a PDF that cannot
+                // be written, and the error's box follows.
+                RegistrarNoEscrito(p_strRuta, p_colErrores);
                 throw;
             }
         }

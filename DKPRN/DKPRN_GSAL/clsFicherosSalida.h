@@ -64,8 +64,15 @@ private:
     QString strRutaDestino(const QString& p_strDestino, bool p_booBuscarNombre);
     // Asks for a disk while the floppy destination cannot be reached; False when cancelled.
     bool booDiscoPreparado(const QString& p_strDestino);
-    // Copies, offering Retry and Cancel on a full disk, a drive not ready or a path not found.
-    bool booCopiarConReintentos(const QString& p_strDestino, const QString& p_strRuta);
+    // Copies, offering Retry and Cancel on a full disk, a drive not ready or a path not found; any
+    // other failure is entered as 087 with the target's path before its run-time error goes on.
+    bool booCopiarConReintentos(const QString& p_strDestino, const QString& p_strRuta,
+                                const vb::CollectionPtr& p_colErrores);
+    // A finding of declaration 0 without reference, into the collection when given, else the errors file.
+    void RegistrarFinding(const QString& p_strCodigo, const QString& p_strTipo, const QString& p_strTexto,
+                          const vb::CollectionPtr& p_colErrores);
+    // The finding that the support file could not be written at that path.
+    void RegistrarNoEscrito(const QString& p_strRuta, const vb::CollectionPtr& p_colErrores);
     QString strMensaje(const QString& p_strCodigo, const QString& p_strTipo) const;
     bool booCastellano() const;
 };

@@ -127,7 +127,8 @@ public:
     bool booObtenerSalidas(const vb::ObjectPtr& p_objDocPDF, bool p_booImpresionNormal,
                            bool p_booImpresionPDF) override;
     // The Internet filing file, written in a folder of its own beside F_INTERNET, replaces the file of
-    // that name (a link under the name is replaced, never written through).
+    // that name (a link under the name is replaced, never written through), then the support file
+    // its own; a file that cannot take its name is entered in the errors file (087, 088).
     bool booConfirmarSalidas() override;
     // The filing file written and not yet in its place goes, with its folder.
     void DescartarSalidas() override;
@@ -188,6 +189,8 @@ private:
     // The staging folder beside F_INTERNET that holds the filing file under its own name until the
     // job is whole, and the file in it; none before the builder is asked.
     std::unique_ptr<win::StagingFolder> m_carpetaInternet;
+    // The filing file's name (F_INTERNET) and the file written in the staging folder.
+    QString m_strFicheroInternet;
     QString m_strFicheroInternetEscrito;
     // The support file copied into its folder under a temporary name, which takes its name only when
     // the job is whole; none before it is copied.

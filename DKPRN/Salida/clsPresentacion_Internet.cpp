@@ -445,13 +445,16 @@ bool clsPresentacion::booGenerarFicheroInternet()
             win::RemoveLeftovers(destino.absolutePath());
             auto carpeta = std::make_unique<win::StagingFolder>();
             if (!carpeta->Create(fichero, win::FinalMode::UserFile)) {
-                // A folder that takes no file: the filing file cannot be written.
+                // A folder that takes no file: the filing file cannot be written, and the entry after
+                // the builder's says which.
                 resultado = false;
                 DKPRN_Trabajo::RegistrarError(*this, QStringLiteral("107"), declaraciones,
                                               QStringLiteral("----------"));
+                DKPRN_Trabajo::RegistrarError(*this, QStringLiteral("088"), 0, QString(), fichero, true);
                 return;
             }
             m_carpetaInternet = std::move(carpeta);
+            m_strFicheroInternet = fichero;
             m_strFicheroInternetEscrito = m_carpetaInternet->Path();
             const int32_t bloques = declaraciones == 1 ? 1 : declaraciones + 1;
             DKPRN_GXML::clsGestor_XML& constructor = vb::Establecido(objGestorXML);
@@ -549,11 +552,17 @@ bool clsPresentacion::booConfirmarSalidas()
 {
     // The filing file first, then the support file; a link planted under a name is replaced, never
     // followed. Each is synced before its rename and its folder after.
+    // One that cannot take its name is entered in the errors file with its path, as a PDF that cannot
+    // be written is.
     bool colocado = true;
-    if (m_carpetaInternet)
-        colocado = m_carpetaInternet->Commit();
-    if (colocado && m_soportePendiente)
-        colocado = m_soportePendiente->Commit();
+    if (m_carpetaInternet && !m_carpetaInternet->Commit()) {
+        colocado = false;
+        DKPRN_Trabajo::RegistrarError(*this, QStringLiteral("088"), 0, QString(), m_strFicheroInternet, true);
+    }
+    if (colocado && m_soportePendiente && !m_soportePendiente->Commit()) {
+        colocado = false;
+        DKPRN_Trabajo::RegistrarError(*this, QStringLiteral("087"), 0, QString(), m_soportePendiente->Target(), true);
+    }
     DescartarSalidas();
     return colocado;
 }
@@ -562,6 +571,7 @@ void clsPresentacion::DescartarSalidas()
 {
     // The staging folder goes with everything in it, the support file's temporary with it.
     m_carpetaInternet.reset();
+    m_strFicheroInternet.clear();
     m_strFicheroInternetEscrito.clear();
     m_soportePendiente.reset();
 }

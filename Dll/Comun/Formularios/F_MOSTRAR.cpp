@@ -10,8 +10,10 @@
 #include "vb/MessageService.h"
 
 #include <QFile>
+#include <QKeySequence>
 #include <QPainter>
 #include <QPixmap>
+#include <QShortcut>
 #include <QStringDecoder>
 
 namespace Comun_Formularios {
@@ -53,8 +55,10 @@ constexpr forms::ControlDef kControlesMostrar[] = {
      MultiLineTextBox,
      {"Fra"},
      {90, 630, 5685, 3855},
+     // Lines wrap at the window's width: the errors file's lines are wider than the window, and their
+     // message is read whole without scrolling sideways.
      {{"Locked", true},
-      {"ScrollBars", 3},
+      {"ScrollBars", 2},
       {"FontName", "Courier New"},
       {"FontSize", 8.25},
       {"Visible", false},
@@ -82,6 +86,9 @@ F_MOSTRAR::F_MOSTRAR(bool punteroNormalAlCargar)
     boton->SetPicture(Impresora());
 
     connect(boton, &forms::Control::Click, this, [this] { cmd_Click(); });
+    // The window has no button that closes it: Escape closes it as its close box does.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), Window());
+    QObject::connect(escape, &QShortcut::activated, Window(), [this] { Window()->close(); });
 }
 
 forms::Frame& F_MOSTRAR::Fra() const

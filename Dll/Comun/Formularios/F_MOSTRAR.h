@@ -2,7 +2,8 @@
 // A window that shows lines of text, the caller's and those of a text file, as a read-only
 // multi-line text (text style, the default) or as a list (list style), and prints them on a printer
 // chosen in the window. Title, file, lines and style are read once, at load; later changes reach
-// only the printout. The user closes it with the close box of its title bar.
+// only the printout. The text wraps at the window's width. The user closes it with the close box of
+// its title bar or Escape.
 #include "forms/ControlTable.h"
 #include "forms/Form.h"
 #include "vb/Collection.h"

@@ -11,18 +11,21 @@
 #include "support/QStringPrinter.h"
 #include "support/TestEnv.h"
 #include "support/TrabajoImpresion.h"
+#include "support/Undeletable.h"
 #include "win/Folders.h"
 #include "win/SafeFiles.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -587,6 +590,141 @@ TEST_F(AyudanteCortado, AnInternetJobKilledAtOrAfterAnyRenameLeavesNothingReadab
     EXPECT_EQ(Ejecutar(), 0);
     EXPECT_EQ(Codigos().last(), QStringLiteral("098 MEN")) << Cajas().toStdString();
     EXPECT_TRUE(Leer(dir.file(QStringLiteral("ENVIO.349"))).startsWith("PK"));
+}
+
+// A support file or filing file that cannot be written where the earlier one is, because that one is
+// immutable or a folder has its name: the errors file names the file, as it names a PDF that cannot
+// be written, the job closes 099 and what was there stays as it was.
+TEST_F(Ayudante, ASupportOrFilingFileThatCannotBeWrittenIsNamedInTheErrorsFile)
+{
+    ConReferencia();
+    entorno.insert(QStringLiteral("DKPRN_SALIDA_REAL"), QStringLiteral("1"));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("SOPORTE")));
+    dao::DBEngine motor;
+    auto referencia = motor.OpenDatabase(dir.file(QStringLiteral("REZIRE12.DOZ")), false, true);
+    testing_support::GeneradorDatos gen(referencia);
+    // One declaration: its support file keeps one name from job to job.
+    ASSERT_TRUE(testing_support::GeneradorDatos::Escribir(
+        datos, gen.Trabajo({testing_support::GeneradorDatos::Declaracion()}, false)));
+    referencia->Close();
+    const QString papel = QStringLiteral("FicheroPDF=") + dir.file(QStringLiteral("COPIAS.pdf")) +
+                          QStringLiteral("\r\nUnidad=") + dir.file(QStringLiteral("SOPORTE")) +
+                          QStringLiteral("\r\nCopiasInteresado=1\r\n");
+    const QString filing = dir.file(QStringLiteral("ENVIO.349"));
+    const QString internet = QStringLiteral("FICHEROINTERNET=") + filing + QStringLiteral("\r\nFicheroPDF=") +
+                             dir.file(QStringLiteral("HOJA.pdf")) + QStringLiteral("\r\n");
+    // The earlier jobs, whole.
+    Parametros(papel);
+    EXPECT_EQ(Ejecutar(), 0);
+    ASSERT_EQ(Codigos().last(), QStringLiteral("098 MEN")) << Cajas().toStdString();
+    const QStringList soportes = QDir(dir.file(QStringLiteral("SOPORTE"))).entryList(QDir::Files);
+    ASSERT_EQ(soportes.size(), 1);
+    const QString soporte = dir.file(QStringLiteral("SOPORTE/") + soportes[0]);
+    Parametros(internet);
+    EXPECT_EQ(Ejecutar(), 0);
+    ASSERT_EQ(Codigos().last(), QStringLiteral("098 MEN")) << Cajas().toStdString();
+
+    struct Caso {
+        const char* nombre;
+        const QString& parametros;
+        const QString& fichero;
+        const char* codigo;
+        const char* mensaje;
+        bool carpeta; // a folder in the file's place, else the earlier file immutable (the last cases)
+    };
+    const char* const kSoporte = "No se ha podido escribir el fichero de soporte: ";
+    const char* const kFiling = "No se ha podido escribir el fichero de la presentación por Internet: ";
+    const Caso casos[] = {
+        {"folder in the support file's place", papel, soporte, "087", kSoporte, true},
+        {"folder in the filing file's place", internet, filing, "088", kFiling, true},
+        {"support file immutable", papel, soporte, "087", kSoporte, false},
+        {"filing file immutable", internet, filing, "088", kFiling, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QByteArray anterior = Leer(c.fichero);
+        std::optional<testing_support::Undeletable> inmutable;
+        if (c.carpeta) {
+            ASSERT_TRUE(QFile::remove(c.fichero));
+            ASSERT_TRUE(QDir().mkpath(c.fichero));
+        } else {
+            inmutable.emplace(c.fichero);
+            QFile f(c.fichero);
+            if (f.open(QIODevice::Append)) {
+                inmutable.reset();
+                GTEST_SKIP() << "the file system makes no file immutable for this user";
+            }
+        }
+        Parametros(c.parametros);
+        EXPECT_EQ(Ejecutar(), 0);
+        QStringList descripciones;
+        const QStringList codigos = Codigos(&descripciones);
+        ASSERT_FALSE(codigos.isEmpty()) << Cajas().toStdString();
+        EXPECT_EQ(codigos.last(), QStringLiteral("099 MEN")) << codigos.join(u',').toStdString();
+        const qsizetype i = codigos.indexOf(QString::fromLatin1(c.codigo) + QStringLiteral(" MEN"));
+        ASSERT_GE(i, 0) << codigos.join(u',').toStdString() << Cajas().toStdString();
+        EXPECT_EQ(descripciones[i], QString::fromUtf8(c.mensaje) + c.fichero);
+        EXPECT_FALSE(Cajas().contains(QStringLiteral("Soporte generado correctamente"))) << Cajas().toStdString();
+        inmutable.reset();
+        if (c.carpeta) {
+            EXPECT_TRUE(QFileInfo(c.fichero).isDir());
+            ASSERT_TRUE(QDir().rmdir(c.fichero));
+            testing_support::WriteBytes(c.fichero, anterior);
+        } else {
+            EXPECT_EQ(Leer(c.fichero), anterior);
+        }
+    }
+}
+
+// A declaration of four operations and one rectification: the paper copy's declarant page gives the
+// operators and the rectifications each in its box, 4 and 1; the Internet sheet's number of
+// operators counts both, 5, and so does the labels sheet.
+TEST_F(Ayudante, TheOperatorsArePrintedAsEachPageCountsThem)
+{
+    ConReferencia();
+    entorno.insert(QStringLiteral("DKPRN_SALIDA_REAL"), QStringLiteral("1"));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("SOPORTE")));
+    dao::DBEngine motor;
+    auto referencia = motor.OpenDatabase(dir.file(QStringLiteral("REZIRE12.DOZ")), false, true);
+    testing_support::GeneradorDatos gen(referencia);
+    testing_support::GeneradorDatos::Declaracion d;
+    d.operaciones = 4;
+    d.rectificaciones = 1;
+    ASSERT_TRUE(testing_support::GeneradorDatos::Escribir(datos, gen.Trabajo({d}, false)));
+    referencia->Close();
+    const auto texto = [](const QString& pdf) {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        EXPECT_TRUE(p.waitForFinished(60000));
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    // The figure in the box below (or beside) a caption: the first number after it.
+    const auto cifra = [](const QString& t, const QString& rotulo) {
+        const qsizetype i = t.indexOf(rotulo);
+        if (i < 0)
+            return QStringLiteral("(no caption)");
+        return QRegularExpression(QStringLiteral("\\d+")).match(t, i + rotulo.size()).captured();
+    };
+
+    const QString copias = dir.file(QStringLiteral("COPIAS.pdf"));
+    Parametros(QStringLiteral("FicheroPDF=") + copias + QStringLiteral("\r\nUnidad=") +
+               dir.file(QStringLiteral("SOPORTE")) +
+               QStringLiteral("\r\nCopiasInteresado=1\r\nCOPIASADMINISTRACION=1\r\n"));
+    EXPECT_EQ(Ejecutar(), 0);
+    ASSERT_EQ(Codigos().last(), QStringLiteral("098 MEN")) << Cajas().toStdString();
+    const QString papel = texto(copias);
+    EXPECT_EQ(cifra(papel, QStringLiteral("Eragileak / Operadores")), QStringLiteral("4")) << papel.toStdString();
+    EXPECT_EQ(cifra(papel, QStringLiteral("Zuzenketak / Rectificaciones")), QStringLiteral("1")) << papel.toStdString();
+    EXPECT_EQ(cifra(papel, QStringLiteral("Erag. / Oper.")), QStringLiteral("5")) << papel.toStdString();
+
+    const QString hoja = dir.file(QStringLiteral("HOJA.pdf"));
+    Parametros(QStringLiteral("FICHEROINTERNET=") + dir.file(QStringLiteral("ENVIO.349")) +
+               QStringLiteral("\r\nFicheroPDF=") + hoja + QStringLiteral("\r\n"));
+    EXPECT_EQ(Ejecutar(), 0);
+    ASSERT_EQ(Codigos().last(), QStringLiteral("098 MEN")) << Cajas().toStdString();
+    const QString internet = texto(hoja);
+    EXPECT_EQ(cifra(internet, QStringLiteral("Número de operadores")), QStringLiteral("5")) << internet.toStdString();
+    EXPECT_EQ(cifra(internet, QStringLiteral("Número de declaraciones")), QStringLiteral("1")) << internet.toStdString();
 }
 
 TEST_F(Ayudante, ADataFileOfADashShowsThe874BoxAndLeavesAGraveEntry)

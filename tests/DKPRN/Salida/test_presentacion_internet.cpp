@@ -19,6 +19,7 @@
 #include "Trabajo/clsPresentador.h"
 #include "dao/Dao.h"
 #include "pdf/clsDocumentoPDF.h"
+#include "support/EntradasErrores.h"
 #include "support/Files.h"
 #include "support/MessageRecorder.h"
 #include "support/ProgresoGrabado.h"
@@ -580,7 +581,7 @@ TEST_F(Internet, ABuilderFailureWithoutItsOwnCodeIs107)
     EXPECT_EQ(Hallazgos(), QStringList{QStringLiteral("1|----------|107|GRV")});
 }
 
-TEST_F(Internet, AFilingFileThatCannotBeWrittenIs107)
+TEST_F(Internet, AFilingFileThatCannotBeWrittenIs107AndNamed)
 {
     ficheroInternet = dir.file(QStringLiteral("falta/PRESENTACION.349"));
     Parametros(true);
@@ -591,7 +592,14 @@ TEST_F(Internet, AFilingFileThatCannotBeWrittenIs107)
     rec.AllowAny(vb::vbOK);
     EXPECT_FALSE(pres->booGenerarFicheroInternet());
     EXPECT_EQ(xml->strCodigoError, QString());
-    EXPECT_EQ(Hallazgos(), QStringList{QStringLiteral("1|----------|107|GRV")});
+    // The builder's entry, then the one that names the file, as a PDF that cannot be written is named.
+    const QList<testing_support::EntradaErrores> e = testing_support::EntradasErrores(errores->strFicheroErrores);
+    ASSERT_EQ(e.size(), 2);
+    EXPECT_EQ(e[0].numero + u'|' + e[0].referencia + u'|' + e[0].codigo + u'|' + e[0].tipo,
+              QStringLiteral("1|----------|107|GRV"));
+    EXPECT_EQ(e[1].numero + u'|' + e[1].referencia + u'|' + e[1].codigo + u'|' + e[1].tipo, QStringLiteral("0||088|MEN"));
+    EXPECT_EQ(e[1].descripcion,
+              QStringLiteral("No se ha podido escribir el fichero de la presentación por Internet: ") + ficheroInternet);
 }
 
 // ---- The Internet run -------------------------------------------------------------------------------------

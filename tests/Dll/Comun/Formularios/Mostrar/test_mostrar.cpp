@@ -118,24 +118,34 @@ TEST_F(Visor, TextStyleEndsEveryLineWithCrLfShownModally)
     EXPECT_FALSE(f.IsLoaded());
 }
 
-// The text style keeps a file's columns: a long line stays one line and the box scrolls sideways.
-TEST_F(Visor, ALongLineStaysOneLineWithAHorizontalScrollBar)
+// The text style wraps a line wider than the box at its width, between words: nothing is read by
+// scrolling sideways, and the text itself keeps the line whole.
+TEST_F(Visor, ALongLineWrapsAtTheBoxsWidthWithoutAHorizontalScrollBar)
 {
     F_MOSTRAR f;
-    const QString larga = QStringLiteral("ERROR ") + QString(290, QLatin1Char('x')) + QStringLiteral(" FINAL");
-    ASSERT_EQ(larga.size(), 302);
+    QString larga = QStringLiteral("ERROR");
+    for (int i = 0; i < 40; ++i)
+        larga += QStringLiteral(" palabra%1").arg(i);
+    larga += QStringLiteral(" FINAL");
     f.strFichero = Fichero(larga.toLatin1() + "\r\ncorta\r\n");
     f.Show();
     QCoreApplication::processEvents();
     forms::MultiLineTextBox& caja = f.txtMensajes();
-    EXPECT_EQ(caja.ScrollBars(), forms::vbBoth);
+    EXPECT_EQ(caja.ScrollBars(), forms::vbVertical);
     EXPECT_EQ(caja.Text(), larga + QStringLiteral("\r\ncorta\r\n"));
     QPlainTextEdit* edit = caja.Edit();
     const QTextBlock primera = edit->document()->firstBlock();
     ASSERT_TRUE(primera.layout());
-    EXPECT_EQ(primera.layout()->lineCount(), 1);
-    EXPECT_TRUE(edit->horizontalScrollBar()->isVisible());
-    EXPECT_GT(edit->horizontalScrollBar()->maximum(), 0);
+    EXPECT_GT(primera.layout()->lineCount(), 1);
+    for (int i = 0; i < primera.layout()->lineCount(); ++i) {
+        const QTextLine l = primera.layout()->lineAt(i);
+        EXPECT_LE(l.naturalTextWidth(), edit->viewport()->width()) << i;
+        // Between words: every visual line but the first begins after a blank.
+        if (i > 0) {
+            EXPECT_EQ(primera.text().at(l.textStart() - 1), QLatin1Char(' ')) << i;
+        }
+    }
+    EXPECT_EQ(edit->horizontalScrollBar()->maximum(), 0);
     f.Unload();
 }
 
