@@ -13,22 +13,40 @@ namespace DKLIB_VURU {
 
 namespace {
 
+// The check a formatting kind makes on a field's content (booVerificarRegistro): digits ("FTO_NUM",
+// for a "NUM" field only when numbers are checked), a signed number ("FTO_NUM+-"), a number that may
+// start with N, a blank or a sign ("FTO_NUMN"), three decimals with or without a sign ("FTO_DEC3",
+// "FTO_DEC3+"); none for the others.
+enum class Contenido { Ninguno, Digitos, ConSigno, NumeroN, Decimal3ConSigno, Decimal3SinSigno };
+
 struct TipoDato {
     QString codigo;
     QString formateo;
     QString prefijo;
     QString sufijo;
+    Contenido contenido;
 };
 
-// The data types: code, formatting kind, prefix and suffix.
+// The data types: code, formatting kind, prefix and suffix, and the check of the kind.
 const QList<TipoDato>& tipos()
 {
+    using enum Contenido;
     static const QList<TipoDato> t = {
-        {"TXT", "FTO_TXT", "", ""},       {"NUM", "FTO_NUM", "", ""},        {"NUM+-", "FTO_NUM+-", "", ""},
-        {"NUMN", "FTO_NUMN", "", ""},     {"NE+", "FTO_NUM", "*@+", "#"},    {"NE+-", "FTO_NUM+-", "*@", "#"},
-        {"NNE+", "FTO_NUM", "*&+", "#"},  {"NNE+-", "FTO_NUM+-", "*&", "#"}, {"INE+", "FTO_NUM", "*\\+", "#"},
-        {"DEC3", "FTO_DEC3+", "", ""},    {"DEC3+-", "FTO_DEC3", "", ""},    {"CENT", "FTO_CENT", "", ""},
-        {"CENT+-", "FTO_CENT+-", "", ""}, {"CENT3", "FTO_CENT3", "", ""},    {"CENT3+-", "FTO_CENT3+-", "", ""},
+        {"TXT", "FTO_TXT", "", "", Ninguno},
+        {"NUM", "FTO_NUM", "", "", Digitos},
+        {"NUM+-", "FTO_NUM+-", "", "", ConSigno},
+        {"NUMN", "FTO_NUMN", "", "", NumeroN},
+        {"NE+", "FTO_NUM", "*@+", "#", Digitos},
+        {"NE+-", "FTO_NUM+-", "*@", "#", ConSigno},
+        {"NNE+", "FTO_NUM", "*&+", "#", Digitos},
+        {"NNE+-", "FTO_NUM+-", "*&", "#", ConSigno},
+        {"INE+", "FTO_NUM", "*\\+", "#", Digitos},
+        {"DEC3", "FTO_DEC3+", "", "", Decimal3SinSigno},
+        {"DEC3+-", "FTO_DEC3", "", "", Decimal3ConSigno},
+        {"CENT", "FTO_CENT", "", "", Ninguno},
+        {"CENT+-", "FTO_CENT+-", "", "", Ninguno},
+        {"CENT3", "FTO_CENT3", "", "", Ninguno},
+        {"CENT3+-", "FTO_CENT3+-", "", "", Ninguno},
     };
     return t;
 }
@@ -831,6 +849,57 @@ void ClsCampo::ObtenerInforme(int32_t p_lngFila, vb::Collection& p_colLineas, in
 }
 
 // ---- Verification ------------------------------------------------------------------------------------
+
+bool ClsCampo::booVerValor(QStringView p_strRegistro, QStringView& p_strValor) const
+{
+    // strExtraerValor: Mid(registro, lngPosicionInicial(0), lngLongRealCampo()), "" when Mid refuses.
+    if (m_booEnTabla)
+        return false;
+    const int32_t posicion = m_lngPosicionBase;
+    const int32_t largo = lngLongRealCampo();
+    if (posicion < 1 || largo < -1)
+        return false;
+    if (posicion > p_strRegistro.size())
+        p_strValor = QStringView();
+    else
+        p_strValor = largo < 0 ? p_strRegistro.mid(posicion - 1) : p_strRegistro.mid(posicion - 1, largo);
+    return true;
+}
+
+bool ClsCampo::booPasaVerificacion(QStringView p_strRegistro, bool p_booComprobarNumerico) const
+{
+    // The checks of booVerificarRegistro for row 0, in the same terms.
+    if (m_booEnTabla || m_intTipo < 0)
+        return false;
+    const TipoDato& t = tipos()[m_intTipo];
+    const int32_t posicion = m_lngPosicionBase;
+    const int32_t largo = int32_t(m_intLongCampo) + int32_t(t.prefijo.size()) + int32_t(t.sufijo.size());
+    QStringView bruto;
+    if (posicion >= 1 && largo >= -1 && posicion <= p_strRegistro.size())
+        bruto = largo < 0 ? p_strRegistro.mid(posicion - 1) : p_strRegistro.mid(posicion - 1, largo);
+    if (!booObligatorioConValor(bruto))
+        return false;
+    if (bruto.left(t.prefijo.size()) != t.prefijo)
+        return false;
+    if (!t.sufijo.isEmpty() && bruto.right(t.sufijo.size()) != t.sufijo)
+        return false;
+    const QStringView nucleo = bruto.mid(t.prefijo.size(), qMax<qsizetype>(0, m_intLongCampo));
+    switch (t.contenido) {
+    case Contenido::Ninguno:
+        return true;
+    case Contenido::Digitos:
+        return (m_strTipoCampo == QStringLiteral("NUM") && !p_booComprobarNumerico) || booEsNumerico(nucleo);
+    case Contenido::ConSigno:
+        return booEsNumeroConSigno(nucleo);
+    case Contenido::NumeroN:
+        return booEsNumeroN(nucleo);
+    case Contenido::Decimal3ConSigno:
+        return booEsDecimalConSigno(nucleo, 3);
+    case Contenido::Decimal3SinSigno:
+        return booEsDecimalSinSigno(nucleo, 3);
+    }
+    return false;
+}
 
 void ClsCampo::AnotarError(vb::Collection& p_colErrores, IInformeErrores* p_Informe, int32_t p_lngFila,
                            const QString& p_strError, const QString& p_strValor, int32_t p_lngTipo,

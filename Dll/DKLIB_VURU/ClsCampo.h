@@ -104,6 +104,14 @@ public:
     // errors and, when there is a report, a note. True when every check passed.
     bool booVerificarRegistro(const QString& p_strRegistro, int32_t p_lngFila, vb::Collection& p_colErrores,
                               IInformeErrores* p_Informe = nullptr, bool p_booComprobarNumerico = true);
+    // True when the field, outside a table and of a known type, passes every check booVerificarRegistro
+    // makes for row 0: told in place, without a copy of its text. False when a check fails or when that
+    // cannot be told so (a field of a table, a type not known): booVerificarRegistro then tells it and
+    // notes what failed.
+    bool booPasaVerificacion(QStringView p_strRegistro, bool p_booComprobarNumerico) const;
+    // The field's text in the record as strExtraerValor cuts it for row 0, seen in place; False when it
+    // cannot be seen so (a field of a table, a position or length strExtraerValor refuses).
+    bool booVerValor(QStringView p_strRegistro, QStringView& p_strValor) const;
 
     const vb::Componente& Componente() const { return m_componente; }
 

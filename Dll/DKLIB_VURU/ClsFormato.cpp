@@ -16,6 +16,33 @@ bool esCampo(const std::shared_ptr<FormatItem>& p_Item)
 {
     return p_Item->strTipoObjeto() == QStringLiteral("CAMPO");
 }
+
+// Whether the texts are one once Trim and UCase have been applied to each: 1 or 0 for texts of ASCII
+// characters, compared in place; -1 when either has another character (UCase then decides).
+int igualesSinBlancosNiCaso(QStringView a, QStringView b)
+{
+    for (QStringView t : {a, b})
+        for (QChar c : t)
+            if (c.unicode() >= 0x80)
+                return -1;
+    const auto sinBlancos = [](QStringView t) {
+        qsizetype i = 0, j = t.size();
+        while (i < j && t[i] == u' ')
+            ++i;
+        while (j > i && t[j - 1] == u' ')
+            --j;
+        return t.sliced(i, j - i);
+    };
+    a = sinBlancos(a);
+    b = sinBlancos(b);
+    if (a.size() != b.size())
+        return 0;
+    const auto mayuscula = [](char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c; };
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (mayuscula(a[i].unicode()) != mayuscula(b[i].unicode()))
+            return 0;
+    return 1;
+}
 } // namespace
 
 ClsFormato::ClsFormato(const vb::Componente& p_Componente) : m_componente(p_Componente) {}
@@ -31,6 +58,51 @@ std::shared_ptr<FormatItem> ClsFormato::item(int i) const
     if (!it)
         vb::Raise(vb::errObjectRequired);
     return it;
+}
+
+const std::vector<ClsFormato::Elemento>* ClsFormato::elementos() const
+{
+    if (m_booDefinidores && m_elementos.size() == size_t(m_colCampos.Count()))
+        return &m_elementos;
+    m_booDefinidores = false;
+    m_elementos.clear();
+    std::vector<Elemento> lista;
+    std::vector<std::shared_ptr<ClsCampo>> definidores;
+    lista.reserve(size_t(m_colCampos.Count()));
+    for (const vb::Collection::Entry& e : m_colCampos.Entries()) {
+        const auto it = vb::ToObjectAs<FormatItem>(e.value);
+        if (!it)
+            return nullptr;
+        Elemento elemento;
+        if (esCampo(it)) {
+            elemento.campo = std::dynamic_pointer_cast<ClsCampo>(it);
+            if (!elemento.campo)
+                return nullptr;
+            if (elemento.campo->booDefineTipo())
+                definidores.push_back(elemento.campo);
+        } else {
+            elemento.tabla = std::dynamic_pointer_cast<clsTabla>(it);
+            if (!elemento.tabla)
+                return nullptr;
+        }
+        lista.push_back(std::move(elemento));
+    }
+    m_elementos = std::move(lista);
+    m_definidores = std::move(definidores);
+    m_booDefinidores = true;
+    return &m_elementos;
+}
+
+bool ClsFormato::booDefinidorCoincide(const ClsCampo& p_Campo, const QString& p_strRegistro)
+{
+    QStringView valor;
+    if (p_Campo.booVerValor(p_strRegistro, valor)) {
+        const int iguales = igualesSinBlancosNiCaso(p_Campo.strCampoCiego(), valor);
+        if (iguales >= 0)
+            return iguales == 1;
+    }
+    return vb::Trim(vb::UCase(p_Campo.strCampoCiego())) ==
+           vb::Trim(vb::UCase(p_Campo.strExtraerValor(p_strRegistro, 0)));
 }
 
 std::shared_ptr<ClsCampo> ClsFormato::comoCampo(const std::shared_ptr<FormatItem>& p_Item)
@@ -149,6 +221,12 @@ bool ClsFormato::booAgregar_LngIni_Campos()
 bool ClsFormato::booIdentificarRegistro(const QString& p_strRegistro) const
 {
     return vb::Trap(m_componente, Titulo<u"Identificar Registro">(), false, [&] {
+        if (elementos()) {
+            for (const auto& c : m_definidores)
+                if (!booDefinidorCoincide(*c, p_strRegistro))
+                    return false;
+            return true;
+        }
         if (!m_booDefinidores) {
             std::vector<std::shared_ptr<ClsCampo>> definidores;
             for (int i = 1; i <= m_colCampos.Count(); ++i) {
@@ -174,6 +252,19 @@ bool ClsFormato::booVerificarRegistro(const QString& p_strRegistro, vb::Collecti
 {
     bool correcto = true;
     const bool sinFallo = vb::Trap(m_componente, Titulo<u"Verificar Registro">(), [&] {
+        if (const std::vector<Elemento>* lista = elementos()) {
+            // A field that passes its checks has nothing to note: only one that does not is verified
+            // with its texts.
+            for (const Elemento& e : *lista) {
+                const bool bien =
+                    e.campo ? e.campo->booPasaVerificacion(p_strRegistro, p_booValidarNum) ||
+                                  e.campo->booVerificarRegistro(p_strRegistro, 0, p_Errores, p_Informe, p_booValidarNum)
+                            : e.tabla->booVerificarRegistro(p_strRegistro, 0, p_Errores, p_Informe);
+                if (!bien)
+                    correcto = false;
+            }
+            return;
+        }
         for (int i = 1; i <= m_colCampos.Count(); ++i) {
             const auto it = item(i);
             const bool bien = esCampo(it) ? comoCampo(it)->booVerificarRegistro(p_strRegistro, 0, p_Errores, p_Informe,
@@ -191,9 +282,15 @@ std::shared_ptr<ClsCampo> ClsFormato::BuscarCampo(const QString& p_strCampo, con
     std::shared_ptr<ClsCampo> campo;
     try {
         if (vb::Trim(p_strTabla).isEmpty()) {
-            const auto it = vb::ToObjectAs<FormatItem>(m_colCampos.Item(p_strCampo));
-            if (it && esCampo(it))
-                campo = std::dynamic_pointer_cast<ClsCampo>(it);
+            // The item under the name, from the plain list when there is one (a table there is no field).
+            const int posicion = m_colCampos.IndexOf(p_strCampo);
+            if (const std::vector<Elemento>* lista = posicion > 0 ? elementos() : nullptr) {
+                campo = (*lista)[size_t(posicion - 1)].campo;
+            } else {
+                const auto it = vb::ToObjectAs<FormatItem>(m_colCampos.Item(p_strCampo));
+                if (it && esCampo(it))
+                    campo = std::dynamic_pointer_cast<ClsCampo>(it);
+            }
         } else {
             const auto it = vb::ToObjectAs<FormatItem>(m_colCampos.Item(p_strTabla));
             if (auto tabla = std::dynamic_pointer_cast<clsTabla>(it); tabla && !esCampo(it))

@@ -86,6 +86,20 @@ private:
     static std::shared_ptr<clsTabla> comoTabla(const std::shared_ptr<FormatItem>& p_Item);
     void LineasMarco(vb::Collection& p_Lineas) const;
 
+    // An item of the format as the record walks see it: a field or a table.
+    struct Elemento {
+        std::shared_ptr<ClsCampo> campo;
+        std::shared_ptr<clsTabla> tabla;
+    };
+    // The items as a plain list, with the defining fields: made again after any change of the items
+    // (known as m_booDefinidores is, and by their number). Null when an item is neither a field nor a
+    // table as item, comoCampo and comoTabla tell them (the walks then go item by item, and fail where
+    // those fail).
+    const std::vector<Elemento>* elementos() const;
+    // Whether the defining field holds the format's value in the record, as booIdentificarRegistro
+    // compares them (Trim(UCase(...)) of both).
+    static bool booDefinidorCoincide(const ClsCampo& p_Campo, const QString& p_strRegistro);
+
     vb::Componente m_componente;
     QString m_strNombre;
     vb::Collection m_colCampos;
@@ -94,6 +108,7 @@ private:
     // of the items, as every record read is identified against each format.
     mutable std::vector<std::shared_ptr<ClsCampo>> m_definidores;
     mutable bool m_booDefinidores = false;
+    mutable std::vector<Elemento> m_elementos;
 };
 
 using ClsFormatoPtr = std::shared_ptr<ClsFormato>;

@@ -30,8 +30,24 @@ QString sqlTexto(const QString& p_strTexto)
 
 clsProcesadorFicheros::clsProcesadorFicheros(const vb::Componente& p_Componente) : m_componente(p_Componente) {}
 
+const std::vector<ClsFormatoPtr>& clsProcesadorFicheros::formatosListados() const
+{
+    if (!m_booFormatosListados || m_formatosListados.size() != size_t(m_colFormatos.Count())) {
+        m_formatosListados.clear();
+        m_formatosListados.reserve(size_t(m_colFormatos.Count()));
+        for (const vb::Collection::Entry& e : m_colFormatos.Entries())
+            m_formatosListados.push_back(vb::ToObjectAs<ClsFormato>(e.value));
+        m_booFormatosListados = true;
+    }
+    return m_formatosListados;
+}
+
 ClsFormatoPtr clsProcesadorFicheros::formato(const QString& p_strNombre) const
 {
+    // Found in the plain list when the name is there; otherwise the collection raises as it does.
+    if (const int posicion = m_colFormatos.IndexOf(p_strNombre); posicion > 0)
+        if (const ClsFormatoPtr& f = formatosListados()[size_t(posicion - 1)])
+            return f;
     auto f = vb::ToObjectAs<ClsFormato>(m_colFormatos.Item(p_strNombre));
     if (!f)
         vb::Raise(vb::errObjectRequired);
@@ -49,11 +65,9 @@ ClsFormatoPtr clsProcesadorFicheros::formatoEn(int p_intPosicion) const
 ClsFormatoPtr clsProcesadorFicheros::objBuscarFormato(const QString& p_strRegistro) const
 {
     return vb::Trap(m_componente, Titulo<u"objFormato">(), ClsFormatoPtr(), [&]() -> ClsFormatoPtr {
-        for (int i = 1; i <= m_colFormatos.Count(); ++i) {
-            auto f = vb::ToObjectAs<ClsFormato>(m_colFormatos.Item(i));
+        for (const ClsFormatoPtr& f : formatosListados())
             if (f && f->booIdentificarRegistro(p_strRegistro))
                 return f;
-        }
         return nullptr;
     });
 }
@@ -73,6 +87,7 @@ bool clsProcesadorFicheros::booFormatos_Cargar(const dao::DatabasePtr& p_Dtb, co
     bool correcto = true;
     const bool sinFallo = vb::Trap(m_componente, Titulo<u"Carga Formatos">(), [&] {
         m_colFormatos = vb::Collection();
+        m_booFormatosListados = false;
         const QString sql =
             QStringLiteral("SELECT DISTINCT [TIPO_REG] FROM [") + p_strTabla + QStringLiteral("] ORDER BY [TIPO_REG]");
         const vb::CollectionPtr nombres = VUV_BAS::colConsultaDAO(p_Dtb, sql);
@@ -150,6 +165,7 @@ bool clsProcesadorFicheros::booAgregarFormato(const QString& p_strNombre)
     try {
         auto f = std::make_shared<ClsFormato>(m_componente);
         f->setStrNombre(p_strNombre);
+        m_booFormatosListados = false;
         m_colFormatos.Add(vb::ToVariant(vb::ObjectPtr(f)), f->strNombre());
         return true;
     } catch (const std::exception& e) {
@@ -169,6 +185,7 @@ bool clsProcesadorFicheros::booBorrarFormato(const QString& p_strNombre)
                             vb::vbInformation, QStringLiteral("Error del Formato"));
         return false;
     }
+    m_booFormatosListados = false;
     m_colFormatos.Remove(p_strNombre);
     return true;
 }
@@ -182,6 +199,7 @@ bool clsProcesadorFicheros::booModificarFormato(const QString& p_strAntiguo, con
     const bool correcto = vb::Trap(m_componente, manejador, [&] {
         const ClsFormatoPtr f = formato(p_strAntiguo);
         // Under the new name just before the old entry, so that the format keeps its place.
+        m_booFormatosListados = false;
         m_colFormatos.Add(vb::ToVariant(vb::ObjectPtr(f)), vb::Trim(vb::UCase(p_strNuevo)), QVariant(p_strAntiguo));
         m_colFormatos.Remove(p_strAntiguo);
         f->setStrNombre(p_strNuevo);
@@ -429,12 +447,20 @@ bool clsProcesadorFicheros::booVerificarRegistro(const QString& p_strRegistro, v
 bool clsProcesadorFicheros::booVerificarRegistro_Extendida(const QString& p_strRegistro, vb::Collection& p_colErrores,
                                                            QString& p_strFormato) const
 {
-    const QString titulo = QStringLiteral("booVerificarRegistro_Extendida: '") + p_strFormato + QStringLiteral("'");
-    return vb::Trap(m_componente, titulo, false, [&] {
+    // The box is titled with the format asked for; the title is made only for a failure, as every
+    // record read is verified here.
+    const QString formatoPedido = p_strFormato;
+    try {
         if (p_strFormato.isEmpty())
             return booFTO_Validar_Extendida(p_strRegistro, p_colErrores, p_strFormato, true);
         return formato(p_strFormato)->booVerificarRegistro(p_strRegistro, p_colErrores, nullptr, true);
-    });
+    } catch (const std::exception& e) {
+        vb::ReportError(m_componente,
+                        vb::ErrorHandler(QStringLiteral("booVerificarRegistro_Extendida: '") + formatoPedido +
+                                         QStringLiteral("'")),
+                        e);
+        return false;
+    }
 }
 
 bool clsProcesadorFicheros::booFTO_Validar(const QString& p_strRegistro, vb::Collection& p_colErrores,

@@ -15,6 +15,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 namespace DKLIB_VURU {
 
@@ -25,8 +26,13 @@ public:
     // ---- The processor and its formats --------------------------------------------------------------
     const QString& strSeparador() const { return m_strSeparador; }
     void setStrSeparador(const QString& p_strSeparador) { m_strSeparador = p_strSeparador; }
-    // The live collection of formats, in load order, keyed by name.
-    vb::Collection& colFormatos() { return m_colFormatos; }
+    // The live collection of formats, in load order, keyed by name; the processor no longer trusts
+    // what it knew of them.
+    vb::Collection& colFormatos()
+    {
+        m_booFormatosListados = false;
+        return m_colFormatos;
+    }
     // The name of the format at that 1-based position; "" outside the collection, silently.
     QString strNombreFormato(int32_t p_intPosicion) const;
 
@@ -168,6 +174,10 @@ private:
     ClsFormatoPtr formatoEn(int p_intPosicion) const;
     // The first format, in load order, that accepts the record; null when none does.
     ClsFormatoPtr objBuscarFormato(const QString& p_strRegistro) const;
+    // The formats in load order as a plain list (null for an item that holds none), made again after
+    // any change of the collection (known as colFormatos and the processor's members tell it, and by
+    // the number of formats): a record read is identified against each.
+    const std::vector<ClsFormatoPtr>& formatosListados() const;
     // A field's text read as an amount written with "." as decimal point (error 13 otherwise).
     vb::Currency curLeerImporte(const QString& p_strTexto) const;
     bool booCargarFormato(const dao::DatabasePtr& p_Dtb, const QString& p_strTabla, const QString& p_strNombre);
@@ -175,6 +185,8 @@ private:
     vb::Componente m_componente;
     QString m_strSeparador = QStringLiteral("|");
     vb::Collection m_colFormatos;
+    mutable std::vector<ClsFormatoPtr> m_formatosListados;
+    mutable bool m_booFormatosListados = false;
 };
 
 } // namespace DKLIB_VURU

@@ -20,18 +20,22 @@ inline QString KeyOf(const QString& key)
 }
 
 // A key as the index of a KeyedList holds it: hashed and compared without case, code point by code
-// point, so that neither a look-up nor an addition makes a folded copy of the key.
+// point, so that neither a look-up nor an addition makes a folded copy of the key. The hash is worked
+// out once, with the key: the index compares hashes before texts, and grows without hashing again.
 struct IndexKey {
+    explicit IndexKey(const QString& key) : text(key), hash(HashOf(key)) {}
     QString text;
+    size_t hash;
     friend bool operator==(const IndexKey& a, const IndexKey& b)
     {
-        return a.text.size() == b.text.size() && a.text.compare(b.text, Qt::CaseInsensitive) == 0;
+        return a.hash == b.hash && a.text.size() == b.text.size() && a.text.compare(b.text, Qt::CaseInsensitive) == 0;
     }
-    friend size_t qHash(const IndexKey& k, size_t seed) noexcept
+    friend size_t qHash(const IndexKey& k, size_t seed) noexcept { return k.hash ^ seed; }
+    static size_t HashOf(const QString& key) noexcept
     {
-        size_t h = seed ^ 0xcbf29ce484222325ULL;
-        const QChar* c = k.text.constData();
-        const qsizetype n = k.text.size();
+        size_t h = 0xcbf29ce484222325ULL;
+        const QChar* c = key.constData();
+        const qsizetype n = key.size();
         for (qsizetype i = 0; i < n; ++i) {
             char32_t u = c[i].unicode();
             if (u < 0x80) {

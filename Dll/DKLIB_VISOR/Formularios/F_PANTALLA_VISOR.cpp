@@ -461,6 +461,8 @@ void F_PANTALLA_VISOR::CargarArbol(const QString& p_strFichero)
     const QString raiz = QStringLiteral("RAIZ");
     int32_t contador = 0;
     QString linea;
+    // The format the engine finds each record to be: its fields are read in it without looking it up again.
+    QString formatoRegistro;
     while (!fallo) {
         if (avance.booCancelarPulsado)
             break;
@@ -476,7 +478,7 @@ void F_PANTALLA_VISOR::CargarArbol(const QString& p_strFichero)
             linea = DKLIB_VISOR::IsXmlRecordLine(linea) ? DKLIB_VISOR::strRegistroXML(linea) : QString();
         if (linea.isEmpty())
             continue;
-        const QString formato = objVisor->strObtenerFormato(linea);
+        const QString formato = objVisor->strObtenerFormato(linea, formatoRegistro);
         if (formato.isEmpty())
             continue;
         const bool primero = contador == 0;
@@ -488,7 +490,7 @@ void F_PANTALLA_VISOR::CargarArbol(const QString& p_strFichero)
         const bool nuevo = r == respuestas.end();
         if (nuevo)
             r = respuestas.insert(formato, {objVisor->strObtenerCampoContenido(formato), QString(), QString()});
-        const QString valor = vb::Trim(objVisor->strObtenerValorCampo(linea, r->campo));
+        const QString valor = vb::Trim(objVisor->strObtenerValorCampo(linea, r->campo, formatoRegistro));
         if (nuevo) {
             r->descripcion = objVisor->strObtenerDescripcion(formato);
             r->padre = objVisor->strObtenerTipoPadre(formato);

@@ -103,16 +103,31 @@ bool clsVisor::booExclusivoColectivas(const QString& p_strTipo)
 
 QString clsVisor::strObtenerFormato(const QString& p_strReg)
 {
+    QString formatoRegistro;
+    return strObtenerFormato(p_strReg, formatoRegistro);
+}
+
+QString clsVisor::strObtenerFormato(const QString& p_strReg, QString& p_strFormatoRegistro)
+{
+    p_strFormatoRegistro.clear();
     return vb::Trap(Componente(), vb::ErrorHandler(), QString(), [&]() -> QString {
         vb::Collection errores;
         QString formato;
-        if (GesFicheros->booVerificarRegistro_Extendida(p_strReg, errores, formato)) {
-            for (const auto& entrada : objGesTipos->colTipos.Entries()) {
-                const auto tipo = vb::ToObjectAs<DKLIB_VISOR::ClsTipo>(entrada.value);
-                if (tipo && tipo->strTipo == formato)
-                    return errores.Count() == 0 ? formato : QString();
+        const bool correcto = GesFicheros->booVerificarRegistro_Extendida(p_strReg, errores, formato);
+        p_strFormatoRegistro = formato;
+        if (correcto) {
+            // Whether the format is a record type: first the type under its code, else every type.
+            const vb::Collection& tipos = objGesTipos->colTipos;
+            bool esTipo = false;
+            if (const int posicion = tipos.IndexOf(formato); posicion > 0) {
+                const auto tipo = vb::ToObjectAs<DKLIB_VISOR::ClsTipo>(tipos.Item(posicion));
+                esTipo = tipo && tipo->strTipo == formato;
             }
-            return QString();
+            for (auto e = tipos.Entries().cbegin(); !esTipo && e != tipos.Entries().cend(); ++e) {
+                const auto tipo = vb::ToObjectAs<DKLIB_VISOR::ClsTipo>(e->value);
+                esTipo = tipo && tipo->strTipo == formato;
+            }
+            return esTipo && errores.Count() == 0 ? formato : QString();
         }
         if (vb::Trim(strFormatoDesconocido).isEmpty())
             return strFormatoDesconocido;
@@ -131,6 +146,17 @@ QString clsVisor::strObtenerValorCampo(const QString& p_strReg, const QString& p
 {
     return vb::Trap(Componente(), vb::ErrorHandler(), QString(),
                     [&] { return GesFicheros->strFTO_ExtraerCampo(p_strReg, p_strCampo, QString(), 0); });
+}
+
+QString clsVisor::strObtenerValorCampo(const QString& p_strReg, const QString& p_strCampo,
+                                       const QString& p_strFormato)
+{
+    // No format: no format fits the record, and the engine would answer "" without a box.
+    if (p_strFormato.isEmpty())
+        return QString();
+    return vb::Trap(Componente(), vb::ErrorHandler(), QString(), [&] {
+        return GesFicheros->strFTO_ExtraerCampo(p_strReg, p_strCampo, QString(), 0, p_strFormato);
+    });
 }
 
 } // namespace DKLIB_VISOR_Formularios

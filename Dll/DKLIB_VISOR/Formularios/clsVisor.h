@@ -62,8 +62,13 @@ public:
     // passes every check of it; else, when it passes the checks of strFormatoDesconocido with its
     // first character replaced by that format's first, strFormatoDesconocido; else "".
     QString strObtenerFormato(const QString& p_strReg);
+    // The same, and in p_strFormatoRegistro the format the engine finds the record to be (the first
+    // that fits it, whatever its checks; "" when none), the one its fields are read in.
+    QString strObtenerFormato(const QString& p_strReg, QString& p_strFormatoRegistro);
     // The field of the record as the engine cuts it under the first format that fits; "" when none.
+    // Given that format's name (as strObtenerFormato finds it), the record is not looked up again.
     QString strObtenerValorCampo(const QString& p_strReg, const QString& p_strCampo);
+    QString strObtenerValorCampo(const QString& p_strReg, const QString& p_strCampo, const QString& p_strFormato);
 };
 
 } // namespace DKLIB_VISOR_Formularios

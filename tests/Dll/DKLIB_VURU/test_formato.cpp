@@ -401,3 +401,73 @@ TEST(FormatoVerificar, TodosLosElementosSeComprueban)
     EXPECT_FALSE(f->booVerificarRegistro("x1+1-xy", sinNum, nullptr, false));
     EXPECT_EQ(sinNum.Count(), 1);
 }
+
+// A format verifies each field as the field verifies itself: the same answer, texts and notes for
+// every kind of check (a value due, prefix and suffix, digits, sign, decimals), numbers checked or not,
+// a record that ends inside the field or before it, and a type that is not known (its box each time).
+TEST(FormatoVerificar, CadaCampoComoSeVerificaElMismo)
+{
+    MessageRecorder cajas;
+    cajas.AllowAny();
+    struct Caso {
+        const char* tipo;
+        int longitud;
+        const char* obligatorio;
+        QString registro; // "x", then the field
+    };
+    const QList<Caso> casos = {
+        {"TXT", 3, "N", "xab"},        {"TXT", 3, "S", "x"},          {"TXT", 3, "S", "xa"},
+        {"NUM", 3, "N", "x123"},       {"NUM", 3, "N", "x1 3"},       {"NUM", 3, "N", "x"},
+        {"NUM+-", 3, "N", "x+12"},     {"NUM+-", 3, "N", "x12 "},     {"NUMN", 3, "N", "xN12"},
+        {"NUMN", 3, "N", "xA12"},      {"NE+", 3, "N", "x*@+123#"},   {"NE+", 3, "N", "x*@-123#"},
+        {"NE+", 3, "N", "x*@+123"},    {"INE+", 2, "N", "x*\\+12#"}, {"DEC3", 5, "N", "x1.234"},
+        {"DEC3", 5, "N", "x1,234"},    {"DEC3+-", 6, "N", "x+1.234"}, {"DEC3+-", 6, "N", "x 1.234"},
+        {"CENT", 3, "N", "xabc"},      {"OTRO", 2, "N", "xab"},
+    };
+    const auto desde = [&](int n) {
+        QStringList textos;
+        for (int i = n; i < cajas.Count(); ++i)
+            textos << cajas.Boxes()[i].text;
+        return textos;
+    };
+    for (const Caso& k : casos) {
+        for (const bool numeros : {true, false}) {
+            Definicion d = Def("C", QString::fromLatin1(k.tipo), k.longitud);
+            d.obligatorio = QString::fromLatin1(k.obligatorio);
+            auto f = Constructor("F").campo("X", "TXT", 1).campo(d).listo();
+            const std::shared_ptr<DKLIB_VURU::ClsCampo> x = f->BuscarCampo("X", ""), c = f->BuscarCampo("C", "");
+            ASSERT_TRUE(x && c);
+            const QString caso = QStringLiteral("%1 %2 '%3' %4").arg(k.tipo, k.obligatorio, k.registro).arg(numeros);
+
+            vb::Collection delFormato, deLosCampos;
+            InformeGrabador informeFormato, informeCampos;
+            const int antes = cajas.Count();
+            const bool formato = f->booVerificarRegistro(k.registro, delFormato, &informeFormato, numeros);
+            const QStringList cajasFormato = desde(antes);
+            const int entre = cajas.Count();
+            const bool bienX = x->booVerificarRegistro(k.registro, 0, deLosCampos, &informeCampos, numeros);
+            const bool bienC = c->booVerificarRegistro(k.registro, 0, deLosCampos, &informeCampos, numeros);
+            EXPECT_EQ(formato, bienX && bienC) << caso.toStdString();
+            EXPECT_EQ(Textos(delFormato), Textos(deLosCampos)) << caso.toStdString();
+            EXPECT_EQ(informeFormato.notas.size(), informeCampos.notas.size()) << caso.toStdString();
+            EXPECT_EQ(cajasFormato, desde(entre)) << caso.toStdString();
+        }
+    }
+}
+
+// A defining value of letters beyond ASCII is compared in capitals as well.
+TEST(FormatoIdentificar, UnValorDefinitorioConLetrasNoAscii)
+{
+    MessageRecorder cajas;
+    Definicion d = Def("TIPO", "TXT", 3);
+    d.define = "S";
+    d.valdef = QStringLiteral("ñu");
+    auto f = Constructor("N").campo(d).campo("X", "TXT", 1).listo();
+    const QList<std::pair<QString, bool>> casos = {
+        {QStringLiteral("ÑU x"), true}, {QStringLiteral("ñu x"), true},  {QStringLiteral(" Ñux"), true},
+        {QStringLiteral("NU x"), false}, {QStringLiteral("ÑÚ x"), false}, {QStringLiteral("Ñ"), false},
+    };
+    for (const auto& [registro, pertenece] : casos)
+        EXPECT_EQ(f->booIdentificarRegistro(registro), pertenece) << registro.toStdString();
+    EXPECT_EQ(cajas.Count(), 0);
+}

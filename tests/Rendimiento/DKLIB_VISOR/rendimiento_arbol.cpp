@@ -524,7 +524,8 @@ int main(int argc, char** argv)
         escalas.push_back(r.arbol.cpu > 0 ? r.arbol2.cpu / r.arbol.cpu : 0.0);
     }
     std::printf("\n%d y %d registros\n", n, 2 * n);
-    std::printf("visor: mediana de %d rondas: razón %.2f, escala %.2f\n", int(g_rondas.size()),
+    std::printf("visor: mediana de %d rondas: razón %.2f, escala %.2f (objetivo: 2 y 2,2 como mucho)\n",
+                int(g_rondas.size()),
                 testing_support::Median(razones), testing_support::Median(escalas));
     return 0;
 }

@@ -131,6 +131,42 @@ TEST_F(Visor, ElValorDeUnCampoLoCortaElMotor)
     EXPECT_EQ(pares.Count(), 11);
 }
 
+// Beside the format it is shown under, a record's format as the engine finds it, whatever its checks;
+// a field read in that format is the field read by looking the record up again.
+TEST_F(Visor, ElFormatoDelMotorYSusCampos)
+{
+    ASSERT_TRUE(Inicializar());
+    QString ajena = Rectificacion(QStringLiteral("C"));
+    ajena[0] = u'5';
+    QString erronea = Declarante(QStringLiteral("A"));
+    erronea.replace(4, 4, QStringLiteral("ABCD"));
+    struct Caso {
+        QString registro;
+        const char* mostrado;
+        const char* motor;
+        const char* campo;
+    };
+    const Caso casos[] = {
+        {Declarante(QStringLiteral("A1")), "1", "1", "NIF_DECLARANTE"},
+        {Operacion(QStringLiteral("B2")), "2", "2", "NIF_OPERADOR"},
+        {Rectificacion(QStringLiteral("C3")), "9", "2", "NIF_OPERADOR"},
+        {erronea, "", "1", "NIF_DECLARANTE"},
+        {ajena, "9", "", "NIF_OPERADOR"},
+    };
+    for (const Caso& c : casos) {
+        QString motor = QStringLiteral("previo");
+        EXPECT_EQ(visor->strObtenerFormato(c.registro, motor), QString::fromLatin1(c.mostrado)) << c.mostrado;
+        EXPECT_EQ(motor, QString::fromLatin1(c.motor)) << c.mostrado;
+        const QString campo = QString::fromLatin1(c.campo);
+        EXPECT_EQ(visor->strObtenerValorCampo(c.registro, campo, motor), visor->strObtenerValorCampo(c.registro, campo))
+            << c.mostrado;
+    }
+    EXPECT_EQ(vb::Trim(visor->strObtenerValorCampo(Rectificacion(QStringLiteral("C3")), QStringLiteral("NIF_OPERADOR"),
+                                                   QStringLiteral("2"))),
+              QStringLiteral("C3"));
+    EXPECT_EQ(cajas.Count(), 0);
+}
+
 TEST_F(Visor, ExclusivoColectivasDeUnTipoQueNoEstaAvisaYDaFalso)
 {
     ASSERT_TRUE(Inicializar());
