@@ -289,7 +289,7 @@ constexpr forms::ControlDef kControlesImportar[] = {
     {"cmd", 4, CommandButton, {"FraBotones"}, {1995, 60, 1425, 435}, {{"Tag", "M_LST_ERRORES"}}},
     {"cmd", 0, CommandButton, {"FraBotones"}, {5790, 60, 1425, 435}, {{"Tag", "M_ANTERIOR"}}},
     {"cmd", 1, CommandButton, {"FraBotones"}, {7230, 60, 1425, 435}, {{"Tag", "M_SIGUIENTE"}}},
-    {"cmd", 2, CommandButton, {"FraBotones"}, {8775, 60, 1425, 435}, {{"Tag", "M_SALIR"}}},
+    {"cmd", 2, CommandButton, {"FraBotones"}, {8775, 60, 1425, 435}, {{"Tag", "M_SALIR"}, {"Cancel", true}}},
 };
 
 const QString kJuego = QStringLiteral("Juego Caracteres");

@@ -148,6 +148,44 @@ TEST_F(ComandoImportar, ElFicheroDelScriptLlegaPorElMenu)
     EXPECT_EQ(mdi->WindowState(), forms::vbNormal) << "the main window keeps its state";
 }
 
+// Escape leaves the wizard as its Salir does: at once on its first step, and after the processing
+// once its question is answered "Sí".
+TEST_F(ComandoImportar, EscapeLeavesTheWizard)
+{
+    QString fichero;
+    ASSERT_NO_FATAL_FAILURE(PrepararImportacion(fichero));
+    ASSERT_TRUE(testing_support::ShowMainWindow(*mdi, QSize(960, 640)));
+    QAction* item = mdi->Menu(QStringLiteral("mnuImportar"), 0).Action();
+    for (const bool procesado : {false, true}) {
+        SCOPED_TRACE(procesado ? "after the processing" : "on the first step");
+        testing_support::MessageRecorder cajas;
+        if (procesado)
+            cajas.Expect(QStringLiteral("¿Desea abandonar la importación de datos?"), vb::vbYes);
+        bool cerrado = false;
+        std::function<void()> conducir = [&] {
+            F_IMPORTAR* a = Asistente();
+            if (!a) {
+                QTimer::singleShot(20, mdi->Window(), conducir);
+                return;
+            }
+            if (procesado) {
+                a->txt(0).SetFocus();
+                a->txt(0).SetText(fichero);
+                Pulsar(a->cmd(1));
+            }
+            testing_support::FocusKeyClick(a->Window(), Qt::Key_Escape);
+            QApplication::processEvents();
+            cerrado = Asistente() == nullptr;
+            Terminar();
+        };
+        QTimer::singleShot(20, mdi->Window(), conducir);
+        item->trigger();
+        EXPECT_TRUE(cerrado) << "Escape left the wizard open";
+        EXPECT_EQ(cajas.Count(), procesado ? 1 : 0);
+        ASSERT_TRUE(testing_support::WaitUntilSettled(mdi->Window()));
+    }
+}
+
 // The main window that the wizard closes back to keeps the size, place and state the user gave it,
 // whether the wizard is left at once or after its question is answered "Sí".
 TEST_F(ComandoImportar, TheMainWindowKeepsItsSizePlaceAndStateWhenTheWizardCloses)
