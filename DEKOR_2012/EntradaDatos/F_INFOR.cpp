@@ -40,7 +40,7 @@ constexpr forms::ControlDef kControles[] = {
     {"lbl", 5, Label, {"Frame1", -1}, {480, 1980, 5295, 255}, {{"Caption", "Anuales y 4ºTrimestre del 2003"}}},
     {"lbl", 6, Label, {"Frame1", -1}, {480, 2280, 5295, 255}, {{"Caption", "Trimestrales del ejercicio 2004"}}},
     {"chk", 0, CheckBox, {}, {240, 3360, 4200, 315}, {{"Caption", "No volver a mostrar esta pantalla"}, {"TabIndex", 1}}},
-    {"cmd", 0, CommandButton, {}, {4920, 3300, 1455, 405}, {{"Caption", "&Aceptar"}, {"Default", true}, {"TabIndex", 0}}},
+    {"cmd", 0, CommandButton, {}, {4920, 3300, 1455, 405}, {{"Caption", "&Aceptar"}, {"Default", true}, {"Cancel", true}, {"TabIndex", 0}}},
 };
 
 } // namespace

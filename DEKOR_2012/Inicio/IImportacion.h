@@ -5,6 +5,7 @@
 #include "Inicio/InstalledService.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace DEKOR_2012_Inicio {
@@ -34,6 +35,9 @@ public:
     virtual bool booAgregarFormato(const QString& p_strNombre, const QString& p_strBDL,
                                    const QString& p_strTablaFormato, const QString& p_strDescripcion,
                                    bool p_booEditable, QString& p_strAvisoFormato) = 0;
+    // What the wizard calls, while it is open, each time an import has stored lines in the user
+    // database.
+    virtual void AlImportarDatos(std::function<void()> p_Aviso) = 0;
     // Shows the import wizard and returns when the user closes it.
     virtual void MostrarVentana() = 0;
 };

@@ -130,15 +130,14 @@ void AvisarOyentes(const dao::DatabasePtr& p_anterior, const dao::DatabasePtr& p
 }
 
 // Whatever keeps the user database between uses in a loaded window (the paged lists), or shows what it
-// holds, follows it now that it was closed and opened again; p_booSustituida: a restore put another
-// file in its place. The child windows of the area stay in their order and the keyboard where it was:
+// holds, follows it now that it was closed and opened again (p_anterior as p_nueva), or written into
+// while open (the same one as both); p_booSustituida: a restore put another file in its place. The
+// child windows of the area stay in their order and the keyboard where it was:
 // a list that loads its rows again takes the focus for a moment, and its window comes to the front
 // with it; where the child that held the keyboard closed, the one in front of those left takes it.
-void AvisarBaseReabierta(const dao::DatabasePtr& p_anterior, const dao::DatabasePtr& p_nueva, bool p_booSustituida,
-                         QMdiArea* p_Area)
+void AvisarEnOrden(const dao::DatabasePtr& p_anterior, const dao::DatabasePtr& p_nueva, bool p_booSustituida,
+                   QMdiArea* p_Area)
 {
-    if (!p_anterior || p_anterior == p_nueva)
-        return;
     QList<QPointer<QMdiSubWindow>> pila;
     QPointer<QMdiSubWindow> activa;
     const QPointer<QWidget> foco = QApplication::focusWidget();
@@ -172,6 +171,22 @@ void AvisarBaseReabierta(const dao::DatabasePtr& p_anterior, const dao::Database
         else
             hija->setFocus();
     }
+}
+
+void AvisarBaseReabierta(const dao::DatabasePtr& p_anterior, const dao::DatabasePtr& p_nueva, bool p_booSustituida,
+                         QMdiArea* p_Area)
+{
+    if (!p_anterior || p_anterior == p_nueva)
+        return;
+    AvisarEnOrden(p_anterior, p_nueva, p_booSustituida, p_Area);
+}
+
+// The open lists read again the user database that a command has written rows into while it stayed
+// open (an import), the windows keeping their order and the keyboard.
+void AvisarDatosEscritos(const dao::DatabasePtr& p_bd, QMdiArea* p_Area)
+{
+    if (p_bd)
+        AvisarEnOrden(p_bd, p_bd, false, p_Area);
 }
 
 const vb::Componente& Programa()
@@ -649,6 +664,10 @@ void Mdi::mnuImportar_Click(int /*Index*/)
                 gestor->booAgregarFormato(QStringLiteral("QUILLEN"), referencia, QStringLiteral("MI_FORMATO_ENTRADA"),
                                           DEKOR_MAIN::strTextoMensaje(QStringLiteral("PAN"), 29, m_strIdioma), false,
                                           aviso);
+            });
+            // An import that stored lines is seen at once in the open lists, the wizard still open.
+            paso([&] {
+                gestor->AlImportarDatos([this] { AvisarDatosEscritos(BDEscritura().Dtb, Area()); });
             });
             m_booBloquearCierre = true;
             paso([&] { Deshabilitar(); });

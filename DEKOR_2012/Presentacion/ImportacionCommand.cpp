@@ -57,6 +57,11 @@ bool GestorImportacion::booAgregarFormato(const QString& p_strNombre, const QStr
                                           p_strAvisoFormato);
 }
 
+void GestorImportacion::AlImportarDatos(std::function<void()> p_Aviso)
+{
+    m_objGestor->AlImportarDatos = std::move(p_Aviso);
+}
+
 void GestorImportacion::MostrarVentana()
 {
     m_objGestor->MostrarVentana();

@@ -37,6 +37,7 @@ public:
     bool booAgregarListaSQL(const QString& p_strSQL, const QString& p_strBD, const QString& p_strNombre) override;
     bool booAgregarFormato(const QString& p_strNombre, const QString& p_strBDL, const QString& p_strTablaFormato,
                            const QString& p_strDescripcion, bool p_booEditable, QString& p_strAvisoFormato) override;
+    void AlImportarDatos(std::function<void()> p_Aviso) override;
     void MostrarVentana() override;
 
     DKLIB_GIMP_Formularios::clsGesImportacion& Gestor() const { return *m_objGestor; }

@@ -16,12 +16,16 @@
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPaintEvent>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOptionMenuItem>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -89,6 +93,87 @@ protected:
 
 private:
     Form* m_form;
+};
+
+// The menu bar of a form's window. F10 gives it the keys as Alt pressed and released alone does (and
+// takes them back when it has them); while it holds them, the title they are on is drawn as that of an
+// open menu: the style highlights a title only while its menu is open, and the user would not see
+// that the bar has the keys.
+class FormMenuBar : public QMenuBar {
+public:
+    explicit FormMenuBar(QWidget* parent) : QMenuBar(parent) { F10Key::Install(); }
+
+    // Whether F10 has a title to give the keys to: the bar is shown and enabled with one title at least.
+    bool TakesF10() const
+    {
+        if (!isVisible() || !isEnabled())
+            return false;
+        const QList<QAction*> titles = actions();
+        return std::any_of(titles.begin(), titles.end(),
+                           [](const QAction* a) { return a->isVisible() && !a->isSeparator(); });
+    }
+    // The bar's own handling of Alt is handed an Alt pressed and released alone (a key event of Alt
+    // reports Alt held when the modifiers it is given do not have it).
+    void ToggleKeys()
+    {
+        QKeyEvent press(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::NoModifier);
+        QMenuBar::eventFilter(window(), &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+        QMenuBar::eventFilter(window(), &release);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        QMenuBar::paintEvent(e);
+        // The bar has the focus only while it holds the keys.
+        QAction* title = activeAction();
+        if (!title || !hasFocus())
+            return;
+        QStyleOptionMenuItem option;
+        initStyleOption(&option, title);
+        option.rect = actionGeometry(title);
+        if (!e->rect().intersects(option.rect))
+            return;
+        option.state |= QStyle::State_Selected | QStyle::State_Sunken;
+        QPainter p(this);
+        p.setClipRegion(e->region());
+        style()->drawControl(QStyle::CE_MenuBarItem, &option, &p, this);
+    }
+
+private:
+    // F10 alone, typed in a window whose menu bar takes it, goes to the bar, not to the focused control.
+    class F10Key : public QObject {
+    public:
+        static void Install()
+        {
+            static QPointer<F10Key> filter;
+            auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+            if (!filter && app)
+                filter = new F10Key(app);
+        }
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+                return false;
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() != Qt::Key_F10 || key->modifiers() != Qt::NoModifier || key->isAutoRepeat() ||
+                QApplication::activePopupWidget())
+                return false;
+            auto* window = qobject_cast<QMainWindow*>(static_cast<QWidget*>(watched)->window());
+            auto* bar = window ? dynamic_cast<FormMenuBar*>(window->menuWidget()) : nullptr;
+            if (!bar || !bar->TakesF10())
+                return false;
+            bar->ToggleKeys();
+            key->accept();
+            return true;
+        }
+
+    private:
+        explicit F10Key(QApplication* app) : QObject(app) { app->installEventFilter(this); }
+    };
 };
 
 namespace {
@@ -639,7 +724,12 @@ QWidget* Form::Client() const
 }
 QMenuBar* Form::MenuBar() const
 {
-    return m_window ? m_window->menuBar() : nullptr;
+    if (!m_window)
+        return nullptr;
+    // Made when first asked for, as the main window makes its own.
+    if (!qobject_cast<QMenuBar*>(m_window->menuWidget()))
+        m_window->setMenuBar(new FormMenuBar(m_window));
+    return m_window->menuBar();
 }
 
 QString Form::Caption() const
@@ -768,9 +858,7 @@ void Form::SetClientSize(int widthTwips, int heightTwips)
     QSize win = m_window->size();
     int extraW = m_window->isVisible() ? win.width() - client.width() : 0;
     int extraH = m_window->isVisible() ? win.height() - client.height()
-                                       : (m_window->menuBar() && !m_window->menuBar()->actions().isEmpty()
-                                              ? m_window->menuBar()->sizeHint().height()
-                                              : 0);
+                                       : (!MenuBar()->actions().isEmpty() ? MenuBar()->sizeHint().height() : 0);
     const QSize size(ToPixels(widthTwips) + extraW, ToPixels(heightTwips) + extraH);
     if (m_keepsDesignSize)
         m_window->setMinimumSize(0, 0);

@@ -24,7 +24,7 @@ constexpr forms::ControlDef kControlesCabRec[] = {
     {"lblCab", 3, Label, {"fra", 0}, {1680, 1560, 3735, 255}, {{"Caption", "Período_"}}},
     {"cbo", 2, ComboBox, {"fra", 0}, {1680, 1800, 3735, 315}, {{"Style", 2}, {"TabIndex", 3}}},
     {"cmd", 0, CommandButton, {}, {4500, 2400, 1115, 435}, {{"Caption", "Aceptar_"}, {"TabIndex", 4}}},
-    {"cmd", 1, CommandButton, {}, {5640, 2400, 1115, 435}, {{"Caption", "Cancelar_"}, {"TabIndex", 5}}},
+    {"cmd", 1, CommandButton, {}, {5640, 2400, 1115, 435}, {{"Caption", "Cancelar_"}, {"Cancel", true}, {"TabIndex", 5}}},
 };
 
 const HeaderDialog::Configuracion kCabRec = {

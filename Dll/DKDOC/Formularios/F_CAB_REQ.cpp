@@ -26,7 +26,7 @@ constexpr forms::ControlDef kControlesCabReq[] = {
     {"lblCab", 4, Label, {"fra", 0}, {1800, 1560, 3735, 255}, {{"Caption", "Período_"}}},
     {"cbo", 2, ComboBox, {"fra", 0}, {1800, 1800, 3735, 315}, {{"Style", 2}, {"TabIndex", 5}}},
     {"cmd", 0, CommandButton, {}, {4470, 2400, 1115, 435}, {{"Caption", "Aceptar_"}, {"TabIndex", 6}}},
-    {"cmd", 1, CommandButton, {}, {5610, 2400, 1115, 435}, {{"Caption", "Cancelar_"}, {"TabIndex", 7}}},
+    {"cmd", 1, CommandButton, {}, {5610, 2400, 1115, 435}, {{"Caption", "Cancelar_"}, {"Cancel", true}, {"TabIndex", 7}}},
 };
 
 const HeaderDialog::Configuracion kCabReq = {

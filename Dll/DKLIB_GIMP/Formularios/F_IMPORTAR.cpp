@@ -289,7 +289,7 @@ constexpr forms::ControlDef kControlesImportar[] = {
     {"cmd", 4, CommandButton, {"FraBotones"}, {1995, 60, 1425, 435}, {{"Tag", "M_LST_ERRORES"}}},
     {"cmd", 0, CommandButton, {"FraBotones"}, {5790, 60, 1425, 435}, {{"Tag", "M_ANTERIOR"}}},
     {"cmd", 1, CommandButton, {"FraBotones"}, {7230, 60, 1425, 435}, {{"Tag", "M_SIGUIENTE"}}},
-    {"cmd", 2, CommandButton, {"FraBotones"}, {8775, 60, 1425, 435}, {{"Tag", "M_SALIR"}}},
+    {"cmd", 2, CommandButton, {"FraBotones"}, {8775, 60, 1425, 435}, {{"Tag", "M_SALIR"}, {"Cancel", true}}},
 };
 
 const QString kJuego = QStringLiteral("Juego Caracteres");
@@ -1339,6 +1339,7 @@ void F_IMPORTAR::RealizarImportacion()
 {
     bool booError = false;
     bool booSiguienteTratado = false;
+    bool booGuardadas = false; // a line was stored
     const vb::ErrorHandler error(QStringLiteral("Realizar Importación"), vb::vbInformation, false,
                                  [&](const std::exception&) { booError = true; });
     const auto paso = [&](auto&& cuerpo) { vb::Trap(DKLIB_GIMP::Componente(), error, cuerpo); };
@@ -1411,9 +1412,10 @@ void F_IMPORTAR::RealizarImportacion()
             vb::IgnoreErrors([&] { booReemplazar = opt(1).Value(); });
         if (!booSiguienteTratado) {
             paso([&] {
-                vb::Establecido(Gestor().objAppImportacion)
-                    .booIMPORTAR(colDatos, dato ? dato->strEntidad : QString(), colSiguiente, strSiguiente,
-                                 booSiguienteTratado, booReemplazar, true, colErrores);
+                if (vb::Establecido(Gestor().objAppImportacion)
+                        .booIMPORTAR(colDatos, dato ? dato->strEntidad : QString(), colSiguiente, strSiguiente,
+                                     booSiguienteTratado, booReemplazar, true, colErrores))
+                    booGuardadas = true;
             });
             if (!booError && colErrores.Count() > 0)
                 paso([&] {
@@ -1435,6 +1437,8 @@ void F_IMPORTAR::RealizarImportacion()
     paso([&] { lbl(9).SetCaption(strObtenerMensaje(QStringLiteral("M_FINAL_IMPORTACION"))); });
     paso([&] { cmd(0).SetEnabled(false); });
     paso([&] { cmd(1).SetEnabled(false); });
+    if (booGuardadas && Gestor().AlImportarDatos)
+        paso([&] { Gestor().AlImportarDatos(); });
 }
 
 } // namespace DKLIB_GIMP_Formularios

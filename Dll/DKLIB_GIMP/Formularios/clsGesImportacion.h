@@ -11,6 +11,7 @@
 #include "vb/Collection.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace Comun_Formularios {
@@ -58,6 +59,9 @@ public:
     bool BooHabilitarButonLErrores = true;
     // The application's importer.
     std::shared_ptr<DKLIB_GIMP::IAplicacionImportacion> objAppImportacion;
+    // Called by the wizard, still open, once an import has stored lines: the caller's windows that show
+    // the data follow them. None: nothing is called.
+    std::function<void()> AlImportarDatos;
 
     // The error tree of the import (error 91 once released).
     Comun_Formularios::clsArbolErrores& objArbolErrores() override;

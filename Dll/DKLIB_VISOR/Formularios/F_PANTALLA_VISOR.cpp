@@ -47,7 +47,7 @@ constexpr forms::ControlDef kControles[] = {
     {"Lbl", 0, Label, {"fraBotones"}, {435, 270, 1260, 255}, {{"Caption", "Buscar_"}, {"Tag", "M_LBLBUSCAR"}}},
     {"cmd", 1, CommandButton, {"fraBotones"}, {0, 705, 375, 390}, {{"Caption", ""}, {"TabIndex", 4}}},
     {"Lbl", 1, Label, {"fraBotones"}, {435, 795, 1260, 255}, {{"Caption", "Mostrar_"}, {"Tag", "M_LBLMOSTRAR"}}},
-    {"cmd", 3, CommandButton, {"fraBotones"}, {0, 1215, 375, 390}, {{"Caption", ""}, {"TabIndex", 5}}},
+    {"cmd", 3, CommandButton, {"fraBotones"}, {0, 1215, 375, 390}, {{"Caption", ""}, {"Cancel", true}, {"TabIndex", 5}}},
     {"Lbl", 2, Label, {"fraBotones"}, {435, 1305, 1260, 255}, {{"Caption", "Salir_"}, {"Tag", "M_LBLSALIR"}}},
     {"cmd", 2, CommandButton, {"fraBotones"}, {0, 2160, 375, 390}, {{"Caption", ""}, {"TabIndex", 6}}},
     {"Lbl", 3, Label, {"fraBotones"}, {435, 2220, 1260, 255}, {{"Caption", "Imprimir_"}, {"Tag", "M_LBLIMPRIMIR"}}},

@@ -5,7 +5,9 @@
 #include "EntradaDatos/F_INFOR.h"
 #include "Comun/VUV_FINI.h"
 #include "Inicio/Mdi.h"
+#include "support/DialogDriver.h"
 #include "support/FormTable.h"
+#include "support/Keys.h"
 #include "support/PythonVerdicts.h"
 
 #include <QCheckBox>
@@ -89,6 +91,22 @@ TEST_F(F_INFOR_Test, CaptionsByLanguageAndTheTickBoxOnlyWhenAsked)
     DEKOR_2012_EntradaDatos::PantallaInformacion().Mostrar(QStringLiteral("C"), false);
     EXPECT_EQ(dialogos.Shown(), QStringList{QStringLiteral("F_INFOR")});
     EXPECT_FALSE(QFile::exists(Ini()));
+}
+
+// Escape backs out of the screen shown from the menu, as its one button does.
+TEST_F(F_INFOR_Test, EscapeClosesTheScreen)
+{
+    bool abierta = true;
+    testing_support::DialogDriver dialogos;
+    dialogos.Then<F_INFOR>(QStringLiteral("F_INFOR"), [&](F_INFOR& pantalla) {
+        testing_support::FocusKeyClick(pantalla.Window(), Qt::Key_Escape);
+        abierta = pantalla.IsLoaded();
+        if (abierta)
+            pantalla.Unload();
+    });
+    DEKOR_2012_EntradaDatos::PantallaInformacion().Mostrar(QStringLiteral("C"), false);
+    EXPECT_EQ(dialogos.Shown(), QStringList{QStringLiteral("F_INFOR")});
+    EXPECT_FALSE(abierta) << "Escape left the screen open";
 }
 
 // The declarations the screen names are this program's: exercises 2012 and 2013 as the declaration

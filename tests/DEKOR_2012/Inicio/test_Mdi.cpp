@@ -1,6 +1,6 @@
 // The main window: captions of screen "MDI" by language with the version, the language switch, the
-// first activation (cover screen, information screen, update offer), the closing rules and the two
-// list members that the list screens call.
+// first activation (cover screen, information screen, update offer), the closing rules, the two
+// list members that the list screens call, and the menu bar from the keyboard.
 #include "Comun/VUV_FINI.h"
 #include "DKLIB_GBD/clsInterfazAlmacDAO36.h"
 #include "DKLIB_GPAN/clsGestorPantallas.h"
@@ -14,15 +14,24 @@
 #include "forms/Controls.h"
 #include "support/Databases.h"
 #include "support/FormTable.h"
+#include "support/Keys.h"
 #include "support/MessageRecorder.h"
 #include "support/TestEnv.h"
+#include "support/VentanaPrincipalMostrada.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using DEKOR_2012_Inicio::Mdi;
 using testing_support::MessageRecorder;
@@ -453,6 +462,110 @@ TEST_F(VentanaPrincipal, TheListMembersGiveTheListsWhatTheyNeed)
     principal.ListaDeclaraciones(datos, nullptr, true);
     EXPECT_EQ(listas->declaraciones.size(), 2);
     EXPECT_EQ(listas->declaraciones.last().lngSecuencia, 2);
+}
+
+// The menus from the keyboard on the main window shown, with a child window's box focused: F10, as
+// Alt pressed and released alone, gives the menu bar the keys with its first title drawn highlighted
+// (the style draws a title so only while its menu is open); Down opens that menu, the arrows move the
+// highlight along the titles and into the menus down to a command, which runs; F10 again, or Escape,
+// gives the keys back to the box with the bar drawn as it was.
+TEST_F(VentanaPrincipal, F10AndAltAloneGiveTheMenuBarTheKeysWithTheTitleHighlighted)
+{
+    using testing_support::kXServerWait;
+    MessageRecorder rec;
+    Mdi mdi;
+    mdi.strIdioma(QStringLiteral("C"));
+    mdi.Load();
+    ASSERT_TRUE(testing_support::ShowMainWindow(mdi, QSize(960, 640)));
+    forms::Form hija(QStringLiteral("F_HIJA"));
+    hija.SetMDIChild(true);
+    auto* caja = hija.Add<forms::TextBox>(QStringLiteral("txtNombre"));
+    hija.SetClientSize(4800, 1200);
+    caja->Move(120, 120, 3000, 315);
+    hija.Show();
+    QWidget* foco = caja->Edit();
+    foco->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([foco] { return QApplication::focusWidget() == foco; }, kXServerWait));
+
+    QMenuBar* bar = mdi.MenuBar();
+    QAction* declarante = mdi.Menu(QStringLiteral("MnuDeclarante")).Action();
+    QAction* utilidades = mdi.Menu(QStringLiteral("mnuUtil")).Action();
+    QAction* idioma = mdi.Menu(QStringLiteral("mnuIdioma")).Action();
+    const auto titulo = [bar](QAction* a) { return bar->grab(bar->actionGeometry(a)).toImage(); };
+    const auto conLasTeclas = [bar](QAction* a) { return bar->hasFocus() && bar->activeAction() == a; };
+    const auto esperar = [](const std::function<bool()>& condicion) {
+        return QTest::qWaitFor(condicion, kXServerWait);
+    };
+    // Moves with `tecla` until `destino` is the active item of the bar or of the open menu.
+    const auto llegar = [&](Qt::Key tecla, QAction* destino, QMenu* menu) {
+        for (int i = 0; i < 12; ++i) {
+            if ((menu ? menu->activeAction() : bar->activeAction()) == destino)
+                return true;
+            if (!testing_support::KeyClick(nullptr, tecla))
+                return false;
+        }
+        return false;
+    };
+    const auto abierto = [](QAction* a) {
+        return [a] { return a->menu()->isVisible() && QApplication::activePopupWidget() == a->menu(); };
+    };
+
+    struct Modo {
+        const char* nombre;
+        std::function<bool()> dar;
+        Qt::Key devolver;
+        const char* destino; // the language item the walk ends on, and the language it gives
+        const char* idioma;
+    };
+    const Modo modos[] = {
+        {"F10", [foco] { return testing_support::KeyClick(foco, Qt::Key_F10); }, Qt::Key_F10, "mnuIdEus", "E"},
+        {"Alt alone",
+         [foco] { return testing_support::KeyPress(foco, Qt::Key_Alt) && testing_support::KeyRelease(foco, Qt::Key_Alt); },
+         Qt::Key_Escape, "mnuIdCas", "C"},
+    };
+    for (const Modo& modo : modos) {
+        SCOPED_TRACE(modo.nombre);
+        ASSERT_EQ(QApplication::focusWidget(), foco);
+        const QImage barraAntes = bar->grab().toImage();
+        const QImage declaranteAntes = titulo(declarante), utilidadesAntes = titulo(utilidades);
+
+        ASSERT_TRUE(modo.dar());
+        ASSERT_TRUE(esperar([&] { return conLasTeclas(declarante); })) << "the bar did not take the keys";
+        EXPECT_NE(titulo(declarante), declaranteAntes) << "the active title is drawn as the others";
+        EXPECT_EQ(titulo(utilidades), utilidadesAntes);
+
+        ASSERT_TRUE(testing_support::KeyClick(nullptr, Qt::Key_Down));
+        ASSERT_TRUE(esperar(abierto(declarante))) << "Down did not open Declarante";
+        ASSERT_TRUE(testing_support::KeyClick(nullptr, Qt::Key_Escape));
+        ASSERT_TRUE(esperar([&] { return !declarante->menu()->isVisible() && conLasTeclas(declarante); }));
+
+        ASSERT_TRUE(llegar(Qt::Key_Right, utilidades, nullptr));
+        EXPECT_NE(titulo(utilidades), utilidadesAntes);
+        EXPECT_EQ(titulo(declarante), declaranteAntes) << "the title left stays highlighted";
+
+        ASSERT_TRUE(testing_support::KeyClick(nullptr, modo.devolver));
+        ASSERT_TRUE(esperar([&] { return QApplication::focusWidget() == foco; })) << "the box did not get the keys back";
+        EXPECT_EQ(bar->activeAction(), nullptr);
+        EXPECT_EQ(bar->grab().toImage(), barraAntes);
+
+        // A command reached from the keys alone: the language of the window.
+        ASSERT_TRUE(modo.dar());
+        ASSERT_TRUE(esperar([&] { return conLasTeclas(declarante); }));
+        ASSERT_TRUE(llegar(Qt::Key_Right, utilidades, nullptr));
+        ASSERT_TRUE(testing_support::KeyClick(nullptr, Qt::Key_Down));
+        ASSERT_TRUE(esperar(abierto(utilidades))) << "Down did not open Utilidades";
+        ASSERT_TRUE(llegar(Qt::Key_Down, idioma, utilidades->menu()));
+        ASSERT_TRUE(testing_support::KeyClick(nullptr, Qt::Key_Right));
+        ASSERT_TRUE(esperar(abierto(idioma)));
+        ASSERT_TRUE(llegar(Qt::Key_Down, mdi.Menu(QString::fromLatin1(modo.destino)).Action(), idioma->menu()));
+        ASSERT_TRUE(testing_support::KeyClick(nullptr, Qt::Key_Return));
+        ASSERT_TRUE(esperar([&] { return !QApplication::activePopupWidget() && QApplication::focusWidget() == foco; }));
+        EXPECT_EQ(mdi.strIdioma(), QString::fromLatin1(modo.idioma));
+        EXPECT_EQ(bar->activeAction(), nullptr);
+    }
+    EXPECT_EQ(rec.Count(), 0);
+    hija.Unload();
+    mdi.Unload();
 }
 
 TEST_F(VentanaPrincipal, IsTheFirstFormThatTheListScreensFind)

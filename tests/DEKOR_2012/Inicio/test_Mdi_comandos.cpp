@@ -173,6 +173,7 @@ public:
         bool booInicializar = true;
         std::function<void()> alMostrar;
         std::shared_ptr<IClsImportador> recibido;
+        std::function<void()> alImportar; // what the command asks to be called after an import
     };
     explicit GesImportacion(Guion& g) : guion(g) {}
     ~GesImportacion() override { Anotar(QStringLiteral("~clsGesImportacion")); }
@@ -202,6 +203,7 @@ public:
                         p_strAvisoFormato));
         return false; // not checked
     }
+    void AlImportarDatos(std::function<void()> p_Aviso) override { guion.alImportar = std::move(p_Aviso); }
     void MostrarVentana() override
     {
         Anotar(QStringLiteral("MostrarVentana"));

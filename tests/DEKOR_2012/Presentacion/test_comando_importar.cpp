@@ -4,7 +4,10 @@
 #include "DEKOR_2012/Inicio/NetworkFixture.h"
 #include "DKLIB_GIMP/Formularios/F_IMPORTAR.h"
 #include "Inicio/Mdi.h"
+#include "Inicio/IListasDeclaracion.h"
 #include "Inicio/clsGestorRed.h"
+#include "ListaPaginada/ctrlLista.h"
+#include "Listas/Formularios/ListasDeclaracion.h"
 #include "Presentacion/ImportacionCommand.h"
 #include "forms/Controls.h"
 #include "support/Keys.h"
@@ -46,6 +49,7 @@ protected:
     {
         mdi.reset();
         DEKOR_2012_Inicio::IImportacion::Instalar(nullptr);
+        DEKOR_2012_Inicio::IListasDeclaracion::Instalar(nullptr);
         StartupGlobalsFixture::TearDown();
         red.reset();
     }
@@ -146,6 +150,93 @@ TEST_F(ComandoImportar, ElFicheroDelScriptLlegaPorElMenu)
     EXPECT_FALSE(rs->Value(1).toString().isEmpty());
     EXPECT_TRUE(mdi->Enabled());
     EXPECT_EQ(mdi->WindowState(), forms::vbNormal) << "the main window keeps its state";
+}
+
+// Escape leaves the wizard as its Salir does: at once on its first step, and after the processing
+// once its question is answered "Sí".
+TEST_F(ComandoImportar, EscapeLeavesTheWizard)
+{
+    QString fichero;
+    ASSERT_NO_FATAL_FAILURE(PrepararImportacion(fichero));
+    ASSERT_TRUE(testing_support::ShowMainWindow(*mdi, QSize(960, 640)));
+    QAction* item = mdi->Menu(QStringLiteral("mnuImportar"), 0).Action();
+    for (const bool procesado : {false, true}) {
+        SCOPED_TRACE(procesado ? "after the processing" : "on the first step");
+        testing_support::MessageRecorder cajas;
+        if (procesado)
+            cajas.Expect(QStringLiteral("¿Desea abandonar la importación de datos?"), vb::vbYes);
+        bool cerrado = false;
+        std::function<void()> conducir = [&] {
+            F_IMPORTAR* a = Asistente();
+            if (!a) {
+                QTimer::singleShot(20, mdi->Window(), conducir);
+                return;
+            }
+            if (procesado) {
+                a->txt(0).SetFocus();
+                a->txt(0).SetText(fichero);
+                Pulsar(a->cmd(1));
+            }
+            testing_support::FocusKeyClick(a->Window(), Qt::Key_Escape);
+            QApplication::processEvents();
+            cerrado = Asistente() == nullptr;
+            Terminar();
+        };
+        QTimer::singleShot(20, mdi->Window(), conducir);
+        item->trigger();
+        EXPECT_TRUE(cerrado) << "Escape left the wizard open";
+        EXPECT_EQ(cajas.Count(), procesado ? 1 : 0);
+        ASSERT_TRUE(testing_support::WaitUntilSettled(mdi->Window()));
+    }
+}
+
+// With the declarants list open, the import that ends with "Importación finalizada" is in the list at
+// once, the wizard still open: its count of records is the new one.
+TEST_F(ComandoImportar, TheOpenDeclarantsListShowsTheImportedDeclarantWhenTheImportEnds)
+{
+    QString fichero;
+    ASSERT_NO_FATAL_FAILURE(PrepararImportacion(fichero));
+    DEKOR_2012_Inicio::IListasDeclaracion::Instalar(std::make_shared<DEKOR_2012_Listas_Formularios::ListasDeclaracion>());
+    ASSERT_TRUE(testing_support::ShowMainWindow(*mdi, QSize(960, 640)));
+    vb::CollectionPtr declarante = vb::Collection::New();
+    declarante->Add(QString(), QStringLiteral("NIF"));
+    mdi->ListaDeclarantes(declarante, nullptr, false, false);
+    DEKOR_2012_ListaPaginada::ctrlLista* lista = nullptr;
+    for (forms::Form* f : forms::Form::Forms())
+        if (f->Name() == QLatin1String("F_DECLARANTE_LISTA"))
+            for (forms::Control* c : f->Controls())
+                if (auto* l = dynamic_cast<DEKOR_2012_ListaPaginada::ctrlLista*>(c))
+                    lista = l;
+    ASSERT_TRUE(lista) << "the declarants list did not open";
+    const auto registros = [lista] {
+        return lista->Superficie().CtlAs<forms::Label>(QStringLiteral("lblNReg"), 1).Caption();
+    };
+    const int antes = registros().toInt();
+
+    QString alTerminar, etiqueta;
+    std::function<void()> conducir = [&] {
+        F_IMPORTAR* a = Asistente();
+        if (!a) {
+            QTimer::singleShot(20, mdi->Window(), conducir);
+            return;
+        }
+        a->txt(0).SetText(fichero);
+        Pulsar(a->cmd(1)); // processing
+        Pulsar(a->cmd(1)); // existing-records question
+        Pulsar(a->cmd(1)); // import
+        etiqueta = a->lbl(9).Caption();
+        alTerminar = registros();
+        Pulsar(a->cmd(2));
+        Terminar();
+    };
+    QTimer::singleShot(20, mdi->Window(), conducir);
+    mdi->Menu(QStringLiteral("mnuImportar"), 0).Action()->trigger();
+    EXPECT_EQ(etiqueta, QStringLiteral("Importación finalizada"));
+    EXPECT_EQ(alTerminar, QString::number(antes + 1)) << "the list did not follow the import";
+    EXPECT_EQ(registros(), QString::number(antes + 1));
+    for (forms::Form* f : forms::Form::Forms())
+        if (f->Name() == QLatin1String("F_DECLARANTE_LISTA"))
+            f->Unload();
 }
 
 // The main window that the wizard closes back to keeps the size, place and state the user gave it,

@@ -109,6 +109,40 @@ TEST_F(Cabeceras, ANewHeaderStoresTheOrganAndThePreselectedConceptExerciseAndPer
     EXPECT_EQ(cajas.Count(), 0);
 }
 
+// Escape backs out of either header as its Cancel does, after a field was typed: the dialog closes
+// unaccepted and nothing is stored.
+TEST_F(Cabeceras, EscapeCancelsEitherHeader)
+{
+    for (const bool rectificacion : {false, true}) {
+        SCOPED_TRACE(rectificacion ? "F_CAB_REC" : "F_CAB_REQ");
+        std::unique_ptr<DKDOC::DocumentFrame> d;
+        std::unique_ptr<HeaderDialog> dialogo;
+        if (rectificacion) {
+            d = std::make_unique<DKDOC::clsRectificacion>();
+            dialogo = std::make_unique<F_CAB_REC>();
+        } else {
+            d = std::make_unique<DKDOC::clsRequerimiento>();
+            dialogo = std::make_unique<F_CAB_REQ>();
+        }
+        Arrancar(*d, QStringLiteral("C"));
+        bool alta = true;
+        dialogo->Inicializar(*d, QStringLiteral("C"), QStringLiteral("349"), alta);
+        bool abierto = true;
+        const bool aceptado = Mostrar<HeaderDialog>(*dialogo, [&](HeaderDialog& f) {
+            if (!rectificacion)
+                Escribir(f.txt(2), QStringLiteral("R-15"));
+            testing_support::FocusKeyClick(f.Window(), Qt::Key_Escape);
+            abierto = f.IsLoaded();
+        });
+        EXPECT_FALSE(abierto) << "Escape left the header open";
+        EXPECT_FALSE(aceptado);
+        EXPECT_TRUE(Filas(rectificacion ? "SELECT SECUENCIA FROM DA_RECTIFICACION"
+                                        : "SELECT SECUENCIA FROM DA_REQUERIMIENTO")
+                        .isEmpty());
+    }
+    EXPECT_EQ(cajas.Count(), 0);
+}
+
 // A stored header reopened in the other language: its model replaces the caller's, its organ stays as
 // stored, its first exercise and its period are selected, and the concept, found again by its model,
 // is stored in the new language at the next Accept, as an UPDATE of the one row.

@@ -9,6 +9,7 @@
 #include "DKLIB_VISOR/Formularios/F_PANTALLA_VISOR.h"
 #include "forms/Controls.h"
 #include "forms/TreeView.h"
+#include "support/Activation.h"
 #include "support/Databases.h"
 #include "support/FormTable.h"
 #include "support/Keys.h"
@@ -538,6 +539,27 @@ TEST_F(Pantalla, MostrarLeeElUltimoFicheroAlActivarseYEsperaAQueSeCierre)
     EXPECT_EQ(vistos, QStringList({"K_1 Declarante: A @1", "K_1>K_2 Operación: B @503"}));
     for (forms::Form* form : forms::Form::Forms())
         EXPECT_EQ(dynamic_cast<F_PANTALLA_VISOR*>(form), nullptr);
+}
+
+// Escape closes the viewer as its Salir does, and Mostrar returns.
+TEST_F(Pantalla, EscapeCierraElVisor)
+{
+    bool abierto = true, visto = false;
+    QTimer::singleShot(0, [&] {
+        for (forms::Form* form : forms::Form::Forms())
+            if (auto* f = dynamic_cast<F_PANTALLA_VISOR*>(form); f && f->IsVisible()) {
+                visto = true;
+                // The viewer takes the keys as a user's click gives them.
+                EXPECT_TRUE(testing_support::ActivateAsAClick(f->Window()));
+                testing_support::FocusKeyClick(f->Window(), Qt::Key_Escape);
+                abierto = f->IsLoaded();
+                if (abierto)
+                    f->Unload();
+            }
+    });
+    visor->Mostrar();
+    EXPECT_TRUE(visto);
+    EXPECT_FALSE(abierto) << "Escape left the viewer open";
 }
 
 TEST_F(Pantalla, UnUltimoFicheroQueYaNoEstaDejaLosPuntosYElArbolVacio)
