@@ -4,6 +4,7 @@
 
 #include "DKLIB_VISOR/ClsTipo.h"
 #include "support/Databases.h"
+#include "vb/Conversions.h"
 
 #include <QCryptographicHash>
 
