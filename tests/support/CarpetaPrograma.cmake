@@ -1,0 +1,38 @@
+# The job files ("TZK*") of the build's program folder and of its MODIMP, before the tests and after
+# them: a test runs the programs in scratch copies of the folder, so after the suite none is new or
+# changed (those a hand run of the built program left count only when a test changed them).
+#   cmake -DCARPETA=<program folder> -DLISTA=<snapshot file> -DPASO=antes|despues -P CarpetaPrograma.cmake
+cmake_minimum_required(VERSION 3.25)
+
+function(_ficheros out)
+  file(GLOB _f LIST_DIRECTORIES false "${CARPETA}/TZK*" "${CARPETA}/MODIMP/TZK*")
+  list(SORT _f)
+  set(_lineas)
+  foreach(f IN LISTS _f)
+    file(TIMESTAMP "${f}" _t "%s")
+    file(SIZE "${f}" _s)
+    list(APPEND _lineas "${f} ${_t} ${_s}")
+  endforeach()
+  set(${out} "${_lineas}" PARENT_SCOPE)
+endfunction()
+
+_ficheros(ahora)
+if(PASO STREQUAL "antes")
+  file(WRITE "${LISTA}" "${ahora}")
+  return()
+endif()
+set(antes)
+if(EXISTS "${LISTA}")
+  file(READ "${LISTA}" antes)
+endif()
+set(escritos)
+foreach(l IN LISTS ahora)
+  if(NOT l IN_LIST antes)
+    list(APPEND escritos "${l}")
+  endif()
+endforeach()
+if(escritos)
+  string(REPLACE ";" "\n  " escritos "${escritos}")
+  message(FATAL_ERROR "The tests left job files in the build's program folder:\n  ${escritos}")
+endif()
+message(STATUS "No test left a job file in ${CARPETA}")
