@@ -39,6 +39,8 @@ protected:
         option.initFrom(viewport());
         option.rect = viewport()->rect().adjusted(1, 1, -1, -1);
         option.backgroundColor = palette().color(QPalette::Base);
+        // The style draws a focus frame only where the focus is to be seen.
+        option.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
         painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
     }
     void focusInEvent(QFocusEvent* e) override
