@@ -19,6 +19,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QGuiApplication>
 #include <QMap>
 #include <QPointer>
 #include <QTimer>
@@ -41,12 +42,19 @@ class TecladoListas : public CopiaFixture {
 protected:
     void SetUp() override
     {
+        // Windows activated and focused as on a user's screen: run on the X server with the window
+        // manager (test_ventanas_pantalla_real).
+        omitida = QGuiApplication::platformName() != QLatin1String("xcb");
+        if (omitida)
+            GTEST_SKIP() << "the keyboard of a user's screen is tested on an X server";
         ASSERT_NO_FATAL_FAILURE(CopiaFixture::SetUp());
         DEKOR_2012_Listas_Formularios::InstalarListaRectificaciones();
         DeclaranteConDeclaraciones(kDeclarante, QStringLiteral("ZUBIA SL"), {{2012, "2T"}});
     }
     void TearDown() override
     {
+        if (omitida)
+            return;
         DEKOR_2012_EntradaDatos::IListaRectificaciones::Instalar(nullptr);
         CopiaFixture::TearDown();
     }
@@ -172,6 +180,7 @@ protected:
             << nombre << " stayed open";
     }
 
+    bool omitida = false; // offscreen: not run
     QTimer vigia;
     QMap<QString, std::function<void(forms::Form&)>> pasos;
     QList<QPointer<forms::Form>> vistas;
