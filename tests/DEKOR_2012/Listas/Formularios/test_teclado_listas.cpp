@@ -11,6 +11,7 @@
 #include "EntradaDatos/F_OPERACION.h"
 #include "EntradaDatos/F_OPERACION_LISTA.h"
 #include "Listas/Formularios/F_DECLARACION_LISTA.h"
+#include "Listas/Formularios/F_DECLARANTE_LISTA.h"
 #include "Listas/Formularios/F_RECTIFICACION.h"
 #include "Listas/Formularios/F_RECTIFICACION_LISTA.h"
 #include "Listas/Formularios/ListaRectificaciones.h"
@@ -33,6 +34,7 @@ using DEKOR_2012_EntradaDatos::F_DECLARACION;
 using DEKOR_2012_EntradaDatos::F_OPERACION;
 using DEKOR_2012_EntradaDatos::F_OPERACION_LISTA;
 using DEKOR_2012_Listas_Formularios::F_DECLARACION_LISTA;
+using DEKOR_2012_Listas_Formularios::F_DECLARANTE_LISTA;
 using DEKOR_2012_Listas_Formularios::F_RECTIFICACION;
 using DEKOR_2012_Listas_Formularios::F_RECTIFICACION_LISTA;
 
@@ -248,6 +250,27 @@ TEST_F(TecladoListas, EachListWithAndWithoutRowsTakesAltNAtOnceAndTheWaitingDecl
     }
     EXPECT_EQ(listasOperaciones, 3);
     EXPECT_EQ(listasRectificaciones, 2);
+}
+
+// The declarants list, with declarants and with none (its grid and buttons disabled), takes Alt+N at
+// once as it opens and after a Tab: the new declarant's form opens, Escape closes it, and Alt+S the
+// list.
+TEST_F(TecladoListas, TheDeclarantsListWithAndWithoutRowsTakesAltNAtOnce)
+{
+    AlMostrarse(QStringLiteral("F_DECLARANTE"), [this](forms::Form& f) { Editor(f); });
+    Vigilar();
+    for (const bool filas : {true, false}) {
+        SCOPED_TRACE(filas ? "with declarants" : "without declarants");
+        if (!filas)
+            for (const char* tabla : {"OPERACIONES", "RECTIFICACIONES", "DECLARACIONES", "DECLARANTES"})
+                Ejecutar(QStringLiteral("DELETE FROM [%1]").arg(QLatin1String(tabla)));
+        editores = 0;
+        auto* lista = new F_DECLARANTE_LISTA;
+        lista->SetDeleteOnUnload(true);
+        lista->Show();
+        ASSERT_NO_FATAL_FAILURE(Lista(*lista, Qt::Key_S));
+        EXPECT_EQ(editores, 2);
+    }
 }
 
 } // namespace
