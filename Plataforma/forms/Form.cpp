@@ -15,6 +15,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFocusEvent>
+#include <QHideEvent>
+#include <QAbstractButton>
+#include <QPushButton>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMainWindow>
@@ -89,6 +92,14 @@ protected:
         QMainWindow::changeEvent(e);
         if (e->type() == QEvent::ActivationChange && isActiveWindow())
             m_form->onActivate();
+    }
+    void hideEvent(QHideEvent* e) override
+    {
+        QMainWindow::hideEvent(e);
+        // A modal form's window hidden by other means than its form ends the form's loop: nothing
+        // could end it once the window is gone. A window the user minimised is not gone.
+        if (m_form->m_modalLoop && !e->spontaneous())
+            m_form->m_modalLoop->quit();
     }
 
 private:
@@ -228,6 +239,104 @@ Form* currentForm()
     return f;
 }
 
+// The child of the main window's area activated last, until the keyboard rule has looked at it.
+QPointer<QMdiSubWindow>& activatedLast()
+{
+    static QPointer<QMdiSubWindow> sub;
+    return sub;
+}
+
+// Whether a window, or a child of the main window's area, can take the keys: shown, enabled, not
+// minimised, and with an enabled control when it has controls (a form that waits with every control
+// disabled takes none).
+bool takesKeys(const QWidget* w)
+{
+    if (!w || !w->isVisible() || !w->isEnabled() || (w->windowState() & Qt::WindowMinimized))
+        return false;
+    bool any = false;
+    for (const QWidget* c : w->findChildren<QWidget*>()) {
+        if (!c->isVisibleTo(w) || !(c->focusPolicy() & Qt::TabFocus) || qobject_cast<const QMdiSubWindow*>(c))
+            continue;
+        if (c->isEnabled())
+            return true;
+        any = true;
+    }
+    return !any;
+}
+
+// The first widget of a window that is not a form's that the Tab key reaches, else its default
+// button, else its first enabled button.
+QWidget* firstFocusableOf(QWidget* window)
+{
+    const auto shown = [window](const QWidget* w) { return w->isVisibleTo(window) && w->isEnabled(); };
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
+        if (window->isAncestorOf(w) && shown(w) && (w->focusPolicy() & Qt::TabFocus))
+            return w;
+    const QList<QPushButton*> buttons = window->findChildren<QPushButton*>();
+    for (QPushButton* b : buttons)
+        if (b->isDefault() && shown(b))
+            return b;
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+        if (shown(b))
+            return b;
+    return nullptr;
+}
+
+// Asks the window manager again to activate a window that the program showed: a request made before
+// the window was mapped may be lost on a busy machine, where the window would stand on the screen
+// with nothing active. It asks once the window is exposed, and each second after for a while, as long
+// as the window is shown, not active, and no other window took the keyboard meanwhile (only the one
+// that opened it, or none, is active; a modal window asks while it is the modal one).
+class ActivationRequest : public QObject {
+public:
+    ActivationRequest(QWidget* window, QWidget* owner) : QObject(window), m_window(window), m_owner(owner)
+    {
+        window->windowHandle()->installEventFilter(this);
+        m_timer.setInterval(1000);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            if (++m_tries >= 10)
+                deleteLater();
+            else
+                ask();
+        });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed() && !m_timer.isActive()) {
+            ask();
+            m_timer.start();
+        }
+        return false;
+    }
+
+private:
+    void ask()
+    {
+        if (!m_window || !m_window->isVisible() || m_window->isActiveWindow()) {
+            deleteLater();
+            return;
+        }
+        QWidget* active = QApplication::activeWindow();
+        QWidget* modal = QApplication::activeModalWidget();
+        const bool ours = modal ? modal == m_window : (!active || active == m_owner);
+        if (!ours) {
+            deleteLater();
+            return;
+        }
+        if (m_window->isEnabled()) {
+            m_window->raise();
+            m_window->activateWindow();
+        }
+    }
+
+    QPointer<QWidget> m_window;
+    QPointer<QWidget> m_owner;
+    QTimer m_timer;
+    int m_tries = 0;
+};
+
 } // namespace
 
 // Keeps the control of each form that last had the focus and the form that last held the keyboard;
@@ -241,6 +350,13 @@ public:
         auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
         if (!keeper && app)
             keeper = new FocusKeeper(app);
+        s_keeper = keeper;
+    }
+    // The keyboard rule is looked at once the program is idle.
+    static void Schedule()
+    {
+        if (s_keeper)
+            s_keeper->keepRuleLater();
     }
 
 protected:
@@ -283,12 +399,105 @@ protected:
         default:
             break;
         }
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::EnabledChange:
+        case QEvent::WindowActivate:
+        case QEvent::FocusOut:
+            keepRuleLater();
+            break;
+        default:
+            break;
+        }
         return false;
     }
 
 private:
     explicit FocusKeeper(QApplication* app) : QObject(app) { app->installEventFilter(this); }
+
+    // Once the program is idle after a key, or after a window opened, closed, was enabled or
+    // disabled, its windows keep one rule: the active window is the topmost one of its area that can
+    // take the keys (the screen's windows, the children of the main window's area), and the focus
+    // lies inside it.
+    void keepRuleLater()
+    {
+        if (m_ruleQueued)
+            return;
+        m_ruleQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            m_ruleQueued = false;
+            keepRule();
+        });
+    }
+    void keepRule()
+    {
+        QWidget* active = QApplication::activeWindow();
+        if (!active || !active->isVisible() || QApplication::activePopupWidget())
+            return;
+        // A disabled window, or one that a modal window blocks, gives the keyboard to the modal
+        // window, else to the form shown last while it can take it.
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && !modal->isVisible())
+            modal = nullptr;
+        if (!active->isEnabled() || (modal && modal != active && !modal->isAncestorOf(active))) {
+            QWidget* to = modal;
+            if (!to)
+                if (Form* last = shownLast(); last && last->IsVisible() && last->m_window && !last->m_subWindow &&
+                                              takesKeys(last->m_window->window()))
+                    to = last->m_window->window();
+            if (to && to != active) {
+                to->raise();
+                to->activateWindow();
+            }
+            return;
+        }
+        QWidget* holder = active;
+        MDIForm* mdi = MDIForm::Main();
+        if (mdi && mdi->m_window == active && mdi->Area()) {
+            // The area's child in front that can take the keys is its active child: one that waits
+            // disabled under it (its controls disabled while a child of it is open) never is. The
+            // active child that is itself in front keeps the keyboard while its controls are disabled
+            // for a moment.
+            QMdiArea* area = mdi->Area();
+            const QList<QMdiSubWindow*> stack = area->subWindowList(QMdiArea::StackingOrder);
+            QMdiSubWindow* current = area->activeSubWindow();
+            // A child that the area (or a Tab with the focus nowhere) activated while it could not
+            // take the keys gives them to the one in front that can, wherever it lies.
+            const bool activatedDisabled = current && current == activatedLast() && !takesKeys(current);
+            activatedLast().clear();
+            const qsizetype at = current && !activatedDisabled ? stack.indexOf(current) : -1;
+            for (qsizetype i = stack.size() - 1; i > at; --i)
+                if (stack[i] != current && takesKeys(stack[i])) {
+                    area->setActiveSubWindow(stack[i]);
+                    stack[i]->raise();
+                    current = stack[i];
+                    break;
+                }
+            if (!current || !current->widget())
+                return;
+            holder = current->widget();
+        }
+        QWidget* focus = QApplication::focusWidget();
+        if (focus && (focus == holder || holder->isAncestorOf(focus)) && focus->isEnabled() && focus->isVisible())
+            return;
+        auto* window = dynamic_cast<FormWindow*>(holder);
+        QWidget* target = nullptr;
+        if (window) {
+            Form* f = window->form();
+            target = f->canTakeFocusBack(f->m_lastFocus) ? f->m_lastFocus.data() : f->firstFocusable();
+        } else {
+            target = firstFocusableOf(holder);
+        }
+        if (target)
+            target->setFocus(Qt::OtherFocusReason);
+    }
+
     QPointer<Form> m_leftDisabled; // the form of the disabled control that the focus left
+    bool m_ruleQueued = false;
+    static inline QPointer<FocusKeeper> s_keeper;
 };
 
 // ---- Form -------------------------------------------------------------------------------------
@@ -1129,6 +1338,8 @@ void Form::Show(int modal, Form* owner)
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
+    m_activationOwner = ownerWindow;
+    askActivationWhenMapped();
     if (modal != vbModal)
         return;
     QEventLoop loop;
@@ -1329,22 +1540,47 @@ void Form::focusBack()
     // it last (the window system or the main window's area chose another).
     if (focus == target || (shown(focus) && (!pending || !target)))
         return;
-    // Else the first control in the tab order that the Tab key reaches (a control of several widgets
+    if (!target)
+        target = firstFocusable();
+    if (target)
+        target->setFocus(Qt::OtherFocusReason);
+}
+
+void Form::askActivationWhenMapped()
+{
+    if (!m_window || !m_window->windowHandle() || m_window->isActiveWindow())
+        return;
+    delete m_activationRequest.data();
+    m_activationRequest = new ActivationRequest(m_window, m_activationOwner);
+}
+
+QWidget* Form::firstFocusable() const
+{
+    if (!m_window)
+        return nullptr;
+    const auto shown = [this](const QWidget* w) { return w && m_window->isAncestorOf(w) && w->isEnabled() && w->isVisible(); };
+    // The first control in the tab order that the Tab key reaches (a control of several widgets
     // through the first of them that takes it).
-    for (qsizetype i = 0; !target && i < m_tabOrder.size(); ++i) {
-        QWidget* w = m_tabOrder[i]->Widget();
+    for (Control* c : m_tabOrder) {
+        QWidget* w = c->Widget();
         if (!w)
             continue;
         QList<QWidget*> widgets{w->focusProxy() ? w->focusProxy() : w};
         widgets += w->findChildren<QWidget*>();
         for (QWidget* candidate : widgets)
-            if (shown(candidate) && (candidate->focusPolicy() & Qt::TabFocus)) {
-                target = candidate;
-                break;
-            }
+            if (shown(candidate) && (candidate->focusPolicy() & Qt::TabFocus))
+                return candidate;
     }
-    if (target)
-        target->setFocus(Qt::OtherFocusReason);
+    // A window with nothing else to focus: its default button, else its first enabled button.
+    QAbstractButton* first = nullptr;
+    for (Control* c : m_tabOrder)
+        if (auto* b = qobject_cast<QAbstractButton*>(c->Widget()); b && shown(b)) {
+            if (auto* p = qobject_cast<QPushButton*>(b); p && p->isDefault())
+                return b;
+            if (!first)
+                first = b;
+        }
+    return first;
 }
 
 bool Form::canTakeFocusBack(const QWidget* w) const
@@ -1418,6 +1654,8 @@ MDIForm::MDIForm(const QString& name) : Form(name)
     m_window->setAttribute(Qt::WA_QuitOnClose, true);
     mainMdi() = this;
     connect(m_area, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* sub) {
+        activatedLast() = sub;
+        FocusKeeper::Schedule();
         if (!sub)
             return;
         // The form is found first and activated after: its Activate code may run the event loop,

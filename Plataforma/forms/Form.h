@@ -312,6 +312,11 @@ private:
     void focusBackLater();
     void focusBack();
     bool canTakeFocusBack(const QWidget* w) const;
+    // The widget that takes the focus when none of the form's has it: the first control in the tab
+    // order that the Tab key reaches, else its default button, else its first enabled button.
+    QWidget* firstFocusable() const;
+    // Asks the window manager again to activate the window once it is mapped (see Show).
+    void askActivationWhenMapped();
     // Once this form has closed holding the keyboard, the form that opened it takes it back.
     void returnKeyboardToOpener();
     // The opener's part: in front, active, its focus back; `shownBefore` is the form shown last as
@@ -339,6 +344,8 @@ private:
     bool m_keyboardBackOnEnable = false; // given the keyboard back while disabled: takes it when enabled
     QPointer<Form> m_shownBeforeClose;   // then, the form shown last as the other one closed
     QPointer<QWidget> m_lastFocus; // the last of its widgets that had the focus
+    QPointer<QWidget> m_activationOwner; // the window that owned it as it was last shown
+    QPointer<QObject> m_activationRequest; // the request to activate its window once mapped
     bool m_resizeHandled = true;     // cleared by the base Form_Resize: the form has no layout of its own
     bool m_keepsDesignSize = false;  // its window's minimum size is the size last given by the form
     bool m_placed = false; // StartUpPosition applied at the first show

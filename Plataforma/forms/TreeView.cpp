@@ -9,12 +9,53 @@
 #include <QHeaderView>
 #include <QSet>
 #include <QTimer>
+#include <QFocusEvent>
+#include <QPaintEvent>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 #include <QTreeWidget>
 
 #include <utility>
 #include <vector>
 
 namespace forms {
+
+namespace {
+
+// A tree that shows it has the focus when no item of it can: empty, or with no current item, it
+// draws the focus frame round its viewport (an empty tree would otherwise show nothing focused).
+class FocusMarkedTree : public QTreeWidget {
+public:
+    using QTreeWidget::QTreeWidget;
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        QTreeWidget::paintEvent(e);
+        if (!hasFocus() || currentItem())
+            return;
+        QStylePainter painter(viewport());
+        QStyleOptionFocusRect option;
+        option.initFrom(viewport());
+        option.rect = viewport()->rect().adjusted(1, 1, -1, -1);
+        option.backgroundColor = palette().color(QPalette::Base);
+        // The style draws a focus frame only where the focus is to be seen.
+        option.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
+    }
+    void focusInEvent(QFocusEvent* e) override
+    {
+        QTreeWidget::focusInEvent(e);
+        viewport()->update();
+    }
+    void focusOutEvent(QFocusEvent* e) override
+    {
+        QTreeWidget::focusOutEvent(e);
+        viewport()->update();
+    }
+};
+
+} // namespace
 
 namespace {
 
@@ -380,7 +421,7 @@ QList<Node*> Nodes::All() const
 
 // ---- TreeView ---------------------------------------------------------------------------------
 
-TreeView::TreeView(const ControlInit& init) : WidgetControl(init, new QTreeWidget(init.container)), m_nodes(this)
+TreeView::TreeView(const ControlInit& init) : WidgetControl(init, new FocusMarkedTree(init.container)), m_nodes(this)
 {
     m_tree = static_cast<QTreeWidget*>(Widget());
     m_tree->setHeaderHidden(true);

@@ -4,8 +4,11 @@
 // does not expect fails the test and is closed; steps left over fail it when the driver goes.
 // The screen manager's pick lists are answered with ThenPick. A window shown without the modal flag
 // that the code waits for (an editor opened from a list) is a step of ThenWindow; such windows are
-// looked at only when the next step names them.
+// looked at only when the next step names them. A step that fails the test closes the modal windows
+// shown and the window of its step, and every dialog shown after it: the call returns and the test
+// ends instead of waiting on them for ever.
 #include "forms/Form.h"
+#include "support/ModalWindows.h"
 #include "support/QStringPrinter.h"
 
 #include <QList>
@@ -96,6 +99,10 @@ private:
             m_seen << QPointer<forms::Form>(f);
             m_shown << f->Name();
             QPointer<forms::Form> form(f);
+            if (m_failed) {
+                QTimer::singleShot(0, &m_timer, [form] { Close(form); });
+                return;
+            }
             if (m_steps.isEmpty() || m_steps.first().form != f->Name()) {
                 ADD_FAILURE() << "unexpected dialog " << f->Name().toStdString();
                 QTimer::singleShot(0, &m_timer, [form] {
@@ -107,12 +114,42 @@ private:
             const Action action = m_steps.takeFirst().action;
             // Run outside this timer's call: the step may open a further modal dialog, and the timer
             // is not called again while its call is running.
-            QTimer::singleShot(0, &m_timer, [form, action] {
-                if (form)
-                    action(*form);
+            QTimer::singleShot(0, &m_timer, [this, form, action] {
+                if (!form)
+                    return;
+                const int before = Failures();
+                action(*form);
+                if (Failures() > before) {
+                    m_failed = true;
+                    m_steps.clear();
+                    CloseModalWindows();
+                    Close(form);
+                }
             });
             return;
         }
+    }
+    // The failures of the running test so far.
+    static int Failures()
+    {
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        if (!test)
+            return 0;
+        int n = 0;
+        for (int i = 0; i < test->result()->total_part_count(); ++i)
+            n += test->result()->GetTestPartResult(i).failed() ? 1 : 0;
+        return n;
+    }
+    // Closes a form that a failed step leaves shown: hidden when modal, which ends its loop, else
+    // unloaded, which ends the wait on it.
+    static void Close(const QPointer<forms::Form>& form)
+    {
+        if (!form || !form->IsLoaded())
+            return;
+        if (form->IsModal())
+            form->Hide();
+        else
+            form->Unload();
     }
     bool Seen(forms::Form* f) const
     {
@@ -126,6 +163,7 @@ private:
     QList<Step> m_steps;
     QList<QPointer<forms::Form>> m_seen;
     QStringList m_shown;
+    bool m_failed = false; // a step failed: what shows now is closed
 };
 
 } // namespace testing_support

@@ -3,18 +3,24 @@
 // Each helper first waits, following events up to kXServerWait, until the window of its target is the
 // active window with a focused widget (on an X server a window shown or closed a moment ago may not be
 // there yet; offscreen a shown window is enough; a window with no control to focus takes the keys
-// itself). When it never is, the test fails with the window's name and no key is sent: a key to no
-// widget would abort the whole program.
+// itself), and the windows keep the keyboard rule (support/KeyboardRule.h). When it never is, the
+// test fails with the window's name, no key is sent (a key to no widget would abort the whole
+// program) and the modal windows shown are closed, so that the test ends instead of waiting in their
+// loops.
 //     testing_support::KeyClick(caja.Edit(), Qt::Key_Return);       // to that widget
 //     testing_support::KeyClicks(caja.Edit(), QStringLiteral("12"));
 //     testing_support::FocusKeyClick(lista.Window(), Qt::Key_Escape);  // to the focused widget of that window
 //     testing_support::KeyClick(nullptr, Qt::Key_Escape);            // to the focused widget of any window
+//     testing_support::WindowKeyClick(lista.Window(), Qt::Key_N, Qt::AltModifier);  // as the keyboard sends it
 // A null target is the focused widget of the active window (or the control of an open pop-up menu).
 // Each returns false when it sent nothing; the failure is already recorded.
 #include "support/Activation.h"
+#include "support/KeyboardRule.h"
+#include "support/ModalWindows.h"
 
 #include <QApplication>
 #include <QKeySequence>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QString>
 #include <QTest>
@@ -28,18 +34,24 @@ namespace testing_support {
 
 namespace keys_detail {
 
+// The child of a main window's work area that holds `w`, if any.
+inline QMdiSubWindow* SubWindowOf(const QWidget* w)
+{
+    for (QWidget* p = w ? w->parentWidget() : nullptr; p && !p->isWindow(); p = p->parentWidget())
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(p))
+            return sub;
+    return nullptr;
+}
+
 // A window as the failures name it: its object name (a form's window has the form's), else its
-// caption, else its class.
+// caption, else its class; a widget of a child of a main window's work area by that child.
 inline std::string WindowName(const QWidget* w)
 {
     if (!w)
         return "no window";
-    const QWidget* top = w->window();
-    QString name = top->objectName();
-    if (name.isEmpty())
-        name = top->windowTitle().isEmpty() ? QString::fromLatin1(top->metaObject()->className())
-                                            : QLatin1Char('"') + top->windowTitle() + QLatin1Char('"');
-    return name.toStdString();
+    if (QMdiSubWindow* sub = SubWindowOf(w))
+        return rule_detail::Name(sub);
+    return rule_detail::Name(w->window());
 }
 
 // The widget that a key without a target goes to, or none while no window holds the keyboard.
@@ -70,7 +82,21 @@ inline bool HoldsTheKeyboard(const QWidget* target)
         return top->isVisible() && QApplication::activePopupWidget() == top;
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
         return top->isVisible();
-    return top->isActiveWindow() && (QApplication::focusWidget() != nullptr || !HasAFocusableControl(top));
+    if (!top->isActiveWindow() || !KeyboardRuleBroken().empty())
+        return false;
+    // A child of a work area holds it while it is the area's active child.
+    if (QMdiSubWindow* sub = SubWindowOf(target))
+        return sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub;
+    return QApplication::focusWidget() != nullptr || !HasAFocusableControl(top);
+}
+
+// A key that found no window to take it: the test fails with `what` and what breaks the keyboard
+// rule, and the modal windows shown are closed.
+inline void KeyFailed(const std::string& what)
+{
+    const std::string rule = KeyboardRuleBroken();
+    ADD_FAILURE() << what << (rule.empty() ? std::string() : " (" + rule + ")");
+    CloseModalWindows();
 }
 
 } // namespace keys_detail
@@ -88,30 +114,30 @@ inline QWidget* WidgetForKeys(QWidget* target)
             ADD_FAILURE() << "no window is shown to type into";
             return nullptr;
         }
-        if (QTest::qWaitFor([] { return KeyboardWidget() != nullptr; }, kXServerWait))
+        if (QTest::qWaitFor([] { return KeyboardWidget() != nullptr && KeyboardRuleBroken().empty(); }, kXServerWait))
             return KeyboardWidget();
-        ADD_FAILURE() << "no window held the keyboard to type into (active window: "
-                      << WindowName(QApplication::activeWindow()) << ") after " << kXServerWait / 1000 << " s";
+        KeyFailed("no window held the keyboard to type into (active window: " +
+                  WindowName(QApplication::activeWindow()) + ") after " + std::to_string(kXServerWait / 1000) + " s");
         return nullptr;
     }
     if (HoldsTheKeyboard(target))
         return target;
     const std::string name = WindowName(target);
     if (!target->window()->isVisible()) {
-        ADD_FAILURE() << "the window " << name << " is not shown: no key reaches it";
+        KeyFailed("the window " + name + " is not shown: no key reaches it");
         return nullptr;
     }
     QPointer<QWidget> guarded(target);
     const bool held = QTest::qWaitFor([&] { return !guarded || HoldsTheKeyboard(guarded); }, kXServerWait);
     if (!guarded) {
-        ADD_FAILURE() << "the window " << name << " went before it held the keyboard";
+        KeyFailed("the window " + name + " went before it held the keyboard");
         return nullptr;
     }
     if (!held) {
-        ADD_FAILURE() << "the window " << name << " did not hold the keyboard (active window "
-                      << WindowName(QApplication::activeWindow()) << ", focused widget "
-                      << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none")
-                      << ") after " << kXServerWait / 1000 << " s";
+        KeyFailed("the window " + name + " did not hold the keyboard (active window " +
+                  WindowName(QApplication::activeWindow()) + ", focused widget " +
+                  (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none") +
+                  ") after " + std::to_string(kXServerWait / 1000) + " s");
         return nullptr;
     }
     return target;
@@ -184,6 +210,14 @@ inline bool FocusKeyClicks(QWidget* window, const QString& text, Qt::KeyboardMod
     if (w)
         QTest::keyClicks(w, text, modifiers);
     return w != nullptr;
+}
+
+// A key as the keyboard sends it, once the window of `window` holds the keyboard: to that window,
+// whose focused control, access keys and shortcuts take it (a key sent to a widget reaches no
+// access key).
+inline bool WindowKeyClick(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    return FocusedWidgetForKeys(window) && TypeKey(key, modifiers);
 }
 
 } // namespace testing_support

@@ -2,9 +2,11 @@
 // offscreen platform unless another one is asked for. With DEKOR_MEDIR_TITULOS set (the runs on a
 // real X server), every form window the tests show is measured as it is hidden, and the run fails
 // when a caption of one of them is cut, a button of one of them is a blank square, two of its buttons
-// share an access key or one of them lies partly off the screen's free area.
+// share an access key or one of them lies partly off the screen's free area. On an X server the
+// windows' keyboard rule is checked at every settle (support/KeyboardRule.h).
 #include "support/AccessKeys.h"
 #include "support/CaptionFit.h"
+#include "support/KeyboardRule.h"
 #include "support/OnScreen.h"
 #include "support/PictureButtons.h"
 
@@ -82,7 +84,13 @@ int main(int argc, char** argv)
     const bool measure = !qEnvironmentVariableIsEmpty("DEKOR_MEDIR_TITULOS");
     if (measure)
         app.installEventFilter(&watch);
-    int result = RUN_ALL_TESTS();
+    int result = 0;
+    {
+        testing_support::KeyboardRuleWatch rule;
+        result = RUN_ALL_TESTS();
+        if (rule.Outside() > 0)
+            result = 1;
+    }
     if (measure) {
         app.removeEventFilter(&watch);
         for (QWidget* w : QApplication::topLevelWidgets())

@@ -2,7 +2,10 @@
 #include "forms/Forms.h"
 #include "support/ErrorNumber.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QImage>
+#include <QTest>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
@@ -10,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 
 using testing_support::errorOf;
@@ -520,6 +524,54 @@ TEST(TreeView, ALongNodeScrollsSidewaysInsteadOfBeingCut)
     EXPECT_GT(arbol->horizontalScrollBar()->maximum(), 0);
     EXPECT_EQ(arbol->textElideMode(), Qt::ElideNone);
     form.Unload();
+}
+
+// A tree or a list view with the focus and no item to show it on (empty, or with no current item)
+// draws the focus frame round its contents: the user sees where the focus is. With the focus on
+// another control, or on an item, it draws none.
+TEST(TreeView, AnEmptyTreeOrListWithTheFocusShowsIt)
+{
+    for (const bool lista : {false, true}) {
+        SCOPED_TRACE(lista ? "list view" : "tree view");
+        forms::Form form(QStringLiteral("F_ARBOL"));
+        QTreeWidget* arbol = nullptr;
+        std::function<void()> llenar;
+        if (lista) {
+            auto* lv = form.Add<forms::ListView>(QStringLiteral("lvw"));
+            lv->Move(0, 0, 3000, 1500);
+            lv->Columns().Add(QString(), QStringLiteral("Nombre"));
+            arbol = lv->Tree();
+            llenar = [lv] { lv->Items().Add(-1, QString(), QStringLiteral("Uno")); };
+        } else {
+            auto* tv = form.Add<forms::TreeView>(QStringLiteral("Arbol"));
+            tv->Move(0, 0, 3000, 1500);
+            arbol = tv->Tree();
+            llenar = [tv] { tv->GetNodes().Add({}, forms::tvwLast, QStringLiteral("G1"), QStringLiteral("Uno")); };
+        }
+        auto* otro = form.Add<forms::CommandButton>(QStringLiteral("cmd"));
+        otro->Move(0, 1600, 1200, 400);
+        form.Show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.Window()));
+        const auto pintado = [&] { return arbol->viewport()->grab().toImage(); };
+        otro->Widget()->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return otro->Widget()->hasFocus(); }));
+        const QImage sinFoco = pintado();
+        arbol->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return arbol->hasFocus(); }));
+        EXPECT_NE(pintado(), sinFoco) << "the empty view draws no focus";
+        // On an item, the item shows the focus and the frame goes.
+        llenar();
+        arbol->setCurrentItem(arbol->topLevelItem(0));
+        otro->Widget()->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return otro->Widget()->hasFocus(); }));
+        const QImage itemSinFoco = pintado();
+        arbol->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return arbol->hasFocus(); }));
+        const QImage itemConFoco = pintado();
+        EXPECT_EQ(itemConFoco.pixel(1, itemConFoco.height() - 2), itemSinFoco.pixel(1, itemSinFoco.height() - 2))
+            << "a frame round a view whose item shows the focus";
+        form.Unload();
+    }
 }
 
 TEST(TreeView, KeysOfRemovedOrClearedNodesAreFreeAgain)

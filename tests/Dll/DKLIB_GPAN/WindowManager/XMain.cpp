@@ -1,7 +1,9 @@
 // The main of the tests that run on a real X server with a window manager: the server is started
 // before the application object, on the xcb platform, and every test begins once the window
-// manager frames windows.
+// manager frames windows. The windows' keyboard rule is checked at every settle
+// (support/KeyboardRule.h).
 #include "XServer.h"
+#include "support/KeyboardRule.h"
 
 #include <QApplication>
 #include <QTest>
@@ -50,5 +52,7 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    return RUN_ALL_TESTS();
+    testing_support::KeyboardRuleWatch rule;
+    const int result = RUN_ALL_TESTS();
+    return rule.Outside() > 0 ? 1 : result;
 }

@@ -1,8 +1,11 @@
 // The keys the tests type (support/Keys.h): a key for a window that the window manager has yet to
-// activate waits for it, and a key for no window fails the test instead of aborting the program.
+// activate waits for it, and a key for no window fails the test instead of aborting the program and
+// closes the modal windows shown, so that the test ends instead of waiting in their loops.
+#include "forms/Form.h"
 #include "support/Keys.h"
 
 #include <QLineEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <gtest/gtest-spi.h>
@@ -59,3 +62,29 @@ TEST(Teclas, AKeyForAWindowNotShownOrForNoWindowFailsTheTestNamingIt)
 }
 
 } // namespace
+
+// A step in front of a modal form that fails (its key finds no window to take it) closes the modal
+// form: the call that showed it returns and the test goes on to its end.
+TEST(Teclas, AFailedKeyClosesTheModalWindowsAndTheCallThatShowedThemReturns)
+{
+    forms::Form dialogo(QStringLiteral("F_MODAL"));
+    VentanaConCaja oculta;
+    bool intentada = false, guardia = false;
+    QTimer::singleShot(0, [&] {
+        EXPECT_NONFATAL_FAILURE(testing_support::KeyClick(oculta.caja, Qt::Key_A), "F_TECLAS is not shown");
+        intentada = true;
+    });
+    // Had the failed key left it open, the test would wait here for ever: a guard ends the wait.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        guardia = true;
+        dialogo.Hide();
+    });
+    guard.start(testing_support::kXServerWait);
+    dialogo.Show(forms::vbModal);
+    EXPECT_TRUE(intentada);
+    EXPECT_FALSE(guardia) << "the failed key left the modal form open";
+    EXPECT_FALSE(dialogo.IsVisible());
+    dialogo.Unload();
+}

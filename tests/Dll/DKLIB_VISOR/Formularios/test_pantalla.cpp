@@ -16,11 +16,14 @@
 #include "support/PictureButtons.h"
 #include "win/Folders.h"
 
+#include <QApplication>
 #include <QDirIterator>
+#include <QImage>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <unistd.h>
 
 using namespace visor_pruebas;
@@ -156,6 +159,24 @@ TEST_F(Pantalla, SeConstruyeDesdeSuTablaConLosTextosDelVisor)
     EXPECT_EQ(f->lblFichero().Caption(), QStringLiteral("..."));
     EXPECT_EQ(f->ScaleWidth(), 8385);
     EXPECT_EQ(f->ScaleHeight(), 4635);
+}
+
+// The viewer opens with the focus on its file tree, empty until a file is read, and the tree shows
+// it has the focus: its contents are drawn otherwise than with the focus on a button.
+TEST_F(Pantalla, SeAbreConElFocoEnElArbolVacioQueLoMuestra)
+{
+    auto f = Ventana();
+    f->Show();
+    QTreeWidget* arbol = f->Arbol().Tree();
+    ASSERT_TRUE(testing_support::WidgetForKeys(arbol));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == arbol; }, testing_support::kXServerWait))
+        << "focus on " << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+    ASSERT_EQ(arbol->topLevelItemCount(), 0);
+    const QImage conFoco = arbol->viewport()->grab().toImage();
+    f->cmd(0).Button()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !arbol->hasFocus(); }));
+    EXPECT_NE(arbol->viewport()->grab().toImage(), conFoco) << "the empty tree shows no focus";
+    f->Unload();
 }
 
 TEST_F(Pantalla, AlCambiarDeTamanoElArbolYLosBotonesSiguenAlBorde)

@@ -1,0 +1,277 @@
+// The keyboard in the program's own windows, as a user drives them with keys: the declarations list
+// opens the declaration form, its operations "..." opens the operations list, Alt+R there the
+// rectifications list. Each list, with rows and without (an empty list disables its grid and its
+// search, sort and print buttons), takes Alt+N at once when it opens and after a Tab, and the
+// declaration form that waits under it, its controls disabled, never comes in front or active; the
+// editors a list opens give it the keyboard back as they close. The keys go through support/Keys.h,
+// which waits for the windows' keyboard rule before each key; on an X server the rule is checked at
+// every settle too (support/KeyboardRule.h).
+#include "DEKOR_2012/Listas/Formularios/ListasCopiaFixture.h"
+#include "EntradaDatos/F_DECLARACION.h"
+#include "EntradaDatos/F_OPERACION.h"
+#include "EntradaDatos/F_OPERACION_LISTA.h"
+#include "Listas/Formularios/F_DECLARACION_LISTA.h"
+#include "Listas/Formularios/F_DECLARANTE_LISTA.h"
+#include "Listas/Formularios/F_RECTIFICACION.h"
+#include "Listas/Formularios/F_RECTIFICACION_LISTA.h"
+#include "Listas/Formularios/ListaRectificaciones.h"
+#include "support/KeyboardRule.h"
+#include "support/Keys.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QGuiApplication>
+#include <QMap>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+
+namespace listas_copia_tests {
+namespace {
+
+using DEKOR_2012_EntradaDatos::F_DECLARACION;
+using DEKOR_2012_EntradaDatos::F_OPERACION;
+using DEKOR_2012_EntradaDatos::F_OPERACION_LISTA;
+using DEKOR_2012_Listas_Formularios::F_DECLARACION_LISTA;
+using DEKOR_2012_Listas_Formularios::F_DECLARANTE_LISTA;
+using DEKOR_2012_Listas_Formularios::F_RECTIFICACION;
+using DEKOR_2012_Listas_Formularios::F_RECTIFICACION_LISTA;
+
+const QString kDeclarante = QStringLiteral("B76543214");
+
+class TecladoListas : public CopiaFixture {
+protected:
+    void SetUp() override
+    {
+        // Windows activated and focused as on a user's screen: run on the X server with the window
+        // manager (test_ventanas_pantalla_real).
+        omitida = QGuiApplication::platformName() != QLatin1String("xcb");
+        if (omitida)
+            GTEST_SKIP() << "the keyboard of a user's screen is tested on an X server";
+        ASSERT_NO_FATAL_FAILURE(CopiaFixture::SetUp());
+        DEKOR_2012_Listas_Formularios::InstalarListaRectificaciones();
+        DeclaranteConDeclaraciones(kDeclarante, QStringLiteral("ZUBIA SL"), {{2012, "2T"}});
+    }
+    void TearDown() override
+    {
+        if (omitida)
+            return;
+        DEKOR_2012_EntradaDatos::IListaRectificaciones::Instalar(nullptr);
+        CopiaFixture::TearDown();
+    }
+    void ConOperaciones()
+    {
+        for (const char* nif : {"12345678901", "98765432109"})
+            Ejecutar(QStringLiteral("INSERT INTO [OPERACIONES] ([NIF_DECL], [EJER_DECL], [PERIODO_DECL], [SECUENCIA], "
+                                    "[COD_PAIS], [NIF_COM], [CLAVE], [NOMBRE], [BASE_IMP]) VALUES (?, 2012, '2T', 1, "
+                                    "'FR', ?, 'E', 'DUPONT SA', 100)"),
+                     {kDeclarante, QString::fromLatin1(nif)});
+    }
+    void ConRectificaciones()
+    {
+        Ejecutar(QStringLiteral("INSERT INTO [RECTIFICACIONES] ([NIF_DECL], [EJER_DECL], [PERIODO_DECL], [SECUENCIA], "
+                                "[COD_PAIS_D], [NIF_COM_D], [CLAVE_D], [EJERCICIO], [PERIODO], [MARCA]) VALUES (?, "
+                                "2012, '2T', 1, 'FR', '12345678901', 'E', 2012, '1T', ' ')"),
+                 {kDeclarante});
+    }
+    // The declarant's declarations list, on its declaration.
+    F_DECLARACION_LISTA* Declaraciones()
+    {
+        auto* lista = new F_DECLARACION_LISTA;
+        lista->SetDeleteOnUnload(true);
+        const vb::CollectionPtr registro = Registro(kDeclarante, 0, QString());
+        lista->colDatos->Add(registro->Item(QStringLiteral("DECLARANTE")), QStringLiteral("DECLARANTE"));
+        lista->colDatos->Add(registro->Item(QStringLiteral("DECLARACION")), QStringLiteral("DECLARACION"));
+        lista->strNif = kDeclarante;
+        lista->Show();
+        QApplication::processEvents();
+        return lista;
+    }
+    // The shown window of that class, once it is shown.
+    template <class F>
+    static F* Mostrada()
+    {
+        F* f = nullptr;
+        const bool mostrada = QTest::qWaitFor(
+            [&] {
+                f = Abierta<F>();
+                return f && f->IsVisible();
+            },
+            testing_support::kXServerWait);
+        return mostrada ? f : nullptr;
+    }
+    // Whether the form is the active child of the main window, in front of the other children, with
+    // the focus on a control of its own and the keyboard rule kept; waits a bounded time for it.
+    bool TieneElTeclado(forms::Form& f)
+    {
+        auto* sub = qobject_cast<QMdiSubWindow*>(f.Window()->parentWidget());
+        QMdiArea* area = mdi->Area();
+        return sub && QTest::qWaitFor(
+                          [&] {
+                              QWidget* foco = QApplication::focusWidget();
+                              return area->activeSubWindow() == sub &&
+                                     area->subWindowList(QMdiArea::StackingOrder).last() == sub && foco &&
+                                     f.Window()->isAncestorOf(foco) && testing_support::KeyboardRuleBroken().empty();
+                          },
+                          testing_support::kXServerWait);
+    }
+    // Plays the user in front of the windows as each shows: a window shown runs the step of its
+    // name, from the window loop (its opener waits on it in a loop of its own). A step that fails
+    // closes its window, so that the wait on it ends.
+    void AlMostrarse(const QString& nombre, std::function<void(forms::Form&)> paso) { pasos[nombre] = std::move(paso); }
+    void Vigilar()
+    {
+        vigia.setInterval(20);
+        QObject::connect(&vigia, &QTimer::timeout, [this] {
+            for (forms::Form* f : forms::Form::Forms()) {
+                if (!f->IsVisible() || vistas.contains(f) || !pasos.contains(f->Name()))
+                    continue;
+                vistas << f;
+                QPointer<forms::Form> ventana(f);
+                QTimer::singleShot(0, &vigia, [this, ventana] {
+                    if (!ventana)
+                        return;
+                    const bool antes = HasFailure();
+                    pasos[ventana->Name()](*ventana);
+                    if (HasFailure() && !antes && ventana && ventana->IsLoaded())
+                        ventana->Unload();
+                });
+            }
+            vistas.removeAll(nullptr);
+            for (qsizetype i = vistas.size() - 1; i >= 0; --i)
+                if (!vistas[i]->IsVisible())
+                    vistas.removeAt(i);
+        });
+        vigia.start();
+    }
+    // The editor that Alt+N opens in a list: it takes the keyboard, and Escape closes it (No to
+    // saving, when it asks).
+    void Editor(forms::Form& editor)
+    {
+        EXPECT_TRUE(TieneElTeclado(editor)) << editor.Name().toStdString() << ": "
+                                            << testing_support::KeyboardRuleBroken();
+        QPointer<forms::Form> abierto(&editor);
+        if (!testing_support::WindowKeyClick(editor.Window(), Qt::Key_Escape))
+            return;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !abierto || !abierto->IsVisible(); }, testing_support::kXServerWait))
+            << "Escape left " << editor.Name().toStdString() << " open";
+        ++editores;
+    }
+    // A list takes Alt+N at once as it opens and after a Tab, and the keyboard back as its editor
+    // closes; then `salida` (Alt+R, Alt+S) leaves it.
+    void Lista(forms::Form& lista, Qt::Key salida)
+    {
+        const std::string nombre = lista.Name().toStdString();
+        const int antes = editores;
+        ASSERT_TRUE(TieneElTeclado(lista)) << nombre << " as it opens: " << testing_support::KeyboardRuleBroken();
+        ASSERT_TRUE(testing_support::WindowKeyClick(lista.Window(), Qt::Key_N, Qt::AltModifier));
+        // An access key presses its button a moment later, as a click shows it pressed.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return editores == antes + 1; }, testing_support::kXServerWait))
+            << "Alt+N in " << nombre << " as it opened did not open its editor and close it";
+        ASSERT_TRUE(TieneElTeclado(lista)) << nombre << " after its editor: " << testing_support::KeyboardRuleBroken();
+        ASSERT_TRUE(testing_support::WindowKeyClick(lista.Window(), Qt::Key_Tab));
+        ASSERT_TRUE(TieneElTeclado(lista)) << nombre << " after a Tab: " << testing_support::KeyboardRuleBroken();
+        ASSERT_TRUE(testing_support::WindowKeyClick(lista.Window(), Qt::Key_N, Qt::AltModifier));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return editores == antes + 2; }, testing_support::kXServerWait))
+            << "Alt+N in " << nombre << " after a Tab did not open its editor and close it";
+        ASSERT_TRUE(TieneElTeclado(lista)) << nombre << " after its editor: " << testing_support::KeyboardRuleBroken();
+        QPointer<forms::Form> abierta(&lista);
+        ASSERT_TRUE(testing_support::WindowKeyClick(lista.Window(), salida, Qt::AltModifier));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !abierta || !abierta->IsVisible(); }, testing_support::kXServerWait))
+            << nombre << " stayed open";
+    }
+
+    bool omitida = false; // offscreen: not run
+    QTimer vigia;
+    QMap<QString, std::function<void(forms::Form&)>> pasos;
+    QList<QPointer<forms::Form>> vistas;
+    int editores = 0; // the editors that took the keyboard and closed with Escape
+};
+
+TEST_F(TecladoListas, EachListWithAndWithoutRowsTakesAltNAtOnceAndTheWaitingDeclarationStaysBehind)
+{
+    const struct Caso {
+        bool operaciones;
+        bool rectificaciones;
+    } casos[] = {{false, false}, {true, false}, {true, true}};
+    cajas.AllowAny(vb::vbNo);
+    int declaraciones = 0, listasOperaciones = 0, listasRectificaciones = 0;
+    AlMostrarse(QStringLiteral("F_OPERACION"), [this](forms::Form& f) { Editor(f); });
+    AlMostrarse(QStringLiteral("F_RECTIFICACION"), [this](forms::Form& f) { Editor(f); });
+    // The operators' pick list that a new operation or rectification opens when the declarant has
+    // operators: cancelled, the editor opens empty.
+    AlMostrarse(QStringLiteral("F_OPERADOR_LISTA"),
+                [](forms::Form& f) { testing_support::WindowKeyClick(f.Window(), Qt::Key_Escape); });
+    // Alt+R asks for the rectifications list of a list with operations; an empty one has none to
+    // ask for and is left with Alt+S.
+    bool conOperaciones = false;
+    AlMostrarse(QStringLiteral("F_OPERACION_LISTA"), [&](forms::Form& f) {
+        ++listasOperaciones;
+        Lista(f, conOperaciones ? Qt::Key_R : Qt::Key_S);
+    });
+    AlMostrarse(QStringLiteral("F_RECTIFICACION_LISTA"), [&](forms::Form& f) {
+        ++listasRectificaciones;
+        Lista(f, Qt::Key_S);
+    });
+    AlMostrarse(QStringLiteral("F_DECLARACION"), [&](forms::Form& f) {
+        ++declaraciones;
+        auto& d = dynamic_cast<F_DECLARACION&>(f);
+        ASSERT_TRUE(TieneElTeclado(d)) << testing_support::KeyboardRuleBroken();
+        // Its operations "...", reached as a user does, and Space: the operations list, then the
+        // rectifications list that its Alt+R asks for, each while the form waits behind them.
+        ASSERT_TRUE(testing_support::KeyClick(d.cmd(1).Widget(), Qt::Key_Space));
+        EXPECT_TRUE(TieneElTeclado(d)) << "after its lists: " << testing_support::KeyboardRuleBroken();
+        d.Unload();
+    });
+    Vigilar();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << "operations " << c.operaciones << ", rectifications " << c.rectificaciones);
+        Ejecutar(QStringLiteral("DELETE FROM [OPERACIONES]"));
+        Ejecutar(QStringLiteral("DELETE FROM [RECTIFICACIONES]"));
+        if (c.operaciones)
+            ConOperaciones();
+        if (c.rectificaciones)
+            ConRectificaciones();
+        const int antes = declaraciones;
+        editores = 0;
+        conOperaciones = c.operaciones;
+        QPointer<F_DECLARACION_LISTA> lista(Declaraciones());
+        ASSERT_TRUE(lista && TieneElTeclado(*lista)) << testing_support::KeyboardRuleBroken();
+        ASSERT_TRUE(testing_support::WindowKeyClick(lista->Window(), Qt::Key_Tab));
+        ASSERT_TRUE(TieneElTeclado(*lista)) << "after a Tab: " << testing_support::KeyboardRuleBroken();
+        // The declaration, opened with the list's button as a user who went to it.
+        ASSERT_TRUE(testing_support::KeyClick(lista->cmd(1).Widget(), Qt::Key_Space));
+        EXPECT_EQ(declaraciones, antes + 1);
+        EXPECT_EQ(editores, c.operaciones ? 4 : 2);
+        ASSERT_TRUE(lista && TieneElTeclado(*lista)) << "after the declaration: " << testing_support::KeyboardRuleBroken();
+        lista->Unload();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(listasOperaciones, 3);
+    EXPECT_EQ(listasRectificaciones, 2);
+}
+
+// The declarants list, with declarants and with none (its grid and buttons disabled), takes Alt+N at
+// once as it opens and after a Tab: the new declarant's form opens, Escape closes it, and Alt+S the
+// list.
+TEST_F(TecladoListas, TheDeclarantsListWithAndWithoutRowsTakesAltNAtOnce)
+{
+    AlMostrarse(QStringLiteral("F_DECLARANTE"), [this](forms::Form& f) { Editor(f); });
+    Vigilar();
+    for (const bool filas : {true, false}) {
+        SCOPED_TRACE(filas ? "with declarants" : "without declarants");
+        if (!filas)
+            for (const char* tabla : {"OPERACIONES", "RECTIFICACIONES", "DECLARACIONES", "DECLARANTES"})
+                Ejecutar(QStringLiteral("DELETE FROM [%1]").arg(QLatin1String(tabla)));
+        editores = 0;
+        auto* lista = new F_DECLARANTE_LISTA;
+        lista->SetDeleteOnUnload(true);
+        lista->Show();
+        ASSERT_NO_FATAL_FAILURE(Lista(*lista, Qt::Key_S));
+        EXPECT_EQ(editores, 2);
+    }
+}
+
+} // namespace
+} // namespace listas_copia_tests
