@@ -260,9 +260,10 @@ bool clsPDF::booCodificar()
         for (int i = 1; todas && i <= n; ++i) {
             m_intNum_Bloques = int16_t(i);
             m_astrNF_Bloques.resize(i + 1);
+            // A work file of the temporary folder, read into the pages and deleted: never synced.
             m_astrNF_Bloques[i] = Comun::clsFicTemporal().strCrear();
-            if (m_astrNF_Bloques[i].isEmpty() ||
-                !pdf417::WriteBitmap(datos.mid(desde, tamanos[i - 1]), g, i, n, id, m_astrNF_Bloques[i]))
+            if (m_astrNF_Bloques[i].isEmpty() || !pdf417::WriteBitmap(datos.mid(desde, tamanos[i - 1]), g, i, n, id,
+                                                                      m_astrNF_Bloques[i], pdf417::BitmapFile::Scratch))
                 todas = false;
             desde += tamanos[i - 1];
         }

@@ -6,8 +6,12 @@
 
 #include <QFile>
 
+#include <cerrno>
 #include <cstdint>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace pdf417 {
 
@@ -187,6 +191,29 @@ QByteArray Bitmap(const std::vector<std::vector<bool>>& modules)
     return out;
 }
 
+// A scratch bitmap written at its path: the file there (a private one of the temporary folder, as a
+// temporary name is made) emptied and filled, or a new one readable by its owner only; a link at the
+// path is refused, never written through.
+bool WriteScratchFile(const QString& path, const QByteArray& bytes)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
+                          0600);
+    if (fd < 0)
+        return false;
+    const char* p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        p += n;
+        left -= n;
+    }
+    return ::close(fd) == 0 && left == 0;
+}
+
 } // namespace
 
 QList<int> MacroCodewords(const QByteArray& bytes, const Geometry& geometry, int index, int count,
@@ -219,12 +246,14 @@ QList<int> MacroCodewords(const QByteArray& bytes, const Geometry& geometry, int
 }
 
 bool WriteMacroBitmap(const QByteArray& bytes, const Geometry& geometry, int index, int count, const QByteArray& fileId,
-                      const QString& path)
+                      const QString& path, BitmapFile file)
 {
     const QList<int> codewords = MacroCodewords(bytes, geometry, index, count, fileId);
     if (codewords.isEmpty())
         return false;
     const QByteArray bitmap = Bitmap(Modules(codewords, geometry));
+    if (file == BitmapFile::Scratch)
+        return WriteScratchFile(path, bitmap);
     // Written as a new private file beside the path (win::StagedFile), synced and then put in its place
     // by one rename: nothing already at that name (a link) is written through, and a failure leaves
     // no temporary and the path as it was.

@@ -4,12 +4,17 @@
 #include "win/SafeFiles.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <zint.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace pdf417 {
 
@@ -173,22 +178,37 @@ bool WholeBitmap(const QString& path)
 } // namespace
 
 bool WriteBitmap(const QByteArray& bytes, const Geometry& geometry, int index, int count, const QByteArray& fileId,
-                 const QString& path)
+                 const QString& path, BitmapFile file)
 {
     if (count == 1)
-        return WriteMacroBitmap(bytes, geometry, index, count, fileId, path);
+        return WriteMacroBitmap(bytes, geometry, index, count, fileId, path, file);
     Symbol s = Make(geometry, index, count, fileId);
     if (!s)
         return false;
-    // The encoder opens its file by name: it writes in a private staging folder beside the path
-    // (win::StagingFolder), never through what is at the path, and the bitmap takes the path's place
-    // by one rename once synced. It picks the format by the name's extension.
+    // The encoder opens its file by name and picks the format by the name's extension. A kept bitmap
+    // is written in a private staging folder beside the path (win::StagingFolder), never through what
+    // is at the path, and takes the path's place by one rename once synced. A scratch bitmap is
+    // written at the path, or beside it under the path's name and ".bmp" (a new private file, what
+    // was under that name removed first) and renamed over it; a link at the path is refused and
+    // nothing is synced.
     win::StagingFolder staging;
-    if (!staging.Create(path, win::FinalMode::OwnerOnly))
+    const bool scratch = file == BitmapFile::Scratch;
+    if (scratch ? QFileInfo(path).isSymLink() : !staging.Create(path, win::FinalMode::OwnerOnly))
         return false;
+    const QString destino = scratch ? path : staging.Path();
     const bool bmpName = path.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive);
-    const QString bmp = bmpName ? staging.Path() : staging.Path() + QStringLiteral(".bmp");
+    const QString bmp = bmpName ? destino : destino + QStringLiteral(".bmp");
     const QByteArray nombre = QFile::encodeName(bmp);
+    if (scratch) {
+        // The encoder's file made private before it writes: it keeps the mode of a file it empties.
+        if (!bmpName && !QFile::remove(bmp) && QFileInfo(bmp).exists())
+            return false;
+        const int fd = ::open(nombre.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (bmpName ? 0 : O_EXCL),
+                              0600);
+        if (fd < 0)
+            return false;
+        ::close(fd);
+    }
     if (nombre.size() >= qsizetype(sizeof s->outfile))
         return false;
     std::strcpy(s->outfile, nombre.constData());
@@ -197,12 +217,15 @@ bool WriteBitmap(const QByteArray& bytes, const Geometry& geometry, int index, i
                  ZBarcode_Encode(s.get(), reinterpret_cast<const unsigned char*>(bytes.constData()), int(bytes.size())),
                  geometry))
         return false;
-    if (ZBarcode_Print(s.get(), 0) >= ZINT_ERROR || !WholeBitmap(bmp))
+    // The name the bitmap takes: within the private staging folder the one it commits; beside a
+    // scratch path, the path itself (rename(2) replaces what is there).
+    if (ZBarcode_Print(s.get(), 0) >= ZINT_ERROR || !WholeBitmap(bmp) ||
+        (!bmpName && ::rename(nombre.constData(), QFile::encodeName(destino).constData()) != 0)) {
+        if (scratch && !bmpName)
+            QFile::remove(bmp);
         return false;
-    // Within the private folder only: the name the staging folder commits.
-    if (!bmpName && !QFile::rename(bmp, staging.Path()))
-        return false;
-    return staging.Commit();
+    }
+    return scratch || staging.Commit();
 }
 
 } // namespace pdf417
