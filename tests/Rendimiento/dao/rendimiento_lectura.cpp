@@ -97,7 +97,8 @@ qsizetype CapaDao(const dao::DatabasePtr& db)
     return filas.size();
 }
 
-// The database layer into the program's row collections.
+// The database layer into the program's row collections: a text the layer gives goes into its row
+// as it came, anything else as its text (a Null as an empty one), and each row into the result.
 qsizetype CapaDaoColecciones(const dao::DatabasePtr& db)
 {
     vb::CollectionPtr filas = vb::Collection::New();
@@ -111,10 +112,12 @@ qsizetype CapaDaoColecciones(const dao::DatabasePtr& db)
         vb::CollectionPtr fila = vb::Collection::New();
         fila->Reserve(n);
         for (int i = 0; i < n; ++i) {
-            const QVariant v = rs->Value(i);
-            fila->Add(v.isNull() ? QString() : v.toString(), claves[i]);
+            QVariant v = rs->Value(i);
+            if (v.typeId() != QMetaType::QString)
+                v = v.isNull() ? QString() : v.toString();
+            fila->Add(std::move(v), claves[i]);
         }
-        filas->Add(vb::ToVariant(fila));
+        filas->Add(vb::ToVariant(std::move(fila)));
     }
     benchmark::DoNotOptimize(filas);
     return filas->Count();
