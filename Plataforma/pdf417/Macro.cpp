@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace pdf417 {
@@ -192,12 +193,13 @@ QByteArray Bitmap(const std::vector<std::vector<bool>>& modules)
 }
 
 // A scratch bitmap written at its path: the file there (a private one of the temporary folder, as a
-// temporary name is made) emptied and filled, or a new one readable by its owner only; a link at the
-// path is refused, never written through.
+// temporary name is made) written over and cut to the bitmap's length, or a new one readable by its
+// owner only; a link at the path is refused, never written through. The file is never emptied
+// first: ext4 writes a file emptied by its opening out to the disk when it is closed, and deleting
+// it then waits for that.
 bool WriteScratchFile(const QString& path, const QByteArray& bytes)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
-                          0600);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
     const char* p = bytes.constData();
@@ -211,7 +213,10 @@ bool WriteScratchFile(const QString& path, const QByteArray& bytes)
         p += n;
         left -= n;
     }
-    return ::close(fd) == 0 && left == 0;
+    struct stat st {};
+    const bool ok =
+        left == 0 && ::fstat(fd, &st) == 0 && (st.st_size <= bytes.size() || ::ftruncate(fd, off_t(bytes.size())) == 0);
+    return ::close(fd) == 0 && ok;
 }
 
 } // namespace

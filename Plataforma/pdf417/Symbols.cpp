@@ -9,11 +9,12 @@
 #include <zint.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
-#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace pdf417 {
@@ -175,6 +176,35 @@ bool WholeBitmap(const QString& path)
     return file.size() == qint64(size);
 }
 
+// A scratch bitmap of libzint's, which opens its file by name with fopen(..., "wb"): a file that
+// encoder empties, or one renamed over another, ext4 writes out to the disk when it is closed or
+// renamed, and deleting it then waits for that. So the encoder writes a new file under the path's
+// name and ".bmp" (the format is picked by the name's extension) in the private temporary folder,
+// what was under that name and at the path removed first; made readable by its owner only, it is
+// renamed to the path. A link at the path is refused; a failure leaves neither file.
+bool WriteScratchSymbol(zint_symbol* s, const QByteArray& bytes, const Geometry& geometry, const QString& path)
+{
+    if (QFileInfo(path).isSymLink())
+        return false;
+    const QString bmp = path + QStringLiteral(".bmp");
+    const QByteArray nombre = QFile::encodeName(bmp);
+    const QByteArray destino = QFile::encodeName(path);
+    if (nombre.size() >= qsizetype(sizeof s->outfile))
+        return false;
+    if (!Encoded(s, ZBarcode_Encode(s, reinterpret_cast<const unsigned char*>(bytes.constData()), int(bytes.size())),
+                 geometry))
+        return false;
+    if ((::unlink(nombre.constData()) != 0 && errno != ENOENT) ||
+        (::unlink(destino.constData()) != 0 && errno != ENOENT))
+        return false;
+    std::strcpy(s->outfile, nombre.constData());
+    const bool ok = ZBarcode_Print(s, 0) < ZINT_ERROR && WholeBitmap(bmp) && ::chmod(nombre.constData(), 0600) == 0 &&
+                    ::rename(nombre.constData(), destino.constData()) == 0;
+    if (!ok)
+        ::unlink(nombre.constData());
+    return ok;
+}
+
 } // namespace
 
 bool WriteBitmap(const QByteArray& bytes, const Geometry& geometry, int index, int count, const QByteArray& fileId,
@@ -185,30 +215,17 @@ bool WriteBitmap(const QByteArray& bytes, const Geometry& geometry, int index, i
     Symbol s = Make(geometry, index, count, fileId);
     if (!s)
         return false;
+    if (file == BitmapFile::Scratch)
+        return WriteScratchSymbol(s.get(), bytes, geometry, path);
     // The encoder opens its file by name and picks the format by the name's extension. A kept bitmap
     // is written in a private staging folder beside the path (win::StagingFolder), never through what
-    // is at the path, and takes the path's place by one rename once synced. A scratch bitmap is
-    // written at the path, or beside it under the path's name and ".bmp" (a new private file, what
-    // was under that name removed first) and renamed over it; a link at the path is refused and
-    // nothing is synced.
+    // is at the path, and takes the path's place by one rename once synced.
     win::StagingFolder staging;
-    const bool scratch = file == BitmapFile::Scratch;
-    if (scratch ? QFileInfo(path).isSymLink() : !staging.Create(path, win::FinalMode::OwnerOnly))
+    if (!staging.Create(path, win::FinalMode::OwnerOnly))
         return false;
-    const QString destino = scratch ? path : staging.Path();
     const bool bmpName = path.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive);
-    const QString bmp = bmpName ? destino : destino + QStringLiteral(".bmp");
+    const QString bmp = bmpName ? staging.Path() : staging.Path() + QStringLiteral(".bmp");
     const QByteArray nombre = QFile::encodeName(bmp);
-    if (scratch) {
-        // The encoder's file made private before it writes: it keeps the mode of a file it empties.
-        if (!bmpName && !QFile::remove(bmp) && QFileInfo(bmp).exists())
-            return false;
-        const int fd = ::open(nombre.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (bmpName ? 0 : O_EXCL),
-                              0600);
-        if (fd < 0)
-            return false;
-        ::close(fd);
-    }
     if (nombre.size() >= qsizetype(sizeof s->outfile))
         return false;
     std::strcpy(s->outfile, nombre.constData());
@@ -217,15 +234,12 @@ bool WriteBitmap(const QByteArray& bytes, const Geometry& geometry, int index, i
                  ZBarcode_Encode(s.get(), reinterpret_cast<const unsigned char*>(bytes.constData()), int(bytes.size())),
                  geometry))
         return false;
-    // The name the bitmap takes: within the private staging folder the one it commits; beside a
-    // scratch path, the path itself (rename(2) replaces what is there).
-    if (ZBarcode_Print(s.get(), 0) >= ZINT_ERROR || !WholeBitmap(bmp) ||
-        (!bmpName && ::rename(nombre.constData(), QFile::encodeName(destino).constData()) != 0)) {
-        if (scratch && !bmpName)
-            QFile::remove(bmp);
+    if (ZBarcode_Print(s.get(), 0) >= ZINT_ERROR || !WholeBitmap(bmp))
         return false;
-    }
-    return scratch || staging.Commit();
+    // Within the private folder only: the name the staging folder commits.
+    if (!bmpName && !QFile::rename(bmp, staging.Path()))
+        return false;
+    return staging.Commit();
 }
 
 } // namespace pdf417
