@@ -5,6 +5,7 @@
 #include "vb/ErrorTrap.h"
 #include "win/Folders.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QSaveFile>
 
@@ -61,6 +62,22 @@ bool clsCompresorPkware::bPKWCompress(const QString& sSource, const QString& sDe
                         (destino.size() <= destino.pos() || destino.resize(destino.pos()));
         destino.close();
         return ok && destino.error() == QFileDevice::NoError;
+    });
+}
+
+bool clsCompresorPkware::bPKWCompress(const QString& sSource, QByteArray& p_bytComprimido) const
+{
+    p_bytComprimido.clear();
+    return vb::Trap(Componente(), Manejador(), false, [&] {
+        QFile origen(win::NativePath(sSource));
+        if (!origen.open(QIODevice::ReadOnly))
+            return false;
+        QBuffer destino(&p_bytComprimido);
+        destino.open(QIODevice::WriteOnly);
+        if (pkware::implode(origen, destino, kDiccionario, pkware::Mode::Ascii) == pkware::Result::Ok)
+            return true;
+        p_bytComprimido.clear();
+        return false;
     });
 }
 
