@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace DKLIB_GBD {
@@ -187,7 +188,7 @@ bool clsSGBD::booRecuperarDatos_Extendida(const dao::DatabasePtr& p_Dtb, vb::Col
                 correcto = false;
                 break;
             }
-            p_Datos.Add(vb::ToVariant(fila));
+            p_Datos.Add(vb::ToVariant(std::move(fila)));
             rst->MoveNext();
         }
         rst->Close();
@@ -271,7 +272,7 @@ bool clsSGBD::booObtenerDatosQuery(const dao::DatabasePtr& p_Dtb, const QString&
             fila->Reserve(rst->FieldCount());
             for (int i = 0; i < rst->FieldCount(); ++i)
                 fila->Add(strTextoValor(rst->Value(i)), rst->Fields()[i].Name);
-            p_colResultado.Add(vb::ToVariant(fila));
+            p_colResultado.Add(vb::ToVariant(std::move(fila)));
             rst->MoveNext();
         }
         rst->Close();

@@ -5,6 +5,7 @@
 #include "vb/ErrorTrap.h"
 #include "win/Folders.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QSaveFile>
 
@@ -45,15 +46,38 @@ bool clsCompresorPkware::bPKWExtract(const QString& sSource, const QString& sDes
 bool clsCompresorPkware::bPKWCompress(const QString& sSource, const QString& sDestiny) const
 {
     return vb::Trap(Componente(), Manejador(), false, [&] {
+        // Written over from its start and then cut to the stream's length, not emptied as it opens:
+        // the destination is mostly a new work file, and ext4 writes a file emptied by its opening
+        // out to the disk when it is closed, its deletion then waiting for that. Without a source
+        // it is left empty.
         QFile destino(win::NativePath(sDestiny));
-        if (!destino.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        if (!destino.open(QIODevice::ReadWrite))
             return false;
+        QFile origen(win::NativePath(sSource));
+        if (!origen.open(QIODevice::ReadOnly)) {
+            destino.resize(0);
+            return false;
+        }
+        const bool ok = pkware::implode(origen, destino, kDiccionario, pkware::Mode::Ascii) == pkware::Result::Ok &&
+                        (destino.size() <= destino.pos() || destino.resize(destino.pos()));
+        destino.close();
+        return ok && destino.error() == QFileDevice::NoError;
+    });
+}
+
+bool clsCompresorPkware::bPKWCompress(const QString& sSource, QByteArray& p_bytComprimido) const
+{
+    p_bytComprimido.clear();
+    return vb::Trap(Componente(), Manejador(), false, [&] {
         QFile origen(win::NativePath(sSource));
         if (!origen.open(QIODevice::ReadOnly))
             return false;
-        const bool ok = pkware::implode(origen, destino, kDiccionario, pkware::Mode::Ascii) == pkware::Result::Ok;
-        destino.close();
-        return ok && destino.error() == QFileDevice::NoError;
+        QBuffer destino(&p_bytComprimido);
+        destino.open(QIODevice::WriteOnly);
+        if (pkware::implode(origen, destino, kDiccionario, pkware::Mode::Ascii) == pkware::Result::Ok)
+            return true;
+        p_bytComprimido.clear();
+        return false;
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Compresses one file into another with the data compression library's implode method (dictionary
 // of 4096 bytes, ASCII mode), and restores such a file. The class keeps no state.
+#include <QByteArray>
 #include <QString>
 
 namespace DKLIB_VAZO {
@@ -14,6 +15,8 @@ public:
     // Compresses sSource into sDestiny. The destination is created (or emptied) first: a source that
     // cannot be opened leaves it empty and answers False.
     bool bPKWCompress(const QString& sSource, const QString& sDestiny) const;
+    // Compresses sSource into p_bytComprimido, no file written. False when the source cannot be read.
+    bool bPKWCompress(const QString& sSource, QByteArray& p_bytComprimido) const;
 };
 
 } // namespace DKLIB_VAZO

@@ -91,15 +91,12 @@ void clsPDF::strNF_Origen(const QString& valor)
         return;
     vb::Trap(Componente(), vb::ErrorHandler(QStringLiteral("NF_ORIGEN"), vb::vbInformation), [&] {
         Borrar();
-        m_strNF_Comprimido = Comun::clsFicTemporal().strCrear();
         m_booIniciado = true;
     });
 }
 
 void clsPDF::Borrar()
 {
-    if (m_booIniciado)
-        VUV_FIC::booBorrarFichero(m_strNF_Comprimido);
     if (booBorrarBMPsCreados)
         BorrarBitmaps();
     InicializarBloques();
@@ -190,14 +187,17 @@ bool clsPDF::booGenerar(bool& p_booGenerarRC)
                 EscribirLog(QStringLiteral("  Generación del RC: Error"));
             }
 
+            // Compressed in memory: the symbols are cut from it at once, with no work file to write
+            // and delete.
             clsCompresorPkware compresor;
-            if (!aComprimir.isEmpty() && compresor.bPKWCompress(aComprimir, m_strNF_Comprimido)) {
+            QByteArray comprimido;
+            if (!aComprimir.isEmpty() && compresor.bPKWCompress(aComprimir, comprimido)) {
                 EscribirLog(QStringLiteral("  Fichero comprimido correctamente."));
-                EscribirLog(QStringLiteral("    Tamaño del fichero comprimido: ") +
-                            Miles(QFileInfo(m_strNF_Comprimido).size()) + QStringLiteral(" bytes."));
+                EscribirLog(QStringLiteral("    Tamaño del fichero comprimido: ") + Miles(comprimido.size()) +
+                            QStringLiteral(" bytes."));
                 if (SetupEncoder()) {
                     EscribirLog(QStringLiteral("  Funcion SetupEncoder: Ok"));
-                    if (booCodificar()) {
+                    if (booCodificar(comprimido)) {
                         EscribirLog(QStringLiteral("  Funcion Codificación: Ok"));
                         m_booGenerado = true;
                     } else {
@@ -206,7 +206,6 @@ bool clsPDF::booGenerar(bool& p_booGenerarRC)
                 } else {
                     EscribirLog(QStringLiteral("  Funcion SetupEncoder: Error"));
                 }
-                QFile::remove(m_strNF_Comprimido);
             } else {
                 EscribirLog(QStringLiteral("  Error: No se pudo comprimir correctamente el fichero."));
             }
@@ -230,18 +229,12 @@ bool clsPDF::SetupEncoder()
     return true;
 }
 
-bool clsPDF::booCodificar()
+bool clsPDF::booCodificar(const QByteArray& p_bytComprimido)
 {
     try {
         pdf417::Geometry g;
         pdf417::GeometryFor(m_intFormato, g);
-        QFile f(m_strNF_Comprimido);
-        if (!f.open(QIODevice::ReadOnly)) {
-            m_intError = 200;
-            return false;
-        }
-        const QByteArray datos = f.readAll();
-        f.close();
+        const QByteArray& datos = p_bytComprimido;
         const QByteArray id = pdf417::FileId(datos);
         QList<qsizetype> tamanos;
         if (!pdf417::Split(datos, g, id, m_intNum_Maximo_Bloques, tamanos)) {
@@ -260,9 +253,10 @@ bool clsPDF::booCodificar()
         for (int i = 1; todas && i <= n; ++i) {
             m_intNum_Bloques = int16_t(i);
             m_astrNF_Bloques.resize(i + 1);
+            // A work file of the temporary folder, read into the pages and deleted: never synced.
             m_astrNF_Bloques[i] = Comun::clsFicTemporal().strCrear();
-            if (m_astrNF_Bloques[i].isEmpty() ||
-                !pdf417::WriteBitmap(datos.mid(desde, tamanos[i - 1]), g, i, n, id, m_astrNF_Bloques[i]))
+            if (m_astrNF_Bloques[i].isEmpty() || !pdf417::WriteBitmap(datos.mid(desde, tamanos[i - 1]), g, i, n, id,
+                                                                      m_astrNF_Bloques[i], pdf417::BitmapFile::Scratch))
                 todas = false;
             desde += tamanos[i - 1];
         }

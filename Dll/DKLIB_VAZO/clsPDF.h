@@ -58,7 +58,8 @@ private:
     // Deletes the bitmap files of the list and empties their names.
     void BorrarBitmaps();
     bool SetupEncoder();
-    bool booCodificar();
+    // Cuts the compressed data into the symbols and writes their bitmaps (m_astrNF_Bloques).
+    bool booCodificar(const QByteArray& p_bytComprimido);
     bool booAgregarRC(const QString& origen, const QString& registro, const QString& destino);
     void EscribirLog(const QString& texto) const;
     QString strConstruirRegistro(QStringList& campos, int longitudDatos);
@@ -67,7 +68,6 @@ private:
     bool booExisteTipoRC(const QString& tipo) const;
 
     QString m_strNF_Origen;
-    QString m_strNF_Comprimido;
     bool m_booIniciado = false;
     bool m_booGenerado = false;
     int16_t m_intFormato = 58;

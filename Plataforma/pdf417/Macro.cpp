@@ -6,8 +6,13 @@
 
 #include <QFile>
 
+#include <cerrno>
 #include <cstdint>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace pdf417 {
 
@@ -187,6 +192,33 @@ QByteArray Bitmap(const std::vector<std::vector<bool>>& modules)
     return out;
 }
 
+// A scratch bitmap written at its path: the file there (a private one of the temporary folder, as a
+// temporary name is made) written over and cut to the bitmap's length, or a new one readable by its
+// owner only; a link at the path is refused, never written through. The file is never emptied
+// first: ext4 writes a file emptied by its opening out to the disk when it is closed, and deleting
+// it then waits for that.
+bool WriteScratchFile(const QString& path, const QByteArray& bytes)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const char* p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        p += n;
+        left -= n;
+    }
+    struct stat st {};
+    const bool ok =
+        left == 0 && ::fstat(fd, &st) == 0 && (st.st_size <= bytes.size() || ::ftruncate(fd, off_t(bytes.size())) == 0);
+    return ::close(fd) == 0 && ok;
+}
+
 } // namespace
 
 QList<int> MacroCodewords(const QByteArray& bytes, const Geometry& geometry, int index, int count,
@@ -219,12 +251,14 @@ QList<int> MacroCodewords(const QByteArray& bytes, const Geometry& geometry, int
 }
 
 bool WriteMacroBitmap(const QByteArray& bytes, const Geometry& geometry, int index, int count, const QByteArray& fileId,
-                      const QString& path)
+                      const QString& path, BitmapFile file)
 {
     const QList<int> codewords = MacroCodewords(bytes, geometry, index, count, fileId);
     if (codewords.isEmpty())
         return false;
     const QByteArray bitmap = Bitmap(Modules(codewords, geometry));
+    if (file == BitmapFile::Scratch)
+        return WriteScratchFile(path, bitmap);
     // Written as a new private file beside the path (win::StagedFile), synced and then put in its place
     // by one rename: nothing already at that name (a link) is written through, and a failure leaves
     // no temporary and the path as it was.

@@ -20,8 +20,9 @@ namespace pdf417 {
 QList<int> MacroCodewords(const QByteArray& bytes, const Geometry& geometry, int index, int count,
                           const QByteArray& fileId);
 
-// Writes that symbol as a bitmap file at the path. False when it does not fit or is not written.
+// Writes that symbol as a bitmap file at the path (see BitmapFile). False when it does not fit or is
+// not written.
 bool WriteMacroBitmap(const QByteArray& bytes, const Geometry& geometry, int index, int count, const QByteArray& fileId,
-                      const QString& path);
+                      const QString& path, BitmapFile file = BitmapFile::Kept);
 
 } // namespace pdf417

@@ -4,12 +4,18 @@
 #include "win/SafeFiles.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <zint.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace pdf417 {
 
@@ -170,19 +176,50 @@ bool WholeBitmap(const QString& path)
     return file.size() == qint64(size);
 }
 
+// A scratch bitmap of libzint's, which opens its file by name with fopen(..., "wb"): a file that
+// encoder empties, or one renamed over another, ext4 writes out to the disk when it is closed or
+// renamed, and deleting it then waits for that. So the encoder writes a new file under the path's
+// name and ".bmp" (the format is picked by the name's extension) in the private temporary folder,
+// what was under that name and at the path removed first; made readable by its owner only, it is
+// renamed to the path. A link at the path is refused; a failure leaves neither file.
+bool WriteScratchSymbol(zint_symbol* s, const QByteArray& bytes, const Geometry& geometry, const QString& path)
+{
+    if (QFileInfo(path).isSymLink())
+        return false;
+    const QString bmp = path + QStringLiteral(".bmp");
+    const QByteArray nombre = QFile::encodeName(bmp);
+    const QByteArray destino = QFile::encodeName(path);
+    if (nombre.size() >= qsizetype(sizeof s->outfile))
+        return false;
+    if (!Encoded(s, ZBarcode_Encode(s, reinterpret_cast<const unsigned char*>(bytes.constData()), int(bytes.size())),
+                 geometry))
+        return false;
+    if ((::unlink(nombre.constData()) != 0 && errno != ENOENT) ||
+        (::unlink(destino.constData()) != 0 && errno != ENOENT))
+        return false;
+    std::strcpy(s->outfile, nombre.constData());
+    const bool ok = ZBarcode_Print(s, 0) < ZINT_ERROR && WholeBitmap(bmp) && ::chmod(nombre.constData(), 0600) == 0 &&
+                    ::rename(nombre.constData(), destino.constData()) == 0;
+    if (!ok)
+        ::unlink(nombre.constData());
+    return ok;
+}
+
 } // namespace
 
 bool WriteBitmap(const QByteArray& bytes, const Geometry& geometry, int index, int count, const QByteArray& fileId,
-                 const QString& path)
+                 const QString& path, BitmapFile file)
 {
     if (count == 1)
-        return WriteMacroBitmap(bytes, geometry, index, count, fileId, path);
+        return WriteMacroBitmap(bytes, geometry, index, count, fileId, path, file);
     Symbol s = Make(geometry, index, count, fileId);
     if (!s)
         return false;
-    // The encoder opens its file by name: it writes in a private staging folder beside the path
-    // (win::StagingFolder), never through what is at the path, and the bitmap takes the path's place
-    // by one rename once synced. It picks the format by the name's extension.
+    if (file == BitmapFile::Scratch)
+        return WriteScratchSymbol(s.get(), bytes, geometry, path);
+    // The encoder opens its file by name and picks the format by the name's extension. A kept bitmap
+    // is written in a private staging folder beside the path (win::StagingFolder), never through what
+    // is at the path, and takes the path's place by one rename once synced.
     win::StagingFolder staging;
     if (!staging.Create(path, win::FinalMode::OwnerOnly))
         return false;

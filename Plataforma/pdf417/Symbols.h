@@ -32,9 +32,17 @@ QByteArray FileId(const QByteArray& data);
 bool Split(const QByteArray& data, const Geometry& geometry, const QByteArray& fileId, int maxSymbols,
            QList<qsizetype>& sizes);
 
+// What a bitmap file is to its writer. Kept: a file that outlives the run, written as a private file
+// beside the path, synced and put in its place by one rename (see win/SafeFiles.h). Scratch: a work
+// file of this user's private temporary folder (win::TempFolder()), gone with the job: written at
+// the path itself (or renamed to it, free, from a new file beside it), a link there refused, with no
+// sync, nothing of it being wanted after a power cut; never emptied nor renamed over another file,
+// which ext4 would write out to the disk for its deletion to wait on.
+enum class BitmapFile { Kept, Scratch };
+
 // Writes symbol `index` of `count` holding the bytes as a bitmap file (a series of one by our own
 // encoder, see Macro.h; libzint the others).
 bool WriteBitmap(const QByteArray& bytes, const Geometry& geometry, int index, int count, const QByteArray& fileId,
-                 const QString& path);
+                 const QString& path, BitmapFile file = BitmapFile::Kept);
 
 } // namespace pdf417

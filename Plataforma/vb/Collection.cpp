@@ -14,17 +14,35 @@ char32_t asciiFolded(char16_t u)
 {
     return u >= u'A' && u <= u'Z' ? char32_t(u + 32) : char32_t(u);
 }
+
+char32_t folded(char16_t u)
+{
+    return u < 0x80 ? asciiFolded(u) : QChar::toCaseFolded(char32_t(u));
+}
+
+// Keys equal without case have the same length and the same last unit once folded, unless that
+// unit is part of a surrogate pair: a bit of the collection's key mask made of both, 0 for such a
+// key (which sets no bit, and is looked for by a scan).
+quint32 keyBit(qsizetype n, char16_t last)
+{
+    if (QChar::isSurrogate(last))
+        return 0;
+    return quint32(1) << ((quint32(folded(last)) * 7u + quint32(n)) & 31u);
+}
 } // namespace
 
-Collection::Collection(const Collection& other) : m_items(other.m_items), m_keyed(other.m_keyed) {}
+Collection::Collection(const Collection& other)
+    : m_items(other.m_items), m_keyed(other.m_keyed), m_keyBits(other.m_keyBits)
+{
+}
 
 Collection& Collection::operator=(const Collection& other)
 {
     if (this != &other) {
         m_items = other.m_items;
         m_keyed = other.m_keyed;
-        m_index.clear();
-        m_indexValid = false;
+        m_keyBits = other.m_keyBits;
+        m_index.reset();
     }
     return *this;
 }
@@ -55,12 +73,11 @@ size_t Collection::KeyHash(const QString& key)
 
 void Collection::rebuildIndex() const
 {
-    m_index.clear();
-    m_index.reserve(m_keyed);
+    m_index = std::make_unique<QMultiHash<size_t, int>>();
+    m_index->reserve(m_keyed);
     for (int i = 0; i < m_items.size(); ++i)
         if (!m_items[i].key.isEmpty())
-            m_index.insert(KeyHash(m_items[i].key), i);
-    m_indexValid = true;
+            m_index->insert(KeyHash(m_items[i].key), i);
 }
 
 int Collection::find(const QString& key) const
@@ -69,18 +86,20 @@ int Collection::find(const QString& key) const
         return -1;
     if (m_items.size() <= kIndexThreshold) {
         // Keys equal without case have the same length and the same last unit once folded (unless
-        // it is part of a surrogate pair): a cheap test before the comparison.
+        // it is part of a surrogate pair): a cheap test before the comparison, and the key's bit.
         const qsizetype n = key.size();
         const char16_t last = key.at(n - 1).unicode();
-        const bool quick = !QChar::isSurrogate(last);
-        const char32_t lastFolded = !quick ? 0 : last < 0x80 ? asciiFolded(last) : QChar::toCaseFolded(char32_t(last));
+        const quint32 bit = keyBit(n, last);
+        if (bit != 0 && (m_keyBits & bit) == 0)
+            return -1;
+        const char32_t lastFolded = bit == 0 ? 0 : folded(last);
         for (int i = 0; i < m_items.size(); ++i) {
             const QString& k = m_items[i].key;
             if (k.size() != n)
                 continue;
-            if (quick) {
+            if (bit != 0) {
                 const char16_t u = k.at(n - 1).unicode();
-                if (u != last && (u < 0x80 ? asciiFolded(u) : QChar::toCaseFolded(char32_t(u))) != lastFolded)
+                if (u != last && folded(u) != lastFolded)
                     continue;
             }
             if (k == key || k.compare(key, Qt::CaseInsensitive) == 0)
@@ -88,10 +107,10 @@ int Collection::find(const QString& key) const
         }
         return -1;
     }
-    if (!m_indexValid)
+    if (!m_index)
         rebuildIndex();
     const size_t h = KeyHash(key);
-    for (auto it = m_index.constFind(h); it != m_index.cend() && it.key() == h; ++it) {
+    for (auto it = m_index->constFind(h); it != m_index->cend() && it.key() == h; ++it) {
         const QString& k = m_items[it.value()].key;
         if (k.size() == key.size() && (k == key || k.compare(key, Qt::CaseInsensitive) == 0))
             return it.value();
@@ -133,14 +152,16 @@ void Collection::insertAt(int pos, QVariant item, const QString& key)
         m_items.emplaceBack(key, std::move(item)); // made in place
     else
         m_items.insert(pos, Entry{key, std::move(item)});
-    if (!key.isEmpty())
+    if (!key.isEmpty()) {
         ++m_keyed;
-    if (m_indexValid) {
+        m_keyBits |= keyBit(key.size(), key.at(key.size() - 1).unicode());
+    }
+    if (m_index) {
         if (pos == m_items.size() - 1) {
             if (!key.isEmpty())
-                m_index.insert(KeyHash(key), pos);
+                m_index->insert(KeyHash(key), pos);
         } else {
-            m_indexValid = false;
+            m_index.reset();
         }
     }
 }
@@ -214,8 +235,8 @@ bool Collection::MoveToEnd(const QString& key, QVariant&& value)
     items[last].key = key;
     items[last].value = std::move(value);
     // The index follows the move: the same keys, at their new places.
-    if (m_indexValid)
-        for (auto it = m_index.begin(); it != m_index.end(); ++it) {
+    if (m_index)
+        for (auto it = m_index->begin(); it != m_index->end(); ++it) {
             int& pos = it.value();
             if (pos == i)
                 pos = last;
@@ -232,7 +253,7 @@ void Collection::Remove(int index)
     if (!m_items[index - 1].key.isEmpty())
         --m_keyed;
     m_items.removeAt(index - 1);
-    m_indexValid = false;
+    m_index.reset();
 }
 
 void Collection::Remove(const QString& key)
@@ -246,9 +267,9 @@ void Collection::Remove(const QString& key)
 void Collection::Clear()
 {
     m_items.clear();
-    m_index.clear();
-    m_indexValid = false;
+    m_index.reset();
     m_keyed = 0;
+    m_keyBits = 0;
 }
 
 QString Collection::KeyAt(int index) const
@@ -278,6 +299,12 @@ QString Collection::ItemText(const QString& key) const
 QVariant ToVariant(const CollectionPtr& c)
 {
     return QVariant::fromValue(c);
+}
+QVariant ToVariant(CollectionPtr&& c)
+{
+    QVariant v(QMetaType::fromType<CollectionPtr>());
+    *static_cast<CollectionPtr*>(v.data()) = std::move(c);
+    return v;
 }
 CollectionPtr ToCollection(const QVariant& v)
 {

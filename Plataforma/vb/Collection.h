@@ -122,14 +122,18 @@ private:
     void rebuildIndex() const;
 
     QList<Entry> m_items;
-    // Key index (KeyHash to position), built only for larger collections; small ones are scanned.
-    mutable QMultiHash<size_t, int> m_index;
-    mutable bool m_indexValid = false;
+    // Key index (KeyHash to position), built only for larger collections when a key is looked up;
+    // small ones are scanned. None while it is not built: a row of fields carries one pointer for it.
+    mutable std::unique_ptr<QMultiHash<size_t, int>> m_index;
     int m_keyed = 0;
+    // One bit (keyBit) for each key the collection held since it was last emptied: a key whose bit
+    // is not set is not there, with no scan (the check of a new key, made at every Add, mostly).
+    quint32 m_keyBits = 0;
 };
 
 // Wraps a collection reference into an item value, and back (nothing when the item holds none).
 QVariant ToVariant(const CollectionPtr& c);
+QVariant ToVariant(CollectionPtr&& c); // the reference taken over
 CollectionPtr ToCollection(const QVariant& v);
 QVariant ToVariant(const ObjectPtr& o);
 ObjectPtr ToObject(const QVariant& v);

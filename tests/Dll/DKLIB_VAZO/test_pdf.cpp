@@ -9,6 +9,7 @@
 #include "support/StormLibJudge.h"
 #include "support/TestEnv.h"
 #include "vb/CodePage.h"
+#include "win/Folders.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -425,12 +426,11 @@ TEST_F(PDF, UnaSerieQueFallaAMitadNoDejaMapas)
     pdf.booBorrarBMPsCreados = false;
     pdf.strNF_Origen(Muestra(QStringLiteral("varios_simbolos.txt")));
     ASSERT_TRUE(pdf.booIniciado());
-    const QStringList antes = Temporales(); // the compressed file
-    ASSERT_EQ(antes.size(), 1);
-    const QString carpeta = QFileInfo(antes.first()).absolutePath();
+    EXPECT_EQ(Temporales(), QStringList()); // the compressed data is kept in memory
+    ASSERT_FALSE(win::TempFolder().isEmpty());
+    const QString carpeta = QDir(win::TempFolder()).absolutePath();
     // Every temporary name but one is taken (by plain system calls: there are 65,535 of them).
     const QByteArray prefijo = QFile::encodeName(carpeta) + "/TZK";
-    const QByteArray comprimido = QFile::encodeName(antes.first());
     QByteArray libre;
     std::vector<QByteArray> ocupados;
     ocupados.reserve(0xFFFF);
@@ -438,8 +438,6 @@ TEST_F(PDF, UnaSerieQueFallaAMitadNoDejaMapas)
     for (unsigned n = 1; n <= 0xFFFF; ++n) {
         std::snprintf(numero, sizeof numero, "%X.TMP", n);
         QByteArray ruta = prefijo + numero;
-        if (ruta == comprimido)
-            continue;
         if (libre.isEmpty()) {
             libre = ruta;
             continue;
@@ -453,11 +451,10 @@ TEST_F(PDF, UnaSerieQueFallaAMitadNoDejaMapas)
     EXPECT_FALSE(pdf.booGenerado());
     EXPECT_EQ(pdf.intNum_Bloques(), 0);
     EXPECT_EQ(pdf.strNF_Bloque(1), QString());
-    // The first bitmap took the free name and went with what was written beside it; the compressed
-    // file went too; nothing else is in the folder.
+    // The first bitmap took the free name and went with what was written beside it; nothing else is
+    // in the folder.
     EXPECT_FALSE(QFile::exists(QFile::decodeName(libre)));
     EXPECT_FALSE(QFile::exists(QFile::decodeName(libre) + QStringLiteral(".bmp")));
-    EXPECT_FALSE(QFile::exists(antes.first()));
     qsizetype entradas = 0;
     if (DIR* d = ::opendir(QFile::encodeName(carpeta).constData())) {
         while (const dirent* e = ::readdir(d))

@@ -8,6 +8,7 @@
 #include "support/Files.h"
 #include "support/LecturaPdf417.h"
 #include "support/TestEnv.h"
+#include "win/Folders.h"
 #include "win/SafeFiles.h"
 
 #include <QDir>
@@ -297,6 +298,58 @@ TEST(Pdf417, ElMapaDeBitsSeEscribePrivadoYUnDiscoLlenoDejaElAnterior)
         QFile::remove(bmp);
     }
     ::umask(mascara);
+}
+
+// A scratch bitmap (a work file of the temporary folder, made empty and private by its temporary
+// name) holds the bytes a kept one holds, written at its path with no staging and no sync: no step
+// of a staged file is taken, nothing is left beside it and it stays private. A link at its path is
+// refused and the file it leads to stays as it was. For a series of one and a longer one, under a
+// temporary name and under a ".bmp" name, over an empty file and over a longer one.
+TEST(Pdf417, UnMapaDeBitsDeTrabajoSeEscribeEnSuSitioSinSincronizar)
+{
+    ScratchDir dir;
+    const pdf417::Geometry g = Geometria(10);
+    const QByteArray datos = Binarios(20, 5);
+    const QString victima = dir.file(QStringLiteral("victima"));
+    testing_support::WriteBytes(victima, "intacto");
+    int pasos = 0;
+    win::StagedFile::SetStepHook([&](win::StagedFile::Step, const QString&) {
+        ++pasos;
+        return true;
+    });
+    for (const int cuenta : {1, 2}) {
+        for (const QString& nombre : {QStringLiteral("TZK1A2B.TMP"), QStringLiteral("simbolo.bmp")}) {
+            for (const qsizetype previo : {qsizetype(0), qsizetype(200000)}) {
+                SCOPED_TRACE(testing::Message()
+                             << "count " << cuenta << ", " << nombre.toStdString() << ", " << previo);
+                const QString conservado = dir.file(QStringLiteral("conservado"));
+                ASSERT_TRUE(pdf417::WriteBitmap(datos, g, 1, cuenta, pdf417::FileId(datos), conservado));
+                const QString bmp = dir.file(nombre);
+                ASSERT_TRUE(win::RecreateFile(bmp));
+                if (previo > 0)
+                    testing_support::WriteBytes(bmp, QByteArray(previo, 'x'));
+                pasos = 0;
+                ASSERT_TRUE(
+                    pdf417::WriteBitmap(datos, g, 1, cuenta, pdf417::FileId(datos), bmp, pdf417::BitmapFile::Scratch));
+                EXPECT_EQ(pasos, 0);
+                EXPECT_EQ(ReadBytes(bmp), ReadBytes(conservado));
+                EXPECT_EQ(Modo(bmp), mode_t(0600));
+                QStringList esperadas{QStringLiteral("conservado"), nombre, QStringLiteral("victima")};
+                esperadas.sort();
+                EXPECT_EQ(Entradas(dir.path()), esperadas);
+                QFile::remove(bmp);
+                QFile::remove(conservado);
+
+                ASSERT_TRUE(QFile::link(victima, bmp));
+                EXPECT_FALSE(
+                    pdf417::WriteBitmap(datos, g, 1, cuenta, pdf417::FileId(datos), bmp, pdf417::BitmapFile::Scratch));
+                EXPECT_EQ(ReadBytes(victima), QByteArray("intacto"));
+                EXPECT_EQ(QFileInfo(bmp).symLinkTarget(), victima);
+                QFile::remove(bmp);
+            }
+        }
+    }
+    win::StagedFile::SetStepHook(nullptr);
 }
 
 } // namespace

@@ -47,6 +47,7 @@ TEST(Collection, KeyMatchingIsTheSameInSmallAndLargeCollections)
         {u"C1", u"C2", false},                {u"C1", u"C10", false},
         {u"ano", u"año", false},              {u"K ", u"K", false},
         {u"ab", u"ba", false},                {u"\U00010400", u"\U00010401", false},
+        {u"CLAVE\u212A", u"clavek", true},     {u"MES", u"me\u017F", true}, // Kelvin sign, long s
     };
     for (int relleno : {0, 40})
         for (const Caso& k : casos) {
@@ -110,6 +111,40 @@ TEST(Collection, MissingKeyAndIndexRaise)
     EXPECT_EQ(errorOf([&] { c.Item(2); }), 9);
     EXPECT_EQ(errorOf([&] { c.Remove(2); }), 9);
     EXPECT_EQ(c.Count(), 1);
+}
+
+// What a collection held before does not answer for it: a removed key is missing and can be added
+// again, an emptied collection and a copy of one have only the keys they hold, and a copy finds its
+// keys whatever their case.
+TEST(Collection, RemovedAndClearedKeysAreGoneAndCopiesKeepTheirKeys)
+{
+    for (int n : {4, 40}) {
+        SCOPED_TRACE(n);
+        Collection c;
+        for (int i = 1; i <= n; ++i)
+            c.Add(i, QStringLiteral("C%1").arg(i));
+        c.Remove(QStringLiteral("c2"));
+        EXPECT_FALSE(c.Contains(QStringLiteral("C2")));
+        EXPECT_EQ(c.IndexOf(QStringLiteral("C3")), 2);
+        c.Add(20, QStringLiteral("c2"));
+        EXPECT_EQ(c.IndexOf(QStringLiteral("C2")), n);
+        const Collection copia(c);
+        Collection asignada;
+        asignada.Add(0, QStringLiteral("OTRA"));
+        asignada = c;
+        for (const Collection* k : std::initializer_list<const Collection*>{&copia, &asignada}) {
+            EXPECT_EQ(k->Item(QStringLiteral("C2")).toInt(), 20);
+            EXPECT_EQ(k->IndexOf(QStringLiteral("c1")), 1);
+            EXPECT_FALSE(k->Contains(QStringLiteral("OTRA")));
+        }
+        c.Clear();
+        for (int i = 1; i <= n; ++i)
+            EXPECT_FALSE(c.Contains(QStringLiteral("C%1").arg(i))) << i;
+        c.Add(1, QStringLiteral("C1"));
+        EXPECT_EQ(c.Count(), 1);
+        EXPECT_EQ(errorOf([&] { c.Add(2, QStringLiteral("c1")); }), 457);
+        EXPECT_EQ(copia.Count(), n);
+    }
 }
 
 TEST(Collection, RemoveShiftsAndReAddMovesToEnd)

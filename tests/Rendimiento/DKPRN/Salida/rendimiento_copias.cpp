@@ -4,18 +4,22 @@
 // of --operaciones=N operations (10,000 unless given): the support file of N + 1 lines copied into a
 // folder, then one copy of each document into a PDF (the barcode page refused past 8 symbols); (b)
 // --declaraciones=M declarations (100 unless given) of 30 operations with a presenter, one copy of
-// each into one PDF, against a bare loop that draws the same texts and bitmaps at the same places with
-// a QPdfWriter. The last line gives the times, the pages of (b) and the ratio b / c, meant to stay at
-// 3 at most, with (a) under a second. The support file of (a) must be a filing of the published
-// design: N + 1 CR LF lines of 500 characters, whose declarant record "1" counts the N operation
-// records "2" and gives the sum of their amounts; the program fails when it is not, or when a box
-// other than the driver's closing one was shown. The PDFs and support files stay in $DEKOR_BENCH_DIR
-// (a temporary folder when unset). (d) The Internet run of the declaration of (a): its blocks, the
-// composed forms, the filing file written and zipped and the Internet sheet into a PDF, meant to take
-// under a second; the filing file and the sheet's PDF stay beside the others. Each run ends as a job
-// does: its products confirmed, as the job driver confirms them after a good run (discarded after a
-// failed one). The program fails when the filing file is not then the job's zip: one entry, the
-// envelope of a form 349 presentation that counts the N operations.
+// each into one PDF, against (c) a bare loop that draws the same texts and bitmaps at the same places
+// with a QPdfWriter. The support file of (a) must be a filing of the published design: N + 1 CR LF
+// lines of 500 characters, whose declarant record "1" counts the N operation records "2" and gives the
+// sum of their amounts; the program fails when it is not, or when a box other than the driver's
+// closing one was shown. The PDFs and support files stay in $DEKOR_BENCH_DIR (a temporary folder when
+// unset). (d) The Internet run of the declaration of (a): its blocks, the composed forms, the filing
+// file written and zipped and the Internet sheet into a PDF; the filing file and the sheet's PDF stay
+// beside the others. Each run ends as a job does: its products confirmed, as the job driver confirms
+// them after a good run (discarded after a failed one). The program fails when the filing file is not
+// then the job's zip: one entry, the envelope of a form 349 presentation that counts the N operations.
+// In --rondas=R rounds (5 unless given), (a), (b), (d) and (c) one after the other, (c) first in every
+// other round (on the composed files of the round before) and last in the others. Each round's
+// elapsed times are listed; the last lines give the medians over the rounds of (a), (d) and of the
+// ratio b / c of each round, with their bounds: (a) and (d) under a second, b / c at most 3. A round's
+// figures come from work done one after the other: on a machine shared with other work, single runs
+// measure the other work too.
 #include "DKPRN_GMI/ClsGestorErrores.h"
 #include "Principal/clsMain.h"
 #include "Salida/clsPresentacion.h"
@@ -46,14 +50,17 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
 int g_operaciones = 10000;
 int g_declaraciones = 100;
+int g_numRondas = 5;
 constexpr int kOperacionesPorDeclaracion = 30;
 QString g_carpeta;
 dao::DatabasePtr g_referencia;
@@ -333,123 +340,134 @@ int PaginasPdf(const QString& pdf)
     return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 
-void BM_UnaDeclaracion(benchmark::State& state)
+// (a): the paper run of one declaration, under the clock from the outputs on; its support file is
+// then checked.
+bool UnaDeclaracion(testing_support::BenchmarkTime& tiempo)
 {
-    for (auto _ : state) {
-        state.PauseTiming();
-        Trabajo t;
-        if (!t.Preparar(QStringLiteral("operaciones"), UnaDeclaracion(g_operaciones))) {
-            state.SkipWithError("no job");
-            return;
-        }
-        state.ResumeTiming();
-        if (!t.Ejecutar())
-            state.SkipWithError("the run failed");
-        state.PauseTiming();
-        t.Terminar();
-        g_faltasSoporte = FaltasSoporte(Fichero(QStringLiteral("unidad_operaciones")), g_operaciones);
-        state.ResumeTiming();
-    }
+    Trabajo t;
+    if (!t.Preparar(QStringLiteral("operaciones"), UnaDeclaracion(g_operaciones)))
+        return false;
+    testing_support::BenchmarkClock reloj;
+    const bool hecho = t.Ejecutar();
+    tiempo = reloj.Take();
+    t.Terminar();
+    g_faltasSoporte = FaltasSoporte(Fichero(QStringLiteral("unidad_operaciones")), g_operaciones);
+    return hecho;
 }
-BENCHMARK(BM_UnaDeclaracion)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_Declaraciones(benchmark::State& state)
+// (b): the paper run of the declarations, under the clock from the outputs on; the composed files are
+// kept for the bare loop.
+bool Declaraciones(testing_support::BenchmarkTime& tiempo)
 {
-    for (auto _ : state) {
-        state.PauseTiming();
-        Trabajo t;
-        if (!t.Preparar(QStringLiteral("declaraciones"), Declaraciones(g_declaraciones, kOperacionesPorDeclaracion))) {
-            state.SkipWithError("no job");
-            return;
-        }
-        state.ResumeTiming();
-        if (!t.Ejecutar())
-            state.SkipWithError("the run failed");
-        state.PauseTiming();
-        t.GuardarCompuestos();
-        t.Terminar();
-        state.ResumeTiming();
-    }
-    g_paginas = PaginasPdf(Fichero(QStringLiteral("declaraciones.pdf")));
+    Trabajo t;
+    if (!t.Preparar(QStringLiteral("declaraciones"), Declaraciones(g_declaraciones, kOperacionesPorDeclaracion)))
+        return false;
+    testing_support::BenchmarkClock reloj;
+    const bool hecho = t.Ejecutar();
+    tiempo = reloj.Take();
+    t.GuardarCompuestos();
+    t.Terminar();
+    return hecho;
 }
-BENCHMARK(BM_Declaraciones)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_Internet(benchmark::State& state)
+// (d): the Internet run of one declaration, under the clock from the outputs on; its filing file is
+// then checked. The filing file is sealed with the key of the committed test TZK.INI.
+bool Internet(testing_support::BenchmarkTime& tiempo)
 {
-    // The filing file is sealed with the key of the committed test TZK.INI.
     const QByteArray windir = qgetenv("DEKOR_WINDIR");
-    qputenv("DEKOR_WINDIR", testing_support::Fixture(QStringLiteral("DKPRN/DKPRN_GXML/fixtures/windows")).toLocal8Bit());
+    qputenv("DEKOR_WINDIR",
+            testing_support::Fixture(QStringLiteral("DKPRN/DKPRN_GXML/fixtures/windows")).toLocal8Bit());
     g_faltasInternet = QStringLiteral("no se llegó a presentar");
-    for (auto _ : state) {
-        state.PauseTiming();
-        Trabajo t;
-        QFile::remove(Fichero(QStringLiteral("internet.349")));
-        if (!t.Preparar(QStringLiteral("internet"), UnaDeclaracion(g_operaciones), true)) {
-            state.SkipWithError("no job");
-            break;
-        }
-        state.ResumeTiming();
-        if (!t.EjecutarInternet())
-            state.SkipWithError("the run failed");
-        state.PauseTiming();
+    Trabajo t;
+    QFile::remove(Fichero(QStringLiteral("internet.349")));
+    bool hecho = t.Preparar(QStringLiteral("internet"), UnaDeclaracion(g_operaciones), true);
+    if (hecho) {
+        testing_support::BenchmarkClock reloj;
+        hecho = t.EjecutarInternet();
+        tiempo = reloj.Take();
         t.Terminar();
         g_faltasInternet = FaltasInternet(Fichero(QStringLiteral("internet.349")), g_operaciones);
-        state.ResumeTiming();
     }
     qputenv("DEKOR_WINDIR", windir);
+    return hecho;
 }
-BENCHMARK(BM_Internet)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The same pages drawn straight with a QPdfWriter: each field of the page's definition, its text or
 // its picture at its place.
-void BM_Bucle(benchmark::State& state)
+// The definitions of the pages are read before, outside the clock.
+void Bucle(const QHash<QString, giix::PaginaImpresion>& definiciones)
+{
+    QPdfWriter escritor(Fichero(QStringLiteral("bucle.pdf")));
+    escritor.setPageSize(QPageSize(QPageSize::A4));
+    escritor.setPageMargins(QMarginsF(0, 0, 0, 0));
+    escritor.setResolution(300);
+    QPainter pintor(&escritor);
+    const double mm = 300 / 25.4;
+    bool primera = true;
+    for (const QString& fichero : std::as_const(g_compuestos)) {
+        giix::DocumentoCompuesto doc;
+        if (!giix::LeerFicheroCompuesto(fichero, doc))
+            continue;
+        for (const giix::PaginaCompuesta& p : doc.paginas) {
+            if (!primera)
+                escritor.newPage();
+            primera = false;
+            const giix::PaginaImpresion def = definiciones.value(p.pagina.toUpper());
+            for (const giix::CampoImpresion& c : def.campos)
+                for (int fila = 0; fila < c.repetirY; ++fila)
+                    for (int col = 0; col < c.repetirX; ++col) {
+                        const QPointF en((c.x + col * c.pasoX) / 10.0 * mm, (c.y + fila * c.pasoY) / 10.0 * mm);
+                        if (c.tipo == QLatin1String(giix::kTipoImagen)) {
+                            const QImage imagen = QImage::fromData(p.imagenes.value(c.contador), "PNG");
+                            if (!imagen.isNull())
+                                pintor.drawImage(en, imagen);
+                        } else if (c.tipo == QLatin1String(giix::kTipoRecuadro)) {
+                            pintor.drawRect(QRectF(en, QSizeF(c.ancho / 10.0 * mm, c.alto / 10.0 * mm)));
+                        } else {
+                            const QString texto = c.tipo == QLatin1String(giix::kTipoLiteral)
+                                                      ? c.literalCas
+                                                      : p.valores.value(c.contador);
+                            if (texto.isEmpty())
+                                continue;
+                            QFont fuente(c.fuente, int(c.tamano > 0 ? c.tamano : 10));
+                            fuente.setBold(c.negrita);
+                            pintor.setFont(fuente);
+                            pintor.drawText(en + QPointF(0, c.alto / 10.0 * mm), texto);
+                        }
+                    }
+        }
+    }
+}
+struct Ronda {
+    testing_support::BenchmarkTime una, declaraciones, internet, bucle;
+};
+std::vector<Ronda> g_rondas;
+
+void BM_Ronda(benchmark::State& state)
 {
     const QHash<QString, giix::PaginaImpresion> definiciones = giix::LeerPaginas(
         *g_referencia, QStringLiteral("349"), QStringLiteral("MI_DEFIMP_PAGINAS"), QStringLiteral("MI_DEFIMP_CAMPOS"));
     for (auto _ : state) {
-        QPdfWriter escritor(Fichero(QStringLiteral("bucle.pdf")));
-        escritor.setPageSize(QPageSize(QPageSize::A4));
-        escritor.setPageMargins(QMarginsF(0, 0, 0, 0));
-        escritor.setResolution(300);
-        QPainter pintor(&escritor);
-        const double mm = 300 / 25.4;
-        bool primera = true;
-        for (const QString& fichero : std::as_const(g_compuestos)) {
-            giix::DocumentoCompuesto doc;
-            if (!giix::LeerFicheroCompuesto(fichero, doc))
-                continue;
-            for (const giix::PaginaCompuesta& p : doc.paginas) {
-                if (!primera)
-                    escritor.newPage();
-                primera = false;
-                const giix::PaginaImpresion def = definiciones.value(p.pagina.toUpper());
-                for (const giix::CampoImpresion& c : def.campos)
-                    for (int fila = 0; fila < c.repetirY; ++fila)
-                        for (int col = 0; col < c.repetirX; ++col) {
-                            const QPointF en((c.x + col * c.pasoX) / 10.0 * mm, (c.y + fila * c.pasoY) / 10.0 * mm);
-                            if (c.tipo == QLatin1String(giix::kTipoImagen)) {
-                                const QImage imagen = QImage::fromData(p.imagenes.value(c.contador), "PNG");
-                                if (!imagen.isNull())
-                                    pintor.drawImage(en, imagen);
-                            } else if (c.tipo == QLatin1String(giix::kTipoRecuadro)) {
-                                pintor.drawRect(QRectF(en, QSizeF(c.ancho / 10.0 * mm, c.alto / 10.0 * mm)));
-                            } else {
-                                const QString texto = c.tipo == QLatin1String(giix::kTipoLiteral)
-                                                          ? c.literalCas
-                                                          : p.valores.value(c.contador);
-                                if (texto.isEmpty())
-                                    continue;
-                                QFont fuente(c.fuente, int(c.tamano > 0 ? c.tamano : 10));
-                                fuente.setBold(c.negrita);
-                                pintor.setFont(fuente);
-                                pintor.drawText(en + QPointF(0, c.alto / 10.0 * mm), texto);
-                            }
-                        }
-            }
+        Ronda r;
+        // The bare loop draws the composed files of the round before when it goes first.
+        const bool bucleAntes = g_rondas.size() % 2 == 1;
+        const auto bucle = [&] {
+            testing_support::BenchmarkClock reloj;
+            Bucle(definiciones);
+            r.bucle = reloj.Take();
+        };
+        if (bucleAntes)
+            bucle();
+        if (!UnaDeclaracion(r.una) || !Declaraciones(r.declaraciones) || !Internet(r.internet)) {
+            state.SkipWithError("a run failed");
+            return;
         }
+        if (!bucleAntes)
+            bucle();
+        g_rondas.push_back(r);
     }
+    g_paginas = PaginasPdf(Fichero(QStringLiteral("declaraciones.pdf")));
 }
-BENCHMARK(BM_Bucle)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
@@ -457,6 +475,7 @@ int main(int argc, char** argv)
 {
     g_operaciones = testing_support::TakeBenchmarkOption(argc, argv, "--operaciones=", g_operaciones);
     g_declaraciones = testing_support::TakeBenchmarkOption(argc, argv, "--declaraciones=", g_declaraciones);
+    g_numRondas = std::max(1, testing_support::TakeBenchmarkOption(argc, argv, "--rondas=", g_numRondas));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     g_carpeta = testing_support::BenchmarkFolder();
@@ -476,16 +495,34 @@ int main(int argc, char** argv)
         motor.OpenDatabase(QDir(testing_support::ProgramDir()).filePath(QStringLiteral("REZIRE12.DOZ")), false, true);
     DKPRN_Trabajo::Principal().dtbReferencia = g_referencia;
     DKPRN_Trabajo::Principal().strIdioma = QStringLiteral("C");
-    testing_support::BenchmarkTimes registro;
-    benchmark::RunSpecifiedBenchmarks(&registro);
-    const double a = registro.Seconds("BM_UnaDeclaracion");
-    const double b = registro.Seconds("BM_Declaraciones");
-    const double c = registro.Seconds("BM_Bucle");
+    benchmark::RegisterBenchmark("BM_Ronda", BM_Ronda)
+        ->Iterations(1)
+        ->Repetitions(g_numRondas)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks();
+    std::vector<double> una, internet, razones, razonesCpu;
+    for (const Ronda& r : g_rondas) {
+        std::printf("ronda: %d operaciones %.3f s, %d declaraciones %.3f s, internet %.3f s, bucle %.3f s "
+                    "(cpu %.3f, %.3f, %.3f, %.3f s)\n",
+                    g_operaciones, r.una.real, g_declaraciones, r.declaraciones.real, r.internet.real, r.bucle.real,
+                    r.una.cpu, r.declaraciones.cpu, r.internet.cpu, r.bucle.cpu);
+        una.push_back(r.una.real);
+        internet.push_back(r.internet.real);
+        razones.push_back(r.bucle.real > 0 ? r.declaraciones.real / r.bucle.real : 0.0);
+        razonesCpu.push_back(r.bucle.cpu > 0 ? r.declaraciones.cpu / r.bucle.cpu : 0.0);
+    }
     std::printf("\nficheros en %s\n", qPrintable(g_carpeta));
-    std::printf("salidas: %d operaciones %.3f s, %d declaraciones %.3f s (%d páginas), bucle %.3f s, razón %.2f\n",
-                g_operaciones, a, g_declaraciones, b, g_paginas, c, c > 0 ? b / c : 0.0);
-    std::printf("salidas: internet %d operaciones %.3f s\n", g_operaciones, registro.Seconds("BM_Internet"));
+    std::printf("salidas, mediana de %d rondas: %d operaciones %.3f s (objetivo: menos de 1 s), %d declaraciones "
+                "(%d páginas) / bucle %.2f (cpu %.2f) (objetivo: 3 como mucho)\n",
+                int(g_rondas.size()), g_operaciones, testing_support::Median(una), g_declaraciones, g_paginas,
+                testing_support::Median(razones), testing_support::Median(razonesCpu));
+    std::printf("salidas: internet %d operaciones %.3f s (objetivo: menos de 1 s)\n", g_operaciones,
+                testing_support::Median(internet));
     int rc = 0;
+    if (g_rondas.size() < size_t(g_numRondas)) {
+        std::fprintf(stderr, "%d rondas de %d\n", int(g_rondas.size()), g_numRondas);
+        rc = 1;
+    }
     if (!g_faltasSoporte.isEmpty()) {
         std::fprintf(stderr, "el fichero de soporte no es una presentación: %s\n", qPrintable(g_faltasSoporte));
         rc = 1;
