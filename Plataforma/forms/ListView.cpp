@@ -1,6 +1,7 @@
 #include "forms/ListView.h"
 
 #include "forms/Application.h"
+#include "forms/FocusMarkedTree.h"
 #include "forms/FormErrors.h"
 #include "forms/ImageList.h"
 #include "forms/KeyedCollections.h"
@@ -11,51 +12,10 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTimer>
-#include <QFocusEvent>
-#include <QPaintEvent>
-#include <QStyleOptionFocusRect>
-#include <QStylePainter>
 #include <QTreeWidget>
 #include <algorithm>
 
 namespace forms {
-
-namespace {
-
-// A tree that shows it has the focus when no item of it can: empty, or with no current item, it
-// draws the focus frame round its viewport (an empty tree would otherwise show nothing focused).
-class FocusMarkedTree : public QTreeWidget {
-public:
-    using QTreeWidget::QTreeWidget;
-
-protected:
-    void paintEvent(QPaintEvent* e) override
-    {
-        QTreeWidget::paintEvent(e);
-        if (!hasFocus() || currentItem())
-            return;
-        QStylePainter painter(viewport());
-        QStyleOptionFocusRect option;
-        option.initFrom(viewport());
-        option.rect = viewport()->rect().adjusted(1, 1, -1, -1);
-        option.backgroundColor = palette().color(QPalette::Base);
-        // The style draws a focus frame only where the focus is to be seen.
-        option.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
-        painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
-    }
-    void focusInEvent(QFocusEvent* e) override
-    {
-        QTreeWidget::focusInEvent(e);
-        viewport()->update();
-    }
-    void focusOutEvent(QFocusEvent* e) override
-    {
-        QTreeWidget::focusOutEvent(e);
-        viewport()->update();
-    }
-};
-
-} // namespace
 
 // The grid lines of a report view: a light line at the right and the bottom of each cell, in the
 // pixel the cell gains for it.
