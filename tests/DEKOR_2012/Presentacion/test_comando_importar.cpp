@@ -94,6 +94,36 @@ protected:
         QApplication::processEvents();
     }
 
+    // Opens the wizard by `item`, processes `fichero` first when `procesar` and then leaves it by
+    // `salir`; whether it closed. Leaving after the processing asks first, answered "Sí".
+    bool DejarAsistente(QAction* item, const QString& fichero, bool procesar,
+                        const std::function<void(F_IMPORTAR&)>& salir)
+    {
+        testing_support::MessageRecorder cajas;
+        if (procesar)
+            cajas.Expect(QStringLiteral("¿Desea abandonar la importación de datos?"), vb::vbYes);
+        bool cerrado = false;
+        std::function<void()> conducir = [&] {
+            F_IMPORTAR* a = Asistente();
+            if (!a) {
+                QTimer::singleShot(20, mdi->Window(), conducir);
+                return;
+            }
+            if (procesar) {
+                a->txt(0).SetFocus();
+                a->txt(0).SetText(fichero);
+                Pulsar(a->cmd(1)); // processing: leaving now asks first
+            }
+            salir(*a);
+            cerrado = Asistente() == nullptr;
+            Terminar();
+        };
+        QTimer::singleShot(20, mdi->Window(), conducir);
+        item->trigger();
+        EXPECT_EQ(cajas.Count(), procesar ? 1 : 0);
+        return cerrado;
+    }
+
     network_tests::NetworkPlace lugar;
     std::shared_ptr<DEKOR_2012_Inicio::clsGestorRed> red;
     std::unique_ptr<DEKOR_2012_Inicio::Mdi> mdi;
@@ -162,30 +192,10 @@ TEST_F(ComandoImportar, EscapeLeavesTheWizard)
     QAction* item = mdi->Menu(QStringLiteral("mnuImportar"), 0).Action();
     for (const bool procesado : {false, true}) {
         SCOPED_TRACE(procesado ? "after the processing" : "on the first step");
-        testing_support::MessageRecorder cajas;
-        if (procesado)
-            cajas.Expect(QStringLiteral("¿Desea abandonar la importación de datos?"), vb::vbYes);
-        bool cerrado = false;
-        std::function<void()> conducir = [&] {
-            F_IMPORTAR* a = Asistente();
-            if (!a) {
-                QTimer::singleShot(20, mdi->Window(), conducir);
-                return;
-            }
-            if (procesado) {
-                a->txt(0).SetFocus();
-                a->txt(0).SetText(fichero);
-                Pulsar(a->cmd(1));
-            }
-            testing_support::FocusKeyClick(a->Window(), Qt::Key_Escape);
+        EXPECT_TRUE(DejarAsistente(item, fichero, procesado, [](F_IMPORTAR& a) {
+            testing_support::FocusKeyClick(a.Window(), Qt::Key_Escape);
             QApplication::processEvents();
-            cerrado = Asistente() == nullptr;
-            Terminar();
-        };
-        QTimer::singleShot(20, mdi->Window(), conducir);
-        item->trigger();
-        EXPECT_TRUE(cerrado) << "Escape left the wizard open";
-        EXPECT_EQ(cajas.Count(), procesado ? 1 : 0);
+        })) << "Escape left the wizard open";
         ASSERT_TRUE(testing_support::WaitUntilSettled(mdi->Window()));
     }
 }
@@ -252,29 +262,7 @@ TEST_F(ComandoImportar, TheMainWindowKeepsItsSizePlaceAndStateWhenTheWizardClose
     for (const bool pregunta : {false, true}) {
         SCOPED_TRACE(pregunta ? "Sí to the question" : "Salir at once");
         const testing_support::PlaceAndState antes = testing_support::PlaceAndStateOf(mdi->Window());
-        testing_support::MessageRecorder cajas;
-        if (pregunta)
-            cajas.Expect(QStringLiteral("¿Desea abandonar la importación de datos?"), vb::vbYes);
-        bool cerrado = false;
-        std::function<void()> conducir = [&] {
-            F_IMPORTAR* a = Asistente();
-            if (!a) {
-                QTimer::singleShot(20, mdi->Window(), conducir);
-                return;
-            }
-            if (pregunta) {
-                a->txt(0).SetFocus();
-                a->txt(0).SetText(fichero);
-                Pulsar(a->cmd(1)); // processing: leaving now asks first
-            }
-            Pulsar(a->cmd(2));
-            cerrado = Asistente() == nullptr;
-            Terminar();
-        };
-        QTimer::singleShot(20, mdi->Window(), conducir);
-        item->trigger();
-        EXPECT_TRUE(cerrado);
-        EXPECT_EQ(cajas.Count(), pregunta ? 1 : 0);
+        EXPECT_TRUE(DejarAsistente(item, fichero, pregunta, [](F_IMPORTAR& a) { Pulsar(a.cmd(2)); }));
         ASSERT_TRUE(testing_support::WaitUntilSettled(mdi->Window()));
         const testing_support::PlaceAndState despues = testing_support::PlaceAndStateOf(mdi->Window());
         EXPECT_EQ(despues, antes) << "before: " << antes.Describe().toStdString()
