@@ -63,6 +63,16 @@ protected:
                  "\r\nIDIOMA=C\r\nTZK=S\r\n" + extra)
                     .toUtf8());
     }
+    // The job's data file of these declarations, written over the reference that ConReferencia() laid.
+    void EscribirTrabajo(const QList<testing_support::GeneradorDatos::Declaracion>& declaraciones,
+                         bool presentador = true)
+    {
+        dao::DBEngine motor;
+        auto referencia = motor.OpenDatabase(dir.file(QStringLiteral("REZIRE12.DOZ")), false, true);
+        testing_support::GeneradorDatos gen(referencia);
+        ASSERT_TRUE(testing_support::GeneradorDatos::Escribir(datos, gen.Trabajo(declaraciones, presentador)));
+        referencia->Close();
+    }
     void Datos(const QByteArray& contenido)
     {
         QFile f(datos);
@@ -180,16 +190,12 @@ TEST_F(Ayudante, AWholeJobClosesWith098AfterTheSupportBox)
 {
     ConReferencia();
     Parametros();
-    dao::DBEngine motor;
-    auto referencia = motor.OpenDatabase(dir.file(QStringLiteral("REZIRE12.DOZ")), false, true);
-    testing_support::GeneradorDatos gen(referencia);
     testing_support::GeneradorDatos::Declaracion a, b;
     a.operaciones = 3;
     b.nif = QStringLiteral("A58818501");
     b.referencia = QStringLiteral("REF000002");
     b.rectificaciones = 1;
-    ASSERT_TRUE(testing_support::GeneradorDatos::Escribir(datos, gen.Trabajo({a, b})));
-    referencia->Close();
+    ASSERT_NO_FATAL_FAILURE(EscribirTrabajo({a, b}));
     EXPECT_EQ(Ejecutar(), 0);
     EXPECT_TRUE(Cajas().contains(QStringLiteral("[DKPRN] Soporte generado correctamente: /soporte/349.TXT\n")))
         << Cajas().toStdString();
@@ -209,17 +215,13 @@ TEST_F(Ayudante, WithTheRealOutputStageAPrintedJobWritesItsSupportFileAndPdfAndC
     const QString pdf = dir.file(QStringLiteral("COPIAS.pdf"));
     Parametros(QStringLiteral("FicheroPDF=") + pdf + QStringLiteral("\r\nUnidad=") +
                dir.file(QStringLiteral("SOPORTE")) + QStringLiteral("\r\nCopiasInteresado=1\r\n"));
-    dao::DBEngine motor;
-    auto referencia = motor.OpenDatabase(dir.file(QStringLiteral("REZIRE12.DOZ")), false, true);
-    testing_support::GeneradorDatos gen(referencia);
     // A presenter "0" and "6", two declarations "1" and "8", operations "2" and a rectification "9".
     testing_support::GeneradorDatos::Declaracion a, b;
     a.operaciones = 3;
     b.nif = QStringLiteral("A58818501");
     b.referencia = QStringLiteral("REF000002");
     b.rectificaciones = 1;
-    ASSERT_TRUE(testing_support::GeneradorDatos::Escribir(datos, gen.Trabajo({a, b})));
-    referencia->Close();
+    ASSERT_NO_FATAL_FAILURE(EscribirTrabajo({a, b}));
     EXPECT_EQ(Ejecutar(), 0);
     const QStringList c = Codigos();
     ASSERT_FALSE(c.isEmpty());
@@ -236,16 +238,12 @@ TEST_F(Ayudante, TheRepresentativesPostcodeAndPositionArePrintedAndFiledWithoutW
     ConReferencia();
     entorno.insert(QStringLiteral("DKPRN_SALIDA_REAL"), QStringLiteral("1"));
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("SOPORTE")));
-    dao::DBEngine motor;
-    auto referencia = motor.OpenDatabase(dir.file(QStringLiteral("REZIRE12.DOZ")), false, true);
-    testing_support::GeneradorDatos gen(referencia);
     testing_support::GeneradorDatos::Declaracion d;
     d.nifRepresentante = QStringLiteral("12345678Z");
     d.nombreRepresentante = QStringLiteral("GOMEZ PEREZ ANE");
     d.codigoPostalRepresentante = QStringLiteral("01001");
     d.cargoRepresentante = QStringLiteral("APODERADO");
-    ASSERT_TRUE(testing_support::GeneradorDatos::Escribir(datos, gen.Trabajo({d}, false)));
-    referencia->Close();
+    ASSERT_NO_FATAL_FAILURE(EscribirTrabajo({d}, false));
     const auto sinAvisos = [&](const char* caso) {
         const QStringList c = Codigos();
         ASSERT_FALSE(c.isEmpty()) << caso;
@@ -468,12 +466,7 @@ TEST_F(Ayudante, AFilingFileTakesItsNameOnlyWhenTheWholeJobEndsWell)
 {
     ConReferencia();
     entorno.insert(QStringLiteral("DKPRN_SALIDA_REAL"), QStringLiteral("1"));
-    dao::DBEngine motor;
-    auto referencia = motor.OpenDatabase(dir.file(QStringLiteral("REZIRE12.DOZ")), false, true);
-    testing_support::GeneradorDatos gen(referencia);
-    ASSERT_TRUE(testing_support::GeneradorDatos::Escribir(
-        datos, gen.Trabajo({testing_support::GeneradorDatos::Declaracion()}, false)));
-    referencia->Close();
+    ASSERT_NO_FATAL_FAILURE(EscribirTrabajo({testing_support::GeneradorDatos::Declaracion()}, false));
     const QString filing = dir.file(QStringLiteral("ENVIO.349"));
     const QByteArray anterior = QByteArrayLiteral("el fichero de un envío anterior");
     testing_support::WriteBytes(filing, anterior);
@@ -580,12 +573,7 @@ TEST_F(AyudanteCortado, AnInternetJobKilledAtOrAfterAnyRenameLeavesNothingReadab
     Parametros(QStringLiteral("FICHEROINTERNET=") + dir.file(QStringLiteral("ENVIO.349")) +
                QStringLiteral("\r\nIMPRESORA=Oficina\r\nFicheroPDF=") + dir.file(QStringLiteral("PDF/HOJA.pdf")) +
                QStringLiteral("\r\n"));
-    dao::DBEngine motor;
-    auto referencia = motor.OpenDatabase(dir.file(QStringLiteral("REZIRE12.DOZ")), false, true);
-    testing_support::GeneradorDatos gen(referencia);
-    ASSERT_TRUE(testing_support::GeneradorDatos::Escribir(
-        datos, gen.Trabajo({testing_support::GeneradorDatos::Declaracion()}, false)));
-    referencia->Close();
+    ASSERT_NO_FATAL_FAILURE(EscribirTrabajo({testing_support::GeneradorDatos::Declaracion()}, false));
     EXPECT_GE(CortarEnCadaRenombrado(), 2); // at least the filing file and the module's copies
     EXPECT_EQ(Ejecutar(), 0);
     EXPECT_EQ(Codigos().last(), QStringLiteral("098 MEN")) << Cajas().toStdString();
@@ -600,13 +588,8 @@ TEST_F(Ayudante, ASupportOrFilingFileThatCannotBeWrittenIsNamedInTheErrorsFile)
     ConReferencia();
     entorno.insert(QStringLiteral("DKPRN_SALIDA_REAL"), QStringLiteral("1"));
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("SOPORTE")));
-    dao::DBEngine motor;
-    auto referencia = motor.OpenDatabase(dir.file(QStringLiteral("REZIRE12.DOZ")), false, true);
-    testing_support::GeneradorDatos gen(referencia);
     // One declaration: its support file keeps one name from job to job.
-    ASSERT_TRUE(testing_support::GeneradorDatos::Escribir(
-        datos, gen.Trabajo({testing_support::GeneradorDatos::Declaracion()}, false)));
-    referencia->Close();
+    ASSERT_NO_FATAL_FAILURE(EscribirTrabajo({testing_support::GeneradorDatos::Declaracion()}, false));
     const QString papel = QStringLiteral("FicheroPDF=") + dir.file(QStringLiteral("COPIAS.pdf")) +
                           QStringLiteral("\r\nUnidad=") + dir.file(QStringLiteral("SOPORTE")) +
                           QStringLiteral("\r\nCopiasInteresado=1\r\n");
@@ -684,14 +667,10 @@ TEST_F(Ayudante, TheOperatorsArePrintedAsEachPageCountsThem)
     ConReferencia();
     entorno.insert(QStringLiteral("DKPRN_SALIDA_REAL"), QStringLiteral("1"));
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("SOPORTE")));
-    dao::DBEngine motor;
-    auto referencia = motor.OpenDatabase(dir.file(QStringLiteral("REZIRE12.DOZ")), false, true);
-    testing_support::GeneradorDatos gen(referencia);
     testing_support::GeneradorDatos::Declaracion d;
     d.operaciones = 4;
     d.rectificaciones = 1;
-    ASSERT_TRUE(testing_support::GeneradorDatos::Escribir(datos, gen.Trabajo({d}, false)));
-    referencia->Close();
+    ASSERT_NO_FATAL_FAILURE(EscribirTrabajo({d}, false));
     const auto texto = [](const QString& pdf) {
         QProcess p;
         p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
