@@ -42,9 +42,13 @@ public:
             blank.insert(b + en);
         for (const QString& k : testing_support::SharedAccessKeys(w))
             shared.insert(k + en);
-        // The window with its frame inside the screen's free area, once it reached the screen.
-        if (const QScreen* s = w->screen();
-            s && w->isWindow() && exposed.contains(w->windowHandle()) && !(w->windowState() & Qt::WindowMinimized)) {
+        // The window with its frame inside the screen's free area, once it reached the screen. While the
+        // window manager frames a window shown again, the window system reports it for a moment at the
+        // screen's corner inside its new frame; the forms layer never counts that place, nor does this.
+        const bool framing = w->windowHandle() && !w->windowHandle()->frameMargins().isNull() &&
+                             w->geometry().topLeft().isNull();
+        if (const QScreen* s = w->screen(); s && w->isWindow() && exposed.contains(w->windowHandle()) &&
+                                             !(w->windowState() & Qt::WindowMinimized) && !framing) {
             const QRect area = s->availableGeometry(), marco = w->frameGeometry();
             if (!area.contains(marco))
                 fuera.insert(QStringLiteral("%1: %2 outside %3")
