@@ -46,20 +46,13 @@ bool clsCompresorPkware::bPKWExtract(const QString& sSource, const QString& sDes
 bool clsCompresorPkware::bPKWCompress(const QString& sSource, const QString& sDestiny) const
 {
     return vb::Trap(Componente(), Manejador(), false, [&] {
-        // Written over from its start and then cut to the stream's length, not emptied as it opens:
-        // the destination is mostly a new work file, and ext4 writes a file emptied by its opening
-        // out to the disk when it is closed, its deletion then waiting for that. Without a source
-        // it is left empty.
         QFile destino(win::NativePath(sDestiny));
-        if (!destino.open(QIODevice::ReadWrite))
+        if (!destino.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return false;
         QFile origen(win::NativePath(sSource));
-        if (!origen.open(QIODevice::ReadOnly)) {
-            destino.resize(0);
+        if (!origen.open(QIODevice::ReadOnly))
             return false;
-        }
-        const bool ok = pkware::implode(origen, destino, kDiccionario, pkware::Mode::Ascii) == pkware::Result::Ok &&
-                        (destino.size() <= destino.pos() || destino.resize(destino.pos()));
+        const bool ok = pkware::implode(origen, destino, kDiccionario, pkware::Mode::Ascii) == pkware::Result::Ok;
         destino.close();
         return ok && destino.error() == QFileDevice::NoError;
     });

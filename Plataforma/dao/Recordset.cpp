@@ -47,15 +47,6 @@ int kindOf(int type)
     }
 }
 
-// A QVariant holding the text, which it takes over: Qt's QVariant(const QString&) would copy it, a
-// reference count taken and dropped for every text read.
-QVariant textVariant(QString&& text)
-{
-    QVariant v(QMetaType::fromType<QString>());
-    *static_cast<QString*>(v.data()) = std::move(text);
-    return v;
-}
-
 QVariant integer(sqlite3_int64 v)
 {
     if (v >= INT32_MIN && v <= INT32_MAX)
@@ -137,7 +128,7 @@ QVariant valueOf(const V& s, int kind)
         // The commonest case in one call: only a Null gives no text.
         QString t;
         if (s.textUnlessNull(t))
-            return textVariant(std::move(t));
+            return vb::MoveIntoVariant(std::move(t)); // no copy of every text read
     }
     const int type = s.type();
     if (type == SQLITE_NULL)

@@ -12,20 +12,20 @@
 #include "vb/ErrorTrap.h"
 #include "vb/MessageService.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QFocusEvent>
 #include <QHideEvent>
-#include <QAbstractButton>
-#include <QPushButton>
-#include <QEventLoop>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionMenuItem>
@@ -264,6 +264,22 @@ bool takesKeys(const QWidget* w)
     return !any;
 }
 
+// Of the buttons, in their order, the default one that `usable` accepts, else the first it accepts:
+// what takes the focus in a window with nothing else to focus.
+template <typename Usable>
+QAbstractButton* defaultOrFirstButton(const QList<QAbstractButton*>& buttons, const Usable& usable)
+{
+    QAbstractButton* first = nullptr;
+    for (QAbstractButton* b : buttons)
+        if (usable(b)) {
+            if (auto* p = qobject_cast<QPushButton*>(b); p && p->isDefault())
+                return b;
+            if (!first)
+                first = b;
+        }
+    return first;
+}
+
 // The first widget of a window that is not a form's that the Tab key reaches, else its default
 // button, else its first enabled button.
 QWidget* firstFocusableOf(QWidget* window)
@@ -272,14 +288,7 @@ QWidget* firstFocusableOf(QWidget* window)
     for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
         if (window->isAncestorOf(w) && shown(w) && (w->focusPolicy() & Qt::TabFocus))
             return w;
-    const QList<QPushButton*> buttons = window->findChildren<QPushButton*>();
-    for (QPushButton* b : buttons)
-        if (b->isDefault() && shown(b))
-            return b;
-    for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
-        if (shown(b))
-            return b;
-    return nullptr;
+    return defaultOrFirstButton(window->findChildren<QAbstractButton*>(), shown);
 }
 
 // Asks the window manager again to activate a window that the program showed: a request made before
@@ -1572,15 +1581,11 @@ QWidget* Form::firstFocusable() const
                 return candidate;
     }
     // A window with nothing else to focus: its default button, else its first enabled button.
-    QAbstractButton* first = nullptr;
+    QList<QAbstractButton*> buttons;
     for (Control* c : m_tabOrder)
-        if (auto* b = qobject_cast<QAbstractButton*>(c->Widget()); b && shown(b)) {
-            if (auto* p = qobject_cast<QPushButton*>(b); p && p->isDefault())
-                return b;
-            if (!first)
-                first = b;
-        }
-    return first;
+        if (auto* b = qobject_cast<QAbstractButton*>(c->Widget()))
+            buttons << b;
+    return defaultOrFirstButton(buttons, shown);
 }
 
 bool Form::canTakeFocusBack(const QWidget* w) const

@@ -1,5 +1,7 @@
 #include "vb/Collection.h"
 
+#include "vb/Conversions.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -302,9 +304,7 @@ QVariant ToVariant(const CollectionPtr& c)
 }
 QVariant ToVariant(CollectionPtr&& c)
 {
-    QVariant v(QMetaType::fromType<CollectionPtr>());
-    *static_cast<CollectionPtr*>(v.data()) = std::move(c);
-    return v;
+    return MoveIntoVariant(std::move(c));
 }
 CollectionPtr ToCollection(const QVariant& v)
 {

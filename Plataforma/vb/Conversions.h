@@ -9,8 +9,21 @@
 #include <QTime>
 #include <QVariant>
 #include <cstdint>
+#include <type_traits>
+#include <utility>
 
 namespace vb {
+
+// A QVariant that takes the value over: Qt's constructors copy it (a text's or a shared pointer's
+// reference count taken and dropped at once).
+template <typename T>
+QVariant MoveIntoVariant(T&& value)
+{
+    using V = std::remove_cvref_t<T>;
+    QVariant v(QMetaType::fromType<V>());
+    *static_cast<V*>(v.data()) = std::forward<T>(value);
+    return v;
+}
 
 // ---- Empty and Null ----------------------------------------------------------------------------
 // Empty is the invalid QVariant (a variable never given a value); Null is a QVariant holding
