@@ -94,6 +94,28 @@ protected:
         QApplication::processEvents();
     }
 
+    // Chooses `item` and, once the wizard it opens is on the screen, drives it by `conducir`; a wizard
+    // still open after the drive is told and closed. The timer that waits for it goes with the call, so
+    // that nothing of the drive outlives what it captured, and a wizard that never opened is told.
+    void ConducirAsistente(QAction* item, const std::function<void(F_IMPORTAR&)>& conducir)
+    {
+        bool conducido = false;
+        QTimer espera;
+        espera.setInterval(20);
+        QObject::connect(&espera, &QTimer::timeout, mdi->Window(), [&] {
+            F_IMPORTAR* a = Asistente();
+            if (!a)
+                return;
+            espera.stop();
+            conducido = true;
+            conducir(*a);
+            Terminar();
+        });
+        espera.start();
+        item->trigger();
+        EXPECT_TRUE(conducido) << "the import wizard did not open";
+    }
+
     // Opens the wizard by `item`, processes `fichero` first when `procesar` and then leaves it by
     // `salir`; whether it closed. Leaving after the processing asks first, answered "Sí".
     bool DejarAsistente(QAction* item, const QString& fichero, bool procesar,
@@ -103,23 +125,15 @@ protected:
         if (procesar)
             cajas.Expect(QStringLiteral("¿Desea abandonar la importación de datos?"), vb::vbYes);
         bool cerrado = false;
-        std::function<void()> conducir = [&] {
-            F_IMPORTAR* a = Asistente();
-            if (!a) {
-                QTimer::singleShot(20, mdi->Window(), conducir);
-                return;
-            }
+        ConducirAsistente(item, [&](F_IMPORTAR& a) {
             if (procesar) {
-                a->txt(0).SetFocus();
-                a->txt(0).SetText(fichero);
-                Pulsar(a->cmd(1)); // processing: leaving now asks first
+                a.txt(0).SetFocus();
+                a.txt(0).SetText(fichero);
+                Pulsar(a.cmd(1)); // processing: leaving now asks first
             }
-            salir(*a);
+            salir(a);
             cerrado = Asistente() == nullptr;
-            Terminar();
-        };
-        QTimer::singleShot(20, mdi->Window(), conducir);
-        item->trigger();
+        });
         EXPECT_EQ(cajas.Count(), procesar ? 1 : 0);
         return cerrado;
     }
@@ -140,24 +154,16 @@ TEST_F(ComandoImportar, ElFicheroDelScriptLlegaPorElMenu)
 
     QString idioma;
     QStringList pasos;
-    std::function<void()> conducir = [&] {
-        F_IMPORTAR* a = Asistente();
-        if (!a) {
-            QTimer::singleShot(20, mdi->Window(), conducir);
-            return;
-        }
-        idioma = a->strIdioma;
-        a->txt(0).SetText(fichero);
-        Pulsar(a->cmd(1)); // processing
-        pasos << QString::number(a->Paso()) + ":" + a->lblProcesados(1).Caption();
-        Pulsar(a->cmd(1)); // existing-records question
-        Pulsar(a->cmd(1)); // import
-        pasos << QString::number(a->Paso());
-        Pulsar(a->cmd(2)); // exit
-        Terminar();
-    };
-    QTimer::singleShot(20, mdi->Window(), conducir);
-    item->trigger();
+    ConducirAsistente(item, [&](F_IMPORTAR& a) {
+        idioma = a.strIdioma;
+        a.txt(0).SetText(fichero);
+        Pulsar(a.cmd(1)); // processing
+        pasos << QString::number(a.Paso()) + ":" + a.lblProcesados(1).Caption();
+        Pulsar(a.cmd(1)); // existing-records question
+        Pulsar(a.cmd(1)); // import
+        pasos << QString::number(a.Paso());
+        Pulsar(a.cmd(2)); // exit
+    });
 
     EXPECT_EQ(idioma, QStringLiteral("C"));
     EXPECT_EQ(pasos, (QStringList{"1:4", "3"}));
@@ -224,23 +230,15 @@ TEST_F(ComandoImportar, TheOpenDeclarantsListShowsTheImportedDeclarantWhenTheImp
     const int antes = registros().toInt();
 
     QString alTerminar, etiqueta;
-    std::function<void()> conducir = [&] {
-        F_IMPORTAR* a = Asistente();
-        if (!a) {
-            QTimer::singleShot(20, mdi->Window(), conducir);
-            return;
-        }
-        a->txt(0).SetText(fichero);
-        Pulsar(a->cmd(1)); // processing
-        Pulsar(a->cmd(1)); // existing-records question
-        Pulsar(a->cmd(1)); // import
-        etiqueta = a->lbl(9).Caption();
+    ConducirAsistente(mdi->Menu(QStringLiteral("mnuImportar"), 0).Action(), [&](F_IMPORTAR& a) {
+        a.txt(0).SetText(fichero);
+        Pulsar(a.cmd(1)); // processing
+        Pulsar(a.cmd(1)); // existing-records question
+        Pulsar(a.cmd(1)); // import
+        etiqueta = a.lbl(9).Caption();
         alTerminar = registros();
-        Pulsar(a->cmd(2));
-        Terminar();
-    };
-    QTimer::singleShot(20, mdi->Window(), conducir);
-    mdi->Menu(QStringLiteral("mnuImportar"), 0).Action()->trigger();
+        Pulsar(a.cmd(2));
+    });
     EXPECT_EQ(etiqueta, QStringLiteral("Importación finalizada"));
     EXPECT_EQ(alTerminar, QString::number(antes + 1)) << "the list did not follow the import";
     EXPECT_EQ(registros(), QString::number(antes + 1));
