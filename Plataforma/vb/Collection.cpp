@@ -3,6 +3,9 @@
 #include "vb/Conversions.h"
 
 #include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <new>
 #include <utility>
 
 namespace vb {
@@ -31,7 +34,233 @@ quint32 keyBit(qsizetype n, char16_t last)
         return 0;
     return quint32(1) << ((quint32(folded(last)) * 7u + quint32(n)) & 31u);
 }
+
+// The keys made last in this thread, by where their text lies: the rows of one query give each of
+// their items a copy of the same field name, which finds the key made for the first row. Each slot
+// holds a count of its key until the thread ends; a key made while it ends takes no slot. Plain
+// pointers, so that reading a slot costs no check that the thread's slots were made.
+constexpr int kKeySlots = 64;
+thread_local void* t_made[kKeySlots];
+thread_local bool t_ending = false;
+
+int keySlot(const QChar* p)
+{
+    const auto a = quintptr(p);
+    return int(((a >> 4) ^ (a >> 10)) & (kKeySlots - 1));
+}
+
+// How many keys may be kept for the rest of the run: field names and the program's own key texts
+// are a few hundred; the bound keeps texts of data given as keys again from piling up. The kept
+// keys are listed, so that they stay reachable when no item holds them any more.
+constexpr int kMostKept = 16384;
+std::atomic<int> g_kept{0};
+void* g_keptKeys[kMostKept];
 } // namespace
+
+// Only the thread whose slot holds the key keeps it, once.
+void Collection::Key::keep(Shared* p) noexcept
+{
+    if (g_kept.load(std::memory_order_relaxed) >= kMostKept)
+        return;
+    const int i = g_kept.fetch_add(1, std::memory_order_relaxed);
+    if (i >= kMostKept)
+        return;
+    g_keptKeys[i] = p;
+    int c = p->ref.load(std::memory_order_relaxed);
+    while (c != kKept && !p->ref.compare_exchange_weak(c, kKept, std::memory_order_relaxed))
+        ;
+}
+
+const QString& Collection::Key::emptyText() noexcept
+{
+    static const QString empty;
+    return empty;
+}
+
+struct Collection::Key::ThreadEnd {
+    ~ThreadEnd()
+    {
+        t_ending = true;
+        for (void*& p : t_made)
+            release(static_cast<Shared*>(std::exchange(p, nullptr)));
+    }
+};
+
+Collection::Key::Key(const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    void*& slot = t_made[keySlot(text.constData())];
+    // A text that shares where this one lies and is as long is this text: the key keeps it alive,
+    // so nothing else can lie there while the key is in the slot.
+    Shared* p = static_cast<Shared*>(slot);
+    if (p && p->text.constData() == text.constData() && p->text.size() == text.size()) {
+        // Given again: kept from now on, as long as the bound allows.
+        if (p->ref.load(std::memory_order_relaxed) != kKept)
+            keep(p);
+        acquire(p);
+        m_p = p;
+        return;
+    }
+    m_p = new Shared{{1}, text, keyBit(text.size(), text.at(text.size() - 1).unicode()), KeyHash(text)};
+    if (t_ending)
+        return;
+    thread_local ThreadEnd ending;
+    (void)ending;
+    release(p);
+    acquire(m_p);
+    slot = m_p;
+}
+
+namespace {
+// The blocks that hold a shared collection (its counts and itself) are all of one size and made by
+// the hundred thousand, one per row read. They are cut from slabs of kSlabBlocks, and a thread keeps
+// those it frees for the next ones rather than handing each back to the allocator, whose small free
+// blocks all have to be merged again before it hands out a larger one; in slabs of their own, kept
+// blocks leave no holes between the texts and lists that the allocator gets back. Slabs are kept for
+// the run (as many as collections were alive at once); a thread that ends hands its free blocks to
+// the others. Under the address sanitizer each block is the allocator's, so that it sees them all.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+constexpr int kSlabBlocks = 1024;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+// Each slab starts with a pointer to the slab made before it.
+std::atomic<void*> g_slabs{nullptr};
+// Free blocks of threads that ended, for the first thread that runs out.
+std::mutex g_spareMutex;
+FreeBlock* g_spare = nullptr;
+
+template <std::size_t Size>
+struct BlockPool {
+    static constexpr std::size_t kHeader = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
+    static thread_local FreeBlock* first; // the thread's free blocks
+    static thread_local char* cut;        // the rest of the thread's slab, never handed out yet
+    static thread_local int left;
+    static thread_local bool ending;
+    struct ThreadEnd {
+        ~ThreadEnd()
+        {
+            ending = true;
+            const std::lock_guard<std::mutex> lock(g_spareMutex);
+            for (; left > 0; --left, cut += Size)
+                push(g_spare, cut);
+            while (FreeBlock* b = first) {
+                first = b->next;
+                push(g_spare, b);
+            }
+        }
+    };
+
+    static void push(FreeBlock*& list, void* p)
+    {
+        auto* b = static_cast<FreeBlock*>(p);
+        b->next = list;
+        list = b;
+    }
+    static void* pop(FreeBlock*& list)
+    {
+        FreeBlock* b = list;
+        list = b->next;
+        return b;
+    }
+
+    static void* allocate()
+    {
+        if (first)
+            return pop(first);
+        if (left > 0) {
+            --left;
+            return std::exchange(cut, cut + Size);
+        }
+        if (!ending) {
+            thread_local ThreadEnd end;
+            (void)end;
+        }
+        {
+            // An ending thread takes one, any other all there are.
+            const std::lock_guard<std::mutex> lock(g_spareMutex);
+            if (g_spare && ending)
+                return pop(g_spare);
+            first = std::exchange(g_spare, nullptr);
+        }
+        if (first)
+            return pop(first);
+        char* slab = static_cast<char*>(::operator new(kHeader + kSlabBlocks * Size));
+        void* before = g_slabs.load(std::memory_order_relaxed);
+        do
+            *reinterpret_cast<void**>(slab) = before;
+        while (!g_slabs.compare_exchange_weak(before, slab, std::memory_order_release, std::memory_order_relaxed));
+        cut = slab + kHeader + Size;
+        left = kSlabBlocks - 1;
+        return slab + kHeader;
+    }
+
+    static void deallocate(void* p) noexcept
+    {
+        if (ending) {
+            const std::lock_guard<std::mutex> lock(g_spareMutex);
+            push(g_spare, p);
+            return;
+        }
+        if (!first) {
+            thread_local ThreadEnd end; // a thread that only frees hands its blocks on too
+            (void)end;
+        }
+        push(first, p);
+    }
+};
+template <std::size_t Size>
+thread_local FreeBlock* BlockPool<Size>::first = nullptr;
+template <std::size_t Size>
+thread_local char* BlockPool<Size>::cut = nullptr;
+template <std::size_t Size>
+thread_local int BlockPool<Size>::left = 0;
+template <std::size_t Size>
+thread_local bool BlockPool<Size>::ending = false;
+
+// What the shared collections' blocks are asked of: single blocks from the pool of their size.
+template <class T>
+struct BlockAllocator {
+    static_assert(sizeof(T) >= sizeof(FreeBlock) && sizeof(T) % alignof(T) == 0 &&
+                  alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+    using value_type = T;
+    BlockAllocator() = default;
+    template <class U>
+    BlockAllocator(const BlockAllocator<U>&) noexcept
+    {
+    }
+    T* allocate(std::size_t n)
+    {
+        if (kPooled && n == 1)
+            return static_cast<T*>(BlockPool<sizeof(T)>::allocate());
+        return static_cast<T*>(::operator new(n * sizeof(T)));
+    }
+    void deallocate(T* p, std::size_t n) noexcept
+    {
+        if (kPooled && n == 1)
+            BlockPool<sizeof(T)>::deallocate(p);
+        else
+            ::operator delete(p);
+    }
+    template <class U>
+    bool operator==(const BlockAllocator<U>&) const noexcept
+    {
+        return true;
+    }
+};
+} // namespace
+
+CollectionPtr Collection::New()
+{
+    return std::allocate_shared<Collection>(BlockAllocator<Collection>());
+}
 
 Collection::Collection(const Collection& other)
     : m_items(other.m_items), m_keyed(other.m_keyed), m_keyBits(other.m_keyBits)
@@ -78,8 +307,8 @@ void Collection::rebuildIndex() const
     m_index = std::make_unique<QMultiHash<size_t, int>>();
     m_index->reserve(m_keyed);
     for (int i = 0; i < m_items.size(); ++i)
-        if (!m_items[i].key.isEmpty())
-            m_index->insert(KeyHash(m_items[i].key), i);
+        if (const Key::Shared* k = m_items[i].key.m_p)
+            m_index->insert(k->hash, i);
 }
 
 int Collection::find(const QString& key) const
@@ -96,7 +325,7 @@ int Collection::find(const QString& key) const
             return -1;
         const char32_t lastFolded = bit == 0 ? 0 : folded(last);
         for (int i = 0; i < m_items.size(); ++i) {
-            const QString& k = m_items[i].key;
+            const QString& k = m_items[i].key.text();
             if (k.size() != n)
                 continue;
             if (bit != 0) {
@@ -113,10 +342,36 @@ int Collection::find(const QString& key) const
         rebuildIndex();
     const size_t h = KeyHash(key);
     for (auto it = m_index->constFind(h); it != m_index->cend() && it.key() == h; ++it) {
-        const QString& k = m_items[it.value()].key;
+        const QString& k = m_items[it.value()].key.text();
         if (k.size() == key.size() && (k == key || k.compare(key, Qt::CaseInsensitive) == 0))
             return it.value();
     }
+    return -1;
+}
+
+int Collection::find(const Key& key) const
+{
+    const Key::Shared* s = key.m_p;
+    if (!s || m_keyed == 0)
+        return -1;
+    // Keys equal without case share their bit and their hash.
+    const auto same = [s](const Key::Shared* k) {
+        return k == s || (k && k->hash == s->hash && k->text.size() == s->text.size() &&
+                          k->text.compare(s->text, Qt::CaseInsensitive) == 0);
+    };
+    if (m_items.size() <= kIndexThreshold) {
+        if (s->bit != 0 && (m_keyBits & s->bit) == 0)
+            return -1;
+        for (int i = 0; i < m_items.size(); ++i)
+            if (same(m_items[i].key.m_p))
+                return i;
+        return -1;
+    }
+    if (!m_index)
+        rebuildIndex();
+    for (auto it = m_index->constFind(s->hash); it != m_index->cend() && it.key() == s->hash; ++it)
+        if (same(m_items[it.value()].key.m_p))
+            return it.value();
     return -1;
 }
 
@@ -145,23 +400,29 @@ int Collection::resolvePosition(const QVariant& where) const
     return n - 1;
 }
 
-void Collection::insertAt(int pos, QVariant item, const QString& key)
+void Collection::insertAt(int pos, QVariant&& item, Key&& key)
 {
     // Room for a few items at once rather than growing item by item.
     if (m_items.capacity() == 0)
         m_items.reserve(kFirstCapacity);
-    if (pos == m_items.size())
-        m_items.emplaceBack(key, std::move(item)); // made in place
-    else
-        m_items.insert(pos, Entry{key, std::move(item)});
-    if (!key.isEmpty()) {
+    const Key::Shared* k = key.m_p;
+    if (pos == m_items.size()) {
+        // Made in place, the value taken over as its bytes (a QVariant is relocatable) and the
+        // item left empty: a QVariant's move writes the emptied one through a copy on the stack,
+        // which the next read of it then waits for.
+        QVariant& value = m_items.emplaceBack(std::move(key)).value;
+        std::memcpy(static_cast<void*>(&value), static_cast<const void*>(&item), sizeof(QVariant));
+        new (&item) QVariant();
+    } else
+        m_items.insert(pos, Entry{std::move(key), std::move(item)});
+    if (k) {
         ++m_keyed;
-        m_keyBits |= keyBit(key.size(), key.at(key.size() - 1).unicode());
+        m_keyBits |= k->bit;
     }
     if (m_index) {
         if (pos == m_items.size() - 1) {
-            if (!key.isEmpty())
-                m_index->insert(KeyHash(key), pos);
+            if (k)
+                m_index->insert(k->hash, pos);
         } else {
             m_index.reset();
         }
@@ -172,21 +433,23 @@ void Collection::Add(const QVariant& item, const QString& key, const QVariant& b
 {
     if (before.isValid() && after.isValid())
         Raise(errInvalidCall, kCollectionSource);
-    if (!key.isEmpty() && find(key) >= 0)
+    Key k(key);
+    if (find(k) >= 0)
         Raise(errDuplicateKey, kCollectionSource);
     int pos = int(m_items.size());
     if (before.isValid())
         pos = resolvePosition(before);
     else if (after.isValid())
         pos = resolvePosition(after) + 1;
-    insertAt(pos, item, key);
+    insertAt(pos, QVariant(item), std::move(k));
 }
 
 void Collection::Add(QVariant&& item, const QString& key)
 {
-    if (!key.isEmpty() && find(key) >= 0)
+    Key k(key);
+    if (find(k) >= 0)
         Raise(errDuplicateKey, kCollectionSource);
-    insertAt(int(m_items.size()), std::move(item), key);
+    insertAt(int(m_items.size()), std::move(item), std::move(k));
 }
 
 const QVariant& Collection::Item(int index) const
@@ -227,14 +490,14 @@ bool Collection::MoveToEnd(const QString& key, QVariant&& value)
     const int last = int(m_items.size()) - 1;
     if (i == last) {
         // Same place; the key's spelling may change but not its folded form, so the index holds.
-        m_items[i].key = key;
+        m_items[i].key = Key(key);
         m_items[i].value = std::move(value);
         return true;
     }
     // The items after it move up one place, in place, and it takes the last.
     Entry* items = m_items.data();
     std::rotate(items + i, items + i + 1, items + last + 1);
-    items[last].key = key;
+    items[last].key = Key(key);
     items[last].value = std::move(value);
     // The index follows the move: the same keys, at their new places.
     if (m_index)
@@ -278,7 +541,7 @@ QString Collection::KeyAt(int index) const
 {
     if (index < 1 || index > m_items.size())
         Raise(errSubscript, kCollectionSource);
-    return m_items[index - 1].key;
+    return m_items[index - 1].key.text();
 }
 
 CollectionPtr Collection::ItemCollection(int index) const

@@ -11,7 +11,9 @@
 #include <QMetaType>
 #include <QString>
 #include <QVariant>
+#include <atomic>
 #include <memory>
+#include <utility>
 
 namespace vb {
 
@@ -33,7 +35,8 @@ public:
     Collection(Collection&&) noexcept = default;
     Collection& operator=(Collection&&) noexcept = default;
 
-    static CollectionPtr New() { return std::make_shared<Collection>(); }
+    // A new empty collection, shared (its block kept by the thread for the next one once freed).
+    static CollectionPtr New();
 
     int Count() const { return int(m_items.size()); }
     // Makes room for n items, so that filling a collection of known size (a row of fields) allocates once.
@@ -82,9 +85,83 @@ public:
     QString ItemText(int index) const;
     QString ItemText(const QString& key) const;
 
+    // An item's key. Its text is held once for all the items that take it from one text (the rows
+    // that one query reads share their field names), with the key mask's bit and the index's hash
+    // of it worked out once; copies share it. A text given as a key again and again (a field name)
+    // is kept for the rest of the run, and then its copies are not counted. Empty for no key.
+    class Key {
+    public:
+        Key() noexcept = default;
+        Key(const QString& text); // NOLINT(google-explicit-constructor): items are written {key, value}
+        Key(const Key& other) noexcept : m_p(other.m_p)
+        {
+            if (m_p)
+                acquire(m_p);
+        }
+        Key(Key&& other) noexcept : m_p(std::exchange(other.m_p, nullptr)) {}
+        Key& operator=(const Key& other) noexcept
+        {
+            Key(other).swap(*this);
+            return *this;
+        }
+        Key& operator=(Key&& other) noexcept
+        {
+            Key(std::move(other)).swap(*this);
+            return *this;
+        }
+        ~Key() { release(m_p); }
+        void swap(Key& other) noexcept { std::swap(m_p, other.m_p); }
+
+        const QString& text() const noexcept { return m_p ? m_p->text : emptyText(); }
+        operator const QString&() const noexcept { return text(); }
+        bool isEmpty() const noexcept { return m_p == nullptr; }
+        qsizetype size() const noexcept { return m_p ? m_p->text.size() : 0; }
+
+        // Spelt the same (as QString's == compares).
+        friend bool operator==(const Key& a, const Key& b) { return a.m_p == b.m_p || a.text() == b.text(); }
+        friend bool operator==(const Key& a, const QString& b) { return a.text() == b; }
+        friend bool operator==(const QString& a, const Key& b) { return a == b.text(); }
+        friend bool operator!=(const Key& a, const Key& b) { return !(a == b); }
+        friend bool operator!=(const Key& a, const QString& b) { return !(a == b); }
+        friend bool operator!=(const QString& a, const Key& b) { return !(a == b); }
+
+    private:
+        friend class Collection;
+        static constexpr int kKept = -1; // the count of a key kept for the rest of the run
+        struct Shared {
+            std::atomic<int> ref;
+            QString text;
+            quint32 bit; // keyBit of the text
+            size_t hash; // KeyHash of the text
+        };
+        static const QString& emptyText() noexcept;
+        static void acquire(Shared* p) noexcept
+        {
+            int c = p->ref.load(std::memory_order_relaxed);
+            while (c != kKept && !p->ref.compare_exchange_weak(c, c + 1, std::memory_order_relaxed))
+                ;
+        }
+        static void release(Shared* p) noexcept
+        {
+            if (!p)
+                return;
+            int c = p->ref.load(std::memory_order_relaxed);
+            while (c != kKept) {
+                if (p->ref.compare_exchange_weak(c, c - 1, std::memory_order_acq_rel, std::memory_order_relaxed)) {
+                    if (c == 1)
+                        delete p;
+                    return;
+                }
+            }
+        }
+        static void keep(Shared* p) noexcept;
+        struct ThreadEnd;
+        Shared* m_p = nullptr;
+    };
+
     // Iteration over the items in order.
     struct Entry {
-        QString key;
+        Key key;
         QVariant value;
     };
     class const_iterator {
@@ -100,7 +177,7 @@ public:
         }
         bool operator!=(const const_iterator& o) const { return m_it != o.m_it; }
         bool operator==(const const_iterator& o) const { return m_it == o.m_it; }
-        const QString& key() const { return m_it->key; }
+        const QString& key() const { return m_it->key.text(); }
 
     private:
         It m_it;
@@ -117,8 +194,9 @@ public:
 
 private:
     int find(const QString& key) const;               // 0-based, -1 when missing
+    int find(const Key& key) const;                   // the same for a key an item would hold
     int resolvePosition(const QVariant& where) const; // 0-based position of before/after, raises
-    void insertAt(int pos, QVariant item, const QString& key);
+    void insertAt(int pos, QVariant&& item, Key&& key);
     void rebuildIndex() const;
 
     QList<Entry> m_items;
@@ -147,7 +225,9 @@ std::shared_ptr<T> ToObjectAs(const QVariant& v)
 
 // A shared pointer moves as its bytes: a QVariant keeps it inline rather than in a block of its own.
 Q_DECLARE_TYPEINFO(vb::CollectionPtr, Q_RELOCATABLE_TYPE);
-// An item (a text and a QVariant, both relocatable) moves as its bytes when the list grows or closes up.
+// A key is a pointer to what it shares, and an item a key and a QVariant: both move as their bytes when
+// the list grows or closes up.
+Q_DECLARE_TYPEINFO(vb::Collection::Key, Q_RELOCATABLE_TYPE);
 Q_DECLARE_TYPEINFO(vb::Collection::Entry, Q_RELOCATABLE_TYPE);
 Q_DECLARE_TYPEINFO(vb::ObjectPtr, Q_RELOCATABLE_TYPE);
 Q_DECLARE_METATYPE(vb::CollectionPtr)

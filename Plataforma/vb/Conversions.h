@@ -15,13 +15,20 @@
 namespace vb {
 
 // A QVariant that takes the value over: Qt's constructors copy it (a text's or a shared pointer's
-// reference count taken and dropped at once).
+// reference count taken and dropped at once). It is made holding an empty value, which costs no
+// count (through the text's own constructor for a text), so it is neither null nor shared, and the
+// value is then written in place, as QVariant::setValue does.
 template <typename T>
 QVariant MoveIntoVariant(T&& value)
 {
     using V = std::remove_cvref_t<T>;
-    QVariant v(QMetaType::fromType<V>());
-    *static_cast<V*>(v.data()) = std::forward<T>(value);
+    QVariant v = [] {
+        if constexpr (std::is_same_v<V, QString>)
+            return QVariant(QString());
+        else
+            return QVariant::fromValue(V{});
+    }();
+    *static_cast<V*>(const_cast<void*>(v.constData())) = std::forward<T>(value);
     return v;
 }
 

@@ -5,6 +5,9 @@
 #include <QDate>
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 using testing_support::errorOf;
 
 using vb::Collection;
@@ -265,4 +268,90 @@ TEST(Collection, HoldsValuesOfEveryKindAndSharedNestedCollections)
     EXPECT_EQ(vb::ToCollection(c.Item(1)), nullptr);
     vb::CollectionPtr nothing;
     EXPECT_EQ(vb::ToCollection(vb::ToVariant(nothing)), nullptr);
+}
+
+// Rows made from one list of field names share their keys' texts: each row still finds its own
+// items, refuses a key it already holds in any spelling, and keeps what it was given. Texts made,
+// given as keys and dropped one after the other (often where the one before lay) each stay what
+// they were; a key outlives the text it was made from.
+TEST(Collection, KeysSharedByRowsAndKeysOfPassingTextsStayTheirOwn)
+{
+    const QStringList nombres{QStringLiteral("NIF"), QStringLiteral("Nombre"), QStringLiteral("ñ")};
+    QList<vb::CollectionPtr> filas;
+    for (int f = 0; f < 50; ++f) {
+        vb::CollectionPtr fila = Collection::New();
+        fila->Reserve(int(nombres.size()));
+        for (const QString& n : nombres)
+            fila->Add(QStringLiteral("%1-%2").arg(n).arg(f), n);
+        EXPECT_EQ(errorOf([&] { fila->Add(0, QStringLiteral("nif")); }), 457);
+        EXPECT_EQ(errorOf([&] { fila->Add(0, QString(nombres[2]).toUpper()); }), 457);
+        filas << fila;
+    }
+    for (int f = 0; f < 50; ++f) {
+        EXPECT_EQ(filas[f]->ItemText(QStringLiteral("nombre")), QStringLiteral("Nombre-%1").arg(f));
+        EXPECT_EQ(filas[f]->KeyAt(3), QStringLiteral("ñ"));
+        EXPECT_EQ(filas[f]->Entries()[0].key, filas[0]->Entries()[0].key);
+        EXPECT_NE(filas[f]->Entries()[0].key, QStringLiteral("nif")); // spelt otherwise
+    }
+
+    Collection c;
+    for (int i = 0; i < 300; ++i) {
+        QString clave = QString::number(i % 2 ? i : 1000 + i);
+        c.Add(i, clave);
+        clave = QString(); // freed, and the next text may lie where it lay
+    }
+    ASSERT_EQ(c.Count(), 300);
+    for (int i = 0; i < 300; ++i) {
+        EXPECT_EQ(c.KeyAt(i + 1), QString::number(i % 2 ? i : 1000 + i));
+        EXPECT_EQ(c.IndexOf(QString::number(i % 2 ? i : 1000 + i)), i + 1);
+    }
+    Collection d;
+    {
+        const QString pasajera = QStringLiteral("Pasajera").toUpper();
+        for (int i = 0; i < 3; ++i) {
+            Collection e;
+            e.Add(i, pasajera);
+        }
+        d.Add(1, pasajera);
+    }
+    EXPECT_EQ(d.KeyAt(1), QStringLiteral("PASAJERA"));
+    EXPECT_TRUE(d.Contains(QStringLiteral("pasajera")));
+}
+
+// Rows made on several threads from the same names and freed on this one, then made again here (on
+// blocks freed from rows of the other threads) and there: each row keeps its own values and keys.
+TEST(Collection, RowsMadeAndFreedOnOtherThreadsAreWhole)
+{
+    const QStringList nombres{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
+    constexpr int kHilos = 4; // and this thread, the last
+    constexpr int kFilas = 5000;
+    std::vector<QList<vb::CollectionPtr>> hechas(kHilos + 1);
+    const auto hacer = [&](int h) {
+        for (int f = 0; f < kFilas; ++f) {
+            vb::CollectionPtr fila = Collection::New();
+            for (const QString& n : nombres)
+                fila->Add(QStringLiteral("%1%2.%3").arg(n).arg(h).arg(f), n);
+            hechas[size_t(h)] << fila;
+        }
+    };
+    for (int vuelta = 0; vuelta < 2; ++vuelta) {
+        std::vector<std::thread> hilos;
+        for (int h = 0; h < kHilos; ++h)
+            hilos.emplace_back(hacer, h);
+        if (vuelta == 1)
+            hacer(kHilos);
+        for (std::thread& t : hilos)
+            t.join();
+        int rotas = 0;
+        for (int h = 0; h <= kHilos; ++h)
+            for (int f = 0; f < hechas[size_t(h)].size(); ++f) {
+                const vb::CollectionPtr& fila = hechas[size_t(h)][f];
+                if (fila->Count() != 3 || fila->ItemText(QStringLiteral("b")) != QStringLiteral("B%1.%2").arg(h).arg(f) ||
+                    fila->KeyAt(3) != QStringLiteral("C"))
+                    ++rotas;
+            }
+        EXPECT_EQ(rotas, 0) << "vuelta " << vuelta;
+        for (auto& l : hechas)
+            l.clear();
+    }
 }
