@@ -131,15 +131,15 @@ struct FreeBlock {
     FreeBlock* next;
 };
 
-// Each slab starts with a pointer to the slab made before it.
-std::atomic<void*> g_slabs{nullptr};
-// Free blocks of threads that ended, for the first thread that runs out.
-std::mutex g_spareMutex;
-FreeBlock* g_spare = nullptr;
-
 template <std::size_t Size>
 struct BlockPool {
     static constexpr std::size_t kHeader = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
+    // Each slab starts with a pointer to the slab made before it, so that all stay reachable for a
+    // leak checker.
+    static inline std::atomic<void*> slabs{nullptr};
+    // Free blocks of threads that ended, for the first thread that runs out.
+    static inline std::mutex spareMutex;
+    static inline FreeBlock* spare = nullptr;
     static thread_local FreeBlock* first; // the thread's free blocks
     static thread_local char* cut;        // the rest of the thread's slab, never handed out yet
     static thread_local int left;
@@ -148,12 +148,12 @@ struct BlockPool {
         ~ThreadEnd()
         {
             ending = true;
-            const std::lock_guard<std::mutex> lock(g_spareMutex);
+            const std::lock_guard<std::mutex> lock(spareMutex);
             for (; left > 0; --left, cut += Size)
-                push(g_spare, cut);
+                push(spare, cut);
             while (FreeBlock* b = first) {
                 first = b->next;
-                push(g_spare, b);
+                push(spare, b);
             }
         }
     };
@@ -185,18 +185,18 @@ struct BlockPool {
         }
         {
             // An ending thread takes one, any other all there are.
-            const std::lock_guard<std::mutex> lock(g_spareMutex);
-            if (g_spare && ending)
-                return pop(g_spare);
-            first = std::exchange(g_spare, nullptr);
+            const std::lock_guard<std::mutex> lock(spareMutex);
+            if (spare && ending)
+                return pop(spare);
+            first = std::exchange(spare, nullptr);
         }
         if (first)
             return pop(first);
         char* slab = static_cast<char*>(::operator new(kHeader + kSlabBlocks * Size));
-        void* before = g_slabs.load(std::memory_order_relaxed);
+        void* before = slabs.load(std::memory_order_relaxed);
         do
             *reinterpret_cast<void**>(slab) = before;
-        while (!g_slabs.compare_exchange_weak(before, slab, std::memory_order_release, std::memory_order_relaxed));
+        while (!slabs.compare_exchange_weak(before, slab, std::memory_order_release, std::memory_order_relaxed));
         cut = slab + kHeader + Size;
         left = kSlabBlocks - 1;
         return slab + kHeader;
@@ -205,8 +205,8 @@ struct BlockPool {
     static void deallocate(void* p) noexcept
     {
         if (ending) {
-            const std::lock_guard<std::mutex> lock(g_spareMutex);
-            push(g_spare, p);
+            const std::lock_guard<std::mutex> lock(spareMutex);
+            push(spare, p);
             return;
         }
         if (!first) {

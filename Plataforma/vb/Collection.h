@@ -115,7 +115,6 @@ public:
         const QString& text() const noexcept { return m_p ? m_p->text : emptyText(); }
         operator const QString&() const noexcept { return text(); }
         bool isEmpty() const noexcept { return m_p == nullptr; }
-        qsizetype size() const noexcept { return m_p ? m_p->text.size() : 0; }
 
         // Spelt the same (as QString's == compares).
         friend bool operator==(const Key& a, const Key& b) { return a.m_p == b.m_p || a.text() == b.text(); }
