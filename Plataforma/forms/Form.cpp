@@ -189,6 +189,14 @@ private:
 
 namespace {
 
+// The active window's menu bar holds the keys while the user walks it (F10, Alt alone): no control
+// is given the focus back meanwhile.
+bool menuBarHoldsKeys()
+{
+    QWidget* focus = QApplication::focusWidget();
+    return qobject_cast<QMenuBar*>(focus) && focus->window() == QApplication::activeWindow();
+}
+
 // The form that held the keyboard last.
 QPointer<Form>& keyboardForm()
 {
@@ -444,25 +452,33 @@ private:
     void keepRule()
     {
         QWidget* active = QApplication::activeWindow();
-        if (!active || !active->isVisible() || QApplication::activePopupWidget())
+        if (!active || QApplication::activePopupWidget())
             return;
-        // A disabled window, or one that a modal window blocks, gives the keyboard to the modal
-        // window, else to the form shown last while it can take it.
+        // A disabled window, one that a modal window blocks, or one already hidden (a menu that the
+        // window system activated as it closed) gives the keyboard to the modal window, else to the
+        // form shown last while it can take it, else to the main window.
         QWidget* modal = QApplication::activeModalWidget();
         if (modal && !modal->isVisible())
             modal = nullptr;
-        if (!active->isEnabled() || (modal && modal != active && !modal->isAncestorOf(active))) {
+        if (!active->isVisible() || !active->isEnabled() || (modal && modal != active && !modal->isAncestorOf(active))) {
             QWidget* to = modal;
             if (!to)
                 if (Form* last = shownLast(); last && last->IsVisible() && last->m_window && !last->m_subWindow &&
                                               takesKeys(last->m_window->window()))
                     to = last->m_window->window();
+            if (!to && !active->isVisible())
+                if (MDIForm* mdi = MDIForm::Main(); mdi && mdi->m_window && mdi->m_window->isVisible() &&
+                                                    takesKeys(mdi->m_window))
+                    to = mdi->m_window;
             if (to && to != active) {
                 to->raise();
                 to->activateWindow();
             }
             return;
         }
+        QWidget* focus = QApplication::focusWidget();
+        if (menuBarHoldsKeys())
+            return;
         QWidget* holder = active;
         MDIForm* mdi = MDIForm::Main();
         if (mdi && mdi->m_window == active && mdi->Area()) {
@@ -489,7 +505,6 @@ private:
                 return;
             holder = current->widget();
         }
-        QWidget* focus = QApplication::focusWidget();
         if (focus && (focus == holder || holder->isAncestorOf(focus)) && focus->isEnabled() && focus->isVisible())
             return;
         auto* window = dynamic_cast<FormWindow*>(holder);
@@ -1538,7 +1553,7 @@ void Form::focusBack()
             child->focusBack();
         return;
     }
-    if (!HoldsKeyboard())
+    if (!HoldsKeyboard() || menuBarHoldsKeys())
         return;
     const auto shown = [this](const QWidget* w) { return w && m_window->isAncestorOf(w) && w->isEnabled() && w->isVisible(); };
     QWidget* focus = QApplication::focusWidget();

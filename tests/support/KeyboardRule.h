@@ -15,6 +15,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -94,10 +95,15 @@ inline std::string KeyboardRuleBroken()
             return "the modal window " + Name(modal) + " is not the active window (no window is)";
         return {};
     }
+    if (!active->isVisible())
+        return "the hidden window " + Name(active) + " is the active window";
     if (!active->isEnabled())
         return "the disabled window " + Name(active) + " is the active window";
     if (modal && modal->isVisible() && modal != active && !modal->isAncestorOf(active))
         return "the window " + Name(active) + " is active while the modal window " + Name(modal) + " is shown";
+    // The window's menu bar holds the keys while the user walks it.
+    if (QWidget* focus = QApplication::focusWidget(); qobject_cast<QMenuBar*>(focus) && focus->window() == active)
+        return {};
     const QWidget* holder = active;
     if (QMdiArea* area = AreaOf(active)) {
         const QList<QMdiSubWindow*> stack = area->subWindowList(QMdiArea::StackingOrder);

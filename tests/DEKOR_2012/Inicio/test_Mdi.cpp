@@ -532,6 +532,10 @@ TEST_F(VentanaPrincipal, F10AndAltAloneGiveTheMenuBarTheKeysWithTheTitleHighligh
 
         ASSERT_TRUE(modo.dar());
         ASSERT_TRUE(esperar([&] { return conLasTeclas(declarante); })) << "the bar did not take the keys";
+        // The bar keeps them while the program is idle, with the child window active under it (and
+        // the menus of the walk before closed).
+        QTest::qWait(300);
+        ASSERT_TRUE(conLasTeclas(declarante)) << "the bar lost the keys once the program was idle";
         EXPECT_NE(titulo(declarante), declaranteAntes) << "the active title is drawn as the others";
         EXPECT_EQ(titulo(utilidades), utilidadesAntes);
 
@@ -563,6 +567,9 @@ TEST_F(VentanaPrincipal, F10AndAltAloneGiveTheMenuBarTheKeysWithTheTitleHighligh
         ASSERT_TRUE(esperar([&] { return !QApplication::activePopupWidget() && QApplication::focusWidget() == foco; }));
         EXPECT_EQ(mdi.strIdioma(), QString::fromLatin1(modo.idioma));
         EXPECT_EQ(bar->activeAction(), nullptr);
+        // The box keeps the keys once the program is idle, the menus closed.
+        QTest::qWait(300);
+        ASSERT_EQ(QApplication::focusWidget(), foco) << "the box lost the keys once the menus closed";
     }
     EXPECT_EQ(rec.Count(), 0);
     hija.Unload();
