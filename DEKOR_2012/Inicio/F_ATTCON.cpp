@@ -11,7 +11,6 @@
 #include "win/Processes.h"
 
 #include <QPainter>
-#include <QShortcut>
 
 namespace DEKOR_2012_Inicio {
 
@@ -127,9 +126,7 @@ F_ATTCON::F_ATTCON() : Form(QStringLiteral("F_ATTCON"))
     enlaces << &Ctl(QStringLiteral("LblDat"), 7);
     for (forms::Control* c : enlaces)
         c->Widget()->setCursor(Qt::PointingHandCursor);
-    // The screen has no button: Escape closes it as its close box does.
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), Window());
-    QObject::connect(escape, &QShortcut::activated, Window(), [this] { Window()->close(); });
+    CloseOnEscape();
     On("LblDat_Click", &F_ATTCON::LblDat_Click);
     On("Lbl_Click", &F_ATTCON::Lbl_Click);
     On("img_Click", &F_ATTCON::img_Click);

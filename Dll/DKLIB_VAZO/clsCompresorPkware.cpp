@@ -58,7 +58,7 @@ bool clsCompresorPkware::bPKWCompress(const QString& sSource, const QString& sDe
     });
 }
 
-bool clsCompresorPkware::bPKWCompress(const QString& sSource, QByteArray& p_bytComprimido) const
+bool clsCompresorPkware::bPKWCompressToBytes(const QString& sSource, QByteArray& p_bytComprimido) const
 {
     p_bytComprimido.clear();
     return vb::Trap(Componente(), Manejador(), false, [&] {

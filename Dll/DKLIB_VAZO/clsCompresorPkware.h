@@ -16,7 +16,8 @@ public:
     // cannot be opened leaves it empty and answers False.
     bool bPKWCompress(const QString& sSource, const QString& sDestiny) const;
     // Compresses sSource into p_bytComprimido, no file written. False when the source cannot be read.
-    bool bPKWCompress(const QString& sSource, QByteArray& p_bytComprimido) const;
+    // A name of its own: a QByteArray given for a path would otherwise choose the file form.
+    bool bPKWCompressToBytes(const QString& sSource, QByteArray& p_bytComprimido) const;
 };
 
 } // namespace DKLIB_VAZO

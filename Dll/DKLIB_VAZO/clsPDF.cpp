@@ -191,7 +191,7 @@ bool clsPDF::booGenerar(bool& p_booGenerarRC)
             // and delete.
             clsCompresorPkware compresor;
             QByteArray comprimido;
-            if (!aComprimir.isEmpty() && compresor.bPKWCompress(aComprimir, comprimido)) {
+            if (!aComprimir.isEmpty() && compresor.bPKWCompressToBytes(aComprimir, comprimido)) {
                 EscribirLog(QStringLiteral("  Fichero comprimido correctamente."));
                 EscribirLog(QStringLiteral("    Tamaño del fichero comprimido: ") + Miles(comprimido.size()) +
                             QStringLiteral(" bytes."));

@@ -9,6 +9,8 @@
 #include "vb/ErrorTrap.h"
 #include "win/ProfileIni.h"
 
+#include <utility>
+
 namespace DKLIB_VURU {
 
 namespace {
@@ -223,7 +225,7 @@ bool clsFPFichero::booImportarFormato(clsProcesadorFicheros& p_ProcesadorFichero
                 }
                 auto f = std::make_shared<clsFPFormato>(m_componente);
                 f->strNombre = origen->strNombre();
-                const vb::Collection& campos = origen->colCampos();
+                const vb::Collection& campos = std::as_const(*origen).colCampos(); // read only
                 for (int i = 1; i <= campos.Count(); ++i) {
                     // A field of a repeated name is reported and left out; the others go on.
                     if (!vb::Trap(m_componente, titulo, [&] {

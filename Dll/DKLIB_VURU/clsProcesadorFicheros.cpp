@@ -15,6 +15,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <utility>
 
 namespace DKLIB_VURU {
 
@@ -354,7 +355,7 @@ bool clsProcesadorFicheros::booFTO_MAC(const QString& p_strRegistro, vb::Collect
             return false;
         // One value for each field at most: the collection is made with room for them all at once
         // rather than grown field by field.
-        p_colMaestro.Reserve(f->colCampos().Count());
+        p_colMaestro.Reserve(std::as_const(*f).colCampos().Count()); // read only: the format keeps what it knows
         return f->booCargar_Maestro(p_strRegistro, p_colMaestro, QStringLiteral("MAC"));
     });
 }

@@ -27,6 +27,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyle>
 #include <QStyleOptionMenuItem>
 #include <QTimer>
@@ -1419,6 +1420,12 @@ void Form::WaitUntilUnloaded()
     connect(this, &Form::Unloaded, &loop, &QEventLoop::quit);
     connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+void Form::CloseOnEscape()
+{
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), m_window);
+    QObject::connect(escape, &QShortcut::activated, m_window, [this] { m_window->close(); });
 }
 
 void Form::Hide()

@@ -198,6 +198,8 @@ public:
     void SetMDIChild(bool mdiChild) { m_mdiChild = mdiChild; }
     // The form deletes itself once unloaded (modeless forms nobody else keeps).
     void SetDeleteOnUnload(bool on) { m_deleteOnUnload = on; }
+    // For a window with no button that closes it: Escape closes it as its close box does.
+    void CloseOnEscape();
     // Key preview: Form_KeyPress sees the characters typed into the form's controls before they do.
     bool KeyPreview() const { return m_keyPreview; }
     void SetKeyPreview(bool on) { m_keyPreview = on; }

@@ -4,6 +4,7 @@
 // KeyedList keeps an index of the keys beside the elements, so that a look-up by key does not
 // walk the list (a tree of thousands of keyed nodes would otherwise take quadratic time to fill).
 #include "forms/FormErrors.h"
+#include "vb/Collection.h"
 
 #include <QHash>
 #include <QList>
@@ -19,11 +20,12 @@ inline QString KeyOf(const QString& key)
     return key.toCaseFolded();
 }
 
-// A key as the index of a KeyedList holds it: hashed and compared without case, code point by code
-// point, so that neither a look-up nor an addition makes a folded copy of the key. The hash is worked
-// out once, with the key: the index compares hashes before texts, and grows without hashing again.
+// A key as the index of a KeyedList holds it: hashed and compared without case as the program's
+// collections hash and compare keys, so that neither a look-up nor an addition makes a folded copy of
+// the key. The hash is worked out once, with the key: the index compares hashes before texts, and
+// grows without hashing again.
 struct IndexKey {
-    explicit IndexKey(const QString& key) : text(key), hash(HashOf(key)) {}
+    explicit IndexKey(const QString& key) : text(key), hash(vb::Collection::KeyHash(key)) {}
     QString text;
     size_t hash;
     friend bool operator==(const IndexKey& a, const IndexKey& b)
@@ -31,25 +33,6 @@ struct IndexKey {
         return a.hash == b.hash && a.text.size() == b.text.size() && a.text.compare(b.text, Qt::CaseInsensitive) == 0;
     }
     friend size_t qHash(const IndexKey& k, size_t seed) noexcept { return k.hash ^ seed; }
-    static size_t HashOf(const QString& key) noexcept
-    {
-        size_t h = 0xcbf29ce484222325ULL;
-        const QChar* c = key.constData();
-        const qsizetype n = key.size();
-        for (qsizetype i = 0; i < n; ++i) {
-            char32_t u = c[i].unicode();
-            if (u < 0x80) {
-                if (u >= 'A' && u <= 'Z')
-                    u += 'a' - 'A';
-            } else {
-                if (QChar::isHighSurrogate(u) && i + 1 < n && c[i + 1].isLowSurrogate())
-                    u = QChar::surrogateToUcs4(char16_t(u), c[++i].unicode());
-                u = QChar::toCaseFolded(u);
-            }
-            h = (h ^ u) * 0x100000001b3ULL;
-        }
-        return h;
-    }
 };
 
 // Elements in order of addition with an index of their keys (compared without case). An element's

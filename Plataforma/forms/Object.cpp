@@ -150,9 +150,6 @@ bool ToBool(const QVariant& value)
 }
 int ToInt(const QVariant& value)
 {
-    // A whole number is itself (the common index), without going through a double.
-    if (value.typeId() == QMetaType::Int)
-        return value.toInt();
     return vb::CLng(value);
 }
 double ToDouble(const QVariant& value)

@@ -472,6 +472,9 @@ int32_t CLng(double value)
 
 int32_t CLng(const QVariant& value)
 {
+    // A whole number is itself (the common index), without going through a double.
+    if (value.typeId() == QMetaType::Int)
+        return value.toInt();
     if (isCurrency(value))
         return wholeOf(decimalOf(value.value<Currency>()));
     if (value.typeId() == QMetaType::QString) {

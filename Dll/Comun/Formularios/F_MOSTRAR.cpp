@@ -10,10 +10,8 @@
 #include "vb/MessageService.h"
 
 #include <QFile>
-#include <QKeySequence>
 #include <QPainter>
 #include <QPixmap>
-#include <QShortcut>
 #include <QStringDecoder>
 
 namespace Comun_Formularios {
@@ -86,9 +84,7 @@ F_MOSTRAR::F_MOSTRAR(bool punteroNormalAlCargar)
     boton->SetPicture(Impresora());
 
     connect(boton, &forms::Control::Click, this, [this] { cmd_Click(); });
-    // The window has no button that closes it: Escape closes it as its close box does.
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), Window());
-    QObject::connect(escape, &QShortcut::activated, Window(), [this] { Window()->close(); });
+    CloseOnEscape();
 }
 
 forms::Frame& F_MOSTRAR::Fra() const

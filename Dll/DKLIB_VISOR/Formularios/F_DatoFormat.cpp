@@ -10,7 +10,6 @@
 #include "vb/ErrorTrap.h"
 
 #include <QFontMetrics>
-#include <QShortcut>
 #include <algorithm>
 #include <array>
 
@@ -80,9 +79,7 @@ F_DatoFormat::F_DatoFormat() : Form(QStringLiteral("F_DatoFormat"))
     SetClientSize(9375, 4905);
     SetStartUpPosition(forms::vbStartUpOwner);
     Build(Controles);
-    // The window has no button: Escape closes it as its close box does.
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), Window());
-    QObject::connect(escape, &QShortcut::activated, Window(), [this] { Window()->close(); });
+    CloseOnEscape();
 }
 
 forms::Label& F_DatoFormat::lblLongitud() const
