@@ -23,6 +23,18 @@
 
 namespace testing_support {
 
+// The failures of the running test so far: a step that adds one failed, whatever failed before it.
+inline int TestFailures()
+{
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (!test)
+        return 0;
+    int n = 0;
+    for (int i = 0; i < test->result()->total_part_count(); ++i)
+        n += test->result()->GetTestPartResult(i).failed() ? 1 : 0;
+    return n;
+}
+
 class DialogDriver {
 public:
     using Action = std::function<void(forms::Form&)>;
@@ -117,9 +129,9 @@ private:
             QTimer::singleShot(0, &m_timer, [this, form, action] {
                 if (!form)
                     return;
-                const int before = Failures();
+                const int before = TestFailures();
                 action(*form);
-                if (Failures() > before) {
+                if (TestFailures() > before) {
                     m_failed = true;
                     m_steps.clear();
                     CloseModalWindows();
@@ -128,17 +140,6 @@ private:
             });
             return;
         }
-    }
-    // The failures of the running test so far.
-    static int Failures()
-    {
-        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        if (!test)
-            return 0;
-        int n = 0;
-        for (int i = 0; i < test->result()->total_part_count(); ++i)
-            n += test->result()->GetTestPartResult(i).failed() ? 1 : 0;
-        return n;
     }
     // Closes a form that a failed step leaves shown: hidden when modal, which ends its loop, else
     // unloaded, which ends the wait on it.

@@ -2,6 +2,7 @@
 // folder with the built REZIRE12.DOZ beside MODIMP, one parameter file as its one argument; the exit
 // code, the errors file and the copies beside the module. Jobs that show boxes run in the helper: the
 // same start-up with a recording output stage, its boxes written to the standard error.
+#include "Plataforma/win/CorteRenombrar.h"
 #include "dao/Dao.h"
 #include "support/EntradasErrores.h"
 #include "support/FileSizeLimit.h"
@@ -499,12 +500,15 @@ protected:
     // Runs the job killed at its `n`-th rename or right after it; whether it was killed.
     bool CortadoEn(int n, bool tras)
     {
-        entorno.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(DEKOR_CORTE_RENOMBRAR));
-        const QString asan = QProcessEnvironment::systemEnvironment().value(QStringLiteral("ASAN_OPTIONS"));
-        entorno.insert(QStringLiteral("ASAN_OPTIONS"), (asan.isEmpty() ? QString() : asan + QLatin1Char(':')) +
-                                                           QStringLiteral("verify_asan_link_order=0"));
-        entorno.insert(QStringLiteral("DEKOR_RENOMBRAR_CORTAR"), QString::number(n));
-        entorno.insert(QStringLiteral("DEKOR_RENOMBRAR_TRAS"), tras ? QStringLiteral("1") : QStringLiteral("0"));
+        const QProcessEnvironment vigilado =
+            corte_renombrar::Entorno(QStringLiteral(DEKOR_CORTE_RENOMBRAR), QString(), n, QString(), tras);
+        for (const char* nombre : {"LD_PRELOAD", "ASAN_OPTIONS", "DEKOR_RENOMBRAR_CORTAR", "DEKOR_RENOMBRAR_TRAS"}) {
+            const QString clave = QString::fromLatin1(nombre);
+            if (vigilado.contains(clave))
+                entorno.insert(clave, vigilado.value(clave));
+            else
+                entorno.remove(clave);
+        }
         const int codigo = Ejecutar();
         EXPECT_NE(codigo, -1) << "the job waited for someone";
         return codigo == -2;
@@ -513,10 +517,7 @@ protected:
     // pass, and that are temporaries of ours or lie in one.
     QStringList LegiblesPorOtros() const
     {
-        const auto modo = [](const QString& ruta) {
-            struct stat st {};
-            return ::lstat(QFile::encodeName(ruta).constData(), &st) == 0 ? st.st_mode : mode_t(0);
-        };
+        const auto modo = testing_support::ModeOf;
         QStringList legibles;
         QDirIterator it(dir.path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
         while (it.hasNext()) {

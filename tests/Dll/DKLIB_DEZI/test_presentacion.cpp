@@ -9,6 +9,9 @@
 #include "DKLIB_DEZI/Formularios/F_TELVIRA.h"
 #include "forms/Controls.h"
 #include "forms/Printer.h"
+#include "support/Activation.h"
+#include "support/DialogDriver.h"
+#include "support/Files.h"
 #include "support/Keys.h"
 #include "vb/CodePage.h"
 #include "win/ProfileIni.h"
@@ -138,45 +141,44 @@ TEST_F(Lanzamiento, AnErrorsFilesMessagesWrapInTheViewerAndEscapeClosesIt)
     const QString grave = QStringLiteral("No se ha podido generar el fichero de la presentación por Internet.");
     const QString cierre = QStringLiteral("La presentación no ha terminado correctamente. Ref.:");
     const QString errores = dir.file("ERRORES.TXT");
-    QFile f(errores);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(vb::CodePage::ToWindows1252(
-        linea(0, QString(), "094", "MEN", QStringLiteral("Comienzo de la presentación: 07/03/2013 9:05:03")) +
-        QStringLiteral("\r\n") + linea(2, QStringLiteral("----------"), "107", "GRV", grave) +
-        QStringLiteral("\r\n") + linea(2, QString(), "099", "MEN", cierre) + QStringLiteral("\r\n")));
-    f.close();
+    testing_support::WriteBytes(
+        errores,
+        vb::CodePage::ToWindows1252(
+            linea(0, QString(), "094", "MEN", QStringLiteral("Comienzo de la presentación: 07/03/2013 9:05:03")) +
+            QStringLiteral("\r\n") + linea(2, QStringLiteral("----------"), "107", "GRV", grave) +
+            QStringLiteral("\r\n") + linea(2, QString(), "099", "MEN", cierre) + QStringLiteral("\r\n")));
 
     bool abierto = false, cerrado = false;
     int anchoVisible = 0;
     QStringList lineasVisuales;
     int desplazamiento = -1;
-    QTimer::singleShot(0, [&] {
-        Comun_Formularios::F_MOSTRAR* visor = nullptr;
-        for (forms::Form* form : forms::Form::Forms())
-            if (auto* v = dynamic_cast<Comun_Formularios::F_MOSTRAR*>(form); v && v->IsVisible())
-                visor = v;
-        if (!visor)
-            return;
-        abierto = true;
-        QPlainTextEdit* edit = visor->txtMensajes().Edit();
-        QCoreApplication::processEvents();
-        anchoVisible = edit->viewport()->width();
-        desplazamiento = edit->horizontalScrollBar()->maximum();
-        // The visual lines of the grave entry, each as wide as it is drawn.
-        const QTextBlock bloque = edit->document()->findBlockByNumber(1);
-        for (int i = 0; bloque.layout() && i < bloque.layout()->lineCount(); ++i) {
-            const QTextLine l = bloque.layout()->lineAt(i);
-            if (l.naturalTextWidth() > anchoVisible)
-                ADD_FAILURE() << "visual line " << i << " is " << l.naturalTextWidth() << " px wide";
-            lineasVisuales << bloque.text().mid(l.textStart(), l.textLength()).simplified();
-        }
-        testing_support::FocusKeyClick(visor->Window(), Qt::Key_Escape);
-        cerrado = !visor->IsVisible();
-        // A window that Escape left open is closed, and the test fails.
-        if (!cerrado)
-            visor->Unload();
-    });
-    g.booMostrarFichero(errores);
+    {
+        testing_support::DialogDriver conductor;
+        conductor.Then<Comun_Formularios::F_MOSTRAR>(
+            QStringLiteral("F_MOSTRAR"),
+            std::function<void(Comun_Formularios::F_MOSTRAR&)>([&](Comun_Formularios::F_MOSTRAR& visor) {
+                abierto = true;
+                ASSERT_TRUE(testing_support::WaitUntilExposed(visor.Window()));
+                QPlainTextEdit* edit = visor.txtMensajes().Edit();
+                QCoreApplication::processEvents();
+                anchoVisible = edit->viewport()->width();
+                desplazamiento = edit->horizontalScrollBar()->maximum();
+                // The visual lines of the grave entry, each as wide as it is drawn.
+                const QTextBlock bloque = edit->document()->findBlockByNumber(1);
+                for (int i = 0; bloque.layout() && i < bloque.layout()->lineCount(); ++i) {
+                    const QTextLine l = bloque.layout()->lineAt(i);
+                    if (l.naturalTextWidth() > anchoVisible)
+                        ADD_FAILURE() << "visual line " << i << " is " << l.naturalTextWidth() << " px wide";
+                    lineasVisuales << bloque.text().mid(l.textStart(), l.textLength()).simplified();
+                }
+                testing_support::FocusKeyClick(visor.Window(), Qt::Key_Escape);
+                cerrado = !visor.IsVisible();
+                // A window that Escape left open is closed, and the test fails.
+                if (!cerrado)
+                    visor.Unload();
+            }));
+        g.booMostrarFichero(errores);
+    }
     ASSERT_TRUE(abierto);
     EXPECT_TRUE(cerrado) << "Escape did not close the errors window";
     EXPECT_EQ(desplazamiento, 0) << "the text scrolls sideways";

@@ -39,6 +39,9 @@ TEST(CompresorPkware, LosFicherosDeReferenciaSeRehacenIgualesYStormLibLosRestaur
         const QByteArray referencia = ReadBytes(Golden(QString::fromLatin1(nombre) + QStringLiteral(".dcl")));
         ASSERT_TRUE(compresor.bPKWCompress(Golden(QString::fromLatin1(nombre)), dir.file(QStringLiteral("hecho.dcl"))));
         EXPECT_EQ(ReadBytes(dir.file(QStringLiteral("hecho.dcl"))).toHex(), referencia.toHex());
+        QByteArray enMemoria("resto de antes");
+        ASSERT_TRUE(compresor.bPKWCompressToBytes(Golden(QString::fromLatin1(nombre)), enMemoria));
+        EXPECT_EQ(enMemoria.toHex(), referencia.toHex()) << "compressed in memory";
         ASSERT_TRUE(referencia.startsWith("\x01\x06"));
         if (!original.isEmpty()) { // StormLib refuses a stream of the end code alone
             const auto juez = testing_support::StormExplode(referencia, original.size());
@@ -85,6 +88,9 @@ TEST(CompresorPkware, UnOrigenQueNoExisteDejaElDestinoCreadoYVacio)
     EXPECT_FALSE(
         compresor.bPKWCompress(dir.file(QStringLiteral("no_existe.txt")), dir.file(QStringLiteral("nuevo.dcl"))));
     EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("nuevo.dcl"))));
+    QByteArray enMemoria("resto de antes");
+    EXPECT_FALSE(compresor.bPKWCompressToBytes(dir.file(QStringLiteral("no_existe.txt")), enMemoria));
+    EXPECT_TRUE(enMemoria.isEmpty());
     EXPECT_EQ(cajas.Count(), 0);
 }
 

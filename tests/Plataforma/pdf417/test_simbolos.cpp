@@ -317,6 +317,10 @@ TEST(Pdf417, UnMapaDeBitsDeTrabajoSeEscribeEnSuSitioSinSincronizar)
         ++pasos;
         return true;
     });
+    // The hook goes with the test, also when a step ends it early.
+    struct SinGancho {
+        ~SinGancho() { win::StagedFile::SetStepHook(nullptr); }
+    } sinGancho;
     for (const int cuenta : {1, 2}) {
         for (const QString& nombre : {QStringLiteral("TZK1A2B.TMP"), QStringLiteral("simbolo.bmp")}) {
             for (const qsizetype previo : {qsizetype(0), qsizetype(200000)}) {
@@ -349,7 +353,6 @@ TEST(Pdf417, UnMapaDeBitsDeTrabajoSeEscribeEnSuSitioSinSincronizar)
             }
         }
     }
-    win::StagedFile::SetStepHook(nullptr);
 }
 
 } // namespace

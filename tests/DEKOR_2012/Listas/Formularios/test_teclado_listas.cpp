@@ -15,6 +15,7 @@
 #include "Listas/Formularios/F_RECTIFICACION.h"
 #include "Listas/Formularios/F_RECTIFICACION_LISTA.h"
 #include "Listas/Formularios/ListaRectificaciones.h"
+#include "support/DialogDriver.h"
 #include "support/KeyboardRule.h"
 #include "support/Keys.h"
 
@@ -55,6 +56,9 @@ protected:
     }
     void TearDown() override
     {
+        // No step runs on a window shown once the test's locals are gone.
+        vigia.stop();
+        pasos.clear();
         if (omitida)
             return;
         DEKOR_2012_EntradaDatos::IListaRectificaciones::Instalar(nullptr);
@@ -88,19 +92,6 @@ protected:
         QApplication::processEvents();
         return lista;
     }
-    // The shown window of that class, once it is shown.
-    template <class F>
-    static F* Mostrada()
-    {
-        F* f = nullptr;
-        const bool mostrada = QTest::qWaitFor(
-            [&] {
-                f = Abierta<F>();
-                return f && f->IsVisible();
-            },
-            testing_support::kXServerWait);
-        return mostrada ? f : nullptr;
-    }
     // Whether the form is the active child of the main window, in front of the other children, with
     // the focus on a control of its own and the keyboard rule kept; waits a bounded time for it.
     bool TieneElTeclado(forms::Form& f)
@@ -132,9 +123,9 @@ protected:
                 QTimer::singleShot(0, &vigia, [this, ventana] {
                     if (!ventana)
                         return;
-                    const bool antes = HasFailure();
+                    const int antes = testing_support::TestFailures();
                     pasos[ventana->Name()](*ventana);
-                    if (HasFailure() && !antes && ventana && ventana->IsLoaded())
+                    if (testing_support::TestFailures() > antes && ventana && ventana->IsLoaded())
                         ventana->Unload();
                 });
             }

@@ -70,7 +70,8 @@ TEST(Teclas, AFailedKeyClosesTheModalWindowsAndTheCallThatShowedThemReturns)
     forms::Form dialogo(QStringLiteral("F_MODAL"));
     VentanaConCaja oculta;
     bool intentada = false, guardia = false;
-    QTimer::singleShot(0, [&] {
+    QObject paso; // the step goes with the test's locals
+    QTimer::singleShot(0, &paso, [&] {
         EXPECT_NONFATAL_FAILURE(testing_support::KeyClick(oculta.caja, Qt::Key_A), "F_TECLAS is not shown");
         intentada = true;
     });

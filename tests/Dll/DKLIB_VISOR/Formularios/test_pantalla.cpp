@@ -11,6 +11,7 @@
 #include "forms/TreeView.h"
 #include "support/Activation.h"
 #include "support/Databases.h"
+#include "support/DialogDriver.h"
 #include "support/FormTable.h"
 #include "support/Keys.h"
 #include "support/PictureButtons.h"
@@ -565,21 +566,18 @@ TEST_F(Pantalla, MostrarLeeElUltimoFicheroAlActivarseYEsperaAQueSeCierre)
 // Escape closes the viewer as its Salir does, and Mostrar returns.
 TEST_F(Pantalla, EscapeCierraElVisor)
 {
-    bool abierto = true, visto = false;
-    QTimer::singleShot(0, [&] {
-        for (forms::Form* form : forms::Form::Forms())
-            if (auto* f = dynamic_cast<F_PANTALLA_VISOR*>(form); f && f->IsVisible()) {
-                visto = true;
-                // The viewer takes the keys as a user's click gives them.
-                EXPECT_TRUE(testing_support::ActivateAsAClick(f->Window()));
-                testing_support::FocusKeyClick(f->Window(), Qt::Key_Escape);
-                abierto = f->IsLoaded();
-                if (abierto)
-                    f->Unload();
-            }
-    });
-    visor->Mostrar();
-    EXPECT_TRUE(visto);
+    bool abierto = true;
+    {
+        testing_support::DialogDriver conductor;
+        conductor.ThenWindow<F_PANTALLA_VISOR>(QStringLiteral("F_PANTALLA_VISOR"),
+                                               std::function<void(F_PANTALLA_VISOR&)>([&](F_PANTALLA_VISOR& f) {
+                                                   testing_support::FocusKeyClick(f.Window(), Qt::Key_Escape);
+                                                   abierto = f.IsLoaded();
+                                                   if (abierto)
+                                                       f.Unload();
+                                               }));
+        visor->Mostrar();
+    }
     EXPECT_FALSE(abierto) << "Escape left the viewer open";
 }
 
