@@ -264,5 +264,72 @@ TEST_F(TecladoListas, TheDeclarantsListWithAndWithoutRowsTakesAltNAtOnce)
     }
 }
 
+// The child of the main window that the user chooses keeps the keys, minimised or with every control
+// disabled (a list that waits for a window it opened): chosen by the program, or with Ctrl+Tab, it is
+// still the active child, in front, once the program is idle and after a key.
+TEST_F(TecladoListas, AChosenChildStaysChosenMinimisedOrWithItsControlsDisabled)
+{
+    auto* declarantes = new F_DECLARANTE_LISTA;
+    declarantes->SetDeleteOnUnload(true);
+    declarantes->Show();
+    QPointer<F_DECLARACION_LISTA> declaraciones(Declaraciones());
+    ASSERT_TRUE(declaraciones && TieneElTeclado(*declaraciones)) << testing_support::KeyboardRuleBroken();
+    QMdiArea* area = mdi->Area();
+    auto* subDeclarantes = qobject_cast<QMdiSubWindow*>(declarantes->Window()->parentWidget());
+    auto* subDeclaraciones = qobject_cast<QMdiSubWindow*>(declaraciones->Window()->parentWidget());
+    ASSERT_TRUE(subDeclarantes && subDeclaraciones);
+    // Whether `sub` is still the active child, in front, a while after it was chosen.
+    const auto sigueElegida = [&](QMdiSubWindow* sub) {
+        QTest::qWait(1500);
+        return area->activeSubWindow() == sub && area->subWindowList(QMdiArea::StackingOrder).last() == sub;
+    };
+    const auto ctrlTab = [&] {
+        QWidget* foco = QApplication::focusWidget();
+        return testing_support::KeyPress(foco, Qt::Key_Control, Qt::ControlModifier) &&
+               testing_support::KeyClick(foco, Qt::Key_Tab, Qt::ControlModifier) &&
+               testing_support::KeyRelease(foco, Qt::Key_Control);
+    };
+    const struct Caso {
+        const char* nombre;
+        std::function<void()> preparar, deshacer;
+    } casos[] = {
+        {"minimised", [&] { declarantes->SetWindowState(forms::vbMinimized); },
+         [&] { declarantes->SetWindowState(forms::vbNormal); }},
+        {"with every control disabled",
+         [&] {
+             for (forms::Control* c : declarantes->Controls())
+                 c->Set(QStringLiteral("Enabled"), false);
+         },
+         [&] {
+             for (forms::Control* c : declarantes->Controls())
+                 c->Set(QStringLiteral("Enabled"), true);
+         }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        c.preparar();
+        area->setActiveSubWindow(subDeclaraciones);
+        ASSERT_TRUE(TieneElTeclado(*declaraciones)) << testing_support::KeyboardRuleBroken();
+        // Chosen by the program.
+        area->setActiveSubWindow(subDeclarantes);
+        EXPECT_TRUE(sigueElegida(subDeclarantes)) << "active child " << testing_support::rule_detail::Name(area->activeSubWindow());
+        EXPECT_EQ(testing_support::KeyboardRuleBroken(), "");
+        // With Ctrl+Tab from the other list.
+        area->setActiveSubWindow(subDeclaraciones);
+        ASSERT_TRUE(TieneElTeclado(*declaraciones)) << testing_support::KeyboardRuleBroken();
+        ASSERT_TRUE(ctrlTab());
+        EXPECT_TRUE(sigueElegida(subDeclarantes)) << "after Ctrl+Tab, active child "
+                                                  << testing_support::rule_detail::Name(area->activeSubWindow());
+        EXPECT_EQ(testing_support::KeyboardRuleBroken(), "");
+        c.deshacer();
+        // Given back its controls, or its size, it takes the keys: Tab stays in it.
+        ASSERT_TRUE(TieneElTeclado(*declarantes)) << testing_support::KeyboardRuleBroken();
+        ASSERT_TRUE(testing_support::WindowKeyClick(declarantes->Window(), Qt::Key_Tab));
+        EXPECT_TRUE(TieneElTeclado(*declarantes)) << "after a Tab: " << testing_support::KeyboardRuleBroken();
+    }
+    declarantes->Unload();
+    declaraciones->Unload();
+}
+
 } // namespace
 } // namespace listas_copia_tests
