@@ -299,8 +299,11 @@ public:
     // Its window was asked to be the active one as it was shown over `owner`.
     void Asked(QWidget* window, QWidget* owner)
     {
-        m_asking = window;
-        m_askOwner = owner;
+        m_asking.erase(std::remove_if(m_asking.begin(), m_asking.end(),
+                                      [window](const Asking& a) { return !a.window || a.window == window; }),
+                       m_asking.end());
+        m_asking.append({window, owner, {}});
+        m_asking.last().since.start();
         m_asked = window;
         m_askedAt.start();
         m_askedSince.start();
@@ -363,11 +366,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Expose && watched->isWindowType()) {
-            // The window just shown is asked at once once it is exposed.
-            if (m_asking && m_asking->windowHandle() == watched) {
-                m_askedAt.invalidate();
-                Settle();
-            }
+            // A window just shown is asked at once once it is exposed.
+            for (const Asking& a : m_asking)
+                if (a.window && a.window->windowHandle() == watched) {
+                    m_askedAt.invalidate();
+                    Settle();
+                }
             return false;
         }
         if (!watched->isWidgetType())
@@ -472,6 +476,15 @@ private:
         m_askedAt.start();
         window->raise();
         window->activateWindow();
+        // A window that the window manager handed the keys to as it was being hidden stays Qt's
+        // active window with no further word from the window manager, which may meanwhile have given
+        // the keys to the one asked for now (and then has nothing to do for it): Qt is told.
+        if (QWidget* active = QApplication::activeWindow(); active && !active->isVisible()) {
+            QT_WARNING_PUSH
+            QT_WARNING_DISABLE_DEPRECATED
+            QApplication::setActiveWindow(window);
+            QT_WARNING_POP
+        }
         m_retry.start(1000);
     }
 
@@ -486,9 +499,18 @@ private:
             modal = nullptr;
         if (m_back && !m_back->IsVisible())
             m_back.clear();
-        if (m_asking && (!m_asking->isVisible() || m_asking->isActiveWindow() || m_askedSince.elapsed() > 10000))
-            m_asking.clear();
+        m_asking.erase(std::remove_if(m_asking.begin(), m_asking.end(),
+                                      [](const Asking& a) {
+                                          return !a.window || !a.window->isVisible() || a.window->isActiveWindow() ||
+                                                 a.since.elapsed() > 10000;
+                                      }),
+                       m_asking.end());
         const bool usable = active && active->isVisible() && active->isEnabled();
+        // The window shown last that is still to be activated, while no other one took the keys.
+        QWidget* asking = nullptr;
+        for (qsizetype i = m_asking.size() - 1; i >= 0 && !asking; --i)
+            if (m_asking[i].window->isEnabled() && (!usable || active == m_asking[i].owner))
+                asking = m_asking[i].window;
 
         // The window of the screen, and the child of the main window's area, that are to hold the keys.
         QWidget* top = nullptr;
@@ -498,12 +520,19 @@ private:
         } else if (m_back && canTakeKeys(*m_back)) {
             top = m_back->m_window->window();
             child = m_back->m_subWindow;
-        } else if (m_asking && m_asking->isEnabled() && (!usable || active == m_askOwner)) {
-            top = m_asking;
+        } else if (asking) {
+            top = asking;
         } else if (usable) {
             top = active;
-        } else if (active) {
-            top = topmostWindow();
+        } else if (active || m_hadActive) {
+            // The active window was hidden or disabled, or went with nothing active after it (not
+            // another program's window, which leaves ours shown): the keys were ours.
+            if (active || !m_lastActive || !m_lastActive->isVisible() || !m_lastActive->isEnabled())
+                top = topmostWindow();
+        }
+        if (active) {
+            m_lastActive = active;
+            m_hadActive = true;
         }
         if (!top)
             return;
@@ -566,11 +595,17 @@ private:
     QPointer<Form> m_holder;            // the form that held the keys last
     QPointer<Form> m_back;              // the form that is to have them back
     QList<QPointer<Form>> m_shown;      // the forms of the screen in the order they were last shown
-    QPointer<QWidget> m_asking;         // the window just shown, until it is activated
-    QPointer<QWidget> m_askOwner;       // the window it was shown over
+    struct Asking {
+        QPointer<QWidget> window; // a window just shown, until it is activated
+        QPointer<QWidget> owner;  // the window it was shown over
+        QElapsedTimer since;
+    };
+    QList<Asking> m_asking;
     QPointer<QWidget> m_asked;          // the window the window manager was last asked to activate
     QElapsedTimer m_askedAt, m_askedSince;
     QTimer m_retry;
+    QPointer<QWidget> m_lastActive;     // the window that was active last
+    bool m_hadActive = false;
     QPointer<QMdiSubWindow> m_areaPick; // the child the area activated by itself
     bool m_hidingChild = false;
     bool m_settingChild = false;

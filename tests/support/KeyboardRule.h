@@ -69,7 +69,7 @@ inline bool HasEnabledControl(const QWidget* w)
 inline const QWidget* ShownWindowThatTakesKeys()
 {
     for (const QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && !(w->windowFlags() & Qt::Popup) && w->windowType() != Qt::ToolTip &&
+        if (w->isVisible() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip &&
             forms::TakesKeys(w))
             return w;
     return nullptr;

@@ -264,6 +264,58 @@ TEST_F(TecladoListas, TheDeclarantsListWithAndWithoutRowsTakesAltNAtOnce)
     }
 }
 
+// The rectifications list that the declaration opens, with the declarant's operators: Alt+N opens the
+// editor over the operators' pick list, Escape there, "DE" and Tab typed, Alt+C and No to saving: the
+// list is in front again with the keys, the declaration that waits disabled behind it, and Tab goes
+// round the list's own controls.
+TEST_F(TecladoListas, TheRectificationsListIsInFrontAfterItsEditorClosesUnsaved)
+{
+    ConOperaciones();
+    cajas.AllowAny(vb::vbNo);
+    int cerrados = 0, abiertas = 0;
+    AlMostrarse(QStringLiteral("F_OPERADOR_LISTA"),
+                [](forms::Form& f) { testing_support::WindowKeyClick(f.Window(), Qt::Key_Escape); });
+    AlMostrarse(QStringLiteral("F_RECTIFICACION"), [&](forms::Form& f) {
+        QPointer<forms::Form> editor(&f);
+        ASSERT_TRUE(TieneElTeclado(f)) << testing_support::KeyboardRuleBroken();
+        ASSERT_TRUE(testing_support::FocusKeyClicks(f.Window(), QStringLiteral("DE")));
+        ASSERT_TRUE(testing_support::FocusKeyClick(f.Window(), Qt::Key_Tab));
+        ASSERT_TRUE(testing_support::WindowKeyClick(f.Window(), Qt::Key_C, Qt::AltModifier));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !editor || !editor->IsVisible(); }, testing_support::kXServerWait))
+            << "Alt+C and No left the editor open";
+        ++cerrados;
+    });
+    AlMostrarse(QStringLiteral("F_RECTIFICACION_LISTA"), [&](forms::Form& lista) {
+        ++abiertas;
+        ASSERT_TRUE(TieneElTeclado(lista)) << "as it opens: " << testing_support::KeyboardRuleBroken();
+        ASSERT_TRUE(testing_support::WindowKeyClick(lista.Window(), Qt::Key_N, Qt::AltModifier));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return cerrados == 1; }, testing_support::kXServerWait));
+        ASSERT_TRUE(TieneElTeclado(lista)) << "after its editor: " << testing_support::KeyboardRuleBroken();
+        for (int i = 0; i < 4; ++i) {
+            ASSERT_TRUE(testing_support::WindowKeyClick(lista.Window(), Qt::Key_Tab));
+            ASSERT_TRUE(TieneElTeclado(lista)) << "after Tab " << i + 1 << ": " << testing_support::KeyboardRuleBroken();
+        }
+        QPointer<forms::Form> abierta(&lista);
+        ASSERT_TRUE(testing_support::WindowKeyClick(lista.Window(), Qt::Key_S, Qt::AltModifier));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !abierta || !abierta->IsVisible(); }, testing_support::kXServerWait));
+    });
+    AlMostrarse(QStringLiteral("F_DECLARACION"), [&](forms::Form& f) {
+        auto& d = dynamic_cast<F_DECLARACION&>(f);
+        ASSERT_TRUE(TieneElTeclado(d)) << testing_support::KeyboardRuleBroken();
+        ASSERT_TRUE(testing_support::KeyClick(d.cmd(2).Widget(), Qt::Key_Space));
+        EXPECT_TRUE(TieneElTeclado(d)) << "after its rectifications: " << testing_support::KeyboardRuleBroken();
+        d.Unload();
+    });
+    Vigilar();
+    QPointer<F_DECLARACION_LISTA> lista(Declaraciones());
+    ASSERT_TRUE(lista && TieneElTeclado(*lista)) << testing_support::KeyboardRuleBroken();
+    ASSERT_TRUE(testing_support::KeyClick(lista->cmd(1).Widget(), Qt::Key_Space));
+    EXPECT_EQ(abiertas, 1);
+    EXPECT_EQ(cerrados, 1);
+    ASSERT_TRUE(lista && TieneElTeclado(*lista)) << "after the declaration: " << testing_support::KeyboardRuleBroken();
+    lista->Unload();
+}
+
 // The child of the main window that the user chooses keeps the keys, minimised or with every control
 // disabled (a list that waits for a window it opened): chosen by the program, or with Ctrl+Tab, it is
 // still the active child, in front, once the program is idle and after a key.
@@ -284,10 +336,16 @@ TEST_F(TecladoListas, AChosenChildStaysChosenMinimisedOrWithItsControlsDisabled)
         return area->activeSubWindow() == sub && area->subWindowList(QMdiArea::StackingOrder).last() == sub;
     };
     const auto ctrlTab = [&] {
+        // The area shows the child it is to activate while Ctrl is held, and activates it as Ctrl is
+        // released, wherever the focus went meanwhile.
+        // A child with every control disabled may leave no widget focused by then: the release
+        // goes to the area.
+        if (!testing_support::KeyPress(nullptr, Qt::Key_Control, Qt::ControlModifier) ||
+            !testing_support::KeyClick(nullptr, Qt::Key_Tab, Qt::ControlModifier))
+            return false;
         QWidget* foco = QApplication::focusWidget();
-        return testing_support::KeyPress(foco, Qt::Key_Control, Qt::ControlModifier) &&
-               testing_support::KeyClick(foco, Qt::Key_Tab, Qt::ControlModifier) &&
-               testing_support::KeyRelease(foco, Qt::Key_Control);
+        QTest::keyRelease(foco ? foco : area->viewport(), Qt::Key_Control);
+        return true;
     };
     const struct Caso {
         const char* nombre;
