@@ -34,6 +34,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <xcb/xcb.h>
 
 namespace forms {
 
@@ -476,17 +477,18 @@ private:
             return;
         }
         m_askedAt.start();
-        window->raise();
-        window->activateWindow();
         // A window that the window manager handed the keys to as it was being hidden stays Qt's
         // active window with no further word from the window manager, which may meanwhile have given
-        // the keys to the one asked for now (and then has nothing to do for it): Qt is told.
-        if (QWidget* active = QApplication::activeWindow(); active && !active->isVisible()) {
-            QT_WARNING_PUSH
-            QT_WARNING_DISABLE_DEPRECATED
-            QApplication::setActiveWindow(window);
-            QT_WARNING_POP
-        }
+        // the keys to the very window asked for now, and then has nothing to do for it: the keys are
+        // first given to no window, so that the window manager gives them again and Qt hears of it.
+        if (QWidget* active = QApplication::activeWindow(); active && !active->isVisible())
+            if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+                xcb_set_input_focus(x11->connection(), XCB_INPUT_FOCUS_POINTER_ROOT, XCB_INPUT_FOCUS_POINTER_ROOT,
+                                    XCB_CURRENT_TIME);
+                xcb_flush(x11->connection());
+            }
+        window->raise();
+        window->activateWindow();
         m_retry.start(1000);
     }
 
@@ -592,6 +594,13 @@ private:
         }
         if (target && target != focus)
             target->setFocus(Qt::OtherFocusReason);
+        // The styles draw where the focus is only once a key has moved it; the user of a window that
+        // opens, or has the keys back, is shown at once.
+        if ((target || inside) && !top->testAttribute(Qt::WA_KeyboardFocusChange)) {
+            top->setAttribute(Qt::WA_KeyboardFocusChange);
+            if (QWidget* now = QApplication::focusWidget())
+                now->update();
+        }
     }
 
     QPointer<Form> m_holder;            // the form that held the keys last

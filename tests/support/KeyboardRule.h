@@ -149,6 +149,10 @@ inline std::string KeyboardRuleBroken()
                (focus == holder ? std::string("the window itself")
                                 : std::string(focus->metaObject()->className()) + " " + focus->objectName().toStdString()) +
                ", which shows no focus";
+    // The styles draw the focus only in a window whose focus a key moved, or that was told to.
+    if (!focus->window()->testAttribute(Qt::WA_KeyboardFocusChange))
+        return "the window " + Name(holder) + " draws no focus on " + focus->metaObject()->className() + " " +
+               focus->objectName().toStdString();
     return {};
 }
 

@@ -316,6 +316,33 @@ TEST_F(TecladoListas, TheRectificationsListIsInFrontAfterItsEditorClosesUnsaved)
     lista->Unload();
 }
 
+// Where the focus is shows in a window as it opens and after a Tab: the period of a new declaration
+// that Alt+N opens in the declarations list, left with Escape; the list has the keys back.
+TEST_F(TecladoListas, ThePeriodOfANewDeclarationShowsItsFocusAsItOpens)
+{
+    int periodos = 0;
+    AlMostrarse(QStringLiteral("F_PERIODO"), [&](forms::Form& f) {
+        QPointer<forms::Form> periodo(&f);
+        // The keyboard rule holds only with the focus on a control that draws it.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.HoldsKeyboard() && testing_support::KeyboardRuleBroken().empty(); },
+                                    testing_support::kXServerWait))
+            << "as it opens: " << testing_support::KeyboardRuleBroken();
+        ASSERT_TRUE(testing_support::FocusKeyClick(f.Window(), Qt::Key_Tab));
+        EXPECT_EQ(testing_support::KeyboardRuleBroken(), "") << "after a Tab";
+        ASSERT_TRUE(testing_support::FocusKeyClick(f.Window(), Qt::Key_Escape));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !periodo || !periodo->IsVisible(); }, testing_support::kXServerWait))
+            << "Escape left the period open";
+        ++periodos;
+    });
+    Vigilar();
+    QPointer<F_DECLARACION_LISTA> lista(Declaraciones());
+    ASSERT_TRUE(lista && TieneElTeclado(*lista)) << testing_support::KeyboardRuleBroken();
+    ASSERT_TRUE(testing_support::WindowKeyClick(lista->Window(), Qt::Key_N, Qt::AltModifier));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return periodos == 1; }, testing_support::kXServerWait));
+    ASSERT_TRUE(lista && TieneElTeclado(*lista)) << "after the period: " << testing_support::KeyboardRuleBroken();
+    lista->Unload();
+}
+
 // The child of the main window that the user chooses keeps the keys, minimised or with every control
 // disabled (a list that waits for a window it opened): chosen by the program, or with Ctrl+Tab, it is
 // still the active child, in front, once the program is idle and after a key.
