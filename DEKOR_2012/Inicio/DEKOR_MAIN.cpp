@@ -687,9 +687,11 @@ void MostrarErrorLista(vb::Collection& p_colErrores, QString& p_strIdioma, forms
             const QString adicional = vb::Trim(fila->ItemText(QStringLiteral("CMP3")));
             if (!adicional.isEmpty())
                 texto += QLatin1Char(' ') + adicional;
-            if (vb::UCase(vb::Trim(fila->ItemText(QStringLiteral("TIP")))) == QLatin1String("GRAVE")) {
-                vb::MsgBox(texto, vb::vbInformation, TituloError(p_strIdioma));
-            } else if (vb::MsgBox(texto, vb::vbYesNo | vb::vbInformation,
+            // The icon is the kind the list of errors gives the error.
+            const QString tipo = fila->ItemText(QStringLiteral("TIP"));
+            if (vb::UCase(vb::Trim(tipo)) == QLatin1String("GRAVE")) {
+                vb::MsgBox(texto, vb::MsgBoxIconOfKind(tipo), TituloError(p_strIdioma));
+            } else if (vb::MsgBox(texto, vb::vbYesNo | vb::MsgBoxIconOfKind(tipo),
                                   EsCastellano(p_strIdioma) ? QStringLiteral("AVISO") : QStringLiteral("OHARRA")) ==
                        vb::vbNo) {
                 p_booContinuar = false;
