@@ -267,10 +267,10 @@ TEST_F(Procesar, UnFicheroDelFormatoNoAvisa)
     Volver();
 }
 
-// The user who chose the wrong file goes back from the results with Previous, chooses another and
-// goes on with Enter in the file box (Next is the default button); the results are those of the
+// Enter in the file box goes on (Next is the default button); the user who chose the wrong file goes
+// back from the results with Previous, chooses another and goes on; the results are those of the
 // second file.
-TEST_F(Procesar, AnteriorDesdeLosResultadosYEnterEnElFicheroProcesanOtroFichero)
+TEST_F(Procesar, EnterEnElFicheroSigueYAnteriorDesdeLosResultadosLlevaAOtroFichero)
 {
     const QString otro = dir.file("OTRO.TXT");
     {
@@ -279,20 +279,30 @@ TEST_F(Procesar, AnteriorDesdeLosResultadosYEnterEnElFicheroProcesanOtroFichero)
         for (const QString& l : {Decl(), Op(1), Op(2)})
             f.write(vb::CodePage::ToWindows1252(l + QStringLiteral("\r\n")));
     }
+    {
+        QFile f(datos);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("XYZ\r\n");
+    }
+    v->mstrFicheroLog = log;
+    v->objGesImportacion = &gi;
+    v->Show();
+    QApplication::processEvents();
+    v->txt(0).SetText(datos);
+    v->txt(0).Widget()->setFocus();
     mensajes.Expect(Mensaje("M_FICHERO_NO_FORMATO").arg(QStringLiteral("349")));
-    ASSERT_NO_FATAL_FAILURE(Abrir({QStringLiteral("XYZ")}));
+    testing_support::KeyClick(v->txt(0).Widget(), Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(v->Paso(), 1);
     mensajes.VerifyAllShown();
     mensajes.Clear();
-    ASSERT_EQ(v->Paso(), 1);
     EXPECT_FALSE(v->cmd(1).Enabled());
     Pulsar(v->cmd(0));
     ASSERT_EQ(v->Paso(), 0);
     EXPECT_FALSE(v->cmd(0).Enabled());
     EXPECT_TRUE(v->Fra(0).Visible());
     v->txt(0).SetText(otro);
-    v->txt(0).Widget()->setFocus();
-    testing_support::KeyClick(v->txt(0).Widget(), Qt::Key_Return);
-    QApplication::processEvents();
+    Pulsar(v->cmd(1));
     ASSERT_EQ(v->Paso(), 1);
     EXPECT_EQ(v->lblFichero().Caption(), otro);
     EXPECT_EQ(Contadores(0), (QStringList{"1", "1", "0", "0"}));
