@@ -95,8 +95,9 @@ QStringList FaltasImportacion(const QString& referencia)
         // Every field the entity's grid shows has its heading in both languages, the Spanish one being
         // the field's description.
         auto campos = db->OpenRecordset(
-            QStringLiteral("SELECT [NOMBRE], [TIPO_VISOR], [DESCRIPCION] FROM [MI_FORMATO_ENTRADA] WHERE [TIPO_REG] = ? "
-                           "ORDER BY [ORDEN]"),
+            QStringLiteral(
+                "SELECT [NOMBRE], [TIPO_VISOR], [DESCRIPCION] FROM [MI_FORMATO_ENTRADA] WHERE [TIPO_REG] = ? "
+                "ORDER BY [ORDEN]"),
             {valor("TIPO_REGISTRO").trimmed()}, dao::dbOpenSnapshot, dao::dbForwardOnly);
         for (; !campos->Eof(); campos->MoveNext()) {
             const QString descripcion = TextoImportacion(campos->Value(2));

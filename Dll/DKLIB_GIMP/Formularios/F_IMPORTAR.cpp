@@ -6,22 +6,22 @@
 #include "Comun/Formularios/VUV_BAS_Formularios.h"
 #include "Comun/Formularios/clsArbolErrores.h"
 #include "Comun/Formularios/clsGesMSG.h"
+#include "Comun/FuncionesBasicasHOST.h"
 #include "Comun/VUV_FIC.h"
 #include "DKLIB_GIMP/Formularios/clsGesImportacion.h"
 #include "DKLIB_GIMP/Library.h"
 #include "DKLIB_GIMP/clsDatoImp.h"
 #include "DKLIB_GIMP/clsEntidad.h"
+#include "DKLIB_GIMP/clsFtoImportacion.h"
 #include "DKLIB_VURU/ClsCampo.h"
 #include "DKLIB_VURU/ClsFormato.h"
 #include "DKLIB_VURU/clsProcesadorFicheros.h"
-#include "Comun/FuncionesBasicasHOST.h"
-#include "forms/WindowRegistry.h"
-#include "vb/CodePage.h"
-#include "forms/FlexGrid.h"
-#include "DKLIB_GIMP/clsFtoImportacion.h"
 #include "forms/Application.h"
 #include "forms/ControlKinds.h"
 #include "forms/Controls.h"
+#include "forms/FlexGrid.h"
+#include "forms/WindowRegistry.h"
+#include "vb/CodePage.h"
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
 #include "win/Folders.h"
@@ -349,9 +349,8 @@ struct Diseno {
     {
         if (p_lngCaracteres >= lngLongitud)
             return false;
-        return std::any_of(campos.begin(), campos.end(), [&](const auto& c) {
-            return c.first <= p_lngCaracteres && c.second - 1 > p_lngCaracteres;
-        });
+        return std::any_of(campos.begin(), campos.end(),
+                           [&](const auto& c) { return c.first <= p_lngCaracteres && c.second - 1 > p_lngCaracteres; });
     }
 };
 
@@ -1542,14 +1541,14 @@ void F_IMPORTAR::RealizarImportacion()
     // stored them all or listed texts below. After a run-time error the box shown said what happened.
     if (!booError)
         paso([&] {
-        resultado << strObtenerMensaje(booAvisos ? QStringLiteral("M_RESULTADO_AVISOS")
-                                                 : QStringLiteral("M_RESULTADO_SIN_AVISOS"));
-        forms::ListBox& lista = lstErrores();
-        const int seleccion = lista.ListIndex();
-        for (int k = 0; k < resultado.size(); ++k)
-            lista.AddItem(resultado[k], k);
-        lista.SetListIndex(seleccion >= 0 ? seleccion + int(resultado.size()) : int(resultado.size()) - 1);
-    });
+            resultado << strObtenerMensaje(booAvisos ? QStringLiteral("M_RESULTADO_AVISOS")
+                                                     : QStringLiteral("M_RESULTADO_SIN_AVISOS"));
+            forms::ListBox& lista = lstErrores();
+            const int seleccion = lista.ListIndex();
+            for (int k = 0; k < resultado.size(); ++k)
+                lista.AddItem(resultado[k], k);
+            lista.SetListIndex(seleccion >= 0 ? seleccion + int(resultado.size()) : int(resultado.size()) - 1);
+        });
     paso([&] { cmd(0).SetEnabled(false); });
     paso([&] { cmd(1).SetEnabled(false); });
     if (booGuardadas && Gestor().AlImportarDatos)

@@ -16,8 +16,8 @@
 #include "vb/CodePage.h"
 
 #include <QApplication>
-#include <QMap>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
@@ -108,7 +108,8 @@ protected:
         QStringList esperado;
         for (const char* entidad : {"DECLARANTE", "OPERACION", "RECTIFICACION"}) {
             const auto e = vb::ToObjectAs<DKLIB_GIMP::clsEntidad>(gi.colEntidades->Item(QString::fromLatin1(entidad)));
-            esperado << Texto("M_RESULTADO_ENTIDAD").arg(e->strDescripcionPlural.toLower()).arg(kept.value(e->strNombre));
+            esperado
+                << Texto("M_RESULTADO_ENTIDAD").arg(e->strDescripcionPlural.toLower()).arg(kept.value(e->strNombre));
         }
         esperado << Texto(reemplazar ? "M_RESULTADO_AVISOS" : "M_RESULTADO_SIN_AVISOS");
         QStringList lista;
@@ -331,7 +332,10 @@ TEST_F(Procesar, UnRegistroRechazadoSeListaConSuMotivo)
          {Decl(), LineaOperacion(kNif, "ZZ", NifDE(1), "MULLER GMBH", "E", 100)},
          "OPERACION",
          53},
-        {"operacion sin NIF", {Decl(), LineaOperacion(kNif, "DE", QString(), "MULLER GMBH", "E", 100)}, "OPERACION", 54},
+        {"operacion sin NIF",
+         {Decl(), LineaOperacion(kNif, "DE", QString(), "MULLER GMBH", "E", 100)},
+         "OPERACION",
+         54},
         {"operacion de otro declarante",
          {Decl(), LineaOperacion(QStringLiteral("A48000001"), "DE", NifDE(1), "MULLER GMBH", "E", 100)},
          "OPERACION",
@@ -362,8 +366,8 @@ TEST_F(Procesar, LasLineasQueTerminanDentroDeUnCampoSeRechazanDiciendoSuLongitud
     EXPECT_EQ(v->lblRechazados(99).Caption(), QStringLiteral("3"));
     EXPECT_FALSE(v->cmd(1).Enabled());
     EXPECT_EQ(mensajes.Count(), 0);
-    const QString corta = QStringLiteral("          * ") + Mensaje("M_REGISTRO_CORTADO").arg(480).arg(500) +
-                          QStringLiteral("\r\n");
+    const QString corta =
+        QStringLiteral("          * ") + Mensaje("M_REGISTRO_CORTADO").arg(480).arg(500) + QStringLiteral("\r\n");
     EXPECT_EQ(Log().count(corta), 3) << Log().toStdString();
     Volver();
 
