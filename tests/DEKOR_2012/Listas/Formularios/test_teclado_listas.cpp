@@ -19,6 +19,8 @@
 #include "support/KeyboardRule.h"
 #include "support/Keys.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QGuiApplication>
@@ -262,6 +264,72 @@ TEST_F(TecladoListas, TheDeclarantsListWithAndWithoutRowsTakesAltNAtOnce)
         ASSERT_NO_FATAL_FAILURE(Lista(*lista, Qt::Key_S));
         EXPECT_EQ(editores, 2);
     }
+}
+
+// Alt and a letter that both a button of the active declarants list and a title of the main window's
+// menu bar own presses the button, in Spanish and in Basque (each language gives its own letters); the title
+// takes only a letter that the list has none of.
+TEST_F(TecladoListas, TheActiveListsAccessKeysComeBeforeTheMenuBars)
+{
+    const struct Caso {
+        const char* idioma;
+        int boton;        // the button that owns the letter
+        Qt::Key tecla;
+        const char* menu; // the menu bar's title with the same letter
+    } casos[] = {
+        {"C", 5, Qt::Key_I, "mnuImpresos"},    // "Cambiar N&IF", "Disquetes e &Impresos"
+        {"E", 1, Qt::Key_A, "mnuPresentador"}, // "&Aldatu", "&Aurkezlea"
+        {"E", 3, Qt::Key_I, "mnuImpresos"},    // "A&itorpenak", "Disketeak eta &Inprimakiak"
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.idioma << " cmd("
+                                        << c.boton << ") Alt+" << QKeySequence(c.tecla).toString().toStdString());
+        const QString idioma = QString::fromLatin1(c.idioma);
+        if (mdi->strIdioma() != idioma)
+            Pulsar(idioma == QLatin1String("E") ? "mnuIdEus" : "mnuIdCas");
+        ASSERT_EQ(mdi->strIdioma(), idioma);
+        auto* lista = new F_DECLARANTE_LISTA;
+        lista->strIdioma = idioma;
+        lista->strNif = kDeclarante;
+        lista->SetDeleteOnUnload(true);
+        lista->Show();
+        ASSERT_TRUE(TieneElTeclado(*lista)) << testing_support::KeyboardRuleBroken();
+        auto* boton = qobject_cast<QAbstractButton*>(lista->Ctl(QStringLiteral("cmd"), c.boton).Widget());
+        ASSERT_TRUE(boton);
+        ASSERT_EQ(QKeySequence::mnemonic(boton->text()), QKeySequence(Qt::ALT | c.tecla)) << boton->text().toStdString();
+        QAction* titulo = mdi->Menu(QString::fromLatin1(c.menu)).Action();
+        ASSERT_EQ(QKeySequence::mnemonic(titulo->text()), QKeySequence(Qt::ALT | c.tecla)) << titulo->text().toStdString();
+        // The button pressed is all that counts: its click, which would open its window, is held back.
+        int pulsado = 0, elegido = 0;
+        const QMetaObject::Connection alPulsar = QObject::connect(boton, &QAbstractButton::pressed, [&] {
+            ++pulsado;
+            boton->blockSignals(true);
+        });
+        const QMetaObject::Connection alElegir = QObject::connect(titulo, &QAction::triggered, [&] { ++elegido; });
+        ASSERT_TRUE(testing_support::WindowKeyClick(lista->Window(), c.tecla, Qt::AltModifier));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return pulsado > 0 && !boton->isDown(); }, testing_support::kXServerWait))
+            << "the list's button was not pressed";
+        EXPECT_EQ(elegido, 0) << "the menu bar took the list's letter";
+        boton->blockSignals(false);
+        QObject::disconnect(alPulsar);
+        QObject::disconnect(alElegir);
+        lista->Unload();
+        QApplication::processEvents();
+    }
+    // A letter that the list has none of goes to the menu bar: Alt+P to "&Presentador".
+    Pulsar("mnuIdCas");
+    auto* declarantes = new F_DECLARANTE_LISTA;
+    declarantes->SetDeleteOnUnload(true);
+    declarantes->Show();
+    ASSERT_TRUE(TieneElTeclado(*declarantes)) << testing_support::KeyboardRuleBroken();
+    QAction* presentador = mdi->Menu(QStringLiteral("mnuPresentador")).Action();
+    // Enabled as with the data-entry commands installed (here they are not: choosing it does nothing).
+    presentador->setEnabled(true);
+    int elegido = 0;
+    QObject::connect(presentador, &QAction::triggered, declarantes, [&] { ++elegido; });
+    ASSERT_TRUE(testing_support::WindowKeyClick(declarantes->Window(), Qt::Key_P, Qt::AltModifier));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return elegido > 0; }, testing_support::kXServerWait))
+        << "Alt+P did not reach the menu bar's \"&Presentador\"";
 }
 
 } // namespace
