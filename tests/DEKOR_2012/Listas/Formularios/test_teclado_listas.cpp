@@ -152,7 +152,7 @@ protected:
         ++editores;
     }
     // A list takes Alt+N at once as it opens and after a Tab, and the keyboard back as its editor
-    // closes; then `salida` (Alt+R, Alt+S) leaves it.
+    // closes; then `salida` (Alt+R, Alt+S; Escape without Alt) leaves it.
     void Lista(forms::Form& lista, Qt::Key salida)
     {
         const std::string nombre = lista.Name().toStdString();
@@ -170,7 +170,8 @@ protected:
             << "Alt+N in " << nombre << " after a Tab did not open its editor and close it";
         ASSERT_TRUE(TieneElTeclado(lista)) << nombre << " after its editor: " << testing_support::KeyboardRuleBroken();
         QPointer<forms::Form> abierta(&lista);
-        ASSERT_TRUE(testing_support::WindowKeyClick(lista.Window(), salida, Qt::AltModifier));
+        ASSERT_TRUE(testing_support::WindowKeyClick(lista.Window(), salida,
+                                                    salida == Qt::Key_Escape ? Qt::NoModifier : Qt::AltModifier));
         EXPECT_TRUE(QTest::qWaitFor([&] { return !abierta || !abierta->IsVisible(); }, testing_support::kXServerWait))
             << nombre << " stayed open";
     }
@@ -197,15 +198,23 @@ TEST_F(TecladoListas, EachListWithAndWithoutRowsTakesAltNAtOnceAndTheWaitingDecl
     AlMostrarse(QStringLiteral("F_OPERADOR_LISTA"),
                 [](forms::Form& f) { testing_support::WindowKeyClick(f.Window(), Qt::Key_Escape); });
     // Alt+R asks for the rectifications list of a list with operations; an empty one has none to
-    // ask for and is left with Alt+S.
-    bool conOperaciones = false;
+    // ask for, its Rectificaciones greyed as Modificar and Borrar are, and is left with Alt+S. The
+    // rectifications list's Operaciones likewise, and Escape leaves it as its Salir does.
+    bool conOperaciones = false, conRectificaciones = false;
+    const auto botonesDeFila = [](forms::Form& f, bool filas) {
+        for (int i : {1, 2, 3})
+            EXPECT_EQ(f.Ctl(QStringLiteral("cmd"), i).Widget()->isEnabled(), filas)
+                << f.Name().toStdString() << ".cmd(" << i << ")";
+    };
     AlMostrarse(QStringLiteral("F_OPERACION_LISTA"), [&](forms::Form& f) {
         ++listasOperaciones;
+        botonesDeFila(f, conOperaciones);
         Lista(f, conOperaciones ? Qt::Key_R : Qt::Key_S);
     });
     AlMostrarse(QStringLiteral("F_RECTIFICACION_LISTA"), [&](forms::Form& f) {
         ++listasRectificaciones;
-        Lista(f, Qt::Key_S);
+        botonesDeFila(f, conRectificaciones);
+        Lista(f, Qt::Key_Escape);
     });
     AlMostrarse(QStringLiteral("F_DECLARACION"), [&](forms::Form& f) {
         ++declaraciones;
@@ -215,7 +224,13 @@ TEST_F(TecladoListas, EachListWithAndWithoutRowsTakesAltNAtOnceAndTheWaitingDecl
         // rectifications list that its Alt+R asks for, each while the form waits behind them.
         ASSERT_TRUE(testing_support::KeyClick(d.cmd(1).Widget(), Qt::Key_Space));
         EXPECT_TRUE(TieneElTeclado(d)) << "after its lists: " << testing_support::KeyboardRuleBroken();
-        d.Unload();
+        // Escape leaves it as its Salir does.
+        QPointer<forms::Form> abierta(&d);
+        ASSERT_TRUE(testing_support::WindowKeyClick(d.Window(), Qt::Key_Escape));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !abierta || !abierta->IsVisible(); }, testing_support::kXServerWait))
+            << "Escape left the declaration open";
+        if (abierta && abierta->IsLoaded())
+            abierta->Unload();
     });
     Vigilar();
     for (const Caso& c : casos) {
@@ -229,6 +244,7 @@ TEST_F(TecladoListas, EachListWithAndWithoutRowsTakesAltNAtOnceAndTheWaitingDecl
         const int antes = declaraciones;
         editores = 0;
         conOperaciones = c.operaciones;
+        conRectificaciones = c.rectificaciones;
         QPointer<F_DECLARACION_LISTA> lista(Declaraciones());
         ASSERT_TRUE(lista && TieneElTeclado(*lista)) << testing_support::KeyboardRuleBroken();
         ASSERT_TRUE(testing_support::WindowKeyClick(lista->Window(), Qt::Key_Tab));
@@ -330,6 +346,31 @@ TEST_F(TecladoListas, TheActiveListsAccessKeysComeBeforeTheMenuBars)
     ASSERT_TRUE(testing_support::WindowKeyClick(declarantes->Window(), Qt::Key_P, Qt::AltModifier));
     EXPECT_TRUE(QTest::qWaitFor([&] { return elegido > 0; }, testing_support::kXServerWait))
         << "Alt+P did not reach the menu bar's \"&Presentador\"";
+}
+
+// Closing the main window (Alt+F4, its close box: the window manager asks it to close) while a list is
+// open is refused with a box that says why, in the window's language; the list keeps the keyboard.
+TEST_F(TecladoListas, TheMainWindowClosedWithAChildOpenSaysWhyAndStays)
+{
+    for (const char* idioma : {"C", "E"}) {
+        SCOPED_TRACE(idioma);
+        Pulsar(QLatin1String(idioma) == QLatin1String("E") ? "mnuIdEus" : "mnuIdCas");
+        auto* lista = new F_DECLARANTE_LISTA;
+        lista->SetDeleteOnUnload(true);
+        lista->Show();
+        ASSERT_TRUE(TieneElTeclado(*lista)) << testing_support::KeyboardRuleBroken();
+        cajas.Clear();
+        ASSERT_FALSE(Mensaje("PAN", 41, QString::fromLatin1(idioma)).isEmpty());
+        cajas.Expect(Mensaje("PAN", 41, QString::fromLatin1(idioma)), vb::vbOK);
+        mdi->Window()->close();
+        QApplication::processEvents();
+        cajas.VerifyAllShown();
+        EXPECT_TRUE(mdi->Window()->isVisible());
+        EXPECT_TRUE(lista->IsVisible());
+        EXPECT_TRUE(TieneElTeclado(*lista)) << "after the refusal: " << testing_support::KeyboardRuleBroken();
+        lista->Unload();
+        QApplication::processEvents();
+    }
 }
 
 } // namespace
