@@ -10,6 +10,7 @@
 #include "EntradaDatos/F_DECLARACION.h"
 #include "EntradaDatos/F_OPERACION.h"
 #include "EntradaDatos/F_OPERACION_LISTA.h"
+#include "Inicio/IDocumentosAdjuntos.h"
 #include "Listas/Formularios/F_DECLARACION_LISTA.h"
 #include "Listas/Formularios/F_DECLARANTE_LISTA.h"
 #include "Listas/Formularios/F_RECTIFICACION.h"
@@ -21,14 +22,17 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCursor>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QGuiApplication>
 #include <QMap>
 #include <QPointer>
 #include <QTimer>
 
 #include <functional>
+#include <utility>
 
 namespace listas_copia_tests {
 namespace {
@@ -368,6 +372,72 @@ TEST_F(TecladoListas, TheMainWindowClosedWithAChildOpenSaysWhyAndStays)
         EXPECT_TRUE(mdi->Window()->isVisible());
         EXPECT_TRUE(lista->IsVisible());
         EXPECT_TRUE(TieneElTeclado(*lista)) << "after the refusal: " << testing_support::KeyboardRuleBroken();
+        lista->Unload();
+        QApplication::processEvents();
+    }
+}
+
+// The documents' factory as far as the declarants list looks at it: installed, so that its "Otras
+// opciones" items are enabled; no document is made here.
+class SinDocumentos : public DEKOR_2012_Inicio::IDocumentosAdjuntos {
+public:
+    std::unique_ptr<DEKOR_2012_Inicio::IDocumentoAdjunto> Crear(DEKOR_2012_Inicio::TipoDocumentoAdjunto) override
+    {
+        return nullptr;
+    }
+};
+
+// "Otras opciones" pressed by its access key ("&Otras opciones", "Beste a&ukera batzuk") opens its menu
+// under the button, wherever the mouse is, with the first item highlighted; Escape closes it and the
+// list keeps the keyboard.
+TEST_F(TecladoListas, OtherOptionsOpensItsMenuUnderTheButtonWithTheFirstItemHighlighted)
+{
+    const struct Restaurar {
+        std::shared_ptr<DEKOR_2012_Inicio::IDocumentosAdjuntos> anterior;
+        ~Restaurar() { DEKOR_2012_Inicio::IDocumentosAdjuntos::Instalar(anterior); }
+    } restaurar{DEKOR_2012_Inicio::IDocumentosAdjuntos::Instalar(std::make_shared<SinDocumentos>())};
+    const struct Caso {
+        const char* idioma;
+        Qt::Key tecla;
+    } casos[] = {{"C", Qt::Key_O}, {"E", Qt::Key_U}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.idioma);
+        const QString idioma = QString::fromLatin1(c.idioma);
+        auto* lista = new F_DECLARANTE_LISTA;
+        lista->strIdioma = idioma;
+        lista->SetDeleteOnUnload(true);
+        lista->Show();
+        ASSERT_TRUE(TieneElTeclado(*lista)) << testing_support::KeyboardRuleBroken();
+        QWidget* boton = lista->Ctl(QStringLiteral("cmd"), 7).Widget();
+        QCursor::setPos(lista->Window()->mapToGlobal(QPoint(5, 5)));
+        // The menu runs a loop of its own: it is looked at, and closed, from a timer.
+        QPoint donde, debajo;
+        QString resaltado, primero;
+        // It is looked at one tick after it is first seen, once it has settled.
+        QTimer mirador;
+        bool visto = false;
+        QObject::connect(&mirador, &QTimer::timeout, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || !std::exchange(visto, true))
+                return;
+            mirador.stop();
+            donde = menu->geometry().topLeft();
+            debajo = boton->mapToGlobal(QPoint(0, boton->height()));
+            resaltado = menu->activeAction() ? menu->activeAction()->text() : QString();
+            primero = menu->actions().value(0) ? menu->actions().value(0)->text() : QString();
+            testing_support::KeyClick(nullptr, Qt::Key_Escape);
+        });
+        mirador.start(20);
+        ASSERT_TRUE(testing_support::WindowKeyClick(lista->Window(), c.tecla, Qt::AltModifier));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !mirador.isActive(); }, testing_support::kXServerWait))
+            << "no menu opened";
+        mirador.stop();
+        EXPECT_FALSE(primero.isEmpty());
+        EXPECT_EQ(resaltado, primero);
+        EXPECT_LE((donde - debajo).manhattanLength(), 4) << "menu at " << donde.x() << "," << donde.y()
+                                                         << ", button's bottom at " << debajo.x() << "," << debajo.y();
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }, testing_support::kXServerWait));
+        EXPECT_TRUE(TieneElTeclado(*lista)) << "after the menu: " << testing_support::KeyboardRuleBroken();
         lista->Unload();
         QApplication::processEvents();
     }
