@@ -305,6 +305,7 @@ TEST_F(Ventanas, EscapeLeavesTheWindowAsItsExitButtonDoes)
         bool cerrada = false;
         Abrir(QString::fromLatin1(nombre), QStringLiteral("C"), [&](VentanaDocumento& v) {
             QPointer<forms::Form> abierta(&v);
+            ASSERT_TRUE(testing_support::ActivateAsAClick(v.Window()));
             ASSERT_TRUE(testing_support::WindowKeyClick(v.Window(), Qt::Key_Escape));
             cerrada = QTest::qWaitFor([&] { return !abierta || !abierta->IsLoaded(); }, testing_support::kXServerWait);
         });

@@ -285,6 +285,7 @@ TEST_F(Registros, EspacioOIntroEnElArbolYLaLetraDeMostrarMuestranElRegistro)
         f->Show();
         Abrir(*f, Fichero("s.txt", {Declarante("A"), Operacion("B")}));
         f->Arbol().SetSelectedItem(f->Arbol().GetNodes().All().at(1));
+        ASSERT_TRUE(testing_support::ActivateAsAClick(f->Window()));
         f->Arbol().SetFocus();
         Vigia vigia;
         ASSERT_TRUE(testing_support::WindowKeyClick(f->Window(), c.tecla, c.modificadores));
