@@ -1,5 +1,6 @@
 #include "forms/Form.h"
 
+#include "forms/AccessKeyOrder.h"
 #include "forms/Application.h"
 #include "forms/Controls.h"
 #include "forms/FileSystemLists.h"
@@ -1680,6 +1681,7 @@ MDIForm::MDIForm(const QString& name) : Form(name)
     m_client = m_area;
     m_window->setAttribute(Qt::WA_QuitOnClose, true);
     mainMdi() = this;
+    InstallAccessKeyOrder();
     connect(m_area, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* sub) {
         activatedLast() = sub;
         FocusKeeper::Schedule();
