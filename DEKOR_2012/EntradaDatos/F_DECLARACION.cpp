@@ -68,7 +68,7 @@ constexpr forms::ControlDef kControles[] = {
     {"Lbl", 10, Label, {"pnlDetalle"}, {660, 150, 4200, 255}, {{"Caption", "Imprimir la declaración y Diskette"}}},
     {"cmd", 4, CommandButton, {"pnlDetalle"}, {120, 540, 420, 420}, {{"Caption", ""}, {"TabIndex", 4}}},
     {"Lbl", 11, Label, {"pnlDetalle"}, {660, 630, 4200, 255}, {{"Caption", "Obtener fichero para presentar por INTERNET"}}},
-    {"cmd", 5, CommandButton, {"Fra", 0}, {7020, 4680, 1500, 405}, {{"Caption", "Salir"}, {"TabIndex", 5}}},
+    {"cmd", 5, CommandButton, {"Fra", 0}, {7020, 4680, 1500, 405}, {{"Caption", "Salir"}, {"Cancel", true}, {"TabIndex", 5}}},
 };
 
 const QString kDeclaracion = QStringLiteral("DECLARACION");

@@ -127,7 +127,7 @@ void F_OPERACION_LISTA::Form_Load()
 
         PrepararLista({VUV_FIC::strComponerRuta(g.strRutaAplicacion, DEKOR_2012_Inicio::Mdi::kFicheroINI),
                        vb::Establecido(g.objBDLectura).Dtb, vb::Establecido(g.objBDEscritura).Dtb, strIdioma,
-                       QStringLiteral("LST02_ITEM"), 18, {1, 2}});
+                       QStringLiteral("LST02_ITEM"), 18, {1, 2, 3}});
         auto& lista = grdOperaciones();
         // The view gives the member state's name in both languages; the list reads the one of its
         // own under the column's name, so that search and sort work on what the user sees.

@@ -408,6 +408,10 @@ void Main()
     }
     B_Utilidades_Comun::EscribirINI(carpeta, kFicheroINI, QStringLiteral("Instalacion"), QStringLiteral("PrimeraVez"),
                                     QStringLiteral("N"));
+    // From here on the program's work files (a print job's among them) go in a temporary folder of
+    // this run, which End removes with what it holds; making it removes those that runs no longer
+    // running left, never one of a program still running.
+    win::UseProcessTempFolder("DEKOR_2012");
     const DatosVentanaPrincipal datos{booNuevaActualizacion, strMensajeActualizacion, strIdioma};
     if (servicios.MostrarVentanaPrincipal) {
         servicios.MostrarVentanaPrincipal(datos);
@@ -490,6 +494,7 @@ void End()
     // function-local statics created earlier, such as the globals object.
     LiberarObjetosGlobales();
     VarGlobal::Instance().objGestorRed.reset();
+    win::ReleaseProcessTempFolder();
 }
 
 QString strTextoMensaje(const QString& p_strGrupo, int32_t p_lngNumero, const QString& p_strIdioma)
@@ -687,9 +692,11 @@ void MostrarErrorLista(vb::Collection& p_colErrores, QString& p_strIdioma, forms
             const QString adicional = vb::Trim(fila->ItemText(QStringLiteral("CMP3")));
             if (!adicional.isEmpty())
                 texto += QLatin1Char(' ') + adicional;
-            if (vb::UCase(vb::Trim(fila->ItemText(QStringLiteral("TIP")))) == QLatin1String("GRAVE")) {
-                vb::MsgBox(texto, vb::vbInformation, TituloError(p_strIdioma));
-            } else if (vb::MsgBox(texto, vb::vbYesNo | vb::vbInformation,
+            // The icon is the kind the list of errors gives the error.
+            const QString tipo = fila->ItemText(QStringLiteral("TIP"));
+            if (vb::UCase(vb::Trim(tipo)) == QLatin1String("GRAVE")) {
+                vb::MsgBox(texto, vb::MsgBoxIconOfKind(tipo), TituloError(p_strIdioma));
+            } else if (vb::MsgBox(texto, vb::vbYesNo | vb::MsgBoxIconOfKind(tipo),
                                   EsCastellano(p_strIdioma) ? QStringLiteral("AVISO") : QStringLiteral("OHARRA")) ==
                        vb::vbNo) {
                 p_booContinuar = false;

@@ -41,7 +41,7 @@ bool booCargarListas();
 
 // The program's end, before the application object goes: closes the main window that Main showed
 // if it is still there, releases the globals still held and last the network manager, which gives
-// up the user slot.
+// up the user slot; then removes the run's temporary folder, which a successful Main made.
 void End();
 
 // Releases the global objects, in this order: the screen manager, the object manager, the SQL

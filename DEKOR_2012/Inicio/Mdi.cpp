@@ -360,11 +360,14 @@ void Mdi::Form_Activate()
     });
 }
 
-void Mdi::Form_QueryUnload(int& Cancel, int /*UnloadMode*/)
+void Mdi::Form_QueryUnload(int& Cancel, int UnloadMode)
 {
-    // The user closes the child windows first.
-    if (!Children().isEmpty())
-        Cancel = 1;
+    // The user closes the child windows first; one who closes this window meanwhile is told so.
+    if (Children().isEmpty())
+        return;
+    Cancel = 1;
+    if (UnloadMode == forms::vbFormControlMenu)
+        vb::IgnoreErrors([&] { MostrarMensaje(QStringLiteral("PAN"), 41); });
 }
 
 void Mdi::Form_Unload(int& Cancel)

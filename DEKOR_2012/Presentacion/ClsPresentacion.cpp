@@ -554,16 +554,34 @@ bool booRecorrerErrores(const QString& p_strFicErrores, Linea&& p_Linea)
 ClsPresentacion::ResultadoTrabajo ClsPresentacion::ResultadoErrores(const QString& p_strFicErrores)
 {
     ResultadoTrabajo r;
+    // Whether the last entry read is a reason, so that its continuation lines join it.
+    bool booEnMotivo = false;
     vb::Trap(vb::Componente(), vb::ErrorHandler(QStringLiteral(" Hay Error Grave")), [&] {
         booRecorrerErrores(p_strFicErrores, [&](const DKLIB_VURU::clsProcesadorFicheros& p, const QString& linea) {
-            if (p.strFTO_ExtraerCampo(linea, QStringLiteral("TIPO_ERROR"), QString(), 0).trimmed() ==
-                QLatin1String("GRV"))
-                r.booGrave = true;
+            const QString tipo = p.strFTO_ExtraerCampo(linea, QStringLiteral("TIPO_ERROR"), QString(), 0).trimmed();
             const QString codigo = p.strFTO_ExtraerCampo(linea, QStringLiteral("CODIGO"), QString(), 0).trimmed();
+            QString descripcion = p.strFTO_ExtraerCampo(linea, QStringLiteral("DESCRIPCION_ERROR"), QString(), 0);
+            while (descripcion.endsWith(QLatin1Char(' ')))
+                descripcion.chop(1);
+            // A description longer than its field goes on in lines of code "000" and kind "-----",
+            // each beginning where the one before was cut (at a blank, which it keeps).
+            if (codigo == QLatin1String("000") && tipo == QLatin1String("-----")) {
+                if (booEnMotivo)
+                    r.colMotivos.last() += descripcion;
+                return false;
+            }
+            booEnMotivo = false;
+            if (tipo == QLatin1String("GRV"))
+                r.booGrave = true;
             if (codigo == QLatin1String("098"))
                 r.booCompletado = true;
             else if (codigo == QLatin1String("111"))
                 r.booCancelado = true;
+            else if (tipo == QLatin1String("MEN") && codigo != QLatin1String("094") &&
+                     codigo != QLatin1String("099") && !descripcion.trimmed().isEmpty()) {
+                r.colMotivos << descripcion.trimmed();
+                booEnMotivo = true;
+            }
             return false;
         });
     });
@@ -1631,16 +1649,18 @@ bool ClsPresentacion::booRealizarPresentacion(vb::Collection& p_colDatosSeleccio
                 booError = true;
                 vb::IgnoreErrors([&] {
                     vb::Componente().MsgBox(DEKOR_MAIN::strTextoMensaje(QStringLiteral("VAL"), 19, strIdioma),
-                                            vb::vbInformation, titulo);
+                                            vb::vbExclamation, titulo);
                 });
             }
         } else {
             booError = true;
+            // The job's own reasons (a file it could not write, with its path) follow the run's
+            // message.
+            QString texto = DEKOR_MAIN::strTextoMensaje(QStringLiteral("VAL"), 18, strIdioma);
+            if (!resultado.colMotivos.isEmpty())
+                texto += QStringLiteral("\r\n\r\n") + resultado.colMotivos.join(QStringLiteral("\r\n"));
             if (!resultado.booCancelado)
-                vb::IgnoreErrors([&] {
-                    vb::Componente().MsgBox(DEKOR_MAIN::strTextoMensaje(QStringLiteral("VAL"), 18, strIdioma),
-                                            vb::vbInformation, titulo);
-                });
+                vb::IgnoreErrors([&] { vb::Componente().MsgBox(texto, vb::vbCritical, titulo); });
         }
     }
 

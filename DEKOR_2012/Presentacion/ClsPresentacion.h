@@ -162,12 +162,16 @@ private:
 
     // ---- The outcome of a job -----------------------------------------------------------------------
     // What the job's errors file tells, read once, a line at a time: a grave record ("GRV"), the
-    // closing entry "098" (outputs made) or "111" (cancelled in the print module). An unreadable file
-    // tells nothing, after a box titled " Hay Error Grave".
+    // closing entry "098" (outputs made) or "111" (cancelled in the print module), and the reasons the
+    // job gave for a failure: the descriptions of its messages ("MEN") other than its opening "094" and
+    // its closing or cancelling entries, each joined with its continuation lines, as the job wrote them
+    // in the language the run gave it. An unreadable file tells nothing, after a box titled
+    // " Hay Error Grave".
     struct ResultadoTrabajo {
         bool booGrave = false;
         bool booCompletado = false;
         bool booCancelado = false;
+        QStringList colMotivos;
     };
     ResultadoTrabajo ResultadoErrores(const QString& p_strFicErrores);
     // True when a record of the job's errors file is grave ("GRV").

@@ -687,6 +687,7 @@ bool clsImportador::booValidarDeclarante(vb::Collection& p_colDatosMac,
         // A declarant that cannot be imported stops the file.
         p_booRechazar = true;
         booRechazarTodo = true;
+        strMotivoRechazo = Mensaje(strNif.isEmpty() ? 50 : strPeriodo.isEmpty() ? 51 : 52, strIdioma);
     } else {
         Paso(titulo, booError, [&] {
             const auto lista = vb::Establecido(G().objGestorErrores).objCrearListaErrores();
@@ -768,10 +769,12 @@ bool clsImportador::booValidarOperacion(vb::Collection& p_colDatosMac,
         if (strPais.isEmpty() || nifCom.isEmpty()) {
             p_booRechazar = true;
             p_booTerminado = true;
+            strMotivoRechazo = Mensaje(strPais.isEmpty() ? 53 : 54, strIdioma);
             return;
         }
         if (booRechazarPorPadre(p_colDatosMac, kOperacion, strPeriodo, lngEjercicio)) {
             p_booRechazar = true;
+            strMotivoRechazo = Mensaje(55, strIdioma);
             p_booTerminado = true;
         }
     });
@@ -824,6 +827,7 @@ bool clsImportador::booValidarRectificacion(vb::Collection& p_colDatosMac,
         int32_t lngEjercicio = 0;
         if (booRechazarPorPadre(p_colDatosMac, kRectificacion, strPeriodo, lngEjercicio)) {
             p_booRechazar = true;
+            strMotivoRechazo = Mensaje(55, strIdioma);
             return;
         }
         if (curBaseD != vb::Currency()) {
@@ -845,6 +849,7 @@ bool clsImportador::booValidarRectificacion(vb::Collection& p_colDatosMac,
         } else if (colRectificacionPendiente->Count() == 0) {
             // A completing line with nothing to complete cannot be imported.
             p_booRechazar = true;
+            strMotivoRechazo = Mensaje(56, strIdioma);
         } else {
             CopiarValores(*linea, *colRectificacionPendiente, ParesCompletar(), false);
         }

@@ -47,6 +47,7 @@ using DKPRN_Trabajo::Componente;
 using DKPRN_Trabajo::IPresentacion;
 using DKPRN_Trabajo::Principal;
 using DKPRN_Trabajo::RegistrarError;
+using DKPRN_Trabajo::strTextoReferencia;
 
 namespace {
 
@@ -459,7 +460,7 @@ void clsMain::RegistrarFalloInicio(const QString& p_strCodigo, const QString& p_
                                                         texto(p_strCodigo, QStringLiteral("GRV"), p_strDescripcion),
                                                         QString(), entradas);
         objGestorErrores->booActualizarColeccionErrores(0, QStringLiteral("099"), kMEN,
-                                                        texto(QStringLiteral("099"), kMEN, QStringLiteral("Ref.:")),
+                                                        texto(QStringLiteral("099"), kMEN, QString()),
                                                         QString(), entradas);
         objGestorErrores->booGrabarListaErrores(entradas);
     });
@@ -568,7 +569,7 @@ bool clsMain::booLeerFicheroDatos(const std::shared_ptr<DKPRN_GPRO::IGestorProgr
         if (!l.booError && l.Declaraciones() > 1 && !l.booHayRegistro0) {
             l.booError = true;
             RegistrarError(presentacion, QStringLiteral("817"), l.Declaraciones(), l.strReferenciaDeclaracion,
-                           QStringLiteral("Ref.: ") + l.strReferenciaDeclaracion);
+                           strTextoReferencia(l.strReferenciaDeclaracion));
         }
         if (!l.booError && PresentadorDe(presentacion)->colRegistros->Count() > 0 && l.booHayRegistro0) {
             if (!presentacion.booValidar())
@@ -996,7 +997,7 @@ bool clsMain::booFinalizarPresentacion(IPresentacion& p_objPresentacion,
     }
     paso([&] {
         RegistrarError(p_objPresentacion, codigo, p_objPresentacion.colDeclaraciones->Count(), p_strReferencia,
-                       QStringLiteral("Ref.: ") + p_strReferencia, true);
+                       strTextoReferencia(p_strReferencia), true);
     });
     paso([&] {
         if (!p_objGestorProgreso.booCancelado())

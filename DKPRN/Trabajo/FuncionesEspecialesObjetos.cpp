@@ -40,6 +40,13 @@ void RegistrarError(IPresentacion& p_objPresentacion, const QString& p_strCodigo
     });
 }
 
+QString strTextoReferencia(const QString& p_strReferencia)
+{
+    if (vb::Trim(p_strReferencia).isEmpty())
+        return QString();
+    return QStringLiteral("Ref.: ") + p_strReferencia;
+}
+
 bool booCrearObjetoColeccion(DKDOC_GOBJ::clsgestorObjetos& p_objGestorObjetos, const QString& p_strObjeto,
                              vb::Collection& p_colInstancias)
 {

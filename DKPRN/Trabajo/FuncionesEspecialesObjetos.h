@@ -24,6 +24,10 @@ void RegistrarError(IPresentacion& p_objPresentacion, const QString& p_strCodigo
                     const QString& p_strReferencia, const QString& p_strTextoAdicional = QString(),
                     bool p_booMensaje = false, bool p_booAviso = false);
 
+// The additional text that names a reference in a finding's description: "Ref.: " and the reference,
+// or nothing when the reference is blank, so that no label is left without its value.
+QString strTextoReferencia(const QString& p_strReferencia);
+
 // A new instance of the object (name trimmed and upper-cased) added to the collection under that
 // name. False when the object is not defined, or after a box titled "Agregar Objeto" when the
 // collection already holds it (the first one stays).

@@ -158,8 +158,8 @@ bool clsGestorCopiaSeguridad::booSalvar(QString& p_strFichero, bool& p_booCancel
                 const bool euskera = vb::Trim(vb::UCase(strIdioma)) == QLatin1String("E");
                 const QString pregunta = euskera ? QStringLiteral("Fitxategi hau badago. Gainean idatzi nahi duzu?")
                                                  : QStringLiteral("El Fichero ya existe ¿Desea sobreescribirlo?");
-                if (Componente().MsgBox(pregunta, vb::vbYesNo | vb::vbQuestion, QStringLiteral("Ostelmark")) ==
-                    vb::vbNo)
+                if (Componente().MsgBox(pregunta + QStringLiteral("\r\n\r\n") + strElegido,
+                                        vb::vbYesNo | vb::vbQuestion, QStringLiteral("Ostelmark")) == vb::vbNo)
                     p_booCancelado = true;
             }
         }

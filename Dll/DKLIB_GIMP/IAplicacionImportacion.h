@@ -20,6 +20,9 @@ public:
     // ---- Public variables, read and written by the wizard ---------------------------------------------
     QString strIdioma = QStringLiteral("C"); // "C" or "E"
     bool booRechazarTodo = false;            // True: no further line of the file is treated
+    // Why booVALIDAR rejected its line, in the importer's language; emptied by the wizard before each
+    // call and listed with the entity's rejection text.
+    QString strMotivoRechazo;
     bool booVisualizarCancelar = false;
     bool booRecuperarImportes = false;
     QString strConsultaRecuperacion;

@@ -60,6 +60,11 @@ const QStringList& MessageKeys()
         QStringLiteral("M_ERROR_LOG"),
         QStringLiteral("M_IMPORTANDO"),
         QStringLiteral("M_FINAL_IMPORTACION"),
+        QStringLiteral("M_FICHERO_NO_FORMATO"),
+        QStringLiteral("M_REGISTRO_CORTADO"),
+        QStringLiteral("M_RESULTADO_ENTIDAD"),
+        QStringLiteral("M_RESULTADO_SIN_AVISOS"),
+        QStringLiteral("M_RESULTADO_AVISOS"),
         // The error tree and its window.
         QStringLiteral("M_LISTA_ERRORES"),
         QStringLiteral("M_CARGA_ERRORES"),

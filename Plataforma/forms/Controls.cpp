@@ -116,8 +116,15 @@ Label::Label(const ControlInit& init) : WidgetControl(init, new QLabel(init.cont
 void Label::SetCaption(const QString& caption)
 {
     m_caption = caption;
-    m_label->setText(CaptionDisplayText(caption));
+    m_label->setText(m_buddy ? caption : CaptionDisplayText(caption));
     emit Change();
+}
+
+void Label::SetBuddy(WidgetControl* control)
+{
+    m_buddy = control;
+    m_label->setBuddy(control ? control->Widget() : nullptr);
+    m_label->setText(m_buddy ? m_caption : CaptionDisplayText(m_caption));
 }
 
 void Label::SetAlignment(int alignment)

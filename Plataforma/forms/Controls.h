@@ -43,10 +43,15 @@ public:
     void SetAlignment(int alignment);
     bool WordWrap() const;
     void SetWordWrap(bool on);
+    // The control that the label's access key ("&Buscar") goes to: the label shows the letter, and
+    // Alt and the letter give that control the focus, pressing it when it is a button. Without one
+    // the label shows its caption without the letter.
+    void SetBuddy(WidgetControl* control);
 
 private:
     QLabel* m_label;
     QString m_caption;
+    QPointer<WidgetControl> m_buddy;
     int m_alignment = vbLeftJustify;
     bool m_wordWrap = false;
 };

@@ -1,5 +1,6 @@
 #include "forms/Form.h"
 
+#include "forms/AccessKeyOrder.h"
 #include "forms/Application.h"
 #include "forms/Controls.h"
 #include "forms/FileSystemLists.h"
@@ -1691,6 +1692,7 @@ MDIForm::MDIForm(const QString& name) : Form(name)
     m_client = m_area;
     m_window->setAttribute(Qt::WA_QuitOnClose, true);
     mainMdi() = this;
+    InstallAccessKeyOrder();
     connect(m_area, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* sub) {
         if (Keyboard* keyboard = Keyboard::Get())
             keyboard->ChildActivated(sub);

@@ -159,9 +159,11 @@ public:
     // The client area where the controls are placed.
     QWidget* Client() const;
     QMenuBar* MenuBar() const;
-    // Shows the items under a menu item as a popup at the mouse position and returns once an item has
-    // been chosen (its Click has run) or the menu has been closed.
-    void PopupMenu(Menu& menu);
+    // Shows the items under a menu item as a popup and returns once an item has been chosen (its Click
+    // has run) or the menu has been closed. It opens at the mouse position, or, for a button that
+    // opens it, under that button with its first item highlighted, as a menu bar's title opens its
+    // menu: the keys walk it at once, whether the button was clicked or pressed by keys.
+    void PopupMenu(Menu& menu, const Control* button = nullptr);
 
     QString Caption() const;
     void SetCaption(const QString& caption);

@@ -164,7 +164,8 @@ void EstadoProcesador::Mensaje(const char* codigo, const QString& a1, const QStr
         texto = mensajeSinTabla(c);
     }
     texto = texto.contains(QLatin1String("%2")) ? texto.arg(a1, a2) : texto.contains(QLatin1String("%1")) ? texto.arg(a1) : texto;
-    componente.MsgBox(texto, vb::vbInformation);
+    // Every message of the library's table tells what could not be found, read or written.
+    componente.MsgBox(texto, vb::vbCritical);
 }
 
 clsProcesadorImpresion::clsProcesadorImpresion() : m_estado(std::make_shared<EstadoProcesador>()) {}

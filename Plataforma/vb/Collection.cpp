@@ -7,6 +7,9 @@
 #include <mutex>
 #include <new>
 #include <utility>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace vb {
 
@@ -119,11 +122,20 @@ namespace {
 // blocks all have to be merged again before it hands out a larger one; in slabs of their own, kept
 // blocks leave no holes between the texts and lists that the allocator gets back. Slabs are kept for
 // the run (as many as collections were alive at once); a thread that ends hands its free blocks to
-// the others. Under the address sanitizer each block is the allocator's, so that it sees them all.
+// the others. Under the address sanitizer a block that is not handed out is poisoned: a use after
+// its collection was freed is reported as the allocator's own blocks are.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooled = false;
+void poison(void* p, std::size_t n) noexcept
+{
+    __asan_poison_memory_region(p, n);
+}
+void unpoison(void* p, std::size_t n) noexcept
+{
+    __asan_unpoison_memory_region(p, n);
+}
 #else
-constexpr bool kPooled = true;
+void poison(void*, std::size_t) noexcept {}
+void unpoison(void*, std::size_t) noexcept {}
 #endif
 constexpr int kSlabBlocks = 1024;
 
@@ -149,36 +161,43 @@ struct BlockPool {
         {
             ending = true;
             const std::lock_guard<std::mutex> lock(spareMutex);
-            for (; left > 0; --left, cut += Size)
-                push(spare, cut);
-            while (FreeBlock* b = first) {
-                first = b->next;
-                push(spare, b);
-            }
+            while (left > 0)
+                push(spare, cutOne());
+            while (first)
+                push(spare, pop(first));
         }
     };
 
     static void push(FreeBlock*& list, void* p)
     {
         auto* b = static_cast<FreeBlock*>(p);
+        unpoison(b, sizeof(FreeBlock));
         b->next = list;
+        poison(b, Size);
         list = b;
     }
     static void* pop(FreeBlock*& list)
     {
         FreeBlock* b = list;
+        unpoison(b, Size);
         list = b->next;
         return b;
+    }
+    // The next block of the thread's slab that was never handed out.
+    static void* cutOne()
+    {
+        --left;
+        void* p = std::exchange(cut, cut + Size);
+        unpoison(p, Size);
+        return p;
     }
 
     static void* allocate()
     {
         if (first)
             return pop(first);
-        if (left > 0) {
-            --left;
-            return std::exchange(cut, cut + Size);
-        }
+        if (left > 0)
+            return cutOne();
         if (!ending) {
             thread_local ThreadEnd end;
             (void)end;
@@ -199,6 +218,7 @@ struct BlockPool {
         while (!slabs.compare_exchange_weak(before, slab, std::memory_order_release, std::memory_order_relaxed));
         cut = slab + kHeader + Size;
         left = kSlabBlocks - 1;
+        poison(cut, std::size_t(left) * Size);
         return slab + kHeader;
     }
 
@@ -238,13 +258,13 @@ struct BlockAllocator {
     }
     T* allocate(std::size_t n)
     {
-        if (kPooled && n == 1)
+        if (n == 1)
             return static_cast<T*>(BlockPool<sizeof(T)>::allocate());
         return static_cast<T*>(::operator new(n * sizeof(T)));
     }
     void deallocate(T* p, std::size_t n) noexcept
     {
-        if (kPooled && n == 1)
+        if (n == 1)
             BlockPool<sizeof(T)>::deallocate(p);
         else
             ::operator delete(p);

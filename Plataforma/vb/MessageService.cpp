@@ -23,6 +23,25 @@ QList<int> MsgBoxButtonList(int style)
     }
 }
 
+int StyleOfKind(int style)
+{
+    const int buttons = MsgBoxButtons(style);
+    const int icon = MsgBoxIcon(style);
+    if ((buttons == vbYesNo || buttons == vbYesNoCancel) && (icon == 0 || icon == vbInformation))
+        return (style & ~0x70) | vbQuestion;
+    return style;
+}
+
+int MsgBoxIconOfKind(const QString& kind)
+{
+    const QString k = kind.trimmed().toUpper();
+    if (k == QLatin1String("GRV") || k == QLatin1String("GRAVE"))
+        return vbCritical;
+    if (k == QLatin1String("AVI") || k == QLatin1String("AVISO"))
+        return vbExclamation;
+    return vbInformation;
+}
+
 int MsgBoxEscapeAnswer(int style)
 {
     // Escape backs out: it never answers Yes (nor Abort, Retry or Ignore), whatever the default button is.
@@ -79,7 +98,7 @@ std::unique_ptr<MessageService> SetMessageService(std::unique_ptr<MessageService
 
 int MsgBox(const QString& prompt, int style, const QString& title)
 {
-    return Messages().MsgBox(prompt, style, title);
+    return Messages().MsgBox(prompt, StyleOfKind(style), title);
 }
 
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText)
@@ -92,7 +111,7 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
 
 int Componente::MsgBox(const QString& prompt, int style, const QString& title) const
 {
-    return Messages().MsgBox(prompt, style, title.isEmpty() ? Titulo : title);
+    return Messages().MsgBox(prompt, StyleOfKind(style), title.isEmpty() ? Titulo : title);
 }
 
 } // namespace vb

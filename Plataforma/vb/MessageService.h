@@ -41,6 +41,14 @@ inline int MsgBoxDefaultButton(int style)
 {
     return (style & 0x300) >> 8;
 } // 0, 1 or 2
+// The icon of a box is the kind of what it says: an error the critical icon, a warning the
+// exclamation mark, a question the question mark, anything else the information icon. A box that
+// asks (Yes and No) with the information icon or none is a question: StyleOfKind gives it the
+// question mark, and every box goes through it on its way to the service.
+int StyleOfKind(int style);
+// The icon of a message table's kind: "GRV" or "GRAVE" an error, "AVI" or "AVISO" a warning, any
+// other (e.g. "MEN") information. Case and blanks do not count.
+int MsgBoxIconOfKind(const QString& kind);
 // The buttons a style shows, in order (vbOK, vbCancel ...).
 QList<int> MsgBoxButtonList(int style);
 // The answer a box gives to Escape or to its close button: Cancel when it has one, else No, else the only

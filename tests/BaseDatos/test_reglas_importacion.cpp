@@ -92,6 +92,32 @@ QStringList FaltasImportacion(const QString& referencia)
                     faltas << QStringLiteral("%1: %2 está vacío").arg(nombre, columna);
             }
         }
+        // Every field the entity's grid shows has its heading in both languages, the Spanish one being
+        // the field's description.
+        auto campos = db->OpenRecordset(
+            QStringLiteral(
+                "SELECT [NOMBRE], [TIPO_VISOR], [DESCRIPCION] FROM [MI_FORMATO_ENTRADA] WHERE [TIPO_REG] = ? "
+                "ORDER BY [ORDEN]"),
+            {valor("TIPO_REGISTRO").trimmed()}, dao::dbOpenSnapshot, dao::dbForwardOnly);
+        for (; !campos->Eof(); campos->MoveNext()) {
+            const QString descripcion = TextoImportacion(campos->Value(2));
+            bool oculto = descripcion.isEmpty();
+            for (const QString& v : TextoImportacion(campos->Value(1)).split(QLatin1Char(',')))
+                oculto = oculto || v.trimmed().toUpper() == QLatin1String("FILLER") ||
+                         v.trimmed().toUpper() == QLatin1String("IMPORTACION_OCULTO");
+            if (oculto)
+                continue;
+            const QString clave = QStringLiteral("COL_") + TextoImportacion(campos->Value(0)).trimmed().toUpper();
+            auto titulo = db->OpenRecordset(
+                QStringLiteral("SELECT [DES_CAS], [DES_EUS] FROM [IMPORTACION_MENSAJES] WHERE [CODIGO] = ?"), {clave},
+                dao::dbOpenSnapshot, dao::dbForwardOnly);
+            if (titulo->Eof())
+                faltas << QStringLiteral("%1: IMPORTACION_MENSAJES no tiene %2").arg(nombre, clave);
+            else if (TextoImportacion(titulo->Value(0)) != descripcion)
+                faltas << QStringLiteral("%1: %2 no es la descripción del campo").arg(nombre, clave);
+            else if (TextoImportacion(titulo->Value(1)).trimmed().isEmpty())
+                faltas << QStringLiteral("%1: %2 no tiene texto en euskera").arg(nombre, clave);
+        }
     }
     return faltas;
 }
@@ -123,6 +149,9 @@ TEST(Reglas, SenalanLasFaltasDeLaImportacion)
                  "UPDATE [IMPORTACION_ENTIDADES] SET [TIPO_REGISTRO] = '7' WHERE [ENTIDAD] = 'RECTIFICACION'",
                  "UPDATE [IMPORTACION_ENTIDADES] SET [RECHAZO_EUS] = Null WHERE [ENTIDAD] = 'OPERACION'",
                  "UPDATE [IMPORTACION_ENTIDADES] SET [FRASE3_EUS] = '' WHERE [ENTIDAD] = 'DECLARANTE'",
+                 "UPDATE [IMPORTACION_MENSAJES] SET [DES_EUS] = Null WHERE [CODIGO] = 'COL_SELLO_ELECTRONICO'",
+                 "UPDATE [IMPORTACION_MENSAJES] SET [DES_CAS] = 'Telefono' WHERE [CODIGO] = 'COL_TELEFONO'",
+                 "DELETE FROM [IMPORTACION_MENSAJES] WHERE [CODIGO] = 'COL_CLAVE_OP'",
              })
             db->Execute(s);
     }
@@ -131,8 +160,14 @@ TEST(Reglas, SenalanLasFaltasDeLaImportacion)
                                           "IMPORTACION_MENSAJES no tiene M_CONFIRMAR",
                                           "IMPORTACION_MENSAJES M_DESCARGA no tiene texto en euskera",
                                           "IMPORTACION_ENTIDADES DECLARANTE: FRASE3_EUS está vacío",
+                                          "IMPORTACION_ENTIDADES DECLARANTE: COL_TELEFONO no es la descripción del "
+                                          "campo",
+                                          "IMPORTACION_ENTIDADES DECLARANTE: COL_SELLO_ELECTRONICO no tiene texto en "
+                                          "euskera",
                                           "IMPORTACION_ENTIDADES OPERACION: PADRE DECLARACION no es una entidad",
                                           "IMPORTACION_ENTIDADES OPERACION: RECHAZO_EUS está vacío",
+                                          "IMPORTACION_ENTIDADES OPERACION: IMPORTACION_MENSAJES no tiene "
+                                          "COL_CLAVE_OP",
                                           "IMPORTACION_ENTIDADES RECTIFICACION: ENTIDAD_ASOCIADA PERCEPTOR no es "
                                           "una entidad",
                                           "IMPORTACION_ENTIDADES RECTIFICACION: TIPO_REGISTRO 7 no es un formato "

@@ -74,14 +74,16 @@ inline bool HasAFocusableControl(const QWidget* window)
 // Whether the window of `target` holds the keyboard: it is the active window and a widget has the
 // focus (or it has none to give), or it is an open pop-up (a menu takes the keys itself). Offscreen,
 // where no window manager activates a window the test has not, a window shown is enough: its
-// widgets take the keys sent to them.
+// widgets take the keys sent to them; but a window that is being activated (another one is active
+// for a moment, as the window system has not yet handed the activation over) is waited for, since its
+// access keys and shortcuts take no key before then.
 inline bool HoldsTheKeyboard(const QWidget* target)
 {
     const QWidget* top = target->window();
     if (top->windowType() == Qt::Popup)
         return top->isVisible() && QApplication::activePopupWidget() == top;
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
-        return top->isVisible();
+        return top->isVisible() && (top->isActiveWindow() || !QApplication::activeWindow());
     if (!top->isActiveWindow() || !KeyboardRuleBroken().empty())
         return false;
     // A child of a work area holds it while it is the area's active child.

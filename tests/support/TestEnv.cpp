@@ -21,6 +21,6 @@ QString Fixture(const QString& relative)
     return SourceDir() + QStringLiteral("/tests/") + relative;
 }
 
-ScratchDir::ScratchDir() : m_dir(QDir::tempPath() + QStringLiteral("/dekor_test_XXXXXX")) {}
+ScratchDir::ScratchDir() : m_dir(QDir::tempPath() + QStringLiteral("/dkXXXXXX")) {}
 
 } // namespace testing_support

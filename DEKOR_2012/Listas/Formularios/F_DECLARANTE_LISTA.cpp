@@ -200,7 +200,9 @@ void F_DECLARANTE_LISTA::cmd_Click(int Index)
         ModificarNif(nif);
         break;
     case 7:
-        vb::Trap(Componente(), error, [&] { PopupMenu(CtlAs<forms::Menu>(QStringLiteral("mnuOtrasOpciones"))); });
+        vb::Trap(Componente(), error, [&] {
+            PopupMenu(CtlAs<forms::Menu>(QStringLiteral("mnuOtrasOpciones")), &Ctl(QStringLiteral("cmd"), 7));
+        });
         break;
     default:
         break;

@@ -46,7 +46,8 @@ constexpr forms::ControlDef kControles[] = {
     DEKOR_LISTA_BOTON(1, "&Modificar_", 1740, 6180, 1500, 2),
     DEKOR_LISTA_BOTON(2, "&Borrar_", 3360, 6180, 1500, 3),
     DEKOR_LISTA_BOTON(3, "&Operaciones_", 4980, 6180, 1500, 4),
-    DEKOR_LISTA_BOTON(4, "&Salir_", 8940, 6180, 1500, 5),
+    // Exit is the cancel button: Escape leaves the list as it does.
+    {"cmd", 4, CommandButton, {"Fra", 0}, {8940, 6180, 1500, 375}, {{"Caption", "&Salir_"}, {"Cancel", true}, {"TabIndex", 5}}},
 };
 
 const QString kDeclarante = QStringLiteral("DECLARANTE");
@@ -124,7 +125,7 @@ void F_RECTIFICACION_LISTA::Form_Load()
         // The program's settings file, as in the other lists (not one named after the running program).
         PrepararLista({VUV_FIC::strComponerRuta(g.strRutaAplicacion, DEKOR_2012_Inicio::Mdi::kFicheroINI),
                        vb::Establecido(g.objBDLectura).Dtb, vb::Establecido(g.objBDEscritura).Dtb, strIdioma,
-                       QStringLiteral("LST05_ITEM"), 0, {1, 2}});
+                       QStringLiteral("LST05_ITEM"), 0, {1, 2, 3}});
     });
     vb::Trap(Componente(), error, [&] {
         const vb::Collection& declarante = Instancia(*colDatos, kDeclarante);

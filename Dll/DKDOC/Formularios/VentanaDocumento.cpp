@@ -64,7 +64,7 @@ using namespace forms::kind;
 #define DKDOC_PIE(alto, imprimir, salir, recuperar)                                                            \
     {"cmd", recuperar, CommandButton, {}, {60, alto, 495, 435}, {{"Caption", ""}, {"TabIndex", recuperar}}},     \
         {"cmd", imprimir, CommandButton, {}, {600, alto, 495, 435}, {{"Caption", ""}, {"TabIndex", imprimir}}},  \
-        {"cmd", salir, CommandButton, {}, {2880, alto, 1455, 435}, {{"Caption", "Salir_"}, {"TabIndex", salir}}}
+        {"cmd", salir, CommandButton, {}, {2880, alto, 1455, 435}, {{"Caption", "Salir_"}, {"Cancel", true}, {"TabIndex", salir}}}
 
 constexpr forms::ControlDef kControlesRequer[] = {
     {"fra", -1, Frame, {}, {60, 0, 4275, 1995}, {{"Caption", ""}}},

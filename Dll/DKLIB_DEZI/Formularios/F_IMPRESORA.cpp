@@ -469,9 +469,12 @@ QString F_IMPRESORA::strObtenerMensaje(int p_intPosicion) const
                                                                        : QString();
 }
 
-int F_IMPRESORA::Aviso(int p_intPosicion, int p_intBotones)
+int F_IMPRESORA::Aviso(int p_intPosicion, int p_intBotones, const QString& p_strFichero)
 {
-    return vb::MsgBox(strObtenerMensaje(p_intPosicion), vb::vbInformation | p_intBotones, Caption());
+    QString texto = strObtenerMensaje(p_intPosicion);
+    if (!p_strFichero.isEmpty())
+        texto += QStringLiteral("\r\n\r\n") + p_strFichero;
+    return vb::MsgBox(texto, vb::vbInformation | p_intBotones, Caption());
 }
 
 bool F_IMPRESORA::booDatoObligatorio(const QString& p_strParametro, forms::TextBox& p_Control)
@@ -497,7 +500,8 @@ bool F_IMPRESORA::booValidarDatos()
         } else {
             if (!booDatoObligatorio(QStringLiteral("FIN"), txtFichero()))
                 return false;
-            if (VUV_FIC::booExisteFichero(vb::Trim(txtFichero().Text())) && Aviso(2, vb::vbYesNo) == vb::vbNo)
+            const QString fichero = vb::Trim(txtFichero().Text());
+            if (VUV_FIC::booExisteFichero(fichero) && Aviso(2, vb::vbYesNo, fichero) == vb::vbNo)
                 return false;
         }
         if (optOpcionImp(0).Value() || !optOpcionImp(1).Value()) {

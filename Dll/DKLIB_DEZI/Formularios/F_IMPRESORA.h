@@ -84,7 +84,7 @@ private:
     bool booValidarDatos();
     bool booDatoObligatorio(const QString& p_strParametro, forms::TextBox& p_Control);
     QString strObtenerMensaje(int p_intPosicion) const;
-    int Aviso(int p_intPosicion, int p_intBotones = 0);
+    int Aviso(int p_intPosicion, int p_intBotones = 0, const QString& p_strFichero = QString());
 
     DKLIB_DEZI::PrintParameters m_colParametros;
     bool m_booPDFDisponible = false;

@@ -21,7 +21,7 @@ constexpr forms::ControlDef kControlesElegir[] = {
     {"Archivo", -1, FileListBox, {}, {3480, 150, 3000, 3015}, {{"TabIndex", 2}}},
     {"cboExtension", -1, ComboBox, {}, {210, 3270, 3015, 315}, {{"Style", 2}, {"TabIndex", 5}}},
     {"cmd", 0, CommandButton, {}, {3540, 3270, 1335, 435}, {{"Caption", "&Aceptar"}, {"TabIndex", 3}}},
-    {"cmd", 1, CommandButton, {}, {5130, 3270, 1335, 435}, {{"Caption", "&Cancelar"}, {"TabIndex", 4}}},
+    {"cmd", 1, CommandButton, {}, {5130, 3270, 1335, 435}, {{"Caption", "&Cancelar"}, {"Cancel", true}, {"TabIndex", 4}}},
 };
 
 constexpr int kErrDiscoLleno = 61;

@@ -20,7 +20,7 @@ constexpr forms::ControlDef kControlesGuardar[] = {
     {"Carpeta", -1, DirListBox, {"Frame1"}, {90, 600, 3645, 2565}, {{"TabIndex", 3}}},
     {"txtArchivo", -1, TextBox, {"Frame1"}, {90, 3300, 3675, 285}, {{"TabIndex", 2}}},
     {"cmd", 0, CommandButton, {}, {4080, 150, 1335, 435}, {{"Caption", "&Aceptar"}, {"TabIndex", 0}}},
-    {"cmd", 1, CommandButton, {}, {4080, 630, 1335, 435}, {{"Caption", "&Cancelar"}, {"TabIndex", 1}}},
+    {"cmd", 1, CommandButton, {}, {4080, 630, 1335, 435}, {{"Caption", "&Cancelar"}, {"Cancel", true}, {"TabIndex", 1}}},
 };
 
 } // namespace

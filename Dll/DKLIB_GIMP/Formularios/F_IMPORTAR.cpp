@@ -6,20 +6,22 @@
 #include "Comun/Formularios/VUV_BAS_Formularios.h"
 #include "Comun/Formularios/clsArbolErrores.h"
 #include "Comun/Formularios/clsGesMSG.h"
+#include "Comun/FuncionesBasicasHOST.h"
 #include "Comun/VUV_FIC.h"
 #include "DKLIB_GIMP/Formularios/clsGesImportacion.h"
 #include "DKLIB_GIMP/Library.h"
 #include "DKLIB_GIMP/clsDatoImp.h"
 #include "DKLIB_GIMP/clsEntidad.h"
-#include "DKLIB_VURU/clsProcesadorFicheros.h"
-#include "Comun/FuncionesBasicasHOST.h"
-#include "forms/WindowRegistry.h"
-#include "vb/CodePage.h"
-#include "forms/FlexGrid.h"
 #include "DKLIB_GIMP/clsFtoImportacion.h"
+#include "DKLIB_VURU/ClsCampo.h"
+#include "DKLIB_VURU/ClsFormato.h"
+#include "DKLIB_VURU/clsProcesadorFicheros.h"
 #include "forms/Application.h"
 #include "forms/ControlKinds.h"
 #include "forms/Controls.h"
+#include "forms/FlexGrid.h"
+#include "forms/WindowRegistry.h"
+#include "vb/CodePage.h"
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
 #include "win/Folders.h"
@@ -31,6 +33,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -288,7 +291,7 @@ constexpr forms::ControlDef kControlesImportar[] = {
      {{"Tag", "M_LST_RECHAZADOS"}, {"FontName", "Small Fonts"}, {"FontSize", 6.75}}},
     {"cmd", 4, CommandButton, {"FraBotones"}, {1995, 60, 1425, 435}, {{"Tag", "M_LST_ERRORES"}}},
     {"cmd", 0, CommandButton, {"FraBotones"}, {5790, 60, 1425, 435}, {{"Tag", "M_ANTERIOR"}}},
-    {"cmd", 1, CommandButton, {"FraBotones"}, {7230, 60, 1425, 435}, {{"Tag", "M_SIGUIENTE"}}},
+    {"cmd", 1, CommandButton, {"FraBotones"}, {7230, 60, 1425, 435}, {{"Tag", "M_SIGUIENTE"}, {"Default", true}}},
     {"cmd", 2, CommandButton, {"FraBotones"}, {8775, 60, 1425, 435}, {{"Tag", "M_SALIR"}, {"Cancel", true}}},
 };
 
@@ -326,6 +329,30 @@ QPixmap ImagenImportar()
     p.drawLine(13, 30, 15, 28);
     return dibujo;
 }
+
+// The layout of a record format: its length and where each of its fields begins and ends (positions
+// from 1, the end being the first position after the field).
+struct Diseno {
+    int32_t lngLongitud = 0;
+    std::vector<std::pair<int32_t, int32_t>> campos;
+
+    explicit Diseno(const DKLIB_VURU::ClsFormato& p_formato) : lngLongitud(p_formato.lnglongitud())
+    {
+        const vb::Collection& items = p_formato.colCampos();
+        for (int k = 1; k <= items.Count(); ++k)
+            if (const auto campo = vb::ToObjectAs<DKLIB_VURU::ClsCampo>(items.Item(k)))
+                campos.emplace_back(campo->lngPosicionInicial(), campo->lngPosicionFinal());
+    }
+    // Whether a line of that many characters ends inside a field, holding part of it. A line that
+    // stops where a field ends reads the fields it lacks as empty.
+    bool booCortadoEnCampo(int32_t p_lngCaracteres) const
+    {
+        if (p_lngCaracteres >= lngLongitud)
+            return false;
+        return std::any_of(campos.begin(), campos.end(),
+                           [&](const auto& c) { return c.first <= p_lngCaracteres && c.second - 1 > p_lngCaracteres; });
+    }
+};
 
 } // namespace
 
@@ -677,7 +704,8 @@ void F_IMPORTAR::MostrarPaso()
             marco.SetVisible(marco.Index() == mlngPaso);
             marco.SetBackColor(fraCentral().BackColor());
         });
-    paso([&] { cmd(0).SetEnabled(mlngPaso == 2); });
+    // Back from the results too, to choose another file.
+    paso([&] { cmd(0).SetEnabled(mlngPaso == 1 || mlngPaso == 2); });
     paso([&] { cmd(1).SetEnabled(mlngPaso < kUltimoPaso); });
     paso([&] { cmd(4).SetVisible(mlngPaso == 1 && Gestor().BooHabilitarButonLErrores); });
     paso([&] {
@@ -1054,7 +1082,7 @@ void F_IMPORTAR::ConfigurarGrid(forms::FlexGrid& p_grd, const DKLIB_GIMP::clsEnt
             if (j < campos.Count())
                 campo = campos.ItemCollection(j + 1);
             if (campo && booCampoMostrable(*campo)) {
-                const QString descripcion = campo->ItemText(9);
+                const QString descripcion = strTituloCampo(*campo);
                 p_grd.SetTextMatrix(0, j, descripcion);
                 int w = 0;
                 // As wide as the field's characters, and never narrower than its heading with the
@@ -1070,6 +1098,24 @@ void F_IMPORTAR::ConfigurarGrid(forms::FlexGrid& p_grd, const DKLIB_GIMP::clsEnt
                 p_grd.SetColWidth(j, 0);
             }
         });
+}
+
+QString F_IMPORTAR::strTituloCampo(const vb::Collection& p_colCampo) const
+{
+    // The heading in the language of the window's texts: the message "COL_" and the field's name;
+    // without one, the description of the format table.
+    const QString descripcion = p_colCampo.ItemText(9);
+    if (descripcion.isEmpty())
+        return descripcion;
+    // The message translates the field when its Spanish text is the field's description (another format
+    // table may give the same name to another field).
+    const QString clave = QStringLiteral("COL_") + p_colCampo.ItemText(8).trimmed().toUpper();
+    const Comun_Formularios::clsGesMSG* mensajes =
+        objGesImportacion ? objGesImportacion->objGestorMensajes.get() : nullptr;
+    if (mensajes && mensajes->colMensajes && mensajes->colMensajes->Contains(clave) &&
+        mensajes->colMensajes->ItemCollection(clave)->ItemText(QStringLiteral("C")) == descripcion)
+        return strObtenerMensaje(clave);
+    return descripcion;
 }
 
 void F_IMPORTAR::AgregarFilaGrid(const QString& p_strRegistro, const QString& p_strFormato, forms::FlexGrid& p_grd)
@@ -1150,6 +1196,7 @@ void F_IMPORTAR::ProcesarFichero()
     paso([&] { app->booRechazarTodo = false; });
 
     auto avance = std::make_unique<Comun_Formularios::F_AVANCE>();
+    bool avisoFormato = false;
     DKLIB_GIMP::ImportFileReader lector;
     paso([&] {
         if (!lector.Abrir(lblFichero().Caption()))
@@ -1166,6 +1213,10 @@ void F_IMPORTAR::ProcesarFichero()
             avance->Show();
         });
         QString strFormatoEspecial;
+        // Some line of the file is a record of the chosen format (its defining fields say so).
+        bool booDelFormato = false;
+        // The layouts of the formats met, taken once.
+        std::map<QString, Diseno> disenos;
         // The window is kept live at a bounded rate: every 50 ms the progress window advances by the
         // bytes read since, the counters and the percentage are shown and pending events run. A
         // record costs a few microseconds; an event round at each one would cost more than the record.
@@ -1220,8 +1271,27 @@ void F_IMPORTAR::ProcesarFichero()
                 if (strFormato.isEmpty())
                     strFormato = motor->strFormato(registro);
                 // The application may name a line by a format that is not among the file's (a line of
-                // no entity): such a line is neither corrected nor checked against another format.
-                if (!strFormato.isEmpty() && motor->colFormatos().Contains(strFormato))
+                // no entity): such a line is neither corrected nor checked against another format, and
+                // its layout is the one its defining fields give.
+                const bool booFormatoFichero = !strFormato.isEmpty() && motor->colFormatos().Contains(strFormato);
+                const QString strDiseno = booFormatoFichero ? strFormato : motor->strFormato(registro);
+                if (strDiseno.isEmpty())
+                    return;
+                booDelFormato = true;
+                // A line that ends inside one of its fields is no record of its layout.
+                auto diseno = disenos.find(strDiseno);
+                if (diseno == disenos.end())
+                    diseno = disenos
+                                 .emplace(strDiseno, Diseno(vb::Establecido(vb::ToObjectAs<DKLIB_VURU::ClsFormato>(
+                                                         motor->colFormatos().Item(strDiseno)))))
+                                 .first;
+                if (diseno->second.booCortadoEnCampo(int32_t(registro.size()))) {
+                    errores->Add(strObtenerMensaje(QStringLiteral("M_REGISTRO_CORTADO"))
+                                     .arg(registro.size())
+                                     .arg(diseno->second.lngLongitud));
+                    return;
+                }
+                if (booFormatoFichero)
                     booCorrecto = motor->booCorregirYVerificarRegistro(registro, strFormato, *modificaciones, *errores);
                 if (!booCorrecto)
                     return;
@@ -1248,11 +1318,14 @@ void F_IMPORTAR::ProcesarFichero()
                     ++cuenta.lngRechazados;
                     errores->Add(strObtenerMensaje(QStringLiteral("M_ERROR_ASOCIAR")));
                 } else {
+                    app->strMotivoRechazo.clear();
                     const bool valido = app->booVALIDAR(datos, m_proceso.strNombreEntidad(i), Gestor(), clave,
                                                         clavePadre, booRechazar, booExiste, *modificaciones);
                     if (booRechazar) {
                         ++cuenta.lngRechazados;
                         errores->Add(m_proceso.strMensajeRechazo(i));
+                        if (!app->strMotivoRechazo.trimmed().isEmpty())
+                            errores->Add(app->strMotivoRechazo);
                     } else {
                         if (booExiste)
                             m_proceso.mbooExiste = true;
@@ -1287,9 +1360,13 @@ void F_IMPORTAR::ProcesarFichero()
             if (errores->Count() > 0)
                 m_proceso.RegistrarErrores(registro, *errores);
         }
+        const bool booLeidoEntero = lector.AtEnd();
         lector.Cerrar();
         mostrarAvance();
         vb::IgnoreErrors([&] { avance->Descargar(false); });
+        // An empty file, or one of another kind, is told as such rather than left to its zero counts.
+        if (!booError && booLeidoEntero && !booDelFormato)
+            avisoFormato = true;
     }
     avance.reset();
     mcolDatos = m_proceso.mcolDatos;
@@ -1298,13 +1375,17 @@ void F_IMPORTAR::ProcesarFichero()
     for (forms::Control* c : ControlArray(QStringLiteral("cmd")))
         vb::IgnoreErrors([&] { c->Set(QStringLiteral("Enabled"), true); });
     vb::IgnoreErrors([&] {
-        cmd(0).SetEnabled(false);
         cmd(3).SetEnabled(m_proceso.lngRegistrosLog > 0);
         cmd(4).SetEnabled(m_proceso.booErroresRevisar);
         cmd(1).SetEnabled(mbooHayDatos);
         lblProgreso().SetVisible(false);
     });
     forms::Screen::SetMousePointer(forms::vbDefault);
+    if (avisoFormato)
+        vb::IgnoreErrors([&] {
+            vb::MsgBox(strObtenerMensaje(QStringLiteral("M_FICHERO_NO_FORMATO")).arg(cboFormato().Text()),
+                       vb::vbExclamation | vb::vbOKOnly, Caption());
+        });
     if (m_proceso.booLogFallido)
         AvisarLogFallido();
 }
@@ -1376,6 +1457,26 @@ void F_IMPORTAR::RealizarImportacion()
     vb::Collection colSiguiente;
     vb::Collection colErrores;
     bool booSiguienteObtenido = false;
+    // The items handed to the importer, per entity in the entities' order, and whether it listed any
+    // text. These lines head the list when the run ends; the importer's texts fill the rest of it.
+    std::map<QString, int32_t> pasados;
+    for (int i = 1; i <= n; ++i)
+        if (const auto dato = vb::ToObjectAs<DKLIB_GIMP::clsDatoImp>(datos->Item(i)))
+            ++pasados[dato->strEntidad];
+    QStringList resultado;
+    paso([&] {
+        const vb::Collection& entidades = vb::Establecido(Gestor().colEntidades);
+        for (int k = 1; k <= entidades.Count(); ++k) {
+            const auto entidad = vb::ToObjectAs<DKLIB_GIMP::clsEntidad>(entidades.Item(k));
+            const auto cuenta = entidad ? pasados.find(entidad->strNombre) : pasados.end();
+            if (cuenta != pasados.end())
+                resultado << strObtenerMensaje(QStringLiteral("M_RESULTADO_ENTIDAD"))
+                                 .arg(entidad->strDescripcionPlural.toLower())
+                                 .arg(cuenta->second);
+        }
+    });
+    const int lngMaxTextos = 500 - int(resultado.size()) - 1;
+    bool booAvisos = false;
     for (int i = 1; i <= n; ++i) {
         ++pendientes;
         if (pintado.elapsed() >= 50 || i == n) {
@@ -1417,11 +1518,12 @@ void F_IMPORTAR::RealizarImportacion()
                                      booSiguienteTratado, booReemplazar, true, colErrores))
                     booGuardadas = true;
             });
+            booAvisos = booAvisos || colErrores.Count() > 0;
             if (!booError && colErrores.Count() > 0)
                 paso([&] {
                     forms::ListBox& lista = lstErrores();
                     while (colErrores.Count() > 0) {
-                        if (lista.ListCount() < 500) {
+                        if (lista.ListCount() < lngMaxTextos) {
                             lista.AddItem(colErrores.ItemText(1));
                             lista.SetListIndex(lista.ListCount() - 1);
                         }
@@ -1435,6 +1537,18 @@ void F_IMPORTAR::RealizarImportacion()
     vb::IgnoreErrors([&] { avance->Descargar(true); });
     avance.reset();
     paso([&] { lbl(9).SetCaption(strObtenerMensaje(QStringLiteral("M_FINAL_IMPORTACION"))); });
+    // The result heads the list: the records of each entity handed to the application, and whether it
+    // stored them all or listed texts below. After a run-time error the box shown said what happened.
+    if (!booError)
+        paso([&] {
+            resultado << strObtenerMensaje(booAvisos ? QStringLiteral("M_RESULTADO_AVISOS")
+                                                     : QStringLiteral("M_RESULTADO_SIN_AVISOS"));
+            forms::ListBox& lista = lstErrores();
+            const int seleccion = lista.ListIndex();
+            for (int k = 0; k < resultado.size(); ++k)
+                lista.AddItem(resultado[k], k);
+            lista.SetListIndex(seleccion >= 0 ? seleccion + int(resultado.size()) : int(resultado.size()) - 1);
+        });
     paso([&] { cmd(0).SetEnabled(false); });
     paso([&] { cmd(1).SetEnabled(false); });
     if (booGuardadas && Gestor().AlImportarDatos)

@@ -127,6 +127,8 @@ protected:
     void ConfigurarGrid(forms::FlexGrid& p_grd, const DKLIB_GIMP::clsEntidad& p_objEntidad);
     // The record as a new last row of the grid, while it has at most 500 rows.
     void AgregarFilaGrid(const QString& p_strRegistro, const QString& p_strFormato, forms::FlexGrid& p_grd);
+    // A shown field's column heading (its description Collection from the record-format engine).
+    QString strTituloCampo(const vb::Collection& p_colCampo) const;
 
     // The manager; error 91 without one.
     clsGesImportacion& Gestor() const;

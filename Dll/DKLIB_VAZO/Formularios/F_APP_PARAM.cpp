@@ -183,9 +183,14 @@ F_APP_PARAM::F_APP_PARAM() : Form(QStringLiteral("F_APP_PARAM"))
     On("cmdArchivoConfiguracion_Click", &F_APP_PARAM::cmdArchivoConfiguracion_Click);
     On("cmd_Click", &F_APP_PARAM::cmd_Click);
     VigilarRaton();
-    auto* siguiente = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown), Window());
+    // The pages are walked as a tab widget's are: Ctrl+PgDn or Ctrl+Tab to the next, Ctrl+PgUp or
+    // Ctrl+Shift+Tab to the one before (Shift+Tab comes as Backtab).
+    auto* siguiente = new QShortcut(Window());
+    siguiente->setKeys({QKeySequence(Qt::CTRL | Qt::Key_PageDown), QKeySequence(Qt::CTRL | Qt::Key_Tab)});
     QObject::connect(siguiente, &QShortcut::activated, this, [this] { OpcionSiguiente(1); });
-    auto* anterior = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp), Window());
+    auto* anterior = new QShortcut(Window());
+    anterior->setKeys({QKeySequence(Qt::CTRL | Qt::Key_PageUp), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)});
     QObject::connect(anterior, &QShortcut::activated, this, [this] { OpcionSiguiente(-1); });
 }
 

@@ -136,6 +136,17 @@ F_PANTALLA_VISOR::F_PANTALLA_VISOR() : Form(QStringLiteral("F_PANTALLA_VISOR"))
     cmd(2).SetPicture(Comun_Formularios::IconoImpresora());
     cmd(3).SetPicture(ImagenPuerta());
     On("cmd_Click", &F_PANTALLA_VISOR::cmd_Click);
+    // Each label beside a picture button gives the button its access key.
+    const int botones[] = {0, 1, 3, 2};
+    for (int i = 0; i < 4; ++i)
+        CtlAs<forms::Label>(QStringLiteral("Lbl"), i).SetBuddy(&cmd(botones[i]));
+    // Space or Enter on a record of the tree shows it, as the show button does.
+    connect(&Arbol(), &forms::Control::KeyPress, this, [this](int& KeyAscii) {
+        if (KeyAscii != 13 && KeyAscii != 32)
+            return;
+        KeyAscii = 0;
+        cmd_Click(1);
+    });
 }
 
 F_PANTALLA_VISOR::~F_PANTALLA_VISOR() = default;

@@ -1,5 +1,6 @@
 // Start-up of the main program over a temporary copy of the built program folder, with a stand-in
 // KTR that records how it was run, the recording message service and a recording main window.
+#include "Comun/clsFicTemporal.h"
 #include "DKLIB_GBD/clsInterfazAlmacDAO36.h"
 #include "DKLIB_GPAN/F_INICIO.h"
 #include "DKLIB_VURU/clsProcesadorFicheros.h"
@@ -17,6 +18,7 @@
 #include "support/MessageRecorder.h"
 #include "support/TestEnv.h"
 #include "vb/RuntimeError.h"
+#include "win/Folders.h"
 #include "win/ProfileIni.h"
 
 #include <QCoreApplication>
@@ -88,6 +90,8 @@ protected:
     {
         VarGlobal::Instance() = VarGlobal::Globals{};
         DEKOR_2012_Inicio::RestablecerServicios();
+        // The run's temporary folder of a start that the test did not end.
+        win::ReleaseProcessTempFolder();
     }
 
     QString Fichero(const char* nombre) const { return carpeta.file(QString::fromUtf8(nombre)); }
@@ -177,6 +181,58 @@ TEST_F(Arranque, ShippedDatabasesReachTheMainWindow)
                      "strMensaje=Cargando el gestor de errores", "strMensaje=Cargando el gestor de validaciones",
                      "strMensaje=Cargando el gestor de conexiones SQL", "strMensaje=Cargando el gestor de ficheros",
                      "Descargar"}));
+}
+
+// The program's work files go in a temporary folder of its run inside the user's: at the program's
+// end it goes with whatever the jobs left in it (files, folders named as temporary files), and a start
+// removes those of runs that no longer run, never that of a program still running.
+TEST_F(Arranque, TheRunsTemporaryFolderGoesAtItsEndAndThoseOfEndedRunsAtAStart)
+{
+    ScratchDir temporal;
+    struct Tmpdir {
+        QByteArray previo = qgetenv("TMPDIR");
+        ~Tmpdir() { qputenv("TMPDIR", previo); }
+    } restaurar;
+    qputenv("TMPDIR", QFile::encodeName(temporal.path()));
+    const QString usuario = win::TempFolder();
+    ASSERT_TRUE(usuario.startsWith(temporal.path() + QLatin1Char('/'))) << qPrintable(usuario);
+    // The folders of a run that has ended and of one that still runs, each with an empty folder
+    // named as a temporary file.
+    QProcess terminado, vivo;
+    terminado.start(QStringLiteral("true"));
+    ASSERT_TRUE(terminado.waitForStarted());
+    const qint64 pidTerminado = terminado.processId();
+    ASSERT_TRUE(terminado.waitForFinished());
+    vivo.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    ASSERT_TRUE(vivo.waitForStarted());
+    const auto carpetaDe = [&](qint64 pid) {
+        const QString nombre = QStringLiteral(".DEKOR_2012.dk-%1-0123456789abcdef.dir").arg(pid);
+        EXPECT_TRUE(QDir().mkpath(usuario + nombre + QStringLiteral("/TZK1A2B.TMP")));
+        return nombre;
+    };
+    const QString viva = carpetaDe(vivo.processId());
+    carpetaDe(pidTerminado);
+    const auto entradas = [&] {
+        return QDir(usuario).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    };
+
+    EscribirIni("Instalacion", "PrimeraVez", QStringLiteral("N"));
+    MessageRecorder rec;
+    DEKOR_MAIN::Main();
+    ASSERT_TRUE(ventana.has_value());
+    EXPECT_EQ(entradas().size(), 2) << qPrintable(entradas().join(u' '));
+    EXPECT_TRUE(entradas().contains(viva));
+    const QString propia = win::TempFolder();
+    EXPECT_TRUE(propia.startsWith(usuario) && propia != usuario) << qPrintable(propia);
+    // What a job leaves: a temporary file and an empty folder under such a name.
+    EXPECT_TRUE(Comun::clsFicTemporal().strCrear().startsWith(propia));
+    EXPECT_TRUE(QDir().mkdir(win::TempFileName(propia, QStringLiteral("TZK"), 0xBEEF)));
+
+    DEKOR_MAIN::End();
+    EXPECT_EQ(win::TempFolder(), usuario);
+    EXPECT_EQ(entradas(), QStringList{viva});
+    vivo.kill();
+    vivo.waitForFinished();
 }
 
 TEST_F(Arranque, WithNoWindowRegisteredTheMainWindowShowsWithTheStartsData)

@@ -341,7 +341,9 @@ TEST_F(ConPantallas, MostrarErrorListaStopsAtAWarningAnsweredNo)
     mostrar(filas, form);
     EXPECT_FALSE(mostrar.continuar);
     EXPECT_EQ(rec.Count(), 2);
-    EXPECT_EQ(rec.Boxes()[1].style, vb::vbYesNo | vb::vbInformation);
+    // The icon is the kind of the list of errors: a warning.
+    EXPECT_EQ(rec.Boxes()[0].style, vb::vbInformation);
+    EXPECT_EQ(rec.Boxes()[1].style, vb::vbYesNo | vb::vbExclamation);
     EXPECT_TRUE(pantallas->enfocados.isEmpty());
 }
 
@@ -358,7 +360,8 @@ TEST_F(ConPantallas, MostrarErrorListaFocusesTheFirstRowThatNamesAProperty)
         Mostrar mostrar;
         mostrar(filas, form);
         EXPECT_TRUE(mostrar.continuar);
-        EXPECT_EQ(rec.Boxes()[1].style, vb::vbInformation);
+        EXPECT_EQ(rec.Boxes()[0].style, vb::vbYesNo | vb::vbExclamation);
+        EXPECT_EQ(rec.Boxes()[1].style, vb::vbCritical);
         EXPECT_EQ(pantallas->enfocados, QStringList{QStringLiteral("OPERACION.OPERACION.NIF")});
     }
     // With the no-focus flag every row is shown and nothing takes the focus.

@@ -7,6 +7,7 @@
 #include "DKLIB_GIMP/clsDatoImp.h"
 #include "DKLIB_GIMP/clsEntidad.h"
 #include "ImportadorFixture.h"
+#include "Inicio/DEKOR_MAIN.h"
 #include "forms/Controls.h"
 #include "forms/FlexGrid.h"
 #include "support/DialogDriver.h"
@@ -16,6 +17,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
@@ -82,6 +84,10 @@ protected:
         EXPECT_FALSE(f.cmd(3).Enabled());
         // One grid row per operation, the placeholder gone.
         EXPECT_EQ(f.GrdEntidad(1).Rows(), 5);
+        // The records kept per entity, which the result of the import counts.
+        QMap<QString, int> kept;
+        for (int i = 1; i <= f.Proceso().mcolDatos->Count(); ++i)
+            ++kept[vb::ToObjectAs<DKLIB_GIMP::clsDatoImp>(f.Proceso().mcolDatos->Item(i))->strEntidad];
         Pulsar(f.cmd(1));
         ASSERT_EQ(f.Paso(), 2);
         if (reemplazar) {
@@ -96,11 +102,26 @@ protected:
         }
         Pulsar(f.cmd(1));
         ASSERT_EQ(f.Paso(), 3);
-        // The importer's texts: none the first time; on replacing, that the declarant is kept.
-        EXPECT_EQ(f.lstErrores().ListCount(), reemplazar ? 1 : 0) << f.lstErrores().List(0).toStdString();
+        // The result heads the list: the records of each entity handed to the program, then whether all
+        // were stored; below, the importer's texts: none the first time; on replacing, that the
+        // declarant is kept.
+        QStringList esperado;
+        for (const char* entidad : {"DECLARANTE", "OPERACION", "RECTIFICACION"}) {
+            const auto e = vb::ToObjectAs<DKLIB_GIMP::clsEntidad>(gi.colEntidades->Item(QString::fromLatin1(entidad)));
+            esperado
+                << Texto("M_RESULTADO_ENTIDAD").arg(e->strDescripcionPlural.toLower()).arg(kept.value(e->strNombre));
+        }
+        esperado << Texto(reemplazar ? "M_RESULTADO_AVISOS" : "M_RESULTADO_SIN_AVISOS");
+        QStringList lista;
+        for (int i = 0; i < f.lstErrores().ListCount(); ++i)
+            lista << f.lstErrores().List(i);
+        ASSERT_EQ(lista.size(), esperado.size() + (reemplazar ? 1 : 0)) << lista.join(u'\n').toStdString();
+        EXPECT_EQ(lista.mid(0, esperado.size()), esperado);
         EXPECT_FALSE(f.cmd(1).Enabled());
         f.Unload();
     }
+
+    QString Texto(const char* clave) { return gi.objGestorMensajes->strMensaje(QString::fromLatin1(clave)); }
 
     DKLIB_GIMP_Formularios::clsGesImportacion gi;
 };
@@ -151,10 +172,16 @@ protected:
     // Writes the lines (Windows-1252, CR LF) and processes them: Next on step 0.
     void Abrir(const QStringList& lineas)
     {
+        QByteArray bytes;
+        for (const QString& l : lineas)
+            bytes += vb::CodePage::ToWindows1252(l + QStringLiteral("\r\n"));
+        ASSERT_NO_FATAL_FAILURE(AbrirBytes(bytes));
+    }
+    void AbrirBytes(const QByteArray& bytes)
+    {
         QFile fichero(datos);
         ASSERT_TRUE(fichero.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        for (const QString& l : lineas)
-            fichero.write(vb::CodePage::ToWindows1252(l + QStringLiteral("\r\n")));
+        fichero.write(bytes);
         fichero.close();
         v->mstrFicheroLog = log;
         v->objGesImportacion = &gi;
@@ -166,7 +193,7 @@ protected:
         Pulsar(v->cmd(1));
         ASSERT_EQ(v->Paso(), 1);
     }
-    // Back to step 0 (Previous is disabled on step 1, as after a run).
+    // A new window for the next run.
     void Volver()
     {
         mensajes.Expect(QString(), vb::vbYes);
@@ -194,16 +221,160 @@ protected:
     std::unique_ptr<F_IMPORTAR_Log> v = std::make_unique<F_IMPORTAR_Log>();
 };
 
-TEST_F(Procesar, UnFicheroVacioNoDejaNadaQueImportar)
+// An empty file and a file of random bytes hold no record of the chosen format: the wizard says so
+// (a warning naming the format) besides its zero counts, and Previous leads back to the choice.
+TEST_F(Procesar, UnFicheroVacioODeOtraClaseSeDiceQueNoEsDelFormato)
 {
-    ASSERT_NO_FATAL_FAILURE(Abrir({}));
+    QByteArray azar;
+    quint32 semilla = 12345;
+    for (int k = 0; k < 4096; ++k) {
+        semilla = semilla * 1103515245u + 12345u;
+        azar += char(semilla >> 24);
+    }
+    struct Caso {
+        const char* nombre;
+        QByteArray bytes;
+        int rechazados;
+    };
+    const Caso casos[] = {{"vacio", QByteArray(), 0}, {"azar", azar, -1}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString aviso = Mensaje("M_FICHERO_NO_FORMATO").arg(QStringLiteral("349"));
+        mensajes.Expect(aviso, vb::vbOK, Mensaje("M_CAPTION"));
+        ASSERT_NO_FATAL_FAILURE(AbrirBytes(c.bytes));
+        mensajes.VerifyAllShown();
+        ASSERT_GT(mensajes.Count(), 0);
+        EXPECT_EQ(mensajes.Last().text, aviso);
+        EXPECT_EQ(mensajes.Last().style & 0x30, vb::vbExclamation);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(Contadores(i), (QStringList{"0", "0", "0", "0"}));
+        if (c.rechazados == 0)
+            EXPECT_EQ(v->lblRechazados(99).Caption(), QStringLiteral("0"));
+        else
+            EXPECT_NE(v->lblRechazados(99).Caption(), QStringLiteral("0"));
+        EXPECT_FALSE(v->cmd(1).Enabled());
+        EXPECT_EQ(v->cmd(3).Enabled(), c.rechazados != 0);
+        EXPECT_FALSE(v->cmd(4).Enabled());
+        EXPECT_TRUE(v->cmd(0).Enabled());
+        Volver();
+    }
+}
+
+// A file with a declarant line is of the format, even when nothing of it can be kept: no warning.
+TEST_F(Procesar, UnFicheroDelFormatoNoAvisa)
+{
+    ASSERT_NO_FATAL_FAILURE(Abrir({Op(1)}));
+    EXPECT_EQ(mensajes.Count(), 0);
+    Volver();
+}
+
+// Enter in the file box goes on (Next is the default button); the user who chose the wrong file goes
+// back from the results with Previous, chooses another and goes on; the results are those of the
+// second file.
+TEST_F(Procesar, EnterEnElFicheroSigueYAnteriorDesdeLosResultadosLlevaAOtroFichero)
+{
+    const QString otro = dir.file("OTRO.TXT");
+    {
+        QFile f(otro);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        for (const QString& l : {Decl(), Op(1), Op(2)})
+            f.write(vb::CodePage::ToWindows1252(l + QStringLiteral("\r\n")));
+    }
+    {
+        QFile f(datos);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("XYZ\r\n");
+    }
+    v->mstrFicheroLog = log;
+    v->objGesImportacion = &gi;
+    v->Show();
+    QApplication::processEvents();
+    v->txt(0).SetText(datos);
+    v->txt(0).Widget()->setFocus();
+    mensajes.Expect(Mensaje("M_FICHERO_NO_FORMATO").arg(QStringLiteral("349")));
+    testing_support::KeyClick(v->txt(0).Widget(), Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(v->Paso(), 1);
+    mensajes.VerifyAllShown();
+    mensajes.Clear();
+    EXPECT_FALSE(v->cmd(1).Enabled());
+    Pulsar(v->cmd(0));
+    ASSERT_EQ(v->Paso(), 0);
+    EXPECT_FALSE(v->cmd(0).Enabled());
+    EXPECT_TRUE(v->Fra(0).Visible());
+    v->txt(0).SetText(otro);
+    Pulsar(v->cmd(1));
+    ASSERT_EQ(v->Paso(), 1);
+    EXPECT_EQ(v->lblFichero().Caption(), otro);
+    EXPECT_EQ(Contadores(0), (QStringList{"1", "1", "0", "0"}));
+    EXPECT_EQ(Contadores(1), (QStringList{"2", "2", "0", "0"}));
+    EXPECT_EQ(v->lblRechazados(99).Caption(), QStringLiteral("0"));
+    EXPECT_EQ(Log(), QStringLiteral("<sin log>"));
+    EXPECT_TRUE(v->cmd(1).Enabled());
+    EXPECT_TRUE(v->cmd(0).Enabled());
+    EXPECT_EQ(mensajes.Count(), 0);
+    Volver();
+}
+
+// A record the importer rejects is logged with the entity's rejection text and, below it, why.
+TEST_F(Procesar, UnRegistroRechazadoSeListaConSuMotivo)
+{
+    struct Caso {
+        const char* nombre;
+        QStringList lineas;
+        const char* entidad;
+        int motivo; // the importer's message
+    };
+    const Caso casos[] = {
+        {"ejercicio anterior a 2011", {LineaDeclarante(kNif, "PEÑA SL", 2009, "1T")}, "DECLARANTE", 52},
+        {"sin periodo", {LineaDeclarante(kNif, "PEÑA SL", 2013, "  ")}, "DECLARANTE", 51},
+        {"pais que no es estado miembro",
+         {Decl(), LineaOperacion(kNif, "ZZ", NifDE(1), "MULLER GMBH", "E", 100)},
+         "OPERACION",
+         53},
+        {"operacion sin NIF",
+         {Decl(), LineaOperacion(kNif, "DE", QString(), "MULLER GMBH", "E", 100)},
+         "OPERACION",
+         54},
+        {"operacion de otro declarante",
+         {Decl(), LineaOperacion(QStringLiteral("A48000001"), "DE", NifDE(1), "MULLER GMBH", "E", 100)},
+         "OPERACION",
+         55},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ASSERT_NO_FATAL_FAILURE(Abrir(c.lineas));
+        const auto e = vb::ToObjectAs<DKLIB_GIMP::clsEntidad>(gi.colEntidades->Item(QString::fromLatin1(c.entidad)));
+        const QString motivo = DEKOR_MAIN::strTextoMensaje(QStringLiteral("CLS"), c.motivo, QStringLiteral("C"));
+        ASSERT_FALSE(motivo.isEmpty());
+        const QString escrito = Log();
+        EXPECT_TRUE(escrito.contains(QStringLiteral("          * ") + e->strMensajeRechazo +
+                                     QStringLiteral("\r\n          * ") + motivo + QStringLiteral("\r\n")))
+            << escrito.toStdString();
+        Volver();
+    }
+}
+
+// Lines of 480 characters, where the layout's are 500, end inside a field of their record: they are
+// refused, each logged with its length and its layout's. A line that stops where a field ends (an
+// operation without the rectification area) is still an operation.
+TEST_F(Procesar, LasLineasQueTerminanDentroDeUnCampoSeRechazanDiciendoSuLongitud)
+{
+    ASSERT_NO_FATAL_FAILURE(Abrir({Decl().left(480), Op(1).left(480), Op(2).left(480)}));
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(Contadores(i), (QStringList{"0", "0", "0", "0"}));
-    EXPECT_EQ(v->lblRechazados(99).Caption(), QStringLiteral("0"));
+    EXPECT_EQ(v->lblRechazados(99).Caption(), QStringLiteral("3"));
     EXPECT_FALSE(v->cmd(1).Enabled());
-    EXPECT_FALSE(v->cmd(3).Enabled());
-    EXPECT_FALSE(v->cmd(4).Enabled());
-    EXPECT_FALSE(v->cmd(0).Enabled());
+    EXPECT_EQ(mensajes.Count(), 0);
+    const QString corta =
+        QStringLiteral("          * ") + Mensaje("M_REGISTRO_CORTADO").arg(480).arg(500) + QStringLiteral("\r\n");
+    EXPECT_EQ(Log().count(corta), 3) << Log().toStdString();
+    Volver();
+
+    ASSERT_NO_FATAL_FAILURE(Abrir({Decl(), Op(1).left(146), Op(2)}));
+    EXPECT_EQ(Contadores(0), (QStringList{"1", "1", "0", "0"}));
+    EXPECT_EQ(Contadores(1), (QStringList{"2", "2", "0", "0"}));
+    EXPECT_EQ(Log(), QStringLiteral("<sin log>"));
     Volver();
 }
 
@@ -321,6 +492,7 @@ TEST_F(Procesar, El501RegistroConErroresCuentaPeroNoSeEscribe)
     QStringList lineas;
     for (int n = 1; n <= 501; ++n)
         lineas << QStringLiteral("XYZ%1").arg(n);
+    mensajes.Expect(Mensaje("M_FICHERO_NO_FORMATO").arg(QStringLiteral("349")));
     ASSERT_NO_FATAL_FAILURE(Abrir(lineas));
     EXPECT_EQ(v->lblRechazados(99).Caption(), QStringLiteral("501"));
     const QString escrito = Log();
@@ -433,7 +605,7 @@ TEST_F(ProcesarGuionado, CancelarConservaLoLeidoYSiguienteSoloConAlgoConservado)
         EXPECT_EQ(Contadores(1), c.operaciones);
         EXPECT_EQ(v->Proceso().mcolDatos->Count(), c.conservados);
         EXPECT_EQ(v->cmd(1).Enabled(), c.conservados > 0);
-        EXPECT_FALSE(v->cmd(0).Enabled());
+        EXPECT_TRUE(v->cmd(0).Enabled());
         Volver();
     }
 }
@@ -513,6 +685,43 @@ TEST_F(ProcesarGuionado, UnaLineaErroneaConservadaTieneFilaYSusHijasSeAsocian)
     EXPECT_TRUE(v->cmd(4).Enabled());
     EXPECT_TRUE(v->cmd(1).Enabled());
     Volver();
+}
+
+// In Basque the grids' column headings come from the wizard's message table, as every other caption;
+// in Spanish they read as the format table describes the fields.
+TEST_F(Procesar, LosTitulosDeLasRejillasVienenDeLaTablaDelIdioma)
+{
+    const QString rect = LineaRectificacion(kNif, "DE", NifDE(1), "MULLER GMBH", "E", 2012, "1T", 1000, 900);
+    for (const char* idioma : {"E", "C"}) {
+        SCOPED_TRACE(idioma);
+        gi.objGestorMensajes->strIdioma = QString::fromLatin1(idioma);
+        ASSERT_NO_FATAL_FAILURE(Abrir({Decl(), Op(1), rect}));
+        int vistos = 0;
+        for (int i = 0; i < 3; ++i) {
+            const auto e = vb::ToObjectAs<DKLIB_GIMP::clsEntidad>(gi.colEntidades->Item(i + 1));
+            vb::Collection campos;
+            formatos.ObtenerDatosFormato(e->strTipoRegistro, campos);
+            const forms::FlexGrid& rejilla = v->GrdEntidad(i);
+            for (int j = 0; j < campos.Count(); ++j) {
+                if (rejilla.ColWidth(j) == 0)
+                    continue;
+                const vb::CollectionPtr c = campos.ItemCollection(j + 1);
+                const QString clave = QStringLiteral("COL_") + c->ItemText(8);
+                SCOPED_TRACE(clave.toStdString());
+                ASSERT_TRUE(gi.objGestorMensajes->colMensajes->Contains(clave));
+                const QString titulo = gi.objGestorMensajes->strMensaje(clave);
+                EXPECT_FALSE(titulo.trimmed().isEmpty());
+                EXPECT_EQ(rejilla.TextMatrix(0, j), titulo);
+                if (QLatin1String(idioma) == QLatin1String("E"))
+                    EXPECT_NE(titulo, c->ItemText(9));
+                else
+                    EXPECT_EQ(titulo, c->ItemText(9));
+                ++vistos;
+            }
+        }
+        EXPECT_GT(vistos, 20);
+        Volver();
+    }
 }
 
 } // namespace

@@ -34,12 +34,12 @@ namespace {
 const QString kNif1 = QStringLiteral("12345678Z");
 const QString kNif2 = QStringLiteral("87654321X");
 
-// One record of format "ERROR" of MI_FORMATO_LOG.
-QByteArray Registro(const char* codigo, const char* tipo)
+// One record of format "ERROR" of MI_FORMATO_LOG, with a description of at most 100 characters.
+QByteArray Registro(const char* codigo, const char* tipo, const QString& descripcion = QString())
 {
     return vb::CodePage::ToWindows1252(QString("0000000001").leftJustified(10) + ' ' +
                                        QString("12345678Z").leftJustified(30) + ' ' + QString(codigo).leftJustified(3) +
-                                       ' ' + QString(tipo).leftJustified(5) + ' ' + QString().leftJustified(100));
+                                       ' ' + QString(tipo).leftJustified(5) + ' ' + descripcion.leftJustified(100));
 }
 
 QByteArray Leer(const QString& ruta)
@@ -340,6 +340,62 @@ TEST_F(Realizar, OnlyACompleteJobIsStamped)
         EXPECT_EQ(Leer(Copia("TZKERR.TXT")), c.registros.isEmpty() ? QByteArray() : c.registros.join("\r\n") + "\r\n");
         EXPECT_EQ(Temporales(), QStringList());
         EXPECT_FALSE(presentacion.booTelviraMostrado);
+    }
+}
+
+// A job that ends without its outputs gives its reasons (the file it could not write, with its
+// path) in its errors file; the run's box tells them after its own message, in the run's language,
+// under the error icon. A reason longer than one record is read whole from its continuation.
+TEST_F(Realizar, AFailedJobsReasonsFollowTheRunsMessageInItsBox)
+{
+    const QString soporte = QStringLiteral("No se ha podido escribir el fichero de soporte: "
+                                           "/home/usuario/Documentos/2013/soportes del trimestre");
+    const QString resto = QStringLiteral(" primero/2013T01i12345678Z.349");
+    ASSERT_EQ(soporte.size(), 100);
+    const QString noPdf = QStringLiteral("Ezin izan da PDF fitxategia idatzi: /tmp/Zovovovovizo/a.PDF");
+    const QString internet =
+        QStringLiteral("Ezin izan da Interneteko aurkezpenaren fitxategia idatzi: /tmp/Telvira/b.349");
+    struct Caso {
+        const char* nombre;
+        const char* idioma;
+        QList<QByteArray> registros;
+        QStringList motivos;
+    };
+    const Caso casos[] = {
+        {"soporte",
+         "C",
+         {Registro("094", "MEN", QStringLiteral("Comienzo de la presentación: 07/03/2013 9:05:03 /tmp/x")),
+          Registro("087", "MEN", soporte), Registro("000", "-----", resto), Registro("010", "AVI", "Aviso"),
+          Registro("099", "MEN", QStringLiteral("La presentación no ha terminado correctamente. Ref.: 1"))},
+         {soporte + resto}},
+        {"dos motivos en euskera",
+         "E",
+         {Registro("086", "MEN", noPdf), Registro("088", "MEN", internet), Registro("099", "MEN")},
+         {noPdf, internet}},
+        {"sin motivo", "C", {Registro("094", "MEN", QStringLiteral("Comienzo")), Registro("099", "MEN")}, {}},
+    };
+    auto& manager = Gestor();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ASSERT_NO_FATAL_FAILURE(Guion("0", c.registros));
+        presentacion.strIdioma = QString::fromLatin1(c.idioma);
+        manager.strIdioma = presentacion.strIdioma;
+        Vigilar(Internet);
+        const QString mensaje = DEKOR_MAIN::strTextoMensaje(QStringLiteral("VAL"), 18, presentacion.strIdioma);
+        ASSERT_FALSE(mensaje.isEmpty());
+        cajas.Expect(mensaje, vb::vbOK, QStringLiteral("Realizar Presentación"));
+        vb::Collection filas = SeleccionPrimerTrimestre({kNif1});
+        QString tipo = QStringLiteral("I");
+        bool refresh = true;
+        EXPECT_FALSE(presentacion.booRealizarPresentacion(filas, tipo, refresh, &manager));
+        cajas.VerifyAllShown();
+        ASSERT_EQ(cajas.Count(), 1);
+        const QString esperado =
+            c.motivos.isEmpty() ? mensaje : mensaje + QStringLiteral("\r\n\r\n") + c.motivos.join(QStringLiteral("\r\n"));
+        EXPECT_EQ(cajas.Last().text, esperado);
+        EXPECT_EQ(cajas.Last().style, vb::vbOKOnly | vb::vbCritical);
+        cajas.Clear();
+        EXPECT_EQ(Sello(kNif1), QString());
     }
 }
 

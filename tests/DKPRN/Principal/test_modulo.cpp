@@ -142,6 +142,8 @@ TEST_F(Modulo, AnEmptyDataFileGives094Then826And099AndTheCopiesBesideTheModule)
         QStringLiteral("^Comienzo de la presentación: \\d\\d/\\d\\d/\\d{4} \\d{1,2}:\\d\\d:\\d\\d "))))
         << descripciones.first().toStdString();
     EXPECT_TRUE(descripciones.first().endsWith(datos));
+    // No declaration was read: the closing entry names no reference, and no label is left without one.
+    EXPECT_EQ(descripciones.last(), QStringLiteral("La presentación no ha terminado correctamente."));
     EXPECT_EQ(Leer(dir.file(QStringLiteral("MODIMP/TZKPAR.TXT"))), Leer(parametros));
     EXPECT_EQ(Leer(dir.file(QStringLiteral("MODIMP/TZKDAT.TXT"))), Leer(datos));
     EXPECT_EQ(Leer(dir.file(QStringLiteral("MODIMP/TZKERR.TXT"))), Leer(errores));
@@ -718,7 +720,9 @@ TEST_F(Ayudante, ADataFileOfADashShowsThe874BoxAndLeavesAGraveEntry)
     EXPECT_TRUE(Cajas().contains(QStringLiteral("[Ostelmark 349 - 2013 (Test V."))) << Cajas().toStdString();
     EXPECT_TRUE(Cajas().contains(QStringLiteral("] No se encuentra el fichero de datos de la presentación.\n")))
         << Cajas().toStdString();
-    EXPECT_EQ(Codigos(), (QStringList{"874 GRV", "099 MEN"}));
+    QStringList descripciones;
+    EXPECT_EQ(Codigos(&descripciones), (QStringList{"874 GRV", "099 MEN"}));
+    EXPECT_EQ(descripciones.value(1), QStringLiteral("La presentación no ha terminado correctamente."));
     EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("MODIMP/TZKPAR.TXT"))));
 }
 

@@ -214,7 +214,9 @@ TEST_F(Impresora, InternetModeAsksBeforeOverwritingTheFile)
         rec.Expect("El Fichero ya existe", vb::vbNo, QStringLiteral("Obtener fichero para presentar por Internet"));
         Aceptar(f);
         EXPECT_TRUE(f.IsLoaded());
-        EXPECT_EQ(rec.Last().style, vb::vbInformation | vb::vbYesNo);
+        // A question, which names the file it would replace.
+        EXPECT_EQ(rec.Last().style, vb::vbQuestion | vb::vbYesNo);
+        EXPECT_EQ(rec.Last().text, QString::fromUtf8("El Fichero ya existe ¿Desea sobreescribirlo?\r\n\r\n") + fichero);
         rec.Expect("El Fichero ya existe", vb::vbYes);
         Aceptar(f);
         EXPECT_FALSE(f.IsLoaded());

@@ -139,7 +139,7 @@ TEST_F(Lanzamiento, AnErrorsFilesMessagesWrapInTheViewerAndEscapeClosesIt)
                QString::fromLatin1(tipo).leftJustified(5) + QLatin1Char(' ') + texto.leftJustified(100);
     };
     const QString grave = QStringLiteral("No se ha podido generar el fichero de la presentación por Internet.");
-    const QString cierre = QStringLiteral("La presentación no ha terminado correctamente. Ref.:");
+    const QString cierre = QStringLiteral("La presentación no ha terminado correctamente.");
     const QString errores = dir.file("ERRORES.TXT");
     testing_support::WriteBytes(
         errores,

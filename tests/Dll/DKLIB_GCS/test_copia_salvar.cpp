@@ -130,6 +130,8 @@ TEST_F(GuardarCopia, CancelledChooserOrAnsweringNoWritesNothing)
         EXPECT_TRUE(cancelado);
         EXPECT_EQ(fichero, copia);
         EXPECT_EQ(rec.Last().style, vb::vbYesNo | vb::vbQuestion);
+        // The question names the file it would replace.
+        EXPECT_TRUE(rec.Last().text.endsWith(QStringLiteral("\r\n\r\n") + copia)) << qPrintable(rec.Last().text);
         EXPECT_EQ(ReadBytes(copia), QByteArray("anterior"));
     }
     EXPECT_TRUE(Temporales().isEmpty());

@@ -389,10 +389,18 @@ TEST_F(Asistente, TheImportHandsEachItemWithItsChainAndLooksAhead)
     // Without existing records nothing is replaced, whatever the option shows.
     for (const auto& l : importador->llamadas)
         EXPECT_FALSE(l.reemplazar);
-    // 4 x 130 texts: the list keeps 500, the last selected.
+    // The result heads the list: the items of each of the three entities handed over, then that texts
+    // follow. 4 x 130 texts: the list keeps 500 lines in all, the last selected.
+    const QString pasados = gestor.objGestorMensajes->strMensaje(QStringLiteral("M_RESULTADO_ENTIDAD"));
+    for (int k = 0; k < 3; ++k) {
+        const auto e = vb::ToObjectAs<DKLIB_GIMP::clsEntidad>(gestor.colEntidades->Item(k + 1));
+        EXPECT_EQ(f.lstErrores().List(k), pasados.arg(e->strDescripcionPlural.toLower()).arg(k == 1 ? 3 : 1)) << k;
+    }
+    EXPECT_EQ(f.lstErrores().List(3), gestor.objGestorMensajes->strMensaje(QStringLiteral("M_RESULTADO_AVISOS")));
+    EXPECT_EQ(f.lstErrores().List(4), QStringLiteral("error 1.1"));
     EXPECT_EQ(f.lstErrores().ListCount(), 500);
     EXPECT_EQ(f.lstErrores().ListIndex(), 499);
-    EXPECT_EQ(f.lstErrores().List(499), QStringLiteral("error 4.110"));
+    EXPECT_EQ(f.lstErrores().List(499), QStringLiteral("error 4.106"));
     EXPECT_FALSE(f.cmd(0).Enabled());
     EXPECT_FALSE(f.cmd(1).Enabled());
     EXPECT_EQ(f.lbl(9).Caption(), gestor.objGestorMensajes->strMensaje(QStringLiteral("M_FINAL_IMPORTACION")));

@@ -378,7 +378,7 @@ TEST_F(Ventana, WithNothingExistingTheQuestionIsSkippedAndTheImportRunsWithTheWi
 {
     F_IMPORTAR_Prueba f;
     AlPaso1(f);
-    EXPECT_FALSE(f.cmd(0).Enabled()) << "no Previous on step 1";
+    EXPECT_TRUE(f.cmd(0).Enabled()) << "Previous on step 1 leads back to the choice of file";
     Pulsar(f.cmd(1));
     ASSERT_EQ(f.Paso(), 2);
     EXPECT_EQ(f.cmd(1).Caption(), Mensaje("M_IMPORTAR"));

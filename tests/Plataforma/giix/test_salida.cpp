@@ -175,7 +175,7 @@ TEST_F(Salida, AnUnknownPrinterPrintsNothing)
     rec->Expect(QStringLiteral("No se encuentra la impresora 'Sótano'."), vb::vbOK, QStringLiteral("DKPRN"));
     EXPECT_FALSE(doc->booImprimir(doc->strObtenerImpresion(), QStringLiteral("Sótano"), true, QString(), nullptr));
     EXPECT_TRUE(log->documents.isEmpty());
-    EXPECT_EQ(rec->Last().style & 0x70, int(vb::vbInformation));
+    EXPECT_EQ(rec->Last().style & 0x70, int(vb::vbCritical));
 }
 
 // A page the definitions no longer hold is left out after its message, and the print is not
@@ -219,6 +219,8 @@ TEST_F(Salida, OutputGoesToThePdfWhenOneIsNamed)
     rec->Expect(QStringLiteral("No se puede escribir el fichero PDF '") + dir.file(QStringLiteral("falta/salida.pdf")),
                 vb::vbOK, QStringLiteral("DKPRN"));
     EXPECT_FALSE(proc->booAsignarDocumentoPDF(noEscribible, QStringLiteral("DKLIB")));
+    // What cannot be written is an error.
+    EXPECT_EQ(rec->Last().style, vb::vbOKOnly | vb::vbCritical);
     EXPECT_FALSE(proc->booAsignarDocumentoPDF(nullptr, QStringLiteral("DKLIB")));
     auto doc = TresPaginas(*proc);
     rec->Expect(QStringLiteral("No se puede escribir el fichero PDF '"));

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <thread>
 #include <vector>
 
@@ -355,3 +356,35 @@ TEST(Collection, RowsMadeAndFreedOnOtherThreadsAreWhole)
             l.clear();
     }
 }
+
+// The blocks of collections come from the pool in every build: a collection freed on this thread
+// leaves its block for the next one made here, and a block kept that way is whole again.
+TEST(Collection, AFreedCollectionsBlockServesTheNextOne)
+{
+    vb::CollectionPtr primera = Collection::New();
+    primera->Add(1, QStringLiteral("UNO"));
+    const void* bloque = primera.get();
+    primera.reset();
+    vb::CollectionPtr segunda = Collection::New();
+    EXPECT_EQ(static_cast<const void*>(segunda.get()), bloque);
+    EXPECT_EQ(segunda->Count(), 0);
+    EXPECT_FALSE(segunda->Contains(QStringLiteral("uno")));
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// Under the address sanitizer a block the pool keeps is poisoned: reading a collection after it was
+// freed is reported, as for any other freed memory.
+TEST(CollectionDeathTest, ReadingAFreedCollectionIsReported)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            vb::CollectionPtr c = Collection::New();
+            c->Add(1);
+            Collection* suelta = c.get();
+            c.reset();
+            std::printf("%d\n", int(suelta->Count()));
+        },
+        "use-after-poison");
+}
+#endif

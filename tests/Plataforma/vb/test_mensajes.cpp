@@ -16,6 +16,41 @@ TEST(ServicioMensajes, ButtonsOfAStyle)
     EXPECT_EQ(vb::MsgBoxIcon(vb::vbQuestion | vb::vbYesNo), vb::vbQuestion);
 }
 
+// A box's icon is the kind of what it says: a box that asks Yes and No is a question unless it warns
+// or tells of an error; the other boxes keep their icon. Every box reaches the service that way.
+TEST(ServicioMensajes, EveryBoxTakesTheIconOfItsKind)
+{
+    struct Caso {
+        int estilo;
+        int esperado;
+    };
+    const Caso casos[] = {
+        {vb::vbYesNo, vb::vbYesNo | vb::vbQuestion},
+        {vb::vbYesNo | vb::vbInformation, vb::vbYesNo | vb::vbQuestion},
+        {vb::vbYesNoCancel | vb::vbInformation | vb::vbDefaultButton2,
+         vb::vbYesNoCancel | vb::vbQuestion | vb::vbDefaultButton2},
+        {vb::vbYesNo | vb::vbExclamation, vb::vbYesNo | vb::vbExclamation},
+        {vb::vbYesNo | vb::vbCritical, vb::vbYesNo | vb::vbCritical},
+        {vb::vbOKOnly | vb::vbInformation, vb::vbOKOnly | vb::vbInformation},
+        {vb::vbOKCancel, vb::vbOKCancel},
+        {vb::vbRetryCancel | vb::vbCritical, vb::vbRetryCancel | vb::vbCritical},
+    };
+    MessageRecorder rec;
+    rec.AllowAny(vb::vbYes);
+    for (const Caso& c : casos) {
+        EXPECT_EQ(vb::StyleOfKind(c.estilo), c.esperado) << c.estilo;
+        vb::MsgBox(QStringLiteral("x"), c.estilo, QStringLiteral("T"));
+        EXPECT_EQ(rec.Last().style, c.esperado) << c.estilo;
+        vb::Componente::De(QStringLiteral("DKLIB_GCS")).MsgBox(QStringLiteral("x"), c.estilo);
+        EXPECT_EQ(rec.Last().style, c.esperado) << c.estilo;
+    }
+    // The kinds of the message tables.
+    for (const auto& [tipo, icono] : {std::pair{"GRV", vb::vbCritical}, std::pair{" grave ", vb::vbCritical},
+                                      std::pair{"AVI", vb::vbExclamation}, std::pair{"AVISO", vb::vbExclamation},
+                                      std::pair{"MEN", vb::vbInformation}, std::pair{"", vb::vbInformation}})
+        EXPECT_EQ(vb::MsgBoxIconOfKind(QString::fromLatin1(tipo)), icono) << tipo;
+}
+
 TEST(ServicioMensajes, RecorderAnswersScriptedBoxesInOrder)
 {
     MessageRecorder rec;

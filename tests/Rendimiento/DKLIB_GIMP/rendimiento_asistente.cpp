@@ -9,6 +9,7 @@
 // gives the medians over the rounds of the ratio r = (p + i) / b (meant to stay within 2) and of the
 // scale e = p / p10 (meant to stay within 12), in elapsed time and in processor time.
 #include "Comun/Formularios/clsArbolErrores.h"
+#include "Comun/Formularios/clsGesMSG.h"
 #include "DKLIB_GIMP/Formularios/F_IMPORTAR.h"
 #include "DKLIB_GIMP/Formularios/clsGesImportacion.h"
 #include "DKLIB_GIMP/IGestorImportacion.h"
@@ -150,8 +151,11 @@ bool PorLaVentana(const QString& fichero, bool importar, Tiempo& proceso, Tiempo
             reloj.Restart();
             f.RealizarImportacion();
             importacion = reloj.Take();
-            if (f.lstErrores().ListCount() != 0) {
-                std::fprintf(stderr, "%d texts of the import\n", f.lstErrores().ListCount());
+            // Every record is stored: the list holds the import's result alone, which ends saying so.
+            const int lineas = f.lstErrores().ListCount();
+            if (lineas == 0 || f.lstErrores().List(lineas - 1) !=
+                                   gestor.objGestorMensajes->strMensaje(QStringLiteral("M_RESULTADO_SIN_AVISOS"))) {
+                std::fprintf(stderr, "%d lines in the import's list\n", lineas);
                 return false;
             }
         }

@@ -169,13 +169,14 @@ TEST_F(F_RECTIFICACION_LISTA_Test, RowsOfTheDeclarationWithTheirMarksAndCountrie
     EXPECT_TRUE(lista.booFinPantalla);
 }
 
-TEST_F(F_RECTIFICACION_LISTA_Test, AnEmptyListDisablesModifyAndDeleteAndOperationsDoesNothing)
+// Operations is greyed with Modify and Delete, and does nothing when its click comes anyway.
+TEST_F(F_RECTIFICACION_LISTA_Test, AnEmptyListDisablesModifyDeleteAndOperations)
 {
     AbrirLista();
     EXPECT_EQ(Grid().lngNumRegistros(), 0);
     EXPECT_FALSE(lista.cmd(1).Enabled());
     EXPECT_FALSE(lista.cmd(2).Enabled());
-    EXPECT_TRUE(lista.cmd(3).Enabled());
+    EXPECT_FALSE(lista.cmd(3).Enabled());
     Boton(3);
     EXPECT_TRUE(lista.IsLoaded());
     EXPECT_FALSE(lista.booOperaciones);

@@ -10,6 +10,7 @@
 #include "EntradaDatos/F_DECLARACION.h"
 #include "EntradaDatos/F_OPERACION.h"
 #include "EntradaDatos/F_OPERACION_LISTA.h"
+#include "Inicio/IDocumentosAdjuntos.h"
 #include "Listas/Formularios/F_DECLARACION_LISTA.h"
 #include "Listas/Formularios/F_DECLARANTE_LISTA.h"
 #include "Listas/Formularios/F_RECTIFICACION.h"
@@ -19,14 +20,19 @@
 #include "support/KeyboardRule.h"
 #include "support/Keys.h"
 
+#include <QAbstractButton>
+#include <QAction>
+#include <QCursor>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QGuiApplication>
 #include <QMap>
 #include <QPointer>
 #include <QTimer>
 
 #include <functional>
+#include <utility>
 
 namespace listas_copia_tests {
 namespace {
@@ -150,7 +156,7 @@ protected:
         ++editores;
     }
     // A list takes Alt+N at once as it opens and after a Tab, and the keyboard back as its editor
-    // closes; then `salida` (Alt+R, Alt+S) leaves it.
+    // closes; then `salida` (Alt+R, Alt+S; Escape without Alt) leaves it.
     void Lista(forms::Form& lista, Qt::Key salida)
     {
         const std::string nombre = lista.Name().toStdString();
@@ -168,7 +174,8 @@ protected:
             << "Alt+N in " << nombre << " after a Tab did not open its editor and close it";
         ASSERT_TRUE(TieneElTeclado(lista)) << nombre << " after its editor: " << testing_support::KeyboardRuleBroken();
         QPointer<forms::Form> abierta(&lista);
-        ASSERT_TRUE(testing_support::WindowKeyClick(lista.Window(), salida, Qt::AltModifier));
+        ASSERT_TRUE(testing_support::WindowKeyClick(lista.Window(), salida,
+                                                    salida == Qt::Key_Escape ? Qt::NoModifier : Qt::AltModifier));
         EXPECT_TRUE(QTest::qWaitFor([&] { return !abierta || !abierta->IsVisible(); }, testing_support::kXServerWait))
             << nombre << " stayed open";
     }
@@ -195,15 +202,23 @@ TEST_F(TecladoListas, EachListWithAndWithoutRowsTakesAltNAtOnceAndTheWaitingDecl
     AlMostrarse(QStringLiteral("F_OPERADOR_LISTA"),
                 [](forms::Form& f) { testing_support::WindowKeyClick(f.Window(), Qt::Key_Escape); });
     // Alt+R asks for the rectifications list of a list with operations; an empty one has none to
-    // ask for and is left with Alt+S.
-    bool conOperaciones = false;
+    // ask for, its Rectificaciones greyed as Modificar and Borrar are, and is left with Alt+S. The
+    // rectifications list's Operaciones likewise, and Escape leaves it as its Salir does.
+    bool conOperaciones = false, conRectificaciones = false;
+    const auto botonesDeFila = [](forms::Form& f, bool filas) {
+        for (int i : {1, 2, 3})
+            EXPECT_EQ(f.Ctl(QStringLiteral("cmd"), i).Widget()->isEnabled(), filas)
+                << f.Name().toStdString() << ".cmd(" << i << ")";
+    };
     AlMostrarse(QStringLiteral("F_OPERACION_LISTA"), [&](forms::Form& f) {
         ++listasOperaciones;
+        botonesDeFila(f, conOperaciones);
         Lista(f, conOperaciones ? Qt::Key_R : Qt::Key_S);
     });
     AlMostrarse(QStringLiteral("F_RECTIFICACION_LISTA"), [&](forms::Form& f) {
         ++listasRectificaciones;
-        Lista(f, Qt::Key_S);
+        botonesDeFila(f, conRectificaciones);
+        Lista(f, Qt::Key_Escape);
     });
     AlMostrarse(QStringLiteral("F_DECLARACION"), [&](forms::Form& f) {
         ++declaraciones;
@@ -213,7 +228,13 @@ TEST_F(TecladoListas, EachListWithAndWithoutRowsTakesAltNAtOnceAndTheWaitingDecl
         // rectifications list that its Alt+R asks for, each while the form waits behind them.
         ASSERT_TRUE(testing_support::KeyClick(d.cmd(1).Widget(), Qt::Key_Space));
         EXPECT_TRUE(TieneElTeclado(d)) << "after its lists: " << testing_support::KeyboardRuleBroken();
-        d.Unload();
+        // Escape leaves it as its Salir does.
+        QPointer<forms::Form> abierta(&d);
+        ASSERT_TRUE(testing_support::WindowKeyClick(d.Window(), Qt::Key_Escape));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !abierta || !abierta->IsVisible(); }, testing_support::kXServerWait))
+            << "Escape left the declaration open";
+        if (abierta && abierta->IsLoaded())
+            abierta->Unload();
     });
     Vigilar();
     for (const Caso& c : casos) {
@@ -227,6 +248,7 @@ TEST_F(TecladoListas, EachListWithAndWithoutRowsTakesAltNAtOnceAndTheWaitingDecl
         const int antes = declaraciones;
         editores = 0;
         conOperaciones = c.operaciones;
+        conRectificaciones = c.rectificaciones;
         QPointer<F_DECLARACION_LISTA> lista(Declaraciones());
         ASSERT_TRUE(lista && TieneElTeclado(*lista)) << testing_support::KeyboardRuleBroken();
         ASSERT_TRUE(testing_support::WindowKeyClick(lista->Window(), Qt::Key_Tab));
@@ -414,6 +436,163 @@ TEST_F(TecladoListas, AChosenChildStaysChosenMinimisedOrWithItsControlsDisabled)
     }
     declarantes->Unload();
     declaraciones->Unload();
+}
+
+// Alt and a letter that both a button of the active declarants list and a title of the main window's
+// menu bar own presses the button, in Spanish and in Basque (each language gives its own letters); the title
+// takes only a letter that the list has none of.
+TEST_F(TecladoListas, TheActiveListsAccessKeysComeBeforeTheMenuBars)
+{
+    const struct Caso {
+        const char* idioma;
+        int boton;        // the button that owns the letter
+        Qt::Key tecla;
+        const char* menu; // the menu bar's title with the same letter
+    } casos[] = {
+        {"C", 5, Qt::Key_I, "mnuImpresos"},    // "Cambiar N&IF", "Disquetes e &Impresos"
+        {"E", 1, Qt::Key_A, "mnuPresentador"}, // "&Aldatu", "&Aurkezlea"
+        {"E", 3, Qt::Key_I, "mnuImpresos"},    // "A&itorpenak", "Disketeak eta &Inprimakiak"
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.idioma << " cmd("
+                                        << c.boton << ") Alt+" << QKeySequence(c.tecla).toString().toStdString());
+        const QString idioma = QString::fromLatin1(c.idioma);
+        if (mdi->strIdioma() != idioma)
+            Pulsar(idioma == QLatin1String("E") ? "mnuIdEus" : "mnuIdCas");
+        ASSERT_EQ(mdi->strIdioma(), idioma);
+        auto* lista = new F_DECLARANTE_LISTA;
+        lista->strIdioma = idioma;
+        lista->strNif = kDeclarante;
+        lista->SetDeleteOnUnload(true);
+        lista->Show();
+        ASSERT_TRUE(TieneElTeclado(*lista)) << testing_support::KeyboardRuleBroken();
+        auto* boton = qobject_cast<QAbstractButton*>(lista->Ctl(QStringLiteral("cmd"), c.boton).Widget());
+        ASSERT_TRUE(boton);
+        ASSERT_EQ(QKeySequence::mnemonic(boton->text()), QKeySequence(Qt::ALT | c.tecla)) << boton->text().toStdString();
+        QAction* titulo = mdi->Menu(QString::fromLatin1(c.menu)).Action();
+        ASSERT_EQ(QKeySequence::mnemonic(titulo->text()), QKeySequence(Qt::ALT | c.tecla)) << titulo->text().toStdString();
+        // The button pressed is all that counts: its click, which would open its window, is held back.
+        int pulsado = 0, elegido = 0;
+        const QMetaObject::Connection alPulsar = QObject::connect(boton, &QAbstractButton::pressed, [&] {
+            ++pulsado;
+            boton->blockSignals(true);
+        });
+        const QMetaObject::Connection alElegir = QObject::connect(titulo, &QAction::triggered, [&] { ++elegido; });
+        ASSERT_TRUE(testing_support::WindowKeyClick(lista->Window(), c.tecla, Qt::AltModifier));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return pulsado > 0 && !boton->isDown(); }, testing_support::kXServerWait))
+            << "the list's button was not pressed";
+        EXPECT_EQ(elegido, 0) << "the menu bar took the list's letter";
+        boton->blockSignals(false);
+        QObject::disconnect(alPulsar);
+        QObject::disconnect(alElegir);
+        lista->Unload();
+        QApplication::processEvents();
+    }
+    // A letter that the list has none of goes to the menu bar: Alt+P to "&Presentador".
+    Pulsar("mnuIdCas");
+    auto* declarantes = new F_DECLARANTE_LISTA;
+    declarantes->SetDeleteOnUnload(true);
+    declarantes->Show();
+    ASSERT_TRUE(TieneElTeclado(*declarantes)) << testing_support::KeyboardRuleBroken();
+    QAction* presentador = mdi->Menu(QStringLiteral("mnuPresentador")).Action();
+    // Enabled as with the data-entry commands installed (here they are not: choosing it does nothing).
+    presentador->setEnabled(true);
+    int elegido = 0;
+    QObject::connect(presentador, &QAction::triggered, declarantes, [&] { ++elegido; });
+    ASSERT_TRUE(testing_support::WindowKeyClick(declarantes->Window(), Qt::Key_P, Qt::AltModifier));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return elegido > 0; }, testing_support::kXServerWait))
+        << "Alt+P did not reach the menu bar's \"&Presentador\"";
+}
+
+// Closing the main window (Alt+F4, its close box: the window manager asks it to close) while a list is
+// open is refused with a box that says why, in the window's language; the list keeps the keyboard.
+TEST_F(TecladoListas, TheMainWindowClosedWithAChildOpenSaysWhyAndStays)
+{
+    for (const char* idioma : {"C", "E"}) {
+        SCOPED_TRACE(idioma);
+        Pulsar(QLatin1String(idioma) == QLatin1String("E") ? "mnuIdEus" : "mnuIdCas");
+        auto* lista = new F_DECLARANTE_LISTA;
+        lista->SetDeleteOnUnload(true);
+        lista->Show();
+        ASSERT_TRUE(TieneElTeclado(*lista)) << testing_support::KeyboardRuleBroken();
+        cajas.Clear();
+        ASSERT_FALSE(Mensaje("PAN", 41, QString::fromLatin1(idioma)).isEmpty());
+        cajas.Expect(Mensaje("PAN", 41, QString::fromLatin1(idioma)), vb::vbOK);
+        mdi->Window()->close();
+        QApplication::processEvents();
+        cajas.VerifyAllShown();
+        EXPECT_TRUE(mdi->Window()->isVisible());
+        EXPECT_TRUE(lista->IsVisible());
+        EXPECT_TRUE(TieneElTeclado(*lista)) << "after the refusal: " << testing_support::KeyboardRuleBroken();
+        lista->Unload();
+        QApplication::processEvents();
+    }
+}
+
+// The documents' factory as far as the declarants list looks at it: installed, so that its "Otras
+// opciones" items are enabled; no document is made here.
+class SinDocumentos : public DEKOR_2012_Inicio::IDocumentosAdjuntos {
+public:
+    std::unique_ptr<DEKOR_2012_Inicio::IDocumentoAdjunto> Crear(DEKOR_2012_Inicio::TipoDocumentoAdjunto) override
+    {
+        return nullptr;
+    }
+};
+
+// "Otras opciones" pressed by its access key ("&Otras opciones", "Beste a&ukera batzuk") opens its menu
+// under the button, wherever the mouse is, with the first item highlighted; Escape closes it and the
+// list keeps the keyboard.
+TEST_F(TecladoListas, OtherOptionsOpensItsMenuUnderTheButtonWithTheFirstItemHighlighted)
+{
+    const struct Restaurar {
+        std::shared_ptr<DEKOR_2012_Inicio::IDocumentosAdjuntos> anterior;
+        ~Restaurar() { DEKOR_2012_Inicio::IDocumentosAdjuntos::Instalar(anterior); }
+    } restaurar{DEKOR_2012_Inicio::IDocumentosAdjuntos::Instalar(std::make_shared<SinDocumentos>())};
+    const struct Caso {
+        const char* idioma;
+        Qt::Key tecla;
+    } casos[] = {{"C", Qt::Key_O}, {"E", Qt::Key_U}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.idioma);
+        const QString idioma = QString::fromLatin1(c.idioma);
+        auto* lista = new F_DECLARANTE_LISTA;
+        lista->strIdioma = idioma;
+        lista->SetDeleteOnUnload(true);
+        lista->Show();
+        ASSERT_TRUE(TieneElTeclado(*lista)) << testing_support::KeyboardRuleBroken();
+        QWidget* boton = lista->Ctl(QStringLiteral("cmd"), 7).Widget();
+        QCursor::setPos(lista->Window()->mapToGlobal(QPoint(5, 5)));
+        // The menu runs a loop of its own: it is looked at, and closed, from a timer.
+        QPoint donde, debajo;
+        QString resaltado, primero;
+        // It is looked at one tick after it is first seen, once it has settled.
+        QTimer mirador;
+        bool visto = false;
+        QObject::connect(&mirador, &QTimer::timeout, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || !std::exchange(visto, true))
+                return;
+            mirador.stop();
+            donde = menu->geometry().topLeft();
+            debajo = boton->mapToGlobal(QPoint(0, boton->height()));
+            resaltado = menu->activeAction() ? menu->activeAction()->text() : QString();
+            primero = menu->actions().value(0) ? menu->actions().value(0)->text() : QString();
+            testing_support::KeyClick(nullptr, Qt::Key_Escape);
+        });
+        mirador.start(20);
+        ASSERT_TRUE(testing_support::WindowKeyClick(lista->Window(), c.tecla, Qt::AltModifier));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !mirador.isActive(); }, testing_support::kXServerWait))
+            << "no menu opened";
+        mirador.stop();
+        EXPECT_FALSE(primero.isEmpty());
+        EXPECT_EQ(resaltado, primero);
+        EXPECT_LE((donde - debajo).manhattanLength(), 4) << "menu at " << donde.x() << "," << donde.y()
+                                                         << ", button's bottom at " << debajo.x() << "," << debajo.y();
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }, testing_support::kXServerWait));
+        EXPECT_TRUE(TieneElTeclado(*lista)) << "after the menu: " << testing_support::KeyboardRuleBroken();
+        lista->Unload();
+        QApplication::processEvents();
+    }
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -294,6 +295,23 @@ TEST_F(Ventanas, EnterOnAFocusedButtonPressesIt)
         ASSERT_EQ(llamadas.size(), 1) << llamadas.join(u',').toStdString();
         EXPECT_TRUE(llamadas[0].startsWith(QStringLiteral("F_CAB_REQ|"))) << llamadas[0].toStdString();
     });
+}
+
+// Escape leaves the requirement response and the rectification writ as their Salir does.
+TEST_F(Ventanas, EscapeLeavesTheWindowAsItsExitButtonDoes)
+{
+    for (const char* nombre : {"F_REQUER", "F_RECTIF"}) {
+        SCOPED_TRACE(nombre);
+        bool cerrada = false;
+        Abrir(QString::fromLatin1(nombre), QStringLiteral("C"), [&](VentanaDocumento& v) {
+            QPointer<forms::Form> abierta(&v);
+            ASSERT_TRUE(testing_support::ActivateAsAClick(v.Window()));
+            ASSERT_TRUE(testing_support::WindowKeyClick(v.Window(), Qt::Key_Escape));
+            cerrada = QTest::qWaitFor([&] { return !abierta || !abierta->IsLoaded(); }, testing_support::kXServerWait);
+        });
+        EXPECT_TRUE(cerrada) << "Escape left " << nombre << " open";
+        EXPECT_TRUE(llamadas.isEmpty()) << llamadas.join(u',').toStdString();
+    }
 }
 
 } // namespace

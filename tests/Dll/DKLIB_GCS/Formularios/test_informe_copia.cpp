@@ -146,7 +146,7 @@ TEST_F(InformeCopia, ShowsPathDatePresenterCountAndRowsAndAcceptsOnYes)
     });
     EXPECT_TRUE(c.booAceptar);
     rec.VerifyAllShown();
-    EXPECT_EQ(rec.Last().style, vb::vbYesNo | vb::vbInformation);
+    EXPECT_EQ(rec.Last().style, vb::vbYesNo | vb::vbQuestion);
 }
 
 TEST_F(InformeCopia, AcceptAnsweredNoCancelAndClosingGiveFalse)

@@ -140,6 +140,17 @@ TEST_F(Guardar, AnEmptyOrBlankNameKeepsAcceptDisabledAndCancelAnswersNothing)
     Mostrar(g, Datos(), "copia", [](F_GUARDAR& d) { d.Window()->close(); });
     EXPECT_FALSE(g.booAceptar);
     EXPECT_EQ(g.strArchivoEscogido(), QString());
+
+    // Escape in the name box, as Cancel; the name box takes nothing.
+    F_GUARDAR h;
+    Mostrar(h, Datos(), "copia", [](F_GUARDAR& d) {
+        d.txtArchivo().SetFocus();
+        ASSERT_TRUE(testing_support::WindowKeyClick(d.Window(), Qt::Key_Escape));
+        EXPECT_EQ(d.txtArchivo().Text(), QStringLiteral("copia"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !d.IsVisible(); }, testing_support::kXServerWait)) << "Escape left it open";
+    });
+    EXPECT_FALSE(h.booAceptar);
+    EXPECT_EQ(h.strArchivoEscogido(), QString());
 }
 
 TEST_F(Guardar, TextsByLanguageAndFoldersOpenedWithEnter)
@@ -228,6 +239,21 @@ TEST_F(Elegir, FilterEntriesByLanguageTheFirstSelected)
         EXPECT_FALSE(f.booAceptar);
         EXPECT_EQ(f.strArchivoEscogido(), QString());
     }
+}
+
+// Escape in the file list, a file selected, answers nothing, as Cancel does.
+TEST_F(Elegir, EscapeAnswersNothingAsCancel)
+{
+    F_ELEGIR f;
+    Mostrar(f, [&](F_ELEGIR& d) {
+        d.Archivo().SetFocus();
+        Flechas(d.Archivo().ListWidget(), 1);
+        EXPECT_TRUE(d.cmd(0).Enabled());
+        ASSERT_TRUE(testing_support::WindowKeyClick(d.Window(), Qt::Key_Escape));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !d.IsVisible(); }, testing_support::kXServerWait)) << "Escape left it open";
+    });
+    EXPECT_FALSE(f.booAceptar);
+    EXPECT_EQ(f.strArchivoEscogido(), QString());
 }
 
 TEST_F(Elegir, AcceptFollowsTheSelectedFileAndAnswersFolderAndFile)

@@ -155,8 +155,8 @@ TEST_F(Pantalla, SeConstruyeDesdeSuTablaConLosTextosDelVisor)
     }
     auto f = Ventana();
     EXPECT_EQ(f->Caption(), QStringLiteral("Visor de ficheros de declaración"));
-    EXPECT_EQ(f->CtlAs<forms::Label>(QStringLiteral("Lbl"), 0).Caption(), QStringLiteral("Buscar"));
-    EXPECT_EQ(f->CtlAs<forms::Label>(QStringLiteral("Lbl"), 3).Caption(), QStringLiteral("Imprimir"));
+    EXPECT_EQ(f->CtlAs<forms::Label>(QStringLiteral("Lbl"), 0).Caption(), QStringLiteral("&Buscar"));
+    EXPECT_EQ(f->CtlAs<forms::Label>(QStringLiteral("Lbl"), 3).Caption(), QStringLiteral("&Imprimir"));
     EXPECT_EQ(f->lblFichero().Caption(), QStringLiteral("..."));
     EXPECT_EQ(f->ScaleWidth(), 8385);
     EXPECT_EQ(f->ScaleHeight(), 4635);

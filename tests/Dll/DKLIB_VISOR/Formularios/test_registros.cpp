@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QKeySequence>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
@@ -262,6 +263,61 @@ TEST_F(Registros, MostrarAbreLaRejillaDelNodoElegidoYDevuelveElFocoAlArbol)
     EXPECT_EQ(f->Window()->focusWidget(), f->Arbol().Tree());
     EXPECT_EQ(cajas.Count(), 0);
     f->Unload();
+}
+
+// The record chosen in the tree is shown by keys as by the show button: Space or Enter on the tree,
+// and Alt and the access letter of the show button's label ("&Mostrar", "&Erakutsi"), typed as the
+// keyboard sends them; the tree keeps the focus.
+TEST_F(Registros, EspacioOIntroEnElArbolYLaLetraDeMostrarMuestranElRegistro)
+{
+    const struct Caso {
+        const char* idioma;
+        Qt::Key tecla;
+        Qt::KeyboardModifiers modificadores;
+    } casos[] = {{"C", Qt::Key_Space, Qt::NoModifier}, {"C", Qt::Key_Return, Qt::NoModifier},
+                 {"C", Qt::Key_M, Qt::AltModifier},    {"E", Qt::Key_E, Qt::AltModifier}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.idioma << " " << QKeySequence(c.tecla | c.modificadores).toString().toStdString());
+        visor = NuevoVisor();
+        visor->strIdioma = QString::fromLatin1(c.idioma);
+        ASSERT_TRUE(Inicializar());
+        auto f = Ventana();
+        f->Show();
+        Abrir(*f, Fichero("s.txt", {Declarante("A"), Operacion("B")}));
+        f->Arbol().SetSelectedItem(f->Arbol().GetNodes().All().at(1));
+        ASSERT_TRUE(testing_support::ActivateAsAClick(f->Window()));
+        f->Arbol().SetFocus();
+        Vigia vigia;
+        ASSERT_TRUE(testing_support::WindowKeyClick(f->Window(), c.tecla, c.modificadores));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return vigia.visto.abierto; }, testing_support::kXServerWait));
+        EXPECT_TRUE(vigia.visto.titulo.endsWith(QStringLiteral(": B"))) << vigia.visto.titulo.toStdString();
+        EXPECT_EQ(f->Window()->focusWidget(), f->Arbol().Tree());
+        EXPECT_EQ(cajas.Count(), 0);
+        f->Unload();
+    }
+}
+
+// Each picture button has the access letter of the label beside it, in either language, and no two
+// share one.
+TEST_F(Registros, CadaBotonTieneLaLetraDeSuEtiqueta)
+{
+    const struct Caso {
+        const char* idioma;
+        const char* letras; // browse, show, exit, print
+    } casos[] = {{"C", "BMSI"}, {"E", "BERI"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.idioma);
+        visor = NuevoVisor();
+        visor->strIdioma = QString::fromLatin1(c.idioma);
+        ASSERT_TRUE(Inicializar());
+        auto f = Ventana();
+        for (int i = 0; i < 4; ++i) {
+            const QString caption = f->CtlAs<forms::Label>(QStringLiteral("Lbl"), i).Caption();
+            EXPECT_EQ(QKeySequence::mnemonic(caption), QKeySequence(QStringLiteral("Alt+") + QLatin1Char(c.letras[i])))
+                << caption.toStdString();
+        }
+        f->Unload();
+    }
 }
 
 TEST_F(Registros, MostrarSinNodoElegidoOConElFicheroIdo)

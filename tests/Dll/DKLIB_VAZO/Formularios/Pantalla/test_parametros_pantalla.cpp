@@ -123,6 +123,21 @@ TEST_F(ParametrosPantalla, FramedCaptionedCentredAndEveryTextFits)
             }
             testing_support::FocusKeyClick(w, Qt::Key_PageUp, Qt::ControlModifier);
             EXPECT_EQ(f.OpcionSeleccionada(), 3);
+            // Ctrl+Tab and Ctrl+Shift+Tab walk them too, as in a tab widget, typed as the keyboard
+            // sends them.
+            const struct {
+                Qt::Key tecla;
+                Qt::KeyboardModifiers modificadores;
+                int opcion;
+            } pasos[] = {{Qt::Key_Tab, Qt::ControlModifier, 0},
+                         {Qt::Key_Tab, Qt::ControlModifier, 1},
+                         {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 0},
+                         {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 3}};
+            for (const auto& p : pasos) {
+                ASSERT_TRUE(testing_support::WindowKeyClick(w, p.tecla, p.modificadores));
+                EXPECT_EQ(f.OpcionSeleccionada(), p.opcion) << QKeySequence(p.tecla | p.modificadores).toString().toStdString();
+                EXPECT_EQ(QApplication::focusWidget(), primeros[p.opcion]->Widget()) << "option " << p.opcion;
+            }
             testing_support::FocusKeyClick(w, Qt::Key_Escape);
         });
     }
