@@ -86,10 +86,11 @@ protected:
                  {kDeclarante});
     }
     // The declarant's declarations list, on its declaration.
-    F_DECLARACION_LISTA* Declaraciones()
+    F_DECLARACION_LISTA* Declaraciones(const QString& idioma = QStringLiteral("C"))
     {
         auto* lista = new F_DECLARACION_LISTA;
         lista->SetDeleteOnUnload(true);
+        lista->strIdioma = idioma;
         const vb::CollectionPtr registro = Registro(kDeclarante, 0, QString());
         lista->colDatos->Add(registro->Item(QStringLiteral("DECLARANTE")), QStringLiteral("DECLARANTE"));
         lista->colDatos->Add(registro->Item(QStringLiteral("DECLARACION")), QStringLiteral("DECLARACION"));
@@ -289,11 +290,17 @@ TEST_F(TecladoListas, TheDeclarantsListWithAndWithoutRowsTakesAltNAtOnce)
 // The rectifications list that the declaration opens, with the declarant's operators: Alt+N opens the
 // editor over the operators' pick list, Escape there, "DE" and Tab typed, Alt+C and No to saving: the
 // list is in front again with the keys, the declaration that waits disabled behind it, and Tab goes
-// round the list's own controls.
+// round the list's own controls; in Spanish and in Basque (Alt+B, Alt+U, Alt+I).
 TEST_F(TecladoListas, TheRectificationsListIsInFrontAfterItsEditorClosesUnsaved)
 {
     ConOperaciones();
     cajas.AllowAny(vb::vbNo);
+    // The letters of the list's Nueva and Salir and of the editor's Cancelar in each language.
+    const struct Caso {
+        const char* idioma;
+        Qt::Key nueva, cancelar, salir;
+    } casos[] = {{"C", Qt::Key_N, Qt::Key_C, Qt::Key_S}, {"E", Qt::Key_B, Qt::Key_U, Qt::Key_I}};
+    const Caso* c = nullptr;
     int cerrados = 0, abiertas = 0;
     AlMostrarse(QStringLiteral("F_OPERADOR_LISTA"),
                 [](forms::Form& f) { testing_support::WindowKeyClick(f.Window(), Qt::Key_Escape); });
@@ -302,7 +309,7 @@ TEST_F(TecladoListas, TheRectificationsListIsInFrontAfterItsEditorClosesUnsaved)
         ASSERT_TRUE(TieneElTeclado(f)) << testing_support::KeyboardRuleBroken();
         ASSERT_TRUE(testing_support::FocusKeyClicks(f.Window(), QStringLiteral("DE")));
         ASSERT_TRUE(testing_support::FocusKeyClick(f.Window(), Qt::Key_Tab));
-        ASSERT_TRUE(testing_support::WindowKeyClick(f.Window(), Qt::Key_C, Qt::AltModifier));
+        ASSERT_TRUE(testing_support::WindowKeyClick(f.Window(), c->cancelar, Qt::AltModifier));
         EXPECT_TRUE(QTest::qWaitFor([&] { return !editor || !editor->IsVisible(); }, testing_support::kXServerWait))
             << "Alt+C and No left the editor open";
         ++cerrados;
@@ -310,15 +317,16 @@ TEST_F(TecladoListas, TheRectificationsListIsInFrontAfterItsEditorClosesUnsaved)
     AlMostrarse(QStringLiteral("F_RECTIFICACION_LISTA"), [&](forms::Form& lista) {
         ++abiertas;
         ASSERT_TRUE(TieneElTeclado(lista)) << "as it opens: " << testing_support::KeyboardRuleBroken();
-        ASSERT_TRUE(testing_support::WindowKeyClick(lista.Window(), Qt::Key_N, Qt::AltModifier));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return cerrados == 1; }, testing_support::kXServerWait));
+        const int antes = cerrados;
+        ASSERT_TRUE(testing_support::WindowKeyClick(lista.Window(), c->nueva, Qt::AltModifier));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return cerrados == antes + 1; }, testing_support::kXServerWait));
         ASSERT_TRUE(TieneElTeclado(lista)) << "after its editor: " << testing_support::KeyboardRuleBroken();
         for (int i = 0; i < 4; ++i) {
             ASSERT_TRUE(testing_support::WindowKeyClick(lista.Window(), Qt::Key_Tab));
             ASSERT_TRUE(TieneElTeclado(lista)) << "after Tab " << i + 1 << ": " << testing_support::KeyboardRuleBroken();
         }
         QPointer<forms::Form> abierta(&lista);
-        ASSERT_TRUE(testing_support::WindowKeyClick(lista.Window(), Qt::Key_S, Qt::AltModifier));
+        ASSERT_TRUE(testing_support::WindowKeyClick(lista.Window(), c->salir, Qt::AltModifier));
         EXPECT_TRUE(QTest::qWaitFor([&] { return !abierta || !abierta->IsVisible(); }, testing_support::kXServerWait));
     });
     AlMostrarse(QStringLiteral("F_DECLARACION"), [&](forms::Form& f) {
@@ -329,13 +337,25 @@ TEST_F(TecladoListas, TheRectificationsListIsInFrontAfterItsEditorClosesUnsaved)
         d.Unload();
     });
     Vigilar();
-    QPointer<F_DECLARACION_LISTA> lista(Declaraciones());
-    ASSERT_TRUE(lista && TieneElTeclado(*lista)) << testing_support::KeyboardRuleBroken();
-    ASSERT_TRUE(testing_support::KeyClick(lista->cmd(1).Widget(), Qt::Key_Space));
-    EXPECT_EQ(abiertas, 1);
-    EXPECT_EQ(cerrados, 1);
-    ASSERT_TRUE(lista && TieneElTeclado(*lista)) << "after the declaration: " << testing_support::KeyboardRuleBroken();
-    lista->Unload();
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.idioma);
+        c = &caso;
+        const QString idioma = QString::fromLatin1(caso.idioma);
+        if (mdi->strIdioma() != idioma)
+            Pulsar(idioma == QLatin1String("E") ? "mnuIdEus" : "mnuIdCas");
+        const int antes = abiertas;
+        vistas.clear();
+        QPointer<F_DECLARACION_LISTA> lista(Declaraciones(idioma));
+        ASSERT_TRUE(lista && TieneElTeclado(*lista)) << testing_support::KeyboardRuleBroken();
+        ASSERT_TRUE(testing_support::KeyClick(lista->cmd(1).Widget(), Qt::Key_Space));
+        EXPECT_EQ(abiertas, antes + 1);
+        EXPECT_EQ(cerrados, abiertas);
+        ASSERT_TRUE(lista && TieneElTeclado(*lista)) << "after the declaration: " << testing_support::KeyboardRuleBroken();
+        lista->Unload();
+        QApplication::processEvents();
+    }
+    if (mdi->strIdioma() != QLatin1String("C"))
+        Pulsar("mnuIdCas");
 }
 
 // Where the focus is shows in a window as it opens and after a Tab: the period of a new declaration
