@@ -483,7 +483,7 @@ private:
         // the keys to the very window asked for now, and then has nothing to do for it: the keys are
         // first given to no window, so that the window manager gives them again and Qt hears of it.
         if (QWidget* active = QApplication::activeWindow(); active && !active->isVisible())
-            if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+            if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>(); x11 && x11->connection()) {
                 xcb_set_input_focus(x11->connection(), XCB_INPUT_FOCUS_POINTER_ROOT, XCB_INPUT_FOCUS_POINTER_ROOT,
                                     XCB_CURRENT_TIME);
                 xcb_flush(x11->connection());
