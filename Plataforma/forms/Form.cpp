@@ -480,9 +480,18 @@ private:
         m_askedAt.start();
         // A window that the window manager handed the keys to as it was being hidden stays Qt's
         // active window with no further word from the window manager, which may meanwhile have given
-        // the keys to the very window asked for now, and then has nothing to do for it: the keys are
-        // first given to no window, so that the window manager gives them again and Qt hears of it.
-        if (QWidget* active = QApplication::activeWindow(); active && !active->isVisible())
+        // the keys to the very window asked for now, and then has nothing to do for it. When a hidden
+        // window has stayed the active one for a second (not the moment until the window system
+        // tells Qt it lost the keys), they are first given to no window, so that the window manager
+        // gives them again and Qt hears of it.
+        QWidget* active = QApplication::activeWindow();
+        if (!active || active->isVisible()) {
+            m_hiddenActive.clear();
+        } else if (m_hiddenActive != active) {
+            m_hiddenActive = active;
+            m_hiddenSince.start();
+        }
+        if (m_hiddenActive && m_hiddenSince.elapsed() >= 1000)
             if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>(); x11 && x11->connection()) {
                 xcb_set_input_focus(x11->connection(), XCB_INPUT_FOCUS_POINTER_ROOT, XCB_INPUT_FOCUS_POINTER_ROOT,
                                     XCB_CURRENT_TIME);
@@ -616,6 +625,8 @@ private:
     QPointer<QWidget> m_asked;          // the window the window manager was last asked to activate
     QElapsedTimer m_askedAt, m_askedSince;
     QTimer m_retry;
+    QPointer<QWidget> m_hiddenActive;   // a hidden window that Qt takes for the active one
+    QElapsedTimer m_hiddenSince;
     QPointer<QWidget> m_lastActive;     // the window that was active last
     bool m_hadActive = false;
     QPointer<QMdiSubWindow> m_areaPick; // the child the area activated by itself
