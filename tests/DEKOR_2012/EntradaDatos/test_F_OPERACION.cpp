@@ -197,6 +197,24 @@ TEST_F(F_OPERACION_Test, TooManyDigitsInTheBaseStoreTheAmountShown)
     EXPECT_EQ(Operaciones(), QStringList{QStringLiteral("FR|12345678901|E|SOCIETE OC|12345678901|")});
 }
 
+// A third decimal typed into the base is refused as it is typed: the box never shows more than it
+// stores, and leaving it cuts nothing.
+TEST_F(F_OPERACION_Test, AThirdDecimalInTheBaseIsRefusedAsItIsTyped)
+{
+    Abrir(true);
+    Teclear(f, 0, QStringLiteral("fr"));
+    Teclear(f, 1, QStringLiteral("12345678901"));
+    Teclear(f, 2, QStringLiteral("societe oc"));
+    Teclear(f, 4, QStringLiteral("e"));
+    Teclear(f, 3, QStringLiteral("300,255"));
+    EXPECT_EQ(f.txt(3).Text(), QStringLiteral("300,25"));
+    Tab();
+    EXPECT_EQ(f.txt(3).Text(), QStringLiteral("300,25"));
+    Pulsar(f, "cmd", 0);
+    EXPECT_EQ(cajas.Count(), 0);
+    EXPECT_EQ(Operaciones(), QStringList{QStringLiteral("FR|12345678901|E|SOCIETE OC|300.25|")});
+}
+
 TEST_F(F_OPERACION_Test, AcceptStoresTheOperationUnmarkedAndItsCounterparty)
 {
     Abrir(true);
