@@ -15,7 +15,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QObject>
+#include <QTreeWidget>
 #include <cmath>
 
 namespace Comun_Formularios {
@@ -276,6 +278,26 @@ void clsListView::SeleccionarTodos()
 void clsListView::Clear()
 {
     vb::IgnoreErrors([&] { Control().Items().Clear(); });
+}
+
+void clsListView::AjustarColumnasAlContenido()
+{
+    vb::IgnoreErrors([&] {
+        QTreeWidget* tree = Control().Tree();
+        QHeaderView* cabecera = tree->header();
+        int libre = tree->viewport()->width() - cabecera->length();
+        for (int i = 0; i < cabecera->count() && libre > 0; ++i) {
+            if (cabecera->isSectionHidden(i) || cabecera->sectionSize(i) <= 0)
+                continue;
+            const int falta =
+                std::max(static_cast<const QAbstractItemView*>(tree)->sizeHintForColumn(i), cabecera->sectionSizeHint(i)) - cabecera->sectionSize(i);
+            if (falta <= 0)
+                continue;
+            const int crece = std::min(falta, libre);
+            cabecera->resizeSection(i, cabecera->sectionSize(i) + crece);
+            libre -= crece;
+        }
+    });
 }
 
 void clsListView::SeleccionarFila(int32_t p_lngFila)

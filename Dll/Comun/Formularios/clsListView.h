@@ -79,6 +79,9 @@ public:
     void CargarConfiguracion();
     // Removes the rows; the columns and the sort state stay.
     void Clear();
+    // Widens each shown column to its widest text (its heading or a row in sight), left to right while
+    // the columns still fit the list's width; none is narrowed. Errors are passed over.
+    void AjustarColumnasAlContenido();
     void SeleccionarFila(int32_t p_lngFila);
     // Selects the row of the key (trimmed, any case); when none is found and asked, the first row.
     void SeleccionarFilaPorKey(const QString& p_strkey, bool p_booSeleccionarSiempreAlgo = false);
