@@ -169,7 +169,8 @@ void PickListWindow::CargarFilas()
             const QString descripcion = entrada->ItemText(m_strCampoDescripcion);
             auto& g = grdLista();
             g.AddItem(entrada->ItemText(QStringLiteral("CODIGO")) + QLatin1Char('\t') + descripcion, i - 1);
-            const int ancho = int(std::ceil(picMedida().TextWidth(descripcion.trimmed().toUpper()))) + intMargenCelda(g);
+            const int ancho =
+                int(std::ceil(picMedida().TextWidth(descripcion.trimmed().toUpper()))) + intMargenCelda(g);
             if (ancho > g.ColWidth(1))
                 g.SetColWidth(1, ancho);
         });

@@ -3,12 +3,13 @@
 // title and column heading of a grid or list measured with the metrics of the face it is drawn in
 // against the room its control gives it. A word-wrapped label must hold its lines in its height and
 // its longest word in its width; any other caption must fit its width, a heading its column's width
-// and its row's height, a cell of a grid or list (each row wholly shown) its column's width where the
-// list shows it and its row's height; no label draws its caption from above its top. No caption is drawn over
-// another (a heading over a name), nor a rule through one (a line, the border of a shape or of a frame,
-// through a caption). A combo box holds its current text and each of its entries in the room its
-// style leaves for the text, but for a list of the machine's own (a drive list). A window framed by the
-// window manager holds its title in its title bar, beside the frame's picture and buttons.
+// and its row's height, a cell of a grid or list (each row wholly shown) the part of its column that
+// the list shows and its row's height; no label draws its caption from above its top. No caption is
+// drawn over another (a heading over a name), nor a rule through one (a line, the border of a shape
+// or of a frame, through a caption). A combo box holds its current text and each of its entries in
+// the room its style leaves for the text, but for a list of the machine's own (a drive list). A
+// window framed by the window manager holds its title in its title bar, beside the frame's picture
+// and buttons.
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
@@ -230,9 +231,9 @@ inline QStringList CutCells(const QAbstractItemView* view)
                 const QRect room = view->style()
                                        ->subElementRect(QStyle::SE_ItemViewItemText, &option, view)
                                        .adjusted(margin, 0, -margin, 0);
-                const QRect need = option.fontMetrics.boundingRect(
-                    QRect(0, 0, wraps ? std::max(1, room.width()) : 100000, 100000),
-                    wraps ? int(Qt::TextWordWrap) : 0, text);
+                const QRect need =
+                    option.fontMetrics.boundingRect(QRect(0, 0, wraps ? std::max(1, room.width()) : 100000, 100000),
+                                                    wraps ? int(Qt::TextWordWrap) : 0, text);
                 const QString where = QStringLiteral("row %1 column %2 \"%3\"")
                                           .arg(cell.row())
                                           .arg(column)

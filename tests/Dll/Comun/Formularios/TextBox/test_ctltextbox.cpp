@@ -57,6 +57,16 @@ protected:
             QApplication::sendEvent(caja->Edit(), &soltada);
         }
     }
+    // Types the text at `desde`, over `largo` characters selected there, and returns what the box shows.
+    QString PulsarEn(int desde, int largo, const QString& texto)
+    {
+        if (largo > 0)
+            caja->Edit()->setSelection(desde, largo);
+        else
+            caja->Edit()->setCursorPosition(desde);
+        Pulsar(texto);
+        return caja->Edit()->text();
+    }
     void Pegar(const QString& texto)
     {
         QApplication::clipboard()->setText(texto);
@@ -260,12 +270,8 @@ TEST_F(CajaTexto, AnIntegerDigitBeyondTheBoxIsRefusedNotShifted)
     Pulsar(QStringLiteral(",25"));
     EXPECT_EQ(caja->Edit()->text(), QStringLiteral("12345678901,25"));
     // A digit typed at the front of a full integer part is refused too; over a selection it replaces it.
-    caja->Edit()->setCursorPosition(0);
-    Pulsar(QStringLiteral("9"));
-    EXPECT_EQ(caja->Edit()->text(), QStringLiteral("12345678901,25"));
-    caja->Edit()->setSelection(0, 1);
-    Pulsar(QStringLiteral("9"));
-    EXPECT_EQ(caja->Edit()->text(), QStringLiteral("92345678901,25"));
+    EXPECT_EQ(PulsarEn(0, 0, QStringLiteral("9")), QStringLiteral("12345678901,25"));
+    EXPECT_EQ(PulsarEn(0, 1, QStringLiteral("9")), QStringLiteral("92345678901,25"));
     // Thousands points are no digits.
     caja->SetText(QString());
     EXPECT_EQ(Teclear(QStringLiteral("12.345.678.901.234")), QStringLiteral("12.345.678.901."));
@@ -313,19 +319,11 @@ TEST_F(CajaTexto, ADecimalBeyondTheBoxIsRefusedAsItIsTyped)
     // A comma typed before the last digits would leave three decimals behind it.
     caja->SetText(QString());
     Teclear(QStringLiteral("12345"));
-    caja->Edit()->setCursorPosition(2);
-    Pulsar(QStringLiteral(","));
-    EXPECT_EQ(caja->Edit()->text(), QStringLiteral("12345"));
-    caja->Edit()->setCursorPosition(3);
-    Pulsar(QStringLiteral(","));
-    EXPECT_EQ(caja->Edit()->text(), QStringLiteral("123,45"));
+    EXPECT_EQ(PulsarEn(2, 0, QStringLiteral(",")), QStringLiteral("12345"));
+    EXPECT_EQ(PulsarEn(3, 0, QStringLiteral(",")), QStringLiteral("123,45"));
     // A digit in the full decimals is refused; over a selected one it replaces it.
-    caja->Edit()->setCursorPosition(4);
-    Pulsar(QStringLiteral("9"));
-    EXPECT_EQ(caja->Edit()->text(), QStringLiteral("123,45"));
-    caja->Edit()->setSelection(4, 1);
-    Pulsar(QStringLiteral("9"));
-    EXPECT_EQ(caja->Edit()->text(), QStringLiteral("123,95"));
+    EXPECT_EQ(PulsarEn(4, 0, QStringLiteral("9")), QStringLiteral("123,45"));
+    EXPECT_EQ(PulsarEn(4, 1, QStringLiteral("9")), QStringLiteral("123,95"));
     // Inserted text stops at the box's decimals too.
     caja->SetText(QString());
     Enfocar(caja);
