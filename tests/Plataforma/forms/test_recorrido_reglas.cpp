@@ -5,6 +5,7 @@
 #include "forms/Forms.h"
 #include "support/CaptionFit.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -70,9 +71,8 @@ TEST(RecorridoReglas, TheCellsOfAGridCutByTheirColumnOrRowAreSeen)
     const QString todo = testing_support::CutCaptions(f.Window()).join(QLatin1Char('\n'));
     EXPECT_TRUE(todo.contains(QLatin1String("F_REJILLA.grd: row 0 column 0 \"ENTREGAS INTRACOMUNITARIAS\"")))
         << todo.toStdString();
-    EXPECT_TRUE(todo.contains(QLatin1String("row 1 column 1 \"Primera línea|Segunda línea\"")) &&
-                todo.contains(QLatin1String("px high")))
-        << todo.toStdString();
+    static const QRegularExpression alta(QStringLiteral("row 1 column 1 \"Primera línea\\|Segunda línea\" \\(\\d+ > \\d+ px high\\)"));
+    EXPECT_TRUE(todo.contains(alta)) << todo.toStdString();
     EXPECT_TRUE(todo.contains(QLatin1String("row 1 column 2 \"Pasado el borde"))) << todo.toStdString();
     EXPECT_FALSE(todo.contains(QLatin1String("Cabe"))) << todo.toStdString();
     f.Unload();
