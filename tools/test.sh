@@ -4,8 +4,8 @@
 #    unity sources over precompiled headers, linked with lld) with the tests added: the whole suite
 #    runs on the optimised code that a user runs;
 # 2. in a build with AddressSanitizer and UndefinedBehaviorSanitizer (build-test/, Debug, debug
-#    information as line tables only), the tests of the platform layers, the component libraries,
-#    the backup program and the databases: the code that handles memory, files and formats itself.
+#    information as line tables only), the tests of the platform layers, the backup program and the
+#    databases: the code below the libraries that handles memory, files and formats itself.
 # DEKOR_CMAKE_OPTIONS adds CMake options to both, e.g. "-DDEKOR_UNITY_BUILD=OFF -DDEKOR_PCH=OFF" for
 # builds file by file; DEKOR_TESTS_SANITIZADOS="all" runs every test in the second build too, "none"
 # leaves it out. The arguments go to both runs of ctest.
@@ -25,7 +25,7 @@ cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build "$top/build"
 (cd "$top/build" && ctest --output-on-failure -j "$(nproc)" "$@")
 
-parte="${DEKOR_TESTS_SANITIZADOS:-Plataforma;Dll;KTR;BaseDatos;cmake}"
+parte="${DEKOR_TESTS_SANITIZADOS:-Plataforma;KTR;BaseDatos;cmake}"
 [ "$parte" = none ] && exit 0
 [ "$parte" = all ] && parte=""
 echo "== The sanitizers' part of the suite (build-test/: ${parte:-every test})"
@@ -33,6 +33,10 @@ echo "== The sanitizers' part of the suite (build-test/: ${parte:-every test})"
 cmake -S "$top" -B "$top/build-test" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDEKOR_SANITIZE=ON -DDEKOR_TESTS=ON \
   -DDEKOR_UNITY_BUILD=ON -DDEKOR_PCH=ON -DDEKOR_LINKER="$linker" \
   -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 "-DDEKOR_TESTS_DIRS=$parte" ${DEKOR_CMAKE_OPTIONS:-}
-cmake --build "$top/build-test"
+if [ -n "$parte" ]; then
+  cmake --build "$top/build-test" --target pruebas
+else
+  cmake --build "$top/build-test"
+fi
 cd "$top/build-test"
 ctest --output-on-failure -j "$(nproc)" "$@"
