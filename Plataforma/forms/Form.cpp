@@ -32,8 +32,10 @@
 #include <QStyle>
 #include <QStyleOptionMenuItem>
 #include <QTimer>
+#include <QElapsedTimer>
 #include <QWindow>
 #include <algorithm>
+#include <xcb/xcb.h>
 
 namespace forms {
 
@@ -472,12 +474,24 @@ private:
                 if (MDIForm* mdi = MDIForm::Main(); mdi && mdi->m_window && mdi->m_window->isVisible() &&
                                                     takesKeys(mdi->m_window))
                     to = mdi->m_window;
+            // Without a main window, the window of a form loaded last that is still shown and can
+            // take the keys: the window system may hand them to a window already hidden (a progress
+            // window closed at the end of a run), and they must not stay there.
+            if (!to && !active->isVisible()) {
+                const QList<Form*>& loaded = loadedForms();
+                for (auto it = loaded.crbegin(); it != loaded.crend() && !to; ++it)
+                    if (QWidget* w = (*it)->m_window; w && !(*it)->m_subWindow && w->isVisible() && takesKeys(w))
+                        to = w;
+            }
             if (to && to != active) {
+                if (!active->isVisible())
+                    handKeysOnFromHidden(active);
                 to->raise();
                 to->activateWindow();
             }
             return;
         }
+        m_hiddenActive.clear();
         QWidget* focus = QApplication::focusWidget();
         if (menuBarHoldsKeys())
             return;
@@ -521,7 +535,33 @@ private:
             target->setFocus(Qt::OtherFocusReason);
     }
 
+    // The window manager may hand the keys to a window as it is being hidden (a progress window
+    // closed at the end of a run): Qt then keeps that hidden window as its active one with no further
+    // word, while the window manager may already have given the keys to the window asked for, and
+    // then has nothing to do for a new request. When a hidden window has stayed the active one for a
+    // second (not the moment until the window system tells Qt it lost them), the keys are first given
+    // to no window, so that the window manager gives them again and Qt hears of it. The rule is looked
+    // at again each second for a while meanwhile.
+    void handKeysOnFromHidden(QWidget* active)
+    {
+        if (m_hiddenActive != active) {
+            m_hiddenActive = active;
+            m_hiddenSince.start();
+        }
+        const qint64 since = m_hiddenSince.elapsed();
+        if (since >= 1000)
+            if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>(); x11 && x11->connection()) {
+                xcb_set_input_focus(x11->connection(), XCB_INPUT_FOCUS_POINTER_ROOT, XCB_INPUT_FOCUS_POINTER_ROOT,
+                                    XCB_CURRENT_TIME);
+                xcb_flush(x11->connection());
+            }
+        if (since < 10000)
+            QTimer::singleShot(1000, this, [this] { keepRuleLater(); });
+    }
+
     QPointer<Form> m_leftDisabled; // the form of the disabled control that the focus left
+    QPointer<QWidget> m_hiddenActive; // a hidden window that Qt keeps as the active one, and since when
+    QElapsedTimer m_hiddenSince;
     bool m_ruleQueued = false;
     static inline QPointer<FocusKeeper> s_keeper;
 };

@@ -95,8 +95,16 @@ inline std::string KeyboardRuleBroken()
             return "the modal window " + Name(modal) + " is not the active window (no window is)";
         return {};
     }
-    if (!active->isVisible())
-        return "the hidden window " + Name(active) + " is the active window";
+    if (!active->isVisible()) {
+        // Broken while a window of ours that is shown could take the keys instead; with none, the
+        // window system has nothing else to give them to.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != active && w->isVisible() && !(w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip) &&
+                TakesKeys(w))
+                return "the hidden window " + Name(active) + " is the active window while " + Name(w) +
+                       " could take the keys";
+        return {};
+    }
     if (!active->isEnabled())
         return "the disabled window " + Name(active) + " is the active window";
     if (modal && modal->isVisible() && modal != active && !modal->isAncestorOf(active))
@@ -190,8 +198,14 @@ protected:
 private:
     void Poll()
     {
+        // A poll that comes late found the program busy (a wait that runs no events): the program
+        // settles only from now on, and its grace starts again.
+        const bool late = m_lastPoll.isValid() && m_lastPoll.elapsed() > 1000;
+        m_lastPoll.start();
         if (!m_pending)
             return;
+        if (late)
+            m_since.start();
         const std::string broken = KeyboardRuleBroken();
         if (broken.empty()) {
             m_pending = false;
@@ -210,6 +224,7 @@ private:
 
     QTimer m_poll;
     QElapsedTimer m_since;
+    QElapsedTimer m_lastPoll;
     bool m_pending = false;
     int m_outside = 0;
 };

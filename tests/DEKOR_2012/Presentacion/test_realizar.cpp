@@ -10,6 +10,8 @@
 #include "EntradaDatos/F_DECLARACION.h"
 #include "Presentacion/PresentationCommand.h"
 #include "SeleccionFixture.h"
+#include "support/Activation.h"
+#include "support/KeyboardRule.h"
 #include "forms/Controls.h"
 #include "forms/Printer.h"
 #include "vb/Clock.h"
@@ -244,9 +246,17 @@ TEST_F(Realizar, TheHelperModuleGetsTheParameterFileAsItsOneArgument)
 }
 
 // A complete job whose stamp cannot be written (another copy holds the database past the wait):
-// the run's box, no stamp, the job's files kept; presented again, the declaration is stamped.
+// the run's box, no stamp, the job's files kept; presented again, the declaration is stamped. A
+// window of the user's that stays shown has the keys back after each run, the run's own windows all
+// hidden (on an X server the window system may hand the keys to one of them as it goes).
 TEST_F(Realizar, AStampThatCannotBeWrittenIsToldAndTheDeclarationStaysPresentable)
 {
+    forms::Form usuario(QStringLiteral("F_USUARIO"));
+    auto* aceptar = usuario.Add<forms::CommandButton>(QStringLiteral("cmdAceptar"), 0);
+    aceptar->SetCaption(QStringLiteral("Aceptar"));
+    aceptar->Move(120, 120, 1215, 375);
+    usuario.Show();
+    ASSERT_TRUE(testing_support::WaitUntilExposed(usuario.Window()));
     auto& manager = Gestor();
     ASSERT_NO_FATAL_FAILURE(Guion("0", {Registro("098", "MEN")}));
     QProcess otra;
@@ -272,6 +282,7 @@ TEST_F(Realizar, AStampThatCannotBeWrittenIsToldAndTheDeclarationStaysPresentabl
     EXPECT_FALSE(refresh);
     EXPECT_EQ(Sello(kNif1), QString());
     EXPECT_EQ(Leer(Copia("TZKERR.TXT")), Registro("098", "MEN") + "\r\n");
+    EXPECT_EQ(testing_support::WaitForKeyboardRule(), "") << "after the failed stamp";
 
     cajas.Clear();
     Vigilar(Imprimir);
@@ -279,6 +290,8 @@ TEST_F(Realizar, AStampThatCannotBeWrittenIsToldAndTheDeclarationStaysPresentabl
     EXPECT_TRUE(refresh);
     EXPECT_EQ(Sello(kNif1), QStringLiteral("07/03/2013 P"));
     EXPECT_EQ(cajas.Count(), 0);
+    EXPECT_EQ(testing_support::WaitForKeyboardRule(), "") << "after the stamped run";
+    usuario.Unload();
 }
 
 TEST_F(Realizar, OnlyACompleteJobIsStamped)
