@@ -16,6 +16,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFocusEvent>
 #include <QHideEvent>
@@ -32,7 +33,6 @@
 #include <QStyle>
 #include <QStyleOptionMenuItem>
 #include <QTimer>
-#include <QElapsedTimer>
 #include <QWindow>
 #include <algorithm>
 #include <xcb/xcb.h>
