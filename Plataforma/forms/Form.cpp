@@ -437,7 +437,12 @@ protected:
     }
 
 private:
-    explicit FocusKeeper(QApplication* app) : QObject(app) { app->installEventFilter(this); }
+    explicit FocusKeeper(QApplication* app) : QObject(app)
+    {
+        m_retry.setSingleShot(true);
+        connect(&m_retry, &QTimer::timeout, this, [this] { keepRuleLater(); });
+        app->installEventFilter(this);
+    }
 
     // Once the program is idle after a key, or after a window opened, closed, was enabled or
     // disabled, its windows keep one rule: the active window is the topmost one of its area that can
@@ -555,13 +560,14 @@ private:
                                     XCB_CURRENT_TIME);
                 xcb_flush(x11->connection());
             }
-        if (since < 10000)
-            QTimer::singleShot(1000, this, [this] { keepRuleLater(); });
+        if (since < 10000 && !m_retry.isActive())
+            m_retry.start(1000);
     }
 
     QPointer<Form> m_leftDisabled; // the form of the disabled control that the focus left
     QPointer<QWidget> m_hiddenActive; // a hidden window that Qt keeps as the active one, and since when
     QElapsedTimer m_hiddenSince;
+    QTimer m_retry; // one look again at a time, however many events ask for one
     bool m_ruleQueued = false;
     static inline QPointer<FocusKeeper> s_keeper;
 };
