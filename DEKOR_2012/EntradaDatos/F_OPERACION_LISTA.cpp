@@ -39,8 +39,9 @@ constexpr forms::ControlDef kControles[] = {
     {"imgEscudo", -1, Image, {}, {9000, 60, 480, 480}, {{"Stretch", true}}},
     {"Fra", 0, Frame, {}, {120, 600, 9360, 6480}, {{"Caption", ""}}},
     {"LblDat", 0, Label, {"Fra", 0}, {120, 240, 5400, 255}, {{"Caption", "NOMBRE DEL DECLARANTE"}}},
-    {"LblDat", 1, Label, {"Fra", 0}, {5640, 240, 1200, 255}, {{"Caption", "EJERCICIO"}}},
-    {"LblDat", 2, Label, {"Fra", 0}, {6960, 240, 2280, 255}, {{"Caption", "PERIODO"}}},
+    {"LblDat", 1, Label, {"Fra", 0}, {5640, 240, 900, 255}, {{"Caption", "EJERCICIO"}}},
+    // The exercise (four digits) leaves the period the room of its longest text ("HIRUGARREN HIRUHILEKOA").
+    {"LblDat", 2, Label, {"Fra", 0}, {6600, 240, 2640, 255}, {{"Caption", "PERIODO"}}},
     {"grdOperaciones", -1, kControlLista, {"Fra", 0}, {120, 600, 9120, 5160}, {{"TabIndex", 0}}},
     {"cmd", 0, CommandButton, {"Fra", 0}, {120, 5880, 1680, 405}, {{"Caption", "&Nueva"}, {"TabIndex", 1}}},
     {"cmd", 1, CommandButton, {"Fra", 0}, {1980, 5880, 1680, 405}, {{"Caption", "&Modificar"}, {"TabIndex", 2}}},

@@ -1,5 +1,6 @@
 #include "Inicio/F_BUSCAR_BD.h"
 
+#include "Comun/Formularios/DialogFrame.h"
 #include "Comun/VUV_FIC.h"
 #include "forms/ControlKinds.h"
 #include "forms/WindowRegistry.h"
@@ -74,10 +75,12 @@ void F_BUSCAR_BD::Form_Load()
                                    QStringLiteral(" si desea importar los datos que tenía grabados en la versión "
                                                   "anterior."));
             SetCaption(strAplicacion + QStringLiteral(" - Recuperación de datos de la versión anterior."));
+            Comun_Formularios::WidenForCaption(*this);
             return;
         }
         instruccion.SetCaption(strMensaje);
         SetCaption(strTitulo);
+        Comun_Formularios::WidenForCaption(*this);
         if (strIdioma == QLatin1String("E")) {
             CtlAs<forms::CommandButton>(QStringLiteral("cmd"), 0).SetCaption(QStringLiteral("&Bilatu"));
             CtlAs<forms::CommandButton>(QStringLiteral("cmd"), 1).SetCaption(QStringLiteral("&Onartu"));

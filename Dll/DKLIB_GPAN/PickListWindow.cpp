@@ -5,8 +5,12 @@
 #include "forms/FlexGrid.h"
 #include "vb/ErrorTrap.h"
 
+#include <QHeaderView>
 #include <QMainWindow>
 #include <QPalette>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTableView>
 #include <algorithm>
 #include <cmath>
 
@@ -17,6 +21,13 @@ namespace {
 constexpr int kAnchoCodigo = 1000;
 constexpr int kAnchoMinimoDescripcion = 3500;
 constexpr qint64 kFondoLista = 0x00E0E0E0; // light grey, &H00BBGGRR
+
+// The room a grid's cell keeps beside its text: the style's margin on each side and the grid line.
+int intMargenCelda(const forms::FlexGrid& p_Grid)
+{
+    const QWidget* w = p_Grid.Widget();
+    return forms::ToTwips(2 * (w->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1) + 1);
+}
 
 } // namespace
 
@@ -131,6 +142,17 @@ void PickListWindow::Form_Load()
         if (lngAlto != 0)
             SetHeight(lngAlto);
     });
+    paso([&] {
+        // The grid shows its columns whole, without a scroll bar across, as far as the screen allows:
+        // the window grows by what they lack.
+        const auto* v = qobject_cast<const QTableView*>(grdLista().Widget());
+        if (!v)
+            return;
+        const int falta = v->horizontalHeader()->length() + v->verticalScrollBar()->sizeHint().width() +
+                          2 * v->frameWidth() - v->width();
+        if (falta > 0)
+            SetWidth(std::min(Width() + forms::ToTwips(falta), forms::Screen::Width()));
+    });
     paso([&] { Move((forms::Screen::Width() - Width()) / 2, (forms::Screen::Height() - Height()) / 2); });
     paso([&] { ActualizarPanel(); });
     m_cargando = false;
@@ -147,7 +169,8 @@ void PickListWindow::CargarFilas()
             const QString descripcion = entrada->ItemText(m_strCampoDescripcion);
             auto& g = grdLista();
             g.AddItem(entrada->ItemText(QStringLiteral("CODIGO")) + QLatin1Char('\t') + descripcion, i - 1);
-            const int ancho = int(std::ceil(picMedida().TextWidth(descripcion.trimmed().toUpper())));
+            const int ancho =
+                int(std::ceil(picMedida().TextWidth(descripcion.trimmed().toUpper()))) + intMargenCelda(g);
             if (ancho > g.ColWidth(1))
                 g.SetColWidth(1, ancho);
         });

@@ -155,6 +155,8 @@ void DriveListBox::SetDrive(const QString& path)
 
 DirListBox::DirListBox(const ControlInit& init) : ListBox(init)
 {
+    // Its entries are the machine's folders, whatever the length of their names.
+    ListWidget()->setProperty("EntradasDelSistema", true);
     connect(ListWidget(), &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
         const QString target = EntryPath(ListWidget()->row(item));
         if (!target.isEmpty())
@@ -216,6 +218,8 @@ void DirListBox::fill(const QString& folder)
 
 FileListBox::FileListBox(const ControlInit& init) : ListBox(init)
 {
+    // Its entries are the machine's files, whatever the length of their names.
+    ListWidget()->setProperty("EntradasDelSistema", true);
     DefineProperty(QStringLiteral("Path"), &FileListBox::Path, &FileListBox::SetPath);
     DefineProperty(QStringLiteral("Pattern"), &FileListBox::Pattern, &FileListBox::SetPattern);
     DefineProperty(QStringLiteral("FileName"), &FileListBox::FileName);

@@ -3,15 +3,20 @@
 // title and column heading of a grid or list measured with the metrics of the face it is drawn in
 // against the room its control gives it. A word-wrapped label must hold its lines in its height and
 // its longest word in its width; any other caption must fit its width, a heading its column's width
-// and its row's height; no label draws its caption from above its top. No caption is drawn over
-// another (a heading over a name), nor a rule through one (a line, the border of a shape or of a frame,
-// through a caption). A combo box holds its current text and each of its entries in the room its
-// style leaves for the text, but for a list of the machine's own (a drive list).
+// and its row's height, a cell of a grid or list (each row wholly shown) the part of its column that
+// the list shows and its row's height; no label draws its caption from above its top. No caption is
+// drawn over another (a heading over a name), nor a rule through one (a line, the border of a shape
+// or of a frame, through a caption). A combo box holds its current text and each of its entries in
+// the room its style leaves for the text, but for a list of the machine's own (a drive list). A
+// window framed by the window manager holds its title in its title bar, beside the frame's picture
+// and buttons.
 #include <QAbstractButton>
 #include <QAbstractItemModel>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -26,7 +31,13 @@
 #include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
 #include <QStyleOptionHeader>
+#include <QStyleOptionViewItem>
+#include <QTableView>
+#include <QTreeView>
 #include <QWidget>
+#include <QWindow>
+
+#include <cmath>
 
 namespace testing_support {
 
@@ -167,6 +178,125 @@ inline QStringList OverlappingCaptions(const QWidget* window)
     return over;
 }
 
+// "row r column c" and the text for each cell of a grid or list that its room cuts: among the rows
+// wholly inside the list's visible area, the text of each visible cell must fit the part of its
+// column that the list shows (a column running past the list's edge cuts its texts there: a scroll bar
+// is no room) less the style's margins, a check box and a picture, and its lines must fit the row's
+// height (wrapped in the column when the list wraps its texts). The lists of the machine's own
+// folders and files are left unmeasured.
+inline QStringList CutCells(const QAbstractItemView* view)
+{
+    QStringList cut;
+    const QAbstractItemModel* model = view->model();
+    const QWidget* port = view->viewport();
+    if (!model || !port || port->width() <= 0 || port->height() <= 0)
+        return cut;
+    const auto* tree = qobject_cast<const QTreeView*>(view);
+    const auto* table = qobject_cast<const QTableView*>(view);
+    const bool wraps = tree ? tree->wordWrap() : table ? table->wordWrap() : false;
+    const QRect shown = port->rect();
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    const QModelIndex root = view->rootIndex();
+    // The rows from the first shown on, down to the list's bottom edge.
+    QModelIndex row = view->indexAt(QPoint(shown.left() + 1, shown.top() + 1));
+    if (!row.isValid() && model->rowCount(root) > 0)
+        row = model->index(0, 0, root);
+    for (int guard = 0; row.isValid() && guard < 500; ++guard) {
+        const QRect rowRect = view->visualRect(row);
+        if (rowRect.top() >= shown.bottom())
+            break;
+        if (rowRect.top() >= shown.top() && rowRect.bottom() <= shown.bottom()) {
+            for (int column = 0; column < model->columnCount(row.parent()); ++column) {
+                if ((tree && tree->isColumnHidden(column)) || (table && table->isColumnHidden(column)))
+                    continue;
+                const QModelIndex cell = row.sibling(row.row(), column);
+                const QString text = cell.data(Qt::DisplayRole).toString();
+                const QRect rect = view->visualRect(cell);
+                if (text.trimmed().isEmpty() || rect.width() <= 0 || !rect.intersects(shown))
+                    continue;
+                QStyleOptionViewItem option;
+                option.initFrom(view);
+                option.rect = rect & shown;
+                option.text = text;
+                option.features = QStyleOptionViewItem::HasDisplay;
+                const QVariant font = cell.data(Qt::FontRole);
+                option.font = font.isValid() ? font.value<QFont>() : view->font();
+                option.fontMetrics = QFontMetrics(option.font);
+                if (!cell.data(Qt::DecorationRole).isNull()) {
+                    option.features |= QStyleOptionViewItem::HasDecoration;
+                    option.decorationSize = view->iconSize().isValid() ? view->iconSize() : QSize(16, 16);
+                }
+                if (cell.data(Qt::CheckStateRole).isValid())
+                    option.features |= QStyleOptionViewItem::HasCheckIndicator;
+                const QRect room = view->style()
+                                       ->subElementRect(QStyle::SE_ItemViewItemText, &option, view)
+                                       .adjusted(margin, 0, -margin, 0);
+                const QRect need =
+                    option.fontMetrics.boundingRect(QRect(0, 0, wraps ? std::max(1, room.width()) : 100000, 100000),
+                                                    wraps ? int(Qt::TextWordWrap) : 0, text);
+                const QString where = QStringLiteral("row %1 column %2 \"%3\"")
+                                          .arg(cell.row())
+                                          .arg(column)
+                                          .arg(QString(text).replace(QLatin1Char('\n'), QLatin1Char('|')).left(60));
+                if (need.width() > room.width())
+                    cut << QStringLiteral("%1 (%2 > %3 px wide)").arg(where).arg(need.width()).arg(room.width());
+                if (need.height() > rect.height())
+                    cut << QStringLiteral("%1 (%2 > %3 px high)").arg(where).arg(need.height()).arg(rect.height());
+            }
+        }
+        row = tree ? tree->indexBelow(row) : row.sibling(row.row() + 1, 0);
+    }
+    return cut;
+}
+
+// The title bar of the test servers' window manager (openbox, its default theme), as it draws it: the
+// title in bold 8-point sans, which its own text engine sets 4 per cent wider than Qt does (measured
+// on the titles it cut), centred over the window between the window's picture at the left and its
+// three buttons (minimise, maximise, close, drawn on every window here) at the right, the larger of
+// the two ends kept clear on both sides. Each button is as wide as the title's line less 2 pixels,
+// with 4 pixels beside it; the picture is 2 pixels wider; each end keeps 4 pixels more, and the title
+// starts 2 pixels inside its part. The bar is the title's line with 2 pixels above and below, inside
+// the frame's border.
+struct TitleBarTheme {
+    static constexpr int kPaddingX = 3;
+    static constexpr int kPaddingY = 2;
+    static constexpr int kTextInset = 2;
+    static constexpr int kButtons = 3;
+    static constexpr double kTextScale = 1.04;
+};
+
+// The width the window manager's title bar gives the title of `window`, from the frame it put round
+// it; -1 for a window without such a frame.
+inline int TitleRoom(const QWidget* window)
+{
+    const QWindow* handle = window->windowHandle();
+    if (!window->isWindow() || !handle || (window->windowFlags() & Qt::FramelessWindowHint))
+        return -1;
+    const QMargins frame = handle->frameMargins();
+    const int border = frame.left();
+    const int line = frame.top() - 2 * border - 2 * TitleBarTheme::kPaddingY;
+    if (frame.top() <= 0 || line <= 2)
+        return -1;
+    const int button = line - 2 + TitleBarTheme::kPaddingX + 1;
+    const int end = TitleBarTheme::kPaddingX + 1 + std::max(button + 2, TitleBarTheme::kButtons * button);
+    return window->width() + frame.left() + frame.right() - 2 * end - 2 * TitleBarTheme::kTextInset;
+}
+
+// "window: title \"...\" (needed > room)" when the window manager's title bar cuts the title of
+// `window`; empty when it holds it or the window has no such frame.
+inline QString CutTitle(const QWidget* window)
+{
+    const int room = TitleRoom(window);
+    const QString title = window->windowTitle();
+    if (room < 0 || title.trimmed().isEmpty())
+        return {};
+    const QFontMetricsF fm(QFont(QStringLiteral("Sans"), 8, QFont::Bold));
+    const int needed = int(std::ceil(fm.horizontalAdvance(title) * TitleBarTheme::kTextScale));
+    if (needed <= room)
+        return {};
+    return QStringLiteral("%1: title \"%2\" (%3 > %4 px)").arg(window->objectName(), title).arg(needed).arg(room);
+}
+
 // "control: caption (needed > room)" for each cut caption among the visible controls of `window`,
 // then each caption drawn over another.
 inline QStringList CutCaptions(const QWidget* window)
@@ -179,6 +309,8 @@ inline QStringList CutCaptions(const QWidget* window)
                        .arg(needed)
                        .arg(room);
     };
+    if (const QString title = CutTitle(window); !title.isEmpty())
+        cut << title;
     for (const QWidget* w : window->findChildren<QWidget*>()) {
         if (!w->isVisibleTo(window) || w->width() <= 0 || w->height() <= 0)
             continue;
@@ -276,6 +408,10 @@ inline QStringList CutCaptions(const QWidget* window)
                 report(grid, where, headerMetrics.horizontalAdvance(text), room.width());
                 report(grid, where, headerMetrics.height(), header->height());
             }
+        } else if (const auto* view = qobject_cast<const QAbstractItemView*>(w);
+                   view && !view->property("EntradasDelSistema").toBool()) {
+            for (const QString& cell : CutCells(view))
+                cut << QStringLiteral("%1.%2: %3").arg(window->objectName(), w->objectName(), cell);
         } else if (const auto* combo = qobject_cast<const QComboBox*>(w);
                    combo && !combo->property("EntradasDelSistema").toBool()) {
             // The text of the box, and each entry that may become it, in the room of its edit field (a

@@ -230,6 +230,12 @@ private:
 
     void Poll()
     {
+        // A poll that comes late found the program busy (a wait that runs no events): the program
+        // settles only from now on, and its grace starts again.
+        const bool late = m_lastPoll.isValid() && m_lastPoll.elapsed() > 1000;
+        m_lastPoll.start();
+        if (late && m_broken.isValid())
+            m_broken.start();
         if (!m_pending && !m_broken.isValid())
             return;
         m_pending = false;
@@ -253,6 +259,7 @@ private:
 
     QTimer m_poll;
     QElapsedTimer m_broken; // since the rule was seen broken, without a pause
+    QElapsedTimer m_lastPoll; // when the last poll ran
     bool m_pending = false;
     int m_outside = 0;
     TestEnd* m_end = nullptr;

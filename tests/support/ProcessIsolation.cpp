@@ -3,9 +3,7 @@
 // settings) and its runtime folder. Test programs run side by side, and one program runs twice at once
 // (offscreen and on an X server): files of fixed names there would be shared between them. The
 // programs a test starts inherit the folders; the process that made them removes them as it ends.
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>

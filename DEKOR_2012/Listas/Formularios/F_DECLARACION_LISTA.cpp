@@ -98,6 +98,7 @@ void F_DECLARACION_LISTA::Form_Load()
         PrepararLista({VUV_FIC::strComponerRuta(G().strRutaAplicacion, DEKOR_2012_Inicio::Mdi::kFicheroINI),
                        G().objBDLectura->Dtb, G().objBDEscritura->Dtb, strIdioma, QStringLiteral("LST04_ITEM"), 18,
                        {1, 2, 3}});
+        NombrarRegistros(9);
         grdDeclaraciones().SetstrSQLWhere(DEKOR_2012_Listas::DeclarationFilterCondition(strNif, vb::Collection()));
     });
     RecargarLista(lngEjercicio, strCodPeriodo, lngSecuencia);

@@ -102,6 +102,7 @@ void F_DECLARANTE_LISTA::Form_Load()
         PrepararLista({VUV_FIC::strComponerRuta(g.strRutaAplicacion, DEKOR_2012_Inicio::Mdi::kFicheroINI),
                        g.objBDLectura->Dtb, g.objBDEscritura->Dtb, strIdioma, QStringLiteral("LST01_ITEM"), 18,
                        {1, 2, 3, 5, 7}});
+        NombrarRegistros(8);
         ctrlLista& lista = grdDeclarantes();
         lista.booEstablecerOrden(QStringLiteral("C020_NOMBRE"), nullptr, QStringLiteral("ASC"));
         lista.SetstrSQLWhere(strComponerSQLFiltro());

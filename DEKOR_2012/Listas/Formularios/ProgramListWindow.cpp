@@ -24,11 +24,16 @@ void ProgramListWindow::AplicarPantalla(const vb::ErrorHandler& p_Error)
     vb::Trap(Componente(), p_Error, [&] { VarGlobal::InicializarPantalla(*this, Name(), strIdioma, false); });
 }
 
+void ProgramListWindow::NombrarRegistros(int p_intMensajeRegistros)
+{
+    ListControl().SetstrNumRegistros(strMensaje(QStringLiteral("GRP"), p_intMensajeRegistros).trimmed());
+}
+
 void ProgramListWindow::ActivarLista(int p_intMensajeRegistros, const std::function<void()>& p_Posicionar)
 {
     vb::IgnoreErrors([&] {
         forms::DoEvents();
-        ListControl().SetstrNumRegistros(strMensaje(QStringLiteral("GRP"), p_intMensajeRegistros).trimmed());
+        NombrarRegistros(p_intMensajeRegistros);
         if (!booPosicionar)
             return;
         booPosicionar = false;

@@ -50,6 +50,9 @@ protected:
     // load's handler and the load goes on.
     void AplicarPantalla(const vb::ErrorHandler& p_Error);
 
+    // The caption of the list's record count: message GRP p_intMensajeRegistros. The load gives it
+    // once the list has its language, so that the window never shows the list's own caption first.
+    void NombrarRegistros(int p_intMensajeRegistros);
     // Every activation: the list's record count under message GRP p_intMensajeRegistros. The first one
     // after a load that set booPosicionar: p_Posicionar positions the list, once the window has had a
     // moment to paint. Failures are passed over.

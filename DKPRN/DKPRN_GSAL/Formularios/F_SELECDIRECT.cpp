@@ -1,5 +1,6 @@
 #include "DKPRN_GSAL/Formularios/F_SELECDIRECT.h"
 
+#include "Comun/Formularios/DialogFrame.h"
 #include "DKPRN_GMI/clsGestorMensajes.h"
 #include "DKPRN_GSAL/Componente.h"
 #include "forms/Application.h"
@@ -58,6 +59,7 @@ void F_SELECDIRECT::Form_Load()
             cmd(0).SetCaption(texto("302"));
             cmd(1).SetCaption(texto("303"));
         }
+        Comun_Formularios::WidenForCaption(*this);
         SetTopMost(true);
     });
 }

@@ -15,7 +15,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QObject>
+#include <QStyle>
+#include <QTreeWidget>
 #include <cmath>
 
 namespace Comun_Formularios {
@@ -113,8 +117,10 @@ bool clsListView::booAgregarColumna(const QString& p_strTitulo, int32_t p_lngAnc
                 cabecera->SetTag(p_strTag);
             if (p_lngAlineacion != -1)
                 cabecera->SetAlignment(cabecera->Index() == 1 ? forms::lvwColumnLeft : p_lngAlineacion);
-            if (p_lngAncho != -1)
+            if (p_lngAncho != -1) {
                 cabecera->SetWidth(p_lngAncho);
+                m_anchosDados.insert(cabecera->Index());
+            }
             if (p_lngIcono != 0)
                 cabecera->SetIcon(p_lngIcono);
         });
@@ -278,6 +284,31 @@ void clsListView::Clear()
     vb::IgnoreErrors([&] { Control().Items().Clear(); });
 }
 
+void clsListView::AjustarColumnasAlContenido()
+{
+    vb::IgnoreErrors([&] {
+        QTreeWidget* tree = Control().Tree();
+        QHeaderView* cabecera = tree->header();
+        // A cell keeps the style's margin on each side of its text, and its picture before it; the width
+        // kept in twips may round a pixel or two away.
+        const int margen = 2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1) + 3;
+        for (forms::ColumnHeader* columna : Control().Columns().All()) {
+            const int seccion = columna->Index() - 1;
+            if (m_anchosDados.contains(columna->Index()) || cabecera->isSectionHidden(seccion))
+                continue;
+            int ancho = cabecera->sectionSizeHint(seccion);
+            for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+                const QTreeWidgetItem* fila = tree->topLevelItem(i);
+                int celda = QFontMetrics(fila->font(seccion)).horizontalAdvance(fila->text(seccion)) + margen;
+                if (!fila->icon(seccion).isNull())
+                    celda += (tree->iconSize().isValid() ? tree->iconSize().width() : 16) + margen / 2;
+                ancho = std::max(ancho, celda);
+            }
+            cabecera->resizeSection(seccion, ancho);
+        }
+    });
+}
+
 void clsListView::SeleccionarFila(int32_t p_lngFila)
 {
     vb::IgnoreErrors([&] {
@@ -417,8 +448,10 @@ void clsListView::CargarConfiguracion(QString& p_strFichero)
             vb::IgnoreErrors([&] {
                 const double ancho = vb::Val(VUV_FINI::strLeerValorINI(fichero, strSeccionColumna(cabecera->Index()),
                                                                        QStringLiteral("Ancho"), QStringLiteral("0")));
-                if (ancho > 0)
+                if (ancho > 0) {
                     cabecera->SetWidth(ancho);
+                    m_anchosDados.insert(cabecera->Index());
+                }
             });
         }
     }

@@ -15,6 +15,7 @@
 
 #include <QMetaObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <cstdint>
 
@@ -79,6 +80,9 @@ public:
     void CargarConfiguracion();
     // Removes the rows; the columns and the sort state stay.
     void Clear();
+    // Each shown column that was given no width (when added, or by the configuration file) takes the
+    // width of its widest text: its heading or a row's. Errors are passed over.
+    void AjustarColumnasAlContenido();
     void SeleccionarFila(int32_t p_lngFila);
     // Selects the row of the key (trimmed, any case); when none is found and asked, the first row.
     void SeleccionarFilaPorKey(const QString& p_strkey, bool p_booSeleccionarSiempreAlgo = false);
@@ -111,6 +115,8 @@ private:
     QMetaObject::Connection m_columnClick;
     vb::CollectionPtr m_colColumnas = vb::Collection::New();
     int32_t m_lngContadorColumnas = 0;
+    // The columns (by header index) whose width was given, which keep it.
+    QSet<int> m_anchosDados;
 };
 
 } // namespace Comun_Formularios

@@ -326,7 +326,7 @@ void ctlTextBox::FiltrarEdicion(QString& p_strTexto, int& p_intCursor)
     QString aceptado;
     for (QChar c : insertado) {
         const int tecla = FiltrarTecla(c.unicode(), base + int(aceptado.size()), 0);
-        if (tecla != 0 && tecla >= 32 && booCabeEntero(antes + aceptado + QChar(tecla) + despues))
+        if (tecla != 0 && tecla >= 32 && booCabeNumero(antes + aceptado + QChar(tecla) + despues))
             aceptado += QChar(tecla);
     }
     p_strTexto = antes + aceptado + despues;
@@ -412,7 +412,7 @@ bool ctlTextBox::eventFilter(QObject* watched, QEvent* event)
     return UserControl::eventFilter(watched, event);
 }
 
-bool ctlTextBox::booCabeEntero(const QString& p_strTexto) const
+bool ctlTextBox::booCabeNumero(const QString& p_strTexto) const
 {
     if (m_strFormato != QLatin1String("IMPORTE") && m_strFormato != QLatin1String("NUMERO"))
         return true;
@@ -421,7 +421,9 @@ bool ctlTextBox::booCabeEntero(const QString& p_strTexto) const
         return true;
     QString signo, entero, decimal;
     VUV_FOR::voidTrocearNumeroSinSeparador(p_strTexto, signo, entero, decimal);
-    return entero.size() <= limite;
+    // The decimals are those after the comma; a lone point may still be a thousands point being typed
+    // (1.234,56).
+    return entero.size() <= limite && (!p_strTexto.contains(u',') || decimal.size() <= lngDecimales);
 }
 
 void ctlTextBox::txt_KeyPress(int& KeyAscii)
@@ -430,11 +432,11 @@ void ctlTextBox::txt_KeyPress(int& KeyAscii)
         return;
     KeyAscii = FiltrarTecla(KeyAscii, int(m_txt->text().size()), int(m_txt->selectedText().size()));
     if (KeyAscii >= 32) {
-        // The text the key would make: a digit beyond a number's integer digits is refused.
+        // The text the key would make: a digit beyond a number's integer or decimal digits is refused.
         QString resultado = m_txt->text();
         const int desde = m_txt->hasSelectedText() ? m_txt->selectionStart() : m_txt->cursorPosition();
         resultado.replace(desde, m_txt->selectedText().size(), QChar(KeyAscii));
-        if (!booCabeEntero(resultado))
+        if (!booCabeNumero(resultado))
             KeyAscii = 0;
     }
     if (KeyAscii >= 32)

@@ -1,8 +1,9 @@
 #pragma once
 // The masked text box of the data-entry forms: one line of text whose format kind decides the
 // characters that may be typed, with forbidden characters, optional capitals, a blue highlight while
-// it has the focus, a number's integer digits held to the box's (a further digit is refused, a longer
-// text set keeps its first digits) and its decimals cut when the focus leaves, and a code kept
+// it has the focus, a number's integer and decimal digits held to the box's (a further digit is
+// refused as it is typed or pasted; a longer text set keeps its first integer digits, and its first
+// decimals when the focus leaves), and a code kept
 // beside the text. The screen manager configures it by member name; Change is raised on every change
 // of the text, typed or set. Text pasted or dropped goes through the key filter character by
 // character, so that it can bring nothing that typing could not.
@@ -73,8 +74,9 @@ private:
     void txt_LostFocus();
     // What an edit not made by a filtered key inserted, kept only as far as the key filter lets it.
     void FiltrarEdicion(QString& p_strTexto, int& p_intCursor);
-    // Whether the text keeps a number's integer part within the box's digits (any other kind: true).
-    bool booCabeEntero(const QString& p_strTexto) const;
+    // Whether the text keeps a number's integer and decimal parts within the box's digits (any other
+    // kind: true).
+    bool booCabeNumero(const QString& p_strTexto) const;
 
     QPointer<QLineEdit> m_txt;
     QString m_strCodigo;

@@ -15,6 +15,11 @@
 #include "vb/ErrorTrap.h"
 #include "vb/RuntimeError.h"
 
+#include <QAbstractItemView>
+#include <QHeaderView>
+#include <QTableView>
+#include <algorithm>
+
 namespace DKDOC_Formularios {
 
 namespace {
@@ -146,14 +151,34 @@ void F_LISTA::Form_Load()
                                    QString::fromLatin1(clase.objeto), m_strIdioma, grdLista());
         cmd(1).SetCaption(MensajeLista(3, m_strIdioma));
 
+        // The window widens with its grid, the buttons at its right with it.
+        const auto ensanchar = [&](int p_lngAncho) {
+            SetClientSize(ScaleWidth() + p_lngAncho, ScaleHeight());
+            grdLista().SetWidth(grdLista().Width() + p_lngAncho);
+            cmd(2).SetLeft(cmd(2).Left() + p_lngAncho);
+            cmd(3).SetLeft(cmd(3).Left() + p_lngAncho);
+        };
         // The requirement responses' number needs its column.
-        if (m_booRequerimiento) {
-            SetClientSize(ScaleWidth() + kAnchoNumero, ScaleHeight());
-            grdLista().SetWidth(grdLista().Width() + kAnchoNumero);
-            cmd(2).SetLeft(cmd(2).Left() + kAnchoNumero);
-            cmd(3).SetLeft(cmd(3).Left() + kAnchoNumero);
-        }
+        if (m_booRequerimiento)
+            ensanchar(kAnchoNumero);
         CargarLista(0);
+        // A shown column narrower than its widest text (its heading or a row) grows to hold it.
+        forms::FlexGrid& grid = grdLista();
+        if (const auto* vista = qobject_cast<const QTableView*>(grid.Widget())) {
+            int crecido = 0;
+            for (int columna = 0; columna < grid.Cols(); ++columna) {
+                const int ancho = grid.ColWidth(columna);
+                const int texto =
+                    forms::ToTwips(std::max(static_cast<const QAbstractItemView*>(vista)->sizeHintForColumn(columna),
+                                            vista->horizontalHeader()->sectionSizeHint(columna)));
+                if (ancho > 0 && texto > ancho) {
+                    grid.SetColWidth(columna, texto);
+                    crecido += texto - ancho;
+                }
+            }
+            if (crecido > 0)
+                ensanchar(crecido);
+        }
     });
 }
 

@@ -1,6 +1,7 @@
 #include "DKDOC/Formularios/VentanaDocumento.h"
 
 #include "Comun/Formularios/B_Utilidades_Comun_Formularios.h"
+#include "Comun/Formularios/DialogFrame.h"
 #include "DKDOC/Formularios/F_ALEG_DOCU.h"
 #include "DKDOC/Formularios/GestorPantallasDoc.h"
 #include "DKDOC/Formularios/Subventanas.h"
@@ -161,6 +162,7 @@ VentanaDocumento::VentanaDocumento(const Configuracion& p_Config, forms::Control
     cmd(intBotonRecuperar()).SetPicture(CarpetaAbierta());
     cmd(intBotonImprimir()).SetPicture(ImpresoraDocumento());
     On("cmd_Click", &VentanaDocumento::cmd_Click);
+    Comun_Formularios::WidenForCaption(*this);
 }
 
 VentanaDocumento::~VentanaDocumento() = default;
@@ -210,6 +212,7 @@ void VentanaDocumento::Form_Load()
 {
     Ejecutar("Form_Load", [&] {
         DefinicionPantallaDoc(Name()).booInicializarPantalla(*this, m_strIdioma, false);
+        Comun_Formularios::WidenForCaption(*this);
     });
     Ejecutar("Form_Load", [&] {
         for (int i = 1; i <= intBotonImprimir(); ++i)

@@ -1,6 +1,7 @@
 #include "DKLIB_DEZI/Formularios/F_IMPRESORA.h"
 
 #include "Comun/Formularios/B_Utilidades_Comun_Formularios.h"
+#include "Comun/Formularios/DialogFrame.h"
 #include "Comun/VUV_FIC.h"
 #include "DKLIB_DEZI/Formularios/B_IMPRESION_PDF.h"
 #include "DKLIB_DEZI/clsCampoConsulta.h"
@@ -301,6 +302,8 @@ void F_IMPRESORA::Form_Load()
             crecer(Fra(6));
         }
     });
+    // The caption of the mode whole in the title bar.
+    paso([&] { Comun_Formularios::WidenForCaption(*this); });
     // 8. Printers, the default one selected.
     paso([&] {
         cboImpresoras().Clear();

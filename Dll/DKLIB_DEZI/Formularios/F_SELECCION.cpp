@@ -223,6 +223,7 @@ void F_SELECCION::CargarLista()
                 vb::Raise(vb::errObjectRequired);
             m_objListView.booAgregarFila(*fila);
         }
+        m_objListView.AjustarColumnasAlContenido();
         Lbl(0).SetCaption(g.strListaOrdenacion());
         const bool hayFilas = g.colDeclaraciones->Count() > 0;
         cmd(1).SetEnabled(hayFilas);

@@ -119,6 +119,7 @@ void F_ELEGIR::PonerTextos()
                    : QStringLiteral("Seleccionar el fichero de copia de seguridad para restaurar"));
     cmd(0).SetCaption(eus ? QStringLiteral("&Onartu") : QStringLiteral("&Aceptar"));
     cmd(1).SetCaption(eus ? QStringLiteral("&Ezeztatu") : QStringLiteral("&Cancelar"));
+    Comun_Formularios::WidenForCaption(*this);
 }
 
 bool F_ELEGIR::booReintentarUnidad(int p_intError)

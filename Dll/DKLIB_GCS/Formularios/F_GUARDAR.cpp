@@ -85,6 +85,7 @@ void F_GUARDAR::PonerTextos()
                    : QStringLiteral("Indicar el nombre del fichero donde crear la copia de seguridad"));
     cmd(0).SetCaption(eus ? QStringLiteral("&Onartu") : QStringLiteral("&Aceptar"));
     cmd(1).SetCaption(eus ? QStringLiteral("&Ezeztatu") : QStringLiteral("&Cancelar"));
+    Comun_Formularios::WidenForCaption(*this);
 }
 
 void F_GUARDAR::txtArchivo_Change()

@@ -41,6 +41,18 @@ protected:
         EntradaDatosFixture::Abrir(f);
     }
 
+    // A new operation typed whole: France, 12345678901, SOCIETE OC, key E, and `base` typed into the
+    // taxable base.
+    void TeclearNueva(const char* base)
+    {
+        Abrir(true);
+        Teclear(f, 0, QStringLiteral("fr"));
+        Teclear(f, 1, QStringLiteral("12345678901"));
+        Teclear(f, 2, QStringLiteral("societe oc"));
+        Teclear(f, 4, QStringLiteral("e"));
+        Teclear(f, 3, QString::fromUtf8(base));
+    }
+
     vb::CollectionPtr datos;
     F_OPERACION f;
 };
@@ -180,12 +192,7 @@ TEST_F(F_OPERACION_Test, AKeyNotListedOpensTheKeyListAndAnEmptyKeyDoesNothing)
 // eleventh are refused as they are typed, and the amount stored is the one shown.
 TEST_F(F_OPERACION_Test, TooManyDigitsInTheBaseStoreTheAmountShown)
 {
-    Abrir(true);
-    Teclear(f, 0, QStringLiteral("fr"));
-    Teclear(f, 1, QStringLiteral("12345678901"));
-    Teclear(f, 2, QStringLiteral("societe oc"));
-    Teclear(f, 4, QStringLiteral("e"));
-    Teclear(f, 3, QStringLiteral("123456789012345"));
+    TeclearNueva("123456789012345");
     EXPECT_EQ(f.txt(3).Text(), QStringLiteral("12345678901"));
     Tab();
     const QString mostrado = f.txt(3).Text();
@@ -197,14 +204,22 @@ TEST_F(F_OPERACION_Test, TooManyDigitsInTheBaseStoreTheAmountShown)
     EXPECT_EQ(Operaciones(), QStringList{QStringLiteral("FR|12345678901|E|SOCIETE OC|12345678901|")});
 }
 
+// A third decimal typed into the base is refused as it is typed: the box never shows more than it
+// stores, and leaving it cuts nothing.
+TEST_F(F_OPERACION_Test, AThirdDecimalInTheBaseIsRefusedAsItIsTyped)
+{
+    TeclearNueva("300,255");
+    EXPECT_EQ(f.txt(3).Text(), QStringLiteral("300,25"));
+    Tab();
+    EXPECT_EQ(f.txt(3).Text(), QStringLiteral("300,25"));
+    Pulsar(f, "cmd", 0);
+    EXPECT_EQ(cajas.Count(), 0);
+    EXPECT_EQ(Operaciones(), QStringList{QStringLiteral("FR|12345678901|E|SOCIETE OC|300.25|")});
+}
+
 TEST_F(F_OPERACION_Test, AcceptStoresTheOperationUnmarkedAndItsCounterparty)
 {
-    Abrir(true);
-    Teclear(f, 0, QStringLiteral("fr"));
-    Teclear(f, 1, QStringLiteral("12345678901"));
-    Teclear(f, 2, QStringLiteral("societe oc"));
-    Teclear(f, 4, QStringLiteral("e"));
-    Teclear(f, 3, QStringLiteral("1234,56"));
+    TeclearNueva("1234,56");
     Tab();
     Pulsar(f, "cmd", 0);
     EXPECT_EQ(cajas.Count(), 0);

@@ -11,6 +11,7 @@
 #include "ListaPaginada/ctrlLista.h"
 #include "forms/ListView.h"
 #include "support/Activation.h"
+#include "support/CaptionFit.h"
 #include "support/FormTable.h"
 #include "support/Keys.h"
 
@@ -176,6 +177,21 @@ TEST_F(F_OPERACION_LISTA_Test, TheStateNamesFollowTheFormsLanguageAndThePrintout
 
 // The list reads the member state's name in its own language: sorting on "Estado miembro" orders by
 // the names shown, and the column searched holds them.
+// The declaration's heading holds the longest period texts of either language on its line.
+TEST_F(F_OPERACION_LISTA_Test, TheHeadingHoldsTheLongestPeriodOfEitherLanguage)
+{
+    for (const char* periodo : {"HIRUGARREN HIRUHILEKOA", "SEGUNDO TRIMESTRE"}) {
+        SCOPED_TRACE(periodo);
+        f = std::make_unique<F_OPERACION_LISTA>();
+        f->strIdioma = QStringLiteral("E");
+        f->colDatos = Datos(periodo);
+        f->Show();
+        QApplication::processEvents();
+        EXPECT_EQ(testing_support::CutCaptions(f->Window()), QStringList());
+        f->Unload();
+    }
+}
+
 TEST_F(F_OPERACION_LISTA_Test, SortAndSearchOnTheStateWorkOnTheNamesShown)
 {
     Operacion("EL", "094259216", "E", "UNO", 1);

@@ -176,7 +176,7 @@ TEST_F(ListaPaginada, ConfiguresTheColumnsOfTheListInItsLanguage)
         EXPECT_EQ(cabeceras, esperadas);
         // The hidden key column holds the record number at width 0.
         EXPECT_EQ(lista->lsvLista().Columns().Item(6)->Width(), 0);
-        EXPECT_EQ(lista->lngAnchoColumnas(), 1800 + 1500 + 2400 + 600 + 1500);
+        EXPECT_EQ(lista->lngAnchoColumnas(), 1800 + 1800 + 2400 + 600 + 1500);
         EXPECT_EQ(lista->colClaves()->Count(), 6);
         EXPECT_EQ(lista->colClaves()->ItemText(5), QStringLiteral("NIF_COMEXT"));
         vb::Collection visibles;

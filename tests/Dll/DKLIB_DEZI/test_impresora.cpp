@@ -5,6 +5,7 @@
 #include "forms/Controls.h"
 #include "forms/Printer.h"
 #include "support/Activation.h"
+#include "support/CaptionFit.h"
 #include "support/FormTable.h"
 #include "support/Keys.h"
 #include "support/MessageRecorder.h"
@@ -222,6 +223,23 @@ TEST_F(Impresora, InternetModeAsksBeforeOverwritingTheFile)
         EXPECT_FALSE(f.IsLoaded());
     });
     EXPECT_TRUE(f.booAceptarPulsado);
+}
+
+// Each mode's title stands whole in the window manager's title bar (on an X server: offscreen no
+// frame holds it).
+TEST_F(Impresora, EachModesTitleStandsWholeInTheTitleBar)
+{
+    for (const bool impresion : {true, false}) {
+        F_IMPRESORA f;
+        f.booImpresion = impresion;
+        Mostrar(f, [&] {
+            SCOPED_TRACE(f.Caption().toStdString());
+            if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+                ASSERT_TRUE(testing_support::Framed(f.Window()));
+            }
+            EXPECT_EQ(testing_support::CutTitle(f.Window()), QString());
+        });
+    }
 }
 
 TEST_F(Impresora, TheMainProgramsFlagsAndTheOutputSwitch)

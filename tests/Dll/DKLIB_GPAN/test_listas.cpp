@@ -210,7 +210,9 @@ TEST_F(Listas, AnchosDeColumnaYDeVentana)
     AlAbrir([&texto](PickListWindow& l) {
         const auto& g = l.grdLista();
         EXPECT_EQ(g.ColWidth(0), 1000);
-        EXPECT_EQ(g.ColWidth(1), int(std::ceil(l.picMedida().TextWidth(texto.toUpper()))));
+        // The widest description and the margins its cell keeps beside it, so that it stays on one line.
+        EXPECT_GT(g.ColWidth(1), int(std::ceil(l.picMedida().TextWidth(texto.toUpper()))));
+        EXPECT_LT(g.ColWidth(1), int(std::ceil(l.picMedida().TextWidth(texto.toUpper()))) + 200);
         EXPECT_GT(g.ColWidth(1), 3500);
         EXPECT_EQ(l.ScaleHeight(), 4470) << "height 0 keeps the designed one";
         EXPECT_GT(l.ScaleWidth(), 5400);

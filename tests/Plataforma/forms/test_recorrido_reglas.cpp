@@ -1,8 +1,11 @@
 // The caption walk sees the rules a window draws through its captions (a shape's side, the side of a
-// frame with a border, not of one without) and a combo box too narrow for its text or an entry.
+// frame with a border, not of one without), a combo box too narrow for its text or an entry, and the
+// cells of a grid that their column or row cuts.
+#include "forms/FlexGrid.h"
 #include "forms/Forms.h"
 #include "support/CaptionFit.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -42,6 +45,36 @@ TEST(RecorridoReglas, ARuleThroughACaptionAndANarrowComboBoxAreSeen)
     // The entry that may be chosen counts, not only the one shown.
     EXPECT_TRUE(todo.contains(QLatin1String("F_REGLAS.cboCorto: \"Formato oficial"))) << todo.toStdString();
     EXPECT_FALSE(todo.contains(QLatin1String("cboAncho"))) << todo.toStdString();
+    f.Unload();
+}
+
+constexpr forms::ControlDef kRejilla[] = {
+    {"grd", -1, FlexGrid, {}, {120, 120, 4500, 1500}, {{"Cols", 3}, {"Rows", 3}, {"FixedRows", 0}, {"FixedCols", 0}}},
+};
+
+// A cell wider than its column, one that its lines make taller than its row, and one whose column runs
+// past the grid's edge (a scroll bar is no room) are cut; cells that fit, and rows out of sight, are not.
+TEST(RecorridoReglas, TheCellsOfAGridCutByTheirColumnOrRowAreSeen)
+{
+    forms::Form f(QStringLiteral("F_REJILLA"));
+    f.SetClientSize(4800, 1800);
+    f.Build(kRejilla);
+    auto& g = f.CtlAs<forms::FlexGrid>(QStringLiteral("grd"));
+    g.SetColWidth(0, 900);
+    g.SetColWidth(1, 2400);
+    g.SetColWidth(2, 2400);
+    g.SetTextMatrix(0, 0, QStringLiteral("ENTREGAS INTRACOMUNITARIAS"));
+    g.SetTextMatrix(0, 1, QStringLiteral("Cabe"));
+    g.SetTextMatrix(1, 1, QStringLiteral("Primera línea\nSegunda línea"));
+    g.SetTextMatrix(1, 2, QStringLiteral("Pasado el borde de la rejilla"));
+    f.Show();
+    const QString todo = testing_support::CutCaptions(f.Window()).join(QLatin1Char('\n'));
+    EXPECT_TRUE(todo.contains(QLatin1String("F_REJILLA.grd: row 0 column 0 \"ENTREGAS INTRACOMUNITARIAS\"")))
+        << todo.toStdString();
+    static const QRegularExpression alta(QStringLiteral("row 1 column 1 \"Primera línea\\|Segunda línea\" \\(\\d+ > \\d+ px high\\)"));
+    EXPECT_TRUE(todo.contains(alta)) << todo.toStdString();
+    EXPECT_TRUE(todo.contains(QLatin1String("row 1 column 2 \"Pasado el borde"))) << todo.toStdString();
+    EXPECT_FALSE(todo.contains(QLatin1String("Cabe"))) << todo.toStdString();
     f.Unload();
 }
 

@@ -220,6 +220,15 @@ protected:
     std::unique_ptr<F_DECLARANTE_LISTA> lista;
 };
 
+// The record count is named from the load on, before the window is first active: it never reads the
+// list's own "Núm. Registros:" first and then "Declarantes:".
+TEST_F(ListaDeclarantes, TheCountIsNamedBeforeTheWindowIsActive)
+{
+    lista = std::make_unique<F_DECLARANTE_LISTA>();
+    lista->Load();
+    EXPECT_EQ(Lista().strNumRegistros(), QStringLiteral("Declarantes:"));
+}
+
 TEST_F(ListaDeclarantes, LoadsSortedByNameWithCaptionsAndTheLettersInBothBoxes)
 {
     Abrir();

@@ -277,27 +277,31 @@ TEST_F(Lista, ColumnsByLanguageAndTheNumberColumnOfTheRequirementResponses)
         {true, false, false, "C", 1700, 0, 1, 7, 0},
         {false, false, true, "E", 0, 1700, 7, 1, 0},
     };
+    // The period's column of the language shown is at least its width; a column narrower than its
+    // texts grows to them, and the grid and the buttons at its right follow what the columns grew.
     int anchoReq = 0, anchoOtro = 0;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.lengua);
         Mostrar(c.rect, c.req, c.recu, QString(), Lat(c.lengua), [&](F_LISTA& l) {
             forms::FlexGrid& g = l.grdLista();
-            EXPECT_EQ(g.ColWidth(4), c.ancho5);
-            EXPECT_EQ(g.ColWidth(5), c.ancho6);
+            const int periodo = c.ancho5 ? 4 : 5;
+            EXPECT_EQ(g.ColWidth(periodo == 4 ? 5 : 4), 0);
+            EXPECT_GE(g.ColWidth(periodo), 1700);
             EXPECT_EQ(g.ColAlignment(4), c.alin5);
             EXPECT_EQ(g.ColAlignment(5), c.alin6);
-            EXPECT_EQ(g.ColWidth(6), c.ancho7);
+            EXPECT_GE(g.ColWidth(6), c.ancho7);
             EXPECT_EQ(g.ColWidth(7), 0);
-            EXPECT_EQ(g.Width(), 8985 + c.ancho7);
-            EXPECT_EQ(l.cmd(2).Left(), 6735 + c.ancho7);
-            EXPECT_EQ(l.cmd(3).Left(), 7890 + c.ancho7);
+            const int crecido = g.Width() - (8985 + c.ancho7);
+            EXPECT_GE(crecido, g.ColWidth(periodo) - 1700);
+            EXPECT_EQ(l.cmd(2).Left(), 6735 + c.ancho7 + crecido);
+            EXPECT_EQ(l.cmd(3).Left(), 7890 + c.ancho7 + crecido);
             EXPECT_EQ(l.cmd(0).Left(), 240);
-            (c.req ? anchoReq : anchoOtro) = l.ScaleWidth();
+            (c.req ? anchoReq : anchoOtro) = l.ScaleWidth() - crecido;
             Pulsar(l.cmd(3));
         });
     }
-    EXPECT_EQ(anchoReq - anchoOtro, 1500);
-    EXPECT_EQ(anchoOtro, 9135);
+    EXPECT_NEAR(anchoReq - anchoOtro, 1500, 15); // whole pixels
+    EXPECT_NEAR(anchoOtro, 9135, 15);
 }
 
 TEST_F(Lista, ThePrintedListIsLandscapeAtSize7AndItsSubtitleEndsWithTheRowsShown)

@@ -77,8 +77,17 @@ protected:
     }
 };
 
+// The caption of the header's row in a document window, which the header window it opens is titled
+// after.
+QString Fila(VentanaDocumento& v)
+{
+    forms::Control* etiqueta = v.FindControl(QStringLiteral("lbl"), 0);
+    return etiqueta ? forms::ToText(etiqueta->Get(QStringLiteral("Caption"))) : QString();
+}
+
 TEST_F(DesdeLaVentana, TheHeadersOpenInTheLanguageAndAnAcceptedOneEnablesThePersons)
 {
+    QString fila;
     for (const char* idioma : {"C", "E"}) {
         const QString lengua = QString::fromLatin1(idioma);
         // The requirement response's header, accepted.
@@ -87,6 +96,7 @@ TEST_F(DesdeLaVentana, TheHeadersOpenInTheLanguageAndAnAcceptedOneEnablesThePers
             guion
                 .Then<VentanaDocumento>(QStringLiteral("F_REQUER"), YCerrar<VentanaDocumento>(
                                                                         [&](VentanaDocumento& v) {
+                                                                            fila = Fila(v);
                                                                             Pulsar(v.cmd(0));
                                                                             EXPECT_FALSE(v.booAlta());
                                                                             EXPECT_TRUE(v.cmd(1).Enabled());
@@ -94,6 +104,7 @@ TEST_F(DesdeLaVentana, TheHeadersOpenInTheLanguageAndAnAcceptedOneEnablesThePers
                                                                         5))
                 .Then<HeaderDialog>(QStringLiteral("F_CAB_REQ"), YCerrar<HeaderDialog>([&](HeaderDialog& f) {
                                         ComprobarPantalla(f, lengua);
+                                        EXPECT_EQ(f.Caption(), fila) << "the row pressed names another window";
                                         Pulsar(f.cmd(0));
                                     }));
             DKDOC::clsRequerimiento req;
@@ -106,6 +117,7 @@ TEST_F(DesdeLaVentana, TheHeadersOpenInTheLanguageAndAnAcceptedOneEnablesThePers
             guion
                 .Then<VentanaDocumento>(QStringLiteral("F_RECTIF"), YCerrar<VentanaDocumento>(
                                                                         [&](VentanaDocumento& v) {
+                                                                            fila = Fila(v);
                                                                             Pulsar(v.cmd(0));
                                                                             EXPECT_TRUE(v.booAlta());
                                                                             EXPECT_FALSE(v.cmd(1).Enabled());
@@ -113,6 +125,7 @@ TEST_F(DesdeLaVentana, TheHeadersOpenInTheLanguageAndAnAcceptedOneEnablesThePers
                                                                         5))
                 .Then<HeaderDialog>(QStringLiteral("F_CAB_REC"), YCerrar<HeaderDialog>([&](HeaderDialog& f) {
                                         ComprobarPantalla(f, lengua);
+                                        EXPECT_EQ(f.Caption(), fila) << "the row pressed names another window";
                                         EXPECT_EQ(f.strModelo(), QStringLiteral("349"));
                                     }));
             DKDOC::clsRectificacion rec;

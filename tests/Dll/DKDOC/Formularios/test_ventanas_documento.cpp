@@ -143,9 +143,12 @@ TEST_F(Ventanas, EachWindowMatchesItsTable)
     F_REQUER req;
     F_RECTIF rect;
     F_RECURSO recu;
-    EXPECT_TRUE(testing_support::MatchesTable(req, F_REQUER::Controles));
-    EXPECT_TRUE(testing_support::MatchesTable(rect, F_RECTIF::Controles));
-    EXPECT_TRUE(testing_support::MatchesTable(recu, F_RECURSO::Controles));
+    // Each as wide as its design, or wider where its caption needs it, its controls centred.
+    for (forms::Form* f : std::initializer_list<forms::Form*>{&req, &rect, &recu})
+        EXPECT_GE(f->ScaleWidth(), 4395) << f->Name().toStdString();
+    EXPECT_TRUE(testing_support::MatchesTableCentred(req, F_REQUER::Controles, 4395));
+    EXPECT_TRUE(testing_support::MatchesTableCentred(rect, F_RECTIF::Controles, 4395));
+    EXPECT_TRUE(testing_support::MatchesTableCentred(recu, F_RECURSO::Controles, 4395));
     // The reopen and print buttons show their pictures.
     for (forms::Form* f : std::initializer_list<forms::Form*>{&req, &rect, &recu})
         EXPECT_TRUE(testing_support::NoBlankButtons(f->Window())) << f->Name().toStdString();

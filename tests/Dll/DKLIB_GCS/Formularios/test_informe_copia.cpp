@@ -334,7 +334,8 @@ TEST_F(InformeCopia, HeaderClicksSortAscendingDescendingAscendingAndWidthsAreKep
 
 TEST_F(InformeCopia, AmountColumnsShowTwoDecimalsAndOtherNumbersFollow)
 {
-    // A reference copy with two more columns, over a backup whose declarants table has them.
+    // A reference copy with two more columns, over a backup whose declarants table has them; the name
+    // column narrower, so that the four fit the list.
     const QString ref = dir.file(QStringLiteral("REZIRE12.DOZ"));
     ASSERT_TRUE(QFile::copy(QDir(testing_support::ProgramDir()).filePath(QStringLiteral("REZIRE12.DOZ")), ref));
     QFile::setPermissions(ref, QFile::permissions(ref) | QFileDevice::WriteOwner);
@@ -348,6 +349,8 @@ TEST_F(InformeCopia, AmountColumnsShowTwoDecimalsAndOtherNumbersFollow)
         db->Execute(QStringLiteral("INSERT INTO [COPIASEGURIDAD_CAMPOS] ([CAMPO], [TIPO], [LONGITUD], [ALINEACION], "
                                    "[TIT_CAS], [TIT_EUS], [VISIBLE], [ORDEN]) VALUES ('DATO', 'STR', 800, '', "
                                    "'Dato', 'Datua', 'S', 4)"),
+                    dao::dbFailOnError);
+        db->Execute(QStringLiteral("UPDATE [COPIASEGURIDAD_CAMPOS] SET [LONGITUD] = 2000 WHERE [CAMPO] = 'NOMBRE'"),
                     dao::dbFailOnError);
     }
     const QString base = testing_support::CreateScratchDatabase(

@@ -55,16 +55,20 @@ void Crear(const QString& path)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
 }
 
-TEST(SelectoresCopia, ControlsMatchTheirTables)
+// The choosers keep their tables' layout and height, centred in the width that their captions need in
+// a title bar (wider than the design's).
+TEST(SelectoresCopia, ControlsMatchTheirTablesCentredInTheWidthOfTheirCaption)
 {
+    const auto comprobar = [](forms::Form& f, forms::ControlTable tabla, int ancho, int alto) {
+        SCOPED_TRACE(f.Name().toStdString());
+        EXPECT_EQ(f.ScaleHeight(), alto);
+        EXPECT_GT(f.ScaleWidth(), ancho) << "no wider than the design, which cuts the caption";
+        EXPECT_TRUE(testing_support::MatchesTableCentred(f, tabla, ancho));
+    };
     F_GUARDAR g;
-    EXPECT_TRUE(testing_support::MatchesTable(g, F_GUARDAR::Controles));
-    EXPECT_EQ(g.ScaleWidth(), 5565);
-    EXPECT_EQ(g.ScaleHeight(), 3720);
+    comprobar(g, F_GUARDAR::Controles, 5565, 3720);
     F_ELEGIR e;
-    EXPECT_TRUE(testing_support::MatchesTable(e, F_ELEGIR::Controles));
-    EXPECT_EQ(e.ScaleWidth(), 6705);
-    EXPECT_EQ(e.ScaleHeight(), 3795);
+    comprobar(e, F_ELEGIR::Controles, 6705, 3795);
 }
 
 class Guardar : public testing::Test {

@@ -551,6 +551,8 @@ TEST_F(Pantalla, MostrarLeeElUltimoFicheroAlActivarseYEsperaAQueSeCierre)
                 f->Window()->raise();
                 f->Window()->activateWindow();
                 EXPECT_TRUE(QTest::qWaitFor([&] { return !Nodos(*f).isEmpty(); }, 5000));
+                // The tree fits its column once the pass that filled it is over, as the user sees it.
+                QCoreApplication::processEvents();
                 vistos = Nodos(*f);
                 etiqueta = f->lblFichero().Caption();
                 Pulsar(f->cmd(3));

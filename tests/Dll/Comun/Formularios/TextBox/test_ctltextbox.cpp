@@ -57,6 +57,16 @@ protected:
             QApplication::sendEvent(caja->Edit(), &soltada);
         }
     }
+    // Types the text at `desde`, over `largo` characters selected there, and returns what the box shows.
+    QString PulsarEn(int desde, int largo, const QString& texto)
+    {
+        if (largo > 0)
+            caja->Edit()->setSelection(desde, largo);
+        else
+            caja->Edit()->setCursorPosition(desde);
+        Pulsar(texto);
+        return caja->Edit()->text();
+    }
     void Pegar(const QString& texto)
     {
         QApplication::clipboard()->setText(texto);
@@ -250,26 +260,22 @@ TEST_F(CajaTexto, NumberCutWhenTheFocusLeaves)
 }
 
 // An amount of 13 digits, 2 of them decimals: its twelfth integer digit is refused wherever it is
-// typed or pasted, so that the amount shown is the amount stored. Decimals and separators still pass.
+// typed or pasted, so that the amount shown is the amount stored. Separators still pass.
 TEST_F(CajaTexto, AnIntegerDigitBeyondTheBoxIsRefusedNotShifted)
 {
     caja->SetstrFormato(QStringLiteral("IMPORTE"));
     caja->lngNumeroMaximoDigitos = 13;
     caja->lngDecimales = 2;
     EXPECT_EQ(Teclear(QStringLiteral("123456789012345")), QStringLiteral("12345678901"));
-    Pulsar(QStringLiteral(",259"));
-    EXPECT_EQ(caja->Edit()->text(), QStringLiteral("12345678901,259"));
+    Pulsar(QStringLiteral(",25"));
+    EXPECT_EQ(caja->Edit()->text(), QStringLiteral("12345678901,25"));
     // A digit typed at the front of a full integer part is refused too; over a selection it replaces it.
-    caja->Edit()->setCursorPosition(0);
-    Pulsar(QStringLiteral("9"));
-    EXPECT_EQ(caja->Edit()->text(), QStringLiteral("12345678901,259"));
-    caja->Edit()->setSelection(0, 1);
-    Pulsar(QStringLiteral("9"));
-    EXPECT_EQ(caja->Edit()->text(), QStringLiteral("92345678901,259"));
+    EXPECT_EQ(PulsarEn(0, 0, QStringLiteral("9")), QStringLiteral("12345678901,25"));
+    EXPECT_EQ(PulsarEn(0, 1, QStringLiteral("9")), QStringLiteral("92345678901,25"));
     // Thousands points are no digits.
     caja->SetText(QString());
     EXPECT_EQ(Teclear(QStringLiteral("12.345.678.901.234")), QStringLiteral("12.345.678.901."));
-    // Leaving cuts the decimals only.
+    // Leaving keeps what was typed.
     caja->SetText(QString());
     Teclear(QStringLiteral("123456789012345,678"));
     Enfocar(otra);
@@ -284,6 +290,45 @@ TEST_F(CajaTexto, AnIntegerDigitBeyondTheBoxIsRefusedNotShifted)
     caja->SetText(QString());
     caja->SetbooSigno(true);
     EXPECT_EQ(Teclear(QStringLiteral("-123456789012")), QStringLiteral("-12345678901"));
+}
+
+// A decimal beyond the box's is refused as it is typed or pasted, wherever it would go, so that the
+// amount is never cut unseen when the focus leaves (300,255 would have become 300,25). A lone point
+// is no decimal separator while typing: it may be a thousands point (1.234,56).
+TEST_F(CajaTexto, ADecimalBeyondTheBoxIsRefusedAsItIsTyped)
+{
+    struct Caso {
+        int decimales;
+        const char* tecleado;
+        const char* mostrado;
+    };
+    const Caso casos[] = {
+        {2, "300,255", "300,25"}, {2, "1.234,567", "1.234,56"}, {2, "1.234.567,8", "1.234.567,8"},
+        {0, "12,5", "12,"},       {3, "0,12345", "0,123"},
+    };
+    caja->SetstrFormato(QStringLiteral("IMPORTE"));
+    caja->lngNumeroMaximoDigitos = 13;
+    for (const Caso& c : casos) {
+        caja->lngDecimales = c.decimales;
+        caja->SetText(QString());
+        EXPECT_EQ(Teclear(QString::fromUtf8(c.tecleado)), QString::fromUtf8(c.mostrado)) << c.tecleado;
+        Enfocar(otra);
+        EXPECT_EQ(caja->Text(), QString::fromUtf8(c.mostrado)) << c.tecleado << " once the focus left";
+    }
+    caja->lngDecimales = 2;
+    // A comma typed before the last digits would leave three decimals behind it.
+    caja->SetText(QString());
+    Teclear(QStringLiteral("12345"));
+    EXPECT_EQ(PulsarEn(2, 0, QStringLiteral(",")), QStringLiteral("12345"));
+    EXPECT_EQ(PulsarEn(3, 0, QStringLiteral(",")), QStringLiteral("123,45"));
+    // A digit in the full decimals is refused; over a selected one it replaces it.
+    EXPECT_EQ(PulsarEn(4, 0, QStringLiteral("9")), QStringLiteral("123,45"));
+    EXPECT_EQ(PulsarEn(4, 1, QStringLiteral("9")), QStringLiteral("123,95"));
+    // Inserted text stops at the box's decimals too.
+    caja->SetText(QString());
+    Enfocar(caja);
+    caja->Edit()->insert(QStringLiteral("300,255"));
+    EXPECT_EQ(caja->Edit()->text(), QStringLiteral("300,25"));
 }
 
 // An amount showing "0,00": a click into it, or Ctrl+A, selects it whole, so that the amount typed
