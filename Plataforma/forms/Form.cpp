@@ -35,6 +35,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <cstdlib>
 #include <xcb/xcb.h>
 
 namespace forms {
@@ -440,6 +441,27 @@ private:
         app->installEventFilter(this);
     }
 
+    // Where the window system has the keys, on X: with no window, with one of the program's (shown or
+    // not, whatever Qt takes for the active one), or with another program's; Unknown elsewhere.
+    enum class SystemKeys { Unknown, Nowhere, Ours, Other };
+    static SystemKeys systemKeys()
+    {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (!x11 || !x11->connection())
+            return SystemKeys::Unknown;
+        xcb_connection_t* c = x11->connection();
+        xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+        if (!reply)
+            return SystemKeys::Unknown;
+        const xcb_window_t focus = reply->focus;
+        std::free(reply);
+        const xcb_setup_t* setup = xcb_get_setup(c);
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(setup).data;
+        if (focus == XCB_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT || (screen && focus == screen->root))
+            return SystemKeys::Nowhere;
+        return (focus & ~setup->resource_id_mask) == setup->resource_id_base ? SystemKeys::Ours : SystemKeys::Other;
+    }
+
     static bool menuBarHoldsKeys()
     {
         QWidget* focus = QApplication::focusWidget();
@@ -478,20 +500,22 @@ private:
             return;
         }
         m_askedAt.start();
-        // A window that the window manager handed the keys to as it was being hidden stays Qt's
-        // active window with no further word from the window manager, which may meanwhile have given
-        // the keys to the very window asked for now, and then has nothing to do for it. When a hidden
-        // window has stayed the active one for a second (not the moment until the window system
-        // tells Qt it lost the keys), they are first given to no window, so that the window manager
+        // Qt's view of the keys can fall behind the window system's: a window that the window manager
+        // handed them to as it was being hidden stays Qt's active one, or Qt takes no window for the
+        // active one while the window system gives the keys to one of the program's (a window that
+        // went as it was handed them), with no further word from the window manager, which then has
+        // nothing to do for a new request. When that has lasted a second (not the moment until the
+        // window system tells Qt), the keys are first given to no window, so that the window manager
         // gives them again and Qt hears of it.
         QWidget* active = QApplication::activeWindow();
-        if (!active || active->isVisible()) {
-            m_hiddenActive.clear();
-        } else if (m_hiddenActive != active) {
-            m_hiddenActive = active;
-            m_hiddenSince.start();
+        const bool behind = active ? !active->isVisible() : systemKeys() == SystemKeys::Ours;
+        if (!behind) {
+            m_behindSince.invalidate();
+        } else if (!m_behindSince.isValid() || m_behindActive != active) {
+            m_behindActive = active;
+            m_behindSince.start();
         }
-        if (m_hiddenActive && m_hiddenSince.elapsed() >= 1000)
+        if (m_behindSince.isValid() && m_behindSince.elapsed() >= 1000)
             if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>(); x11 && x11->connection()) {
                 xcb_set_input_focus(x11->connection(), XCB_INPUT_FOCUS_POINTER_ROOT, XCB_INPUT_FOCUS_POINTER_ROOT,
                                     XCB_CURRENT_TIME);
@@ -539,9 +563,14 @@ private:
         } else if (usable) {
             top = active;
         } else if (active || m_hadActive) {
-            // The active window was hidden or disabled, or went with nothing active after it (not
-            // another program's window, which leaves ours shown): the keys were ours.
-            if (active || !m_lastActive || !m_lastActive->isVisible() || !m_lastActive->isEnabled())
+            // The active window was hidden or disabled, or went with nothing active after it while
+            // the window system gives the keys to no window or to one of the program's (not to another
+            // program's window, which leaves ours shown): the keys were ours.
+            const auto keys = [] {
+                const SystemKeys k = systemKeys();
+                return k == SystemKeys::Nowhere || k == SystemKeys::Ours;
+            };
+            if (active || !m_lastActive || !m_lastActive->isVisible() || !m_lastActive->isEnabled() || keys())
                 top = topmostWindow();
         }
         if (active) {
@@ -625,8 +654,8 @@ private:
     QPointer<QWidget> m_asked;          // the window the window manager was last asked to activate
     QElapsedTimer m_askedAt, m_askedSince;
     QTimer m_retry;
-    QPointer<QWidget> m_hiddenActive;   // a hidden window that Qt takes for the active one
-    QElapsedTimer m_hiddenSince;
+    QPointer<QWidget> m_behindActive;   // Qt's active window (none, or a hidden one) while its view is behind
+    QElapsedTimer m_behindSince;
     QPointer<QWidget> m_lastActive;     // the window that was active last
     bool m_hadActive = false;
     QPointer<QMdiSubWindow> m_areaPick; // the child the area activated by itself

@@ -309,6 +309,7 @@ TEST_F(TecladoListas, TheRectificationsListIsInFrontAfterItsEditorClosesUnsaved)
         ASSERT_TRUE(TieneElTeclado(f)) << testing_support::KeyboardRuleBroken();
         ASSERT_TRUE(testing_support::FocusKeyClicks(f.Window(), QStringLiteral("DE")));
         ASSERT_TRUE(testing_support::FocusKeyClick(f.Window(), Qt::Key_Tab));
+        EXPECT_EQ(testing_support::WaitForKeyboardRule(), "") << "after a Tab in the editor";
         ASSERT_TRUE(testing_support::WindowKeyClick(f.Window(), c->cancelar, Qt::AltModifier));
         EXPECT_TRUE(QTest::qWaitFor([&] { return !editor || !editor->IsVisible(); }, testing_support::kXServerWait))
             << "Alt+C and No left the editor open";
