@@ -344,13 +344,13 @@ private:
     bool m_hasTwips = false;
 };
 
-// The program's MDI form: its child forms are shown inside it.
 // Whether a window, or a child of the main window's area, can take the keys: shown, enabled, not
 // minimised, and with an enabled control that the Tab key reaches when it has such controls (a form
 // that waits with every control disabled takes none). The rule of where the keys go (Form.cpp) and
 // the tests' check of it share it.
 bool TakesKeys(const QWidget* w);
 
+// The program's MDI form: its child forms are shown inside it.
 class MDIForm : public Form {
     Q_OBJECT
 public:
