@@ -260,9 +260,10 @@ bool TakesKeys(const QWidget* w)
 //  4. the window the user or the program chose keeps them, minimised or with every control disabled
 //     too, unless it is hidden or disabled, or is the child that the main window's area put forward
 //     by itself as another one closed or hid;
-//  5. else, when the active window is hidden or disabled or went leaving none active, the topmost
-//     one of its area that can take keys has them: of the screen's windows the one shown last (else
-//     the main window), of the main window's area the child in front.
+//  5. else, when the active window is hidden or disabled, or went leaving none active while the
+//     window system gives the keys to no window or to one of the program's (not to another
+//     program's), the topmost one of its area that can take keys has them: of the screen's windows
+//     the one shown last (else the main window), of the main window's area the child in front.
 // The window that holds them is in front of its area and the focus lies in it, on a control that
 // the Tab key reaches: the one that had it last, else the first of the tab order. The menu bar that
 // the user walks (F10, Alt alone) keeps them meanwhile. The window manager is asked again each
