@@ -35,6 +35,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <cstdlib>
 #include <xcb/xcb.h>
 
 namespace forms {
@@ -193,28 +194,6 @@ private:
 
 namespace {
 
-// The active window's menu bar holds the keys while the user walks it (F10, Alt alone): no control
-// is given the focus back meanwhile.
-bool menuBarHoldsKeys()
-{
-    QWidget* focus = QApplication::focusWidget();
-    return qobject_cast<QMenuBar*>(focus) && focus->window() == QApplication::activeWindow();
-}
-
-// The form that held the keyboard last.
-QPointer<Form>& keyboardForm()
-{
-    static QPointer<Form> form;
-    return form;
-}
-
-// The form shown last: one shown after a window closed keeps the keyboard from that window's opener.
-QPointer<Form>& shownLast()
-{
-    static QPointer<Form> form;
-    return form;
-}
-
 // The form whose window holds the widget: the innermost form window round it; none for a widget of a
 // window of its own (a menu, a box).
 Form* formOf(QWidget* w)
@@ -226,54 +205,6 @@ Form* formOf(QWidget* w)
             return nullptr;
     }
     return nullptr;
-}
-
-// The form that holds the keyboard: that of the active window (the active child of the main window),
-// else the one that held it last while it is still shown, else the main window's active child or the
-// main window itself.
-Form* currentForm()
-{
-    Form* f = nullptr;
-    if (QWidget* active = QApplication::activeWindow(); active && active->isVisible())
-        f = formOf(active);
-    else if (Form* last = keyboardForm(); last && last->IsVisible())
-        f = last;
-    else if (MDIForm* mdi = MDIForm::Main(); mdi && mdi->IsVisible())
-        f = mdi;
-    if (auto* mdi = qobject_cast<MDIForm*>(f)) {
-        if (Form* child = mdi->ActiveForm())
-            return child;
-        // For a moment no child is active (the one that held the keyboard has closed): the child that
-        // held it last, or is to take it back, while it is shown.
-        if (Form* last = keyboardForm(); last && last != mdi && last->IsVisible() && mdi->Children().contains(last))
-            return last;
-    }
-    return f;
-}
-
-// The child of the main window's area activated last, until the keyboard rule has looked at it.
-QPointer<QMdiSubWindow>& activatedLast()
-{
-    static QPointer<QMdiSubWindow> sub;
-    return sub;
-}
-
-// Whether a window, or a child of the main window's area, can take the keys: shown, enabled, not
-// minimised, and with an enabled control when it has controls (a form that waits with every control
-// disabled takes none).
-bool takesKeys(const QWidget* w)
-{
-    if (!w || !w->isVisible() || !w->isEnabled() || (w->windowState() & Qt::WindowMinimized))
-        return false;
-    bool any = false;
-    for (const QWidget* c : w->findChildren<QWidget*>()) {
-        if (!c->isVisibleTo(w) || !(c->focusPolicy() & Qt::TabFocus) || qobject_cast<const QMdiSubWindow*>(c))
-            continue;
-        if (c->isEnabled())
-            return true;
-        any = true;
-    }
-    return !any;
 }
 
 // Of the buttons, in their order, the default one that `usable` accepts, else the first it accepts:
@@ -303,86 +234,151 @@ QWidget* firstFocusableOf(QWidget* window)
     return defaultOrFirstButton(window->findChildren<QAbstractButton*>(), shown);
 }
 
-// Asks the window manager again to activate a window that the program showed: a request made before
-// the window was mapped may be lost on a busy machine, where the window would stand on the screen
-// with nothing active. It asks once the window is exposed, and each second after for a while, as long
-// as the window is shown, not active, and no other window took the keyboard meanwhile (only the one
-// that opened it, or none, is active; a modal window asks while it is the modal one).
-class ActivationRequest : public QObject {
-public:
-    ActivationRequest(QWidget* window, QWidget* owner) : QObject(window), m_window(window), m_owner(owner)
-    {
-        window->windowHandle()->installEventFilter(this);
-        m_timer.setInterval(1000);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            if (++m_tries >= 10)
-                deleteLater();
-            else
-                ask();
-        });
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed() && !m_timer.isActive()) {
-            ask();
-            m_timer.start();
-        }
-        return false;
-    }
-
-private:
-    void ask()
-    {
-        if (!m_window || !m_window->isVisible() || m_window->isActiveWindow()) {
-            deleteLater();
-            return;
-        }
-        QWidget* active = QApplication::activeWindow();
-        QWidget* modal = QApplication::activeModalWidget();
-        const bool ours = modal ? modal == m_window : (!active || active == m_owner);
-        if (!ours) {
-            deleteLater();
-            return;
-        }
-        if (m_window->isEnabled()) {
-            m_window->raise();
-            m_window->activateWindow();
-        }
-    }
-
-    QPointer<QWidget> m_window;
-    QPointer<QWidget> m_owner;
-    QTimer m_timer;
-    int m_tries = 0;
-};
-
 } // namespace
 
-// Keeps the control of each form that last had the focus and the form that last held the keyboard;
-// and gives a form that holds the keyboard its focus back when its controls are enabled again: a
-// control that is disabled loses the focus, and nothing would give it back.
-class FocusKeeper : public QObject {
-public:
-    static void Install()
-    {
-        static QPointer<FocusKeeper> keeper;
-        auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-        if (!keeper && app)
-            keeper = new FocusKeeper(app);
-        s_keeper = keeper;
+bool TakesKeys(const QWidget* w)
+{
+    if (!w || !w->isVisible() || !w->isEnabled() || (w->windowState() & Qt::WindowMinimized))
+        return false;
+    bool any = false;
+    for (const QWidget* c : w->findChildren<QWidget*>()) {
+        if (!c->isVisibleTo(w) || !(c->focusPolicy() & Qt::TabFocus) || qobject_cast<const QMdiSubWindow*>(c))
+            continue;
+        if (c->isEnabled())
+            return true;
+        any = true;
     }
-    // The keyboard rule is looked at once the program is idle.
-    static void Schedule()
+    return !any;
+}
+
+// Where the keys go. Once the program is idle after a key or a click, or after a window opened,
+// closed, was shown, hidden, enabled, disabled, minimised or activated, one rule decides, in order:
+//  1. a modal window that is shown holds them;
+//  2. the form that is to have them back (the opener of a window that closed or hid holding them)
+//     takes them as soon as it can take keys, unless another window opened or a click came since;
+//  3. a window just shown takes them while the window manager has not given them to another one;
+//  4. the window the user or the program chose keeps them, minimised or with every control disabled
+//     too, unless it is hidden or disabled, or is the child that the main window's area put forward
+//     by itself as another one closed or hid;
+//  5. else, when the active window is hidden or disabled, or went leaving none active while the
+//     window system gives the keys to no window or to one of the program's (not to another
+//     program's), the topmost one of its area that can take keys has them: of the screen's windows
+//     the one shown last (else the main window), of the main window's area the child in front.
+// The window that holds them is in front of its area and the focus lies in it, on a control that
+// the Tab key reaches: the one that had it last, else the first of the tab order. The menu bar that
+// the user walks (F10, Alt alone) keeps them meanwhile. The window manager is asked again each
+// second, for ten seconds, to activate a window that the rule chose and it has not activated.
+class Keyboard : public QObject {
+public:
+    static Keyboard* Get()
     {
-        if (s_keeper)
-            s_keeper->keepRuleLater();
+        static QPointer<Keyboard> keyboard;
+        auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+        if (!keyboard && app)
+            keyboard = new Keyboard(app);
+        return keyboard;
+    }
+    // The rule is applied once the program is idle.
+    void Settle()
+    {
+        if (m_queued)
+            return;
+        m_queued = true;
+        QTimer::singleShot(0, this, [this] { settle(); });
+    }
+    // A form is shown; `opener` has the keys back when it closes. A window shown meanwhile keeps them
+    // from the form that was to have them back.
+    void Shown(Form& f, Form* opener, bool wasVisible)
+    {
+        if (!wasVisible)
+            f.m_opener = opener != &f ? opener : nullptr;
+        if (!qobject_cast<MDIForm*>(&f)) {
+            m_shown.removeAll(&f);
+            m_shown.removeAll(nullptr);
+            m_shown.append(&f);
+        }
+        if (m_back != &f)
+            m_back.clear();
+        Settle();
+    }
+    // Its window was asked to be the active one as it was shown over `owner`.
+    void Asked(QWidget* window, QWidget* owner)
+    {
+        m_asking.erase(std::remove_if(m_asking.begin(), m_asking.end(),
+                                      [window](const Asking& a) { return !a.window || a.window == window; }),
+                       m_asking.end());
+        m_asking.append({window, owner, {}});
+        m_asking.last().since.start();
+        m_asked = window;
+        m_askedAt.start();
+        m_askedSince.start();
+        Settle();
+    }
+    // A form's window is going away; when it held the keys, its opener is to have them back, and
+    // until then the focus that the window system gives the opener's controls is not the user's.
+    void Leaving(Form& f, bool held)
+    {
+        Form* opener = f.m_opener;
+        if (held && opener && opener != &f) {
+            m_back = opener;
+            m_holder = opener;
+            opener->m_focusPending = true;
+        }
+        Settle();
+    }
+    // The forms layer hides a child of the main window: the child the area activates meanwhile is
+    // the area's choice, not the user's.
+    void HidingChild(bool on) { m_hidingChild = on; }
+    void ChildActivated(QMdiSubWindow* sub)
+    {
+        if (sub) {
+            if (m_hidingChild)
+                m_areaPick = sub;
+            else if (!m_settingChild)
+                m_areaPick.clear();
+        }
+        Settle();
+    }
+    void Activated(Form& f)
+    {
+        m_holder = &f;
+        Settle();
+    }
+    // The form that holds the keys: the one that is to have them back, else that of the active window
+    // (the main window's active child), else the one that held them last while it is shown, else the
+    // main window's active child or the main window itself.
+    Form* Holder() const
+    {
+        if (m_back && m_back->IsVisible())
+            return m_back;
+        Form* f = nullptr;
+        if (QWidget* active = QApplication::activeWindow(); active && active->isVisible())
+            f = formOf(active);
+        else if (m_holder && m_holder->IsVisible())
+            f = m_holder;
+        else if (MDIForm* mdi = MDIForm::Main(); mdi && mdi->IsVisible())
+            f = mdi;
+        if (auto* mdi = qobject_cast<MDIForm*>(f)) {
+            if (Form* child = mdi->ActiveForm())
+                return child;
+            if (m_holder && m_holder != mdi && m_holder->IsVisible() && mdi->Children().contains(m_holder))
+                return m_holder;
+        }
+        return f;
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() == QEvent::Expose && watched->isWindowType()) {
+            // A window just shown is asked at once once it is exposed.
+            for (const Asking& a : m_asking)
+                if (a.window && a.window->windowHandle() == watched) {
+                    m_askedAt.invalidate();
+                    Settle();
+                }
+            return false;
+        }
         if (!watched->isWidgetType())
             return false;
         auto* w = static_cast<QWidget*>(watched);
@@ -395,7 +391,7 @@ protected:
             break;
         case QEvent::FocusIn:
             if (Form* f = formOf(w); f && w != f->m_window) {
-                keyboardForm() = f;
+                m_holder = f;
                 // Neither the focus that a control being disabled passes on, nor the one that the
                 // window system and the main window's area give while the form is to have its focus
                 // back (a control of it was disabled with the focus, or a window it opened closed)
@@ -412,10 +408,10 @@ protected:
             }
             m_leftDisabled = nullptr;
             break;
-        case QEvent::EnabledChange:
-            if (w->isEnabled())
-                if (Form* f = formOf(w))
-                    f->focusBackLater();
+        case QEvent::MouseButtonPress:
+            // A click chooses the window it lands on (not one in a box or a menu).
+            if (!QApplication::activeModalWidget() && !QApplication::activePopupWidget())
+                m_back.clear();
             break;
         default:
             break;
@@ -423,12 +419,14 @@ protected:
         switch (event->type()) {
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
+        case QEvent::MouseButtonRelease:
         case QEvent::Show:
         case QEvent::Hide:
         case QEvent::EnabledChange:
+        case QEvent::WindowStateChange:
         case QEvent::WindowActivate:
         case QEvent::FocusOut:
-            keepRuleLater();
+            Settle();
             break;
         default:
             break;
@@ -437,147 +435,242 @@ protected:
     }
 
 private:
-    explicit FocusKeeper(QApplication* app) : QObject(app)
+    explicit Keyboard(QApplication* app) : QObject(app)
     {
         m_retry.setSingleShot(true);
-        connect(&m_retry, &QTimer::timeout, this, [this] { keepRuleLater(); });
+        connect(&m_retry, &QTimer::timeout, this, [this] { Settle(); });
         app->installEventFilter(this);
     }
 
-    // Once the program is idle after a key, or after a window opened, closed, was enabled or
-    // disabled, its windows keep one rule: the active window is the topmost one of its area that can
-    // take the keys (the screen's windows, the children of the main window's area), and the focus
-    // lies inside it.
-    void keepRuleLater()
+    // Where the window system has the keys, on X: with no window, with one of the program's (shown or
+    // not, whatever Qt takes for the active one), or with another program's; Unknown elsewhere.
+    enum class SystemKeys { Unknown, Nowhere, Ours, Other };
+    static SystemKeys systemKeys()
     {
-        if (m_ruleQueued)
-            return;
-        m_ruleQueued = true;
-        QTimer::singleShot(0, this, [this] {
-            m_ruleQueued = false;
-            keepRule();
-        });
-    }
-    void keepRule()
-    {
-        QWidget* active = QApplication::activeWindow();
-        if (!active || QApplication::activePopupWidget())
-            return;
-        // A disabled window, one that a modal window blocks, or one already hidden (a menu that the
-        // window system activated as it closed) gives the keyboard to the modal window, else to the
-        // form shown last while it can take it, else to the main window.
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal && !modal->isVisible())
-            modal = nullptr;
-        if (!active->isVisible() || !active->isEnabled() || (modal && modal != active && !modal->isAncestorOf(active))) {
-            QWidget* to = modal;
-            if (!to)
-                if (Form* last = shownLast(); last && last->IsVisible() && last->m_window && !last->m_subWindow &&
-                                              takesKeys(last->m_window->window()))
-                    to = last->m_window->window();
-            if (!to && !active->isVisible())
-                if (MDIForm* mdi = MDIForm::Main(); mdi && mdi->m_window && mdi->m_window->isVisible() &&
-                                                    takesKeys(mdi->m_window))
-                    to = mdi->m_window;
-            // Without a main window, the window of a form loaded last that is still shown and can
-            // take the keys: the window system may hand them to a window already hidden (a progress
-            // window closed at the end of a run), and they must not stay there.
-            if (!to && !active->isVisible()) {
-                const QList<Form*>& loaded = loadedForms();
-                for (auto it = loaded.crbegin(); it != loaded.crend() && !to; ++it)
-                    if (QWidget* w = (*it)->m_window; w && !(*it)->m_subWindow && w->isVisible() && takesKeys(w))
-                        to = w;
-            }
-            if (to && to != active) {
-                if (!active->isVisible())
-                    handKeysOnFromHidden(active);
-                to->raise();
-                to->activateWindow();
-            }
-            return;
-        }
-        m_hiddenActive.clear();
-        QWidget* focus = QApplication::focusWidget();
-        if (menuBarHoldsKeys())
-            return;
-        QWidget* holder = active;
-        MDIForm* mdi = MDIForm::Main();
-        if (mdi && mdi->m_window == active && mdi->Area()) {
-            // The area's child in front that can take the keys is its active child: one that waits
-            // disabled under it (its controls disabled while a child of it is open) never is. The
-            // active child that is itself in front keeps the keyboard while its controls are disabled
-            // for a moment.
-            QMdiArea* area = mdi->Area();
-            const QList<QMdiSubWindow*> stack = area->subWindowList(QMdiArea::StackingOrder);
-            QMdiSubWindow* current = area->activeSubWindow();
-            // A child that the area (or a Tab with the focus nowhere) activated while it could not
-            // take the keys gives them to the one in front that can, wherever it lies.
-            const bool activatedDisabled = current && current == activatedLast() && !takesKeys(current);
-            activatedLast().clear();
-            const qsizetype at = current && !activatedDisabled ? stack.indexOf(current) : -1;
-            for (qsizetype i = stack.size() - 1; i > at; --i)
-                if (stack[i] != current && takesKeys(stack[i])) {
-                    area->setActiveSubWindow(stack[i]);
-                    stack[i]->raise();
-                    current = stack[i];
-                    break;
-                }
-            if (!current || !current->widget())
-                return;
-            holder = current->widget();
-        }
-        if (focus && (focus == holder || holder->isAncestorOf(focus)) && focus->isEnabled() && focus->isVisible())
-            return;
-        auto* window = dynamic_cast<FormWindow*>(holder);
-        QWidget* target = nullptr;
-        if (window) {
-            Form* f = window->form();
-            target = f->canTakeFocusBack(f->m_lastFocus) ? f->m_lastFocus.data() : f->firstFocusable();
-        } else {
-            target = firstFocusableOf(holder);
-        }
-        if (target)
-            target->setFocus(Qt::OtherFocusReason);
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (!x11 || !x11->connection())
+            return SystemKeys::Unknown;
+        xcb_connection_t* c = x11->connection();
+        xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+        if (!reply)
+            return SystemKeys::Unknown;
+        const xcb_window_t focus = reply->focus;
+        std::free(reply);
+        const xcb_setup_t* setup = xcb_get_setup(c);
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(setup).data;
+        if (focus == XCB_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT || (screen && focus == screen->root))
+            return SystemKeys::Nowhere;
+        return (focus & ~setup->resource_id_mask) == setup->resource_id_base ? SystemKeys::Ours : SystemKeys::Other;
     }
 
-    // The window manager may hand the keys to a window as it is being hidden (a progress window
-    // closed at the end of a run): Qt then keeps that hidden window as its active one with no further
-    // word, while the window manager may already have given the keys to the window asked for, and
-    // then has nothing to do for a new request. When a hidden window has stayed the active one for a
-    // second (not the moment until the window system tells Qt it lost them), the keys are first given
-    // to no window, so that the window manager gives them again and Qt hears of it. The rule is looked
-    // at again each second for a while meanwhile.
-    void handKeysOnFromHidden(QWidget* active)
+    static bool menuBarHoldsKeys()
     {
-        if (m_hiddenActive != active) {
-            m_hiddenActive = active;
-            m_hiddenSince.start();
+        QWidget* focus = QApplication::focusWidget();
+        return qobject_cast<QMenuBar*>(focus) && focus->window() == QApplication::activeWindow();
+    }
+    // Whether the form can take the keys now: its window (and its frame in the main window's area).
+    static bool canTakeKeys(const Form& f)
+    {
+        if (!f.IsVisible() || !f.m_window || !f.m_window->window()->isEnabled())
+            return false;
+        return f.m_subWindow ? TakesKeys(f.m_subWindow) : TakesKeys(f.m_window);
+    }
+    // Of the screen's windows that can take the keys, the form shown last, else the main window.
+    QWidget* topmostWindow() const
+    {
+        for (qsizetype i = m_shown.size() - 1; i >= 0; --i)
+            if (Form* f = m_shown[i]; f && f->IsVisible() && f->m_window && !f->m_subWindow && TakesKeys(f->m_window))
+                return f->m_window;
+        if (MDIForm* mdi = MDIForm::Main(); mdi && mdi->m_window && TakesKeys(mdi->m_window))
+            return mdi->m_window;
+        return nullptr;
+    }
+    // Asks the window manager to activate the window, once a second at most and for ten seconds.
+    void ask(QWidget* window)
+    {
+        if (m_asked != window) {
+            m_asked = window;
+            m_askedSince.start();
+            m_askedAt.invalidate();
         }
-        const qint64 since = m_hiddenSince.elapsed();
-        if (since >= 1000)
+        if (m_askedSince.elapsed() > 10000)
+            return;
+        if (m_askedAt.isValid() && m_askedAt.elapsed() < 1000) {
+            if (!m_retry.isActive())
+                m_retry.start(int(1000 - m_askedAt.elapsed()));
+            return;
+        }
+        m_askedAt.start();
+        // Qt's view of the keys can fall behind the window system's: a window that the window manager
+        // handed them to as it was being hidden stays Qt's active one, or Qt takes no window for the
+        // active one while the window system gives the keys to one of the program's (a window that
+        // went as it was handed them), with no further word from the window manager, which then has
+        // nothing to do for a new request. When that has lasted a second (not the moment until the
+        // window system tells Qt), the keys are first given to no window, so that the window manager
+        // gives them again and Qt hears of it.
+        QWidget* active = QApplication::activeWindow();
+        const bool behind = active ? !active->isVisible() : systemKeys() == SystemKeys::Ours;
+        if (!behind) {
+            m_behindSince.invalidate();
+        } else if (!m_behindSince.isValid() || m_behindActive != active) {
+            m_behindActive = active;
+            m_behindSince.start();
+        }
+        if (m_behindSince.isValid() && m_behindSince.elapsed() >= 1000)
             if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>(); x11 && x11->connection()) {
                 xcb_set_input_focus(x11->connection(), XCB_INPUT_FOCUS_POINTER_ROOT, XCB_INPUT_FOCUS_POINTER_ROOT,
                                     XCB_CURRENT_TIME);
                 xcb_flush(x11->connection());
             }
-        if (since < 10000 && !m_retry.isActive())
-            m_retry.start(1000);
+        window->raise();
+        window->activateWindow();
+        m_retry.start(1000);
     }
 
-    QPointer<Form> m_leftDisabled; // the form of the disabled control that the focus left
-    QPointer<QWidget> m_hiddenActive; // a hidden window that Qt keeps as the active one, and since when
-    QElapsedTimer m_hiddenSince;
-    QTimer m_retry; // one look again at a time, however many events ask for one
-    bool m_ruleQueued = false;
-    static inline QPointer<FocusKeeper> s_keeper;
-};
+    void settle()
+    {
+        m_queued = false;
+        if (QApplication::activePopupWidget())
+            return;
+        QWidget* active = QApplication::activeWindow();
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && !modal->isVisible())
+            modal = nullptr;
+        if (m_back && !m_back->IsVisible())
+            m_back.clear();
+        m_asking.erase(std::remove_if(m_asking.begin(), m_asking.end(),
+                                      [](const Asking& a) {
+                                          return !a.window || !a.window->isVisible() || a.window->isActiveWindow() ||
+                                                 a.since.elapsed() > 10000;
+                                      }),
+                       m_asking.end());
+        const bool usable = active && active->isVisible() && active->isEnabled();
+        // The window shown last that is still to be activated, while no other one took the keys.
+        QWidget* asking = nullptr;
+        for (qsizetype i = m_asking.size() - 1; i >= 0 && !asking; --i)
+            if (m_asking[i].window->isEnabled() && (!usable || active == m_asking[i].owner))
+                asking = m_asking[i].window;
 
+        // The window of the screen, and the child of the main window's area, that are to hold the keys.
+        QWidget* top = nullptr;
+        QMdiSubWindow* child = nullptr;
+        if (modal) {
+            top = usable && (active == modal || modal->isAncestorOf(active)) ? active : modal;
+        } else if (m_back && canTakeKeys(*m_back)) {
+            top = m_back->m_window->window();
+            child = m_back->m_subWindow;
+        } else if (asking) {
+            top = asking;
+        } else if (usable) {
+            top = active;
+        } else if (active || m_hadActive) {
+            // The active window was hidden or disabled, or went with nothing active after it while
+            // the window system gives the keys to no window or to one of the program's (not to another
+            // program's window, which leaves ours shown): the keys were ours.
+            const auto keys = [] {
+                const SystemKeys k = systemKeys();
+                return k == SystemKeys::Nowhere || k == SystemKeys::Ours;
+            };
+            if (active || !m_lastActive || !m_lastActive->isVisible() || !m_lastActive->isEnabled() || keys())
+                top = topmostWindow();
+        }
+        if (active) {
+            m_lastActive = active;
+            m_hadActive = true;
+        }
+        if (!top)
+            return;
+
+        QWidget* holder = top;
+        if (MDIForm* mdi = MDIForm::Main(); mdi && mdi->m_window == top && mdi->Area()) {
+            QMdiArea* area = mdi->Area();
+            const QList<QMdiSubWindow*> stack = area->subWindowList(QMdiArea::StackingOrder);
+            QMdiSubWindow* current = area->activeSubWindow();
+            QMdiSubWindow* target = child;
+            if (!target && current && current->isVisible() && current->isEnabled() && current != m_areaPick)
+                target = current;
+            if (!target) {
+                const auto front = std::find_if(stack.rbegin(), stack.rend(), [](QMdiSubWindow* s) { return TakesKeys(s); });
+                target = front != stack.rend() ? *front : current;
+            }
+            if (target != m_areaPick)
+                m_areaPick.clear();
+            if (target) {
+                if (target != current) {
+                    m_settingChild = true;
+                    area->setActiveSubWindow(target);
+                    m_settingChild = false;
+                }
+                if (!stack.isEmpty() && stack.last() != target)
+                    target->raise();
+                holder = target->widget();
+            }
+        }
+        if (QApplication::activeWindow() != top) {
+            ask(top);
+            return;
+        }
+        m_asked.clear();
+        if (!holder || menuBarHoldsKeys())
+            return;
+
+        // The focus, inside the window that holds the keys.
+        Form* f = nullptr;
+        if (auto* window = dynamic_cast<FormWindow*>(holder))
+            f = window->form();
+        QWidget* back = f && f->canTakeFocusBack(f->m_lastFocus) ? f->m_lastFocus.data() : nullptr;
+        QWidget* focus = QApplication::focusWidget();
+        const bool inside = focus && focus != holder && holder->isAncestorOf(focus) && focus->isEnabled() &&
+                            focus->isVisible() && ((focus->focusPolicy() & Qt::TabFocus) || focus == back);
+        QWidget* target = nullptr;
+        if (f && f->m_focusPending && back && focus != back)
+            target = back;
+        else if (!inside)
+            target = back ? back : (f ? f->firstFocusable() : firstFocusableOf(holder));
+        if (f) {
+            f->m_focusPending = false;
+            if (m_back == f)
+                m_back.clear();
+        }
+        if (target && target != focus)
+            target->setFocus(Qt::OtherFocusReason);
+        // The styles draw where the focus is only once a key has moved it; the user of a window that
+        // opens, or has the keys back, is shown at once.
+        if ((target || inside) && !top->testAttribute(Qt::WA_KeyboardFocusChange)) {
+            top->setAttribute(Qt::WA_KeyboardFocusChange);
+            if (QWidget* now = QApplication::focusWidget())
+                now->update();
+        }
+    }
+
+    QPointer<Form> m_holder;            // the form that held the keys last
+    QPointer<Form> m_back;              // the form that is to have them back
+    QList<QPointer<Form>> m_shown;      // the forms of the screen in the order they were last shown
+    struct Asking {
+        QPointer<QWidget> window; // a window just shown, until it is activated
+        QPointer<QWidget> owner;  // the window it was shown over
+        QElapsedTimer since;
+    };
+    QList<Asking> m_asking;
+    QPointer<QWidget> m_asked;          // the window the window manager was last asked to activate
+    QElapsedTimer m_askedAt, m_askedSince;
+    QTimer m_retry;
+    QPointer<QWidget> m_behindActive;   // Qt's active window (none, or a hidden one) while its view is behind
+    QElapsedTimer m_behindSince;
+    QPointer<QWidget> m_lastActive;     // the window that was active last
+    bool m_hadActive = false;
+    QPointer<QMdiSubWindow> m_areaPick; // the child the area activated by itself
+    bool m_hidingChild = false;
+    bool m_settingChild = false;
+    QPointer<Form> m_leftDisabled; // the form of the disabled control that the focus left
+    bool m_queued = false;
+};
 // ---- Form -------------------------------------------------------------------------------------
 
 Form::Form(const QString& name) : m_name(name)
 {
     InstallFonts();
-    FocusKeeper::Install();
+    Keyboard::Get();
     setObjectName(name);
     m_window = new FormWindow(this);
     m_window->setObjectName(name);
@@ -666,7 +759,8 @@ QWidget* Form::CurrentWindow()
 {
     if (QWidget* active = QApplication::activeWindow(); active && active->isVisible())
         return active;
-    Form* f = currentForm();
+    Keyboard* keyboard = Keyboard::Get();
+    Form* f = keyboard ? keyboard->Holder() : nullptr;
     return f && f->m_window ? f->m_window->window() : nullptr;
 }
 
@@ -1209,11 +1303,6 @@ void Form::SetEnabled(bool enabled)
     // neither activates nor raises it, and neither the Tab key nor a click gives it the focus.
     if (m_subWindow)
         m_subWindow->setEnabled(enabled);
-    // A window that closed meanwhile gave it the keyboard back while it waited disabled.
-    if (enabled && m_keyboardBackOnEnable) {
-        m_keyboardBackOnEnable = false;
-        QTimer::singleShot(0, this, [this, before = m_shownBeforeClose] { takeKeyboardBack(before); });
-    }
 }
 
 void Form::SetMousePointer(int pointer)
@@ -1379,13 +1468,9 @@ void Form::Show(int modal, Form* owner)
         return; // unloaded by its own Load
     MDIForm* mdi = MDIForm::Main();
     const bool isMdi = qobject_cast<MDIForm*>(this) != nullptr;
-    if (!isMdi)
-        shownLast() = this;
     // The form that holds the keyboard as this one opens takes it back when this one closes.
-    if (!IsVisible() && !isMdi) {
-        Form* opener = owner ? owner : currentForm();
-        m_opener = opener != this ? opener : nullptr;
-    }
+    if (Keyboard* keyboard = Keyboard::Get())
+        keyboard->Shown(*this, isMdi ? nullptr : owner ? owner : keyboard->Holder(), IsVisible() || isMdi);
     if (m_mdiChild && modal != vbModal && mdi && mdi != this) {
         showInArea(*mdi);
         return;
@@ -1410,8 +1495,8 @@ void Form::Show(int modal, Form* owner)
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
-    m_activationOwner = ownerWindow;
-    askActivationWhenMapped();
+    if (Keyboard* keyboard = Keyboard::Get())
+        keyboard->Asked(m_window, ownerWindow);
     if (modal != vbModal)
         return;
     QEventLoop loop;
@@ -1479,10 +1564,19 @@ void Form::Hide()
 {
     if (!m_loaded)
         Load();
-    if (m_subWindow)
+    const bool held = HoldsKeyboard();
+    Keyboard* keyboard = Keyboard::Get();
+    if (m_subWindow) {
+        if (keyboard)
+            keyboard->HidingChild(true);
         m_subWindow->hide();
-    else if (m_window)
+        if (keyboard)
+            keyboard->HidingChild(false);
+    } else if (m_window) {
         m_window->hide();
+    }
+    if (keyboard)
+        keyboard->Leaving(*this, held);
     if (m_modalLoop)
         m_modalLoop->quit();
 }
@@ -1537,10 +1631,15 @@ void Form::finishUnload()
     m_loaded = false;
     m_placed = false;
     loadedForms().removeAll(this);
+    Keyboard* keyboard = Keyboard::Get();
     if (m_subWindow) {
         QMdiSubWindow* sub = m_subWindow.data();
         m_subWindow.clear();
+        if (keyboard)
+            keyboard->HidingChild(true);
         sub->hide();
+        if (keyboard)
+            keyboard->HidingChild(false);
         if (m_window) {
             m_window->hide();
             m_window->setParent(nullptr);
@@ -1553,8 +1652,8 @@ void Form::finishUnload()
     m_unloading = false;
     if (m_modalLoop)
         m_modalLoop->quit();
-    if (held)
-        returnKeyboardToOpener();
+    if (keyboard)
+        keyboard->Leaving(*this, held);
     m_opener.clear();
     emit Unloaded();
     if (m_deleteOnUnload)
@@ -1586,50 +1685,9 @@ void Form::onActivate()
 {
     if (!m_loaded)
         return;
-    keyboardForm() = this;
-    focusBackLater();
+    if (Keyboard* keyboard = Keyboard::Get())
+        keyboard->Activated(*this);
     vb::Trap(vb::Componente::De(m_name), kEventHandler, [this] { Form_Activate(); });
-}
-
-void Form::focusBackLater()
-{
-    if (m_focusBackQueued || !m_loaded)
-        return;
-    m_focusBackQueued = true;
-    QTimer::singleShot(0, this, [this] { focusBack(); });
-}
-
-void Form::focusBack()
-{
-    m_focusBackQueued = false;
-    if (auto* mdi = qobject_cast<MDIForm*>(this)) {
-        if (Form* child = mdi->ActiveForm(); child && child != this)
-            child->focusBack();
-        return;
-    }
-    if (!HoldsKeyboard() || menuBarHoldsKeys())
-        return;
-    const auto shown = [this](const QWidget* w) { return w && m_window->isAncestorOf(w) && w->isEnabled() && w->isVisible(); };
-    QWidget* focus = QApplication::focusWidget();
-    QWidget* target = canTakeFocusBack(m_lastFocus) ? m_lastFocus.data() : nullptr;
-    const bool pending = m_focusPending;
-    m_focusPending = false;
-    // A control that has the focus keeps it, unless the focus is to go back to the control that had
-    // it last (the window system or the main window's area chose another).
-    if (focus == target || (shown(focus) && (!pending || !target)))
-        return;
-    if (!target)
-        target = firstFocusable();
-    if (target)
-        target->setFocus(Qt::OtherFocusReason);
-}
-
-void Form::askActivationWhenMapped()
-{
-    if (!m_window || !m_window->windowHandle() || m_window->isActiveWindow())
-        return;
-    delete m_activationRequest.data();
-    m_activationRequest = new ActivationRequest(m_window, m_activationOwner);
 }
 
 QWidget* Form::firstFocusable() const
@@ -1663,58 +1721,6 @@ bool Form::canTakeFocusBack(const QWidget* w) const
            w->focusPolicy() != Qt::NoFocus;
 }
 
-void Form::returnKeyboardToOpener()
-{
-    QPointer<Form> opener = m_opener;
-    if (!opener || opener == this)
-        return;
-    // Until it has it back, the focus that the window system and the main window's area give the
-    // opener's controls is not the user's.
-    opener->m_focusPending = true;
-    // Until then it is the form that holds the keyboard: a window its code opens now is its own.
-    keyboardForm() = opener;
-    const QPointer<Form> shownBefore = shownLast();
-    // Once the window loop has run: the caller of a modal form or of the wait for one enables its
-    // controls again before that.
-    QTimer::singleShot(0, opener.data(), [opener, shownBefore] {
-        if (opener)
-            opener->takeKeyboardBack(shownBefore);
-    });
-}
-
-void Form::takeKeyboardBack(const QPointer<Form>& shownBefore)
-{
-    if (!IsVisible() || !m_window)
-        return;
-    // A child of the main window that still waits disabled takes it once it is enabled again.
-    if (m_subWindow && !m_subWindow->isEnabled()) {
-        m_keyboardBackOnEnable = true;
-        m_shownBeforeClose = shownBefore;
-        return;
-    }
-    QWidget* top = m_window->window();
-    // A window opened meanwhile (a box, another form, a child of the main window that the opener's
-    // code opened as the other one closed) keeps the keyboard.
-    if (QWidget* active = QApplication::activeWindow(); active && active != top && active->isVisible())
-        return;
-    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != top)
-        return;
-    if (Form* newer = shownLast(); newer && newer != shownBefore && newer != this && newer->IsVisible())
-        return;
-    // The main window's area activates the child next in its own order as one closes: this one is
-    // made its active child and put in front (already active, it would stay where it is).
-    if (m_subWindow)
-        if (QMdiArea* area = m_subWindow->mdiArea()) {
-            area->setActiveSubWindow(m_subWindow);
-            m_subWindow->raise();
-        }
-    if (QApplication::activeWindow() != top) {
-        top->raise();
-        top->activateWindow();
-    }
-    focusBackLater();
-}
-
 // ---- MDIForm ----------------------------------------------------------------------------------
 
 MDIForm::MDIForm(const QString& name) : Form(name)
@@ -1729,8 +1735,8 @@ MDIForm::MDIForm(const QString& name) : Form(name)
     mainMdi() = this;
     InstallAccessKeyOrder();
     connect(m_area, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* sub) {
-        activatedLast() = sub;
-        FocusKeeper::Schedule();
+        if (Keyboard* keyboard = Keyboard::Get())
+            keyboard->ChildActivated(sub);
         if (!sub)
             return;
         // The form is found first and activated after: its Activate code may run the event loop,

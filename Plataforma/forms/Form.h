@@ -311,22 +311,11 @@ private:
     void showInArea(MDIForm& mdi);
     void onResize();
     void onActivate();
-    // Gives the keyboard back to the control that last had the focus (or the first in the tab order)
-    // once the event loop runs, when the form holds the keyboard and no control of it has the focus.
-    void focusBackLater();
-    void focusBack();
     bool canTakeFocusBack(const QWidget* w) const;
     // The widget that takes the focus when none of the form's has it: the first control in the tab
     // order that the Tab key reaches, else its default button, else its first enabled button.
     QWidget* firstFocusable() const;
-    // Asks the window manager again to activate the window once it is mapped (see Show).
-    void askActivationWhenMapped();
-    // Once this form has closed holding the keyboard, the form that opened it takes it back.
-    void returnKeyboardToOpener();
-    // The opener's part: in front, active, its focus back; `shownBefore` is the form shown last as
-    // the other one closed (a form shown after it keeps the keyboard).
-    void takeKeyboardBack(const QPointer<Form>& shownBefore);
-    friend class FocusKeeper;
+    friend class Keyboard;
 
     QString m_name;
     QList<Control*> m_controls;
@@ -342,14 +331,9 @@ private:
     bool m_deleteOnUnload = false;
     bool m_keyPreview = false;
     bool m_positioned = false; // its code gave it a place
-    bool m_focusBackQueued = false;
-    bool m_focusPending = false; // a child that held the keyboard closed: the focus goes back to m_lastFocus
+    bool m_focusPending = false; // a window it opened closed, or its control was disabled: the focus goes back to m_lastFocus
     QPointer<Form> m_opener;     // the form that held the keyboard when this one was shown
-    bool m_keyboardBackOnEnable = false; // given the keyboard back while disabled: takes it when enabled
-    QPointer<Form> m_shownBeforeClose;   // then, the form shown last as the other one closed
     QPointer<QWidget> m_lastFocus; // the last of its widgets that had the focus
-    QPointer<QWidget> m_activationOwner; // the window that owned it as it was last shown
-    QPointer<QObject> m_activationRequest; // the request to activate its window once mapped
     bool m_resizeHandled = true;     // cleared by the base Form_Resize: the form has no layout of its own
     bool m_keepsDesignSize = false;  // its window's minimum size is the size last given by the form
     bool m_placed = false; // StartUpPosition applied at the first show
@@ -359,6 +343,12 @@ private:
     QRect m_twips; // last outer geometry set in twips
     bool m_hasTwips = false;
 };
+
+// Whether a window, or a child of the main window's area, can take the keys: shown, enabled, not
+// minimised, and with an enabled control that the Tab key reaches when it has such controls (a form
+// that waits with every control disabled takes none). The rule of where the keys go (Form.cpp) and
+// the tests' check of it share it.
+bool TakesKeys(const QWidget* w);
 
 // The program's MDI form: its child forms are shown inside it.
 class MDIForm : public Form {

@@ -1,12 +1,18 @@
 #pragma once
 // The rule that the program's windows keep whenever it is idle after a key, or after a window
-// opened, closed, was enabled or disabled: the active window is the topmost enabled one of its area
-// (the screen's windows, or the children of a main window's work area), and the focused widget lies
-// inside it; a window with no control to focus takes the keys itself. A window that waits with every
-// control disabled counts as disabled: it cannot take a key.
+// opened, closed, was enabled or disabled: a shown modal window is the active one; the active window
+// is shown and enabled, and while it is hidden or disabled none of the program's windows that can take
+// keys is shown; in a main window's work area the active child is enabled and drawn in front of the
+// others, and when no child is active none can take keys; the focus lies in the window (or child) that
+// holds the keys, on an enabled control that the Tab key reaches, while it has such controls. Whether
+// a window can take keys is the forms layer's own definition (forms::TakesKeys): a window that waits
+// with every control disabled takes none. A child that the user chose keeps the keys minimised or
+// with its controls disabled, as long as it is in front.
 //     const std::string broken = testing_support::KeyboardRuleBroken();   // empty while it holds
-// KeyboardRuleWatch, installed by the mains of the tests that run on an X server, checks the rule at
-// every settle and fails the running test, naming the window, when it stays broken.
+// KeyboardRuleWatch, installed by the mains of the tests that run on an X server, checks the rule
+// while the program runs and as each test ends, and fails the test, naming the window, when the rule
+// stays broken for a while, however many events come meanwhile.
+#include "forms/Form.h"
 #include "support/Activation.h"
 
 #include <QApplication>
@@ -44,30 +50,29 @@ inline std::string Name(const QWidget* w)
     return name.toStdString();
 }
 
-// The widgets inside `w` that the Tab key could reach, enabled or not, and whether one is enabled.
-inline void Controls(const QWidget* w, bool& any, bool& enabled)
+// Whether `w` has an enabled control that the Tab key reaches (not one of a child of a work area).
+inline bool HasEnabledControl(const QWidget* w)
 {
-    any = enabled = false;
-    for (const QWidget* c : w->findChildren<QWidget*>()) {
-        if (!c->isVisibleTo(w) || !(c->focusPolicy() & Qt::TabFocus) || qobject_cast<const QMdiSubWindow*>(c))
-            continue;
-        any = true;
-        if (c->isEnabled()) {
-            enabled = true;
-            return;
+    for (const QWidget* c : w->findChildren<QWidget*>())
+        if (c->isVisibleTo(w) && (c->focusPolicy() & Qt::TabFocus) && c->isEnabled() &&
+            !qobject_cast<const QMdiSubWindow*>(c)) {
+            bool inChild = false;
+            for (const QWidget* p = c->parentWidget(); p && p != w && !inChild; p = p->parentWidget())
+                inChild = qobject_cast<const QMdiSubWindow*>(p) != nullptr;
+            if (!inChild)
+                return true;
         }
-    }
+    return false;
 }
 
-// Whether a window (or a child of a work area) can take the keys: shown, enabled, not minimised, and
-// with an enabled control when it has controls.
-inline bool TakesKeys(const QWidget* w)
+// A shown window of the program, of its own on the screen, that can take the keys.
+inline const QWidget* ShownWindowThatTakesKeys()
 {
-    if (!w || !w->isVisible() || !w->isEnabled() || (w->windowState() & Qt::WindowMinimized))
-        return false;
-    bool any = false, enabled = false;
-    Controls(w, any, enabled);
-    return !any || enabled;
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip &&
+            forms::TakesKeys(w))
+            return w;
+    return nullptr;
 }
 
 // The work area of a main window, when it has one.
@@ -95,18 +100,15 @@ inline std::string KeyboardRuleBroken()
             return "the modal window " + Name(modal) + " is not the active window (no window is)";
         return {};
     }
-    if (!active->isVisible()) {
-        // Broken while a window of ours that is shown could take the keys instead; with none, the
-        // window system has nothing else to give them to.
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != active && w->isVisible() && !(w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip) &&
-                TakesKeys(w))
-                return "the hidden window " + Name(active) + " is the active window while " + Name(w) +
-                       " could take the keys";
-        return {};
+    // A window that the window manager hands the keys to as it is hidden stays the active one for
+    // Qt: that leaves the keys nowhere while another window could take them.
+    if (!active->isVisible() || !active->isEnabled()) {
+        const QWidget* other = ShownWindowThatTakesKeys();
+        if (!other)
+            return {};
+        return std::string(active->isVisible() ? "the disabled window " : "the hidden window ") + Name(active) +
+               " is the active window while " + Name(other) + " could take the keys";
     }
-    if (!active->isEnabled())
-        return "the disabled window " + Name(active) + " is the active window";
     if (modal && modal->isVisible() && modal != active && !modal->isAncestorOf(active))
         return "the window " + Name(active) + " is active while the modal window " + Name(modal) + " is shown";
     // The window's menu bar holds the keys while the user walks it.
@@ -114,30 +116,43 @@ inline std::string KeyboardRuleBroken()
         return {};
     const QWidget* holder = active;
     if (QMdiArea* area = AreaOf(active)) {
-        const QList<QMdiSubWindow*> stack = area->subWindowList(QMdiArea::StackingOrder);
-        const auto top = std::find_if(stack.rbegin(), stack.rend(), [](const QMdiSubWindow* s) { return TakesKeys(s); });
+        QList<QMdiSubWindow*> stack = area->subWindowList(QMdiArea::StackingOrder);
+        stack.erase(std::remove_if(stack.begin(), stack.end(), [](const QMdiSubWindow* s) { return !s->isVisible(); }),
+                    stack.end());
         QMdiSubWindow* current = area->activeSubWindow();
-        if (top != stack.rend() && current != *top) {
-            if (current && !TakesKeys(current))
-                return "the child " + Name(current) + ", disabled, is the active one of " + Name(active) +
-                       " over the child " + Name(*top);
-            return "the child " + Name(*top) + " of " + Name(active) + " is not active (active child: " + Name(current) +
-                   ")";
+        if (!current || !current->isVisible()) {
+            // With no child active the main window takes the keys itself (its menus), while no child can.
+            const auto top = std::find_if(stack.rbegin(), stack.rend(), [](const QMdiSubWindow* s) { return forms::TakesKeys(s); });
+            if (top != stack.rend())
+                return "no child of " + Name(active) + " is active while " + Name(*top) + " could take the keys";
+            return {};
         }
-        // With no child shown the main window takes the keys itself (its menus).
-        if (!current || !current->widget())
+        if (!current->isEnabled())
+            return "the disabled child " + Name(current) + " is the active one of " + Name(active);
+        if (stack.last() != current)
+            return "the child " + Name(stack.last()) + " of " + Name(active) + " is drawn over its active child " +
+                   Name(current);
+        if (!current->widget())
             return {};
         holder = current->widget();
     }
     QWidget* focus = QApplication::focusWidget();
-    bool any = false, enabled = false;
-    Controls(holder, any, enabled);
-    if (!enabled)
+    if (!HasEnabledControl(holder) || (holder->windowState() & Qt::WindowMinimized))
         return {};
     if (!focus)
         return "the window " + Name(holder) + " is active with no focused control";
     if (focus != holder && !holder->isAncestorOf(focus))
         return "the window " + Name(holder) + " is active with the focus outside it (in " + Name(focus->window()) + ")";
+    // The focus shows only on a control that the Tab key reaches.
+    if (focus == holder || !(focus->focusPolicy() & Qt::TabFocus) || !focus->isEnabled() || !focus->isVisible())
+        return "the window " + Name(holder) + " is active with the focus on " +
+               (focus == holder ? std::string("the window itself")
+                                : std::string(focus->metaObject()->className()) + " " + focus->objectName().toStdString()) +
+               ", which shows no focus";
+    // The styles draw the focus only in a window whose focus a key moved, or that was told to.
+    if (!focus->window()->testAttribute(Qt::WA_KeyboardFocusChange))
+        return "the window " + Name(holder) + " draws no focus on " + focus->metaObject()->className() + " " +
+               focus->objectName().toStdString();
     return {};
 }
 
@@ -152,9 +167,9 @@ inline std::string WaitForKeyboardRule()
     return broken;
 }
 
-// Checks the rule at every settle: after a key, and after a window was shown, hidden, enabled or
-// disabled, the rule must hold once the program is idle and the window manager has done what it was
-// asked within a bound; else the running test fails with what broke it (or the run, outside a test).
+// Checks the rule while the program runs and as each test ends: once the rule has been broken for
+// kGrace without a pause (whatever the events meanwhile), or is still broken kGrace after a test
+// ended, the running test fails with what broke it (or the run, outside a test).
 class KeyboardRuleWatch : public QObject {
 public:
     // The time the window manager is given to activate a window once the program is idle.
@@ -167,9 +182,16 @@ public:
         if (QGuiApplication::platformName() == QLatin1String("xcb")) {
             qApp->installEventFilter(this);
             m_poll.start();
+            m_end = new TestEnd;
+            ::testing::UnitTest::GetInstance()->listeners().Append(m_end);
         }
     }
-    ~KeyboardRuleWatch() override { qApp->removeEventFilter(this); }
+    ~KeyboardRuleWatch() override
+    {
+        qApp->removeEventFilter(this);
+        if (m_end)
+            delete ::testing::UnitTest::GetInstance()->listeners().Release(m_end);
+    }
     // The breaks seen outside any test.
     int Outside() const { return m_outside; }
 
@@ -184,10 +206,8 @@ protected:
         case QEvent::WindowActivate:
         case QEvent::WindowDeactivate:
         case QEvent::FocusOut:
-            if (watched->isWidgetType()) {
+            if (watched->isWidgetType())
                 m_pending = true;
-                m_since.start();
-            }
             break;
         default:
             break;
@@ -196,24 +216,39 @@ protected:
     }
 
 private:
+    // As each test ends, its windows gone, the rule holds within kGrace.
+    class TestEnd : public ::testing::EmptyTestEventListener {
+        void OnTestEnd(const ::testing::TestInfo& info) override
+        {
+            if (info.result()->Skipped())
+                return;
+            std::string broken = KeyboardRuleBroken();
+            if (!broken.empty() && !QTest::qWaitFor([&] { return (broken = KeyboardRuleBroken()).empty(); }, kGrace))
+                ADD_FAILURE() << "the keyboard rule is broken as the test ends: " << broken;
+        }
+    };
+
     void Poll()
     {
         // A poll that comes late found the program busy (a wait that runs no events): the program
         // settles only from now on, and its grace starts again.
         const bool late = m_lastPoll.isValid() && m_lastPoll.elapsed() > 1000;
         m_lastPoll.start();
-        if (!m_pending)
-            return;
-        if (late)
-            m_since.start();
-        const std::string broken = KeyboardRuleBroken();
-        if (broken.empty()) {
-            m_pending = false;
-            return;
-        }
-        if (m_since.elapsed() < kGrace)
+        if (late && m_broken.isValid())
+            m_broken.start();
+        if (!m_pending && !m_broken.isValid())
             return;
         m_pending = false;
+        const std::string broken = KeyboardRuleBroken();
+        if (broken.empty()) {
+            m_broken.invalidate();
+            return;
+        }
+        if (!m_broken.isValid())
+            m_broken.start();
+        if (m_broken.elapsed() < kGrace)
+            return;
+        m_broken.invalidate();
         if (::testing::UnitTest::GetInstance()->current_test_info()) {
             ADD_FAILURE() << "the keyboard rule is broken once the program settled: " << broken;
         } else {
@@ -223,10 +258,11 @@ private:
     }
 
     QTimer m_poll;
-    QElapsedTimer m_since;
-    QElapsedTimer m_lastPoll;
+    QElapsedTimer m_broken; // since the rule was seen broken, without a pause
+    QElapsedTimer m_lastPoll; // when the last poll ran
     bool m_pending = false;
     int m_outside = 0;
+    TestEnd* m_end = nullptr;
 };
 
 } // namespace testing_support

@@ -11,6 +11,7 @@
 #include "forms/Controls.h"
 #include "forms/FlexGrid.h"
 #include "support/DialogDriver.h"
+#include "support/KeyboardRule.h"
 #include "support/Keys.h"
 #include "support/PythonVerdicts.h"
 #include "vb/CodePage.h"
@@ -256,6 +257,8 @@ TEST_F(Procesar, UnFicheroVacioODeOtraClaseSeDiceQueNoEsDelFormato)
         EXPECT_EQ(v->cmd(3).Enabled(), c.rechazados != 0);
         EXPECT_FALSE(v->cmd(4).Enabled());
         EXPECT_TRUE(v->cmd(0).Enabled());
+        // Next, which had the focus, is disabled now: the focus shows on a control that can take it.
+        EXPECT_EQ(testing_support::WaitForKeyboardRule(), "") << "after the file";
         Volver();
     }
 }
@@ -606,6 +609,8 @@ TEST_F(ProcesarGuionado, CancelarConservaLoLeidoYSiguienteSoloConAlgoConservado)
         EXPECT_EQ(v->Proceso().mcolDatos->Count(), c.conservados);
         EXPECT_EQ(v->cmd(1).Enabled(), c.conservados > 0);
         EXPECT_TRUE(v->cmd(0).Enabled());
+        // Next, which had the focus, is disabled now: the focus shows on a control that can take it.
+        EXPECT_EQ(testing_support::WaitForKeyboardRule(), "") << "after the file";
         Volver();
     }
 }

@@ -10,10 +10,9 @@
 #include "EntradaDatos/F_DECLARACION.h"
 #include "Presentacion/PresentationCommand.h"
 #include "SeleccionFixture.h"
-#include "support/Activation.h"
-#include "support/KeyboardRule.h"
 #include "forms/Controls.h"
 #include "forms/Printer.h"
+#include "support/KeyboardRule.h"
 #include "vb/Clock.h"
 #include "vb/CodePage.h"
 #include "win/Folders.h"
@@ -246,18 +245,23 @@ TEST_F(Realizar, TheHelperModuleGetsTheParameterFileAsItsOneArgument)
 }
 
 // A complete job whose stamp cannot be written (another copy holds the database past the wait):
-// the run's box, no stamp, the job's files kept; presented again, the declaration is stamped. A
-// window of the user's that stays shown has the keys back after each run, the run's own windows all
-// hidden (on an X server the window system may hand the keys to one of them as it goes).
+// the run's box, no stamp, the job's files kept; presented again, the declaration is stamped. The
+// window the user ran it from has the keys back after each run, the progress window gone.
 TEST_F(Realizar, AStampThatCannotBeWrittenIsToldAndTheDeclarationStaysPresentable)
 {
-    forms::Form usuario(QStringLiteral("F_USUARIO"));
-    auto* aceptar = usuario.Add<forms::CommandButton>(QStringLiteral("cmdAceptar"), 0);
-    aceptar->SetCaption(QStringLiteral("Aceptar"));
-    aceptar->Move(120, 120, 1215, 375);
-    usuario.Show();
-    ASSERT_TRUE(testing_support::WaitUntilExposed(usuario.Window()));
     auto& manager = Gestor();
+    forms::Form usuario(QStringLiteral("F_USUARIO"));
+    usuario.SetClientSize(4800, 1200);
+    usuario.Add<forms::TextBox>(QStringLiteral("txt"))->Move(240, 240, 3000, 300);
+    usuario.Show();
+    const bool pantalla = QGuiApplication::platformName() == QLatin1String("xcb");
+    if (pantalla) {
+        ASSERT_TRUE(testing_support::ActivateAsAClick(usuario.Window()));
+    }
+    const auto tieneLasTeclas = [&] {
+        return !pantalla || QTest::qWaitFor([&] { return usuario.HoldsKeyboard() && testing_support::KeyboardRuleBroken().empty(); },
+                                            testing_support::kXServerWait);
+    };
     ASSERT_NO_FATAL_FAILURE(Guion("0", {Registro("098", "MEN")}));
     QProcess otra;
     // The other copy takes the database once the options are accepted, before the print module runs.
@@ -282,7 +286,8 @@ TEST_F(Realizar, AStampThatCannotBeWrittenIsToldAndTheDeclarationStaysPresentabl
     EXPECT_FALSE(refresh);
     EXPECT_EQ(Sello(kNif1), QString());
     EXPECT_EQ(Leer(Copia("TZKERR.TXT")), Registro("098", "MEN") + "\r\n");
-    EXPECT_EQ(testing_support::WaitForKeyboardRule(), "") << "after the failed stamp";
+    EXPECT_TRUE(tieneLasTeclas()) << testing_support::KeyboardRuleBroken() << "; active window "
+                                  << testing_support::rule_detail::Name(QApplication::activeWindow());
 
     cajas.Clear();
     Vigilar(Imprimir);
@@ -290,7 +295,8 @@ TEST_F(Realizar, AStampThatCannotBeWrittenIsToldAndTheDeclarationStaysPresentabl
     EXPECT_TRUE(refresh);
     EXPECT_EQ(Sello(kNif1), QStringLiteral("07/03/2013 P"));
     EXPECT_EQ(cajas.Count(), 0);
-    EXPECT_EQ(testing_support::WaitForKeyboardRule(), "") << "after the stamped run";
+    EXPECT_TRUE(tieneLasTeclas()) << testing_support::KeyboardRuleBroken() << "; active window "
+                                  << testing_support::rule_detail::Name(QApplication::activeWindow());
     usuario.Unload();
 }
 

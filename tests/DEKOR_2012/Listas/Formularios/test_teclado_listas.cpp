@@ -86,10 +86,11 @@ protected:
                  {kDeclarante});
     }
     // The declarant's declarations list, on its declaration.
-    F_DECLARACION_LISTA* Declaraciones()
+    F_DECLARACION_LISTA* Declaraciones(const QString& idioma = QStringLiteral("C"))
     {
         auto* lista = new F_DECLARACION_LISTA;
         lista->SetDeleteOnUnload(true);
+        lista->strIdioma = idioma;
         const vb::CollectionPtr registro = Registro(kDeclarante, 0, QString());
         lista->colDatos->Add(registro->Item(QStringLiteral("DECLARANTE")), QStringLiteral("DECLARANTE"));
         lista->colDatos->Add(registro->Item(QStringLiteral("DECLARACION")), QStringLiteral("DECLARACION"));
@@ -284,6 +285,178 @@ TEST_F(TecladoListas, TheDeclarantsListWithAndWithoutRowsTakesAltNAtOnce)
         ASSERT_NO_FATAL_FAILURE(Lista(*lista, Qt::Key_S));
         EXPECT_EQ(editores, 2);
     }
+}
+
+// The rectifications list that the declaration opens, with the declarant's operators: Alt+N opens the
+// editor over the operators' pick list, Escape there, "DE" and Tab typed, Alt+C and No to saving: the
+// list is in front again with the keys, the declaration that waits disabled behind it, and Tab goes
+// round the list's own controls; in Spanish and in Basque (Alt+B, Alt+U, Alt+I).
+TEST_F(TecladoListas, TheRectificationsListIsInFrontAfterItsEditorClosesUnsaved)
+{
+    ConOperaciones();
+    cajas.AllowAny(vb::vbNo);
+    // The letters of the list's Nueva and Salir and of the editor's Cancelar in each language.
+    const struct Caso {
+        const char* idioma;
+        Qt::Key nueva, cancelar, salir;
+    } casos[] = {{"C", Qt::Key_N, Qt::Key_C, Qt::Key_S}, {"E", Qt::Key_B, Qt::Key_U, Qt::Key_I}};
+    const Caso* c = nullptr;
+    int cerrados = 0, abiertas = 0;
+    AlMostrarse(QStringLiteral("F_OPERADOR_LISTA"),
+                [](forms::Form& f) { testing_support::WindowKeyClick(f.Window(), Qt::Key_Escape); });
+    AlMostrarse(QStringLiteral("F_RECTIFICACION"), [&](forms::Form& f) {
+        QPointer<forms::Form> editor(&f);
+        ASSERT_TRUE(TieneElTeclado(f)) << testing_support::KeyboardRuleBroken();
+        ASSERT_TRUE(testing_support::FocusKeyClicks(f.Window(), QStringLiteral("DE")));
+        ASSERT_TRUE(testing_support::FocusKeyClick(f.Window(), Qt::Key_Tab));
+        EXPECT_EQ(testing_support::WaitForKeyboardRule(), "") << "after a Tab in the editor";
+        ASSERT_TRUE(testing_support::WindowKeyClick(f.Window(), c->cancelar, Qt::AltModifier));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !editor || !editor->IsVisible(); }, testing_support::kXServerWait))
+            << "Alt+C and No left the editor open";
+        ++cerrados;
+    });
+    AlMostrarse(QStringLiteral("F_RECTIFICACION_LISTA"), [&](forms::Form& lista) {
+        ++abiertas;
+        ASSERT_TRUE(TieneElTeclado(lista)) << "as it opens: " << testing_support::KeyboardRuleBroken();
+        const int antes = cerrados;
+        ASSERT_TRUE(testing_support::WindowKeyClick(lista.Window(), c->nueva, Qt::AltModifier));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return cerrados == antes + 1; }, testing_support::kXServerWait));
+        ASSERT_TRUE(TieneElTeclado(lista)) << "after its editor: " << testing_support::KeyboardRuleBroken();
+        for (int i = 0; i < 4; ++i) {
+            ASSERT_TRUE(testing_support::WindowKeyClick(lista.Window(), Qt::Key_Tab));
+            ASSERT_TRUE(TieneElTeclado(lista)) << "after Tab " << i + 1 << ": " << testing_support::KeyboardRuleBroken();
+        }
+        QPointer<forms::Form> abierta(&lista);
+        ASSERT_TRUE(testing_support::WindowKeyClick(lista.Window(), c->salir, Qt::AltModifier));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !abierta || !abierta->IsVisible(); }, testing_support::kXServerWait));
+    });
+    AlMostrarse(QStringLiteral("F_DECLARACION"), [&](forms::Form& f) {
+        auto& d = dynamic_cast<F_DECLARACION&>(f);
+        ASSERT_TRUE(TieneElTeclado(d)) << testing_support::KeyboardRuleBroken();
+        ASSERT_TRUE(testing_support::KeyClick(d.cmd(2).Widget(), Qt::Key_Space));
+        EXPECT_TRUE(TieneElTeclado(d)) << "after its rectifications: " << testing_support::KeyboardRuleBroken();
+        d.Unload();
+    });
+    Vigilar();
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.idioma);
+        c = &caso;
+        const QString idioma = QString::fromLatin1(caso.idioma);
+        if (mdi->strIdioma() != idioma)
+            Pulsar(idioma == QLatin1String("E") ? "mnuIdEus" : "mnuIdCas");
+        const int antes = abiertas;
+        vistas.clear();
+        QPointer<F_DECLARACION_LISTA> lista(Declaraciones(idioma));
+        ASSERT_TRUE(lista && TieneElTeclado(*lista)) << testing_support::KeyboardRuleBroken();
+        ASSERT_TRUE(testing_support::KeyClick(lista->cmd(1).Widget(), Qt::Key_Space));
+        EXPECT_EQ(abiertas, antes + 1);
+        EXPECT_EQ(cerrados, abiertas);
+        ASSERT_TRUE(lista && TieneElTeclado(*lista)) << "after the declaration: " << testing_support::KeyboardRuleBroken();
+        lista->Unload();
+        QApplication::processEvents();
+    }
+    if (mdi->strIdioma() != QLatin1String("C"))
+        Pulsar("mnuIdCas");
+}
+
+// Where the focus is shows in a window as it opens and after a Tab: the period of a new declaration
+// that Alt+N opens in the declarations list, left with Escape; the list has the keys back.
+TEST_F(TecladoListas, ThePeriodOfANewDeclarationShowsItsFocusAsItOpens)
+{
+    int periodos = 0;
+    AlMostrarse(QStringLiteral("F_PERIODO"), [&](forms::Form& f) {
+        QPointer<forms::Form> periodo(&f);
+        // The keyboard rule holds only with the focus on a control that draws it.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.HoldsKeyboard() && testing_support::KeyboardRuleBroken().empty(); },
+                                    testing_support::kXServerWait))
+            << "as it opens: " << testing_support::KeyboardRuleBroken();
+        ASSERT_TRUE(testing_support::FocusKeyClick(f.Window(), Qt::Key_Tab));
+        EXPECT_EQ(testing_support::KeyboardRuleBroken(), "") << "after a Tab";
+        ASSERT_TRUE(testing_support::FocusKeyClick(f.Window(), Qt::Key_Escape));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !periodo || !periodo->IsVisible(); }, testing_support::kXServerWait))
+            << "Escape left the period open";
+        ++periodos;
+    });
+    Vigilar();
+    QPointer<F_DECLARACION_LISTA> lista(Declaraciones());
+    ASSERT_TRUE(lista && TieneElTeclado(*lista)) << testing_support::KeyboardRuleBroken();
+    ASSERT_TRUE(testing_support::WindowKeyClick(lista->Window(), Qt::Key_N, Qt::AltModifier));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return periodos == 1; }, testing_support::kXServerWait));
+    ASSERT_TRUE(lista && TieneElTeclado(*lista)) << "after the period: " << testing_support::KeyboardRuleBroken();
+    lista->Unload();
+}
+
+// The child of the main window that the user chooses keeps the keys, minimised or with every control
+// disabled (a list that waits for a window it opened): chosen by the program, or with Ctrl+Tab, it is
+// still the active child, in front, once the program is idle and after a key.
+TEST_F(TecladoListas, AChosenChildStaysChosenMinimisedOrWithItsControlsDisabled)
+{
+    auto* declarantes = new F_DECLARANTE_LISTA;
+    declarantes->SetDeleteOnUnload(true);
+    declarantes->Show();
+    QPointer<F_DECLARACION_LISTA> declaraciones(Declaraciones());
+    ASSERT_TRUE(declaraciones && TieneElTeclado(*declaraciones)) << testing_support::KeyboardRuleBroken();
+    QMdiArea* area = mdi->Area();
+    auto* subDeclarantes = qobject_cast<QMdiSubWindow*>(declarantes->Window()->parentWidget());
+    auto* subDeclaraciones = qobject_cast<QMdiSubWindow*>(declaraciones->Window()->parentWidget());
+    ASSERT_TRUE(subDeclarantes && subDeclaraciones);
+    // Whether `sub` is still the active child, in front, a while after it was chosen.
+    const auto sigueElegida = [&](QMdiSubWindow* sub) {
+        QTest::qWait(1500);
+        return area->activeSubWindow() == sub && area->subWindowList(QMdiArea::StackingOrder).last() == sub;
+    };
+    const auto ctrlTab = [&] {
+        // The area shows the child it is to activate while Ctrl is held, and activates it as Ctrl is
+        // released, wherever the focus went meanwhile.
+        // A child with every control disabled may leave no widget focused by then: the release
+        // goes to the area.
+        if (!testing_support::KeyPress(nullptr, Qt::Key_Control, Qt::ControlModifier) ||
+            !testing_support::KeyClick(nullptr, Qt::Key_Tab, Qt::ControlModifier))
+            return false;
+        QWidget* foco = QApplication::focusWidget();
+        QTest::keyRelease(foco ? foco : area->viewport(), Qt::Key_Control);
+        return true;
+    };
+    const struct Caso {
+        const char* nombre;
+        std::function<void()> preparar, deshacer;
+    } casos[] = {
+        {"minimised", [&] { declarantes->SetWindowState(forms::vbMinimized); },
+         [&] { declarantes->SetWindowState(forms::vbNormal); }},
+        {"with every control disabled",
+         [&] {
+             for (forms::Control* c : declarantes->Controls())
+                 c->Set(QStringLiteral("Enabled"), false);
+         },
+         [&] {
+             for (forms::Control* c : declarantes->Controls())
+                 c->Set(QStringLiteral("Enabled"), true);
+         }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        c.preparar();
+        area->setActiveSubWindow(subDeclaraciones);
+        ASSERT_TRUE(TieneElTeclado(*declaraciones)) << testing_support::KeyboardRuleBroken();
+        // Chosen by the program.
+        area->setActiveSubWindow(subDeclarantes);
+        EXPECT_TRUE(sigueElegida(subDeclarantes)) << "active child " << testing_support::rule_detail::Name(area->activeSubWindow());
+        EXPECT_EQ(testing_support::KeyboardRuleBroken(), "");
+        // With Ctrl+Tab from the other list.
+        area->setActiveSubWindow(subDeclaraciones);
+        ASSERT_TRUE(TieneElTeclado(*declaraciones)) << testing_support::KeyboardRuleBroken();
+        ASSERT_TRUE(ctrlTab());
+        EXPECT_TRUE(sigueElegida(subDeclarantes)) << "after Ctrl+Tab, active child "
+                                                  << testing_support::rule_detail::Name(area->activeSubWindow());
+        EXPECT_EQ(testing_support::KeyboardRuleBroken(), "");
+        c.deshacer();
+        // Given back its controls, or its size, it takes the keys: Tab stays in it.
+        ASSERT_TRUE(TieneElTeclado(*declarantes)) << testing_support::KeyboardRuleBroken();
+        ASSERT_TRUE(testing_support::WindowKeyClick(declarantes->Window(), Qt::Key_Tab));
+        EXPECT_TRUE(TieneElTeclado(*declarantes)) << "after a Tab: " << testing_support::KeyboardRuleBroken();
+    }
+    declarantes->Unload();
+    declaraciones->Unload();
 }
 
 // Alt and a letter that both a button of the active declarants list and a title of the main window's

@@ -6,6 +6,7 @@
 #include "forms/Forms.h"
 #include "support/DialogDriver.h"
 #include "support/FormTable.h"
+#include "support/KeyboardRule.h"
 #include "support/Keys.h"
 #include "support/MessageRecorder.h"
 #include "support/QStringPrinter.h"
@@ -243,6 +244,21 @@ TEST_F(Elegir, FilterEntriesByLanguageTheFirstSelected)
         EXPECT_FALSE(f.booAceptar);
         EXPECT_EQ(f.strArchivoEscogido(), QString());
     }
+}
+
+// The chooser shows where its focus is as it opens and after each of its first Tabs.
+TEST_F(Elegir, ShowsItsFocusAsItOpensAndAfterATab)
+{
+    F_ELEGIR f;
+    Mostrar(f, [&](F_ELEGIR& d) {
+        EXPECT_EQ(testing_support::WaitForKeyboardRule(), "") << "as it opens";
+        for (int i = 1; i <= 3; ++i) {
+            ASSERT_TRUE(testing_support::FocusKeyClick(d.Window(), Qt::Key_Tab));
+            EXPECT_EQ(testing_support::WaitForKeyboardRule(), "") << "after Tab " << i;
+        }
+        Pulsar(d.cmd(1));
+    });
+    EXPECT_FALSE(f.booAceptar);
 }
 
 // Escape in the file list, a file selected, answers nothing, as Cancel does.

@@ -237,9 +237,10 @@ TEST_F(Registros, AlCambiarDeTamanoLaRejillaGuardaSusMargenesYLaEtiquetaNoSeMuev
     g->Show();
     const int ancho = g->Width(), alto = g->Height();
     g->Move(g->Left(), g->Top(), ancho + 1500, alto + 900);
-    // A window manager applies the new size when it can: the layout is read once it has.
+    // A window manager applies the new size when it can, and the form lays itself out when it hears
+    // of it: the layout is read once the grid has followed (or the wait is over).
     EXPECT_TRUE(QTest::qWaitFor([&] { return g->Width() == ancho + 1500 && g->Height() == alto + 900; }, 10000));
-    QApplication::processEvents();
+    (void)QTest::qWaitFor([&] { return g->GridValorCampo().Width() == 9135 + 1500; }, 10000);
     EXPECT_EQ(g->GridValorCampo().Width(), 9135 + 1500);
     EXPECT_EQ(g->GridValorCampo().Height(), 4305 + 900);
     EXPECT_EQ(g->lblLongitud().Left(), 120);
