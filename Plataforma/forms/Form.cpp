@@ -328,7 +328,12 @@ public:
     }
     // The forms layer hides a child of the main window: the child the area activates meanwhile is
     // the area's choice, not the user's.
-    void HidingChild(bool on) { m_hidingChild = on; }
+    void HideChild(QMdiSubWindow* sub)
+    {
+        m_hidingChild = true;
+        sub->hide();
+        m_hidingChild = false;
+    }
     void ChildActivated(QMdiSubWindow* sub)
     {
         if (sub) {
@@ -445,12 +450,16 @@ private:
     // Where the window system has the keys, on X: with no window, with one of the program's (shown or
     // not, whatever Qt takes for the active one), or with another program's; Unknown elsewhere.
     enum class SystemKeys { Unknown, Nowhere, Ours, Other };
-    static SystemKeys systemKeys()
+    static xcb_connection_t* xConnection()
     {
         auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-        if (!x11 || !x11->connection())
+        return x11 ? x11->connection() : nullptr;
+    }
+    static SystemKeys systemKeys()
+    {
+        xcb_connection_t* c = xConnection();
+        if (!c)
             return SystemKeys::Unknown;
-        xcb_connection_t* c = x11->connection();
         xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
         if (!reply)
             return SystemKeys::Unknown;
@@ -517,10 +526,9 @@ private:
             m_behindSince.start();
         }
         if (m_behindSince.isValid() && m_behindSince.elapsed() >= 1000)
-            if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>(); x11 && x11->connection()) {
-                xcb_set_input_focus(x11->connection(), XCB_INPUT_FOCUS_POINTER_ROOT, XCB_INPUT_FOCUS_POINTER_ROOT,
-                                    XCB_CURRENT_TIME);
-                xcb_flush(x11->connection());
+            if (xcb_connection_t* c = xConnection()) {
+                xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_CURRENT_TIME);
+                xcb_flush(c);
             }
         window->raise();
         window->activateWindow();
@@ -1568,10 +1576,9 @@ void Form::Hide()
     Keyboard* keyboard = Keyboard::Get();
     if (m_subWindow) {
         if (keyboard)
-            keyboard->HidingChild(true);
-        m_subWindow->hide();
-        if (keyboard)
-            keyboard->HidingChild(false);
+            keyboard->HideChild(m_subWindow);
+        else
+            m_subWindow->hide();
     } else if (m_window) {
         m_window->hide();
     }
@@ -1636,10 +1643,9 @@ void Form::finishUnload()
         QMdiSubWindow* sub = m_subWindow.data();
         m_subWindow.clear();
         if (keyboard)
-            keyboard->HidingChild(true);
-        sub->hide();
-        if (keyboard)
-            keyboard->HidingChild(false);
+            keyboard->HideChild(sub);
+        else
+            sub->hide();
         if (m_window) {
             m_window->hide();
             m_window->setParent(nullptr);

@@ -258,9 +258,13 @@ TEST_F(Realizar, AStampThatCannotBeWrittenIsToldAndTheDeclarationStaysPresentabl
     if (pantalla) {
         ASSERT_TRUE(testing_support::ActivateAsAClick(usuario.Window()));
     }
-    const auto tieneLasTeclas = [&] {
-        return !pantalla || QTest::qWaitFor([&] { return usuario.HoldsKeyboard() && testing_support::KeyboardRuleBroken().empty(); },
-                                            testing_support::kXServerWait);
+    // Empty once the user's window holds the keys with the rule kept; else what is wrong.
+    const auto sinLasTeclas = [&]() -> std::string {
+        if (!pantalla || QTest::qWaitFor([&] { return usuario.HoldsKeyboard() && testing_support::KeyboardRuleBroken().empty(); },
+                                         testing_support::kXServerWait))
+            return {};
+        return testing_support::KeyboardRuleBroken() + "; active window " +
+               testing_support::rule_detail::Name(QApplication::activeWindow());
     };
     ASSERT_NO_FATAL_FAILURE(Guion("0", {Registro("098", "MEN")}));
     QProcess otra;
@@ -286,8 +290,7 @@ TEST_F(Realizar, AStampThatCannotBeWrittenIsToldAndTheDeclarationStaysPresentabl
     EXPECT_FALSE(refresh);
     EXPECT_EQ(Sello(kNif1), QString());
     EXPECT_EQ(Leer(Copia("TZKERR.TXT")), Registro("098", "MEN") + "\r\n");
-    EXPECT_TRUE(tieneLasTeclas()) << testing_support::KeyboardRuleBroken() << "; active window "
-                                  << testing_support::rule_detail::Name(QApplication::activeWindow());
+    EXPECT_EQ(sinLasTeclas(), "") << "after the failed stamp";
 
     cajas.Clear();
     Vigilar(Imprimir);
@@ -295,8 +298,7 @@ TEST_F(Realizar, AStampThatCannotBeWrittenIsToldAndTheDeclarationStaysPresentabl
     EXPECT_TRUE(refresh);
     EXPECT_EQ(Sello(kNif1), QStringLiteral("07/03/2013 P"));
     EXPECT_EQ(cajas.Count(), 0);
-    EXPECT_TRUE(tieneLasTeclas()) << testing_support::KeyboardRuleBroken() << "; active window "
-                                  << testing_support::rule_detail::Name(QApplication::activeWindow());
+    EXPECT_EQ(sinLasTeclas(), "") << "after the stamped run";
     usuario.Unload();
 }
 

@@ -406,10 +406,9 @@ TEST_F(TecladoListas, AChosenChildStaysChosenMinimisedOrWithItsControlsDisabled)
         return area->activeSubWindow() == sub && area->subWindowList(QMdiArea::StackingOrder).last() == sub;
     };
     const auto ctrlTab = [&] {
-        // The area shows the child it is to activate while Ctrl is held, and activates it as Ctrl is
-        // released, wherever the focus went meanwhile.
-        // A child with every control disabled may leave no widget focused by then: the release
-        // goes to the area.
+        // The area shows the child it is to activate while Ctrl is held and activates it as Ctrl is
+        // released; a child with every control disabled may leave no widget focused by then, and the
+        // release then goes to the area.
         if (!testing_support::KeyPress(nullptr, Qt::Key_Control, Qt::ControlModifier) ||
             !testing_support::KeyClick(nullptr, Qt::Key_Tab, Qt::ControlModifier))
             return false;
