@@ -5,7 +5,9 @@
 #    runs on the optimised code that a user runs;
 # 2. in a build with AddressSanitizer and UndefinedBehaviorSanitizer (build-test/, Debug, debug
 #    information as line tables only), the tests of the platform layers, the backup program and the
-#    databases: the code below the libraries that handles memory, files and formats itself.
+#    databases (the code below the libraries that handles memory, files and formats itself), and of the
+#    code that reads files from outside: the record formats, the import manager and the importer of
+#    declaration files (with the presentation beside it), the declaration-file viewer and the backups.
 # DEKOR_CMAKE_OPTIONS adds CMake options to both, e.g. "-DDEKOR_UNITY_BUILD=OFF -DDEKOR_PCH=OFF" for
 # builds file by file; DEKOR_TESTS_SANITIZADOS="all" runs every test in the second build too, "none"
 # leaves it out. The arguments go to both runs of ctest.
@@ -25,7 +27,7 @@ cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build "$top/build"
 (cd "$top/build" && ctest --output-on-failure -j "$(nproc)" "$@")
 
-parte="${DEKOR_TESTS_SANITIZADOS:-Plataforma;KTR;BaseDatos;cmake}"
+parte="${DEKOR_TESTS_SANITIZADOS:-Plataforma;KTR;BaseDatos;cmake;Dll/DKLIB_VURU;Dll/DKLIB_GIMP;Dll/DKLIB_VISOR;Dll/DKLIB_GCS;Dll/DKLIB_DEZI;DEKOR_2012/Presentacion}"
 [ "$parte" = none ] && exit 0
 [ "$parte" = all ] && parte=""
 echo "== The sanitizers' part of the suite (build-test/: ${parte:-every test})"

@@ -58,7 +58,14 @@ TEST(Procesos, PathAndArgumentsWithBlanksReachTheProgramIntact)
     const qint64 pid = win::StartProgram(parts.first(), parts.mid(1), &error);
     ASSERT_NE(pid, 0) << error.toStdString();
     EXPECT_TRUE(error.isEmpty());
-    EXPECT_TRUE(win::WaitForProcess(pid));
+    // The helper may end before the wait begins (the wait is then false at once): its file is read
+    // once it is no longer running.
+    win::WaitForProcess(pid);
+    QElapsedTimer clock;
+    clock.start();
+    while (win::IsProcessRunning(pid) && clock.elapsed() < 30000)
+        QThread::msleep(10);
+    ASSERT_FALSE(win::IsProcessRunning(pid));
     QFile f(out);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(f.readAll()),

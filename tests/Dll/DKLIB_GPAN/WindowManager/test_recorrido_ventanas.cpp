@@ -311,8 +311,10 @@ void Recorrer(const forms::RegisteredWindow& v, const std::shared_ptr<DKLIB_GPAN
         } else {
             const QSize mayor = w->size() + QSize(40, 30);
             w->resize(mayor);
-            EXPECT_TRUE(QTest::qWaitFor([&] { return w->size() == mayor; }, testing_support::kXServerWait))
-                << "it did not grow";
+            // The window takes the size at once and lays itself out; what counts is the size it keeps
+            // once the window manager has answered.
+            EXPECT_TRUE(testing_support::WaitUntilSettled(w));
+            EXPECT_EQ(w->size(), mayor) << "it did not grow";
             const QStringList tras = testing_support::CutCaptions(w);
             EXPECT_TRUE(tras.isEmpty()) << "cut captions once grown:\n  "
                                         << tras.join(QStringLiteral("\n  ")).toStdString();

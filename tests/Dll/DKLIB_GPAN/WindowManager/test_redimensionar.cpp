@@ -9,6 +9,7 @@
 #include "Inicio/frmMsgInformativo.h"
 #include "forms/Control.h"
 #include "forms/Form.h"
+#include "support/Activation.h"
 #include "support/MessageRecorder.h"
 #include "vb/RuntimeError.h"
 
@@ -54,15 +55,11 @@ QList<Medida> Medidas(const forms::Form& f)
     return medidas;
 }
 
-// Waits until the window is shown with its frame and every event of its mapping has run.
+// Waits until the window is shown with its frame and its place has settled: a resize asked before the
+// window manager has taken the window is answered first with the size it had.
 void Enmarcada(forms::Form& f)
 {
-    QMainWindow* w = f.Window();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return w->windowHandle() && !w->windowHandle()->frameMargins().isNull(); }, 10000))
-        << "no frame from the window manager";
-    QTest::qWait(100);
+    ASSERT_TRUE(testing_support::Framed(f.Window())) << "no frame from the window manager";
 }
 
 struct Ventana {
@@ -99,8 +96,8 @@ TEST_P(Redimensionar, MeasuresTheSameShownAndAResizeMovesEachControlByTheGrowth)
         const QList<Medida> antes = Medidas(*f);
         const QRect clienteAntes = f->Client()->rect();
         w->resize(objetivo);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return w->size() == objetivo; }, 10000)) << "the resize was not granted";
-        QTest::qWait(50);
+        ASSERT_TRUE(testing_support::WaitUntilSettled(w));
+        ASSERT_EQ(w->size(), objetivo) << "the resize was not granted";
         const int dx = cambio.width() * kTwips, dy = cambio.height() * kTwips;
         EXPECT_EQ(f->Width() - ancho, dx);
         EXPECT_EQ(f->Height() - alto, dy);

@@ -3,6 +3,7 @@
 // lays itself out (a Resize handler) may be made smaller.
 #include "forms/ControlKinds.h"
 #include "forms/Form.h"
+#include "support/Activation.h"
 
 #include <QMainWindow>
 #include <QTest>
@@ -67,12 +68,15 @@ TEST(TamanoMinimo, AWindowWithoutLayoutIsNotShrunkBelowItsDesign)
     EXPECT_EQ(Encoger(w, 60), diseno);
     // It may still grow.
     w->resize(diseno + QSize(30, 20));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return w->size() == diseno + QSize(30, 20); }, 5000));
+    // The window takes a size at once; the window manager's answer comes later.
+    EXPECT_TRUE(testing_support::WaitUntilSettled(w));
+    EXPECT_EQ(w->size(), diseno + QSize(30, 20));
 
     // A smaller size given by the form's code is its new design.
     f.Move(f.Left(), f.Top(), 3900, 2000);
     const QSize nuevo(3900 / 15, 2000 / 15);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return w->size() == nuevo; }, 5000)) << w->width() << "x" << w->height();
+    EXPECT_TRUE(testing_support::WaitUntilSettled(w));
+    EXPECT_EQ(w->size(), nuevo) << w->width() << "x" << w->height();
     EXPECT_EQ(w->minimumSize(), nuevo);
     EXPECT_EQ(Encoger(w, 40), nuevo);
     f.Unload();

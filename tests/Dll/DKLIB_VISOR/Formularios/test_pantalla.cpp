@@ -184,11 +184,15 @@ TEST_F(Pantalla, AlCambiarDeTamanoElArbolYLosBotonesSiguenAlBorde)
 {
     auto f = Ventana();
     f->Show();
+    // The form takes a new size at once and lays itself out; a window manager that had not yet taken
+    // the window would answer first with the size it had. So the window is framed first, and the layout
+    // read once its place has settled after the move.
+    ASSERT_TRUE(testing_support::Framed(f->Window()));
     const int ancho = f->Width(), alto = f->Height();
     f->Move(f->Left(), f->Top(), ancho + 1500, alto + 900);
-    // A window manager applies the new size when it can: the layout is read once it has.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return f->Width() == ancho + 1500 && f->Height() == alto + 900; }, 10000));
-    QApplication::processEvents();
+    ASSERT_TRUE(testing_support::WaitUntilSettled(f->Window()));
+    EXPECT_EQ(f->Width(), ancho + 1500);
+    EXPECT_EQ(f->Height(), alto + 900);
     EXPECT_EQ(f->Arbol().Width(), 6345 + 1500);
     EXPECT_EQ(f->Arbol().Height(), 4125 + 900);
     EXPECT_EQ(f->lblFichero().Top(), 4410 + 900);

@@ -235,12 +235,13 @@ TEST_F(Registros, AlCambiarDeTamanoLaRejillaGuardaSusMargenesYLaEtiquetaNoSeMuev
 {
     auto g = Grid(Declarante("A"));
     g->Show();
+    // As in the viewer's resize: framed before the move, the layout read once its place has settled.
+    ASSERT_TRUE(testing_support::Framed(g->Window()));
     const int ancho = g->Width(), alto = g->Height();
     g->Move(g->Left(), g->Top(), ancho + 1500, alto + 900);
-    // A window manager applies the new size when it can, and the form lays itself out when it hears
-    // of it: the layout is read once the grid has followed (or the wait is over).
-    EXPECT_TRUE(QTest::qWaitFor([&] { return g->Width() == ancho + 1500 && g->Height() == alto + 900; }, 10000));
-    (void)QTest::qWaitFor([&] { return g->GridValorCampo().Width() == 9135 + 1500; }, 10000);
+    ASSERT_TRUE(testing_support::WaitUntilSettled(g->Window()));
+    EXPECT_EQ(g->Width(), ancho + 1500);
+    EXPECT_EQ(g->Height(), alto + 900);
     EXPECT_EQ(g->GridValorCampo().Width(), 9135 + 1500);
     EXPECT_EQ(g->GridValorCampo().Height(), 4305 + 900);
     EXPECT_EQ(g->lblLongitud().Left(), 120);
