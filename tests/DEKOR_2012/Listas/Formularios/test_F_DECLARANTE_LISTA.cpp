@@ -427,7 +427,8 @@ TEST_F(ListaDeclarantes, EscapeOnTheDeleteQuestionKeepsTheDeclarant)
     testing_support::KeyClick(borrar, Qt::Key_Space);
     QApplication::processEvents();
     vb::SetMessageService(std::move(grabadora));
-    EXPECT_EQ(pregunta, Mensaje("PAN", 2));
+    // The question names the declarant: its NIF and its name.
+    EXPECT_EQ(pregunta, Mensaje("PAN", 2) + QStringLiteral("\r\n\r\n") + kDiego + QStringLiteral(" Diego"));
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM [DECLARANTES] WHERE [NIF] = ?"), {kDiego}), 1);
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM [DECLARACIONES] WHERE [NIF] = ?"), {kDiego}), 2);
     EXPECT_EQ(Filas().size(), 4);
