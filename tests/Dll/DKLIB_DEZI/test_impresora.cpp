@@ -172,8 +172,9 @@ TEST_F(Impresora, AcceptChecksTheDataInOrderAndKeepsTheWindowOpen)
         Aceptar(f);
         EXPECT_FALSE(f.IsLoaded());
     });
+    // Each refuses the data typed: the exclamation mark.
     for (const auto& caja : rec.Boxes())
-        EXPECT_EQ(caja.style, vb::vbInformation);
+        EXPECT_EQ(caja.style, vb::vbExclamation);
     EXPECT_TRUE(f.booAceptarPulsado);
     EXPECT_EQ(f.strValorParametro("FEC"), "28/02/2013");
 }

@@ -80,6 +80,8 @@ TEST(ServicioMensajes, ErrorsAndRefusalsTakeTheirIconByWhatTheyTell)
         {"Esta operación ya existe en la declaración.", "Registro duplicado", vb::vbInformation, vb::vbExclamation},
         {"Nombre de Formato vacío", "Error del Formato", vb::vbInformation, vb::vbCritical},
         {"x", "Erregistro bikoiztua", 0, vb::vbExclamation},
+        {"Aitorpenak ez du daturik.", "AKATSA", vb::vbInformation, vb::vbCritical},
+        {"Falta dato obligatorio", "", vb::vbInformation, vb::vbExclamation},
         // Buttons and default button kept.
         {"No se puede leer la imagen.", "", vb::vbOKCancel | vb::vbInformation | vb::vbDefaultButton2,
          vb::vbOKCancel | vb::vbExclamation | vb::vbDefaultButton2},

@@ -140,7 +140,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     vb::SetMessageService(
-        std::make_unique<testing_support::CajasAlError>(QStringLiteral("Soporte generado correctamente")));
+        std::make_unique<testing_support::CajasAlError>(QStringList{
+            QStringLiteral("Soporte generado correctamente"), QStringLiteral("Fichero para la presentación por Internet")}));
     g_carpeta = testing_support::BenchmarkFolder();
     dao::DBEngine motor;
     auto referencia =
