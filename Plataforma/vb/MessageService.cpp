@@ -82,13 +82,11 @@ int StyleOfKind(int style, const QString& text, const QString& title)
         return style;
     if (buttons == vbYesNo || buttons == vbYesNoCancel)
         return (style & ~0x70) | vbQuestion;
-    // The text decides; the title, when the text tells neither ("Registro duplicado" over the key it found).
-    int kind = KindOfText(text);
-    if (kind != vbCritical) {
-        const int delTitulo = KindOfText(title);
-        if (delTitulo == vbCritical || kind == 0)
-            kind = delTitulo;
-    }
+    // The graver of what the text and the title tell ("Registro duplicado" over the record it found).
+    const auto gravedad = [](int kind) { return kind == vbCritical ? 2 : kind == vbExclamation ? 1 : 0; };
+    const int delTexto = KindOfText(text);
+    const int delTitulo = KindOfText(title);
+    const int kind = gravedad(delTexto) >= gravedad(delTitulo) ? delTexto : delTitulo;
     return kind ? ((style & ~0x70) | kind) : style;
 }
 
