@@ -41,17 +41,20 @@ const Palabras& palabras()
             return QRegularExpression(QString::fromUtf8(patron), QRegularExpression::UseUnicodePropertiesOption);
         };
         Palabras r;
-        r.negadas = re(R"(\b(sin|ningún|ningun|ni un|no se han (encontrado|producido)|no hay|0)\s+errore?s?\b|\berrorerik\b)");
-        r.error = re(R"(\berror(es)?\b|\bno se (pudo|pudieron|ha podido|han podido)\b|\bno (ha|han) terminado correctamente\b)"
-                     R"(|\bha fallado\b|\bmemoria insuficiente\b|\berrore|\bakatsa(k)?\b|\bezin izan\b|\bez (da|dira) (behar bezala|ondo)\b)");
-        r.rechazo = re(R"(\bno se pueden?\b|\bno (puede|pueden|podrá|podrán)\b|\bya existen?\b|\bduplicad[oa]s?\b)"
-                       R"(|\bdeben?\b|\bincorrec\w*|\bno (es|son) correct[oa]s?\b|\berróne[oa]s?\b|\binválid[oa]s?\b)"
-                       R"(|\bno (es|son) válid[oa]s?\b|\bno se permiten?\b|\bno (admite|admiten|acepta|aceptan)\b)"
-                       R"(|\bno existen?\b|\bno se encuentran?\b|\bno se encontró\b|\bha de\b|\bbloquead[oa]\b|\bsuperan?\b)"
-                       R"(|\bno hay\b|\bfaltan?\b|\bno se ha seleccionado\b|\b(seleccione|indique|introduzca|especifique)\b)"
-                       R"(|\bezin\b|\bbadago\b|\bdagoeneko\b|\bbikoiztu|\bbehar (du|dute|da|dira|duzu|dituzu)\b)"
-                       R"(|\bez da zuzena\b|\bfalta da\b|\bez (da|dira) baliozko|\bokerr|\bbaliogabe|\bez dago\b|\bez da aurkitu\b|\bez du onartzen\b)"
-                       R"(|\bgainditzen\b|\bez da \S+ hautatu\b|^(hautatu|adierazi|sartu|zehaztu)\b)");
+        r.negadas =
+            re(R"(\b(sin|ningún|ningun|ni un|no se han (encontrado|producido)|no hay|0)\s+errore?s?\b|\berrorerik\b)");
+        r.error = re(
+            R"(\berror(es)?\b|\bno se (pudo|pudieron|ha podido|han podido)\b|\bno (ha|han) terminado correctamente\b)"
+            R"(|\bha fallado\b|\bmemoria insuficiente\b|\berrore|\bakatsa(k)?\b|\bezin izan\b|\bez (da|dira) (behar bezala|ondo)\b)");
+        r.rechazo = re(
+            R"(\bno se pueden?\b|\bno (puede|pueden|podrá|podrán)\b|\bya existen?\b|\bduplicad[oa]s?\b)"
+            R"(|\bdeben?\b|\bincorrec\w*|\bno (es|son) correct[oa]s?\b|\berróne[oa]s?\b|\binválid[oa]s?\b)"
+            R"(|\bno (es|son) válid[oa]s?\b|\bno se permiten?\b|\bno (admite|admiten|acepta|aceptan)\b)"
+            R"(|\bno existen?\b|\bno se encuentran?\b|\bno se encontró\b|\bha de\b|\bbloquead[oa]\b|\bsuperan?\b)"
+            R"(|\bno hay\b|\bfaltan?\b|\bno se ha seleccionado\b|\b(seleccione|indique|introduzca|especifique)\b)"
+            R"(|\bezin\b|\bbadago\b|\bdagoeneko\b|\bbikoiztu|\bbehar (du|dute|da|dira|duzu|dituzu)\b)"
+            R"(|\bez da zuzena\b|\bfalta da\b|\bez (da|dira) baliozko|\bokerr|\bbaliogabe|\bez dago\b|\bez da aurkitu\b|\bez du onartzen\b)"
+            R"(|\bgainditzen\b|\bez da \S+ hautatu\b|^(hautatu|adierazi|sartu|zehaztu)\b)");
         return r;
     }();
     return p;

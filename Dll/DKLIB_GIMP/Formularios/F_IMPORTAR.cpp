@@ -698,9 +698,9 @@ void F_IMPORTAR::MostrarPaso()
     paso([&] { lblMensajePasoTitulo().SetCaption(strObtenerMensaje(QStringLiteral("M_MSG_PASO_") + n + "_TITULO")); });
     paso([&] {
         const bool ninguno = mlngPaso == 2 && !mbooExiste;
-        lblMensajePasoExplicacion().SetCaption(strObtenerMensaje(
-            ninguno ? QStringLiteral("M_MSG_PASO_2_SIN_EXISTENTES")
-                    : QStringLiteral("M_MSG_PASO_") + n + QStringLiteral("_EXPLICACION")));
+        lblMensajePasoExplicacion().SetCaption(
+            strObtenerMensaje(ninguno ? QStringLiteral("M_MSG_PASO_2_SIN_EXISTENTES")
+                                      : QStringLiteral("M_MSG_PASO_") + n + QStringLiteral("_EXPLICACION")));
     });
     for (forms::Control* c : ControlArray(QStringLiteral("Fra")))
         paso([&] {

@@ -92,8 +92,8 @@ QString Actualizacion(int codigo, const QString& idioma)
 {
     for (const auto& m : DKLIB_VAZO::kMensajesActualizacion)
         if (m.lngCodigo == codigo)
-            return QString::fromUtf8(reinterpret_cast<const char*>(idioma == QLatin1String("E") ? m.strEuskera
-                                                                                                 : m.strCastellano));
+            return QString::fromUtf8(
+                reinterpret_cast<const char*>(idioma == QLatin1String("E") ? m.strEuskera : m.strCastellano));
     return QString();
 }
 
@@ -123,8 +123,8 @@ TEST_F(IconosAvisos, ErrorsAndRefusalsNeverShowTheInformationIcon)
         // The update wizard's notice of a file it could not reach, and a procedure's trapped failure.
         {"Error de acceso a la ruta",
          [](Mdi&, const QString&) {
-             vb::MsgBox(vb::RuntimeError::StandardDescription(75) + QStringLiteral(": /no/PARAM.INI"), vb::vbInformation,
-                        QStringLiteral("Asistente"));
+             vb::MsgBox(vb::RuntimeError::StandardDescription(75) + QStringLiteral(": /no/PARAM.INI"),
+                        vb::vbInformation, QStringLiteral("Asistente"));
          },
          QMessageBox::Critical},
         {"trapped failure",
@@ -174,8 +174,8 @@ TEST_F(IconosAvisos, ErrorsAndRefusalsNeverShowTheInformationIcon)
             const Caja caja = Leer([&] { c.mostrar(mdi, idioma); });
             ASSERT_TRUE(caja.mostrada) << c.nombre << " " << idioma.toStdString();
             EXPECT_FALSE(caja.texto.trimmed().isEmpty()) << c.nombre;
-            EXPECT_EQ(caja.icono, c.icono) << c.nombre << " " << idioma.toStdString() << ": "
-                                           << caja.texto.toStdString();
+            EXPECT_EQ(caja.icono, c.icono)
+                << c.nombre << " " << idioma.toStdString() << ": " << caja.texto.toStdString();
         }
     mdi.Unload();
 }

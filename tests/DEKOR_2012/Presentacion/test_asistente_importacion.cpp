@@ -303,7 +303,8 @@ TEST_F(Procesar, UnaCarpetaComoFicheroSeDiceQueEsUnaCarpeta)
     const struct {
         QString ruta;
         const char* clave;
-    } casos[] = {{dir.path(), "M_ERROR_FICHERO_ES_CARPETA"}, {dir.file("NO_ESTA.TXT"), "M_ERROR_FICHERO_NO_ENCONTRADO"}};
+    } casos[] = {{dir.path(), "M_ERROR_FICHERO_ES_CARPETA"},
+                 {dir.file("NO_ESTA.TXT"), "M_ERROR_FICHERO_NO_ENCONTRADO"}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.clave);
         ASSERT_FALSE(Mensaje(c.clave).isEmpty());
