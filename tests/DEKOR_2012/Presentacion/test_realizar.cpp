@@ -383,7 +383,8 @@ TEST_F(Realizar, AFailedJobsReasonsFollowTheRunsMessageInItsBox)
         // and a piece that is one word filling its field was cut inside that word.
         {"cortado en un blanco",
          "C",
-         {Registro("085", "MEN", preparar.left(100)), Registro("000", "-----", preparar.mid(101)), Registro("099", "MEN")},
+         {Registro("085", "MEN", preparar.left(100)), Registro("000", "-----", preparar.mid(101)),
+          Registro("099", "MEN")},
          {preparar}},
         {"cortado en una palabra",
          "C",

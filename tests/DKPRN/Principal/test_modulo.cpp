@@ -203,7 +203,8 @@ TEST_F(Ayudante, AWholeJobClosesWith098AfterTheSupportBox)
     ASSERT_NO_FATAL_FAILURE(EscribirTrabajo({a, b}));
     EXPECT_EQ(Ejecutar(), 0);
     // The closing box, under the program's title, names the support file.
-    EXPECT_TRUE(Cajas().contains(QStringLiteral("[") + Titulo() + QStringLiteral("] Soporte generado correctamente: /soporte/349.TXT\n")))
+    EXPECT_TRUE(Cajas().contains(QStringLiteral("[") + Titulo() +
+                                 QStringLiteral("] Soporte generado correctamente: /soporte/349.TXT\n")))
         << Cajas().toStdString();
     const QStringList c = Codigos();
     ASSERT_FALSE(c.isEmpty());
@@ -237,7 +238,8 @@ TEST_F(Ayudante, WithTheRealOutputStageAPrintedJobWritesItsSupportFileAndPdfAndC
     const QString soporte = dir.file(QStringLiteral("SOPORTE")) + QLatin1Char('/') +
                             QDir(dir.file(QStringLiteral("SOPORTE"))).entryList(QDir::Files).value(0);
     EXPECT_TRUE(Cajas().contains(QStringLiteral("[") + Titulo() + QStringLiteral("] Soporte generado correctamente: ") +
-                                 soporte + QStringLiteral("\r\nFichero PDF de los impresos: ") + pdf + QStringLiteral("\n")))
+                                 soporte + QStringLiteral("\r\nFichero PDF de los impresos: ") + pdf +
+                                 QStringLiteral("\n")))
         << Cajas().toStdString();
     EXPECT_EQ(QDir(dir.file(QStringLiteral("SOPORTE"))).entryList(QDir::Files).size(), 1);
     EXPECT_TRUE(Leer(pdf).startsWith("%PDF"));

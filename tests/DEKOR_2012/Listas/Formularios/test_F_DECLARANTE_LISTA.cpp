@@ -21,6 +21,7 @@
 #include "forms/Controls.h"
 #include "forms/ListView.h"
 #include "forms/QtMessageService.h"
+#include "support/Activation.h"
 #include "support/DialogDriver.h"
 #include "support/FormTable.h"
 #include "support/Keys.h"
@@ -28,7 +29,6 @@
 #include "support/StartupGlobalsFixture.h"
 #include "support/VentanaPrincipalMostrada.h"
 #include "vb/Conversions.h"
-#include "support/Activation.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -659,10 +659,11 @@ TEST_F(ListaDeclarantes, AnOpenListTakesTheLanguageChosenInTheMainWindowAtOnce)
                                abierta->cmd(5).Caption(),
                                mdi.Menu(QStringLiteral("mnuIdioma")).Caption()};
         };
-        const QStringList castellano{"Lista de declarantes", "Lista de declarantes", "Desde la letra", "&Nuevo",
-                                     "Cambiar N&IF", "Idioma"};
-        const QStringList euskera{"Aitortzaileen zerrenda", "Aitortzaileen zerrenda", "Letra honetatik", "&Berria",
-                                  "I&FZa aldatu", "Hizkuntza"};
+        const QStringList castellano{
+            "Lista de declarantes", "Lista de declarantes", "Desde la letra", "&Nuevo", "Cambiar N&IF", "Idioma"};
+        const QStringList euskera{"Aitortzaileen zerrenda", "Aitortzaileen zerrenda",
+                                  "Letra honetatik",        "&Berria",
+                                  "I&FZa aldatu",           "Hizkuntza"};
         EXPECT_EQ(titulos(), castellano);
         mdi.Menu(QStringLiteral("mnuIdEus")).Action()->trigger();
         EXPECT_EQ(titulos(), euskera);
