@@ -396,7 +396,9 @@ void Mdi::CambiarIdioma(const QString& p_strIdioma, forms::Menu& p_Pulsado, form
     if (m_strIdioma == p_strIdioma)
         return;
     strIdioma(p_strIdioma);
-    vb::IgnoreErrors([&] { PonerTitulos(); });
+    // This window and every other one open take the captions of their screen definitions in the new
+    // language at once.
+    vb::IgnoreErrors([&] { DKLIB_GPAN::clsDefinicionPantalla::ReaplicarIdioma(m_strIdioma); });
     vb::IgnoreErrors([&] { B_Utilidades_Comun::MostrarVersionEnTitulo(*this); });
     vb::IgnoreErrors([&] {
         B_Utilidades_Comun::EscribirINI(VarGlobal::Instance().strRutaAplicacion, kFicheroINI, kSeccionOpciones,

@@ -554,22 +554,30 @@ bool booRecorrerErrores(const QString& p_strFicErrores, Linea&& p_Linea)
 ClsPresentacion::ResultadoTrabajo ClsPresentacion::ResultadoErrores(const QString& p_strFicErrores)
 {
     ResultadoTrabajo r;
-    // Whether the last entry read is a reason, so that its continuation lines join it.
+    // Whether the last entry read is a reason, so that its continuation lines join it, and its last piece.
     bool booEnMotivo = false;
+    QString strPiezaAnterior;
     vb::Trap(vb::Componente(), vb::ErrorHandler(QStringLiteral(" Hay Error Grave")), [&] {
         booRecorrerErrores(p_strFicErrores, [&](const DKLIB_VURU::clsProcesadorFicheros& p, const QString& linea) {
             const QString tipo = p.strFTO_ExtraerCampo(linea, QStringLiteral("TIPO_ERROR"), QString(), 0).trimmed();
             const QString codigo = p.strFTO_ExtraerCampo(linea, QStringLiteral("CODIGO"), QString(), 0).trimmed();
             QString descripcion = p.strFTO_ExtraerCampo(linea, QStringLiteral("DESCRIPCION_ERROR"), QString(), 0);
+            const qsizetype campo = descripcion.size();
             while (descripcion.endsWith(QLatin1Char(' ')))
                 descripcion.chop(1);
             // A description longer than its field goes on in lines of code "000" and kind "-----",
-            // each beginning where the one before was cut (at a blank, which it keeps).
+            // each beginning where the one before was cut: at its last blank, which the text field of
+            // the record does not keep, unless the piece before is one word that fills its field.
             if (codigo == QLatin1String("000") && tipo == QLatin1String("-----")) {
-                if (booEnMotivo)
-                    r.colMotivos.last() += descripcion;
+                if (booEnMotivo) {
+                    const bool enPalabra = strPiezaAnterior.size() >= campo && !strPiezaAnterior.contains(u' ');
+                    const QString pieza = enPalabra ? descripcion : descripcion.trimmed();
+                    r.colMotivos.last() += (enPalabra || pieza.isEmpty() ? QString() : QStringLiteral(" ")) + pieza;
+                    strPiezaAnterior = descripcion;
+                }
                 return false;
             }
+            strPiezaAnterior = descripcion;
             booEnMotivo = false;
             if (tipo == QLatin1String("GRV"))
                 r.booGrave = true;

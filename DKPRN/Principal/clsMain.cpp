@@ -985,12 +985,22 @@ bool clsMain::booFinalizarPresentacion(IPresentacion& p_objPresentacion,
             if (salidas && pdfTerminado && !pdfTerminado->Cerrar(abrirPdf))
                 salidas = false;
         });
+        const QString pdfEscrito = salidas && pdfTerminado ? pdfTerminado->strFichero() : QString();
         pdfTerminado.reset();
         if (!salidas) {
             vb::IgnoreErrors([&] { p_objPresentacion.DescartarSalidas(); });
-        } else if (internet.isEmpty()) {
+        } else {
+            // The closing box names every file the job wrote: the support file on paper, the filing
+            // file over the Internet, and the PDF of the forms when they went to one.
             paso([&] {
-                Componente().MsgBox(QStringLiteral("Soporte generado correctamente: ") + soporte, vb::vbInformation);
+                QStringList lineas;
+                if (internet.isEmpty())
+                    lineas << strTextoMensaje(QStringLiteral("096")) + QLatin1Char(' ') + soporte;
+                else
+                    lineas << strTextoMensaje(QStringLiteral("097")) + QLatin1Char(' ') + internet;
+                if (!pdfEscrito.isEmpty())
+                    lineas << strTextoMensaje(QStringLiteral("093")) + QLatin1Char(' ') + pdfEscrito;
+                vb::MsgBox(lineas.join(QStringLiteral("\r\n")), vb::vbInformation, strTituloPrograma());
             });
         }
         codigo = salidas ? QStringLiteral("098") : QStringLiteral("099");

@@ -21,6 +21,8 @@ constexpr Texto kTextos[] = {
     {109, "Resumen de los Declarantes"},
     {110, "Al restaurar la copia de seguridad perderá todos los datos que tiene en el programa en este momento, "
           "siendo sustituidos por los de la copia de seguridad. ¿Desea continuar?"},
+    // The start of the name proposed for a backup, before the model and the exercise.
+    {111, "Copia Seguridad"},
     {201, "&Onartu"},
     {202, "&Utzi"},
     {203, "Segurtasun-kopiaren txostena"},
@@ -32,6 +34,7 @@ constexpr Texto kTextos[] = {
     {209, "Aitortzaileen laburpena"},
     {210, "Segurtasun kopia berreskuratzen baduzu programan dituzun datu guztiak galduko dituzu eta haien ordez "
           "kopiakoak sartuko dituzu. Jarraitu nahi duzu?"},
+    {211, "Segurtasun kopia"},
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "Comun/VUV_FIC.h"
 #include "Comun/clsFicTemporal.h"
 #include "DKLIB_GCS/Componente.h"
+#include "DKLIB_GCS/StringTable.h"
 #include "DKLIB_GCS/booExisteObjetoBD.h"
 #include "DKLIB_VAZO/clsCompresorPkware.h"
 #include "dao/DBEngine.h"
@@ -84,7 +85,10 @@ clsGestorCopiaSeguridad::clsGestorCopiaSeguridad(VentanasCopiaSeguridad p_Ventan
 
 QString clsGestorCopiaSeguridad::strNombrePorDefecto() const
 {
-    return QStringLiteral("Copia Seguridad ") + strModelo + QLatin1Char(' ') + QString::number(intEjercicio);
+    // In the user's language: the Spanish text, or the Basque one a hundred numbers on.
+    const bool euskera = vb::Trim(vb::UCase(strIdioma)) == QLatin1String("E");
+    return ResourceString(euskera ? 211 : 111) + QLatin1Char(' ') + strModelo + QLatin1Char(' ') +
+           QString::number(intEjercicio);
 }
 
 QString clsGestorCopiaSeguridad::strComponerRuta(const QString& p_strPrimera, const QString& p_strSegunda)
@@ -157,7 +161,7 @@ bool clsGestorCopiaSeguridad::booSalvar(QString& p_strFichero, bool& p_booCancel
             if (VUV_FIC::booExisteFichero(strElegido)) {
                 const bool euskera = vb::Trim(vb::UCase(strIdioma)) == QLatin1String("E");
                 const QString pregunta = euskera ? QStringLiteral("Fitxategi hau badago. Gainean idatzi nahi duzu?")
-                                                 : QStringLiteral("El Fichero ya existe ¿Desea sobreescribirlo?");
+                                                 : QStringLiteral("El fichero ya existe ¿Desea sobreescribirlo?");
                 if (Componente().MsgBox(pregunta + QStringLiteral("\r\n\r\n") + strElegido,
                                         vb::vbYesNo | vb::vbQuestion, QStringLiteral("Ostelmark")) == vb::vbNo)
                     p_booCancelado = true;

@@ -36,7 +36,13 @@ public:
     // Centres the form on the screen when asked, then sets the captions in the language ("E" Basque,
     // anything else Spanish). A failure shows a box titled "Inicializar Pantalla" and the next caption
     // is still set. True when nothing failed.
+    // The form keeps the captions it took, so that a change of the program's language recaptions it.
     bool booInicializarPantalla(forms::Form& p_Form, const QString& p_strIdioma, bool p_booCentrar);
+
+    // Sets again, in the language, the captions of every loaded form that took its captions from a
+    // screen definition: the open windows follow a change of the program's language at once. Gives
+    // how many forms were recaptioned.
+    static int ReaplicarIdioma(const QString& p_strIdioma);
 
 private:
     vb::Componente m_componente;

@@ -27,7 +27,7 @@ inline constexpr std::array<MensajeActualizacion, 70> kMensajesActualizacion{{
      u8"Aplikazioa eguneratu aurretik, datuen segurtasun kopia egin ezazu; prozesuan etete edo akatsik gertatuko "
      u8"balitz, informazio garrantzitsua galtzea saihesteko."},
     {4, u8"Para volver al proceso de actualización, acceda al menú Ayuda / Buscar actualizaciones",
-     u8"Eguneratze prozesura itzultzeko, Laguntza/Egunerapenak bilatu menura atzi zaitez"},
+     u8"Eguneratze prozesura itzultzeko, Laguntza / Eguneraketa bilatu menura atzi zaitez"},
     {5, u8"El proceso de actualización consta de 3 pasos", u8"Egunerazpen prozesuak 3 pausu ditu"},
     {6, u8"1.- Búsqueda de actualizaciones", u8"1.- Egunerapenen bilaketa"},
     {7, u8"2.- Descarga de actualizaciones", u8"2.- Egunerapenak deskargatzea"},
@@ -105,7 +105,7 @@ inline constexpr std::array<MensajeActualizacion, 70> kMensajesActualizacion{{
     {60,
      u8"Recuerde que una vez haya realizado la copia de seguridad, deberá acceder a la opción Ayuda / Buscar "
      u8"actualizaciones",
-     u8"Gogora ezazu segurtasun kopia egindakoan, Laguntza/ Egunerapenak bilatu aukerara atzi beharko zarela"},
+     u8"Gogora ezazu segurtasun kopia egindakoan, Laguntza / Eguneraketa bilatu aukerara atzi beharko zarela"},
     {61,
      u8"Dependiendo del tamaño de la actualización y de la velocidad de la conexión, el proceso puede durar varios "
      u8"minutos.",

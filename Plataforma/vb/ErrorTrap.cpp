@@ -35,7 +35,11 @@ void ReportError(const Componente& component, const ErrorHandler& handler, const
         QString text = ErrDescription(e);
         if (handler.Numbered)
             text = QStringLiteral("[%1]:%2").arg(static_cast<int16_t>(ErrNumber(e))).arg(text);
-        component.MsgBox(text, handler.Style, handler.Title);
+        // What a trapped failure tells is an error, whatever icon the procedure's handler names.
+        int style = handler.Style;
+        if (MsgBoxIcon(style) == 0 || MsgBoxIcon(style) == vbInformation)
+            style = (style & ~0x70) | vbCritical;
+        component.MsgBox(text, style, handler.Title);
     } catch (...) {
         // A failing box changes nothing.
     }

@@ -30,7 +30,7 @@ struct ErrorHandler {
     ErrorHandler(const char* title) : ErrorHandler(QString::fromUtf8(title)) {}
 
     QString Title; // the procedure's title; "" shows the component's
-    int Style;     // vbInformation unless the procedure shows another
+    int Style;     // its buttons; its icon is the critical one unless the procedure names a warning
     bool Numbered; // "[number]:description" (the number as a 16-bit integer) instead of the description
     std::function<void(const std::exception&)> Then;
 };

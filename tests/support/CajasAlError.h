@@ -1,11 +1,13 @@
 #pragma once
 // A message service for benchmark programs: a box would stop the run, so each one is counted, written
 // to the standard error (the first twenty: a run that fails on every record does not flood it) and
-// answered OK; choosers and input boxes are cancelled. Boxes starting with `silencio` (a run's
-// expected closing box) are neither written nor counted.
+// answered OK; choosers and input boxes are cancelled. Boxes starting with one of `silencios` (a
+// run's expected closing boxes) are neither written nor counted.
 #include "vb/MessageService.h"
 
 #include <QString>
+#include <QStringList>
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -13,10 +15,12 @@ namespace testing_support {
 
 class CajasAlError : public vb::MessageService {
 public:
-    explicit CajasAlError(QString silencio = QString()) : m_silencio(std::move(silencio)) {}
+    explicit CajasAlError(QStringList silencios = {}) : m_silencios(std::move(silencios)) {}
     int MsgBox(const QString& prompt, int, const QString& title) override
     {
-        if (m_silencio.isEmpty() || !prompt.startsWith(m_silencio)) {
+        const bool silenciada =
+            std::any_of(m_silencios.begin(), m_silencios.end(), [&](const QString& s) { return prompt.startsWith(s); });
+        if (!silenciada) {
             if (m_cajas < 20)
                 std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(prompt));
             if (m_cajas++ == 0)
@@ -35,7 +39,7 @@ public:
     const QString& Primera() const { return m_primera; }
 
 private:
-    QString m_silencio;
+    QStringList m_silencios;
     int m_cajas = 0;
     QString m_primera;
 };

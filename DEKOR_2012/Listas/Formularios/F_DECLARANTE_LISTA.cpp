@@ -55,6 +55,7 @@ constexpr forms::ControlDef kControles[] = {
 const QString kDeclarante = QStringLiteral("DECLARANTE");
 const QString kRepresentante = QStringLiteral("REPRESENTANTE");
 const QString kClaveNif = QStringLiteral("C010_NIF");
+const QString kClaveNombre = QStringLiteral("C020_NOMBRE");
 const QString kDesde = QStringLiteral("NOMBRE_DESDE");
 const QString kHasta = QStringLiteral("NOMBRE_HASTA");
 
@@ -259,8 +260,16 @@ void F_DECLARANTE_LISTA::BorrarDeclarante(const QString& p_strNif)
             vb::MsgBox(strMensaje(QStringLiteral("PAN"), 19), vb::vbInformation, strTitulo());
             return;
         }
-        const int respuesta = vb::MsgBox(strMensaje(QStringLiteral("PAN"), 2), vb::vbYesNo | vb::vbQuestion,
-                                         strMensaje(QStringLiteral("PAN"), 31));
+        // The question names the declarant it would delete: its NIF and its name as the list shows them.
+        QString declarante = p_strNif;
+        vb::IgnoreErrors([&] {
+            const vb::CollectionPtr& seleccion = grdDeclarantes().colElementoSeleccionado();
+            if (seleccion && seleccion->Contains(kClaveNombre))
+                declarante += QLatin1Char(' ') + seleccion->ItemText(kClaveNombre).trimmed();
+        });
+        const int respuesta =
+            vb::MsgBox(strMensaje(QStringLiteral("PAN"), 2) + QStringLiteral("\r\n\r\n") + declarante.trimmed(),
+                       vb::vbYesNo | vb::vbQuestion, strMensaje(QStringLiteral("PAN"), 31));
         if (respuesta == vb::vbYes) {
             // A failure is reported by the record class; the list is reloaded all the same.
             m_Declarante.booEliminarDeclaranteRepresentante(p_strNif);

@@ -27,8 +27,11 @@ using namespace forms::kind;
 constexpr forms::ControlDef kControles[] = {
     {"Frame1", -1, Frame, {}, {120, 60, 4575, 1455}, {{"Caption", "NIF del declarante"}}},
     {"Label1", -1, Label, {"Frame1"}, {120, 240, 4335, 255}, {{"Caption", "Introduzca el nuevo NIF del declarante"}}},
-    {"Label2", -1, Label, {"Frame1"}, {120, 840, 1335, 255}, {{"Caption", "Nuevo NIF"}}},
-    {"txt", 0, TextBox, {"Frame1"}, {1560, 780, 1575, 315}, {{"MaxLength", 9}, {"TabIndex", 0}}},
+    // The NIF the declarant has now, beside its caption.
+    {"Label3", -1, Label, {"Frame1"}, {120, 630, 1335, 255}, {{"Caption", "NIF actual"}}},
+    {"lblNifActual", -1, Label, {"Frame1"}, {1560, 630, 1575, 255}, {{"Caption", ""}}},
+    {"Label2", -1, Label, {"Frame1"}, {120, 1020, 1335, 255}, {{"Caption", "Nuevo NIF"}}},
+    {"txt", 0, TextBox, {"Frame1"}, {1560, 960, 1575, 315}, {{"MaxLength", 9}, {"TabIndex", 0}}},
     {"cmd", 0, CommandButton, {}, {1860, 1620, 1335, 375}, {{"Caption", "&Aceptar"}, {"TabIndex", 1}}},
     {"cmd", 1, CommandButton, {}, {3360, 1620, 1335, 375}, {{"Caption", "&Cancelar"}, {"Cancel", true}, {"TabIndex", 2}}},
 };
@@ -80,6 +83,7 @@ void F_NIF::Form_Load()
         m_strNifActual = strNif;
         strNif.clear();
         VarGlobal::InicializarPantalla(*this, strNombre, strIdioma, false);
+        CtlAs<forms::Label>(QStringLiteral("lblNifActual")).SetCaption(m_strNifActual);
         txt(0).SetText(QString());
     });
 }

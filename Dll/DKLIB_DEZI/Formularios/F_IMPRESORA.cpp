@@ -69,7 +69,7 @@ constexpr forms::ControlDef kControlesImpresora[] = {
 
 const char* const kMensajesCas[] = {
     "Fecha incorrecta",
-    "El Fichero ya existe ¿Desea sobreescribirlo?",
+    "El fichero ya existe ¿Desea sobreescribirlo?",
     "El número de copias no puede ser 0",
     "Debe seleccionar una impresora",
     "No se encuentra la carpeta donde de generan los ficheros con los impresos",

@@ -296,6 +296,8 @@ constexpr forms::ControlDef kControlesImportar[] = {
 };
 
 const QString kJuego = QStringLiteral("Juego Caracteres");
+// The reasons a box names at most when nothing of a file can be imported (the log has them all).
+constexpr int kMotivosAviso = 3;
 const QString kFormato = QStringLiteral("Formato Importacion");
 const QString kFichero = QStringLiteral("Fichero");
 constexpr int32_t kUltimoPaso = 3;
@@ -695,8 +697,10 @@ void F_IMPORTAR::MostrarPaso()
     const QString n = QString::number(mlngPaso);
     paso([&] { lblMensajePasoTitulo().SetCaption(strObtenerMensaje(QStringLiteral("M_MSG_PASO_") + n + "_TITULO")); });
     paso([&] {
+        const bool ninguno = mlngPaso == 2 && !mbooExiste;
         lblMensajePasoExplicacion().SetCaption(
-            strObtenerMensaje(QStringLiteral("M_MSG_PASO_") + n + QStringLiteral("_EXPLICACION")));
+            strObtenerMensaje(ninguno ? QStringLiteral("M_MSG_PASO_2_SIN_EXISTENTES")
+                                      : QStringLiteral("M_MSG_PASO_") + n + QStringLiteral("_EXPLICACION")));
     });
     for (forms::Control* c : ControlArray(QStringLiteral("Fra")))
         paso([&] {
@@ -716,10 +720,11 @@ void F_IMPORTAR::MostrarPaso()
             lblTama().SetCaption(vb::FormatNumber(double(fichero.size()), QStringLiteral("###,###,###,##0")) +
                                  QLatin1Char(' ') + strObtenerMensaje(QStringLiteral("M_BYTES")));
     });
+    // The choice of what to do with the data already in the program is shown only when some is.
     for (int k = 0; k <= 3; ++k)
-        paso([&] { lblFrase(k).SetEnabled(mbooExiste); });
+        paso([&] { lblFrase(k).SetVisible(mbooExiste); });
     for (forms::Control* c : ControlArray(QStringLiteral("opt")))
-        paso([&] { dynamic_cast<forms::OptionButton&>(*c).SetEnabled(mbooExiste); });
+        paso([&] { c->Set(QStringLiteral("Visible"), mbooExiste); });
     if (mbooExiste)
         paso([&] {
             const bool habilitar = Gestor().BooHabilitarOpt0;
@@ -771,8 +776,11 @@ bool F_IMPORTAR::booValidarPaso()
         if (!seguir)
             return false;
         paso([&] {
-            if (!VUV_FIC::booExisteFichero(txt(0).Text())) {
-                Informar(QStringLiteral("M_ERROR_FICHERO_NO_ENCONTRADO"));
+            // A folder is no data file: the user is told which of the two it is.
+            const bool carpeta = QFileInfo(txt(0).Text()).isDir();
+            if (carpeta || !VUV_FIC::booExisteFichero(txt(0).Text())) {
+                Informar(carpeta ? QStringLiteral("M_ERROR_FICHERO_ES_CARPETA")
+                                 : QStringLiteral("M_ERROR_FICHERO_NO_ENCONTRADO"));
                 txt(0).SetFocus();
                 seguir = false;
             }
@@ -794,7 +802,7 @@ bool F_IMPORTAR::booValidarPaso()
         for (forms::Control* c : ControlArray(QStringLiteral("opt"))) {
             paso([&] {
                 const auto& opcion = dynamic_cast<forms::OptionButton&>(*c);
-                if ((!opcion.Enabled() && !mbooExiste) || opcion.Value())
+                if (!mbooExiste || opcion.Value())
                     elegido = true;
             });
             if (elegido)
@@ -1197,6 +1205,9 @@ void F_IMPORTAR::ProcesarFichero()
 
     auto avance = std::make_unique<Comun_Formularios::F_AVANCE>();
     bool avisoFormato = false;
+    // A file read whole of which nothing can be imported is told, with why its records were refused.
+    bool avisoNada = false;
+    QStringList motivos;
     DKLIB_GIMP::ImportFileReader lector;
     paso([&] {
         if (!lector.Abrir(lblFichero().Caption()))
@@ -1357,8 +1368,17 @@ void F_IMPORTAR::ProcesarFichero()
                     clave = QStringLiteral("M_FORMATO_NO_TRATABLE");
                 errores->Add(strObtenerMensaje(clave));
             }
-            if (errores->Count() > 0)
+            if (errores->Count() > 0) {
+                if (motivos.size() < kMotivosAviso) {
+                    QStringList textos;
+                    for (int k = 1; k <= errores->Count(); ++k)
+                        textos << errores->ItemText(k).trimmed();
+                    const QString motivo = textos.join(QLatin1Char(' '));
+                    if (!motivos.contains(motivo))
+                        motivos << motivo;
+                }
                 m_proceso.RegistrarErrores(registro, *errores);
+            }
         }
         const bool booLeidoEntero = lector.AtEnd();
         lector.Cerrar();
@@ -1367,6 +1387,8 @@ void F_IMPORTAR::ProcesarFichero()
         // An empty file, or one of another kind, is told as such rather than left to its zero counts.
         if (!booError && booLeidoEntero && !booDelFormato)
             avisoFormato = true;
+        else if (!booError && booLeidoEntero && !m_proceso.mbooHayDatos)
+            avisoNada = true;
     }
     avance.reset();
     mcolDatos = m_proceso.mcolDatos;
@@ -1384,6 +1406,12 @@ void F_IMPORTAR::ProcesarFichero()
     if (avisoFormato)
         vb::IgnoreErrors([&] {
             vb::MsgBox(strObtenerMensaje(QStringLiteral("M_FICHERO_NO_FORMATO")).arg(cboFormato().Text()),
+                       vb::vbExclamation | vb::vbOKOnly, Caption());
+        });
+    if (avisoNada)
+        vb::IgnoreErrors([&] {
+            vb::MsgBox(strObtenerMensaje(QStringLiteral("M_FICHERO_SIN_REGISTROS")) + QStringLiteral("\n\n") +
+                           motivos.join(QLatin1Char('\n')),
                        vb::vbExclamation | vb::vbOKOnly, Caption());
         });
     if (m_proceso.booLogFallido)

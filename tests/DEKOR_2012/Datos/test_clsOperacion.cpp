@@ -110,7 +110,7 @@ TEST_F(RegistroOperacion, ADuplicateNewOperationShowsItsBoxChangesNothingAndReco
         EXPECT_FALSE(Alta(Op("FR", "12345678901", "E", "SOCIETE", "99"), QString::fromLatin1(idioma)));
         rec.VerifyAllShown();
         EXPECT_EQ(rec.Count(), 1);
-        EXPECT_EQ(rec.Last().style & 0x70, vb::vbInformation);
+        EXPECT_EQ(rec.Last().style & 0x70, vb::vbExclamation);
         EXPECT_EQ(Operaciones(), QStringList{u"2013|1T|FR|12345678901|E|SOCIETE|10|"_qs});
         EXPECT_EQ(Operadores(), QStringList{u"FR|12345678901|SOCIETE"_qs});
     }

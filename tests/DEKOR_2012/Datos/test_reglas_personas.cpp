@@ -380,7 +380,8 @@ TEST_F(Validador, UnErrorInesperadoSeMuestraConElTituloDeLaRegla)
         vb::ToVariant(Instancia("DECLARANTE", {{"NIF", kDni}, {"NOM", "GARCIA LOPEZ JUAN"}, {"TIPO_CON", "D"}})),
         QStringLiteral("DECLARANTE"));
     EXPECT_FALSE(validador->booValidarDeclarante(sinRepresentante, *lista, C));
-    EXPECT_EQ(rec.Last().style & vb::vbInformation, vb::vbInformation);
+    // An unexpected failure is an error: the critical icon.
+    EXPECT_EQ(rec.Last().style & 0x70, vb::vbCritical);
 
     rec.Expect(QString(), vb::vbOK, QStringLiteral("booValidarPresentador"));
     EXPECT_FALSE(validador->booValidarPresentador(sinRepresentante, *lista, C));

@@ -464,7 +464,7 @@ TEST_F(F_DECLARACION_Test, APresentationThatFailsValidationShowsEachTextAndSaves
         Pulsar(d, 3);
         cajas.VerifyAllShown();
         EXPECT_EQ(cajas.Count(), 2);
-        EXPECT_EQ(cajas.Last().style, vb::vbInformation);
+        EXPECT_EQ(cajas.Last().style, vb::vbCritical);
         cajas.Clear();
         EXPECT_EQ(presentacion.idioma, d.strIdioma);
         d.Unload();

@@ -121,7 +121,7 @@ TEST_F(F_PERIODO_Test, AcceptWithoutAPeriodShowsMessage89AndFocusesThePeriodBox)
     cajas.Expect(QStringLiteral("El periodo no es válido."), vb::vbOK, QStringLiteral("PERIODO DE LA DECLARACIÓN"));
     Boton(*f, 0);
     cajas.VerifyAllShown();
-    EXPECT_EQ(cajas.Last().style, vb::vbInformation);
+    EXPECT_EQ(cajas.Last().style, vb::vbExclamation);
     EXPECT_TRUE(f->IsLoaded());
     EXPECT_FALSE(f->booModificado);
     EXPECT_EQ(QApplication::focusWidget(), f->CboPeriodo().Widget());

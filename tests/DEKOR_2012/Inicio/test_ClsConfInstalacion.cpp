@@ -283,7 +283,7 @@ TEST_F(ConfInstalacion, AFolderHoldingOneOfTheFilesIsRefusedAndAskedAgain)
     TypeFolder(dialogs, good);
     auto conf = Make();
     EXPECT_TRUE(conf->booCompletarInstalacion());
-    EXPECT_EQ(rec.Last().style, int(vb::vbInformation));
+    EXPECT_EQ(rec.Last().style, int(vb::vbExclamation));
     EXPECT_EQ(Ini(QStringLiteral("CarpetaRed")), good);
     EXPECT_EQ(Files(half), QStringList{QStringLiteral("ROVUZU12.MDB")});
     EXPECT_EQ(Files(good).size(), 2);

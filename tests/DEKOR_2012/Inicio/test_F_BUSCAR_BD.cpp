@@ -112,7 +112,7 @@ TEST_F(Localizador, AcceptsOnlyAnExistingFileOfTheExpectedName)
     EXPECT_TRUE(f.IsLoaded());
     EXPECT_FALSE(f.booAceptado);
     EXPECT_EQ(f.strBDE, QStringLiteral("/instalado/DORURO11/DORURO11.MDB"));
-    EXPECT_EQ(rec.Last().style, vb::vbInformation);
+    EXPECT_EQ(rec.Last().style, vb::vbExclamation);
 
     // The expected name in lower case, in another folder, with a trailing blank: accepted as typed.
     Ruta(f).SetText(buena + QLatin1Char(' '));

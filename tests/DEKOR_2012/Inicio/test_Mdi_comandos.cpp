@@ -552,7 +552,7 @@ TEST_F(ComandosMdi, WithNoPresenterTheDeclarantMenuAndTheImportShowPan21AndOpenN
         rec.Expect(Mensaje("PAN", 21), vb::vbOK, mdi->Caption());
         Pulsar(c.menu, c.indice);
         EXPECT_EQ(rec.Count(), 1) << c.menu;
-        EXPECT_EQ(rec.Last().style, vb::vbInformation);
+        EXPECT_EQ(rec.Last().style, vb::vbExclamation);
     }
     EXPECT_TRUE(listas->declarantes.isEmpty());
     // The declarant menu made its new record; the import created nothing.

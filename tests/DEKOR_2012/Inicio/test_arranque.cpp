@@ -373,7 +373,7 @@ TEST_F(Arranque, NetworkFileHeldExclusivelyByAnotherProcess)
     DEKOR_MAIN::Main();
     EsperarFallo(rec);
     EXPECT_EQ(rec.Count(), 2);
-    EXPECT_EQ(rec.Boxes().first().style & 0x70, vb::vbInformation);
+    EXPECT_EQ(rec.Boxes().first().style & 0x70, vb::vbExclamation);
 
     otro.closeWriteChannel();
     EXPECT_TRUE(otro.waitForFinished(30000));

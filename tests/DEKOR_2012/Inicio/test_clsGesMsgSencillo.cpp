@@ -35,7 +35,7 @@ TEST(clsGesMsgSencillo, FindsMessagesByCodeWithoutCaseInTheLanguage)
     // Asked with a leading blank: not found, after its box.
     rec.Expect(QStringLiteral("No se pudo encontrar el mensaje ' AVISO' en el idioma 'E'."));
     EXPECT_EQ(m.strObtenerMensaje(QStringLiteral(" AVISO")), QString());
-    EXPECT_EQ(rec.Last().style, vb::vbInformation);
+    EXPECT_EQ(rec.Last().style, vb::vbCritical);
 }
 
 TEST(clsGesMsgSencillo, ARepeatedCodeIsRefusedAndTheFirstTextStays)

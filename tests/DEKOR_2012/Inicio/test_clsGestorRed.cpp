@@ -190,7 +190,7 @@ TEST(GestorRed, ConnectingWithoutSlotOrPathShowsItsBoxes)
     red.strBD_RED = place.network;
     boxes.Expect(QStringLiteral("No se puede conectar si el usuario no está dado de alta."), vb::vbOK, title);
     EXPECT_FALSE(red.booConectarAccesoCompartido());
-    EXPECT_EQ(boxes.Last().style, vb::vbInformation);
+    EXPECT_EQ(boxes.Last().style, vb::vbExclamation);
     EXPECT_FALSE(red.booConectado());
 
     QString users = place.users;
@@ -199,7 +199,7 @@ TEST(GestorRed, ConnectingWithoutSlotOrPathShowsItsBoxes)
     boxes.Expect(QStringLiteral("Debe establecer la propiedad strBD_RED antes de utilizar la función booConectar"),
                  vb::vbOK, title);
     EXPECT_FALSE(red.booConectarAccesoCompartido());
-    EXPECT_EQ(boxes.Last().style, vb::vbOKOnly);
+    EXPECT_EQ(boxes.Last().style, vb::vbExclamation);
 
     // A missing file is refused without a box.
     red.strBD_RED = place.dir.file("red/NO_ESTA.MDB");

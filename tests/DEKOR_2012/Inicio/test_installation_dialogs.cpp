@@ -87,7 +87,7 @@ TEST_F(RutaBD, ABlankFolderIsAskedForWithTheFocusKept)
         EXPECT_EQ(d.Window()->focusWidget(), d.txt(0).Edit());
         d.cmd(2).PerformClick();
     });
-    EXPECT_EQ(rec.Last().style, int(vb::vbInformation));
+    EXPECT_EQ(rec.Last().style, int(vb::vbExclamation));
     EXPECT_FALSE(f.booAceptado);
     EXPECT_EQ(f.strRuta, QString());
 }

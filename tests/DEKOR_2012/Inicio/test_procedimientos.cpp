@@ -58,7 +58,7 @@ TEST(strFormatearCodigoPostal, CompletesToFiveCharactersAndRefusesLongerCodes)
     EXPECT_EQ(rec.Count(), 0);
     rec.Expect("480012", vb::vbOK, QStringLiteral("Formatear código postal"));
     EXPECT_EQ(DEKOR_MAIN::strFormatearCodigoPostal(QStringLiteral("480012")), QString());
-    EXPECT_EQ(rec.Last().style & 0x70, vb::vbInformation);
+    EXPECT_EQ(rec.Last().style & 0x70, vb::vbCritical);
 }
 
 TEST(strNormalizarNombre, CollapsesBlanksOnlyForAValidIdentifierAndDropsPunctuationOfPersons)
@@ -342,7 +342,7 @@ TEST_F(ConPantallas, MostrarErrorListaStopsAtAWarningAnsweredNo)
     EXPECT_FALSE(mostrar.continuar);
     EXPECT_EQ(rec.Count(), 2);
     // The icon is the kind of the list of errors: a warning.
-    EXPECT_EQ(rec.Boxes()[0].style, vb::vbInformation);
+    EXPECT_EQ(rec.Boxes()[0].style, vb::vbCritical);
     EXPECT_EQ(rec.Boxes()[1].style, vb::vbYesNo | vb::vbExclamation);
     EXPECT_TRUE(pantallas->enfocados.isEmpty());
 }

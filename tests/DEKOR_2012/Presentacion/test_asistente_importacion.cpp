@@ -91,15 +91,23 @@ protected:
             ++kept[vb::ToObjectAs<DKLIB_GIMP::clsDatoImp>(f.Proceso().mcolDatos->Item(i))->strEntidad];
         Pulsar(f.cmd(1));
         ASSERT_EQ(f.Paso(), 2);
+        // The question of what to do with the declarations already in the program, its options and the
+        // step's explanation: shown only when one is; else the explanation says that none is.
+        for (int k = 0; k <= 3; ++k)
+            EXPECT_EQ(f.lblFrase(k).Visible(), reemplazar) << k;
+        EXPECT_EQ(f.opt(0).Visible(), reemplazar);
+        EXPECT_EQ(f.lblMensajePasoExplicacion().Caption(),
+                  Texto(reemplazar ? "M_MSG_PASO_2_EXPLICACION" : "M_MSG_PASO_2_SIN_EXISTENTES"));
         if (reemplazar) {
             // The declaration exists: the user chooses to replace it.
+            ASSERT_TRUE(f.opt(1).Visible());
             ASSERT_TRUE(f.opt(1).Enabled());
             f.opt(1).Widget()->setFocus();
             testing_support::KeyClick(f.opt(1).Widget(), Qt::Key_Space);
             ASSERT_TRUE(f.opt(1).Value());
         } else {
-            // Nothing exists yet: the question is disabled and Import goes on.
-            EXPECT_FALSE(f.opt(1).Enabled());
+            // Nothing exists yet: Import goes on without a choice.
+            EXPECT_FALSE(f.opt(1).Visible());
         }
         Pulsar(f.cmd(1));
         ASSERT_EQ(f.Paso(), 3);
@@ -222,9 +230,11 @@ protected:
     std::unique_ptr<F_IMPORTAR_Log> v = std::make_unique<F_IMPORTAR_Log>();
 };
 
-// An empty file and a file of random bytes hold no record of the chosen format: the wizard says so
-// (a warning naming the format) besides its zero counts, and Previous leads back to the choice.
-TEST_F(Procesar, UnFicheroVacioODeOtraClaseSeDiceQueNoEsDelFormato)
+// A file of which nothing can be imported is told in a box with the reason, besides its counts: an
+// empty file and one of random bytes hold no record of the chosen format (the box names the format);
+// lines of 480 characters, an operation without its declarant and a declarant the program refuses are
+// records of the format that are all refused (the box gives why). Previous leads back to the choice.
+TEST_F(Procesar, UnFicheroDelQueNadaSePuedeImportarLoDiceConElMotivo)
 {
     QByteArray azar;
     quint32 semilla = 12345;
@@ -232,29 +242,48 @@ TEST_F(Procesar, UnFicheroVacioODeOtraClaseSeDiceQueNoEsDelFormato)
         semilla = semilla * 1103515245u + 12345u;
         azar += char(semilla >> 24);
     }
+    const auto lineas = [](const QStringList& l) {
+        QByteArray bytes;
+        for (const QString& x : l)
+            bytes += vb::CodePage::ToWindows1252(x + QStringLiteral("\r\n"));
+        return bytes;
+    };
+    const QString formato = Mensaje("M_FICHERO_NO_FORMATO").arg(QStringLiteral("349"));
+    const QString nada = Mensaje("M_FICHERO_SIN_REGISTROS");
+    ASSERT_FALSE(nada.isEmpty());
     struct Caso {
         const char* nombre;
         QByteArray bytes;
-        int rechazados;
+        QString aviso;
+        QString motivo;
+        bool rechazados;
     };
-    const Caso casos[] = {{"vacio", QByteArray(), 0}, {"azar", azar, -1}};
+    const Caso casos[] = {
+        {"vacio", QByteArray(), formato, QString(), false},
+        {"azar", azar, formato, QString(), true},
+        {"lineas de 480", lineas({Decl().left(480), Op(1).left(480), Op(2).left(480)}), nada,
+         Mensaje("M_REGISTRO_CORTADO").arg(480).arg(500), true},
+        {"operacion sin declarante", lineas({Op(1)}), nada, Mensaje("M_ERROR_ASOCIAR"), true},
+        {"declarante rechazado", lineas({LineaDeclarante(kNif, "PEÑA SL", 2009, "1T")}), nada,
+         DEKOR_MAIN::strTextoMensaje(QStringLiteral("CLS"), 52, QStringLiteral("C")), true},
+    };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        const QString aviso = Mensaje("M_FICHERO_NO_FORMATO").arg(QStringLiteral("349"));
-        mensajes.Expect(aviso, vb::vbOK, Mensaje("M_CAPTION"));
+        mensajes.Clear();
+        mensajes.Expect(c.aviso, vb::vbOK, Mensaje("M_CAPTION"));
         ASSERT_NO_FATAL_FAILURE(AbrirBytes(c.bytes));
         mensajes.VerifyAllShown();
         ASSERT_GT(mensajes.Count(), 0);
-        EXPECT_EQ(mensajes.Last().text, aviso);
-        EXPECT_EQ(mensajes.Last().style & 0x30, vb::vbExclamation);
+        const QString texto = mensajes.Last().text;
+        EXPECT_TRUE(texto.startsWith(c.aviso)) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(c.motivo)) << texto.toStdString();
+        EXPECT_EQ(mensajes.Last().style & 0x70, vb::vbExclamation);
+        EXPECT_EQ(mensajes.Count(), 1);
         for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(Contadores(i), (QStringList{"0", "0", "0", "0"}));
-        if (c.rechazados == 0)
-            EXPECT_EQ(v->lblRechazados(99).Caption(), QStringLiteral("0"));
-        else
-            EXPECT_NE(v->lblRechazados(99).Caption(), QStringLiteral("0"));
+            EXPECT_EQ(Contadores(i).mid(1, 2), (QStringList{"0", "0"}));
+        EXPECT_EQ(v->lblRechazados(99).Caption() != QStringLiteral("0"), c.rechazados);
         EXPECT_FALSE(v->cmd(1).Enabled());
-        EXPECT_EQ(v->cmd(3).Enabled(), c.rechazados != 0);
+        EXPECT_EQ(v->cmd(3).Enabled(), c.rechazados);
         EXPECT_FALSE(v->cmd(4).Enabled());
         EXPECT_TRUE(v->cmd(0).Enabled());
         // Next, which had the focus, is disabled now: the focus shows on a control that can take it.
@@ -263,12 +292,33 @@ TEST_F(Procesar, UnFicheroVacioODeOtraClaseSeDiceQueNoEsDelFormato)
     }
 }
 
-// A file with a declarant line is of the format, even when nothing of it can be kept: no warning.
-TEST_F(Procesar, UnFicheroDelFormatoNoAvisa)
+// A folder given as the file is refused as a folder, not as a file that is not found; a path that
+// names nothing is not found. The wizard stays on its first step, the path in its box.
+TEST_F(Procesar, UnaCarpetaComoFicheroSeDiceQueEsUnaCarpeta)
 {
-    ASSERT_NO_FATAL_FAILURE(Abrir({Op(1)}));
-    EXPECT_EQ(mensajes.Count(), 0);
-    Volver();
+    v->mstrFicheroLog = log;
+    v->objGesImportacion = &gi;
+    v->Show();
+    QApplication::processEvents();
+    const struct {
+        QString ruta;
+        const char* clave;
+    } casos[] = {{dir.path(), "M_ERROR_FICHERO_ES_CARPETA"},
+                 {dir.file("NO_ESTA.TXT"), "M_ERROR_FICHERO_NO_ENCONTRADO"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.clave);
+        ASSERT_FALSE(Mensaje(c.clave).isEmpty());
+        mensajes.Expect(Mensaje(c.clave), vb::vbOK, Mensaje("M_CAPTION"));
+        v->txt(0).SetText(c.ruta);
+        Pulsar(v->cmd(1));
+        mensajes.VerifyAllShown();
+        EXPECT_EQ(mensajes.Last().text, Mensaje(c.clave));
+        EXPECT_EQ(mensajes.Last().style & 0x70, vb::vbExclamation);
+        EXPECT_EQ(v->Paso(), 0);
+        EXPECT_EQ(v->txt(0).Text(), c.ruta);
+        mensajes.Clear();
+    }
+    v->Unload();
 }
 
 // Enter in the file box goes on (Next is the default button); the user who chose the wrong file goes
@@ -346,7 +396,11 @@ TEST_F(Procesar, UnRegistroRechazadoSeListaConSuMotivo)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
+        // A declarant alone, refused, leaves nothing to import: a box says so.
+        if (c.lineas.size() == 1)
+            mensajes.Expect(Mensaje("M_FICHERO_SIN_REGISTROS"));
         ASSERT_NO_FATAL_FAILURE(Abrir(c.lineas));
+        mensajes.VerifyAllShown();
         const auto e = vb::ToObjectAs<DKLIB_GIMP::clsEntidad>(gi.colEntidades->Item(QString::fromLatin1(c.entidad)));
         const QString motivo = DEKOR_MAIN::strTextoMensaje(QStringLiteral("CLS"), c.motivo, QStringLiteral("C"));
         ASSERT_FALSE(motivo.isEmpty());
@@ -363,12 +417,14 @@ TEST_F(Procesar, UnRegistroRechazadoSeListaConSuMotivo)
 // operation without the rectification area) is still an operation.
 TEST_F(Procesar, LasLineasQueTerminanDentroDeUnCampoSeRechazanDiciendoSuLongitud)
 {
+    mensajes.Expect(Mensaje("M_FICHERO_SIN_REGISTROS"));
     ASSERT_NO_FATAL_FAILURE(Abrir({Decl().left(480), Op(1).left(480), Op(2).left(480)}));
+    mensajes.VerifyAllShown();
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(Contadores(i), (QStringList{"0", "0", "0", "0"}));
     EXPECT_EQ(v->lblRechazados(99).Caption(), QStringLiteral("3"));
     EXPECT_FALSE(v->cmd(1).Enabled());
-    EXPECT_EQ(mensajes.Count(), 0);
+    EXPECT_EQ(mensajes.Count(), 1);
     const QString corta =
         QStringLiteral("          * ") + Mensaje("M_REGISTRO_CORTADO").arg(480).arg(500) + QStringLiteral("\r\n");
     EXPECT_EQ(Log().count(corta), 3) << Log().toStdString();
@@ -637,7 +693,11 @@ TEST_F(Procesar, UnaLineaCorrectaSinEntidadSegunQuienNombraSuFormato)
         e->strTipoRegistro = QStringLiteral("X");
         // The entity's grid asks the format engine for the fields of a format it does not have.
         mensajes.Expect(QString(), vb::vbOK, QStringLiteral("Obtener Datos Formato"));
+        // Nothing of the file is imported: a box says so, with the line's reason.
+        mensajes.Expect(Mensaje("M_FICHERO_SIN_REGISTROS"));
         ASSERT_NO_FATAL_FAILURE(Abrir({c.linea}));
+        mensajes.VerifyAllShown();
+        EXPECT_TRUE(mensajes.Last().text.endsWith(Mensaje(c.mensaje))) << mensajes.Last().text.toStdString();
         e->strTipoRegistro = tipo;
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(Contadores(i), (QStringList{"0", "0", "0", "0"}));
@@ -658,7 +718,9 @@ TEST_F(Procesar, UnaLineaCorrectaSinEntidadSegunQuienNombraSuFormato)
 TEST_F(ProcesarGuionado, LaHijaDeUnDeclaranteRechazadoSeRechaza)
 {
     importador->rechazarEn = 1;
+    mensajes.Expect(Mensaje("M_FICHERO_SIN_REGISTROS"));
     ASSERT_NO_FATAL_FAILURE(Abrir({Decl(), Op(1)}));
+    mensajes.VerifyAllShown();
     EXPECT_EQ(importador->validaciones, 1);
     EXPECT_EQ(Contadores(0), (QStringList{"1", "0", "0", "1"}));
     EXPECT_EQ(Contadores(1), (QStringList{"1", "0", "0", "1"}));

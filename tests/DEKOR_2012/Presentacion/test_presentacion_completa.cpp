@@ -37,6 +37,8 @@ const QString kNif1 = QStringLiteral("12345678Z");
 const QString kNif2 = QStringLiteral("87654321X");
 // The caption of the print module's chooser of the support file's folder.
 const QString kSelector = QStringLiteral("Unidad o carpeta de destino del soporte");
+// The title of the print module's boxes: the program's, with the module's version.
+const QString kTituloModulo = QStringLiteral("Ostelmark 349 - 2013 (Test V.1.0)");
 
 QByteArray LeerFichero(const QString& ruta)
 {
@@ -305,10 +307,11 @@ TEST_F(PresentacionCompleta, OnPaperTheFormsGoIntoThePdfAndTheSupportFileToTheCh
     EXPECT_EQ(codigos.first(), QStringLiteral("094 MEN"));
     EXPECT_EQ(codigos.last(), QStringLiteral("098 MEN")) << qPrintable(Diagnostico());
     EXPECT_TRUE(codigos.filter(QStringLiteral("GRV")).isEmpty()) << qPrintable(Diagnostico());
-    // The module asked for the support file's folder, then told where the file went.
+    // The module asked for the support file's folder, then told in its closing box, under the
+    // program's title, where the files went.
     ASSERT_EQ(ventanasModulo.size(), 2) << qPrintable(Diagnostico());
     EXPECT_EQ(ventanasModulo[0], kSelector);
-    EXPECT_EQ(ventanasModulo[1], QStringLiteral("DKPRN"));
+    EXPECT_EQ(ventanasModulo[1], kTituloModulo);
     const QStringList soportes = QDir(casa).entryList(QDir::Files);
     ASSERT_EQ(soportes.size(), 1) << qPrintable(Diagnostico());
     EXPECT_TRUE(soportes[0].startsWith(QStringLiteral("CE2013_T01c"))) << qPrintable(soportes[0]);
@@ -350,7 +353,8 @@ TEST_F(PresentacionCompleta, OverTheInternetTheFilingFileIsWrittenAndTheSheetGoe
     ASSERT_FALSE(codigos.isEmpty());
     EXPECT_EQ(codigos.last(), QStringLiteral("098 MEN")) << qPrintable(Diagnostico());
     EXPECT_TRUE(codigos.filter(QStringLiteral("GRV")).isEmpty()) << qPrintable(Diagnostico());
-    EXPECT_EQ(ventanasModulo, QStringList()) << qPrintable(Diagnostico());
+    // The module's closing box, under the program's title, names the files written.
+    EXPECT_EQ(ventanasModulo, QStringList{kTituloModulo}) << qPrintable(Diagnostico());
 
     const QString fichero = Parametro("FICHEROINTERNET");
     EXPECT_TRUE(fichero.startsWith(programa + QStringLiteral("/Telvira/"))) << qPrintable(fichero);

@@ -354,6 +354,10 @@ TEST_F(Realizar, AFailedJobsReasonsFollowTheRunsMessageInItsBox)
                                            "/home/usuario/Documentos/2013/soportes del trimestre");
     const QString resto = QStringLiteral(" primero/2013T01i12345678Z.349");
     ASSERT_EQ(soporte.size(), 100);
+    const QString preparar = QStringLiteral("No se ha podido preparar la salida: ha fallado la elección de la "
+                                            "unidad de destino o el inicio de la impresión.");
+    ASSERT_EQ(preparar.at(100), u' ');
+    const QString ruta = QStringLiteral("/home/usuario/") + QString(100, u'x') + QStringLiteral("/a.349");
     const QString noPdf = QStringLiteral("Ezin izan da PDF fitxategia idatzi: /tmp/Zovovovovizo/a.PDF");
     const QString internet =
         QStringLiteral("Ezin izan da Interneteko aurkezpenaren fitxategia idatzi: /tmp/Telvira/b.349");
@@ -375,6 +379,17 @@ TEST_F(Realizar, AFailedJobsReasonsFollowTheRunsMessageInItsBox)
          {Registro("086", "MEN", noPdf), Registro("088", "MEN", internet), Registro("099", "MEN")},
          {noPdf, internet}},
         {"sin motivo", "C", {Registro("094", "MEN", QStringLiteral("Comienzo")), Registro("099", "MEN")}, {}},
+        // As the print module writes them: the blank where a piece was cut is not kept in the record,
+        // and a piece that is one word filling its field was cut inside that word.
+        {"cortado en un blanco",
+         "C",
+         {Registro("085", "MEN", preparar.left(100)), Registro("000", "-----", preparar.mid(101)),
+          Registro("099", "MEN")},
+         {preparar}},
+        {"cortado en una palabra",
+         "C",
+         {Registro("087", "MEN", ruta.left(100)), Registro("000", "-----", ruta.mid(100)), Registro("099", "MEN")},
+         {ruta}},
     };
     auto& manager = Gestor();
     for (const Caso& c : casos) {

@@ -196,7 +196,7 @@ TEST_F(FicheroErrores, OpeningEmptiesClosingIsIdempotentAndAClosedFileRefusesLin
     EXPECT_FALSE(g.booActualizarFicheroErrores(1, "845", "GRV", "una descripcion larga", "Reg. 1"));
     cajas.VerifyAllShown();
     EXPECT_EQ(cajas.Count(), 1);
-    EXPECT_EQ(cajas.Last().style, int(vb::vbInformation));
+    EXPECT_EQ(cajas.Last().style, int(vb::vbCritical));
     EXPECT_EQ(g.lngErroresGraves(), 1);
     EXPECT_EQ(Lineas().size(), 1);
 

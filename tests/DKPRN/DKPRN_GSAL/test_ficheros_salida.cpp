@@ -175,7 +175,7 @@ TEST_F(FicherosSalida, WithEveryNumberedNameTakenNothingIsReplaced)
     cajas.Expect(destino, vb::vbOK, QStringLiteral("Generar Ficheros"));
     EXPECT_FALSE(copia.booMostrar(destino, nullptr, true));
     cajas.VerifyAllShown();
-    EXPECT_EQ(cajas.Last().style, int(vb::vbInformation));
+    EXPECT_EQ(cajas.Last().style, int(vb::vbCritical));
     EXPECT_EQ(QDir(destino).entryList(QDir::Files).size(), 4999);
     EXPECT_EQ(QFileInfo(destino + QStringLiteral("/ZD349E004999")).size(), 0);
     EXPECT_EQ(copia.strFicheroSalida, QStringLiteral("ZD349"));
@@ -357,7 +357,7 @@ TEST_F(FicherosSalida, AMissingSourceFailsWithItsBox)
                  QStringLiteral("Generar Ficheros"));
     EXPECT_FALSE(copia.booMostrar(destino));
     cajas.VerifyAllShown();
-    EXPECT_EQ(cajas.Last().style, int(vb::vbInformation));
+    EXPECT_EQ(cajas.Last().style, int(vb::vbCritical));
     EXPECT_TRUE(QDir(destino).isEmpty());
 }
 

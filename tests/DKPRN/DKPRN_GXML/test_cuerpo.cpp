@@ -121,7 +121,7 @@ TEST_F(Cuerpo, AValueNotFoundIsShownUnlessDeveloping)
         g.AddDeclaracion(Valores({{28, "A"}}), nullptr, Lineas({}), false, QString(), 1);
         cajas.VerifyAllShown();
         EXPECT_EQ(cajas.Count(), desarrollo ? 0 : 1);
-        EXPECT_EQ(cajas.Boxes().value(0).style, desarrollo ? 0 : int(vb::vbInformation));
+        EXPECT_EQ(cajas.Boxes().value(0).style, desarrollo ? 0 : int(vb::vbExclamation));
         cajas.Clear();
         bool ok = false;
         const QString texto = QString::fromLatin1(Envolver(g, 1, nullptr, ok));
@@ -199,7 +199,7 @@ TEST_F(Cuerpo, TheValueCollectionsAreKeptByKind)
     EXPECT_FALSE(g.colObtenerMAC_RP(false, 0));
     EXPECT_EQ(cajas.Last().text,
               QStringLiteral("No se encuentra el MAC_RC número 0. (Número de MAC_RP cargados= 2 )."));
-    EXPECT_EQ(cajas.Last().style, int(vb::vbInformation));
+    EXPECT_EQ(cajas.Last().style, int(vb::vbExclamation));
     EXPECT_FALSE(g.colObtenerMAC_RP(false, 3));
 }
 

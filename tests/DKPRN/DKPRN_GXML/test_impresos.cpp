@@ -55,7 +55,7 @@ TEST(B_FUN_IMAGEN, PagePropertiesAreNamesAndQuotedValues)
     // A value without its closing quote is not stored.
     cajas.Expect(QStringLiteral("No se encontró la propiedad 'Z'."));
     EXPECT_EQ(img::strPropiedadObjeto(*p, QStringLiteral("Z")), QString());
-    EXPECT_EQ(cajas.Last().style, int(vb::vbInformation));
+    EXPECT_EQ(cajas.Last().style, int(vb::vbExclamation));
     EXPECT_EQ(cajas.Last().title, QStringLiteral("DKPRN_GXML"));
 }
 

@@ -187,6 +187,8 @@ class Ayudante : public Modulo {
 protected:
     Ayudante() : Modulo(DKPRN_AYUDANTE) {}
     QString Cajas() const { return QString::fromUtf8(salida); }
+    // The title of the module's boxes: the program's, with the module's version.
+    static QString Titulo() { return QStringLiteral("Ostelmark 349 - 2013 (Test V.1.0)"); }
 };
 
 TEST_F(Ayudante, AWholeJobClosesWith098AfterTheSupportBox)
@@ -200,7 +202,9 @@ TEST_F(Ayudante, AWholeJobClosesWith098AfterTheSupportBox)
     b.rectificaciones = 1;
     ASSERT_NO_FATAL_FAILURE(EscribirTrabajo({a, b}));
     EXPECT_EQ(Ejecutar(), 0);
-    EXPECT_TRUE(Cajas().contains(QStringLiteral("[DKPRN] Soporte generado correctamente: /soporte/349.TXT\n")))
+    // The closing box, under the program's title, names the support file.
+    EXPECT_TRUE(Cajas().contains(QStringLiteral("[") + Titulo() +
+                                 QStringLiteral("] Soporte generado correctamente: /soporte/349.TXT\n")))
         << Cajas().toStdString();
     const QStringList c = Codigos();
     ASSERT_FALSE(c.isEmpty());
@@ -230,7 +234,12 @@ TEST_F(Ayudante, WithTheRealOutputStageAPrintedJobWritesItsSupportFileAndPdfAndC
     ASSERT_FALSE(c.isEmpty());
     EXPECT_EQ(c.last(), QStringLiteral("098 MEN")) << c.join(u',').toStdString() << Cajas().toStdString();
     EXPECT_TRUE(c.filter(QStringLiteral("GRV")).isEmpty()) << c.join(u',').toStdString();
-    EXPECT_TRUE(Cajas().contains(QStringLiteral("[DKPRN] Soporte generado correctamente: ") + dir.file("SOPORTE")))
+    // The closing box names both files written: the support file and the PDF.
+    const QString soporte = dir.file(QStringLiteral("SOPORTE")) + QLatin1Char('/') +
+                            QDir(dir.file(QStringLiteral("SOPORTE"))).entryList(QDir::Files).value(0);
+    EXPECT_TRUE(Cajas().contains(QStringLiteral("[") + Titulo() + QStringLiteral("] Soporte generado correctamente: ") +
+                                 soporte + QStringLiteral("\r\nFichero PDF de los impresos: ") + pdf +
+                                 QStringLiteral("\n")))
         << Cajas().toStdString();
     EXPECT_EQ(QDir(dir.file(QStringLiteral("SOPORTE"))).entryList(QDir::Files).size(), 1);
     EXPECT_TRUE(Leer(pdf).startsWith("%PDF"));

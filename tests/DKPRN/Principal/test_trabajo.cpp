@@ -206,13 +206,18 @@ TEST_F(Trabajo, AnInternetJobChecksExerciseAndPeriodThenBuildsTheFilingFile)
     Parametros(QStringLiteral("FICHEROINTERNET=") + dir.file(QStringLiteral("FILING.349")) + QStringLiteral("\r\n"));
     ASSERT_TRUE(
         GeneradorDatos::Escribir(datos, gen->Trabajo({Decl("B12345674", "REF1", 1), Decl("A58818501", "REF2", 1)})));
+    // The closing box names the filing file.
+    rec.Expect(QStringLiteral("Fichero para la presentación por Internet: ") + dir.file(QStringLiteral("FILING.349")),
+               vb::vbOK, clsMain::strTituloPrograma());
     EXPECT_TRUE(Ejecutar());
     EXPECT_EQ(etapa->Llamadas,
               (QStringList{"booValidar", "booIniciarProcesadorImpresion", "booValidarEjercicioPeriodoXML",
                            "booObtenerInternet", "booConfirmarSalidas", "Terminar"}));
     EXPECT_TRUE(etapa->booExistePresentadorVisto);
     EXPECT_EQ(Codigos().last(), QStringLiteral("098"));
-    EXPECT_EQ(rec.Count(), 0);
+    rec.VerifyAllShown();
+    EXPECT_EQ(rec.Count(), 1);
+    EXPECT_EQ(rec.Last().style & 0x70, vb::vbInformation);
 }
 
 TEST_F(Trabajo, FailedOutputsCloseWith099AndAFailedStartOfThePrintedOutputsWith085)
@@ -292,8 +297,12 @@ TEST_F(Trabajo, TheProductsOfAJobThatFailsAfterMakingThemGoAndThoseOfAWholeJobTa
         if (falla)
             respuestas.insert(QString::fromLatin1(c.miembro), false);
         MessageRecorder rec;
-        if (!falla && !c.internet)
-            rec.Expect(QStringLiteral("Soporte generado correctamente: ") + soporte);
+        // A whole job's closing box names the file it wrote, under the program's title.
+        if (!falla)
+            rec.Expect(c.internet ? QStringLiteral("Fichero para la presentación por Internet: ") +
+                                        dir.file(QStringLiteral("FILING.349"))
+                                  : QStringLiteral("Soporte generado correctamente: ") + soporte,
+                       vb::vbOK, clsMain::strTituloPrograma());
         ASSERT_TRUE(GeneradorDatos::Escribir(datos, gen->Trabajo({Decl("B12345674", "REF1", 1)}, false)));
         EXPECT_EQ(Ejecutar(), !falla) << nombre;
         EXPECT_EQ(Codigos().last(), falla ? QStringLiteral("099") : QStringLiteral("098")) << nombre;

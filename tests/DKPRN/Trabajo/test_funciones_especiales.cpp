@@ -159,7 +159,7 @@ TEST_F(FuncionesEspeciales, AValueWithoutItsInstanceFailsAfterItsBox)
     EXPECT_FALSE(booMAO_MEM(*m_pres.objGestorObjetos, *mao, instancias, QStringLiteral("PRUEBA")));
     ASSERT_EQ(rec.Count(), 2);
     EXPECT_EQ(rec.Boxes().first().title, QStringLiteral("MAO->MEM"));
-    EXPECT_EQ(rec.Last().style & 0x70, vb::vbInformation);
+    EXPECT_EQ(rec.Last().style & 0x70, vb::vbCritical);
 }
 
 TEST_F(FuncionesEspeciales, ValuesOfADecodedRecordAndAmountTexts)

@@ -266,7 +266,7 @@ TEST_F(Documentos, AssignedPersonsReachTheWindowWithTheTwelveKeys)
     rec.Expect(QString(), vb::vbOK, QStringLiteral("AsignarCampo"));
     d->AsignarNIF(QStringLiteral("00000023T"));
     rec.VerifyAllShown();
-    EXPECT_EQ(rec.Last().style & 0x70, vb::vbInformation);
+    EXPECT_EQ(rec.Last().style & 0x70, vb::vbCritical);
     Mostrar(*d);
     const vb::Collection& c = *ventana.contribuyente;
     ASSERT_EQ(c.Count(), 12);
@@ -401,7 +401,7 @@ TEST_F(Documentos, ADuplicateRowIsRefusedAndADuplicatePersonIsUpdated)
         rec.Expect(QStringLiteral("Zenbaki hori duen agiri bat badago jada"), vb::vbOK, QStringLiteral("TZK"));
         EXPECT_FALSE(d->booMEM_BAS(datos, QStringLiteral("E"), grupo, true, false));
         rec.VerifyAllShown();
-        EXPECT_EQ(rec.Last().style & 0x70, vb::vbInformation);
+        EXPECT_EQ(rec.Last().style & 0x70, vb::vbExclamation);
         EXPECT_EQ(d->lngSecuencia, 1);
         EXPECT_TRUE(d->booPrimeraVez);
 
@@ -692,7 +692,11 @@ TEST_F(Documentos, ValidationChecksInOrderAndStopsAtTheFirstFault)
             const QString titulo =
                 G().objGestorMensajes->strMensaje(QStringLiteral("CLS"), d.Tipo().mensajeTitulo, QStringLiteral("C"));
             EXPECT_EQ(rec.Last().title, titulo);
-            EXPECT_EQ(rec.Last().style, c.respuesta ? vb::vbYesNo + vb::vbQuestion : vb::vbInformation);
+            // A question, or a refusal that never takes the information icon.
+            if (c.respuesta)
+                EXPECT_EQ(rec.Last().style, vb::vbYesNo + vb::vbQuestion);
+            else
+                EXPECT_NE(rec.Last().style & 0x70, vb::vbInformation);
         }
     }
 }

@@ -73,7 +73,7 @@ TEST_F(Procedimientos, TheFirstErrorShowsItsMessageAndThePropertysDescription)
     P::MostrarError(errores, QStringLiteral("CONTESTACION"), QStringLiteral("C"), QStringLiteral("Título"), campo,
                     false, respuesta);
     EXPECT_EQ(rec.Last().text, QStringLiteral("Falta un dato obligatorio:\nEjercicio"));
-    EXPECT_EQ(rec.Last().style, vb::vbInformation);
+    EXPECT_EQ(rec.Last().style, vb::vbExclamation);
     EXPECT_EQ(campo, QStringLiteral("CONT_EJERCICIO"));
 
     vb::Collection aviso;

@@ -79,7 +79,7 @@ TEST_F(GestorObjetosTest, ADuplicateBoxNumberFailsTheLoadAndTheIndexKeepsTheFirs
     EXPECT_FALSE(gobj.booCargarGestorObjetos(db, QStringLiteral("OBJETOS")));
     ASSERT_EQ(rec.Count(), 2);
     EXPECT_EQ(rec.Boxes()[0].style, vb::vbInformation);
-    EXPECT_EQ(rec.Boxes()[1].style, vb::vbOKOnly);
+    EXPECT_EQ(rec.Boxes()[1].style, vb::vbCritical);
 
     // Both properties are defined; the index keeps A's and goes on after B's failure.
     EXPECT_EQ(gobj.lngPartida(QStringLiteral("B"), QStringLiteral("OTRO")), 12);
@@ -326,7 +326,7 @@ TEST_F(GestorObjetosTest, UndefinedNamesAndBadNumbersAnswerEmptyAfterTheirBoxes)
         EXPECT_EQ(v, c.esperado) << c.que;
         EXPECT_EQ(Titulos(rec), c.titulos) << c.que;
         for (const auto& b : rec.Boxes())
-            EXPECT_EQ(b.style, vb::vbInformation) << c.que;
+            EXPECT_EQ(b.style, vb::vbCritical) << c.que;
     }
 
     MessageRecorder rec;

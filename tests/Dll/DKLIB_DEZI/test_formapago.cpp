@@ -168,7 +168,7 @@ TEST_F(CambiarFP, TheAccountIsCheckedBeforeItIsAccepted)
         }
     }
     EXPECT_EQ(rec.Boxes().size(), 3);
-    EXPECT_EQ(rec.Last().style, vb::vbInformation);
+    EXPECT_EQ(rec.Last().style, vb::vbExclamation);
 }
 
 TEST_F(CambiarFP, TheCloseBoxAfterARejectedAccountIsACancel)
@@ -465,7 +465,7 @@ TEST_F(AvisoFormaPago, DataTheRecorderDidNotStoreKeepTheNoticeOpen)
         f.Window()->close();
     });
     EXPECT_FALSE(f.booAceptar);
-    EXPECT_EQ(rec.Last().style, vb::vbInformation);
+    EXPECT_EQ(rec.Last().style, vb::vbCritical);
 }
 
 TEST_F(AvisoFormaPago, NoChangeButtonWhenTheCallerForbidsItAndBasqueFromTheManager)

@@ -172,8 +172,9 @@ TEST_F(Impresora, AcceptChecksTheDataInOrderAndKeepsTheWindowOpen)
         Aceptar(f);
         EXPECT_FALSE(f.IsLoaded());
     });
+    // Each refuses the data typed: the exclamation mark.
     for (const auto& caja : rec.Boxes())
-        EXPECT_EQ(caja.style, vb::vbInformation);
+        EXPECT_EQ(caja.style, vb::vbExclamation);
     EXPECT_TRUE(f.booAceptarPulsado);
     EXPECT_EQ(f.strValorParametro("FEC"), "28/02/2013");
 }
@@ -212,13 +213,13 @@ TEST_F(Impresora, InternetModeAsksBeforeOverwritingTheFile)
         EXPECT_EQ(f.txtFichero().Text(), fichero);
         f.Txt(1).SetText(QStringLiteral("0"));
         f.Txt(2).SetText(QStringLiteral("0"));
-        rec.Expect("El Fichero ya existe", vb::vbNo, QStringLiteral("Obtener fichero para presentar por Internet"));
+        rec.Expect("El fichero ya existe", vb::vbNo, QStringLiteral("Obtener fichero para presentar por Internet"));
         Aceptar(f);
         EXPECT_TRUE(f.IsLoaded());
         // A question, which names the file it would replace.
         EXPECT_EQ(rec.Last().style, vb::vbQuestion | vb::vbYesNo);
-        EXPECT_EQ(rec.Last().text, QString::fromUtf8("El Fichero ya existe ¿Desea sobreescribirlo?\r\n\r\n") + fichero);
-        rec.Expect("El Fichero ya existe", vb::vbYes);
+        EXPECT_EQ(rec.Last().text, QString::fromUtf8("El fichero ya existe ¿Desea sobreescribirlo?\r\n\r\n") + fichero);
+        rec.Expect("El fichero ya existe", vb::vbYes);
         Aceptar(f);
         EXPECT_FALSE(f.IsLoaded());
     });

@@ -88,7 +88,7 @@ TEST_F(Nombres, WrongValuesAreReportedAndReplaced)
         EXPECT_EQ(Internet(c.ejercicio, c.per, c.numero), Ruta(c.nombre)) << c.nombre.toStdString();
         rec.VerifyAllShown();
         for (const auto& caja : rec.Boxes())
-            EXPECT_EQ(caja.style, vb::vbOKOnly);
+            EXPECT_EQ(caja.style, vb::vbExclamation);
     }
 }
 

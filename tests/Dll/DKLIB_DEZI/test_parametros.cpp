@@ -60,7 +60,7 @@ TEST_F(Parametros, UnknownKeysAreReportedAndNeverAdded)
     EXPECT_EQ(p.Count(), 15);
     rec.Expect("No existe la clave: K", vb::vbOK, QStringLiteral("Get Parametros"));
     EXPECT_EQ(p.strValorParametro(QStringLiteral("K")), "");
-    EXPECT_EQ(rec.Last().style, vb::vbInformation);
+    EXPECT_EQ(rec.Last().style, vb::vbExclamation);
 }
 
 TEST_F(Parametros, SixOptionsAreRememberedInTzkIni)

@@ -124,7 +124,7 @@ TEST_P(Ejecucion, ResultDuplicateFlagAndBox)
     EXPECT_EQ(bd.booEjecutarSQL(sql, c.mensajeError, c.mensajeSiDuplicado), c.resultado);
     EXPECT_EQ(bd.booClaveDuplicada(), c.claveDuplicada);
     if (c.caja) {
-        EXPECT_EQ(rec.Last().style, vb::vbInformation + vb::vbOKOnly);
+        EXPECT_EQ(rec.Last().style, vb::vbCritical + vb::vbOKOnly);
         EXPECT_FALSE(rec.Last().text.startsWith(QStringLiteral("\r\n")));
     }
 }

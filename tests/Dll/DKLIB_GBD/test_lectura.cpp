@@ -117,7 +117,7 @@ TEST_F(Lectura, RowsHandedOverFromAStatementTheDatabaseRefusesShowConsultaSql)
     EXPECT_FALSE(bd.booRecorrerDatosSQL(QStringLiteral("SELECT NADA FROM NO_EXISTE"),
                                         [&](const vb::Collection&) { ++filas; }));
     EXPECT_EQ(filas, 0);
-    EXPECT_EQ(rec.Last().style, vb::vbInformation);
+    EXPECT_EQ(rec.Last().style, vb::vbCritical);
 }
 
 TEST_F(Lectura, StatementsTheDatabaseRefusesShowConsultaSql)
@@ -129,7 +129,7 @@ TEST_F(Lectura, StatementsTheDatabaseRefusesShowConsultaSql)
         filas.Add(1);
         EXPECT_FALSE(bd.booRecuperarDatosSQL(sql, filas)) << sql.toStdString();
         EXPECT_EQ(filas.Count(), 0);
-        EXPECT_EQ(rec.Last().style, vb::vbInformation);
+        EXPECT_EQ(rec.Last().style, vb::vbCritical);
     }
 }
 
@@ -254,7 +254,7 @@ TEST_F(Lectura, HostileConditionsAndNamesReadNothing)
         filas.Add(QStringLiteral("resto"));
         EXPECT_FALSE(bd.booRecuperarDatos(campos, Textos(c.tablas), opciones, vb::Collection(), filas)) << c.caso;
         EXPECT_EQ(filas.Count(), 0) << c.caso;
-        EXPECT_EQ(rec.Last().style & 0x70, vb::vbInformation) << c.caso;
+        EXPECT_EQ(rec.Last().style & 0x70, vb::vbCritical) << c.caso;
     }
 }
 

@@ -89,7 +89,7 @@ TEST_P(ListaCodificada, KeysAndCodes)
         rec.Expect(QString(), vb::vbOK, QStringLiteral("Crear Lista"));
         EXPECT_FALSE(Agregar(bd, QStringLiteral("lista"), QString::fromUtf8(c.tabla), c.numerico, c.porOrden));
         EXPECT_EQ(listas.Count(), 1);
-        EXPECT_EQ(rec.Last().style, vb::vbInformation);
+        EXPECT_EQ(rec.Last().style, vb::vbCritical);
         return;
     }
     ASSERT_TRUE(Agregar(bd, QStringLiteral(" lista "), QString::fromUtf8(c.tabla), c.numerico, c.porOrden));
@@ -249,7 +249,7 @@ TEST_P(DiseñoIncompleto, FailsWithMessageAndKeepsTheRest)
     rec.Expect(QString::fromUtf8(c.mensaje), vb::vbOK, QStringLiteral("Comprobación del diseño de la Base de Datos"));
     EXPECT_FALSE(bd.booValidarDiseñoBaseDatos(diseño));
     EXPECT_EQ(rec.Last().text, QString::fromUtf8(c.mensaje));
-    EXPECT_EQ(rec.Last().style, vb::vbInformation);
+    EXPECT_EQ(rec.Last().style, vb::vbExclamation);
     EXPECT_EQ(diseño.Count(), 3 - c.faltaEn);
 }
 

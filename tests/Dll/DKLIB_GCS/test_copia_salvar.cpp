@@ -84,7 +84,7 @@ TEST_F(GuardarCopia, TwoFilesInOrderAndNoneAtAll)
         EXPECT_EQ(*b, QByteArray(5000, 'b'));
     }
     {
-        rec.Expect(QStringLiteral("El Fichero ya existe"), vb::vbYes, QStringLiteral("Ostelmark"));
+        rec.Expect(QStringLiteral("El fichero ya existe"), vb::vbYes, QStringLiteral("Ostelmark"));
         auto g = Gestor();
         QString fichero;
         bool cancelado = true;
@@ -118,7 +118,7 @@ TEST_F(GuardarCopia, CancelledChooserOrAnsweringNoWritesNothing)
     WriteBytes(copia, "anterior");
     for (const char* idioma : {"C", "E"}) {
         MessageRecorder rec;
-        rec.Expect(QString::fromUtf8(QByteArray(idioma) == "C" ? "El Fichero ya existe ¿Desea sobreescribirlo?"
+        rec.Expect(QString::fromUtf8(QByteArray(idioma) == "C" ? "El fichero ya existe ¿Desea sobreescribirlo?"
                                                                : "Fitxategi hau badago. Gainean idatzi nahi duzu?"),
                    vb::vbNo, QStringLiteral("Ostelmark"));
         auto g = Gestor();
@@ -141,7 +141,7 @@ TEST_F(GuardarCopia, YesReplacesTheOldFileWhole)
 {
     MessageRecorder rec;
     WriteBytes(copia, QByteArray(2'000'000, 'v'));
-    rec.Expect(QStringLiteral("El Fichero ya existe"), vb::vbYes, QStringLiteral("Ostelmark"));
+    rec.Expect(QStringLiteral("El fichero ya existe"), vb::vbYes, QStringLiteral("Ostelmark"));
     ASSERT_NO_FATAL_FAILURE(Salvar());
     const QByteArray f = ReadBytes(copia);
     EXPECT_EQ(f.left(10), QByteArray("185       "));
@@ -199,7 +199,7 @@ TEST_F(GuardarCopia, ACheckThatFailsKeepsTheOlderBackupAndEmptiesThePath)
         SCOPED_TRACE(c.nombre.toStdString());
         WriteBytes(copia, "copia buena");
         MessageRecorder rec;
-        rec.Expect(QStringLiteral("El Fichero ya existe"), vb::vbYes, QStringLiteral("Ostelmark"));
+        rec.Expect(QStringLiteral("El fichero ya existe"), vb::vbYes, QStringLiteral("Ostelmark"));
         if (!c.mensaje.isEmpty())
             rec.Expect(c.mensaje, vb::vbOK, QStringLiteral("Restaurar copia de seguridad"));
         auto g = Gestor();
@@ -262,7 +262,7 @@ TEST_F(GuardarCopia, TheBackupIsWrittenPrivatelyAndAFullDiskKeepsTheOlderOne)
 
     WriteBytes(copia, "copia buena");
     MessageRecorder rec;
-    rec.Expect(QStringLiteral("El Fichero ya existe"), vb::vbYes, QStringLiteral("Ostelmark"));
+    rec.Expect(QStringLiteral("El fichero ya existe"), vb::vbYes, QStringLiteral("Ostelmark"));
     rec.AllowAny();
     auto g = Gestor();
     QString sub, nombre = QStringLiteral("ZEZUVI12.MDB");

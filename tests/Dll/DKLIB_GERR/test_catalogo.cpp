@@ -105,7 +105,7 @@ TEST(GestorErrores, MissingDefinitionsShowOneBoxEach)
         EXPECT_FALSE(gestor->objDefCampo(QString::fromUtf8(c.objeto), QString::fromUtf8(c.campo))) << c.texto;
         ASSERT_EQ(rec.Count(), 1) << c.texto;
         EXPECT_EQ(rec.Last().text, QString::fromUtf8(c.texto));
-        EXPECT_EQ(rec.Last().style, vb::vbInformation);
+        EXPECT_EQ(rec.Last().style, vb::vbExclamation);
     }
     MessageRecorder rec;
     rec.Expect(QStringLiteral("No existe el error con código 99 en la tabla de errores LISTA_ERRORES"), vb::vbOK,
@@ -225,7 +225,8 @@ TEST(GestorErrores, EachLoadFailureShowsItsMessage)
             if (*c.cajas[i].texto) {
                 EXPECT_EQ(rec.Boxes()[i].text, QString::fromUtf8(c.cajas[i].texto));
             }
-            EXPECT_EQ(rec.Boxes()[i].style, vb::vbInformation);
+            // A failure of the load is an error or a refusal, never information.
+            EXPECT_NE(rec.Boxes()[i].style & 0x70, vb::vbInformation);
         }
         // What was added before the failure stays.
         EXPECT_EQ(gestor->colErrores->Count(), c.errores);

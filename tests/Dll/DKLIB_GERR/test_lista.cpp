@@ -220,7 +220,7 @@ TEST_F(ListaErrores, AnEmptyList)
     EXPECT_FALSE(lista->objPrimerError());
     EXPECT_FALSE(lista->objPrimerMensaje());
     rec.VerifyAllShown();
-    EXPECT_EQ(rec.Boxes()[0].style, vb::vbInformation);
+    EXPECT_EQ(rec.Boxes()[0].style, vb::vbCritical);
     EXPECT_EQ(lista->strMensajePrimerError(*gestor, QStringLiteral("C")), QString());
     EXPECT_EQ(lista->strMensajePrimerAviso(*gestor, QStringLiteral("C")), QString());
     EXPECT_EQ(lista->colListadoErrores(*gestor, QStringLiteral("C"))->Count(), 0);

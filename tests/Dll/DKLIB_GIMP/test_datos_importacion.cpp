@@ -138,7 +138,7 @@ TEST(Entidad, AMissingColumnIsReportedAndTheOthersAreStillRead)
     clsEntidad e;
     EXPECT_FALSE(e.booCargar(Fila({}, {"RECHAZO_CAS", "FRASE2_CAS"})));
     EXPECT_EQ(cajas.Count(), 2);
-    EXPECT_EQ(cajas.Boxes()[0].style, vb::vbInformation);
+    EXPECT_EQ(cajas.Boxes()[0].style, vb::vbCritical);
     EXPECT_EQ(e.strNombre, "OPERACION");
     EXPECT_EQ(e.strMensajeRechazo, "");
     EXPECT_EQ(Textos(*e.colFrases), (QStringList{"uno", "tres", "cuatro"}));

@@ -96,7 +96,7 @@ TEST_F(Gestor, AListNamedLikeAnotherIsRefusedAndTheFirstStays)
     cajas.Expect(QStringLiteral("Esta clave ya está asociada"), vb::vbOK, QStringLiteral("Agregar Lista COL"));
     cajas.Expect(QStringLiteral("Error al agregar la lista ' lst_a '"), vb::vbOK, kTitulo);
     EXPECT_FALSE(gestor->booAgregarListaCOL(vb::Collection::New(), QStringLiteral(" lst_a ")));
-    EXPECT_EQ(cajas.Boxes()[0].style, vb::vbInformation);
+    EXPECT_EQ(cajas.Boxes()[0].style, vb::vbCritical);
     ASSERT_EQ(gestor->colListas->Count(), 1);
     EXPECT_EQ(gestor->colListas->ItemCollection(QStringLiteral("LST_A")), primera);
 }

@@ -262,7 +262,7 @@ TEST_F(Ventana, StepZeroWantsAnExistingFileAndAFormat)
     f.cmd(1).SetFocus();
     EsperarAviso(f, "M_ERROR_FALTA_FICHERO");
     Pulsar(f.cmd(1));
-    EXPECT_EQ(cajas.Last().style, vb::vbInformation);
+    EXPECT_EQ(cajas.Last().style, vb::vbExclamation);
     EXPECT_EQ(QApplication::focusWidget(), f.txt(0).Edit());
     EXPECT_EQ(f.Paso(), 0);
 
@@ -383,10 +383,12 @@ TEST_F(Ventana, WithNothingExistingTheQuestionIsSkippedAndTheImportRunsWithTheWi
     ASSERT_EQ(f.Paso(), 2);
     EXPECT_EQ(f.cmd(1).Caption(), Mensaje("M_IMPORTAR"));
     EXPECT_TRUE(f.cmd(0).Enabled());
+    // The question of what to do with the data already in the program is not shown, greyed or not.
     for (int i = 0; i <= 3; ++i)
-        EXPECT_FALSE(f.lblFrase(i).Enabled()) << i;
-    EXPECT_FALSE(f.opt(0).Enabled());
-    EXPECT_FALSE(f.opt(1).Enabled());
+        EXPECT_FALSE(f.lblFrase(i).Visible()) << i;
+    EXPECT_FALSE(f.opt(0).Visible());
+    EXPECT_FALSE(f.opt(1).Visible());
+    EXPECT_EQ(f.lblMensajePasoExplicacion().Caption(), Mensaje("M_MSG_PASO_2_SIN_EXISTENTES"));
 
     bool deshabilitada = false;
     f.durante = [&] { deshabilitada = !f.cmd(2).Enabled() && !f.txt(0).Enabled() && !f.lstErrores().Enabled(); };

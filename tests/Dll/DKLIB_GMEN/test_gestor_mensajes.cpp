@@ -225,7 +225,7 @@ TEST_F(GestorMensajes, RepeatedNumberInAPreloadedGroup)
         .Expect(QString(), vb::vbOK, QStringLiteral("Agregar Mensaje"));
     EXPECT_FALSE(men.booInicializar(ruta, QStringLiteral("CON"), QStringLiteral("VAL"), 2013));
     rec.VerifyAllShown();
-    EXPECT_EQ(rec.Boxes()[0].style, vb::vbInformation);
+    EXPECT_EQ(rec.Boxes()[0].style, vb::vbCritical);
     // The first texts stay; the local group was not loaded after the failed global one.
     rec.Clear();
     EXPECT_EQ(men.strMensaje(QStringLiteral("CON"), 5, QStringLiteral("E")), QStringLiteral("Bost"));

@@ -91,7 +91,8 @@ TEST_P(CargasFallidas, StopAtTheFirstConnectionThatFails)
     rec.Expect(QString::fromUtf8(c.texto), vb::vbOK, QString::fromUtf8(c.titulo));
     EXPECT_FALSE(g.booCargarConexiones(almacen));
     rec.VerifyAllShown();
-    EXPECT_EQ(rec.Last().style, vb::vbInformation);
+    // A failed load is told as an error or a refusal, never as information.
+    EXPECT_NE(rec.Last().style & 0x70, vb::vbInformation);
     EXPECT_EQ(DiseñoDe(g), c.quedan);
 }
 

@@ -193,7 +193,7 @@ TEST_F(Actualizacion, AMissingFileIsShownInABoxAndKeepsTheLastMessage)
     EXPECT_FALSE(a.booCargarArchivoIAV(falta));
     EXPECT_EQ(a.strMensajeError, QStringLiteral("antes"));
     EXPECT_EQ(cajas.Last().title, DKLIB_VAZO::Componente().Titulo);
-    EXPECT_EQ(cajas.Last().style, vb::vbInformation);
+    EXPECT_EQ(cajas.Last().style, vb::vbExclamation);
 }
 
 TEST_F(Actualizacion, ANonUtf8FileIsReadAsWindows1252)

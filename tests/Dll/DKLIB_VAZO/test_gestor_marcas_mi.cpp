@@ -99,7 +99,7 @@ TEST_F(MarcasMI, NoKeyGivesAnEmptyListAndAMissingFileItsBox)
     rec.Expect(QStringLiteral("No se puede acceder al fichero '") + falta + QStringLiteral("'."), vb::vbOK,
                QStringLiteral("DKLIB_VAZO"));
     EXPECT_FALSE(marcas.booCargarFicheroMarcas(Parametros(QStringLiteral("  ") + falta)));
-    EXPECT_EQ(rec.Last().style & 0x70, vb::vbInformation);
+    EXPECT_EQ(rec.Last().style & 0x70, vb::vbExclamation);
     EXPECT_EQ(marcas.intNumeroMarcas(), 0);
     EXPECT_FALSE(marcas.booMarcado(QStringLiteral("A1")));
 }

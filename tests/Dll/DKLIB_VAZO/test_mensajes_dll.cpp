@@ -105,4 +105,23 @@ TEST(MensajesActualizacion, SeventyCodesInEitherLanguage)
     EXPECT_EQ(castellano.strMensaje(71, QStringLiteral("Predeterminado")), QStringLiteral("$Predeterminado"));
 }
 
+// The texts that send the user to the menu item of the search for updates name it, and its menu, as
+// the main window's menu bar reads in each language ("Ayuda / Buscar actualizaciones").
+TEST(MensajesActualizacion, TheTextsThatNameTheMenuItemNameItAsTheMenuReads)
+{
+    const QString castellano = QStringLiteral("Ayuda / Buscar actualizaciones");
+    const QString euskera = QStringLiteral("Laguntza / Eguneraketa bilatu");
+    int nombrados = 0;
+    for (const auto& m : DKLIB_VAZO::kMensajesActualizacion) {
+        const QString c = QString::fromUtf8(m.strCastellano);
+        const QString e = QString::fromUtf8(m.strEuskera);
+        if (!c.contains(QStringLiteral("Ayuda")) && !e.contains(QStringLiteral("Laguntza")))
+            continue;
+        ++nombrados;
+        EXPECT_TRUE(c.contains(castellano)) << m.lngCodigo << ": " << c.toStdString();
+        EXPECT_TRUE(e.contains(euskera)) << m.lngCodigo << ": " << e.toStdString();
+    }
+    EXPECT_EQ(nombrados, 2);
+}
+
 } // namespace

@@ -141,7 +141,7 @@ TEST_F(Sello, LaClaveSinClaveYLaDemasiadoLarga)
     m_cajas.Expect(QStringLiteral("La longitud de la clave no puede ser superior a 64 caracteres."), vb::vbOK,
                    QStringLiteral("TZK"));
     sinClave.strClave(QString(65, QLatin1Char('k')));
-    EXPECT_EQ(m_cajas.Last().style, vb::vbInformation);
+    EXPECT_EQ(m_cajas.Last().style, vb::vbExclamation);
     ASSERT_TRUE(sinClave.booCodificarFichero(Fichero()));
     EXPECT_EQ(sinClave.strMD5(), DKLIB_VAZO::clsMD5().DigestFileToHexStr(Fichero(), 0));
 

@@ -91,7 +91,7 @@ TEST(CampoTexto, EjemplosDeCadaTipoConSuErrorYSuCajaSoloCuandoSePide)
         EXPECT_EQ(cajas.Count(), esperado.isEmpty() ? 0 : 1);
         if (!esperado.isEmpty()) {
             EXPECT_EQ(cajas.Last().text, esperado);
-            EXPECT_EQ(cajas.Last().style, vb::vbInformation);
+            EXPECT_EQ(cajas.Last().style, vb::vbExclamation);
         }
     }
 }

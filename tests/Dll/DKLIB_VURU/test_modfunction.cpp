@@ -20,7 +20,7 @@ TEST(ModFunction, ColumnaTexto)
     // A negative width is a failure: a plain box with the component's title, and nothing built.
     cajas.Expect(QString(), vb::vbOK, QStringLiteral("DKLIB_VURU"));
     EXPECT_EQ(strColumnaTexto(-1, "A", true), QString());
-    EXPECT_EQ(cajas.Last().style, vb::vbOKOnly);
+    EXPECT_EQ(cajas.Last().style, vb::vbCritical);
 }
 
 TEST(ModFunction, ColumnaNumero)

@@ -147,7 +147,7 @@ TEST_F(Procesador, AltaBajaYCambioDeNombreDeFormatos)
     cajas.Expect(QString(), vb::vbOK, QStringLiteral("Insertar Campo Vacio"));
     cajas.Expect(QStringLiteral("No se encuentra el formato 'NADA'"), vb::vbOK, QStringLiteral("DKLIB_VURU"));
     procesador.InsertarCampoVacio("NADA", "A");
-    EXPECT_EQ(cajas.Last().style, vb::vbOKOnly);
+    EXPECT_EQ(cajas.Last().style, vb::vbExclamation);
     procesador.InsertarCampoVacio("OTRO", "N");
     auto otro = vb::ToObjectAs<DKLIB_VURU::ClsFormato>(procesador.colFormatos().Item("OTRO"));
     EXPECT_EQ(otro->colCampos().KeyAt(2), QStringLiteral("CPO_KKK"));

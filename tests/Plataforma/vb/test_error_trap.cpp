@@ -61,7 +61,7 @@ TEST(ErrorTrap, TrapsEveryFailureIntoOneBoxAndAnswersTheFailureResult)
         EXPECT_FALSE(despues) << "the body stops at the failure";
         ASSERT_EQ(rec.Count(), 1);
         EXPECT_EQ(rec.Last().text, f.descripcion) << "the description alone";
-        EXPECT_EQ(rec.Last().style, vb::vbInformation);
+        EXPECT_EQ(rec.Last().style, vb::vbCritical);
     }
 }
 
@@ -103,8 +103,9 @@ TEST(ErrorTrap, BoxOfItsOwnStyleAndNumberedText)
     // The number is shown as a 16-bit integer.
     EXPECT_FALSE(vb::Trap(kComponente, caja, [] { vb::Raise(100000, QStringLiteral("fuera de rango"), QString()); }));
     ASSERT_EQ(rec.Count(), 3);
+    // Its own buttons, and the icon of an error.
     for (const auto& mostrada : rec.Boxes())
-        EXPECT_EQ(mostrada.style, 10);
+        EXPECT_EQ(mostrada.style, 10 | vb::vbCritical);
 }
 
 TEST(ErrorTrap, FailingReportRaisesNothing)

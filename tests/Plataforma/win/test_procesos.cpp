@@ -186,7 +186,7 @@ TEST(Procesos, ShellOpenOnlyOpensWebAndMailAddresses)
         EXPECT_FALSE(win::ShellOpen(a, "Ayuda")) << a;
     }
     EXPECT_EQ(rec.Count(), int(std::size(refused)));
-    EXPECT_EQ(rec.Last().style, int(vb::vbInformation));
+    EXPECT_EQ(rec.Last().style, int(vb::vbExclamation));
 
     EXPECT_TRUE(win::ShellOpen("https://www.ejemplo.org/ayuda?a=1&b=dos palabras"));
     EXPECT_TRUE(win::ShellOpen("  HTTP://ejemplo.org  "));

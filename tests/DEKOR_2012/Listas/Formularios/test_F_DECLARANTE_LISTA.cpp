@@ -21,13 +21,14 @@
 #include "forms/Controls.h"
 #include "forms/ListView.h"
 #include "forms/QtMessageService.h"
+#include "support/Activation.h"
 #include "support/DialogDriver.h"
 #include "support/FormTable.h"
 #include "support/Keys.h"
 #include "support/MessageRecorder.h"
 #include "support/StartupGlobalsFixture.h"
+#include "support/VentanaPrincipalMostrada.h"
 #include "vb/Conversions.h"
-#include "support/Activation.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -427,7 +428,8 @@ TEST_F(ListaDeclarantes, EscapeOnTheDeleteQuestionKeepsTheDeclarant)
     testing_support::KeyClick(borrar, Qt::Key_Space);
     QApplication::processEvents();
     vb::SetMessageService(std::move(grabadora));
-    EXPECT_EQ(pregunta, Mensaje("PAN", 2));
+    // The question names the declarant: its NIF and its name.
+    EXPECT_EQ(pregunta, Mensaje("PAN", 2) + QStringLiteral("\r\n\r\n") + kDiego + QStringLiteral(" Diego"));
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM [DECLARANTES] WHERE [NIF] = ?"), {kDiego}), 1);
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM [DECLARACIONES] WHERE [NIF] = ?"), {kDiego}), 2);
     EXPECT_EQ(Filas().size(), 4);
@@ -622,6 +624,58 @@ TEST_F(ListaDeclarantes, TheMainWindowsDeclarantsMenuOpensTheList)
         EXPECT_EQ(abierta->grdDeclarantes().lngNumRegistros(), 4);
         abierta->cmd(4).PerformClick();
         QApplication::processEvents();
+    }
+    DEKOR_2012_Inicio::IPantallaInformacion::Instalar(pantalla);
+    DEKOR_2012_Inicio::IEntradaDatos::Instalar(entrada);
+    DEKOR_2012_Inicio::IListasDeclaracion::Instalar(listas);
+    EXPECT_EQ(cajas.Count(), 0);
+}
+
+// The language chosen in the main window's menu reaches the list already open at once: its captions
+// are those of its screen definition in that language, and back again; the main window's too.
+TEST_F(ListaDeclarantes, AnOpenListTakesTheLanguageChosenInTheMainWindowAtOnce)
+{
+    auto listas = DEKOR_2012_Inicio::IListasDeclaracion::Instalar(
+        std::make_shared<DEKOR_2012_Listas_Formularios::ListasDeclaracion>());
+    auto entrada = DEKOR_2012_Inicio::IEntradaDatos::Instalar(nullptr);
+    auto pantalla = DEKOR_2012_Inicio::IPantallaInformacion::Instalar(nullptr);
+    DEKOR_2012_EntradaDatos::InstalarServiciosArranque();
+    // No information screen at the main window's first activation.
+    DEKOR_2012_Inicio::IPantallaInformacion::Instalar(nullptr);
+    {
+        DEKOR_2012_Inicio::Mdi mdi;
+        mdi.strIdioma(QStringLiteral("C"));
+        mdi.Load();
+        ASSERT_TRUE(testing_support::ShowMainWindow(mdi, QSize(1000, 740)));
+        mdi.Menu(QStringLiteral("MnuDec"), 1).Action()->trigger();
+        QApplication::processEvents();
+        F_DECLARANTE_LISTA* abierta = Abierta();
+        ASSERT_TRUE(abierta);
+        const auto titulos = [&] {
+            return QStringList{abierta->Caption(),
+                               abierta->CtlAs<forms::Label>(QStringLiteral("lblTitulo"), 0).Caption(),
+                               abierta->CtlAs<forms::Label>(QStringLiteral("Lbl"), 0).Caption(),
+                               abierta->cmd(0).Caption(),
+                               abierta->cmd(5).Caption(),
+                               mdi.Menu(QStringLiteral("mnuIdioma")).Caption()};
+        };
+        const QStringList castellano{
+            "Lista de declarantes", "Lista de declarantes", "Desde la letra", "&Nuevo", "Cambiar N&IF", "Idioma"};
+        const QStringList euskera{"Aitortzaileen zerrenda", "Aitortzaileen zerrenda",
+                                  "Letra honetatik",        "&Berria",
+                                  "I&FZa aldatu",           "Hizkuntza"};
+        EXPECT_EQ(titulos(), castellano);
+        mdi.Menu(QStringLiteral("mnuIdEus")).Action()->trigger();
+        EXPECT_EQ(titulos(), euskera);
+        EXPECT_TRUE(abierta->IsVisible());
+        mdi.Menu(QStringLiteral("mnuIdCas")).Action()->trigger();
+        EXPECT_EQ(titulos(), castellano);
+        abierta->cmd(4).PerformClick();
+        QApplication::processEvents();
+        // A window closed since is left alone.
+        mdi.Menu(QStringLiteral("mnuIdEus")).Action()->trigger();
+        EXPECT_EQ(mdi.Menu(QStringLiteral("mnuIdioma")).Caption(), QStringLiteral("Hizkuntza"));
+        mdi.Menu(QStringLiteral("mnuIdCas")).Action()->trigger();
     }
     DEKOR_2012_Inicio::IPantallaInformacion::Instalar(pantalla);
     DEKOR_2012_Inicio::IEntradaDatos::Instalar(entrada);

@@ -126,6 +126,10 @@ TEST_F(F_NIF_Test, CaptionsComeFromTheScreenDefinitionInTheLanguage)
                   QStringLiteral("Idatzi aitortzailearen IFZ berria"));
         EXPECT_EQ(f.CtlAs<forms::CommandButton>(QStringLiteral("cmd"), 1).Caption(), QStringLiteral("&Utzi"));
         EXPECT_EQ(f.txt(0).Text(), QString());
+        // The NIF the declarant has now is shown beside its caption.
+        EXPECT_EQ(f.CtlAs<forms::Label>(QStringLiteral("Label3")).Caption(), QStringLiteral("Oraingo IFZa"));
+        EXPECT_EQ(f.CtlAs<forms::Label>(QStringLiteral("lblNifActual")).Caption(), kViejo);
+        EXPECT_TRUE(f.CtlAs<forms::Label>(QStringLiteral("lblNifActual")).Visible());
         Pulsar(f, 1);
     });
     EXPECT_FALSE(frente->frmNif->booModificado);

@@ -74,7 +74,7 @@ TEST_F(NumerosPantalla, TextoAEnteroFueraDeRangoAvisaYDaCero)
 {
     rec.Expect(Q("Desbordamiento"), vb::vbOK, Q("PAN->MEM (long)"));
     EXPECT_EQ(FCC::lngPAN_MEM(Q("99999999999")), 0);
-    EXPECT_EQ(rec.Last().style & 0x70, int(vb::vbInformation));
+    EXPECT_EQ(rec.Last().style & 0x70, int(vb::vbCritical));
 }
 
 TEST_F(NumerosPantalla, ImporteATexto)

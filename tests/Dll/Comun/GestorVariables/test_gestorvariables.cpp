@@ -58,7 +58,7 @@ TEST(GestorVariables, RepeatedNameFailsWithBoxAndKeepsFirstValue)
     ASSERT_TRUE(g.booAgregarVariable(QStringLiteral("EJERCICIO"), QStringLiteral("2013")));
     rec.Expect(QString(), vb::vbOK, QStringLiteral("booAgregarVariable"));
     EXPECT_FALSE(g.booAgregarVariable(QStringLiteral("Ejercicio"), QStringLiteral("2020")));
-    EXPECT_EQ(rec.Last().style, vb::vbInformation);
+    EXPECT_EQ(rec.Last().style, vb::vbCritical);
     EXPECT_EQ(g.strReemplazarVariables(QStringLiteral("{$EJERCICIO$}-{$EJERCICIO+1$}")), QStringLiteral("2013-2014"));
 }
 

@@ -77,7 +77,10 @@ QString B(bool b)
 TEST(MiniGesObj, EdgeCases)
 {
     const QString info = kComponente + QStringLiteral("|64|");
+    // A refusal takes the exclamation mark.
+    const QString aviso = kComponente + QStringLiteral("|48|");
     const QString plano = kComponente + QStringLiteral("|0|");
+    const QString avisoPlano = kComponente + QStringLiteral("|48|");
     const Caso casos[] = {
         {"typed accessors find a name stored trimmed and upper-cased, in any case",
          [](Comun::clsMiniGesObj& g) {
@@ -94,7 +97,7 @@ TEST(MiniGesObj, EdgeCases)
                     g.strObjetoTabla(QStringLiteral("obj1"));
          },
          QStringLiteral("|T_OBJ"),
-         {QStringLiteral("Tabla del objeto|64|") + kNoClave}},
+         {QStringLiteral("Tabla del objeto|16|") + kNoClave}},
         {"a repeated object is refused and the first definition stays",
          [](Comun::clsMiniGesObj& g) {
              bool r = g.booAgregarObjeto(QStringLiteral("OBJ1"), QStringLiteral("otro"), QStringLiteral("T2"));
@@ -103,15 +106,15 @@ TEST(MiniGesObj, EdgeCases)
                         ->ItemText(QStringLiteral("OBJ_DESCRIPCION"));
          },
          QStringLiteral("False|T_OBJ| Objeto uno "),
-         {QStringLiteral("Agregar Objeto|64|Esta clave ya está asociada a un elemento de esta colección")}},
+         {QStringLiteral("Agregar Objeto|16|Esta clave ya está asociada a un elemento de esta colección")}},
         {"a property of an undefined object names both, trimmed and upper-cased",
          [](Comun::clsMiniGesObj& g) {
              return B(g.booAgregarPropiedad(QStringLiteral(" nada "), QStringLiteral(" prop"), QString(),
                                             QStringLiteral("STR"), false, QString()));
          },
          QStringLiteral("False"),
-         {QStringLiteral("Agregar Propiedad|64|") + kNoClave,
-          info + QStringLiteral("Antes de agregar la propiedad 'PROP', debe crear el objeto 'NADA'.")}},
+         {QStringLiteral("Agregar Propiedad|16|") + kNoClave,
+          aviso + QStringLiteral("Antes de agregar la propiedad 'PROP', debe crear el objeto 'NADA'.")}},
         {"a type code with blanks and in lower case is accepted",
          [](Comun::clsMiniGesObj& g) {
              bool r = g.booAgregarPropiedad(QStringLiteral("OBJ1"), QStringLiteral("lOtro"), QString(),
@@ -154,7 +157,7 @@ TEST(MiniGesObj, EdgeCases)
              return B(r) + QLatin1Char('|') + QString::number(g.colPropiedades(QStringLiteral("OBJ1"))->Count());
          },
          QStringLiteral("False|4"),
-         {QStringLiteral("Agregar Propiedad|64|No coinciden los tipos")}},
+         {QStringLiteral("Agregar Propiedad|16|No coinciden los tipos")}},
         {"field and separator: an empty one becomes the name and \"'\" and is written back",
          [](Comun::clsMiniGesObj& g) {
              QString campo, separador;
@@ -192,8 +195,8 @@ TEST(MiniGesObj, EdgeCases)
              return B(r) + QLatin1Char('|') + QString::number(v.Count());
          },
          QStringLiteral("False|0"),
-         {QStringLiteral("Crear Objeto|64|") + kNoClave,
-          info + QStringLiteral("No se encuentra la definición del objeto 'OBJ9'")}},
+         {QStringLiteral("Crear Objeto|16|") + kNoClave,
+          aviso + QStringLiteral("No se encuentra la definición del objeto 'OBJ9'")}},
         {"lngValor on a STR property names both codes and changes nothing",
          [](Comun::clsMiniGesObj& g) {
              vb::Collection v;
@@ -216,10 +219,10 @@ TEST(MiniGesObj, EdgeCases)
              return B(b) + QLatin1Char('|') + QString::number(v.Count());
          },
          QStringLiteral("False|4"),
-         {QStringLiteral("Tipo Correcto|64|") + kNoClave,
-          plano + QStringLiteral("El objeto 'OBJ2' no se encuentra definido."),
-          QStringLiteral("Tipo Correcto|64|") + kNoClave,
-          plano + QStringLiteral("La propiedad 'CNADA' del objeto 'OBJ1' no se encuentra definida.")}},
+         {QStringLiteral("Tipo Correcto|16|") + kNoClave,
+          avisoPlano + QStringLiteral("El objeto 'OBJ2' no se encuentra definido."),
+          QStringLiteral("Tipo Correcto|16|") + kNoClave,
+          avisoPlano + QStringLiteral("La propiedad 'CNADA' del objeto 'OBJ1' no se encuentra definida.")}},
         {"a property defined after the instance was made is not found in it",
          [](Comun::clsMiniGesObj& g) {
              vb::Collection v;
@@ -231,10 +234,10 @@ TEST(MiniGesObj, EdgeCases)
              return QLatin1Char('[') + leido + QStringLiteral("]|") + QString::number(v.Count());
          },
          QStringLiteral("[]|4"),
-         {QStringLiteral("Property Let strValor|64|") + kNoClave,
-          plano + QStringLiteral("No se encuentra la propiedad 'STARDE' del objeto 'OBJ1'."),
-          QStringLiteral("Property get strValor|64|") + kNoClave,
-          plano + QStringLiteral("No se encuentra la propiedad 'STARDE' del objeto 'OBJ1'.")}},
+         {QStringLiteral("Property Let strValor|16|") + kNoClave,
+          avisoPlano + QStringLiteral("No se encuentra la propiedad 'STARDE' del objeto 'OBJ1'."),
+          QStringLiteral("Property get strValor|16|") + kNoClave,
+          avisoPlano + QStringLiteral("No se encuentra la propiedad 'STARDE' del objeto 'OBJ1'.")}},
         {"a set moves the entry last; reading by key is unaffected",
          [](Comun::clsMiniGesObj& g) {
              vb::Collection v;
@@ -261,8 +264,8 @@ TEST(MiniGesObj, EdgeCases)
         {"colPropiedades of an undefined object reports each failing step and gives an empty list",
          [](Comun::clsMiniGesObj& g) { return QString::number(g.colPropiedades(QStringLiteral("OBJ9"))->Count()); },
          QStringLiteral("0"),
-         {QStringLiteral("Obtener colPropiedades|64|") + kNoClave,
-          QStringLiteral("Obtener colPropiedades|64|Se requiere un objeto")}},
+         {QStringLiteral("Obtener colPropiedades|16|") + kNoClave,
+          QStringLiteral("Obtener colPropiedades|16|Se requiere un objeto")}},
         {"attribute accessors: description by name or position, the flag as text",
          [](Comun::clsMiniGesObj& g) {
              return QStringList{g.strPropiedadDescripcion(QStringLiteral("OBJ1"), QStringLiteral("snombre")),
@@ -273,7 +276,7 @@ TEST(MiniGesObj, EdgeCases)
                  .join(QLatin1Char('|'));
          },
          QStringLiteral("Nombre|Nombre|Verdadero|Falso|"),
-         {QStringLiteral("Descripción de Propiedad|64|El subíndice está fuera del intervalo")}},
+         {QStringLiteral("Descripción de Propiedad|16|El subíndice está fuera del intervalo")}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);

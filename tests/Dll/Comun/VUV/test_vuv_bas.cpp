@@ -139,7 +139,7 @@ TEST_F(ConsultaDAO, FailuresShowTheBoxAndKeepTheRowsReadBefore)
         EXPECT_EQ(filas.Count(), c.filasQueQuedan) << c.sql;
         rec.VerifyAllShown();
         if (rec.Count() == 1) {
-            EXPECT_EQ(rec.Last().style & 0x70, vb::vbInformation);
+            EXPECT_EQ(rec.Last().style & 0x70, vb::vbCritical);
             EXPECT_FALSE(rec.Last().text.isEmpty());
         }
     }
@@ -211,7 +211,7 @@ TEST_F(ConsultaDAO, AnyFailureFromBelowIsTrapped)
     filas.Add(1);
     EXPECT_FALSE(VUV_BAS::booConsultaDAO(m_db, filas, sql, 0, QString(), false, false, false, valores));
     EXPECT_EQ(filas.Count(), 0);
-    EXPECT_EQ(rec.Last().style & 0x70, vb::vbInformation);
+    EXPECT_EQ(rec.Last().style & 0x70, vb::vbCritical);
     rec.Expect(QStringLiteral("fallo de abajo"), vb::vbOK, kTitulo);
     EXPECT_EQ(VUV_BAS::colConsultaDAO(m_db, sql, 0, QString(), true, false, false, false, valores), nullptr);
 }

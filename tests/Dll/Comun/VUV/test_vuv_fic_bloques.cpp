@@ -83,7 +83,7 @@ TEST(VUV_FIC_Bloques, ExtraerCadenaFichero)
     EXPECT_FALSE(VUV_FIC::booExtraerCadenaFichero(dir.file(QStringLiteral("no_existe")),
                                                   dir.file(QStringLiteral("resto")), 100, extraido));
     EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("resto"))));
-    EXPECT_EQ(cajas.Last().style, vb::vbInformation);
+    EXPECT_EQ(cajas.Last().style, vb::vbCritical);
 }
 
 } // namespace

@@ -115,7 +115,7 @@ TEST(VUV_STR, DescomponerCadenaRepeatedKeyIsReportedSkippedAndStopsTheFilling)
     vb::Collection col;
     VUV_STR::DescomponerCadena(QStringLiteral("Peña;x;PEÑA;y"), QStringLiteral(";"), col, 8, false, true);
     EXPECT_EQ(Items(col), (QStringList{"Peña", "x", "y"}));
-    EXPECT_EQ(rec.Last().style & 0x70, vb::vbInformation);
+    EXPECT_EQ(rec.Last().style & 0x70, vb::vbCritical);
 }
 
 TEST(VUV_STR, DescomponerCadenaEmptyPiecesUnderTheKeyFlagAreNotRepeatedKeys)

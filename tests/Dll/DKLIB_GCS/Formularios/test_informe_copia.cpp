@@ -215,7 +215,7 @@ TEST_F(InformeCopia, WithoutTheDeclarantsQueryItSaysSoShowsNothingAndStillAsks)
         PulsarBoton(f.Cmd(0));
     });
     EXPECT_TRUE(c.booAceptar);
-    EXPECT_EQ(rec.Boxes().first().style, vb::vbOKOnly);
+    EXPECT_EQ(rec.Boxes().first().style, vb::vbExclamation);
 }
 
 TEST_F(InformeCopia, CaptionsAndColumnTitlesByLanguageAndOwnTitles)

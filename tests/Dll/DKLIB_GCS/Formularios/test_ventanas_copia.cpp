@@ -15,6 +15,7 @@
 #include "support/TestEnv.h"
 
 #include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -68,6 +69,25 @@ TEST(VentanasCopia, ASaveAndARestoreThroughTheLibrarysWindows)
         EXPECT_FALSE(cancelado);
         EXPECT_EQ(fichero, copias.file(QStringLiteral("Copia Seguridad 349 2013.TZK")));
         EXPECT_EQ(forms::Screen::MousePointer(), forms::vbDefault);
+    }
+    // In Basque the proposed name is Basque too.
+    {
+        DKLIB_GCS::clsGestorCopiaSeguridad g(VentanasCopia());
+        preparar(g);
+        g.strIdioma = QStringLiteral("E");
+        QString sub, nombre = QStringLiteral("ZEZUVI12.MDB");
+        ASSERT_TRUE(g.booAgregarFichero(sub, nombre));
+        DialogDriver dialogos;
+        dialogos.Then<F_GUARDAR>(QStringLiteral("F_GUARDAR"), [](F_GUARDAR& f) {
+            EXPECT_EQ(f.txtArchivo().Text(), QStringLiteral("Segurtasun kopia 349 2013"));
+            Tecla(f.cmd(0));
+        });
+        QString fichero;
+        bool cancelado = true;
+        EXPECT_TRUE(g.booSalvar(fichero, cancelado));
+        EXPECT_FALSE(cancelado);
+        EXPECT_EQ(fichero, copias.file(QStringLiteral("Segurtasun kopia 349 2013.TZK")));
+        ASSERT_TRUE(QFile::remove(fichero));
     }
     testing_support::ExecuteIn(bd, {QStringLiteral("DELETE FROM [DECLARANTES]")});
     {

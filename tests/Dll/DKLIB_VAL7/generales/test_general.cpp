@@ -83,7 +83,7 @@ TEST(General, DescomponerCadenaWithARepeatedKey)
     rec.Expect("clave ya", vb::vbOK, QString("Agregar Parte"));
     EXPECT_FALSE(General::booDescomponerCadena("x;y;x", col, ";", false, true));
     EXPECT_EQ(texts(col), QStringList({"x", "y"}));
-    EXPECT_EQ(rec.Last().style, int(vb::vbInformation));
+    EXPECT_EQ(rec.Last().style, int(vb::vbCritical));
 
     // The text of the failed part stays collected and the next characters join it.
     col = vb::Collection::New();

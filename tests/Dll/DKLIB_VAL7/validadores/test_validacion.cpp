@@ -119,7 +119,7 @@ TEST(clsValidacion, InternalErrorReportShowsNumberDescriptionAndLabel)
     clsValidacion::TratarErrorInterno("Let_strValor", 6, "Desbordamiento");
     ASSERT_EQ(rec.Count(), 1);
     EXPECT_EQ(rec.Last().text, "[6]:Desbordamiento");
-    EXPECT_EQ(rec.Last().style, 10);
+    EXPECT_EQ(rec.Last().style, 10 | vb::vbCritical);
 }
 
 TEST(clsValidacion, InternalErrorHandlerTrapsRuntimeErrorsThenActs)
@@ -131,7 +131,7 @@ TEST(clsValidacion, InternalErrorHandlerTrapsRuntimeErrorsThenActs)
         clsValidacion::ErrorInterno("Let_strValor", [&](const std::exception& e) { numero = vb::ErrNumber(e); });
     EXPECT_FALSE(vb::Trap(clsValidacion::Componente(), manejador, [] { vb::Raise(vb::errOverflow); }));
     EXPECT_EQ(numero, 6);
-    EXPECT_EQ(rec.Last().style, 10);
+    EXPECT_EQ(rec.Last().style, 10 | vb::vbCritical);
     EXPECT_TRUE(vb::Trap(clsValidacion::Componente(), manejador, [] {}));
     EXPECT_EQ(rec.Count(), 1);
 }

@@ -159,7 +159,7 @@ TEST(clsValNumero, NumberBeyondADoubleIsReportedNotRaised)
     rec.Expect("[6]:", vb::vbOK, QStringLiteral("Analizar"));
     clsValNumero v;
     v.strValor(QString(400, u'9'));
-    EXPECT_EQ(rec.Last().style, 10);
+    EXPECT_EQ(rec.Last().style, 10 | vb::vbCritical);
     EXPECT_EQ(v.intError(), 100);
     EXPECT_FALSE(v.booFmt_Correcto());
 

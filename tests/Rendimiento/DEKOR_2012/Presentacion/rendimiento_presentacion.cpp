@@ -157,7 +157,7 @@ int main(int argc, char** argv)
     // The one box a run shows: the print module's job, which exits at once, is not completed. Any
     // other box is a fault of the run.
     auto cajas = std::make_unique<testing_support::CajasAlError>(
-        QStringLiteral("El trabajo del módulo de impresión no ha terminado correctamente."));
+        QStringList{QStringLiteral("El trabajo del módulo de impresión no ha terminado correctamente.")});
     const testing_support::CajasAlError* otrasCajas = cajas.get();
     vb::SetMessageService(std::move(cajas));
     forms::SetPrinterProvider(std::make_unique<forms::RecordingPrinterProvider>(QStringList{"LASER"}));

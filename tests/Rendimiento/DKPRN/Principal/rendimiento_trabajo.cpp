@@ -139,8 +139,9 @@ int main(int argc, char** argv)
     g_numRondas = std::max(1, testing_support::TakeBenchmarkOption(argc, argv, "--rondas=", g_numRondas));
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    vb::SetMessageService(
-        std::make_unique<testing_support::CajasAlError>(QStringLiteral("Soporte generado correctamente")));
+    vb::SetMessageService(std::make_unique<testing_support::CajasAlError>(
+        QStringList{QStringLiteral("Soporte generado correctamente"),
+                    QStringLiteral("Fichero para la presentación por Internet")}));
     g_carpeta = testing_support::BenchmarkFolder();
     dao::DBEngine motor;
     auto referencia =

@@ -486,8 +486,9 @@ int main(int argc, char** argv)
     qputenv("DEKOR_WINDIR", Fichero(QStringLiteral("tmp")).toLocal8Bit());
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    // The one box a job shows: the driver's closing box of a paper run.
-    auto cajas = std::make_unique<testing_support::CajasAlError>(QStringLiteral("Soporte generado correctamente"));
+    // The boxes a job shows: the driver's closing box of a paper run and of an Internet run.
+    auto cajas = std::make_unique<testing_support::CajasAlError>(QStringList{
+        QStringLiteral("Soporte generado correctamente"), QStringLiteral("Fichero para la presentación por Internet")});
     const testing_support::CajasAlError* otrasCajas = cajas.get();
     vb::SetMessageService(std::move(cajas));
     dao::DBEngine motor;

@@ -66,7 +66,7 @@ TEST_F(Arbol, KeysAreStoredTrimmedInCapitalsAndARepeatedOneKeepsTheFirstGroup)
     cajas.Expect(QStringLiteral("Ya existe un grupo de errores con la clave 'DECL1'"), vb::vbOK, kComponente);
     arbol.AgregarGrupo(QStringLiteral("Segundo"), QStringLiteral("Decl1  "), QString(), false, QString());
     cajas.VerifyAllShown();
-    EXPECT_EQ(cajas.Last().style, vb::vbOKOnly);
+    EXPECT_EQ(cajas.Last().style, vb::vbCritical);
     ASSERT_EQ(arbol.colErrores->Count(), 1);
     const auto grupo = arbol.colErrores->Item(QStringLiteral("decl1"));
     ASSERT_TRUE(grupo);
@@ -80,7 +80,7 @@ TEST_F(Arbol, KeysAreStoredTrimmedInCapitalsAndARepeatedOneKeepsTheFirstGroup)
     cajas.Expect(QStringLiteral("No se encuentra el grupo padre 'NADIE'."), vb::vbOK, kComponente);
     arbol.AgregarGrupo(QStringLiteral("Huerfano"), QStringLiteral("h2"), QStringLiteral("nadie"), false, QString());
     cajas.VerifyAllShown();
-    EXPECT_EQ(cajas.Last().style, vb::vbInformation);
+    EXPECT_EQ(cajas.Last().style, vb::vbExclamation);
     EXPECT_EQ(Claves(), (QStringList{QStringLiteral("DECL1"), QStringLiteral("H1"), QStringLiteral("H2")}));
     EXPECT_EQ(arbol.colErrores->Item(QStringLiteral("H2"))->strClavePadre, QStringLiteral("NADIE"));
 }

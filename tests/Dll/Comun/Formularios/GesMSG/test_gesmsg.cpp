@@ -60,7 +60,7 @@ TEST_F(GesMSG, CodesInAnyCaseAndBothLanguages)
     cajas.Expect(QStringLiteral("No se pudo encontrar el mensaje 'M_NADA' en el idioma 'C'."), vb::vbOK, kComponente);
     EXPECT_EQ(g.strMensaje(QStringLiteral("M_NADA")), QString());
     cajas.VerifyAllShown();
-    EXPECT_EQ(cajas.Last().style, vb::vbInformation);
+    EXPECT_EQ(cajas.Last().style, vb::vbCritical);
 }
 
 TEST_F(GesMSG, AnotherTableAndColumnsAndAReloadThatEmptiesFirst)
@@ -84,7 +84,7 @@ TEST_F(GesMSG, ACodeRepeatedInAnotherCaseStopsTheLoad)
     cajas.Expect(QStringLiteral("Esta clave ya está asociada"), vb::vbOK, QString());
     EXPECT_FALSE(g.booCargar(db));
     cajas.VerifyAllShown();
-    EXPECT_EQ(cajas.Last().style, vb::vbInformation);
+    EXPECT_EQ(cajas.Last().style, vb::vbCritical);
     EXPECT_EQ(g.colMensajes->Count(), 1);
     EXPECT_EQ(g.strMensaje(QStringLiteral("M_UNO")), QStringLiteral("Uno"));
 }

@@ -110,7 +110,7 @@ TEST(Disposicion, EachInitialisationIsForItsKindOfForm)
     r.Expect(QStringLiteral("No ha inicializado todavía el control"), vb::vbOK, QStringLiteral("Desarrollo"));
     t.m.AsignarControlAdaptable(*t.lst, true, true, false, false);
     r.VerifyAllShown();
-    EXPECT_EQ(r.Boxes()[0].style, vb::vbOKOnly);
+    EXPECT_EQ(r.Boxes()[0].style, vb::vbExclamation);
     EXPECT_EQ(
         r.Boxes()[0].text,
         QStringLiteral("Lo formularios MDIChild deben inicilizarse con la función InicializarFormularioMDIChild"));

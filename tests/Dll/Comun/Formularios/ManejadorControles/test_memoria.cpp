@@ -136,7 +136,7 @@ TEST(Memoria, AMissingControlGetsItsBoxAndTheOthersAreStillLoadedAndSaved)
     r.Expect(QStringLiteral("'7'"), vb::vbOK, QStringLiteral("Cargar Controles con Memoria"));
     t.m.CargarControlesConMemoria(t.f);
     r.VerifyAllShown();
-    EXPECT_EQ(vb::MsgBoxIcon(r.Last().style), vb::vbInformation);
+    EXPECT_EQ(vb::MsgBoxIcon(r.Last().style), vb::vbExclamation);
     EXPECT_EQ(t.Valor(QStringLiteral("txt"), 0), QStringLiteral("1"));
     EXPECT_EQ(t.Valor(QStringLiteral("txt"), 2), QStringLiteral("3"));
 
