@@ -254,12 +254,14 @@ bool TakesKeys(const QWidget* w)
 // Where the keys go. Once the program is idle after a key or a click, or after a window opened,
 // closed, was shown, hidden, enabled, disabled, minimised or activated, one rule decides, in order:
 //  1. a modal window that is shown holds them;
-//  2. the form that is to have them back (the opener of a window that closed or hid holding them)
-//     takes them as soon as it can take keys, unless another window opened or a click came since;
+//  2. the form that is to have them back (the opener of a window that closed or hid holding them,
+//     as it does when a box it showed was the active window until a moment before) takes them as
+//     soon as it can take keys, unless another window opened or a click came since;
 //  3. a window just shown takes them while the window manager has not given them to another one;
 //  4. the window the user or the program chose keeps them, minimised or with every control disabled
 //     too, unless it is hidden or disabled, or is the child that the main window's area put forward
-//     by itself as another one closed or hid;
+//     by itself as another one closed or hid, or waits on a window it opened (WaitedOn), which then
+//     has them;
 //  5. else, when the active window is hidden or disabled, or went leaving none active while the
 //     window system gives the keys to no window or to one of the program's (not to another
 //     program's), the topmost one of its area that can take keys has them: of the screen's windows
@@ -349,6 +351,34 @@ public:
         m_holder = &f;
         Settle();
     }
+    // Whether the form holds the keys as its window goes: its window is the active one, or a window
+    // that it opened and that went a moment ago (a box that asked it a question) still is for Qt, or
+    // none is while the keys are still the program's, and the form held them last.
+    bool Holds(const Form& f) const
+    {
+        if (f.HoldsKeyboard())
+            return true;
+        QWidget* active = QApplication::activeWindow();
+        if (active ? active->isVisible() : systemKeys() == SystemKeys::Other)
+            return false;
+        return Holder() == &f;
+    }
+    // The form that `f` waits on: it takes no keys itself (not minimised), and a form it opened is
+    // shown and takes them, or waits on another one in turn.
+    static Form* WaitedOn(const Form& f, int depth = 0)
+    {
+        if (depth > 16 || !f.IsVisible() || f.WindowState() == vbMinimized || canTakeKeys(f))
+            return nullptr;
+        for (Form* g : loadedForms())
+            if (g != &f && g->m_opener == &f && g->IsVisible()) {
+                if (canTakeKeys(*g))
+                    return g;
+                if (Form* h = WaitedOn(*g, depth + 1))
+                    return h;
+            }
+        return nullptr;
+    }
+    static QWidget* Outer(const Form& f) { return f.outer(); }
     // The form that holds the keys: the one that is to have them back, else that of the active window
     // (the main window's active child), else the one that held them last while it is shown, else the
     // main window's active child or the main window itself.
@@ -571,6 +601,11 @@ private:
             top = asking;
         } else if (usable) {
             top = active;
+            if (Form* f = formOf(active); f && !qobject_cast<MDIForm*>(f))
+                if (Form* waited = WaitedOn(*f)) {
+                    top = waited->m_window->window();
+                    child = waited->m_subWindow;
+                }
         } else if (active || m_hadActive) {
             // The active window was hidden or disabled, or went with nothing active after it while
             // the window system gives the keys to no window or to one of the program's (not to another
@@ -595,8 +630,13 @@ private:
             const QList<QMdiSubWindow*> stack = area->subWindowList(QMdiArea::StackingOrder);
             QMdiSubWindow* current = area->activeSubWindow();
             QMdiSubWindow* target = child;
-            if (!target && current && current->isVisible() && current->isEnabled() && current != m_areaPick)
+            if (!target && current && current->isVisible() && current->isEnabled() && current != m_areaPick) {
                 target = current;
+                const auto f = std::find_if(loadedForms().cbegin(), loadedForms().cend(),
+                                            [current](const Form* g) { return g->m_subWindow == current; });
+                if (Form* waited = f != loadedForms().cend() ? WaitedOn(**f) : nullptr; waited && waited->m_subWindow)
+                    target = waited->m_subWindow;
+            }
             if (!target) {
                 const auto front = std::find_if(stack.rbegin(), stack.rend(), [](QMdiSubWindow* s) { return TakesKeys(s); });
                 target = front != stack.rend() ? *front : current;
@@ -673,6 +713,15 @@ private:
     QPointer<Form> m_leftDisabled; // the form of the disabled control that the focus left
     bool m_queued = false;
 };
+
+QWidget* WaitedOn(const QWidget* w)
+{
+    for (const Form* f : loadedForms())
+        if (w && (Keyboard::Outer(*f) == w || f->Window() == w))
+            if (Form* waited = Keyboard::WaitedOn(*f))
+                return Keyboard::Outer(*waited);
+    return nullptr;
+}
 // ---- Form -------------------------------------------------------------------------------------
 
 Form::Form(const QString& name) : m_name(name)
@@ -1572,8 +1621,8 @@ void Form::Hide()
 {
     if (!m_loaded)
         Load();
-    const bool held = HoldsKeyboard();
     Keyboard* keyboard = Keyboard::Get();
+    const bool held = keyboard ? keyboard->Holds(*this) : HoldsKeyboard();
     if (m_subWindow) {
         if (keyboard)
             keyboard->HideChild(m_subWindow);
@@ -1634,11 +1683,11 @@ bool Form::unload(int mode)
 
 void Form::finishUnload()
 {
-    const bool held = HoldsKeyboard();
+    Keyboard* keyboard = Keyboard::Get();
+    const bool held = keyboard ? keyboard->Holds(*this) : HoldsKeyboard();
     m_loaded = false;
     m_placed = false;
     loadedForms().removeAll(this);
-    Keyboard* keyboard = Keyboard::Get();
     if (m_subWindow) {
         QMdiSubWindow* sub = m_subWindow.data();
         m_subWindow.clear();
