@@ -7,6 +7,7 @@
 #include "forms/FlexGrid.h"
 #include "forms/FormErrors.h"
 #include "forms/ListView.h"
+#include "forms/QtMessageService.h"
 #include "forms/Toolbar.h"
 #include "forms/TreeView.h"
 #include "forms/WebBrowser.h"
@@ -24,6 +25,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPaintEvent>
 #include <QPainter>
@@ -269,7 +271,10 @@ bool TakesKeys(const QWidget* w)
 // The window that holds them is in front of its area and the focus lies in it, on a control that
 // the Tab key reaches: the one that had it last, else the first of the tab order. The menu bar that
 // the user walks (F10, Alt alone) keeps them meanwhile. The window manager is asked again each
-// second, for ten seconds, to activate a window that the rule chose and it has not activated.
+// second, for ten seconds, to activate a window that the rule chose and it has not activated, while
+// no other program holds the keys. A window that the window manager activates while the active one
+// is still there (the user's Alt+Tab), like a click or a key that chooses a child, is the user's
+// choice: the opener that was to have the keys back has them no longer.
 class Keyboard : public QObject {
 public:
     static Keyboard* Get()
@@ -346,6 +351,13 @@ public:
         }
         Settle();
     }
+    // The user chose a window by the keys (a child of the main window's area): the opener that was
+    // to have the keys back has them no longer.
+    void Chosen()
+    {
+        m_back.clear();
+        Settle();
+    }
     void Activated(Form& f)
     {
         m_holder = &f;
@@ -418,6 +430,17 @@ protected:
             return false;
         auto* w = static_cast<QWidget*>(watched);
         switch (event->type()) {
+        case QEvent::WindowActivate:
+            // The window manager activated another of the program's windows while the one that was
+            // active is still there (the user's Alt+Tab, not its pick as a window went): the user chose
+            // it over the opener that was to have the keys back. The windows the rule asks for, boxes
+            // and menus are not such a choice.
+            if (m_back && w->isWindow() && w->isVisible() && w->windowType() != Qt::Popup &&
+                !QApplication::activeModalWidget() && w != m_back->m_window->window() && w != m_asked &&
+                m_lastActive && m_lastActive != w && m_lastActive->isVisible() && m_lastActive->isEnabled() &&
+                std::none_of(m_asking.cbegin(), m_asking.cend(), [w](const Asking& a) { return a.window == w; }))
+                m_back.clear();
+            break;
         case QEvent::FocusOut:
             // A control disabled with the focus: the form gives it back once it can.
             m_leftDisabled = !w->isEnabled() ? formOf(w) : nullptr;
@@ -534,6 +557,11 @@ private:
         }
         if (m_askedSince.elapsed() > 10000)
             return;
+        // Another program that holds the keys keeps them: the window manager is asked no more.
+        if (m_askedAt.isValid() && systemKeys() == SystemKeys::Other) {
+            m_retry.stop();
+            return;
+        }
         if (m_askedAt.isValid() && m_askedAt.elapsed() < 1000) {
             if (!m_retry.isActive())
                 m_retry.start(int(1000 - m_askedAt.elapsed()));
@@ -713,6 +741,136 @@ private:
     QPointer<Form> m_leftDisabled; // the form of the disabled control that the focus left
     bool m_queued = false;
 };
+
+namespace {
+
+// The form of a child of the main window's area.
+Form* formOfChild(const QMdiSubWindow* sub)
+{
+    const auto it = std::find_if(loadedForms().cbegin(), loadedForms().cend(),
+                                 [sub](const Form* f) { return f->Window() && f->Window()->parentWidget() == sub; });
+    return it != loadedForms().cend() ? *it : nullptr;
+}
+
+// Closes a child as its button that backs out (Salir, Cancelar: the one Escape presses) does, asking
+// where it asks; a child with no such button as its close box does.
+void closeChild(QMdiSubWindow* sub)
+{
+    if (Form* f = formOfChild(sub))
+        for (Control* c : f->Controls())
+            if (auto* b = dynamic_cast<CommandButton*>(c); b && b->Cancel() && b->Widget() && b->Widget()->isEnabled() &&
+                                                            b->Widget()->isVisible()) {
+                if (auto* button = qobject_cast<QAbstractButton*>(b->Widget()))
+                    button->click();
+                return;
+            }
+    sub->close();
+}
+
+// The window menu of a child (Alt+minus, or its title bar's icon): Restaurar, Minimizar, Maximizar and
+// Cerrar, in the dialogs' language, each enabled where it changes something.
+QMenu* windowMenu(QMdiSubWindow* sub)
+{
+    auto* menu = new QMenu(sub);
+    QAction* restore = menu->addAction(QString(), sub, [sub] { sub->showNormal(); });
+    QAction* minimize = menu->addAction(QString(), sub, [sub] { sub->showMinimized(); });
+    QAction* maximize = menu->addAction(QString(), sub, [sub] { sub->showMaximized(); });
+    menu->addSeparator();
+    QAction* close = menu->addAction(QString(), sub, [sub] { closeChild(sub); });
+    QObject::connect(menu, &QMenu::aboutToShow, sub, [=] {
+        const DialogTexts& t = CurrentDialogTexts();
+        restore->setText(t.restore);
+        minimize->setText(t.minimize);
+        maximize->setText(t.maximize);
+        close->setText(t.close + QLatin1Char('\t') + QKeySequence(Qt::CTRL | Qt::Key_F4).toString(QKeySequence::NativeText));
+        const Qt::WindowStates state = sub->windowState();
+        restore->setEnabled(state & (Qt::WindowMinimized | Qt::WindowMaximized));
+        minimize->setEnabled(!(state & Qt::WindowMinimized));
+        maximize->setEnabled(!(state & Qt::WindowMaximized));
+        menu->setActiveAction(nullptr);
+    });
+    return menu;
+}
+
+// The keys of the main window's children, typed anywhere in the main window while no box or menu is
+// open: Ctrl+F6 and Ctrl+Tab activate the next child (with Shift the one before), restored when it
+// is minimised; a child that waits on a window it opened is passed over. Ctrl+F4 closes the active
+// child as its Salir does, Alt+minus opens its window menu.
+class ChildKeys : public QObject {
+public:
+    static void Install()
+    {
+        static QPointer<ChildKeys> filter;
+        auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+        if (!filter && app)
+            filter = new ChildKeys(app);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType() || QApplication::activePopupWidget() ||
+            QApplication::activeModalWidget())
+            return false;
+        MDIForm* mdi = MDIForm::Main();
+        if (!mdi || !mdi->Window() || static_cast<QWidget*>(watched)->window() != mdi->Window() || !mdi->Area())
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        QMdiArea* area = mdi->Area();
+        QMdiSubWindow* current = area->activeSubWindow();
+        const int k = key->key();
+        if ((k == Qt::Key_F6 || k == Qt::Key_Tab || k == Qt::Key_Backtab) &&
+            (mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier))) {
+            next(*area, current, mods & Qt::ShiftModifier || k == Qt::Key_Backtab);
+            return true;
+        }
+        if (!current || !current->isVisible())
+            return false;
+        if (k == Qt::Key_F4 && mods == Qt::ControlModifier) {
+            closeChild(current);
+            return true;
+        }
+        if (k == Qt::Key_Minus && mods == Qt::AltModifier && current->systemMenu()) {
+            current->showSystemMenu();
+            if (QMenu* menu = current->systemMenu()) {
+                const QList<QAction*> actions = menu->actions();
+                const auto first = std::find_if(actions.begin(), actions.end(),
+                                                [](const QAction* a) { return a->isEnabled() && !a->isSeparator(); });
+                if (first != actions.end())
+                    menu->setActiveAction(*first);
+            }
+            return true;
+        }
+        return false;
+    }
+
+private:
+    explicit ChildKeys(QApplication* app) : QObject(app) { app->installEventFilter(this); }
+
+    static void next(QMdiArea& area, QMdiSubWindow* current, bool back)
+    {
+        QList<QMdiSubWindow*> order = area.subWindowList(QMdiArea::CreationOrder);
+        order.erase(std::remove_if(order.begin(), order.end(),
+                                   [current](QMdiSubWindow* s) {
+                                       return s != current && (!s->isVisible() || !s->isEnabled() || WaitedOn(s));
+                                   }),
+                    order.end());
+        if (order.isEmpty())
+            return;
+        const qsizetype at = order.indexOf(current);
+        const qsizetype n = order.size();
+        QMdiSubWindow* target = at < 0 ? order.first() : order[((at + (back ? -1 : 1)) % n + n) % n];
+        if (target->isMinimized())
+            target->showNormal();
+        if (Keyboard* keyboard = Keyboard::Get())
+            keyboard->Chosen();
+        area.setActiveSubWindow(target);
+        target->raise();
+    }
+};
+
+} // namespace
 
 QWidget* WaitedOn(const QWidget* w)
 {
@@ -1574,6 +1732,7 @@ void Form::showInArea(MDIForm& mdi)
     if (!m_subWindow) {
         m_subWindow = mdi.Area()->addSubWindow(m_window);
         m_subWindow->setAttribute(Qt::WA_DeleteOnClose, false);
+        m_subWindow->setSystemMenu(windowMenu(m_subWindow));
         m_subWindow->setWindowTitle(Caption());
         m_subWindow->setEnabled(!m_window->testAttribute(Qt::WA_ForceDisabled));
         m_window->setWindowState(Qt::WindowNoState);
@@ -1789,6 +1948,7 @@ MDIForm::MDIForm(const QString& name) : Form(name)
     m_window->setAttribute(Qt::WA_QuitOnClose, true);
     mainMdi() = this;
     InstallAccessKeyOrder();
+    ChildKeys::Install();
     connect(m_area, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* sub) {
         if (Keyboard* keyboard = Keyboard::Get())
             keyboard->ChildActivated(sub);

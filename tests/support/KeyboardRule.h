@@ -152,8 +152,10 @@ inline std::string KeyboardRuleBroken()
     if (const QWidget* waited = forms::WaitedOn(holder))
         return "the window " + Name(holder) + ", which waits on " + Name(waited) + ", is the active one";
     QWidget* focus = QApplication::focusWidget();
-    // The frame of a child holds the focus only for a child with no control to take it.
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(focus); frame && (frame->widget() != holder || HasEnabledControl(holder)))
+    // The frame of a child holds the focus only for a minimised child or one with no control to take it.
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(focus);
+        frame && (frame->widget() != holder ||
+                  (HasEnabledControl(holder) && !(frame->windowState() & Qt::WindowMinimized))))
         return "the window " + Name(holder) + " is active with the focus on the frame of " + Name(frame) +
                " and no control of it focused";
     if (!HasEnabledControl(holder) || (holder->windowState() & Qt::WindowMinimized))

@@ -84,7 +84,8 @@ inline bool HoldsTheKeyboard(const QWidget* target)
         return top->isVisible() && QApplication::activePopupWidget() == top;
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
         return top->isVisible() && (top->isActiveWindow() || !QApplication::activeWindow());
-    if (!top->isActiveWindow() || !KeyboardRuleBroken().empty())
+    // The window system's keys go to Qt's focus window, which follows a closed menu a moment later.
+    if (!top->isActiveWindow() || QGuiApplication::focusWindow() != top->windowHandle() || !KeyboardRuleBroken().empty())
         return false;
     // A child of a work area holds it while it is the area's active child.
     if (QMdiSubWindow* sub = SubWindowOf(target))

@@ -434,15 +434,16 @@ TEST_F(TecladoListas, ThePeriodOfANewDeclarationShowsItsFocusAsItOpens)
 }
 
 // The child of the main window that the user chooses keeps the keys, minimised or with every control
-// disabled (a list that waits for a window it opened): chosen by the program, or with Ctrl+Tab, it is
-// still the active child, in front, once the program is idle and after a key.
+// disabled (a list that waits, not on a window it opened): chosen by the program, or with Ctrl+Tab, it
+// is still the active child, in front, once the program is idle and after a key.
 TEST_F(TecladoListas, AChosenChildStaysChosenMinimisedOrWithItsControlsDisabled)
 {
+    QPointer<F_DECLARACION_LISTA> declaraciones(Declaraciones());
+    ASSERT_TRUE(declaraciones && TieneElTeclado(*declaraciones)) << testing_support::KeyboardRuleBroken();
     auto* declarantes = new F_DECLARANTE_LISTA;
     declarantes->SetDeleteOnUnload(true);
     declarantes->Show();
-    QPointer<F_DECLARACION_LISTA> declaraciones(Declaraciones());
-    ASSERT_TRUE(declaraciones && TieneElTeclado(*declaraciones)) << testing_support::KeyboardRuleBroken();
+    ASSERT_TRUE(TieneElTeclado(*declarantes)) << testing_support::KeyboardRuleBroken();
     QMdiArea* area = mdi->Area();
     auto* subDeclarantes = qobject_cast<QMdiSubWindow*>(declarantes->Window()->parentWidget());
     auto* subDeclaraciones = qobject_cast<QMdiSubWindow*>(declaraciones->Window()->parentWidget());
@@ -453,9 +454,8 @@ TEST_F(TecladoListas, AChosenChildStaysChosenMinimisedOrWithItsControlsDisabled)
         return area->activeSubWindow() == sub && area->subWindowList(QMdiArea::StackingOrder).last() == sub;
     };
     const auto ctrlTab = [&] {
-        // The area shows the child it is to activate while Ctrl is held and activates it as Ctrl is
-        // released; a child with every control disabled may leave no widget focused by then, and the
-        // release then goes to the area.
+        // Ctrl held, Tab, Ctrl released; a child with every control disabled may leave no widget
+        // focused by then, and the release then goes to the area.
         if (!testing_support::KeyPress(nullptr, Qt::Key_Control, Qt::ControlModifier) ||
             !testing_support::KeyClick(nullptr, Qt::Key_Tab, Qt::ControlModifier))
             return false;
@@ -503,6 +503,159 @@ TEST_F(TecladoListas, AChosenChildStaysChosenMinimisedOrWithItsControlsDisabled)
     }
     declarantes->Unload();
     declaraciones->Unload();
+}
+
+// A child that waits on a window it opened (the declarants list, its controls disabled, under the
+// declarations list it opened) gives it the keys: chosen by the program the keys go on to the list it
+// waits on, and Ctrl+F6 passes it over.
+TEST_F(TecladoListas, AChildThatWaitsOnAWindowItOpenedGivesItTheKeys)
+{
+    auto* declarantes = new F_DECLARANTE_LISTA;
+    declarantes->SetDeleteOnUnload(true);
+    declarantes->Show();
+    ASSERT_TRUE(TieneElTeclado(*declarantes)) << testing_support::KeyboardRuleBroken();
+    QPointer<F_DECLARACION_LISTA> declaraciones(Declaraciones());
+    ASSERT_TRUE(declaraciones && TieneElTeclado(*declaraciones)) << testing_support::KeyboardRuleBroken();
+    for (forms::Control* c : declarantes->Controls())
+        c->Set(QStringLiteral("Enabled"), false);
+    QMdiArea* area = mdi->Area();
+    auto* subDeclarantes = qobject_cast<QMdiSubWindow*>(declarantes->Window()->parentWidget());
+    EXPECT_EQ(forms::WaitedOn(subDeclarantes), declaraciones->Window()->parentWidget());
+    area->setActiveSubWindow(subDeclarantes);
+    EXPECT_TRUE(TieneElTeclado(*declaraciones)) << "chosen by the program: " << testing_support::KeyboardRuleBroken();
+    ASSERT_TRUE(testing_support::WindowKeyClick(declaraciones->Window(), Qt::Key_F6, Qt::ControlModifier));
+    QTest::qWait(500);
+    EXPECT_TRUE(TieneElTeclado(*declaraciones)) << "after Ctrl+F6: " << testing_support::KeyboardRuleBroken();
+    for (forms::Control* c : declarantes->Controls())
+        c->Set(QStringLiteral("Enabled"), true);
+    ASSERT_TRUE(testing_support::WindowKeyClick(declaraciones->Window(), Qt::Key_F6, Qt::ControlModifier));
+    EXPECT_TRUE(TieneElTeclado(*declarantes)) << "after Ctrl+F6 to the list given its controls back: "
+                                              << testing_support::KeyboardRuleBroken();
+    declaraciones->Unload();
+    declarantes->Unload();
+}
+
+// The main window's children by keys, in Spanish and in Basque: Ctrl+F6 and Ctrl+Tab activate the
+// next child and Shift with them the one before, restoring a minimised one; Alt+minus opens the
+// active child's window menu with the program's texts for Restaurar, Minimizar, Maximizar and Cerrar,
+// whose letters choose; Ctrl+F4 closes the active child as its Salir does: an editor with data typed
+// asks (the real box, Cancelar keeps it, No closes it), a list closes.
+TEST_F(TecladoListas, TheMainWindowsChildrenAreReachedByKeys)
+{
+    testing_support::RealBoxes cajasReales;
+    QString idioma;
+    int cerrados = 0;
+    AlMostrarse(QStringLiteral("F_DECLARANTE"), [&](forms::Form& f) {
+        QPointer<forms::Form> abierto(&f);
+        ASSERT_TRUE(TieneElTeclado(f)) << testing_support::KeyboardRuleBroken();
+        ASSERT_TRUE(testing_support::FocusKeyClicks(f.Window(), QStringLiteral("B7")));
+        const QString pregunta = Mensaje("PAN", 10, idioma);
+        cajasReales.Expect(pregunta, vb::vbCancel, testing_support::BoxKey::Escape);
+        const int antes = cajasReales.Answered();
+        ASSERT_TRUE(testing_support::WindowKeyClick(f.Window(), Qt::Key_F4, Qt::ControlModifier));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return cajasReales.Answered() > antes; }, testing_support::kXServerWait))
+            << "Ctrl+F4 asked nothing";
+        ASSERT_TRUE(abierto && abierto->IsVisible()) << "Cancelar closed the editor";
+        ASSERT_TRUE(TieneElTeclado(f)) << "after Cancelar: " << testing_support::KeyboardRuleBroken();
+        cajasReales.Expect(pregunta, vb::vbNo, testing_support::BoxKey::Letter);
+        ASSERT_TRUE(testing_support::WindowKeyClick(f.Window(), Qt::Key_F4, Qt::ControlModifier));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !abierto || !abierto->IsVisible(); }, testing_support::kXServerWait))
+            << "Ctrl+F4 and No left the editor open";
+        ++cerrados;
+    });
+    Vigilar();
+    QMdiArea* area = mdi->Area();
+    const auto sub = [](forms::Form& f) { return qobject_cast<QMdiSubWindow*>(f.Window()->parentWidget()); };
+    // The window menu open now: its items' texts, without the key shown beside them.
+    const auto menu = [] {
+        QStringList textos;
+        if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+            for (QAction* a : m->actions())
+                if (!a->isSeparator())
+                    textos << a->text().section(QLatin1Char('\t'), 0, 0);
+        return textos;
+    };
+    for (const char* i : {"C", "E"}) {
+        idioma = QString::fromLatin1(i);
+        SCOPED_TRACE(i);
+        if (mdi->strIdioma() != idioma)
+            Pulsar(idioma == QLatin1String("E") ? "mnuIdEus" : "mnuIdCas");
+        QPointer<F_DECLARACION_LISTA> declaraciones(Declaraciones(idioma));
+        auto* declarantes = new F_DECLARANTE_LISTA;
+        declarantes->strIdioma = idioma;
+        declarantes->SetDeleteOnUnload(true);
+        declarantes->Show();
+        ASSERT_TRUE(declaraciones && TieneElTeclado(*declarantes)) << testing_support::KeyboardRuleBroken();
+        // Next and back, with either key.
+        const struct Paso {
+            Qt::Key tecla;
+            Qt::KeyboardModifiers mods;
+            forms::Form* destino;
+        } teclas[] = {
+            {Qt::Key_F6, Qt::ControlModifier, declaraciones},
+            {Qt::Key_F6, Qt::ControlModifier, declarantes},
+            {Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier, declaraciones},
+            {Qt::Key_Tab, Qt::ControlModifier, declarantes},
+            {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, declaraciones},
+        };
+        for (const Paso& p : teclas) {
+            ASSERT_TRUE(testing_support::WindowKeyClick(mdi->Window(), p.tecla, p.mods));
+            ASSERT_TRUE(TieneElTeclado(*p.destino)) << QKeySequence(p.tecla | p.mods).toString().toStdString() << ": "
+                                                    << testing_support::KeyboardRuleBroken();
+        }
+        // The window menu of the declarations list, in the program's texts.
+        QStringList esperados;
+        for (int n = 13; n <= 16; ++n)
+            esperados << Mensaje("DLG", n, idioma);
+        ASSERT_TRUE(testing_support::WindowKeyClick(declaraciones->Window(), Qt::Key_Minus, Qt::AltModifier));
+        ASSERT_TRUE(QTest::qWaitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; },
+                                    testing_support::kXServerWait))
+            << "Alt+minus opened no menu";
+        EXPECT_EQ(menu(), esperados);
+        auto* abierto = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        EXPECT_TRUE(abierto->activeAction() && abierto->activeAction()->isEnabled()) << "no item highlighted";
+        // Escape closes it; the list keeps the keys.
+        ASSERT_TRUE(testing_support::KeyClick(nullptr, Qt::Key_Escape));
+        ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }, testing_support::kXServerWait));
+        ASSERT_TRUE(TieneElTeclado(*declaraciones)) << "after the menu: " << testing_support::KeyboardRuleBroken();
+        // Minimizar by its letter; Ctrl+F6 to the other list and again restores it.
+        ASSERT_TRUE(testing_support::WindowKeyClick(declaraciones->Window(), Qt::Key_Minus, Qt::AltModifier));
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, testing_support::kXServerWait));
+        const QKeySequence minimizar = QKeySequence::mnemonic(esperados.value(1));
+        ASSERT_FALSE(minimizar.isEmpty());
+        ASSERT_TRUE(testing_support::KeyClick(nullptr, minimizar[0].key()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sub(*declaraciones)->isMinimized(); }, testing_support::kXServerWait))
+            << "Minimizar did not minimise the list";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return area->activeSubWindow() == sub(*declaraciones) &&
+                                                 testing_support::KeyboardRuleBroken().empty(); },
+                                    testing_support::kXServerWait))
+            << "minimised: " << testing_support::KeyboardRuleBroken();
+        for (forms::Form* destino : {static_cast<forms::Form*>(declarantes), static_cast<forms::Form*>(declaraciones)}) {
+            ASSERT_TRUE(testing_support::WindowKeyClick(mdi->Window(), Qt::Key_F6, Qt::ControlModifier));
+            ASSERT_TRUE(TieneElTeclado(*destino)) << testing_support::KeyboardRuleBroken();
+        }
+        EXPECT_FALSE(sub(*declaraciones)->isMinimized()) << "Ctrl+F6 did not restore the list";
+        // Ctrl+F4 in the editor that the declarants list's Alt+N opens asks; the list has the keys back.
+        ASSERT_TRUE(testing_support::WindowKeyClick(mdi->Window(), Qt::Key_Tab, Qt::ControlModifier));
+        ASSERT_TRUE(TieneElTeclado(*declarantes)) << testing_support::KeyboardRuleBroken();
+        const int antes = cerrados;
+        const auto* nuevo = qobject_cast<QAbstractButton*>(declarantes->Ctl(QStringLiteral("cmd"), 0).Widget());
+        ASSERT_TRUE(testing_support::WindowKeyClick(declarantes->Window(),
+                                                    QKeySequence::mnemonic(nuevo->text())[0].key(), Qt::AltModifier));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return cerrados == antes + 1; }, testing_support::kXServerWait));
+        ASSERT_TRUE(TieneElTeclado(*declarantes)) << "after its editor: " << testing_support::KeyboardRuleBroken();
+        // Ctrl+F4 closes a list as its Salir does; the other one has the keys.
+        QPointer<forms::Form> lista(declarantes);
+        ASSERT_TRUE(testing_support::WindowKeyClick(declarantes->Window(), Qt::Key_F4, Qt::ControlModifier));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !lista || !lista->IsVisible(); }, testing_support::kXServerWait))
+            << "Ctrl+F4 left the list open";
+        EXPECT_TRUE(TieneElTeclado(*declaraciones)) << testing_support::KeyboardRuleBroken();
+        declaraciones->Unload();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(cajasReales.Pending(), 0);
+    if (mdi->strIdioma() != QLatin1String("C"))
+        Pulsar("mnuIdCas");
 }
 
 // Alt and a letter that both a button of the active declarants list and a title of the main window's
