@@ -270,9 +270,17 @@ TEST_F(TecladoListas, TheListsHaveTheKeysBackAfterTheirEditorAndItsRealQuestion)
         ASSERT_TRUE(testing_support::FocusKeyClick(f.Window(), Qt::Key_Tab));
         EXPECT_EQ(testing_support::WaitForKeyboardRule(), "") << "after a Tab in the editor";
         cajasReales.Expect(pregunta(), c->respuesta, c->como);
-        // Sí saves nothing that the operation's check refuses: its box says why.
-        if (c->respuesta == vb::vbYes)
-            cajasReales.Expect(QString(), vb::vbOK, BoxKey::Letter == c->como ? BoxKey::TabEnter : BoxKey::Escape);
+        // Sí saves nothing that the record's check refuses, and its box says why: the operation lacks
+        // its VAT number, the rectification the exercise it rectifies.
+        if (c->respuesta == vb::vbYes) {
+            const bool euskera = idioma == QLatin1String("E");
+            const QString porque = c->lista == Lista::Operaciones
+                                       ? (euskera ? QStringLiteral("Derrigorrezko datu bat falta da")
+                                                  : QStringLiteral("Falta un dato obligatorio"))
+                                       : (euskera ? QStringLiteral("Ekitaldia edo aldia ez dira baliozkoak")
+                                                  : QStringLiteral("El ejercicio o el periodo no son válidos"));
+            cajasReales.Expect(porque, vb::vbOK, BoxKey::Letter == c->como ? BoxKey::TabEnter : BoxKey::Escape);
+        }
         if (c->salida == Salida::Escape)
             ASSERT_TRUE(testing_support::WindowKeyClick(f.Window(), Qt::Key_Escape));
         else
