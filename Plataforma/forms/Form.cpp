@@ -7,6 +7,7 @@
 #include "forms/FlexGrid.h"
 #include "forms/FormErrors.h"
 #include "forms/ListView.h"
+#include "forms/QtMessageService.h"
 #include "forms/Toolbar.h"
 #include "forms/TreeView.h"
 #include "forms/WebBrowser.h"
@@ -24,6 +25,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPaintEvent>
 #include <QPainter>
@@ -254,12 +256,14 @@ bool TakesKeys(const QWidget* w)
 // Where the keys go. Once the program is idle after a key or a click, or after a window opened,
 // closed, was shown, hidden, enabled, disabled, minimised or activated, one rule decides, in order:
 //  1. a modal window that is shown holds them;
-//  2. the form that is to have them back (the opener of a window that closed or hid holding them)
-//     takes them as soon as it can take keys, unless another window opened or a click came since;
+//  2. the form that is to have them back (the opener of a window that closed or hid holding them,
+//     as it does when a box it showed was the active window until a moment before) takes them as
+//     soon as it can take keys, unless another window opened or a click came since;
 //  3. a window just shown takes them while the window manager has not given them to another one;
 //  4. the window the user or the program chose keeps them, minimised or with every control disabled
 //     too, unless it is hidden or disabled, or is the child that the main window's area put forward
-//     by itself as another one closed or hid;
+//     by itself as another one closed or hid, or waits on a window it opened (WaitedOn), which then
+//     has them;
 //  5. else, when the active window is hidden or disabled, or went leaving none active while the
 //     window system gives the keys to no window or to one of the program's (not to another
 //     program's), the topmost one of its area that can take keys has them: of the screen's windows
@@ -267,7 +271,10 @@ bool TakesKeys(const QWidget* w)
 // The window that holds them is in front of its area and the focus lies in it, on a control that
 // the Tab key reaches: the one that had it last, else the first of the tab order. The menu bar that
 // the user walks (F10, Alt alone) keeps them meanwhile. The window manager is asked again each
-// second, for ten seconds, to activate a window that the rule chose and it has not activated.
+// second, for ten seconds, to activate a window that the rule chose and it has not activated, while
+// no other program holds the keys. A window that the window manager activates while the active one
+// is still there (the user's Alt+Tab), like a click or a key that chooses a child, is the user's
+// choice: the opener that was to have the keys back has them no longer.
 class Keyboard : public QObject {
 public:
     static Keyboard* Get()
@@ -344,11 +351,46 @@ public:
         }
         Settle();
     }
+    // The user chose a window by the keys (a child of the main window's area): the opener that was
+    // to have the keys back has them no longer.
+    void Chosen()
+    {
+        m_back.clear();
+        Settle();
+    }
     void Activated(Form& f)
     {
         m_holder = &f;
         Settle();
     }
+    // Whether the form holds the keys as its window goes: its window is the active one, or a window
+    // that it opened and that went a moment ago (a box that asked it a question) still is for Qt, or
+    // none is while the keys are still the program's, and the form held them last.
+    bool Holds(const Form& f) const
+    {
+        if (f.HoldsKeyboard())
+            return true;
+        QWidget* active = QApplication::activeWindow();
+        if (active ? active->isVisible() : systemKeys() == SystemKeys::Other)
+            return false;
+        return Holder() == &f;
+    }
+    // The form that `f` waits on: it takes no keys itself (not minimised), and a form it opened is
+    // shown and takes them, or waits on another one in turn.
+    static Form* WaitedOn(const Form& f, int depth = 0)
+    {
+        if (depth > 16 || !f.IsVisible() || f.WindowState() == vbMinimized || canTakeKeys(f))
+            return nullptr;
+        for (Form* g : loadedForms())
+            if (g != &f && g->m_opener == &f && g->IsVisible()) {
+                if (canTakeKeys(*g))
+                    return g;
+                if (Form* h = WaitedOn(*g, depth + 1))
+                    return h;
+            }
+        return nullptr;
+    }
+    static QWidget* Outer(const Form& f) { return f.outer(); }
     // The form that holds the keys: the one that is to have them back, else that of the active window
     // (the main window's active child), else the one that held them last while it is shown, else the
     // main window's active child or the main window itself.
@@ -388,6 +430,17 @@ protected:
             return false;
         auto* w = static_cast<QWidget*>(watched);
         switch (event->type()) {
+        case QEvent::WindowActivate:
+            // The window manager activated another of the program's windows while the one that was
+            // active is still there (the user's Alt+Tab, not its pick as a window went): the user chose
+            // it over the opener that was to have the keys back. The windows the rule asks for, boxes
+            // and menus are not such a choice.
+            if (m_back && w->isWindow() && w->isVisible() && w->windowType() != Qt::Popup &&
+                !QApplication::activeModalWidget() && w != m_back->m_window->window() && w != m_asked &&
+                m_lastActive && m_lastActive != w && m_lastActive->isVisible() && m_lastActive->isEnabled() &&
+                std::none_of(m_asking.cbegin(), m_asking.cend(), [w](const Asking& a) { return a.window == w; }))
+                m_back.clear();
+            break;
         case QEvent::FocusOut:
             // A control disabled with the focus: the form gives it back once it can.
             m_leftDisabled = !w->isEnabled() ? formOf(w) : nullptr;
@@ -504,6 +557,11 @@ private:
         }
         if (m_askedSince.elapsed() > 10000)
             return;
+        // Another program that holds the keys keeps them: the window manager is asked no more.
+        if (m_askedAt.isValid() && systemKeys() == SystemKeys::Other) {
+            m_retry.stop();
+            return;
+        }
         if (m_askedAt.isValid() && m_askedAt.elapsed() < 1000) {
             if (!m_retry.isActive())
                 m_retry.start(int(1000 - m_askedAt.elapsed()));
@@ -571,6 +629,11 @@ private:
             top = asking;
         } else if (usable) {
             top = active;
+            if (Form* f = formOf(active); f && !qobject_cast<MDIForm*>(f))
+                if (Form* waited = WaitedOn(*f)) {
+                    top = waited->m_window->window();
+                    child = waited->m_subWindow;
+                }
         } else if (active || m_hadActive) {
             // The active window was hidden or disabled, or went with nothing active after it while
             // the window system gives the keys to no window or to one of the program's (not to another
@@ -595,8 +658,13 @@ private:
             const QList<QMdiSubWindow*> stack = area->subWindowList(QMdiArea::StackingOrder);
             QMdiSubWindow* current = area->activeSubWindow();
             QMdiSubWindow* target = child;
-            if (!target && current && current->isVisible() && current->isEnabled() && current != m_areaPick)
+            if (!target && current && current->isVisible() && current->isEnabled() && current != m_areaPick) {
                 target = current;
+                const auto f = std::find_if(loadedForms().cbegin(), loadedForms().cend(),
+                                            [current](const Form* g) { return g->m_subWindow == current; });
+                if (Form* waited = f != loadedForms().cend() ? WaitedOn(**f) : nullptr; waited && waited->m_subWindow)
+                    target = waited->m_subWindow;
+            }
             if (!target) {
                 const auto front = std::find_if(stack.rbegin(), stack.rend(), [](QMdiSubWindow* s) { return TakesKeys(s); });
                 target = front != stack.rend() ? *front : current;
@@ -673,6 +741,145 @@ private:
     QPointer<Form> m_leftDisabled; // the form of the disabled control that the focus left
     bool m_queued = false;
 };
+
+namespace {
+
+// The form of a child of the main window's area.
+Form* formOfChild(const QMdiSubWindow* sub)
+{
+    const auto it = std::find_if(loadedForms().cbegin(), loadedForms().cend(),
+                                 [sub](const Form* f) { return f->Window() && f->Window()->parentWidget() == sub; });
+    return it != loadedForms().cend() ? *it : nullptr;
+}
+
+// Closes a child as its button that backs out (Salir, Cancelar: the one Escape presses) does, asking
+// where it asks; a child with no such button as its close box does.
+void closeChild(QMdiSubWindow* sub)
+{
+    if (Form* f = formOfChild(sub))
+        for (Control* c : f->Controls())
+            if (auto* b = dynamic_cast<CommandButton*>(c); b && b->Cancel() && b->Widget() && b->Widget()->isEnabled() &&
+                                                            b->Widget()->isVisible()) {
+                if (auto* button = qobject_cast<QAbstractButton*>(b->Widget()))
+                    button->click();
+                return;
+            }
+    sub->close();
+}
+
+// The window menu of a child (Alt+minus, or its title bar's icon): Restaurar, Minimizar, Maximizar and
+// Cerrar, in the dialogs' language, each enabled where it changes something.
+QMenu* windowMenu(QMdiSubWindow* sub)
+{
+    auto* menu = new QMenu(sub);
+    QAction* restore = menu->addAction(QString(), sub, [sub] { sub->showNormal(); });
+    QAction* minimize = menu->addAction(QString(), sub, [sub] { sub->showMinimized(); });
+    QAction* maximize = menu->addAction(QString(), sub, [sub] { sub->showMaximized(); });
+    menu->addSeparator();
+    QAction* close = menu->addAction(QString(), sub, [sub] { closeChild(sub); });
+    QObject::connect(menu, &QMenu::aboutToShow, sub, [=] {
+        const DialogTexts& t = CurrentDialogTexts();
+        restore->setText(t.restore);
+        minimize->setText(t.minimize);
+        maximize->setText(t.maximize);
+        close->setText(t.close + QLatin1Char('\t') + QKeySequence(Qt::CTRL | Qt::Key_F4).toString(QKeySequence::NativeText));
+        const Qt::WindowStates state = sub->windowState();
+        restore->setEnabled(state & (Qt::WindowMinimized | Qt::WindowMaximized));
+        minimize->setEnabled(!(state & Qt::WindowMinimized));
+        maximize->setEnabled(!(state & Qt::WindowMaximized));
+        menu->setActiveAction(nullptr);
+    });
+    return menu;
+}
+
+// The keys of the main window's children, typed anywhere in the main window while no box or menu is
+// open: Ctrl+F6 and Ctrl+Tab activate the next child (with Shift the one before), restored when it
+// is minimised; a child that waits on a window it opened is passed over. Ctrl+F4 closes the active
+// child as its Salir does, Alt+minus opens its window menu.
+class ChildKeys : public QObject {
+public:
+    static void Install()
+    {
+        static QPointer<ChildKeys> filter;
+        auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+        if (!filter && app)
+            filter = new ChildKeys(app);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType() || QApplication::activePopupWidget() ||
+            QApplication::activeModalWidget())
+            return false;
+        MDIForm* mdi = MDIForm::Main();
+        if (!mdi || !mdi->Window() || static_cast<QWidget*>(watched)->window() != mdi->Window() || !mdi->Area())
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        QMdiArea* area = mdi->Area();
+        QMdiSubWindow* current = area->activeSubWindow();
+        const int k = key->key();
+        if ((k == Qt::Key_F6 || k == Qt::Key_Tab || k == Qt::Key_Backtab) &&
+            (mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier))) {
+            next(*area, current, mods & Qt::ShiftModifier || k == Qt::Key_Backtab);
+            return true;
+        }
+        if (!current || !current->isVisible())
+            return false;
+        if (k == Qt::Key_F4 && mods == Qt::ControlModifier) {
+            closeChild(current);
+            return true;
+        }
+        if (k == Qt::Key_Minus && mods == Qt::AltModifier && current->systemMenu()) {
+            current->showSystemMenu();
+            if (QMenu* menu = current->systemMenu()) {
+                const QList<QAction*> actions = menu->actions();
+                const auto first = std::find_if(actions.begin(), actions.end(),
+                                                [](const QAction* a) { return a->isEnabled() && !a->isSeparator(); });
+                if (first != actions.end())
+                    menu->setActiveAction(*first);
+            }
+            return true;
+        }
+        return false;
+    }
+
+private:
+    explicit ChildKeys(QApplication* app) : QObject(app) { app->installEventFilter(this); }
+
+    static void next(QMdiArea& area, QMdiSubWindow* current, bool back)
+    {
+        QList<QMdiSubWindow*> order = area.subWindowList(QMdiArea::CreationOrder);
+        order.erase(std::remove_if(order.begin(), order.end(),
+                                   [current](QMdiSubWindow* s) {
+                                       return s != current && (!s->isVisible() || !s->isEnabled() || WaitedOn(s));
+                                   }),
+                    order.end());
+        if (order.isEmpty())
+            return;
+        const qsizetype at = order.indexOf(current);
+        const qsizetype n = order.size();
+        QMdiSubWindow* target = at < 0 ? order.first() : order[((at + (back ? -1 : 1)) % n + n) % n];
+        if (target->isMinimized())
+            target->showNormal();
+        if (Keyboard* keyboard = Keyboard::Get())
+            keyboard->Chosen();
+        area.setActiveSubWindow(target);
+        target->raise();
+    }
+};
+
+} // namespace
+
+QWidget* WaitedOn(const QWidget* w)
+{
+    for (const Form* f : loadedForms())
+        if (w && (Keyboard::Outer(*f) == w || f->Window() == w))
+            if (Form* waited = Keyboard::WaitedOn(*f))
+                return Keyboard::Outer(*waited);
+    return nullptr;
+}
 // ---- Form -------------------------------------------------------------------------------------
 
 Form::Form(const QString& name) : m_name(name)
@@ -1525,6 +1732,7 @@ void Form::showInArea(MDIForm& mdi)
     if (!m_subWindow) {
         m_subWindow = mdi.Area()->addSubWindow(m_window);
         m_subWindow->setAttribute(Qt::WA_DeleteOnClose, false);
+        m_subWindow->setSystemMenu(windowMenu(m_subWindow));
         m_subWindow->setWindowTitle(Caption());
         m_subWindow->setEnabled(!m_window->testAttribute(Qt::WA_ForceDisabled));
         m_window->setWindowState(Qt::WindowNoState);
@@ -1572,8 +1780,8 @@ void Form::Hide()
 {
     if (!m_loaded)
         Load();
-    const bool held = HoldsKeyboard();
     Keyboard* keyboard = Keyboard::Get();
+    const bool held = keyboard ? keyboard->Holds(*this) : HoldsKeyboard();
     if (m_subWindow) {
         if (keyboard)
             keyboard->HideChild(m_subWindow);
@@ -1634,11 +1842,11 @@ bool Form::unload(int mode)
 
 void Form::finishUnload()
 {
-    const bool held = HoldsKeyboard();
+    Keyboard* keyboard = Keyboard::Get();
+    const bool held = keyboard ? keyboard->Holds(*this) : HoldsKeyboard();
     m_loaded = false;
     m_placed = false;
     loadedForms().removeAll(this);
-    Keyboard* keyboard = Keyboard::Get();
     if (m_subWindow) {
         QMdiSubWindow* sub = m_subWindow.data();
         m_subWindow.clear();
@@ -1740,6 +1948,7 @@ MDIForm::MDIForm(const QString& name) : Form(name)
     m_window->setAttribute(Qt::WA_QuitOnClose, true);
     mainMdi() = this;
     InstallAccessKeyOrder();
+    ChildKeys::Install();
     connect(m_area, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* sub) {
         if (Keyboard* keyboard = Keyboard::Get())
             keyboard->ChildActivated(sub);

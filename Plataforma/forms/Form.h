@@ -349,6 +349,11 @@ private:
 // that waits with every control disabled takes none). The rule of where the keys go (Form.cpp) and
 // the tests' check of it share it.
 bool TakesKeys(const QWidget* w);
+// The window that a form's window, or its child of the main window's area, waits on: it takes no keys
+// itself and a form it opened (one that has the keys back when that closes) is shown and takes them,
+// or waits on another one in turn; null when it waits on none. Such a window gives its keys to the one
+// it waits on; the rule and the tests' check share it.
+QWidget* WaitedOn(const QWidget* w);
 
 // The program's MDI form: its child forms are shown inside it.
 class MDIForm : public Form {

@@ -22,8 +22,8 @@ public:
 void InstalarServicioMensajes();
 
 // The texts the dialogs show of their own, in the program's language: the buttons of the message
-// and input boxes, and the labels and buttons of the file chooser. Spanish until the program gives
-// those of its language.
+// and input boxes, the labels and buttons of the file chooser, and the items of the window menu of
+// the main window's children. Spanish until the program gives those of its language.
 struct DialogTexts {
     QString ok = QStringLiteral("Aceptar");
     QString cancel = QStringLiteral("Cancelar");
@@ -37,6 +37,10 @@ struct DialogTexts {
     QString fileType = QStringLiteral("Tipo:");
     QString open = QStringLiteral("&Abrir");
     QString save = QStringLiteral("&Guardar");
+    QString restore = QStringLiteral("&Restaurar");
+    QString minimize = QStringLiteral("Mi&nimizar");
+    QString maximize = QStringLiteral("Ma&ximizar");
+    QString close = QStringLiteral("&Cerrar");
 };
 
 // The dialogs' language: Qt's own translation for `locale` ("es", "eu"), where one is installed, for

@@ -7,7 +7,9 @@
 // holds the keys, on an enabled control that the Tab key reaches, while it has such controls. Whether
 // a window can take keys is the forms layer's own definition (forms::TakesKeys): a window that waits
 // with every control disabled takes none. A child that the user chose keeps the keys minimised or
-// with its controls disabled, as long as it is in front.
+// with its controls disabled, as long as it is in front, but never one that waits on a window it
+// opened (forms::WaitedOn), which has them then; the frame of a child holds the focus only for a
+// child with no control to take it.
 //     const std::string broken = testing_support::KeyboardRuleBroken();   // empty while it holds
 // KeyboardRuleWatch, installed by the mains of the tests that run on an X server, checks the rule
 // while the program runs and as each test ends, and fails the test, naming the window, when the rule
@@ -75,6 +77,13 @@ inline const QWidget* ShownWindowThatTakesKeys()
     return nullptr;
 }
 
+// Where the focus is when it is on a child's frame, for the failures.
+inline std::string FocusOnFrame()
+{
+    auto* frame = qobject_cast<const QMdiSubWindow*>(QApplication::focusWidget());
+    return frame ? ", with the focus on its frame" : std::string();
+}
+
 // The work area of a main window, when it has one.
 inline QMdiArea* AreaOf(const QWidget* window)
 {
@@ -129,6 +138,10 @@ inline std::string KeyboardRuleBroken()
         }
         if (!current->isEnabled())
             return "the disabled child " + Name(current) + " is the active one of " + Name(active);
+        // A child that waits on a window it opened gives it the keys, as minimised or chosen as it may be.
+        if (const QWidget* waited = forms::WaitedOn(current))
+            return "the child " + Name(current) + ", which waits on " + Name(waited) + ", is the active one of " +
+                   Name(active) + FocusOnFrame();
         if (stack.last() != current)
             return "the child " + Name(stack.last()) + " of " + Name(active) + " is drawn over its active child " +
                    Name(current);
@@ -136,7 +149,15 @@ inline std::string KeyboardRuleBroken()
             return {};
         holder = current->widget();
     }
+    if (const QWidget* waited = forms::WaitedOn(holder))
+        return "the window " + Name(holder) + ", which waits on " + Name(waited) + ", is the active one";
     QWidget* focus = QApplication::focusWidget();
+    // The frame of a child holds the focus only for a minimised child or one with no control to take it.
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(focus);
+        frame && (frame->widget() != holder ||
+                  (HasEnabledControl(holder) && !(frame->windowState() & Qt::WindowMinimized))))
+        return "the window " + Name(holder) + " is active with the focus on the frame of " + Name(frame) +
+               " and no control of it focused";
     if (!HasEnabledControl(holder) || (holder->windowState() & Qt::WindowMinimized))
         return {};
     if (!focus)

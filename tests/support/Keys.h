@@ -1,7 +1,7 @@
 #pragma once
 // The keys a test types, through QTest, as a user types them: into a window that holds the keyboard.
 // Each helper first waits, following events up to kXServerWait, until the window of its target is the
-// active window with a focused widget (on an X server a window shown or closed a moment ago may not be
+// active window (and Qt's focus window) with a focused widget (on an X server a window shown or closed a moment ago may not be
 // there yet; offscreen a shown window is enough; a window with no control to focus takes the keys
 // itself), and the windows keep the keyboard rule (support/KeyboardRule.h). When it never is, the
 // test fails with the window's name, no key is sent (a key to no widget would abort the whole
@@ -84,7 +84,8 @@ inline bool HoldsTheKeyboard(const QWidget* target)
         return top->isVisible() && QApplication::activePopupWidget() == top;
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
         return top->isVisible() && (top->isActiveWindow() || !QApplication::activeWindow());
-    if (!top->isActiveWindow() || !KeyboardRuleBroken().empty())
+    // The window system's keys go to Qt's focus window, which follows a closed menu a moment later.
+    if (!top->isActiveWindow() || QGuiApplication::focusWindow() != top->windowHandle() || !KeyboardRuleBroken().empty())
         return false;
     // A child of a work area holds it while it is the area's active child.
     if (QMdiSubWindow* sub = SubWindowOf(target))

@@ -19,12 +19,14 @@
 #include "support/DialogDriver.h"
 #include "support/KeyboardRule.h"
 #include "support/Keys.h"
+#include "support/RealBoxes.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QCursor>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QKeySequence>
 #include <QMenu>
 #include <QGuiApplication>
 #include <QMap>
@@ -188,82 +190,207 @@ protected:
     int editores = 0; // the editors that took the keyboard and closed with Escape
 };
 
-TEST_F(TecladoListas, EachListWithAndWithoutRowsTakesAltNAtOnceAndTheWaitingDeclarationStaysBehind)
+// The operations and rectifications lists that the declaration opens, and their editors, with the
+// program's real question boxes answered by keys as a user answers them. Each case opens its list
+// from the waiting declaration, empty or with rows, Alt+N at once (after a Tab with rows) opens the
+// editor (over the operators' pick list, left with Escape, when the declarant has operators); "DE"
+// and Tab are typed, the editor is left with Escape or its Cancelar's letter and the question
+// answered Sí, No or Cancelar, by the button's letter, by Tab and Enter or by Escape. Sí with such
+// data is refused by the check of the operation (its box answered), and Cancelar keeps the editor:
+// each then has the keys and is left again with Escape and No. Once the editor is gone the list is
+// the active child, in front, with a focused control that draws its focus, and the declaration waits
+// disabled behind it; a Tab stays in the list, and the list leaves with its Salir's letter (with
+// Alt+R from a list of operations, whose rectifications list leaves with Escape). In Spanish and in
+// Basque.
+TEST_F(TecladoListas, TheListsHaveTheKeysBackAfterTheirEditorAndItsRealQuestion)
 {
+    using testing_support::BoxKey;
+    enum class Lista { Operaciones, Rectificaciones };
+    enum class Salida { Escape, Cancelar };
     const struct Caso {
-        bool operaciones;
-        bool rectificaciones;
-    } casos[] = {{false, false}, {true, false}, {true, true}};
-    cajas.AllowAny(vb::vbNo);
-    int declaraciones = 0, listasOperaciones = 0, listasRectificaciones = 0;
-    AlMostrarse(QStringLiteral("F_OPERACION"), [this](forms::Form& f) { Editor(f); });
-    AlMostrarse(QStringLiteral("F_RECTIFICACION"), [this](forms::Form& f) { Editor(f); });
-    // The operators' pick list that a new operation or rectification opens when the declarant has
-    // operators: cancelled, the editor opens empty.
+        const char* idioma;
+        Lista lista;
+        bool filas;
+        bool operadores;
+        Salida salida;
+        int respuesta; // to the question
+        BoxKey como;
+    } casos[] = {
+        {"C", Lista::Operaciones, false, false, Salida::Cancelar, vb::vbNo, BoxKey::Letter},
+        {"C", Lista::Operaciones, false, true, Salida::Cancelar, vb::vbNo, BoxKey::TabEnter},
+        {"C", Lista::Operaciones, false, true, Salida::Escape, vb::vbYes, BoxKey::Letter},
+        {"C", Lista::Operaciones, true, true, Salida::Escape, vb::vbNo, BoxKey::TabEnter},
+        {"C", Lista::Operaciones, true, false, Salida::Escape, vb::vbCancel, BoxKey::TabEnter},
+        {"C", Lista::Rectificaciones, false, false, Salida::Cancelar, vb::vbNo, BoxKey::Letter},
+        {"C", Lista::Rectificaciones, false, true, Salida::Escape, vb::vbNo, BoxKey::Letter},
+        {"C", Lista::Rectificaciones, false, false, Salida::Cancelar, vb::vbYes, BoxKey::TabEnter},
+        {"C", Lista::Rectificaciones, true, false, Salida::Escape, vb::vbNo, BoxKey::Letter},
+        {"C", Lista::Rectificaciones, true, false, Salida::Cancelar, vb::vbCancel, BoxKey::Escape},
+        {"E", Lista::Operaciones, false, false, Salida::Escape, vb::vbNo, BoxKey::Letter},
+        {"E", Lista::Operaciones, false, true, Salida::Cancelar, vb::vbCancel, BoxKey::Escape},
+        {"E", Lista::Operaciones, true, false, Salida::Cancelar, vb::vbYes, BoxKey::Letter},
+        {"E", Lista::Rectificaciones, false, false, Salida::Cancelar, vb::vbNo, BoxKey::Letter},
+        {"E", Lista::Rectificaciones, false, true, Salida::Escape, vb::vbCancel, BoxKey::Escape},
+        {"E", Lista::Rectificaciones, true, true, Salida::Escape, vb::vbYes, BoxKey::Letter},
+        {"E", Lista::Rectificaciones, true, true, Salida::Cancelar, vb::vbNo, BoxKey::TabEnter},
+    };
+    testing_support::RealBoxes cajasReales;
+    const Caso* c = nullptr;
+    QString idioma;
+    QPointer<forms::Form> declaracion;
+    int cerrados = 0;     // the editors closed
+    int listasCaso = 0;   // the lists of the cases that ran
+    const auto letra = [](forms::Form& f, int boton) {
+        auto* b = qobject_cast<QAbstractButton*>(f.Ctl(QStringLiteral("cmd"), boton).Widget());
+        const QKeySequence s = b ? QKeySequence::mnemonic(b->text()) : QKeySequence();
+        EXPECT_FALSE(s.isEmpty()) << f.Name().toStdString() << ".cmd(" << boton << ") has no access letter";
+        return s.isEmpty() ? Qt::Key_unknown : s[0].key();
+    };
+    const auto pregunta = [&] { return Mensaje("PAN", 10, idioma); };
+    // The list is the active child, in front, its focus drawn, and the declaration waits behind it.
+    const auto listaDelante = [&](forms::Form& lista, const char* cuando) {
+        EXPECT_TRUE(TieneElTeclado(lista)) << lista.Name().toStdString() << " " << cuando << ": "
+                                           << testing_support::KeyboardRuleBroken();
+        if (!declaracion)
+            return;
+        auto* subDeclaracion = qobject_cast<QMdiSubWindow*>(declaracion->Window()->parentWidget());
+        auto* subLista = qobject_cast<QMdiSubWindow*>(lista.Window()->parentWidget());
+        const QList<QMdiSubWindow*> pila = mdi->Area()->subWindowList(QMdiArea::StackingOrder);
+        EXPECT_LT(pila.indexOf(subDeclaracion), pila.indexOf(subLista)) << "the declaration is drawn over the list "
+                                                                       << cuando;
+        EXPECT_FALSE(forms::TakesKeys(subDeclaracion)) << "the waiting declaration takes keys " << cuando;
+    };
     AlMostrarse(QStringLiteral("F_OPERADOR_LISTA"),
                 [](forms::Form& f) { testing_support::WindowKeyClick(f.Window(), Qt::Key_Escape); });
-    // Alt+R asks for the rectifications list of a list with operations; an empty one has none to
-    // ask for, its Rectificaciones greyed as Modificar and Borrar are, and is left with Alt+S. The
-    // rectifications list's Operaciones likewise, and Escape leaves it as its Salir does.
-    bool conOperaciones = false, conRectificaciones = false;
-    const auto botonesDeFila = [](forms::Form& f, bool filas) {
-        for (int i : {1, 2, 3})
-            EXPECT_EQ(f.Ctl(QStringLiteral("cmd"), i).Widget()->isEnabled(), filas)
-                << f.Name().toStdString() << ".cmd(" << i << ")";
+    const auto editor = [&](forms::Form& f) {
+        QPointer<forms::Form> abierto(&f);
+        const int antes = cajasReales.Answered();
+        ASSERT_TRUE(TieneElTeclado(f)) << "as it opens: " << testing_support::KeyboardRuleBroken();
+        ASSERT_TRUE(testing_support::FocusKeyClicks(f.Window(), QStringLiteral("DE")));
+        ASSERT_TRUE(testing_support::FocusKeyClick(f.Window(), Qt::Key_Tab));
+        EXPECT_EQ(testing_support::WaitForKeyboardRule(), "") << "after a Tab in the editor";
+        cajasReales.Expect(pregunta(), c->respuesta, c->como);
+        // Sí saves nothing that the record's check refuses, and its box says why: the operation lacks
+        // its VAT number, the rectification the exercise it rectifies.
+        if (c->respuesta == vb::vbYes) {
+            const bool euskera = idioma == QLatin1String("E");
+            const QString porque = c->lista == Lista::Operaciones
+                                       ? (euskera ? QStringLiteral("Derrigorrezko datu bat falta da")
+                                                  : QStringLiteral("Falta un dato obligatorio"))
+                                       : (euskera ? QStringLiteral("Ekitaldia edo aldia ez dira baliozkoak")
+                                                  : QStringLiteral("El ejercicio o el periodo no son válidos"));
+            cajasReales.Expect(porque, vb::vbOK, BoxKey::Letter == c->como ? BoxKey::TabEnter : BoxKey::Escape);
+        }
+        if (c->salida == Salida::Escape)
+            ASSERT_TRUE(testing_support::WindowKeyClick(f.Window(), Qt::Key_Escape));
+        else
+            ASSERT_TRUE(testing_support::WindowKeyClick(f.Window(), letra(f, 1), Qt::AltModifier));
+        const int respuestas = c->respuesta == vb::vbYes ? 2 : 1;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !abierto || cajasReales.Answered() >= antes + respuestas; },
+                                    testing_support::kXServerWait))
+            << "no question";
+        if (c->respuesta != vb::vbNo) {
+            // The editor stays, with the keys; Escape and No leave it.
+            ASSERT_TRUE(abierto && abierto->IsVisible()) << "the editor closed";
+            ASSERT_TRUE(TieneElTeclado(f)) << "after the question: " << testing_support::KeyboardRuleBroken();
+            cajasReales.Expect(pregunta(), vb::vbNo, BoxKey::Letter);
+            ASSERT_TRUE(testing_support::WindowKeyClick(f.Window(), Qt::Key_Escape));
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !abierto || !abierto->IsVisible(); }, testing_support::kXServerWait))
+            << "No left the editor open";
+        ++cerrados;
     };
-    AlMostrarse(QStringLiteral("F_OPERACION_LISTA"), [&](forms::Form& f) {
-        ++listasOperaciones;
-        botonesDeFila(f, conOperaciones);
-        Lista(f, conOperaciones ? Qt::Key_R : Qt::Key_S);
-    });
-    AlMostrarse(QStringLiteral("F_RECTIFICACION_LISTA"), [&](forms::Form& f) {
-        ++listasRectificaciones;
-        botonesDeFila(f, conRectificaciones);
-        Lista(f, Qt::Key_Escape);
-    });
+    AlMostrarse(QStringLiteral("F_OPERACION"), editor);
+    AlMostrarse(QStringLiteral("F_RECTIFICACION"), editor);
+    // The list of the case runs it; a rectifications list that Alt+R opens from a list of operations
+    // has the keys and leaves with Escape.
+    const auto lista = [&](forms::Form& l) {
+        const bool delCaso = (c->lista == Lista::Operaciones) == (l.Name() == QLatin1String("F_OPERACION_LISTA"));
+        QPointer<forms::Form> abierta(&l);
+        if (delCaso) {
+            ++listasCaso;
+            for (int i : {1, 2, 3})
+                EXPECT_EQ(l.Ctl(QStringLiteral("cmd"), i).Widget()->isEnabled(), c->filas)
+                    << l.Name().toStdString() << ".cmd(" << i << ")";
+            ASSERT_TRUE(TieneElTeclado(l)) << "as it opens: " << testing_support::KeyboardRuleBroken();
+            if (c->filas) {
+                ASSERT_TRUE(testing_support::WindowKeyClick(l.Window(), Qt::Key_Tab));
+                ASSERT_TRUE(TieneElTeclado(l)) << "after a Tab: " << testing_support::KeyboardRuleBroken();
+            }
+            const int antes = cerrados;
+            ASSERT_TRUE(testing_support::WindowKeyClick(l.Window(), letra(l, 0), Qt::AltModifier));
+            // An access key presses its button a moment later, as a click shows it pressed.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return cerrados == antes + 1; }, testing_support::kXServerWait))
+                << "the editor did not open and close";
+            listaDelante(l, "after its editor");
+            ASSERT_TRUE(testing_support::WindowKeyClick(l.Window(), Qt::Key_Tab));
+            listaDelante(l, "after a Tab");
+            const bool rectificaciones = c->filas && l.Name() == QLatin1String("F_OPERACION_LISTA");
+            ASSERT_TRUE(testing_support::WindowKeyClick(l.Window(), letra(l, rectificaciones ? 3 : 4), Qt::AltModifier));
+        } else {
+            listaDelante(l, "as it opens");
+            ASSERT_TRUE(testing_support::WindowKeyClick(l.Window(), Qt::Key_Escape));
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !abierta || !abierta->IsVisible(); }, testing_support::kXServerWait))
+            << l.Name().toStdString() << " stayed open";
+    };
+    AlMostrarse(QStringLiteral("F_OPERACION_LISTA"), lista);
+    AlMostrarse(QStringLiteral("F_RECTIFICACION_LISTA"), lista);
+    // The declaration runs the cases of its language, each from its "..." pressed with Space.
     AlMostrarse(QStringLiteral("F_DECLARACION"), [&](forms::Form& f) {
-        ++declaraciones;
         auto& d = dynamic_cast<F_DECLARACION&>(f);
+        declaracion = &d;
         ASSERT_TRUE(TieneElTeclado(d)) << testing_support::KeyboardRuleBroken();
-        // Its operations "...", reached as a user does, and Space: the operations list, then the
-        // rectifications list that its Alt+R asks for, each while the form waits behind them.
-        ASSERT_TRUE(testing_support::KeyClick(d.cmd(1).Widget(), Qt::Key_Space));
-        EXPECT_TRUE(TieneElTeclado(d)) << "after its lists: " << testing_support::KeyboardRuleBroken();
+        for (const Caso& caso : casos) {
+            if (QString::fromLatin1(caso.idioma) != idioma)
+                continue;
+            c = &caso;
+            SCOPED_TRACE(testing::Message()
+                         << caso.idioma << (caso.lista == Lista::Operaciones ? " operations" : " rectifications")
+                         << (caso.filas ? " with rows" : " empty") << (caso.operadores ? ", operators" : "")
+                         << (caso.salida == Salida::Escape ? ", Escape" : ", Cancelar") << ", answer "
+                         << caso.respuesta << " by " << int(caso.como));
+            for (const char* tabla : {"OPERACIONES", "RECTIFICACIONES", "OPERADORES"})
+                Ejecutar(QStringLiteral("DELETE FROM [%1]").arg(QLatin1String(tabla)));
+            if (caso.filas)
+                caso.lista == Lista::Operaciones ? ConOperaciones() : ConRectificaciones();
+            if (caso.operadores)
+                Ejecutar(QStringLiteral("INSERT INTO [OPERADORES] ([NIF_DECL], [COD_PAIS], [NIF], [NOMBRE]) VALUES "
+                                        "(?, 'FR', '12345678901', 'DUPONT SA')"),
+                         {kDeclarante});
+            const int antes = listasCaso, cerradosAntes = cerrados;
+            ASSERT_TRUE(testing_support::KeyClick(d.cmd(caso.lista == Lista::Operaciones ? 1 : 2).Widget(), Qt::Key_Space));
+            EXPECT_EQ(listasCaso, antes + 1) << "the list did not open";
+            EXPECT_EQ(cerrados, cerradosAntes + 1);
+            ASSERT_TRUE(TieneElTeclado(d)) << "after its list: " << testing_support::KeyboardRuleBroken();
+            if (testing::Test::HasFatalFailure())
+                return;
+        }
         // Escape leaves it as its Salir does.
         QPointer<forms::Form> abierta(&d);
         ASSERT_TRUE(testing_support::WindowKeyClick(d.Window(), Qt::Key_Escape));
         EXPECT_TRUE(QTest::qWaitFor([&] { return !abierta || !abierta->IsVisible(); }, testing_support::kXServerWait))
             << "Escape left the declaration open";
-        if (abierta && abierta->IsLoaded())
-            abierta->Unload();
     });
     Vigilar();
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(testing::Message() << "operations " << c.operaciones << ", rectifications " << c.rectificaciones);
-        Ejecutar(QStringLiteral("DELETE FROM [OPERACIONES]"));
-        Ejecutar(QStringLiteral("DELETE FROM [RECTIFICACIONES]"));
-        if (c.operaciones)
-            ConOperaciones();
-        if (c.rectificaciones)
-            ConRectificaciones();
-        const int antes = declaraciones;
-        editores = 0;
-        conOperaciones = c.operaciones;
-        conRectificaciones = c.rectificaciones;
-        QPointer<F_DECLARACION_LISTA> lista(Declaraciones());
-        ASSERT_TRUE(lista && TieneElTeclado(*lista)) << testing_support::KeyboardRuleBroken();
-        ASSERT_TRUE(testing_support::WindowKeyClick(lista->Window(), Qt::Key_Tab));
-        ASSERT_TRUE(TieneElTeclado(*lista)) << "after a Tab: " << testing_support::KeyboardRuleBroken();
-        // The declaration, opened with the list's button as a user who went to it.
-        ASSERT_TRUE(testing_support::KeyClick(lista->cmd(1).Widget(), Qt::Key_Space));
-        EXPECT_EQ(declaraciones, antes + 1);
-        EXPECT_EQ(editores, c.operaciones ? 4 : 2);
-        ASSERT_TRUE(lista && TieneElTeclado(*lista)) << "after the declaration: " << testing_support::KeyboardRuleBroken();
-        lista->Unload();
+    for (const char* i : {"C", "E"}) {
+        idioma = QString::fromLatin1(i);
+        SCOPED_TRACE(i);
+        if (mdi->strIdioma() != idioma)
+            Pulsar(idioma == QLatin1String("E") ? "mnuIdEus" : "mnuIdCas");
+        vistas.clear();
+        QPointer<F_DECLARACION_LISTA> declaraciones(Declaraciones(idioma));
+        ASSERT_TRUE(declaraciones && TieneElTeclado(*declaraciones)) << testing_support::KeyboardRuleBroken();
+        ASSERT_TRUE(testing_support::KeyClick(declaraciones->cmd(1).Widget(), Qt::Key_Space));
+        ASSERT_TRUE(declaraciones && TieneElTeclado(*declaraciones))
+            << "after the declaration: " << testing_support::KeyboardRuleBroken();
+        declaraciones->Unload();
         QApplication::processEvents();
     }
-    EXPECT_EQ(listasOperaciones, 3);
-    EXPECT_EQ(listasRectificaciones, 2);
+    EXPECT_EQ(listasCaso, int(std::size(casos)));
+    EXPECT_EQ(cajasReales.Pending(), 0);
+    if (mdi->strIdioma() != QLatin1String("C"))
+        Pulsar("mnuIdCas");
 }
 
 // The declarants list, with declarants and with none (its grid and buttons disabled), takes Alt+N at
@@ -285,78 +412,6 @@ TEST_F(TecladoListas, TheDeclarantsListWithAndWithoutRowsTakesAltNAtOnce)
         ASSERT_NO_FATAL_FAILURE(Lista(*lista, Qt::Key_S));
         EXPECT_EQ(editores, 2);
     }
-}
-
-// The rectifications list that the declaration opens, with the declarant's operators: Alt+N opens the
-// editor over the operators' pick list, Escape there, "DE" and Tab typed, Alt+C and No to saving: the
-// list is in front again with the keys, the declaration that waits disabled behind it, and Tab goes
-// round the list's own controls; in Spanish and in Basque (Alt+B, Alt+U, Alt+I).
-TEST_F(TecladoListas, TheRectificationsListIsInFrontAfterItsEditorClosesUnsaved)
-{
-    ConOperaciones();
-    cajas.AllowAny(vb::vbNo);
-    // The letters of the list's Nueva and Salir and of the editor's Cancelar in each language.
-    const struct Caso {
-        const char* idioma;
-        Qt::Key nueva, cancelar, salir;
-    } casos[] = {{"C", Qt::Key_N, Qt::Key_C, Qt::Key_S}, {"E", Qt::Key_B, Qt::Key_U, Qt::Key_I}};
-    const Caso* c = nullptr;
-    int cerrados = 0, abiertas = 0;
-    AlMostrarse(QStringLiteral("F_OPERADOR_LISTA"),
-                [](forms::Form& f) { testing_support::WindowKeyClick(f.Window(), Qt::Key_Escape); });
-    AlMostrarse(QStringLiteral("F_RECTIFICACION"), [&](forms::Form& f) {
-        QPointer<forms::Form> editor(&f);
-        ASSERT_TRUE(TieneElTeclado(f)) << testing_support::KeyboardRuleBroken();
-        ASSERT_TRUE(testing_support::FocusKeyClicks(f.Window(), QStringLiteral("DE")));
-        ASSERT_TRUE(testing_support::FocusKeyClick(f.Window(), Qt::Key_Tab));
-        EXPECT_EQ(testing_support::WaitForKeyboardRule(), "") << "after a Tab in the editor";
-        ASSERT_TRUE(testing_support::WindowKeyClick(f.Window(), c->cancelar, Qt::AltModifier));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !editor || !editor->IsVisible(); }, testing_support::kXServerWait))
-            << "Alt+C and No left the editor open";
-        ++cerrados;
-    });
-    AlMostrarse(QStringLiteral("F_RECTIFICACION_LISTA"), [&](forms::Form& lista) {
-        ++abiertas;
-        ASSERT_TRUE(TieneElTeclado(lista)) << "as it opens: " << testing_support::KeyboardRuleBroken();
-        const int antes = cerrados;
-        ASSERT_TRUE(testing_support::WindowKeyClick(lista.Window(), c->nueva, Qt::AltModifier));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return cerrados == antes + 1; }, testing_support::kXServerWait));
-        ASSERT_TRUE(TieneElTeclado(lista)) << "after its editor: " << testing_support::KeyboardRuleBroken();
-        for (int i = 0; i < 4; ++i) {
-            ASSERT_TRUE(testing_support::WindowKeyClick(lista.Window(), Qt::Key_Tab));
-            ASSERT_TRUE(TieneElTeclado(lista)) << "after Tab " << i + 1 << ": " << testing_support::KeyboardRuleBroken();
-        }
-        QPointer<forms::Form> abierta(&lista);
-        ASSERT_TRUE(testing_support::WindowKeyClick(lista.Window(), c->salir, Qt::AltModifier));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !abierta || !abierta->IsVisible(); }, testing_support::kXServerWait));
-    });
-    AlMostrarse(QStringLiteral("F_DECLARACION"), [&](forms::Form& f) {
-        auto& d = dynamic_cast<F_DECLARACION&>(f);
-        ASSERT_TRUE(TieneElTeclado(d)) << testing_support::KeyboardRuleBroken();
-        ASSERT_TRUE(testing_support::KeyClick(d.cmd(2).Widget(), Qt::Key_Space));
-        EXPECT_TRUE(TieneElTeclado(d)) << "after its rectifications: " << testing_support::KeyboardRuleBroken();
-        d.Unload();
-    });
-    Vigilar();
-    for (const Caso& caso : casos) {
-        SCOPED_TRACE(caso.idioma);
-        c = &caso;
-        const QString idioma = QString::fromLatin1(caso.idioma);
-        if (mdi->strIdioma() != idioma)
-            Pulsar(idioma == QLatin1String("E") ? "mnuIdEus" : "mnuIdCas");
-        const int antes = abiertas;
-        vistas.clear();
-        QPointer<F_DECLARACION_LISTA> lista(Declaraciones(idioma));
-        ASSERT_TRUE(lista && TieneElTeclado(*lista)) << testing_support::KeyboardRuleBroken();
-        ASSERT_TRUE(testing_support::KeyClick(lista->cmd(1).Widget(), Qt::Key_Space));
-        EXPECT_EQ(abiertas, antes + 1);
-        EXPECT_EQ(cerrados, abiertas);
-        ASSERT_TRUE(lista && TieneElTeclado(*lista)) << "after the declaration: " << testing_support::KeyboardRuleBroken();
-        lista->Unload();
-        QApplication::processEvents();
-    }
-    if (mdi->strIdioma() != QLatin1String("C"))
-        Pulsar("mnuIdCas");
 }
 
 // Where the focus is shows in a window as it opens and after a Tab: the period of a new declaration
@@ -387,15 +442,16 @@ TEST_F(TecladoListas, ThePeriodOfANewDeclarationShowsItsFocusAsItOpens)
 }
 
 // The child of the main window that the user chooses keeps the keys, minimised or with every control
-// disabled (a list that waits for a window it opened): chosen by the program, or with Ctrl+Tab, it is
-// still the active child, in front, once the program is idle and after a key.
+// disabled (a list that waits, not on a window it opened): chosen by the program, or with Ctrl+Tab, it
+// is still the active child, in front, once the program is idle and after a key.
 TEST_F(TecladoListas, AChosenChildStaysChosenMinimisedOrWithItsControlsDisabled)
 {
+    QPointer<F_DECLARACION_LISTA> declaraciones(Declaraciones());
+    ASSERT_TRUE(declaraciones && TieneElTeclado(*declaraciones)) << testing_support::KeyboardRuleBroken();
     auto* declarantes = new F_DECLARANTE_LISTA;
     declarantes->SetDeleteOnUnload(true);
     declarantes->Show();
-    QPointer<F_DECLARACION_LISTA> declaraciones(Declaraciones());
-    ASSERT_TRUE(declaraciones && TieneElTeclado(*declaraciones)) << testing_support::KeyboardRuleBroken();
+    ASSERT_TRUE(TieneElTeclado(*declarantes)) << testing_support::KeyboardRuleBroken();
     QMdiArea* area = mdi->Area();
     auto* subDeclarantes = qobject_cast<QMdiSubWindow*>(declarantes->Window()->parentWidget());
     auto* subDeclaraciones = qobject_cast<QMdiSubWindow*>(declaraciones->Window()->parentWidget());
@@ -406,9 +462,8 @@ TEST_F(TecladoListas, AChosenChildStaysChosenMinimisedOrWithItsControlsDisabled)
         return area->activeSubWindow() == sub && area->subWindowList(QMdiArea::StackingOrder).last() == sub;
     };
     const auto ctrlTab = [&] {
-        // The area shows the child it is to activate while Ctrl is held and activates it as Ctrl is
-        // released; a child with every control disabled may leave no widget focused by then, and the
-        // release then goes to the area.
+        // Ctrl held, Tab, Ctrl released; a child with every control disabled may leave no widget
+        // focused by then, and the release then goes to the area.
         if (!testing_support::KeyPress(nullptr, Qt::Key_Control, Qt::ControlModifier) ||
             !testing_support::KeyClick(nullptr, Qt::Key_Tab, Qt::ControlModifier))
             return false;
@@ -456,6 +511,159 @@ TEST_F(TecladoListas, AChosenChildStaysChosenMinimisedOrWithItsControlsDisabled)
     }
     declarantes->Unload();
     declaraciones->Unload();
+}
+
+// A child that waits on a window it opened (the declarants list, its controls disabled, under the
+// declarations list it opened) gives it the keys: chosen by the program the keys go on to the list it
+// waits on, and Ctrl+F6 passes it over.
+TEST_F(TecladoListas, AChildThatWaitsOnAWindowItOpenedGivesItTheKeys)
+{
+    auto* declarantes = new F_DECLARANTE_LISTA;
+    declarantes->SetDeleteOnUnload(true);
+    declarantes->Show();
+    ASSERT_TRUE(TieneElTeclado(*declarantes)) << testing_support::KeyboardRuleBroken();
+    QPointer<F_DECLARACION_LISTA> declaraciones(Declaraciones());
+    ASSERT_TRUE(declaraciones && TieneElTeclado(*declaraciones)) << testing_support::KeyboardRuleBroken();
+    for (forms::Control* c : declarantes->Controls())
+        c->Set(QStringLiteral("Enabled"), false);
+    QMdiArea* area = mdi->Area();
+    auto* subDeclarantes = qobject_cast<QMdiSubWindow*>(declarantes->Window()->parentWidget());
+    EXPECT_EQ(forms::WaitedOn(subDeclarantes), declaraciones->Window()->parentWidget());
+    area->setActiveSubWindow(subDeclarantes);
+    EXPECT_TRUE(TieneElTeclado(*declaraciones)) << "chosen by the program: " << testing_support::KeyboardRuleBroken();
+    ASSERT_TRUE(testing_support::WindowKeyClick(declaraciones->Window(), Qt::Key_F6, Qt::ControlModifier));
+    QTest::qWait(500);
+    EXPECT_TRUE(TieneElTeclado(*declaraciones)) << "after Ctrl+F6: " << testing_support::KeyboardRuleBroken();
+    for (forms::Control* c : declarantes->Controls())
+        c->Set(QStringLiteral("Enabled"), true);
+    ASSERT_TRUE(testing_support::WindowKeyClick(declaraciones->Window(), Qt::Key_F6, Qt::ControlModifier));
+    EXPECT_TRUE(TieneElTeclado(*declarantes)) << "after Ctrl+F6 to the list given its controls back: "
+                                              << testing_support::KeyboardRuleBroken();
+    declaraciones->Unload();
+    declarantes->Unload();
+}
+
+// The main window's children by keys, in Spanish and in Basque: Ctrl+F6 and Ctrl+Tab activate the
+// next child and Shift with them the one before, restoring a minimised one; Alt+minus opens the
+// active child's window menu with the program's texts for Restaurar, Minimizar, Maximizar and Cerrar,
+// whose letters choose; Ctrl+F4 closes the active child as its Salir does: an editor with data typed
+// asks (the real box, Cancelar keeps it, No closes it), a list closes.
+TEST_F(TecladoListas, TheMainWindowsChildrenAreReachedByKeys)
+{
+    testing_support::RealBoxes cajasReales;
+    QString idioma;
+    int cerrados = 0;
+    AlMostrarse(QStringLiteral("F_DECLARANTE"), [&](forms::Form& f) {
+        QPointer<forms::Form> abierto(&f);
+        ASSERT_TRUE(TieneElTeclado(f)) << testing_support::KeyboardRuleBroken();
+        ASSERT_TRUE(testing_support::FocusKeyClicks(f.Window(), QStringLiteral("B7")));
+        const QString pregunta = Mensaje("PAN", 10, idioma);
+        cajasReales.Expect(pregunta, vb::vbCancel, testing_support::BoxKey::Escape);
+        const int antes = cajasReales.Answered();
+        ASSERT_TRUE(testing_support::WindowKeyClick(f.Window(), Qt::Key_F4, Qt::ControlModifier));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return cajasReales.Answered() > antes; }, testing_support::kXServerWait))
+            << "Ctrl+F4 asked nothing";
+        ASSERT_TRUE(abierto && abierto->IsVisible()) << "Cancelar closed the editor";
+        ASSERT_TRUE(TieneElTeclado(f)) << "after Cancelar: " << testing_support::KeyboardRuleBroken();
+        cajasReales.Expect(pregunta, vb::vbNo, testing_support::BoxKey::Letter);
+        ASSERT_TRUE(testing_support::WindowKeyClick(f.Window(), Qt::Key_F4, Qt::ControlModifier));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !abierto || !abierto->IsVisible(); }, testing_support::kXServerWait))
+            << "Ctrl+F4 and No left the editor open";
+        ++cerrados;
+    });
+    Vigilar();
+    QMdiArea* area = mdi->Area();
+    const auto sub = [](forms::Form& f) { return qobject_cast<QMdiSubWindow*>(f.Window()->parentWidget()); };
+    // The window menu open now: its items' texts, without the key shown beside them.
+    const auto menu = [] {
+        QStringList textos;
+        if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+            for (QAction* a : m->actions())
+                if (!a->isSeparator())
+                    textos << a->text().section(QLatin1Char('\t'), 0, 0);
+        return textos;
+    };
+    for (const char* i : {"C", "E"}) {
+        idioma = QString::fromLatin1(i);
+        SCOPED_TRACE(i);
+        if (mdi->strIdioma() != idioma)
+            Pulsar(idioma == QLatin1String("E") ? "mnuIdEus" : "mnuIdCas");
+        QPointer<F_DECLARACION_LISTA> declaraciones(Declaraciones(idioma));
+        auto* declarantes = new F_DECLARANTE_LISTA;
+        declarantes->strIdioma = idioma;
+        declarantes->SetDeleteOnUnload(true);
+        declarantes->Show();
+        ASSERT_TRUE(declaraciones && TieneElTeclado(*declarantes)) << testing_support::KeyboardRuleBroken();
+        // Next and back, with either key.
+        const struct Paso {
+            Qt::Key tecla;
+            Qt::KeyboardModifiers mods;
+            forms::Form* destino;
+        } teclas[] = {
+            {Qt::Key_F6, Qt::ControlModifier, declaraciones},
+            {Qt::Key_F6, Qt::ControlModifier, declarantes},
+            {Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier, declaraciones},
+            {Qt::Key_Tab, Qt::ControlModifier, declarantes},
+            {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, declaraciones},
+        };
+        for (const Paso& p : teclas) {
+            ASSERT_TRUE(testing_support::WindowKeyClick(mdi->Window(), p.tecla, p.mods));
+            ASSERT_TRUE(TieneElTeclado(*p.destino)) << QKeySequence(p.tecla | p.mods).toString().toStdString() << ": "
+                                                    << testing_support::KeyboardRuleBroken();
+        }
+        // The window menu of the declarations list, in the program's texts.
+        QStringList esperados;
+        for (int n = 13; n <= 16; ++n)
+            esperados << Mensaje("DLG", n, idioma);
+        ASSERT_TRUE(testing_support::WindowKeyClick(declaraciones->Window(), Qt::Key_Minus, Qt::AltModifier));
+        ASSERT_TRUE(QTest::qWaitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; },
+                                    testing_support::kXServerWait))
+            << "Alt+minus opened no menu";
+        EXPECT_EQ(menu(), esperados);
+        auto* abierto = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        EXPECT_TRUE(abierto->activeAction() && abierto->activeAction()->isEnabled()) << "no item highlighted";
+        // Escape closes it; the list keeps the keys.
+        ASSERT_TRUE(testing_support::KeyClick(nullptr, Qt::Key_Escape));
+        ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }, testing_support::kXServerWait));
+        ASSERT_TRUE(TieneElTeclado(*declaraciones)) << "after the menu: " << testing_support::KeyboardRuleBroken();
+        // Minimizar by its letter; Ctrl+F6 to the other list and again restores it.
+        ASSERT_TRUE(testing_support::WindowKeyClick(declaraciones->Window(), Qt::Key_Minus, Qt::AltModifier));
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, testing_support::kXServerWait));
+        const QKeySequence minimizar = QKeySequence::mnemonic(esperados.value(1));
+        ASSERT_FALSE(minimizar.isEmpty());
+        ASSERT_TRUE(testing_support::KeyClick(nullptr, minimizar[0].key()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sub(*declaraciones)->isMinimized(); }, testing_support::kXServerWait))
+            << "Minimizar did not minimise the list";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return area->activeSubWindow() == sub(*declaraciones) &&
+                                                 testing_support::KeyboardRuleBroken().empty(); },
+                                    testing_support::kXServerWait))
+            << "minimised: " << testing_support::KeyboardRuleBroken();
+        for (forms::Form* destino : {static_cast<forms::Form*>(declarantes), static_cast<forms::Form*>(declaraciones)}) {
+            ASSERT_TRUE(testing_support::WindowKeyClick(mdi->Window(), Qt::Key_F6, Qt::ControlModifier));
+            ASSERT_TRUE(TieneElTeclado(*destino)) << testing_support::KeyboardRuleBroken();
+        }
+        EXPECT_FALSE(sub(*declaraciones)->isMinimized()) << "Ctrl+F6 did not restore the list";
+        // Ctrl+F4 in the editor that the declarants list's Alt+N opens asks; the list has the keys back.
+        ASSERT_TRUE(testing_support::WindowKeyClick(mdi->Window(), Qt::Key_Tab, Qt::ControlModifier));
+        ASSERT_TRUE(TieneElTeclado(*declarantes)) << testing_support::KeyboardRuleBroken();
+        const int antes = cerrados;
+        const auto* nuevo = qobject_cast<QAbstractButton*>(declarantes->Ctl(QStringLiteral("cmd"), 0).Widget());
+        ASSERT_TRUE(testing_support::WindowKeyClick(declarantes->Window(),
+                                                    QKeySequence::mnemonic(nuevo->text())[0].key(), Qt::AltModifier));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return cerrados == antes + 1; }, testing_support::kXServerWait));
+        ASSERT_TRUE(TieneElTeclado(*declarantes)) << "after its editor: " << testing_support::KeyboardRuleBroken();
+        // Ctrl+F4 closes a list as its Salir does; the other one has the keys.
+        QPointer<forms::Form> lista(declarantes);
+        ASSERT_TRUE(testing_support::WindowKeyClick(declarantes->Window(), Qt::Key_F4, Qt::ControlModifier));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !lista || !lista->IsVisible(); }, testing_support::kXServerWait))
+            << "Ctrl+F4 left the list open";
+        EXPECT_TRUE(TieneElTeclado(*declaraciones)) << testing_support::KeyboardRuleBroken();
+        declaraciones->Unload();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(cajasReales.Pending(), 0);
+    if (mdi->strIdioma() != QLatin1String("C"))
+        Pulsar("mnuIdCas");
 }
 
 // Alt and a letter that both a button of the active declarants list and a title of the main window's

@@ -7,6 +7,7 @@
 #include "forms/Form.h"
 #include "forms/QtMessageService.h"
 #include "support/Activation.h"
+#include "support/KeyboardRule.h"
 #include "vb/MessageService.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProcess>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -247,3 +249,52 @@ TEST(ListaAbiertaPorUnBoton, TakesItsAccessKeysAtOnce)
 }
 
 } // namespace
+
+// The opener that is to have the keys back once it can take them (it waits with its controls
+// disabled as the window it opened closes) loses that claim when the user activates another of the
+// program's windows through the window manager (Alt+Tab; here xdotool asks it as a pager does):
+// that window keeps the keys as the opener is given its controls back.
+TEST(FocoAlCerrarAltTab, TheWindowTheWindowManagerActivatesKeepsTheKeysOverTheWaitingOpener)
+{
+    Ventana tercera(QStringLiteral("F_TERCERA"));
+    tercera.Load();
+    tercera.Show();
+    ASSERT_TRUE(testing_support::ActivateAsAClick(tercera.Window()));
+    Ventana otra(QStringLiteral("F_OTRA"));
+    otra.Load();
+    otra.Show();
+    ASSERT_TRUE(testing_support::ActivateAsAClick(otra.Window()));
+    Ventana abridora(QStringLiteral("F_ABRIDORA"));
+    abridora.Load();
+    abridora.Show();
+    ASSERT_TRUE(testing_support::ActivateAsAClick(abridora.Window()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() != nullptr; }, kEsperaGenerosa));
+    {
+        Ventana hija(QStringLiteral("F_HIJA"));
+        hija.Load();
+        hija.Show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return TieneElTeclado(hija); }, kEsperaGenerosa));
+        for (forms::Control* control : abridora.Controls())
+            control->Set(QStringLiteral("Enabled"), false);
+        hija.Unload();
+    }
+    // Another window has the keys meanwhile (the waiting opener takes none).
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return QApplication::activeWindow() && QApplication::activeWindow()->isVisible(); }, kEsperaGenerosa));
+    ASSERT_EQ(testing_support::WaitForKeyboardRule(), "");
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"),
+                  {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(tercera.Window()->winId())});
+    ASSERT_TRUE(xdotool.waitForFinished(kEsperaGenerosa) && xdotool.exitCode() == 0)
+        << xdotool.readAllStandardError().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return TieneElTeclado(tercera); }, kEsperaGenerosa));
+    for (forms::Control* control : abridora.Controls())
+        control->Set(QStringLiteral("Enabled"), true);
+    QTest::qWait(2500);
+    EXPECT_TRUE(TieneElTeclado(tercera)) << "active window "
+                                         << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString()
+                                                                          : std::string("none"));
+    abridora.Unload();
+    otra.Unload();
+    tercera.Unload();
+}
