@@ -192,6 +192,8 @@ FlexGrid::FlexGrid(const ControlInit& init) : WidgetControl(init, new QTableView
     m_view->setModel(m_model);
     m_view->setSelectionMode(QAbstractItemView::ContiguousSelection);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the grid for the next control, as it leaves any other; the arrows move in it.
+    m_view->setTabKeyNavigation(false);
     m_view->setWordWrap(false);
     m_view->horizontalHeader()->setSectionsClickable(false);
     m_view->verticalHeader()->setSectionsClickable(false);

@@ -29,7 +29,7 @@ constexpr forms::ControlDef kControles[] = {
     {"Label1", -1, Label, {"Frame1"}, {120, 240, 4335, 255}, {{"Caption", "Introduzca el nuevo NIF del declarante"}}},
     {"Label2", -1, Label, {"Frame1"}, {120, 840, 1335, 255}, {{"Caption", "Nuevo NIF"}}},
     {"txt", 0, TextBox, {"Frame1"}, {1560, 780, 1575, 315}, {{"MaxLength", 9}, {"TabIndex", 0}}},
-    {"cmd", 0, CommandButton, {}, {1860, 1620, 1335, 375}, {{"Caption", "&Aceptar"}, {"TabIndex", 1}}},
+    {"cmd", 0, CommandButton, {}, {1860, 1620, 1335, 375}, {{"Caption", "&Aceptar"}, {"Default", true}, {"TabIndex", 1}}},
     {"cmd", 1, CommandButton, {}, {3360, 1620, 1335, 375}, {{"Caption", "&Cancelar"}, {"Cancel", true}, {"TabIndex", 2}}},
 };
 

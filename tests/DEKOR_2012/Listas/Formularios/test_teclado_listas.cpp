@@ -287,6 +287,42 @@ TEST_F(TecladoListas, TheDeclarantsListWithAndWithoutRowsTakesAltNAtOnce)
     }
 }
 
+// Escape leaves the declarations list and the declarants list as their Salir does, as it leaves the
+// other lists, with rows and without, with the focus where the list put it and after a Tab.
+TEST_F(TecladoListas, EscapeLeavesTheDeclarationsAndTheDeclarantsLists)
+{
+    const auto declarantes = [] {
+        auto* lista = new F_DECLARANTE_LISTA;
+        lista->SetDeleteOnUnload(true);
+        lista->Show();
+        return static_cast<forms::Form*>(lista);
+    };
+    const auto declaraciones = [this] { return static_cast<forms::Form*>(Declaraciones()); };
+    for (const bool filas : {true, false}) {
+        if (!filas)
+            for (const char* tabla : {"OPERACIONES", "RECTIFICACIONES", "DECLARACIONES"})
+                Ejecutar(QStringLiteral("DELETE FROM [%1]").arg(QLatin1String(tabla)));
+        for (const bool tab : {false, true})
+            for (const auto& [nombre, abrir] : {std::pair{"declarations", std::function<forms::Form*()>(declaraciones)},
+                                                std::pair{"declarants", std::function<forms::Form*()>(declarantes)}}) {
+                SCOPED_TRACE(testing::Message() << nombre << (filas ? " with rows" : " without rows")
+                                                << (tab ? ", after a Tab" : ""));
+                QPointer<forms::Form> lista(abrir());
+                ASSERT_TRUE(lista && TieneElTeclado(*lista)) << testing_support::KeyboardRuleBroken();
+                if (tab) {
+                    ASSERT_TRUE(testing_support::WindowKeyClick(lista->Window(), Qt::Key_Tab));
+                    ASSERT_TRUE(TieneElTeclado(*lista)) << "after a Tab: " << testing_support::KeyboardRuleBroken();
+                }
+                ASSERT_TRUE(testing_support::WindowKeyClick(lista->Window(), Qt::Key_Escape));
+                EXPECT_TRUE(QTest::qWaitFor([&] { return !lista || !lista->IsVisible(); }, testing_support::kXServerWait))
+                    << "Escape left the list open";
+                if (lista && lista->IsLoaded())
+                    lista->Unload();
+                QApplication::processEvents();
+            }
+    }
+}
+
 // The rectifications list that the declaration opens, with the declarant's operators: Alt+N opens the
 // editor over the operators' pick list, Escape there, "DE" and Tab typed, Alt+C and No to saving: the
 // list is in front again with the keys, the declaration that waits disabled behind it, and Tab goes
