@@ -63,7 +63,8 @@ inline QString MenuName(const QWidget* window, const QWidget* menu)
 {
     if (qobject_cast<const QMenuBar*>(menu))
         return window->objectName() + QStringLiteral(" menu bar");
-    const QString titulo = static_cast<const QMenu*>(menu)->title();
+    const auto* m = static_cast<const QMenu*>(menu);
+    const QString titulo = m->title().isEmpty() ? m->menuAction()->text() : m->title();
     return window->objectName() + QStringLiteral(" menu \"") + (titulo.isEmpty() ? menu->objectName() : titulo) +
            QLatin1Char('"');
 }
