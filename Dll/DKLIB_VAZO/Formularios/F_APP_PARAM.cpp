@@ -19,8 +19,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QShortcut>
-#include <QStyleOptionFocusRect>
-#include <QStylePainter>
 #include <QWidget>
 
 namespace DKLIB_VAZO_Formularios {
@@ -350,18 +348,16 @@ bool F_APP_PARAM::eventFilter(QObject* watched, QEvent* event)
             }
             return true;
         }
-        // The chosen option's label, drawn as it draws itself, then framed while the list has the focus.
+        // The chosen option's label, drawn as it draws itself, then framed with a dotted line in the
+        // colour of its text while the list has the focus, as the grids and lists mark their current row.
         if (event->type() == QEvent::Paint && lista->hasFocus() && i == OpcionSeleccionada() && !m_booPintandoFoco) {
             m_booPintandoFoco = true;
             QCoreApplication::sendEvent(etiqueta, event);
             m_booPintandoFoco = false;
-            QStylePainter pintor(etiqueta);
-            QStyleOptionFocusRect opcion;
-            opcion.initFrom(etiqueta);
-            opcion.rect = etiqueta->rect().adjusted(1, 1, -1, -1);
-            opcion.backgroundColor = etiqueta->palette().color(QPalette::Window);
-            opcion.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
-            pintor.drawPrimitive(QStyle::PE_FrameFocusRect, opcion);
+            QPainter pintor(etiqueta);
+            pintor.setPen(QPen(etiqueta->palette().color(QPalette::WindowText), 1, Qt::DotLine));
+            pintor.setBrush(Qt::NoBrush);
+            pintor.drawRect(etiqueta->rect().adjusted(0, 0, -1, -1));
             return true;
         }
     }

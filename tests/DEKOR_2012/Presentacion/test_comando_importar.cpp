@@ -215,6 +215,10 @@ TEST_F(ComandoImportar, EscapeLeavesTheWizard)
 // the focus shows it; Escape, answered "Sí", leaves the wizard.
 TEST_F(ComandoImportar, AfterABadFileTheFocusedGridShowsItAndTabLeavesIt)
 {
+    // Where the focus goes, and what shows it, is a user's screen's: run on the X server with the window
+    // manager (test_ventanas_pantalla_real_presentacion).
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "the focus of a user's screen is tested on an X server";
     QString fichero;
     ASSERT_NO_FATAL_FAILURE(PrepararImportacion(fichero));
     const QString malo = dir.file("MALO.TXT");

@@ -9,6 +9,7 @@
 #include "forms/FileSystemLists.h"
 #include "support/Activation.h"
 #include "support/Files.h"
+#include "support/FocusMark.h"
 #include "support/KeyboardRule.h"
 #include "support/Keys.h"
 #include "support/MessageRecorder.h"
@@ -170,6 +171,14 @@ TEST_F(ParametrosPantalla, TheOptionListIsReachedByTabAndEachOptionByItsLetter)
             ASSERT_TRUE(testing_support::WindowKeyClick(w, Qt::Key_Backtab, Qt::ShiftModifier));
             EXPECT_EQ(foco(), lista) << "Shift+Tab did not reach the option list";
             EXPECT_EQ(testing_support::KeyboardRuleBroken(), "") << "in the option list";
+            // The list is seen to have the focus: it looks otherwise once the focus went on.
+            const QImage conFoco = testing_support::Picture(lista);
+            ASSERT_TRUE(testing_support::WindowKeyClick(w, Qt::Key_Tab));
+            EXPECT_TRUE(enPanel(0));
+            EXPECT_GE(testing_support::FocusMarkPixels(conFoco, testing_support::Picture(lista)), 20)
+                << "the option list showed no focus";
+            ASSERT_TRUE(testing_support::WindowKeyClick(w, Qt::Key_Backtab, Qt::ShiftModifier));
+            ASSERT_EQ(foco(), lista);
             ASSERT_TRUE(testing_support::WindowKeyClick(w, Qt::Key_Down));
             EXPECT_EQ(f.OpcionSeleccionada(), 1);
             EXPECT_EQ(foco(), lista);
