@@ -44,20 +44,20 @@ constexpr forms::ControlDef kControles[] = {
     {"LblDat", 0, Label, {"pnlRetenedor"}, {1500, 120, 1500, 255}, {{"Caption", ""}}},
     {"LblDat", 1, Label, {"pnlRetenedor"}, {3120, 120, 5040, 255}, {{"Caption", ""}}},
     {"cmd", 0, CommandButton, {"pnlRetenedor"}, {120, 600, 315, 315}, {{"Caption", "..."}, {"TabIndex", 0}}},
-    {"Lbl", 1, Label, {"pnlRetenedor"}, {540, 600, 4200, 255}, {{"Caption", "Ejercicio - Período - Tipo declaración"}}},
+    {"Lbl", 1, Label, {"pnlRetenedor"}, {540, 600, 4200, 255}, {{"Caption", "&Ejercicio - Período - Tipo declaración"}}},
     {"LblDat", 2, Label, {"pnlRetenedor"}, {540, 900, 600, 255}, {{"Caption", ""}}},
     {"LblDat", 3, Label, {"pnlRetenedor"}, {1260, 900, 2700, 255}, {{"Caption", ""}}},
     {"LblDat", 4, Label, {"pnlRetenedor"}, {4080, 900, 1800, 255}, {{"Caption", ""}}},
     {"LblDat", 9, Label, {"pnlRetenedor"}, {6000, 900, 2160, 255}, {{"Caption", ""}}},
     {"cmd", 1, CommandButton, {"pnlRetenedor"}, {120, 1320, 315, 315}, {{"Caption", "..."}, {"TabIndex", 1}}},
-    {"Lbl", 2, Label, {"pnlRetenedor"}, {540, 1320, 1800, 255}, {{"Caption", "Operaciones"}}},
+    {"Lbl", 2, Label, {"pnlRetenedor"}, {540, 1320, 1800, 255}, {{"Caption", "&Operaciones"}}},
     {"Lbl", 6, Label, {"pnlRetenedor"}, {2460, 1320, 1470, 255}, {{"Caption", "NºOperadores:"}}},
     {"LblDat", 5, Label, {"pnlRetenedor"}, {3990, 1320, 930, 255}, {{"Caption", ""}}},
     {"Lbl", 7, Label, {"pnlRetenedor"}, {5040, 1320, 945, 255}, {{"Caption", "Importe:"}}},
     {"LblDat", 6, Label, {"pnlRetenedor"}, {6000, 1320, 2160, 255}, {{"Caption", "9999.999.999.999.999"}}},
     {"Lbl", 4, Label, {"pnlRetenedor"}, {540, 1680, 3000, 255}, {{"Caption", "SIN OPERACIONES"}}},
     {"cmd", 2, CommandButton, {"pnlRetenedor"}, {120, 2040, 315, 315}, {{"Caption", "..."}, {"TabIndex", 2}}},
-    {"Lbl", 3, Label, {"pnlRetenedor"}, {540, 2040, 1800, 255}, {{"Caption", "Rectificaciones"}}},
+    {"Lbl", 3, Label, {"pnlRetenedor"}, {540, 2040, 1800, 255}, {{"Caption", "&Rectificaciones"}}},
     {"Lbl", 8, Label, {"pnlRetenedor"}, {2460, 2040, 1470, 255}, {{"Caption", "Nº.Oper.Rectif.:"}}},
     {"LblDat", 7, Label, {"pnlRetenedor"}, {3990, 2040, 930, 255}, {{"Caption", ""}}},
     {"Lbl", 9, Label, {"pnlRetenedor"}, {5040, 2040, 945, 255}, {{"Caption", "Importe:"}}},
@@ -65,10 +65,10 @@ constexpr forms::ControlDef kControles[] = {
     {"Lbl", 5, Label, {"pnlRetenedor"}, {540, 2400, 3000, 255}, {{"Caption", "SIN RECTIFICACIONES"}}},
     {"pnlDetalle", -1, PictureBox, {"Fra", 0}, {240, 3660, 8280, 1020}, {}},
     {"cmd", 3, CommandButton, {"pnlDetalle"}, {120, 60, 420, 420}, {{"Caption", ""}, {"TabIndex", 3}}},
-    {"Lbl", 10, Label, {"pnlDetalle"}, {660, 150, 4200, 255}, {{"Caption", "Imprimir la declaración y Diskette"}}},
+    {"Lbl", 10, Label, {"pnlDetalle"}, {660, 150, 4200, 255}, {{"Caption", "&Imprimir la declaración y Diskette"}}},
     {"cmd", 4, CommandButton, {"pnlDetalle"}, {120, 540, 420, 420}, {{"Caption", ""}, {"TabIndex", 4}}},
-    {"Lbl", 11, Label, {"pnlDetalle"}, {660, 630, 4200, 255}, {{"Caption", "Obtener fichero para presentar por INTERNET"}}},
-    {"cmd", 5, CommandButton, {"Fra", 0}, {7020, 4680, 1500, 405}, {{"Caption", "Salir"}, {"Cancel", true}, {"TabIndex", 5}}},
+    {"Lbl", 11, Label, {"pnlDetalle"}, {660, 630, 4200, 255}, {{"Caption", "O&btener fichero para presentar por INTERNET"}}},
+    {"cmd", 5, CommandButton, {"Fra", 0}, {7020, 4680, 1500, 405}, {{"Caption", "&Salir"}, {"Cancel", true}, {"TabIndex", 5}}},
 };
 
 const QString kDeclaracion = QStringLiteral("DECLARACION");
@@ -128,6 +128,12 @@ F_DECLARACION::F_DECLARACION() : Form(QStringLiteral("F_DECLARACION"))
     cmd(3).SetPicture(Comun_Formularios::IconoDelTema("document-print", Comun_Formularios::IconoImpresora()));
     cmd(4).SetPicture(Comun_Formularios::IconoDelTema("network-server", Comun_Formularios::IconoInternet()));
     On("cmd_Click", &F_DECLARACION::cmd_Click);
+    // Each label beside a button ("...", or a picture) gives the button its access key.
+    const struct {
+        int etiqueta, boton;
+    } botones[] = {{1, 0}, {2, 1}, {3, 2}, {10, 3}, {11, 4}};
+    for (const auto& b : botones)
+        Lbl(b.etiqueta).SetBuddy(&cmd(b.boton));
 }
 
 forms::Label& F_DECLARACION::Lbl(int Index) const

@@ -17,7 +17,7 @@ constexpr forms::ControlDef kControlesBuscarBd[] = {
     {"Fra", -1, Frame, {}, {120, 60, 6960, 1620}, {{"Caption", ""}, {"TabIndex", 0}}},
     {"Lbl", 0, Label, {"Fra"}, {120, 240, 6720, 615}, {{"Caption", ""}, {"WordWrap", true}}},
     {"txt", 0, TextBox, {"Fra"}, {120, 960, 5280, 315}, {{"TabIndex", 1}}},
-    {"cmd", 0, CommandButton, {"Fra"}, {5520, 930, 1320, 375}, {{"Caption", "Examinar"}, {"TabIndex", 2}}},
+    {"cmd", 0, CommandButton, {"Fra"}, {5520, 930, 1320, 375}, {{"Caption", "&Examinar"}, {"TabIndex", 2}}},
     {"Lbl",
      1,
      Label,

@@ -40,7 +40,7 @@ constexpr forms::ControlDef kControlesEscudo[] = {
      CommandButton,
      {},
      {3720, 5640, 1560, 435},
-     {{"Caption", "Onartu/Aceptar"}, {"Default", true}, {"Cancel", true}, {"TabIndex", 0}}},
+     {{"Caption", "&Onartu/Aceptar"}, {"Default", true}, {"Cancel", true}, {"TabIndex", 0}}},
 };
 
 } // namespace

@@ -35,7 +35,7 @@ constexpr forms::ControlDef kControlesRed[] = {
      CommandButton,
      {},
      {3795, 2340, 1380, 405},
-     {{"Caption", "Continuar"}, {"Default", true}, {"TabIndex", 2}}},
+     {{"Caption", "&Continuar"}, {"Default", true}, {"TabIndex", 2}}},
 };
 
 } // namespace

@@ -33,7 +33,7 @@ constexpr forms::ControlDef kControlesRutaBD[] = {
      {240, 900, 6135, 495},
      {{"Caption", "Indique la Carpeta de Red donde el programa ubicará los datos compartidos"}, {"WordWrap", true}}},
     {"txt", 0, TextBox, {}, {240, 1500, 4815, 315}, {{"Text", ""}, {"TabIndex", 0}}},
-    {"cmd", 0, CommandButton, {}, {5160, 1470, 1215, 375}, {{"Caption", "Examinar"}, {"TabIndex", 1}}},
+    {"cmd", 0, CommandButton, {}, {5160, 1470, 1215, 375}, {{"Caption", "&Examinar"}, {"TabIndex", 1}}},
     {"cmd",
      1,
      CommandButton,

@@ -99,7 +99,7 @@ inline constexpr std::array<MensajeActualizacion, 70> kMensajesActualizacion{{
     {55, u8"El archivo de actualizaciones está dañado, pruebe a descargarlo de nuevo",
      u8"Eguneratze-fitxategia hondatuta dago, berriz behera kargatzen saia zaitez"},
     {56, u8"Gestión de actualizaciones", u8"Egunerapenen kudeaketa"},
-    {57, u8"Hacer copia de seguridad . . .", u8"Segurtasun kopia egin..."},
+    {57, u8"&Hacer copia de seguridad . . .", u8"&Segurtasun kopia egin..."},
     {58, u8"Versión", u8"Bertsioa"},
     {59, u8"Fecha de publicación", u8"Argitaratze-data"},
     {60,

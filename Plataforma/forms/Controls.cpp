@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -580,6 +581,56 @@ void CheckBox::SetValue(int value)
 }
 
 // ---- OptionButton -----------------------------------------------------------------------------
+
+namespace {
+// The arrow keys in an option button choose, as in the desktop's own dialogs: Up and Left go to the
+// option button before it among those of its container that can be chosen, Down and Right to the one
+// after it (in the order they stand, top to bottom, left to right, round from the last to the first),
+// and that one takes the focus and the choice. The focus never moves among the options without it.
+bool chooseByArrow(QRadioButton* from, const QKeyEvent* key)
+{
+    if (key->modifiers() & ~Qt::KeypadModifier)
+        return false;
+    int step = 0;
+    switch (key->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        step = -1;
+        break;
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        step = 1;
+        break;
+    default:
+        return false;
+    }
+    QWidget* container = from->parentWidget();
+    if (!container)
+        return false;
+    QList<QRadioButton*> group;
+    for (QRadioButton* b : container->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+        if (b == from || (b->autoExclusive() && b->isEnabled() && b->isVisibleTo(container)))
+            group << b;
+    if (group.size() < 2)
+        return false;
+    std::stable_sort(group.begin(), group.end(), [](const QRadioButton* a, const QRadioButton* b) {
+        return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
+    });
+    QRadioButton* to = group[(group.indexOf(from) + step + group.size()) % group.size()];
+    to->setFocus(step < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    if (!to->isChecked())
+        to->click();
+    return true;
+}
+} // namespace
+
+bool OptionButton::eventFilter(QObject* watched, QEvent* event)
+{
+    if (ButtonControl::eventFilter(watched, event))
+        return true;
+    return watched == m_button && event->type() == QEvent::KeyPress &&
+           chooseByArrow(m_button, static_cast<QKeyEvent*>(event));
+}
 
 OptionButton::OptionButton(const ControlInit& init) : ButtonControl(init, new QRadioButton(init.container))
 {

@@ -190,6 +190,10 @@ public:
     // Click is raised when the button becomes selected.
     void SetValue(bool value);
 
+protected:
+    // The arrow keys move to the container's option button before or after it, and choose it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QRadioButton* m_button;
 };

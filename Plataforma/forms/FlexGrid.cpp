@@ -5,7 +5,9 @@
 #include "vb/Conversions.h"
 
 #include <QAbstractTableModel>
+#include <QFocusEvent>
 #include <QHeaderView>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTableView>
 #include <algorithm>
@@ -14,6 +16,65 @@
 #include <utility>
 
 namespace forms {
+
+namespace {
+// The grid's view, which shows where the focus is while it has it: a dotted frame round the current
+// cell (round the current row's cells shown, when the grid selects rows), drawn in the colour of the
+// cell's text so that it stands out on a highlighted cell too; round the whole grid when no current
+// cell is shown (none, or one in a hidden column or out of sight). The style's own focus mark is too
+// faint to be seen on a highlighted cell, and a highlighted cell looks the same with the focus and
+// without.
+class FocusMarkedTable : public QTableView {
+public:
+    using QTableView::QTableView;
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        QTableView::paintEvent(e);
+        if (!hasFocus())
+            return;
+        const QModelIndex current = currentIndex();
+        QRect marco;
+        bool resaltado = false;
+        if (current.isValid()) {
+            if (selectionBehavior() == SelectRows && model()) {
+                for (int c = 0; c < model()->columnCount(); ++c)
+                    if (!isColumnHidden(c) && columnWidth(c) > 0)
+                        marco |= visualRect(model()->index(current.row(), c));
+            } else if (!isColumnHidden(current.column()) && columnWidth(current.column()) > 0) {
+                marco = visualRect(current);
+            }
+            resaltado = selectionModel() && selectionModel()->isSelected(current);
+        }
+        marco = marco.intersected(viewport()->rect());
+        if (marco.width() < 3 || marco.height() < 3) {
+            marco = viewport()->rect();
+            resaltado = false;
+        }
+        QPainter painter(viewport());
+        QPen pen(palette().color(resaltado ? QPalette::HighlightedText : QPalette::Text), 1, Qt::DotLine);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(marco.adjusted(1, 1, -2, -2));
+    }
+    void focusInEvent(QFocusEvent* e) override
+    {
+        QTableView::focusInEvent(e);
+        viewport()->update();
+    }
+    void focusOutEvent(QFocusEvent* e) override
+    {
+        QTableView::focusOutEvent(e);
+        viewport()->update();
+    }
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override
+    {
+        QTableView::currentChanged(current, previous);
+        viewport()->update();
+    }
+};
+} // namespace
 
 // The grid's cells as the view sees them: the non-fixed rows and columns as cells, the first fixed row
 // and column as the headers.
@@ -182,7 +243,7 @@ void FlexGridRows::Clear()
     m_rowStart.resize(1);
 }
 
-FlexGrid::FlexGrid(const ControlInit& init) : WidgetControl(init, new QTableView(init.container))
+FlexGrid::FlexGrid(const ControlInit& init) : WidgetControl(init, new FocusMarkedTable(init.container))
 {
     m_view = static_cast<QTableView*>(Widget());
     m_model = new FlexGridModel(this);
@@ -192,6 +253,8 @@ FlexGrid::FlexGrid(const ControlInit& init) : WidgetControl(init, new QTableView
     m_view->setModel(m_model);
     m_view->setSelectionMode(QAbstractItemView::ContiguousSelection);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the grid for the next control, as it leaves any other; the arrows move in it.
+    m_view->setTabKeyNavigation(false);
     m_view->setWordWrap(false);
     m_view->horizontalHeader()->setSectionsClickable(false);
     m_view->verticalHeader()->setSectionsClickable(false);

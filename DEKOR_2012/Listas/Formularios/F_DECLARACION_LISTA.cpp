@@ -51,7 +51,7 @@ constexpr forms::ControlDef kControles[] = {
     DEKOR_LISTA_BOTON(1, "&Abrir_", 1440, 5940, 1215, 5),
     DEKOR_LISTA_BOTON(2, "&Borrar_", 2760, 5940, 1215, 6),
     DEKOR_LISTA_BOTON(3, "&Copiar_", 4080, 5940, 1215, 7),
-    DEKOR_LISTA_BOTON(5, "&Salir_", 8040, 5940, 1215, 8),
+    DEKOR_LISTA_SALIR(5, "&Salir_", 8040, 5940, 1215, 8),
 };
 
 const QString kDeclarante = QStringLiteral("DECLARANTE");

@@ -45,11 +45,11 @@ constexpr forms::ControlDef kControles[] = {
     DEKOR_LISTA_BOTON(3, "&Declaraciones_", 3945, 5940, 1215, 6),
     DEKOR_LISTA_BOTON(5, "Cambiar N&IF_", 5220, 5940, 1215, 7),
     DEKOR_LISTA_BOTON(7, "&Otras opciones_", 6495, 5940, 1530, 8),
-    DEKOR_LISTA_BOTON(4, "&Salir_", 8085, 5940, 1170, 9),
+    DEKOR_LISTA_SALIR(4, "&Salir_", 8085, 5940, 1170, 9),
     {"mnuOtrasOpciones", -1, Menu, {}, {}, {{"Caption", "Otras opciones_"}, {"Visible", false}}},
-    {"mnuDAdjuntos", 1, Menu, {"mnuOtrasOpciones"}, {}, {{"Caption", "Escrito de rectificación_"}}},
-    {"mnuDAdjuntos", 2, Menu, {"mnuOtrasOpciones"}, {}, {{"Caption", "Contestación a requerimiento_"}}},
-    {"mnuDAdjuntos", 3, Menu, {"mnuOtrasOpciones"}, {}, {{"Caption", "Recurso de reposición_"}}},
+    {"mnuDAdjuntos", 1, Menu, {"mnuOtrasOpciones"}, {}, {{"Caption", "&Escrito de rectificación_"}}},
+    {"mnuDAdjuntos", 2, Menu, {"mnuOtrasOpciones"}, {}, {{"Caption", "&Contestación a requerimiento_"}}},
+    {"mnuDAdjuntos", 3, Menu, {"mnuOtrasOpciones"}, {}, {{"Caption", "&Recurso de reposición_"}}},
 };
 
 const QString kDeclarante = QStringLiteral("DECLARANTE");

@@ -32,7 +32,7 @@ constexpr forms::ControlDef kControles[] = {
     {"lblNifActual", -1, Label, {"Frame1"}, {1560, 630, 1575, 255}, {{"Caption", ""}}},
     {"Label2", -1, Label, {"Frame1"}, {120, 1020, 1335, 255}, {{"Caption", "Nuevo NIF"}}},
     {"txt", 0, TextBox, {"Frame1"}, {1560, 960, 1575, 315}, {{"MaxLength", 9}, {"TabIndex", 0}}},
-    {"cmd", 0, CommandButton, {}, {1860, 1620, 1335, 375}, {{"Caption", "&Aceptar"}, {"TabIndex", 1}}},
+    {"cmd", 0, CommandButton, {}, {1860, 1620, 1335, 375}, {{"Caption", "&Aceptar"}, {"Default", true}, {"TabIndex", 1}}},
     {"cmd", 1, CommandButton, {}, {3360, 1620, 1335, 375}, {{"Caption", "&Cancelar"}, {"Cancel", true}, {"TabIndex", 2}}},
 };
 

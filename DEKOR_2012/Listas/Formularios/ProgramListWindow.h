@@ -17,7 +17,8 @@
 // `using namespace forms::kind` before them. MARCO: the frame at the window's top left with the bold
 // title "lblTitulo"(0) across its top. FILTRO: the label "Lbl"(i) of a filter, 60 twips below the top
 // of its drop-down list "cbo"(i), a list with no text of its own, i-th in the tab order. REJILLA: the
-// paged list. BOTON: a command button "cmd"(i) of the row at the frame's foot.
+// paged list. BOTON: a command button "cmd"(i) of the row at the frame's foot; SALIR: the one that
+// leaves the list, which Escape presses too.
 // clang-format off
 #define DEKOR_LISTA_MARCO(ancho, alto, anchoTitulo, titulo)                                                            \
     {"Fra", 0, Frame, {}, {120, 60, ancho, alto}},                                                                     \
@@ -30,6 +31,9 @@
     {nombre, -1, DEKOR_2012_ListaPaginada::kControlLista, {"Fra", 0}, {120, arriba, ancho, alto}, {{"TabIndex", tab}}}
 #define DEKOR_LISTA_BOTON(i, texto, izquierda, arriba, ancho, tab)                                                     \
     {"cmd", i, CommandButton, {"Fra", 0}, {izquierda, arriba, ancho, 375}, {{"Caption", texto}, {"TabIndex", tab}}}
+#define DEKOR_LISTA_SALIR(i, texto, izquierda, arriba, ancho, tab)                                                     \
+    {"cmd", i, CommandButton, {"Fra", 0}, {izquierda, arriba, ancho, 375},                                             \
+     {{"Caption", texto}, {"Cancel", true}, {"TabIndex", tab}}}
 // clang-format on
 
 namespace DEKOR_2012_Listas_Formularios {

@@ -28,8 +28,8 @@ constexpr forms::ControlDef kControlesCargarParametros[] = {
     {"txtEntradaParametro", 0, TextBox, {}, {3360, 180, 4515, 315}},
     {"cboLista", 0, ComboBox, {}, {3360, 510, 4515, 315}, {{"Style", 2}}},
     {"cmdEscogerFichero", 0, CommandButton, {}, {7980, 180, 435, 315}, {{"Caption", "..."}}},
-    {"cmdAceptar", -1, CommandButton, {}, {9210, 1350, 1485, 435}, {{"Caption", "Aceptar"}}},
-    {"cmdCancelar", -1, CommandButton, {}, {9210, 1770, 1485, 435}, {{"Caption", "Cancelar"}}},
+    {"cmdAceptar", -1, CommandButton, {}, {9210, 1350, 1485, 435}, {{"Caption", "&Aceptar"}}},
+    {"cmdCancelar", -1, CommandButton, {}, {9210, 1770, 1485, 435}, {{"Caption", "&Cancelar"}}},
     {"imgTZK", -1, Image, {}, {8670, 150, 2370, 1905}},
 };
 

@@ -40,14 +40,14 @@ constexpr forms::ControlDef kControlesSelecDirect[] = {
      CommandButton,
      {},
      {120, 4620, 1455, 405},
-     {{"Caption", "Seleccionar"}, {"Default", true}, {"TabIndex", 2}}},
+     {{"Caption", "&Seleccionar"}, {"Default", true}, {"TabIndex", 2}}},
     {"cmd",
      1,
      CommandButton,
      {},
      {1770, 4620, 1455, 405},
-     {{"Caption", "Cancelar"}, {"Cancel", true}, {"TabIndex", 3}}},
-    {"cmd", 2, CommandButton, {}, {3420, 4620, 1455, 405}, {{"Caption", "Crear Carpeta"}, {"TabIndex", 4}}},
+     {{"Caption", "&Cancelar"}, {"Cancel", true}, {"TabIndex", 3}}},
+    {"cmd", 2, CommandButton, {}, {3420, 4620, 1455, 405}, {{"Caption", "C&rear Carpeta"}, {"TabIndex", 4}}},
 };
 
 } // namespace
@@ -113,9 +113,9 @@ void F_SELECDIRECT::PonerTextos()
     Lbl(0).SetCaption(c ? QStringLiteral("Unidad o carpeta destino:")
                         : QStringLiteral("Destinoko unitatea edo karpeta:"));
     Lbl(2).SetCaption(c ? QStringLiteral("Unidades") : QStringLiteral("Unitateak"));
-    cmd(0).SetCaption(c ? QStringLiteral("Seleccionar") : QStringLiteral("Aukeratu"));
-    cmd(1).SetCaption(c ? QStringLiteral("Cancelar") : QStringLiteral("Utzi"));
-    cmd(2).SetCaption(c ? QStringLiteral("Crear Carpeta") : QStringLiteral("Sortu Karpeta"));
+    cmd(0).SetCaption(c ? QStringLiteral("&Seleccionar") : QStringLiteral("&Aukeratu"));
+    cmd(1).SetCaption(c ? QStringLiteral("&Cancelar") : QStringLiteral("&Utzi"));
+    cmd(2).SetCaption(c ? QStringLiteral("C&rear Carpeta") : QStringLiteral("&Sortu Karpeta"));
 }
 
 QString F_SELECDIRECT::DirPath() const

@@ -10,7 +10,11 @@
 #include "DKLIB_GPAN/clsInterfazPantalla.h"
 #include "forms/Controls.h"
 #include "vb/ErrorTrap.h"
+#include "vb/MessageService.h"
 #include "vb/RuntimeError.h"
+
+#include <QStringList>
+#include <utility>
 
 namespace DKDOC_Formularios {
 
@@ -109,8 +113,42 @@ void DocumentDialog::cmd_Click(int Index)
         if (Index == 0)
             Aceptar();
         else if (Index == 1)
-            Unload();
+            Cancelar();
     });
+}
+
+void DocumentDialog::Form_Activate()
+{
+    if (std::exchange(m_booMostrado, true))
+        return;
+    m_strPantallaMostrada = strPantalla();
+}
+
+QString DocumentDialog::strPantalla() const
+{
+    QStringList valores;
+    for (const forms::Control* c : Controls())
+        for (const char* propiedad : {"Text", "Value", "ListIndex"})
+            if (c->HasProperty(QString::fromLatin1(propiedad)))
+                valores << c->Get(QString::fromLatin1(propiedad)).toString();
+    return valores.join(QChar(0x1F));
+}
+
+void DocumentDialog::Cancelar()
+{
+    if (!m_booMostrado || strPantalla() == m_strPantallaMostrada) {
+        Unload();
+        return;
+    }
+    const auto& mensajes = DKDOC::VARGLOBAL::Instance().objGestorMensajes;
+    if (!mensajes)
+        vb::Raise(vb::errObjectRequired);
+    const int respuesta = vb::MsgBox(mensajes->strMensaje(QStringLiteral("PAN"), 30, m_strIdioma),
+                                     vb::vbYesNoCancel | vb::vbQuestion, Caption());
+    if (respuesta == vb::vbYes)
+        Aceptar();
+    else if (respuesta == vb::vbNo)
+        Unload();
 }
 
 void DocumentDialog::Aceptar()

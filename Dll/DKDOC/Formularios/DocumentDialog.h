@@ -77,6 +77,8 @@ protected:
     bool Paso(const char* p_strTitulo, const std::function<void()>& p_Paso);
 
     void Form_KeyPress(int& KeyAscii) override;
+    // As it is first shown: what the screen holds, to which Cancel compares it.
+    void Form_Activate() override;
 
     DKLIB_GPAN::clsGestorPantallas& Pantallas() const;
     DKDOC_GOBJ::clsgestorObjetos& Objetos() const;
@@ -88,12 +90,19 @@ protected:
 private:
     void cmd_Click(int Index);
     void Aceptar();
+    // Cancel, and Escape: when the screen changed since it was first shown, the question whether to
+    // save the changes, as the program's editors ask it: Yes accepts, No closes, Cancel stays.
+    void Cancelar();
+    // The values of the dialog's controls, as one text.
+    QString strPantalla() const;
 
     const Definicion& m_Definicion;
     QString m_strNombreForm;
     DKDOC::DocumentFrame* m_objDocumento = nullptr;
     // The placeholder made with the dialog, released when the caller's document is taken.
     std::unique_ptr<DKDOC::DocumentFrame> m_objPropio;
+    bool m_booMostrado = false;
+    QString m_strPantallaMostrada;
 };
 
 } // namespace DKDOC_Formularios

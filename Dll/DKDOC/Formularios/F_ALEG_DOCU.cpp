@@ -21,8 +21,8 @@ constexpr forms::ControlDef kControlesAlegDocu[] = {
      {},
      {120, 120, 7455, 4215},
      {{"ScrollBars", 2}, {"MaxLength", F_ALEG_DOCU::kMaxTexto}, {"TabIndex", 0}}},
-    {"cmd", 0, CommandButton, {}, {4935, 4470, 1275, 375}, {{"Caption", "Aceptar_"}, {"TabIndex", 1}}},
-    {"cmd", 1, CommandButton, {}, {6300, 4470, 1275, 375}, {{"Caption", "Cancelar_"}, {"TabIndex", 2}}},
+    {"cmd", 0, CommandButton, {}, {4935, 4470, 1275, 375}, {{"Caption", "&Aceptar_"}, {"TabIndex", 1}}},
+    {"cmd", 1, CommandButton, {}, {6300, 4470, 1275, 375}, {{"Caption", "&Cancelar_"}, {"TabIndex", 2}}},
 };
 
 } // namespace

@@ -14,8 +14,6 @@
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
 
-#include <QKeyEvent>
-
 #include <cmath>
 
 namespace DKLIB_DEZI_Formularios {
@@ -87,27 +85,6 @@ QString u(const char* s)
     return QString::fromUtf8(s);
 }
 
-// Enter typed in a box reaches the box's keys, and through them the window's key preview, instead of
-// the default button's key: in the place, date and copy boxes Enter moves to the next control.
-class EnterEnLaCaja : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::ShortcutOverride) {
-            auto* ke = static_cast<QKeyEvent*>(event);
-            if ((ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) &&
-                (ke->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-                event->accept();
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 // A copy count as the parameter holds it: the leading number of the text, written as a number.
 QString Numero(const QString& texto)
 {
@@ -130,12 +107,9 @@ F_IMPRESORA::F_IMPRESORA() : Form(QStringLiteral("F_IMPRESORA")), colMensajes(vb
     On("Txt_GotFocus", &F_IMPRESORA::Txt_GotFocus);
     On("Txt_LostFocus", &F_IMPRESORA::Txt_LostFocus);
     On("txtFichero_GotFocus", &F_IMPRESORA::txtFichero_GotFocus);
-    // Enter in a box moves to the next control (the key preview turns it into Tab); on a focused
-    // button the forms layer presses that button; elsewhere it chooses the default button, Accept.
+    // Enter chooses the default button, Accept (on a focused button, that button); an Enter that no
+    // button takes reaches the key preview, which turns it into Tab.
     SetKeyPreview(true);
-    auto* enter = new EnterEnLaCaja(this);
-    for (int i = 0; i <= 3; ++i)
-        Txt(i).Widget()->installEventFilter(enter);
     m_booPDFDisponible = B_IMPRESION_PDF::booComponentePDFDisponible();
 }
 

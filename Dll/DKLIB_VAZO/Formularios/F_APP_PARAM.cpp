@@ -12,7 +12,9 @@
 #include "vb/ErrorTrap.h"
 #include "win/Folders.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPixmap>
@@ -31,16 +33,16 @@ constexpr forms::ControlDef kControlesAppParam[] = {
     {"Frame1", -1, Frame, {}, {120, 60, 2295, 3915}, {{"Caption", ""}, {"BackColor", 0xFFFFFF}}},
     {"imgOpc", 0, Image, {"Frame1"}, {900, 150, 480, 480}, {{"Stretch", true}}},
     {"lblOpcion", 0, Label, {"Frame1"}, {90, 645, 2115, 435},
-     {{"Caption", "Actualizaciones automáticas"}, {"Alignment", 2}, {"WordWrap", true}, {"BackColor", 0xFFFFFF}, {"Tag", "M2"}}},
+     {{"Caption", "Act&ualizaciones automáticas"}, {"Alignment", 2}, {"WordWrap", true}, {"BackColor", 0xFFFFFF}, {"Tag", "M2"}}},
     {"imgOpc", 1, Image, {"Frame1"}, {900, 1065, 480, 480}, {{"Stretch", true}}},
     {"lblOpcion", 1, Label, {"Frame1"}, {90, 1560, 2115, 435},
-     {{"Caption", "Tipo de instalación de la aplicación"}, {"Alignment", 2}, {"WordWrap", true}, {"BackColor", 0xFFFFFF}, {"Tag", "M3"}}},
+     {{"Caption", "&Tipo de instalación de la aplicación"}, {"Alignment", 2}, {"WordWrap", true}, {"BackColor", 0xFFFFFF}, {"Tag", "M3"}}},
     {"imgOpc", 2, Image, {"Frame1"}, {900, 1980, 480, 480}, {{"Stretch", true}}},
     {"lblOpcion", 2, Label, {"Frame1"}, {90, 2475, 2115, 435},
-     {{"Caption", "Copia de seguridad automática"}, {"Alignment", 2}, {"WordWrap", true}, {"BackColor", 0xFFFFFF}, {"Tag", "M4"}}},
+     {{"Caption", "Copia de &seguridad automática"}, {"Alignment", 2}, {"WordWrap", true}, {"BackColor", 0xFFFFFF}, {"Tag", "M4"}}},
     {"imgOpc", 3, Image, {"Frame1"}, {900, 2895, 480, 480}, {{"Stretch", true}}},
     {"lblOpcion", 3, Label, {"Frame1"}, {90, 3390, 2115, 435},
-     {{"Caption", "Archivo de configuración"}, {"Alignment", 2}, {"WordWrap", true}, {"BackColor", 0xFFFFFF}, {"Tag", "M5"}}},
+     {{"Caption", "A&rchivo de configuración"}, {"Alignment", 2}, {"WordWrap", true}, {"BackColor", 0xFFFFFF}, {"Tag", "M5"}}},
 
     {"fraOpciones", 0, Frame, {}, {2535, 60, 5175, 2415}, {{"Caption", ""}}},
     {"optComprobar", 0, OptionButton, {"fraOpciones", 0}, {240, 300, 4695, 315},
@@ -183,6 +185,7 @@ F_APP_PARAM::F_APP_PARAM() : Form(QStringLiteral("F_APP_PARAM"))
     On("cmdArchivoConfiguracion_Click", &F_APP_PARAM::cmdArchivoConfiguracion_Click);
     On("cmd_Click", &F_APP_PARAM::cmd_Click);
     VigilarRaton();
+    PrepararListaOpciones();
     // The pages are walked as a tab widget's are: Ctrl+PgDn or Ctrl+Tab to the next, Ctrl+PgUp or
     // Ctrl+Shift+Tab to the one before (Shift+Tab comes as Backtab).
     auto* siguiente = new QShortcut(Window());
@@ -294,8 +297,70 @@ void F_APP_PARAM::VigilarRaton()
     Client()->installEventFilter(this);
 }
 
+void F_APP_PARAM::PrepararListaOpciones()
+{
+    QWidget* lista = ListaOpciones().Widget();
+    lista->setFocusPolicy(Qt::StrongFocus);
+    QWidget::setTabOrder(lista, optComprobar(0).Widget());
+    for (int i = 0; i <= 3; ++i)
+        lblOpcion(i).SetBuddy(&ListaOpciones());
+}
+
+void F_APP_PARAM::OpcionEnLista(int p_lngPaso)
+{
+    int i = OpcionSeleccionada();
+    do
+        i = (i + p_lngPaso + 4) % 4;
+    while (!lblOpcion(i).Enabled());
+    SeleccionarOpcion(i);
+}
+
 bool F_APP_PARAM::eventFilter(QObject* watched, QEvent* event)
 {
+    QWidget* lista = ListaOpciones().Widget();
+    if (watched == lista) {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* tecla = static_cast<QKeyEvent*>(event);
+            if (!(tecla->modifiers() & ~Qt::KeypadModifier)) {
+                if (tecla->key() == Qt::Key_Up || tecla->key() == Qt::Key_Left) {
+                    OpcionEnLista(-1);
+                    return true;
+                }
+                if (tecla->key() == Qt::Key_Down || tecla->key() == Qt::Key_Right) {
+                    OpcionEnLista(1);
+                    return true;
+                }
+            }
+        } else if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+            for (int i = 0; i <= 3; ++i)
+                lblOpcion(i).Widget()->update();
+        }
+    }
+    for (int i = 0; i <= 3; ++i) {
+        QWidget* etiqueta = lblOpcion(i).Widget();
+        if (watched != etiqueta)
+            continue;
+        // The label's access letter chooses its option.
+        if (event->type() == QEvent::Shortcut) {
+            if (lblOpcion(i).Enabled()) {
+                SeleccionarOpcion(i);
+                PrimerControl(i).SetFocus();
+            }
+            return true;
+        }
+        // The chosen option's label, drawn as it draws itself, then framed with a dotted line in the
+        // colour of its text while the list has the focus, as the grids and lists mark their current row.
+        if (event->type() == QEvent::Paint && lista->hasFocus() && i == OpcionSeleccionada() && !m_booPintandoFoco) {
+            m_booPintandoFoco = true;
+            QCoreApplication::sendEvent(etiqueta, event);
+            m_booPintandoFoco = false;
+            QPainter pintor(etiqueta);
+            pintor.setPen(QPen(etiqueta->palette().color(QPalette::WindowText), 1, Qt::DotLine));
+            pintor.setBrush(Qt::NoBrush);
+            pintor.drawRect(etiqueta->rect().adjusted(0, 0, -1, -1));
+            return true;
+        }
+    }
     if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) {
         int opcion = -1;
         for (int i = 0; i <= 3; ++i)
@@ -308,6 +373,8 @@ bool F_APP_PARAM::eventFilter(QObject* watched, QEvent* event)
 
 void F_APP_PARAM::SeleccionarOpcion(int i)
 {
+    for (int j = 0; j <= 3; ++j)
+        lblOpcion(j).Widget()->update();
     if (colDescripciones && i >= 0 && i < colDescripciones->Count())
         lblDescripcion().SetCaption(colDescripciones->Item(i + 1).toString());
     for (int j = 0; j <= 3; ++j) {

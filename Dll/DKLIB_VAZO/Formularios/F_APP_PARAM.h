@@ -76,6 +76,11 @@ public:
     // Ctrl+PageDown and Ctrl+PageUp: the next or previous option that can be reached, with the focus
     // on its panel's first control, so that every panel can be reached from the keyboard.
     void OpcionSiguiente(int p_lngPaso);
+    // The option list as one control that the Tab key reaches, before the panel's controls: Up and
+    // Down (Left and Right) choose the option before or after it there, and the chosen option's label
+    // shows the focus. Each option's label has an access letter that chooses the option and goes to
+    // its panel's first control.
+    forms::Frame& ListaOpciones() const { return Frame1(); }
 
 protected:
     void Form_Load() override;
@@ -94,6 +99,10 @@ private:
     // check box, the open button.
     forms::WidgetControl& PrimerControl(int i) const;
     void VigilarRaton();
+    void PrepararListaOpciones();
+    // Chooses the next option (p_lngPaso 1) or the one before (-1) that can be reached, in the list.
+    void OpcionEnLista(int p_lngPaso);
+    bool m_booPintandoFoco = false;
 
     void lblOpcion_Click(int Index);
     void imgOpc_Click(int Index);

@@ -81,7 +81,7 @@ constexpr forms::ControlDef kControlesFTP[] = {
       {"WordWrap", true},
       {"Tag", "M4"}}},
     {"cmd", 2, CommandButton, {"frmPaso", 1}, {5535, 3195, 2880, 510},
-     {{"Caption", "Hacer copia de seguridad . . ."}, {"TabIndex", 3}}},
+     {{"Caption", "&Hacer copia de seguridad . . ."}, {"TabIndex", 3}}},
 
     {"frmPaso", 2, Frame, {}, {0, 1215, 8655, 3795}, {{"Caption", ""}, {"BorderStyle", 0}}},
     {"lblEstado", 13, Label, {"frmPaso", 2}, {240, 120, 8175, 435},
@@ -288,7 +288,7 @@ void F_TZK_FTP::Form_Load()
         SetCaption(strObtenerMensaje(56, QStringLiteral("Gestión de actualizaciones")));
         if (objGesMsg)
             CargarMensajesFormulario(*objGesMsg, *this);
-        cmd(2).SetCaption(strObtenerMensaje(57, QStringLiteral("Hacer copia de seguridad ...")));
+        cmd(2).SetCaption(strObtenerMensaje(57, QStringLiteral("&Hacer copia de seguridad ...")));
         VUV_FIC::RefrescarBordesListView(*this);
     });
 }

@@ -18,10 +18,10 @@ struct TextoParametros {
 
 constexpr TextoParametros kTextosParametros[] = {
     {1, "Configuración de la aplicación", "Aplikazioaren konfigurazioa"},
-    {2, "Actualizaciones automáticas", "Egunerapen automatikoak"},
-    {3, "Tipo de instalación de la aplicación", "Aplikazioaren instalazio-mota"},
-    {4, "Copia de seguridad automática", "Segurtasun kopia automatikoa"},
-    {5, "Archivo de configuración", "Konfiguraziorako fitxategia"},
+    {2, "Act&ualizaciones automáticas", "&Egunerapen automatikoak"},
+    {3, "&Tipo de instalación de la aplicación", "Aplikazioaren &instalazio-mota"},
+    {4, "Copia de &seguridad automática", "&Segurtasun kopia automatikoa"},
+    {5, "A&rchivo de configuración", "&Konfiguraziorako fitxategia"},
     {6, "Instalación local", "Instalazio lokala"},
     {7, "Instalación en red", "Sareko instalazioa"},
     {8, "&Aceptar", "&Onartu"},

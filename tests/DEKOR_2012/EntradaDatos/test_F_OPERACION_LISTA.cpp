@@ -13,6 +13,7 @@
 #include "support/Activation.h"
 #include "support/CaptionFit.h"
 #include "support/FormTable.h"
+#include "support/KeyboardRule.h"
 #include "support/Keys.h"
 
 #include <QFileInfo>
@@ -379,6 +380,58 @@ TEST_F(F_OPERACION_LISTA_Test, EnterInThePickListAcceptsTheOperatorChosenWithThe
                                  }));
     Clic(*f, "cmd", 0);
     EXPECT_EQ(dialogos.Shown(), (QStringList{"F_OPERADOR_LISTA", "F_OPERACION"}));
+    EXPECT_EQ(cajas.Count(), 0);
+}
+
+// The pick list by keys, in Spanish and in Basque: its grid shows the focus as the list opens, Tab
+// leaves the grid for the chosen option and goes on to the buttons, the arrows choose between the two
+// options, and each option's access letter chooses it; Escape leaves the list.
+TEST_F(F_OPERACION_LISTA_Test, ThePickListsOptionsAreReachedAndChosenByKeys)
+{
+    Operador("FR", "12345678901", "SOCIETE OC");
+    Operador("DE", "111111111", "ALFA GMBH");
+    const struct Caso {
+        const char* idioma;
+        Qt::Key otro, seleccionado; // the access letters of the two options
+    } casos[] = {{"C", Qt::Key_T, Qt::Key_N}, {"E", Qt::Key_B, Qt::Key_H}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.idioma);
+        AbrirLista(QString::fromLatin1(c.idioma));
+        DialogDriver dialogos;
+        dialogos.Then<F_OPERADOR_LISTA>(QStringLiteral("F_OPERADOR_LISTA"), [&](F_OPERADOR_LISTA& operadores) {
+            QWidget* ventana = operadores.Window();
+            auto& opcion0 = operadores.CtlAs<forms::OptionButton>(QStringLiteral("optOperador"), 0);
+            auto& opcion1 = operadores.CtlAs<forms::OptionButton>(QStringLiteral("optOperador"), 1);
+            const auto foco = [] { return QApplication::focusWidget(); };
+            ASSERT_TRUE(testing_support::WidgetForKeys(ventana));
+            EXPECT_EQ(foco(), operadores.grdOperadores().Widget());
+            EXPECT_EQ(testing_support::KeyboardRuleBroken(), "") << "as it opens";
+            ASSERT_TRUE(testing_support::WindowKeyClick(ventana, Qt::Key_Tab));
+            EXPECT_EQ(foco(), opcion0.Widget()) << "Tab did not leave the grid for the chosen option";
+            EXPECT_EQ(testing_support::KeyboardRuleBroken(), "") << "after a Tab";
+            ASSERT_TRUE(testing_support::WindowKeyClick(ventana, Qt::Key_Down));
+            EXPECT_EQ(foco(), opcion1.Widget());
+            EXPECT_TRUE(opcion1.Value()) << "Down moved the focus without the choice";
+            ASSERT_TRUE(testing_support::WindowKeyClick(ventana, Qt::Key_Up));
+            EXPECT_TRUE(opcion0.Value()) << "Up moved the focus without the choice";
+            ASSERT_TRUE(testing_support::WindowKeyClick(ventana, c.otro, Qt::AltModifier));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return opcion1.Value(); }, testing_support::kXServerWait))
+                << "the other operator's access letter did not choose it";
+            ASSERT_TRUE(testing_support::WindowKeyClick(ventana, c.seleccionado, Qt::AltModifier));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return opcion0.Value(); }, testing_support::kXServerWait))
+                << "the chosen operator's access letter did not choose it";
+            // On to the buttons.
+            ASSERT_TRUE(testing_support::WindowKeyClick(ventana, Qt::Key_Tab));
+            EXPECT_EQ(foco(), operadores.Ctl(QStringLiteral("cmd"), 0).Widget());
+            ASSERT_TRUE(testing_support::WindowKeyClick(ventana, Qt::Key_Escape));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !operadores.IsLoaded(); }, testing_support::kXServerWait))
+                << "Escape left the pick list open";
+        });
+        dialogos.ThenWindow<F_OPERACION>(QStringLiteral("F_OPERACION"), EnElEditor([](F_OPERACION& editor) { editor.Unload(); }));
+        Clic(*f, "cmd", 0);
+        EXPECT_EQ(dialogos.Shown(), (QStringList{"F_OPERADOR_LISTA", "F_OPERACION"}));
+        f.reset();
+    }
     EXPECT_EQ(cajas.Count(), 0);
 }
 

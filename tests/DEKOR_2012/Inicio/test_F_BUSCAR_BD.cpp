@@ -68,7 +68,7 @@ TEST_F(Localizador, PreviousExerciseModeNamesTheExpectedFile)
               QStringLiteral("Indique la ubicación del archivo DORURO11.MDB si desea importar los datos que tenía "
                              "grabados en la versión anterior."));
     EXPECT_TRUE(f.CtlAs<forms::Label>(QStringLiteral("Lbl"), 1).Visible());
-    EXPECT_EQ(f.CtlAs<forms::CommandButton>(QStringLiteral("cmd"), 0).Caption(), QStringLiteral("Examinar"));
+    EXPECT_EQ(f.CtlAs<forms::CommandButton>(QStringLiteral("cmd"), 0).Caption(), QStringLiteral("&Examinar"));
     EXPECT_EQ(Ruta(f).Text(), QStringLiteral("/instalado/DORURO11/DORURO11.MDB"));
     f.Unload();
 }

@@ -178,10 +178,14 @@ TEST_F(VentanaPrincipal, LoadCaptionsTheWindowInTheLanguageWithTheVersion)
         const char* titulo;
         const char* declarante;
         const char* consultas;
+        const char* actualizaciones;
+        const char* configuracion;
         bool castellano;
     } casos[] = {
-        {"C", "1.0.0", "Ostelmark - Modelo 349 (v1.0)", "Declarante", "Atención a consultas", true},
-        {"E", "1.0.3", "Ostelmark - 349 Eredua (Test v1.0.3)", "Aitorlea", "Kontsulten argibideak", false},
+        {"C", "1.0.0", "Ostelmark - Modelo 349 (v1.0)", "&Declarante", "&Atención a consultas",
+         "&Buscar actualizaciones", "&Configuración", true},
+        {"E", "1.0.3", "Ostelmark - 349 Eredua (Test v1.0.3)", "Ai&torlea", "Kon&tsulten argibideak",
+         "E&guneraketa bilatu", "&Konfigurazioa", false},
     };
     MessageRecorder rec;
     for (const auto& c : casos) {
@@ -193,6 +197,8 @@ TEST_F(VentanaPrincipal, LoadCaptionsTheWindowInTheLanguageWithTheVersion)
         EXPECT_EQ(mdi.Caption(), QString::fromUtf8(c.titulo));
         EXPECT_EQ(mdi.Menu(QStringLiteral("MnuDeclarante")).Caption(), QString::fromUtf8(c.declarante));
         EXPECT_EQ(mdi.Menu(QStringLiteral("mnuAyCons")).Caption(), QString::fromUtf8(c.consultas));
+        EXPECT_EQ(mdi.Menu(QStringLiteral("MnuAyActu")).Caption(), QString::fromUtf8(c.actualizaciones));
+        EXPECT_EQ(mdi.Menu(QStringLiteral("mnuParams")).Caption(), QString::fromUtf8(c.configuracion));
         EXPECT_EQ(mdi.Menu(QStringLiteral("mnuIdCas")).Checked(), c.castellano);
         EXPECT_EQ(mdi.Menu(QStringLiteral("mnuIdEus")).Checked(), !c.castellano);
         for (const char* oculto : {"mnuEscrito", "mnuRecurso", "mnuNF", "mnuInstrucciones", "mnuNormativa"})

@@ -10,12 +10,16 @@
 #include "Listas/Formularios/ListasDeclaracion.h"
 #include "Presentacion/ImportacionCommand.h"
 #include "forms/Controls.h"
+#include "forms/FlexGrid.h"
+#include "support/FocusMark.h"
+#include "support/KeyboardRule.h"
 #include "support/Keys.h"
 #include "support/MessageRecorder.h"
 #include "support/PythonVerdicts.h"
 #include "support/StartupGlobalsFixture.h"
 #include "support/VentanaPrincipalMostrada.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QProcess>
@@ -204,6 +208,61 @@ TEST_F(ComandoImportar, EscapeLeavesTheWizard)
         })) << "Escape left the wizard open";
         ASSERT_TRUE(testing_support::WaitUntilSettled(mdi->Window()));
     }
+}
+
+// A file that holds no declaration, processed by keys: on the step that shows its result, its grids
+// empty, Tab goes round its controls, leaving each grid for the next control, and every grid that takes
+// the focus shows it; Escape, answered "Sí", leaves the wizard.
+TEST_F(ComandoImportar, AfterABadFileTheFocusedGridShowsItAndTabLeavesIt)
+{
+    // Where the focus goes, and what shows it, is a user's screen's: run on the X server with the window
+    // manager (test_ventanas_pantalla_real_presentacion).
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "the focus of a user's screen is tested on an X server";
+    QString fichero;
+    ASSERT_NO_FATAL_FAILURE(PrepararImportacion(fichero));
+    const QString malo = dir.file("MALO.TXT");
+    {
+        QFile f(malo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("esto no es un fichero de declaraciones\r\n12345\r\n");
+    }
+    ASSERT_TRUE(testing_support::ShowMainWindow(*mdi, QSize(960, 640)));
+    QAction* item = mdi->Menu(QStringLiteral("mnuImportar"), 0).Action();
+    testing_support::MessageRecorder cajas;
+    cajas.Expect(QStringLiteral("ninguna de sus líneas es un registro de ese formato"));
+    cajas.Expect(QStringLiteral("¿Desea abandonar la importación de datos?"), vb::vbYes);
+    ConducirAsistente(item, [&](F_IMPORTAR& a) {
+        QWidget* w = a.Window();
+        a.txt(0).SetFocus();
+        ASSERT_TRUE(testing_support::KeyClicks(a.txt(0).Widget(), malo));
+        ASSERT_TRUE(testing_support::KeyClick(a.cmd(1).Button(), Qt::Key_Space));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return a.Enabled() && testing_support::KeyboardRuleBroken().empty(); },
+                                    testing_support::kXServerWait))
+            << "after the processing: " << testing_support::KeyboardRuleBroken();
+        int rejillas = 0;
+        QList<QWidget*> vistos;
+        for (int i = 0; i < 8; ++i) {
+            QWidget* foco = QApplication::focusWidget();
+            ASSERT_TRUE(foco && w->isAncestorOf(foco));
+            vistos << foco;
+            const bool rejilla = qobject_cast<QAbstractItemView*>(foco) != nullptr;
+            const QImage con = rejilla ? testing_support::Picture(foco) : QImage();
+            ASSERT_TRUE(testing_support::WindowKeyClick(w, Qt::Key_Tab));
+            EXPECT_EQ(testing_support::KeyboardRuleBroken(), "") << "after Tab " << i;
+            EXPECT_NE(QApplication::focusWidget(), foco) << "Tab " << i << " stayed in " << foco->objectName().toStdString();
+            if (rejilla) {
+                ++rejillas;
+                EXPECT_GE(testing_support::FocusMarkPixels(con, testing_support::Picture(foco)), 20)
+                    << "the grid " << foco->objectName().toStdString() << " showed no focus (Tab " << i << ")";
+            }
+        }
+        EXPECT_GE(rejillas, 2);
+        EXPECT_TRUE(vistos.contains(a.cmd(2).Button())) << "Tab never reached Salir";
+        testing_support::FocusKeyClick(w, Qt::Key_Escape);
+        QApplication::processEvents();
+    });
+    cajas.VerifyAllShown();
 }
 
 // With the declarants list open, the import that ends with "Importación finalizada" is in the list at

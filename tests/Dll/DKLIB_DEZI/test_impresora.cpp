@@ -442,38 +442,38 @@ TEST_F(Impresora, CopyCountsAreWholeNumbersFromZero)
     }
 }
 
-// Enter moves from box to box in the window's order and never accepts from a box; on a focused
-// button it presses that button (Cancel too). Everything is typed.
-TEST_F(Impresora, EnterMovesThroughTheBoxesAndPressesAFocusedButton)
+// Enter in any box chooses the default button, Accept, as the window's keys say: from the place
+// ("Localidad") with what was typed there, and from the date and copy boxes, with the Return key and
+// the keypad's Enter. Everything is typed.
+TEST_F(Impresora, EnterInABoxPressesTheDefaultButton)
 {
-    F_IMPRESORA f;
-    Mostrar(f, [&] {
-        ASSERT_TRUE(testing_support::ActivateAsAClick(f.Window()));
-        const auto foco = [&] { return QApplication::focusWidget(); };
-        f.Txt(3).Widget()->setFocus();
-        testing_support::KeyClick(foco(), Qt::Key_Return);
-        EXPECT_EQ(foco(), f.Txt(0).Widget());
-        testing_support::KeyClicks(foco(), QStringLiteral("bilbao"));
-        testing_support::KeyClick(foco(), Qt::Key_Return);
-        EXPECT_EQ(foco(), f.Txt(1).Widget());
-        testing_support::KeyClick(foco(), Qt::Key_Backspace);
-        testing_support::KeyClicks(foco(), QStringLiteral("2"));
-        testing_support::KeyClick(foco(), Qt::Key_Enter, Qt::KeypadModifier);
-        EXPECT_EQ(foco(), f.Txt(2).Widget());
-        testing_support::KeyClick(foco(), Qt::Key_Backspace);
-        testing_support::KeyClicks(foco(), QStringLiteral("0"));
-        testing_support::KeyClick(foco(), Qt::Key_Return);
-        // The last copy box leads to Accept, which Enter then presses.
-        EXPECT_EQ(foco(), f.cmd(0).Widget());
-        EXPECT_TRUE(f.IsLoaded());
-        EXPECT_FALSE(f.booAceptarPulsado);
-        testing_support::KeyClick(foco(), Qt::Key_Return);
-        EXPECT_FALSE(f.IsLoaded());
-    });
-    EXPECT_TRUE(f.booAceptarPulsado);
-    EXPECT_EQ(f.strValorParametro("LOC"), "BILBAO");
-    EXPECT_EQ(f.strValorParametro("INT"), "2");
-    EXPECT_EQ(f.strValorParametro("ADM"), "0");
+    const struct Caso {
+        int caja;
+        Qt::Key tecla;
+        Qt::KeyboardModifiers modificadores;
+    } casos[] = {{0, Qt::Key_Return, Qt::NoModifier},
+                 {0, Qt::Key_Enter, Qt::KeypadModifier},
+                 {1, Qt::Key_Return, Qt::NoModifier},
+                 {2, Qt::Key_Return, Qt::NoModifier},
+                 {3, Qt::Key_Return, Qt::NoModifier}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << "Txt(" << c.caja << ") key " << c.tecla);
+        F_IMPRESORA f;
+        bool cerrada = false;
+        Mostrar(f, [&] {
+            ASSERT_TRUE(testing_support::ActivateAsAClick(f.Window()));
+            f.Txt(c.caja).Widget()->setFocus(Qt::TabFocusReason);
+            if (c.caja == 0)
+                testing_support::KeyClicks(f.Txt(0).Widget(), QStringLiteral("bilbao"));
+            testing_support::KeyClick(f.Txt(c.caja).Widget(), c.tecla, c.modificadores);
+            cerrada = !f.IsLoaded();
+        });
+        EXPECT_TRUE(cerrada) << "Enter left the window open";
+        EXPECT_TRUE(f.booAceptarPulsado);
+        if (c.caja == 0) {
+            EXPECT_EQ(f.strValorParametro("LOC"), "BILBAO");
+        }
+    }
     EXPECT_EQ(rec.Count(), 0);
 }
 

@@ -11,6 +11,7 @@
 #include "forms/Printer.h"
 #include "support/Activation.h"
 #include "support/FormTable.h"
+#include "support/FocusMark.h"
 #include "support/Keys.h"
 #include "support/PictureButtons.h"
 #include "win/ProfileIni.h"
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <functional>
 
 using dezi_test::GestorFixture;
@@ -379,6 +381,60 @@ TEST_F(Seleccion, PrintHandsTheVeryRowsWithTheControlsLockedAndGivesThemBack)
     EXPECT_TRUE(s.booActivo);
     EXPECT_EQ(Estados(s), antes);
     EXPECT_FALSE(s.booPresentando());
+    EXPECT_EQ(rec.Count(), 0);
+}
+
+// The list by keys: Tab reaches it with its first row current and visibly so, none selected; Space
+// selects the current row and clears it again, Ctrl and an arrow move on without changing the choice,
+// and Imprimir, reached with Tab and pressed with Space, hands over the rows chosen so.
+TEST_F(Seleccion, SpaceChoosesTheRowsThatTabAndTheArrowsReach)
+{
+    F_SELECCION& s = Abrir();
+    ASSERT_TRUE(testing_support::ActivateAsAClick(s.Window()));
+    QWidget* w = s.Window();
+    auto* lista = qobject_cast<QTreeWidget*>(s.lstPresentacion().Widget());
+    ASSERT_TRUE(lista);
+    ASSERT_GE(lista->topLevelItemCount(), 3);
+    const auto elegidas = [&] {
+        QList<int> filas;
+        for (int i = 0; i < lista->topLevelItemCount(); ++i)
+            if (lista->topLevelItem(i)->isSelected())
+                filas << i + 1;
+        return filas;
+    };
+    lista->clearSelection();
+    s.cmdImprimirLista().Widget()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(testing_support::WindowKeyClick(w, Qt::Key_Tab));
+    ASSERT_EQ(QApplication::focusWidget(), lista) << "Tab did not reach the list";
+    ASSERT_TRUE(lista->currentItem());
+    EXPECT_EQ(lista->indexOfTopLevelItem(lista->currentItem()), 0);
+    EXPECT_EQ(elegidas(), QList<int>());
+    // The current row is seen to be: the list looks otherwise once the focus left it.
+    const QImage conFoco = testing_support::Picture(lista);
+    ASSERT_TRUE(testing_support::WindowKeyClick(w, Qt::Key_Backtab, Qt::ShiftModifier));
+    ASSERT_NE(QApplication::focusWidget(), lista);
+    EXPECT_GE(testing_support::FocusMarkPixels(conFoco, testing_support::Picture(lista)), 20)
+        << "the row that Tab made current is not seen to be";
+    ASSERT_TRUE(testing_support::WindowKeyClick(w, Qt::Key_Tab));
+    ASSERT_EQ(QApplication::focusWidget(), lista);
+    ASSERT_TRUE(testing_support::WindowKeyClick(w, Qt::Key_Space));
+    EXPECT_EQ(elegidas(), QList<int>{1}) << "Space did not select the current row";
+    ASSERT_TRUE(testing_support::WindowKeyClick(w, Qt::Key_Space));
+    EXPECT_EQ(elegidas(), QList<int>()) << "Space did not clear the current row";
+    ASSERT_TRUE(testing_support::WindowKeyClick(w, Qt::Key_Space));
+    ASSERT_TRUE(testing_support::WindowKeyClick(w, Qt::Key_Down, Qt::ControlModifier));
+    ASSERT_TRUE(testing_support::WindowKeyClick(w, Qt::Key_Down, Qt::ControlModifier));
+    ASSERT_TRUE(testing_support::WindowKeyClick(w, Qt::Key_Space));
+    EXPECT_EQ(elegidas(), (QList<int>{1, 3}));
+    // Imprimir, the second picture button after the list.
+    for (int i = 0; i < 6 && QApplication::focusWidget() != s.cmd(1).Widget(); ++i)
+        ASSERT_TRUE(testing_support::WindowKeyClick(w, Qt::Key_Tab));
+    ASSERT_EQ(QApplication::focusWidget(), s.cmd(1).Widget());
+    ASSERT_TRUE(testing_support::WindowKeyClick(w, Qt::Key_Space));
+    EXPECT_EQ(app->llamadas, (QStringList{"validar P 2", "presentar P 2 N"}));
+    ASSERT_EQ(app->filas.size(), 2);
+    EXPECT_EQ(app->filas[0], g->colDeclaraciones->ItemCollection(1));
+    EXPECT_EQ(app->filas[1], g->colDeclaraciones->ItemCollection(3));
     EXPECT_EQ(rec.Count(), 0);
 }
 

@@ -236,7 +236,7 @@ TEST_F(ListaDeclarantes, LoadsSortedByNameWithCaptionsAndTheLettersInBothBoxes)
     EXPECT_EQ(lista->Caption(), kTitulo);
     EXPECT_EQ(lista->cmd(0).Caption(), QStringLiteral("&Nuevo"));
     EXPECT_EQ(lista->CtlAs<forms::Menu>(QStringLiteral("mnuDAdjuntos"), 3).Caption(),
-              QStringLiteral("Recurso de reposición"));
+              QStringLiteral("&Recurso de reposición"));
     EXPECT_EQ(Filas(), QStringList({kAna + "|Ana", kBeatriz + "|beatriz", kDiego + "|Diego", kEva + "|Eva"}));
     EXPECT_EQ(Lista().strSQLWhere(), QString());
     EXPECT_EQ(Lista().strNumRegistros(), QStringLiteral("Declarantes:"));

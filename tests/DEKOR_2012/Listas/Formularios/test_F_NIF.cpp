@@ -137,17 +137,12 @@ TEST_F(F_NIF_Test, CaptionsComeFromTheScreenDefinitionInTheLanguage)
     EXPECT_EQ(frente->frmNif->strBaseDatos, QFileInfo(userDatabase).absoluteFilePath());
 }
 
-TEST_F(F_NIF_Test, TypingGivesCapitalsLeavingFormatsAndEnterMovesOn)
+TEST_F(F_NIF_Test, TypingGivesCapitalsAndLeavingFormats)
 {
     auto frente = Frente();
     Modificar(*frente, [](F_NIF& f) {
         Escribir(f, QStringLiteral("x1234567l"));
         EXPECT_EQ(f.txt(0).Text(), QStringLiteral("X1234567L"));
-        // Enter moves to the next control as Tab does.
-        testing_support::KeyClick(Caja(f), Qt::Key_Return);
-        QApplication::processEvents();
-        EXPECT_EQ(QApplication::focusWidget(), f.CtlAs<forms::CommandButton>(QStringLiteral("cmd"), 0).Button());
-        EXPECT_TRUE(f.IsLoaded());
         // A short number is shown in the validator's form when the box is left, valid or not.
         for (const auto& [tecleado, formateado] :
              {std::pair{"1234s", "00001234S"}, std::pair{"1234a", "00001234A"}, std::pair{"x123l", "X0000123L"}}) {
@@ -209,6 +204,28 @@ TEST_F(F_NIF_Test, AValidNewNifChangesTheDeclarantAndClosesTheDialog)
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM [PERSONAS] WHERE [NIF] IN (?, ?)"),
                      {kViejo, QStringLiteral("Y0000000Z")}),
               2);
+}
+
+// Enter in the box presses the default button, Accept: a refused NIF says why and keeps the dialog,
+// a valid one changes the declarant and closes it.
+TEST_F(F_NIF_Test, EnterInTheBoxPressesAccept)
+{
+    auto frente = Frente();
+    Modificar(*frente, [&](F_NIF& f) {
+        EXPECT_TRUE(f.CtlAs<forms::CommandButton>(QStringLiteral("cmd"), 0).Default());
+        cajas.Expect(Mensaje("VAL", 5), vb::vbOK, kTitulo);
+        Escribir(f, kViejo);
+        testing_support::KeyClick(Caja(f), Qt::Key_Return);
+        cajas.VerifyAllShown();
+        EXPECT_TRUE(f.IsLoaded());
+        cajas.Clear();
+        Escribir(f, QStringLiteral("y0000000z"));
+        testing_support::KeyClick(Caja(f), Qt::Key_Return);
+        EXPECT_FALSE(f.IsLoaded()) << "Enter did not accept";
+    });
+    EXPECT_EQ(cajas.Count(), 0);
+    EXPECT_TRUE(frente->frmNif->booModificado);
+    EXPECT_EQ(frente->frmNif->strNif, QStringLiteral("Y0000000Z"));
 }
 
 TEST_F(F_NIF_Test, ThePresentersNifAsksAndOnlyYesChangesIt)

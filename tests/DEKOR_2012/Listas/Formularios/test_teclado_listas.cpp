@@ -414,6 +414,102 @@ TEST_F(TecladoListas, TheDeclarantsListWithAndWithoutRowsTakesAltNAtOnce)
     }
 }
 
+// Escape leaves the declarations list and the declarants list as their Salir does, as it leaves the
+// other lists, with rows and without, with the focus where the list put it and after a Tab.
+TEST_F(TecladoListas, EscapeLeavesTheDeclarationsAndTheDeclarantsLists)
+{
+    const auto declarantes = [] {
+        auto* lista = new F_DECLARANTE_LISTA;
+        lista->SetDeleteOnUnload(true);
+        lista->Show();
+        return static_cast<forms::Form*>(lista);
+    };
+    const auto declaraciones = [this] { return static_cast<forms::Form*>(Declaraciones()); };
+    for (const bool filas : {true, false}) {
+        if (!filas)
+            for (const char* tabla : {"OPERACIONES", "RECTIFICACIONES", "DECLARACIONES"})
+                Ejecutar(QStringLiteral("DELETE FROM [%1]").arg(QLatin1String(tabla)));
+        for (const bool tab : {false, true})
+            for (const auto& [nombre, abrir] : {std::pair{"declarations", std::function<forms::Form*()>(declaraciones)},
+                                                std::pair{"declarants", std::function<forms::Form*()>(declarantes)}}) {
+                SCOPED_TRACE(testing::Message() << nombre << (filas ? " with rows" : " without rows")
+                                                << (tab ? ", after a Tab" : ""));
+                QPointer<forms::Form> lista(abrir());
+                ASSERT_TRUE(lista && TieneElTeclado(*lista)) << testing_support::KeyboardRuleBroken();
+                if (tab) {
+                    ASSERT_TRUE(testing_support::WindowKeyClick(lista->Window(), Qt::Key_Tab));
+                    ASSERT_TRUE(TieneElTeclado(*lista)) << "after a Tab: " << testing_support::KeyboardRuleBroken();
+                }
+                ASSERT_TRUE(testing_support::WindowKeyClick(lista->Window(), Qt::Key_Escape));
+                EXPECT_TRUE(QTest::qWaitFor([&] { return !lista || !lista->IsVisible(); }, testing_support::kXServerWait))
+                    << "Escape left the list open";
+                if (lista && lista->IsLoaded())
+                    lista->Unload();
+                QApplication::processEvents();
+            }
+    }
+}
+
+// The declaration's buttons by their letters, which the labels beside them give, in Spanish and in
+// Basque: its operations "..." opens the operations list, its rectifications "..." the rectifications
+// list (each left with Escape, the declaration taking the keys back), and its Salir closes it.
+TEST_F(TecladoListas, TheDeclarationsButtonsTakeTheirAccessLetters)
+{
+    ConOperaciones();
+    const struct Caso {
+        const char* idioma;
+        Qt::Key operaciones, rectificaciones, salir;
+    } casos[] = {{"C", Qt::Key_O, Qt::Key_R, Qt::Key_S}, {"E", Qt::Key_R, Qt::Key_Z, Qt::Key_I}};
+    const Caso* c = nullptr;
+    int operaciones = 0, rectificaciones = 0, cerradas = 0;
+    AlMostrarse(QStringLiteral("F_OPERACION_LISTA"), [&](forms::Form& f) {
+        ++operaciones;
+        testing_support::WindowKeyClick(f.Window(), Qt::Key_Escape);
+    });
+    AlMostrarse(QStringLiteral("F_RECTIFICACION_LISTA"), [&](forms::Form& f) {
+        ++rectificaciones;
+        testing_support::WindowKeyClick(f.Window(), Qt::Key_Escape);
+    });
+    AlMostrarse(QStringLiteral("F_DECLARACION"), [&](forms::Form& f) {
+        QPointer<forms::Form> d(&f);
+        ASSERT_TRUE(TieneElTeclado(f)) << testing_support::KeyboardRuleBroken();
+        const int antesO = operaciones, antesR = rectificaciones;
+        ASSERT_TRUE(testing_support::WindowKeyClick(f.Window(), c->operaciones, Qt::AltModifier));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return operaciones == antesO + 1; }, testing_support::kXServerWait))
+            << "the operations' letter did not open the operations list";
+        ASSERT_TRUE(d && TieneElTeclado(f)) << "after the operations: " << testing_support::KeyboardRuleBroken();
+        ASSERT_TRUE(testing_support::WindowKeyClick(f.Window(), c->rectificaciones, Qt::AltModifier));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return rectificaciones == antesR + 1; }, testing_support::kXServerWait))
+            << "the rectifications' letter did not open the rectifications list";
+        ASSERT_TRUE(d && TieneElTeclado(f)) << "after the rectifications: " << testing_support::KeyboardRuleBroken();
+        ASSERT_TRUE(testing_support::WindowKeyClick(f.Window(), c->salir, Qt::AltModifier));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !d || !d->IsVisible(); }, testing_support::kXServerWait))
+            << "Salir's letter left the declaration open";
+        ++cerradas;
+    });
+    Vigilar();
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.idioma);
+        c = &caso;
+        const QString idioma = QString::fromLatin1(caso.idioma);
+        if (mdi->strIdioma() != idioma)
+            Pulsar(idioma == QLatin1String("E") ? "mnuIdEus" : "mnuIdCas");
+        const int antes = cerradas;
+        vistas.clear();
+        QPointer<F_DECLARACION_LISTA> lista(Declaraciones(idioma));
+        ASSERT_TRUE(lista && TieneElTeclado(*lista)) << testing_support::KeyboardRuleBroken();
+        ASSERT_TRUE(testing_support::KeyClick(lista->cmd(1).Widget(), Qt::Key_Space));
+        EXPECT_EQ(cerradas, antes + 1);
+        ASSERT_TRUE(lista && TieneElTeclado(*lista)) << "after the declaration: " << testing_support::KeyboardRuleBroken();
+        lista->Unload();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(operaciones, 2);
+    EXPECT_EQ(rectificaciones, 2);
+    if (mdi->strIdioma() != QLatin1String("C"))
+        Pulsar("mnuIdCas");
+}
+
 // Where the focus is shows in a window as it opens and after a Tab: the period of a new declaration
 // that Alt+N opens in the declarations list, left with Escape; the list has the keys back.
 TEST_F(TecladoListas, ThePeriodOfANewDeclarationShowsItsFocusAsItOpens)

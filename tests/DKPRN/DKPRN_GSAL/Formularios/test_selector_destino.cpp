@@ -40,10 +40,10 @@ TEST(SelectorDestino, TheSharedTableWithTheCaptionsOfTheMessageTable)
     };
     const Caso casos[] = {
         {"C",
-         {"Unidad o carpeta de destino del soporte", "&Aceptar", "&Cancelar", "Crear Carpeta",
+         {"Unidad o carpeta de destino del soporte", "&Aceptar", "&Cancelar", "C&rear Carpeta",
           "Unidad o carpeta destino:", "Unidades"}},
         {"e",
-         {"Euskarriaren helmuga-unitatea edo -karpeta", "&Onartu", "&Utzi", "Sortu Karpeta",
+         {"Euskarriaren helmuga-unitatea edo -karpeta", "&Onartu", "&Utzi", "&Sortu Karpeta",
           "Destinoko unitatea edo karpeta:", "Unitateak"}},
     };
     for (const Caso& c : casos) {

@@ -45,19 +45,19 @@ TEST_F(SelecDirect, TextsByLanguage)
 {
     struct Case {
         QString idioma;
-        QStringList texts; // caption, Lbl(0), Lbl(2), cmd(0..2), then the prompt and title
+        QStringList texts; // caption, Lbl(0), Lbl(2), cmd(0..2) with their access letters, then the prompt and title
     };
     const QStringList castellano{"Seleccionar directorio",
                                  "Unidad o carpeta destino:",
                                  "Unidades",
-                                 "Seleccionar",
-                                 "Cancelar",
-                                 "Crear Carpeta",
+                                 "&Seleccionar",
+                                 "&Cancelar",
+                                 "C&rear Carpeta",
                                  "Escriba el nombre de la nueva carpeta",
                                  "Crear Carpeta"};
     const QStringList euskera{
-        "Aukeratu Direktorioa", "Destinoko unitatea edo karpeta:", "Unitateak",    "Aukeratu", "Utzi",
-        "Sortu Karpeta",        "Idatzi karpeta berriaren izena",  "Sortu Karpeta"};
+        "Aukeratu Direktorioa", "Destinoko unitatea edo karpeta:", "Unitateak",    "&Aukeratu", "&Utzi",
+        "&Sortu Karpeta",        "Idatzi karpeta berriaren izena",  "Sortu Karpeta"};
     for (const Case& c : {Case{"C", castellano}, Case{"c", castellano}, Case{"E", euskera}, Case{"", euskera}}) {
         SCOPED_TRACE(c.idioma.toStdString());
         MessageRecorder rec;

@@ -109,38 +109,67 @@ TEST_F(Cabeceras, ANewHeaderStoresTheOrganAndThePreselectedConceptExerciseAndPer
     EXPECT_EQ(cajas.Count(), 0);
 }
 
-// Escape backs out of either header as its Cancel does, after a field was typed: the dialog closes
-// unaccepted and nothing is stored.
-TEST_F(Cabeceras, EscapeCancelsEitherHeader)
+// Escape backs out of either header as its Cancel does. Untouched, the header closes without a word;
+// once a choice was made or a field typed it asks whether to save the changes, as the program's editors
+// ask: No closes it unaccepted with nothing stored, Cancel keeps it open with what was typed (a second
+// Escape asks again), Yes stores the header and closes it accepted.
+TEST_F(Cabeceras, EscapeAsksBeforeLeavingAChangedHeader)
 {
-    for (const bool rectificacion : {false, true}) {
-        SCOPED_TRACE(rectificacion ? "F_CAB_REC" : "F_CAB_REQ");
-        std::unique_ptr<DKDOC::DocumentFrame> d;
-        std::unique_ptr<HeaderDialog> dialogo;
-        if (rectificacion) {
-            d = std::make_unique<DKDOC::clsRectificacion>();
-            dialogo = std::make_unique<F_CAB_REC>();
-        } else {
-            d = std::make_unique<DKDOC::clsRequerimiento>();
-            dialogo = std::make_unique<F_CAB_REQ>();
+    const QString pregunta = QStringLiteral("Se han modificado los datos. ¿Desea guardar los cambios?");
+    const struct Caso {
+        bool cambiado;
+        int respuesta; // to the question; after Cancel, the second Escape is answered No
+    } casos[] = {{false, 0}, {true, vb::vbNo}, {true, vb::vbCancel}, {true, vb::vbYes}};
+    for (const bool rectificacion : {false, true})
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(testing::Message() << (rectificacion ? "F_CAB_REC" : "F_CAB_REQ") << ", changed " << c.cambiado
+                                            << ", answer " << c.respuesta);
+            testing_support::ExecuteIn(escritura, {"DELETE FROM [DA_RECTIFICACION]", "DELETE FROM [DA_REQUERIMIENTO]"});
+            std::unique_ptr<DKDOC::DocumentFrame> d;
+            std::unique_ptr<HeaderDialog> dialogo;
+            if (rectificacion) {
+                d = std::make_unique<DKDOC::clsRectificacion>();
+                dialogo = std::make_unique<F_CAB_REC>();
+            } else {
+                d = std::make_unique<DKDOC::clsRequerimiento>();
+                dialogo = std::make_unique<F_CAB_REQ>();
+            }
+            Arrancar(*d, QStringLiteral("C"));
+            bool alta = true;
+            dialogo->Inicializar(*d, QStringLiteral("C"), QStringLiteral("349"), alta);
+            bool abierto = true, abiertoTrasCancelar = false;
+            cajas.Clear();
+            if (c.cambiado) {
+                cajas.Expect(pregunta, c.respuesta);
+                if (c.respuesta == vb::vbCancel)
+                    cajas.Expect(pregunta, vb::vbNo);
+            }
+            const bool aceptado = Mostrar<HeaderDialog>(*dialogo, [&](HeaderDialog& f) {
+                if (c.cambiado) {
+                    if (rectificacion)
+                        Bajar(f.Lista(2), 1);
+                    else
+                        Escribir(f.txt(2), QStringLiteral("R-15"));
+                }
+                testing_support::FocusKeyClick(f.Window(), Qt::Key_Escape);
+                if (c.respuesta == vb::vbCancel) {
+                    abiertoTrasCancelar = f.IsLoaded();
+                    testing_support::FocusKeyClick(f.Window(), Qt::Key_Escape);
+                }
+                abierto = f.IsLoaded();
+            });
+            cajas.VerifyAllShown();
+            EXPECT_EQ(cajas.Count(), c.cambiado ? (c.respuesta == vb::vbCancel ? 2 : 1) : 0);
+            if (c.respuesta == vb::vbCancel) {
+                EXPECT_TRUE(abiertoTrasCancelar) << "Cancel to the question closed the header";
+            }
+            EXPECT_FALSE(abierto) << "Escape left the header open";
+            EXPECT_EQ(aceptado, c.respuesta == vb::vbYes);
+            EXPECT_EQ(Filas(rectificacion ? "SELECT SECUENCIA FROM DA_RECTIFICACION"
+                                          : "SELECT SECUENCIA FROM DA_REQUERIMIENTO")
+                          .size(),
+                      c.respuesta == vb::vbYes ? 1 : 0);
         }
-        Arrancar(*d, QStringLiteral("C"));
-        bool alta = true;
-        dialogo->Inicializar(*d, QStringLiteral("C"), QStringLiteral("349"), alta);
-        bool abierto = true;
-        const bool aceptado = Mostrar<HeaderDialog>(*dialogo, [&](HeaderDialog& f) {
-            if (!rectificacion)
-                Escribir(f.txt(2), QStringLiteral("R-15"));
-            testing_support::FocusKeyClick(f.Window(), Qt::Key_Escape);
-            abierto = f.IsLoaded();
-        });
-        EXPECT_FALSE(abierto) << "Escape left the header open";
-        EXPECT_FALSE(aceptado);
-        EXPECT_TRUE(Filas(rectificacion ? "SELECT SECUENCIA FROM DA_RECTIFICACION"
-                                        : "SELECT SECUENCIA FROM DA_REQUERIMIENTO")
-                        .isEmpty());
-    }
-    EXPECT_EQ(cajas.Count(), 0);
 }
 
 // A stored header reopened in the other language: its model replaces the caller's, its organ stays as
@@ -258,10 +287,12 @@ TEST_F(Cabeceras, ChoosingAConceptReloadsTheListsAndTheConceptFollowsItsModel)
         EXPECT_EQ(v.Lista(0).ListIndex(), 1);
         EXPECT_EQ(v.strConcepto(), QStringLiteral("Sociedades"));
         EXPECT_EQ(v.strEjercicio(), QStringLiteral("2012"));
+        // Left with the changes unsaved.
+        cajas.Expect(QStringLiteral("¿Desea guardar los cambios?"), vb::vbNo);
         Pulsar(v.cmd(1));
     }));
     EXPECT_TRUE(Filas("SELECT SECUENCIA FROM DA_REQUERIMIENTO").isEmpty());
-    EXPECT_EQ(cajas.Count(), 0);
+    EXPECT_EQ(cajas.Count(), 1);
 }
 
 // Enter moves the focus as Tab does: from the requirement number to the concept list, storing
@@ -288,6 +319,8 @@ TEST_F(Cabeceras, EnterMovesOnAndAFailedStoreKeepsTheHeaderOpen)
         cajas.Expect(QString(), vb::vbOK, QStringLiteral("TZK"));
         Pulsar(v.cmd(0));
         abierto = v.IsLoaded();
+        // Left with the number typed and unsaved.
+        cajas.Expect(QStringLiteral("¿Desea guardar los cambios?"), vb::vbNo);
     }));
     EXPECT_TRUE(abierto);
     EXPECT_FALSE(f.booAceptar);

@@ -47,6 +47,8 @@ TEST_F(ActoRecurrido, TheOrganFollowsTheFirstKindOfActForTheModels200And220)
         SCOPED_TRACE(modelo);
         DKDOC::clsRecurso d;
         Arrancar(d, QStringLiteral("C"), 1, ref);
+        // Each is left with its changes unsaved.
+        cajas.Expect(QStringLiteral("¿Desea guardar los cambios?"), vb::vbNo);
         Identificar(d, QString::fromLatin1(modelo), true, [&](F_IDENTIFICACION& v) {
             EXPECT_EQ(v.txt(0).Text(), QString());
             EXPECT_TRUE(v.txt(0).IsEnabled());
@@ -66,6 +68,7 @@ TEST_F(ActoRecurrido, TheOrganFollowsTheFirstKindOfActForTheModels200And220)
     }
     DKDOC::clsRecurso d;
     Arrancar(d, QStringLiteral("E"), 1, ref);
+    cajas.Expect(QStringLiteral("Aldaketak gorde nahi dituzu?"), vb::vbNo);
     Identificar(
         d, QStringLiteral("349"), true,
         [&](F_IDENTIFICACION& v) {
@@ -79,7 +82,7 @@ TEST_F(ActoRecurrido, TheOrganFollowsTheFirstKindOfActForTheModels200And220)
             EXPECT_FALSE(v.txt(0).IsEnabled());
         },
         QStringLiteral("E"));
-    EXPECT_EQ(cajas.Count(), 0);
+    EXPECT_EQ(cajas.Count(), 3);
 }
 
 // Exactly one kind of act: none or two give the appeal's message, the focus on the first kind's box
@@ -191,6 +194,8 @@ TEST_F(ActoRecurrido, TheSuspensionStoresTheThreeGuaranteesAndTheSuretysDefault)
         EXPECT_EQ(v.chk(1).Value(), forms::vbChecked);
         EXPECT_EQ(v.chk(3).Value(), forms::vbChecked);
         Pulsar(v.chk(0));
+        // Cancelled with the change unsaved.
+        cajas.Expect(QStringLiteral("¿Desea guardar los cambios?"), vb::vbNo);
         Pulsar(v.cmd(1));
     }));
     EXPECT_EQ(Filas(sql), QStringList{"1|N|S|N|S"});
@@ -201,7 +206,7 @@ TEST_F(ActoRecurrido, TheSuspensionStoresTheThreeGuaranteesAndTheSuretysDefault)
         Pulsar(v.cmd(0));
     }));
     EXPECT_EQ(Filas(sql), QStringList{"1|S|N|N|N"});
-    EXPECT_EQ(cajas.Count(), 0);
+    EXPECT_EQ(cajas.Count(), 1);
 }
 
 } // namespace

@@ -4,7 +4,8 @@
 // (or be in its window state), stand where its StartUpPosition puts it, owned by the main window and
 // wholly on the screen, keep its design size as its minimum unless it lays itself out again (then it
 // grows with its captions whole), and hold every caption of its labels, buttons, options, check boxes
-// and frames, and give no two of its buttons one access key. The windows come from their registrations, so a window
+// and frames, and give every command button with a caption and every menu title and item an access key,
+// and no two of its buttons, nor two items of one menu, the same one. The windows come from their registrations, so a window
 // added later is walked too; a scan of the sources checks that none was left unregistered. The message service's boxes
 // and choosers are walked too.
 #include "DKLIB_GBD/clsInterfazAlmacDAO36.h"
@@ -297,10 +298,16 @@ void Recorrer(const forms::RegisteredWindow& v, const std::shared_ptr<DKLIB_GPAN
     // Its captions.
     const QStringList cortados = testing_support::CutCaptions(w);
     EXPECT_TRUE(cortados.isEmpty()) << "cut captions:\n  " << cortados.join(QStringLiteral("\n  ")).toStdString();
-    // Its access keys: Alt and a letter presses one button.
+    // Its access keys: Alt and a letter presses one button; every command button with a caption, and
+    // every menu title and item, has a letter, and no two items of one menu share one.
     const QStringList compartidas = testing_support::SharedAccessKeys(w);
     EXPECT_TRUE(compartidas.isEmpty()) << "access keys of two buttons:\n  "
                                        << compartidas.join(QStringLiteral("\n  ")).toStdString();
+    const QStringList sinTecla = testing_support::MissingAccessKeys(w);
+    EXPECT_TRUE(sinTecla.isEmpty()) << "without an access key:\n  " << sinTecla.join(QStringLiteral("\n  ")).toStdString();
+    const QStringList enUnMenu = testing_support::SharedMenuAccessKeys(w);
+    EXPECT_TRUE(enUnMenu.isEmpty()) << "access keys of two items of one menu:\n  "
+                                    << enUnMenu.join(QStringLiteral("\n  ")).toStdString();
 
     // Its size under the user's hand: a window that does not lay itself out again keeps its design as
     // its minimum, told to the window manager; one that does grows, its captions whole (how its

@@ -9,6 +9,8 @@
 #include "forms/FileSystemLists.h"
 #include "support/Activation.h"
 #include "support/Files.h"
+#include "support/FocusMark.h"
+#include "support/KeyboardRule.h"
 #include "support/Keys.h"
 #include "support/MessageRecorder.h"
 #include "support/OnScreen.h"
@@ -139,6 +141,64 @@ TEST_F(ParametrosPantalla, FramedCaptionedCentredAndEveryTextFits)
                 EXPECT_EQ(QApplication::focusWidget(), primeros[p.opcion]->Widget()) << "option " << p.opcion;
             }
             testing_support::FocusKeyClick(w, Qt::Key_Escape);
+        });
+    }
+    EXPECT_EQ(ReadBytes(Ini()), contenido);
+    EXPECT_EQ(cajas.Count(), 0);
+}
+
+// The option list by keys, in Spanish and in Basque: Shift+Tab from the first panel reaches it, where
+// it shows the focus, the arrows choose the option before or after it and Tab goes on to its panel;
+// each option's access letter chooses it and goes to its panel; in a panel the arrows choose among its
+// option buttons.
+TEST_F(ParametrosPantalla, TheOptionListIsReachedByTabAndEachOptionByItsLetter)
+{
+    const QByteArray contenido = "[Actualizacion]\r\nAutomatica=S\r\nPeriodo=7\r\n";
+    WriteBytes(Ini(), contenido);
+    MessageRecorder cajas;
+    const struct Caso {
+        const char* idioma;
+        Qt::Key letras[4];
+    } casos[] = {{"C", {Qt::Key_U, Qt::Key_T, Qt::Key_S, Qt::Key_R}}, {"E", {Qt::Key_E, Qt::Key_I, Qt::Key_S, Qt::Key_K}}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.idioma);
+        Gestionar(QString::fromLatin1(c.idioma), [&](F_APP_PARAM& f) {
+            QWidget* w = f.Window();
+            QWidget* lista = f.ListaOpciones().Widget();
+            const auto foco = [] { return QApplication::focusWidget(); };
+            const auto enPanel = [&](int i) { return foco() && f.fraOpciones(i).Widget()->isAncestorOf(foco()); };
+            ASSERT_EQ(foco(), f.optComprobar(1).Widget());
+            ASSERT_TRUE(testing_support::WindowKeyClick(w, Qt::Key_Backtab, Qt::ShiftModifier));
+            EXPECT_EQ(foco(), lista) << "Shift+Tab did not reach the option list";
+            EXPECT_EQ(testing_support::KeyboardRuleBroken(), "") << "in the option list";
+            // The list is seen to have the focus: it looks otherwise once the focus went on.
+            const QImage conFoco = testing_support::Picture(lista);
+            ASSERT_TRUE(testing_support::WindowKeyClick(w, Qt::Key_Tab));
+            EXPECT_TRUE(enPanel(0));
+            EXPECT_GE(testing_support::FocusMarkPixels(conFoco, testing_support::Picture(lista)), 20)
+                << "the option list showed no focus";
+            ASSERT_TRUE(testing_support::WindowKeyClick(w, Qt::Key_Backtab, Qt::ShiftModifier));
+            ASSERT_EQ(foco(), lista);
+            ASSERT_TRUE(testing_support::WindowKeyClick(w, Qt::Key_Down));
+            EXPECT_EQ(f.OpcionSeleccionada(), 1);
+            EXPECT_EQ(foco(), lista);
+            ASSERT_TRUE(testing_support::WindowKeyClick(w, Qt::Key_Up));
+            ASSERT_TRUE(testing_support::WindowKeyClick(w, Qt::Key_Up));
+            EXPECT_EQ(f.OpcionSeleccionada(), 3) << "Up from the first option goes round to the last";
+            ASSERT_TRUE(testing_support::WindowKeyClick(w, Qt::Key_Tab));
+            EXPECT_TRUE(enPanel(3)) << "Tab from the list did not go to its panel";
+            for (const int i : {2, 1, 3, 0}) {
+                ASSERT_TRUE(testing_support::WindowKeyClick(w, c.letras[i], Qt::AltModifier));
+                EXPECT_TRUE(QTest::qWaitFor([&] { return f.OpcionSeleccionada() == i && enPanel(i); },
+                                            testing_support::kXServerWait))
+                    << "the letter of option " << i << " chose option " << f.OpcionSeleccionada();
+            }
+            // The update panel's option set is the one with the focus; Up chooses the one above it.
+            EXPECT_EQ(foco(), f.optComprobar(1).Widget());
+            ASSERT_TRUE(testing_support::WindowKeyClick(w, Qt::Key_Up));
+            EXPECT_EQ(foco(), f.optComprobar(0).Widget());
+            EXPECT_TRUE(f.optComprobar(0).Value()) << "Up moved the focus without the choice";
+            ASSERT_TRUE(testing_support::WindowKeyClick(w, Qt::Key_Escape));
         });
     }
     EXPECT_EQ(ReadBytes(Ini()), contenido);
