@@ -237,14 +237,18 @@ TEST_F(ComandoImportar, AfterABadFileTheFocusedGridShowsItAndTabLeavesIt)
         a.txt(0).SetFocus();
         ASSERT_TRUE(testing_support::KeyClicks(a.txt(0).Widget(), malo));
         ASSERT_TRUE(testing_support::KeyClick(a.cmd(1).Button(), Qt::Key_Space));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return a.Enabled() && testing_support::KeyboardRuleBroken().empty(); },
-                                    testing_support::kXServerWait))
+        // Once processed, the wizard has the keys back (the rule is kept meanwhile too when no window has them).
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return a.Enabled() && a.HoldsKeyboard() && testing_support::KeyboardRuleBroken().empty(); },
+            testing_support::kXServerWait))
             << "after the processing: " << testing_support::KeyboardRuleBroken();
         int rejillas = 0;
         QList<QWidget*> vistos;
         for (int i = 0; i < 8; ++i) {
             QWidget* foco = QApplication::focusWidget();
-            ASSERT_TRUE(foco && w->isAncestorOf(foco));
+            ASSERT_TRUE(foco && w->isAncestorOf(foco))
+                << "the focus is on " << (foco ? foco->metaObject()->className() : "nothing") << " of "
+                << (foco ? foco->window()->objectName().toStdString() : std::string()) << " (Tab " << i << ")";
             vistos << foco;
             const bool rejilla = qobject_cast<QAbstractItemView*>(foco) != nullptr;
             const QImage con = rejilla ? testing_support::Picture(foco) : QImage();

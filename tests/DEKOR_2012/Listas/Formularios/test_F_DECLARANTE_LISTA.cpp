@@ -660,10 +660,10 @@ TEST_F(ListaDeclarantes, AnOpenListTakesTheLanguageChosenInTheMainWindowAtOnce)
                                mdi.Menu(QStringLiteral("mnuIdioma")).Caption()};
         };
         const QStringList castellano{
-            "Lista de declarantes", "Lista de declarantes", "Desde la letra", "&Nuevo", "Cambiar N&IF", "Idioma"};
+            "Lista de declarantes", "Lista de declarantes", "Desde la letra", "&Nuevo", "Cambiar N&IF", "&Idioma"};
         const QStringList euskera{"Aitortzaileen zerrenda", "Aitortzaileen zerrenda",
                                   "Letra honetatik",        "&Berria",
-                                  "I&FZa aldatu",           "Hizkuntza"};
+                                  "I&FZa aldatu",           "&Hizkuntza"};
         EXPECT_EQ(titulos(), castellano);
         mdi.Menu(QStringLiteral("mnuIdEus")).Action()->trigger();
         EXPECT_EQ(titulos(), euskera);
@@ -674,7 +674,7 @@ TEST_F(ListaDeclarantes, AnOpenListTakesTheLanguageChosenInTheMainWindowAtOnce)
         QApplication::processEvents();
         // A window closed since is left alone.
         mdi.Menu(QStringLiteral("mnuIdEus")).Action()->trigger();
-        EXPECT_EQ(mdi.Menu(QStringLiteral("mnuIdioma")).Caption(), QStringLiteral("Hizkuntza"));
+        EXPECT_EQ(mdi.Menu(QStringLiteral("mnuIdioma")).Caption(), QStringLiteral("&Hizkuntza"));
         mdi.Menu(QStringLiteral("mnuIdCas")).Action()->trigger();
     }
     DEKOR_2012_Inicio::IPantallaInformacion::Instalar(pantalla);
