@@ -1062,9 +1062,11 @@ Control& Form::LoadControl(const QString& name, int index)
     Control* c = first->m_factory(init);
     c->m_runtime = true;
     registerControl(c, first->m_factory);
-    // Takes the look of the first element: every plain property but its identity and visibility.
-    static const QStringList kept = {QStringLiteral("Name"), QStringLiteral("Index"), QStringLiteral("Visible"),
-                                     QStringLiteral("TabIndex")};
+    // Takes the look of the first element: every plain property but its identity and visibility, and
+    // the colours the program gave it (not those its palette shows, which would hold in every state).
+    static const QStringList kept = {QStringLiteral("Name"),     QStringLiteral("Index"),
+                                     QStringLiteral("Visible"),  QStringLiteral("TabIndex"),
+                                     QStringLiteral("BackColor"), QStringLiteral("ForeColor")};
     c->m_designing = true;
     for (const QString& p : first->PlainProperties()) {
         if (kept.contains(p, Qt::CaseInsensitive) || !c->HasProperty(p))
@@ -1075,6 +1077,9 @@ Control& Form::LoadControl(const QString& name, int index)
             // a property the new element does not take stays as built
         }
     }
+    if (auto* to = dynamic_cast<WidgetControl*>(c))
+        if (const auto* from = dynamic_cast<const WidgetControl*>(first))
+            to->CopyColors(*from);
     c->m_designing = false;
     if (auto* w = c->Widget())
         w->hide();
