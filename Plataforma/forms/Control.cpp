@@ -413,14 +413,6 @@ void WidgetControl::SetForeColor(qint64 vbColor)
     m_widget->setPalette(pal);
 }
 
-void WidgetControl::CopyColors(const WidgetControl& other)
-{
-    if (other.m_backColor >= 0)
-        SetBackColor(other.m_backColor);
-    if (other.m_foreColor >= 0)
-        SetForeColor(other.m_foreColor);
-}
-
 QFont WidgetControl::Font() const
 {
     return m_widget ? m_widget->font() : QFont();

@@ -131,8 +131,6 @@ public:
     void SetBackColor(qint64 vbColor);
     qint64 ForeColor() const;
     void SetForeColor(qint64 vbColor);
-    // The colours the program gave `other` (none for those it left to the palette).
-    void CopyColors(const WidgetControl& other);
     QFont Font() const;
     void SetFont(const QFont& font);
     int MousePointer() const { return m_pointer; }

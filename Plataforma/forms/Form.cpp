@@ -1062,24 +1062,23 @@ Control& Form::LoadControl(const QString& name, int index)
     Control* c = first->m_factory(init);
     c->m_runtime = true;
     registerControl(c, first->m_factory);
-    // Takes the look of the first element: every plain property but its identity and visibility, and
-    // the colours the program gave it (not those its palette shows, which would hold in every state).
-    static const QStringList kept = {QStringLiteral("Name"),     QStringLiteral("Index"),
-                                     QStringLiteral("Visible"),  QStringLiteral("TabIndex"),
-                                     QStringLiteral("BackColor"), QStringLiteral("ForeColor")};
+    // Takes the look of the first element: every plain property but its identity and visibility that
+    // the first element holds otherwise than the new one was built (a colour its palette merely shows,
+    // set as the program's own, would hold in every state, disabled too).
+    static const QStringList kept = {QStringLiteral("Name"), QStringLiteral("Index"), QStringLiteral("Visible"),
+                                     QStringLiteral("TabIndex")};
     c->m_designing = true;
     for (const QString& p : first->PlainProperties()) {
         if (kept.contains(p, Qt::CaseInsensitive) || !c->HasProperty(p))
             continue;
         try {
-            c->Set(p, first->Get(p));
+            const QVariant value = first->Get(p);
+            if (c->Get(p) != value)
+                c->Set(p, value);
         } catch (const vb::RuntimeError&) {
             // a property the new element does not take stays as built
         }
     }
-    if (auto* to = dynamic_cast<WidgetControl*>(c))
-        if (const auto* from = dynamic_cast<const WidgetControl*>(first))
-            to->CopyColors(*from);
     c->m_designing = false;
     if (auto* w = c->Widget())
         w->hide();
