@@ -34,8 +34,8 @@ constexpr forms::ControlDef kControlesLista[] = {
      {},
      {60, 4170, 2580, 210},
      {{"FontName", "Small Fonts"}, {"FontSize", 6.75}, {"BackColor", 0x00E0E0E0}, {"TabIndex", 2}}},
-    {"cmdAceptar", -1, CommandButton, {}, {2940, 3900, 1245, 525}, {{"Default", true}, {"TabIndex", 3}}},
-    {"cmdCancelar", -1, CommandButton, {}, {4170, 3900, 1185, 525}, {{"Cancel", true}, {"TabIndex", 4}}},
+    {"cmdAceptar", -1, CommandButton, {}, {2820, 3870, 1245, 525}, {{"Default", true}, {"TabIndex", 3}}},
+    {"cmdCancelar", -1, CommandButton, {}, {4125, 3870, 1185, 525}, {{"Cancel", true}, {"TabIndex", 4}}},
     {"picMedida", -1, PictureBox, {}, {120, 4800, 825, 285}, {{"Visible", false}}},
 };
 

@@ -5,6 +5,7 @@
 #include "forms/FlexGrid.h"
 #include "vb/ErrorTrap.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QMainWindow>
 #include <QPalette>
@@ -155,6 +156,7 @@ void PickListWindow::Form_Load()
     });
     paso([&] { Move((forms::Screen::Width() - Width()) / 2, (forms::Screen::Height() - Height()) / 2); });
     paso([&] { ActualizarPanel(); });
+    paso([&] { AjustarAltosFilas(); });
     m_cargando = false;
 }
 
@@ -174,6 +176,23 @@ void PickListWindow::CargarFilas()
             if (ancho > g.ColWidth(1))
                 g.SetColWidth(1, ancho);
         });
+}
+
+void PickListWindow::AjustarAltosFilas()
+{
+    // The column may be narrower than its widest description (a screen too narrow for it, a width the
+    // window kept from an earlier time): a description then wraps, and its row grows to show it whole.
+    auto& g = grdLista();
+    const QWidget* w = g.Widget();
+    const QFontMetrics medida(w->font());
+    const int ancho = std::max(1, forms::ToPixels(g.ColWidth(1) - intMargenCelda(g)));
+    for (int fila = g.FixedRows(); fila < g.Rows(); ++fila) {
+        const int lineas =
+            medida.boundingRect(QRect(0, 0, ancho, 100000), Qt::TextWordWrap, g.TextMatrix(fila, 1)).height();
+        const int alto = forms::ToTwips(lineas + 2 * (w->style()->pixelMetric(QStyle::PM_FocusFrameVMargin, nullptr, w) + 1));
+        if (alto > g.RowHeight(fila))
+            g.SetRowHeight(fila, alto);
+    }
 }
 
 void PickListWindow::SeleccionarFilaCompleta(int p_intFila)

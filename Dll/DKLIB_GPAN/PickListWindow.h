@@ -65,6 +65,8 @@ protected:
 
 private:
     void CargarFilas();
+    // Each row as high as the lines its description wraps into in the column's width.
+    void AjustarAltosFilas();
     void SeleccionarFilaCompleta(int p_intFila);
     void opt_Click(int Index);
     void grdLista_SelChange();

@@ -49,6 +49,12 @@ qint64 ColorToVB(const QColor& c)
     return qint64(c.red()) | (qint64(c.green()) << 8) | (qint64(c.blue()) << 16);
 }
 
+void SetTextColor(QPalette& palette, QPalette::ColorRole role, const QColor& color)
+{
+    palette.setColor(QPalette::Active, role, color);
+    palette.setColor(QPalette::Inactive, role, color);
+}
+
 // ---- Control ----------------------------------------------------------------------------------
 
 Control::Control(const ControlInit& init)
@@ -402,10 +408,8 @@ void WidgetControl::SetForeColor(qint64 vbColor)
     m_foreColor = vbColor;
     QPalette pal = m_widget->palette();
     QColor c = ColorFromVB(vbColor);
-    pal.setColor(m_widget->foregroundRole(), c);
-    pal.setColor(QPalette::Text, c);
-    pal.setColor(QPalette::WindowText, c);
-    pal.setColor(QPalette::ButtonText, c);
+    for (QPalette::ColorRole role : {m_widget->foregroundRole(), QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        SetTextColor(pal, role, c);
     m_widget->setPalette(pal);
 }
 

@@ -37,6 +37,9 @@ enum AlignConstants : int { vbAlignNone = 0, vbAlignTop = 1, vbAlignBottom = 2 }
 // VB colours: &H00BBGGRR, and the system colours &H800000nn.
 QColor ColorFromVB(qint64 vbColor);
 qint64 ColorToVB(const QColor& color);
+// A colour the program gives a text (a control's ForeColor) colours it while the control is enabled;
+// disabled, it is drawn in the palette's disabled colour like every other disabled text.
+void SetTextColor(QPalette& palette, QPalette::ColorRole role, const QColor& color);
 constexpr qint64 vbButtonFace = 0x8000000F;
 constexpr qint64 vbWindowBackground = 0x80000005;
 constexpr qint64 vbWindowText = 0x80000008;

@@ -1269,7 +1269,9 @@ Control& Form::LoadControl(const QString& name, int index)
     Control* c = first->m_factory(init);
     c->m_runtime = true;
     registerControl(c, first->m_factory);
-    // Takes the look of the first element: every plain property but its identity and visibility.
+    // Takes the look of the first element: every plain property but its identity and visibility that
+    // the first element holds otherwise than the new one was built (a colour its palette merely shows,
+    // set as the program's own, would hold in every state, disabled too).
     static const QStringList kept = {QStringLiteral("Name"), QStringLiteral("Index"), QStringLiteral("Visible"),
                                      QStringLiteral("TabIndex")};
     c->m_designing = true;
@@ -1277,7 +1279,9 @@ Control& Form::LoadControl(const QString& name, int index)
         if (kept.contains(p, Qt::CaseInsensitive) || !c->HasProperty(p))
             continue;
         try {
-            c->Set(p, first->Get(p));
+            const QVariant value = first->Get(p);
+            if (c->Get(p) != value)
+                c->Set(p, value);
         } catch (const vb::RuntimeError&) {
             // a property the new element does not take stays as built
         }

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLibraryInfo>
@@ -106,9 +108,24 @@ QString startPath(const vb::FileChoice& c)
     return QDir(dir).filePath(name);
 }
 
+// The chooser's details of a file (size, type, date) show whole: each column after the name is as
+// wide as its heading and its entries, whatever width the chooser kept from an earlier time, and the
+// name takes the rest of the list's width.
+void fitDetailColumns(QFileDialog& dlg)
+{
+    for (QTreeView* tree : dlg.findChildren<QTreeView*>()) {
+        QHeaderView* header = tree->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int i = 1; i < header->count(); ++i)
+            header->setSectionResizeMode(i, QHeaderView::ResizeToContents);
+    }
+}
+
 bool chooseFile(const vb::FileChoice& c, QString& path, bool save)
 {
     QFileDialog dlg(activeWindow(), c.Title, startPath(c));
+    fitDetailColumns(dlg);
     dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (!c.Filter.isEmpty()) {
@@ -221,12 +238,15 @@ bool ServicioMensajesQt::ChooseFolder(const QString& title, const QString& start
 {
     QString start = startDir;
     start.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    QString chosen = QFileDialog::getExistingDirectory(activeWindow(), title, start);
-    if (chosen.isEmpty()) {
+    QFileDialog dlg(activeWindow(), title, start);
+    dlg.setFileMode(QFileDialog::Directory);
+    dlg.setOption(QFileDialog::ShowDirsOnly, true);
+    fitDetailColumns(dlg);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) {
         path.clear();
         return false;
     }
-    path = chosen;
+    path = dlg.selectedFiles().first();
     return true;
 }
 

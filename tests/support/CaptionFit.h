@@ -9,7 +9,9 @@
 // or of a frame, through a caption). A combo box holds its current text and each of its entries in
 // the room its style leaves for the text, but for a list of the machine's own (a drive list). A
 // window framed by the window manager holds its title in its title bar, beside the frame's picture
-// and buttons.
+// and buttons. No text is drawn against the edge of the box that holds it (a button, a text box), no
+// control against the border of the frame it stands in, and no caption in a smaller face than most
+// captions of its kind beside it (CrowdedCaptions).
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
@@ -21,6 +23,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -37,7 +40,10 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "support/OnScreen.h"
+
 #include <cmath>
+#include <map>
 
 namespace testing_support {
 
@@ -297,6 +303,132 @@ inline QString CutTitle(const QWidget* window)
     return QStringLiteral("%1: title \"%2\" (%3 > %4 px)").arg(window->objectName(), title).arg(needed).arg(room);
 }
 
+// The blank a text keeps from each side of the box that holds it (a button, a text box), inside the
+// box's border, and the blank a control keeps from the border of the frame it stands in.
+constexpr int kMargenTexto = 2;
+constexpr int kMargenMarco = 2;
+// The blank a button keeps from the edges of its window.
+constexpr int kMargenVentana = 4;
+
+// "control: ..." for each text drawn against the edge of its box, each control drawn against the border
+// of its frame, each button against the edge of its window, and each caption drawn in a smaller face
+// than most captions of its kind beside it, among the visible controls of `window`.
+inline QStringList CrowdedCaptions(const QWidget* window)
+{
+    QStringList crowded;
+    const auto name = [&](const QWidget* w) { return window->objectName() + QLatin1Char('.') + w->objectName(); };
+    const QList<QWidget*> all = window->findChildren<QWidget*>();
+    const auto shown = [&](const QWidget* w) { return w->isVisibleTo(window) && w->width() > 0 && w->height() > 0; };
+    // Text against the edge of its box: a button's caption, and the text a text box shows, keep the
+    // margin inside the box's border on either side.
+    for (const QWidget* w : all) {
+        if (!shown(w))
+            continue;
+        const QFontMetrics fm(w->font());
+        const int border = w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, w);
+        QString text;
+        int room = 0;
+        if (const auto* button = qobject_cast<const QPushButton*>(w)) {
+            text = ShownCaption(button->text());
+            room = w->width() - 2 * (border + kMargenTexto);
+            if (!button->icon().isNull())
+                room -= button->iconSize().width() + 4;
+        } else if (const auto* edit = qobject_cast<const QLineEdit*>(w);
+                   edit && edit->hasFrame() && edit->maxLength() < 32767) {
+            // A box made for a text of a given length (a date, a code) shows the text it holds whole; a
+            // free text (a name, a path) scrolls in its box.
+            text = edit->displayText();
+            const QMargins m = edit->textMargins();
+            room = w->width() - 2 * (border + kMargenTexto) - m.left() - m.right();
+        }
+        if (text.trimmed().isEmpty())
+            continue;
+        if (const int needed = fm.horizontalAdvance(text); needed > room)
+            crowded << QStringLiteral("%1: \"%2\" against the edge of its box (%3 > %4 px, %5 px kept each side)")
+                           .arg(name(w), text.left(60))
+                           .arg(needed)
+                           .arg(room)
+                           .arg(border + kMargenTexto);
+    }
+    // A control against the border of a frame it stands in (a frame's or a shape's box).
+    for (const QWidget* frame : all) {
+        if (!shown(frame))
+            continue;
+        const QList<QRect> rules = DrawnRules(window, frame);
+        if (rules.size() != 4)
+            continue;
+        const QRect box = rules[0].united(rules[1]).united(rules[2]).united(rules[3]);
+        const QRect inner = box.adjusted(1 + kMargenMarco, 1 + kMargenMarco, -1 - kMargenMarco, -1 - kMargenMarco);
+        for (const QWidget* w : all) {
+            if (w == frame || !shown(w) || !(qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) ||
+                                             qobject_cast<const QComboBox*>(w)))
+                continue;
+            // A text box of a compound control is the control's.
+            if (qobject_cast<const QLineEdit*>(w) && qobject_cast<const QComboBox*>(w->parentWidget()))
+                continue;
+            // A frame holds what stands inside its box; a shape drawn round controls holds them too.
+            const QRect r(w->mapTo(window, QPoint()), w->size());
+            if (!frame->isAncestorOf(w) && !(frame->parentWidget() && frame->parentWidget()->isAncestorOf(w) &&
+                                             box.contains(r.center())))
+                continue;
+            if (!box.contains(r.center()) || inner.contains(r))
+                continue;
+            crowded << QStringLiteral("%1 against the border of %2 (%3 inside %4)")
+                           .arg(name(w), name(frame), DescribeRect(r), DescribeRect(box));
+        }
+    }
+    // A button against the edge of its own window (not one of a window shown inside it).
+    for (const QWidget* w : all) {
+        if (!shown(w) || !qobject_cast<const QPushButton*>(w))
+            continue;
+        const QWidget* own = w->parentWidget();
+        while (own && own != window && !own->inherits("QMainWindow"))
+            own = own->parentWidget();
+        if (own != window)
+            continue;
+        const QRect r(w->mapTo(window, QPoint()), w->size());
+        if (!window->rect().adjusted(kMargenVentana, kMargenVentana, -kMargenVentana, -kMargenVentana).contains(r))
+            crowded << QStringLiteral("%1 against the edge of its window (%2 in %3x%4)")
+                           .arg(name(w), DescribeRect(r))
+                           .arg(window->width())
+                           .arg(window->height());
+    }
+    // A caption in a smaller face than most captions of its kind (labels, buttons, check boxes and
+    // options) that stand beside it in one container.
+    std::map<std::pair<const QWidget*, int>, QList<const QWidget*>> groups;
+    const auto kind = [](const QWidget* w) {
+        if (const auto* label = qobject_cast<const QLabel*>(w))
+            return label->text().trimmed().isEmpty() || !label->pixmap().isNull() ? 0 : 1;
+        if (qobject_cast<const QPushButton*>(w))
+            return static_cast<const QPushButton*>(w)->text().trimmed().isEmpty() ? 0 : 2;
+        if (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w))
+            return 3;
+        return 0;
+    };
+    for (const QWidget* w : all)
+        if (shown(w) && kind(w) != 0)
+            groups[{w->parentWidget(), kind(w)}] << w;
+    for (const auto& [group, members] : groups) {
+        std::map<int, int> sizes;
+        for (const QWidget* w : members)
+            ++sizes[QFontInfo(w->font()).pixelSize()];
+        int usual = 0, most = 0;
+        for (const auto& [size, count] : sizes)
+            if (count > most)
+                usual = size, most = count;
+        if (most < 2 || 2 * most <= int(members.size()))
+            continue;
+        for (const QWidget* w : members)
+            if (const int size = QFontInfo(w->font()).pixelSize(); size < usual)
+                crowded << QStringLiteral("%1: drawn in a %2-pixel face beside %3 of its kind in %4-pixel faces")
+                               .arg(name(w))
+                               .arg(size)
+                               .arg(most)
+                               .arg(usual);
+    }
+    return crowded;
+}
+
 // "control: caption (needed > room)" for each cut caption among the visible controls of `window`,
 // then each caption drawn over another.
 inline QStringList CutCaptions(const QWidget* window)
@@ -436,7 +568,7 @@ inline QStringList CutCaptions(const QWidget* window)
             report(w, text, titleMetrics.horizontalAdvance(text) + 12, w->width());
         }
     }
-    return cut + OverlappingCaptions(window);
+    return cut + OverlappingCaptions(window) + CrowdedCaptions(window);
 }
 
 } // namespace testing_support

@@ -51,6 +51,8 @@ public:
         cmd2 = form.Add<forms::CommandButton>(QStringLiteral("Cmd"), 2);
         cmd1->SetCaption(QStringLiteral("Uno"));
         cmd2->SetCaption(QStringLiteral("Dos"));
+        cmd1->Move(120, 3120, 1215, 375);
+        cmd2->Move(1455, 3120, 1215, 375);
         m_ready = Build();
     }
     ~GridControllerFixture() { usuario.CerrarBD(); }

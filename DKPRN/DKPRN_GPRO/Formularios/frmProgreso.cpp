@@ -31,8 +31,8 @@ constexpr forms::ControlDef kControlesProgresoImpresion[] = {
      {"fraEtiqueta"},
      {0, 165, 615, 315},
      {{"BackColor", kAzulProgreso}, {"ForeColor", kBlancoProgreso}, {"Alignment", 2}, {"Visible", false}}},
-    {"lblProcesoGeneral", -1, Label, {}, {180, 1380, 3315, 405}},
-    {"cmdCancelar", -1, CommandButton, {}, {3660, 1380, 1485, 435}, {{"Caption", "&Cancelar"}}},
+    {"lblProcesoGeneral", -1, Label, {}, {180, 1350, 3315, 405}},
+    {"cmdCancelar", -1, CommandButton, {}, {3660, 1350, 1485, 435}, {{"Caption", "&Cancelar"}}},
 };
 
 } // namespace

@@ -221,6 +221,10 @@ void F_MOSTRAR::Form_Load()
 
 void F_MOSTRAR::Form_Resize()
 {
+    // Before the load has kept the design's sizes there is nothing to grow from: a resize then (as
+    // the window is built) would stretch the controls by the whole window.
+    if (m_lngAncho == 0)
+        return;
     const int crecerAncho = Width() - m_lngAncho;
     const int crecerAlto = Height() - m_lngAlto;
     // A size the window cannot take (smaller than its margins) stays as it was.

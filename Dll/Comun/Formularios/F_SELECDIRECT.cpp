@@ -26,7 +26,7 @@ constexpr forms::ControlDef kControlesSelecDirect[] = {
      {"Fra"},
      {120, 180, 4515, 255},
      {{"Caption", "Unidad o carpeta destino:"}, {"FontBold", true}, {"BackColor", 0xE0E0E0}}},
-    {"Lbl", 1, Label, {"Fra"}, {120, 480, 255, 195}, {{"Caption", "/"}, {"FontSize", 7}, {"BackColor", 0xE0E0E0}}},
+    {"Lbl", 1, Label, {"Fra"}, {120, 480, 255, 225}, {{"Caption", "/"}, {"BackColor", 0xE0E0E0}}},
     {"Dir", -1, DirListBox, {"Fra"}, {120, 720, 4515, 2715}, {{"TabIndex", 0}}},
     {"Lbl",
      2,

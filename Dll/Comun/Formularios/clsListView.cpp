@@ -294,9 +294,13 @@ void clsListView::AjustarColumnasAlContenido()
         const int margen = 2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1) + 3;
         for (forms::ColumnHeader* columna : Control().Columns().All()) {
             const int seccion = columna->Index() - 1;
-            if (m_anchosDados.contains(columna->Index()) || cabecera->isSectionHidden(seccion))
+            if (cabecera->isSectionHidden(seccion))
                 continue;
+            // A width given or remembered (maybe for the other language's texts) is kept where it
+            // holds the heading and the cells; it widens where it would cut them.
             int ancho = cabecera->sectionSizeHint(seccion);
+            if (m_anchosDados.contains(columna->Index()))
+                ancho = std::max(ancho, cabecera->sectionSize(seccion));
             for (int i = 0; i < tree->topLevelItemCount(); ++i) {
                 const QTreeWidgetItem* fila = tree->topLevelItem(i);
                 int celda = QFontMetrics(fila->font(seccion)).horizontalAdvance(fila->text(seccion)) + margen;

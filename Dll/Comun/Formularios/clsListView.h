@@ -81,7 +81,8 @@ public:
     // Removes the rows; the columns and the sort state stay.
     void Clear();
     // Each shown column that was given no width (when added, or by the configuration file) takes the
-    // width of its widest text: its heading or a row's. Errors are passed over.
+    // width of its widest text: its heading or a row's; one that was given a width keeps it unless that
+    // text needs more. Errors are passed over.
     void AjustarColumnasAlContenido();
     void SeleccionarFila(int32_t p_lngFila);
     // Selects the row of the key (trimmed, any case); when none is found and asked, the first row.

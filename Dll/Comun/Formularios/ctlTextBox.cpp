@@ -40,10 +40,14 @@ void Silencio(const std::function<void()>& p_Paso)
     }
 }
 
+// A background holds in every state; a text colour while the box is enabled (disabled, it greys).
 void PonerColor(QLineEdit* p_txt, QPalette::ColorRole p_Rol, qint64 p_lngColor)
 {
     QPalette pal = p_txt->palette();
-    pal.setColor(p_Rol, forms::ColorFromVB(p_lngColor));
+    if (p_Rol == QPalette::Text)
+        forms::SetTextColor(pal, p_Rol, forms::ColorFromVB(p_lngColor));
+    else
+        pal.setColor(p_Rol, forms::ColorFromVB(p_lngColor));
     p_txt->setPalette(pal);
 }
 

@@ -29,8 +29,8 @@ constexpr forms::ControlDef kControlesProgreso[] = {
     {"lblProceso", -1, Label, {"Frame1"}, {240, 180, 4875, 345}, {{"Alignment", 2}}},
     {"fraEtiqueta", -1, Frame, {"Frame1"}, {150, 660, 4995, 540}, {{"BackColor", int(kGrisClaro)}}},
     {"lblProgreso", -1, Label, {"fraEtiqueta"}, {15, 165, 15, 315}, {{"BackColor", int(kAzul)}}},
-    {"lblProcesoGeneral", -1, Label, {}, {180, 1380, 3315, 405}},
-    {"cmdCancelar", -1, CommandButton, {}, {3660, 1380, 1485, 435}},
+    {"lblProcesoGeneral", -1, Label, {}, {180, 1350, 3315, 405}},
+    {"cmdCancelar", -1, CommandButton, {}, {3660, 1350, 1485, 435}},
 };
 
 } // namespace

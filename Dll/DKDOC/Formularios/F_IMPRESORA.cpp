@@ -30,8 +30,8 @@ constexpr forms::ControlDef kControlesImpresoraDoc[] = {
     {"lbl", 2, Label, {"fra", 0}, {915, 1140, 1935, 195}, {{"Caption", "Copias administración_"}}},
     {"txt", 2, TextBox, {"fra", 0}, {2550, 1095, 645, 240}, {{"MaxLength", 2}, {"TabIndex", 3}}},
     {"cboImpresoras", -1, ComboBox, {}, {120, 1695, 2175, 285}, {{"Style", 2}, {"TabIndex", 4}}},
-    {"cmd", 0, CommandButton, {}, {2385, 1635, 1095, 375}, {{"Caption", "&Aceptar_"}, {"TabIndex", 5}}},
-    {"cmd", 1, CommandButton, {}, {3510, 1635, 1095, 375}, {{"Caption", "&Cancelar_"}, {"TabIndex", 6}}},
+    {"cmd", 0, CommandButton, {}, {2340, 1635, 1095, 375}, {{"Caption", "&Aceptar_"}, {"TabIndex", 5}}},
+    {"cmd", 1, CommandButton, {}, {3465, 1635, 1095, 375}, {{"Caption", "&Cancelar_"}, {"TabIndex", 6}}},
 };
 
 const QString kCarpetaINI = QStringLiteral("($WINDIR)");

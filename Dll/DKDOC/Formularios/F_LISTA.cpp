@@ -36,7 +36,7 @@ constexpr forms::ControlDef kControlesLista[] = {
      {120, 120, 8985, 4395},
      {{"Cols", 8}, {"FixedCols", 0}, {"FixedRows", 1}, {"Rows", 2}, {"TabIndex", 0}}},
     {"cmd", 0, CommandButton, {}, {240, 4620, 1560, 435}, {{"Caption", "&Imprimir listado_"}, {"TabIndex", 3}}},
-    {"cmd", 1, CommandButton, {}, {1820, 4620, 1860, 435}, {{"Caption", "&Ordenar por NIF _"}, {"TabIndex", 4}}},
+    {"cmd", 1, CommandButton, {}, {1820, 4620, 1920, 435}, {{"Caption", "&Ordenar por NIF _"}, {"TabIndex", 4}}},
     {"cmd", 2, CommandButton, {}, {6735, 4620, 1115, 435}, {{"Caption", "&Modificar_"}, {"TabIndex", 1}}},
     {"cmd", 3, CommandButton, {}, {7890, 4620, 1115, 435}, {{"Caption", "&Salir_"}, {"TabIndex", 2}}},
 };

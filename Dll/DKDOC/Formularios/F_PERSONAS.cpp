@@ -56,7 +56,7 @@ constexpr int kLabelsPersona[] = {0, 1, 2, 3, 21, 4, 22, 5, 6, 7, 8, 9};
 constexpr int kLabelsRepresentante[] = {19, 18, 17, 16, 23, 15, 24, 14, 13, 12, 11, 10};
 
 constexpr forms::ControlDef kControlesPersonas[] = {
-    {"fra", 1, Frame, {}, {0, 0, 8655, 2775}, {{"Caption", ""}, {"BackColor", kFondoMarco}}},
+    {"fra", 1, Frame, {}, {0, 0, 8655, 2835}, {{"Caption", ""}, {"BackColor", kFondoMarco}}},
     {"lbl", 26, Label, {"fra", 1}, {240, 90, 3000, 255}, {{"Caption", "Recurrente_"}, {"FontBold", true}}},
     DKDOC_PERSONA(1, 0, 4, 5, 6, 7, 24, 8, 25, 9, 10, 11, 12, 13, kLabelsPersona, 0),
     {"lbl", 20, Label, {"fra", 1}, {240, 2220, 3000, 195}, {{"Caption", "Datos bancarios_"}}},
@@ -64,12 +64,12 @@ constexpr forms::ControlDef kControlesPersonas[] = {
     {"txt", 1, CajaPersona, {"fra", 1}, {1080, 2460, 735, 285}, {{"TabIndex", 13}}},
     {"txt", 2, CajaPersona, {"fra", 1}, {1920, 2460, 375, 285}, {{"TabIndex", 14}}},
     {"txt", 3, CajaPersona, {"fra", 1}, {2400, 2460, 1815, 285}, {{"TabIndex", 15}}},
-    {"fra", 2, Frame, {}, {0, 2790, 8655, 2235}, {{"Caption", ""}, {"BackColor", kFondoMarco}}},
+    {"fra", 2, Frame, {}, {0, 2850, 8655, 2295}, {{"Caption", ""}, {"BackColor", kFondoMarco}}},
     {"lbl", 25, Label, {"fra", 2}, {240, 120, 3000, 255}, {{"Caption", "Representante_"}, {"FontBold", true}}},
     {"Line1", -1, Line, {"fra", 2}, {}, {{"X1", 240}, {"Y1", 405}, {"X2", 8415}, {"Y2", 405}}},
     DKDOC_PERSONA(2, 60, 14, 15, 16, 17, 26, 18, 27, 19, 20, 21, 22, 23, kLabelsRepresentante, 16),
-    {"cmd", 0, CommandButton, {}, {6315, 5160, 1115, 435}, {{"Caption", "&Aceptar_"}, {"TabIndex", 28}}},
-    {"cmd", 1, CommandButton, {}, {7470, 5160, 1115, 435}, {{"Caption", "&Cancelar_"}, {"TabIndex", 30}}},
+    {"cmd", 0, CommandButton, {}, {6255, 5280, 1115, 435}, {{"Caption", "&Aceptar_"}, {"TabIndex", 28}}},
+    {"cmd", 1, CommandButton, {}, {7410, 5280, 1115, 435}, {{"Caption", "&Cancelar_"}, {"TabIndex", 30}}},
 };
 
 #undef DKDOC_PERSONA
@@ -77,7 +77,7 @@ constexpr forms::ControlDef kControlesPersonas[] = {
 
 // The client area with the bank row: the buttons' bottom and a margin.
 constexpr int kAnchoPersonas = 8655;
-constexpr int kAltoPersonas = 5715;
+constexpr int kAltoPersonas = 5835;
 
 // The twelve person keys in the order their values are shown.
 const char* const kClavesMostradas[] = {"NIF", "NOM", "VIA", "NUM", "PISO", "CPO",

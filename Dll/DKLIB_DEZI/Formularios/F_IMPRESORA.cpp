@@ -24,14 +24,14 @@ using namespace forms::kind;
 
 constexpr qint64 kAmarilloClaro = 0xC0FFFF; // red 255, green 255, blue 192
 constexpr int kAnchoDiseno = 5130;
-constexpr int kAltoDiseno = 3810;
+constexpr int kAltoDiseno = 3870;
 
 constexpr forms::ControlDef kControlesImpresora[] = {
     {"Fra", 0, Frame, {}, {0, 0, 5115, 1545}},
     {"Lbl", 3, Label, {"Fra", 0}, {300, 255, 900, 195}},
-    {"Txt", 3, TextBox, {"Fra", 0}, {270, 450, 930, 240}, {{"MaxLength", 10}, {"TabIndex", 0}}},
-    {"Lbl", 0, Label, {"Fra", 0}, {1290, 255, 2700, 195}},
-    {"Txt", 0, TextBox, {"Fra", 0}, {1260, 450, 2745, 240}, {{"MaxLength", 20}, {"TabIndex", 1}}},
+    {"Txt", 3, TextBox, {"Fra", 0}, {270, 450, 1050, 240}, {{"MaxLength", 10}, {"TabIndex", 0}}},
+    {"Lbl", 0, Label, {"Fra", 0}, {1410, 255, 2580, 195}},
+    {"Txt", 0, TextBox, {"Fra", 0}, {1380, 450, 2625, 240}, {{"MaxLength", 20}, {"TabIndex", 1}}},
     {"Lbl", 1, Label, {"Fra", 0}, {300, 870, 2175, 195}},
     {"Txt", 1, TextBox, {"Fra", 0}, {2550, 810, 630, 240}, {{"MaxLength", 2}, {"TabIndex", 2}}},
     {"Lbl", 2, Label, {"Fra", 0}, {300, 1140, 2175, 195}},
@@ -46,23 +46,23 @@ constexpr forms::ControlDef kControlesImpresora[] = {
      {{"Locked", true}, {"BackColor", kAmarilloClaro}, {"TabIndex", 4}}},
     {"LblInternet", -1, Label, {"Fra", 1}, {135, 1080, 4845, 405}},
     {"Fra", 7, Frame, {}, {0, 1540, 5115, 1815}},
-    {"optOpcionImp", 0, OptionButton, {"Fra", 7}, {240, 30, 2100, 255}},
-    {"cboImpresoras", -1, ComboBox, {"Fra", 7}, {2400, 0, 2535, 315}, {{"Style", 2}, {"BackColor", 0xFFFFFF}}},
-    {"Fra", 5, Frame, {"Fra", 7}, {0, 330, 4875, 405}},
+    {"optOpcionImp", 0, OptionButton, {"Fra", 7}, {240, 90, 2100, 255}},
+    {"cboImpresoras", -1, ComboBox, {"Fra", 7}, {2400, 60, 2535, 315}, {{"Style", 2}, {"BackColor", 0xFFFFFF}}},
+    {"Fra", 5, Frame, {"Fra", 7}, {0, 390, 4875, 405}, {{"BorderStyle", 0}}},
     {"ChkPreVi", 0, CheckBox, {"Fra", 5}, {480, 0, 4395, 405}},
-    {"optOpcionImp", 1, OptionButton, {"Fra", 7}, {240, 750, 2535, 285}},
-    {"txtFicPDF", -1, TextBox, {"Fra", 7}, {480, 1110, 4560, 285}, {{"Locked", true}, {"BackColor", kAmarilloClaro}}},
-    {"chkPDF", -1, CheckBox, {"Fra", 7}, {480, 1470, 3825, 195}},
-    {"cmd", 0, CommandButton, {}, {2865, 3400, 1095, 375}, {{"Default", true}, {"TabIndex", 5}}},
-    {"cmd", 1, CommandButton, {}, {3990, 3400, 1095, 375}, {{"Cancel", true}, {"TabIndex", 6}}},
-    {"Fra", 2, Frame, {}, {0, 3810, 5115, 390}},
-    {"chk", 0, CheckBox, {"Fra", 2}, {480, 80, 1815, 255}},
-    {"chk", 1, CheckBox, {"Fra", 2}, {2400, 80, 2535, 255}},
-    {"Fra", 3, Frame, {}, {0, 3810, 5115, 390}},
-    {"chk", 3, CheckBox, {"Fra", 3}, {480, 135, 1815, 255}},
-    {"chk", 2, CheckBox, {"Fra", 3}, {2400, 135, 2535, 255}},
-    {"Fra", 6, Frame, {}, {0, 3810, 5145, 390}},
-    {"chk", 4, CheckBox, {"Fra", 6}, {480, 135, 3825, 255}},
+    {"optOpcionImp", 1, OptionButton, {"Fra", 7}, {240, 810, 2535, 285}},
+    {"txtFicPDF", -1, TextBox, {"Fra", 7}, {480, 1170, 4560, 285}, {{"Locked", true}, {"BackColor", kAmarilloClaro}}},
+    {"chkPDF", -1, CheckBox, {"Fra", 7}, {480, 1530, 3825, 195}},
+    {"cmd", 0, CommandButton, {}, {2790, 3400, 1095, 375}, {{"Default", true}, {"TabIndex", 5}}},
+    {"cmd", 1, CommandButton, {}, {3915, 3400, 1095, 375}, {{"Cancel", true}, {"TabIndex", 6}}},
+    {"Fra", 2, Frame, {}, {0, 3870, 5115, 390}},
+    {"chk", 0, CheckBox, {"Fra", 2}, {480, 75, 1815, 255}},
+    {"chk", 1, CheckBox, {"Fra", 2}, {2400, 75, 2535, 255}},
+    {"Fra", 3, Frame, {}, {0, 3870, 5115, 390}},
+    {"chk", 3, CheckBox, {"Fra", 3}, {480, 75, 1815, 255}},
+    {"chk", 2, CheckBox, {"Fra", 3}, {2400, 75, 2535, 255}},
+    {"Fra", 6, Frame, {}, {0, 3870, 5145, 390}},
+    {"chk", 4, CheckBox, {"Fra", 6}, {480, 75, 3825, 255}},
 };
 
 const char* const kMensajesCas[] = {

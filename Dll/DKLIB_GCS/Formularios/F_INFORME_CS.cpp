@@ -1,12 +1,14 @@
 #include "DKLIB_GCS/Formularios/F_INFORME_CS.h"
 
 #include "Comun/Formularios/DialogFrame.h"
+#include "Comun/Formularios/F_SELECDIRECT.h"
 #include "Comun/VUV_BAS.h"
 #include "DKLIB_DEZI/clsCampoConsulta.h"
 #include "DKLIB_GCS/Componente.h"
 #include "DKLIB_GCS/StringTable.h"
 #include "DKLIB_GCS/clsOrdenacion.h"
 #include "dao/DBEngine.h"
+#include "forms/Application.h"
 #include "forms/ControlKinds.h"
 #include "forms/WindowRegistry.h"
 #include "vb/Conversions.h"
@@ -277,7 +279,16 @@ void F_INFORME_CS::CargarDeclaraciones(const dao::DatabasePtr& p_Dtb)
         vb::Collection filas;
         if (!VUV_BAS::booConsultaDAO(p_Dtb, filas, QStringLiteral("SELECT * FROM [") + consulta + QLatin1Char(']')))
             return;
-        LblDato(0).SetCaption(strRutaCs);
+        // The copy's name whole: a path longer than its line shows its first folder, "../" for the
+        // folders that do not fit and the name; the whole path is the line's tip.
+        {
+            forms::Label& ruta = LblDato(0);
+            const QFont fuente = ruta.Font();
+            const int limite = ruta.Width();
+            ruta.SetCaption(Comun_Formularios::F_SELECDIRECT::strAcortarRuta(
+                strRutaCs, [&](const QString& t) { return forms::TextWidth(t, fuente) <= limite; }));
+            ruta.SetToolTipText(strRutaCs);
+        }
         LblDato(1).SetCaption(QFileInfo(strRutaCs).lastModified().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
         Lbl(4).SetCaption(Lbl(4).Caption() + QLatin1Char(' ') + QString::number(filas.Count()));
         m_colFilas = std::move(filas);

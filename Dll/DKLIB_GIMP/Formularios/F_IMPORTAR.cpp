@@ -287,9 +287,9 @@ constexpr forms::ControlDef kControlesImportar[] = {
      3,
      CommandButton,
      {"FraBotones"},
-     {120, 60, 1800, 435}, // wide enough for "Baztertutako erregistroak" in its small face
-     {{"Tag", "M_LST_RECHAZADOS"}, {"FontName", "Small Fonts"}, {"FontSize", 6.75}}},
-    {"cmd", 4, CommandButton, {"FraBotones"}, {1995, 60, 1425, 435}, {{"Tag", "M_LST_ERRORES"}}},
+     {120, 60, 2190, 435}, // wide enough for "Baztertutako erregistroak" in the face of the buttons beside it
+     {{"Tag", "M_LST_RECHAZADOS"}}},
+    {"cmd", 4, CommandButton, {"FraBotones"}, {2385, 60, 1425, 435}, {{"Tag", "M_LST_ERRORES"}}},
     {"cmd", 0, CommandButton, {"FraBotones"}, {5790, 60, 1425, 435}, {{"Tag", "M_ANTERIOR"}}},
     {"cmd", 1, CommandButton, {"FraBotones"}, {7230, 60, 1425, 435}, {{"Tag", "M_SIGUIENTE"}, {"Default", true}}},
     {"cmd", 2, CommandButton, {"FraBotones"}, {8775, 60, 1425, 435}, {{"Tag", "M_SALIR"}, {"Cancel", true}}},

@@ -10,6 +10,7 @@
 #include "Servicios/InstalarCopiaSeguridad.h"
 #include "forms/Controls.h"
 #include "support/DialogDriver.h"
+#include "support/DrawnDisabled.h"
 #include "support/Files.h"
 #include "support/Keys.h"
 #include "support/MessageRecorder.h"
@@ -107,6 +108,11 @@ TEST_F(CopiaMdi, TheBackupItemWritesABackupThatTheRestoreItemPutsBack)
                                                            [&](DKLIB_GCS_Formularios::F_INFORME_CS& f) {
                                                                EXPECT_EQ(f.LblDato(0).Caption(), copia);
                                                                EXPECT_FALSE(mdi->Enabled());
+                                                               // Behind the report the main window is greyed whole.
+                                                               const QStringList habilitados =
+                                                                   testing_support::DrawnEnabled(mdi->Window());
+                                                               EXPECT_TRUE(habilitados.isEmpty())
+                                                                   << habilitados.join(QLatin1Char('\n')).toStdString();
                                                                testing_support::KeyClick(f.Cmd(0).Button(),
                                                                                          Qt::Key_Space);
                                                            });

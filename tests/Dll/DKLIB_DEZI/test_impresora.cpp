@@ -256,12 +256,12 @@ TEST_F(Impresora, TheMainProgramsFlagsAndTheOutputSwitch)
             EXPECT_FALSE(f.Fra(5).Visible());
             EXPECT_EQ(f.cmd(0).Top(), 3400 - previa);
             EXPECT_EQ(f.cmd(1).Top(), 3400 - previa);
-            EXPECT_EQ(f.optOpcionImp(1).Top(), 750 - previa);
-            EXPECT_EQ(f.txtFicPDF().Top(), 1110 - previa);
-            EXPECT_EQ(f.chkPDF().Top(), 1470 - previa);
-            EXPECT_EQ(f.Fra(2).Top(), 3810 - previa);
+            EXPECT_EQ(f.optOpcionImp(1).Top(), 810 - previa);
+            EXPECT_EQ(f.txtFicPDF().Top(), 1170 - previa);
+            EXPECT_EQ(f.chkPDF().Top(), 1530 - previa);
+            EXPECT_EQ(f.Fra(2).Top(), 3870 - previa);
             EXPECT_EQ(f.Fra(7).Height(), 1815 - previa);
-            EXPECT_EQ(f.ScaleHeight(), 3810 - previa);
+            EXPECT_EQ(f.ScaleHeight(), 3870 - previa);
             EXPECT_FALSE(f.Fra(2).Visible());
             EXPECT_FALSE(f.Fra(3).Visible());
             EXPECT_FALSE(f.Fra(6).Visible());
@@ -288,7 +288,7 @@ TEST_F(Impresora, OneOfTheOptionalBoxesAtATime)
     Mostrar(f, [&] {
         EXPECT_TRUE(f.Fra(3).Visible());
         // Sizes go by whole pixels of 15 twips.
-        EXPECT_NEAR(f.ScaleHeight(), 3810 + 390 + 50, 14);
+        EXPECT_NEAR(f.ScaleHeight(), 3870 + 390 + 50, 14);
         f.chk(2).SetValue(1);
         f.chk(3).SetValue(1);
         EXPECT_EQ(f.chk(2).Value(), 0);

@@ -9,7 +9,10 @@
 #include "forms/Controls.h"
 #include "forms/ListView.h"
 #include "forms/Printer.h"
+#include "forms/QtMessageService.h"
 #include "support/Activation.h"
+#include "support/CaptionFit.h"
+#include "support/DrawnDisabled.h"
 #include "support/FormTable.h"
 #include "support/FocusMark.h"
 #include "support/Keys.h"
@@ -17,6 +20,7 @@
 #include "win/ProfileIni.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QMainWindow>
@@ -382,6 +386,62 @@ TEST_F(Seleccion, PrintHandsTheVeryRowsWithTheControlsLockedAndGivesThemBack)
     EXPECT_EQ(Estados(s), antes);
     EXPECT_FALSE(s.booPresentando());
     EXPECT_EQ(rec.Count(), 0);
+}
+
+// Behind a real box shown while a presentation runs, the screen is greyed whole: the filter loaded at
+// run time (its label and combo box take the first one's look) as much as the controls of its table.
+TEST_F(Seleccion, BehindABoxOfTheRunEveryControlIsDrawnDisabled)
+{
+    F_SELECCION& s = Abrir();
+    ASSERT_TRUE(s.lblCombo(1).Visible());
+    Seleccionar({2});
+    bool mostrada = false;
+    QStringList habilitados;
+    app->durante = [&](clsGesPresentacion*) {
+        forms::ServicioMensajesQt servicio;
+        QObject contexto;
+        QTimer::singleShot(0, &contexto, [&] {
+            auto* caja = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!caja)
+                return;
+            mostrada = testing_support::WaitUntilExposed(caja);
+            habilitados = testing_support::DrawnEnabled(s.Window());
+            if (!testing_support::FocusKeyClick(caja, Qt::Key_Escape) || caja->isVisible())
+                caja->reject();
+        });
+        servicio.MsgBox(QStringLiteral("Preparando la presentación."), vb::vbInformation, QStringLiteral("Presentaciones"));
+    };
+    s.cmd(1).PerformClick();
+    EXPECT_TRUE(mostrada) << "no box was shown";
+    EXPECT_TRUE(habilitados.isEmpty()) << "drawn as enabled behind the box:\n  "
+                                       << habilitados.join(QStringLiteral("\n  ")).toStdString();
+}
+
+// A width the list's configuration remembers, written in the other language or for shorter texts,
+// still shows each heading and cell whole: a Basque session's widths hold the Spanish headings
+// ("Operaciones", right-aligned) and a Spanish one's the Basque periods ("LAUGARREN HIRUHILEKOA").
+TEST_F(Seleccion, RememberedWidthsOfTheOtherLanguageKeepHeadingsAndCellsWhole)
+{
+    for (const char* idiomas : {"EC", "CE"}) {
+        SCOPED_TRACE(idiomas);
+        QFile::remove(ini);
+        for (const char idioma : {idiomas[0], idiomas[1]}) {
+            g = Nuevo();
+            g->strIdioma = QString(QLatin1Char(idioma));
+            g->strCaption = QStringLiteral("Presentaciones");
+            g->objPresentacion = app;
+            ASSERT_TRUE(g->booCargarConfiguracion(Referencia()));
+            pantalla = std::make_unique<F_SELECCION>();
+            pantalla->objGesPresentacion = g.get();
+            pantalla->Show();
+            ASSERT_TRUE(testing_support::WaitUntilExposed(pantalla->Window()));
+            const QStringList cortados = testing_support::CutCaptions(pantalla->Window());
+            EXPECT_TRUE(cortados.isEmpty()) << "language " << idioma << ", cut:\n  "
+                                            << cortados.join(QStringLiteral("\n  ")).toStdString();
+            pantalla->Unload();
+            pantalla.reset();
+        }
+    }
 }
 
 // The list by keys: Tab reaches it with its first row current and visibly so, none selected; Space

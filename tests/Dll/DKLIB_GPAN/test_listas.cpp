@@ -5,6 +5,7 @@
 #include "forms/Controls.h"
 #include "forms/FlexGrid.h"
 #include "support/Activation.h"
+#include "support/CaptionFit.h"
 #include "support/FormTable.h"
 #include "support/Keys.h"
 #include "support/MessageRecorder.h"
@@ -217,7 +218,7 @@ TEST_F(Listas, AnchosDeColumnaYDeVentana)
         EXPECT_EQ(l.ScaleHeight(), 4470) << "height 0 keeps the designed one";
         EXPECT_GT(l.ScaleWidth(), 5400);
         // The grid stretches and the buttons move by the window's growth.
-        EXPECT_EQ(g.Width() - 5295, l.cmdAceptar().Left() - 2940);
+        EXPECT_EQ(g.Width() - 5295, l.cmdAceptar().Left() - 2820);
         EXPECT_EQ(l.opt(0).Left(), 60);
         l.Cancelar();
     });
@@ -228,6 +229,33 @@ TEST_F(Listas, AnchosDeColumnaYDeVentana)
         l.Cancelar();
     });
     Desplegar(Lista());
+}
+
+// The keys' list as the operation form opens it: every description whole in its row, the longest
+// (key H) too, in both languages.
+TEST_F(Listas, LasDescripcionesLargasSeVenEnteras)
+{
+    vb::Collection claves;
+    for (const auto& e :
+         {Entrada("E", "ENTREGAS INTRACOMUNITARIAS DE BIENES", "ONDASUNEN ERKIDEGOBARRUKO EMATEAK"),
+          Entrada("M", "ENTREGAS INTRACOMUNITARIAS DE BIENES POSTERIORES A UNA IMPORTACIÓN EXENTA",
+                  "SALBUETSITAKO INPORTAZIO BATEN ONDOKO ONDASUNEN ERKIDEGOBARRUKO EMATEAK"),
+          Entrada("H",
+                  "ENTREGAS INTRACOMUNITARIAS DE BIENES POSTERIORES A UNA IMPORTACIÓN EXENTA, POR EL "
+                  "REPRESENTANTE FISCAL",
+                  "SALBUETSITAKO INPORTAZIO BATEN ONDOKO ONDASUNEN ERKIDEGOBARRUKO EMATEAK, ORDEZKARI "
+                  "FISKALAK EGINAK")})
+        claves.Add(QVariant::fromValue(e));
+    for (const QString& idioma : {QStringLiteral("C"), QStringLiteral("E")}) {
+        SCOPED_TRACE(idioma.toStdString());
+        QStringList cortados;
+        AlAbrir([&](PickListWindow& l) {
+            cortados = testing_support::CutCaptions(l.Window());
+            l.Cancelar();
+        });
+        Desplegar(claves, idioma, false, QStringLiteral("Claves"), true, 8000, 0);
+        EXPECT_TRUE(cortados.isEmpty()) << cortados.join(QStringLiteral("\n  ")).toStdString();
+    }
 }
 
 TEST_F(Listas, ElPanelSeMuestraEnUnaCajaSinTitulo)

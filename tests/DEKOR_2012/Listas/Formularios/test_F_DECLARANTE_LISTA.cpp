@@ -23,6 +23,7 @@
 #include "forms/QtMessageService.h"
 #include "support/Activation.h"
 #include "support/DialogDriver.h"
+#include "support/DrawnDisabled.h"
 #include "support/FormTable.h"
 #include "support/Keys.h"
 #include "support/MessageRecorder.h"
@@ -769,4 +770,48 @@ TEST_F(AdjuntosDeclarantes, WithoutARepresentativeItsValuesAreEmpty)
 }
 
 } // namespace
+// Behind a real box the main window waits disabled, as it does behind the backup and parameters
+// windows, and its open list is greyed whole with it: the paged list's rows, coloured by the program,
+// too.
+TEST_F(ListaDeclarantes, BehindABoxTheMainWindowAndItsListAreGreyedWhole)
+{
+    auto listas = DEKOR_2012_Inicio::IListasDeclaracion::Instalar(
+        std::make_shared<DEKOR_2012_Listas_Formularios::ListasDeclaracion>());
+    auto entrada = DEKOR_2012_Inicio::IEntradaDatos::Instalar(nullptr);
+    auto pantalla = DEKOR_2012_Inicio::IPantallaInformacion::Instalar(nullptr);
+    DEKOR_2012_EntradaDatos::InstalarServiciosArranque();
+    {
+        DEKOR_2012_Inicio::Mdi mdi;
+        mdi.Load();
+        mdi.Menu(QStringLiteral("MnuDec"), 1).Action()->trigger();
+        QApplication::processEvents();
+        F_DECLARANTE_LISTA* abierta = Abierta();
+        ASSERT_TRUE(abierta);
+        mdi.SetEnabled(false);
+        bool mostrada = false;
+        QStringList habilitados;
+        QObject contexto;
+        QTimer::singleShot(0, &contexto, [&] {
+            QDialog* caja = nullptr;
+            if (!QTest::qWaitFor([&] { return (caja = qobject_cast<QDialog*>(QApplication::activeModalWidget())); },
+                                 testing_support::kXServerWait))
+                return;
+            mostrada = testing_support::WaitUntilExposed(caja);
+            habilitados = testing_support::DrawnEnabled(mdi.Window());
+            caja->reject();
+        });
+        forms::ServicioMensajesQt().MsgBox(QStringLiteral("Copia de seguridad en curso."), vb::vbInformation,
+                                          QStringLiteral("DEKOR"));
+        mdi.SetEnabled(true);
+        EXPECT_TRUE(mostrada) << "no box was shown";
+        EXPECT_TRUE(habilitados.isEmpty()) << "drawn as enabled behind the box:\n  "
+                                           << habilitados.join(QStringLiteral("\n  ")).toStdString();
+        abierta->cmd(4).PerformClick();
+        QApplication::processEvents();
+    }
+    DEKOR_2012_Inicio::IPantallaInformacion::Instalar(pantalla);
+    DEKOR_2012_Inicio::IEntradaDatos::Instalar(entrada);
+    DEKOR_2012_Inicio::IListasDeclaracion::Instalar(listas);
+}
+
 } // namespace declarantes_tests

@@ -199,16 +199,16 @@ TEST_F(Personas, WithoutBankDataTheBankRowHidesAndTheFormIs450TwipsShorter)
     };
     const Medidas recurso = medir(kRecu);
     EXPECT_TRUE(recurso.banco);
-    EXPECT_EQ(recurso.marco, 2775);
-    EXPECT_EQ(recurso.representante, 2790);
-    EXPECT_EQ(recurso.aceptar, 5160);
+    EXPECT_EQ(recurso.marco, 2835);
+    EXPECT_EQ(recurso.representante, 2850);
+    EXPECT_EQ(recurso.aceptar, 5280);
     for (const ClasePersonas* c : {&kReq, &kRect}) {
         const Medidas m = medir(*c);
         EXPECT_FALSE(m.banco);
-        EXPECT_EQ(m.marco, 2325);
-        EXPECT_EQ(m.representante, 2340);
-        EXPECT_EQ(m.aceptar, 4710);
-        EXPECT_EQ(m.cancelar, 4710);
+        EXPECT_EQ(m.marco, 2385);
+        EXPECT_EQ(m.representante, 2400);
+        EXPECT_EQ(m.aceptar, 4830);
+        EXPECT_EQ(m.cancelar, 4830);
         EXPECT_EQ(recurso.alto - m.alto, 450);
     }
 }

@@ -7,6 +7,7 @@
 #include "dao/Dao.h"
 #include "forms/Forms.h"
 #include "support/Databases.h"
+#include "support/CaptionFit.h"
 #include "support/DialogDriver.h"
 #include "support/FormTable.h"
 #include "support/Keys.h"
@@ -147,6 +148,30 @@ TEST_F(InformeCopia, ShowsPathDatePresenterCountAndRowsAndAcceptsOnYes)
     EXPECT_TRUE(c.booAceptar);
     rec.VerifyAllShown();
     EXPECT_EQ(rec.Last().style, vb::vbYesNo | vb::vbQuestion);
+}
+
+// A copy kept deep in the user's folders shows its name whole, the folders that do not fit its line
+// shortened, and the whole path as the line's tip.
+TEST_F(InformeCopia, ADeepCopyShowsItsNameWholeAndThePathAsItsTip)
+{
+    const QString carpeta = dir.file(QStringLiteral("Documentos de la asesoría/Declaraciones de los clientes/Ejercicio 2013"));
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    const QString profunda = carpeta + QStringLiteral("/Copia Seguridad 349 2013.TZK");
+    ASSERT_TRUE(QFile::copy(copia, profunda));
+    copia = profunda;
+    MessageRecorder rec;
+    ClsLLamarInforme c;
+    Preparar(c);
+    Mostrar(c, [&](F_INFORME_CS& f) {
+        const QString linea = f.LblDato(0).Caption();
+        EXPECT_TRUE(linea.endsWith(QStringLiteral("/Copia Seguridad 349 2013.TZK"))) << linea.toStdString();
+        EXPECT_NE(linea, profunda);
+        EXPECT_EQ(f.LblDato(0).ToolTipText(), profunda);
+        const QStringList cortados = testing_support::CutCaptions(f.Window());
+        EXPECT_TRUE(cortados.isEmpty()) << cortados.join(QStringLiteral("\n  ")).toStdString();
+        PulsarBoton(f.Cmd(1));
+    });
+    EXPECT_EQ(rec.Count(), 0);
 }
 
 TEST_F(InformeCopia, AcceptAnsweredNoCancelAndClosingGiveFalse)

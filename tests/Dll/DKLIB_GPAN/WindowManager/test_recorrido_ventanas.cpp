@@ -365,8 +365,8 @@ INSTANTIATE_TEST_SUITE_P(Ventanas, Recorrido, ::testing::ValuesIn([] {
                          });
 
 // The message service's boxes and choosers, as the program shows them over its main window: centred on
-// it (unless that would take them off the screen), owned by it, wholly on the screen, and closed by
-// Escape.
+// it (unless that would take them off the screen), owned by it, wholly on the screen, with their
+// captions and column headings whole, and closed by Escape.
 struct Caja {
     const char* nombre;
     std::function<void(vb::MessageService&)> mostrar;
@@ -386,6 +386,7 @@ TEST_P(Cajas, OpenCentredOnTheMainWindowWhollyOnTheScreen)
     QRect marco, sobre;
     QWindow* padre = nullptr;
     bool cerrada = false;
+    QStringList cortados;
     // The player goes with the test, even when no box was shown to run it.
     QObject contexto;
     QTimer::singleShot(0, &contexto, [&] {
@@ -398,6 +399,7 @@ TEST_P(Cajas, OpenCentredOnTheMainWindowWhollyOnTheScreen)
         marco = FrameOf(caja);
         sobre = FrameOf(principal->Window());
         padre = caja->windowHandle()->transientParent();
+        cortados = testing_support::CutCaptions(caja);
         testing_support::FocusKeyClick(caja, Qt::Key_Escape);
         cerrada = QTest::qWaitFor([&] { return !caja->isVisible(); }, testing_support::kXServerWait);
         if (!cerrada)
@@ -421,6 +423,7 @@ TEST_P(Cajas, OpenCentredOnTheMainWindowWhollyOnTheScreen)
     }
     EXPECT_EQ(padre, principal->Window()->windowHandle()) << "not owned by the main window";
     EXPECT_TRUE(cerrada) << "Escape did not close it";
+    EXPECT_TRUE(cortados.isEmpty()) << "cut captions:\n  " << cortados.join(QStringLiteral("\n  ")).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -74,8 +74,8 @@ TEST(Disenos, frmProgreso)
                                          {"lblProceso", "Frame1", 240, 180, 4875, 345},
                                          {"fraEtiqueta", "Frame1", 150, 660, 4995, 540},
                                          {"lblProgreso", "fraEtiqueta", 15, 165, 15, 315},
-                                         {"lblProcesoGeneral", "", 180, 1380, 3315, 405},
-                                         {"cmdCancelar", "", 3660, 1380, 1485, 435}}));
+                                         {"lblProcesoGeneral", "", 180, 1350, 3315, 405},
+                                         {"cmdCancelar", "", 3660, 1350, 1485, 435}}));
     EXPECT_EQ(f.ScaleWidth(), 5235);
     EXPECT_EQ(f.ScaleHeight(), 1860);
     EXPECT_EQ(f.lblProgreso().BackColor(), 0xFF0000); // pure blue
