@@ -607,13 +607,34 @@ TEST_F(ListaDeclarantes, TheMainWindowOpensTheListPositionedOnTheDeclarant)
     DEKOR_2012_Inicio::IListasDeclaracion::Instalar(anterior);
 }
 
+// The main window's services that its declarants menu needs, the real lists among them, while it
+// lives; the earlier ones after.
+class ServiciosDeLaVentanaPrincipal {
+public:
+    ServiciosDeLaVentanaPrincipal()
+        : m_listas(DEKOR_2012_Inicio::IListasDeclaracion::Instalar(
+              std::make_shared<DEKOR_2012_Listas_Formularios::ListasDeclaracion>())),
+          m_entrada(DEKOR_2012_Inicio::IEntradaDatos::Instalar(nullptr)),
+          m_pantalla(DEKOR_2012_Inicio::IPantallaInformacion::Instalar(nullptr))
+    {
+        DEKOR_2012_EntradaDatos::InstalarServiciosArranque();
+    }
+    ~ServiciosDeLaVentanaPrincipal()
+    {
+        DEKOR_2012_Inicio::IPantallaInformacion::Instalar(m_pantalla);
+        DEKOR_2012_Inicio::IEntradaDatos::Instalar(m_entrada);
+        DEKOR_2012_Inicio::IListasDeclaracion::Instalar(m_listas);
+    }
+
+private:
+    decltype(DEKOR_2012_Inicio::IListasDeclaracion::Instalar(nullptr)) m_listas;
+    decltype(DEKOR_2012_Inicio::IEntradaDatos::Instalar(nullptr)) m_entrada;
+    decltype(DEKOR_2012_Inicio::IPantallaInformacion::Instalar(nullptr)) m_pantalla;
+};
+
 TEST_F(ListaDeclarantes, TheMainWindowsDeclarantsMenuOpensTheList)
 {
-    auto listas = DEKOR_2012_Inicio::IListasDeclaracion::Instalar(
-        std::make_shared<DEKOR_2012_Listas_Formularios::ListasDeclaracion>());
-    auto entrada = DEKOR_2012_Inicio::IEntradaDatos::Instalar(nullptr);
-    auto pantalla = DEKOR_2012_Inicio::IPantallaInformacion::Instalar(nullptr);
-    DEKOR_2012_EntradaDatos::InstalarServiciosArranque();
+    const ServiciosDeLaVentanaPrincipal servicios;
     {
         DEKOR_2012_Inicio::Mdi mdi;
         mdi.Load();
@@ -626,9 +647,6 @@ TEST_F(ListaDeclarantes, TheMainWindowsDeclarantsMenuOpensTheList)
         abierta->cmd(4).PerformClick();
         QApplication::processEvents();
     }
-    DEKOR_2012_Inicio::IPantallaInformacion::Instalar(pantalla);
-    DEKOR_2012_Inicio::IEntradaDatos::Instalar(entrada);
-    DEKOR_2012_Inicio::IListasDeclaracion::Instalar(listas);
     EXPECT_EQ(cajas.Count(), 0);
 }
 
@@ -636,11 +654,7 @@ TEST_F(ListaDeclarantes, TheMainWindowsDeclarantsMenuOpensTheList)
 // are those of its screen definition in that language, and back again; the main window's too.
 TEST_F(ListaDeclarantes, AnOpenListTakesTheLanguageChosenInTheMainWindowAtOnce)
 {
-    auto listas = DEKOR_2012_Inicio::IListasDeclaracion::Instalar(
-        std::make_shared<DEKOR_2012_Listas_Formularios::ListasDeclaracion>());
-    auto entrada = DEKOR_2012_Inicio::IEntradaDatos::Instalar(nullptr);
-    auto pantalla = DEKOR_2012_Inicio::IPantallaInformacion::Instalar(nullptr);
-    DEKOR_2012_EntradaDatos::InstalarServiciosArranque();
+    const ServiciosDeLaVentanaPrincipal servicios;
     // No information screen at the main window's first activation.
     DEKOR_2012_Inicio::IPantallaInformacion::Instalar(nullptr);
     {
@@ -678,10 +692,44 @@ TEST_F(ListaDeclarantes, AnOpenListTakesTheLanguageChosenInTheMainWindowAtOnce)
         EXPECT_EQ(mdi.Menu(QStringLiteral("mnuIdioma")).Caption(), QStringLiteral("&Hizkuntza"));
         mdi.Menu(QStringLiteral("mnuIdCas")).Action()->trigger();
     }
-    DEKOR_2012_Inicio::IPantallaInformacion::Instalar(pantalla);
-    DEKOR_2012_Inicio::IEntradaDatos::Instalar(entrada);
-    DEKOR_2012_Inicio::IListasDeclaracion::Instalar(listas);
     EXPECT_EQ(cajas.Count(), 0);
+}
+
+// Behind a real box the main window waits disabled, as it does behind the backup and parameters
+// windows, and its open list is greyed whole with it: the paged list's rows, coloured by the program,
+// too.
+TEST_F(ListaDeclarantes, BehindABoxTheMainWindowAndItsListAreGreyedWhole)
+{
+    const ServiciosDeLaVentanaPrincipal servicios;
+    {
+        DEKOR_2012_Inicio::Mdi mdi;
+        mdi.Load();
+        mdi.Menu(QStringLiteral("MnuDec"), 1).Action()->trigger();
+        QApplication::processEvents();
+        F_DECLARANTE_LISTA* abierta = Abierta();
+        ASSERT_TRUE(abierta);
+        mdi.SetEnabled(false);
+        bool mostrada = false;
+        QStringList habilitados;
+        QObject contexto;
+        QTimer::singleShot(0, &contexto, [&] {
+            QDialog* caja = nullptr;
+            if (!QTest::qWaitFor([&] { return (caja = qobject_cast<QDialog*>(QApplication::activeModalWidget())); },
+                                 testing_support::kXServerWait))
+                return;
+            mostrada = testing_support::WaitUntilExposed(caja);
+            habilitados = testing_support::DrawnEnabled(mdi.Window());
+            caja->reject();
+        });
+        forms::ServicioMensajesQt().MsgBox(QStringLiteral("Copia de seguridad en curso."), vb::vbInformation,
+                                          QStringLiteral("DEKOR"));
+        mdi.SetEnabled(true);
+        EXPECT_TRUE(mostrada) << "no box was shown";
+        EXPECT_TRUE(habilitados.isEmpty()) << "drawn as enabled behind the box:\n  "
+                                           << habilitados.join(QStringLiteral("\n  ")).toStdString();
+        abierta->cmd(4).PerformClick();
+        QApplication::processEvents();
+    }
 }
 
 class AdjuntosDeclarantes : public ListaDeclarantes {
@@ -770,48 +818,4 @@ TEST_F(AdjuntosDeclarantes, WithoutARepresentativeItsValuesAreEmpty)
 }
 
 } // namespace
-// Behind a real box the main window waits disabled, as it does behind the backup and parameters
-// windows, and its open list is greyed whole with it: the paged list's rows, coloured by the program,
-// too.
-TEST_F(ListaDeclarantes, BehindABoxTheMainWindowAndItsListAreGreyedWhole)
-{
-    auto listas = DEKOR_2012_Inicio::IListasDeclaracion::Instalar(
-        std::make_shared<DEKOR_2012_Listas_Formularios::ListasDeclaracion>());
-    auto entrada = DEKOR_2012_Inicio::IEntradaDatos::Instalar(nullptr);
-    auto pantalla = DEKOR_2012_Inicio::IPantallaInformacion::Instalar(nullptr);
-    DEKOR_2012_EntradaDatos::InstalarServiciosArranque();
-    {
-        DEKOR_2012_Inicio::Mdi mdi;
-        mdi.Load();
-        mdi.Menu(QStringLiteral("MnuDec"), 1).Action()->trigger();
-        QApplication::processEvents();
-        F_DECLARANTE_LISTA* abierta = Abierta();
-        ASSERT_TRUE(abierta);
-        mdi.SetEnabled(false);
-        bool mostrada = false;
-        QStringList habilitados;
-        QObject contexto;
-        QTimer::singleShot(0, &contexto, [&] {
-            QDialog* caja = nullptr;
-            if (!QTest::qWaitFor([&] { return (caja = qobject_cast<QDialog*>(QApplication::activeModalWidget())); },
-                                 testing_support::kXServerWait))
-                return;
-            mostrada = testing_support::WaitUntilExposed(caja);
-            habilitados = testing_support::DrawnEnabled(mdi.Window());
-            caja->reject();
-        });
-        forms::ServicioMensajesQt().MsgBox(QStringLiteral("Copia de seguridad en curso."), vb::vbInformation,
-                                          QStringLiteral("DEKOR"));
-        mdi.SetEnabled(true);
-        EXPECT_TRUE(mostrada) << "no box was shown";
-        EXPECT_TRUE(habilitados.isEmpty()) << "drawn as enabled behind the box:\n  "
-                                           << habilitados.join(QStringLiteral("\n  ")).toStdString();
-        abierta->cmd(4).PerformClick();
-        QApplication::processEvents();
-    }
-    DEKOR_2012_Inicio::IPantallaInformacion::Instalar(pantalla);
-    DEKOR_2012_Inicio::IEntradaDatos::Instalar(entrada);
-    DEKOR_2012_Inicio::IListasDeclaracion::Instalar(listas);
-}
-
 } // namespace declarantes_tests
