@@ -315,6 +315,34 @@ void ctrlLista::SetIdioma(const QString& p_Idioma)
     m_lblNReg0->SetCaption(ListText(101 + m_intDesplazamientoIdioma));
 }
 
+void ctrlLista::CambiarIdioma(const QString& p_Idioma)
+{
+    SetIdioma(p_Idioma);
+    if (!m_Definicion || !m_BDRead)
+        return;
+    Paso("CambiarIdioma", [&] {
+        // The definition's rows in its order, as ConfigurarLista added a column for each row of a width.
+        const QString sql = QStringLiteral("SELECT [dgAncho], [dgTexto%1] FROM [%2] WHERE [dgNombre] = ? ORDER BY [dgPosicion]")
+                                .arg(m_strCodigoIdioma, QString(m_strTablaDefinicion).remove(QLatin1Char(']')));
+        dao::RecordsetPtr rs = m_BDRead->OpenRecordset(sql, {m_strNombreLista}, dao::dbOpenSnapshot, dao::dbForwardOnly);
+        const QList<forms::ColumnHeader*> columnas = m_lsvLista->Columns().All();
+        int fila = 1, columna = 0;
+        for (; !rs->Eof() && fila <= m_Definicion->Count(); rs->MoveNext(), ++fila) {
+            vb::CollectionPtr valores = vb::Collection::New();
+            valores->Add(rs->Value(1), QStringLiteral("dgTexto"));
+            clsControlLista lector;
+            lector.colPropiedades(valores);
+            const QString texto = lector.strPropiedad(QStringLiteral("dgTexto"));
+            const clsControlListaPtr c = vb::ToObjectAs<clsControlLista>(m_Definicion->Item(fila));
+            c->m_strEtiqueta = texto;
+            if (c->lngAncho() >= 0 && columna < columnas.size())
+                columnas.at(columna++)->SetText(texto);
+        }
+        rs->Close();
+        WidenColumnsToHeadings();
+    });
+}
+
 void ctrlLista::Clear()
 {
     const PasoRellenando rellenando(m_booRellenando);
@@ -637,6 +665,7 @@ void ctrlLista::ConfigurarLista(const QString& p_strNombre, const QString& p_str
         m_clsLista->strNombre = p_strNombre;
         m_clsLista->Conectar(*m_lsvLista, true, false, false);
         m_strNombreLista = p_strNombre;
+        m_strTablaDefinicion = p_strDefGListasTabla;
         m_lngAnchoColumnas = 0;
         for (const QVariant& v : *definicion) {
             const clsControlListaPtr c = vb::ToObjectAs<clsControlLista>(v);

@@ -81,6 +81,9 @@ public:
     void SetFilasPagina(int32_t p_FilasPagina) { m_FilasPagina = p_FilasPagina; }
     const QString& Idioma() const { return m_Idioma; }
     void SetIdioma(const QString& p_Idioma);
+    // The language of a list already configured: its headings (and the captions it prints under) from
+    // its definition in that language, and its record-count label, at once; the rows stay.
+    void CambiarIdioma(const QString& p_Idioma);
     const QString& strCodigoIdioma() const { return m_strCodigoIdioma; }
     int intDesplazamientoIdioma() const { return m_intDesplazamientoIdioma; }
     bool VisibleBuscar() const { return m_VisibleBuscar; }
@@ -298,6 +301,7 @@ private:
     QString m_FicheroINI;
 
     QString m_strNombreLista;
+    QString m_strTablaDefinicion = QStringLiteral("DefGListas");
     int32_t m_lngAnchoColumnas = 0;
     vb::CollectionPtr m_colPosicionesBotones;
     bool m_booCabeceraOculta = false;

@@ -123,12 +123,15 @@ int clsDefinicionPantalla::ReaplicarIdioma(const QString& p_strIdioma)
         }
         if (f->IsLoaded()) {
             // What fails here was told when the form first took its captions.
-            ponerTitulos(*f, it->second.filas, p_strIdioma, [](const std::function<void()>& accion) {
+            const auto callado = [](const std::function<void()>& accion) {
                 try {
                     accion();
                 } catch (const vb::RuntimeError&) {
                 }
-            });
+            };
+            ponerTitulos(*f, it->second.filas, p_strIdioma, callado);
+            if (auto* ventana = dynamic_cast<IIdiomaVentana*>(f))
+                callado([&] { ventana->CambiarIdioma(p_strIdioma); });
             ++n;
         }
         ++it;

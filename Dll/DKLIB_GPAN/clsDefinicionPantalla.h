@@ -16,6 +16,15 @@ class Form;
 
 namespace DKLIB_GPAN {
 
+// A window that shows texts of its own in the program's language besides its screen definition's
+// captions (a list's headings, its filters' entries) takes a new language through this, called as the
+// language changes while the window is open.
+class IIdiomaVentana {
+public:
+    virtual ~IIdiomaVentana() = default;
+    virtual void CambiarIdioma(const QString& p_strIdioma) = 0;
+};
+
 class clsDefinicionPantalla : public vb::Object {
 public:
     explicit clsDefinicionPantalla(const vb::Componente& p_Componente = ComponenteGPAN());
@@ -40,8 +49,8 @@ public:
     bool booInicializarPantalla(forms::Form& p_Form, const QString& p_strIdioma, bool p_booCentrar);
 
     // Sets again, in the language, the captions of every loaded form that took its captions from a
-    // screen definition: the open windows follow a change of the program's language at once. Gives
-    // how many forms were recaptioned.
+    // screen definition, and hands the language to those that are an IIdiomaVentana: the open windows
+    // follow a change of the program's language at once. Gives how many forms were recaptioned.
     static int ReaplicarIdioma(const QString& p_strIdioma);
 
 private:

@@ -31,6 +31,8 @@
 #include "vb/MessageService.h"
 #include "vb/RuntimeError.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace DEKOR_2012_Listas_Formularios {
@@ -409,7 +411,7 @@ void F_DECLARACION_LISTA::CargarCombo(int Index, const QString& p_strSQL)
 {
     vb::Trap(Componente(), QStringLiteral("Cargar combo"), [&] {
         forms::ComboBox& caja = cbo(Index);
-        caja.AddItem(strIdioma == QLatin1String("E") ? QStringLiteral("(Denak)") : QStringLiteral("(Todos)"));
+        caja.AddItem(strTodos());
         vb::Collection filas;
         VUV_BAS::booConsultaDAO(G().objBDLectura->Dtb, filas, p_strSQL);
         const vb::CollectionPtr tipos =
@@ -432,6 +434,40 @@ void F_DECLARACION_LISTA::CargarCombo(int Index, const QString& p_strSQL)
                 break;
             }
         }
+    });
+}
+
+// The period's entries are the table's in the window's language, in the same order (each keeps its
+// number); the type's, the descriptions of the same codes.
+void F_DECLARACION_LISTA::PonerIdiomaFiltros(const QString& p_strAnterior)
+{
+    ProgramListWindow::PonerIdiomaFiltros(p_strAnterior);
+    vb::Trap(Componente(), QStringLiteral("Cargar valores combo"), [&] {
+        forms::ComboBox& periodos = cbo(1);
+        vb::Collection filas;
+        VUV_BAS::booConsultaDAO(G().objBDLectura->Dtb, filas,
+                                QStringLiteral("SELECT VALOR, ORDEN FROM DECLARACION_COMBOS WHERE TIPO = '") +
+                                    (strIdioma == QLatin1String("E") ? QStringLiteral("PER_EUS") : QStringLiteral("PER_CAS")) +
+                                    QStringLiteral("' ORDER BY ORDEN"));
+        QHash<int32_t, QString> periodo;
+        for (const QVariant& v : filas) {
+            const vb::CollectionPtr fila = vb::ToCollection(v);
+            periodo.insert(vb::CLng(fila->Item(2)), fila->ItemText(1));
+        }
+        for (int i = 1; i < periodos.ListCount(); ++i)
+            if (periodo.contains(periodos.ItemData(i)))
+                periodos.SetList(i, periodo.value(periodos.ItemData(i)));
+        forms::ComboBox& tipos = cbo(2);
+        const QString antes = p_strAnterior == QLatin1String("C") ? QStringLiteral("DES_CAS") : QStringLiteral("DES_EUS");
+        const QString ahora = strIdioma == QLatin1String("C") ? QStringLiteral("DES_CAS") : QStringLiteral("DES_EUS");
+        for (int i = 1; i < tipos.ListCount(); ++i)
+            for (const QVariant& v : *G().colListas->ItemCollection(QStringLiteral("TIPO_DEC"))) {
+                const vb::CollectionPtr entrada = vb::ToCollection(v);
+                if (entrada->ItemText(antes) == tipos.List(i)) {
+                    tipos.SetList(i, entrada->ItemText(ahora));
+                    break;
+                }
+            }
     });
 }
 

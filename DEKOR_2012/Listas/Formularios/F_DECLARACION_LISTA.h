@@ -44,6 +44,7 @@ protected:
     void Form_Activate() override;
     void Form_Unload(int& Cancel) override;
     bool booRegistroVigente(const dao::DatabasePtr& p_BD) override;
+    void PonerIdiomaFiltros(const QString& p_strAnterior) override;
 
 private:
     void cmd_Click(int Index);

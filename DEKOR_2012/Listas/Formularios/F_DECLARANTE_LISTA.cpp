@@ -430,7 +430,7 @@ void F_DECLARANTE_LISTA::CargarCombo(int Index, const QString& p_strSQL)
 {
     vb::Trap(Componente(), QStringLiteral("Cargar combo"), [&] {
         forms::ComboBox& caja = cbo(Index);
-        caja.AddItem(strIdioma == QLatin1String("E") ? QStringLiteral("(Denak)") : QStringLiteral("(Todos)"));
+        caja.AddItem(strTodos());
         vb::Collection filas;
         VUV_BAS::booConsultaDAO(VarGlobal::Instance().objBDEscritura->Dtb, filas, p_strSQL);
         for (const QVariant& v : filas)

@@ -3,6 +3,7 @@
 #include "Inicio/DEKOR_MAIN.h"
 #include "Inicio/ScreenManager.h"
 #include "forms/Application.h"
+#include "forms/Controls.h"
 #include "win/System.h"
 
 namespace DEKOR_2012_Listas_Formularios {
@@ -24,8 +25,35 @@ void ProgramListWindow::AplicarPantalla(const vb::ErrorHandler& p_Error)
     vb::Trap(Componente(), p_Error, [&] { VarGlobal::InicializarPantalla(*this, Name(), strIdioma, false); });
 }
 
+void ProgramListWindow::CambiarIdioma(const QString& p_strIdioma)
+{
+    if (strIdioma == p_strIdioma)
+        return;
+    const QString anterior = strIdioma;
+    strIdioma = p_strIdioma;
+    vb::IgnoreErrors([&] { ListControl().CambiarIdioma(p_strIdioma); });
+    if (m_intMensajeRegistros > 0)
+        vb::IgnoreErrors([&] { NombrarRegistros(m_intMensajeRegistros); });
+    vb::IgnoreErrors([&] { PonerIdiomaFiltros(anterior); });
+    // The rows of the page shown again, their texts in the new language.
+    vb::IgnoreErrors([&] { ListControl().CargarDatos(false); });
+}
+
+QString ProgramListWindow::strTodos() const
+{
+    return strIdioma == QLatin1String("E") ? QStringLiteral("(Denak)") : QStringLiteral("(Todos)");
+}
+
+void ProgramListWindow::PonerIdiomaFiltros(const QString& /*p_strAnterior*/)
+{
+    for (forms::Control* c : ControlArray(QStringLiteral("cbo")))
+        if (auto* caja = dynamic_cast<forms::ComboBox*>(c); caja && caja->ListCount() > 0)
+            caja->SetList(0, strTodos());
+}
+
 void ProgramListWindow::NombrarRegistros(int p_intMensajeRegistros)
 {
+    m_intMensajeRegistros = p_intMensajeRegistros;
     ListControl().SetstrNumRegistros(strMensaje(QStringLiteral("GRP"), p_intMensajeRegistros).trimmed());
 }
 

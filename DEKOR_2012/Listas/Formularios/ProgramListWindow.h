@@ -3,6 +3,7 @@
 // from the program's message table, which applies its screen definition as it loads, shows the list's
 // record count and positions the list at its first activation after a load, and prints the list under
 // its title; and the rows their tables of controls share.
+#include "DKLIB_GPAN/clsDefinicionPantalla.h"
 #include "ListaPaginada/ListWindow.h"
 #include "ListaPaginada/ctrlLista.h"
 #include "forms/ControlKinds.h"
@@ -38,15 +39,25 @@
 
 namespace DEKOR_2012_Listas_Formularios {
 
-class ProgramListWindow : public DEKOR_2012_ListaPaginada::ListWindow {
+class ProgramListWindow : public DEKOR_2012_ListaPaginada::ListWindow, public DKLIB_GPAN::IIdiomaVentana {
 public:
     QString strIdioma = QStringLiteral("C");
+
+    // The program's language changed while the window is open: the list's headings, its record count
+    // and its filters' entries in the new language at once; what is chosen and shown stays.
+    void CambiarIdioma(const QString& p_strIdioma) override;
 
 protected:
     using ListWindow::ListWindow;
 
     // The component under which the list windows report the errors they trap.
     static const vb::Componente& Componente();
+
+    // The first entry of a filter, which chooses every value: "(Todos)", "(Denak)".
+    QString strTodos() const;
+    // The filters' entries in the window's new language; p_strAnterior is the one they were in. Each
+    // list with filters of words (not only numbers) gives its own.
+    virtual void PonerIdiomaFiltros(const QString& p_strAnterior);
 
     // A message of the program's table in the window's language.
     QString strMensaje(const QString& p_strGrupo, int p_lngNumero) const;
@@ -62,6 +73,11 @@ protected:
     // moment to paint. Failures are passed over.
     void ActivarLista(int p_intMensajeRegistros, const std::function<void()>& p_Posicionar);
     bool booPosicionar = false;
+
+private:
+    int m_intMensajeRegistros = 0;
+
+protected:
 
     // The list's print: its kind, the window's title, the model "349", the subtitle where given and the
     // font size.

@@ -296,6 +296,34 @@ TEST_F(ListaDeclaraciones, InBasqueTheEntriesAndRowsAreBasque)
     EXPECT_EQ(Filas(), QStringList({"2012|URTARRILA|1|ARRUNTA"}));
 }
 
+// The language changed while the list is open reaches at once what the list shows in it: its filters'
+// entries (the one chosen stays chosen), its headings and its rows, as a list opened in that language
+// shows them; and its filters go on filtering on their codes.
+TEST_F(ListaDeclaraciones, TheLanguageChangedWhileOpenReachesItsEntriesHeadingsAndRows)
+{
+    const auto vista = [&] {
+        QStringList v;
+        for (int caja = 0; caja <= 2; ++caja)
+            for (int i = 0; i < lista->cbo(caja).ListCount(); ++i)
+                v << lista->cbo(caja).List(i);
+        for (forms::ColumnHeader* c : Lista().lsvLista().Columns().All())
+            v << c->Text();
+        return v + Filas();
+    };
+    Abrir(kDiego, QStringLiteral("E"));
+    const QStringList euskera = vista();
+    lista->Unload();
+    Abrir();
+    lista->cbo(2).SetListIndex(0);
+    lista->CambiarIdioma(QStringLiteral("E"));
+    EXPECT_EQ(vista(), euskera);
+    EXPECT_EQ(lista->cbo(2).ListIndex(), 0);
+    Elegir(2, QStringLiteral("ARRUNTA"));
+    EXPECT_TRUE(Lista().strSQLWhere().endsWith(QStringLiteral(" AND TIPO='N'")));
+    Elegir(1, QStringLiteral("URTARRILA"));
+    EXPECT_EQ(Filas(), QStringList({"2012|URTARRILA|1|ARRUNTA"}));
+}
+
 TEST_F(ListaDeclaraciones, ANifWithAQuoteListsWithoutError)
 {
     const QString nif = QStringLiteral("O'X");

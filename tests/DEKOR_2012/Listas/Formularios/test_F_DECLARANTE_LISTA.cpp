@@ -666,23 +666,44 @@ TEST_F(ListaDeclarantes, AnOpenListTakesTheLanguageChosenInTheMainWindowAtOnce)
         QApplication::processEvents();
         F_DECLARANTE_LISTA* abierta = Abierta();
         ASSERT_TRUE(abierta);
+        // The name filter chosen, so that the change is seen to keep it.
+        abierta->cbo(0).SetListIndex(1);
+        const QString letra = abierta->cbo(0).Text();
         const auto titulos = [&] {
+            const auto columnas = abierta->grdDeclarantes().lsvLista().Columns().All();
             return QStringList{abierta->Caption(),
                                abierta->CtlAs<forms::Label>(QStringLiteral("lblTitulo"), 0).Caption(),
                                abierta->CtlAs<forms::Label>(QStringLiteral("Lbl"), 0).Caption(),
                                abierta->cmd(0).Caption(),
                                abierta->cmd(5).Caption(),
-                               mdi.Menu(QStringLiteral("mnuIdioma")).Caption()};
+                               mdi.Menu(QStringLiteral("mnuIdioma")).Caption(),
+                               columnas.size() > 1 ? columnas.at(1)->Text() : QString(),
+                               abierta->cbo(0).List(0)};
         };
-        const QStringList castellano{
-            "Lista de declarantes", "Lista de declarantes", "Desde la letra", "&Nuevo", "Cambiar N&IF", "&Idioma"};
-        const QStringList euskera{"Aitortzaileen zerrenda", "Aitortzaileen zerrenda",
-                                  "Letra honetatik",        "&Berria",
-                                  "I&FZa aldatu",           "&Hizkuntza"};
+        const QStringList castellano{"Lista de declarantes",
+                                     "Lista de declarantes",
+                                     "Desde la letra",
+                                     "&Nuevo",
+                                     "Cambiar N&IF",
+                                     "&Idioma",
+                                     "Apellidos y nombre o razón social",
+                                     "(Todos)"};
+        const QStringList euskera{"Aitortzaileen zerrenda",
+                                  "Aitortzaileen zerrenda",
+                                  "Letra honetatik",
+                                  "&Berria",
+                                  "I&FZa aldatu",
+                                  "&Hizkuntza",
+                                  "Abizenak eta izena edo sozietatearen izena",
+                                  "(Denak)"};
         EXPECT_EQ(titulos(), castellano);
+        const int filas = abierta->grdDeclarantes().lngNumRegistros();
         mdi.Menu(QStringLiteral("mnuIdEus")).Action()->trigger();
         EXPECT_EQ(titulos(), euskera);
         EXPECT_TRUE(abierta->IsVisible());
+        EXPECT_EQ(abierta->cbo(0).Text(), letra) << "the filter chosen stays";
+        EXPECT_EQ(abierta->grdDeclarantes().lngNumRegistros(), filas) << "the rows shown stay";
+        EXPECT_EQ(abierta->strIdioma, QStringLiteral("E"));
         mdi.Menu(QStringLiteral("mnuIdCas")).Action()->trigger();
         EXPECT_EQ(titulos(), castellano);
         abierta->cmd(4).PerformClick();
