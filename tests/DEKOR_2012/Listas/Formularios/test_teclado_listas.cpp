@@ -103,6 +103,21 @@ protected:
     }
     // Whether the form is the active child of the main window, in front of the other children, with
     // the focus on a control of its own and the keyboard rule kept; waits a bounded time for it.
+    // Where the keys are, for a failure's message.
+    std::string Donde() const
+    {
+        QWidget* foco = QApplication::focusWidget();
+        QMdiArea* area = mdi->Area();
+        const QList<QMdiSubWindow*> pila = area->subWindowList(QMdiArea::StackingOrder);
+        const auto nombre = [](QWidget* w) {
+            return w ? (w->objectName().isEmpty() ? std::string(w->metaObject()->className()) : w->objectName().toStdString())
+                     : std::string("none");
+        };
+        return " (active window " + nombre(QApplication::activeWindow()) + ", focus on " + nombre(foco) +
+               " of " + nombre(foco ? foco->window() : nullptr) + ", active child " +
+               nombre(area->activeSubWindow() ? area->activeSubWindow()->widget() : nullptr) + ", child in front " +
+               nombre(pila.isEmpty() ? nullptr : pila.last()->widget()) + ")";
+    }
     bool TieneElTeclado(forms::Form& f)
     {
         auto* sub = qobject_cast<QMdiSubWindow*>(f.Window()->parentWidget());
@@ -747,7 +762,8 @@ TEST_F(TecladoListas, TheMainWindowsChildrenAreReachedByKeys)
         ASSERT_TRUE(testing_support::WindowKeyClick(declarantes->Window(),
                                                     QKeySequence::mnemonic(nuevo->text())[0].key(), Qt::AltModifier));
         ASSERT_TRUE(QTest::qWaitFor([&] { return cerrados == antes + 1; }, testing_support::kXServerWait));
-        ASSERT_TRUE(TieneElTeclado(*declarantes)) << "after its editor: " << testing_support::KeyboardRuleBroken();
+        ASSERT_TRUE(TieneElTeclado(*declarantes))
+            << "after its editor: " << testing_support::KeyboardRuleBroken() << Donde();
         // Ctrl+F4 closes a list as its Salir does; the other one has the keys.
         QPointer<forms::Form> lista(declarantes);
         ASSERT_TRUE(testing_support::WindowKeyClick(declarantes->Window(), Qt::Key_F4, Qt::ControlModifier));
