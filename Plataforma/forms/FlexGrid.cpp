@@ -2,12 +2,11 @@
 
 #include "forms/Application.h"
 #include "forms/FormErrors.h"
+#include "forms/FocusMarkedView.h"
 #include "vb/Conversions.h"
 
 #include <QAbstractTableModel>
-#include <QFocusEvent>
 #include <QHeaderView>
-#include <QPainter>
 #include <QScrollBar>
 #include <QTableView>
 #include <algorithm>
@@ -24,9 +23,9 @@ namespace {
 // cell is shown (none, or one in a hidden column or out of sight). The style's own focus mark is too
 // faint to be seen on a highlighted cell, and a highlighted cell looks the same with the focus and
 // without.
-class FocusMarkedTable : public QTableView {
+class FocusMarkedTable : public FocusMarkedView<QTableView> {
 public:
-    using QTableView::QTableView;
+    using FocusMarkedView::FocusMarkedView;
 
 protected:
     void paintEvent(QPaintEvent* e) override
@@ -52,26 +51,7 @@ protected:
             marco = viewport()->rect();
             resaltado = false;
         }
-        QPainter painter(viewport());
-        QPen pen(palette().color(resaltado ? QPalette::HighlightedText : QPalette::Text), 1, Qt::DotLine);
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(marco.adjusted(1, 1, -2, -2));
-    }
-    void focusInEvent(QFocusEvent* e) override
-    {
-        QTableView::focusInEvent(e);
-        viewport()->update();
-    }
-    void focusOutEvent(QFocusEvent* e) override
-    {
-        QTableView::focusOutEvent(e);
-        viewport()->update();
-    }
-    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override
-    {
-        QTableView::currentChanged(current, previous);
-        viewport()->update();
+        DrawFocusMark(marco.adjusted(1, 1, -2, -2), resaltado);
     }
 };
 } // namespace

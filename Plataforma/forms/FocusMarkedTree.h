@@ -5,11 +5,11 @@
 // viewport (an empty tree would otherwise show nothing focused). In a list that selects several rows,
 // Space selects the current row or clears it, as Ctrl and a click do: a row reached with Tab, whose
 // arrival selects nothing, is chosen with the keys alone. The tree view and the list view build their
-// controls on it. Header only, private to the library.
-#include <QFocusEvent>
+// controls on it (the frame and its repaints are `FocusMarkedView`'s). Header only, private to the library.
+#include "forms/FocusMarkedView.h"
+
 #include <QKeyEvent>
 #include <QPaintEvent>
-#include <QPainter>
 #include <QPalette>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
@@ -18,9 +18,9 @@
 
 namespace forms {
 
-class FocusMarkedTree : public QTreeWidget {
+class FocusMarkedTree : public FocusMarkedView<QTreeWidget> {
 public:
-    using QTreeWidget::QTreeWidget;
+    using FocusMarkedView::FocusMarkedView;
 
 protected:
     void paintEvent(QPaintEvent* e) override
@@ -34,11 +34,7 @@ protected:
                 fila = QRect(viewport()->rect().left(), fila.top(), viewport()->width(), fila.height());
             fila = fila.intersected(viewport()->rect());
             if (fila.height() >= 3) {
-                QPainter painter(viewport());
-                const bool resaltada = currentItem()->isSelected();
-                painter.setPen(QPen(palette().color(resaltada ? QPalette::HighlightedText : QPalette::Text), 1, Qt::DotLine));
-                painter.setBrush(Qt::NoBrush);
-                painter.drawRect(fila.adjusted(1, 0, -2, -1));
+                DrawFocusMark(fila.adjusted(1, 0, -2, -1), currentItem()->isSelected());
                 return;
             }
         }
@@ -50,21 +46,6 @@ protected:
         // The style draws a focus frame only where the focus is to be seen.
         option.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
         painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
-    }
-    void focusInEvent(QFocusEvent* e) override
-    {
-        QTreeWidget::focusInEvent(e);
-        viewport()->update();
-    }
-    void focusOutEvent(QFocusEvent* e) override
-    {
-        QTreeWidget::focusOutEvent(e);
-        viewport()->update();
-    }
-    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override
-    {
-        QTreeWidget::currentChanged(current, previous);
-        viewport()->update();
     }
     void keyPressEvent(QKeyEvent* e) override
     {
