@@ -660,9 +660,8 @@ private:
             QMdiSubWindow* target = child;
             if (!target && current && current->isVisible() && current->isEnabled() && current != m_areaPick) {
                 target = current;
-                const auto f = std::find_if(loadedForms().cbegin(), loadedForms().cend(),
-                                            [current](const Form* g) { return g->m_subWindow == current; });
-                if (Form* waited = f != loadedForms().cend() ? WaitedOn(**f) : nullptr; waited && waited->m_subWindow)
+                const Form* f = formOf(current->widget());
+                if (Form* waited = f ? WaitedOn(*f) : nullptr; waited && waited->m_subWindow)
                     target = waited->m_subWindow;
             }
             if (!target) {
@@ -744,19 +743,11 @@ private:
 
 namespace {
 
-// The form of a child of the main window's area.
-Form* formOfChild(const QMdiSubWindow* sub)
-{
-    const auto it = std::find_if(loadedForms().cbegin(), loadedForms().cend(),
-                                 [sub](const Form* f) { return f->Window() && f->Window()->parentWidget() == sub; });
-    return it != loadedForms().cend() ? *it : nullptr;
-}
-
 // Closes a child as its button that backs out (Salir, Cancelar: the one Escape presses) does, asking
 // where it asks; a child with no such button as its close box does.
 void closeChild(QMdiSubWindow* sub)
 {
-    if (Form* f = formOfChild(sub))
+    if (Form* f = formOf(sub->widget()))
         for (Control* c : f->Controls())
             if (auto* b = dynamic_cast<CommandButton*>(c); b && b->Cancel() && b->Widget() && b->Widget()->isEnabled() &&
                                                             b->Widget()->isVisible()) {
