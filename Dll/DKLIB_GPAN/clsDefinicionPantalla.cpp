@@ -61,8 +61,8 @@ std::map<forms::Form*, Titulos>& titulosDeFormularios()
     return t;
 }
 
-// Sets the rows' captions on the form in the language; a failure goes to `fallo` and the next caption
-// is still set.
+// Sets the rows' captions on the form in the language, each through `p_Paso`, which reports or passes
+// over a failure; the next caption is still set. False when a control was not found.
 bool ponerTitulos(forms::Form& p_Form, const std::vector<Titulo>& p_Filas, const QString& p_strIdioma,
                   const std::function<void(const std::function<void()>&)>& p_Paso)
 {
@@ -106,7 +106,11 @@ bool clsDefinicionPantalla::booInicializarPantalla(forms::Form& p_Form, const QS
         });
     if (!ponerTitulos(p_Form, filas, p_strIdioma, paso))
         ok = false;
-    titulosDeFormularios()[&p_Form] = Titulos{p_Form.Window(), std::move(filas)};
+    // Forms whose window has gone are dropped as another takes its captions, so that the map holds the
+    // live ones only.
+    auto& titulos = titulosDeFormularios();
+    std::erase_if(titulos, [](const auto& t) { return !t.second.ventana; });
+    titulos[&p_Form] = Titulos{p_Form.Window(), std::move(filas)};
     return ok;
 }
 
