@@ -365,7 +365,8 @@ public:
     }
     // Whether the form holds the keys as its window goes: its window is the active one, or a window
     // that it opened and that went a moment ago (a box that asked it a question) still is for Qt, or
-    // none is while the keys are still the program's, and the form held them last.
+    // none is while no other program has the keys (as a box closes the window manager may hold them
+    // in a window of its own until it activates the box's owner), and the form held them last.
     bool Holds(const Form& f) const
     {
         if (f.HoldsKeyboard())
@@ -500,9 +501,10 @@ private:
         app->installEventFilter(this);
     }
 
-    // Where the window system has the keys, on X: with no window, with one of the program's (shown or
-    // not, whatever Qt takes for the active one), or with another program's; Unknown elsewhere.
-    enum class SystemKeys { Unknown, Nowhere, Ours, Other };
+    // Where the window system has the keys, on X: with no window, with the window manager's own (which
+    // it gives them to while it gives them to no program's window), with one of the program's (shown
+    // or not, whatever Qt takes for the active one), or with another program's; Unknown elsewhere.
+    enum class SystemKeys { Unknown, Nowhere, Manager, Ours, Other };
     static xcb_connection_t* xConnection()
     {
         auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -522,7 +524,38 @@ private:
         const xcb_screen_t* screen = xcb_setup_roots_iterator(setup).data;
         if (focus == XCB_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT || (screen && focus == screen->root))
             return SystemKeys::Nowhere;
-        return (focus & ~setup->resource_id_mask) == setup->resource_id_base ? SystemKeys::Ours : SystemKeys::Other;
+        const auto client = [setup](xcb_window_t w) { return w & ~setup->resource_id_mask; };
+        if (client(focus) == setup->resource_id_base)
+            return SystemKeys::Ours;
+        const xcb_window_t manager = screen ? windowManagerWindow(c, screen->root) : xcb_window_t(XCB_NONE);
+        return manager != XCB_NONE && client(focus) == client(manager) ? SystemKeys::Manager : SystemKeys::Other;
+    }
+    // The window manager's window that the root's _NET_SUPPORTING_WM_CHECK names, while it names
+    // itself the same way (the manager that set it still runs); none without one.
+    static xcb_window_t windowManagerWindow(xcb_connection_t* c, xcb_window_t root)
+    {
+        static xcb_atom_t check = XCB_ATOM_NONE;
+        if (check == XCB_ATOM_NONE) {
+            static const char name[] = "_NET_SUPPORTING_WM_CHECK";
+            xcb_intern_atom_reply_t* atom =
+                xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, uint16_t(sizeof name - 1), name), nullptr);
+            check = atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
+            std::free(atom);
+            if (check == XCB_ATOM_NONE)
+                return XCB_NONE;
+        }
+        const auto named = [c](xcb_window_t w) {
+            xcb_window_t result = XCB_NONE;
+            if (xcb_get_property_reply_t* r = xcb_get_property_reply(
+                    c, xcb_get_property(c, 0, w, check, XCB_ATOM_WINDOW, 0, 1), nullptr)) {
+                if (r->format == 32 && xcb_get_property_value_length(r) == 4)
+                    result = *static_cast<const xcb_window_t*>(xcb_get_property_value(r));
+                std::free(r);
+            }
+            return result;
+        };
+        const xcb_window_t window = named(root);
+        return window != XCB_NONE && named(window) == window ? window : xcb_window_t(XCB_NONE);
     }
 
     static bool menuBarHoldsKeys()
@@ -557,8 +590,9 @@ private:
         }
         if (m_askedSince.elapsed() > 10000)
             return;
-        // Another program that holds the keys keeps them: the window manager is asked no more.
-        if (m_askedAt.isValid() && systemKeys() == SystemKeys::Other) {
+        // Another program, or the window manager itself, that holds the keys keeps them: the window
+        // manager is asked no more.
+        if (const SystemKeys k = systemKeys(); m_askedAt.isValid() && (k == SystemKeys::Other || k == SystemKeys::Manager)) {
             m_retry.stop();
             return;
         }

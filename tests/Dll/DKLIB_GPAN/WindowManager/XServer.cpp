@@ -49,17 +49,26 @@ xcb_window_t NamedWindow(xcb_connection_t* c, xcb_window_t window, xcb_atom_t ch
 // selection before it redirects the root's map requests, and sets the check window after.
 bool ManagerOwnsTheScreen(xcb_connection_t* c, xcb_window_t root)
 {
-    const xcb_atom_t selection = Atom(c, "WM_S0"), check = Atom(c, "_NET_SUPPORTING_WM_CHECK");
-    if (selection == XCB_ATOM_NONE || check == XCB_ATOM_NONE)
+    const xcb_atom_t selection = Atom(c, "WM_S0");
+    if (selection == XCB_ATOM_NONE)
         return false;
     const Reply<xcb_get_selection_owner_reply_t> owner(
         xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr), &std::free);
     if (!owner || owner->owner == XCB_WINDOW_NONE)
         return false;
-    const xcb_window_t supporting = NamedWindow(c, root, check);
-    return supporting != XCB_WINDOW_NONE && NamedWindow(c, supporting, check) == supporting;
+    return WindowManagersWindow(c, root) != XCB_WINDOW_NONE;
 }
 } // namespace
+
+uint32_t WindowManagersWindow(xcb_connection_t* c, uint32_t root)
+{
+    const xcb_atom_t check = Atom(c, "_NET_SUPPORTING_WM_CHECK");
+    if (check == XCB_ATOM_NONE)
+        return XCB_WINDOW_NONE;
+    const xcb_window_t supporting = NamedWindow(c, root, check);
+    return supporting != XCB_WINDOW_NONE && NamedWindow(c, supporting, check) == supporting ? supporting
+                                                                                            : xcb_window_t(XCB_WINDOW_NONE);
+}
 
 XServer::~XServer()
 {

@@ -6,7 +6,16 @@
 #include <QProcess>
 #include <QString>
 
+#include <cstdint>
+
+struct xcb_connection_t;
+
 namespace testing_support {
+
+// The window manager's own window that the root window's _NET_SUPPORTING_WM_CHECK names, while it
+// names itself the same way (openbox gives it the keys while it gives them to no program); none (0)
+// without a window manager.
+uint32_t WindowManagersWindow(xcb_connection_t* c, uint32_t root);
 
 class XServer {
 public:

@@ -6,11 +6,13 @@
 #include "forms/Controls.h"
 #include "forms/Form.h"
 #include "forms/QtMessageService.h"
+#include "XServer.h"
 #include "support/Activation.h"
 #include "support/KeyboardRule.h"
 #include "vb/MessageService.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -21,8 +23,12 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <thread>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -297,4 +303,123 @@ TEST(FocoAlCerrarAltTab, TheWindowTheWindowManagerActivatesKeepsTheKeysOverTheWa
     abridora.Unload();
     otra.Unload();
     tercera.Unload();
+}
+
+// While it gives the keys to no program's window the window manager gives them to a window of its
+// own (openbox does so as a box closes, before it activates the box's owner): a child of the main
+// window that closes then held them all the same, so the child that opened it and waits on it has
+// them back, not the other child that the area activates as the closed one goes.
+TEST(FocoAlCerrarGestor, TheOpenerHasTheKeysBackWhenAWindowClosesWhileTheWindowManagerHoldsThem)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    ASSERT_TRUE(x11) << "not on X";
+    xcb_connection_t* c = x11->connection();
+    const xcb_window_t gestor =
+        testing_support::WindowManagersWindow(c, xcb_setup_roots_iterator(xcb_get_setup(c)).data->root);
+    ASSERT_NE(gestor, xcb_window_t(XCB_WINDOW_NONE)) << "no window manager";
+
+    forms::MDIForm mdi(QStringLiteral("MDI_PRUEBA"));
+    mdi.Load();
+    mdi.Move(600, 600, 15000, 11000);
+    mdi.Show();
+    // The other child first: the area activates the first one as the last one goes.
+    Ventana otra(QStringLiteral("F_OTRA"));
+    otra.SetMDIChild(true);
+    otra.Load();
+    otra.Show();
+    Ventana abridora(QStringLiteral("F_ABRIDORA"));
+    abridora.SetMDIChild(true);
+    abridora.Load();
+    abridora.Show();
+    ASSERT_TRUE(testing_support::ActivateAsAClick(mdi.Window()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return TieneElTeclado(abridora); }, kEsperaGenerosa));
+    {
+        Ventana hija(QStringLiteral("F_HIJA"));
+        hija.SetMDIChild(true);
+        hija.Load();
+        hija.Show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return TieneElTeclado(hija); }, kEsperaGenerosa));
+        for (forms::Control* control : abridora.Controls())
+            control->Set(QStringLiteral("Enabled"), false);
+        xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, gestor, XCB_CURRENT_TIME);
+        xcb_flush(c);
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == nullptr; }, kEsperaGenerosa))
+            << "Qt did not see the keys go to the window manager";
+        hija.Unload();
+    }
+    // The window manager activates the main window then, as it does the owner of a box that closed.
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"),
+                  {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(mdi.Window()->winId())});
+    ASSERT_TRUE(xdotool.waitForFinished(kEsperaGenerosa) && xdotool.exitCode() == 0)
+        << xdotool.readAllStandardError().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == mdi.Window(); }, kEsperaGenerosa));
+    // The program settles before the opener stops waiting, as a list does once its editor's handler returns.
+    ASSERT_EQ(testing_support::WaitForKeyboardRule(), "");
+    for (forms::Control* control : abridora.Controls())
+        control->Set(QStringLiteral("Enabled"), true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return TieneElTeclado(abridora); }, kEsperaGenerosa))
+        << "active window "
+        << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : std::string("none"))
+        << ", active child "
+        << (mdi.Area()->activeSubWindow() ? mdi.Area()->activeSubWindow()->widget()->objectName().toStdString()
+                                          : std::string("none"));
+    EXPECT_EQ(testing_support::WaitForKeyboardRule(), "");
+    otra.Unload();
+    abridora.Unload();
+    mdi.Unload();
+}
+
+// Another program that takes the keys as a window of the program is shown keeps them: the program
+// asks the window manager for its window again only while no other program holds them, so once the
+// other program stops taking them back, they stay with it.
+TEST(FocoDeOtroPrograma, AWindowShownAsAnotherProgramTakesTheKeysLeavesThemToIt)
+{
+    // The other program: a connection of its own with a window outside the window manager's care
+    // that takes the keys back whenever they leave it, for a while.
+    const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> otro(xcb_connect(nullptr, nullptr),
+                                                                           &xcb_disconnect);
+    ASSERT_FALSE(xcb_connection_has_error(otro.get()));
+    const xcb_screen_t* pantalla = xcb_setup_roots_iterator(xcb_get_setup(otro.get())).data;
+    const xcb_window_t suya = xcb_generate_id(otro.get());
+    const uint32_t sinGestor = 1;
+    xcb_create_window(otro.get(), XCB_COPY_FROM_PARENT, suya, pantalla->root, 0, 0, 100, 100, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, pantalla->root_visual, XCB_CW_OVERRIDE_REDIRECT, &sinGestor);
+    xcb_map_window(otro.get(), suya);
+    xcb_flush(otro.get());
+    const auto foco = [&] {
+        xcb_get_input_focus_reply_t* r = xcb_get_input_focus_reply(otro.get(), xcb_get_input_focus(otro.get()), nullptr);
+        const xcb_window_t w = r ? r->focus : xcb_window_t(XCB_NONE);
+        std::free(r);
+        return w;
+    };
+    std::atomic<bool> fin{false};
+    std::atomic<int> recuperados{0};
+    std::thread otroPrograma([&] {
+        while (!fin) {
+            if (foco() != suya) {
+                xcb_set_input_focus(otro.get(), XCB_INPUT_FOCUS_POINTER_ROOT, suya, XCB_CURRENT_TIME);
+                xcb_flush(otro.get());
+                ++recuperados;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    Ventana ventana(QStringLiteral("F_NUEVA"));
+    ventana.Load();
+    ventana.Show();
+    // The window manager gives the new window the keys, and the other program takes them back, past
+    // the program's first retry.
+    QTest::qWait(2500);
+    fin = true;
+    otroPrograma.join();
+    const int tomados = recuperados;
+    // The program asks no more: the keys stay with the other program.
+    QTest::qWait(2500);
+    EXPECT_EQ(foco(), suya) << "the program took the keys back from another program (it lost them " << tomados
+                            << " times meanwhile)";
+    EXPECT_FALSE(QApplication::activeWindow());
+    ventana.Unload();
+    xcb_destroy_window(otro.get(), suya);
+    xcb_flush(otro.get());
 }
