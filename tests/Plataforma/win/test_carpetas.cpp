@@ -116,10 +116,11 @@ TEST(Carpetas, TempFileNames)
         EXPECT_EQ(modeOf(name), mode_t(0600));
     }
 
-    // A number of its own only forms the name.
-    EXPECT_EQ(win::TempFileName(dir.path(), "TZK", 0x1A2B), dir.file("TZK1A2B.TMP"));
-    EXPECT_EQ(win::TempFileName(dir.path(), "_$$", 0x11A2B), dir.file("_$$1A2B.TMP"));
-    EXPECT_FALSE(QFile::exists(dir.file("TZK1A2B.TMP")));
+    // A number of its own only forms the name (in a folder of its own: a random name above may be it).
+    ScratchDir vacia;
+    EXPECT_EQ(win::TempFileName(vacia.path(), "TZK", 0x1A2B), vacia.file("TZK1A2B.TMP"));
+    EXPECT_EQ(win::TempFileName(vacia.path(), "_$$", 0x11A2B), vacia.file("_$$1A2B.TMP"));
+    EXPECT_FALSE(QFile::exists(vacia.file("TZK1A2B.TMP")));
 
     EXPECT_EQ(win::TempFileName(dir.file("no_existe"), "TZK", 0), QString());
     EXPECT_EQ(win::TempFileName(dir.file("no_existe"), "TZK", 5), QString());
