@@ -341,10 +341,15 @@ TEST(FocoAlCerrarGestor, TheOpenerHasTheKeysBackWhenAWindowClosesWhileTheWindowM
         ASSERT_TRUE(QTest::qWaitFor([&] { return TieneElTeclado(hija); }, kEsperaGenerosa));
         for (forms::Control* control : abridora.Controls())
             control->Set(QStringLiteral("Enabled"), false);
-        xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, gestor, XCB_CURRENT_TIME);
-        xcb_flush(c);
-        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == nullptr; }, kEsperaGenerosa))
-            << "Qt did not see the keys go to the window manager";
+        // The window manager may give the keys back to the main window at once: they go to its own
+        // window again until Qt takes none of the program's windows for the active one.
+        bool enElGestor = false;
+        for (int intento = 0; intento < 20 && !enElGestor; ++intento) {
+            xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, gestor, XCB_CURRENT_TIME);
+            xcb_flush(c);
+            enElGestor = QTest::qWaitFor([] { return QApplication::activeWindow() == nullptr; }, 1000);
+        }
+        ASSERT_TRUE(enElGestor) << "Qt did not see the keys go to the window manager";
         hija.Unload();
     }
     // The window manager activates the main window then, as it does the owner of a box that closed.
@@ -407,13 +412,23 @@ TEST(FocoDeOtroPrograma, AWindowShownAsAnotherProgramTakesTheKeysLeavesThemToIt)
     });
     Ventana ventana(QStringLiteral("F_NUEVA"));
     ventana.Load();
+    std::atomic<int> activada{0};
+    const QMetaObject::Connection vigia =
+        QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, [&](QWindow* w) {
+            if (w && w == ventana.Window()->windowHandle())
+                ++activada;
+        });
     ventana.Show();
     // The window manager gives the new window the keys, and the other program takes them back, past
     // the program's first retry.
-    QTest::qWait(2500);
+    const bool dadas = QTest::qWaitFor([&] { return activada > 0; }, kEsperaGenerosa);
+    QObject::disconnect(vigia);
+    if (dadas)
+        QTest::qWait(1500);
     fin = true;
     otroPrograma.join();
     const int tomados = recuperados;
+    ASSERT_TRUE(dadas) << "the window manager never gave the new window the keys";
     // The program asks no more: the keys stay with the other program.
     QTest::qWait(2500);
     EXPECT_EQ(foco(), suya) << "the program took the keys back from another program (it lost them " << tomados
