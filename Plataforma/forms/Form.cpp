@@ -592,10 +592,11 @@ private:
             return;
         // Another program, or the window manager itself, that holds the keys keeps them: the window
         // manager is asked no more.
-        if (const SystemKeys k = systemKeys(); m_askedAt.isValid() && (k == SystemKeys::Other || k == SystemKeys::Manager)) {
-            m_retry.stop();
-            return;
-        }
+        if (m_askedAt.isValid())
+            if (const SystemKeys k = systemKeys(); k == SystemKeys::Other || k == SystemKeys::Manager) {
+                m_retry.stop();
+                return;
+            }
         if (m_askedAt.isValid() && m_askedAt.elapsed() < 1000) {
             if (!m_retry.isActive())
                 m_retry.start(int(1000 - m_askedAt.elapsed()));
