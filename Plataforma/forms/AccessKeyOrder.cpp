@@ -1,11 +1,11 @@
 #include "forms/AccessKeyOrder.h"
+#include "forms/ApplicationFilter.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPointer>
 #include <QShortcutEvent>
 
 #include <algorithm>
@@ -90,10 +90,7 @@ protected:
 
 void InstallAccessKeyOrder()
 {
-    static QPointer<AccessKeyOrder> order;
-    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (!order && app)
-        order = new AccessKeyOrder(app);
+    ApplicationFilter<AccessKeyOrder>();
 }
 
 } // namespace forms

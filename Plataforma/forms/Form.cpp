@@ -2,6 +2,7 @@
 
 #include "forms/AccessKeyOrder.h"
 #include "forms/Application.h"
+#include "forms/ApplicationFilter.h"
 #include "forms/Controls.h"
 #include "forms/FileSystemLists.h"
 #include "forms/FlexGrid.h"
@@ -119,7 +120,7 @@ private:
 // that the bar has the keys.
 class FormMenuBar : public QMenuBar {
 public:
-    explicit FormMenuBar(QWidget* parent) : QMenuBar(parent) { F10Key::Install(); }
+    explicit FormMenuBar(QWidget* parent) : QMenuBar(parent) { ApplicationFilter<F10Key>(); }
 
     // Whether F10 has a title to give the keys to: the bar is shown and enabled with one title at least.
     bool TakesF10() const
@@ -163,13 +164,7 @@ private:
     // F10 alone, typed in a window whose menu bar takes it, goes to the bar, not to the focused control.
     class F10Key : public QObject {
     public:
-        static void Install()
-        {
-            static QPointer<F10Key> filter;
-            auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-            if (!filter && app)
-                filter = new F10Key(app);
-        }
+        explicit F10Key(QApplication* app) : QObject(app) { app->installEventFilter(this); }
 
     protected:
         bool eventFilter(QObject* watched, QEvent* event) override
@@ -188,9 +183,6 @@ private:
             key->accept();
             return true;
         }
-
-    private:
-        explicit F10Key(QApplication* app) : QObject(app) { app->installEventFilter(this); }
     };
 };
 
@@ -277,13 +269,12 @@ bool TakesKeys(const QWidget* w)
 // choice: the opener that was to have the keys back has them no longer.
 class Keyboard : public QObject {
 public:
-    static Keyboard* Get()
+    static Keyboard* Get() { return ApplicationFilter<Keyboard>(); }
+    explicit Keyboard(QApplication* app) : QObject(app)
     {
-        static QPointer<Keyboard> keyboard;
-        auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-        if (!keyboard && app)
-            keyboard = new Keyboard(app);
-        return keyboard;
+        m_retry.setSingleShot(true);
+        connect(&m_retry, &QTimer::timeout, this, [this] { Settle(); });
+        app->installEventFilter(this);
     }
     // The rule is applied once the program is idle.
     void Settle()
@@ -494,12 +485,6 @@ protected:
     }
 
 private:
-    explicit Keyboard(QApplication* app) : QObject(app)
-    {
-        m_retry.setSingleShot(true);
-        connect(&m_retry, &QTimer::timeout, this, [this] { Settle(); });
-        app->installEventFilter(this);
-    }
 
     // Where the window system has the keys, on X: with no window, with the window manager's own (which
     // it gives them to while it gives them to no program's window), with one of the program's (shown
@@ -824,13 +809,7 @@ QMenu* windowMenu(QMdiSubWindow* sub)
 // child as its Salir does, Alt+minus opens its window menu.
 class ChildKeys : public QObject {
 public:
-    static void Install()
-    {
-        static QPointer<ChildKeys> filter;
-        auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-        if (!filter && app)
-            filter = new ChildKeys(app);
-    }
+    explicit ChildKeys(QApplication* app) : QObject(app) { app->installEventFilter(this); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -872,8 +851,6 @@ protected:
     }
 
 private:
-    explicit ChildKeys(QApplication* app) : QObject(app) { app->installEventFilter(this); }
-
     static void next(QMdiArea& area, QMdiSubWindow* current, bool back)
     {
         QList<QMdiSubWindow*> order = area.subWindowList(QMdiArea::CreationOrder);
@@ -1978,7 +1955,7 @@ MDIForm::MDIForm(const QString& name) : Form(name)
     m_window->setAttribute(Qt::WA_QuitOnClose, true);
     mainMdi() = this;
     InstallAccessKeyOrder();
-    ChildKeys::Install();
+    ApplicationFilter<ChildKeys>();
     connect(m_area, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* sub) {
         if (Keyboard* keyboard = Keyboard::Get())
             keyboard->ChildActivated(sub);

@@ -53,41 +53,33 @@ TEST(VentanasCopia, ASaveAndARestoreThroughTheLibrarysWindows)
         g.strFIni = trabajo.file(QStringLiteral("DEKOR_2012.INI"));
     };
     MessageRecorder rec;
-    {
+    // The proposed name is in the window's language; the Basque copy is not the one restored below.
+    const struct {
+        const char* idioma;
+        const char* nombre;
+    } guardados[] = {{"C", "Copia Seguridad 349 2013"}, {"E", "Segurtasun kopia 349 2013"}};
+    for (const auto& guardado : guardados) {
+        SCOPED_TRACE(guardado.idioma);
+        const QString propuesto = QString::fromLatin1(guardado.nombre);
         DKLIB_GCS::clsGestorCopiaSeguridad g(VentanasCopia());
         preparar(g);
+        g.strIdioma = QString::fromLatin1(guardado.idioma);
         QString sub, nombre = QStringLiteral("ZEZUVI12.MDB");
         ASSERT_TRUE(g.booAgregarFichero(sub, nombre));
         DialogDriver dialogos;
-        dialogos.Then<F_GUARDAR>(QStringLiteral("F_GUARDAR"), [](F_GUARDAR& f) {
-            EXPECT_EQ(f.txtArchivo().Text(), QStringLiteral("Copia Seguridad 349 2013"));
+        dialogos.Then<F_GUARDAR>(QStringLiteral("F_GUARDAR"), [&](F_GUARDAR& f) {
+            EXPECT_EQ(f.txtArchivo().Text(), propuesto);
             Tecla(f.cmd(0));
         });
         QString fichero;
         bool cancelado = true;
         EXPECT_TRUE(g.booSalvar(fichero, cancelado));
         EXPECT_FALSE(cancelado);
-        EXPECT_EQ(fichero, copias.file(QStringLiteral("Copia Seguridad 349 2013.TZK")));
+        EXPECT_EQ(fichero, copias.file(propuesto + QStringLiteral(".TZK")));
         EXPECT_EQ(forms::Screen::MousePointer(), forms::vbDefault);
-    }
-    // In Basque the proposed name is Basque too.
-    {
-        DKLIB_GCS::clsGestorCopiaSeguridad g(VentanasCopia());
-        preparar(g);
-        g.strIdioma = QStringLiteral("E");
-        QString sub, nombre = QStringLiteral("ZEZUVI12.MDB");
-        ASSERT_TRUE(g.booAgregarFichero(sub, nombre));
-        DialogDriver dialogos;
-        dialogos.Then<F_GUARDAR>(QStringLiteral("F_GUARDAR"), [](F_GUARDAR& f) {
-            EXPECT_EQ(f.txtArchivo().Text(), QStringLiteral("Segurtasun kopia 349 2013"));
-            Tecla(f.cmd(0));
-        });
-        QString fichero;
-        bool cancelado = true;
-        EXPECT_TRUE(g.booSalvar(fichero, cancelado));
-        EXPECT_FALSE(cancelado);
-        EXPECT_EQ(fichero, copias.file(QStringLiteral("Segurtasun kopia 349 2013.TZK")));
-        ASSERT_TRUE(QFile::remove(fichero));
+        if (g.strIdioma == QLatin1String("E")) {
+            ASSERT_TRUE(QFile::remove(fichero));
+        }
     }
     testing_support::ExecuteIn(bd, {QStringLiteral("DELETE FROM [DECLARANTES]")});
     {
