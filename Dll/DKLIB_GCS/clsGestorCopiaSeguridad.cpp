@@ -17,9 +17,9 @@
 #include "win/SafeFiles.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <cerrno>
 #include <cstring>
-#include <QRegularExpression>
 #include <sqlite3.h>
 
 namespace DKLIB_GCS {
@@ -30,6 +30,13 @@ constexpr int kMaxCopiasBAK = 32767;
 constexpr qint64 kBloque = 64 * 1024;
 const QString kTituloTZK = QStringLiteral("TZK");
 const QString kCarpetaTemporal = QStringLiteral("_TmpCs");
+
+// Whether the user's language is Basque ("E"); any other is Spanish.
+bool booEuskera(const QString& p_strIdioma)
+{
+    return vb::Trim(vb::UCase(p_strIdioma)) == QLatin1String("E");
+}
+
 const QString kCarpetaBAK = QStringLiteral("_bak");
 
 bool EsSeparadorCopia(QChar c)
@@ -86,8 +93,7 @@ clsGestorCopiaSeguridad::clsGestorCopiaSeguridad(VentanasCopiaSeguridad p_Ventan
 QString clsGestorCopiaSeguridad::strNombrePorDefecto() const
 {
     // In the user's language: the Spanish text, or the Basque one a hundred numbers on.
-    const bool euskera = vb::Trim(vb::UCase(strIdioma)) == QLatin1String("E");
-    return ResourceString(euskera ? 211 : 111) + QLatin1Char(' ') + strModelo + QLatin1Char(' ') +
+    return ResourceString(booEuskera(strIdioma) ? 211 : 111) + QLatin1Char(' ') + strModelo + QLatin1Char(' ') +
            QString::number(intEjercicio);
 }
 
@@ -159,9 +165,9 @@ bool clsGestorCopiaSeguridad::booSalvar(QString& p_strFichero, bool& p_booCancel
         } else {
             p_strFichero = strElegido;
             if (VUV_FIC::booExisteFichero(strElegido)) {
-                const bool euskera = vb::Trim(vb::UCase(strIdioma)) == QLatin1String("E");
-                const QString pregunta = euskera ? QStringLiteral("Fitxategi hau badago. Gainean idatzi nahi duzu?")
-                                                 : QStringLiteral("El fichero ya existe ¿Desea sobreescribirlo?");
+                const QString pregunta = booEuskera(strIdioma)
+                                             ? QStringLiteral("Fitxategi hau badago. Gainean idatzi nahi duzu?")
+                                             : QStringLiteral("El fichero ya existe ¿Desea sobreescribirlo?");
                 if (Componente().MsgBox(pregunta + QStringLiteral("\r\n\r\n") + strElegido,
                                         vb::vbYesNo | vb::vbQuestion, QStringLiteral("Ostelmark")) == vb::vbNo)
                     p_booCancelado = true;
