@@ -144,6 +144,10 @@ void Label::SetWordWrap(bool on)
 {
     m_wordWrap = on;
 }
+void Label::SetSingleLine(bool on)
+{
+    m_label->setWordWrap(!on);
+}
 
 // ---- TextBox ----------------------------------------------------------------------------------
 

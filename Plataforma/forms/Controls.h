@@ -43,6 +43,9 @@ public:
     void SetAlignment(int alignment);
     bool WordWrap() const;
     void SetWordWrap(bool on);
+    // A label that shows its caption on one line whatever its width (a path shortened to fit it): the
+    // caption is never wrapped onto a second line out of sight, however the face is measured.
+    void SetSingleLine(bool on);
     // The control that the label's access key ("&Buscar") goes to: the label shows the letter, and
     // Alt and the letter give that control the focus, pressing it when it is a button. Without one
     // the label shows its caption without the letter.

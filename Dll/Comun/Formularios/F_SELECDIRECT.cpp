@@ -94,6 +94,8 @@ bool F_SELECDIRECT::EsCastellano() const
 
 void F_SELECDIRECT::Form_Load()
 {
+    // The folder is shortened to fit its label; it is never wrapped onto a line out of sight.
+    Lbl(1).SetSingleLine(true);
     vb::Trap(m_Titulos.componente, m_Titulos.carga, [&] {
         PonerTextos();
         if (!strArchivoDefecto.isEmpty()) {
@@ -169,8 +171,7 @@ void F_SELECDIRECT::MostrarRuta(const QString& ruta)
         const int limite = Fra().Width();
         const QString texto = strAcortarRuta(ruta, [&](const QString& t) { return ancho(t) <= limite; });
         etiqueta.SetCaption(texto);
-        // The label as wide as its text in whole pixels and one more, so that the text drawn in whole
-        // pixels is not wrapped onto a second line out of sight; never past the frame.
+        // The label as wide as its text in whole pixels and one more, never past the frame.
         const int tp = forms::TwipsPerPixel;
         etiqueta.SetWidth(std::min(((ancho(texto) + tp - 1) / tp + 1) * tp, limite));
     };

@@ -195,8 +195,8 @@ TEST_F(SelecDirect, ADeepFolderIsShortenedFromTheLeftToFitThePanel)
     EXPECT_GT(forms::TextWidth(longer, f.Lbl(1).Font()), f.Fra().Width());
 }
 
-// The label is as wide as its text drawn in whole pixels: never a pixel short, which would wrap the
-// folder onto a second line below the label's height, and never past the panel.
+// The label is as wide as its text drawn in whole pixels and never past the panel, and it shows the
+// folder on one line whatever its width: a face measured wider later cannot wrap it out of sight.
 TEST_F(SelecDirect, TheFolderShowsWholeOnOneLineOfItsLabel)
 {
     QString deep = Base();
@@ -223,6 +223,9 @@ TEST_F(SelecDirect, TheFolderShowsWholeOnOneLineOfItsLabel)
                   fm.lineSpacing() + 1)
             << shown.toStdString();
         EXPECT_LE(f.Lbl(1).Width(), f.Fra().Width());
+        const int estrecha = etiqueta->contentsRect().width() / 2;
+        EXPECT_LE(etiqueta->heightForWidth(estrecha), etiqueta->fontMetrics().lineSpacing() + 1)
+            << "wrapped at " << estrecha << " px: " << shown.toStdString();
     }
 }
 
