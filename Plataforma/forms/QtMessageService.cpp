@@ -285,6 +285,11 @@ const DialogTexts& CurrentDialogTexts()
     return dialogTexts();
 }
 
+QString CancelButtonCaption(bool basque)
+{
+    return basque ? QStringLiteral("&Utzi") : QStringLiteral("&Cancelar");
+}
+
 void InstalarServicioMensajes()
 {
     InstallFonts();

@@ -49,6 +49,10 @@ struct DialogTexts {
 bool SetDialogLanguage(const QString& locale, const DialogTexts& texts);
 const DialogTexts& CurrentDialogTexts();
 
+// The caption of the cancel button of a window that does not take it from a table, in Basque or in
+// Spanish: the same word in every window and box ("Utzi", the message table's).
+QString CancelButtonCaption(bool basque);
+
 // A VB file filter as Qt writes it: "Texto (*.txt)|*.txt|Todos|*.*" gives
 // "Texto (*.txt);;Todos (*.*)"; several patterns "*.a;*.b" become "(*.a *.b)".
 QString FiltroQt(const QString& vbFilter);

@@ -3,6 +3,7 @@
 #include "forms/Application.h"
 #include "forms/ControlKinds.h"
 #include "forms/Controls.h"
+#include "forms/QtMessageService.h"
 #include "forms/WindowRegistry.h"
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
@@ -88,8 +89,7 @@ forms::CommandButton& frmProgreso::cmdCancelar() const
 void frmProgreso::Form_Load()
 {
     vb::IgnoreErrors([&] {
-        cmdCancelar().SetCaption(vb::Trim(vb::UCase(strIdioma)) == QLatin1String("C") ? QStringLiteral("&Cancelar")
-                                                                                      : QStringLiteral("&Ezeztatu"));
+        cmdCancelar().SetCaption(forms::CancelButtonCaption(vb::Trim(vb::UCase(strIdioma)) != QLatin1String("C")));
     });
     vb::IgnoreErrors([&] {
         Move(vb::CLng((forms::Screen::Width() - Width()) / 2.0), vb::CLng((forms::Screen::Height() - Height()) / 2.0));

@@ -27,7 +27,7 @@ public:
     // The user confirmed the cancel question; only ever becomes True.
     bool booCancelado = false;
     QString strMensajeCancelacion;
-    // Decides the cancel button's caption when the window loads: "C" "&Cancelar", else "&Ezeztatu".
+    // Decides the cancel button's caption when the window loads: "C" "&Cancelar", else "&Utzi".
     QString strIdioma;
 
     forms::Frame& Frame1() const;

@@ -6,6 +6,7 @@
 #include "DKLIB_DEZI/clsCampoConsulta.h"
 #include "forms/ControlKinds.h"
 #include "forms/Controls.h"
+#include "forms/QtMessageService.h"
 #include "forms/WindowRegistry.h"
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
@@ -90,7 +91,7 @@ void F_AVISOFORMAPAGO::Form_Load()
         SetCaption(texto("Forma de Pago", "Ordainketa Mota"));
         cmd(0).SetCaption(texto("&Aceptar", "&Onartu"));
         cmd(1).SetCaption(texto("Cambiar &Forma de Pago", "&Aldatu Ordainketa Mota"));
-        cmd(2).SetCaption(texto("&Cancelar", "&Ezeztatu"));
+        cmd(2).SetCaption(forms::CancelButtonCaption(!cas));
         Lbl(0).SetCaption(texto("La Declaración será tramitada con la siguiente forma de pago",
                                 "Aitorpena ordainbide honen bidez bideratuko dute"));
     });

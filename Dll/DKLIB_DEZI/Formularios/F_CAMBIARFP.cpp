@@ -6,6 +6,7 @@
 #include "forms/Application.h"
 #include "forms/ControlKinds.h"
 #include "forms/Controls.h"
+#include "forms/QtMessageService.h"
 #include "forms/WindowRegistry.h"
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
@@ -101,7 +102,7 @@ void F_CAMBIARFP::Form_Load()
     paso([&] {
         SetCaption(texto("Forma de Pago", "Ordainketa Mota"));
         cmd(0).SetCaption(texto("&Aceptar", "&Onartu"));
-        cmd(1).SetCaption(texto("&Cancelar", "&Ezeztatu"));
+        cmd(1).SetCaption(forms::CancelButtonCaption(!cas));
         Opt(0).SetCaption(texto("Domiciliación", "Helbideratzea"));
         Opt(1).SetCaption(texto("Carta de Pago", "Ordain gutuna"));
         Lbl(0).SetCaption(texto("Entidad", "Entitatea"));

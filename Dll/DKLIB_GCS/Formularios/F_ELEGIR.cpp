@@ -5,6 +5,7 @@
 #include "forms/Application.h"
 #include "forms/ControlKinds.h"
 #include "forms/FileSystemLists.h"
+#include "forms/QtMessageService.h"
 #include "forms/WindowRegistry.h"
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
@@ -118,7 +119,7 @@ void F_ELEGIR::PonerTextos()
     SetCaption(eus ? QStringLiteral("Hautatu berreskuratu beharreko segurtasun kopia dagoen fitxategia")
                    : QStringLiteral("Seleccionar el fichero de copia de seguridad para restaurar"));
     cmd(0).SetCaption(eus ? QStringLiteral("&Onartu") : QStringLiteral("&Aceptar"));
-    cmd(1).SetCaption(eus ? QStringLiteral("&Ezeztatu") : QStringLiteral("&Cancelar"));
+    cmd(1).SetCaption(forms::CancelButtonCaption(eus));
     Comun_Formularios::WidenForCaption(*this);
 }
 

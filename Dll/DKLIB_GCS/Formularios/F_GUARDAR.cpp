@@ -4,6 +4,7 @@
 #include "DKLIB_GCS/Componente.h"
 #include "forms/ControlKinds.h"
 #include "forms/FileSystemLists.h"
+#include "forms/QtMessageService.h"
 #include "forms/WindowRegistry.h"
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
@@ -84,7 +85,7 @@ void F_GUARDAR::PonerTextos()
     SetCaption(eus ? QStringLiteral("Adierazi segurtasun kopia gordeko den fitxategiaren izena")
                    : QStringLiteral("Indicar el nombre del fichero donde crear la copia de seguridad"));
     cmd(0).SetCaption(eus ? QStringLiteral("&Onartu") : QStringLiteral("&Aceptar"));
-    cmd(1).SetCaption(eus ? QStringLiteral("&Ezeztatu") : QStringLiteral("&Cancelar"));
+    cmd(1).SetCaption(forms::CancelButtonCaption(eus));
     Comun_Formularios::WidenForCaption(*this);
 }
 

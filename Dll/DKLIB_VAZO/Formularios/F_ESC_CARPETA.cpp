@@ -2,6 +2,7 @@
 
 #include "forms/ControlKinds.h"
 #include "forms/FileSystemLists.h"
+#include "forms/QtMessageService.h"
 #include "forms/WindowRegistry.h"
 #include "vb/ErrorTrap.h"
 
@@ -63,7 +64,7 @@ void F_ESC_CARPETA::Form_Load()
     if (strIdioma == QLatin1String("E")) {
         SetCaption(QStringLiteral("Karpeta aukeratu"));
         cmd(0).SetCaption(QStringLiteral("&Onartu"));
-        cmd(1).SetCaption(QStringLiteral("&Ezeztatu"));
+        cmd(1).SetCaption(forms::CancelButtonCaption(true));
     }
 }
 

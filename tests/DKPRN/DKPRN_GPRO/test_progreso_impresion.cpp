@@ -144,11 +144,11 @@ TEST(ProgresoImpresion, YesFromTheCloseBoxCancelsAndClosesAndTheQuestionCanChang
 
 TEST(ProgresoImpresion, TheCancelCaptionFollowsTheLanguageSetBeforeTheWindowLoads)
 {
-    for (const auto& [idioma, caption] : {std::pair{"e", "&Ezeztatu"},
-                                          {"E", "&Ezeztatu"},
+    for (const auto& [idioma, caption] : {std::pair{"e", "&Utzi"},
+                                          {"E", "&Utzi"},
                                           {"c", "&Cancelar"},
                                           {" C ", "&Cancelar"},
-                                          {"", "&Ezeztatu"}}) {
+                                          {"", "&Utzi"}}) {
         clsGestorProgreso g;
         g.strIdioma(QString::fromUtf8(idioma));
         g.Mostrar();
@@ -159,7 +159,7 @@ TEST(ProgresoImpresion, TheCancelCaptionFollowsTheLanguageSetBeforeTheWindowLoad
     g.strProcesoEnCurso(QStringLiteral("Leyendo")); // the first touch loads the window
     g.strIdioma(QStringLiteral("C"));
     g.Mostrar();
-    EXPECT_EQ(g.Formulario().cmdCancelar().Caption(), QStringLiteral("&Ezeztatu"));
+    EXPECT_EQ(g.Formulario().cmdCancelar().Caption(), QStringLiteral("&Utzi"));
     EXPECT_EQ(g.Formulario().lblProceso().Caption(), QStringLiteral("Leyendo"));
 }
 

@@ -246,7 +246,7 @@ TEST_F(CambiarFP, TheManagersLanguageGivesTheTexts)
     rec.Expect("Banku-Datuak oker daude", vb::vbOK, QStringLiteral("Ostelmark"));
     Modal(f, [&] {
         EXPECT_EQ(f.Caption(), "Ordainketa Mota");
-        EXPECT_EQ(f.cmd(1).Caption(), "&Ezeztatu");
+        EXPECT_EQ(f.cmd(1).Caption(), "&Utzi");
         EXPECT_EQ(f.Lbl(3).Caption(), "Kontuaren Zenbakia");
         Escribir(f, {"0000", "0000", "00", "0000000000"});
         f.cmd(0).PerformClick();

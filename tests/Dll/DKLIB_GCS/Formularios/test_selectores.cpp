@@ -167,7 +167,7 @@ TEST_F(Guardar, TextsByLanguageAndFoldersOpenedWithEnter)
     const QList<Caso> casos = {
         {"C", {"Indicar el nombre del fichero donde crear la copia de seguridad", "&Aceptar", "&Cancelar"}},
         {"", {"Indicar el nombre del fichero donde crear la copia de seguridad", "&Aceptar", "&Cancelar"}},
-        {"E", {"Adierazi segurtasun kopia gordeko den fitxategiaren izena", "&Onartu", "&Ezeztatu"}},
+        {"E", {"Adierazi segurtasun kopia gordeko den fitxategiaren izena", "&Onartu", "&Utzi"}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.idioma.toStdString());
@@ -223,7 +223,7 @@ TEST_F(Elegir, FilterEntriesByLanguageTheFirstSelected)
          {"Seleccionar el fichero de copia de seguridad para restaurar", "&Aceptar", "&Cancelar"}},
         {"E",
          {"Segurtasun  kopia (*.TZK)", "Artxibo Guztiak (*.*)"},
-         {"Hautatu berreskuratu beharreko segurtasun kopia dagoen fitxategia", "&Onartu", "&Ezeztatu"}},
+         {"Hautatu berreskuratu beharreko segurtasun kopia dagoen fitxategia", "&Onartu", "&Utzi"}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.idioma.toStdString());

@@ -384,7 +384,7 @@ TEST_F(Parametros, TheFolderChooserFillsTheNetworkFolder)
             EXPECT_EQ(c.Folder().Path(), dir.path());
             EXPECT_EQ(c.Caption(), QStringLiteral("Karpeta aukeratu"));
             EXPECT_EQ(c.cmd(0).Caption(), QStringLiteral("&Onartu"));
-            EXPECT_EQ(c.cmd(1).Caption(), QStringLiteral("&Ezeztatu"));
+            EXPECT_EQ(c.cmd(1).Caption(), QStringLiteral("&Utzi"));
             c.Folder().SetPath(dir.file(QStringLiteral("red/sub")));
             Pulsar(c.cmd(0));
         });
