@@ -511,17 +511,8 @@ void PonerIdiomaDialogos(const QString& p_strIdioma)
         return;
     const bool euskera = vb::UCase(vb::Trim(p_strIdioma)) == QLatin1String("E");
     const QString idioma = euskera ? QStringLiteral("E") : QStringLiteral("C");
-    forms::DialogTexts textos;
-    QString* const destinos[] = {&textos.ok,       &textos.cancel,   &textos.abort, &textos.retry,
-                                 &textos.ignore,   &textos.yes,      &textos.no,    &textos.lookIn,
-                                 &textos.fileName, &textos.fileType, &textos.open,  &textos.save,
-                                 &textos.restore,  &textos.minimize, &textos.maximize, &textos.close};
-    for (int i = 0; i < int(std::size(destinos)); ++i) {
-        const QString texto = mensajes->strMensaje(QStringLiteral("DLG"), i + 1, idioma);
-        // A text the table lacks keeps the one the dialogs have.
-        if (!texto.isEmpty())
-            *destinos[i] = texto;
-    }
+    const forms::DialogTexts textos = forms::NumberedDialogTexts(
+        [&](int numero) { return mensajes->strMensaje(QStringLiteral("DLG"), numero, idioma); });
     forms::SetDialogLanguage(euskera ? QStringLiteral("eu") : QStringLiteral("es"), textos);
 }
 

@@ -23,8 +23,10 @@
 #include "Trabajo/clsLstDescrip.h"
 #include "Trabajo/clsPresentador.h"
 #include "Trabajo/clsReferencia.h"
+#include "dao/Dao.h"
 #include "forms/Application.h"
 #include "forms/Printer.h"
+#include "forms/QtMessageService.h"
 #include "pdf/clsDocumentoPDF.h"
 #include "vb/Clock.h"
 #include "vb/CodePage.h"
@@ -40,6 +42,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 namespace DKPRN_Principal {
 
@@ -149,6 +152,30 @@ void CerrarUltimaDeclaracion(const IPresentacion& p)
         return;
     if (auto declaracion = vb::ToObjectAs<DKPRN_Trabajo::clsDeclaracion>(p.colDeclaraciones->Item(total)))
         declaracion->CerrarFicheros();
+}
+
+// The dialogs' own texts (the boxes' buttons, the file chooser's) in the job's language, from the group
+// "DLG" of the reference database's message table, which gives the main program's; a table that
+// cannot be read leaves them in Spanish.
+void PonerIdiomaDialogos(const dao::DatabasePtr& p_dtbReferencia, const QString& p_strIdioma)
+{
+    const bool euskera = vb::UCase(vb::Trim(p_strIdioma)) == QLatin1String("E");
+    QHash<int, QString> textos;
+    try {
+        if (p_dtbReferencia) {
+            const dao::RecordsetPtr rs = p_dtbReferencia->OpenRecordset(
+                QStringLiteral("SELECT CODIGO, TXT_CAS, TXT_EUS FROM MENSAJES WHERE OBJETO=?"),
+                QVariantList{QStringLiteral("DLG")}, dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly);
+            const QString columna = euskera ? QStringLiteral("TXT_EUS") : QStringLiteral("TXT_CAS");
+            for (; !rs->Eof(); rs->MoveNext())
+                textos.insert(vb::CLng(rs->Value(QStringLiteral("CODIGO"))), vb::Trim(vb::CStr(rs->Value(columna))));
+            rs->Close();
+        }
+    } catch (const std::exception&) {
+        textos.clear();
+    }
+    forms::SetDialogLanguage(euskera ? QStringLiteral("eu") : QStringLiteral("es"),
+                             forms::NumberedDialogTexts([&](int numero) { return textos.value(numero); }));
 }
 
 } // namespace
@@ -319,9 +346,12 @@ bool clsMain::booInicializarAplicacion()
         } catch (const std::exception&) {
         }
     }
-    // The job's language, also after a failure once the parameters are in.
-    if (m_booParametrosCargados)
+    // The job's language, also after a failure once the parameters are in; the boxes from here on
+    // speak it.
+    if (m_booParametrosCargados) {
         vb::IgnoreErrors([&] { Principal().strIdioma = objGestorParametros->strParametro(QStringLiteral("IDIOMA")); });
+        PonerIdiomaDialogos(referencia, Principal().strIdioma);
+    }
     ejecutar("Cargando el gestor de Objetos ...",
              [&] { return objGestorObjetos->booCargarGestorObjetos(referencia, QStringLiteral("MI_OBJETOS")); });
     ejecutar("Cargando el gestor de Ficheros ...", [&] {

@@ -285,6 +285,21 @@ const DialogTexts& CurrentDialogTexts()
     return dialogTexts();
 }
 
+DialogTexts NumberedDialogTexts(const std::function<QString(int)>& text)
+{
+    DialogTexts texts;
+    QString* const numbered[] = {&texts.ok,       &texts.cancel,   &texts.abort,    &texts.retry,
+                                 &texts.ignore,   &texts.yes,      &texts.no,       &texts.lookIn,
+                                 &texts.fileName, &texts.fileType, &texts.open,     &texts.save,
+                                 &texts.restore,  &texts.minimize, &texts.maximize, &texts.close};
+    for (int i = 0; i < int(std::size(numbered)); ++i) {
+        const QString t = text(i + 1);
+        if (!t.isEmpty())
+            *numbered[i] = t;
+    }
+    return texts;
+}
+
 QString CancelButtonCaption(bool basque)
 {
     return basque ? QStringLiteral("&Utzi") : QStringLiteral("&Cancelar");

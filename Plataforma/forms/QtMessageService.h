@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace forms {
 
 class ServicioMensajesQt : public vb::MessageService {
@@ -48,6 +50,11 @@ struct DialogTexts {
 // place of the one loaded before; and the texts above. False when Qt has no translation for it.
 bool SetDialogLanguage(const QString& locale, const DialogTexts& texts);
 const DialogTexts& CurrentDialogTexts();
+
+// The texts above as the message table numbers them in its group of the dialogs' texts, from 1 (the
+// accept button) to 16 (the window menu's close), in the order of DialogTexts; a number `text` answers
+// empty for keeps the Spanish text.
+DialogTexts NumberedDialogTexts(const std::function<QString(int)>& text);
 
 // The caption of the cancel button of a window that does not take it from a table, in Basque or in
 // Spanish: the same word in every window and box ("Utzi", the message table's).

@@ -10,6 +10,7 @@
 #include "dao/Dao.h"
 #include "forms/Controls.h"
 #include "forms/Form.h"
+#include "forms/QtMessageService.h"
 #include "pdf/clsDocumentoPDF.h"
 #include "support/EntradasErrores.h"
 #include "support/Files.h"
@@ -22,9 +23,13 @@
 #include "vb/CodePage.h"
 #include "win/DocumentOpener.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -64,13 +69,13 @@ protected:
         vb::SetNow(QDateTime());
     }
 
-    // The parameter file: the data and errors files, Spanish, TZK "S", and the extra lines.
+    // The parameter file: the data and errors files, the job's language, TZK "S", and the extra lines.
     void Parametros(const QString& extra = QString(), const QString& ficheroDatos = QString())
     {
         QFile f(parametros);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(("[Parametros]\r\nFICHERODATOS=" + (ficheroDatos.isNull() ? datos : ficheroDatos) +
-                 "\r\nFICHEROERRORES=" + errores + "\r\nIDIOMA=C\r\nTZK=S\r\n" + extra)
+                 "\r\nFICHEROERRORES=" + errores + "\r\nIDIOMA=" + idiomaTrabajo + "\r\nTZK=S\r\n" + extra)
                     .toUtf8());
     }
 
@@ -116,6 +121,8 @@ protected:
     }
 
     ScratchDir dir;
+    // The job's language, "C" Spanish or "E" Basque.
+    QString idiomaTrabajo = QStringLiteral("C");
     dao::DBEngine motor;
     dao::DatabasePtr referencia;
     dao::DatabasePtr anterior;
@@ -641,6 +648,78 @@ TEST_F(Trabajo, TheProgressWindowShowsTheJobAndItsCancelKeyStopsTheReading)
     // Read up to the cancel: the declaration's stated totals are not met, and the job fails.
     EXPECT_TRUE(Codigos().contains(QStringLiteral("841"))) << Todo();
     EXPECT_EQ(Codigos().last(), QStringLiteral("099"));
+}
+
+// The module's own boxes, real ones answered by keys, speak the job's language: the buttons of its
+// closing box and of its cancel question are the message table's, and the cancel button of its
+// progress window is the word every window has.
+TEST_F(Trabajo, TheModulesBoxesAndItsCancelButtonSpeakTheJobsLanguage)
+{
+    struct Caso {
+        const char* idioma;
+        QString aceptar, si, no, cancelar;
+    };
+    const Caso casos[] = {{"C", QStringLiteral("Aceptar"), QStringLiteral("&Sí"), QStringLiteral("&No"),
+                           QStringLiteral("&Cancelar")},
+                          {"E", QStringLiteral("Onartu"), QStringLiteral("&Bai"), QStringLiteral("&Ez"),
+                           QStringLiteral("&Utzi")}};
+    std::unique_ptr<vb::MessageService> servicio =
+        vb::SetMessageService(std::make_unique<forms::ServicioMensajesQt>());
+    // Each box shown: the texts of its buttons, sorted; Enter presses its default button.
+    QList<QStringList> cajas;
+    QPointer<QMessageBox> ultima;
+    QTimer vigilancia;
+    QObject::connect(&vigilancia, &QTimer::timeout, [&] {
+        auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!caja || !caja->isVisible() || caja == ultima)
+            return;
+        ultima = caja;
+        QStringList textos;
+        for (QAbstractButton* b : caja->buttons())
+            textos << b->text();
+        textos.sort();
+        cajas << textos;
+        QTest::keyClick(caja, Qt::Key_Return);
+    });
+    vigilancia.start(20);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.idioma);
+        idiomaTrabajo = QString::fromLatin1(c.idioma);
+        Parametros();
+        // A whole job: its closing box names the support file.
+        cajas.clear();
+        progreso = guion;
+        ASSERT_TRUE(GeneradorDatos::Escribir(
+            datos, gen->Trabajo({Decl("B12345674", "REF1", 2, 1), Decl("A58818501", "REF2", 1, 1)})));
+        EXPECT_TRUE(Ejecutar()) << Todo();
+        EXPECT_EQ(cajas, (QList<QStringList>{{c.aceptar}}));
+
+        // The cancel button of the progress window pressed while the declaration is read: the question,
+        // answered Yes.
+        cajas.clear();
+        auto ventana = std::make_shared<DKPRN_GPRO_Formularios::clsGestorProgreso>();
+        progreso = ventana;
+        ASSERT_TRUE(GeneradorDatos::Escribir(datos, gen->Trabajo({Decl("B12345674", "REF1", 200)}, false)));
+        QString cancelar;
+        QObject contexto;
+        QTimer::singleShot(0, &contexto, [&] {
+            DKPRN_GPRO_Formularios::frmProgreso& f = ventana->Formulario();
+            cancelar = f.cmdCancelar().Caption();
+            QPushButton* b = f.cmdCancelar().Button();
+            b->setFocus();
+            QTest::keyClick(b, Qt::Key_Space);
+        });
+        EXPECT_FALSE(Ejecutar());
+        EXPECT_TRUE(ventana->booCancelado());
+        EXPECT_EQ(cancelar, c.cancelar);
+        QStringList siNo{c.si, c.no};
+        siNo.sort();
+        EXPECT_EQ(cajas, QList<QStringList>{siNo});
+    }
+    vigilancia.stop();
+    progreso = guion;
+    vb::SetMessageService(std::move(servicio));
+    forms::SetDialogLanguage(QStringLiteral("es"), forms::DialogTexts());
 }
 
 TEST_F(Trabajo, ACancelledDriveChoiceGives111ThenTheClosing099)
