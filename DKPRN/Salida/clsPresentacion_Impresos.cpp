@@ -11,6 +11,7 @@
 #include "DKPRN_GXML/clsGestor_XML.h"
 #include "Trabajo/Componente.h"
 #include "Trabajo/FuncionesEspecialesObjetos.h"
+#include "Trabajo/Principal.h"
 #include "Trabajo/clsDeclaracion.h"
 #include "Trabajo/clsDeclarante.h"
 #include "Trabajo/clsPresentador.h"
@@ -70,8 +71,23 @@ int32_t Sumar(int32_t a, int32_t b)
     return suma;
 }
 
-// The signature line from the place and date of signature that `leer` (property, initial value) reads:
-// "<place>, <day> de <month> de <year>" when the month is not blank and day and year are not 0.
+// The ending a year takes in a Basque date ("2026ko", "2025eko"): "eko" after a number whose spoken
+// form ends in a consonant, that is whose last word is bat (1), bost (5), hamar (10 and the odd tens,
+// 30 "hogeita hamar" ...) or ehun (a round hundred); "ko" after every other (hamaika, hogei, mila ...).
+QString TerminacionAno(int32_t p_intAno)
+{
+    const int32_t resto = p_intAno % 100;
+    const int32_t unidad = resto % 10;
+    const bool consonante = resto == 0 ? (p_intAno / 100) % 10 != 0
+                                       : (unidad == 1 && resto != 11) || unidad == 5 ||
+                                             (unidad == 0 && (resto / 10) % 2 == 1);
+    return consonante ? QStringLiteral("eko") : QStringLiteral("ko");
+}
+
+// The signature line from the place and date of signature that `leer` (property, initial value) reads,
+// when the month is not blank and day and year are not 0: in the job's language, "<place>, <day> de
+// <month> de <year>", or in Basque "<place>, <year>(e)ko <month>ren <day>a", the month as the table
+// names it (with its article, "ABENDUA") taking the genitive in its own case ("ABENDUAREN").
 template <class Lector>
 QString TextoFirma(const Lector& leer)
 {
@@ -84,6 +100,12 @@ QString TextoFirma(const Lector& leer)
     // A blank place of signature leaves no half-written line on the form.
     if (DKLIB_VAL7::General::booStrVacio(localidad))
         return QString();
+    if (vb::UCase(vb::Trim(DKPRN_Trabajo::Principal().strIdioma)) == QLatin1String("E")) {
+        const QString nombreMes = vb::Trim(mes);
+        const QString genitivo = nombreMes.back().isUpper() ? QStringLiteral("REN") : QStringLiteral("ren");
+        return localidad + QStringLiteral(", ") + QString::number(ano) + TerminacionAno(ano) + QLatin1Char(' ') +
+               nombreMes + genitivo + QLatin1Char(' ') + QString::number(dia) + QLatin1Char('a');
+    }
     return localidad + QStringLiteral(", ") + QString::number(dia) + QStringLiteral(" de ") + mes +
            QStringLiteral(" de ") + QString::number(ano);
 }

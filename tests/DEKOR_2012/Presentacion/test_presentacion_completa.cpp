@@ -35,8 +35,10 @@ namespace {
 
 const QString kNif1 = QStringLiteral("12345678Z");
 const QString kNif2 = QStringLiteral("87654321X");
-// The caption of the print module's chooser of the support file's folder.
+// The caption of the print module's chooser of the support file's folder, and the key of its Accept
+// button, in Spanish and in Basque.
 const QString kSelector = QStringLiteral("Unidad o carpeta de destino del soporte");
+const QString kSelectorEuskera = QStringLiteral("Euskarriaren helmuga-unitatea edo -karpeta");
 // The title of the print module's boxes: the program's, with the module's version.
 const QString kTituloModulo = QStringLiteral("Ostelmark 349 - 2013 (Test V.1.0)");
 
@@ -211,8 +213,10 @@ protected:
                     if (ventanasModulo.isEmpty() || ventanasModulo.constLast() != nombre)
                         ventanasModulo << nombre;
                     // The chooser of the support file's folder takes the folder shown with its Accept
-                    // key (Alt+A); a box its default button.
-                    const QString tecla = nombre == kSelector ? QStringLiteral("alt+a") : QStringLiteral("Return");
+                    // key (Alt+A, in Basque Alt+O); a box its default button.
+                    const QString tecla = nombre == kSelector          ? QStringLiteral("alt+a")
+                                          : nombre == kSelectorEuskera ? QStringLiteral("alt+o")
+                                                                       : QStringLiteral("Return");
                     Herramienta(QStringLiteral("xdotool"),
                                 {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::fromLatin1(id),
                                  QStringLiteral("key"), QStringLiteral("--clearmodifiers"), tecla});
@@ -267,13 +271,18 @@ protected:
                QStringLiteral("\nparameters:\n") +
                QString::fromUtf8(LeerFichero(programa + QStringLiteral("/TZKPAR.TXT")));
     }
-    bool Presentar(const QString& tipoPresentacion, std::function<void(F_IMPRESORA&)> opciones)
+    // The run in the language ("C" Spanish, "E" Basque) of the presentation and its manager.
+    bool Presentar(const QString& tipoPresentacion, std::function<void(F_IMPRESORA&)> opciones,
+                   const QString& idioma = QStringLiteral("C"))
     {
         Vigilar(opciones);
         vb::Collection filas = SeleccionPrimerTrimestre({kNif1, kNif2});
         QString tipo = tipoPresentacion;
         bool refresh = false;
-        const bool hecho = presentacion.booRealizarPresentacion(filas, tipo, refresh, &Gestor());
+        auto& manager = Gestor();
+        manager.strIdioma = idioma;
+        presentacion.strIdioma = idioma;
+        const bool hecho = presentacion.booRealizarPresentacion(filas, tipo, refresh, &manager);
         vigilancia.reset();
         EXPECT_EQ(refresh, hecho);
         return hecho;
@@ -337,6 +346,23 @@ TEST_F(PresentacionCompleta, OnPaperTheFormsGoIntoThePdfAndTheSupportFileToTheCh
     EXPECT_EQ(texto.count(QStringLiteral("BILBAO, 7 de MARZO de 2013")), 6) << qPrintable(texto);
     // Not asked for, the PDF is not opened.
     EXPECT_FALSE(QFile::exists(abiertos));
+}
+
+// In Basque, the place and date of the signature on the forms read as Basque writes a date: the year
+// with its ending, the month of the table in the genitive, the day.
+TEST_F(PresentacionCompleta, InBasqueThePlaceAndDateOfTheFormsAreWrittenAsBasqueWritesThem)
+{
+    const bool hecho = Presentar(QStringLiteral("P"), Papel, QStringLiteral("E"));
+    EXPECT_EQ(opcionesMostradas, 1);
+    ASSERT_TRUE(hecho) << qPrintable(Diagnostico());
+    EXPECT_EQ(Codigos().last(), QStringLiteral("098 MEN")) << qPrintable(Diagnostico());
+    EXPECT_EQ(ventanasModulo, (QStringList{kSelectorEuskera, kTituloModulo})) << qPrintable(Diagnostico());
+    const QString pdf = Parametro("FicheroPDF");
+    ASSERT_TRUE(QFile::exists(pdf)) << qPrintable(Diagnostico());
+    const QString texto = QString::fromUtf8(
+        Herramienta(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}));
+    EXPECT_EQ(texto.count(QStringLiteral("BILBAO, 2013ko MARTXOAREN 7a")), 6) << qPrintable(texto);
+    EXPECT_FALSE(texto.contains(QStringLiteral(" de MARTXOA"))) << qPrintable(texto);
 }
 
 // Over the Internet, the proposed options accepted and the PDF to be opened: the filing file written

@@ -505,19 +505,34 @@ TEST_F(Impresos, CoverMarksItsCopyAndSupportAndSignsWithTheRepresentative)
 TEST_F(Impresos, CoverSignatureAndPostalCodeCases)
 {
     ConPresentador();
+    // In Basque the year comes first with its ending, the month in the genitive, the day last.
     const struct {
+        const char* idioma;
         const char* localidad;
         qint32 dia;
         const char* mes;
         qint32 ano;
         const char* fecha;
-    } firmas[] = {{"Villanueva", 5, "mayo", 2013, "Villanueva, 5 de mayo de 2013"},
-                  {"Villanueva", 0, "mayo", 2013, ""},
-                  {"Villanueva", 5, "mayo", 0, ""},
-                  {"Villanueva", 5, "   ", 2013, ""},
-                  {"  ", 5, "mayo", 2013, ""}};
+    } firmas[] = {{"C", "Villanueva", 5, "mayo", 2013, "Villanueva, 5 de mayo de 2013"},
+                  {"C", "Villanueva", 0, "mayo", 2013, ""},
+                  {"C", "Villanueva", 5, "mayo", 0, ""},
+                  {"C", "Villanueva", 5, "   ", 2013, ""},
+                  {"C", "  ", 5, "mayo", 2013, ""},
+                  {"E", "BILBAO", 25, "ABENDUA", 2026, "BILBAO, 2026ko ABENDUAREN 25a"},
+                  {"E", "Bilbao", 7, "martxoa", 2013, "Bilbao, 2013ko martxoaren 7a"},
+                  {"E", "BILBAO", 1, "URTARRILA", 2025, "BILBAO, 2025eko URTARRILAREN 1a"},
+                  {"E", "BILBAO", 1, "URTARRILA", 2021, "BILBAO, 2021eko URTARRILAREN 1a"},
+                  {"E", "BILBAO", 1, "URTARRILA", 2011, "BILBAO, 2011ko URTARRILAREN 1a"},
+                  {"E", "BILBAO", 1, "URTARRILA", 2010, "BILBAO, 2010eko URTARRILAREN 1a"},
+                  {"E", "BILBAO", 1, "URTARRILA", 2020, "BILBAO, 2020ko URTARRILAREN 1a"},
+                  {"E", "BILBAO", 1, "URTARRILA", 2030, "BILBAO, 2030eko URTARRILAREN 1a"},
+                  {"E", "BILBAO", 1, "URTARRILA", 2000, "BILBAO, 2000ko URTARRILAREN 1a"},
+                  {"E", "BILBAO", 1, "URTARRILA", 2100, "BILBAO, 2100eko URTARRILAREN 1a"},
+                  {"E", "BILBAO", 0, "URTARRILA", 2013, ""},
+                  {"E", "  ", 1, "URTARRILA", 2013, ""}};
     for (const auto& f : firmas) {
         SCOPED_TRACE(f.fecha);
+        DKPRN_Trabajo::Principal().strIdioma = QString::fromLatin1(f.idioma);
         Poner("PRESENTADOR", Presentador(), "FIRMA_LOCALIDAD_ADIC", QString::fromLatin1(f.localidad));
         Poner("PRESENTADOR", Presentador(), "FIRMA_FECHA_DIA_ADIC", N(f.dia));
         Poner("PRESENTADOR", Presentador(), "FIRMA_FECHA_MES_ADIC", QString::fromLatin1(f.mes));
