@@ -1375,6 +1375,12 @@ namespace {
 
 const QString kTituloPresentacion = QStringLiteral("Realizar Presentación");
 
+// The title of the run's boxes about the job's outcome: the presentation's, in the run's language.
+QString TituloResultado(const QString& p_strIdioma)
+{
+    return DEKOR_MAIN::strTextoMensaje(QStringLiteral("PAN"), 37, p_strIdioma);
+}
+
 // The program folder: the one start-up recorded, else the executable's.
 QString CarpetaPrograma()
 {
@@ -1657,7 +1663,7 @@ bool ClsPresentacion::booRealizarPresentacion(vb::Collection& p_colDatosSeleccio
                 booError = true;
                 vb::IgnoreErrors([&] {
                     vb::Componente().MsgBox(DEKOR_MAIN::strTextoMensaje(QStringLiteral("VAL"), 19, strIdioma),
-                                            vb::vbExclamation, titulo);
+                                            vb::vbExclamation, TituloResultado(strIdioma));
                 });
             }
         } else {
@@ -1668,7 +1674,7 @@ bool ClsPresentacion::booRealizarPresentacion(vb::Collection& p_colDatosSeleccio
             if (!resultado.colMotivos.isEmpty())
                 texto += QStringLiteral("\r\n\r\n") + resultado.colMotivos.join(QStringLiteral("\r\n"));
             if (!resultado.booCancelado)
-                vb::IgnoreErrors([&] { vb::Componente().MsgBox(texto, vb::vbCritical, titulo); });
+                vb::IgnoreErrors([&] { vb::Componente().MsgBox(texto, vb::vbCritical, TituloResultado(strIdioma)); });
         }
     }
 

@@ -409,18 +409,25 @@ TEST_F(PresentacionCompleta, OverTheInternetTheFilingFileIsWrittenAndTheSheetGoe
 }
 
 // A program folder whose print module lacks the folder of the forms' pictures: the module says so in
-// its box, the job closes "099", the main program tells that nothing was stamped, and nothing is.
+// its box, the job closes "099", the main program tells that nothing was stamped, under the
+// presentation's title in the run's language, and nothing is.
 TEST_F(PresentacionCompleta, WithoutThePicturesFolderTheUserIsToldAndNothingIsStamped)
 {
     ASSERT_TRUE(QDir(programa + QStringLiteral("/MODIMP/_WMF")).removeRecursively());
-    ASSERT_FALSE(Texto("VAL", 18).isEmpty());
-    cajas.Expect(Texto("VAL", 18), vb::vbOK, QStringLiteral("Realizar Presentación"));
-    EXPECT_FALSE(Presentar(QStringLiteral("I"), Internet));
-    cajas.VerifyAllShown();
-    EXPECT_EQ(ventanasModulo, QStringList{QStringLiteral("DKPRN")}) << qPrintable(Diagnostico());
-    const QStringList codigos = Codigos();
-    ASSERT_FALSE(codigos.isEmpty());
-    EXPECT_EQ(codigos.last(), QStringLiteral("099 MEN"));
-    EXPECT_EQ(Sello(kNif1), QString());
-    EXPECT_EQ(Sello(kNif2), QString());
+    for (const QString& idioma : {QStringLiteral("C"), QStringLiteral("E")}) {
+        SCOPED_TRACE(qPrintable(idioma));
+        const QString mensaje = DEKOR_MAIN::strTextoMensaje(QStringLiteral("VAL"), 18, idioma);
+        ASSERT_FALSE(mensaje.isEmpty());
+        cajas.Clear();
+        ventanasModulo.clear();
+        cajas.Expect(mensaje, vb::vbOK, DEKOR_MAIN::strTextoMensaje(QStringLiteral("PAN"), 37, idioma));
+        EXPECT_FALSE(Presentar(QStringLiteral("I"), Internet, idioma));
+        cajas.VerifyAllShown();
+        EXPECT_EQ(ventanasModulo, QStringList{QStringLiteral("DKPRN")}) << qPrintable(Diagnostico());
+        const QStringList codigos = Codigos();
+        ASSERT_FALSE(codigos.isEmpty());
+        EXPECT_EQ(codigos.last(), QStringLiteral("099 MEN"));
+        EXPECT_EQ(Sello(kNif1), QString());
+        EXPECT_EQ(Sello(kNif2), QString());
+    }
 }

@@ -277,7 +277,7 @@ TEST_F(Realizar, AStampThatCannotBeWrittenIsToldAndTheDeclarationStaysPresentabl
         }
     });
     ASSERT_FALSE(Texto("VAL", 19).isEmpty());
-    cajas.Expect(Texto("VAL", 19), vb::vbOK, QStringLiteral("Realizar Presentación"));
+    cajas.Expect(Texto("VAL", 19), vb::vbOK, Texto("PAN", 37));
     vb::Collection filas = SeleccionPrimerTrimestre({kNif1});
     QString tipo = QStringLiteral("P");
     bool refresh = true;
@@ -327,7 +327,7 @@ TEST_F(Realizar, OnlyACompleteJobIsStamped)
         Vigilar(Internet);
         visto.clear();
         if (c.caja)
-            cajas.Expect(Texto("VAL", 18), vb::vbOK, QStringLiteral("Realizar Presentación"));
+            cajas.Expect(Texto("VAL", 18), vb::vbOK, Texto("PAN", 37));
         vb::Collection filas = SeleccionPrimerTrimestre({kNif1});
         QString tipo = QStringLiteral("I");
         bool refresh = true;
@@ -400,7 +400,8 @@ TEST_F(Realizar, AFailedJobsReasonsFollowTheRunsMessageInItsBox)
         Vigilar(Internet);
         const QString mensaje = DEKOR_MAIN::strTextoMensaje(QStringLiteral("VAL"), 18, presentacion.strIdioma);
         ASSERT_FALSE(mensaje.isEmpty());
-        cajas.Expect(mensaje, vb::vbOK, QStringLiteral("Realizar Presentación"));
+        // Titled as the presentation, in its language.
+        cajas.Expect(mensaje, vb::vbOK, DEKOR_MAIN::strTextoMensaje(QStringLiteral("PAN"), 37, presentacion.strIdioma));
         vb::Collection filas = SeleccionPrimerTrimestre({kNif1});
         QString tipo = QStringLiteral("I");
         bool refresh = true;
