@@ -3,6 +3,7 @@
 #include "Comun/Formularios/DialogFrame.h"
 #include "Comun/VUV_FIC.h"
 #include "forms/ControlKinds.h"
+#include "forms/QtMessageService.h"
 #include "forms/WindowRegistry.h"
 #include "vb/ErrorTrap.h"
 #include "vb/MessageService.h"
@@ -84,7 +85,7 @@ void F_BUSCAR_BD::Form_Load()
         if (strIdioma == QLatin1String("E")) {
             CtlAs<forms::CommandButton>(QStringLiteral("cmd"), 0).SetCaption(QStringLiteral("&Bilatu"));
             CtlAs<forms::CommandButton>(QStringLiteral("cmd"), 1).SetCaption(QStringLiteral("&Onartu"));
-            CtlAs<forms::CommandButton>(QStringLiteral("cmd"), 2).SetCaption(QStringLiteral("&Utzi"));
+            CtlAs<forms::CommandButton>(QStringLiteral("cmd"), 2).SetCaption(forms::CancelButtonCaption(true));
         }
         CtlAs<forms::Label>(QStringLiteral("Lbl"), 1).SetVisible(false);
     });

@@ -3,6 +3,7 @@
 #include "forms/Application.h"
 #include "forms/Controls.h"
 #include "forms/FlexGrid.h"
+#include "forms/QtMessageService.h"
 #include "vb/ErrorTrap.h"
 
 #include <QFontMetrics>
@@ -91,7 +92,7 @@ void PickListWindow::Form_Load()
     paso([&] { SetCaption(QStringLiteral(" ") + strTitulo); });
     paso([&] {
         cmdAceptar().SetCaption(euskera ? QStringLiteral("&Onartu") : QStringLiteral("&Aceptar"));
-        cmdCancelar().SetCaption(euskera ? QStringLiteral("&Utzi") : QStringLiteral("&Cancelar"));
+        cmdCancelar().SetCaption(forms::CancelButtonCaption(euskera));
     });
     paso([&] {
         const QString defecto1 =

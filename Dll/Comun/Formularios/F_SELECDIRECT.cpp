@@ -5,6 +5,7 @@
 #include "forms/Application.h"
 #include "forms/ControlKinds.h"
 #include "forms/FileSystemLists.h"
+#include "forms/QtMessageService.h"
 #include "forms/WindowRegistry.h"
 #include "vb/Conversions.h"
 #include "vb/ErrorTrap.h"
@@ -116,7 +117,7 @@ void F_SELECDIRECT::PonerTextos()
                         : QStringLiteral("Destinoko unitatea edo karpeta:"));
     Lbl(2).SetCaption(c ? QStringLiteral("Unidades") : QStringLiteral("Unitateak"));
     cmd(0).SetCaption(c ? QStringLiteral("&Seleccionar") : QStringLiteral("&Aukeratu"));
-    cmd(1).SetCaption(c ? QStringLiteral("&Cancelar") : QStringLiteral("&Utzi"));
+    cmd(1).SetCaption(forms::CancelButtonCaption(!c));
     cmd(2).SetCaption(c ? QStringLiteral("C&rear Carpeta") : QStringLiteral("&Sortu Karpeta"));
 }
 

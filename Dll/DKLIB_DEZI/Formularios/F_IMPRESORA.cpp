@@ -9,6 +9,7 @@
 #include "forms/ControlKinds.h"
 #include "forms/Controls.h"
 #include "forms/Printer.h"
+#include "forms/QtMessageService.h"
 #include "forms/WindowRegistry.h"
 #include "vb/Clock.h"
 #include "vb/Conversions.h"
@@ -199,7 +200,7 @@ void F_IMPRESORA::Form_Load()
     // 1. Texts.
     paso([&] {
         cmd(0).SetCaption(texto("&Aceptar", "&Onartu"));
-        cmd(1).SetCaption(texto("&Cancelar", "&Utzi"));
+        cmd(1).SetCaption(forms::CancelButtonCaption(!cas));
         Lbl(0).SetCaption(texto("Localidad", "Herria"));
         Lbl(1).SetCaption(booAdministracion ? texto("Copias Interesado", "Interesatuaren Kopiak")
                                             : texto("Número de copias", "Aldakien Kopurua"));
