@@ -93,6 +93,27 @@ void DataEntryForm::Refrescar()
     MostrarPantalla(leidos);
 }
 
+void DataEntryForm::CambiarIdioma(const QString& p_strIdioma)
+{
+    if (strIdioma == p_strIdioma)
+        return;
+    // The screen is read in the language it shows, and shown in the new one.
+    vb::CollectionPtr leidos = vb::Collection::New();
+    bool leida = false;
+    vb::IgnoreErrors([&] {
+        LeerPantalla(leidos);
+        leida = true;
+    });
+    strIdioma = p_strIdioma;
+    vb::IgnoreErrors([&] { VarGlobal::GestorPantallas().AsignarIdiomaControles(*this, strIdioma); });
+    if (!leida)
+        return;
+    const bool modificado = booModificado, cambios = booCambiosDesdeCarga;
+    MostrarPantalla(leidos);
+    booModificado = modificado;
+    booCambiosDesdeCarga = cambios;
+}
+
 void DataEntryForm::AbrirLista(int32_t p_lngTitulo, const QString& p_strLista, const QString& p_strObjeto,
                                const QString& p_strPropiedad, bool p_booDescripcion, bool p_booFocoAlFinal)
 {
