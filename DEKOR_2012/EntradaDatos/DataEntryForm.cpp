@@ -97,19 +97,25 @@ void DataEntryForm::CambiarIdioma(const QString& p_strIdioma)
 {
     if (strIdioma == p_strIdioma)
         return;
-    // The screen is read in the language it shows, and shown in the new one.
-    vb::CollectionPtr leidos = vb::Collection::New();
+    const bool modificado = booModificado, cambios = booCambiosDesdeCarga;
+    // The codes of the names the screen shows, read in the language it shows them in.
+    vb::CollectionPtr antes = vb::Collection::New();
     bool leida = false;
     vb::IgnoreErrors([&] {
-        LeerPantalla(leidos);
+        LeerPantalla(antes);
         leida = true;
     });
     strIdioma = p_strIdioma;
     vb::IgnoreErrors([&] { VarGlobal::GestorPantallas().AsignarIdiomaControles(*this, strIdioma); });
     if (!leida)
         return;
-    const bool modificado = booModificado, cambios = booCambiosDesdeCarga;
-    MostrarPantalla(leidos);
+    vb::IgnoreErrors([&] { NombrarEnIdioma(*antes); });
+    // Read again, the descriptions the form works out from the codes come in the new language; shown.
+    vb::CollectionPtr leidos = vb::Collection::New();
+    vb::IgnoreErrors([&] {
+        LeerPantalla(leidos);
+        MostrarPantalla(leidos);
+    });
     booModificado = modificado;
     booCambiosDesdeCarga = cambios;
 }

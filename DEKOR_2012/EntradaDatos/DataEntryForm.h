@@ -62,6 +62,10 @@ protected:
     // Validation and save of the records read on Accept; the validation names the faulty field.
     virtual bool booValidar(vb::Collection& p_colDatos, QString& p_strObjeto, QString& p_strPropiedad) = 0;
     virtual bool booGuardar(vb::Collection& p_colDatos) = 0;
+    // After the language changed: the boxes in which the user types the name of a code (a province)
+    // take that code's name in the new language; p_colLeidos holds the screen as read in the language
+    // it showed before.
+    virtual void NombrarEnIdioma(const vb::Collection& /*p_colLeidos*/) {}
     // Whether the form was accepted (forms that keep booAceptar).
     virtual void PonerAceptar(bool) {}
     // The index of a key field whose change must be checked again.

@@ -6,6 +6,7 @@
 // editors a list opens give it the keyboard back as they close. The keys go through support/Keys.h,
 // which waits for the windows' keyboard rule before each key; on an X server the rule is checked at
 // every settle too (support/KeyboardRule.h).
+#include "Comun/Formularios/ctlTextBox.h"
 #include "DEKOR_2012/Listas/Formularios/ListasCopiaFixture.h"
 #include "EntradaDatos/F_DECLARACION.h"
 #include "EntradaDatos/F_OPERACION.h"
@@ -529,9 +530,10 @@ TEST_F(TecladoListas, TheDeclarationsButtonsTakeTheirAccessLetters)
 // and the language) reaches every window open at once, whole: with the declarations list and the
 // declaration open in Basque, Castellano turns the list's heading and the declaration's period and type
 // into Spanish, and the operations list that the declaration opens next is Spanish, its letters
-// Spanish; with that list and a new operation open, Euskera turns the list's heading Basque, the
-// operation asks its question in Basque as Escape leaves it, and the list leaves by its Basque letter;
-// the declaration is Basque again once the list has gone.
+// Spanish; with that list and a new operation open, its member state typed, Euskera turns the list's
+// heading and the state's name Basque, what was typed stays, the operation asks its question in Basque
+// as Escape leaves it, and the list leaves by its Basque letter; the declaration is Basque again once
+// the list has gone.
 TEST_F(TecladoListas, TheLanguageChosenReachesTheOpenListsAndEditorsWholeAndWhatTheyOpenNext)
 {
     using testing_support::kXServerWait;
@@ -579,9 +581,16 @@ TEST_F(TecladoListas, TheLanguageChosenReachesTheOpenListsAndEditorsWholeAndWhat
     AlMostrarse(QStringLiteral("F_OPERACION"), [&](forms::Form& f) {
         QPointer<forms::Form> abierta(&f);
         ASSERT_TRUE(TieneElTeclado(f)) << "as it opens: " << testing_support::KeyboardRuleBroken();
-        ASSERT_TRUE(testing_support::FocusKeyClicks(f.Window(), QStringLiteral("DE")));
+        // The member state typed and left: the form names it.
+        ASSERT_TRUE(testing_support::FocusKeyClicks(f.Window(), QStringLiteral("FR")));
+        ASSERT_TRUE(testing_support::FocusKeyClick(f.Window(), Qt::Key_Tab));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return texto(f, "LblDat", 4) == QStringLiteral("FRANCIA"); }, kXServerWait))
+            << texto(f, "LblDat", 4).toStdString();
         ASSERT_TRUE(elegirIdioma("mnuIdEus"));
         ASSERT_TRUE(TieneElTeclado(f)) << "after Euskera: " << testing_support::KeyboardRuleBroken();
+        EXPECT_EQ(texto(f, "LblDat", 4), QStringLiteral("FRANTZIA"));
+        EXPECT_EQ(f.CtlAs<Comun_Formularios::ctlTextBox>(QStringLiteral("txt"), 0).Text(), QStringLiteral("FR"))
+            << "what was typed stays";
         cajasReales.Expect(Mensaje("PAN", 10, QStringLiteral("E")), vb::vbNo, testing_support::BoxKey::Letter);
         ASSERT_TRUE(testing_support::WindowKeyClick(f.Window(), Qt::Key_Escape));
         EXPECT_TRUE(QTest::qWaitFor([&] { return !abierta || !abierta->IsVisible(); }, kXServerWait))
