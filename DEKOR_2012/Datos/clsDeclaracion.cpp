@@ -243,11 +243,7 @@ bool clsDeclaracion::booObtenerDeclaracion(vb::Collection& p_colDatos, int32_t p
         if (!booBAS_MEM(declaracion, p_colDatos.ItemCollection(kObjetoDeclarante), p_lngEjercicio, p_strCodPeriodo,
                         p_lngSecuencia, p_strIdioma, p_colOperaciones))
             return false;
-        // The period's text; empty for a code that is not in the list.
-        QString texto, codigo = p_strCodPeriodo;
-        bool encontrado = false;
-        GestorValidar().booRecuperarCodPeriodo(ListaPeriodos(), texto, encontrado, p_strIdioma, codigo, true);
-        declaracion->SetItem(QStringLiteral("PERIODO"), vb::UCase(texto));
+        declaracion->SetItem(QStringLiteral("PERIODO"), strTextoPeriodo(p_strCodPeriodo, p_strIdioma));
         p_colDatos.Add(vb::ToVariant(declaracion), kObjetoDeclaracion);
         return true;
     });
@@ -255,6 +251,14 @@ bool clsDeclaracion::booObtenerDeclaracion(vb::Collection& p_colDatos, int32_t p
     if (!correcto && p_colOperaciones)
         p_colOperaciones->reset();
     return correcto;
+}
+
+QString clsDeclaracion::strTextoPeriodo(const QString& p_strCodPeriodo, const QString& p_strIdioma)
+{
+    QString texto, codigo = p_strCodPeriodo;
+    bool encontrado = false;
+    GestorValidar().booRecuperarCodPeriodo(ListaPeriodos(), texto, encontrado, p_strIdioma, codigo, true);
+    return vb::UCase(texto);
 }
 
 bool clsDeclaracion::booExisteDeclaracion(const QString& p_strNif, int32_t p_lngEjercicio, const QString& p_strPeriodo)

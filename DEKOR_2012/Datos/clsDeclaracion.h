@@ -42,6 +42,9 @@ public:
     bool booObtenerDeclaracion(vb::Collection& p_colDatos, int32_t p_lngEjercicio, const QString& p_strCodPeriodo,
                                int32_t p_lngSecuencia, const QString& p_strIdioma,
                                vb::CollectionPtr* p_colOperaciones = nullptr);
+    // The text of a period code in the language, in capitals, as a declaration record's "PERIODO"
+    // shows it; empty for a code that is not in the list.
+    static QString strTextoPeriodo(const QString& p_strCodPeriodo, const QString& p_strIdioma);
     // True when a declaration of the NIF, exercise and period code is stored, whatever its sequence.
     bool booExisteDeclaracion(const QString& p_strNif, int32_t p_lngEjercicio, const QString& p_strPeriodo);
     // True when the declaration of the record is stored: its "DECLARANTE"'s NIF and its "DECLARACION"'s

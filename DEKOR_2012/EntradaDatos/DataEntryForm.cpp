@@ -93,6 +93,33 @@ void DataEntryForm::Refrescar()
     MostrarPantalla(leidos);
 }
 
+void DataEntryForm::CambiarIdioma(const QString& p_strIdioma)
+{
+    if (strIdioma == p_strIdioma)
+        return;
+    const bool modificado = booModificado, cambios = booCambiosDesdeCarga;
+    // The codes of the names the screen shows, read in the language it shows them in.
+    vb::CollectionPtr antes = vb::Collection::New();
+    bool leida = false;
+    vb::IgnoreErrors([&] {
+        LeerPantalla(antes);
+        leida = true;
+    });
+    strIdioma = p_strIdioma;
+    vb::IgnoreErrors([&] { VarGlobal::GestorPantallas().AsignarIdiomaControles(*this, strIdioma); });
+    if (!leida)
+        return;
+    vb::IgnoreErrors([&] { NombrarEnIdioma(*antes); });
+    // Read again, the descriptions the form works out from the codes come in the new language; shown.
+    vb::CollectionPtr leidos = vb::Collection::New();
+    vb::IgnoreErrors([&] {
+        LeerPantalla(leidos);
+        MostrarPantalla(leidos);
+    });
+    booModificado = modificado;
+    booCambiosDesdeCarga = cambios;
+}
+
 void DataEntryForm::AbrirLista(int32_t p_lngTitulo, const QString& p_strLista, const QString& p_strObjeto,
                                const QString& p_strPropiedad, bool p_booDescripcion, bool p_booFocoAlFinal)
 {

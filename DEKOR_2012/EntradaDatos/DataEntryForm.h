@@ -4,6 +4,7 @@
 // name, with a control array "txt" of masked text boxes, Accept and Cancel buttons "cmd" and the
 // "cmdL" buttons of the code-list pick lists. The caller sets strIdioma (and colDatos to edit stored
 // records), shows the form, waits until it has unloaded, reads colDatosGrabados and releases it.
+#include "DKLIB_GPAN/clsDefinicionPantalla.h"
 #include "dao/DatabaseReopenListener.h"
 #include "forms/Form.h"
 #include "vb/Collection.h"
@@ -23,7 +24,7 @@ class Componente;
 
 namespace DEKOR_2012_EntradaDatos {
 
-class DataEntryForm : public forms::Form, public dao::DatabaseReopenListener {
+class DataEntryForm : public forms::Form, public dao::DatabaseReopenListener, public DKLIB_GPAN::IIdiomaVentana {
     Q_OBJECT
 public:
     QString strIdioma = QStringLiteral("C");
@@ -36,6 +37,11 @@ public:
     // dropped, or closes without saving when that record is gone (its caller sees nothing saved);
     // booMostrarRestaurado tells which.
     void DatabaseReopened(const dao::DatabasePtr& before, const dao::DatabasePtr& after, bool replaced) override;
+
+    // The program's language changed while the editor is open: what its screen holds, typed or not,
+    // shown again in the new language (the descriptions of its codes, the texts it composes), its
+    // boxes, pick lists and questions in it from then on; whether it counts as changed stays.
+    void CambiarIdioma(const QString& p_strIdioma) override;
 
     Comun_Formularios::ctlTextBox& txt(int Index) const;
     forms::OptionButton& Opt(int Index) const;
@@ -56,6 +62,10 @@ protected:
     // Validation and save of the records read on Accept; the validation names the faulty field.
     virtual bool booValidar(vb::Collection& p_colDatos, QString& p_strObjeto, QString& p_strPropiedad) = 0;
     virtual bool booGuardar(vb::Collection& p_colDatos) = 0;
+    // After the language changed: the boxes in which the user types the name of a code (a province)
+    // take that code's name in the new language; p_colLeidos holds the screen as read in the language
+    // it showed before.
+    virtual void NombrarEnIdioma(const vb::Collection& /*p_colLeidos*/) {}
     // Whether the form was accepted (forms that keep booAceptar).
     virtual void PonerAceptar(bool) {}
     // The index of a key field whose change must be checked again.

@@ -238,6 +238,14 @@ void F_DECLARACION::DatabaseReopened(const dao::DatabasePtr& /*before*/, const d
         Releer();
 }
 
+void F_DECLARACION::CambiarIdioma(const QString& p_strIdioma)
+{
+    if (strIdioma == p_strIdioma)
+        return;
+    strIdioma = p_strIdioma;
+    MostrarPantalla();
+}
+
 void F_DECLARACION::Releer()
 {
     bool guardada = true;

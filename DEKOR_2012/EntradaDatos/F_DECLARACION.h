@@ -5,6 +5,7 @@
 // declaration and close the form. A child window of the main window: the caller fills colDatos
 // ("DECLARANTE" and "DECLARACION"), sets strIdioma, shows it without the modal flag, waits until
 // booActivo is False and reads the declaration record of colDatos back.
+#include "DKLIB_GPAN/clsDefinicionPantalla.h"
 #include "Datos/clsDeclaracion.h"
 #include "dao/DatabaseReopenListener.h"
 #include "forms/Form.h"
@@ -19,7 +20,7 @@ class Label;
 
 namespace DEKOR_2012_EntradaDatos {
 
-class F_DECLARACION : public forms::Form, public dao::DatabaseReopenListener {
+class F_DECLARACION : public forms::Form, public dao::DatabaseReopenListener, public DKLIB_GPAN::IIdiomaVentana {
     Q_OBJECT
 public:
     static const forms::ControlTable Controles;
@@ -42,6 +43,10 @@ public:
     // list or form opened from here is open, that one follows on its own first, and the form does so
     // once it has closed (closing after the handler that waited has returned).
     void DatabaseReopened(const dao::DatabasePtr& before, const dao::DatabasePtr& after, bool replaced) override;
+
+    // The program's language changed while the form is open: the period's and the type's texts and the
+    // monthly-change mark in the new language at once, and so what it asks and opens next.
+    void CambiarIdioma(const QString& p_strIdioma) override;
 
     forms::Label& Lbl(int Index) const;
     forms::Label& LblDat(int Index) const;

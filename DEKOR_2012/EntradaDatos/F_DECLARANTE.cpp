@@ -160,6 +160,31 @@ bool F_DECLARANTE::booMostrarRestaurado()
     return true;
 }
 
+void F_DECLARANTE::NombrarEnIdioma(const vb::Collection& p_colLeidos)
+{
+    const vb::CollectionPtr representante = Registro(p_colLeidos, kRepresentante);
+    if (!representante)
+        return;
+    const QString campo = strIdioma == QLatin1String("E") ? QStringLiteral("DES_EUS") : QStringLiteral("DES_CAS");
+    // The entry of the code in the list, in the box; a name the list does not know stays as typed.
+    const auto nombrar = [&](const QString& p_strLista, int32_t p_lngCodigo, int Index) {
+        if (p_lngCodigo == 0)
+            return;
+        for (const QVariant& v : *Lista(p_strLista)) {
+            const vb::CollectionPtr entrada = vb::ToCollection(v);
+            if (entrada && vb::CLng(entrada->Item(QStringLiteral("CODIGO"))) == p_lngCodigo) {
+                txt(Index).SetText(entrada->ItemText(campo));
+                return;
+            }
+        }
+    };
+    const int32_t provincia = vb::CLng(representante->Item(QStringLiteral("COD_PRO")));
+    nombrar(QStringLiteral("PROVINCIAS"), provincia, 22);
+    // Only the municipalities of the administration's own province are listed.
+    if (provincia == 48)
+        nombrar(QStringLiteral("MUNICIPIOS"), vb::CLng(representante->Item(QStringLiteral("COD_MUN"))), 23);
+}
+
 void F_DECLARANTE::Form_Resize()
 {
     vb::Trap(Componente(), QStringLiteral("Carga..."), [&] {

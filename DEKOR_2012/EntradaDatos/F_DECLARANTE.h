@@ -34,6 +34,8 @@ protected:
     // The declarant, its representative and the presenter read again by the declarant's NIF; a new
     // declarant keeps what was typed.
     bool booMostrarRestaurado() override;
+    // The representative's province and municipality named in the new language.
+    void NombrarEnIdioma(const vb::Collection& p_colLeidos) override;
 
 private:
     void txt_LostFocus(int Index);

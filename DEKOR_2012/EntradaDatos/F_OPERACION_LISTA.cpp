@@ -119,34 +119,14 @@ void F_OPERACION_LISTA::Form_Load()
 
         vb::CollectionPtr declarante = RegistroExistente(*colDatos, kDeclarante);
         vb::CollectionPtr declaracion = RegistroExistente(*colDatos, kDeclaracion);
-        CtlAs<forms::Label>(QStringLiteral("LblDat"), 0)
-            .SetCaption(QLatin1Char(' ') + declarante->ItemText(QStringLiteral("NOM")));
-        CtlAs<forms::Label>(QStringLiteral("LblDat"), 1)
-            .SetCaption(QLatin1Char(' ') + declaracion->ItemText(QStringLiteral("EJERCICIO")));
-        CtlAs<forms::Label>(QStringLiteral("LblDat"), 2)
-            .SetCaption(QLatin1Char(' ') + declaracion->ItemText(QStringLiteral("PERIODO")));
+        MostrarCabecera();
 
         PrepararLista({VUV_FIC::strComponerRuta(g.strRutaAplicacion, DEKOR_2012_Inicio::Mdi::kFicheroINI),
                        vb::Establecido(g.objBDLectura).Dtb, vb::Establecido(g.objBDEscritura).Dtb, strIdioma,
                        QStringLiteral("LST02_ITEM"), 18, {1, 2, 3}});
         auto& lista = grdOperaciones();
-        // The view gives the member state's name in both languages; the list reads the one of its
-        // own under the column's name, so that search and sort work on what the user sees.
-        if (strIdioma != QLatin1String("C") && lista.Definicion()) {
-            QStringList campos;
-            QString tabla;
-            for (const QVariant& v : *lista.Definicion()) {
-                const auto c = vb::ToObjectAs<DEKOR_2012_ListaPaginada::clsControlLista>(v);
-                if (!c)
-                    continue;
-                tabla = c->strTabla();
-                campos << (c->strOrigenDato().compare(QLatin1String("PAIS_C"), Qt::CaseInsensitive) == 0
-                               ? tabla + QStringLiteral(".PAIS_E AS PAIS_C")
-                               : tabla + QLatin1Char('.') + c->strOrigenDato());
-            }
-            lista.SetstrSQLSelect(QStringLiteral("Select ") + campos.join(QLatin1Char(',')) + QStringLiteral(" from ") +
-                                  tabla);
-        }
+        m_strSelectDefinicion = lista.strSQLSelect();
+        ElegirColumnas();
         // The exercise and the sequence go in as numbers, the identifier and the period code as literals.
         lista.SetstrSQLWhere(
             QStringLiteral("NIF_DECL = %1 AND EJER_DECL = %2 AND PERIODO_DECL = %3 AND SECUENCIA = %4")
@@ -163,6 +143,64 @@ void F_OPERACION_LISTA::Form_Load()
         lista.CargarDatos(true, true);
     });
     SetMousePointer(0);
+}
+
+void F_OPERACION_LISTA::MostrarCabecera()
+{
+    vb::CollectionPtr declarante = RegistroExistente(*colDatos, kDeclarante);
+    vb::CollectionPtr declaracion = RegistroExistente(*colDatos, kDeclaracion);
+    CtlAs<forms::Label>(QStringLiteral("LblDat"), 0)
+        .SetCaption(QLatin1Char(' ') + declarante->ItemText(QStringLiteral("NOM")));
+    CtlAs<forms::Label>(QStringLiteral("LblDat"), 1)
+        .SetCaption(QLatin1Char(' ') + declaracion->ItemText(QStringLiteral("EJERCICIO")));
+    CtlAs<forms::Label>(QStringLiteral("LblDat"), 2)
+        .SetCaption(QLatin1Char(' ') + declaracion->ItemText(QStringLiteral("PERIODO")));
+}
+
+void F_OPERACION_LISTA::ElegirColumnas()
+{
+    auto& lista = grdOperaciones();
+    // The view gives the member state's name in both languages; the list reads the one of its own
+    // under the column's name, so that search and sort work on what the user sees.
+    if (strIdioma == QLatin1String("C") || !lista.Definicion()) {
+        lista.SetstrSQLSelect(m_strSelectDefinicion);
+        return;
+    }
+    QStringList campos;
+    QString tabla;
+    for (const QVariant& v : *lista.Definicion()) {
+        const auto c = vb::ToObjectAs<DEKOR_2012_ListaPaginada::clsControlLista>(v);
+        if (!c)
+            continue;
+        tabla = c->strTabla();
+        campos << (c->strOrigenDato().compare(QLatin1String("PAIS_C"), Qt::CaseInsensitive) == 0
+                       ? tabla + QStringLiteral(".PAIS_E AS PAIS_C")
+                       : tabla + QLatin1Char('.') + c->strOrigenDato());
+    }
+    lista.SetstrSQLSelect(QStringLiteral("Select ") + campos.join(QLatin1Char(',')) + QStringLiteral(" from ") + tabla);
+}
+
+void F_OPERACION_LISTA::CambiarIdioma(const QString& p_strIdioma)
+{
+    if (strIdioma == p_strIdioma)
+        return;
+    strIdioma = p_strIdioma;
+    vb::IgnoreErrors([&] {
+        vb::CollectionPtr declaracion = RegistroExistente(*colDatos, kDeclaracion);
+        declaracion->SetItem(QStringLiteral("PERIODO"), DEKOR_2012_Datos::clsDeclaracion::strTextoPeriodo(
+                                                            declaracion->ItemText(QStringLiteral("COD_PERIODO")), strIdioma));
+        MostrarCabecera();
+    });
+    auto& lista = grdOperaciones();
+    vb::IgnoreErrors([&] { lista.CambiarIdioma(strIdioma); });
+    // The query again with the member state's name of the language, on the page shown.
+    vb::IgnoreErrors([&] {
+        const vb::CollectionPtr seleccion = lista.colElementoSeleccionado();
+        ElegirColumnas();
+        lista.CargarDatos(true, false);
+        if (seleccion && !seleccion->IsEmpty())
+            lista.Posicionar(seleccion);
+    });
 }
 
 void F_OPERACION_LISTA::Form_Unload(int& Cancel)

@@ -5,6 +5,7 @@
 // modal flag, waits until booFinPantalla and then reads booRectificaciones. The operations are edited
 // in F_OPERACION, a new one may take its counterparty from F_OPERADOR_LISTA; the list writes nothing
 // itself.
+#include "DKLIB_GPAN/clsDefinicionPantalla.h"
 #include "ListaPaginada/ListWindow.h"
 #include "vb/Collection.h"
 
@@ -12,7 +13,7 @@
 
 namespace DEKOR_2012_EntradaDatos {
 
-class F_OPERACION_LISTA : public DEKOR_2012_ListaPaginada::ListWindow {
+class F_OPERACION_LISTA : public DEKOR_2012_ListaPaginada::ListWindow, public DKLIB_GPAN::IIdiomaVentana {
     Q_OBJECT
 public:
     static const forms::ControlTable Controles;
@@ -26,6 +27,10 @@ public:
     bool booRectificaciones = false;
 
     DEKOR_2012_ListaPaginada::ctrlLista& grdOperaciones() const;
+
+    // The program's language changed while the list is open: the heading's period, the columns' titles,
+    // the member states' names and what it opens and asks next in the new language; the rows shown stay.
+    void CambiarIdioma(const QString& p_strIdioma) override;
 
     // Replaces the item of that key by the value at the item's own position.
     static void SustituirElemento(vb::Collection& p_colElemento, const QVariant& p_varValor, const QString& p_strClave);
@@ -47,6 +52,13 @@ private:
     void BorrarOperacion();
     // Whether the list has a selected row.
     bool booHaySeleccion() const;
+    // The heading: the declarant's name, the exercise and the period of the declaration record.
+    void MostrarCabecera();
+    // The query's columns in the window's language: the member state's name of its own.
+    void ElegirColumnas();
+
+    // The query's columns of the list's definition, the Spanish ones.
+    QString m_strSelectDefinicion;
 };
 
 } // namespace DEKOR_2012_EntradaDatos

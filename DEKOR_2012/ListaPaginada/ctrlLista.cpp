@@ -321,7 +321,8 @@ void ctrlLista::CambiarIdioma(const QString& p_Idioma)
     if (!m_Definicion || !m_BDRead)
         return;
     Paso("CambiarIdioma", [&] {
-        // The definition's rows in its order, as ConfigurarLista added a column for each row of a width.
+        // The definition's rows in its order, as ConfigurarLista added a column for each row of a width
+        // (a row of width 0 has none: it is a value of the rows only).
         const QString sql = QStringLiteral("SELECT [dgAncho], [dgTexto%1] FROM [%2] WHERE [dgNombre] = ? ORDER BY [dgPosicion]")
                                 .arg(m_strCodigoIdioma, QString(m_strTablaDefinicion).remove(QLatin1Char(']')));
         dao::RecordsetPtr rs = m_BDRead->OpenRecordset(sql, {m_strNombreLista}, dao::dbOpenSnapshot, dao::dbForwardOnly);
@@ -335,7 +336,7 @@ void ctrlLista::CambiarIdioma(const QString& p_Idioma)
             const QString texto = lector.strPropiedad(QStringLiteral("dgTexto"));
             const clsControlListaPtr c = vb::ToObjectAs<clsControlLista>(m_Definicion->Item(fila));
             c->m_strEtiqueta = texto;
-            if (c->lngAncho() >= 0 && columna < columnas.size())
+            if (c->lngAncho() > 0 && columna < columnas.size())
                 columnas.at(columna++)->SetText(texto);
         }
         rs->Close();

@@ -91,6 +91,10 @@ public:
     void InicializarInterfaz(forms::Form& p_Form, const DKDOC_GOBJ::clsgestorObjetos& p_GestorObjetos,
                              const QString& p_strInterfaz, const QString& p_strIdioma);
 
+    // Every control of the form that has strIdioma gets the language (InicializarInterfaz's first step;
+    // again as the language of an open screen changes).
+    void AsignarIdiomaControles(forms::Form& p_Form, const QString& p_strIdioma);
+
     // The binding key: object and property upper-cased and trimmed, joined by "_".
     static QString strClaveCampoInterfaz(const QString& p_strObjeto, const QString& p_strPropiedad);
     // True for a name of blanks (no format) or the name of a loaded format; shows nothing.
@@ -108,7 +112,6 @@ private:
     bool booCargarInterfaces(DKLIB_GBD::IInterfazAlmacenamiento& p_Almacen);
     bool booCargarDefiniciones(DKLIB_GBD::IInterfazAlmacenamiento& p_Almacen);
     bool booAgregarElemento(vb::Collection& p_Coleccion, const vb::ObjectPtr& p_Elemento, const QString& p_strKey);
-    void AsignarIdiomaControles(forms::Form& p_Form, const QString& p_strIdioma);
     forms::Object* ControlDe(const QString& p_strObjeto, const QString& p_strPropiedad, forms::Form& p_Form,
                              const QString& p_strInterfaz);
     void Informar(const QString& p_strTexto, const QString& p_strTitulo) const;

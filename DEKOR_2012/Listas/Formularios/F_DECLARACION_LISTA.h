@@ -45,6 +45,8 @@ protected:
     void Form_Unload(int& Cancel) override;
     bool booRegistroVigente(const dao::DatabasePtr& p_BD) override;
     void PonerIdiomaFiltros(const QString& p_strAnterior) override;
+    // The heading names the declarant in the window's new language.
+    void MostrarTextosIdioma() override { MostrarDeclarante(); }
 
 private:
     void cmd_Click(int Index);

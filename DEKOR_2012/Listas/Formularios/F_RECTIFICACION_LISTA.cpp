@@ -107,19 +107,30 @@ QString F_RECTIFICACION_LISTA::strCondicion(const QString& p_strNif, int32_t p_l
 
 // ---- Life -------------------------------------------------------------------------------------------
 
+void F_RECTIFICACION_LISTA::MostrarCabecera()
+{
+    const vb::Collection& declarante = Instancia(*colDatos, kDeclarante);
+    const vb::Collection& declaracion = Instancia(*colDatos, kDeclaracion);
+    CtlAs<forms::Label>(QStringLiteral("lblDat"), 0).SetCaption(QLatin1Char(' ') + Texto(declarante, QStringLiteral("NOM")));
+    CtlAs<forms::Label>(QStringLiteral("lblDat"), 1)
+        .SetCaption(QLatin1Char(' ') + Texto(declaracion, QStringLiteral("EJERCICIO")));
+    CtlAs<forms::Label>(QStringLiteral("lblDat"), 2)
+        .SetCaption(QLatin1Char(' ') + Texto(declaracion, QStringLiteral("PERIODO")));
+}
+
+void F_RECTIFICACION_LISTA::MostrarTextosIdioma()
+{
+    vb::Collection& declaracion = Instancia(*colDatos, kDeclaracion);
+    declaracion.SetItem(QStringLiteral("PERIODO"), DEKOR_2012_Datos::clsDeclaracion::strTextoPeriodo(
+                                                       Texto(declaracion, QStringLiteral("COD_PERIODO")), strIdioma));
+    MostrarCabecera();
+}
+
 void F_RECTIFICACION_LISTA::Form_Load()
 {
     const vb::ErrorHandler error(QStringLiteral("Carga de la pantalla"));
     AplicarPantalla(error);
-    vb::Trap(Componente(), error, [&] {
-        const vb::Collection& declarante = Instancia(*colDatos, kDeclarante);
-        const vb::Collection& declaracion = Instancia(*colDatos, kDeclaracion);
-        CtlAs<forms::Label>(QStringLiteral("lblDat"), 0).SetCaption(QLatin1Char(' ') + Texto(declarante, QStringLiteral("NOM")));
-        CtlAs<forms::Label>(QStringLiteral("lblDat"), 1)
-            .SetCaption(QLatin1Char(' ') + Texto(declaracion, QStringLiteral("EJERCICIO")));
-        CtlAs<forms::Label>(QStringLiteral("lblDat"), 2)
-            .SetCaption(QLatin1Char(' ') + Texto(declaracion, QStringLiteral("PERIODO")));
-    });
+    vb::Trap(Componente(), error, [&] { MostrarCabecera(); });
     vb::Trap(Componente(), error, [&] {
         const auto& g = VarGlobal::Instance();
         // The program's settings file, as in the other lists (not one named after the running program).

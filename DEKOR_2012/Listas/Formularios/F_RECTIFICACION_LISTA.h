@@ -36,8 +36,12 @@ protected:
     void Form_Unload(int& Cancel) override;
     // After a restore: while the restored data hold its declaration.
     bool booRegistroVigente(const dao::DatabasePtr& p_BD) override;
+    // The heading's period in the window's new language.
+    void MostrarTextosIdioma() override;
 
 private:
+    // The heading: the declarant's name, the exercise and the period of the declaration record.
+    void MostrarCabecera();
     // The nine values that identify a rectification, and the member state with the VAT number.
     struct Clave {
         QString strNifDecl;

@@ -35,6 +35,7 @@ void ProgramListWindow::CambiarIdioma(const QString& p_strIdioma)
     if (m_intMensajeRegistros > 0)
         vb::IgnoreErrors([&] { NombrarRegistros(m_intMensajeRegistros); });
     vb::IgnoreErrors([&] { PonerIdiomaFiltros(anterior); });
+    vb::IgnoreErrors([&] { MostrarTextosIdioma(); });
     // The rows of the page shown again, their texts in the new language.
     vb::IgnoreErrors([&] { ListControl().CargarDatos(false); });
 }

@@ -43,8 +43,9 @@ class ProgramListWindow : public DEKOR_2012_ListaPaginada::ListWindow, public DK
 public:
     QString strIdioma = QStringLiteral("C");
 
-    // The program's language changed while the window is open: the list's headings, its record count
-    // and its filters' entries in the new language at once; what is chosen and shown stays.
+    // The program's language changed while the window is open: the list's headings, its record count,
+    // its filters' entries and the texts it composes itself in the new language at once; what is chosen
+    // and shown stays.
     void CambiarIdioma(const QString& p_strIdioma) override;
 
 protected:
@@ -58,6 +59,9 @@ protected:
     // The filters' entries in the window's new language; p_strAnterior is the one they were in. Each
     // list with filters of words (not only numbers) gives its own.
     virtual void PonerIdiomaFiltros(const QString& p_strAnterior);
+    // The texts the window composes itself in its language, beside its screen definition's captions
+    // (the heading that names the record it lists); set again as the language changes.
+    virtual void MostrarTextosIdioma() {}
 
     // A message of the program's table in the window's language.
     QString strMensaje(const QString& p_strGrupo, int p_lngNumero) const;

@@ -2,6 +2,7 @@
 // existing-person question, Cancel's question, Enter as Tab and the caller's wait.
 #include "EntradaDatosFixture.h"
 
+#include "DKLIB_GPAN/clsDefinicionPantalla.h"
 #include "EntradaDatos/F_DECLARANTE.h"
 #include "support/FormTable.h"
 
@@ -178,6 +179,44 @@ TEST_F(F_DECLARANTE_Test, AnAccentedProvinceTypedOrPickedStaysAndTabMovesOn)
     EXPECT_EQ(representante->Item(QStringLiteral("COD_PRO")).toInt(), 11);
     EXPECT_EQ(cajas.Count(), 0);
     d.Unload();
+}
+
+// The language changed while the form is open, as the main window's menu changes it for every open
+// window: the representative's province and municipality typed in Basque are named in Spanish, with
+// their codes, and in Basque again; the captions follow, what else was typed stays and the form still
+// counts as changed.
+TEST_F(F_DECLARANTE_Test, TheLanguageChangedWhileOpenNamesTheProvinceAndMunicipalityInIt)
+{
+    struct Declarante : F_DECLARANTE {
+        using F_DECLARANTE::LeerPantalla;
+    } d;
+    d.strIdioma = QStringLiteral("E");
+    Abrir(d);
+    Teclear(d, 1, QStringLiteral("GARCIA LOPEZ ANA"));
+    Tab();
+    Teclear(d, 22, QStringLiteral("BIZKAIA"));
+    Tab();
+    Teclear(d, 23, QStringLiteral("BILBO"));
+    Tab();
+    const auto vista = [&] {
+        auto leidos = vb::Collection::New();
+        d.LeerPantalla(leidos);
+        const vb::CollectionPtr representante = leidos->ItemCollection(QStringLiteral("REPRESENTANTE"));
+        return QStringList{d.Caption(), d.txt(1).Text(), d.txt(22).Text(), d.txt(23).Text(),
+                           representante ? representante->ItemText(QStringLiteral("COD_PRO")) : QString(),
+                           representante ? representante->ItemText(QStringLiteral("COD_MUN")) : QString()};
+    };
+    const QStringList euskera{"Aitortzailearen datuak", "GARCIA LOPEZ ANA", "BIZKAIA", "BILBO", "48", "20"};
+    ASSERT_EQ(vista(), euskera);
+    DKLIB_GPAN::clsDefinicionPantalla::ReaplicarIdioma(QStringLiteral("C"));
+    EXPECT_EQ(d.strIdioma, QStringLiteral("C"));
+    EXPECT_EQ(vista(), QStringList({"Datos del Declarante", "GARCIA LOPEZ ANA", "VIZCAYA", "BILBAO", "48", "20"}));
+    DKLIB_GPAN::clsDefinicionPantalla::ReaplicarIdioma(QStringLiteral("E"));
+    EXPECT_EQ(vista(), euskera);
+    cajas.Expect(QStringLiteral("Datuak aldatu dira. Aldaketak gorde nahi dituzu?"), vb::vbNo);
+    Pulsar(d, "cmd", 1);
+    cajas.VerifyAllShown();
+    EXPECT_FALSE(d.IsLoaded());
 }
 
 TEST_F(F_DECLARANTE_Test, CancelRightAfterOpeningAsksNothing)

@@ -4,6 +4,7 @@
 #include "OperacionesFixture.h"
 
 #include "DEKOR_2012/ListaPaginada/CierreDuranteBusqueda.h"
+#include "DKLIB_GPAN/clsDefinicionPantalla.h"
 
 #include "EntradaDatos/F_OPERACION.h"
 #include "EntradaDatos/F_OPERACION_LISTA.h"
@@ -174,6 +175,41 @@ TEST_F(F_OPERACION_LISTA_Test, TheStateNamesFollowTheFormsLanguageAndThePrintout
     ASSERT_TRUE(Lista().colTotalesImpresion());
     EXPECT_EQ(Lista().colTotalesImpresion()->Count(), 1);
     EXPECT_EQ(Lista().colTotalesImpresion()->ItemText(1), QStringLiteral("BASE_IMP"));
+}
+
+// The language changed while the list is open reaches it whole at once, as a list opened in that
+// language shows it: its caption, buttons, headings and rows with the member states' names, and the
+// period of its heading; and back again, the row chosen kept.
+TEST_F(F_OPERACION_LISTA_Test, TheLanguageChangedWhileOpenReachesItsHeadingsRowsAndPeriod)
+{
+    Operacion("FR", "22222222222", "E", "ZETA", 10);
+    Operacion("DE", "136695976", "E", "TRES", 3);
+    const auto vista = [&] {
+        QStringList v{f->Caption(), f->CtlAs<forms::CommandButton>(QStringLiteral("cmd"), 0).Caption()};
+        for (forms::ColumnHeader* c : Lista().lsvLista().Columns().All())
+            v << c->Text();
+        return v + FilasLista();
+    };
+    const auto periodo = [&] { return f->CtlAs<forms::Label>(QStringLiteral("LblDat"), 2).Caption(); };
+    AbrirLista(QStringLiteral("E"));
+    const QStringList euskera = vista();
+    ASSERT_TRUE(euskera.contains(QStringLiteral("FRANTZIA|22222222222|ZETA|E|10,00|2")));
+    f->Unload();
+    AbrirLista();
+    const QStringList castellano = vista();
+    ASSERT_NE(castellano, euskera);
+    Lista().SeleccionarFilaLista(2);
+    emit Lista().lsvLista().ItemClick(Lista().lsvLista().Items().Item(2));
+    QApplication::processEvents();
+    const QString elegida = Lista().colElementoSeleccionado()->ItemText(QStringLiteral("NIF_COM"));
+    DKLIB_GPAN::clsDefinicionPantalla::ReaplicarIdioma(QStringLiteral("E"));
+    EXPECT_EQ(vista(), euskera);
+    EXPECT_EQ(periodo(), QStringLiteral(" LEHEN HIRUHILEKOA"));
+    EXPECT_EQ(Lista().colElementoSeleccionado()->ItemText(QStringLiteral("NIF_COM")), elegida);
+    DKLIB_GPAN::clsDefinicionPantalla::ReaplicarIdioma(QStringLiteral("C"));
+    EXPECT_EQ(vista(), castellano);
+    EXPECT_EQ(periodo(), QStringLiteral(" PRIMER TRIMESTRE"));
+    EXPECT_EQ(cajas.Count(), 0);
 }
 
 // The list reads the member state's name in its own language: sorting on "Estado miembro" orders by

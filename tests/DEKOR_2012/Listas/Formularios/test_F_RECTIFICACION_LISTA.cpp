@@ -4,6 +4,7 @@
 #include "RectificacionesFixture.h"
 
 #include "DEKOR_2012/ListaPaginada/CierreDuranteBusqueda.h"
+#include "DKLIB_GPAN/clsDefinicionPantalla.h"
 
 #include "EntradaDatos/F_DECLARACION.h"
 #include "EntradaDatos/F_OPERADOR_LISTA.h"
@@ -167,6 +168,21 @@ TEST_F(F_RECTIFICACION_LISTA_Test, RowsOfTheDeclarationWithTheirMarksAndCountrie
     EXPECT_EQ(Seleccionado("MARCA"), QStringLiteral("*"));
     lista.Unload();
     EXPECT_TRUE(lista.booFinPantalla);
+}
+
+// The language changed while the list is open names the declaration's period of its heading in it,
+// and back again.
+TEST_F(F_RECTIFICACION_LISTA_Test, TheLanguageChangedWhileOpenNamesItsPeriodInIt)
+{
+    AbrirLista();
+    const auto periodo = [&] { return lista.CtlAs<forms::Label>(QStringLiteral("lblDat"), 2).Caption(); };
+    ASSERT_EQ(periodo(), QStringLiteral(" PRIMER TRIMESTRE"));
+    DKLIB_GPAN::clsDefinicionPantalla::ReaplicarIdioma(QStringLiteral("E"));
+    EXPECT_EQ(periodo(), QStringLiteral(" LEHEN HIRUHILEKOA"));
+    EXPECT_EQ(lista.Caption(), QStringLiteral("Zuzenketen zerrenda"));
+    DKLIB_GPAN::clsDefinicionPantalla::ReaplicarIdioma(QStringLiteral("C"));
+    EXPECT_EQ(periodo(), QStringLiteral(" PRIMER TRIMESTRE"));
+    lista.Unload();
 }
 
 // Operations is greyed with Modify and Delete, and does nothing when its click comes anyway.

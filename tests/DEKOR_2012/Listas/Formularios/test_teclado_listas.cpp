@@ -6,6 +6,7 @@
 // editors a list opens give it the keyboard back as they close. The keys go through support/Keys.h,
 // which waits for the windows' keyboard rule before each key; on an X server the rule is checked at
 // every settle too (support/KeyboardRule.h).
+#include "Comun/Formularios/ctlTextBox.h"
 #include "DEKOR_2012/Listas/Formularios/ListasCopiaFixture.h"
 #include "EntradaDatos/F_DECLARACION.h"
 #include "EntradaDatos/F_OPERACION.h"
@@ -521,6 +522,135 @@ TEST_F(TecladoListas, TheDeclarationsButtonsTakeTheirAccessLetters)
     }
     EXPECT_EQ(operaciones, 2);
     EXPECT_EQ(rectificaciones, 2);
+    if (mdi->strIdioma() != QLatin1String("C"))
+        Pulsar("mnuIdCas");
+}
+
+// The language chosen by keys in the main window's menu (F10, then the letters of Utilidades, Idioma
+// and the language) reaches every window open at once, whole: with the declarations list and the
+// declaration open in Basque, Castellano turns the list's heading and the declaration's period and type
+// into Spanish, and the operations list that the declaration opens next is Spanish, its letters
+// Spanish; with that list and a new operation open, its member state typed, Euskera turns the list's
+// heading and the state's name Basque, what was typed stays, the operation asks its question in Basque
+// as Escape leaves it, and the list leaves by its Basque letter; the declaration is Basque again once
+// the list has gone.
+TEST_F(TecladoListas, TheLanguageChosenReachesTheOpenListsAndEditorsWholeAndWhatTheyOpenNext)
+{
+    using testing_support::kXServerWait;
+    testing_support::RealBoxes cajasReales;
+    // Idioma > `destino` from the menu bar by keys, as its menus read now.
+    const auto elegirIdioma = [this](const char* destino) {
+        const auto letra = [this](const char* menu) {
+            const QKeySequence s = QKeySequence::mnemonic(mdi->Menu(QString::fromLatin1(menu)).Action()->text());
+            EXPECT_FALSE(s.isEmpty()) << menu << " has no access letter";
+            return s.isEmpty() ? Qt::Key_unknown : s[0].key();
+        };
+        const QString idioma = QLatin1String(destino) == QLatin1String("mnuIdEus") ? QStringLiteral("E") : QStringLiteral("C");
+        const Qt::Key utilidades = letra("mnuUtil"), idiomas = letra("mnuIdioma"), elegido = letra(destino);
+        QMenu* menuUtilidades = mdi->Menu(QStringLiteral("mnuUtil")).Action()->menu();
+        QMenu* menuIdioma = mdi->Menu(QStringLiteral("mnuIdioma")).Action()->menu();
+        const auto abierto = [](QMenu* m) {
+            return QTest::qWaitFor([m] { return QApplication::activePopupWidget() == m; }, kXServerWait);
+        };
+        if (!testing_support::KeyClick(nullptr, Qt::Key_F10))
+            return false;
+        if (!QTest::qWaitFor([this] { return mdi->MenuBar()->hasFocus(); }, kXServerWait)) {
+            ADD_FAILURE() << "F10 did not give the menu bar the keys";
+            return false;
+        }
+        if (!testing_support::KeyClick(nullptr, utilidades) || !abierto(menuUtilidades)) {
+            ADD_FAILURE() << "the letter of Utilidades did not open its menu";
+            return false;
+        }
+        if (!testing_support::KeyClick(nullptr, idiomas) || !abierto(menuIdioma)) {
+            ADD_FAILURE() << "the letter of Idioma did not open its menu";
+            return false;
+        }
+        if (!testing_support::KeyClick(nullptr, elegido))
+            return false;
+        const bool hecho = QTest::qWaitFor(
+            [&] { return mdi->strIdioma() == idioma && !QApplication::activePopupWidget(); }, kXServerWait);
+        EXPECT_TRUE(hecho) << destino << " by its letter did not change the language";
+        return hecho;
+    };
+    const auto texto = [](forms::Form& f, const char* control, int indice) {
+        return f.CtlAs<forms::Label>(QString::fromLatin1(control), indice).Caption();
+    };
+    QPointer<F_DECLARACION_LISTA> lista;
+    int operaciones = 0, nuevas = 0;
+    AlMostrarse(QStringLiteral("F_OPERACION"), [&](forms::Form& f) {
+        QPointer<forms::Form> abierta(&f);
+        ASSERT_TRUE(TieneElTeclado(f)) << "as it opens: " << testing_support::KeyboardRuleBroken();
+        // The member state typed and left: the form names it.
+        ASSERT_TRUE(testing_support::FocusKeyClicks(f.Window(), QStringLiteral("FR")));
+        ASSERT_TRUE(testing_support::FocusKeyClick(f.Window(), Qt::Key_Tab));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return texto(f, "LblDat", 4) == QStringLiteral("FRANCIA"); }, kXServerWait))
+            << texto(f, "LblDat", 4).toStdString();
+        ASSERT_TRUE(elegirIdioma("mnuIdEus"));
+        ASSERT_TRUE(TieneElTeclado(f)) << "after Euskera: " << testing_support::KeyboardRuleBroken();
+        EXPECT_EQ(texto(f, "LblDat", 4), QStringLiteral("FRANTZIA"));
+        EXPECT_EQ(f.CtlAs<Comun_Formularios::ctlTextBox>(QStringLiteral("txt"), 0).Text(), QStringLiteral("FR"))
+            << "what was typed stays";
+        cajasReales.Expect(Mensaje("PAN", 10, QStringLiteral("E")), vb::vbNo, testing_support::BoxKey::Letter);
+        ASSERT_TRUE(testing_support::WindowKeyClick(f.Window(), Qt::Key_Escape));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !abierta || !abierta->IsVisible(); }, kXServerWait))
+            << "No to the question left the operation open";
+        ++nuevas;
+    });
+    AlMostrarse(QStringLiteral("F_OPERACION_LISTA"), [&](forms::Form& f) {
+        QPointer<forms::Form> abierta(&f);
+        ++operaciones;
+        ASSERT_TRUE(TieneElTeclado(f)) << "as it opens: " << testing_support::KeyboardRuleBroken();
+        EXPECT_EQ(f.Caption(), QStringLiteral("Lista de operaciones"));
+        EXPECT_EQ(texto(f, "LblDat", 2), QStringLiteral(" SEGUNDO TRIMESTRE"));
+        ASSERT_TRUE(testing_support::WindowKeyClick(f.Window(), Qt::Key_N, Qt::AltModifier));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return nuevas == 1; }, kXServerWait))
+            << "the Spanish Alt+N did not open a new operation";
+        ASSERT_TRUE(abierta && TieneElTeclado(f)) << "after the operation: " << testing_support::KeyboardRuleBroken();
+        EXPECT_EQ(f.Caption(), QStringLiteral("Eragiketen zerrenda"));
+        EXPECT_EQ(texto(f, "LblDat", 2), QStringLiteral(" BIGARREN HIRUHILEKOA"));
+        ASSERT_TRUE(testing_support::WindowKeyClick(f.Window(), Qt::Key_I, Qt::AltModifier));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !abierta || !abierta->IsVisible(); }, kXServerWait))
+            << "the Basque Alt+I left the operations list open";
+    });
+    const auto periodoYTipo = [&](forms::Form& d) {
+        return QStringList{texto(d, "LblDat", 2), texto(d, "LblDat", 3), texto(d, "LblDat", 4)};
+    };
+    bool declaracionVista = false;
+    AlMostrarse(QStringLiteral("F_DECLARACION"), [&](forms::Form& d) {
+        QPointer<forms::Form> abierta(&d);
+        declaracionVista = true;
+        ASSERT_TRUE(TieneElTeclado(d)) << testing_support::KeyboardRuleBroken();
+        ASSERT_EQ(periodoYTipo(d), QStringList({"2012", "BIGARREN HIRUHILEKOA", "ARRUNTA"}));
+        ASSERT_TRUE(elegirIdioma("mnuIdCas"));
+        EXPECT_EQ(periodoYTipo(d), QStringList({"2012", "SEGUNDO TRIMESTRE", "NORMAL"}));
+        ASSERT_TRUE(lista);
+        EXPECT_TRUE(texto(*lista, "LblDat", 0).startsWith(QStringLiteral(" Declarante:  ") + kDeclarante))
+            << texto(*lista, "LblDat", 0).toStdString();
+        ASSERT_TRUE(TieneElTeclado(d)) << "after Castellano: " << testing_support::KeyboardRuleBroken();
+        // "&Operaciones" gives its button the letter in Spanish.
+        ASSERT_TRUE(testing_support::WindowKeyClick(d.Window(), Qt::Key_O, Qt::AltModifier));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return operaciones == 1; }, kXServerWait))
+            << "the Spanish Alt+O did not open the operations list";
+        ASSERT_TRUE(abierta && TieneElTeclado(d)) << "after the operations: " << testing_support::KeyboardRuleBroken();
+        EXPECT_EQ(periodoYTipo(d), QStringList({"2012", "BIGARREN HIRUHILEKOA", "ARRUNTA"}));
+        ASSERT_TRUE(testing_support::WindowKeyClick(d.Window(), Qt::Key_Escape));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !abierta || !abierta->IsVisible(); }, kXServerWait))
+            << "Escape left the declaration open";
+    });
+    Vigilar();
+    Pulsar("mnuIdEus");
+    lista = Declaraciones(QStringLiteral("E"));
+    ASSERT_TRUE(lista && TieneElTeclado(*lista)) << testing_support::KeyboardRuleBroken();
+    ASSERT_TRUE(testing_support::KeyClick(lista->cmd(1).Widget(), Qt::Key_Space));
+    EXPECT_TRUE(declaracionVista) << "the declaration did not open";
+    EXPECT_EQ(nuevas, 1);
+    EXPECT_EQ(cajasReales.Pending(), 0);
+    ASSERT_TRUE(lista);
+    EXPECT_TRUE(texto(*lista, "LblDat", 0).startsWith(QStringLiteral(" Aitortzailea:  ") + kDeclarante))
+        << texto(*lista, "LblDat", 0).toStdString();
+    lista->Unload();
+    QApplication::processEvents();
     if (mdi->strIdioma() != QLatin1String("C"))
         Pulsar("mnuIdCas");
 }
