@@ -62,7 +62,7 @@ void AvisoDuplicado(const QString& p_strIdioma, int32_t p_lngSegundo)
     QString titulo = strTituloAviso(p_strIdioma);
     if (p_lngSegundo > 0)
         titulo += QStringLiteral(": ") + DEKOR_MAIN::strTextoMensaje(QStringLiteral("CLS"), p_lngSegundo, p_strIdioma);
-    vb::MsgBox(DEKOR_MAIN::strTextoMensaje(QStringLiteral("CLS"), 3, p_strIdioma), vb::vbInformation, titulo);
+    vb::MsgBox(DEKOR_MAIN::strTextoMensaje(QStringLiteral("CLS"), 3, p_strIdioma), vb::vbExclamation, titulo);
 }
 
 void ExigirFilaActualizada(DKLIB_GBD::clsInterfazAlmacDAO36& p_BD)
@@ -152,7 +152,7 @@ bool booGuardarFila(const DKLIB_GSQL::SentenciaSQL& p_Insercion, bool p_booAlta,
             transaccion->Deshacer();
         if (duplicado)
             vb::MsgBox(DEKOR_MAIN::strTextoMensaje(QStringLiteral("CLS"), p_lngMensajeDuplicado, p_strIdioma),
-                       vb::vbInformation, DEKOR_MAIN::strTextoMensaje(QStringLiteral("VAL"), 12, p_strIdioma));
+                       vb::vbExclamation, DEKOR_MAIN::strTextoMensaje(QStringLiteral("VAL"), 12, p_strIdioma));
         return false;
     }
     if (transaccion)

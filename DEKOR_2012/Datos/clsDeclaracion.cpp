@@ -201,7 +201,7 @@ bool clsDeclaracion::booMEM_BAS(vb::Collection& p_colDatos, const QString& p_str
                 return bd.Dtb->RecordsAffected() == 1;
         }
         if (bd.booClaveDuplicada())
-            vb::MsgBox(DEKOR_MAIN::strTextoMensaje(QStringLiteral("CLS"), 2, p_strIdioma), vb::vbInformation,
+            vb::MsgBox(DEKOR_MAIN::strTextoMensaje(QStringLiteral("CLS"), 2, p_strIdioma), vb::vbExclamation,
                        strTituloAviso(p_strIdioma));
         return false;
     });

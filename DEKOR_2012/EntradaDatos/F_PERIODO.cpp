@@ -277,7 +277,7 @@ bool F_PERIODO::booValidarPantalla()
         int16_t mensaje = 0;
         if (!Validador().booValidarEjercicioPeriodo(ejercicio, codigo, marca, mensaje)) {
             SetMousePointer(0);
-            vb::MsgBox(DEKOR_MAIN::strTextoMensaje(QStringLiteral("CLS"), mensaje, strIdioma), vb::vbInformation,
+            vb::MsgBox(DEKOR_MAIN::strTextoMensaje(QStringLiteral("CLS"), mensaje, strIdioma), vb::vbExclamation,
                        Caption());
             CboPeriodo().SetFocus();
             return true;

@@ -100,7 +100,7 @@ void F_RD349::cmd_Click(int Index)
     booCopiaExacta = Index == 0;
     SetEnabled(false);
     if (!booRecuperarEjercicioAnterior()) {
-        vb::MsgBox(DEKOR_MAIN::strTextoMensaje(QStringLiteral("PAN"), 22, strIdioma), vb::vbInformation,
+        vb::MsgBox(DEKOR_MAIN::strTextoMensaje(QStringLiteral("PAN"), 22, strIdioma), vb::vbCritical,
                    CtlAs<forms::Label>(QStringLiteral("LblDat"), 0).Caption());
         DEKOR_2012_Inicio::FinPrograma();
         return;

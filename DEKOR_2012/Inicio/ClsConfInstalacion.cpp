@@ -45,9 +45,9 @@ const vb::Componente& ComponenteInstalacion()
     return c;
 }
 
-void AvisoInstalacion(const QString& texto, const QString& titulo = kTituloInstalacion)
+void AvisoInstalacion(const QString& texto, int icono, const QString& titulo = kTituloInstalacion)
 {
-    vb::MsgBox(texto, vb::vbInformation, titulo);
+    vb::MsgBox(texto, icono, titulo);
 }
 
 [[noreturn]] void SinConversor()
@@ -73,7 +73,7 @@ bool Preparar(win::StagingFolder& preparado, const QString& destino, const QStri
         return true;
     AvisoInstalacion(QStringLiteral("No se puede crear un archivo temporal en la carpeta '") + CarpetaDe(destino) +
                          QStringLiteral("'."),
-                     titulo);
+                     vb::vbExclamation, titulo);
     return false;
 }
 
@@ -89,7 +89,7 @@ bool PonerEnLugar(win::StagingFolder& preparado, const QString& destino, const Q
     const int error = errno;
     AvisoInstalacion(QStringLiteral("Origen: ") + temporal + QStringLiteral("\r\nDestino: ") + destino +
                          QStringLiteral("\r\nError: ") + TextoErrno(error),
-                     titulo);
+                     vb::vbCritical, titulo);
     return false;
 }
 
@@ -189,7 +189,8 @@ bool ClsConfInstalacion::booPreguntarInstalacion()
                 carpeta = ruta.strRuta;
                 break;
             }
-            AvisoInstalacion(QStringLiteral("La ruta indicada: ") + ruta.strRuta + QStringLiteral(" no es válida."));
+            AvisoInstalacion(QStringLiteral("La ruta indicada: ") + ruta.strRuta + QStringLiteral(" no es válida."),
+                             vb::vbExclamation);
         }
         if (carpeta.isEmpty())
             continue;
@@ -267,7 +268,7 @@ bool ClsConfInstalacion::booCopiarArchivoRed(const QString& p_strOrigen, const Q
     }
     AvisoInstalacion(error + QStringLiteral("\r\nOrigen: ") + p_strOrigen + QStringLiteral("\r\nDestino: ") +
                          p_strDestino,
-                     QStringLiteral("Copiar Archivo de Red"));
+                     vb::vbCritical, QStringLiteral("Copiar Archivo de Red"));
     return false;
 }
 
@@ -296,7 +297,7 @@ bool ClsConfInstalacion::booActualizarVersion()
     bool fallo = false;
     const bool atrapado = vb::Trap(ComponenteInstalacion(), QStringLiteral("booActualizarVersion"), [&] {
         if (vb::Trim(strBDVacia).isEmpty()) {
-            AvisoInstalacion(QStringLiteral("Falta el Nombre de la BD Vacia"));
+            AvisoInstalacion(QStringLiteral("Falta el Nombre de la BD Vacia"), vb::vbExclamation);
             fallo = true;
         }
         QString plantilla;
@@ -306,7 +307,7 @@ bool ClsConfInstalacion::booActualizarVersion()
             bd = VUV_FIC::strComponerRuta(strCarpetaTrabajo(),
                                           VUV_FIC::strExtraerNombreFichero(colArchivosRed.ItemText(kClaveBDEscritura)));
         } else {
-            AvisoInstalacion(QStringLiteral("Falta el Nombre de la BD Escritura "));
+            AvisoInstalacion(QStringLiteral("Falta el Nombre de la BD Escritura "), vb::vbExclamation);
             fallo = true;
         }
         if (fallo)
@@ -330,7 +331,7 @@ bool ClsConfInstalacion::booActualizarVersion()
             } catch (const vb::RuntimeError& e) {
                 if (e.Number() != dao::errInUse)
                     throw;
-                vb::MsgBox(QStringLiteral("El programa está bloqueado por otro usuario."), vb::vbInformation,
+                vb::MsgBox(QStringLiteral("El programa está bloqueado por otro usuario."), vb::vbExclamation,
                            QStringLiteral("Ostelmark"));
                 fallo = true;
                 return;
@@ -396,7 +397,7 @@ bool ClsConfInstalacion::booCopiaSeguridad(const QString& p_strBDEscritura)
     const QFileInfo bd(win::NativePath(p_strBDEscritura));
     const QString carpeta = bd.absolutePath() + QLatin1Char('/') + kCarpetaSeguridad;
     if (!QDir().mkpath(carpeta)) {
-        AvisoInstalacion(QStringLiteral("No se ha podido crear la carpeta ") + carpeta, titulo);
+        AvisoInstalacion(QStringLiteral("No se ha podido crear la carpeta ") + carpeta, vb::vbCritical, titulo);
         return false;
     }
     const QString base = carpeta + QLatin1Char('/') + bd.completeBaseName();
@@ -420,13 +421,13 @@ bool ClsConfInstalacion::booCopiaSeguridad(const QString& p_strBDEscritura)
                 return true;
             error = TextoErrno(errno);
         }
-        AvisoInstalacion(error + QStringLiteral("\r\nOrigen: ") + p_strBDEscritura +
-                             QStringLiteral("\r\nDestino: ") + copia,
-                         titulo);
+        AvisoInstalacion(error + QStringLiteral("\r\nOrigen: ") + p_strBDEscritura + QStringLiteral("\r\nDestino: ") +
+                             copia,
+                         vb::vbCritical, titulo);
         return false;
     }
     AvisoInstalacion(QStringLiteral("No queda ningún nombre libre para la copia de seguridad en la carpeta ") + carpeta,
-                     titulo);
+                     vb::vbInformation, titulo);
     return false;
 }
 
@@ -439,7 +440,8 @@ bool ClsConfInstalacion::booComprobarVersion(bool& p_booActualizar, const QStrin
             fallo = true;
         if (lngVersionBD == 0) {
             AvisoInstalacion(QStringLiteral("La versión de base de datos de escritura no es valida : ") +
-                             QString::number(lngVersionBD));
+                                 QString::number(lngVersionBD),
+                             vb::vbExclamation);
             fallo = true;
         }
         if (fallo)
@@ -450,7 +452,7 @@ bool ClsConfInstalacion::booComprobarVersion(bool& p_booActualizar, const QStrin
         if (versionUsuario > lngVersionBD) {
             vb::MsgBox(QStringLiteral("Está trabajando con una versión de programa inferior, debe instalarse la "
                                       "versión superior"),
-                       vb::vbOKOnly, kTituloInstalacion);
+                       vb::vbExclamation, kTituloInstalacion);
             fallo = true;
         } else if (versionUsuario < lngVersionBD) {
             p_booActualizar = true;

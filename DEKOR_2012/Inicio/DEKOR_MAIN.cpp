@@ -296,7 +296,7 @@ void Main()
             } else {
                 g.objGestorRed->strBD_RED = Ruta(g.strCarpetaTrabajo, kBDRed);
                 if (!g.objGestorRed->booConectarAccesoCompartido()) {
-                    vb::MsgBox(QStringLiteral("El programa está bloqueado por otro usuario."), vb::vbInformation,
+                    vb::MsgBox(QStringLiteral("El programa está bloqueado por otro usuario."), vb::vbExclamation,
                                kTitulo);
                     booFallo = true;
                 }
@@ -388,7 +388,7 @@ void Main()
         if (!booFallo && booPrimeraVez && booPrimerPuesto)
             RecuperarDatosEjercicioAnterior(strIdioma);
     } catch (const std::exception& e) {
-        vb::MsgBox(vb::ErrDescription(e), vb::vbInformation, QStringLiteral("Main"));
+        vb::MsgBox(vb::ErrDescription(e), vb::vbCritical, QStringLiteral("Main"));
         booFallo = true;
     }
 
@@ -667,7 +667,8 @@ void MostrarErrorLista(vb::Collection& p_colErrores, QString& p_strIdioma, forms
             if (!fila)
                 vb::Raise(vb::errObjectRequired);
             if (fila->Count() > 0 && fila->ItemText(1) == QLatin1String("MSG")) {
-                vb::MsgBox(fila->ItemText(2), vb::vbInformation, TituloError(p_strIdioma));
+                // A message of the list, titled as an error.
+                vb::MsgBox(fila->ItemText(2), vb::vbCritical, TituloError(p_strIdioma));
                 continue;
             }
             const QString objeto = fila->ItemText(QStringLiteral("OBJ"));

@@ -146,7 +146,7 @@ void F_BUSCAR_BD::Aceptar()
 
 void F_BUSCAR_BD::Rechazar(const QString& p_strMensaje)
 {
-    vb::MsgBox(p_strMensaje, vb::vbInformation, Caption());
+    vb::MsgBox(p_strMensaje, vb::vbExclamation, Caption());
     CtlAs<forms::TextBox>(QStringLiteral("txt"), 0).SetFocus();
 }
 

@@ -108,7 +108,7 @@ void F_RUTA_BD::Aceptar()
 {
     QString ruta = vb::Trim(txt(0).Text());
     if (ruta.isEmpty()) {
-        vb::MsgBox(QStringLiteral("Debe especificar la ruta."), vb::vbInformation, QString());
+        vb::MsgBox(QStringLiteral("Debe especificar la ruta."), vb::vbExclamation, QString());
         txt(0).SetFocus();
         return;
     }
@@ -116,7 +116,7 @@ void F_RUTA_BD::Aceptar()
     if (ruta.size() > 1 && EsSeparadorRuta(ruta.back()))
         ruta.chop(1);
     if (!VUV_FIC::booCrearRuta(ruta) || !VUV_FIC::booExisteDirectorio(ruta)) {
-        vb::MsgBox(QStringLiteral("No se ha podido crear la carpeta ") + ruta, vb::vbInformation, kTituloBuscarBD);
+        vb::MsgBox(QStringLiteral("No se ha podido crear la carpeta ") + ruta, vb::vbCritical, kTituloBuscarBD);
         return;
     }
     booAceptado = true;

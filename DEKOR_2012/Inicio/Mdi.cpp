@@ -367,7 +367,7 @@ void Mdi::Form_QueryUnload(int& Cancel, int UnloadMode)
         return;
     Cancel = 1;
     if (UnloadMode == forms::vbFormControlMenu)
-        vb::IgnoreErrors([&] { MostrarMensaje(QStringLiteral("PAN"), 41); });
+        vb::IgnoreErrors([&] { MostrarMensaje(vb::vbExclamation, QStringLiteral("PAN"), 41); });
 }
 
 void Mdi::Form_Unload(int& Cancel)
@@ -471,12 +471,12 @@ void Mdi::Rehabilitar()
         Window()->activateWindow();
 }
 
-void Mdi::MostrarMensaje(const QString& p_strGrupo, int p_intNumero, const QString& p_strDetalle)
+void Mdi::MostrarMensaje(int p_intIcono, const QString& p_strGrupo, int p_intNumero, const QString& p_strDetalle)
 {
     QString texto = DEKOR_MAIN::strTextoMensaje(p_strGrupo, p_intNumero, m_strIdioma);
     if (!p_strDetalle.isNull())
         texto += QLatin1Char(' ') + p_strDetalle;
-    vb::MsgBox(texto, vb::vbInformation, Caption());
+    vb::MsgBox(texto, p_intIcono, Caption());
 }
 
 // ---- Data entry, presentation and import --------------------------------------------------------
@@ -546,7 +546,7 @@ void Mdi::MnuDec_Click(int Index)
     if (booExistePresentador())
         ListaDeclarantes(declarante, nullptr, Index == 0, false);
     else
-        vb::IgnoreErrors([&] { MostrarMensaje(QStringLiteral("PAN"), 21); });
+        vb::IgnoreErrors([&] { MostrarMensaje(vb::vbExclamation, QStringLiteral("PAN"), 21); });
 }
 
 void Mdi::mnuPresentador_Click(int /*Index*/)
@@ -578,11 +578,11 @@ void Mdi::mnuImpresos_Click(int /*Index*/)
     paso([&] {
         booExclusivo = Red().booConectarAccesoExclusivo();
         if (!booExclusivo) {
-            MostrarMensaje(QStringLiteral("PAN"), 34);
+            MostrarMensaje(vb::vbExclamation, QStringLiteral("PAN"), 34);
             return;
         }
         if (!booExistePresentador()) {
-            MostrarMensaje(QStringLiteral("VAL"), 6);
+            MostrarMensaje(vb::vbExclamation, QStringLiteral("VAL"), 6);
             mnuPresentador_Click(0);
             return;
         }
@@ -631,13 +631,13 @@ void Mdi::mnuImportar_Click(int /*Index*/)
     const auto paso = [&](auto&& cuerpo) { return vb::Trap(Programa(), error, cuerpo); };
 
     if (!booExistePresentador()) {
-        paso([&] { MostrarMensaje(QStringLiteral("PAN"), 21); });
+        paso([&] { MostrarMensaje(vb::vbExclamation, QStringLiteral("PAN"), 21); });
         return;
     }
     bool booExclusivo = false;
     paso([&] { booExclusivo = Red().booConectarAccesoExclusivo(); });
     if (!booExclusivo) {
-        paso([&] { MostrarMensaje(QStringLiteral("PAN"), 16); });
+        paso([&] { MostrarMensaje(vb::vbInformation, QStringLiteral("PAN"), 16); });
         return;
     }
     std::shared_ptr<IClsImportador> importador;
@@ -700,7 +700,7 @@ void Mdi::mnuHacerCop_Click(int /*Index*/)
     bool booExclusivo = false;
     paso([&] { booExclusivo = Red().booConectarAccesoExclusivo(); });
     if (!booExclusivo) {
-        paso([&] { MostrarMensaje(QStringLiteral("PAN"), 16); });
+        paso([&] { MostrarMensaje(vb::vbInformation, QStringLiteral("PAN"), 16); });
         return;
     }
     dao::DatabasePtr anterior;
@@ -726,9 +726,9 @@ void Mdi::mnuHacerCop_Click(int /*Index*/)
                 QString fichero;
                 bool cancelado = false;
                 if (!gestor->booSalvar(fichero, cancelado))
-                    MostrarMensaje(QStringLiteral("PAN"), 12);
+                    MostrarMensaje(vb::vbCritical, QStringLiteral("PAN"), 12);
                 else if (!cancelado)
-                    MostrarMensaje(QStringLiteral("PAN"), 13, fichero);
+                    MostrarMensaje(vb::vbInformation, QStringLiteral("PAN"), 13, fichero);
             });
         }
     }
@@ -752,7 +752,7 @@ void Mdi::mnuRecuperarCop_Click(int /*Index*/)
     bool booExclusivo = false;
     paso([&] { booExclusivo = Red().booConectarAccesoExclusivo(); });
     if (!booExclusivo) {
-        paso([&] { MostrarMensaje(QStringLiteral("PAN"), 16); });
+        paso([&] { MostrarMensaje(vb::vbInformation, QStringLiteral("PAN"), 16); });
         return;
     }
     dao::DatabasePtr anterior;
@@ -781,12 +781,12 @@ void Mdi::mnuRecuperarCop_Click(int /*Index*/)
                 QString archivo = kBDEscritura;
                 bool cancelado = false;
                 if (!gestor->booAgregarFichero(subRuta, archivo) || !gestor->booRestaurar(cancelado, true)) {
-                    MostrarMensaje(QStringLiteral("PAN"), 14);
+                    MostrarMensaje(vb::vbCritical, QStringLiteral("PAN"), 14);
                     booFallo = true;
                 } else if (!cancelado) {
                     booSustituida = true;
                     if (!booFallo)
-                        MostrarMensaje(QStringLiteral("PAN"), 15);
+                        MostrarMensaje(vb::vbInformation, QStringLiteral("PAN"), 15);
                 }
             });
             paso([&] { Rehabilitar(); });

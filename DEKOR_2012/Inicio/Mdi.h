@@ -103,8 +103,10 @@ private:
     bool booExistePresentador();
     // The NIF of the recorded presenter, "" when there is none or the query fails.
     QString strNifPresentador(const QString& p_strTitulo);
-    // Shows the message of the group and number in the language, titled with the caption.
-    void MostrarMensaje(const QString& p_strGrupo, int p_intNumero, const QString& p_strDetalle = QString());
+    // Shows the message of the group and number in the language with the icon of its kind, titled with
+    // the caption.
+    void MostrarMensaje(int p_intIcono, const QString& p_strGrupo, int p_intNumero,
+                        const QString& p_strDetalle = QString());
     // Opens the help page of that number; a failure is shown titled p_strTitulo, or passed over
     // silently when it is empty.
     void AbrirPaginaAyuda(int p_intPagina, const QString& p_strTitulo);

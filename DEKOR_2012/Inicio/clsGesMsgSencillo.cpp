@@ -96,7 +96,7 @@ QString clsGesMsgSencillo::strObtenerMensaje(const QString& p_strCodigo) const
     } catch (const vb::RuntimeError&) {
         vb::MsgBox(QStringLiteral("No se pudo encontrar el mensaje '") + p_strCodigo +
                        QStringLiteral("' en el idioma '") + strIdioma + QStringLiteral("'."),
-                   vb::vbInformation, forms::App::Title());
+                   vb::vbCritical, forms::App::Title());
         return QString();
     }
 }
@@ -126,7 +126,7 @@ void clsGesMsgSencillo::Pantalla_CargarMensajes(forms::Form& p_Form, const QStri
                                .arg(control)
                                .arg(indice)
                                .arg(pantalla),
-                           vb::vbInformation, QString());
+                           vb::vbExclamation, QString());
         });
 }
 

@@ -173,14 +173,14 @@ bool clsGestorRed::booConectar(bool p_booExclusivo)
     if (!m_booGestionRed)
         return true;
     if (!booActivo()) {
-        vb::MsgBox(QStringLiteral("No se puede conectar si el usuario no está dado de alta."), vb::vbInformation,
+        vb::MsgBox(QStringLiteral("No se puede conectar si el usuario no está dado de alta."), vb::vbExclamation,
                    forms::App::Title());
         return false;
     }
     CerrarConexion();
     if (strBD_RED.isEmpty()) {
         vb::MsgBox(QStringLiteral("Debe establecer la propiedad strBD_RED antes de utilizar la función booConectar"),
-                   vb::vbOKOnly, forms::App::Title());
+                   vb::vbExclamation, forms::App::Title());
         return false;
     }
     try {

@@ -51,7 +51,7 @@ QString clsInstalacion::strResolverFichero(QString& p_strFichero)
             break;
         }
     } catch (const vb::RuntimeError& e) {
-        vb::MsgBox(e.Description(), vb::vbInformation, QStringLiteral("Resolver Fichero"));
+        vb::MsgBox(e.Description(), vb::vbCritical, QStringLiteral("Resolver Fichero"));
     }
     return resultado;
 }
@@ -66,7 +66,7 @@ bool clsInstalacion::booCompletarInstalacion(const QString& p_strCarpeta, const 
             QVariant(B_Utilidades_Comun::strLeerINI(p_strCarpeta, p_strFichero, QStringLiteral("Configuracion"),
                                                     QStringLiteral("ArchivosInstalacion"), QStringLiteral("0"))));
     } catch (const vb::RuntimeError& e) {
-        vb::MsgBox(e.Description(), vb::vbInformation, titulo);
+        vb::MsgBox(e.Description(), vb::vbCritical, titulo);
         correcto = false;
     }
     for (int32_t i = 1; i <= archivos; ++i) {
@@ -86,7 +86,7 @@ bool clsInstalacion::booCompletarInstalacion(const QString& p_strCarpeta, const 
                     CopiarArchivo(rutaOrigen, rutaDestino);
             }
         } catch (const vb::RuntimeError& e) {
-            vb::MsgBox(e.Description(), vb::vbInformation, titulo);
+            vb::MsgBox(e.Description(), vb::vbCritical, titulo);
             correcto = false;
         }
     }

@@ -204,7 +204,7 @@ void clsProcesadorTareas::QJ_ProcesarTareasPendientes()
             throw vb::RuntimeError(errEntradaSalida, QString::fromLocal8Bit(std::strerror(errno)),
                                    QStringLiteral("QJ_ProcesarTareasPendientes"));
     } catch (const vb::RuntimeError& e) {
-        vb::MsgBox(e.Description(), vb::vbInformation, QStringLiteral("QJ_ProcesarTareasPendientes"));
+        vb::MsgBox(e.Description(), vb::vbCritical, QStringLiteral("QJ_ProcesarTareasPendientes"));
     }
 }
 
@@ -234,7 +234,7 @@ bool clsProcesadorTareas::booOLC_WZSE(QString p_strCarpeta, vb::Collection& p_Li
             p_Lista.Add(nombre);
         return true;
     } catch (const vb::RuntimeError& e) {
-        vb::MsgBox(e.Description(), vb::vbInformation, QStringLiteral("booOLC_WZSE"));
+        vb::MsgBox(e.Description(), vb::vbCritical, QStringLiteral("booOLC_WZSE"));
     }
     return false;
 }
@@ -402,7 +402,7 @@ void clsProcesadorTareas::ProcesarCarpetasWZSE()
             for (const QString& carpeta : vacias)
                 booBorrarCarpetaVacia(carpeta);
     } catch (const vb::RuntimeError& e) {
-        vb::MsgBox(e.Description(), vb::vbInformation, QStringLiteral("ProcesarCarpetasWZSE"));
+        vb::MsgBox(e.Description(), vb::vbCritical, QStringLiteral("ProcesarCarpetasWZSE"));
     }
 }
 

@@ -102,7 +102,7 @@ bool clsControlLista::booEstablecerOrden(const QString& p_strCampo, const vb::Co
         p_colOrden->Add(vb::ToVariant(entrada));
         return true;
     } catch (const vb::RuntimeError& e) {
-        vb::MsgBox(e.Description(), vb::vbInformation, QStringLiteral("Establecer Orden"));
+        vb::MsgBox(e.Description(), vb::vbCritical, QStringLiteral("Establecer Orden"));
         return false;
     }
 }

@@ -92,7 +92,7 @@ enum Categoria { kCatTexto = 0, kCatNumero = 1, kCatFecha = 2, kCatImporte = 3, 
 void CajaError(const std::exception& e, const QString& procedimiento)
 {
     vb::MsgBox(vb::ErrDescription(e) + QStringLiteral("\r\nen ctrlLista.") + procedimiento + QStringLiteral(".\r\n"),
-               vb::vbOKOnly | vb::vbInformation, QStringLiteral("Error"));
+               vb::vbOKOnly | vb::vbCritical, QStringLiteral("Error"));
 }
 
 // Runs a step of a procedure whose handler shows the error and goes on; false when it failed.
@@ -652,7 +652,7 @@ vb::CollectionPtr ctrlLista::colCargarDefinicion(const QString& p_strNombre, con
         rs->Close();
         return resultado;
     } catch (const std::exception& e) {
-        vb::MsgBox(vb::ErrDescription(e), vb::vbOKOnly, QString());
+        vb::MsgBox(vb::ErrDescription(e), vb::vbCritical, QString());
         return nullptr;
     }
 }
@@ -681,7 +681,7 @@ void ctrlLista::ConfigurarLista(const QString& p_strNombre, const QString& p_str
         m_clsLista->booAgregarColumna(QStringLiteral("CLAVE"), 0, 0, true, 0, QString());
         WidenColumnsToHeadings();
     } catch (const std::exception&) {
-        vb::MsgBox(QStringLiteral("Error en la configuración de la lista: ") + p_strNombre, vb::vbOKOnly, QString());
+        vb::MsgBox(QStringLiteral("Error en la configuración de la lista: ") + p_strNombre, vb::vbCritical, QString());
     }
 }
 
@@ -1334,7 +1334,7 @@ void ctrlLista::cmdImprimirLista_Click()
     QCoreApplication::processEvents();
     // Without a printer the printout would fail at every step: one box says why, and nothing is asked.
     if (!forms::HasPrinter()) {
-        vb::MsgBox(ListText(123 + m_intDesplazamientoIdioma), vb::vbOKOnly | vb::vbInformation, m_strTituloImpresion);
+        vb::MsgBox(ListText(123 + m_intDesplazamientoIdioma), vb::vbOKOnly | vb::vbExclamation, m_strTituloImpresion);
         return;
     }
     if (vb::MsgBox(ListText(119 + m_intDesplazamientoIdioma), vb::vbYesNo, m_strTituloImpresion) != vb::vbYes)
@@ -1358,7 +1358,7 @@ void ctrlLista::ImprimirListado(const vb::CollectionPtr& p_colFilas, bool p_booA
         try {
             f();
         } catch (const std::exception& e) {
-            vb::MsgBox(vb::ErrDescription(e), vb::vbOKOnly | vb::vbInformation, QStringLiteral("Imprimir ListView"));
+            vb::MsgBox(vb::ErrDescription(e), vb::vbOKOnly | vb::vbCritical, QStringLiteral("Imprimir ListView"));
         }
     };
     const int32_t tamaño = m_intTamañoFuenteImpresion;

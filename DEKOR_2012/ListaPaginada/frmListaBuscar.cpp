@@ -39,7 +39,7 @@ void Paso(const char* lugar, F&& paso)
     } catch (const std::exception& e) {
         vb::MsgBox(vb::ErrDescription(e) + QStringLiteral("\r\nen frmListaBuscar.") + QString::fromUtf8(lugar) +
                        QStringLiteral(".\r\n"),
-                   vb::vbOKOnly | vb::vbInformation, QStringLiteral("Error"));
+                   vb::vbOKOnly | vb::vbCritical, QStringLiteral("Error"));
     }
 }
 

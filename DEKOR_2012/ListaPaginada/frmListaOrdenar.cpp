@@ -73,7 +73,7 @@ constexpr int kCabeceraAscendente = 4;
 
 void Caja(const std::exception& e, const char* titulo)
 {
-    vb::MsgBox(vb::ErrDescription(e), vb::vbOKOnly | vb::vbInformation, QString::fromUtf8(titulo));
+    vb::MsgBox(vb::ErrDescription(e), vb::vbOKOnly | vb::vbCritical, QString::fromUtf8(titulo));
 }
 
 // A step whose error is shown in a box of that title before going on; false when it failed.

@@ -374,12 +374,11 @@ public:
     CajasRetenidasImportacion& operator=(const CajasRetenidasImportacion&) = delete;
 
     bool booHay() const { return !m_cajas.isEmpty(); }
-    // Shows the first box held (else the one given) through the service in use before, and forgets
+    // Shows the first box held (else the failure given) through the service in use before, and forgets
     // the rest.
     void MostrarUna(const QString& p_strTexto, const QString& p_strTitulo)
     {
-        const Caja caja = m_cajas.isEmpty() ? Caja{p_strTexto, vb::vbInformation + vb::vbOKOnly, p_strTitulo}
-                                            : m_cajas.first();
+        const Caja caja = m_cajas.isEmpty() ? Caja{p_strTexto, vb::vbCritical, p_strTitulo} : m_cajas.first();
         m_cajas.clear();
         m_anterior->MsgBox(caja.texto, caja.estilo, caja.titulo);
     }

@@ -77,7 +77,8 @@ void clsGestorParametros::strParametro(const QString& p_strNombre, const QString
 bool clsGestorParametros::booLeerSiNo(const QString& p_strClave)
 {
     if (vb::Trim(strFicheroParametros).isEmpty()) {
-        Componente().MsgBox(QStringLiteral("No se puede recupera Tzk antes de cargar el fichero de parámetros"));
+        Componente().MsgBox(QStringLiteral("No se puede recupera Tzk antes de cargar el fichero de parámetros"),
+                            vb::vbExclamation);
         return false;
     }
     try {
@@ -121,7 +122,7 @@ bool clsGestorParametros::booCargarConfiguracion(const dao::DatabasePtr& p_Dtb, 
                                     QStringLiteral("SECUENCIA") + QStringLiteral("]"),
                                 0, QString(), true, false, false);
     if (!filas) {
-        Componente().MsgBox(QStringLiteral("Error al cargar la lista de parámetros."));
+        Componente().MsgBox(QStringLiteral("Error al cargar la lista de parámetros."), vb::vbCritical);
         return false;
     }
     bool correcto = true;
@@ -130,7 +131,7 @@ bool clsGestorParametros::booCargarConfiguracion(const dao::DatabasePtr& p_Dtb, 
                 const vb::CollectionPtr fila = vb::ToCollection(item);
                 const QString nombre = vb::Establecido(fila).ItemText(QStringLiteral("NOMBRE"));
                 if (vb::Trim(vb::UCase(nombre)) == QLatin1String("TZK")) {
-                    Componente().MsgBox(QStringLiteral("No se puede utilizar TZK como parametro"));
+                    Componente().MsgBox(QStringLiteral("No se puede utilizar TZK como parametro"), vb::vbExclamation);
                     correcto = false;
                     return;
                 }

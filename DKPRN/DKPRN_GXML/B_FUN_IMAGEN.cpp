@@ -83,7 +83,7 @@ QString strPropiedadObjeto(const vb::Collection& p_colPropiedades, const QString
             return item->ItemText(QStringLiteral("VALOR"));
     }
     Componente().MsgBox(QStringLiteral("No se encontró la propiedad '") + p_strNombre + QStringLiteral("'."),
-                        vb::vbInformation);
+                        vb::vbExclamation);
     return QString();
 }
 

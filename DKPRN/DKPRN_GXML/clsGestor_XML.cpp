@@ -119,7 +119,7 @@ bool clsGestor_XML::booCargarFormato(const dao::DatabasePtr& p_Dtb, const QStrin
     const vb::CollectionPtr filas = VUV_BAS::colConsultaDAO(p_Dtb, QStringLiteral("SELECT * FROM [") + p_strTabla +
                                                                        QStringLiteral("] ORDER BY [ORDEN]"));
     if (!filas) {
-        Componente().MsgBox(QStringLiteral("Error al cargar el formato XML."), vb::vbInformation);
+        Componente().MsgBox(QStringLiteral("Error al cargar el formato XML."), vb::vbCritical);
         return false;
     }
     const vb::ErrorHandler handler(QStringLiteral("booCargarFormato"));
@@ -243,7 +243,7 @@ vb::CollectionPtr clsGestor_XML::colObtenerMAC_RP(bool p_booPresentador, int32_t
         Componente().MsgBox(QStringLiteral("No se encuentra el MAC_RC número ") + QString::number(indice) +
                                 QStringLiteral(". (Número de MAC_RP cargados= ") + QString::number(lista->Count()) +
                                 QStringLiteral(" )."),
-                            vb::vbInformation);
+                            vb::vbExclamation);
         return vb::CollectionPtr();
     });
 }
@@ -293,7 +293,7 @@ bool clsGestor_XML::booGenerarSeccion(const QString& p_strGrupo, const vb::Colle
             if (!filas) {
                 Componente().MsgBox(QStringLiteral("No se pudo recuperar la lista de datos de la tabla '") + tabla +
                                         QStringLiteral("'."),
-                                    vb::vbInformation);
+                                    vb::vbCritical);
                 continue;
             }
             numFilas = filas->Count();
@@ -326,7 +326,7 @@ bool clsGestor_XML::booGenerarSeccion(const QString& p_strGrupo, const vb::Colle
                                campo->strNombre == QLatin1String("VERSION")) {
                         valor = p_strValorExtra;
                     } else if (!booObtenerValorMAC(fila, campo->lngContador, valor) && !booDesarrollo) {
-                        Componente().MsgBox(QStringLiteral("Elemento no tratado:") + nombre, vb::vbInformation,
+                        Componente().MsgBox(QStringLiteral("Elemento no tratado:") + nombre, vb::vbExclamation,
                                             QStringLiteral("Generar Sección"));
                     }
                     p_Lineas << FormarLineaXML(nombre, valor, p_booFormaSimple, campo->booImprimible,
@@ -447,7 +447,7 @@ bool clsGestor_XML::booAgregarInfoImpresos(int p_intFichero, const QString& p_st
         Componente().MsgBox(QStringLiteral("Error al agregar la generación de información de los impresos al fichero "
                                            "XML: No se encuentra '") +
                                 p_strFichero + QStringLiteral("'."),
-                            vb::vbInformation);
+                            vb::vbCritical);
         return false;
     }
     const vb::ErrorHandler handler(QStringLiteral("booAgregarInfoImpresos"));
@@ -469,7 +469,7 @@ bool clsGestor_XML::booAgregarInfoImpresos(int p_intFichero, const QString& p_st
                 if (!B_FUN_IMAGEN::booDescomponerRegistroImpresion(registro, tipo, resto)) {
                     Componente().MsgBox(QStringLiteral("Error al descomponer el registro '") + registro +
                                             QStringLiteral("'."),
-                                        vb::vbInformation);
+                                        vb::vbCritical);
                     ok = false;
                     break;
                 }
@@ -484,7 +484,7 @@ bool clsGestor_XML::booAgregarInfoImpresos(int p_intFichero, const QString& p_st
                         Componente().MsgBox(QStringLiteral("Error en el fichero de impresos: No se pudieron obtener "
                                                            "los valores '") +
                                                 resto + QStringLiteral("'."),
-                                            vb::vbInformation);
+                                            vb::vbCritical);
                         ok = false;
                         break;
                     }
@@ -587,7 +587,7 @@ bool clsGestor_XML::booCrearFicNet(const QString& p_strFic, const QString& p_str
         DKLIB_VAZO::clsCompresorZip zip;
         zip.AddFile(win::NativePath(sobre));
         if (!zip.booComprimir(win::NativePath(p_strFicNet))) {
-            Componente().MsgBox(QStringLiteral("Error al comprimir fichero"), vb::vbInformation,
+            Componente().MsgBox(QStringLiteral("Error al comprimir fichero"), vb::vbCritical,
                                 QStringLiteral("Crear Fichero"));
             ok = false;
         }
@@ -598,7 +598,7 @@ bool clsGestor_XML::booCrearFicNet(const QString& p_strFic, const QString& p_str
 
     const QFileInfo salida(win::NativePath(vb::Trim(p_strFicNet)));
     if (!salida.isFile()) {
-        Componente().MsgBox(vb::RuntimeError::StandardDescription(vb::errFileNotFound), vb::vbInformation,
+        Componente().MsgBox(vb::RuntimeError::StandardDescription(vb::errFileNotFound), vb::vbExclamation,
                             QStringLiteral("Crear fichero"));
         ok = false;
     } else if (salida.size() > lngMaxTamaño) {

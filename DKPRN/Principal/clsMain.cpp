@@ -304,7 +304,7 @@ bool clsMain::booInicializarAplicacion()
         } catch (const std::exception& e) {
             fallo = true;
             textoFallo = paso + kCrLf + vb::ErrDescription(e);
-            vb::IgnoreErrors([&] { Componente().MsgBox(textoFallo, vb::vbInformation, manejador.Title); });
+            vb::IgnoreErrors([&] { Componente().MsgBox(textoFallo, vb::vbCritical, manejador.Title); });
         }
     };
     const dao::DatabasePtr referencia = Principal().dtbReferencia;
@@ -417,7 +417,8 @@ bool clsMain::booComprobarFicheroDatos()
         QString texto;
         vb::Trap(Componente(), vb::ErrorHandler(QStringLiteral("Realizar Copia")), [&] {
             texto = objGestorMensajes->strMensaje(QStringLiteral("874"), kMEN, Principal().strIdioma) + adicional;
-            vb::MsgBox(texto, vb::vbInformation, strTituloPrograma());
+            // The job cannot start: the grave failure its errors file records.
+            vb::MsgBox(texto, vb::MsgBoxIconOfKind(QStringLiteral("GRV")), strTituloPrograma());
         });
         RegistrarFalloInicio(QStringLiteral("874"), adicional);
     }

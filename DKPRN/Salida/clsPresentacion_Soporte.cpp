@@ -135,7 +135,7 @@ QString clsPresentacion::strNombreFicheroSoporte()
 
     const auto erroneo = [&](const QString& texto) {
         Componente().MsgBox(QStringLiteral("Número de periodo erróneo '") + QString::number(numero) + texto,
-                            vb::vbOKOnly);
+                            vb::vbExclamation);
         numero = 0;
     };
     if (numero < 0 || numero > 12) {

@@ -164,7 +164,7 @@ QString strNombreFicheroTemporal(const QString& prefijo)
     if (ruta.isEmpty())
         vb::MsgBox(QStringLiteral("No se pudo crear un fichero temporal en la carpeta temporal '") + carpeta +
                        QStringLiteral("'."),
-                   vb::vbInformation, QCoreApplication::applicationName());
+                   vb::vbCritical, QCoreApplication::applicationName());
     return ruta;
 }
 
@@ -201,7 +201,7 @@ bool booCopiarFichero(const QString& origen, const QString& destino)
         return true;
     vb::MsgBox(QStringLiteral("Origen: ") + origen + QStringLiteral("\r\nDestino: ") + destino +
                    QStringLiteral("\r\nError: ") + QString::fromStdString(error.message()),
-               vb::vbInformation, kModulo + QStringLiteral(":booCopiarFichero"));
+               vb::vbCritical, kModulo + QStringLiteral(":booCopiarFichero"));
     return false;
 }
 
@@ -397,7 +397,7 @@ void VaciarCarpeta(const QString& carpeta)
             vb::MsgBox(QStringLiteral("No se puede borrar el archivo '") +
                            strComponerRuta(carpeta, QFile::decodeName(nombre)) + QStringLiteral("': ") +
                            QString::fromLocal8Bit(std::strerror(error)),
-                       vb::vbInformation, QStringLiteral("Vaciar Carpeta"));
+                       vb::vbExclamation, QStringLiteral("Vaciar Carpeta"));
             return;
         }
     }

@@ -24,14 +24,9 @@ clsMiniGesObj::clsMiniGesObj(const vb::Componente& p_Componente)
 {
 }
 
-void clsMiniGesObj::informar(const QString& p_strTexto) const
+void clsMiniGesObj::informar(int p_intIcono, const QString& p_strTexto) const
 {
-    m_componente.MsgBox(p_strTexto, vb::vbInformation);
-}
-
-void clsMiniGesObj::avisar(const QString& p_strTexto) const
-{
-    m_componente.MsgBox(p_strTexto, vb::vbOKOnly);
+    m_componente.MsgBox(p_strTexto, p_intIcono);
 }
 
 bool clsMiniGesObj::booAgregarObjeto(const QString& p_strNombre, const QString& p_strDescripcion,
@@ -94,8 +89,8 @@ bool clsMiniGesObj::agregarPropiedad(const QString& p_strObjeto, const QString& 
         propiedades = colObjetos->ItemCollection(objeto)->ItemCollection(QStringLiteral("OBJ_PROPIEDADES"));
     });
     if (!propiedades) {
-        informar(QStringLiteral("Antes de agregar la propiedad ") + Q(propiedad) +
-                 QStringLiteral(", debe crear el objeto ") + Q(objeto) + QLatin1Char('.'));
+        informar(vb::vbExclamation, QStringLiteral("Antes de agregar la propiedad ") + Q(propiedad) +
+                                        QStringLiteral(", debe crear el objeto ") + Q(objeto) + QLatin1Char('.'));
         return false;
     }
 
@@ -112,8 +107,9 @@ bool clsMiniGesObj::agregarPropiedad(const QString& p_strObjeto, const QString& 
             else if (tipo == strTipoBoolean())
                 defecto = vacio ? false : vb::CBool(QVariant(p_strValorDefecto));
             else {
-                informar(QStringLiteral("La propiedad ") + Q(propiedad) +
-                         QStringLiteral(" tiene un tipo desconocido: ") + Q(tipo) + QLatin1Char('.'));
+                informar(vb::vbInformation, QStringLiteral("La propiedad ") + Q(propiedad) +
+                                                QStringLiteral(" tiene un tipo desconocido: ") + Q(tipo) +
+                                                QLatin1Char('.'));
                 return false;
             }
             return true;
@@ -155,7 +151,7 @@ bool clsMiniGesObj::booCrearObjeto(const QString& p_strObjeto, vb::Collection& p
         propiedades = colObjetos->ItemCollection(objeto)->ItemCollection(QStringLiteral("OBJ_PROPIEDADES"));
     });
     if (!propiedades) {
-        informar(QStringLiteral("No se encuentra la definición del objeto ") + Q(objeto));
+        informar(vb::vbExclamation, QStringLiteral("No se encuentra la definición del objeto ") + Q(objeto));
         return false;
     }
     return vb::Trap(m_componente, titulo, false, [&]() -> bool {
@@ -179,21 +175,23 @@ bool clsMiniGesObj::booTipoCorrecto(const QString& p_strObjeto, const QString& p
         propiedades = colObjetos->ItemCollection(p_strObjeto)->ItemCollection(QStringLiteral("OBJ_PROPIEDADES"));
     });
     if (!propiedades) {
-        avisar(QStringLiteral("El objeto ") + Q(p_strObjeto) + QStringLiteral(" no se encuentra definido."));
+        informar(vb::vbExclamation,
+                 QStringLiteral("El objeto ") + Q(p_strObjeto) + QStringLiteral(" no se encuentra definido."));
         return false;
     }
     vb::CollectionPtr registro;
     vb::Trap(m_componente, titulo, [&] { registro = propiedades->ItemCollection(p_strPropiedad); });
     if (!registro) {
-        avisar(QStringLiteral("La propiedad ") + Q(p_strPropiedad) + QStringLiteral(" del objeto ") + Q(p_strObjeto) +
-               QStringLiteral(" no se encuentra definida."));
+        informar(vb::vbExclamation, QStringLiteral("La propiedad ") + Q(p_strPropiedad) +
+                                        QStringLiteral(" del objeto ") + Q(p_strObjeto) +
+                                        QStringLiteral(" no se encuentra definida."));
         return false;
     }
     const QString definido = registro->ItemText(QStringLiteral("PR_TIPO"));
     if (definido != p_strTipo) {
-        avisar(QStringLiteral("El tipo de la propiedad ") + Q(p_strPropiedad) + QStringLiteral(" del objeto ") +
-               Q(p_strObjeto) + QStringLiteral(" es ") + Q(definido) + QStringLiteral(" pretende utilizarla como ") +
-               Q(p_strTipo));
+        informar(vb::vbOKOnly, QStringLiteral("El tipo de la propiedad ") + Q(p_strPropiedad) +
+                                   QStringLiteral(" del objeto ") + Q(p_strObjeto) + QStringLiteral(" es ") +
+                                   Q(definido) + QStringLiteral(" pretende utilizarla como ") + Q(p_strTipo));
         return false;
     }
     return true;
@@ -207,8 +205,8 @@ void clsMiniGesObj::asignar(vb::Collection& p_colValores, const QString& p_strOb
     if (!booTipoCorrecto(objeto, propiedad, p_strTipo))
         return;
     if (!vb::Trap(m_componente, p_strTitulo, [&] { p_colValores.Remove(propiedad); })) {
-        avisar(QStringLiteral("No se encuentra la propiedad ") + Q(propiedad) + QStringLiteral(" del objeto ") +
-               Q(objeto) + QLatin1Char('.'));
+        informar(vb::vbExclamation, QStringLiteral("No se encuentra la propiedad ") + Q(propiedad) +
+                                        QStringLiteral(" del objeto ") + Q(objeto) + QLatin1Char('.'));
         return;
     }
     p_colValores.Add(p_valor, propiedad);
@@ -223,8 +221,8 @@ QVariant clsMiniGesObj::leer(const vb::Collection& p_colValores, const QString& 
         return {};
     // A value that cannot be read is reported, then named as missing.
     const vb::ErrorHandler manejador(p_strTitulo, vb::vbInformation, false, [&](const std::exception&) {
-        avisar(QStringLiteral("No se encuentra la propiedad ") + Q(propiedad) + QStringLiteral(" del objeto ") +
-               Q(objeto) + QLatin1Char('.'));
+        informar(vb::vbExclamation, QStringLiteral("No se encuentra la propiedad ") + Q(propiedad) +
+                                        QStringLiteral(" del objeto ") + Q(objeto) + QLatin1Char('.'));
     });
     return vb::Trap(m_componente, manejador, QVariant(), [&]() -> QVariant {
         const QVariant& valor = p_colValores.Item(propiedad);

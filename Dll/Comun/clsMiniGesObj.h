@@ -98,9 +98,8 @@ private:
                   const QString& p_strTipo, const QString& p_strTitulo) const;
     QString atributo(const QString& p_strObjeto, const QVariant& p_propiedad, const QString& p_strCampo,
                      const QString& p_strTitulo) const;
-    // The store's own messages: information boxes, and plain boxes with only an OK button.
-    void informar(const QString& p_strTexto) const;
-    void avisar(const QString& p_strTexto) const;
+    // The store's own messages: a box with only an OK button and the icon of the message's kind.
+    void informar(int p_intIcono, const QString& p_strTexto) const;
 
     vb::Componente m_componente;
 };

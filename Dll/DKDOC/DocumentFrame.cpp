@@ -330,12 +330,13 @@ bool DocumentFrame::booMEM_BAS(vb::Collection& p_colDatos, const QString& p_strI
         }
         if (!guardado) {
             // A failed statement has shown the storage interface's message; these two fail silently
-            // there and are said here.
+            // there and are said here: a duplicate number refuses the store, a row gone only tells.
             const int32_t mensaje = duplicado && !p_booPersona ? 1 : m_booSinFila ? 5 : 0;
             if (mensaje != 0)
                 ComponenteDocumento().MsgBox(vb::Establecido(VARGLOBAL::Instance().objGestorMensajes)
                                                  .strMensaje(QStringLiteral("CLS"), mensaje, p_strIdioma),
-                                             vb::vbInformation, QStringLiteral("TZK"));
+                                             mensaje == 1 ? vb::vbExclamation : vb::vbInformation,
+                                             QStringLiteral("TZK"));
             return false;
         }
         if (p_booPersona)

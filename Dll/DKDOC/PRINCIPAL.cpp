@@ -123,7 +123,7 @@ bool booInicializar(bool p_booPruebas, const QString& p_strCodigo, const QString
 
     // The catalogue's database is checked whatever happened before.
     if (vb::Trim(p_objDocumento.strBDZuvozazaZazaz).isEmpty()) {
-        ComponentePrincipal().MsgBox(QStringLiteral("Falta pasar el parámetro de la base de datos"), vb::vbOKOnly);
+        ComponentePrincipal().MsgBox(QStringLiteral("Falta pasar el parámetro de la base de datos"), vb::vbExclamation);
         fallo = true;
     } else if (!fallo) {
         if (!PasoPrincipal(titulo, [&] {
@@ -181,12 +181,13 @@ void MostrarError(const vb::Collection& p_colErrores, const QString& p_strObjeto
     vb::CollectionPtr error;
     QString texto;
     QString campo;
+    QString tipo;
     PasoPrincipal(titulo, [&] { error = vb::ToCollection(p_colErrores.Item(1)); });
     PasoPrincipal(titulo, [&] {
         const vb::Collection& e = vb::Establecido(error);
-        texto =
-            vb::Establecido(VARGLOBAL::Instance().objGestorMensajes)
-                .strMensaje(e.ItemText(QStringLiteral("TIP")), vb::CLng(e.Item(QStringLiteral("COD"))), p_strIdioma);
+        tipo = e.ItemText(QStringLiteral("TIP"));
+        texto = vb::Establecido(VARGLOBAL::Instance().objGestorMensajes)
+                    .strMensaje(tipo, vb::CLng(e.Item(QStringLiteral("COD"))), p_strIdioma);
     });
     PasoPrincipal(titulo, [&] {
         campo = vb::Establecido(error).ItemText(QStringLiteral("CMP1"));
@@ -201,7 +202,7 @@ void MostrarError(const vb::Collection& p_colErrores, const QString& p_strObjeto
             p_booRespuesta =
                 ComponentePrincipal().MsgBox(texto, vb::vbYesNo + vb::vbQuestion, p_strTitulo) == vb::vbYes;
         else
-            ComponentePrincipal().MsgBox(texto, vb::vbInformation, p_strTitulo);
+            ComponentePrincipal().MsgBox(texto, vb::MsgBoxIconOfKind(tipo), p_strTitulo);
     });
 }
 

@@ -131,14 +131,14 @@ bool clsgestorObjetos::booCargarGestorObjetos(const dao::DatabasePtr& p_Dtb, con
                     if (!propiedades) {
                         m_componente.MsgBox(QStringLiteral("Error al recuperar las propiedades del objeto '") + nombre +
                                                 QStringLiteral("'."),
-                                            vb::vbInformation);
+                                            vb::vbCritical);
                         correcto = false;
                         return; // on to the next
                     }
                     if (!booCrearDefinicionObjeto(nombre, *propiedades)) {
                         m_componente.MsgBox(QStringLiteral("Error al cargar el objeto '") + nombre +
                                                 QStringLiteral("'."),
-                                            vb::vbOKOnly);
+                                            vb::vbCritical);
                         correcto = false;
                     }
                 }))
@@ -751,7 +751,7 @@ bool clsgestorObjetos::booCopiarObjeto(const QString& p_strObjeto, const vb::Col
     if (!vb::Trap(m_componente, titulo, [&] { def = Definicion(p_strObjeto); })) {
         m_componente.MsgBox(QStringLiteral("No se encuentra el objeto '") + p_strObjeto +
                                 QStringLiteral("' en la lista de objetos."),
-                            vb::vbOKOnly);
+                            vb::vbExclamation);
         return false;
     }
     def->booCrearObjeto(p_objDestino);
@@ -801,7 +801,7 @@ bool clsgestorObjetos::booAgregarObjeto_Col(const QString& p_strObjeto, const vb
                                 QStringLiteral("' en la colección origen de objetos.\r\n") +
                                 QStringLiteral("Compruebe que lo ha insertado con la clave correspondiente: '") +
                                 p_strObjeto + QLatin1Char('\''),
-                            vb::vbInformation, titulo);
+                            vb::vbExclamation, titulo);
         return false;
     }
     auto copia = vb::Collection::New();
@@ -832,7 +832,7 @@ bool clsgestorObjetos::booAgregarObjetos(vb::Collection& p_colDestino) const
                 if (!def->booCrearObjeto(*instancia)) {
                     m_componente.MsgBox(QStringLiteral("No se pudo crear la definición del objeto '") + def->strNombre +
                                             QStringLiteral("'."),
-                                        vb::vbInformation);
+                                        vb::vbCritical);
                     correcto = false;
                     return; // on to the next
                 }
@@ -863,7 +863,7 @@ vb::CollectionPtr clsgestorObjetos::colObtenerCamposVariableXML(const QString& p
     if (!vb::Trap(m_componente, titulo, [&] { def = Definicion(vb::Trim(vb::UCase(p_strObjeto))); })) {
         m_componente.MsgBox(QStringLiteral("No se pudo recuperar la definición del objeto '") + p_strObjeto +
                                 QStringLiteral("'."),
-                            vb::vbInformation);
+                            vb::vbCritical);
         return nullptr;
     }
     auto lista = vb::Collection::New();
@@ -892,7 +892,7 @@ bool clsgestorObjetos::booAsignarVariablesXML(const QString& p_strObjeto, int32_
     const QString titulo = QStringLiteral("booAsignarVariablesXML");
     const vb::CollectionPtr lista = colObtenerCamposVariableXML(p_strObjeto);
     if (!lista) {
-        m_componente.MsgBox(QStringLiteral("No se pudo recuperar la lista de campos variable XML"), vb::vbInformation);
+        m_componente.MsgBox(QStringLiteral("No se pudo recuperar la lista de campos variable XML"), vb::vbCritical);
         return false;
     }
     bool correcto = true;
@@ -927,7 +927,7 @@ bool clsgestorObjetos::booAgregarItemTablaPartidas(int16_t p_lngPartida, const Q
     DefinicionPtr def;
     if (!vb::Trap(m_componente, titulo, [&] { def = Definicion(p_strObjeto); })) {
         m_componente.MsgBox(QStringLiteral("No se encuentra el objeto '") + p_strObjeto + QStringLiteral("'."),
-                            vb::vbInformation);
+                            vb::vbExclamation);
         return false;
     }
     return vb::Trap(m_componente, titulo, false, [&] {

@@ -39,7 +39,7 @@ PrintParameters::PrintParameters()
 QString PrintParameters::strValorParametro(const QString& p_strParametro) const
 {
     if (!m_colParametros.Contains(p_strParametro)) {
-        Componente().MsgBox(QStringLiteral("No existe la clave: ") + p_strParametro, vb::vbInformation,
+        Componente().MsgBox(QStringLiteral("No existe la clave: ") + p_strParametro, vb::vbExclamation,
                             QStringLiteral("Get Parametros"));
         return QString();
     }
@@ -51,7 +51,7 @@ void PrintParameters::strValorParametro(const QString& p_strParametro, const QSt
     if (!m_colParametros.Contains(p_strParametro)) {
         Componente().MsgBox(QStringLiteral("Intentaba insertar una Clave ") + p_strParametro +
                                 QStringLiteral(" incorrecta"),
-                            vb::vbInformation, QStringLiteral("Let Parametro"));
+                            vb::vbExclamation, QStringLiteral("Let Parametro"));
         return;
     }
     m_colParametros.SetItem(p_strParametro, p_strValor);

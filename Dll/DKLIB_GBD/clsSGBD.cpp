@@ -321,7 +321,7 @@ bool clsSGBD::booEjecutarSQL(const dao::DatabasePtr& p_Dtb, const QString& p_str
     } catch (const std::exception& e) {
         lngUltimoError = NumeroError(e);
         if (p_booMensajeError && (p_booMensajeSiDuplicado || lngUltimoError != dao::errDuplicateKey))
-            MsgBox(vb::ErrDescription(e) + QStringLiteral("\r\n\r\n") + p_strSQL, vb::vbInformation + vb::vbOKOnly,
+            MsgBox(vb::ErrDescription(e) + QStringLiteral("\r\n\r\n") + p_strSQL, vb::vbCritical + vb::vbOKOnly,
                    QStringLiteral("Error de grabación en Base de Datos "));
         return false;
     }
@@ -347,7 +347,7 @@ bool clsSGBD::booComprobarTabla(const dao::DatabasePtr& p_Dtb, const vb::Collect
     } else {
         MsgBox(QStringLiteral("No existe la tabla ni la consulta '") + nombre +
                    QStringLiteral("' en la base de datos."),
-               vb::vbInformation, kTituloDiseño);
+               vb::vbExclamation, kTituloDiseño);
         return false;
     }
     while (!campos->IsEmpty()) {
@@ -356,7 +356,7 @@ bool clsSGBD::booComprobarTabla(const dao::DatabasePtr& p_Dtb, const vb::Collect
         if (dao::IndexOfField(columnas, campo) < 0) {
             MsgBox(QStringLiteral("No existe el campo '") + campo + QStringLiteral("' en la ") + clase +
                        QStringLiteral(" '") + nombre + QStringLiteral("' de la base de datos."),
-                   vb::vbInformation, kTituloDiseño);
+                   vb::vbExclamation, kTituloDiseño);
             return false;
         }
     }

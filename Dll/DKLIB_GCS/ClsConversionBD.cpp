@@ -23,7 +23,7 @@ namespace {
 
 void MostrarError(const vb::RuntimeError& e, const QString& titulo)
 {
-    Componente().MsgBox(e.Description(), vb::vbInformation, titulo);
+    Componente().MsgBox(e.Description(), vb::vbCritical, titulo);
 }
 
 QString NormalizarTabla(const QString& tabla)
@@ -61,7 +61,7 @@ bool ClsConversionBD::booLeerVersion(const QString& p_strBD, int32_t& p_lngVersi
         Componente().MsgBox(QStringLiteral("No se encuentra la base de datos cuya versión desea consultar.\r\n\r\n"
                                            "Base de datos: ") +
                                 p_strBD,
-                            vb::vbInformation, titulo);
+                            vb::vbExclamation, titulo);
         return false;
     }
     try {
@@ -90,12 +90,12 @@ bool ClsConversionBD::booTranspasarDatos(const QString& p_strBD_Origen, const QS
     QString strBD_Intermedia;
 
     if (vb::Trim(origen).isEmpty()) {
-        Componente().MsgBox(QStringLiteral("Debe establecer el parametro 'strBD_Origen'."), vb::vbInformation,
+        Componente().MsgBox(QStringLiteral("Debe establecer el parametro 'strBD_Origen'."), vb::vbExclamation,
                             QString());
         booError = true;
     }
     if (vb::Trim(destino).isEmpty()) {
-        Componente().MsgBox(QStringLiteral("Debe establecer el parametro 'strBD_Destino'."), vb::vbInformation,
+        Componente().MsgBox(QStringLiteral("Debe establecer el parametro 'strBD_Destino'."), vb::vbExclamation,
                             QString());
         booError = true;
     }
@@ -154,7 +154,7 @@ bool ClsConversionBD::booPreparar(win::StagingFolder& preparado, const QString& 
         return true;
     Componente().MsgBox(QStringLiteral("No se puede crear un archivo temporal en la carpeta '") +
                             QFileInfo(win::NativePath(destino)).absolutePath() + QStringLiteral("'."),
-                        vb::vbInformation, QStringLiteral("Transpasar Datos"));
+                        vb::vbExclamation, QStringLiteral("Transpasar Datos"));
     return false;
 }
 
@@ -176,7 +176,7 @@ bool ClsConversionBD::booPonerEnLugar(win::StagingFolder& preparado, const QStri
     const int error = errno;
     Componente().MsgBox(QStringLiteral("Origen: ") + temporal + QStringLiteral("\r\nDestino: ") + destino +
                             QStringLiteral("\r\nError: ") + QString::fromLocal8Bit(std::strerror(error)),
-                        vb::vbInformation, QStringLiteral("Transpasar Datos"));
+                        vb::vbCritical, QStringLiteral("Transpasar Datos"));
     return false;
 }
 
@@ -184,7 +184,7 @@ bool ClsConversionBD::booComprobarTablas(const QString& strBD_Destino)
 {
     if (!VUV_FIC::booExisteFichero(strBD_Destino)) {
         Componente().MsgBox(QStringLiteral("No se encuentra el archivo '") + strBD_Destino + QStringLiteral("'."),
-                            vb::vbInformation);
+                            vb::vbExclamation);
         return false;
     }
     try {
@@ -200,7 +200,7 @@ bool ClsConversionBD::booComprobarTablas(const QString& strBD_Destino)
                 ++numero;
                 if (!booTablaRegistrada(nombre)) {
                     Componente().MsgBox(QStringLiteral("No se encuentra la tabla '") + nombre + QStringLiteral("'."),
-                                        vb::vbInformation);
+                                        vb::vbExclamation);
                     correcto = false;
                     break;
                 }

@@ -13,7 +13,7 @@ bool booExisteObjetoBD(const QString& strBD, int16_t intTipo, const QString& str
         dao::DBEngine motor;
         bd = motor.OpenDatabase(strBD, true, true);
     } catch (const vb::RuntimeError& e) {
-        vb::MsgBox(e.Description(), vb::vbInformation, QStringLiteral("Comprobar Base de Datos"));
+        vb::MsgBox(e.Description(), vb::vbCritical, QStringLiteral("Comprobar Base de Datos"));
         return false;
     }
     bool encontrado = false;

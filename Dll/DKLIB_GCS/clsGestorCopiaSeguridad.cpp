@@ -189,7 +189,7 @@ bool clsGestorCopiaSeguridad::booSalvar(QString& p_strFichero, bool& p_booCancel
                 Componente().MsgBox(strIdioma == QLatin1String("C")
                                         ? QStringLiteral("No se ha podido comprimir el fichero")
                                         : QStringLiteral("Fitxategia ezin izan da konprimatu"),
-                                    vb::vbInformation, kTituloTZK);
+                                    vb::vbCritical, kTituloTZK);
                 booError = true;
             }
             if (!booRellenarCabeceras(f, strComprimido, strOrigen))
@@ -425,7 +425,7 @@ bool clsGestorCopiaSeguridad::booRecomponerFicheros(const QString& p_strFichero,
         const QByteArray longitud = fichero.read(10);
         // The header comes from outside: nothing is cut or written before it proved consistent.
         if (!booCabeceraValida(fichero, longitud, !p_booComparar)) {
-            Componente().MsgBox(strMensajeDescomprimir(), vb::vbInformation, kTituloTZK);
+            Componente().MsgBox(strMensajeDescomprimir(), vb::vbCritical, kTituloTZK);
             booError = true;
             return;
         }
@@ -460,7 +460,7 @@ bool clsGestorCopiaSeguridad::booRecomponerFicheros(const QString& p_strFichero,
                 // last one is what the restore puts in place.
                 const QString strBase = Comun::clsFicTemporal().strCrear(p_strCarpetaDestino);
                 if (strBase.isEmpty()) {
-                    Componente().MsgBox(strMensajeDescomprimir(), vb::vbInformation, kTituloTZK);
+                    Componente().MsgBox(strMensajeDescomprimir(), vb::vbCritical, kTituloTZK);
                     booError = true;
                 } else if (!booDescomprimirFichero(strBase, strCuerpo)) {
                     booError = true;
@@ -545,7 +545,7 @@ bool clsGestorCopiaSeguridad::booDescomprimirFichero(const QString& p_strDestino
     return vb::Trap(Componente(), "Descomprimir fichero", false, [&] {
         if (DKLIB_VAZO::clsCompresorPkware().bPKWExtract(p_strComprimido, p_strDestino))
             return true;
-        Componente().MsgBox(strMensajeDescomprimir(), vb::vbInformation, kTituloTZK);
+        Componente().MsgBox(strMensajeDescomprimir(), vb::vbCritical, kTituloTZK);
         return false;
     });
 }
@@ -556,7 +556,7 @@ bool clsGestorCopiaSeguridad::booGuardarBaseActual(const QString& p_strBaseDatos
     // A link in its place would take the copy out of the work folder: it is not written through.
     if (QFileInfo(win::NativePath(carpeta)).isSymLink() ||
         (!VUV_FIC::booExisteDirectorio(carpeta) && !VUV_FIC::booCrearRuta(carpeta))) {
-        Componente().MsgBox(QStringLiteral("No se pudo crear '") + carpeta + QStringLiteral("'."), vb::vbInformation);
+        Componente().MsgBox(QStringLiteral("No se pudo crear '") + carpeta + QStringLiteral("'."), vb::vbCritical);
         return false;
     }
     const QString base = VUV_FIC::strNombreSinExtension(p_strBaseDatos);
@@ -576,7 +576,7 @@ bool clsGestorCopiaSeguridad::booGuardarBaseActual(const QString& p_strBaseDatos
     // name only then, never over a copy that appeared meanwhile.
     win::StagingFolder preparado;
     if (!preparado.Create(win::NativePath(strCopia))) {
-        Componente().MsgBox(QStringLiteral("No se pudo crear '") + carpeta + QStringLiteral("'."), vb::vbInformation);
+        Componente().MsgBox(QStringLiteral("No se pudo crear '") + carpeta + QStringLiteral("'."), vb::vbCritical);
         return false;
     }
     if (!VUV_FIC::booCopiarFichero(p_strBaseDatos, preparado.Path()))
@@ -599,7 +599,7 @@ bool clsGestorCopiaSeguridad::booSustituirBaseDatos(const QString& p_strOrigen, 
     if (!preparado.Create(destino.absoluteFilePath())) {
         Componente().MsgBox(QStringLiteral("No se pudo crear un archivo temporal en la carpeta '") +
                                 destino.absolutePath() + QStringLiteral("'."),
-                            vb::vbInformation);
+                            vb::vbCritical);
         return false;
     }
     if (!VUV_FIC::booCopiarFichero(p_strOrigen, preparado.Path()))
@@ -632,7 +632,7 @@ bool clsGestorCopiaSeguridad::booRestaurar(bool& p_booCancelado, bool p_booUtili
         if (QFileInfo(win::NativePath(strTemporal)).isSymLink() ||
             (!VUV_FIC::booExisteDirectorio(strTemporal) && !VUV_FIC::booCrearRuta(strTemporal))) {
             Componente().MsgBox(QStringLiteral("No se pudo crear '") + strTemporal + QStringLiteral("'."),
-                                vb::vbInformation);
+                                vb::vbCritical);
             booError = true;
             return;
         }
@@ -661,7 +661,7 @@ bool clsGestorCopiaSeguridad::booRestaurar(bool& p_booCancelado, bool p_booUtili
             Componente().MsgBox(QStringLiteral("No se pudo completar la restauración ya que no se encontró el archivo "
                                                "temporal de la copia: '") +
                                     strRestaurado + QStringLiteral("'."),
-                                vb::vbInformation);
+                                vb::vbCritical);
             booError = true;
             return;
         }
@@ -669,8 +669,7 @@ bool clsGestorCopiaSeguridad::booRestaurar(bool& p_booCancelado, bool p_booUtili
         // folder whatever its sub-folder.
         const QString strDestino = strComponerRuta(strCarpetaTrabajo, strNombreRegistrado(colCabeceras.last()));
         if (!VUV_FIC::booExisteFichero(strDestino)) {
-            Componente().MsgBox(QStringLiteral("No se pudo encontrar la base de datos del programa."),
-                                vb::vbInformation);
+            Componente().MsgBox(QStringLiteral("No se pudo encontrar la base de datos del programa."), vb::vbCritical);
             booError = true;
             return;
         }

@@ -5,9 +5,9 @@
 
 namespace DKLIB_GERR {
 
-void Informar(const QString& p_strTexto, const QString& p_strTitulo)
+void Informar(int p_intIcono, const QString& p_strTexto, const QString& p_strTitulo)
 {
-    Componente().MsgBox(p_strTexto, vb::vbInformation, p_strTitulo);
+    Componente().MsgBox(p_strTexto, p_intIcono, p_strTitulo);
 }
 
 void ObjetoNoEstablecido(const QString& p_strOrigen)

@@ -12,8 +12,8 @@ inline vb::Componente Componente()
     return vb::Componente::De(QStringLiteral("DKLIB_GERR"));
 }
 
-// An information box with an OK button.
-void Informar(const QString& p_strTexto, const QString& p_strTitulo = QString());
+// A box with an OK button and the icon of the message's kind.
+void Informar(int p_intIcono, const QString& p_strTexto, const QString& p_strTitulo = QString());
 
 // Raises run-time error 91 (an object reference that is not set).
 [[noreturn]] void ObjetoNoEstablecido(const QString& p_strOrigen = QString());

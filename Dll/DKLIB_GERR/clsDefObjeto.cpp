@@ -10,7 +10,8 @@ std::shared_ptr<clsDefCampo> clsDefObjeto::objCampo(QString& p_strNombreCampo) c
     p_strNombreCampo = vb::Trim(vb::UCase(p_strNombreCampo));
     if (colCampos && !p_strNombreCampo.isEmpty() && colCampos->Contains(p_strNombreCampo))
         return vb::ToObjectAs<clsDefCampo>(colCampos->Item(p_strNombreCampo));
-    Informar(QStringLiteral("No existe el campo ") + p_strNombreCampo + QStringLiteral(" en el objeto ") +
+    Informar(vb::vbExclamation,
+             QStringLiteral("No existe el campo ") + p_strNombreCampo + QStringLiteral(" en el objeto ") +
                  vb::UCase(strNombre),
              QStringLiteral("Propiedad Obtener Campo"));
     return nullptr;

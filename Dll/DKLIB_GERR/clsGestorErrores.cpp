@@ -30,13 +30,14 @@ bool booLeerTabla(const dao::DatabasePtr& dtb, const QString& tabla, const QStri
                   const QString& titulo, vb::Collection& filas)
 {
     if (!VUV_BAS::booExisteTabla(dtb, tabla)) {
-        Informar(QStringLiteral("No existe la tabla ") + nombre + vb::UCase(tabla) +
+        Informar(vb::vbExclamation,
+                 QStringLiteral("No existe la tabla ") + nombre + vb::UCase(tabla) +
                      QStringLiteral(" en la base de datos"),
                  titulo);
         return false;
     }
     if (!VUV_BAS::booConsultaDAO(dtb, filas, sql)) {
-        Informar(MensajeConsulta(sql), titulo);
+        Informar(vb::vbCritical, MensajeConsulta(sql), titulo);
         return false;
     }
     return true;
@@ -53,7 +54,8 @@ std::shared_ptr<clsDefError> clsGestorErrores::objDefError(int32_t p_lngCodigoEr
     const QString clave = QString::number(p_lngCodigoError);
     if (colErrores && colErrores->Contains(clave))
         return vb::ToObjectAs<clsDefError>(colErrores->Item(clave));
-    Informar(QStringLiteral("No existe el error con código ") + clave + QStringLiteral(" en la tabla de errores ") +
+    Informar(vb::vbCritical,
+             QStringLiteral("No existe el error con código ") + clave + QStringLiteral(" en la tabla de errores ") +
                  vb::UCase(strTablaErrores),
              QStringLiteral("Propiedad Obtener Error"));
     return nullptr;
@@ -64,7 +66,8 @@ std::shared_ptr<clsDefObjeto> clsGestorErrores::objDefObjeto(QString& p_strNombr
     p_strNombreObjeto = vb::Trim(vb::UCase(p_strNombreObjeto));
     if (colObjetos && !p_strNombreObjeto.isEmpty() && colObjetos->Contains(p_strNombreObjeto))
         return vb::ToObjectAs<clsDefObjeto>(colObjetos->Item(p_strNombreObjeto));
-    Informar(QStringLiteral("No existe el objeto ") + p_strNombreObjeto + QStringLiteral(" en la tabla de objetos ") +
+    Informar(vb::vbExclamation,
+             QStringLiteral("No existe el objeto ") + p_strNombreObjeto + QStringLiteral(" en la tabla de objetos ") +
                  vb::UCase(strTablaObjetos),
              QStringLiteral("Propiedad Obtener Objeto"));
     return nullptr;
@@ -133,7 +136,7 @@ std::shared_ptr<clsListaErrores> clsGestorErrores::objCrearListaErrores()
 {
     const QString titulo = QStringLiteral("Crear Lista Errores");
     if (weak_from_this().expired()) {
-        Informar(QStringLiteral("El gestor de errores no se ha creado como objeto compartido"), titulo);
+        Informar(vb::vbCritical, QStringLiteral("El gestor de errores no se ha creado como objeto compartido"), titulo);
         return nullptr;
     }
     return vb::Trap(Componente(), titulo, nullptr, [&] {
@@ -207,13 +210,15 @@ bool clsGestorErrores::booCargarErrores(const dao::DatabasePtr& p_Dtb)
             const QString tipo = fila->ItemText(4);
             QString tipoNormal = tipo;
             if (!def->booValidarTipoError(tipoNormal)) {
-                Informar(QStringLiteral("El tipo de error ") + tipoNormal + QStringLiteral(" es inválido"), titulo);
+                Informar(vb::vbCritical,
+                         QStringLiteral("El tipo de error ") + tipoNormal + QStringLiteral(" es inválido"), titulo);
                 return false;
             }
             def->strTipo = tipo;
             const QString clave = QString::number(def->lngCodigo);
             if (VUV_COL::booExisteClave(clave, *colErrores)) {
-                Informar(QStringLiteral("El error con código ") + clave +
+                Informar(vb::vbCritical,
+                         QStringLiteral("El error con código ") + clave +
                              QStringLiteral(" ya existe en la tabla de errores ") + vb::UCase(strTablaErrores) +
                              QStringLiteral(" de la base de datos"),
                          titulo);
@@ -252,7 +257,8 @@ bool clsGestorErrores::booCargarObjetos(const dao::DatabasePtr& p_Dtb)
                 return false;
             def->colCampos = campos;
             if (VUV_COL::booExisteClave(def->strNombre, *colObjetos)) {
-                Informar(QStringLiteral("El objeto ") + def->strNombre +
+                Informar(vb::vbExclamation,
+                         QStringLiteral("El objeto ") + def->strNombre +
                              QStringLiteral(" ya existe en la tabla de maestro ") + vb::UCase(strTablaMaestroObjetos) +
                              QStringLiteral(" de la base de datos"),
                          titulo);
@@ -285,7 +291,8 @@ vb::CollectionPtr clsGestorErrores::colCargarCampos(const dao::DatabasePtr& p_Dt
             def->strDesEus = fila->ItemText(3);
             def->lngOrden = vb::CLng(fila->Item(4));
             if (VUV_COL::booExisteClave(def->strNombre, *campos)) {
-                Informar(QStringLiteral("El campo ") + def->strNombre + QStringLiteral(" del objeto ") + objeto +
+                Informar(vb::vbExclamation,
+                         QStringLiteral("El campo ") + def->strNombre + QStringLiteral(" del objeto ") + objeto +
                              QStringLiteral(" ya existe en la tabla de objetos ") + vb::UCase(strTablaObjetos) +
                              QStringLiteral(" de la base de datos"),
                          titulo);

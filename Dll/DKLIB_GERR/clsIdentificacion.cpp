@@ -13,7 +13,8 @@ bool clsIdentificacion::booAgregarClave(QString& p_strCampo, QString& p_strValor
         p_strCampo = vb::Trim(vb::UCase(p_strCampo));
         p_strValorCampo = vb::Trim(vb::UCase(p_strValorCampo));
         if (VUV_COL::booExisteClave(p_strCampo, colClaves)) {
-            Informar(QStringLiteral("La clave ") + p_strCampo + QStringLiteral(" ya existe en la lista de claves"),
+            Informar(vb::vbExclamation,
+                     QStringLiteral("La clave ") + p_strCampo + QStringLiteral(" ya existe en la lista de claves"),
                      QStringLiteral("Agregar Clave"));
             return false;
         }
@@ -34,7 +35,8 @@ QString clsIdentificacion::strValorClave(QString& p_strCampo) const
     return vb::Trap(Componente(), QStringLiteral("Valor Clave"), QString(), [&] {
         p_strCampo = vb::Trim(vb::UCase(p_strCampo));
         if (!VUV_COL::booExisteClave(p_strCampo, colClaves)) {
-            Informar(QStringLiteral("La clave ") + p_strCampo + QStringLiteral(" no existe en la lista de claves"),
+            Informar(vb::vbExclamation,
+                     QStringLiteral("La clave ") + p_strCampo + QStringLiteral(" no existe en la lista de claves"),
                      QStringLiteral("Valor Clave"));
             return QString();
         }

@@ -145,14 +145,15 @@ std::shared_ptr<clsRegError> clsListaErrores::objCrearRegError(int32_t p_lngCodi
                 p_opciones.colValoresAdicionales ? p_opciones.colValoresAdicionales : vb::Collection::New();
             registro->objCampo = objCrearCampoRegError(p_strCampo, p_opciones.lngNdxCampo, p_opciones.strValorCampo);
             if (!registro->objCampo) {
-                Informar(QStringLiteral("Error en la creación del campo"), QStringLiteral("Crear Objeto RegError"));
+                Informar(vb::vbCritical, QStringLiteral("Error en la creación del campo"),
+                         QStringLiteral("Crear Objeto RegError"));
                 return nullptr;
             }
             if (!EnBlanco(p_opciones.strCampoAdicional)) {
                 registro->objCampoAdicional = objCrearCampoRegError(
                     p_opciones.strCampoAdicional, p_opciones.lngNdxCampoAdicional, p_opciones.strValorCampoAdicional);
                 if (!registro->objCampoAdicional) {
-                    Informar(QStringLiteral("Error en la creación del campo adicional"),
+                    Informar(vb::vbCritical, QStringLiteral("Error en la creación del campo adicional"),
                              QStringLiteral("Crear Objeto RegError"));
                     return nullptr;
                 }
@@ -188,7 +189,8 @@ bool clsListaErrores::booAgregarError(int32_t p_lngCodigo, QString& p_strObjeto,
         const std::shared_ptr<clsRegError> registro =
             objCrearRegError(p_lngCodigo, p_strObjeto, p_lngObjetoNdx, p_strCampo, o);
         if (!registro) {
-            Informar(QStringLiteral("Error en la creación del Registro de Error"), QStringLiteral("Agregar Error"));
+            Informar(vb::vbCritical, QStringLiteral("Error en la creación del Registro de Error"),
+                     QStringLiteral("Agregar Error"));
             return false;
         }
 
@@ -306,8 +308,8 @@ std::shared_ptr<clsRegError> clsListaErrores::objPrimerObjeto(const QString& p_s
         }))
         return nullptr;
     if (!elegido && p_booAvisarSiNoHay)
-        Informar(QStringLiteral("No se pudo encontrar ningún registro del tipo '") + p_strTipo +
-                 QStringLiteral("' en la lista de errores."));
+        Informar(vb::vbCritical, QStringLiteral("No se pudo encontrar ningún registro del tipo '") + p_strTipo +
+                                     QStringLiteral("' en la lista de errores."));
     return elegido;
 }
 

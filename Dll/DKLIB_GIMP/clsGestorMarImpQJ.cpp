@@ -17,7 +17,7 @@ const QString kTabla = QStringLiteral("MARCAS_IMPORTACION");
 void Informar(const std::exception& e, const QString& titulo)
 {
     const auto* error = dynamic_cast<const vb::RuntimeError*>(&e);
-    vb::MsgBox(error ? error->Description() : QString::fromUtf8(e.what()), vb::vbInformation, titulo);
+    vb::MsgBox(error ? error->Description() : QString::fromUtf8(e.what()), vb::vbCritical, titulo);
 }
 
 QString Normalizar(const QString& identificador)
@@ -124,12 +124,12 @@ bool clsGestorMarImpQJ::booComprobarBD(dao::DatabasePtr& p_Dtb)
                 return false;
             if (!booEjecutar(p_Dtb, QStringLiteral("DROP TABLE [MARCAS_IMPORTACION]"))) {
                 vb::MsgBox(QStringLiteral("No se pudo eliminar la tabla existente '") + kTabla + QStringLiteral("'."),
-                           vb::vbInformation, QStringLiteral("booComprobarBD"));
+                           vb::vbCritical, QStringLiteral("booComprobarBD"));
                 return false;
             }
         }
         if (!booEjecutar(p_Dtb, QStringLiteral("CREATE TABLE [MARCAS_IMPORTACION] ([IDENTIFICADOR] TEXT(50))"))) {
-            vb::MsgBox(QStringLiteral("No se pudo crear la tabla de marcas de importación."), vb::vbInformation,
+            vb::MsgBox(QStringLiteral("No se pudo crear la tabla de marcas de importación."), vb::vbCritical,
                        QStringLiteral("booComprobarBD"));
             return false;
         }

@@ -14,7 +14,7 @@ namespace {
 
 void Informar(const vb::RuntimeError& e, const QString& titulo)
 {
-    vb::MsgBox(e.Description(), vb::vbInformation, titulo);
+    vb::MsgBox(e.Description(), vb::vbCritical, titulo);
 }
 
 // Runs one step; a failure is reported under the title and the caller goes on.
@@ -67,7 +67,7 @@ void AsignarDescripcion(forms::Object& p_Control, const QString& p_strTipoContro
         vb::MsgBox(QStringLiteral("No se encuentra el tipo de control '") + p_strTipoControl +
                        QStringLiteral("' del control '") + forms::ToText(p_Control.Get(QStringLiteral("Name"))) +
                        QLatin1Char('\''),
-                   vb::vbInformation, QStringLiteral("Asignar Descripcion"));
+                   vb::vbExclamation, QStringLiteral("Asignar Descripcion"));
     });
 }
 

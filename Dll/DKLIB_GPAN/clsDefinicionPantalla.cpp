@@ -30,7 +30,7 @@ bool clsDefinicionPantalla::booObtenerDefinicionModificada(const vb::Collection&
                 valor = p_objGestorVariables.strReemplazarVariables(valor);
             p_colDefinicionModificada.Add(valor);
         } catch (const vb::RuntimeError& e) {
-            m_componente.MsgBox(e.Description(), vb::vbInformation, QStringLiteral("booObtenerDefinicionModificada"));
+            m_componente.MsgBox(e.Description(), vb::vbCritical, QStringLiteral("booObtenerDefinicionModificada"));
             ok = false;
         }
     }
@@ -88,7 +88,7 @@ bool clsDefinicionPantalla::booInicializarPantalla(forms::Form& p_Form, const QS
         try {
             accion();
         } catch (const vb::RuntimeError& e) {
-            m_componente.MsgBox(e.Description(), vb::vbInformation, QStringLiteral("Inicializar Pantalla"));
+            m_componente.MsgBox(e.Description(), vb::vbCritical, QStringLiteral("Inicializar Pantalla"));
             ok = false;
         }
     };

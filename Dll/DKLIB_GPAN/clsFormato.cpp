@@ -31,7 +31,7 @@ bool clsFormato::booCargar(const vb::Collection& p_Valores)
         try {
             leer();
         } catch (const vb::RuntimeError& e) {
-            m_componente.MsgBox(e.Description(), vb::vbInformation, QStringLiteral("Cargar"));
+            m_componente.MsgBox(e.Description(), vb::vbCritical, QStringLiteral("Cargar"));
         }
     };
     auto texto = [&](const char* columna) { return p_Valores.ItemText(QString::fromUtf8(columna)); };
@@ -85,7 +85,7 @@ bool clsFormato::booCargar(const vb::Collection& p_Valores)
                                         QStringLiteral("' si ha marcado la opción 'Cualquier Caracter', no puede "
                                                        "utilizar ninguna de las siguientes opciones: 'Alfabetico', "
                                                        "'Digitos', 'Espacios', 'Otros Caracteres'."),
-                                    vb::vbInformation, QStringLiteral("Cargar Formato"));
+                                    vb::vbCritical, QStringLiteral("Cargar Formato"));
         } else {
             indicador("ALFABETICOS", booAlfabeticos);
             indicador("DIGITOS", booDigitos);

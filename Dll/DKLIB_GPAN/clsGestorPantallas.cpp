@@ -100,9 +100,9 @@ clsGestorPantallas::~clsGestorPantallas()
             i->GestorPantallas = nullptr;
 }
 
-void clsGestorPantallas::Informar(const QString& p_strTexto, const QString& p_strTitulo) const
+void clsGestorPantallas::Informar(int p_intIcono, const QString& p_strTexto, const QString& p_strTitulo) const
 {
-    m_componente.MsgBox(p_strTexto, vb::vbInformation, p_strTitulo);
+    m_componente.MsgBox(p_strTexto, p_intIcono, p_strTitulo);
 }
 
 bool clsGestorPantallas::booCargarGestorPantallas(DKLIB_GBD::IInterfazAlmacenamiento& p_InterfazAlmacenamiento,
@@ -116,7 +116,7 @@ bool clsGestorPantallas::booCargarGestorPantallas(DKLIB_GBD::IInterfazAlmacenami
         return booCargarFormatos(p_InterfazAlmacenamiento) && booCargarInterfaces(p_InterfazAlmacenamiento) &&
                booCargarDefiniciones(p_InterfazAlmacenamiento);
     } catch (const vb::RuntimeError& e) {
-        Informar(e.Description(), QStringLiteral("Cargar Gestor Pantallas"));
+        Informar(vb::vbCritical, e.Description(), QStringLiteral("Cargar Gestor Pantallas"));
         return false;
     }
 }
@@ -145,7 +145,7 @@ bool clsGestorPantallas::booCargarFormatos(DKLIB_GBD::IInterfazAlmacenamiento& p
         }
         return true;
     } catch (const vb::RuntimeError& e) {
-        Informar(e.Description(), QStringLiteral("Cargar Formatos"));
+        Informar(vb::vbCritical, e.Description(), QStringLiteral("Cargar Formatos"));
         return false;
     }
 }
@@ -172,7 +172,8 @@ bool clsGestorPantallas::booCargarInterfaces(DKLIB_GBD::IInterfazAlmacenamiento&
                 ultima = nueva;
             }
             if (!booExisteFormato(fila->ItemText(7)))
-                Informar(QStringLiteral("Error en el control '") + fila->ItemText(4) + QLatin1Char('(') +
+                Informar(vb::vbCritical,
+                         QStringLiteral("Error en el control '") + fila->ItemText(4) + QLatin1Char('(') +
                              fila->ItemText(5) + QStringLiteral(") de la pantalla '") + fila->ItemText(1) +
                              QStringLiteral(": Su formato '") + fila->ItemText(7) +
                              QStringLiteral("' no está definido en la tabla INTERFACES_PAN_FORMATOS."),
@@ -182,7 +183,7 @@ bool clsGestorPantallas::booCargarInterfaces(DKLIB_GBD::IInterfazAlmacenamiento&
         }
         return true;
     } catch (const vb::RuntimeError& e) {
-        Informar(e.Description(), QStringLiteral("Cargar Interfaces"));
+        Informar(vb::vbCritical, e.Description(), QStringLiteral("Cargar Interfaces"));
         return false;
     }
 }
@@ -213,7 +214,7 @@ bool clsGestorPantallas::booCargarDefiniciones(DKLIB_GBD::IInterfazAlmacenamient
         }
         return true;
     } catch (const vb::RuntimeError& e) {
-        Informar(e.Description(), QStringLiteral("Cargar Definiciones"));
+        Informar(vb::vbCritical, e.Description(), QStringLiteral("Cargar Definiciones"));
         return false;
     }
 }
@@ -225,7 +226,7 @@ bool clsGestorPantallas::booAgregarElemento(vb::Collection& p_Coleccion, const v
         p_Coleccion.Add(QVariant::fromValue(p_Elemento), p_strKey);
         return true;
     } catch (const vb::RuntimeError& e) {
-        Informar(e.Description(), QStringLiteral("Agregar elemento"));
+        Informar(vb::vbCritical, e.Description(), QStringLiteral("Agregar elemento"));
         return false;
     }
 }
@@ -274,7 +275,7 @@ bool clsGestorPantallas::booObtenerReferenciaControl(forms::Form& p_Form, const 
         if (interfaz->booObtenerControl(p_Form, p_strObjeto, p_strPropiedad, p_Control))
             return true;
     } catch (const vb::RuntimeError& e) {
-        Informar(e.Description(), QStringLiteral("Obtener Referencia de Control"));
+        Informar(vb::vbCritical, e.Description(), QStringLiteral("Obtener Referencia de Control"));
     }
     p_Control = nullptr;
     return false;
@@ -385,7 +386,7 @@ void clsGestorPantallas::CopiarFormato(const QString& p_strFto, clsFormato& p_Ft
         CopiarFormatoDe(*Elemento<clsFormato>(Formatos, p_strFto), p_Fto);
     } catch (const vb::RuntimeError& e) {
         // An empty title bar, not the library's default title.
-        vb::MsgBox(e.Description(), vb::vbInformation, QString());
+        vb::MsgBox(e.Description(), vb::vbCritical, QString());
     }
 }
 

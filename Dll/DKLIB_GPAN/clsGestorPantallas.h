@@ -114,7 +114,7 @@ private:
     bool booAgregarElemento(vb::Collection& p_Coleccion, const vb::ObjectPtr& p_Elemento, const QString& p_strKey);
     forms::Object* ControlDe(const QString& p_strObjeto, const QString& p_strPropiedad, forms::Form& p_Form,
                              const QString& p_strInterfaz);
-    void Informar(const QString& p_strTexto, const QString& p_strTitulo) const;
+    void Informar(int p_intIcono, const QString& p_strTexto, const QString& p_strTitulo) const;
 
     vb::Componente m_componente;
 };

@@ -181,7 +181,7 @@ bool clsInterfazPantalla::booObtenerControl(forms::Form& p_Form, const QString& 
         vinculo = Controles.ItemCollection(clsGestorPantallas::strClaveCampoInterfaz(p_strObjeto, p_strPropiedad));
     } catch (const vb::RuntimeError& e) {
         (GestorPantallas ? GestorPantallas->Componente() : ComponenteGPAN())
-            .MsgBox(e.Description(), vb::vbInformation, QStringLiteral("Obtener Control"));
+            .MsgBox(e.Description(), vb::vbCritical, QStringLiteral("Obtener Control"));
         return false;
     }
     return B_Controles::booAsignarControl(p_Form, vinculo->ItemText(4), FCC::lngBAS_MEM(vinculo->ItemText(5), 20),

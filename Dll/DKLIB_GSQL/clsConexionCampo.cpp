@@ -324,7 +324,7 @@ bool clsConexionCampo::booCargarPropiedades(const QString& p_strConexion, const 
             m_componente.MsgBox(QStringLiteral("Tipo de campo de conexión incorrecto: ") + p_strConexion +
                                     QLatin1Char(',') + p_strTabla + QLatin1Char(',') + m_strNombre +
                                     QStringLiteral(" de tipo '") + m_strTipo + QLatin1Char('\''),
-                                vb::vbInformation, QStringLiteral("Carga de Campo"));
+                                vb::vbExclamation, QStringLiteral("Carga de Campo"));
             return false;
         }
         return true;

@@ -508,7 +508,7 @@ bool clsConexionTabla::booCopiarFila(const vb::Collection& p_BAS, vb::Collection
                     m_componente.MsgBox(QStringLiteral("Error en el tipo de la propiedad '") + c->strPropiedad() +
                                             QStringLiteral("' del objeto '") + c->strObjeto() +
                                             QStringLiteral("', el tipo '") + tipo + QStringLiteral("' no es tratable."),
-                                        vb::vbInformation, QStringLiteral("Gestor de Conexiones SQL"));
+                                        vb::vbCritical, QStringLiteral("Gestor de Conexiones SQL"));
                     valor = QVariant(QString());
                 }
                 if (!noLeido.isEmpty()) {

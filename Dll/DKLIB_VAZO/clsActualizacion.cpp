@@ -104,7 +104,7 @@ bool clsActualizacion::booCargarArchivoIAV(const QString& p_strArchivo)
     m_colInformes = vb::Collection::New();
     if (!VUV_FIC::booExisteFichero(p_strArchivo)) {
         Componente().MsgBox(QStringLiteral("No se encuentra el archivo '") + p_strArchivo + QStringLiteral("'."),
-                            vb::vbInformation);
+                            vb::vbExclamation);
         return false;
     }
 

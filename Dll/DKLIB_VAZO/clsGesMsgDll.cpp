@@ -43,7 +43,7 @@ void CargarMensaje(clsGesMsgDll& p_objMensajes, const QString& p_strGrupo, int32
         p_objMensajes.CargarMensaje(p_objMensajes.strIdioma == QStringLiteral("E") ? p_strEuskera : p_strCastellano,
                                     QString::number(p_lngCodigo));
     } catch (const vb::RuntimeError& e) {
-        vb::MsgBox(e.Description(), vb::vbInformation, QStringLiteral("CargarMensaje"));
+        vb::MsgBox(e.Description(), vb::vbCritical, QStringLiteral("CargarMensaje"));
     }
 }
 

@@ -40,7 +40,7 @@ bool clsGestorMarImpMI::booCargarFicheroMarcas(const QString& p_strFicheroParame
         vb::Close(fichero.numero);
     } catch (const std::exception&) {
         m_componente.MsgBox(QStringLiteral("No se puede acceder al fichero '") + ruta + QStringLiteral("'."),
-                            vb::vbInformation, QString());
+                            vb::vbExclamation, QString());
         return false;
     }
     return vb::Trap(m_componente, vb::ErrorHandler(QStringLiteral("booCargarFicheroMarcas")), [&] {

@@ -33,9 +33,9 @@ struct RegistroCin {
     QString subRuta;
 };
 
-void AvisoCin(const QString& texto)
+void AvisoCin(int icono, const QString& texto)
 {
-    Componente().MsgBox(texto, vb::vbInformation);
+    Componente().MsgBox(texto, icono);
 }
 
 bool PreguntaCin(const QString& texto)
@@ -143,7 +143,8 @@ bool clsInstalacionCIN::booInstalarPaquete_CIN(const QString& p_strArchivoCIN)
                      VUV_FIC::strComponerRuta(VUV_FIC::strExtraerRuta(P), VUV_FIC::strNombreSinExtension(P));
                  const QString registro = VUV_FIC::strCambiarExtension(P, QStringLiteral("ini"));
                  if (!VUV_FIC::booExisteFichero(P)) {
-                     AvisoCin(QStringLiteral("No se encontró el paquete de instalación: '") + P + QStringLiteral("'."));
+                     AvisoCin(vb::vbExclamation,
+                              QStringLiteral("No se encontró el paquete de instalación: '") + P + QStringLiteral("'."));
                      fallo = true;
                      return;
                  }
@@ -155,21 +156,22 @@ bool clsInstalacionCIN::booInstalarPaquete_CIN(const QString& p_strArchivoCIN)
 
                  extraccion = VUV_FIC::strComponerRuta(VUV_FIC::strDirectorioTemporal(), strNombreUnico());
                  if (!VUV_FIC::booCrearRuta(extraccion)) {
-                     AvisoCin(QStringLiteral("No se puede crear la carpeta '") + extraccion + QStringLiteral("'."));
+                     AvisoCin(vb::vbExclamation,
+                              QStringLiteral("No se puede crear la carpeta '") + extraccion + QStringLiteral("'."));
                      fallo = true;
                      return;
                  }
                  clsCompresorZip zip;
                  if (!zip.booDescomprimir(P, extraccion)) {
-                     AvisoCin(QStringLiteral("No se pudo descomprimir el paquete de instalación '") + P +
-                              QStringLiteral("'."));
+                     AvisoCin(vb::vbCritical, QStringLiteral("No se pudo descomprimir el paquete de instalación '") +
+                                                  P + QStringLiteral("'."));
                      fallo = true;
                      return;
                  }
                  const QString indice = VUV_FIC::strComponerRuta(extraccion, kIndiceCin);
                  if (!VUV_FIC::booExisteFichero(indice)) {
-                     AvisoCin(QStringLiteral("No se encuentra el archivo de índices '") + indice +
-                              QStringLiteral("'."));
+                     AvisoCin(vb::vbExclamation, QStringLiteral("No se encuentra el archivo de índices '") + indice +
+                                                     QStringLiteral("'."));
                      fallo = true;
                      return;
                  }
@@ -183,14 +185,16 @@ bool clsInstalacionCIN::booInstalarPaquete_CIN(const QString& p_strArchivoCIN)
                  const QString unico = strNombreUnico();
                  preparacion = carpetaPaquete + QLatin1Char('_') + unico;
                  if (!VUV_FIC::booCrearRuta(preparacion)) {
-                     AvisoCin(QStringLiteral("No se pudo crear la carpeta '") + preparacion + QStringLiteral("'."));
+                     AvisoCin(vb::vbCritical,
+                              QStringLiteral("No se pudo crear la carpeta '") + preparacion + QStringLiteral("'."));
                      fallo = true;
                      return;
                  }
                  for (const RegistroCin& r : registros) {
                      const QString destino = VUV_FIC::strComponerRuta(preparacion, r.subRuta);
                      if (!VUV_FIC::booCrearRuta(destino)) {
-                         AvisoCin(QStringLiteral("No se pudo crear la carpeta '") + destino + QStringLiteral("'."));
+                         AvisoCin(vb::vbCritical,
+                                  QStringLiteral("No se pudo crear la carpeta '") + destino + QStringLiteral("'."));
                          fallo = true;
                          return;
                      }
@@ -206,21 +210,24 @@ bool clsInstalacionCIN::booInstalarPaquete_CIN(const QString& p_strArchivoCIN)
                  const QString anterior = carpetaPaquete + QLatin1Char('_') + unico + QStringLiteral("_anterior");
                  const bool habia = ExisteCarpetaCin(carpetaPaquete);
                  if (habia && !RenombrarCin(carpetaPaquete, anterior)) {
-                     AvisoCin(QStringLiteral("No se pudo eliminar la carpeta '") + carpetaPaquete + QStringLiteral("'."));
+                     AvisoCin(vb::vbCritical, QStringLiteral("No se pudo eliminar la carpeta '") + carpetaPaquete +
+                                                  QStringLiteral("'."));
                      fallo = true;
                      return;
                  }
                  if (!RenombrarCin(preparacion, carpetaPaquete)) {
                      if (habia)
                          RenombrarCin(anterior, carpetaPaquete);
-                     AvisoCin(QStringLiteral("No se pudo crear la carpeta '") + carpetaPaquete + QStringLiteral("'."));
+                     AvisoCin(vb::vbCritical,
+                              QStringLiteral("No se pudo crear la carpeta '") + carpetaPaquete + QStringLiteral("'."));
                      fallo = true;
                      return;
                  }
                  preparacion.clear();
                  const bool enlace = QFileInfo(win::NativePath(anterior)).isSymLink();
                  if (habia && !(enlace ? VUV_FIC::booBorrarFichero(anterior) : VUV_FIC::booEliminarCarpeta(anterior, true))) {
-                     AvisoCin(QStringLiteral("No se pudo eliminar la carpeta '") + anterior + QStringLiteral("'."));
+                     AvisoCin(vb::vbCritical,
+                              QStringLiteral("No se pudo eliminar la carpeta '") + anterior + QStringLiteral("'."));
                      fallo = true;
                      return;
                  }
@@ -232,7 +239,8 @@ bool clsInstalacionCIN::booInstalarPaquete_CIN(const QString& p_strArchivoCIN)
         if (!carpeta.isEmpty() && ExisteCarpetaCin(carpeta))
             VUV_FIC::booEliminarCarpeta(carpeta, true);
     if (fallo)
-        AvisoCin(QStringLiteral("No se pudo instalar correctamente el paquete '") + P + QStringLiteral("'."));
+        AvisoCin(vb::vbCritical,
+                 QStringLiteral("No se pudo instalar correctamente el paquete '") + P + QStringLiteral("'."));
     return !fallo;
 }
 
@@ -261,14 +269,15 @@ bool clsInstalacionCIN::booGenerarPaquete_CIN(const QString& p_strArchivoCIN)
                 VUV_FIC::strComponerRuta(VUV_FIC::strDirectorioTemporal(), QStringLiteral("BORRAME/RerOdare")),
                 strNombreUnico());
             if (!VUV_FIC::booCrearRuta(construccion)) {
-                AvisoCin(QStringLiteral("No se pudo crear '") + construccion + QStringLiteral("'."));
+                AvisoCin(vb::vbCritical, QStringLiteral("No se pudo crear '") + construccion + QStringLiteral("'."));
                 fallo = true;
                 return;
             }
             auto lista = vb::Collection::New();
             if (!VUV_FIC::booObtenerListaArchivos(carpetaPaquete, QStringLiteral("*.*"), *lista, true, 0, true)) {
-                AvisoCin(QStringLiteral("No se pudo recuperar la lista de archivos a comprimir de la carpeta '") +
-                         carpetaPaquete + QStringLiteral("'."));
+                AvisoCin(vb::vbCritical,
+                         QStringLiteral("No se pudo recuperar la lista de archivos a comprimir de la carpeta '") +
+                             carpetaPaquete + QStringLiteral("'."));
                 fallo = true;
                 return;
             }
@@ -281,7 +290,7 @@ bool clsInstalacionCIN::booGenerarPaquete_CIN(const QString& p_strArchivoCIN)
                 if (!carpeta.startsWith(base, Qt::CaseInsensitive)) {
                     Componente().MsgBox(QStringLiteral("Error al recuperar archivo: ") + fichero +
                                             QStringLiteral(" (Ruta incorrecta)."),
-                                        vb::vbOKOnly);
+                                        vb::vbCritical);
                     fallo = true;
                     return;
                 }
@@ -321,7 +330,7 @@ bool clsInstalacionCIN::booGenerarPaquete_CIN(const QString& p_strArchivoCIN)
                     return;
                 }
                 if (!VUV_FIC::booBorrarFichero(P)) {
-                    AvisoCin(QStringLiteral("No se pudo eliminar '") + P + QStringLiteral("'."));
+                    AvisoCin(vb::vbCritical, QStringLiteral("No se pudo eliminar '") + P + QStringLiteral("'."));
                     fallo = true;
                     return;
                 }
@@ -331,7 +340,8 @@ bool clsInstalacionCIN::booGenerarPaquete_CIN(const QString& p_strArchivoCIN)
             for (const RegistroCin& r : registros)
                 zip.AddFile(VUV_FIC::strComponerRuta(construccion, r.alias));
             if (!zip.booComprimir(P)) {
-                AvisoCin(QStringLiteral("Error al obtener el archivo comprimido '") + P + QStringLiteral("'."));
+                AvisoCin(vb::vbCritical,
+                         QStringLiteral("Error al obtener el archivo comprimido '") + P + QStringLiteral("'."));
                 fallo = true;
             }
         });

@@ -353,14 +353,14 @@ QString clsPDF::strConstruirRegistro(QStringList& campos, int longitudDatos)
         datos += campos.takeFirst();
     if (datos.size() != longitudDatos) {
         Componente().MsgBox(QStringLiteral("Error de longitud en el área de datos al generar el registro de control."),
-                            vb::vbInformation);
+                            vb::vbCritical);
         return QString();
     }
     const qsizetype blancos = kLongitudRC - kInicioRC.size() - datos.size() - kFinRC.size();
     const QString registro = kInicioRC + datos + QString(std::max<qsizetype>(0, blancos), QLatin1Char(' ')) + kFinRC;
     if (registro.size() != kLongitudRC) {
         Componente().MsgBox(QStringLiteral("Error al crear el registro de control del código de barras."),
-                            vb::vbInformation);
+                            vb::vbCritical);
         return QString();
     }
     return registro;
@@ -373,7 +373,7 @@ QString clsPDF::strRegistroControl(const QString& p_strTipo, const QString& p_st
             if (!VUV_FIC::booExisteFichero(p_strFichero)) {
                 Componente().MsgBox(QStringLiteral("No se encuentra el archivo '") + p_strFichero +
                                         QStringLiteral("'."),
-                                    vb::vbInformation, QStringLiteral("strRegistroControl"));
+                                    vb::vbExclamation, QStringLiteral("strRegistroControl"));
                 return QString();
             }
             const QString ruta = win::NativePath(p_strFichero);
@@ -403,7 +403,7 @@ QString clsPDF::strRegistroControl(const QString& p_strTipo, const QString& p_st
             const QString registro = strConstruirRegistro(campos, longitud);
             if (registro.size() != kLongitudRC) {
                 Componente().MsgBox(QStringLiteral("No se pudo generar el registro de control del PDF"),
-                                    vb::vbInformation);
+                                    vb::vbCritical);
                 return QString();
             }
             return registro;
@@ -420,7 +420,7 @@ bool clsPDF::booExtraerRC(const QString& p_strFicheroConRC, QString& p_strFicher
             if (!VUV_FIC::booExisteFichero(p_strFicheroConRC)) {
                 Componente().MsgBox(QStringLiteral("No se encontró el fichero para extraer el RC: '") +
                                         p_strFicheroConRC + QStringLiteral("'."),
-                                    vb::vbInformation);
+                                    vb::vbExclamation);
                 p_strCodigoError = QStringLiteral("-");
                 return;
             }

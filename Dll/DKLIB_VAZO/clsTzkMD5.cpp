@@ -43,7 +43,7 @@ void clsTzkMD5::strClave(const QString& clave)
     if (clave.size() > kLongitudClave) {
         vb::MsgBox(QStringLiteral("La longitud de la clave no puede ser superior a ") +
                        QString::number(kLongitudClave) + QStringLiteral(" caracteres."),
-                   vb::vbInformation, QStringLiteral("TZK"));
+                   vb::vbExclamation, QStringLiteral("TZK"));
         return;
     }
     m_strClave = clave.isEmpty() ? QString() : clave.leftJustified(kLongitudClave, QLatin1Char(' '));

@@ -203,7 +203,7 @@ QString ClsCampo::strValorColumna(const vb::Collection& p_colFila, const QString
         m_componente.MsgBox(QStringLiteral("No se pudo recuperar la propiedad '") + p_strColumna +
                                 QStringLiteral("' del formato '") + p_strFormato + QStringLiteral("' de la tabla '") +
                                 p_strTabla + QStringLiteral("'."),
-                            vb::vbInformation);
+                            vb::vbCritical);
         return QString();
     }
     return strTextoValor(p_colFila.Item(clave));
@@ -286,7 +286,7 @@ bool ClsCampo::booAgregar_LngIni_Campos(bool p_booEnTabla, int32_t& p_lngPosicio
             m_lngLongitudFila = p_lngLongitudFila;
             if (p_lngLongitudFila == 0) {
                 m_componente.MsgBox(QStringLiteral("La longitud de la fila no puede ser 0 en un campo de una tabla."),
-                                    vb::vbInformation, QStringLiteral("Establecer posiciones iniciales"));
+                                    vb::vbExclamation, QStringLiteral("Establecer posiciones iniciales"));
                 correcto = false;
             }
         }
@@ -302,7 +302,7 @@ int32_t ClsCampo::lngPosicionInicial(int32_t p_lngFila) const
             return m_lngPosicionBase;
         if (p_lngFila <= 0) {
             m_componente.MsgBox(QStringLiteral("Debe especificar el número de la fila del campo que desea recuperar."),
-                                vb::vbInformation, QStringLiteral("Posición Inicial"));
+                                vb::vbExclamation, QStringLiteral("Posición Inicial"));
             return 0;
         }
         return posicion32(int64_t(m_lngPosicionBase) + int64_t(p_lngFila - 1) * m_lngLongitudFila);
@@ -314,7 +314,7 @@ int32_t ClsCampo::lngPosicionFinal(int32_t p_lngFila) const
     return vb::Trap(m_componente, Titulo<u"lngPosicionFinal">(), 0, [&]() -> int32_t {
         if (m_booEnTabla && p_lngFila <= 0) {
             m_componente.MsgBox(QStringLiteral("Debe especificar el número de la fila del campo que desea recuperar."),
-                                vb::vbInformation, QStringLiteral("Posición Inicial"));
+                                vb::vbExclamation, QStringLiteral("Posición Inicial"));
             return 0;
         }
         int64_t inicio = m_lngPosicionBase;
@@ -397,7 +397,7 @@ QString ClsCampo::strFormatearValorFichero(const QString& p_strValor, bool p_boo
             const qsizetype a = error.indexOf(QStringLiteral("%1")), b = error.indexOf(QStringLiteral("%2"));
             p_strError = error.left(a) + v + error.mid(a + 2, b - a - 2) + n + error.mid(b + 2);
             if (p_booMensajes)
-                m_componente.MsgBox(p_strError, vb::vbInformation, QStringLiteral("Formatear Valor Fichero"));
+                m_componente.MsgBox(p_strError, vb::vbExclamation, QStringLiteral("Formatear Valor Fichero"));
         }
         if (m_intTipo < 0 || (tipos()[m_intTipo].prefijo.isEmpty() && tipos()[m_intTipo].sufijo.isEmpty()))
             return texto;
@@ -562,7 +562,7 @@ void ClsCampo::ObtenerAtributosTipoVisor(vb::Collection& p_colAtributos) const
                     m_componente.MsgBox(e.Description() + QStringLiteral("\r\n") + m_strNombreCampo +
                                             QStringLiteral("(") + m_strTipoVisor + QStringLiteral("|") + atributo +
                                             QStringLiteral(")"),
-                                        vb::vbInformation, titulo.Title);
+                                        vb::vbCritical, titulo.Title);
                 }
             }
             resto = vb::Trim(resto.mid(p + 1));
@@ -611,7 +611,7 @@ QString ClsCampo::strValorFichero_PorObjetoyPropiedad(const vb::Collection& p_co
         if (falta)
             m_componente.MsgBox(QStringLiteral("No se encuentra la propiedad '") + m_strPropiedad +
                                     QStringLiteral("' en el objeto '") + m_strObjeto + QStringLiteral("'."),
-                                vb::vbInformation, QStringLiteral("Valor Fichero"));
+                                vb::vbExclamation, QStringLiteral("Valor Fichero"));
     }
     return strTextoFichero(valor, p_booRechazado);
 }
@@ -634,7 +634,7 @@ QString ClsCampo::strValorFichero_PorContador(const vb::Collection& p_colMAC, bo
         if (falta)
             m_componente.MsgBox(QStringLiteral("No se encuentra el contador '") + QString::number(m_lngContador) +
                                     QStringLiteral("' en el objeto '") + m_strObjeto + QStringLiteral("'."),
-                                vb::vbInformation, QStringLiteral("Valor Fichero"));
+                                vb::vbExclamation, QStringLiteral("Valor Fichero"));
     });
     return strTextoFichero(valor, p_booRechazado);
 }
@@ -679,7 +679,7 @@ QString ClsCampo::strValorFichero_PorNombre(const vb::Collection& p_colFila, boo
     if (falta)
         m_componente.MsgBox(QStringLiteral("No se encuentra el Campo '") + m_strNombreCampo +
                                 QStringLiteral("' en el objeto '") + m_strObjeto + QStringLiteral("'."),
-                            vb::vbInformation, QStringLiteral("Valor Fichero"));
+                            vb::vbExclamation, QStringLiteral("Valor Fichero"));
     return strTextoFichero(valor, p_booRechazado);
 }
 
@@ -805,7 +805,7 @@ bool ClsCampo::booLstbox_Maestro(vb::Collection& p_colMAO, vb::Collection& p_col
                             strTextoValor(objeto->Item(m_strPropiedad)));
             objeto->Remove(1);
         } else {
-            m_componente.MsgBox(QStringLiteral("La colección esta incompleta ,faltan datos"), vb::vbInformation,
+            m_componente.MsgBox(QStringLiteral("La colección esta incompleta ,faltan datos"), vb::vbExclamation,
                                 QStringLiteral("Carga de Listbox"));
         }
     });

@@ -181,7 +181,7 @@ void ClsFormato::AgregarCampoVacio(const QString& p_strAntesDe)
             m_colCampos.Add(vb::ToVariant(vb::ObjectPtr(std::make_shared<ClsCampo>(m_componente))), kVacio,
                             QVariant(p_strAntesDe));
         } catch (const vb::RuntimeError&) {
-            m_componente.MsgBox(QStringLiteral("No puede insertar dos Campos vacíos a la vez"), vb::vbInformation,
+            m_componente.MsgBox(QStringLiteral("No puede insertar dos Campos vacíos a la vez"), vb::vbExclamation,
                                 QStringLiteral("Agregar Vacío"));
         }
     });
@@ -193,7 +193,7 @@ bool ClsFormato::booBorrarCampo(const QString& p_strNombre)
     const QString nombre = p_strNombre.isEmpty() && m_intCamposVacios > 0 ? kVacio : p_strNombre;
     if (!m_colCampos.Contains(nombre)) {
         m_componente.MsgBox(QStringLiteral("No existe ' ") + nombre + QStringLiteral("' en la Colección de Formato"),
-                            vb::vbInformation, QStringLiteral("Error del Campo"));
+                            vb::vbCritical, QStringLiteral("Error del Campo"));
         return false;
     }
     m_booDefinidores = false;
@@ -302,7 +302,7 @@ std::shared_ptr<ClsCampo> ClsFormato::BuscarCampo(const QString& p_strCampo, con
     if (!campo)
         m_componente.MsgBox(QStringLiteral("El Nombre del Campo ") + p_strCampo +
                                 QStringLiteral(" no existe en el Formato ") + m_strNombre,
-                            vb::vbInformation, QStringLiteral("Identificar Campo"));
+                            vb::vbExclamation, QStringLiteral("Identificar Campo"));
     return campo;
 }
 

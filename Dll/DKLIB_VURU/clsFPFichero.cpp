@@ -101,7 +101,7 @@ bool clsFPFichero::booGuardarCampo(const QString& p_strFormato, const QString& p
                                   p_strFormato + QStringLiteral("'."));
     if (m_strFichero.isEmpty()) {
         m_componente.MsgBox(QStringLiteral("No se puede guardar un campo sin haber cargado antes el fichero."),
-                            vb::vbInformation, titulo.Title);
+                            vb::vbExclamation, titulo.Title);
         return false;
     }
     return vb::Trap(m_componente, titulo, false, [&] {
@@ -120,7 +120,7 @@ bool clsFPFichero::booModificarCampo(const QString& p_strFormato, const std::sha
     clsFPFormatoPtr f;
     if (!vb::Trap(m_componente, titulo, [&] { f = formato(p_strFormato); })) {
         m_componente.MsgBox(QStringLiteral("No se pudo hallar el formato '") + p_strFormato + QStringLiteral("'."),
-                            vb::vbOKOnly);
+                            vb::vbCritical);
         return false;
     }
     const QString nombre = p_objCampo ? p_objCampo->strNombre : QString();
@@ -131,7 +131,7 @@ bool clsFPFichero::booModificarCampo(const QString& p_strFormato, const std::sha
         })) {
         m_componente.MsgBox(QStringLiteral("No se pudo encontrar el campo '") + nombre +
                                 QStringLiteral("' del formato '") + p_strFormato + QStringLiteral("'."),
-                            vb::vbOKOnly);
+                            vb::vbCritical);
         return false;
     }
     return vb::Trap(m_componente, titulo, false, [&] {
@@ -220,7 +220,7 @@ bool clsFPFichero::booImportarFormato(clsProcesadorFicheros& p_ProcesadorFichero
                 if (origen->booTieneTabla()) {
                     m_componente.MsgBox(QStringLiteral("No se puede importar el formato '") + origen->strNombre() +
                                             QStringLiteral("' ya que contiene tablas."),
-                                        vb::vbOKOnly);
+                                        vb::vbExclamation);
                     return;
                 }
                 auto f = std::make_shared<clsFPFormato>(m_componente);

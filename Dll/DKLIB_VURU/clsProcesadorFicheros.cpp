@@ -95,7 +95,7 @@ bool clsProcesadorFicheros::booFormatos_Cargar(const dao::DatabasePtr& p_Dtb, co
         if (!nombres) {
             m_componente.MsgBox(QStringLiteral("Error al recuperar los formatos de la tabla '") + p_strTabla +
                                     QStringLiteral("'.\r\n") + sql,
-                                vb::vbInformation);
+                                vb::vbCritical);
             correcto = false;
             return;
         }
@@ -127,7 +127,7 @@ bool clsProcesadorFicheros::booCargarFormato(const dao::DatabasePtr& p_Dtb, cons
     if (!filas) {
         m_componente.MsgBox(QStringLiteral("Error al recuperar los campos del formato '") + p_strNombre +
                                 QStringLiteral("'.\r\n") + sql,
-                            vb::vbInformation);
+                            vb::vbCritical);
         return false;
     }
     // The format being filled is the one just added, the last of the collection.
@@ -173,7 +173,7 @@ bool clsProcesadorFicheros::booAgregarFormato(const QString& p_strNombre)
         const QString texto = vb::ErrNumber(e) == vb::errDuplicateKey
                                   ? QStringLiteral("Ya hay un formato con el mismo código")
                                   : QStringLiteral("Error ") + QString::number(vb::ErrNumber(e));
-        m_componente.MsgBox(texto, vb::vbInformation, QStringLiteral("Error del Formato"));
+        m_componente.MsgBox(texto, vb::vbCritical, QStringLiteral("Error del Formato"));
         return false;
     }
 }
@@ -183,7 +183,7 @@ bool clsProcesadorFicheros::booBorrarFormato(const QString& p_strNombre)
     if (!m_colFormatos.Contains(p_strNombre)) {
         m_componente.MsgBox(QStringLiteral("No existe ") + p_strNombre +
                                 QStringLiteral("' en la Colección de Formatos"),
-                            vb::vbInformation, QStringLiteral("Error del Formato"));
+                            vb::vbCritical, QStringLiteral("Error del Formato"));
         return false;
     }
     m_booFormatosListados = false;
@@ -207,7 +207,7 @@ bool clsProcesadorFicheros::booModificarFormato(const QString& p_strAntiguo, con
     });
     if (repetido)
         m_componente.MsgBox(QStringLiteral("El Formato ") + p_strNuevo + QStringLiteral(" definido existe"),
-                            vb::vbInformation, QStringLiteral("Error del Formato"));
+                            vb::vbCritical, QStringLiteral("Error del Formato"));
     return correcto;
 }
 
@@ -225,7 +225,7 @@ void clsProcesadorFicheros::InsertarCampoVacio(const QString& p_strFormato, cons
     ClsFormatoPtr f;
     if (!vb::Trap(m_componente, Titulo<u"Insertar Campo Vacio">(), [&] { f = formato(p_strFormato); })) {
         m_componente.MsgBox(QStringLiteral("No se encuentra el formato '") + p_strFormato + QStringLiteral("'"),
-                            vb::vbOKOnly);
+                            vb::vbExclamation);
         return;
     }
     f->AgregarCampoVacio(p_strCampo);
@@ -385,7 +385,7 @@ QString clsProcesadorFicheros::strConstruir(const QString& p_strTipo, const vb::
     ClsFormatoPtr f;
     if (!vb::Trap(m_componente, p_Titulo, [&] { f = formato(nombre); })) {
         m_componente.MsgBox(QStringLiteral("No se encuentra el formato '") + nombre + QStringLiteral("'."),
-                            vb::vbInformation, QStringLiteral("Generar registro"));
+                            vb::vbExclamation, QStringLiteral("Generar registro"));
         return QString();
     }
     QString registro;

@@ -211,7 +211,7 @@ QString clsTabla::strValorFichero(const vb::Collection& p_Datos, const QString& 
     if (!encontrada) {
         m_componente.MsgBox(QStringLiteral("No se encuentra la Tabla '") + m_strNombre +
                                 QStringLiteral("' en el objeto '") + m_strNombre + QStringLiteral("'."),
-                            vb::vbInformation, QStringLiteral("Valor Fichero"));
+                            vb::vbExclamation, QStringLiteral("Valor Fichero"));
         return QString();
     }
     return vb::Trap(m_componente, Titulo<u"Fichero Datos">(), QString(), [&]() -> QString {

@@ -1,6 +1,5 @@
 #include "vb/MessageService.h"
 
-#include <QRegularExpression>
 #include <QTextStream>
 #include <cstdio>
 
@@ -24,73 +23,13 @@ QList<int> MsgBoxButtonList(int style)
     }
 }
 
-namespace {
-
-// The words that tell a failure or a refusal, in Spanish and Basque, matched on the text in lower
-// case with its lines joined. Phrases that deny an error ("sin errores") are taken out first.
-struct Palabras {
-    QRegularExpression negadas;
-    QRegularExpression error;
-    QRegularExpression rechazo;
-};
-
-const Palabras& palabras()
-{
-    static const Palabras p = [] {
-        const auto re = [](const char* patron) {
-            return QRegularExpression(QString::fromUtf8(patron), QRegularExpression::UseUnicodePropertiesOption);
-        };
-        Palabras r;
-        r.negadas =
-            re(R"(\b(sin|ningún|ningun|ni un|no se han (encontrado|producido)|no hay|0)\s+errore?s?\b|\berrorerik\b)");
-        r.error = re(
-            R"(\berror(es)?\b|\bno se (pudo|pudieron|ha podido|han podido)\b|\bno (ha|han) terminado correctamente\b)"
-            R"(|\bha fallado\b|\bmemoria insuficiente\b|\berrore|\bakatsa(k)?\b|\bezin izan\b|\bez (da|dira) (behar bezala|ondo)\b)");
-        r.rechazo = re(
-            R"(\bno se pueden?\b|\bno (puede|pueden|podrá|podrán)\b|\bya existen?\b|\bduplicad[oa]s?\b)"
-            R"(|\bdeben?\b|\bincorrec\w*|\bno (es|son) correct[oa]s?\b|\berróne[oa]s?\b|\binválid[oa]s?\b)"
-            R"(|\bno (es|son) válid[oa]s?\b|\bno se permiten?\b|\bno (admite|admiten|acepta|aceptan)\b)"
-            R"(|\bno existen?\b|\bno se encuentran?\b|\bno se encontró\b|\bha de\b|\bbloquead[oa]\b|\bsuperan?\b)"
-            R"(|\bno hay\b|\bfaltan?\b|\bno se ha seleccionado\b|\b(seleccione|indique|introduzca|especifique)\b)"
-            R"(|\bezin\b|\bbadago\b|\bdagoeneko\b|\bbikoiztu|\bbehar (du|dute|da|dira|duzu|dituzu)\b)"
-            R"(|\bez da zuzena\b|\bfalta da\b|\bez (da|dira) baliozko|\bokerr|\bbaliogabe|\bez dago\b|\bez da aurkitu\b|\bez du onartzen\b)"
-            R"(|\bgainditzen\b|\bez da \S+ hautatu\b|^(hautatu|adierazi|sartu|zehaztu)\b)");
-        return r;
-    }();
-    return p;
-}
-
-} // namespace
-
-int KindOfText(const QString& text)
-{
-    QString t = text.toLower().simplified();
-    // A number before the description of a trapped failure ("[75]:Error ...").
-    static const QRegularExpression numero(QStringLiteral("^\\[-?\\d+\\]:\\s*"));
-    t.remove(numero);
-    const Palabras& p = palabras();
-    t.replace(p.negadas, QStringLiteral(" "));
-    if (p.error.match(t).hasMatch())
-        return vbCritical;
-    if (p.rechazo.match(t).hasMatch())
-        return vbExclamation;
-    return 0;
-}
-
-int StyleOfKind(int style, const QString& text, const QString& title)
+int StyleOfKind(int style)
 {
     const int buttons = MsgBoxButtons(style);
     const int icon = MsgBoxIcon(style);
-    if (icon != 0 && icon != vbInformation)
-        return style;
-    if (buttons == vbYesNo || buttons == vbYesNoCancel)
+    if ((icon == 0 || icon == vbInformation) && (buttons == vbYesNo || buttons == vbYesNoCancel))
         return (style & ~0x70) | vbQuestion;
-    // The graver of what the text and the title tell ("Registro duplicado" over the record it found).
-    const auto gravedad = [](int kind) { return kind == vbCritical ? 2 : kind == vbExclamation ? 1 : 0; };
-    const int delTexto = KindOfText(text);
-    const int delTitulo = KindOfText(title);
-    const int kind = gravedad(delTexto) >= gravedad(delTitulo) ? delTexto : delTitulo;
-    return kind ? ((style & ~0x70) | kind) : style;
+    return style;
 }
 
 int MsgBoxIconOfKind(const QString& kind)
@@ -159,7 +98,7 @@ std::unique_ptr<MessageService> SetMessageService(std::unique_ptr<MessageService
 
 int MsgBox(const QString& prompt, int style, const QString& title)
 {
-    return Messages().MsgBox(prompt, StyleOfKind(style, prompt, title), title);
+    return Messages().MsgBox(prompt, StyleOfKind(style), title);
 }
 
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText)
@@ -173,7 +112,7 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
 int Componente::MsgBox(const QString& prompt, int style, const QString& title) const
 {
     const QString titulo = title.isEmpty() ? Titulo : title;
-    return Messages().MsgBox(prompt, StyleOfKind(style, prompt, titulo), titulo);
+    return Messages().MsgBox(prompt, StyleOfKind(style), titulo);
 }
 
 } // namespace vb

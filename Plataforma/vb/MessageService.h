@@ -41,18 +41,14 @@ inline int MsgBoxDefaultButton(int style)
 {
     return (style & 0x300) >> 8;
 } // 0, 1 or 2
-// The icon of a box is the kind of what it says: an error the critical icon, a warning or a refusal
-// the exclamation mark, a question the question mark, anything else the information icon. A box that
-// asks (Yes and No) with the information icon or none is a question. Any other box with the
-// information icon or none whose text or title tells an error or a refusal (KindOfText) takes that
-// kind's icon: a message table may give no kind, and a caller's information icon never hides one.
-// Every box goes through StyleOfKind on its way to the service.
-int StyleOfKind(int style, const QString& text = QString(), const QString& title = QString());
-// What a message tells, read from its words in Spanish or Basque: vbCritical when it tells that
-// something failed ("Error de acceso ...", "No se pudo conectar ...", "Ezin izan da ..."),
-// vbExclamation when it refuses what was asked or warns ("No se puede ...", "Ya existe ...",
-// "... deben ser ...", "Registro duplicado"), 0 when neither.
-int KindOfText(const QString& text);
+// The icon of a box is the kind of its message, which the box's caller gives in its style: the kind
+// the message table gives the message (MsgBoxIconOfKind) where the table has one, else the icon the
+// procedure names for that message: an error the critical icon, a warning or a refusal the
+// exclamation mark, anything else the information icon. The shown text is never read for it: the
+// names, paths and numbers put into a message tell nothing of its kind. A trapped failure is an error
+// (ReportError). A box that asks (Yes and No) with the information icon or none shows the question
+// mark. Every box goes through StyleOfKind on its way to the service.
+int StyleOfKind(int style);
 // The icon of a message table's kind: "GRV" or "GRAVE" an error, "AVI" or "AVISO" a warning, any
 // other (e.g. "MEN") information. Case and blanks do not count.
 int MsgBoxIconOfKind(const QString& kind);

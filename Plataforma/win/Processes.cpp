@@ -273,7 +273,7 @@ bool ShellOpen(const QString& address, const QString& boxTitle)
     if (!url.isValid() || !(web || mail) || (web && url.host().isEmpty()) || (mail && url.path().isEmpty())) {
         vb::MsgBox(
             QStringLiteral("No se puede abrir \"%1\": sólo se abren direcciones http, https y mailto.").arg(address),
-            vb::vbInformation, boxTitle);
+            vb::vbExclamation, boxTitle);
         return false;
     }
     // The opener ends at once, with a failure, when no program opens the address (no browser): that is
@@ -284,7 +284,7 @@ bool ShellOpen(const QString& address, const QString& boxTitle)
     if (codigo > 0) {
         vb::MsgBox(QStringLiteral("No se ha podido abrir la %1 %2: no hay ningún programa que la abra.")
                        .arg(web ? QStringLiteral("página") : QStringLiteral("dirección"), url.toString()),
-                   vb::vbInformation, boxTitle);
+                   vb::vbCritical, boxTitle);
         return false;
     }
     return true;

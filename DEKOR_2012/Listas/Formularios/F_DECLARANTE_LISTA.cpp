@@ -182,7 +182,7 @@ void F_DECLARANTE_LISTA::cmd_Click(int Index)
             existe = m_Declarante.booBAS_MEM(declarante, nif);
         });
         if (!existe) {
-            vb::MsgBox(strMensaje(QStringLiteral("PAN"), 17), vb::vbInformation, strTitulo());
+            vb::MsgBox(strMensaje(QStringLiteral("PAN"), 17), vb::vbExclamation, strTitulo());
             vb::Trap(Componente(), error, [&] { grdDeclarantes().CargarDatos(true); });
             return;
         }
@@ -312,7 +312,7 @@ void F_DECLARANTE_LISTA::ModificarNif(const QString& p_strNif)
     bool exclusivo = false;
     vb::Trap(Componente(), error, [&] { exclusivo = Red().booConectarAccesoExclusivo(); });
     if (!exclusivo) {
-        vb::MsgBox(strMensaje(QStringLiteral("PAN"), 9), vb::vbInformation, strTitulo());
+        vb::MsgBox(strMensaje(QStringLiteral("PAN"), 9), vb::vbExclamation, strTitulo());
         return;
     }
     QString nif = p_strNif;

@@ -191,7 +191,7 @@ void F_NIF::cmd_Click(int Index)
     if (hecho)
         return;
     if (!mensaje.isEmpty())
-        vb::MsgBox(mensaje, vb::vbInformation, Caption());
+        vb::MsgBox(mensaje, vb::vbExclamation, Caption());
     forms::TextBox& caja = txt(0);
     caja.SetFocus();
     caja.SetSelStart(0);

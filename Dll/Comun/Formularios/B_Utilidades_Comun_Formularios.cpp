@@ -22,7 +22,7 @@ void EnviarTecla_Tab(int& p_intKeyAscii)
         }
         p_intKeyAscii = 0;
     } catch (const vb::RuntimeError& e) {
-        vb::MsgBox(e.Description() + QStringLiteral("\r\nen B_Utilidades_Comun.EnviarTecla_Tab.\r\n"), vb::vbOKOnly,
+        vb::MsgBox(e.Description() + QStringLiteral("\r\nen B_Utilidades_Comun.EnviarTecla_Tab.\r\n"), vb::vbCritical,
                    QStringLiteral("Error"));
     }
 }

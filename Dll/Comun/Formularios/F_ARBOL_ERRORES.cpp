@@ -92,7 +92,7 @@ QString TextoError(const QStringList& error)
 
 void FormLoad(const QString& descripcion)
 {
-    vb::MsgBox(descripcion, vb::vbInformation, QStringLiteral("Form Load"));
+    vb::MsgBox(descripcion, vb::vbCritical, QStringLiteral("Form Load"));
 }
 
 } // namespace

@@ -40,7 +40,7 @@ void clsArbolErrores::AgregarGrupo(const QString& p_strTexto, const QString& p_s
     if (!colErrores->Add(grupo, grupo->strClave)) {
         m_componente.MsgBox(QStringLiteral("Ya existe un grupo de errores con la clave '") + grupo->strClave +
                                 QStringLiteral("'"),
-                            vb::vbOKOnly);
+                            vb::vbCritical);
         return;
     }
     if (grupo->strClavePadre.isEmpty())
@@ -49,7 +49,7 @@ void clsArbolErrores::AgregarGrupo(const QString& p_strTexto, const QString& p_s
     if (!padre) {
         m_componente.MsgBox(QStringLiteral("No se encuentra el grupo padre '") + grupo->strClavePadre +
                                 QStringLiteral("'."),
-                            vb::vbInformation);
+                            vb::vbExclamation);
         return;
     }
     padre->colHijos.append(grupo->strClave);
@@ -75,7 +75,7 @@ bool clsArbolErrores::booAgregarError(const QString& p_strClaveGrupo, const QStr
     const GrupoErroresPtr grupo = colErrores->Item(p_strClaveGrupo);
     if (!grupo) {
         m_componente.MsgBox(QStringLiteral("No existe el grupo de errores '") + p_strClaveGrupo + QStringLiteral("'"),
-                            vb::vbOKOnly);
+                            vb::vbCritical);
         return false;
     }
     grupo->AgregarError(p_strDescripcion, p_strCampo, p_strValor);
@@ -133,7 +133,7 @@ void clsArbolErrores::EliminarNodosVacios(const clsGesMSG& p_objGesMensajes)
                     // A group whose parent was never found: it is still removed below, but the
                     // tree is left as it is after this pass.
                     vb::MsgBox(QStringLiteral("No existe el grupo de errores padre '") + padre + QStringLiteral("'"),
-                               vb::vbInformation, QStringLiteral("Eliminar Nodos Vacios"));
+                               vb::vbCritical, QStringLiteral("Eliminar Nodos Vacios"));
                     otraPasada = false;
                 }
             }

@@ -64,7 +64,7 @@ QString clsGesMSG::strMensaje(const QString& p_strCodigo) const
     } catch (const vb::RuntimeError&) {
         m_componente.MsgBox(QStringLiteral("No se pudo encontrar el mensaje '") + p_strCodigo +
                                 QStringLiteral("' en el idioma '") + strIdioma + QStringLiteral("'."),
-                            vb::vbInformation);
+                            vb::vbCritical);
         return QString();
     }
 }

@@ -70,7 +70,7 @@ int32_t clsGrupoErrores::lngNumeroErrores(const GruposErrores& p_colErrores) con
     for (const QString& clave : colHijos) {
         const GrupoErroresPtr hijo = p_colErrores.Item(clave);
         if (!hijo) {
-            vb::MsgBox(QStringLiteral("No existe el elemento '%1' en la colección").arg(clave), vb::vbInformation,
+            vb::MsgBox(QStringLiteral("No existe el elemento '%1' en la colección").arg(clave), vb::vbExclamation,
                        QStringLiteral("lngNumeroErrores"));
             return 0;
         }
@@ -84,7 +84,7 @@ void clsGrupoErrores::EliminarHijo(const QString& p_strClave)
     const int i = IndexOfKey(colHijos, p_strClave.trimmed().toUpper());
     if (i < 0) {
         vb::MsgBox(QStringLiteral("No existe el elemento '%1' en la colección").arg(p_strClave.trimmed().toUpper()),
-                   vb::vbInformation, QStringLiteral("Eliminar Hijo"));
+                   vb::vbExclamation, QStringLiteral("Eliminar Hijo"));
         return;
     }
     colHijos.removeAt(i);

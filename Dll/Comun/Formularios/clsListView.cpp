@@ -31,7 +31,7 @@ constexpr int32_t kAzulOscuro = 8388608;
 
 void Caja(const vb::RuntimeError& e, const QString& titulo)
 {
-    vb::MsgBox(e.Description(), vb::vbOKOnly | vb::vbInformation, titulo);
+    vb::MsgBox(e.Description(), vb::vbOKOnly | vb::vbCritical, titulo);
 }
 
 // Runs a step and shows its failure in a box titled `titulo`; false when it failed.
@@ -508,7 +508,7 @@ void clsListView::Imprimir(const QString& p_strTitulo, const vb::CollectionPtr& 
         fichero.setFileName(p_strFichero);
         if (!fichero.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             vb::MsgBox(QStringLiteral("No se puede crear el fichero '%1'.").arg(QDir::toNativeSeparators(p_strFichero)),
-                       vb::vbOKOnly | vb::vbInformation, titulo);
+                       vb::vbOKOnly | vb::vbExclamation, titulo);
             correcto = false;
         }
     }

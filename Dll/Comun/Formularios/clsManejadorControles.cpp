@@ -104,7 +104,7 @@ clsManejadorControles::clsManejadorControles(const vb::Componente& p_Componente)
 
 void clsManejadorControles::errorBox(const vb::RuntimeError& e, const QString& p_strTitulo) const
 {
-    m_componente.MsgBox(e.Description(), vb::vbInformation, p_strTitulo);
+    m_componente.MsgBox(e.Description(), vb::vbCritical, p_strTitulo);
 }
 
 // ---- Initialisation ----
@@ -114,7 +114,7 @@ void clsManejadorControles::InicializarFormularioNormal(forms::Form& p_Form)
     if (p_Form.MDIChild()) {
         m_componente.MsgBox(QStringLiteral("Lo formularios MDIChild deben inicilizarse con la función "
                                            "InicializarFormularioMDIChild"),
-                            vb::vbOKOnly);
+                            vb::vbExclamation);
         return;
     }
     lngAnchoInicial = p_Form.Width();
@@ -126,7 +126,7 @@ void clsManejadorControles::InicializarFormularioMdiChild(forms::Form& p_Form, i
     if (!p_Form.MDIChild()) {
         m_componente.MsgBox(QStringLiteral("Lo formularios Normales (no MDIchild) deben inicilizarse con la función "
                                            "InicializarFormularioNormal"),
-                            vb::vbOKOnly);
+                            vb::vbExclamation);
         return;
     }
     lngAnchoInicial = p_lngWidth;
@@ -219,7 +219,7 @@ void clsManejadorControles::ResizeControl(forms::Form& p_Form, const vb::Collect
         QString texto = QStringLiteral("No se pudo recuperar el control '") + nombre + QLatin1Char('\'');
         if (indice >= 0)
             texto += QStringLiteral(" de índice '") + QString::number(indice) + QLatin1Char('\'');
-        m_componente.MsgBox(texto + QLatin1Char('.'), vb::vbInformation);
+        m_componente.MsgBox(texto + QLatin1Char('.'), vb::vbCritical);
         return;
     }
     const int32_t proporcionAlto = g.lngValor(p_Registro, kAdaptable, QStringLiteral("lngProporcionAlto"));

@@ -109,7 +109,7 @@ QString F_IMPRESORA::strValorParametro(const QString& p_strParametro) const
 {
     if (!m_colParametros.Contains(p_strParametro)) {
         DKDOC::VARGLOBAL::Componente().MsgBox(QStringLiteral("No existe la clave: ") + p_strParametro,
-                                              vb::vbInformation, QStringLiteral("Get Parametros"));
+                                              vb::vbExclamation, QStringLiteral("Get Parametros"));
         return QString();
     }
     return m_colParametros.ItemText(p_strParametro);
@@ -120,7 +120,7 @@ void F_IMPRESORA::strValorParametro(const QString& p_strParametro, const QString
     if (!m_colParametros.Contains(p_strParametro)) {
         DKDOC::VARGLOBAL::Componente().MsgBox(QStringLiteral("Intentaba insertar una Clave ") + p_strParametro +
                                                   QStringLiteral(" incorrecta"),
-                                              vb::vbInformation, QStringLiteral("Let Parametro"));
+                                              vb::vbExclamation, QStringLiteral("Let Parametro"));
         return;
     }
     m_colParametros.SetItem(p_strParametro, p_strValor);
@@ -296,7 +296,7 @@ bool F_IMPRESORA::booDatoObligatorio(const QString& p_strParametro, forms::TextB
     return vb::Trap(DKDOC::VARGLOBAL::Componente(), "Dato Obligatorio", false, [&]() -> bool {
         if (!strValorParametro(p_strParametro).isEmpty())
             return true;
-        vb::MsgBox(strMensaje(26), vb::vbInformation, Caption());
+        vb::MsgBox(strMensaje(26), vb::vbExclamation, Caption());
         p_Control.SetFocus();
         return false;
     });
@@ -311,13 +311,13 @@ bool F_IMPRESORA::booValidarDatos()
     validador.Formato(euskera(strIdioma) ? DKLIB_VAL7::tipffaaaammdd : DKLIB_VAL7::tipffDDMMAAAA);
     validador.strValor(fecha);
     if (!validador.booVal_Correcto()) {
-        vb::MsgBox(m_strFechaIncorrecta, vb::vbInformation, Caption());
+        vb::MsgBox(m_strFechaIncorrecta, vb::vbExclamation, Caption());
         txt(3).SetFocus();
         return false;
     }
     strValorParametro(QStringLiteral("FEC"), fecha);
     if (vb::Val(strValorParametro(QStringLiteral("INT"))) + vb::Val(strValorParametro(QStringLiteral("ADM"))) == 0) {
-        vb::MsgBox(m_strSinCopias, vb::vbInformation, Caption());
+        vb::MsgBox(m_strSinCopias, vb::vbExclamation, Caption());
         txt(1).SetFocus();
         return false;
     }

@@ -29,7 +29,7 @@ void MostrarMensaje(int32_t p_lngCodigo, const QString& p_strIdioma)
         const auto& mensajes = DKDOC::VARGLOBAL::Instance().objGestorMensajes;
         if (!mensajes)
             vb::Raise(vb::errObjectNotSet);
-        componente.MsgBox(mensajes->strMensaje(QStringLiteral("PAN"), p_lngCodigo, p_strIdioma), vb::vbInformation,
+        componente.MsgBox(mensajes->strMensaje(QStringLiteral("PAN"), p_lngCodigo, p_strIdioma), vb::vbCritical,
                           QString::fromLatin1(kTituloImprimir));
     });
 }

@@ -164,7 +164,7 @@ void F_AVISOFORMAPAGO::cmd_Click(int Index)
             Comp().MsgBox(strIdioma() == QLatin1String("C")
                               ? QStringLiteral("No se han podido guardar los datos bancarios.")
                               : QStringLiteral("Ezin izan dira banku-datuak gorde."),
-                          vb::vbInformation, QStringLiteral("cmd_Click"));
+                          vb::vbCritical, QStringLiteral("cmd_Click"));
             return;
         }
         booAceptar = true;

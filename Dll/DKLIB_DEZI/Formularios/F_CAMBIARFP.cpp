@@ -233,7 +233,7 @@ bool F_CAMBIARFP::booValidarDatosBancarios()
             return true;
         vb::MsgBox(strIdioma() == QLatin1String("C") ? QStringLiteral("Datos Bancarios Incorrectos")
                                                      : QStringLiteral("Banku-Datuak oker daude"),
-                   vb::vbInformation, QStringLiteral("Ostelmark"));
+                   vb::vbExclamation, QStringLiteral("Ostelmark"));
         return false;
     });
 }

@@ -447,12 +447,12 @@ QString F_IMPRESORA::strObtenerMensaje(int p_intPosicion) const
                                                                        : QString();
 }
 
-int F_IMPRESORA::Aviso(int p_intPosicion, int p_intBotones, const QString& p_strFichero)
+int F_IMPRESORA::Aviso(int p_intPosicion, int p_intEstilo, const QString& p_strFichero)
 {
     QString texto = strObtenerMensaje(p_intPosicion);
     if (!p_strFichero.isEmpty())
         texto += QStringLiteral("\r\n\r\n") + p_strFichero;
-    return vb::MsgBox(texto, vb::vbInformation | p_intBotones, Caption());
+    return vb::MsgBox(texto, p_intEstilo, Caption());
 }
 
 bool F_IMPRESORA::booDatoObligatorio(const QString& p_strParametro, forms::TextBox& p_Control)
@@ -462,7 +462,7 @@ bool F_IMPRESORA::booDatoObligatorio(const QString& p_strParametro, forms::TextB
             return true;
         vb::MsgBox(strIdioma == QLatin1String("C") ? QStringLiteral("Falta dato obligatorio")
                                                    : QStringLiteral("Nahitezko datuak falta dira"),
-                   vb::vbInformation, Caption());
+                   vb::vbExclamation, Caption());
         p_Control.SetFocus();
         return false;
     });
@@ -479,7 +479,7 @@ bool F_IMPRESORA::booValidarDatos()
             if (!booDatoObligatorio(QStringLiteral("FIN"), txtFichero()))
                 return false;
             const QString fichero = vb::Trim(txtFichero().Text());
-            if (VUV_FIC::booExisteFichero(fichero) && Aviso(2, vb::vbYesNo, fichero) == vb::vbNo)
+            if (VUV_FIC::booExisteFichero(fichero) && Aviso(2, vb::vbYesNo | vb::vbQuestion, fichero) == vb::vbNo)
                 return false;
         }
         if (optOpcionImp(0).Value() || !optOpcionImp(1).Value()) {

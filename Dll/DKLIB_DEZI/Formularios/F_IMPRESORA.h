@@ -7,6 +7,7 @@
 #include "forms/ControlTable.h"
 #include "forms/Form.h"
 #include "vb/Collection.h"
+#include "vb/MessageService.h"
 
 #include <QString>
 
@@ -84,7 +85,9 @@ private:
     bool booValidarDatos();
     bool booDatoObligatorio(const QString& p_strParametro, forms::TextBox& p_Control);
     QString strObtenerMensaje(int p_intPosicion) const;
-    int Aviso(int p_intPosicion, int p_intBotones = 0, const QString& p_strFichero = QString());
+    // Shows the list's message p_intPosicion (and the file on a line of its own): a refusal unless the
+    // style given is another.
+    int Aviso(int p_intPosicion, int p_intEstilo = vb::vbExclamation, const QString& p_strFichero = QString());
 
     DKLIB_DEZI::PrintParameters m_colParametros;
     bool m_booPDFDisponible = false;

@@ -319,7 +319,7 @@ void F_SELECCION::CambiarFormaPago(bool& booError)
         if (g.colDeclaraciones->Count() == 0)
             return false;
         if (m_colSeleccion->Count() > 1) {
-            Comp().MsgBox(g.objGestorMensajes->strMensaje(QStringLiteral("M_FP_SELUNA")), vb::vbInformation,
+            Comp().MsgBox(g.objGestorMensajes->strMensaje(QStringLiteral("M_FP_SELUNA")), vb::vbExclamation,
                           g.strIdioma == QLatin1String("C") ? QStringLiteral("Cambiar Forma de Pago")
                                                             : QStringLiteral("Aldatu Ordainera"));
             return false;
@@ -374,7 +374,7 @@ void F_SELECCION::Presentar(int Index, bool& booError)
         paso([&] {
             vb::Collection errores;
             if (!g->objPresentacion->booValidarSeleccion(*filas, accion, errores, false)) {
-                Comp().MsgBox(errores.Count() > 0 ? errores.ItemText(1) : QString(), vb::vbInformation, Caption());
+                Comp().MsgBox(errores.Count() > 0 ? errores.ItemText(1) : QString(), vb::vbExclamation, Caption());
                 booError = true;
             }
         });
@@ -405,7 +405,7 @@ void F_SELECCION::ImprimirLista()
         // Without a printer one box says so, and nothing is printed.
         if (!forms::HasPrinter()) {
             vb::MsgBox(g.objGestorMensajes->strMensaje(QStringLiteral("M_SIN_IMPRESORA")),
-                       vb::vbOKOnly | vb::vbInformation, Caption());
+                       vb::vbOKOnly | vb::vbExclamation, Caption());
             return;
         }
         forms::Screen::SetMousePointer(forms::vbHourglass);

@@ -588,7 +588,7 @@ QString clsGesPresentacion::strNucleoNombre(int16_t p_intEjercicio, QString p_st
     if (ejercicio < 0 || ejercicio > 9999) {
         const int actual = vb::Now().date().year();
         Componente().MsgBox(QStringLiteral("Ejercicio incorrecto '%1' se asume '%2'").arg(ejercicio).arg(actual),
-                            vb::vbOKOnly);
+                            vb::vbExclamation);
         ejercicio = actual;
     }
     const QString clase = p_lngNumDeclaraciones == 1 ? QStringLiteral("i") : QStringLiteral("c");
@@ -597,11 +597,11 @@ QString clsGesPresentacion::strNucleoNombre(int16_t p_intEjercicio, QString p_st
     if (!kPeriodicidades.contains(p)) {
         Componente().MsgBox(QStringLiteral("Periodicidad para el nombre del fichero de internet incorrecta: '") + p +
                                 QLatin1Char('\''),
-                            vb::vbOKOnly);
+                            vb::vbExclamation);
         p = QStringLiteral("X");
     }
     if (numero < 0 || numero > 12) {
-        Componente().MsgBox(QStringLiteral("Número de periodo erróneo '%1' se asume 0").arg(numero), vb::vbOKOnly);
+        Componente().MsgBox(QStringLiteral("Número de periodo erróneo '%1' se asume 0").arg(numero), vb::vbExclamation);
         numero = 0;
     } else {
         int maximo = 0;
@@ -618,7 +618,7 @@ QString clsGesPresentacion::strNucleoNombre(int16_t p_intEjercicio, QString p_st
                 QStringLiteral("Número de periodo erróneo '%1' para una periodicidad '%2'.(Se asume 0).")
                     .arg(numero)
                     .arg(p),
-                vb::vbOKOnly);
+                vb::vbExclamation);
             numero = 0;
         }
     }

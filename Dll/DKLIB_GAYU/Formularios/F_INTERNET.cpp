@@ -99,7 +99,7 @@ void CajaErrorInternet(const std::exception& e, const char* procedimiento)
 {
     vb::MsgBox(vb::ErrDescription(e) + QStringLiteral("\r\nen F_INTERNET.") + QString::fromUtf8(procedimiento) +
                    QStringLiteral(".\r\n"),
-               vb::vbInformation, QStringLiteral("Error"));
+               vb::vbCritical, QStringLiteral("Error"));
 }
 
 // A step whose failure is passed over silently.
@@ -187,7 +187,7 @@ void F_INTERNET::Form_Load()
         try {
             f();
         } catch (const std::exception& e) {
-            vb::MsgBox(vb::ErrDescription(e), vb::vbInformation, QStringLiteral("Form_Load"));
+            vb::MsgBox(vb::ErrDescription(e), vb::vbCritical, QStringLiteral("Form_Load"));
         }
     };
     paso([] { forms::Screen::SetMousePointer(forms::vbHourglass); });

@@ -144,7 +144,7 @@ void F_INFORME_CS::EnProcedimiento(const char* p_strProcedimiento, const std::fu
     } catch (const std::exception& e) {
         DKLIB_GCS::Componente().MsgBox(vb::ErrDescription(e) + QStringLiteral("\r\nen F_INFORME_CS.") +
                                            QString::fromLatin1(p_strProcedimiento) + QStringLiteral(".\r\n"),
-                                       vb::vbInformation, QStringLiteral("Error"));
+                                       vb::vbCritical, QStringLiteral("Error"));
     }
 }
 
@@ -273,7 +273,7 @@ void F_INFORME_CS::CargarDeclaraciones(const dao::DatabasePtr& p_Dtb)
         const QString consulta = strConsulta(kDeclarantes);
         if (consulta.isEmpty()) {
             DKLIB_GCS::Componente().MsgBox(QStringLiteral("Falta la Consulta RESUMEN_DECLARANTES en la base de Datos"),
-                                           vb::vbOKOnly, QString());
+                                           vb::vbExclamation, QString());
             return;
         }
         vb::Collection filas;

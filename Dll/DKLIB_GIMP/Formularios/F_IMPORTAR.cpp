@@ -655,7 +655,7 @@ int32_t F_IMPORTAR::MensajeSiNo(const QString& p_strMensaje)
 
 void F_IMPORTAR::Informar(const QString& p_strClave)
 {
-    vb::MsgBox(strObtenerMensaje(p_strClave), vb::vbInformation | vb::vbOKOnly, Caption());
+    vb::MsgBox(strObtenerMensaje(p_strClave), vb::vbExclamation | vb::vbOKOnly, Caption());
 }
 
 // ---- The steps -----------------------------------------------------------------------------------

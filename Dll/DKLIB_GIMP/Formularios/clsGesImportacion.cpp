@@ -24,10 +24,10 @@ namespace {
 
 const QString kSeccion = QStringLiteral("Importacion");
 
-// A plain box of the library, titled with its name.
+// A failure of the manager's load, in a box of the library titled with its name.
 void Aviso(const QString& p_strTexto)
 {
-    DKLIB_GIMP::Componente().MsgBox(p_strTexto);
+    DKLIB_GIMP::Componente().MsgBox(p_strTexto, vb::vbCritical);
 }
 
 std::shared_ptr<DKLIB_GIMP::clsEntidad> Entidad(const vb::Collection& p_col, int p_lngIndice)

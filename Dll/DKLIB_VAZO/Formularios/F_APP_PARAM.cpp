@@ -600,7 +600,7 @@ void F_APP_PARAM::cmdKTR_Click()
                            vb::vbYesNo | vb::vbQuestion, Caption()) != vb::vbYes)
                 return;
             if (!VUV_FIC::booBorrarFichero(fichero)) {
-                vb::MsgBox(strTextoMensaje(29, QStringLiteral("No se pudo eliminar el archivo")), vb::vbInformation,
+                vb::MsgBox(strTextoMensaje(29, QStringLiteral("No se pudo eliminar el archivo")), vb::vbCritical,
                            Caption());
                 return;
             }
@@ -657,7 +657,7 @@ void F_APP_PARAM::cmd_Click(int Index)
         });
         if (fallo && !mensaje.isEmpty()) {
             SeleccionarOpcion(panel);
-            vb::MsgBox(mensaje, vb::vbInformation, Caption());
+            vb::MsgBox(mensaje, vb::vbExclamation, Caption());
         }
         // A save that fails has shown its box: the dialog stays open rather than report the change.
         if (!fallo && !Guardar())

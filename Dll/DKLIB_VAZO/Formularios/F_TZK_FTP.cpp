@@ -249,9 +249,9 @@ QString F_TZK_FTP::strFicheroMemorizado() const
     return m_objActualizacion ? CrearPasos()->strPaqueteGuardado(*m_objActualizacion) : QString();
 }
 
-void F_TZK_FTP::Avisar(const QString& p_strTexto) const
+void F_TZK_FTP::Avisar(const QString& p_strTexto, int p_intIcono) const
 {
-    vb::MsgBox(p_strTexto, vb::vbInformation, kTituloAsistente);
+    vb::MsgBox(p_strTexto, p_intIcono, kTituloAsistente);
 }
 
 void F_TZK_FTP::Form_Load()
@@ -450,13 +450,14 @@ void F_TZK_FTP::ProcesoBusqueda(bool p_booModoSilecioso, bool& p_booHayNuevaVers
                     falloDescarga = false;
                 }
             } else if (interactivo) {
-                Avisar(error);
+                Avisar(error, vb::vbCritical);
             }
         }
         if (!cargada && !falloDescarga && interactivo)
             Avisar(strObtenerMensaje(55, QStringLiteral("El archivo de actualizaciones está dañado, pruebe a "
                                                         "descargarlo de nuevo")) +
-                   QStringLiteral("\r\n\r\nError: ") + error);
+                       QStringLiteral("\r\n\r\nError: ") + error,
+                   vb::vbCritical);
         if (cargada) {
             if (objGesActualiz) {
                 const QDateTime ahora = vb::Now();
@@ -473,12 +474,15 @@ void F_TZK_FTP::ProcesoBusqueda(bool p_booModoSilecioso, bool& p_booHayNuevaVers
                 MostrarEstado(strEstado(28, QStringLiteral("Comprobando versión")), false, false);
             const int comparacion = m_objPasos->CompararVersion(*descripcion);
             if (comparacion == 0 && interactivo) {
-                Avisar(strObtenerMensaje(29, QStringLiteral("Su aplicación ya está actualizada con la última versión")) +
-                       QStringLiteral(". (") + descripcion->strDescripcionVersion() + QStringLiteral(" )"));
+                Avisar(
+                    strObtenerMensaje(29, QStringLiteral("Su aplicación ya está actualizada con la última versión")) +
+                        QStringLiteral(". (") + descripcion->strDescripcionVersion() + QStringLiteral(" )"),
+                    vb::vbInformation);
             } else if (comparacion < 0 && interactivo) {
                 Avisar(strObtenerMensaje(30, QStringLiteral("Su aplicación tiene una versión superior a la "
                                                             "disponible en Internet")) +
-                       QStringLiteral("."));
+                           QStringLiteral("."),
+                       vb::vbInformation);
             } else if (comparacion > 0) {
                 if (p_booModoSilecioso) {
                     p_booHayNuevaVersion = true;
@@ -543,7 +547,8 @@ void F_TZK_FTP::Descargar()
     m_lngContadorIntegridad = 0;
     if (!VUV_FIC::booExisteFichero(strFicheroMemorizado())) {
         Avisar(strObtenerMensaje(61, QStringLiteral("Dependiendo del tamaño de la actualización y de la velocidad de "
-                                                    "la conexión, el proceso puede durar varios minutos.")));
+                                                    "la conexión, el proceso puede durar varios minutos.")),
+               vb::vbInformation);
         MostrarEstado(strEstado(19, QStringLiteral("Iniciando descarga")), true, false);
         m_intProceso = 1;
         cmdSalir().SetEnabled(true);
@@ -560,15 +565,16 @@ void F_TZK_FTP::Descargar()
         m_intPaso = 3;
         break;
     case R::FalloDescarga:
-        Avisar(error);
+        Avisar(error, vb::vbCritical);
         break;
     case R::TamanoIncorrecto:
-        Avisar(QStringLiteral("Tamaño del archivo Incorrecto."));
+        Avisar(QStringLiteral("Tamaño del archivo Incorrecto."), vb::vbExclamation);
         break;
     case R::DigestoIncorrecto:
     case R::FalloGuardar:
         Avisar(strObtenerMensaje(22, QStringLiteral("El archivo de actualizaciones no se descargó correctamente")) +
-               QStringLiteral("."));
+                   QStringLiteral("."),
+               vb::vbCritical);
         break;
     case R::Cancelado:
         break;
@@ -584,10 +590,12 @@ void F_TZK_FTP::Actualizar()
     bool ok = false;
     if (!VUV_FIC::booExisteFichero(paquete)) {
         Avisar(strObtenerMensaje(17, QStringLiteral("Archivo no encontrado")) + QStringLiteral(" '") + paquete +
-               QStringLiteral("'."));
+                   QStringLiteral("'."),
+               vb::vbExclamation);
     } else if (!m_objPasos->booPreparar(*m_objActualizacion, m_strCarpetaPrograma)) {
         Avisar(strObtenerMensaje(22, QStringLiteral("El archivo de actualizaciones no se descargó correctamente")) +
-               QStringLiteral("."));
+                   QStringLiteral("."),
+               vb::vbCritical);
         // A package refused by its checks was deleted: the next try fetches it again.
         if (!VUV_FIC::booExisteFichero(paquete))
             m_intPaso = 2;
@@ -628,7 +636,8 @@ void F_TZK_FTP::cmd_Click(int Index)
             m_booLanzarCopiaSeguridad = true;
             Avisar(strObtenerMensaje(60, QStringLiteral("Recuerde que una vez que haya realizado la copia de "
                                                         "seguridad, deberá acceder a la opción Ayuda / Buscar "
-                                                        "actualizaciones")));
+                                                        "actualizaciones")),
+                   vb::vbInformation);
             Unload();
             break;
         default:

@@ -94,7 +94,7 @@ private:
                         const QString& p_strTag);
     void EscribirLog(const QString& p_strLinea);
     void CerrarLog();
-    void Avisar(const QString& p_strTexto) const;
+    void Avisar(const QString& p_strTexto, int p_intIcono) const;
     void EmpezarFase(DKLIB_VAZO::UpdateSteps::Fase p_Fase);
     void Descargar();
     void Actualizar();

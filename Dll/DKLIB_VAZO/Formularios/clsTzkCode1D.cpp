@@ -28,9 +28,9 @@ const vb::Componente& Comp()
     return DKLIB_VAZO::Componente();
 }
 
-void Informar(const QString& texto, const char* titulo)
+void Informar(int icono, const QString& texto, const char* titulo)
 {
-    Comp().MsgBox(texto, vb::vbInformation, QString::fromLatin1(titulo));
+    Comp().MsgBox(texto, icono, QString::fromLatin1(titulo));
 }
 
 } // namespace
@@ -126,13 +126,15 @@ QString clsTzkCode1D::strGenerarRegistro(const QString& formato, const QMap<QStr
             if (!c.constante) {
                 valor = valores.value(c.nombre);
                 if (!valores.contains(c.nombre))
-                    Informar(QStringLiteral("No se encuentra el valor del campo '") + c.nombre + QLatin1Char('\''),
+                    Informar(vb::vbExclamation,
+                             QStringLiteral("No se encuentra el valor del campo '") + c.nombre + QLatin1Char('\''),
                              "strGenerarRegistro");
             }
             registro += VUV_STR::strJustificar(valor, c.tipo, c.alineacion, c.longitud);
         }
         if (registro.size() != total) {
-            Informar(QStringLiteral("La longitud del registro generado '") + registro +
+            Informar(vb::vbExclamation,
+                     QStringLiteral("La longitud del registro generado '") + registro +
                          QStringLiteral("' es incorrecta."),
                      "strGenerarRegistro");
             return QString();
@@ -181,7 +183,7 @@ QString clsTzkCode1D::strDigitoControl(const QString& base)
         return QString::number(r);
     if (r == 0)
         return QStringLiteral("7");
-    Informar(QStringLiteral("Error al calcular el dígito de control"), "booGenerarEtiquetas");
+    Informar(vb::vbCritical, QStringLiteral("Error al calcular el dígito de control"), "booGenerarEtiquetas");
     return QStringLiteral("0");
 }
 

@@ -100,7 +100,7 @@ void frmAviso::Form_Load()
             CargarMensajesFormulario(*objGesMsg, *this);
         }
     } catch (const std::exception& e) {
-        vb::MsgBox(vb::ErrDescription(e) + QStringLiteral("\r\nen frmAviso.Form_Load.\r\n"), vb::vbInformation,
+        vb::MsgBox(vb::ErrDescription(e) + QStringLiteral("\r\nen frmAviso.Form_Load.\r\n"), vb::vbCritical,
                    QStringLiteral("Error"));
     }
 }

@@ -48,7 +48,7 @@ void PasoCarga(Paso&& paso)
     try {
         paso();
     } catch (const std::exception&) {
-        DKLIB_VISOR::Componente().MsgBox(QStringLiteral("Error en la carga de Col "), vb::vbInformation,
+        DKLIB_VISOR::Componente().MsgBox(QStringLiteral("Error en la carga de Col "), vb::vbCritical,
                                          QStringLiteral("Frm Grid Datos"));
     }
 }

@@ -309,7 +309,7 @@ void F_PANTALLA_VISOR::MostrarRegistro()
 {
     const forms::Node* nodo = Arbol().SelectedItem();
     if (!nodo) {
-        vb::MsgBox(Mensaje(QStringLiteral("M_ERR_TREE")), vb::vbInformation, Caption());
+        vb::MsgBox(Mensaje(QStringLiteral("M_ERR_TREE")), vb::vbExclamation, Caption());
     } else {
         vb::Trap(DKLIB_VISOR::Componente(), vb::ErrorHandler(Caption()), [&] {
             QString registro;
@@ -416,9 +416,9 @@ void F_PANTALLA_VISOR::CargarArbol(const QString& p_strFichero)
             leer.clear();
             m_booFicheroInternet = false;
             fallo = true;
-            vb::MsgBox(Mensaje(descomprimido == zip::Unpacked::TooLarge ? QStringLiteral("M_ERR_ZIP_TAMANO")
-                                                                        : QStringLiteral("M_ERR_ZIP")),
-                       vb::vbInformation, titulo.Title);
+            const bool grande = descomprimido == zip::Unpacked::TooLarge;
+            vb::MsgBox(Mensaje(grande ? QStringLiteral("M_ERR_ZIP_TAMANO") : QStringLiteral("M_ERR_ZIP")),
+                       grande ? vb::vbExclamation : vb::vbCritical, titulo.Title);
         } else {
             m_strFicheroDescomprimido = leer;
         }

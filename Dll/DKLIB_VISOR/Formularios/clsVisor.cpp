@@ -29,13 +29,13 @@ clsVisor::~clsVisor()
 bool clsVisor::booInicializar()
 {
     if (vb::Trim(strMascaraFicDisquete).isEmpty() && vb::Trim(strMascaraFicInternet).isEmpty()) {
-        vb::MsgBox(QStringLiteral("Debe consignar al menos una de las máscaras."), vb::vbInformation,
+        vb::MsgBox(QStringLiteral("Debe consignar al menos una de las máscaras."), vb::vbExclamation,
                    QStringLiteral("TZK"));
         return false;
     }
     if (!VUV_FIC::booExisteFichero(strBDL)) {
         vb::MsgBox(QStringLiteral("Falta (o no existe) la base de datos de lectura.'") + strBDL + QStringLiteral("'"),
-                   vb::vbInformation, QStringLiteral("TZK"));
+                   vb::vbExclamation, QStringLiteral("TZK"));
         return false;
     }
     dao::DatabasePtr bd;

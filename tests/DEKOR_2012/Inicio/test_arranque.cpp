@@ -391,7 +391,8 @@ TEST_F(Arranque, AnUnexpectedErrorIsShownTitledMainThenTheStartFails)
     rec.Expect(kFallo);
     DEKOR_MAIN::Main();
     EsperarFallo(rec);
-    EXPECT_EQ(rec.Boxes().first().style & 0x70, vb::vbInformation);
+    // A trapped failure: an error.
+    EXPECT_EQ(rec.Boxes().first().style & 0x70, vb::vbCritical);
 }
 
 TEST_F(Arranque, ThePreviousExerciseIsOfferedOnTheFirstRunOfTheFirstWorkstationOnly)

@@ -123,7 +123,8 @@ TEST_F(Instalacion, ACountThatIsNotANumberIsAnError)
     rec.Expect(QString(), vb::vbOK, QStringLiteral("Completar Instalación"));
     EXPECT_FALSE(Install("[Configuracion]\nArchivosInstalacion=dos\n"
                          "[ArchivosInstalacion1]\nNombreOrigen={R}/src/a.txt\nNombreDestino1={R}/dst/a.txt\n"));
-    EXPECT_EQ(rec.Last().style, vb::vbInformation);
+    // A trapped failure: an error.
+    EXPECT_EQ(rec.Last().style, vb::vbCritical);
     EXPECT_FALSE(QFileInfo::exists(root.file(QStringLiteral("dst/a.txt"))));
 }
 

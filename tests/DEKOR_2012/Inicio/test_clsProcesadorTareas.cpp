@@ -374,7 +374,8 @@ TEST_F(TareasPendientes, UnreadableFileShowsABoxAndStaysAsItWas)
         if (root0) {
             ASSERT_EQ(::seteuid(0), 0);
         }
-        EXPECT_EQ(rec.Last().style, vb::vbInformation);
+        // A trapped failure: an error.
+        EXPECT_EQ(rec.Last().style, vb::vbCritical);
     }
     ::chmod(QFile::encodeName(TaskFile()).constData(), 0600);
     EXPECT_EQ(ReadFile(TaskFile()).value_or("<deleted>"), content);

@@ -76,7 +76,8 @@ TEST(clsControlLista, SortEntriesAreAppendedWithoutKeys)
     EXPECT_EQ(orden->ItemCollection(2)->ItemText(QStringLiteral("TIPO_ORDEN")), QStringLiteral("DESC"));
     mensajes.Expect(QString(), vb::vbOK, QStringLiteral("Establecer Orden"));
     EXPECT_FALSE(c.booEstablecerOrden(QStringLiteral("NOMBRE"), nullptr));
-    EXPECT_EQ(mensajes.Last().style & 64, 64);
+    // A trapped failure: an error.
+    EXPECT_EQ(mensajes.Last().style & 0x70, vb::vbCritical);
 }
 
 TEST(StringTable, SpanishAndBasqueByNumber)

@@ -210,12 +210,15 @@ TEST_F(Trabajo, ALinkPlantedUnderACopysNameIsReplacedNotWrittenThrough)
 TEST_F(Trabajo, AnInternetJobChecksExerciseAndPeriodThenBuildsTheFilingFile)
 {
     MessageRecorder rec;
-    Parametros(QStringLiteral("FICHEROINTERNET=") + dir.file(QStringLiteral("FILING.349")) + QStringLiteral("\r\n"));
+    // A folder named for errors, with a count of none.
+    ASSERT_TRUE(QDir().mkpath(dir.file(QStringLiteral("Errores 0"))));
+    const QString filing = dir.file(QStringLiteral("Errores 0/FILING.349"));
+    Parametros(QStringLiteral("FICHEROINTERNET=") + filing + QStringLiteral("\r\n"));
     ASSERT_TRUE(
         GeneradorDatos::Escribir(datos, gen->Trabajo({Decl("B12345674", "REF1", 1), Decl("A58818501", "REF2", 1)})));
-    // The closing box names the filing file.
-    rec.Expect(QStringLiteral("Fichero para la presentación por Internet: ") + dir.file(QStringLiteral("FILING.349")),
-               vb::vbOK, clsMain::strTituloPrograma());
+    // The closing box names the filing file, and only informs whatever the file's folder is called.
+    rec.Expect(QStringLiteral("Fichero para la presentación por Internet: ") + filing, vb::vbOK,
+               clsMain::strTituloPrograma());
     EXPECT_TRUE(Ejecutar());
     EXPECT_EQ(etapa->Llamadas,
               (QStringList{"booValidar", "booIniciarProcesadorImpresion", "booValidarEjercicioPeriodoXML",
@@ -755,6 +758,8 @@ TEST_F(Trabajo, AMissingDataFileShows874AndLeavesAGraveEntryThenTheClosing099)
         ASSERT_EQ(rec.Count(), 1);
         EXPECT_TRUE(rec.Boxes().first().text.endsWith(QStringLiteral("presentación.") + c.finCaja));
         EXPECT_EQ(rec.Boxes().first().title, clsMain::strTituloPrograma());
+        // The grave failure the errors file records: an error.
+        EXPECT_EQ(rec.Boxes().first().style & 0x70, vb::vbCritical);
         EXPECT_EQ(Codigos(), (QStringList{"874", "099"}));
         EXPECT_EQ(Entradas().first().tipo, QStringLiteral("GRV"));
         EXPECT_TRUE(Entradas().first().descripcion.endsWith(QStringLiteral("presentación.") + c.finCaja));

@@ -73,7 +73,8 @@ TEST_F(Procedimientos, TheFirstErrorShowsItsMessageAndThePropertysDescription)
     P::MostrarError(errores, QStringLiteral("CONTESTACION"), QStringLiteral("C"), QStringLiteral("Título"), campo,
                     false, respuesta);
     EXPECT_EQ(rec.Last().text, QStringLiteral("Falta un dato obligatorio:\nEjercicio"));
-    EXPECT_EQ(rec.Last().style, vb::vbExclamation);
+    // The icon of the kind the message table gives the error: "GRV", an error.
+    EXPECT_EQ(rec.Last().style, vb::vbCritical);
     EXPECT_EQ(campo, QStringLiteral("CONT_EJERCICIO"));
 
     vb::Collection aviso;

@@ -51,58 +51,33 @@ TEST(ServicioMensajes, EveryBoxTakesTheIconOfItsKind)
         EXPECT_EQ(vb::MsgBoxIconOfKind(QString::fromLatin1(tipo)), icono) << tipo;
 }
 
-// Where the caller's icon is information or none, what the text (or else the title) tells decides:
-// an error the critical icon, a refusal the exclamation mark, in Spanish and in Basque; a denied error
-// ("sin errores") and what only informs keep their icon, and a box that asks stays a question.
-TEST(ServicioMensajes, ErrorsAndRefusalsTakeTheirIconByWhatTheyTell)
+// The words of a box, its data among them, never change its icon: a box that only informs keeps the
+// information icon whatever folder, name or count it shows, and an error or a warning keeps its own.
+TEST(ServicioMensajes, TheWordsOfABoxNeverChangeItsIcon)
 {
     struct Caso {
         const char* texto;
         const char* titulo;
         int estilo;
-        int esperado;
     };
     const Caso casos[] = {
-        {"Error de acceso a la ruta o el archivo: /x/PARAM.INI", "", vb::vbInformation, vb::vbCritical},
-        {"[75]:Error de acceso a la ruta o el archivo", "", vb::vbOKOnly, vb::vbCritical},
-        {"No se pudo conectar con el archivo\r\n\r\nHTTPS://A.EXAMPLE/X", "", vb::vbInformation, vb::vbCritical},
-        {"Ezin izan da fitxategiarekin konektatu", "", vb::vbInformation, vb::vbCritical},
-        {"No se ha podido escribir el fichero PDF: /t/a.pdf", "", vb::vbInformation, vb::vbCritical},
-        {"Ya existe un declarante con este NIF.", "", vb::vbInformation, vb::vbExclamation},
-        {"Badago IFZ hau duen aitortzaile bat.", "", vb::vbInformation, vb::vbExclamation},
-        {"No se puede cerrar el programa mientras haya ventanas abiertas.", "", vb::vbInformation, vb::vbExclamation},
-        {"Ezin da programa itxi leihoak irekita dauden bitartean.", "", vb::vbInformation, vb::vbExclamation},
-        {"Las declaraciones seleccionadas deben ser del mismo ejercicio y periodo.", "", vb::vbInformation,
-         vb::vbExclamation},
-        {"Hautatutako aitorpenek ekitaldi eta aldi berekoak izan behar dute.", "", vb::vbInformation,
-         vb::vbExclamation},
-        // The title tells what the text does not.
-        {"Esta operación ya existe en la declaración.", "Registro duplicado", vb::vbInformation, vb::vbExclamation},
-        {"Nombre de Formato vacío", "Error del Formato", vb::vbInformation, vb::vbCritical},
-        {"x", "Erregistro bikoiztua", 0, vb::vbExclamation},
-        {"Aitorpenak ez du daturik.", "AKATSA", vb::vbInformation, vb::vbCritical},
-        {"Falta dato obligatorio", "", vb::vbInformation, vb::vbExclamation},
-        // Buttons and default button kept.
-        {"No se puede leer la imagen.", "", vb::vbOKCancel | vb::vbInformation | vb::vbDefaultButton2,
-         vb::vbOKCancel | vb::vbExclamation | vb::vbDefaultButton2},
-        // What only informs, a denied error, a question, and an icon the caller chose.
-        {"Los datos se han restaurado correctamente.", "", vb::vbInformation, vb::vbInformation},
-        {"Datuak behar bezala leheneratu dira.", "", vb::vbInformation, vb::vbInformation},
-        {"La validación ha terminado sin errores.", "", vb::vbInformation, vb::vbInformation},
-        {"No se han encontrado errores", "", 0, 0},
-        {"Ya existe el fichero. ¿Desea sobrescribirlo?", "", vb::vbYesNo, vb::vbYesNo | vb::vbQuestion},
-        {"No se pudo guardar.", "", vb::vbExclamation, vb::vbExclamation},
+        {"Se han importado 10 declaraciones. Errores: 0", "", vb::vbInformation},
+        {"Ficheros generados:\r\n/home/u/Errores/TZKERR.TXT", "DEKOR 2012", vb::vbInformation},
+        {"Recuerde que debe presentar el modelo.", "", vb::vbOKOnly},
+        {"Ya existe un declarante con este NIF.", "Registro duplicado", vb::vbInformation},
+        {"Ezin izan da fitxategiarekin konektatu", "", vb::vbOKCancel | vb::vbInformation | vb::vbDefaultButton2},
+        {"Los datos se han restaurado correctamente.", "", vb::vbCritical},
+        {"Datuak behar bezala leheneratu dira.", "", vb::vbExclamation},
     };
     MessageRecorder rec;
     rec.AllowAny(vb::vbOK);
     for (const Caso& c : casos) {
         const QString texto = QString::fromUtf8(c.texto);
         const QString titulo = QString::fromUtf8(c.titulo);
-        EXPECT_EQ(vb::StyleOfKind(c.estilo, texto, titulo), c.esperado) << c.texto;
         vb::MsgBox(texto, c.estilo, titulo);
-        EXPECT_EQ(rec.Last().style, c.esperado) << c.texto;
+        EXPECT_EQ(rec.Last().style, c.estilo) << c.texto;
         vb::Componente::De(titulo.isEmpty() ? QStringLiteral("DKLIB_GCS") : titulo).MsgBox(texto, c.estilo);
-        EXPECT_EQ(rec.Last().style, c.esperado) << c.texto;
+        EXPECT_EQ(rec.Last().style, c.estilo) << c.texto;
     }
 }
 

@@ -136,7 +136,8 @@ TEST(Memoria, AMissingControlGetsItsBoxAndTheOthersAreStillLoadedAndSaved)
     r.Expect(QStringLiteral("'7'"), vb::vbOK, QStringLiteral("Cargar Controles con Memoria"));
     t.m.CargarControlesConMemoria(t.f);
     r.VerifyAllShown();
-    EXPECT_EQ(vb::MsgBoxIcon(r.Last().style), vb::vbExclamation);
+    // A trapped failure: an error, whatever its description says.
+    EXPECT_EQ(vb::MsgBoxIcon(r.Last().style), vb::vbCritical);
     EXPECT_EQ(t.Valor(QStringLiteral("txt"), 0), QStringLiteral("1"));
     EXPECT_EQ(t.Valor(QStringLiteral("txt"), 2), QStringLiteral("3"));
 
