@@ -11,6 +11,7 @@
 #include "forms/QtMessageService.h"
 #include "forms/Toolbar.h"
 #include "forms/TreeView.h"
+#include "forms/WaitingWindows.h"
 #include "forms/WebBrowser.h"
 #include "vb/ErrorTrap.h"
 #include "vb/MessageService.h"
@@ -1711,8 +1712,12 @@ void Form::Show(int modal, Form* owner)
         if (ownerWindow->windowHandle() && m_window->windowHandle())
             m_window->windowHandle()->setTransientParent(ownerWindow->windowHandle());
     }
-    if (modal == vbModal)
+    // The program's other windows wait behind a modal one, greyed, until it goes.
+    std::unique_ptr<WindowsBehindModal> behind;
+    if (modal == vbModal) {
         m_window->setWindowModality(Qt::ApplicationModal);
+        behind = std::make_unique<WindowsBehindModal>(m_window);
+    }
     placeOnShow(ownerWindow);
     m_window->show();
     m_window->raise();
@@ -1728,6 +1733,7 @@ void Form::Show(int modal, Form* owner)
     m_modalLoop = nullptr;
     if (m_window)
         m_window->setWindowModality(Qt::NonModal);
+    behind.reset();
 }
 
 void Form::showInArea(MDIForm& mdi)

@@ -3,6 +3,7 @@
 #include "forms/Application.h"
 #include "forms/Form.h"
 #include "forms/Printer.h"
+#include "forms/WaitingWindows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -94,6 +95,13 @@ QWidget* activeWindow()
     return Form::CurrentWindow();
 }
 
+// Runs a box or a chooser with the program's other windows waiting behind it, greyed.
+int ExecBehind(QDialog& dialog)
+{
+    const WindowsBehindModal behind(&dialog);
+    return dialog.exec();
+}
+
 // A file name for the chooser: the proposed name in the initial folder.
 QString startPath(const vb::FileChoice& c)
 {
@@ -150,7 +158,7 @@ bool chooseFile(const vb::FileChoice& c, QString& path, bool save)
     dlg.setLabelText(QFileDialog::FileType, t.fileType);
     dlg.setLabelText(QFileDialog::Accept, save ? t.save : t.open);
     dlg.setLabelText(QFileDialog::Reject, t.cancel);
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) {
+    if (ExecBehind(dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty()) {
         path.clear();
         return false;
     }
@@ -199,7 +207,7 @@ int ServicioMensajesQt::MsgBox(const QString& prompt, int style, const QString& 
     int oldPointer = Screen::MousePointer();
     if (oldPointer != vbDefault)
         QApplication::setOverrideCursor(Qt::ArrowCursor);
-    box.exec();
+    ExecBehind(box);
     if (oldPointer != vbDefault)
         QApplication::restoreOverrideCursor();
     int i = int(buttons.indexOf(box.clickedButton()));
@@ -217,7 +225,7 @@ bool ServicioMensajesQt::InputBox(const QString& prompt, const QString& title, c
     dlg.setTextValue(defaultText);
     dlg.setOkButtonText(dialogTexts().ok);
     dlg.setCancelButtonText(dialogTexts().cancel);
-    if (dlg.exec() != QDialog::Accepted) {
+    if (ExecBehind(dlg) != QDialog::Accepted) {
         answer.clear();
         return false;
     }
@@ -242,7 +250,7 @@ bool ServicioMensajesQt::ChooseFolder(const QString& title, const QString& start
     dlg.setFileMode(QFileDialog::Directory);
     dlg.setOption(QFileDialog::ShowDirsOnly, true);
     fitDetailColumns(dlg);
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) {
+    if (ExecBehind(dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty()) {
         path.clear();
         return false;
     }
@@ -257,7 +265,7 @@ bool ServicioMensajesQt::ChoosePrinter(vb::PrinterChoice& choice)
     printer.setCopyCount(std::max(1, choice.Copies));
     QPrintDialog dlg(&printer, activeWindow());
     dlg.setOption(QAbstractPrintDialog::PrintToFile, false);
-    if (dlg.exec() != QDialog::Accepted)
+    if (ExecBehind(dlg) != QDialog::Accepted)
         return false;
     choice.PrinterName = printer.printerName();
     choice.Copies = printer.copyCount();
