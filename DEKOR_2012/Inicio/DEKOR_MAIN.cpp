@@ -515,7 +515,8 @@ void PonerIdiomaDialogos(const QString& p_strIdioma)
     QString* const destinos[] = {&textos.ok,       &textos.cancel,   &textos.abort, &textos.retry,
                                  &textos.ignore,   &textos.yes,      &textos.no,    &textos.lookIn,
                                  &textos.fileName, &textos.fileType, &textos.open,  &textos.save,
-                                 &textos.restore,  &textos.minimize, &textos.maximize, &textos.close};
+                                 &textos.restore,  &textos.minimize, &textos.maximize, &textos.close,
+                                 &textos.folder,   &textos.file,     &textos.fileOfType};
     for (int i = 0; i < int(std::size(destinos)); ++i) {
         const QString texto = mensajes->strMensaje(QStringLiteral("DLG"), i + 1, idioma);
         // A text the table lacks keeps the one the dialogs have.
