@@ -1742,8 +1742,13 @@ void Form::showInArea(MDIForm& mdi)
     const QSize design = m_hasTwips ? QSize(ToPixels(m_twips.width()), ToPixels(m_twips.height())) : m_window->size();
     const QPoint place = m_hasTwips ? QPoint(ToPixels(m_twips.x()), ToPixels(m_twips.y())) : m_window->pos();
     const Qt::WindowStates state = m_window->windowState();
+    // The area may activate a child as it adds it, before the form knows its frame and so before it
+    // can tell the form: the form's activation then comes once the program is idle, the child in
+    // place, as an activation by the window system comes.
+    bool activadaAlAnadir = false;
     if (!m_subWindow) {
         m_subWindow = mdi.Area()->addSubWindow(m_window);
+        activadaAlAnadir = mdi.Area()->activeSubWindow() == m_subWindow;
         m_subWindow->setAttribute(Qt::WA_DeleteOnClose, false);
         m_subWindow->setSystemMenu(windowMenu(m_subWindow));
         m_subWindow->setWindowTitle(Caption());
@@ -1771,6 +1776,11 @@ void Form::showInArea(MDIForm& mdi)
             m_subWindow->setWindowState(state & (Qt::WindowMaximized | Qt::WindowMinimized));
     }
     mdi.Area()->setActiveSubWindow(m_subWindow);
+    if (activadaAlAnadir)
+        QTimer::singleShot(0, this, [this] {
+            if (m_subWindow && m_subWindow->mdiArea() && m_subWindow->mdiArea()->activeSubWindow() == m_subWindow)
+                onActivate();
+        });
 }
 
 void Form::WaitUntilUnloaded()
