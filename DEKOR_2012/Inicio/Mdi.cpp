@@ -435,38 +435,16 @@ void Mdi::HabilitarComandos()
 
 void Mdi::Deshabilitar()
 {
-    // Disabling the window takes the focus from its controls; enabled again, it would give the
-    // keyboard to the first child window in its focus chain, which would come to the front.
-    m_hijaActiva = Area() ? Area()->activeSubWindow() : nullptr;
-    m_focoAnterior = QApplication::focusWidget();
-    SetEnabled(false);
+    if (!m_espera)
+        m_espera = std::make_unique<forms::WaitingWindow>(Window());
 }
 
 void Mdi::Rehabilitar()
 {
-    SetEnabled(true);
-    if (QMdiArea* area = Area()) {
-        QMdiSubWindow* hija = m_hijaActiva;
-        const QList<QMdiSubWindow*> pila = area->subWindowList(QMdiArea::StackingOrder);
-        if (!hija || !pila.contains(hija) || !hija->isVisible()) {
-            hija = nullptr;
-            // The one in front that does not wait on another window.
-            for (QMdiSubWindow* s : pila)
-                if (s->isVisible() && s->isEnabled())
-                    hija = s;
-        }
-        if (hija) {
-            area->setActiveSubWindow(hija);
-            // The control it had focused, else whichever of its own takes the focus first: the
-            // window's activation gives the keyboard to the control its window last focused.
-            if (m_focoAnterior && hija->isAncestorOf(m_focoAnterior) && m_focoAnterior->isEnabled())
-                m_focoAnterior->setFocus();
-            else if (!hija->isAncestorOf(Window()->focusWidget()))
-                hija->setFocus();
-        }
-    }
-    m_hijaActiva = nullptr;
-    m_focoAnterior = nullptr;
+    if (m_espera)
+        m_espera.reset();
+    else
+        SetEnabled(true);
     if (Window())
         Window()->activateWindow();
 }

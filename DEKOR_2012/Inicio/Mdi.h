@@ -14,6 +14,7 @@
 // shared access back whatever their outcome.
 #include "Inicio/IListasMdi.h"
 #include "forms/Form.h"
+#include "forms/WaitingWindows.h"
 
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -127,9 +128,8 @@ private:
     QString m_strMensajeActualizacion;
     bool m_booActivado = false;
     bool m_booBloquearCierre = false;
-    // What held the keyboard when the window was disabled.
-    QPointer<QMdiSubWindow> m_hijaActiva;
-    QPointer<QWidget> m_focoAnterior;
+    // The window waiting disabled, with what held the keyboard in it.
+    std::unique_ptr<forms::WaitingWindow> m_espera;
 };
 
 } // namespace DEKOR_2012_Inicio

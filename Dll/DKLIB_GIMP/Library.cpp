@@ -60,6 +60,7 @@ const QStringList& MessageKeys()
         QStringLiteral("M_ERROR_LOG"),
         QStringLiteral("M_IMPORTANDO"),
         QStringLiteral("M_FINAL_IMPORTACION"),
+        QStringLiteral("M_FICHERO_VACIO"),
         QStringLiteral("M_FICHERO_NO_FORMATO"),
         QStringLiteral("M_REGISTRO_CORTADO"),
         QStringLiteral("M_RESULTADO_ENTIDAD"),

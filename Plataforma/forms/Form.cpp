@@ -11,6 +11,7 @@
 #include "forms/QtMessageService.h"
 #include "forms/Toolbar.h"
 #include "forms/TreeView.h"
+#include "forms/WaitingWindows.h"
 #include "forms/WebBrowser.h"
 #include "vb/ErrorTrap.h"
 #include "vb/MessageService.h"
@@ -1711,8 +1712,12 @@ void Form::Show(int modal, Form* owner)
         if (ownerWindow->windowHandle() && m_window->windowHandle())
             m_window->windowHandle()->setTransientParent(ownerWindow->windowHandle());
     }
-    if (modal == vbModal)
+    // The program's other windows wait behind a modal one, greyed, until it goes.
+    std::unique_ptr<WindowsBehindModal> behind;
+    if (modal == vbModal) {
         m_window->setWindowModality(Qt::ApplicationModal);
+        behind = std::make_unique<WindowsBehindModal>(m_window);
+    }
     placeOnShow(ownerWindow);
     m_window->show();
     m_window->raise();
@@ -1728,6 +1733,7 @@ void Form::Show(int modal, Form* owner)
     m_modalLoop = nullptr;
     if (m_window)
         m_window->setWindowModality(Qt::NonModal);
+    behind.reset();
 }
 
 void Form::showInArea(MDIForm& mdi)
@@ -1736,8 +1742,13 @@ void Form::showInArea(MDIForm& mdi)
     const QSize design = m_hasTwips ? QSize(ToPixels(m_twips.width()), ToPixels(m_twips.height())) : m_window->size();
     const QPoint place = m_hasTwips ? QPoint(ToPixels(m_twips.x()), ToPixels(m_twips.y())) : m_window->pos();
     const Qt::WindowStates state = m_window->windowState();
+    // The area may activate a child as it adds it, before the form knows its frame and so before it
+    // can tell the form: the form's activation then comes once the program is idle, the child in
+    // place, as an activation by the window system comes.
+    bool activadaAlAnadir = false;
     if (!m_subWindow) {
         m_subWindow = mdi.Area()->addSubWindow(m_window);
+        activadaAlAnadir = mdi.Area()->activeSubWindow() == m_subWindow;
         m_subWindow->setAttribute(Qt::WA_DeleteOnClose, false);
         m_subWindow->setSystemMenu(windowMenu(m_subWindow));
         m_subWindow->setWindowTitle(Caption());
@@ -1765,6 +1776,11 @@ void Form::showInArea(MDIForm& mdi)
             m_subWindow->setWindowState(state & (Qt::WindowMaximized | Qt::WindowMinimized));
     }
     mdi.Area()->setActiveSubWindow(m_subWindow);
+    if (activadaAlAnadir)
+        QTimer::singleShot(0, this, [this] {
+            if (m_subWindow && m_subWindow->mdiArea() && m_subWindow->mdiArea()->activeSubWindow() == m_subWindow)
+                onActivate();
+        });
 }
 
 void Form::WaitUntilUnloaded()

@@ -3,10 +3,16 @@
 #include "forms/Application.h"
 #include "forms/Form.h"
 #include "forms/Printer.h"
+#include "forms/WaitingWindows.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileSystemModel>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
 #include <QHeaderView>
 #include <QTreeView>
 #include <QFileInfo>
@@ -21,6 +27,7 @@
 #include <QRegularExpression>
 #include <QTranslator>
 
+#include <algorithm>
 #include <memory>
 
 namespace forms {
@@ -94,6 +101,13 @@ QWidget* activeWindow()
     return Form::CurrentWindow();
 }
 
+// Runs a box or a chooser with the program's other windows waiting behind it, greyed.
+int ExecBehind(QDialog& dialog)
+{
+    const WindowsBehindModal behind(&dialog);
+    return dialog.exec();
+}
+
 // A file name for the chooser: the proposed name in the initial folder.
 QString startPath(const vb::FileChoice& c)
 {
@@ -122,10 +136,70 @@ void fitDetailColumns(QFileDialog& dlg)
     }
 }
 
+// The chooser's type column in the program's language: Qt names folders in its own translation (none
+// for Basque) and files by the machine's description of their contents.
+class TypeNames : public QFileIconProvider {
+public:
+    explicit TypeNames(const DialogTexts& t) : m_folder(t.folder), m_file(t.file), m_fileOfType(t.fileOfType) {}
+    // Also asked from the thread that reads the folder: it reads only texts fixed at its making.
+    QString type(const QFileInfo& info) const override
+    {
+        if (info.isDir())
+            return m_folder;
+        const QString suffix = info.suffix();
+        return suffix.isEmpty() ? m_file : m_fileOfType.arg(suffix.toUpper());
+    }
+
+private:
+    const QString m_folder, m_file, m_fileOfType;
+};
+
+// The names show whole when the screen has room: once a folder's entries are in, a chooser whose
+// list is narrower than its columns need widens by what they lack, about its centre and inside the
+// screen's free area.
+void widenForNames(QFileDialog& dlg)
+{
+    auto* model = dlg.findChild<QFileSystemModel*>();
+    if (!model)
+        return;
+    const auto widen = [&dlg] {
+        for (QTreeView* tree : dlg.findChildren<QTreeView*>()) {
+            if (!tree->isVisible())
+                continue;
+            const QHeaderView* header = tree->header();
+            const QAbstractItemView* view = tree; // QTreeView hides the column's size hint
+            int need = 0;
+            for (int i = 0; i < header->count(); ++i)
+                if (!header->isSectionHidden(i))
+                    need += std::max(header->sectionSizeHint(i), view->sizeHintForColumn(i));
+            const int missing = need - tree->viewport()->width();
+            if (missing <= 0)
+                continue;
+            const QScreen* screen = dlg.screen() ? dlg.screen() : QGuiApplication::primaryScreen();
+            const QRect area = screen->availableGeometry();
+            const QRect outer = dlg.frameGeometry();
+            const int frame = outer.width() - dlg.width();
+            const int width = std::min(dlg.width() + missing, area.width() - frame);
+            if (width <= dlg.width())
+                continue;
+            const int grown = width - dlg.width();
+            const int left = std::clamp(outer.left() - grown / 2, area.left(), area.right() + 1 - (width + frame));
+            dlg.setGeometry(QRect(QPoint(left + (dlg.geometry().left() - outer.left()), dlg.geometry().top()),
+                                  QSize(width, dlg.height())));
+        }
+    };
+    // Once the view has laid the folder's rows out.
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, &dlg,
+                     [&dlg, widen] { QTimer::singleShot(0, &dlg, widen); });
+}
+
 bool chooseFile(const vb::FileChoice& c, QString& path, bool save)
 {
+    TypeNames types(dialogTexts());
     QFileDialog dlg(activeWindow(), c.Title, startPath(c));
+    dlg.setIconProvider(&types);
     fitDetailColumns(dlg);
+    widenForNames(dlg);
     dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (!c.Filter.isEmpty()) {
@@ -150,7 +224,7 @@ bool chooseFile(const vb::FileChoice& c, QString& path, bool save)
     dlg.setLabelText(QFileDialog::FileType, t.fileType);
     dlg.setLabelText(QFileDialog::Accept, save ? t.save : t.open);
     dlg.setLabelText(QFileDialog::Reject, t.cancel);
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) {
+    if (ExecBehind(dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty()) {
         path.clear();
         return false;
     }
@@ -199,7 +273,7 @@ int ServicioMensajesQt::MsgBox(const QString& prompt, int style, const QString& 
     int oldPointer = Screen::MousePointer();
     if (oldPointer != vbDefault)
         QApplication::setOverrideCursor(Qt::ArrowCursor);
-    box.exec();
+    ExecBehind(box);
     if (oldPointer != vbDefault)
         QApplication::restoreOverrideCursor();
     int i = int(buttons.indexOf(box.clickedButton()));
@@ -217,7 +291,7 @@ bool ServicioMensajesQt::InputBox(const QString& prompt, const QString& title, c
     dlg.setTextValue(defaultText);
     dlg.setOkButtonText(dialogTexts().ok);
     dlg.setCancelButtonText(dialogTexts().cancel);
-    if (dlg.exec() != QDialog::Accepted) {
+    if (ExecBehind(dlg) != QDialog::Accepted) {
         answer.clear();
         return false;
     }
@@ -238,11 +312,14 @@ bool ServicioMensajesQt::ChooseFolder(const QString& title, const QString& start
 {
     QString start = startDir;
     start.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    TypeNames types(dialogTexts());
     QFileDialog dlg(activeWindow(), title, start);
+    dlg.setIconProvider(&types);
     dlg.setFileMode(QFileDialog::Directory);
     dlg.setOption(QFileDialog::ShowDirsOnly, true);
     fitDetailColumns(dlg);
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) {
+    widenForNames(dlg);
+    if (ExecBehind(dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty()) {
         path.clear();
         return false;
     }
@@ -257,7 +334,7 @@ bool ServicioMensajesQt::ChoosePrinter(vb::PrinterChoice& choice)
     printer.setCopyCount(std::max(1, choice.Copies));
     QPrintDialog dlg(&printer, activeWindow());
     dlg.setOption(QAbstractPrintDialog::PrintToFile, false);
-    if (dlg.exec() != QDialog::Accepted)
+    if (ExecBehind(dlg) != QDialog::Accepted)
         return false;
     choice.PrinterName = printer.printerName();
     choice.Copies = printer.copyCount();
@@ -291,7 +368,8 @@ DialogTexts NumberedDialogTexts(const std::function<QString(int)>& text)
     QString* const numbered[] = {&texts.ok,       &texts.cancel,   &texts.abort,    &texts.retry,
                                  &texts.ignore,   &texts.yes,      &texts.no,       &texts.lookIn,
                                  &texts.fileName, &texts.fileType, &texts.open,     &texts.save,
-                                 &texts.restore,  &texts.minimize, &texts.maximize, &texts.close};
+                                 &texts.restore,  &texts.minimize, &texts.maximize, &texts.close,
+                                 &texts.folder,   &texts.file,     &texts.fileOfType};
     for (int i = 0; i < int(std::size(numbered)); ++i) {
         const QString t = text(i + 1);
         if (!t.isEmpty())

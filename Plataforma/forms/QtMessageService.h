@@ -24,8 +24,8 @@ public:
 void InstalarServicioMensajes();
 
 // The texts the dialogs show of their own, in the program's language: the buttons of the message
-// and input boxes, the labels and buttons of the file chooser, and the items of the window menu of
-// the main window's children. Spanish until the program gives those of its language.
+// and input boxes, the labels, buttons and type names of the file chooser, and the items of the
+// window menu of the main window's children. Spanish until the program gives those of its language.
 struct DialogTexts {
     QString ok = QStringLiteral("Aceptar");
     QString cancel = QStringLiteral("Cancelar");
@@ -43,6 +43,10 @@ struct DialogTexts {
     QString minimize = QStringLiteral("Mi&nimizar");
     QString maximize = QStringLiteral("Ma&ximizar");
     QString close = QStringLiteral("&Cerrar");
+    // The file chooser's type column: a folder, a file without an extension, a file with one (%1).
+    QString folder = QStringLiteral("Carpeta");
+    QString file = QStringLiteral("Archivo");
+    QString fileOfType = QStringLiteral("Archivo %1");
 };
 
 // The dialogs' language: Qt's own translation for `locale` ("es", "eu"), where one is installed, for

@@ -11,11 +11,12 @@ namespace testing_support {
 
 // "window.control ..." for each control shown in `window` that takes input, or whose texts are
 // drawn disabled in another colour than the palette's disabled one (a colour the program gave it).
+// A window of its own over it (a box it owns) is not its control.
 inline QStringList DrawnEnabled(const QWidget* window)
 {
     QStringList enabled;
     for (const QWidget* w : window->findChildren<QWidget*>()) {
-        if (!w->isVisibleTo(window) || w->objectName().isEmpty())
+        if (w->window() != window || !w->isVisibleTo(window) || w->objectName().isEmpty())
             continue;
         const QString name = window->objectName() + QLatin1Char('.') + w->objectName();
         if (w->isEnabled()) {

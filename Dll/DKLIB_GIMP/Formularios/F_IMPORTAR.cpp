@@ -1204,6 +1204,7 @@ void F_IMPORTAR::ProcesarFichero()
     paso([&] { app->booRechazarTodo = false; });
 
     auto avance = std::make_unique<Comun_Formularios::F_AVANCE>();
+    bool avisoVacio = false;
     bool avisoFormato = false;
     // A file read whole of which nothing can be imported is told, with why its records were refused.
     bool avisoNada = false;
@@ -1226,6 +1227,8 @@ void F_IMPORTAR::ProcesarFichero()
         QString strFormatoEspecial;
         // Some line of the file is a record of the chosen format (its defining fields say so).
         bool booDelFormato = false;
+        // The file holds a line at all.
+        bool booAlgunaLinea = false;
         // The layouts of the formats met, taken once.
         std::map<QString, Diseno> disenos;
         // The window is kept live at a bounded rate: every 50 ms the progress window advances by the
@@ -1255,6 +1258,7 @@ void F_IMPORTAR::ProcesarFichero()
             if (avance->booCancelarPulsado)
                 break;
             QString registro = lector.LeerLinea();
+            booAlgunaLinea = true;
             const int64_t paso_bytes = registro.size() + 2;
             leidos = std::min(leidos + paso_bytes, tamano);
             pendientes += paso_bytes;
@@ -1300,6 +1304,15 @@ void F_IMPORTAR::ProcesarFichero()
                     errores->Add(strObtenerMensaje(QStringLiteral("M_REGISTRO_CORTADO"))
                                      .arg(registro.size())
                                      .arg(diseno->second.lngLongitud));
+                    // A cut record of an entity's type is one of that entity's records, refused for
+                    // the reason above alone.
+                    const int i = booFormatoFichero ? m_proceso.lngEntidadDeFormato(strFormato) : -1;
+                    if (i >= 0) {
+                        auto& cuenta = m_proceso.colContadores[size_t(i)];
+                        ++cuenta.lngProcesados;
+                        ++cuenta.lngRechazados;
+                        booAsociado = true;
+                    }
                     return;
                 }
                 if (booFormatoFichero)
@@ -1385,7 +1398,9 @@ void F_IMPORTAR::ProcesarFichero()
         mostrarAvance();
         vb::IgnoreErrors([&] { avance->Descargar(false); });
         // An empty file, or one of another kind, is told as such rather than left to its zero counts.
-        if (!booError && booLeidoEntero && !booDelFormato)
+        if (!booError && booLeidoEntero && !booAlgunaLinea)
+            avisoVacio = true;
+        else if (!booError && booLeidoEntero && !booDelFormato)
             avisoFormato = true;
         else if (!booError && booLeidoEntero && !m_proceso.mbooHayDatos)
             avisoNada = true;
@@ -1403,6 +1418,11 @@ void F_IMPORTAR::ProcesarFichero()
         lblProgreso().SetVisible(false);
     });
     forms::Screen::SetMousePointer(forms::vbDefault);
+    if (avisoVacio)
+        vb::IgnoreErrors([&] {
+            vb::MsgBox(strObtenerMensaje(QStringLiteral("M_FICHERO_VACIO")), vb::vbExclamation | vb::vbOKOnly,
+                       Caption());
+        });
     if (avisoFormato)
         vb::IgnoreErrors([&] {
             vb::MsgBox(strObtenerMensaje(QStringLiteral("M_FICHERO_NO_FORMATO")).arg(cboFormato().Text()),

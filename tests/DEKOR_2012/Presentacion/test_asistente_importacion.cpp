@@ -231,9 +231,10 @@ protected:
 };
 
 // A file of which nothing can be imported is told in a box with the reason, besides its counts: an
-// empty file and one of random bytes hold no record of the chosen format (the box names the format);
-// lines of 480 characters, an operation without its declarant and a declarant the program refuses are
-// records of the format that are all refused (the box gives why). Previous leads back to the choice.
+// empty file is told empty; one of random bytes holds no record of the chosen format (the box names
+// the format); lines of 480 characters, an operation without its declarant and a declarant the program
+// refuses are records of the format that are all refused (the box gives why). Previous leads back to
+// the choice.
 TEST_F(Procesar, UnFicheroDelQueNadaSePuedeImportarLoDiceConElMotivo)
 {
     QByteArray azar;
@@ -250,7 +251,9 @@ TEST_F(Procesar, UnFicheroDelQueNadaSePuedeImportarLoDiceConElMotivo)
     };
     const QString formato = Mensaje("M_FICHERO_NO_FORMATO").arg(QStringLiteral("349"));
     const QString nada = Mensaje("M_FICHERO_SIN_REGISTROS");
+    const QString vacio = Mensaje("M_FICHERO_VACIO");
     ASSERT_FALSE(nada.isEmpty());
+    ASSERT_FALSE(vacio.isEmpty());
     struct Caso {
         const char* nombre;
         QByteArray bytes;
@@ -259,7 +262,7 @@ TEST_F(Procesar, UnFicheroDelQueNadaSePuedeImportarLoDiceConElMotivo)
         bool rechazados;
     };
     const Caso casos[] = {
-        {"vacio", QByteArray(), formato, QString(), false},
+        {"vacio", QByteArray(), vacio, QString(), false},
         {"azar", azar, formato, QString(), true},
         {"lineas de 480", lineas({Decl().left(480), Op(1).left(480), Op(2).left(480)}), nada,
          Mensaje("M_REGISTRO_CORTADO").arg(480).arg(500), true},
@@ -277,6 +280,7 @@ TEST_F(Procesar, UnFicheroDelQueNadaSePuedeImportarLoDiceConElMotivo)
         const QString texto = mensajes.Last().text;
         EXPECT_TRUE(texto.startsWith(c.aviso)) << texto.toStdString();
         EXPECT_TRUE(texto.contains(c.motivo)) << texto.toStdString();
+        EXPECT_FALSE(texto.contains(Mensaje("M_FORMATO_NO_TRATABLE"))) << texto.toStdString();
         EXPECT_EQ(mensajes.Last().style & 0x70, vb::vbExclamation);
         EXPECT_EQ(mensajes.Count(), 1);
         for (int i = 0; i < 3; ++i)
@@ -420,14 +424,17 @@ TEST_F(Procesar, LasLineasQueTerminanDentroDeUnCampoSeRechazanDiciendoSuLongitud
     mensajes.Expect(Mensaje("M_FICHERO_SIN_REGISTROS"));
     ASSERT_NO_FATAL_FAILURE(Abrir({Decl().left(480), Op(1).left(480), Op(2).left(480)}));
     mensajes.VerifyAllShown();
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(Contadores(i), (QStringList{"0", "0", "0", "0"}));
+    // Each cut line is a refused record of the entity of its type.
+    EXPECT_EQ(Contadores(0), (QStringList{"1", "0", "0", "1"}));
+    EXPECT_EQ(Contadores(1), (QStringList{"2", "0", "0", "2"}));
+    EXPECT_EQ(Contadores(2), (QStringList{"0", "0", "0", "0"}));
     EXPECT_EQ(v->lblRechazados(99).Caption(), QStringLiteral("3"));
     EXPECT_FALSE(v->cmd(1).Enabled());
     EXPECT_EQ(mensajes.Count(), 1);
     const QString corta =
         QStringLiteral("          * ") + Mensaje("M_REGISTRO_CORTADO").arg(480).arg(500) + QStringLiteral("\r\n");
     EXPECT_EQ(Log().count(corta), 3) << Log().toStdString();
+    EXPECT_EQ(Log().count(QStringLiteral("          * ")), 3) << "a reason besides the cut: " << Log().toStdString();
     Volver();
 
     ASSERT_NO_FATAL_FAILURE(Abrir({Decl(), Op(1).left(146), Op(2)}));

@@ -1,6 +1,6 @@
 // The main window's parameters item with the parameters dialog installed: it opens the dialog on
-// DEKOR_2012.INI of the program folder with the automatic-backup option on, and accepting it writes
-// the file.
+// DEKOR_2012.INI of the program folder with the automatic-backup option on, the main window greyed
+// behind it, and accepting it writes the file.
 #include "Comun/VUV_FINI.h"
 #include "DKLIB_VAZO/Formularios/F_APP_PARAM.h"
 #include "Inicio/IParametrosAplicacion.h"
@@ -8,6 +8,7 @@
 #include "Servicios/InstalarParametros.h"
 #include "forms/Controls.h"
 #include "support/DialogDriver.h"
+#include "support/DrawnDisabled.h"
 #include "support/Keys.h"
 #include "support/MessageRecorder.h"
 #include "support/QStringPrinter.h"
@@ -45,9 +46,13 @@ TEST_F(ParametrosMdi, TheParametersItemOpensTheDialogOnTheProgramsIniFile)
     ASSERT_TRUE(mdi->Menu(QStringLiteral("mnuParams")).Enabled());
     QString fichero, escritura, red;
     bool ktr = false;
+    QStringList habilitados;
     {
         testing_support::DialogDriver dialogos;
         dialogos.Then<F_APP_PARAM>(QStringLiteral("F_APP_PARAM"), [&](F_APP_PARAM& f) {
+            // The main window waits greyed once the dialog has the keys.
+            (void)QTest::qWaitFor([&] { return !mdi->Window()->isEnabled(); }, testing_support::kXServerWait);
+            habilitados = testing_support::DrawnEnabled(mdi->Window());
             fichero = f.strIni;
             escritura = f.strBaseDatosEscritura;
             red = f.strBaseDatosRed;
@@ -61,6 +66,10 @@ TEST_F(ParametrosMdi, TheParametersItemOpensTheDialogOnTheProgramsIniFile)
     EXPECT_EQ(escritura, dir.file(QStringLiteral("ZEZUVI12.MDB")));
     EXPECT_EQ(red, programa.file(QStringLiteral("ROVUZU12.MDB")));
     EXPECT_TRUE(ktr);
+    // Behind the dialog the main window waits greyed whole, and takes input again once it closes.
+    EXPECT_TRUE(habilitados.isEmpty()) << "drawn as enabled behind the dialog:\n  "
+                                       << habilitados.join(QStringLiteral("\n  ")).toStdString();
+    EXPECT_TRUE(mdi->Enabled());
     EXPECT_EQ(VUV_FINI::strLeerValorINI(ini, QStringLiteral("Actualizacion"), QStringLiteral("Automatica"), "?"),
               QStringLiteral("S"));
     EXPECT_EQ(VUV_FINI::strLeerValorINI(ini, QStringLiteral("KTR"), QStringLiteral("Activa"), "?"), QStringLiteral("S"));

@@ -1,18 +1,23 @@
 // The print job's progress window: the bar and its percentage, the cancel question from the button
-// and from the close box, the cancel button's language and the window's life.
+// and from the close box, the cancel button's language, the window's life and its look behind a box.
 #include "DKPRN_GPRO/Formularios/clsGestorProgreso.h"
 #include "DKPRN_GPRO/Formularios/frmProgreso.h"
 #include "forms/Application.h"
 #include "forms/Controls.h"
+#include "forms/QtMessageService.h"
+#include "support/Activation.h"
+#include "support/DrawnDisabled.h"
 #include "support/FormTable.h"
 #include "support/MessageRecorder.h"
 #include "vb/Conversions.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QMainWindow>
 #include <QPalette>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -181,4 +186,39 @@ TEST(ProgresoImpresion, ShownModelessCentredWithTheBusyPointerUntilItGoes)
         EXPECT_EQ(f.lblProgreso().Width(), 0);
     }
     EXPECT_EQ(forms::Screen::MousePointer(), int(forms::vbDefault));
+}
+
+// Behind the box that ends a job (the outputs written) the progress window waits greyed whole, its
+// cancel button with it, and it takes input again once the box is answered.
+TEST(ProgresoImpresion, BehindTheJobsClosingBoxTheWindowIsGreyedWhole)
+{
+    auto anterior = vb::SetMessageService(std::make_unique<forms::ServicioMensajesQt>());
+    {
+        clsGestorProgreso g;
+        g.strIdioma(QStringLiteral("C"));
+        g.strTituloProceso(QStringLiteral("Ostelmark (2013) V.1.0"));
+        g.Mostrar();
+        frmProgreso& f = g.Formulario();
+        bool mostrada = false;
+        QStringList habilitados;
+        QObject contexto;
+        QTimer::singleShot(0, &contexto, [&] {
+            auto* caja = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!caja)
+                return;
+            mostrada = testing_support::WaitUntilActive(caja) && caja->isEnabled();
+            // The window waits greyed once the box has the keys.
+            (void)QTest::qWaitFor([&] { return !f.Window()->isEnabled(); }, 5000);
+            habilitados = testing_support::DrawnEnabled(f.Window());
+            caja->reject();
+        });
+        vb::MsgBox(QStringLiteral("Soporte generado correctamente: /tmp/A1234567"), vb::vbInformation,
+                   QStringLiteral("Ostelmark"));
+        EXPECT_TRUE(mostrada) << "no box was shown";
+        EXPECT_TRUE(habilitados.isEmpty()) << "drawn as enabled behind the box:\n  "
+                                           << habilitados.join(QStringLiteral("\n  ")).toStdString();
+        EXPECT_TRUE(f.Window()->isEnabled());
+        EXPECT_TRUE(f.cmdCancelar().Enabled());
+    }
+    vb::SetMessageService(std::move(anterior));
 }

@@ -1065,5 +1065,58 @@ TEST_F(TecladoListas, OtherOptionsOpensItsMenuUnderTheButtonWithTheFirstItemHigh
     }
 }
 
+// The row a declarant's declarations were opened from stays chosen: Escape leaves its declarations list
+// and the declarants list that opens again has that declarant selected and highlighted, not the first.
+TEST_F(TecladoListas, EscapeFromADeclarantsDeclarationsKeepsItsRowInTheDeclarantsList)
+{
+    DeclaranteConDeclaraciones(QStringLiteral("11111111H"), QStringLiteral("ARRIETA SA"), {{2012, "1T"}});
+    const auto abierta = [] {
+        for (forms::Form* f : forms::Form::Forms())
+            if (auto* l = dynamic_cast<F_DECLARANTE_LISTA*>(f); l && l->IsVisible())
+                return l;
+        return static_cast<F_DECLARANTE_LISTA*>(nullptr);
+    };
+    // The NIF of the row chosen and of the row highlighted.
+    const auto elegida = [](F_DECLARANTE_LISTA& l) {
+        const vb::CollectionPtr& s = l.grdDeclarantes().colElementoSeleccionado();
+        forms::ListItem* fila = l.grdDeclarantes().lsvLista().SelectedItem();
+        return (s ? s->ItemText(QStringLiteral("C010_NIF")).trimmed() : QString()) + QLatin1Char('|') +
+               (fila ? fila->Text().trimmed() : QString());
+    };
+    auto* lista = new F_DECLARANTE_LISTA;
+    lista->SetDeleteOnUnload(true);
+    lista->Show();
+    ASSERT_TRUE(TieneElTeclado(*lista)) << Donde();
+    // The second row, ZUBIA SL's, by the arrow key in the list.
+    lista->grdDeclarantes().lsvLista().SetFocus();
+    ASSERT_TRUE(testing_support::WindowKeyClick(lista->Window(), Qt::Key_Down));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return elegida(*lista).startsWith(kDeclarante); }, testing_support::kXServerWait))
+        << elegida(*lista).toStdString();
+    const QString antes = elegida(*lista);
+    QPointer<F_DECLARANTE_LISTA> primera(lista);
+    ASSERT_TRUE(testing_support::KeyClick(lista->cmd(3).Button(), Qt::Key_Space));
+    F_DECLARACION_LISTA* declaraciones = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (forms::Form* f : forms::Form::Forms())
+                if (auto* d = dynamic_cast<F_DECLARACION_LISTA*>(f); d && d->IsVisible())
+                    declaraciones = d;
+            return declaraciones && !primera;
+        },
+        testing_support::kXServerWait))
+        << "the declarations list did not open in place of the declarants list";
+    ASSERT_TRUE(TieneElTeclado(*declaraciones)) << Donde();
+    QPointer<F_DECLARACION_LISTA> vigilada(declaraciones);
+    ASSERT_TRUE(testing_support::FocusKeyClick(declaraciones->Window(), Qt::Key_Escape));
+    F_DECLARANTE_LISTA* otra = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vigilada && (otra = abierta()) != nullptr; }, testing_support::kXServerWait))
+        << "Escape did not bring the declarants list back";
+    ASSERT_TRUE(TieneElTeclado(*otra)) << Donde();
+    // Once the list has settled, with the keys.
+    EXPECT_EQ(testing_support::WaitForKeyboardRule(), "");
+    EXPECT_EQ(elegida(*otra), antes);
+    otra->Unload();
+}
+
 } // namespace
 } // namespace listas_copia_tests

@@ -1,13 +1,14 @@
 // The keys a user types on a real screen when a window opened from a button closes: the window that
-// opened it is active again and the next key reaches the control that had the focus, whether the
-// opener waited disabled (the whole window or control by control) or not, and whether the child was
-// a modal form, a window of its own, an MDI child or a message box. A window opened from a button
-// takes its access keys at once.
+// opened it, greyed behind it while it was a modal form or a box, is active again and the next key
+// reaches the control that had the focus, whether the opener waited disabled (the whole window or
+// control by control) or not, and whether the child was a modal form, a window of its own, an MDI
+// child or a message box. A window opened from a button takes its access keys at once.
 #include "forms/Controls.h"
 #include "forms/Form.h"
 #include "forms/QtMessageService.h"
 #include "XServer.h"
 #include "support/Activation.h"
+#include "support/DrawnDisabled.h"
 #include "support/KeyboardRule.h"
 #include "vb/MessageService.h"
 
@@ -123,6 +124,14 @@ TEST_P(FocoAlCerrar, TheNextKeyReachesTheWindowThatOpenedTheClosedOne)
     int nuevosEnElHijo = -1;
     bool hijoActivo = false, cerrado = false;
     QString enfocadoEnElHijo;
+    // What the opener's window shows enabled behind a modal child (a modal form or a box).
+    QStringList habilitadosDetras;
+    const auto detras = [&] {
+        // It waits greyed once the child has the keys.
+        QWidget* ventana = abridora.Window()->window();
+        (void)QTest::qWaitFor([&] { return !ventana->isEnabled(); }, kEsperaGenerosa);
+        habilitadosDetras = testing_support::DrawnEnabled(ventana);
+    };
     // The button's handler opens the child and waits for it; the user's keys on the child come from
     // a timer, as they come from the keyboard while the handler waits.
     QObject::connect(abridora.abrir, &forms::Control::Click, &abridora, [&] {
@@ -136,6 +145,7 @@ TEST_P(FocoAlCerrar, TheNextKeyReachesTheWindowThatOpenedTheClosedOne)
                 const auto caja = [] { return qobject_cast<QDialog*>(QApplication::activeModalWidget()); };
                 hijoActivo = QTest::qWaitFor([&] { return caja() && QApplication::activeWindow() == caja(); },
                                              kEsperaGenerosa);
+                detras();
                 cerrado = hijoActivo && TypeKey(Qt::Key_Return) && QTest::qWaitFor([&] { return !caja(); }, 2000);
                 // A box the key did not reach is closed all the same, so that the test goes on.
                 if (QDialog* abierta = caja())
@@ -149,6 +159,8 @@ TEST_P(FocoAlCerrar, TheNextKeyReachesTheWindowThatOpenedTheClosedOne)
                 hijoActivo = QTest::qWaitFor([&] { return TieneElTeclado(hija); }, kEsperaGenerosa);
                 if (QWidget* foco = QApplication::focusWidget())
                     enfocadoEnElHijo = foco->objectName() + QLatin1Char(' ') + foco->metaObject()->className();
+                if (c.hijo == Hijo::Modal)
+                    detras();
                 // Its access key at once, then Escape.
                 if (hijoActivo && TypeKey(Qt::Key_N, Qt::AltModifier))
                     (void)QTest::qWaitFor([&] { return hija.nuevos > 0; }, 2000);
@@ -176,6 +188,11 @@ TEST_P(FocoAlCerrar, TheNextKeyReachesTheWindowThatOpenedTheClosedOne)
     EXPECT_TRUE(hijoActivo) << "the child never had the keyboard";
     if (c.hijo != Hijo::Mensaje) {
         EXPECT_EQ(nuevosEnElHijo, 1) << "Alt+N did not reach the child; focus on " << enfocadoEnElHijo.toStdString();
+    }
+    // Behind a modal form or a box the opener's window waits greyed whole.
+    if (c.hijo == Hijo::Modal || c.hijo == Hijo::Mensaje) {
+        EXPECT_TRUE(habilitadosDetras.isEmpty()) << "drawn as enabled behind the child:\n  "
+                                                 << habilitadosDetras.join(QStringLiteral("\n  ")).toStdString();
     }
 
     // The opener has the keyboard again, its text box the focus: the next key reaches it.

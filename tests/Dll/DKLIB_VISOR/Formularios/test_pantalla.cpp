@@ -8,6 +8,7 @@
 #include "Comun/VUV_FINI.h"
 #include "DKLIB_VISOR/Formularios/F_PANTALLA_VISOR.h"
 #include "forms/Controls.h"
+#include "forms/QtMessageService.h"
 #include "forms/TreeView.h"
 #include "support/Activation.h"
 #include "support/Databases.h"
@@ -19,11 +20,17 @@
 
 #include <QApplication>
 #include <QDirIterator>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QImage>
 #include <QProcess>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <unistd.h>
 
@@ -601,3 +608,141 @@ TEST_F(Pantalla, UnUltimoFicheroQueYaNoEstaDejaLosPuntosYElArbolVacio)
 }
 
 } // namespace
+
+namespace {
+
+// The file chooser's words for a folder, a file without an extension and one with it, in a language
+// ("TXT_CAS", "TXT_EUS") of the message table.
+forms::DialogTexts TextosDelSelector(const QString& bdl, const char* columna)
+{
+    forms::DialogTexts textos;
+    const QStringList palabras = testing_support::ReadRows(
+        bdl, QStringLiteral("SELECT %1 FROM MENSAJES WHERE OBJETO = 'DLG' AND CODIGO IN ('17', '18', '19') "
+                            "ORDER BY CODIGO")
+                 .arg(QString::fromLatin1(columna)));
+    EXPECT_EQ(palabras.size(), 3) << columna;
+    if (palabras.size() == 3) {
+        textos.folder = palabras[0];
+        textos.file = palabras[1];
+        textos.fileOfType = palabras[2];
+    }
+    return textos;
+}
+
+// The texts of a row's name and type cells in the chooser's list, and whether the name fits its cell.
+struct FilaSelector {
+    QString nombre, tipo;
+    bool nombreEntero = false;
+};
+
+FilaSelector Fila(const QTreeView& lista, const QFileSystemModel& modelo, const QString& ruta)
+{
+    FilaSelector fila;
+    const QModelIndex nombre = modelo.index(ruta, 0);
+    if (!nombre.isValid())
+        return fila;
+    fila.nombre = nombre.data().toString();
+    fila.tipo = nombre.siblingAtColumn(2).data().toString();
+    QStyleOptionViewItem opcion;
+    opcion.initFrom(&lista);
+    opcion.rect = lista.visualRect(nombre);
+    opcion.text = fila.nombre;
+    opcion.features = QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasDecoration;
+    opcion.decorationSize = lista.iconSize().isValid() ? lista.iconSize() : QSize(16, 16);
+    const QRect sitio = lista.style()->subElementRect(QStyle::SE_ItemViewItemText, &opcion, &lista);
+    const int margen = lista.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &lista) + 1;
+    fila.nombreEntero = lista.fontMetrics().horizontalAdvance(fila.nombre) <= sitio.width() - 2 * margen &&
+                        opcion.rect.right() <= lista.viewport()->width();
+    return fila;
+}
+
+} // namespace
+
+// The chooser of Buscar lists a folder's entries with their names whole, the heading "Nombre" too,
+// and its type column in the program's language: "Carpeta" and "Archivo 349" in Spanish, "Karpeta"
+// and "349 fitxategia" in Basque.
+TEST_F(Pantalla, ElSelectorDeBuscarMuestraLosNombresEnterosYLosTiposEnElIdiomaDelPrograma)
+{
+    const QString carpeta = dir.file(QStringLiteral("presentaciones"));
+    ASSERT_TRUE(QDir().mkpath(carpeta + QStringLiteral("/Copias del primer trimestre")));
+    const QString largo = QStringLiteral("DECLARACION_RECAPITULATIVA_B12345678_2012.349");
+    const QString sinExtension = QStringLiteral("DEKOR12");
+    const QString fichero = Fichero(QStringLiteral("presentaciones/") + largo, {Declarante("A"), Operacion("B")});
+    ASSERT_TRUE(QFile::copy(fichero, carpeta + QLatin1Char('/') + sinExtension));
+    auto f = Ventana();
+    f->Show();
+    ASSERT_TRUE(testing_support::ActivateAsAClick(f->Window()));
+    {
+        // A file read from the folder: Buscar opens there.
+        GrabadoraEleccion grabadora;
+        grabadora.ExpectFile(fichero);
+        Pulsar(f->cmd(0));
+    }
+    const forms::DialogTexts antes = forms::CurrentDialogTexts();
+    const struct {
+        const char* locale;
+        const char* columna;
+        QString carpeta, fichero, sinExtension;
+    } idiomas[] = {
+        {"es", "TXT_CAS", QStringLiteral("Carpeta"), QStringLiteral("Archivo 349"), QStringLiteral("Archivo")},
+        {"eu", "TXT_EUS", QStringLiteral("Karpeta"), QStringLiteral("349 fitxategia"), QStringLiteral("Fitxategia")},
+    };
+    auto servicio = vb::SetMessageService(std::make_unique<forms::ServicioMensajesQt>());
+    for (const auto& idioma : idiomas) {
+        SCOPED_TRACE(idioma.locale);
+        forms::SetDialogLanguage(QString::fromLatin1(idioma.locale), TextosDelSelector(bdl, idioma.columna));
+        bool mostrado = false, cerrado = false;
+        FilaSelector filaCarpeta, filaLarga, filaSinExtension;
+        QString cabecera;
+        bool cabeceraEntera = false;
+        // The chooser is looked at once it is up: the key that presses Buscar may wait for the window
+        // to take the keys first.
+        QTimer espera;
+        espera.setInterval(20);
+        QObject::connect(&espera, &QTimer::timeout, [&] {
+            auto* selector = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!selector)
+                return;
+            espera.stop();
+            mostrado = testing_support::WaitUntilActive(selector);
+            auto* modelo = selector->findChild<QFileSystemModel*>();
+            QTreeView* lista = nullptr;
+            for (QTreeView* t : selector->findChildren<QTreeView*>())
+                if (t->isVisible())
+                    lista = t;
+            if (mostrado && modelo && lista) {
+                const auto leer = [&] {
+                    filaCarpeta = Fila(*lista, *modelo, carpeta + QStringLiteral("/Copias del primer trimestre"));
+                    filaLarga = Fila(*lista, *modelo, carpeta + QLatin1Char('/') + largo);
+                    filaSinExtension = Fila(*lista, *modelo, carpeta + QLatin1Char('/') + sinExtension);
+                    cabecera = modelo->headerData(0, Qt::Horizontal).toString();
+                    cabeceraEntera = lista->header()->sectionSize(0) >= lista->header()->sectionSizeHint(0);
+                    return filaCarpeta.nombreEntero && filaLarga.nombreEntero && filaSinExtension.nombreEntero &&
+                           !filaLarga.tipo.isEmpty() && !filaCarpeta.tipo.isEmpty() && cabeceraEntera;
+                };
+                (void)QTest::qWaitFor(leer, testing_support::kXServerWait);
+            }
+            cerrado = testing_support::FocusKeyClick(selector, Qt::Key_Escape) &&
+                      QTest::qWaitFor([&] { return !selector->isVisible(); }, testing_support::kXServerWait);
+            if (!cerrado)
+                selector->reject();
+        });
+        espera.start();
+        Pulsar(f->cmd(0));
+        espera.stop();
+        EXPECT_TRUE(mostrado) << "no chooser was shown";
+        EXPECT_TRUE(cerrado) << "Escape did not close the chooser";
+        EXPECT_EQ(filaLarga.nombre, largo);
+        EXPECT_TRUE(filaLarga.nombreEntero) << "the name is cut";
+        EXPECT_TRUE(filaCarpeta.nombreEntero) << "the folder's name is cut";
+        EXPECT_TRUE(filaSinExtension.nombreEntero) << "the name is cut";
+        EXPECT_TRUE(cabeceraEntera) << "the heading \"" << cabecera.toStdString() << "\" is cut";
+        EXPECT_EQ(filaCarpeta.tipo, idioma.carpeta);
+        EXPECT_EQ(filaLarga.tipo, idioma.fichero);
+        EXPECT_EQ(filaSinExtension.tipo, idioma.sinExtension);
+        EXPECT_EQ(f->lblFichero().Caption(), fichero) << "the cancelled choice changed the file";
+    }
+    vb::SetMessageService(std::move(servicio));
+    forms::SetDialogLanguage(QStringLiteral("es"), antes);
+    Pulsar(f->cmd(3));
+}
