@@ -56,7 +56,7 @@ bool SetDialogLanguage(const QString& locale, const DialogTexts& texts);
 const DialogTexts& CurrentDialogTexts();
 
 // The texts above as the message table numbers them in its group of the dialogs' texts, from 1 (the
-// accept button) to 16 (the window menu's close), in the order of DialogTexts; a number `text` answers
+// accept button) to 19 (the file chooser's type of a file), in the order of DialogTexts; a number `text` answers
 // empty for keeps the Spanish text.
 DialogTexts NumberedDialogTexts(const std::function<QString(int)>& text);
 
