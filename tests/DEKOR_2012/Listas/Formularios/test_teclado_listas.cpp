@@ -174,6 +174,22 @@ protected:
             << "Escape left " << editor.Name().toStdString() << " open";
         ++editores;
     }
+    // For a failure's message: where the keys are, every button that Alt+N would press and the forms shown.
+    std::string QuienTieneAltN() const
+    {
+        std::string r = Donde() + " owners of Alt+N:";
+        for (QWidget* top : QApplication::topLevelWidgets())
+            for (QAbstractButton* b : top->findChildren<QAbstractButton*>())
+                if (b->shortcut() == QKeySequence(Qt::ALT | Qt::Key_N))
+                    r += " " + b->objectName().toStdString() + "@" + testing_support::keys_detail::WindowName(b) +
+                         (b->isVisible() ? "" : "(hidden)") + (b->isEnabled() ? "" : "(disabled)") +
+                         (b->isDown() ? "(down)" : "");
+        r += "; forms shown:";
+        for (forms::Form* f : forms::Form::Forms())
+            if (f->IsVisible())
+                r += " " + f->Name().toStdString();
+        return r;
+    }
     // A list takes Alt+N at once as it opens and after a Tab, and the keyboard back as its editor
     // closes; then `salida` (Alt+R, Alt+S; Escape without Alt) leaves it.
     void Lista(forms::Form& lista, Qt::Key salida)
@@ -184,13 +200,13 @@ protected:
         ASSERT_TRUE(testing_support::WindowKeyClick(lista.Window(), Qt::Key_N, Qt::AltModifier));
         // An access key presses its button a moment later, as a click shows it pressed.
         EXPECT_TRUE(QTest::qWaitFor([&] { return editores == antes + 1; }, testing_support::kXServerWait))
-            << "Alt+N in " << nombre << " as it opened did not open its editor and close it";
+            << "Alt+N in " << nombre << " as it opened did not open its editor and close it" << QuienTieneAltN();
         ASSERT_TRUE(TieneElTeclado(lista)) << nombre << " after its editor: " << testing_support::KeyboardRuleBroken();
         ASSERT_TRUE(testing_support::WindowKeyClick(lista.Window(), Qt::Key_Tab));
         ASSERT_TRUE(TieneElTeclado(lista)) << nombre << " after a Tab: " << testing_support::KeyboardRuleBroken();
         ASSERT_TRUE(testing_support::WindowKeyClick(lista.Window(), Qt::Key_N, Qt::AltModifier));
         EXPECT_TRUE(QTest::qWaitFor([&] { return editores == antes + 2; }, testing_support::kXServerWait))
-            << "Alt+N in " << nombre << " after a Tab did not open its editor and close it";
+            << "Alt+N in " << nombre << " after a Tab did not open its editor and close it" << QuienTieneAltN();
         ASSERT_TRUE(TieneElTeclado(lista)) << nombre << " after its editor: " << testing_support::KeyboardRuleBroken();
         QPointer<forms::Form> abierta(&lista);
         ASSERT_TRUE(testing_support::WindowKeyClick(lista.Window(), salida,
