@@ -51,7 +51,7 @@ WaitingWindow::~WaitingWindow()
 
 namespace {
 
-// Runs its step once, the first time the window it watches is activated.
+// Runs its step each time the window it watches is activated.
 class OnActivation : public QObject {
 public:
     explicit OnActivation(std::function<void()> step) : m_step(std::move(step)) {}
@@ -59,8 +59,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::WindowActivate && m_step)
-            std::exchange(m_step, nullptr)();
+        if (event->type() == QEvent::WindowActivate)
+            m_step();
         return QObject::eventFilter(watched, event);
     }
 
@@ -80,9 +80,11 @@ WindowsBehindModal::WindowsBehindModal(QWidget* modal)
     }
     QPointer<QWidget> watched(modal);
     m_activation = std::make_unique<OnActivation>([this, watched] {
-        // Once the activation is over: the focus has then moved from the window that had it.
+        // Once the activation is over: the focus has then moved from the window that had it. A modal
+        // window shown over this one in the meantime holds the others itself (this one included);
+        // they wait behind this one when it is the modal window in front again and is activated.
         QTimer::singleShot(0, m_activation.get(), [this, watched] {
-            if (watched)
+            if (watched && m_waiting.empty() && QApplication::activeModalWidget() == watched)
                 waitBehind(watched);
         });
     });

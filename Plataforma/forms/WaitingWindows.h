@@ -31,8 +31,9 @@ private:
 };
 
 // While it lives, every other window of the program that is shown and enabled waits behind `modal`
-// from the moment `modal` is the active window, which stays enabled itself (a box is the child of the
-// window it is shown over). Once the keys have left them, disabling the windows behind takes no
+// from the moment `modal` is the active window and the modal window in front (a modal window shown over
+// it first holds them itself), which stays enabled itself (a box is the child of the window it is
+// shown over). Once the keys have left them, disabling the windows behind takes no
 // control's focus: none of them loses it as the program's own code would see.
 class WindowsBehindModal {
 public:
