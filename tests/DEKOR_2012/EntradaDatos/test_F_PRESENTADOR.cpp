@@ -192,6 +192,52 @@ TEST_F(F_PRESENTADOR_Test, ChoosingAnotherPersonEmptiesTheContact)
     f.Unload();
 }
 
+// The contact person is the user's choice: typing the presenter's NIF and name by keys, and leaving
+// the boxes (which shows the screen again), chooses neither option; the arrows in an option then
+// choose the option after or before it, and the contact boxes follow the choice.
+TEST_F(F_PRESENTADOR_Test, TheContactOptionIsChosenByTheUserAloneAndByTheArrows)
+{
+    Abrir(f);
+    Linea(f, 0)->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(testing_support::FocusKeyClicks(f.Window(), QStringLiteral("87654321X")));
+    ASSERT_TRUE(testing_support::WindowKeyClick(f.Window(), Qt::Key_Tab));
+    ASSERT_TRUE(testing_support::FocusKeyClicks(f.Window(), QStringLiteral("ASESORES DEL SUR")));
+    ASSERT_TRUE(testing_support::WindowKeyClick(f.Window(), Qt::Key_Tab));
+    QApplication::processEvents();
+    EXPECT_EQ(f.txt(0).Text(), QStringLiteral("87654321X"));
+    EXPECT_FALSE(f.Opt(0).Value()) << "an option was chosen for the user";
+    EXPECT_FALSE(f.Opt(1).Value()) << "an option was chosen for the user";
+
+    // The first option, as Tab reaches it; Down chooses the other one, Up the first again, round.
+    Linea(f, 28)->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(testing_support::WindowKeyClick(f.Window(), Qt::Key_Tab));
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), f.Opt(0).Widget()) << "Tab from the last box of the presenter";
+    const struct {
+        Qt::Key tecla;
+        int elegida;
+    } pasos[] = {{Qt::Key_Down, 1}, {Qt::Key_Up, 0}, {Qt::Key_Right, 1}, {Qt::Key_Right, 0}, {Qt::Key_Left, 1}};
+    for (const auto& p : pasos) {
+        ASSERT_TRUE(testing_support::WindowKeyClick(f.Window(), p.tecla));
+        QApplication::processEvents();
+        SCOPED_TRACE(QKeySequence(p.tecla).toString().toStdString());
+        EXPECT_EQ(QApplication::focusWidget(), f.Opt(p.elegida).Widget()) << "the focus is not on the option";
+        EXPECT_TRUE(f.Opt(p.elegida).Value()) << "the arrow moved the focus but chose nothing";
+        EXPECT_FALSE(f.Opt(1 - p.elegida).Value());
+    }
+    // "Es otra persona" is chosen: its name and telephone are typed, and Accept stores them.
+    Teclear(f, 26, QStringLiteral("maria"));
+    Teclear(f, 27, QStringLiteral("944222333"));
+    ASSERT_TRUE(testing_support::FocusKeyClick(f.Window(), Qt::Key_Tab));
+    EXPECT_TRUE(f.Opt(1).Value());
+    ASSERT_TRUE(testing_support::WindowKeyClick(f.Window(), Qt::Key_A, Qt::AltModifier));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !f.IsLoaded(); }, testing_support::kXServerWait))
+        << (cajas.Count() ? cajas.Last().text.toStdString() : std::string());
+    EXPECT_EQ(Valor(QStringLiteral("SELECT [NOM_CONTACTO] FROM [PRESENTADORES] WHERE [TIPO] = 'PRESENTADOR'")).toString(),
+              QStringLiteral("MARIA"));
+    EXPECT_EQ(cajas.Count(), 0);
+}
+
 // What the main window's presenter command opens: the editor, modal, with the language and, only
 // when a presenter is stored, its NIF and its records as loaded.
 class EditorPresentadorVentanaPrincipal : public EntradaDatosFixture {
