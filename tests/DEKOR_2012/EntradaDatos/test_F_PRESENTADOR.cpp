@@ -4,12 +4,15 @@
 
 #include "Datos/clsPresentador.h"
 #include "EntradaDatos/F_PRESENTADOR.h"
+#include "Inicio/DEKOR_MAIN.h"
 #include "EntradaDatos/F_RD349.h"
 #include "EntradaDatos/MainWindowDataEntry.h"
 #include "Inicio/IPantallaInformacion.h"
 #include "Inicio/StartupServices.h"
 #include "support/FormTable.h"
+#include "support/RealBoxes.h"
 
+#include <QGuiApplication>
 #include <QTimer>
 
 namespace entrada_tests {
@@ -111,6 +114,43 @@ TEST_F(F_PRESENTADOR_Test, EscapeAfterEditingAndLeavingABoxAsksBeforeDiscarding)
     EXPECT_FALSE(f.IsLoaded());
     EXPECT_FALSE(f.colDatosGrabados);
     EXPECT_EQ(Valor(QStringLiteral("SELECT [CARGO] FROM [PERSONAS] WHERE [NIF] = '12345678Z'")).toString(), QString());
+}
+
+// The question before discarding a change is a real box with Sí, No and Cancelar in the user's
+// language, each pressed by its access letter: Cancelar keeps the form, No closes it.
+TEST_F(F_PRESENTADOR_Test, TheThreeWayQuestionsButtonsArePressedByTheirLetters)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "the program's real boxes are answered by keys on an X server";
+    ASSERT_NO_FATAL_FAILURE(PresentadorGuardado(QStringLiteral("D")));
+    for (const char* idioma : {"C", "E"}) {
+        SCOPED_TRACE(idioma);
+        DEKOR_2012_EntradaDatos::F_PRESENTADOR editor;
+        editor.strIdioma = QString::fromLatin1(idioma);
+        editor.strNif = f.strNif;
+        editor.colDatos = f.colDatos;
+        DEKOR_MAIN::PonerIdiomaDialogos(editor.strIdioma);
+        const QString pregunta = DEKOR_MAIN::strTextoMensaje(QStringLiteral("PAN"), 10, editor.strIdioma);
+        ASSERT_FALSE(pregunta.isEmpty());
+        Abrir(editor);
+        Teclear(editor, 28, QStringLiteral("gerente"));
+        Tab();
+        {
+            testing_support::RealBoxes reales;
+            reales.Expect(pregunta, vb::vbCancel, testing_support::BoxKey::Letter);
+            ASSERT_TRUE(testing_support::WindowKeyClick(editor.Window(), Qt::Key_Escape));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return reales.Pending() == 0 && !QApplication::activeModalWidget(); },
+                                        testing_support::kXServerWait));
+            EXPECT_TRUE(editor.IsLoaded()) << "Cancelar closed the form";
+            reales.Expect(pregunta, vb::vbNo, testing_support::BoxKey::Letter);
+            ASSERT_TRUE(testing_support::WindowKeyClick(editor.Window(), Qt::Key_Escape));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !editor.IsLoaded(); }, testing_support::kXServerWait))
+                << "No left the form open";
+        }
+        EXPECT_FALSE(editor.colDatosGrabados);
+    }
+    DEKOR_MAIN::PonerIdiomaDialogos(QStringLiteral("C"));
+    EXPECT_EQ(cajas.Count(), 0);
 }
 
 // Another workstation deletes the presenter while the form is open: saving shows the record's failure
