@@ -85,9 +85,10 @@ inline QStringList MissingAccessKeys(const QWidget* window)
         if (b->isVisibleTo(window) && OwnWidget(window, b) && HasLetters(b->text()) &&
             QKeySequence::mnemonic(b->text()).isEmpty())
             faltan << QStringLiteral("%1.%2 \"%3\"").arg(window->objectName(), b->objectName(), b->text());
+    // A caption that ends in "_" is the design's stand-in, which the window's load replaces.
     for (const QLabel* l : window->findChildren<QLabel*>())
         if (l->isVisibleTo(window) && OwnWidget(window, l) && qobject_cast<const QAbstractButton*>(l->buddy()) &&
-            HasLetters(l->text()) && QKeySequence::mnemonic(l->text()).isEmpty())
+            HasLetters(l->text()) && !l->text().endsWith(QLatin1Char('_')) && QKeySequence::mnemonic(l->text()).isEmpty())
             faltan << QStringLiteral("%1.%2 \"%3\"").arg(window->objectName(), l->objectName(), l->text());
     for (const QWidget* menu : Menus(window))
         for (const QAction* a : Items(menu))
