@@ -17,6 +17,8 @@
 
 #include <QApplication>
 
+#include <utility>
+
 namespace DEKOR_2012_EntradaDatos {
 
 namespace {
@@ -68,11 +70,22 @@ void DataEntryForm::PrepararPantalla()
 
 void DataEntryForm::MostrarPantalla(vb::CollectionPtr p_colDatos)
 {
+    Mostrar(std::move(p_colDatos), true);
+}
+
+void DataEntryForm::MostrarLeido(vb::CollectionPtr p_colDatos)
+{
+    Mostrar(std::move(p_colDatos), false);
+}
+
+void DataEntryForm::Mostrar(vb::CollectionPtr p_colDatos, bool p_booOpciones)
+{
     vb::Trap(Componente(), QStringLiteral("MEM->PAN"), [&] {
         booCargando = true;
         auto interfaz = Elemento<DKLIB_GPAN::clsInterfazPantalla>(VarGlobal::GestorPantallas().Interfaces, strNombre);
         interfaz->booMEM_PAN(*this, vb::Establecido(p_colDatos), vb::Establecido(VarGlobal::Instance().objGestorObjetos), strIdioma);
-        MostrarOpciones(*p_colDatos);
+        if (p_booOpciones)
+            MostrarOpciones(*p_colDatos);
     });
     booCargando = false;
     booModificado = false;
@@ -90,7 +103,7 @@ void DataEntryForm::Refrescar()
         return;
     auto leidos = vb::Collection::New();
     LeerPantalla(leidos);
-    MostrarPantalla(leidos);
+    MostrarLeido(leidos);
 }
 
 void DataEntryForm::CambiarIdioma(const QString& p_strIdioma)

@@ -54,6 +54,9 @@ protected:
     // Fills the controls from the records: the screen interface's bound controls, then the form's own
     // (MostrarOpciones); nothing counts as a change meanwhile.
     void MostrarPantalla(vb::CollectionPtr p_colDatos);
+    // Fills the bound controls from records read from the screen, leaving the options as the user
+    // left them: the read writes one kind for no option chosen, which showing it would choose.
+    void MostrarLeido(vb::CollectionPtr p_colDatos);
     virtual void MostrarOpciones(vb::Collection& p_colDatos) = 0;
     // Builds fresh records in the collection and copies the screen into them.
     virtual void LeerPantalla(vb::CollectionPtr p_colDatos) = 0;
@@ -108,6 +111,7 @@ protected:
     bool booAlta = false;
 
 private:
+    void Mostrar(vb::CollectionPtr p_colDatos, bool p_booOpciones);
     void Aceptar();
     void Cancelar();
 };

@@ -356,7 +356,7 @@ void F_DECLARANTE::SalirNifRepresentante()
     Registro(*leidos, kDeclarante)->SetItem(QStringLiteral("NIF_REPR"), nif);
     leidos->Remove(kRepresentante);
     if (m_Representante.booObtenerRepresentanteDec(*leidos))
-        MostrarPantalla(leidos);
+        MostrarLeido(leidos);
 }
 
 void F_DECLARANTE::Opt_Click(int Index)

@@ -46,7 +46,7 @@ constexpr forms::ControlDef kControles[] = {
                   "dos primeros meses del trimestre"},
       {"TabIndex", 4}}},
     {"Line1", -1, Line, {}, {}, {{"X1", 120}, {"Y1", 3240}, {"X2", 6480}, {"Y2", 3240}}},
-    {"cmd", 0, CommandButton, {}, {3360, 3360, 1500, 405}, {{"Caption", "&Aceptar"}, {"TabIndex", 5}}},
+    {"cmd", 0, CommandButton, {}, {3360, 3360, 1500, 405}, {{"Caption", "&Aceptar"}, {"Default", true}, {"TabIndex", 5}}},
     {"cmd", 1, CommandButton, {}, {4980, 3360, 1500, 405}, {{"Caption", "&Cancelar"}, {"Cancel", true}, {"TabIndex", 6}}},
 };
 

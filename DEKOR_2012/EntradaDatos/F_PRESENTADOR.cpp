@@ -304,7 +304,7 @@ void F_PRESENTADOR::SalirNifPresentador()
     tomado->SetItem(QStringLiteral("TEL_CONTACTO"), telContacto);
     tomado->SetItem(QStringLiteral("NIF_REPR"), nifRepr);
     if (m_Presentador.booCalcular(tomado))
-        MostrarPantalla(leidos);
+        MostrarLeido(leidos);
 }
 
 void F_PRESENTADOR::SalirNifRepresentante()
@@ -317,7 +317,7 @@ void F_PRESENTADOR::SalirNifRepresentante()
         LeerPantalla(leidos);
         leidos->Remove(kRepresentante);
         if (m_Representante.booObtenerRepresentantePre(*leidos))
-            MostrarPantalla(leidos);
+            MostrarLeido(leidos);
     }
     booExistePersonaR = DEKOR_MAIN::booExistePersona(nif);
 }

@@ -6,6 +6,7 @@
 #include "forms/QtMessageService.h"
 #include "vb/ErrorTrap.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QMainWindow>
@@ -53,6 +54,7 @@ PickListWindow::PickListWindow(const QString& p_strNombre, const vb::Componente&
     On("grdLista_SelChange", &PickListWindow::grdLista_SelChange);
     On("grdLista_Click", &PickListWindow::grdLista_Click);
     On("grdLista_KeyDown", &PickListWindow::grdLista_KeyDown);
+    On("grdLista_KeyPress", &PickListWindow::grdLista_KeyPress);
     On("grdLista_DblClick", &PickListWindow::grdLista_DblClick);
     On("cmdAceptar_Click", &PickListWindow::cmdAceptar_Click);
     On("cmdCancelar_Click", &PickListWindow::cmdCancelar_Click);
@@ -252,6 +254,32 @@ void PickListWindow::grdLista_KeyDown(int& KeyCode, int Shift)
 {
     (void)KeyCode;
     (void)Shift;
+    ActualizarPanel();
+}
+
+void PickListWindow::grdLista_KeyPress(int& KeyAscii)
+{
+    // The characters typed within the system's interval of one search make one text, as in a list box;
+    // a blank only goes on with one.
+    const QChar tecla{char16_t(KeyAscii)};
+    const bool sigue = m_tecleo.isValid() && m_tecleo.elapsed() <= QApplication::keyboardInputInterval();
+    if (!tecla.isLetterOrNumber() && !(tecla == QLatin1Char(' ') && sigue))
+        return;
+    KeyAscii = 0;
+    if (!sigue)
+        m_strTecleado.clear();
+    m_tecleo.start();
+    m_strTecleado += tecla;
+    vb::IgnoreErrors([&] {
+        // The first row whose description, else whose code, begins with it; none: the row stays.
+        auto& g = grdLista();
+        for (int col : {1, 0})
+            for (int fila = g.FixedRows(); fila < g.Rows(); ++fila)
+                if (g.TextMatrix(fila, col).trimmed().startsWith(m_strTecleado, Qt::CaseInsensitive)) {
+                    SeleccionarFilaCompleta(fila);
+                    return;
+                }
+    });
     ActualizarPanel();
 }
 

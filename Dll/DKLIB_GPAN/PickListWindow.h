@@ -9,6 +9,7 @@
 #include "vb/Collection.h"
 #include "vb/MessageService.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <cstdint>
 
@@ -72,6 +73,8 @@ private:
     void grdLista_SelChange();
     void grdLista_Click();
     void grdLista_KeyDown(int& KeyCode, int Shift);
+    // Type-ahead: moves to the first row that begins with the characters typed.
+    void grdLista_KeyPress(int& KeyAscii);
     void grdLista_DblClick();
     void cmdAceptar_Click();
     void cmdCancelar_Click();
@@ -80,6 +83,8 @@ private:
     QString m_strCampoDescripcion = QStringLiteral("DES_CAS");
     bool m_cargando = false;
     bool m_ajustando = false;
+    QString m_strTecleado;   // what was typed in the grid's current search
+    QElapsedTimer m_tecleo; // since its last character
 };
 
 } // namespace DKLIB_GPAN

@@ -28,7 +28,7 @@ void InstalarServicioMensajes();
 // window menu of the main window's children. Spanish until the program gives those of its language.
 struct DialogTexts {
     QString ok = QStringLiteral("Aceptar");
-    QString cancel = QStringLiteral("Cancelar");
+    QString cancel = QStringLiteral("&Cancelar");
     QString abort = QStringLiteral("&Anular");
     QString retry = QStringLiteral("&Reintentar");
     QString ignore = QStringLiteral("&Omitir");

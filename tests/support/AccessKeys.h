@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QKeySequence>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -72,8 +73,10 @@ inline QString MenuName(const QWidget* window, const QWidget* menu)
 } // namespace access_keys_detail
 
 // The command buttons shown in `window` (not in a form window inside it) whose caption has letters but
-// no access key, and the visible menu titles and items of its menu bar and menus with none, as
-// "window.cmd \"Salir\"" and "window menu bar \"Ayuda\"".
+// no access key, the labels with letters that name a button beside them (a picture button, a "..."
+// one: the label gives it its key) and have none, and the visible menu titles and items of its menu bar
+// and menus with none, as "window.cmd \"Salir\"", "window.lbl \"Alegaciones\"" and "window menu bar
+// \"Ayuda\"".
 inline QStringList MissingAccessKeys(const QWidget* window)
 {
     using namespace access_keys_detail;
@@ -82,6 +85,11 @@ inline QStringList MissingAccessKeys(const QWidget* window)
         if (b->isVisibleTo(window) && OwnWidget(window, b) && HasLetters(b->text()) &&
             QKeySequence::mnemonic(b->text()).isEmpty())
             faltan << QStringLiteral("%1.%2 \"%3\"").arg(window->objectName(), b->objectName(), b->text());
+    // A caption that ends in "_" is the design's stand-in, which the window's load replaces.
+    for (const QLabel* l : window->findChildren<QLabel*>())
+        if (l->isVisibleTo(window) && OwnWidget(window, l) && qobject_cast<const QAbstractButton*>(l->buddy()) &&
+            HasLetters(l->text()) && !l->text().endsWith(QLatin1Char('_')) && QKeySequence::mnemonic(l->text()).isEmpty())
+            faltan << QStringLiteral("%1.%2 \"%3\"").arg(window->objectName(), l->objectName(), l->text());
     for (const QWidget* menu : Menus(window))
         for (const QAction* a : Items(menu))
             if (HasLetters(a->text()) && QKeySequence::mnemonic(a->text()).isEmpty())
@@ -112,7 +120,8 @@ inline QStringList SharedMenuAccessKeys(const QWidget* window)
 }
 
 // "Alt+S: window.cmd "&Siguiente >", window.cmd "&Salir"" for each access key that two or more of the
-// buttons (push buttons, check boxes, option buttons) shown in `window` share. The buttons of a
+// buttons (push buttons, check boxes, option buttons) and the labels that give a control their key
+// (their buddy's) shown in `window` share. The buttons of a
 // form window shown inside it (an MDI child) belong to that window, not to this one.
 inline QStringList SharedAccessKeys(const QWidget* window)
 {
@@ -127,6 +136,15 @@ inline QStringList SharedAccessKeys(const QWidget* window)
             continue;
         porTecla[tecla.toString(QKeySequence::PortableText)]
             << QStringLiteral("%1.%2 \"%3\"").arg(window->objectName(), b->objectName(), b->text());
+    }
+    // A label's key presses the button it names, or takes the focus to its control.
+    for (const QLabel* l : window->findChildren<QLabel*>()) {
+        if (!l->isVisibleTo(window) || !l->buddy() || !access_keys_detail::OwnWidget(window, l))
+            continue;
+        const QKeySequence tecla = QKeySequence::mnemonic(l->text());
+        if (!tecla.isEmpty())
+            porTecla[tecla.toString(QKeySequence::PortableText)]
+                << QStringLiteral("%1.%2 \"%3\"").arg(window->objectName(), l->objectName(), l->text());
     }
     QStringList compartidas;
     for (const auto& [tecla, botones] : porTecla)

@@ -23,7 +23,7 @@ constexpr forms::ControlDef kControlesCabRec[] = {
     {"cbo", 1, ComboBox, {"fra", 0}, {240, 1800, 1335, 315}, {{"Style", 2}, {"TabIndex", 2}}},
     {"lblCab", 3, Label, {"fra", 0}, {1680, 1560, 3735, 255}, {{"Caption", "Período_"}}},
     {"cbo", 2, ComboBox, {"fra", 0}, {1680, 1800, 3735, 315}, {{"Style", 2}, {"TabIndex", 3}}},
-    {"cmd", 0, CommandButton, {}, {4500, 2400, 1115, 435}, {{"Caption", "Aceptar_"}, {"TabIndex", 4}}},
+    {"cmd", 0, CommandButton, {}, {4500, 2400, 1115, 435}, {{"Caption", "Aceptar_"}, {"Default", true}, {"TabIndex", 4}}},
     {"cmd", 1, CommandButton, {}, {5640, 2400, 1115, 435}, {{"Caption", "Cancelar_"}, {"Cancel", true}, {"TabIndex", 5}}},
 };
 

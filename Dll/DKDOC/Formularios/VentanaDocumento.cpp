@@ -161,6 +161,9 @@ VentanaDocumento::VentanaDocumento(const Configuracion& p_Config, forms::Control
     Build(p_Controles);
     cmd(intBotonRecuperar()).SetPicture(CarpetaAbierta());
     cmd(intBotonImprimir()).SetPicture(ImpresoraDocumento());
+    // Each step's label gives its "..." button its access key.
+    for (forms::Control* c : ControlArray(QStringLiteral("lbl")))
+        dynamic_cast<forms::Label&>(*c).SetBuddy(&cmd(c->Index()));
     On("cmd_Click", &VentanaDocumento::cmd_Click);
     Comun_Formularios::WidenForCaption(*this);
 }

@@ -92,6 +92,9 @@ F_SELECCION::F_SELECCION()
         cmd(2).SetPicture(Comun_Formularios::IconoInternet(kLadoImagen));
         cmd(3).SetPicture(ImagenFormaPago());
     });
+    // Each label beside a picture button gives the button its access key.
+    for (int i = 1; i <= 3; ++i)
+        Lbl(i).SetBuddy(&cmd(i));
 }
 
 F_SELECCION::~F_SELECCION() = default;

@@ -378,6 +378,9 @@ F_IMPORTAR::F_IMPORTAR() : Form(QStringLiteral("F_IMPORTAR"))
     On("cboJuego_Click", &F_IMPORTAR::cboJuego_Click);
     On("lblFrase_Click", &F_IMPORTAR::lblFrase_Click);
     On("txt_GotFocus", &F_IMPORTAR::txt_GotFocus);
+    // The sentence beside each option of what to do with existing records gives it its access key.
+    lblFrase(2).SetBuddy(&opt(0));
+    lblFrase(3).SetBuddy(&opt(1));
 }
 
 F_IMPORTAR::~F_IMPORTAR()

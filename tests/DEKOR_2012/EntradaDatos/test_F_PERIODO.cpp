@@ -114,6 +114,38 @@ TEST_F(F_PERIODO_Test, BasqueCaptionsAndPeriods)
     EXPECT_EQ(f->strPeriodo, QStringLiteral("1T"));
 }
 
+// Enter presses Accept from every control of the form but the buttons: the two drop-down lists, the
+// options and the mark, as the keyboard sends it.
+TEST_F(F_PERIODO_Test, EnterPressesAcceptFromEveryControl)
+{
+    const struct {
+        const char* control;
+        int indice;
+    } controles[] = {{"CboEjercicio", -1}, {"CboPeriodo", -1}, {"Opt", 0}, {"Opt", 2}, {"chk", 0}};
+    int secuencia = 0;
+    for (const auto& c : controles) {
+        SCOPED_TRACE(c.control);
+        F_PERIODO p;
+        p.booAlta = true;
+        p.strNif = kNif;
+        p.Show();
+        ASSERT_TRUE(testing_support::ActivateAsAClick(p.Window()));
+        p.CboEjercicio().SetText(QStringLiteral("2013"));
+        p.CboPeriodo().SetText(QStringLiteral("PRIMER TRIMESTRE"));
+        QWidget* control = c.indice < 0 ? p.Ctl(QString::fromLatin1(c.control)).Widget()
+                                        : p.Ctl(QString::fromLatin1(c.control), c.indice).Widget();
+        control->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), control);
+        ASSERT_TRUE(testing_support::WindowKeyClick(p.Window(), Qt::Key_Return));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !p.IsLoaded(); }, testing_support::kXServerWait))
+            << "Enter left the form open";
+        EXPECT_TRUE(p.booModificado);
+        EXPECT_TRUE(Existe(2013, QStringLiteral("1T"), ++secuencia));
+    }
+    EXPECT_EQ(cajas.Count(), 0);
+}
+
 TEST_F(F_PERIODO_Test, AcceptWithoutAPeriodShowsMessage89AndFocusesThePeriodBox)
 {
     Alta();

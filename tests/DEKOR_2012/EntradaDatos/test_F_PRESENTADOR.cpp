@@ -4,12 +4,15 @@
 
 #include "Datos/clsPresentador.h"
 #include "EntradaDatos/F_PRESENTADOR.h"
+#include "Inicio/DEKOR_MAIN.h"
 #include "EntradaDatos/F_RD349.h"
 #include "EntradaDatos/MainWindowDataEntry.h"
 #include "Inicio/IPantallaInformacion.h"
 #include "Inicio/StartupServices.h"
 #include "support/FormTable.h"
+#include "support/RealBoxes.h"
 
+#include <QGuiApplication>
 #include <QTimer>
 
 namespace entrada_tests {
@@ -113,6 +116,43 @@ TEST_F(F_PRESENTADOR_Test, EscapeAfterEditingAndLeavingABoxAsksBeforeDiscarding)
     EXPECT_EQ(Valor(QStringLiteral("SELECT [CARGO] FROM [PERSONAS] WHERE [NIF] = '12345678Z'")).toString(), QString());
 }
 
+// The question before discarding a change is a real box with Sí, No and Cancelar in the user's
+// language, each pressed by its access letter: Cancelar keeps the form, No closes it.
+TEST_F(F_PRESENTADOR_Test, TheThreeWayQuestionsButtonsArePressedByTheirLetters)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "the program's real boxes are answered by keys on an X server";
+    ASSERT_NO_FATAL_FAILURE(PresentadorGuardado(QStringLiteral("D")));
+    for (const char* idioma : {"C", "E"}) {
+        SCOPED_TRACE(idioma);
+        DEKOR_2012_EntradaDatos::F_PRESENTADOR editor;
+        editor.strIdioma = QString::fromLatin1(idioma);
+        editor.strNif = f.strNif;
+        editor.colDatos = f.colDatos;
+        DEKOR_MAIN::PonerIdiomaDialogos(editor.strIdioma);
+        const QString pregunta = DEKOR_MAIN::strTextoMensaje(QStringLiteral("PAN"), 10, editor.strIdioma);
+        ASSERT_FALSE(pregunta.isEmpty());
+        Abrir(editor);
+        Teclear(editor, 28, QStringLiteral("gerente"));
+        Tab();
+        {
+            testing_support::RealBoxes reales;
+            reales.Expect(pregunta, vb::vbCancel, testing_support::BoxKey::Letter);
+            ASSERT_TRUE(testing_support::WindowKeyClick(editor.Window(), Qt::Key_Escape));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return reales.Pending() == 0 && !QApplication::activeModalWidget(); },
+                                        testing_support::kXServerWait));
+            EXPECT_TRUE(editor.IsLoaded()) << "Cancelar closed the form";
+            reales.Expect(pregunta, vb::vbNo, testing_support::BoxKey::Letter);
+            ASSERT_TRUE(testing_support::WindowKeyClick(editor.Window(), Qt::Key_Escape));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !editor.IsLoaded(); }, testing_support::kXServerWait))
+                << "No left the form open";
+        }
+        EXPECT_FALSE(editor.colDatosGrabados);
+    }
+    DEKOR_MAIN::PonerIdiomaDialogos(QStringLiteral("C"));
+    EXPECT_EQ(cajas.Count(), 0);
+}
+
 // Another workstation deletes the presenter while the form is open: saving shows the record's failure
 // box, stores nothing and leaves the form open with what was typed.
 TEST_F(F_PRESENTADOR_Test, SavingAPresenterDeletedMeanwhileShowsItsBoxAndKeepsTheForm)
@@ -190,6 +230,52 @@ TEST_F(F_PRESENTADOR_Test, ChoosingAnotherPersonEmptiesTheContact)
     EXPECT_EQ(f.txt(26).Text(), QString());
     EXPECT_EQ(f.txt(27).Text(), QString());
     f.Unload();
+}
+
+// The contact person is the user's choice: typing the presenter's NIF and name by keys, and leaving
+// the boxes (which shows the screen again), chooses neither option; the arrows in an option then
+// choose the option after or before it, and the contact boxes follow the choice.
+TEST_F(F_PRESENTADOR_Test, TheContactOptionIsChosenByTheUserAloneAndByTheArrows)
+{
+    Abrir(f);
+    Linea(f, 0)->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(testing_support::FocusKeyClicks(f.Window(), QStringLiteral("87654321X")));
+    ASSERT_TRUE(testing_support::WindowKeyClick(f.Window(), Qt::Key_Tab));
+    ASSERT_TRUE(testing_support::FocusKeyClicks(f.Window(), QStringLiteral("ASESORES DEL SUR")));
+    ASSERT_TRUE(testing_support::WindowKeyClick(f.Window(), Qt::Key_Tab));
+    QApplication::processEvents();
+    EXPECT_EQ(f.txt(0).Text(), QStringLiteral("87654321X"));
+    EXPECT_FALSE(f.Opt(0).Value()) << "an option was chosen for the user";
+    EXPECT_FALSE(f.Opt(1).Value()) << "an option was chosen for the user";
+
+    // The first option, as Tab reaches it; Down chooses the other one, Up the first again, round.
+    Linea(f, 28)->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(testing_support::WindowKeyClick(f.Window(), Qt::Key_Tab));
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), f.Opt(0).Widget()) << "Tab from the last box of the presenter";
+    const struct {
+        Qt::Key tecla;
+        int elegida;
+    } pasos[] = {{Qt::Key_Down, 1}, {Qt::Key_Up, 0}, {Qt::Key_Right, 1}, {Qt::Key_Right, 0}, {Qt::Key_Left, 1}};
+    for (const auto& p : pasos) {
+        ASSERT_TRUE(testing_support::WindowKeyClick(f.Window(), p.tecla));
+        QApplication::processEvents();
+        SCOPED_TRACE(QKeySequence(p.tecla).toString().toStdString());
+        EXPECT_EQ(QApplication::focusWidget(), f.Opt(p.elegida).Widget()) << "the focus is not on the option";
+        EXPECT_TRUE(f.Opt(p.elegida).Value()) << "the arrow moved the focus but chose nothing";
+        EXPECT_FALSE(f.Opt(1 - p.elegida).Value());
+    }
+    // "Es otra persona" is chosen: its name and telephone are typed, and Accept stores them.
+    Teclear(f, 26, QStringLiteral("maria"));
+    Teclear(f, 27, QStringLiteral("944222333"));
+    ASSERT_TRUE(testing_support::FocusKeyClick(f.Window(), Qt::Key_Tab));
+    EXPECT_TRUE(f.Opt(1).Value());
+    ASSERT_TRUE(testing_support::WindowKeyClick(f.Window(), Qt::Key_A, Qt::AltModifier));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !f.IsLoaded(); }, testing_support::kXServerWait))
+        << (cajas.Count() ? cajas.Last().text.toStdString() : std::string());
+    EXPECT_EQ(Valor(QStringLiteral("SELECT [NOM_CONTACTO] FROM [PRESENTADORES] WHERE [TIPO] = 'PRESENTADOR'")).toString(),
+              QStringLiteral("MARIA"));
+    EXPECT_EQ(cajas.Count(), 0);
 }
 
 // What the main window's presenter command opens: the editor, modal, with the language and, only

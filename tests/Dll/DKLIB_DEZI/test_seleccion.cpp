@@ -10,6 +10,7 @@
 #include "forms/ListView.h"
 #include "forms/Printer.h"
 #include "forms/QtMessageService.h"
+#include "support/AccessKeys.h"
 #include "support/Activation.h"
 #include "support/CaptionFit.h"
 #include "support/DrawnDisabled.h"
@@ -182,9 +183,9 @@ protected:
             {"M_TECLAS", "Mantenga pulsada la tecla Ctrl o Mayúsculas para seleccionar varias declaraciones.",
              "Eutsi Ctrl edo Maiuskulak tekla sakatuta hainbat aitorpen aukeratzeko."},
             {"M_ORDENAR", "&Ordenar", "&Ordenatu"},
-            {"M_FORMA_PAGO", "Forma de pago", "Ordainketa modua"},
-            {"M_IMPRIMIR", "Imprimir", "Inprimatu"},
-            {"M_INTERNET", "Fichero para Internet", "Interneterako fitxategia"},
+            {"M_FORMA_PAGO", "Forma de &pago", "Ordainketa &modua"},
+            {"M_IMPRIMIR", "&Imprimir", "I&nprimatu"},
+            {"M_INTERNET", "&Fichero para Internet", "Interneterako &fitxategia"},
             {"M_SALIR", "&Salir", "&Irten"},
             {"M_FORM_ORDEN", "Orden de la lista", "Zerrendaren ordena"},
             {"M_LISTA_DISP", "Columnas disponibles", "Zutabe erabilgarriak"},
@@ -262,7 +263,7 @@ TEST_F(Seleccion, CaptionsComeFromTheMessagesAndTheRowsInQueryOrder)
     EXPECT_EQ(s.Caption(), "Presentaciones");
     EXPECT_EQ(s.cmd(0).Caption(), "&Ordenar");
     EXPECT_EQ(s.cmd(4).Caption(), "&Salir");
-    EXPECT_EQ(s.Lbl(1).Caption(), "Imprimir");
+    EXPECT_EQ(s.Lbl(1).Caption(), "&Imprimir");
     // Print, Internet file and payment method show pictures; the other buttons their captions.
     EXPECT_TRUE(testing_support::NoBlankButtons(s.Window()));
     EXPECT_EQ(s.cmdSelAll().ToolTipText(), "Seleccionar todas las declaraciones de la lista");
@@ -496,6 +497,57 @@ TEST_F(Seleccion, SpaceChoosesTheRowsThatTabAndTheArrowsReach)
     EXPECT_EQ(app->filas[0], g->colDeclaraciones->ItemCollection(1));
     EXPECT_EQ(app->filas[1], g->colDeclaraciones->ItemCollection(3));
     EXPECT_EQ(rec.Count(), 0);
+}
+
+// Print, the Internet file and the payment method are picture buttons: the label beside each gives it
+// its access key, in either language, and Alt with that letter presses it. No two of the screen's
+// buttons and labels share a letter.
+TEST_F(Seleccion, TheLabelsBesideThePictureButtonsGiveThemTheirLetters)
+{
+    for (const char* idioma : {"C", "E"}) {
+        SCOPED_TRACE(idioma);
+        g = Nuevo();
+        g->strIdioma = QString::fromLatin1(idioma);
+        g->booHabilitarInternet = true;
+        g->booHabilitarFormaPago = true;
+        g->strCaption = QStringLiteral("Presentaciones");
+        g->objPresentacion = app;
+        ASSERT_TRUE(g->booCargarConfiguracion(Referencia()));
+        pantalla = std::make_unique<F_SELECCION>();
+        pantalla->objGesPresentacion = g.get();
+        pantalla->Show();
+        F_SELECCION& s = *pantalla;
+        ASSERT_TRUE(testing_support::ActivateAsAClick(s.Window()));
+        EXPECT_EQ(testing_support::MissingAccessKeys(s.Window()), QStringList());
+        EXPECT_EQ(testing_support::SharedAccessKeys(s.Window()), QStringList());
+        app->validar = false;
+        app->errores = {QStringLiteral("Ninguna declaración")};
+        app->llamadas.clear();
+        const struct {
+            int boton;
+            const char* llamada;
+        } botones[] = {{1, "validar P 0"}, {2, "validar I 0"}, {3, nullptr}};
+        for (const auto& b : botones) {
+            SCOPED_TRACE(b.boton);
+            const QKeySequence letra = QKeySequence::mnemonic(s.Lbl(b.boton).Caption());
+            ASSERT_FALSE(letra.isEmpty()) << s.Lbl(b.boton).Caption().toStdString();
+            int pulsado = 0;
+            const QMetaObject::Connection c =
+                QObject::connect(s.cmd(b.boton).Button(), &QAbstractButton::clicked, [&pulsado] { ++pulsado; });
+            if (b.llamada)
+                rec.Expect(QStringLiteral("Ninguna declaración"), vb::vbOK, QStringLiteral("Presentaciones"));
+            ASSERT_TRUE(testing_support::WindowKeyClick(s.Window(), letra[0].key(), letra[0].keyboardModifiers()));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return pulsado == 1; }, testing_support::kXServerWait))
+                << "Alt and the label's letter did not press the button";
+            QObject::disconnect(c);
+            if (b.llamada) {
+                EXPECT_EQ(app->llamadas.value(app->llamadas.size() - 1), QString::fromLatin1(b.llamada));
+            }
+        }
+        rec.VerifyAllShown();
+        pantalla->Unload();
+        pantalla.reset();
+    }
 }
 
 TEST_F(Seleccion, ARefusedSelectionShowsItsFirstErrorAndPresentsNothing)

@@ -19,6 +19,7 @@
 #include "support/CaptionFit.h"
 #include "support/DialogDriver.h"
 #include "support/FormTable.h"
+#include "support/Keys.h"
 #include "support/MessageRecorder.h"
 #include "win/ProfileIni.h"
 
@@ -483,7 +484,8 @@ TEST_F(Ventana, ButtonsOfTheRejectedRecordsAndOfTheErrorsShowOnlyOnStepOne)
 }
 
 // Alt and a letter presses one button on every step, in either language (Next and Exit, Import and
-// Exit, Previous and the errors' list were once one key).
+// Exit, Previous and the errors' list were once one key); every button has its letter, and each option
+// of the third step the letter of its sentence.
 TEST_F(Ventana, NoTwoButtonsOfAStepShareAnAccessKey)
 {
     for (const char* idioma : {"C", "E"}) {
@@ -506,8 +508,18 @@ TEST_F(Ventana, NoTwoButtonsOfAStepShareAnAccessKey)
         for (int paso = 0; paso <= 3; ++paso) {
             ASSERT_EQ(f.Paso(), paso);
             EXPECT_EQ(testing_support::SharedAccessKeys(f.Window()), QStringList()) << "step " << paso;
-            if (paso == 2)
+            EXPECT_EQ(testing_support::MissingAccessKeys(f.Window()), QStringList()) << "step " << paso;
+            if (paso == 2) {
+                // Each option is chosen by the letter of the sentence beside it.
+                for (int opcion : {1, 0}) {
+                    const QKeySequence letra = QKeySequence::mnemonic(f.lblFrase(opcion + 2).Caption());
+                    ASSERT_FALSE(letra.isEmpty()) << f.lblFrase(opcion + 2).Caption().toStdString();
+                    ASSERT_TRUE(testing_support::WindowKeyClick(f.Window(), letra[0].key(), letra[0].keyboardModifiers()));
+                    EXPECT_TRUE(QTest::qWaitFor([&] { return f.opt(opcion).Value(); }, testing_support::kXServerWait))
+                        << "option " << opcion;
+                }
                 f.opt(1).SetValue(true);
+            }
             if (paso < 3)
                 Pulsar(f.cmd(1));
         }

@@ -10,6 +10,7 @@
 #include "support/Keys.h"
 #include "support/MessageRecorder.h"
 
+#include <QApplication>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -269,4 +270,37 @@ TEST_F(Listas, ElPanelSeMuestraEnUnaCajaSinTitulo)
     });
     Desplegar(Lista(), QStringLiteral("C"), true);
     EXPECT_EQ(boxes.Count(), 1);
+}
+
+// Typing the first letters of an entry moves to the first row whose description (or code) begins
+// with them, as list boxes do: the letters typed one after another make one text; Enter picks it.
+TEST_F(Listas, LasPrimerasLetrasLlevanALaPrimeraEntradaQueEmpiezaPorEllas)
+{
+    // The letters of one spell make one text, however slowly the machine takes them.
+    const int intervalo = QApplication::keyboardInputInterval();
+    QApplication::setKeyboardInputInterval(600000);
+    vb::Collection provincias;
+    for (const auto& e : {Entrada("01", "ÁLAVA", "ARABA"), Entrada("02", "ALBACETE", "ALBACETE"),
+                          Entrada("46", "VALENCIA", "VALENTZIA"), Entrada("47", "VALLADOLID", "VALLADOLID"),
+                          Entrada("48", "VIZCAYA", "BIZKAIA"), Entrada("49", "ZAMORA", "ZAMORA")})
+        provincias.Add(QVariant::fromValue(e));
+    const struct {
+        bool extendida;
+        const char* tecleado;
+        const char* codigo;
+    } casos[] = {{false, "viz", "48"}, {false, "VAL", "46"}, {false, "vall", "47"}, {true, "z", "49"},
+                 {true, "al", "02"}, {false, "4", "46"}, {false, "49", "49"}, {false, "vx", "46"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tecleado);
+        AlAbrir([&c](PickListWindow& l) {
+            ASSERT_TRUE(testing_support::FocusKeyClicks(l.Window(), QString::fromUtf8(c.tecleado)));
+            QApplication::processEvents();
+            EXPECT_EQ(l.grdLista().TextMatrix(l.grdLista().Row(), 0), QString::fromUtf8(c.codigo));
+            EXPECT_EQ(l.grdLista().ColSel(), 1) << "the whole row";
+            Tecla(l, Qt::Key_Return);
+        });
+        EXPECT_TRUE(Desplegar(provincias, QStringLiteral("C"), c.extendida));
+        EXPECT_EQ(codigo, QString::fromUtf8(c.codigo));
+    }
+    QApplication::setKeyboardInputInterval(intervalo);
 }

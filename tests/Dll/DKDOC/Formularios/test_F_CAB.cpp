@@ -297,6 +297,34 @@ TEST_F(Cabeceras, ChoosingAConceptReloadsTheListsAndTheConceptFollowsItsModel)
 
 // Enter moves the focus as Tab does: from the requirement number to the concept list, storing
 // nothing; a failed store leaves the header open and unaccepted.
+// Enter, as the keyboard sends it, presses Aceptar from each of the three lists of the rectification's
+// header (its organ box is filled and disabled: the lists are all the user edits): the header is stored
+// and closes.
+TEST_F(Cabeceras, EnterInAListOfTheRectificationsHeaderPressesAccept)
+{
+    for (int n = 0; n <= 2; ++n) {
+        SCOPED_TRACE(testing::Message() << "list " << n);
+        testing_support::ExecuteIn(escritura, {"DELETE FROM [DA_RECTIFICACION]"});
+        DKDOC::clsRectificacion d;
+        Arrancar(d, QStringLiteral("C"));
+        bool alta = true;
+        F_CAB_REC dialogo;
+        dialogo.Inicializar(d, QStringLiteral("C"), QStringLiteral("349"), alta);
+        cajas.Clear();
+        bool cerrado = false;
+        const bool aceptado = Mostrar<F_CAB_REC>(dialogo, [&](F_CAB_REC& f) {
+            Enfocar(f.Lista(n).Combo());
+            ASSERT_EQ(QApplication::focusWidget(), f.Lista(n).Combo());
+            ASSERT_TRUE(testing_support::WindowKeyClick(f.Window(), Qt::Key_Return));
+            cerrado = QTest::qWaitFor([&] { return !f.IsLoaded(); }, testing_support::kXServerWait);
+        });
+        EXPECT_TRUE(cerrado) << "Enter left the header open";
+        EXPECT_TRUE(aceptado);
+        EXPECT_EQ(Filas("SELECT SECUENCIA FROM DA_RECTIFICACION").size(), 1);
+        EXPECT_EQ(cajas.Count(), 0) << (cajas.Count() ? cajas.Last().text.toStdString() : std::string());
+    }
+}
+
 TEST_F(Cabeceras, EnterMovesOnAndAFailedStoreKeepsTheHeaderOpen)
 {
     DKDOC::clsRequerimiento d;

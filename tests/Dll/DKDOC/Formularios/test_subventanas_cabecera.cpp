@@ -77,12 +77,12 @@ protected:
     }
 };
 
-// The caption of the header's row in a document window, which the header window it opens is titled
-// after.
+// The caption of the header's row in a document window as it reads, without its access key's mark,
+// which the header window it opens is titled after.
 QString Fila(VentanaDocumento& v)
 {
     forms::Control* etiqueta = v.FindControl(QStringLiteral("lbl"), 0);
-    return etiqueta ? forms::ToText(etiqueta->Get(QStringLiteral("Caption"))) : QString();
+    return etiqueta ? forms::CaptionDisplayText(forms::ToText(etiqueta->Get(QStringLiteral("Caption")))) : QString();
 }
 
 TEST_F(DesdeLaVentana, TheHeadersOpenInTheLanguageAndAnAcceptedOneEnablesThePersons)

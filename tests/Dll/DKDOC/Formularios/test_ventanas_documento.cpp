@@ -12,6 +12,8 @@
 #include "DKLIB_GPAN/clsGestorPantallas.h"
 #include "Dll/DKDOC/DocumentFixture.h"
 #include "forms/Controls.h"
+#include "support/AccessKeys.h"
+#include "support/Activation.h"
 #include "support/FormTable.h"
 #include "support/Keys.h"
 #include "support/PictureButtons.h"
@@ -334,6 +336,42 @@ void EditarTexto(const QString& texto, bool aceptar, QString* titulo = nullptr)
         testing_support::KeyClicks(edit, texto);
         Pulsar(e.cmd(aceptar ? 0 : 1));
     });
+}
+
+// Each step of the three documents is reached by the access letter of its label, in either language:
+// Alt and the letter presses the step's button; no two of a window's buttons and labels share one.
+TEST_F(Ventanas, EachStepsLabelGivesItsButtonALetter)
+{
+    for (const char* nombre : {"F_REQUER", "F_RECTIF", "F_RECURSO"})
+        for (const char* idioma : {"C", "E"}) {
+            SCOPED_TRACE(testing::Message() << nombre << " " << idioma);
+            llamadas.clear();
+            Abrir(QString::fromLatin1(nombre), QString::fromLatin1(idioma), [&](VentanaDocumento& v) {
+                ASSERT_TRUE(testing_support::ActivateAsAClick(v.Window()));
+                EXPECT_EQ(testing_support::MissingAccessKeys(v.Window()), QStringList());
+                EXPECT_EQ(testing_support::SharedAccessKeys(v.Window()), QStringList());
+                // The first step, accepted, enables the next; every step answers its letter.
+                for (int paso = 0; paso < v.intBotonImprimir(); ++paso) {
+                    SCOPED_TRACE(paso);
+                    auto& etiqueta = v.CtlAs<forms::Label>(QStringLiteral("lbl"), paso);
+                    const QKeySequence letra = QKeySequence::mnemonic(etiqueta.Caption());
+                    ASSERT_FALSE(letra.isEmpty()) << etiqueta.Caption().toStdString();
+                    ASSERT_TRUE(v.cmd(paso).Enabled());
+                    int pulsado = 0;
+                    const QMetaObject::Connection c = QObject::connect(
+                        v.cmd(paso).Button(), &QAbstractButton::clicked, [&pulsado] { ++pulsado; });
+                    // The allegations and the documentation open the text editor, left as it was.
+                    if (paso == 2 || paso == 3)
+                        EditarTexto(QString(), false);
+                    ASSERT_TRUE(
+                        testing_support::WindowKeyClick(v.Window(), letra[0].key(), letra[0].keyboardModifiers()));
+                    EXPECT_TRUE(QTest::qWaitFor([&] { return pulsado == 1; }, testing_support::kXServerWait))
+                        << "the letter of \"" << etiqueta.Caption().toStdString() << "\" did not press its step";
+                    QObject::disconnect(c);
+                    ASSERT_TRUE(testing_support::WaitUntilActive(v.Window()));
+                }
+            });
+        }
 }
 
 TEST_F(Ventanas, TextsAreStoredWhenTheEditorIsAcceptedAndNothingWhenItIsCancelled)

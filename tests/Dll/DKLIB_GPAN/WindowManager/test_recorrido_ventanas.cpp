@@ -4,8 +4,9 @@
 // (or be in its window state), stand where its StartUpPosition puts it, owned by the main window and
 // wholly on the screen, keep its design size as its minimum unless it lays itself out again (then it
 // grows with its captions whole), and hold every caption of its labels, buttons, options, check boxes
-// and frames, and give every command button with a caption and every menu title and item an access key,
-// and no two of its buttons, nor two items of one menu, the same one. The windows come from their registrations, so a window
+// and frames, and give every command button with a caption, every label that names a button beside it
+// and every menu title and item an access key, and no two of its buttons and such labels, nor two items
+// of one menu, the same one. The windows come from their registrations, so a window
 // added later is walked too; a scan of the sources checks that none was left unregistered. The message service's boxes
 // and choosers are walked too.
 #include "DKLIB_GBD/clsInterfazAlmacDAO36.h"
@@ -298,8 +299,9 @@ void Recorrer(const forms::RegisteredWindow& v, const std::shared_ptr<DKLIB_GPAN
     // Its captions.
     const QStringList cortados = testing_support::CutCaptions(w);
     EXPECT_TRUE(cortados.isEmpty()) << "cut captions:\n  " << cortados.join(QStringLiteral("\n  ")).toStdString();
-    // Its access keys: Alt and a letter presses one button; every command button with a caption, and
-    // every menu title and item, has a letter, and no two items of one menu share one.
+    // Its access keys: Alt and a letter presses one button; every command button with a caption, every
+    // label that gives a button beside it its key, and every menu title and item, has a letter, and no
+    // two items of one menu share one.
     const QStringList compartidas = testing_support::SharedAccessKeys(w);
     EXPECT_TRUE(compartidas.isEmpty()) << "access keys of two buttons:\n  "
                                        << compartidas.join(QStringLiteral("\n  ")).toStdString();
