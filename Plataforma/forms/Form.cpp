@@ -264,9 +264,11 @@ bool TakesKeys(const QWidget* w)
 // the Tab key reaches: the one that had it last, else the first of the tab order. The menu bar that
 // the user walks (F10, Alt alone) keeps them meanwhile. The window manager is asked again each
 // second, for ten seconds, to activate a window that the rule chose and it has not activated, while
-// no other program holds the keys. A window that the window manager activates while the active one
-// is still there (the user's Alt+Tab), like a click or a key that chooses a child, is the user's
-// choice: the opener that was to have the keys back has them no longer.
+// no other program holds the keys. The window manager's own window, where it parks the keys exactly
+// while it gives them to no program's window (as a box closes, before it activates the box's owner),
+// is no window throughout: the keys there are nobody's. A window that the window manager activates
+// while the active one is still there (the user's Alt+Tab), like a click or a key that chooses a
+// child, is the user's choice: the opener that was to have the keys back has them no longer.
 class Keyboard : public QObject {
 public:
     static Keyboard* Get() { return ApplicationFilter<Keyboard>(); }
@@ -356,8 +358,7 @@ public:
     }
     // Whether the form holds the keys as its window goes: its window is the active one, or a window
     // that it opened and that went a moment ago (a box that asked it a question) still is for Qt, or
-    // none is while no other program has the keys (as a box closes the window manager may hold them
-    // in a window of its own until it activates the box's owner), and the form held them last.
+    // none is while no other program has the keys, and the form held them last.
     bool Holds(const Form& f) const
     {
         if (f.HoldsKeyboard())
@@ -486,10 +487,10 @@ protected:
 
 private:
 
-    // Where the window system has the keys, on X: with no window, with the window manager's own (which
-    // it gives them to while it gives them to no program's window), with one of the program's (shown
-    // or not, whatever Qt takes for the active one), or with another program's; Unknown elsewhere.
-    enum class SystemKeys { Unknown, Nowhere, Manager, Ours, Other };
+    // Where the window system has the keys, on X: with no window (the window manager's own counts as
+    // none), with one of the program's (shown or not, whatever Qt takes for the active one), or with
+    // another program's; Unknown elsewhere.
+    enum class SystemKeys { Unknown, Nowhere, Ours, Other };
     static xcb_connection_t* xConnection()
     {
         auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -513,7 +514,7 @@ private:
         if (client(focus) == setup->resource_id_base)
             return SystemKeys::Ours;
         const xcb_window_t manager = screen ? windowManagerWindow(c, screen->root) : xcb_window_t(XCB_NONE);
-        return manager != XCB_NONE && client(focus) == client(manager) ? SystemKeys::Manager : SystemKeys::Other;
+        return manager != XCB_NONE && client(focus) == client(manager) ? SystemKeys::Nowhere : SystemKeys::Other;
     }
     // The window manager's window that the root's _NET_SUPPORTING_WM_CHECK names, while it names
     // itself the same way (the manager that set it still runs); none without one.
@@ -575,13 +576,11 @@ private:
         }
         if (m_askedSince.elapsed() > 10000)
             return;
-        // Another program, or the window manager itself, that holds the keys keeps them: the window
-        // manager is asked no more.
-        if (m_askedAt.isValid())
-            if (const SystemKeys k = systemKeys(); k == SystemKeys::Other || k == SystemKeys::Manager) {
-                m_retry.stop();
-                return;
-            }
+        // Another program that holds the keys keeps them: the window manager is asked no more.
+        if (m_askedAt.isValid() && systemKeys() == SystemKeys::Other) {
+            m_retry.stop();
+            return;
+        }
         if (m_askedAt.isValid() && m_askedAt.elapsed() < 1000) {
             if (!m_retry.isActive())
                 m_retry.start(int(1000 - m_askedAt.elapsed()));
