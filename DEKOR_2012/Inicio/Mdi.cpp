@@ -452,7 +452,7 @@ void Mdi::Rehabilitar()
             hija = nullptr;
             // The one in front that does not wait on another window.
             for (QMdiSubWindow* s : pila)
-                if (s->isVisible() && s->isEnabled())
+                if (s->isVisible() && s->isEnabled() && !forms::WaitedOn(s))
                     hija = s;
         }
         if (hija) {

@@ -368,22 +368,7 @@ public:
             return false;
         return Holder() == &f;
     }
-    // The form that `f` waits on: it takes no keys itself (not minimised), and a form it opened is
-    // shown and takes them, or waits on another one in turn.
-    static Form* WaitedOn(const Form& f, int depth = 0)
-    {
-        if (depth > 16 || !f.IsVisible() || f.WindowState() == vbMinimized || canTakeKeys(f))
-            return nullptr;
-        for (Form* g : loadedForms())
-            if (g != &f && g->m_opener == &f && g->IsVisible()) {
-                if (canTakeKeys(*g))
-                    return g;
-                if (Form* h = WaitedOn(*g, depth + 1))
-                    return h;
-            }
-        return nullptr;
-    }
-    static QWidget* Outer(const Form& f) { return f.outer(); }
+    friend QWidget* WaitedOn(const QWidget* w);
     // The form that holds the keys: the one that is to have them back, else that of the active window
     // (the main window's active child), else the one that held them last while it is shown, else the
     // main window's active child or the main window itself.
@@ -649,9 +634,9 @@ private:
         } else if (usable) {
             top = active;
             if (Form* f = formOf(active); f && !qobject_cast<MDIForm*>(f))
-                if (Form* waited = WaitedOn(*f)) {
-                    top = waited->m_window->window();
-                    child = waited->m_subWindow;
+                if (QWidget* waited = WaitedOn(f->outer())) {
+                    top = waited->window();
+                    child = qobject_cast<QMdiSubWindow*>(waited);
                 }
         } else if (active || m_hadActive) {
             // The active window was hidden or disabled, or went with nothing active after it while
@@ -679,9 +664,8 @@ private:
             QMdiSubWindow* target = child;
             if (!target && current && current->isVisible() && current->isEnabled() && current != m_areaPick) {
                 target = current;
-                const Form* f = formOf(current->widget());
-                if (Form* waited = f ? WaitedOn(*f) : nullptr; waited && waited->m_subWindow)
-                    target = waited->m_subWindow;
+                if (auto* waited = qobject_cast<QMdiSubWindow*>(WaitedOn(current)))
+                    target = waited;
             }
             if (!target) {
                 const auto front = std::find_if(stack.rbegin(), stack.rend(), [](QMdiSubWindow* s) { return TakesKeys(s); });
@@ -874,12 +858,28 @@ private:
 
 } // namespace
 
+// A form waits on another when it takes no keys itself (not minimised: a child chosen minimised keeps
+// them) and a form it opened is shown and takes them, or will once restored (it is minimised), or
+// waits on another one in turn.
 QWidget* WaitedOn(const QWidget* w)
 {
+    const auto waitedOn = [](const auto& self, const Form& f, int depth) -> Form* {
+        if (depth > 16 || !f.IsVisible() || f.WindowState() == vbMinimized || Keyboard::canTakeKeys(f))
+            return nullptr;
+        for (Form* g : loadedForms())
+            if (g != &f && g->m_opener == &f && g->IsVisible()) {
+                if (g->WindowState() == vbMinimized || Keyboard::canTakeKeys(*g))
+                    return g;
+                if (Form* h = self(self, *g, depth + 1))
+                    return h;
+            }
+        return nullptr;
+    };
     for (const Form* f : loadedForms())
-        if (w && (Keyboard::Outer(*f) == w || f->Window() == w))
-            if (Form* waited = Keyboard::WaitedOn(*f))
-                return Keyboard::Outer(*waited);
+        if (w && (f->outer() == w || f->Window() == w)) {
+            const Form* waited = waitedOn(waitedOn, *f, 0);
+            return waited ? waited->outer() : nullptr;
+        }
     return nullptr;
 }
 // ---- Form -------------------------------------------------------------------------------------
@@ -1954,7 +1954,12 @@ MDIForm::MDIForm(const QString& name) : Form(name)
     m_window->setAttribute(Qt::WA_QuitOnClose, true);
     mainMdi() = this;
     InstallAccessKeyOrder();
-    ApplicationFilter<ChildKeys>();
+    // The children's keys come before the work area's own Ctrl+Tab (which every work area catches
+    // application-wide from the moment it is made, to activate the child active before): they stay
+    // first whichever main window was made last.
+    ChildKeys* childKeys = ApplicationFilter<ChildKeys>();
+    qApp->removeEventFilter(childKeys);
+    qApp->installEventFilter(childKeys);
     connect(m_area, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* sub) {
         if (Keyboard* keyboard = Keyboard::Get())
             keyboard->ChildActivated(sub);
