@@ -472,11 +472,15 @@ TEST(FocoAparcadoEnElGestor, AWindowWhoseKeysAreParkedInTheWindowManagersWindowH
     ASSERT_TRUE(QTest::qWaitFor(laTiene, kEsperaGenerosa)) << "the window never had the keys";
     ASSERT_EQ(testing_support::WaitForKeyboardRule(), "");
     // The other program takes the keys and parks them.
+    bool perdidas = false;
+    const QMetaObject::Connection vigia =
+        QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, [&](QWindow* w) { perdidas |= !w; });
     xcb_set_input_focus(otro.get(), XCB_INPUT_FOCUS_POINTER_ROOT, suya, XCB_CURRENT_TIME);
     xcb_set_input_focus(otro.get(), XCB_INPUT_FOCUS_POINTER_ROOT, gestor, XCB_CURRENT_TIME);
     xcb_flush(otro.get());
-    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == nullptr; }, kEsperaGenerosa))
-        << "Qt did not see the keys leave the window (focus on "
+    const bool vistas = QTest::qWaitFor([&] { return perdidas; }, kEsperaGenerosa);
+    QObject::disconnect(vigia);
+    ASSERT_TRUE(vistas) << "Qt did not see the keys leave the window (focus on "
         << (foco() == gestor ? std::string("the window manager's window") : std::to_string(foco())) << ")";
     EXPECT_TRUE(QTest::qWaitFor(laTiene, kEsperaGenerosa))
         << "the keys stayed in the window manager's window (focus on "
