@@ -737,7 +737,7 @@ private:
         void Mostrar() override
         {
             forms::ServicioMensajesQt().MsgBox(QStringLiteral("No se puede leer el fichero."), vb::vbInformation,
-                                              QStringLiteral("DEKOR"));
+                                               QStringLiteral("DEKOR"));
             ++visor.mostrados;
         }
         VisorConCaja& visor;

@@ -668,7 +668,8 @@ TEST_F(TecladoListas, CtrlTabPassesOverTheWindowsThatWaitOnAMinimisedList)
         ASSERT_TRUE(TieneElTeclado(l)) << "as it opens: " << testing_support::KeyboardRuleBroken();
         // Minimizar from its window menu, by its letter.
         ASSERT_TRUE(testing_support::WindowKeyClick(l.Window(), Qt::Key_Minus, Qt::AltModifier));
-        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, testing_support::kXServerWait))
+        ASSERT_TRUE(
+            QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, testing_support::kXServerWait))
             << "Alt+minus opened no menu";
         const QKeySequence minimizar = QKeySequence::mnemonic(Mensaje("DLG", 14));
         ASSERT_FALSE(minimizar.isEmpty());

@@ -446,7 +446,7 @@ TEST(FocoDeOtroPrograma, AWindowShownAsAnotherProgramTakesTheKeysLeavesThemToIt)
 TEST(FocoAparcadoEnElGestor, AWindowWhoseKeysAreParkedInTheWindowManagersWindowHasThemAgain)
 {
     const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> otro(xcb_connect(nullptr, nullptr),
-                                                                           &xcb_disconnect);
+                                                                            &xcb_disconnect);
     ASSERT_FALSE(xcb_connection_has_error(otro.get()));
     const xcb_screen_t* pantalla = xcb_setup_roots_iterator(xcb_get_setup(otro.get())).data;
     const xcb_window_t gestor = testing_support::WindowManagersWindow(otro.get(), pantalla->root);
@@ -458,7 +458,8 @@ TEST(FocoAparcadoEnElGestor, AWindowWhoseKeysAreParkedInTheWindowManagersWindowH
     xcb_map_window(otro.get(), suya);
     xcb_flush(otro.get());
     const auto foco = [&] {
-        xcb_get_input_focus_reply_t* r = xcb_get_input_focus_reply(otro.get(), xcb_get_input_focus(otro.get()), nullptr);
+        xcb_get_input_focus_reply_t* r =
+            xcb_get_input_focus_reply(otro.get(), xcb_get_input_focus(otro.get()), nullptr);
         const xcb_window_t w = r ? r->focus : xcb_window_t(XCB_NONE);
         std::free(r);
         return w;
@@ -481,7 +482,8 @@ TEST(FocoAparcadoEnElGestor, AWindowWhoseKeysAreParkedInTheWindowManagersWindowH
     const bool vistas = QTest::qWaitFor([&] { return perdidas; }, kEsperaGenerosa);
     QObject::disconnect(vigia);
     ASSERT_TRUE(vistas) << "Qt did not see the keys leave the window (focus on "
-        << (foco() == gestor ? std::string("the window manager's window") : std::to_string(foco())) << ")";
+                        << (foco() == gestor ? std::string("the window manager's window") : std::to_string(foco()))
+                        << ")";
     EXPECT_TRUE(QTest::qWaitFor(laTiene, kEsperaGenerosa))
         << "the keys stayed in the window manager's window (focus on "
         << (foco() == gestor ? std::string("the window manager's window") : std::to_string(foco())) << ")";
