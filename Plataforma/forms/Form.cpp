@@ -265,9 +265,11 @@ bool TakesKeys(const QWidget* w)
 // the Tab key reaches: the one that had it last, else the first of the tab order. The menu bar that
 // the user walks (F10, Alt alone) keeps them meanwhile. The window manager is asked again each
 // second, for ten seconds, to activate a window that the rule chose and it has not activated, while
-// no other program holds the keys. A window that the window manager activates while the active one
-// is still there (the user's Alt+Tab), like a click or a key that chooses a child, is the user's
-// choice: the opener that was to have the keys back has them no longer.
+// no other program holds the keys. The window manager's own window, where it parks the keys exactly
+// while it gives them to no program's window (as a box closes, before it activates the box's owner),
+// is no window throughout: the keys there are nobody's. A window that the window manager activates
+// while the active one is still there (the user's Alt+Tab), like a click or a key that chooses a
+// child, is the user's choice: the opener that was to have the keys back has them no longer.
 class Keyboard : public QObject {
 public:
     static Keyboard* Get() { return ApplicationFilter<Keyboard>(); }
@@ -357,8 +359,7 @@ public:
     }
     // Whether the form holds the keys as its window goes: its window is the active one, or a window
     // that it opened and that went a moment ago (a box that asked it a question) still is for Qt, or
-    // none is while no other program has the keys (as a box closes the window manager may hold them
-    // in a window of its own until it activates the box's owner), and the form held them last.
+    // none is while no other program has the keys, and the form held them last.
     bool Holds(const Form& f) const
     {
         if (f.HoldsKeyboard())
@@ -368,22 +369,7 @@ public:
             return false;
         return Holder() == &f;
     }
-    // The form that `f` waits on: it takes no keys itself (not minimised), and a form it opened is
-    // shown and takes them, or waits on another one in turn.
-    static Form* WaitedOn(const Form& f, int depth = 0)
-    {
-        if (depth > 16 || !f.IsVisible() || f.WindowState() == vbMinimized || canTakeKeys(f))
-            return nullptr;
-        for (Form* g : loadedForms())
-            if (g != &f && g->m_opener == &f && g->IsVisible()) {
-                if (canTakeKeys(*g))
-                    return g;
-                if (Form* h = WaitedOn(*g, depth + 1))
-                    return h;
-            }
-        return nullptr;
-    }
-    static QWidget* Outer(const Form& f) { return f.outer(); }
+    friend QWidget* WaitedOn(const QWidget* w);
     // The form that holds the keys: the one that is to have them back, else that of the active window
     // (the main window's active child), else the one that held them last while it is shown, else the
     // main window's active child or the main window itself.
@@ -487,10 +473,10 @@ protected:
 
 private:
 
-    // Where the window system has the keys, on X: with no window, with the window manager's own (which
-    // it gives them to while it gives them to no program's window), with one of the program's (shown
-    // or not, whatever Qt takes for the active one), or with another program's; Unknown elsewhere.
-    enum class SystemKeys { Unknown, Nowhere, Manager, Ours, Other };
+    // Where the window system has the keys, on X: with no window (the window manager's own counts as
+    // none), with one of the program's (shown or not, whatever Qt takes for the active one), or with
+    // another program's; Unknown elsewhere.
+    enum class SystemKeys { Unknown, Nowhere, Ours, Other };
     static xcb_connection_t* xConnection()
     {
         auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -514,7 +500,7 @@ private:
         if (client(focus) == setup->resource_id_base)
             return SystemKeys::Ours;
         const xcb_window_t manager = screen ? windowManagerWindow(c, screen->root) : xcb_window_t(XCB_NONE);
-        return manager != XCB_NONE && client(focus) == client(manager) ? SystemKeys::Manager : SystemKeys::Other;
+        return manager != XCB_NONE && client(focus) == client(manager) ? SystemKeys::Nowhere : SystemKeys::Other;
     }
     // The window manager's window that the root's _NET_SUPPORTING_WM_CHECK names, while it names
     // itself the same way (the manager that set it still runs); none without one.
@@ -576,13 +562,11 @@ private:
         }
         if (m_askedSince.elapsed() > 10000)
             return;
-        // Another program, or the window manager itself, that holds the keys keeps them: the window
-        // manager is asked no more.
-        if (m_askedAt.isValid())
-            if (const SystemKeys k = systemKeys(); k == SystemKeys::Other || k == SystemKeys::Manager) {
-                m_retry.stop();
-                return;
-            }
+        // Another program that holds the keys keeps them: the window manager is asked no more.
+        if (m_askedAt.isValid() && systemKeys() == SystemKeys::Other) {
+            m_retry.stop();
+            return;
+        }
         if (m_askedAt.isValid() && m_askedAt.elapsed() < 1000) {
             if (!m_retry.isActive())
                 m_retry.start(int(1000 - m_askedAt.elapsed()));
@@ -651,9 +635,9 @@ private:
         } else if (usable) {
             top = active;
             if (Form* f = formOf(active); f && !qobject_cast<MDIForm*>(f))
-                if (Form* waited = WaitedOn(*f)) {
-                    top = waited->m_window->window();
-                    child = waited->m_subWindow;
+                if (QWidget* waited = WaitedOn(f->outer())) {
+                    top = waited->window();
+                    child = qobject_cast<QMdiSubWindow*>(waited);
                 }
         } else if (active || m_hadActive) {
             // The active window was hidden or disabled, or went with nothing active after it while
@@ -681,9 +665,8 @@ private:
             QMdiSubWindow* target = child;
             if (!target && current && current->isVisible() && current->isEnabled() && current != m_areaPick) {
                 target = current;
-                const Form* f = formOf(current->widget());
-                if (Form* waited = f ? WaitedOn(*f) : nullptr; waited && waited->m_subWindow)
-                    target = waited->m_subWindow;
+                if (auto* waited = qobject_cast<QMdiSubWindow*>(WaitedOn(current)))
+                    target = waited;
             }
             if (!target) {
                 const auto front = std::find_if(stack.rbegin(), stack.rend(), [](QMdiSubWindow* s) { return TakesKeys(s); });
@@ -876,12 +859,28 @@ private:
 
 } // namespace
 
+// A form waits on another when it takes no keys itself (not minimised: a child chosen minimised keeps
+// them) and a form it opened is shown and takes them, or will once restored (it is minimised), or
+// waits on another one in turn.
 QWidget* WaitedOn(const QWidget* w)
 {
+    const auto waitedOn = [](const auto& self, const Form& f, int depth) -> Form* {
+        if (depth > 16 || !f.IsVisible() || f.WindowState() == vbMinimized || Keyboard::canTakeKeys(f))
+            return nullptr;
+        for (Form* g : loadedForms())
+            if (g != &f && g->m_opener == &f && g->IsVisible()) {
+                if (g->WindowState() == vbMinimized || Keyboard::canTakeKeys(*g))
+                    return g;
+                if (Form* h = self(self, *g, depth + 1))
+                    return h;
+            }
+        return nullptr;
+    };
     for (const Form* f : loadedForms())
-        if (w && (Keyboard::Outer(*f) == w || f->Window() == w))
-            if (Form* waited = Keyboard::WaitedOn(*f))
-                return Keyboard::Outer(*waited);
+        if (w && (f->outer() == w || f->Window() == w)) {
+            const Form* waited = waitedOn(waitedOn, *f, 0);
+            return waited ? waited->outer() : nullptr;
+        }
     return nullptr;
 }
 // ---- Form -------------------------------------------------------------------------------------
@@ -1971,7 +1970,12 @@ MDIForm::MDIForm(const QString& name) : Form(name)
     m_window->setAttribute(Qt::WA_QuitOnClose, true);
     mainMdi() = this;
     InstallAccessKeyOrder();
-    ApplicationFilter<ChildKeys>();
+    // The children's keys come before the work area's own Ctrl+Tab (which every work area catches
+    // application-wide from the moment it is made, to activate the child active before): they stay
+    // first whichever main window was made last.
+    ChildKeys* childKeys = ApplicationFilter<ChildKeys>();
+    qApp->removeEventFilter(childKeys);
+    qApp->installEventFilter(childKeys);
     connect(m_area, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* sub) {
         if (Keyboard* keyboard = Keyboard::Get())
             keyboard->ChildActivated(sub);

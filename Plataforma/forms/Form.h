@@ -316,6 +316,7 @@ private:
     // order that the Tab key reaches, else its default button, else its first enabled button.
     QWidget* firstFocusable() const;
     friend class Keyboard;
+    friend QWidget* WaitedOn(const QWidget* w);
 
     QString m_name;
     QList<Control*> m_controls;
@@ -351,8 +352,9 @@ private:
 bool TakesKeys(const QWidget* w);
 // The window that a form's window, or its child of the main window's area, waits on: it takes no keys
 // itself and a form it opened (one that has the keys back when that closes) is shown and takes them,
-// or waits on another one in turn; null when it waits on none. Such a window gives its keys to the one
-// it waits on; the rule and the tests' check share it.
+// or will once restored, or waits on another one in turn; null when it waits on none. Such a window
+// gives its keys to the one it waits on; the rule, the main window's children by keys, the main
+// window itself and the tests' check all ask this.
 QWidget* WaitedOn(const QWidget* w);
 
 // The program's MDI form: its child forms are shown inside it.

@@ -1,4 +1,5 @@
 #include "forms/WaitingWindows.h"
+#include "forms/Form.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -32,8 +33,9 @@ WaitingWindow::~WaitingWindow()
         const QList<QMdiSubWindow*> stack = area->subWindowList(QMdiArea::StackingOrder);
         if (!child || !stack.contains(child) || !child->isVisible()) {
             child = nullptr;
+            // The one in front that does not wait on another window.
             for (QMdiSubWindow* s : stack)
-                if (s->isVisible() && s->isEnabled())
+                if (s->isVisible() && s->isEnabled() && !WaitedOn(s))
                     child = s;
         }
         if (child) {

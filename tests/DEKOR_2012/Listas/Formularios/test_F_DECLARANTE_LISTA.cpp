@@ -11,6 +11,7 @@
 #include "Inicio/IListasDeclaracion.h"
 #include "Inicio/IListasMdi.h"
 #include "Inicio/IPantallaInformacion.h"
+#include "Inicio/IVisor.h"
 #include "Inicio/Mdi.h"
 #include "Inicio/clsGestorRed.h"
 #include "ListaPaginada/ctrlLista.h"
@@ -716,12 +717,41 @@ TEST_F(ListaDeclarantes, AnOpenListTakesTheLanguageChosenInTheMainWindowAtOnce)
     EXPECT_EQ(cajas.Count(), 0);
 }
 
-// Behind a real box the main window waits disabled, as it does behind the backup and parameters
-// windows, and its open list is greyed whole with it: the paged list's rows, coloured by the program,
-// too.
+// A viewer whose window shows a real box as it opens (as the viewer tells of a file it cannot read).
+class VisorConCaja : public DEKOR_2012_Inicio::IVisor {
+public:
+    std::unique_ptr<DEKOR_2012_Inicio::IClsVisor> CrearVisor() override { return std::make_unique<Vista>(*this); }
+    int mostrados = 0;
+
+private:
+    struct Vista : DEKOR_2012_Inicio::IClsVisor {
+        explicit Vista(VisorConCaja& v) : visor(v) {}
+        void strFicheroConfiguracion(const QString&) override {}
+        void strIdioma(const QString&) override {}
+        void strFormatoDesconocido(const QString&) override {}
+        void strBDL(const QString&) override {}
+        void strTablaFormatoEntrada(const QString&) override {}
+        void strMascaraFicDisquete(const QString&) override {}
+        void strMascaraFicInternet(const QString&) override {}
+        bool booInicializar() override { return true; }
+        void Mostrar() override
+        {
+            forms::ServicioMensajesQt().MsgBox(QStringLiteral("No se puede leer el fichero."), vb::vbInformation,
+                                               QStringLiteral("DEKOR"));
+            ++visor.mostrados;
+        }
+        VisorConCaja& visor;
+    };
+};
+
+// Behind a real box the main window waits disabled, as the program disables it behind the viewer's
+// window (and the restore's, the import wizard's), and its open list is greyed whole with it: the
+// paged list's rows, coloured by the program, too.
 TEST_F(ListaDeclarantes, BehindABoxTheMainWindowAndItsListAreGreyedWhole)
 {
     const ServiciosDeLaVentanaPrincipal servicios;
+    const auto visor = std::make_shared<VisorConCaja>();
+    const auto anterior = DEKOR_2012_Inicio::IVisor::Instalar(visor);
     {
         DEKOR_2012_Inicio::Mdi mdi;
         mdi.Load();
@@ -729,7 +759,6 @@ TEST_F(ListaDeclarantes, BehindABoxTheMainWindowAndItsListAreGreyedWhole)
         QApplication::processEvents();
         F_DECLARANTE_LISTA* abierta = Abierta();
         ASSERT_TRUE(abierta);
-        mdi.SetEnabled(false);
         bool mostrada = false;
         QStringList habilitados;
         QObject contexto;
@@ -742,15 +771,16 @@ TEST_F(ListaDeclarantes, BehindABoxTheMainWindowAndItsListAreGreyedWhole)
             habilitados = testing_support::DrawnEnabled(mdi.Window());
             caja->reject();
         });
-        forms::ServicioMensajesQt().MsgBox(QStringLiteral("Copia de seguridad en curso."), vb::vbInformation,
-                                          QStringLiteral("DEKOR"));
-        mdi.SetEnabled(true);
+        // The viewer's command, as the user chooses it.
+        mdi.Menu(QStringLiteral("mnuVisor")).Action()->trigger();
+        EXPECT_EQ(visor->mostrados, 1) << "the viewer did not open";
         EXPECT_TRUE(mostrada) << "no box was shown";
         EXPECT_TRUE(habilitados.isEmpty()) << "drawn as enabled behind the box:\n  "
                                            << habilitados.join(QStringLiteral("\n  ")).toStdString();
         abierta->cmd(4).PerformClick();
         QApplication::processEvents();
     }
+    DEKOR_2012_Inicio::IVisor::Instalar(anterior);
 }
 
 class AdjuntosDeclarantes : public ListaDeclarantes {

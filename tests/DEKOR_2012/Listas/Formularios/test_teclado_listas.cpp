@@ -800,6 +800,69 @@ TEST_F(TecladoListas, AChildThatWaitsOnAWindowItOpenedGivesItTheKeys)
     declarantes->Unload();
 }
 
+// A window waits on the list it opened minimised too: once the operations list is minimised, the
+// declaration that opened it and the declarations list that opened the declaration, both waiting
+// with their controls disabled, take no keys, and Ctrl+Tab passes over them to the one child that
+// can take them, the list, restored.
+TEST_F(TecladoListas, CtrlTabPassesOverTheWindowsThatWaitOnAMinimisedList)
+{
+    const auto sub = [](forms::Form& f) { return qobject_cast<QMdiSubWindow*>(f.Window()->parentWidget()); };
+    QPointer<forms::Form> declaracion;
+    bool restaurada = false;
+    AlMostrarse(QStringLiteral("F_OPERACION_LISTA"), [&](forms::Form& l) {
+        QPointer<forms::Form> abierta(&l);
+        ASSERT_TRUE(TieneElTeclado(l)) << "as it opens: " << testing_support::KeyboardRuleBroken();
+        // Minimizar from its window menu, by its letter.
+        ASSERT_TRUE(testing_support::WindowKeyClick(l.Window(), Qt::Key_Minus, Qt::AltModifier));
+        ASSERT_TRUE(
+            QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, testing_support::kXServerWait))
+            << "Alt+minus opened no menu";
+        const QKeySequence minimizar = QKeySequence::mnemonic(Mensaje("DLG", 14));
+        ASSERT_FALSE(minimizar.isEmpty());
+        ASSERT_TRUE(testing_support::KeyClick(nullptr, minimizar[0].key()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sub(l)->isMinimized(); }, testing_support::kXServerWait))
+            << "Minimizar did not minimise the list";
+        ASSERT_TRUE(declaracion);
+        EXPECT_EQ(forms::WaitedOn(sub(*declaracion)), sub(l)) << "the declaration waits on no window";
+        // The main window holds the keys again once its window menu has closed (Qt may take a moment to
+        // hear that the window system gave them back).
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return QApplication::activeWindow() == mdi->Window() && mdi->Area()->activeSubWindow() == sub(l) &&
+                       QApplication::focusWidget() && testing_support::KeyboardRuleBroken().empty();
+            },
+            testing_support::kXServerWait))
+            << "minimised: " << testing_support::KeyboardRuleBroken() << Donde();
+        ASSERT_TRUE(testing_support::WindowKeyClick(mdi->Window(), Qt::Key_Tab, Qt::ControlModifier));
+        restaurada = TieneElTeclado(l) && !sub(l)->isMinimized();
+        EXPECT_TRUE(restaurada) << "after Ctrl+Tab" << (sub(l)->isMinimized() ? ", the list still minimised" : "")
+                                << ": " << testing_support::KeyboardRuleBroken() << Donde();
+        ASSERT_TRUE(testing_support::WindowKeyClick(l.Window(), Qt::Key_S, Qt::AltModifier));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !abierta || !abierta->IsVisible(); }, testing_support::kXServerWait))
+            << "Alt+S left the list open";
+    });
+    AlMostrarse(QStringLiteral("F_DECLARACION"), [&](forms::Form& f) {
+        auto& d = dynamic_cast<F_DECLARACION&>(f);
+        declaracion = &d;
+        ASSERT_TRUE(TieneElTeclado(d)) << testing_support::KeyboardRuleBroken();
+        // Its "..." opens the operations list, and waits for it.
+        ASSERT_TRUE(testing_support::KeyClick(d.cmd(1).Widget(), Qt::Key_Space));
+        ASSERT_TRUE(TieneElTeclado(d)) << "after its list: " << testing_support::KeyboardRuleBroken();
+        QPointer<forms::Form> abierta(&d);
+        ASSERT_TRUE(testing_support::WindowKeyClick(d.Window(), Qt::Key_Escape));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !abierta || !abierta->IsVisible(); }, testing_support::kXServerWait))
+            << "Escape left the declaration open";
+    });
+    Vigilar();
+    QPointer<F_DECLARACION_LISTA> declaraciones(Declaraciones());
+    ASSERT_TRUE(declaraciones && TieneElTeclado(*declaraciones)) << testing_support::KeyboardRuleBroken();
+    ASSERT_TRUE(testing_support::KeyClick(declaraciones->cmd(1).Widget(), Qt::Key_Space));
+    EXPECT_TRUE(restaurada);
+    ASSERT_TRUE(declaraciones && TieneElTeclado(*declaraciones))
+        << "after the declaration: " << testing_support::KeyboardRuleBroken();
+    declaraciones->Unload();
+}
+
 // The main window's children by keys, in Spanish and in Basque: Ctrl+F6 and Ctrl+Tab activate the
 // next child and Shift with them the one before, restoring a minimised one; Alt+minus opens the
 // active child's window menu with the program's texts for Restaurar, Minimizar, Maximizar and Cerrar,

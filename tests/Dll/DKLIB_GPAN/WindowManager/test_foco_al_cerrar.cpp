@@ -455,3 +455,57 @@ TEST(FocoDeOtroPrograma, AWindowShownAsAnotherProgramTakesTheKeysLeavesThemToIt)
     xcb_destroy_window(otro.get(), suya);
     xcb_flush(otro.get());
 }
+
+// While no program's window has the keys, the window manager parks them in a window of its own: they
+// are nobody's there, and the program asks for its window again. Another program takes the keys from
+// the active window and parks them in the window manager's window, as the window manager does when it
+// gives them to no program's window: once Qt sees that the window lost them, it has them again.
+TEST(FocoAparcadoEnElGestor, AWindowWhoseKeysAreParkedInTheWindowManagersWindowHasThemAgain)
+{
+    const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> otro(xcb_connect(nullptr, nullptr),
+                                                                            &xcb_disconnect);
+    ASSERT_FALSE(xcb_connection_has_error(otro.get()));
+    const xcb_screen_t* pantalla = xcb_setup_roots_iterator(xcb_get_setup(otro.get())).data;
+    const xcb_window_t gestor = testing_support::WindowManagersWindow(otro.get(), pantalla->root);
+    ASSERT_NE(gestor, xcb_window_t(XCB_WINDOW_NONE)) << "no window manager";
+    const xcb_window_t suya = xcb_generate_id(otro.get());
+    const uint32_t sinGestor = 1;
+    xcb_create_window(otro.get(), XCB_COPY_FROM_PARENT, suya, pantalla->root, 0, 0, 100, 100, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, pantalla->root_visual, XCB_CW_OVERRIDE_REDIRECT, &sinGestor);
+    xcb_map_window(otro.get(), suya);
+    xcb_flush(otro.get());
+    const auto foco = [&] {
+        xcb_get_input_focus_reply_t* r =
+            xcb_get_input_focus_reply(otro.get(), xcb_get_input_focus(otro.get()), nullptr);
+        const xcb_window_t w = r ? r->focus : xcb_window_t(XCB_NONE);
+        std::free(r);
+        return w;
+    };
+
+    Ventana ventana(QStringLiteral("F_NUEVA"));
+    ventana.Load();
+    ventana.Show();
+    const xcb_window_t nuestra = xcb_window_t(ventana.Window()->winId());
+    const auto laTiene = [&] { return foco() == nuestra && QApplication::activeWindow() == ventana.Window(); };
+    ASSERT_TRUE(QTest::qWaitFor(laTiene, kEsperaGenerosa)) << "the window never had the keys";
+    ASSERT_EQ(testing_support::WaitForKeyboardRule(), "");
+    // The other program takes the keys and parks them.
+    bool perdidas = false;
+    const QMetaObject::Connection vigia =
+        QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, [&](QWindow* w) { perdidas |= !w; });
+    xcb_set_input_focus(otro.get(), XCB_INPUT_FOCUS_POINTER_ROOT, suya, XCB_CURRENT_TIME);
+    xcb_set_input_focus(otro.get(), XCB_INPUT_FOCUS_POINTER_ROOT, gestor, XCB_CURRENT_TIME);
+    xcb_flush(otro.get());
+    const bool vistas = QTest::qWaitFor([&] { return perdidas; }, kEsperaGenerosa);
+    QObject::disconnect(vigia);
+    ASSERT_TRUE(vistas) << "Qt did not see the keys leave the window (focus on "
+                        << (foco() == gestor ? std::string("the window manager's window") : std::to_string(foco()))
+                        << ")";
+    EXPECT_TRUE(QTest::qWaitFor(laTiene, kEsperaGenerosa))
+        << "the keys stayed in the window manager's window (focus on "
+        << (foco() == gestor ? std::string("the window manager's window") : std::to_string(foco())) << ")";
+    EXPECT_EQ(testing_support::WaitForKeyboardRule(), "");
+    ventana.Unload();
+    xcb_destroy_window(otro.get(), suya);
+    xcb_flush(otro.get());
+}
