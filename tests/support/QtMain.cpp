@@ -67,7 +67,9 @@ protected:
         if ((event->type() == QEvent::Hide || event->type() == QEvent::Show) && watched->isWidgetType() &&
             watched->inherits("QMainWindow") && !watched->objectName().isEmpty()) {
             auto* w = static_cast<QWidget*>(watched);
-            if (event->type() == QEvent::Hide)
+            // A form's window in a child of a work area that is minimised to its title bar is hidden
+            // at no size, showing nothing: it is measured as it was drawn, not then.
+            if (event->type() == QEvent::Hide && !w->size().isEmpty())
                 Measure(w);
             exposed.remove(w->windowHandle());
         }
