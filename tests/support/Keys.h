@@ -1,8 +1,8 @@
 #pragma once
 // The keys a test types, through QTest, as a user types them: into a window that holds the keyboard.
 // Each helper first waits, following events up to kXServerWait, until the window of its target is the
-// active window (and Qt's focus window) with a focused widget (on an X server a window shown or closed a moment ago may not be
-// there yet; offscreen a shown window is enough; a window with no control to focus takes the keys
+// active window (and Qt's focus window, and on X the window system's) with a focused widget (on an X
+// server a window shown or closed a moment ago may not be there yet; offscreen a shown window is enough; a window with no control to focus takes the keys
 // itself), and the windows keep the keyboard rule (support/KeyboardRule.h). When it never is, the
 // test fails with the window's name, no key is sent (a key to no widget would abort the whole
 // program) and the modal windows shown are closed, so that the test ends instead of waiting in their
@@ -19,6 +19,7 @@
 #include "support/ModalWindows.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeySequence>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -27,7 +28,10 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <xcb/xcb.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 namespace testing_support {
@@ -71,8 +75,26 @@ inline bool HasAFocusableControl(const QWidget* window)
     });
 }
 
+// On X, whether the window system has the keys in `top`'s own window now. Qt learns of a change of
+// the keys' owner from events that may still be on their way (the window manager takes the keys for
+// a moment as it frames or raises a window): a key typed then would reach no window, while Qt still
+// takes the window for the active one. The answer comes after every event the server sent before it.
+inline bool WindowSystemHasTheKeysIn(const QWidget* top)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c || !top->windowHandle())
+        return true;
+    xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    if (!reply)
+        return true;
+    const bool ours = reply->focus == xcb_window_t(top->windowHandle()->winId());
+    std::free(reply);
+    return ours;
+}
+
 // Whether the window of `target` holds the keyboard: it is the active window and a widget has the
-// focus (or it has none to give), or it is an open pop-up (a menu takes the keys itself). Offscreen,
+// focus (or it has none to give) and the window system agrees, or it is an open pop-up (a menu takes the keys itself). Offscreen,
 // where no window manager activates a window the test has not, a window shown is enough: its
 // widgets take the keys sent to them; but a window that is being activated (another one is active
 // for a moment, as the window system has not yet handed the activation over) is waited for, since its
@@ -85,7 +107,8 @@ inline bool HoldsTheKeyboard(const QWidget* target)
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
         return top->isVisible() && (top->isActiveWindow() || !QApplication::activeWindow());
     // The window system's keys go to Qt's focus window, which follows a closed menu a moment later.
-    if (!top->isActiveWindow() || QGuiApplication::focusWindow() != top->windowHandle() || !KeyboardRuleBroken().empty())
+    if (!top->isActiveWindow() || QGuiApplication::focusWindow() != top->windowHandle() || !KeyboardRuleBroken().empty() ||
+        !WindowSystemHasTheKeysIn(top))
         return false;
     // A child of a work area holds it while it is the area's active child.
     if (QMdiSubWindow* sub = SubWindowOf(target))
