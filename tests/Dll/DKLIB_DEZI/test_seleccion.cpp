@@ -122,10 +122,14 @@ protected:
         pantalla.reset();
         g.reset();
     }
-    // A manager over `configuracion` (the shipped one by default) and its screen, shown.
-    F_SELECCION& Abrir(const QString& configuracion = QString(), bool internet = true, bool formaPago = true)
+    // A manager over `configuracion` (the shipped one by default) and its screen, shown; in `idioma`
+    // when given.
+    F_SELECCION& Abrir(const QString& configuracion = QString(), bool internet = true, bool formaPago = true,
+                       const QString& idioma = QString())
     {
         g = Nuevo();
+        if (!idioma.isEmpty())
+            g->strIdioma = idioma;
         g->booHabilitarInternet = internet;
         g->booHabilitarFormaPago = formaPago;
         g->strCaption = QStringLiteral("Presentaciones");
@@ -427,14 +431,7 @@ TEST_F(Seleccion, RememberedWidthsOfTheOtherLanguageKeepHeadingsAndCellsWhole)
         SCOPED_TRACE(idiomas);
         QFile::remove(ini);
         for (const char idioma : {idiomas[0], idiomas[1]}) {
-            g = Nuevo();
-            g->strIdioma = QString(QLatin1Char(idioma));
-            g->strCaption = QStringLiteral("Presentaciones");
-            g->objPresentacion = app;
-            ASSERT_TRUE(g->booCargarConfiguracion(Referencia()));
-            pantalla = std::make_unique<F_SELECCION>();
-            pantalla->objGesPresentacion = g.get();
-            pantalla->Show();
+            Abrir(QString(), true, true, QString(QLatin1Char(idioma)));
             ASSERT_TRUE(testing_support::WaitUntilExposed(pantalla->Window()));
             const QStringList cortados = testing_support::CutCaptions(pantalla->Window());
             EXPECT_TRUE(cortados.isEmpty()) << "language " << idioma << ", cut:\n  "
@@ -506,17 +503,7 @@ TEST_F(Seleccion, TheLabelsBesideThePictureButtonsGiveThemTheirLetters)
 {
     for (const char* idioma : {"C", "E"}) {
         SCOPED_TRACE(idioma);
-        g = Nuevo();
-        g->strIdioma = QString::fromLatin1(idioma);
-        g->booHabilitarInternet = true;
-        g->booHabilitarFormaPago = true;
-        g->strCaption = QStringLiteral("Presentaciones");
-        g->objPresentacion = app;
-        ASSERT_TRUE(g->booCargarConfiguracion(Referencia()));
-        pantalla = std::make_unique<F_SELECCION>();
-        pantalla->objGesPresentacion = g.get();
-        pantalla->Show();
-        F_SELECCION& s = *pantalla;
+        F_SELECCION& s = Abrir(QString(), true, true, QString::fromLatin1(idioma));
         ASSERT_TRUE(testing_support::ActivateAsAClick(s.Window()));
         EXPECT_EQ(testing_support::MissingAccessKeys(s.Window()), QStringList());
         EXPECT_EQ(testing_support::SharedAccessKeys(s.Window()), QStringList());

@@ -392,36 +392,60 @@ TEST(FocoAlCerrarGestor, TheOpenerHasTheKeysBackWhenAWindowClosesWhileTheWindowM
     mdi.Unload();
 }
 
+// Another program: an X connection of its own with a window outside the window manager's care
+// (override-redirect), mapped, and destroyed with it; Foco tells where the window system has the keys.
+struct OtroPrograma {
+    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> conexion{xcb_connect(nullptr, nullptr),
+                                                                          &xcb_disconnect};
+    const xcb_screen_t* pantalla = nullptr;
+    xcb_window_t suya = XCB_WINDOW_NONE;
+    OtroPrograma()
+    {
+        if (xcb_connection_has_error(conexion.get()))
+            return;
+        pantalla = xcb_setup_roots_iterator(xcb_get_setup(conexion.get())).data;
+        suya = xcb_generate_id(conexion.get());
+        const uint32_t sinGestor = 1;
+        xcb_create_window(conexion.get(), XCB_COPY_FROM_PARENT, suya, pantalla->root, 0, 0, 100, 100, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, pantalla->root_visual, XCB_CW_OVERRIDE_REDIRECT, &sinGestor);
+        xcb_map_window(conexion.get(), suya);
+        xcb_flush(conexion.get());
+    }
+    ~OtroPrograma()
+    {
+        if (suya == XCB_WINDOW_NONE)
+            return;
+        xcb_destroy_window(conexion.get(), suya);
+        xcb_flush(conexion.get());
+    }
+    xcb_window_t Foco() const
+    {
+        xcb_get_input_focus_reply_t* r =
+            xcb_get_input_focus_reply(conexion.get(), xcb_get_input_focus(conexion.get()), nullptr);
+        const xcb_window_t w = r ? r->focus : xcb_window_t(XCB_NONE);
+        std::free(r);
+        return w;
+    }
+};
+
 // Another program that takes the keys as a window of the program is shown keeps them: the program
 // asks the window manager for its window again only while no other program holds them, so once the
 // other program stops taking them back, they stay with it.
 TEST(FocoDeOtroPrograma, AWindowShownAsAnotherProgramTakesTheKeysLeavesThemToIt)
 {
-    // The other program: a connection of its own with a window outside the window manager's care
-    // that takes the keys back whenever they leave it, for a while.
-    const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> otro(xcb_connect(nullptr, nullptr),
-                                                                           &xcb_disconnect);
-    ASSERT_FALSE(xcb_connection_has_error(otro.get()));
-    const xcb_screen_t* pantalla = xcb_setup_roots_iterator(xcb_get_setup(otro.get())).data;
-    const xcb_window_t suya = xcb_generate_id(otro.get());
-    const uint32_t sinGestor = 1;
-    xcb_create_window(otro.get(), XCB_COPY_FROM_PARENT, suya, pantalla->root, 0, 0, 100, 100, 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, pantalla->root_visual, XCB_CW_OVERRIDE_REDIRECT, &sinGestor);
-    xcb_map_window(otro.get(), suya);
-    xcb_flush(otro.get());
-    const auto foco = [&] {
-        xcb_get_input_focus_reply_t* r = xcb_get_input_focus_reply(otro.get(), xcb_get_input_focus(otro.get()), nullptr);
-        const xcb_window_t w = r ? r->focus : xcb_window_t(XCB_NONE);
-        std::free(r);
-        return w;
-    };
+    // The other program, which takes the keys back whenever they leave its window, for a while.
+    OtroPrograma otroProg;
+    ASSERT_NE(otroProg.suya, xcb_window_t(XCB_WINDOW_NONE)) << "no connection to the X server";
+    xcb_connection_t* const otro = otroProg.conexion.get();
+    const xcb_window_t suya = otroProg.suya;
+    const auto foco = [&] { return otroProg.Foco(); };
     std::atomic<bool> fin{false};
     std::atomic<int> recuperados{0};
     std::thread otroPrograma([&] {
         while (!fin) {
             if (foco() != suya) {
-                xcb_set_input_focus(otro.get(), XCB_INPUT_FOCUS_POINTER_ROOT, suya, XCB_CURRENT_TIME);
-                xcb_flush(otro.get());
+                xcb_set_input_focus(otro, XCB_INPUT_FOCUS_POINTER_ROOT, suya, XCB_CURRENT_TIME);
+                xcb_flush(otro);
                 ++recuperados;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -452,8 +476,6 @@ TEST(FocoDeOtroPrograma, AWindowShownAsAnotherProgramTakesTheKeysLeavesThemToIt)
                             << " times meanwhile)";
     EXPECT_FALSE(QApplication::activeWindow());
     ventana.Unload();
-    xcb_destroy_window(otro.get(), suya);
-    xcb_flush(otro.get());
 }
 
 // While no program's window has the keys, the window manager parks them in a window of its own: they
@@ -462,25 +484,13 @@ TEST(FocoDeOtroPrograma, AWindowShownAsAnotherProgramTakesTheKeysLeavesThemToIt)
 // gives them to no program's window: once Qt sees that the window lost them, it has them again.
 TEST(FocoAparcadoEnElGestor, AWindowWhoseKeysAreParkedInTheWindowManagersWindowHasThemAgain)
 {
-    const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> otro(xcb_connect(nullptr, nullptr),
-                                                                            &xcb_disconnect);
-    ASSERT_FALSE(xcb_connection_has_error(otro.get()));
-    const xcb_screen_t* pantalla = xcb_setup_roots_iterator(xcb_get_setup(otro.get())).data;
-    const xcb_window_t gestor = testing_support::WindowManagersWindow(otro.get(), pantalla->root);
+    OtroPrograma otroProg;
+    ASSERT_NE(otroProg.suya, xcb_window_t(XCB_WINDOW_NONE)) << "no connection to the X server";
+    xcb_connection_t* const otro = otroProg.conexion.get();
+    const xcb_window_t suya = otroProg.suya;
+    const xcb_window_t gestor = testing_support::WindowManagersWindow(otro, otroProg.pantalla->root);
     ASSERT_NE(gestor, xcb_window_t(XCB_WINDOW_NONE)) << "no window manager";
-    const xcb_window_t suya = xcb_generate_id(otro.get());
-    const uint32_t sinGestor = 1;
-    xcb_create_window(otro.get(), XCB_COPY_FROM_PARENT, suya, pantalla->root, 0, 0, 100, 100, 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, pantalla->root_visual, XCB_CW_OVERRIDE_REDIRECT, &sinGestor);
-    xcb_map_window(otro.get(), suya);
-    xcb_flush(otro.get());
-    const auto foco = [&] {
-        xcb_get_input_focus_reply_t* r =
-            xcb_get_input_focus_reply(otro.get(), xcb_get_input_focus(otro.get()), nullptr);
-        const xcb_window_t w = r ? r->focus : xcb_window_t(XCB_NONE);
-        std::free(r);
-        return w;
-    };
+    const auto foco = [&] { return otroProg.Foco(); };
 
     Ventana ventana(QStringLiteral("F_NUEVA"));
     ventana.Load();
@@ -493,9 +503,9 @@ TEST(FocoAparcadoEnElGestor, AWindowWhoseKeysAreParkedInTheWindowManagersWindowH
     bool perdidas = false;
     const QMetaObject::Connection vigia =
         QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, [&](QWindow* w) { perdidas |= !w; });
-    xcb_set_input_focus(otro.get(), XCB_INPUT_FOCUS_POINTER_ROOT, suya, XCB_CURRENT_TIME);
-    xcb_set_input_focus(otro.get(), XCB_INPUT_FOCUS_POINTER_ROOT, gestor, XCB_CURRENT_TIME);
-    xcb_flush(otro.get());
+    xcb_set_input_focus(otro, XCB_INPUT_FOCUS_POINTER_ROOT, suya, XCB_CURRENT_TIME);
+    xcb_set_input_focus(otro, XCB_INPUT_FOCUS_POINTER_ROOT, gestor, XCB_CURRENT_TIME);
+    xcb_flush(otro);
     const bool vistas = QTest::qWaitFor([&] { return perdidas; }, kEsperaGenerosa);
     QObject::disconnect(vigia);
     ASSERT_TRUE(vistas) << "Qt did not see the keys leave the window (focus on "
@@ -506,6 +516,4 @@ TEST(FocoAparcadoEnElGestor, AWindowWhoseKeysAreParkedInTheWindowManagersWindowH
         << (foco() == gestor ? std::string("the window manager's window") : std::to_string(foco())) << ")";
     EXPECT_EQ(testing_support::WaitForKeyboardRule(), "");
     ventana.Unload();
-    xcb_destroy_window(otro.get(), suya);
-    xcb_flush(otro.get());
 }
