@@ -506,7 +506,9 @@ TEST(FocoAparcadoEnElGestor, AWindowWhoseKeysAreParkedInTheWindowManagersWindowH
     xcb_set_input_focus(otro, XCB_INPUT_FOCUS_POINTER_ROOT, suya, XCB_CURRENT_TIME);
     xcb_set_input_focus(otro, XCB_INPUT_FOCUS_POINTER_ROOT, gestor, XCB_CURRENT_TIME);
     xcb_flush(otro);
-    const bool vistas = QTest::qWaitFor([&] { return perdidas; }, kEsperaGenerosa);
+    // Qt sees them leave; or, when they are back with the window before Qt would have told of it (Qt
+    // waits a moment on a loss of the keys for their return), the program already took them back.
+    const bool vistas = QTest::qWaitFor([&] { return perdidas || foco() == nuestra; }, kEsperaGenerosa);
     QObject::disconnect(vigia);
     ASSERT_TRUE(vistas) << "Qt did not see the keys leave the window (focus on "
                         << (foco() == gestor ? std::string("the window manager's window") : std::to_string(foco()))
