@@ -193,13 +193,20 @@ void widenForNames(QFileDialog& dlg)
                      [&dlg, widen] { QTimer::singleShot(0, &dlg, widen); });
 }
 
+// A file or folder chooser as every chooser of the program shows: its types named in the program's
+// language (`types` lives as long as it), its detail columns fitted and widened for the names.
+void dressChooser(QFileDialog& dlg, TypeNames& types)
+{
+    dlg.setIconProvider(&types);
+    fitDetailColumns(dlg);
+    widenForNames(dlg);
+}
+
 bool chooseFile(const vb::FileChoice& c, QString& path, bool save)
 {
     TypeNames types(dialogTexts());
     QFileDialog dlg(activeWindow(), c.Title, startPath(c));
-    dlg.setIconProvider(&types);
-    fitDetailColumns(dlg);
-    widenForNames(dlg);
+    dressChooser(dlg, types);
     dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (!c.Filter.isEmpty()) {
@@ -314,11 +321,9 @@ bool ServicioMensajesQt::ChooseFolder(const QString& title, const QString& start
     start.replace(QLatin1Char('\\'), QLatin1Char('/'));
     TypeNames types(dialogTexts());
     QFileDialog dlg(activeWindow(), title, start);
-    dlg.setIconProvider(&types);
     dlg.setFileMode(QFileDialog::Directory);
     dlg.setOption(QFileDialog::ShowDirsOnly, true);
-    fitDetailColumns(dlg);
-    widenForNames(dlg);
+    dressChooser(dlg, types);
     if (ExecBehind(dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty()) {
         path.clear();
         return false;
