@@ -3,8 +3,12 @@
 // still on a loaded machine: the window's exposure, its activation, its frame and the place it
 // settles at. Each wait follows the events it waits for, up to a bound that a working server never
 // reaches; on the offscreen platform they come at once.
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QRect>
 #include <QScreen>
 #include <QTest>
@@ -47,15 +51,115 @@ inline bool ActivateAsAClick(QWidget* window)
     return window->isActiveWindow();
 }
 
+// While it lives, the keys a test sends reach the program as an X server delivers them: only while a
+// window of the program has the keyboard. The window manager takes the keys away for a moment now
+// and then (as it frames, raises or re-focuses a window some time after the program asked, later on a
+// loaded machine), after the test saw the window hold them; Qt learns of it from events that it
+// processes just before a key sent then, and the key would reach a window that is no longer active,
+// where no access key or shortcut takes it. Such a key is held back whole, as the X server would
+// have sent it to no window of the program: `Lost` tells the caller to type it again once the window
+// holds the keyboard. Each key event is judged once, as it arrives; its way through the widgets is
+// left alone (a control's key may open and close a window before the key reaches the control's
+// parent). Only the innermost gate judges, so that keys typed into a window opened meanwhile (in a
+// nested loop) are their own gate's. Offscreen, where no window manager activates windows, it does
+// nothing.
+class KeyGate : public QObject {
+public:
+    KeyGate() : m_outer(Innermost())
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            return;
+        Innermost() = this;
+        qApp->installEventFilter(this);
+    }
+    ~KeyGate() override
+    {
+        if (Innermost() == this) {
+            qApp->removeEventFilter(this);
+            Innermost() = m_outer;
+        }
+    }
+    KeyGate(const KeyGate&) = delete;
+    KeyGate& operator=(const KeyGate&) = delete;
+    // Whether a key (not a release, nor a modifier alone) reached the program while none of its windows
+    // had the keyboard.
+    bool Lost() const { return m_lost; }
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (Innermost() != this ||
+            (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride))
+            return false;
+        // The event on its way up from the control it was sent to: the same event, offered to a parent
+        // of the one that had it last. A new event (at the same address, as events on the stack are)
+        // comes to its first receiver instead.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const bool onItsWay = event == m_judged && type == m_judgedType && key == m_judgedKey && m_receiver &&
+                              IsAbove(receiver, m_receiver);
+        m_receiver = receiver;
+        if (onItsWay)
+            return m_heldBack;
+        m_judged = event;
+        m_judgedType = type;
+        m_judgedKey = key;
+        m_heldBack = !QGuiApplication::focusWindow() && !QApplication::activePopupWidget();
+        if (m_heldBack && type != QEvent::KeyRelease) {
+            if (key != Qt::Key_Alt && key != Qt::Key_Control && key != Qt::Key_Shift && key != Qt::Key_Meta &&
+                key != Qt::Key_AltGr)
+                m_lost = true;
+        }
+        return m_heldBack;
+    }
+
+private:
+    static KeyGate*& Innermost()
+    {
+        static KeyGate* gate = nullptr;
+        return gate;
+    }
+    static bool IsAbove(const QObject* above, const QObject* below)
+    {
+        for (const QObject* o = below->parent(); o; o = o->parent())
+            if (o == above)
+                return true;
+        return false;
+    }
+    KeyGate* m_outer;
+    const QEvent* m_judged = nullptr;
+    QEvent::Type m_judgedType = QEvent::None;
+    int m_judgedKey = 0;
+    QPointer<QObject> m_receiver;
+    bool m_heldBack = false;
+    bool m_lost = false;
+};
+
+// Sends keys through a KeyGate and gives whether they reached the program (none was held back).
+template <class Send>
+bool SentWhole(Send&& send)
+{
+    KeyGate gate;
+    send();
+    return !gate.Lost();
+}
+
 // A key as the keyboard sends it: to the window that holds the keyboard, whose focused control (or
-// whose access key or shortcut) takes it; false when no window holds the keyboard.
+// whose access key or shortcut) takes it; false when no window holds the keyboard. A key that the
+// window system took away as it was sent (KeyGate) is typed again into the window that holds the
+// keyboard next.
 inline bool TypeKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    QWindow* window = QGuiApplication::focusWindow();
-    if (!window)
-        return false;
-    QTest::keyClick(window, key, modifiers);
-    return true;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (attempt > 0 && !QTest::qWaitFor([] { return QGuiApplication::focusWindow() != nullptr; }, kXServerWait))
+            return false;
+        QWindow* window = QGuiApplication::focusWindow();
+        if (!window)
+            return false;
+        if (SentWhole([&] { QTest::keyClick(window, key, modifiers); }))
+            return true;
+    }
+    return false;
 }
 
 // The window with the frame round it, as the window manager gave it.
@@ -92,10 +196,12 @@ inline bool Framed(QWidget* window, bool showAgain = false)
     if (!WaitUntilExposed(window))
         return false;
     const Qt::WindowFlags flags = window->windowFlags();
-    const bool sinMarco = (flags & Qt::FramelessWindowHint) ||
-                          ((flags & Qt::CustomizeWindowHint) && !(flags & Qt::WindowTitleHint));
+    const bool sinMarco =
+        (flags & Qt::FramelessWindowHint) || ((flags & Qt::CustomizeWindowHint) && !(flags & Qt::WindowTitleHint));
     if (!sinMarco && QGuiApplication::platformName() == QLatin1String("xcb")) {
-        const auto enmarcada = [&] { return window->windowHandle() && !window->windowHandle()->frameMargins().isNull(); };
+        const auto enmarcada = [&] {
+            return window->windowHandle() && !window->windowHandle()->frameMargins().isNull();
+        };
         bool hecho = QTest::qWaitFor(enmarcada, showAgain ? kXServerWait / 3 : kXServerWait);
         for (int intento = 0; showAgain && !hecho && intento < 2; ++intento) {
             window->hide();

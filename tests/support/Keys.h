@@ -2,11 +2,12 @@
 // The keys a test types, through QTest, as a user types them: into a window that holds the keyboard.
 // Each helper first waits, following events up to kXServerWait, until the window of its target is the
 // active window (and Qt's focus window, and on X the window system's) with a focused widget (on an X
-// server a window shown or closed a moment ago may not be there yet; offscreen a shown window is enough; a window with no control to focus takes the keys
-// itself), and the windows keep the keyboard rule (support/KeyboardRule.h). When it never is, the
-// test fails with the window's name, no key is sent (a key to no widget would abort the whole
-// program) and the modal windows shown are closed, so that the test ends instead of waiting in their
-// loops.
+// server a window shown or closed a moment ago may not be there yet; offscreen a shown window is enough; a window with
+// no control to focus takes the keys itself), and the windows keep the keyboard rule (support/KeyboardRule.h). When it
+// never is, the test fails with the window's name, no key is sent (a key to no widget would abort the whole program)
+// and the modal windows shown are closed, so that the test ends instead of waiting in their loops. A key that reaches
+// the program while the window system has taken the keys from its windows for a moment reaches none of them, as on a
+// user's screen, and is typed again once the window holds the keyboard (support/Activation.h, KeyGate).
 //     testing_support::KeyClick(caja.Edit(), Qt::Key_Return);       // to that widget
 //     testing_support::KeyClicks(caja.Edit(), QStringLiteral("12"));
 //     testing_support::FocusKeyClick(lista.Window(), Qt::Key_Escape);  // to the focused widget of that window
@@ -15,6 +16,7 @@
 // A null target is the focused widget of the active window (or the control of an open pop-up menu).
 // Each returns false when it sent nothing; the failure is already recorded.
 #include "support/Activation.h"
+#include "support/EventTrace.h"
 #include "support/KeyboardRule.h"
 #include "support/ModalWindows.h"
 
@@ -26,6 +28,7 @@
 #include <QString>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <xcb/xcb.h>
@@ -94,11 +97,10 @@ inline bool WindowSystemHasTheKeysIn(const QWidget* top)
 }
 
 // Whether the window of `target` holds the keyboard: it is the active window and a widget has the
-// focus (or it has none to give) and the window system agrees, or it is an open pop-up (a menu takes the keys itself). Offscreen,
-// where no window manager activates a window the test has not, a window shown is enough: its
-// widgets take the keys sent to them; but a window that is being activated (another one is active
-// for a moment, as the window system has not yet handed the activation over) is waited for, since its
-// access keys and shortcuts take no key before then.
+// focus (or it has none to give) and the window system agrees, or it is an open pop-up (a menu takes the keys itself).
+// Offscreen, where no window manager activates a window the test has not, a window shown is enough: its widgets take
+// the keys sent to them; but a window that is being activated (another one is active for a moment, as the window system
+// has not yet handed the activation over) is waited for, since its access keys and shortcuts take no key before then.
 inline bool HoldsTheKeyboard(const QWidget* target)
 {
     const QWidget* top = target->window();
@@ -107,8 +109,8 @@ inline bool HoldsTheKeyboard(const QWidget* target)
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
         return top->isVisible() && (top->isActiveWindow() || !QApplication::activeWindow());
     // The window system's keys go to Qt's focus window, which follows a closed menu a moment later.
-    if (!top->isActiveWindow() || QGuiApplication::focusWindow() != top->windowHandle() || !KeyboardRuleBroken().empty() ||
-        !WindowSystemHasTheKeysIn(top))
+    if (!top->isActiveWindow() || QGuiApplication::focusWindow() != top->windowHandle() ||
+        !KeyboardRuleBroken().empty() || !WindowSystemHasTheKeysIn(top))
         return false;
     // A child of a work area holds it while it is the area's active child.
     if (QMdiSubWindow* sub = SubWindowOf(target))
@@ -184,58 +186,88 @@ inline QWidget* FocusedWidgetForKeys(QWidget* window)
     return focused ? focused : window;
 }
 
+namespace keys_detail {
+
+// Sends `send(widget)` to the widget that `forKeys(target)` gives once its window holds the keyboard,
+// and again, to the widget given anew, while the window system took the keys away as they were sent
+// (KeyGate in support/Activation.h); false, with the test failed, when no window held the keyboard.
+template <class ForKeys, class Send>
+bool Typed(QWidget* target, ForKeys forKeys, Send send)
+{
+    QPointer<QWidget> guarded(target);
+    for (int attempt = 0;; ++attempt) {
+        if (target && !guarded) {
+            KeyFailed("the window went before its key was typed again");
+            return false;
+        }
+        QWidget* w = forKeys(guarded.data());
+        if (!w)
+            return false;
+        if (SentWhole([&] { send(w); }))
+            return true;
+        TraceNote(QStringLiteral("the key did not reach the program: the window system took the keys from ") +
+                  QString::fromStdString(WindowName(w)) + QStringLiteral(" as it was sent; typed again"));
+        if (attempt == 2) {
+            KeyFailed("the window system took the keys from " + WindowName(w) + " each time a key was sent to it");
+            return false;
+        }
+    }
+}
+
+} // namespace keys_detail
+
 // QTest::keyClick, keyClicks, keyPress, keyRelease and keySequence to `target` once its window holds
-// the keyboard (see above).
+// the keyboard (see above). Text is typed a character at a time, so that a character that did not
+// reach the program is the only one typed again; a release that did not is not sent again.
 inline bool KeyClick(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    QWidget* w = WidgetForKeys(target);
-    if (w)
-        QTest::keyClick(w, key, modifiers);
-    return w != nullptr;
+    return keys_detail::Typed(target, WidgetForKeys, [&](QWidget* w) { QTest::keyClick(w, key, modifiers); });
 }
 inline bool KeyClicks(QWidget* target, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    QWidget* w = WidgetForKeys(target);
-    if (w)
-        QTest::keyClicks(w, text, modifiers);
-    return w != nullptr;
+    if (text.isEmpty())
+        return WidgetForKeys(target) != nullptr;
+    for (const QChar c : text)
+        if (!keys_detail::Typed(target, WidgetForKeys, [&](QWidget* w) { QTest::keyClicks(w, QString(c), modifiers); }))
+            return false;
+    return true;
 }
 inline bool KeyPress(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    QWidget* w = WidgetForKeys(target);
-    if (w)
-        QTest::keyPress(w, key, modifiers);
-    return w != nullptr;
+    return keys_detail::Typed(target, WidgetForKeys, [&](QWidget* w) { QTest::keyPress(w, key, modifiers); });
 }
 inline bool KeyRelease(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QWidget* w = WidgetForKeys(target);
     if (w)
-        QTest::keyRelease(w, key, modifiers);
+        SentWhole([&] { QTest::keyRelease(w, key, modifiers); });
     return w != nullptr;
 }
 inline bool KeySequence(QWidget* target, const QKeySequence& keys)
 {
-    QWidget* w = WidgetForKeys(target);
-    if (w)
-        QTest::keySequence(w, keys);
-    return w != nullptr;
+    if (keys.isEmpty())
+        return WidgetForKeys(target) != nullptr;
+    for (int i = 0; i < keys.count(); ++i)
+        if (!keys_detail::Typed(target, WidgetForKeys,
+                                [&](QWidget* w) { QTest::keySequence(w, QKeySequence(keys[i])); }))
+            return false;
+    return true;
 }
 
 // A key, or keys, to the focused widget of `window` once it holds the keyboard.
 inline bool FocusKeyClick(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    QWidget* w = FocusedWidgetForKeys(window);
-    if (w)
-        QTest::keyClick(w, key, modifiers);
-    return w != nullptr;
+    return keys_detail::Typed(window, FocusedWidgetForKeys, [&](QWidget* w) { QTest::keyClick(w, key, modifiers); });
 }
 inline bool FocusKeyClicks(QWidget* window, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    QWidget* w = FocusedWidgetForKeys(window);
-    if (w)
-        QTest::keyClicks(w, text, modifiers);
-    return w != nullptr;
+    if (text.isEmpty())
+        return FocusedWidgetForKeys(window) != nullptr;
+    for (const QChar c : text)
+        if (!keys_detail::Typed(window, FocusedWidgetForKeys,
+                                [&](QWidget* w) { QTest::keyClicks(w, QString(c), modifiers); }))
+            return false;
+    return true;
 }
 
 // A key as the keyboard sends it, once the window of `window` holds the keyboard: to that window,
@@ -243,7 +275,14 @@ inline bool FocusKeyClicks(QWidget* window, const QString& text, Qt::KeyboardMod
 // access key).
 inline bool WindowKeyClick(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    return FocusedWidgetForKeys(window) && TypeKey(key, modifiers);
+    bool sent = true;
+    const bool typed = keys_detail::Typed(window, FocusedWidgetForKeys, [&](QWidget*) {
+        QWindow* focus = QGuiApplication::focusWindow();
+        sent = focus != nullptr;
+        if (sent)
+            QTest::keyClick(focus, key, modifiers);
+    });
+    return typed && sent;
 }
 
 } // namespace testing_support

@@ -3,9 +3,11 @@
 // real X server), every form window the tests show is measured as it is hidden, and the run fails
 // when a caption of one of them is cut, a button of one of them is a blank square, two of its buttons
 // share an access key or one of them lies partly off the screen's free area. On an X server the
-// windows' keyboard rule is checked at every settle (support/KeyboardRule.h).
+// windows' keyboard rule is checked at every settle (support/KeyboardRule.h), and a failed test
+// prints what the keyboard and the windows did (support/EventTrace.h).
 #include "support/AccessKeys.h"
 #include "support/CaptionFit.h"
+#include "support/EventTrace.h"
 #include "support/KeyboardRule.h"
 #include "support/OnScreen.h"
 #include "support/PictureButtons.h"
@@ -45,14 +47,15 @@ public:
         // The window with its frame inside the screen's free area, once it reached the screen. While the
         // window manager frames a window shown again, the window system reports it for a moment at the
         // screen's corner inside its new frame; the forms layer never counts that place, nor does this.
-        const bool framing = w->windowHandle() && !w->windowHandle()->frameMargins().isNull() &&
-                             w->geometry().topLeft().isNull();
+        const bool framing =
+            w->windowHandle() && !w->windowHandle()->frameMargins().isNull() && w->geometry().topLeft().isNull();
         if (const QScreen* s = w->screen(); s && w->isWindow() && exposed.contains(w->windowHandle()) &&
-                                             !(w->windowState() & Qt::WindowMinimized) && !framing) {
+                                            !(w->windowState() & Qt::WindowMinimized) && !framing) {
             const QRect area = s->availableGeometry(), marco = w->frameGeometry();
             if (!area.contains(marco))
                 fuera.insert(QStringLiteral("%1: %2 outside %3")
-                                 .arg(w->objectName(), testing_support::DescribeRect(marco), testing_support::DescribeRect(area)) +
+                                 .arg(w->objectName(), testing_support::DescribeRect(marco),
+                                      testing_support::DescribeRect(area)) +
                              en);
         }
     }
@@ -90,6 +93,10 @@ int main(int argc, char** argv)
     const bool measure = !qEnvironmentVariableIsEmpty("DEKOR_MEDIR_TITULOS");
     if (measure)
         app.installEventFilter(&watch);
+    // On an X server a failed test prints what the keyboard and the windows did.
+    const bool xcb = QGuiApplication::platformName() == QLatin1String("xcb");
+    if (xcb)
+        testing_support::InstallEventTrace(app);
     int result = 0;
     {
         testing_support::KeyboardRuleWatch rule;
@@ -97,6 +104,8 @@ int main(int argc, char** argv)
         if (rule.Outside() > 0)
             result = 1;
     }
+    if (xcb)
+        testing_support::RemoveEventTrace(app);
     if (measure) {
         app.removeEventFilter(&watch);
         for (QWidget* w : QApplication::topLevelWidgets())

@@ -18,6 +18,7 @@
 #include "Listas/Formularios/F_RECTIFICACION_LISTA.h"
 #include "Listas/Formularios/ListaRectificaciones.h"
 #include "support/DialogDriver.h"
+#include "support/EventTrace.h"
 #include "support/KeyboardRule.h"
 #include "support/Keys.h"
 #include "support/RealBoxes.h"
@@ -25,12 +26,12 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCursor>
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QKeySequence>
 #include <QMenu>
-#include <QGuiApplication>
-#include <QMap>
 #include <QPointer>
 #include <QTimer>
 
@@ -111,11 +112,12 @@ protected:
         QMdiArea* area = mdi->Area();
         const QList<QMdiSubWindow*> pila = area->subWindowList(QMdiArea::StackingOrder);
         const auto nombre = [](QWidget* w) {
-            return w ? (w->objectName().isEmpty() ? std::string(w->metaObject()->className()) : w->objectName().toStdString())
+            return w ? (w->objectName().isEmpty() ? std::string(w->metaObject()->className())
+                                                  : w->objectName().toStdString())
                      : std::string("none");
         };
-        return " (active window " + nombre(QApplication::activeWindow()) + ", focus on " + nombre(foco) +
-               " of " + nombre(foco ? foco->window() : nullptr) + ", active child " +
+        return " (active window " + nombre(QApplication::activeWindow()) + ", focus on " + nombre(foco) + " of " +
+               nombre(foco ? foco->window() : nullptr) + ", active child " +
                nombre(area->activeSubWindow() ? area->activeSubWindow()->widget() : nullptr) + ", child in front " +
                nombre(pila.isEmpty() ? nullptr : pila.last()->widget()) + ")";
     }
@@ -149,6 +151,7 @@ protected:
                     if (!ventana)
                         return;
                     const int antes = testing_support::TestFailures();
+                    testing_support::TraceNote(QStringLiteral("step of ") + ventana->Name());
                     pasos[ventana->Name()](*ventana);
                     if (testing_support::TestFailures() > antes && ventana && ventana->IsLoaded())
                         ventana->Unload();
@@ -165,8 +168,8 @@ protected:
     // saving, when it asks).
     void Editor(forms::Form& editor)
     {
-        EXPECT_TRUE(TieneElTeclado(editor)) << editor.Name().toStdString() << ": "
-                                            << testing_support::KeyboardRuleBroken();
+        EXPECT_TRUE(TieneElTeclado(editor))
+            << editor.Name().toStdString() << ": " << testing_support::KeyboardRuleBroken();
         QPointer<forms::Form> abierto(&editor);
         if (!testing_support::WindowKeyClick(editor.Window(), Qt::Key_Escape))
             return;
@@ -270,8 +273,8 @@ TEST_F(TecladoListas, TheListsHaveTheKeysBackAfterTheirEditorAndItsRealQuestion)
     const Caso* c = nullptr;
     QString idioma;
     QPointer<forms::Form> declaracion;
-    int cerrados = 0;     // the editors closed
-    int listasCaso = 0;   // the lists of the cases that ran
+    int cerrados = 0;   // the editors closed
+    int listasCaso = 0; // the lists of the cases that ran
     const auto letra = [](forms::Form& f, int boton) {
         auto* b = qobject_cast<QAbstractButton*>(f.Ctl(QStringLiteral("cmd"), boton).Widget());
         const QKeySequence s = b ? QKeySequence::mnemonic(b->text()) : QKeySequence();
@@ -281,15 +284,15 @@ TEST_F(TecladoListas, TheListsHaveTheKeysBackAfterTheirEditorAndItsRealQuestion)
     const auto pregunta = [&] { return Mensaje("PAN", 10, idioma); };
     // The list is the active child, in front, its focus drawn, and the declaration waits behind it.
     const auto listaDelante = [&](forms::Form& lista, const char* cuando) {
-        EXPECT_TRUE(TieneElTeclado(lista)) << lista.Name().toStdString() << " " << cuando << ": "
-                                           << testing_support::KeyboardRuleBroken();
+        EXPECT_TRUE(TieneElTeclado(lista))
+            << lista.Name().toStdString() << " " << cuando << ": " << testing_support::KeyboardRuleBroken();
         if (!declaracion)
             return;
         auto* subDeclaracion = qobject_cast<QMdiSubWindow*>(declaracion->Window()->parentWidget());
         auto* subLista = qobject_cast<QMdiSubWindow*>(lista.Window()->parentWidget());
         const QList<QMdiSubWindow*> pila = mdi->Area()->subWindowList(QMdiArea::StackingOrder);
-        EXPECT_LT(pila.indexOf(subDeclaracion), pila.indexOf(subLista)) << "the declaration is drawn over the list "
-                                                                       << cuando;
+        EXPECT_LT(pila.indexOf(subDeclaracion), pila.indexOf(subLista))
+            << "the declaration is drawn over the list " << cuando;
         EXPECT_FALSE(forms::TakesKeys(subDeclaracion)) << "the waiting declaration takes keys " << cuando;
     };
     AlMostrarse(QStringLiteral("F_OPERADOR_LISTA"),
@@ -358,7 +361,8 @@ TEST_F(TecladoListas, TheListsHaveTheKeysBackAfterTheirEditorAndItsRealQuestion)
             ASSERT_TRUE(testing_support::WindowKeyClick(l.Window(), Qt::Key_Tab));
             listaDelante(l, "after a Tab");
             const bool rectificaciones = c->filas && l.Name() == QLatin1String("F_OPERACION_LISTA");
-            ASSERT_TRUE(testing_support::WindowKeyClick(l.Window(), letra(l, rectificaciones ? 3 : 4), Qt::AltModifier));
+            ASSERT_TRUE(
+                testing_support::WindowKeyClick(l.Window(), letra(l, rectificaciones ? 3 : 4), Qt::AltModifier));
         } else {
             listaDelante(l, "as it opens");
             ASSERT_TRUE(testing_support::WindowKeyClick(l.Window(), Qt::Key_Escape));
@@ -380,8 +384,8 @@ TEST_F(TecladoListas, TheListsHaveTheKeysBackAfterTheirEditorAndItsRealQuestion)
             SCOPED_TRACE(testing::Message()
                          << caso.idioma << (caso.lista == Lista::Operaciones ? " operations" : " rectifications")
                          << (caso.filas ? " with rows" : " empty") << (caso.operadores ? ", operators" : "")
-                         << (caso.salida == Salida::Escape ? ", Escape" : ", Cancelar") << ", answer "
-                         << caso.respuesta << " by " << int(caso.como));
+                         << (caso.salida == Salida::Escape ? ", Escape" : ", Cancelar") << ", answer " << caso.respuesta
+                         << " by " << int(caso.como));
             for (const char* tabla : {"OPERACIONES", "RECTIFICACIONES", "OPERADORES"})
                 Ejecutar(QStringLiteral("DELETE FROM [%1]").arg(QLatin1String(tabla)));
             if (caso.filas)
@@ -391,7 +395,8 @@ TEST_F(TecladoListas, TheListsHaveTheKeysBackAfterTheirEditorAndItsRealQuestion)
                                         "(?, 'FR', '12345678901', 'DUPONT SA')"),
                          {kDeclarante});
             const int antes = listasCaso, cerradosAntes = cerrados;
-            ASSERT_TRUE(testing_support::KeyClick(d.cmd(caso.lista == Lista::Operaciones ? 1 : 2).Widget(), Qt::Key_Space));
+            ASSERT_TRUE(
+                testing_support::KeyClick(d.cmd(caso.lista == Lista::Operaciones ? 1 : 2).Widget(), Qt::Key_Space));
             EXPECT_EQ(listasCaso, antes + 1) << "the list did not open";
             EXPECT_EQ(cerrados, cerradosAntes + 1);
             ASSERT_TRUE(TieneElTeclado(d)) << "after its list: " << testing_support::KeyboardRuleBroken();
@@ -464,8 +469,8 @@ TEST_F(TecladoListas, EscapeLeavesTheDeclarationsAndTheDeclarantsLists)
         for (const bool tab : {false, true})
             for (const auto& [nombre, abrir] : {std::pair{"declarations", std::function<forms::Form*()>(declaraciones)},
                                                 std::pair{"declarants", std::function<forms::Form*()>(declarantes)}}) {
-                SCOPED_TRACE(testing::Message() << nombre << (filas ? " with rows" : " without rows")
-                                                << (tab ? ", after a Tab" : ""));
+                SCOPED_TRACE(testing::Message()
+                             << nombre << (filas ? " with rows" : " without rows") << (tab ? ", after a Tab" : ""));
                 QPointer<forms::Form> lista(abrir());
                 ASSERT_TRUE(lista && TieneElTeclado(*lista)) << testing_support::KeyboardRuleBroken();
                 if (tab) {
@@ -473,7 +478,8 @@ TEST_F(TecladoListas, EscapeLeavesTheDeclarationsAndTheDeclarantsLists)
                     ASSERT_TRUE(TieneElTeclado(*lista)) << "after a Tab: " << testing_support::KeyboardRuleBroken();
                 }
                 ASSERT_TRUE(testing_support::WindowKeyClick(lista->Window(), Qt::Key_Escape));
-                EXPECT_TRUE(QTest::qWaitFor([&] { return !lista || !lista->IsVisible(); }, testing_support::kXServerWait))
+                EXPECT_TRUE(
+                    QTest::qWaitFor([&] { return !lista || !lista->IsVisible(); }, testing_support::kXServerWait))
                     << "Escape left the list open";
                 if (lista && lista->IsLoaded())
                     lista->Unload();
@@ -532,7 +538,8 @@ TEST_F(TecladoListas, TheDeclarationsButtonsTakeTheirAccessLetters)
         ASSERT_TRUE(lista && TieneElTeclado(*lista)) << testing_support::KeyboardRuleBroken();
         ASSERT_TRUE(testing_support::KeyClick(lista->cmd(1).Widget(), Qt::Key_Space));
         EXPECT_EQ(cerradas, antes + 1);
-        ASSERT_TRUE(lista && TieneElTeclado(*lista)) << "after the declaration: " << testing_support::KeyboardRuleBroken();
+        ASSERT_TRUE(lista && TieneElTeclado(*lista))
+            << "after the declaration: " << testing_support::KeyboardRuleBroken();
         lista->Unload();
         QApplication::processEvents();
     }
@@ -561,7 +568,8 @@ TEST_F(TecladoListas, TheLanguageChosenReachesTheOpenListsAndEditorsWholeAndWhat
             EXPECT_FALSE(s.isEmpty()) << menu << " has no access letter";
             return s.isEmpty() ? Qt::Key_unknown : s[0].key();
         };
-        const QString idioma = QLatin1String(destino) == QLatin1String("mnuIdEus") ? QStringLiteral("E") : QStringLiteral("C");
+        const QString idioma =
+            QLatin1String(destino) == QLatin1String("mnuIdEus") ? QStringLiteral("E") : QStringLiteral("C");
         const Qt::Key utilidades = letra("mnuUtil"), idiomas = letra("mnuIdioma"), elegido = letra(destino);
         QMenu* menuUtilidades = mdi->Menu(QStringLiteral("mnuUtil")).Action()->menu();
         QMenu* menuIdioma = mdi->Menu(QStringLiteral("mnuIdioma")).Action()->menu();
@@ -751,14 +759,15 @@ TEST_F(TecladoListas, AChosenChildStaysChosenMinimisedOrWithItsControlsDisabled)
         ASSERT_TRUE(TieneElTeclado(*declaraciones)) << testing_support::KeyboardRuleBroken();
         // Chosen by the program.
         area->setActiveSubWindow(subDeclarantes);
-        EXPECT_TRUE(sigueElegida(subDeclarantes)) << "active child " << testing_support::rule_detail::Name(area->activeSubWindow());
+        EXPECT_TRUE(sigueElegida(subDeclarantes))
+            << "active child " << testing_support::rule_detail::Name(area->activeSubWindow());
         EXPECT_EQ(testing_support::KeyboardRuleBroken(), "");
         // With Ctrl+Tab from the other list.
         area->setActiveSubWindow(subDeclaraciones);
         ASSERT_TRUE(TieneElTeclado(*declaraciones)) << testing_support::KeyboardRuleBroken();
         ASSERT_TRUE(ctrlTab());
-        EXPECT_TRUE(sigueElegida(subDeclarantes)) << "after Ctrl+Tab, active child "
-                                                  << testing_support::rule_detail::Name(area->activeSubWindow());
+        EXPECT_TRUE(sigueElegida(subDeclarantes))
+            << "after Ctrl+Tab, active child " << testing_support::rule_detail::Name(area->activeSubWindow());
         EXPECT_EQ(testing_support::KeyboardRuleBroken(), "");
         c.deshacer();
         // Given back its controls, or its size, it takes the keys: Tab stays in it.
@@ -794,8 +803,8 @@ TEST_F(TecladoListas, AChildThatWaitsOnAWindowItOpenedGivesItTheKeys)
     for (forms::Control* c : declarantes->Controls())
         c->Set(QStringLiteral("Enabled"), true);
     ASSERT_TRUE(testing_support::WindowKeyClick(declaraciones->Window(), Qt::Key_F6, Qt::ControlModifier));
-    EXPECT_TRUE(TieneElTeclado(*declarantes)) << "after Ctrl+F6 to the list given its controls back: "
-                                              << testing_support::KeyboardRuleBroken();
+    EXPECT_TRUE(TieneElTeclado(*declarantes))
+        << "after Ctrl+F6 to the list given its controls back: " << testing_support::KeyboardRuleBroken();
     declaraciones->Unload();
     declarantes->Unload();
 }
@@ -948,17 +957,21 @@ TEST_F(TecladoListas, TheMainWindowsChildrenAreReachedByKeys)
         ASSERT_TRUE(TieneElTeclado(*declaraciones)) << "after the menu: " << testing_support::KeyboardRuleBroken();
         // Minimizar by its letter; Ctrl+F6 to the other list and again restores it.
         ASSERT_TRUE(testing_support::WindowKeyClick(declaraciones->Window(), Qt::Key_Minus, Qt::AltModifier));
-        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, testing_support::kXServerWait));
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; },
+                                    testing_support::kXServerWait));
         const QKeySequence minimizar = QKeySequence::mnemonic(esperados.value(1));
         ASSERT_FALSE(minimizar.isEmpty());
         ASSERT_TRUE(testing_support::KeyClick(nullptr, minimizar[0].key()));
         ASSERT_TRUE(QTest::qWaitFor([&] { return sub(*declaraciones)->isMinimized(); }, testing_support::kXServerWait))
             << "Minimizar did not minimise the list";
-        EXPECT_TRUE(QTest::qWaitFor([&] { return area->activeSubWindow() == sub(*declaraciones) &&
-                                                 testing_support::KeyboardRuleBroken().empty(); },
-                                    testing_support::kXServerWait))
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return area->activeSubWindow() == sub(*declaraciones) && testing_support::KeyboardRuleBroken().empty();
+            },
+            testing_support::kXServerWait))
             << "minimised: " << testing_support::KeyboardRuleBroken();
-        for (forms::Form* destino : {static_cast<forms::Form*>(declarantes), static_cast<forms::Form*>(declaraciones)}) {
+        for (forms::Form* destino :
+             {static_cast<forms::Form*>(declarantes), static_cast<forms::Form*>(declaraciones)}) {
             ASSERT_TRUE(testing_support::WindowKeyClick(mdi->Window(), Qt::Key_F6, Qt::ControlModifier));
             ASSERT_TRUE(TieneElTeclado(*destino)) << testing_support::KeyboardRuleBroken();
         }
@@ -994,7 +1007,7 @@ TEST_F(TecladoListas, TheActiveListsAccessKeysComeBeforeTheMenuBars)
 {
     const struct Caso {
         const char* idioma;
-        int boton;        // the button that owns the letter
+        int boton; // the button that owns the letter
         Qt::Key tecla;
         const char* menu; // the menu bar's title with the same letter
     } casos[] = {
@@ -1003,8 +1016,8 @@ TEST_F(TecladoListas, TheActiveListsAccessKeysComeBeforeTheMenuBars)
         {"E", 3, Qt::Key_I, "mnuImpresos"},    // "A&itorpenak", "Disketeak eta &Inprimakiak"
     };
     for (const Caso& c : casos) {
-        SCOPED_TRACE(testing::Message() << c.idioma << " cmd("
-                                        << c.boton << ") Alt+" << QKeySequence(c.tecla).toString().toStdString());
+        SCOPED_TRACE(testing::Message() << c.idioma << " cmd(" << c.boton << ") Alt+"
+                                        << QKeySequence(c.tecla).toString().toStdString());
         const QString idioma = QString::fromLatin1(c.idioma);
         if (mdi->strIdioma() != idioma)
             Pulsar(idioma == QLatin1String("E") ? "mnuIdEus" : "mnuIdCas");
@@ -1017,9 +1030,11 @@ TEST_F(TecladoListas, TheActiveListsAccessKeysComeBeforeTheMenuBars)
         ASSERT_TRUE(TieneElTeclado(*lista)) << testing_support::KeyboardRuleBroken();
         auto* boton = qobject_cast<QAbstractButton*>(lista->Ctl(QStringLiteral("cmd"), c.boton).Widget());
         ASSERT_TRUE(boton);
-        ASSERT_EQ(QKeySequence::mnemonic(boton->text()), QKeySequence(Qt::ALT | c.tecla)) << boton->text().toStdString();
+        ASSERT_EQ(QKeySequence::mnemonic(boton->text()), QKeySequence(Qt::ALT | c.tecla))
+            << boton->text().toStdString();
         QAction* titulo = mdi->Menu(QString::fromLatin1(c.menu)).Action();
-        ASSERT_EQ(QKeySequence::mnemonic(titulo->text()), QKeySequence(Qt::ALT | c.tecla)) << titulo->text().toStdString();
+        ASSERT_EQ(QKeySequence::mnemonic(titulo->text()), QKeySequence(Qt::ALT | c.tecla))
+            << titulo->text().toStdString();
         // The button pressed is all that counts: its click, which would open its window, is held back.
         int pulsado = 0, elegido = 0;
         const QMetaObject::Connection alPulsar = QObject::connect(boton, &QAbstractButton::pressed, [&] {
@@ -1188,7 +1203,8 @@ TEST_F(TecladoListas, EscapeFromADeclarantsDeclarationsKeepsItsRowInTheDeclarant
     QPointer<F_DECLARACION_LISTA> vigilada(declaraciones);
     ASSERT_TRUE(testing_support::FocusKeyClick(declaraciones->Window(), Qt::Key_Escape));
     F_DECLARANTE_LISTA* otra = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !vigilada && (otra = abierta()) != nullptr; }, testing_support::kXServerWait))
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !vigilada && (otra = abierta()) != nullptr; }, testing_support::kXServerWait))
         << "Escape did not bring the declarants list back";
     ASSERT_TRUE(TieneElTeclado(*otra)) << Donde();
     // Once the list has settled, with the keys.

@@ -3,18 +3,19 @@
 // reaches the control that had the focus, whether the opener waited disabled (the whole window or
 // control by control) or not, and whether the child was a modal form, a window of its own, an MDI
 // child or a message box. A window opened from a button takes its access keys at once.
+#include "OtroPrograma.h"
+#include "XServer.h"
 #include "forms/Controls.h"
 #include "forms/Form.h"
 #include "forms/QtMessageService.h"
-#include "XServer.h"
 #include "support/Activation.h"
 #include "support/DrawnDisabled.h"
 #include "support/KeyboardRule.h"
 #include "vb/MessageService.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -82,7 +83,6 @@ public:
     int nuevos = 0;
 };
 
-
 // Whether the form's window holds the keyboard: its top-level window is the active one and, for an
 // MDI child, its window is the active child.
 bool TieneElTeclado(forms::Form& f)
@@ -143,8 +143,8 @@ TEST_P(FocoAlCerrar, TheNextKeyReachesTheWindowThatOpenedTheClosedOne)
         if (c.hijo == Hijo::Mensaje) {
             QTimer::singleShot(0, &abridora, [&] {
                 const auto caja = [] { return qobject_cast<QDialog*>(QApplication::activeModalWidget()); };
-                hijoActivo = QTest::qWaitFor([&] { return caja() && QApplication::activeWindow() == caja(); },
-                                             kEsperaGenerosa);
+                hijoActivo =
+                    QTest::qWaitFor([&] { return caja() && QApplication::activeWindow() == caja(); }, kEsperaGenerosa);
                 detras();
                 cerrado = hijoActivo && TypeKey(Qt::Key_Return) && QTest::qWaitFor([&] { return !caja(); }, 2000);
                 // A box the key did not reach is closed all the same, so that the test goes on.
@@ -191,20 +191,21 @@ TEST_P(FocoAlCerrar, TheNextKeyReachesTheWindowThatOpenedTheClosedOne)
     }
     // Behind a modal form or a box the opener's window waits greyed whole.
     if (c.hijo == Hijo::Modal || c.hijo == Hijo::Mensaje) {
-        EXPECT_TRUE(habilitadosDetras.isEmpty()) << "drawn as enabled behind the child:\n  "
-                                                 << habilitadosDetras.join(QStringLiteral("\n  ")).toStdString();
+        EXPECT_TRUE(habilitadosDetras.isEmpty())
+            << "drawn as enabled behind the child:\n  " << habilitadosDetras.join(QStringLiteral("\n  ")).toStdString();
     }
 
     // The opener has the keyboard again, its text box the focus: the next key reaches it.
-    const bool activa = QTest::qWaitFor(
-        [&] { return TieneElTeclado(abridora) && abridora.txt->Edit()->hasFocus(); }, kEsperaGenerosa);
+    const bool activa =
+        QTest::qWaitFor([&] { return TieneElTeclado(abridora) && abridora.txt->Edit()->hasFocus(); }, kEsperaGenerosa);
     QWidget* foco = QApplication::focusWidget();
-    EXPECT_TRUE(activa) << "active window "
-                        << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString()
-                                                         : std::string("none"))
-                        << ", focus on "
-                        << (foco ? (foco->objectName() + QLatin1Char(' ') + foco->metaObject()->className()).toStdString()
-                                 : std::string("nothing"));
+    EXPECT_TRUE(activa)
+        << "active window "
+        << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString()
+                                         : std::string("none"))
+        << ", focus on "
+        << (foco ? (foco->objectName() + QLatin1Char(' ') + foco->metaObject()->className()).toStdString()
+                 : std::string("nothing"));
     abridora.txt->SetText(QString());
     EXPECT_TRUE(TypeKey(Qt::Key_X)) << "no window has the keyboard";
     EXPECT_EQ(abridora.txt->Text(), QStringLiteral("x"));
@@ -306,8 +307,8 @@ TEST(FocoAlCerrarAltTab, TheWindowTheWindowManagerActivatesKeepsTheKeysOverTheWa
         [] { return QApplication::activeWindow() && QApplication::activeWindow()->isVisible(); }, kEsperaGenerosa));
     ASSERT_EQ(testing_support::WaitForKeyboardRule(), "");
     QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"),
-                  {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(tercera.Window()->winId())});
+    xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"),
+                                              QString::number(tercera.Window()->winId())});
     ASSERT_TRUE(xdotool.waitForFinished(kEsperaGenerosa) && xdotool.exitCode() == 0)
         << xdotool.readAllStandardError().toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return TieneElTeclado(tercera); }, kEsperaGenerosa));
@@ -315,8 +316,9 @@ TEST(FocoAlCerrarAltTab, TheWindowTheWindowManagerActivatesKeepsTheKeysOverTheWa
         control->Set(QStringLiteral("Enabled"), true);
     QTest::qWait(2500);
     EXPECT_TRUE(TieneElTeclado(tercera)) << "active window "
-                                         << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString()
-                                                                          : std::string("none"));
+                                         << (QApplication::activeWindow()
+                                                 ? QApplication::activeWindow()->objectName().toStdString()
+                                                 : std::string("none"));
     abridora.Unload();
     otra.Unload();
     tercera.Unload();
@@ -382,7 +384,8 @@ TEST(FocoAlCerrarGestor, TheOpenerHasTheKeysBackWhenAWindowClosesWhileTheWindowM
         control->Set(QStringLiteral("Enabled"), true);
     EXPECT_TRUE(QTest::qWaitFor([&] { return TieneElTeclado(abridora); }, kEsperaGenerosa))
         << "active window "
-        << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : std::string("none"))
+        << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString()
+                                         : std::string("none"))
         << ", active child "
         << (mdi.Area()->activeSubWindow() ? mdi.Area()->activeSubWindow()->widget()->objectName().toStdString()
                                           : std::string("none"));
@@ -391,42 +394,6 @@ TEST(FocoAlCerrarGestor, TheOpenerHasTheKeysBackWhenAWindowClosesWhileTheWindowM
     abridora.Unload();
     mdi.Unload();
 }
-
-// Another program: an X connection of its own with a window outside the window manager's care
-// (override-redirect), mapped, and destroyed with it; Foco tells where the window system has the keys.
-struct OtroPrograma {
-    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> conexion{xcb_connect(nullptr, nullptr),
-                                                                          &xcb_disconnect};
-    const xcb_screen_t* pantalla = nullptr;
-    xcb_window_t suya = XCB_WINDOW_NONE;
-    OtroPrograma()
-    {
-        if (xcb_connection_has_error(conexion.get()))
-            return;
-        pantalla = xcb_setup_roots_iterator(xcb_get_setup(conexion.get())).data;
-        suya = xcb_generate_id(conexion.get());
-        const uint32_t sinGestor = 1;
-        xcb_create_window(conexion.get(), XCB_COPY_FROM_PARENT, suya, pantalla->root, 0, 0, 100, 100, 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, pantalla->root_visual, XCB_CW_OVERRIDE_REDIRECT, &sinGestor);
-        xcb_map_window(conexion.get(), suya);
-        xcb_flush(conexion.get());
-    }
-    ~OtroPrograma()
-    {
-        if (suya == XCB_WINDOW_NONE)
-            return;
-        xcb_destroy_window(conexion.get(), suya);
-        xcb_flush(conexion.get());
-    }
-    xcb_window_t Foco() const
-    {
-        xcb_get_input_focus_reply_t* r =
-            xcb_get_input_focus_reply(conexion.get(), xcb_get_input_focus(conexion.get()), nullptr);
-        const xcb_window_t w = r ? r->focus : xcb_window_t(XCB_NONE);
-        std::free(r);
-        return w;
-    }
-};
 
 // Another program that takes the keys as a window of the program is shown keeps them: the program
 // asks the window manager for its window again only while no other program holds them, so once the
