@@ -26,10 +26,21 @@ inline bool WaitUntilExposed(QWidget* window)
     return QTest::qWaitForWindowExposed(window, kXServerWait);
 }
 
+// Whether a window is the one that has the keys: the program's active window and the window system's
+// focus window. (QTest::qWaitForWindowActive also counts a window whose owner is active: a modal window
+// shown over the active window counts before the window manager has activated it, while the keys still
+// go to its owner.)
+inline bool IsTheActiveWindow(const QWidget* window)
+{
+    const QWidget* top = window->window();
+    return QApplication::activeWindow() == top && top->windowHandle() &&
+           QGuiApplication::focusWindow() == top->windowHandle();
+}
+
 // Waits until a window that the program shows is the active window.
 inline bool WaitUntilActive(QWidget* window)
 {
-    return QTest::qWaitForWindowActive(window, kXServerWait);
+    return QTest::qWaitFor([window] { return IsTheActiveWindow(window); }, kXServerWait);
 }
 
 // Brings a shown window to the front and makes it the active window, as a user's click on it would,
@@ -45,10 +56,10 @@ inline bool ActivateAsAClick(QWidget* window)
     do {
         window->raise();
         window->activateWindow();
-        if (QTest::qWaitForWindowActive(window, 1000))
+        if (QTest::qWaitFor([window] { return IsTheActiveWindow(window); }, 1000))
             return true;
     } while (reloj.elapsed() < kXServerWait);
-    return window->isActiveWindow();
+    return IsTheActiveWindow(window);
 }
 
 // While it lives, the keys a test sends reach the program as an X server delivers them: only while a

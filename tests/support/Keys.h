@@ -135,15 +135,20 @@ inline QWidget* WidgetForKeys(QWidget* target)
 {
     using namespace keys_detail;
     if (!target) {
-        if (QWidget* w = KeyboardWidget())
+        // The focused widget, once its window holds the keyboard as a target's must.
+        const auto holding = [] {
+            QWidget* w = KeyboardWidget();
+            return w && HoldsTheKeyboard(w) ? w : nullptr;
+        };
+        if (QWidget* w = holding())
             return w;
         const QWidgetList windows = QApplication::topLevelWidgets();
         if (std::none_of(windows.begin(), windows.end(), [](const QWidget* w) { return w->isVisible(); })) {
             ADD_FAILURE() << "no window is shown to type into";
             return nullptr;
         }
-        if (QTest::qWaitFor([] { return KeyboardWidget() != nullptr && KeyboardRuleBroken().empty(); }, kXServerWait))
-            return KeyboardWidget();
+        if (QTest::qWaitFor([&] { return holding() != nullptr; }, kXServerWait))
+            return holding();
         KeyFailed("no window held the keyboard to type into (active window: " +
                   WindowName(QApplication::activeWindow()) + ") after " + std::to_string(kXServerWait / 1000) + " s");
         return nullptr;
