@@ -1,11 +1,15 @@
 // The operation form on its own: its table, the completion of the member state and the
 // counterparty's name when a box is left, the pick lists, Accept's save and its refusals, and
-// Cancel's question.
+// Cancel's question, and the amounts typed into the taxable base.
 #include "OperacionesFixture.h"
 
 #include "Datos/clsOperacion.h"
 #include "EntradaDatos/F_OPERACION.h"
 #include "support/FormTable.h"
+#include "support/RealBoxes.h"
+
+#include <QGuiApplication>
+#include <ostream>
 
 namespace entrada_tests {
 namespace {
@@ -325,6 +329,64 @@ TEST_F(F_OPERACION_Test, CancelAfterAnyTypingAsksEvenWhenTheTextWasTypedBack)
     EXPECT_FALSE(f.IsLoaded());
     EXPECT_FALSE(f.colDatosGrabados);
     EXPECT_TRUE(Operaciones().isEmpty());
+}
+
+// A point typed in the taxable base is its decimal point when it is the only separator typed, as
+// the keypad's point is: the box then shows the amount with its comma and stores it so.
+struct BaseTecleada {
+    const char* tecleado;
+    const char* mostrado;
+    const char* guardado;
+};
+void PrintTo(const BaseTecleada& c, std::ostream* os) { *os << '"' << c.tecleado << '"'; }
+
+class F_OPERACION_Base : public F_OPERACION_Test, public testing::WithParamInterface<BaseTecleada> {};
+
+TEST_P(F_OPERACION_Base, APointTypedAloneIsTheDecimalPoint)
+{
+    const BaseTecleada& c = GetParam();
+    TeclearNueva(c.tecleado);
+    Tab();
+    EXPECT_EQ(f.txt(3).Text(), QString::fromUtf8(c.mostrado));
+    Pulsar(f, "cmd", 0);
+    EXPECT_FALSE(f.IsLoaded());
+    EXPECT_EQ(cajas.Count(), 0);
+    EXPECT_EQ(Operaciones(),
+              QStringList{QStringLiteral("FR|12345678901|E|SOCIETE OC|%1|").arg(QString::fromUtf8(c.guardado))});
+}
+
+INSTANTIATE_TEST_SUITE_P(Tecleos, F_OPERACION_Base,
+                         testing::Values(BaseTecleada{"10.00", "10,00", "10"}, BaseTecleada{"0.5", "0,50", "0.5"},
+                                         BaseTecleada{"1234.56", "1.234,56", "1234.56"},
+                                         // With a comma, or with two points, the points group the thousands.
+                                         BaseTecleada{"1.234,56", "1.234,56", "1234.56"},
+                                         BaseTecleada{"1.234.567", "1.234.567,00", "1234567"},
+                                         BaseTecleada{"1234,5", "1.234,50", "1234.5"}));
+
+// The same by keys on an X server, with the real question over the form: "10.00" typed, Escape and
+// Cancelar leave the form with the amount read as ten, and Alt+A stores ten.
+TEST_F(F_OPERACION_Test, APointTypedInTheBaseByKeysIsReadAsTheDecimalPointPastTheQuestion)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "the program's real boxes are answered by keys on an X server";
+    TeclearNueva("");
+    Tab();
+    Linea(f, 3)->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(testing_support::FocusKeyClicks(f.Window(), QStringLiteral("10.00")));
+    {
+        testing_support::RealBoxes reales;
+        reales.Expect(QStringLiteral("¿Desea guardar los cambios?"), vb::vbCancel, testing_support::BoxKey::Escape);
+        ASSERT_TRUE(testing_support::WindowKeyClick(f.Window(), Qt::Key_Escape));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return reales.Pending() == 0 && !QApplication::activeModalWidget(); },
+                                    testing_support::kXServerWait));
+    }
+    ASSERT_TRUE(f.IsLoaded()) << "Cancelar closed the form";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.txt(3).Text() == QLatin1String("10,00"); }, testing_support::kXServerWait))
+        << f.txt(3).Text().toStdString();
+    ASSERT_TRUE(testing_support::WindowKeyClick(f.Window(), Qt::Key_A, Qt::AltModifier));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !f.IsLoaded(); }, testing_support::kXServerWait)) << "Alt+A saved nothing";
+    EXPECT_EQ(Operaciones(), QStringList{QStringLiteral("FR|12345678901|E|SOCIETE OC|10|")});
+    EXPECT_EQ(cajas.Count(), 0);
 }
 
 } // namespace
