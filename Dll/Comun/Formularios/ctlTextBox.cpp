@@ -100,6 +100,17 @@ ctlTextBox::ctlTextBox(const forms::ControlInit& init) : forms::UserControl(init
     connect(this, &forms::Control::KeyPress, this, [this](int& KeyAscii) { txt_KeyPress(KeyAscii); });
     connect(this, &forms::Control::GotFocus, this, [this] { txt_GotFocus(); });
     connect(this, &forms::Control::LostFocus, this, [this] { txt_LostFocus(); });
+    // The focus moved to another control of the window while the window was away (a box closed and
+    // the focus was sent back to the field in error): that move sent this box no focus event. The box
+    // has lost the focus once another control of its window holds it, and only then: a window that
+    // is activated while still greyed behind the box has no focused control for a moment.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* p_Ahora) {
+        if (m_booConFoco && p_Ahora && p_Ahora != m_txt && p_Ahora->window() == m_txt->window()) {
+            m_booConFoco = false;
+            QFocusEvent salida(QEvent::FocusOut, Qt::OtherFocusReason);
+            UserControl::eventFilter(m_txt, &salida);
+        }
+    });
     connect(m_txt, &QLineEdit::textChanged, this, [this](const QString& p_strTexto) {
         m_strAnterior = p_strTexto;
         emit Change();
@@ -398,15 +409,6 @@ bool ctlTextBox::eventFilter(QObject* watched, QEvent* event)
                 // A drag over the text chose a selection of its own.
                 if (!m_txt->hasSelectedText())
                     m_txt->selectAll();
-            }
-            break;
-        case QEvent::WindowActivate:
-            // The focus moved to another control while the window was away (a box closed and the
-            // focus was sent back to the field in error): that move sent this box no focus event.
-            if (m_booConFoco && m_txt->window()->focusWidget() != m_txt) {
-                m_booConFoco = false;
-                QFocusEvent salida(QEvent::FocusOut, Qt::OtherFocusReason);
-                UserControl::eventFilter(watched, &salida);
             }
             break;
         default:

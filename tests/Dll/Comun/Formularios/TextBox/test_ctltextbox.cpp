@@ -3,6 +3,7 @@
 #include "Comun/Formularios/ctlTextBox.h"
 
 #include "forms/Forms.h"
+#include "forms/WaitingWindows.h"
 #include "support/Activation.h"
 #include "support/ErrorNumber.h"
 #include "support/Keys.h"
@@ -13,6 +14,8 @@
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -403,6 +406,40 @@ TEST_F(CajaTexto, FocusColourLeavesWhenTheFocusMovesWhileTheWindowIsAway)
     Enfocar(caja);
     EXPECT_EQ(otra->lngBackColor(), 0xFFFFFF);
     EXPECT_EQ(salidas, 2);
+}
+
+// Behind a box the window is greyed, and the window system may activate it again before the program
+// enables it: for that moment the window has no focused control. The focus then comes back to the box
+// that had it, which has not lost it: no LostFocus runs, whichever comes first.
+TEST_F(CajaTexto, AWindowActivatedWhileStillGreyedKeepsItsBoxsFocus)
+{
+    for (const bool activadaAntes : {true, false}) {
+        SCOPED_TRACE(activadaAntes ? "activated while greyed" : "enabled, then activated");
+        Enfocar(otra);
+        ASSERT_EQ(otra->lngBackColor(), 0xFF0000);
+        int salidas = 0;
+        const QMetaObject::Connection contar =
+            QObject::connect(otra, &forms::Control::LostFocus, otra, [&] { ++salidas; });
+        {
+            QWidget aviso;
+            aviso.resize(200, 100);
+            aviso.show();
+            ASSERT_TRUE(testing_support::ActivateAsAClick(&aviso));
+            auto espera = std::make_unique<forms::WaitingWindow>(f.Window());
+            aviso.close();
+            if (activadaAntes) {
+                ASSERT_TRUE(testing_support::ActivateAsAClick(f.Window()));
+                QApplication::processEvents();
+            }
+            espera.reset();
+            ASSERT_TRUE(testing_support::ActivateAsAClick(f.Window()));
+            QApplication::processEvents();
+        }
+        EXPECT_TRUE(otra->Edit()->hasFocus());
+        EXPECT_EQ(otra->lngBackColor(), 0xFF0000);
+        EXPECT_EQ(salidas, 0);
+        QObject::disconnect(contar);
+    }
 }
 
 TEST_F(CajaTexto, ChangeIsRaisedForTypedAndSetText)
