@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPalette>
+#include <QPointer>
 #include <QValidator>
 #include <QVBoxLayout>
 #include <cmath>
@@ -104,11 +105,12 @@ ctlTextBox::ctlTextBox(const forms::ControlInit& init) : forms::UserControl(init
     // the focus was sent back to the field in error): that move sent this box no focus event. The box
     // has lost the focus once another control of its window holds it, and only then: a window that
     // is activated while still greyed behind the box has no focused control for a moment.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* p_Ahora) {
-        if (m_booConFoco && p_Ahora && p_Ahora != m_txt && p_Ahora->window() == m_txt->window()) {
+    const QPointer<QLineEdit> caja(m_txt);
+    connect(qApp, &QApplication::focusChanged, this, [this, caja](QWidget*, QWidget* p_Ahora) {
+        if (caja && m_booConFoco && p_Ahora && p_Ahora != caja && p_Ahora->window() == caja->window()) {
             m_booConFoco = false;
             QFocusEvent salida(QEvent::FocusOut, Qt::OtherFocusReason);
-            UserControl::eventFilter(m_txt, &salida);
+            UserControl::eventFilter(caja, &salida);
         }
     });
     connect(m_txt, &QLineEdit::textChanged, this, [this](const QString& p_strTexto) {

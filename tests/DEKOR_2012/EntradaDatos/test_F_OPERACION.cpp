@@ -383,7 +383,8 @@ TEST_F(F_OPERACION_Test, APointTypedInTheBaseByKeysIsReadAsTheDecimalPointPastTh
     ASSERT_TRUE(f.IsLoaded()) << "Cancelar closed the form";
     // The question left the focus in the base, as the text typed; leaving it shows what was read.
     ASSERT_TRUE(testing_support::FocusKeyClick(f.Window(), Qt::Key_Tab));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return f.txt(3).Text() == QLatin1String("10,00"); }, testing_support::kXServerWait))
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return f.txt(3).Text() == QLatin1String("10,00"); }, testing_support::kXServerWait))
         << f.txt(3).Text().toStdString();
     ASSERT_TRUE(testing_support::WindowKeyClick(f.Window(), Qt::Key_A, Qt::AltModifier));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !f.IsLoaded(); }, testing_support::kXServerWait)) << "Alt+A saved nothing";
