@@ -364,7 +364,7 @@ INSTANTIATE_TEST_SUITE_P(Tecleos, F_OPERACION_Base,
                                          BaseTecleada{"1234,5", "1.234,50", "1234.5"}));
 
 // The same by keys on an X server, with the real question over the form: "10.00" typed, Escape and
-// Cancelar keep the form; Tab out of the base shows ten, and Alt+A stores ten.
+// Cancelar keep the form with the base as typed; Tab out of it shows ten, and Alt+A stores ten.
 TEST_F(F_OPERACION_Test, APointTypedInTheBaseByKeysIsReadAsTheDecimalPointPastTheQuestion)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
@@ -381,7 +381,10 @@ TEST_F(F_OPERACION_Test, APointTypedInTheBaseByKeysIsReadAsTheDecimalPointPastTh
                                     testing_support::kXServerWait));
     }
     ASSERT_TRUE(f.IsLoaded()) << "Cancelar closed the form";
-    // The question left the focus in the base, as the text typed; leaving it shows what was read.
+    // Back with the keys, the base has the focus and the text as typed: the question did not leave it.
+    EXPECT_EQ(testing_support::FocusedWidgetForKeys(f.Window()), Linea(f, 3));
+    EXPECT_EQ(f.txt(3).Text(), QStringLiteral("10.00"));
+    // Leaving it shows what was read.
     ASSERT_TRUE(testing_support::FocusKeyClick(f.Window(), Qt::Key_Tab));
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return f.txt(3).Text() == QLatin1String("10,00"); }, testing_support::kXServerWait))
